@@ -1,0 +1,27 @@
+// Until the application shell exists, the executable brings up the engine's GL context,
+// reports what it got and exits.
+
+#include "engine/gpu/TavGPUContext.h"
+
+#include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    TavGPUContext::prepareApplication();
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Tavlora"));
+    QGuiApplication::setApplicationName(QStringLiteral("Tavlora"));
+
+    TavGPUContext::useContext();
+    QOpenGLFunctions* gl = TavGPUContext::sharedContext().context()->functions();
+    const auto text = [gl](GLenum name) {
+        const GLubyte* s = gl->glGetString(name);
+        return s ? reinterpret_cast<const char*>(s) : "(unknown)";
+    };
+    std::printf("Tavlora engine GL context\n  renderer: %s\n  version:  %s\n", text(GL_RENDERER), text(GL_VERSION));
+    return 0;
+}

@@ -1,0 +1,36 @@
+// Benchmark main: an application object with the engine's GL context prepared, so GPU
+// benchmarks run like the application does. BM_Memcpy_64MiB is the baseline every other
+// figure is read against.
+
+#include "engine/gpu/TavGPUContext.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+static void BM_Memcpy_64MiB(benchmark::State& state)
+{
+    constexpr size_t kBytes = size_t(64) << 20;
+    std::vector<unsigned char> src(kBytes, 1), dst(kBytes);
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), kBytes);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBytes) * 2);
+}
+BENCHMARK(BM_Memcpy_64MiB)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    TavGPUContext::prepareApplication();
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

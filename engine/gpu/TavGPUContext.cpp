@@ -1,0 +1,267 @@
+#include "engine/gpu/TavGPUContext.h"
+
+#include "engine/gpu/TavGLFunctions.h"
+#include "engine/gpu/TavGPUProgram.h"
+#include "engine/storage/TavStorage2.h"
+#include "platform/TavException.h"
+#include "platform/TavMainThread.h"
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+
+#include <climits>
+#include <cmath>
+
+namespace {
+QSurfaceFormat engineFormat()
+{
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setVersion(2, 1);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(0);
+    format.setStencilBufferSize(0);
+    return format;
+}
+
+// Viewport sizes are whole pixels: fractions are cut off; sizes GL cannot take become 0.
+GLsizei viewportExtent(double extent)
+{
+    if (!(extent > 0)) return 0;
+    return extent < double(INT_MAX) ? GLsizei(extent) : INT_MAX;
+}
+}  // namespace
+
+void TavGPUContext::prepareApplication()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QSurfaceFormat::setDefaultFormat(engineFormat());
+}
+
+TavGPUContext& TavGPUContext::sharedContext()
+{
+    // Never released: programs and textures live until the process ends.
+    static TavGPUContext* const instance = new TavGPUContext;
+    return *instance;
+}
+
+void TavGPUContext::useContext()
+{
+    sharedContext().useAsCurrentContext();
+}
+
+int TavGPUContext::maxTextureSize()
+{
+    static const int size = [] {
+        useContext();
+        GLint value = 0;
+        sharedContext().gl().glGetIntegerv(GL_MAX_TEXTURE_SIZE, &value);
+        return int(value);
+    }();
+    return size;
+}
+
+int TavGPUContext::maxTextureUnits()
+{
+    static const int units = [] {
+        useContext();
+        GLint value = 0;
+        sharedContext().gl().glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &value);
+        return int(value);
+    }();
+    return units;
+}
+
+bool TavGPUContext::deviceSupportsOpenGLESExtension(const QString& name)
+{
+    return sharedContext().extensions().contains(name);
+}
+
+bool TavGPUContext::deviceSupportsFramebufferReads()
+{
+    static const bool supported = qgetenv("TAVLORA_NO_FRAMEBUFFER_FETCH") != "1" &&
+                                  deviceSupportsOpenGLESExtension(QStringLiteral("GL_EXT_shader_framebuffer_fetch"));
+    return supported;
+}
+
+void TavGPUContext::setActiveShaderProgram(const std::shared_ptr<TavGPUProgram>& program)
+{
+    sharedContext().setContextShaderProgram(program);
+}
+
+TavGPUContext::TavGPUContext()
+{
+    m_boundTextures.fill(kNone);
+    m_minFilters.fill(-1);
+    m_magFilters.fill(-1);
+}
+
+TavGPUContext::~TavGPUContext()
+{
+    if (m_ownsContext) delete m_context;
+    delete m_surface;
+}
+
+QOpenGLContext* TavGPUContext::context()
+{
+    TAV_ASSERT_MAIN_THREAD();
+    if (!m_context) createContext();
+    return m_context;
+}
+
+void TavGPUContext::createContext()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        throw TavException("TavGPUContext", "the GPU context needs a QGuiApplication");
+
+    QOpenGLContext* context = QOpenGLContext::globalShareContext();
+    const bool ownsContext = !context || !context->isValid();
+    if (ownsContext) {
+        context = new QOpenGLContext;
+        context->setFormat(engineFormat());
+        if (!context->create()) {
+            delete context;
+            throw TavException("TavGPUContext", "cannot create an OpenGL context");
+        }
+    }
+    auto* surface = new QOffscreenSurface;
+    surface->setFormat(context->format());
+    surface->create();
+    if (!context->makeCurrent(surface)) {
+        delete surface;
+        if (ownsContext) delete context;
+        throw TavException("TavGPUContext", "cannot make the OpenGL context current");
+    }
+    m_context = context;
+    m_ownsContext = ownsContext;
+    m_surface = surface;
+    m_gl = std::make_unique<TavGLFunctions>(context);
+
+    // Every pass relies on this state unless it changes it for its own draw.
+    m_gl->glDisable(GL_DITHER);
+    m_gl->glDisable(GL_STENCIL_TEST);
+    m_gl->glDisable(GL_DEPTH_TEST);
+    m_gl->glDisable(GL_BLEND);
+    // Rows in memory are padded to 4 bytes, both ways.
+    m_gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    m_gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+void TavGPUContext::useAsCurrentContext()
+{
+    QOpenGLContext* engineContext = context();
+    if (QOpenGLContext::currentContext() != engineContext || engineContext->surface() != m_surface)
+        engineContext->makeCurrent(m_surface);
+}
+
+void TavGPUContext::presentBufferForDisplay()
+{
+    useAsCurrentContext();
+    m_context->swapBuffers(m_surface);
+}
+
+TavGLFunctions& TavGPUContext::gl()
+{
+    useAsCurrentContext();
+    return *m_gl;
+}
+
+void TavGPUContext::setContextShaderProgram(const std::shared_ptr<TavGPUProgram>& program)
+{
+    if (program == m_currentProgram) return;
+    useAsCurrentContext();
+    m_currentProgram = program;
+    if (program)
+        program->use();
+    else
+        m_gl->glUseProgram(0);
+}
+
+void TavGPUContext::bindTextureInUnitMinFilterMagFilterWithClamp(const TavStorage2* storage, GLenum unit,
+                                                                 GLint minFilter, GLint magFilter, GLint clamp)
+{
+    bindGLTextureInUnitMinFilterMagFilterWithClamp(storage->texture(), unit, minFilter, magFilter, clamp);
+}
+
+void TavGPUContext::bindTextureInUnitWithFilterWithClamp(const TavStorage2* storage, GLenum unit, GLint filter,
+                                                         GLint clamp)
+{
+    bindTextureInUnitMinFilterMagFilterWithClamp(storage, unit, filter, filter, clamp);
+}
+
+void TavGPUContext::bindGLTextureInUnitMinFilterMagFilterWithClamp(GLuint texture, GLenum unit, GLint minFilter,
+                                                                   GLint magFilter, GLint clamp)
+{
+    useAsCurrentContext();
+    const GLenum index = unit - GL_TEXTURE0;
+    if (index >= GLenum(kUnitCacheSize))
+        throw TavException("TavGPUContext", "texture unit out of range: " + std::to_string(index));
+
+    TavGLFunctions& f = *m_gl;
+    f.glActiveTexture(unit);
+    if (m_boundTextures[index] == texture && m_minFilters[index] == minFilter && m_magFilters[index] == magFilter)
+        return;
+    // The wrap mode is not cached: a repeated bind with equal name and filters keeps the earlier one.
+    f.glBindTexture(GL_TEXTURE_2D, texture);
+    f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+    f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, clamp);
+    f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, clamp);
+    m_boundTextures[index] = texture;
+    m_minFilters[index] = minFilter;
+    m_magFilters[index] = magFilter;
+}
+
+void TavGPUContext::unbindTexture()
+{
+    m_boundTextures.fill(kNone);
+}
+
+void TavGPUContext::bindFramebufferWithSizeWithTexture(GLuint framebuffer, TavSize size, GLuint /*texture*/)
+{
+    useAsCurrentContext();
+    if (framebuffer == m_boundFramebuffer && size == m_boundFramebufferSize) return;
+    m_gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    m_gl->glViewport(0, 0, viewportExtent(size.width), viewportExtent(size.height));
+    m_boundFramebuffer = framebuffer;
+    m_boundFramebufferSize = size;
+}
+
+void TavGPUContext::unbindFramebuffer()
+{
+    useAsCurrentContext();
+    m_boundFramebuffer = kNone;
+    m_gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_gl->glViewport(0, 0, 0, 0);
+}
+
+void TavGPUContext::unbindBuffer()
+{
+    useAsCurrentContext();
+    m_boundPixelPackBuffer = kNone;
+    m_gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+}
+
+std::shared_ptr<TavGPUProgram> TavGPUContext::programForVertexShaderFragmentShader(const QString& vertexSource,
+                                                                                   const QString& fragmentSource)
+{
+    std::shared_ptr<TavGPUProgram>& program = m_programs[{vertexSource, fragmentSource}];
+    if (!program) {
+        useAsCurrentContext();
+        program = TavGPUProgram::createWithVertexShaderStringFragmentShaderString(vertexSource, fragmentSource);
+    }
+    return program;
+}
+
+const QStringList& TavGPUContext::extensions()
+{
+    if (!m_extensionsRead) {
+        useAsCurrentContext();
+        const auto* names = reinterpret_cast<const char*>(m_gl->glGetString(GL_EXTENSIONS));
+        m_extensions = QString::fromLatin1(names).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        m_extensionsRead = true;
+    }
+    return m_extensions;
+}

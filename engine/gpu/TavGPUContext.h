@@ -1,0 +1,87 @@
+#pragma once
+// The one OpenGL context of the engine, its program cache and its binding caches.
+// Everything here is used on the main thread only.
+
+#include "platform/TavGeometry.h"
+
+#include <QString>
+#include <QStringList>
+#include <qopengl.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <utility>
+
+class QOffscreenSurface;
+class QOpenGLContext;
+class TavGLFunctions;
+class TavGPUProgram;
+class TavStorage2;
+
+class TavGPUContext {
+public:
+    // Must run before the application object exists: shares contexts application-wide and
+    // asks for a 2.1 compatibility profile without depth or stencil buffers.
+    static void prepareApplication();
+
+    static TavGPUContext& sharedContext();
+    static void useContext();
+    static int maxTextureSize();
+    static int maxTextureUnits();
+    static int minTextureSize() { return 64; }
+    static bool deviceSupportsOpenGLESExtension(const QString& name);
+    // False when TAVLORA_NO_FRAMEBUFFER_FETCH=1 is set, so the non-fetch shader variants can be forced.
+    static bool deviceSupportsFramebufferReads();
+    static void setActiveShaderProgram(const std::shared_ptr<TavGPUProgram>& program);
+
+    QOpenGLContext* context();
+    void useAsCurrentContext();
+    void presentBufferForDisplay();
+    // GL entry points of the engine context, made current first; calls that tests observe are counted.
+    TavGLFunctions& gl();
+
+    void setContextShaderProgram(const std::shared_ptr<TavGPUProgram>& program);
+    const std::shared_ptr<TavGPUProgram>& currentShaderProgram() const { return m_currentProgram; }
+
+    void bindTextureInUnitMinFilterMagFilterWithClamp(const TavStorage2* storage, GLenum unit, GLint minFilter,
+                                                      GLint magFilter, GLint clamp);
+    void bindTextureInUnitWithFilterWithClamp(const TavStorage2* storage, GLenum unit, GLint filter, GLint clamp);
+    void bindGLTextureInUnitMinFilterMagFilterWithClamp(GLuint texture, GLenum unit, GLint minFilter,
+                                                        GLint magFilter, GLint clamp);
+    void unbindTexture();
+    void bindFramebufferWithSizeWithTexture(GLuint framebuffer, TavSize size, GLuint texture);
+    void unbindFramebuffer();
+    void unbindBuffer();
+
+    std::shared_ptr<TavGPUProgram> programForVertexShaderFragmentShader(const QString& vertexSource,
+                                                                        const QString& fragmentSource);
+
+    TavGPUContext(const TavGPUContext&) = delete;
+    TavGPUContext& operator=(const TavGPUContext&) = delete;
+
+private:
+    TavGPUContext();
+    ~TavGPUContext();
+    void createContext();
+    const QStringList& extensions();
+
+    static constexpr int kUnitCacheSize = 1000;
+    static constexpr GLuint kNone = GLuint(-1);
+
+    QOpenGLContext* m_context = nullptr;
+    QOffscreenSurface* m_surface = nullptr;
+    bool m_ownsContext = false;
+    std::unique_ptr<TavGLFunctions> m_gl;
+    // Keyed by (vertex source, fragment source); entries stay for the life of the process.
+    std::map<std::pair<QString, QString>, std::shared_ptr<TavGPUProgram>> m_programs;
+    std::array<GLuint, kUnitCacheSize> m_boundTextures;
+    std::array<GLint, kUnitCacheSize> m_minFilters;
+    std::array<GLint, kUnitCacheSize> m_magFilters;
+    GLuint m_boundFramebuffer = kNone;
+    TavSize m_boundFramebufferSize;
+    GLuint m_boundPixelPackBuffer = kNone;
+    std::shared_ptr<TavGPUProgram> m_currentProgram;
+    QStringList m_extensions;
+    bool m_extensionsRead = false;
+};

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Tavlora's two entry points:
+#   ./tavlora.sh run    install what is missing, build, start the application
+#   ./tavlora.sh test   install what is missing, build with sanitizers, run every test
+set -euo pipefail
+cd "$(dirname "$(readlink -f "$0")")"
+
+packages_file=scripts/debian-packages.txt
+jobs=$(nproc)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_dependencies() {
+  local wanted missing=()
+  mapfile -t wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$packages_file")
+  for pkg in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {
+  local dir=$1; shift
+  export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/tavlora-ccache}
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+with_display() {
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1920x1080x24" "$@"; fi
+}
+
+case "${1:-}" in
+  run)
+    install_dependencies
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_SANITIZE=OFF -DTAV_BUILD_TESTS=OFF
+    shift
+    with_display build/release/tavlora "$@"
+    ;;
+  test)
+    install_dependencies
+    configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DTAV_SANITIZE=ON
+    export TAVLORA_TMPDIR
+    TAVLORA_TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/tavlora-test.XXXXXX")
+    trap 'rm -rf "$TAVLORA_TMPDIR"' EXIT
+    xvfb-run -a -s "-screen 0 1920x1080x24" \
+      ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600
+    ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
