@@ -1,0 +1,13 @@
+#pragma once
+// The allocator of every storage's RAM pixels. Bytes come zeroed, so row padding never
+// carries stale heap contents into files or content keys.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace TavPixelMemory {
+// Zeroed bytes from the system allocator (release with std::free), or null when there are none.
+uint8_t* allocate(size_t bytes);
+// Makes every following allocation fail until switched off; lets tests reach out-of-memory paths.
+void setFailAllocationsForTesting(bool fail);
+}  // namespace TavPixelMemory

@@ -1,0 +1,712 @@
+#include "engine/storage/TavStorage2.h"
+
+#include "engine/gpu/TavGLFunctions.h"
+#include "engine/gpu/TavGPUContext.h"
+#include "engine/gpu/TavTextureFormat.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavPixelMemory.h"
+#include "engine/storage/TavPixelTools.h"
+#include "engine/storage/TavStorageManager.h"
+#include "engine/storage/TavTiledBuffer.h"
+#include "platform/TavBreadcrumbs.h"
+#include "platform/TavException.h"
+#include "platform/TavMainThread.h"
+#include "util/TavDirectoryUtility.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcStorage, "tavlora.storage")
+
+namespace {
+
+TavStorageManager& manager() { return TavStorageManager::sharedInstance(); }
+
+TavGLFunctions& gl() { return TavGPUContext::sharedContext().gl(); }
+
+// Transfers the whole buffer, retrying short reads and writes; false on any error or end of file.
+template <typename Transfer>
+bool transferAll(Transfer transfer, uint8_t* bytes, size_t length)
+{
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t n = transfer(bytes + done, length - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+// Whether a binary16 value, widened to float, exceeds the smallest alpha that counts as visible
+// (1.5259022e-6). For positive halves the bit patterns order like the values: 26 is the first
+// subnormal above the threshold, 0x7C00 is +infinity; NaNs and negatives never count.
+inline bool halfAlphaCounts(uint16_t h) { return h >= 26 && h <= 0x7C00; }
+
+template <typename Sample, typename Counts>
+bool anyAlphaInRows(const uint8_t* data, int width, int height, int bytesPerRow, int stride, int offset,
+                    Counts counts)
+{
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = data + size_t(y) * size_t(bytesPerRow) + offset;
+        bool found = false;
+        for (int x = 0; x < width; ++x) {
+            Sample v;
+            std::memcpy(&v, row + size_t(x) * size_t(stride), sizeof v);
+            found |= counts(v);
+        }
+        if (found) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------------
+// Construction
+
+TavStorage2::TavStorage2(TavSize size, int64_t format) : m_format(format), m_size(size)
+{
+    m_bytesPerPixel = TavPixelTools::bytesPerPixel(format);
+    m_componentsPerPixel = TavPixelTools::componentsPerPixel(format);
+    m_bytesPerRow = fixBytesPerRow(width() * m_bytesPerPixel);
+    invalidateCornerPixels();
+    touch();
+}
+
+TavStorage2::~TavStorage2() { cleanup(); }
+
+void TavStorage2::registerWithManager() { manager().registerStorage(shared_from_this()); }
+
+std::shared_ptr<TavStorage2> TavStorage2::createWithSizeColorFormat(TavSize size, std::optional<TavColor> color,
+                                                                    int64_t format)
+{
+    std::shared_ptr<TavStorage2> s(new TavStorage2(size, format));
+    if (color) s->m_plainColor = color;
+    else s->markPlain();
+    s->registerWithManager();
+    return s;
+}
+
+void TavStorage2::copyPlacementFrom(const TavStorage2& source)
+{
+    m_location = source.m_location;
+    m_rectInPixels = source.m_rectInPixels;
+    m_untrimmedRectInPixels = source.m_untrimmedRectInPixels;
+    m_rectInDocumentSpace = source.m_rectInDocumentSpace;
+    m_untrimmedRectInDocumentSpace = source.m_untrimmedRectInDocumentSpace;
+    m_textureCoords = source.m_textureCoords;
+    m_level = source.m_level;
+    m_plainColor = source.m_plainColor;
+    m_halfPacked = source.m_halfPacked;
+}
+
+void TavStorage2::copyRowsFrom(const TavStorage2& source)
+{
+    const size_t rowBytes = size_t(width()) * size_t(m_bytesPerPixel);
+    for (int y = 0; y < height(); ++y)
+        std::memcpy(m_data8 + size_t(y) * size_t(m_bytesPerRow),
+                    source.m_data8 + size_t(y) * size_t(source.m_bytesPerRow), rowBytes);
+}
+
+std::shared_ptr<TavStorage2> TavStorage2::createWithStorage(const TavStorage2& source)
+{
+    // Only a source whose pixels are in RAM can be copied until the GPU copy operation exists.
+    if (!source.isLocked() || !source.m_data8)
+        throw TavException("Unsupported source", "createWithStorage needs a locked source with RAM pixels");
+    std::shared_ptr<TavStorage2> s(new TavStorage2(source.m_size, source.m_format));
+    s->copyPlacementFrom(source);
+    s->registerWithManager();
+    s->allocRAM();
+    if (!s->m_data8) return s;   // out of memory: an empty copy, already reported
+    s->copyRowsFrom(source);
+    s->moveToVRAM();
+    return s;
+}
+
+std::shared_ptr<TavStorage2> TavStorage2::createWithRAMStorage(TavStorage2& source)
+{
+    const bool lockedHere = !source.isLocked();
+    if (lockedHere && !source.lockInRAMToRead()) return nullptr;
+    std::shared_ptr<TavStorage2> s(new TavStorage2(source.m_size, source.m_format));
+    s->copyPlacementFrom(source);
+    s->registerWithManager();
+    s->allocRAM();
+    if (s->m_data8 && source.m_data8) s->copyRowsFrom(source);
+    if (lockedHere) source.unlock();
+    return s;
+}
+
+int TavStorage2::fixBytesPerRow(int bytes) { return bytes % 4 == 0 ? bytes : (bytes / 4 + 1) * 4; }
+
+TavRect TavStorage2::pixelsRectForLocation(TavPoint location)
+{
+    return {location.x * kTileSize, location.y * kTileSize, kTileSize, kTileSize};
+}
+
+uint64_t TavStorage2::sizeInBytes() const
+{
+    const int bpr = m_bytesPerRow < 1 ? fixBytesPerRow(width() * m_bytesPerPixel) : m_bytesPerRow;
+    return uint64_t(bpr) * uint64_t(std::max(0, height()));
+}
+
+// ------------------------------------------------------------------------------------------
+// RAM pixels
+
+bool TavStorage2::allocateRAMPixels() { return allocateStandInPixels(sizeInBytes(), sizeInBytes()); }
+
+bool TavStorage2::allocateStandInPixels(size_t bytes, uint64_t chargedBytes)
+{
+    m_data8 = TavPixelMemory::allocate(bytes);
+    if (!m_data8) {
+        TavBreadcrumbs::leave(QStringLiteral("lockTextureInRAM - malloc returned NULL"));
+        return false;
+    }
+    m_mallocSizeInBytes = chargedBytes;
+    manager().storageWillAlloc(*this);
+    return true;
+}
+
+void TavStorage2::releaseRAMPixelsKeepingLock()
+{
+    if (!m_data8) return;
+    manager().storageWillCleanup(*this);
+    m_mallocSizeInBytes = 0;
+    std::free(m_data8);
+    m_data8 = nullptr;
+}
+
+void TavStorage2::allocRAM()
+{
+    manager().freeMemory(sizeInBytes());
+    manager().storageWillUnswap(*this);
+    m_swapped = false;
+    releaseRAMPixelsKeepingLock();
+    if (allocateRAMPixels()) m_lockedCount = 1;
+}
+
+void TavStorage2::moveToRAM()
+{
+    unswapIfNecessary();
+    if (m_data8) return;
+    // The locked copy already has rows of the padded length, so it becomes the pixels as it is:
+    // the texture goes, the bytes stay, and nothing is allocated twice.
+    if (!lockInRAMToRead()) return;
+    m_lockedCount = 1;
+    cleanupVRAMContent();
+}
+
+void TavStorage2::updateSizeWithSizeBytesPerRowData8(TavSize size, int32_t bytesPerRow, uint8_t* data8)
+{
+    const bool wasLocked = isLocked();
+    cleanupContent();
+    m_bytesPerRow = bytesPerRow;
+    m_size = size;
+    m_mallocSizeInBytes = sizeInBytes();
+    manager().storageWillAlloc(*this);
+    m_data8 = data8;
+    m_lockedCount = 1;
+    m_swapped = false;
+    updatePlainColor();
+    if (!wasLocked) moveToVRAM();
+}
+
+// ------------------------------------------------------------------------------------------
+// GPU pixels
+
+void TavStorage2::allocVRAM()
+{
+    manager().storageWillUnswap(*this);
+    m_swapped = false;
+    if (m_framebuffer != kNoGLObject) return;
+    manager().freeMemory(uint64_t(height()) * uint64_t(m_bytesPerRow));
+    createTextureAndFramebuffer();
+}
+
+void TavStorage2::moveToVRAM()
+{
+    unswapIfNecessary();
+    if (m_framebuffer == kNoGLObject) createTextureAndFramebuffer();
+}
+
+void TavStorage2::createTextureAndFramebuffer()
+{
+    TavGPUContext::useContext();
+    createFramebuffer();
+    createTexture();
+    finalizeTextureCreating();
+    cleanupRAMContent();
+}
+
+void TavStorage2::createFramebuffer()
+{
+    gl().glGenFramebuffers(1, &m_framebuffer);
+    TavGPUContext::sharedContext().bindFramebufferWithSizeWithTexture(m_framebuffer, TavSize(), kNoGLObject);
+}
+
+void TavStorage2::createTexture()
+{
+    const auto tf = TavTextureFormat::forPixelFormat(m_format);
+    if (!tf) throw TavException("Invalid format", "only formats 1 to 8 can be placed on the GPU");
+    m_textureSizeInBytes = sizeInBytes();
+    manager().storageWillTexAlloc(*this);
+    gl().glGenTextures(1, &m_texture);
+    TavGPUContext::sharedContext().bindTextureInUnitWithFilterWithClamp(this, GL_TEXTURE0, GL_NEAREST,
+                                                                        GL_CLAMP_TO_EDGE);
+    gl().glTexImage2D(GL_TEXTURE_2D, 0, tf->internalFormat, width(), height(), 0, tf->format, tf->type, m_data8);
+}
+
+void TavStorage2::finalizeTextureCreating()
+{
+    gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl().glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
+    const GLenum status = gl().glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        const QString line = QStringLiteral("storage %1: framebuffer incomplete (0x%2) for %3x%4 format %5")
+                                 .arg(m_identifier).arg(status, 0, 16).arg(width()).arg(height()).arg(m_format);
+        qCWarning(lcStorage).noquote() << line;
+        TavBreadcrumbs::leave(line);
+    }
+}
+
+void TavStorage2::moveTextureAndFramebufferFromStorage(TavStorage2& other)
+{
+    m_framebuffer = other.m_framebuffer;
+    m_texture = other.m_texture;
+    m_textureSizeInBytes = other.m_textureSizeInBytes;
+    manager().storageWillTexAlloc(*this);
+    manager().storageWillTexCleanup(other);
+    other.m_framebuffer = kNoGLObject;
+    other.m_texture = kNoGLObject;
+    other.m_textureSizeInBytes = 0;
+}
+
+void TavStorage2::loadToVRAMForWriting()
+{
+    if (m_swapped) {
+        manager().storageWillUnswap(*this);
+        m_swapped = false;
+        createTextureAndFramebuffer();
+    }
+    touch();
+}
+
+void TavStorage2::loadToVRAMForReadingAndWriting()
+{
+    unswapIfNecessary();
+    moveToVRAM();
+    touch();
+}
+
+void TavStorage2::readPixelsTo(uint8_t* bytes) const
+{
+    if (!bytes) return;
+    const auto tf = TavTextureFormat::forPixelFormat(m_format);
+    if (!tf) return;
+    gl().glReadPixels(0, 0, width(), height(), tf->format, tf->type, bytes);
+}
+
+void TavStorage2::storePixelsFrom(const uint8_t* bytes) const
+{
+    const auto tf = TavTextureFormat::forPixelFormat(m_format);
+    if (!tf) return;
+    gl().glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width(), height(), tf->format, tf->type, bytes);
+}
+
+// ------------------------------------------------------------------------------------------
+// Locks
+
+bool TavStorage2::lockInRAMToRead()
+{
+    m_lockedToWrite = false;
+    m_lockedToRead = true;
+    unswapIfNecessary();
+    return lockInRAM();
+}
+
+bool TavStorage2::lockInRAMToReadAndWrite()
+{
+    m_lockedToWrite = true;
+    m_lockedToRead = true;
+    unswapIfNecessary();
+    return lockInRAM();
+}
+
+bool TavStorage2::lockInRAMToWrite()
+{
+    m_lockedToWrite = true;
+    m_lockedToRead = false;
+    if (m_swapped) {
+        manager().storageWillUnswap(*this);
+        m_swapped = false;
+        createTextureAndFramebuffer();
+    }
+    return lockInRAM();
+}
+
+bool TavStorage2::lockInRAM()
+{
+    if (!lockTextureInRAM()) return false;
+    ++m_lockedCount;
+    touch();
+    return true;
+}
+
+bool TavStorage2::lockTextureInRAM()
+{
+    m_bytesPerRow = fixBytesPerRow(width() * m_bytesPerPixel);
+    releaseRAMPixelsKeepingLock();
+    if (!allocateRAMPixels()) return false;
+    if (m_lockedToRead) {
+        TavGPUContext::sharedContext().bindFramebufferWithSizeWithTexture(m_framebuffer, m_size, m_texture);
+        readPixelsTo(m_data8);
+    }
+    return true;
+}
+
+void TavStorage2::unlock()
+{
+    if (m_lockedToWrite) {
+        setDirty(true);
+        updatePlainColor();
+    }
+    --m_lockedCount;
+    touch();
+    if (m_lockedCount <= 0) unlockTextureFromRAM();
+}
+
+void TavStorage2::unlockTextureFromRAM()
+{
+    if (m_lockedToWrite && m_data8 && m_texture != kNoGLObject) {
+        TavGPUContext::sharedContext().bindTextureInUnitWithFilterWithClamp(this, GL_TEXTURE0, GL_NEAREST,
+                                                                            GL_CLAMP_TO_EDGE);
+        storePixelsFrom(m_data8);
+    }
+    cleanupRAMContent();
+}
+
+// ------------------------------------------------------------------------------------------
+// Clean-up
+
+void TavStorage2::cleanupContent()
+{
+    if (m_lockedCount > 0) --m_lockedCount;
+    cleanupRAMContent();
+    cleanupVRAMContent();
+}
+
+void TavStorage2::cleanupRAMContent()
+{
+    if (m_lockedCount > 0) --m_lockedCount;
+    releaseRAMPixelsKeepingLock();
+}
+
+void TavStorage2::cleanupVRAMContent()
+{
+    if (m_framebuffer == kNoGLObject && m_texture == kNoGLObject) return;
+    TavGPUContext& context = TavGPUContext::sharedContext();
+    context.useAsCurrentContext();
+    if (m_framebuffer != kNoGLObject) {
+        context.unbindFramebuffer();
+        gl().glDeleteFramebuffers(1, &m_framebuffer);
+        m_framebuffer = kNoGLObject;
+    }
+    if (m_texture != kNoGLObject) {
+        manager().storageWillTexCleanup(*this);
+        context.unbindTexture();
+        gl().glDeleteTextures(1, &m_texture);
+        m_texture = kNoGLObject;
+        m_textureSizeInBytes = 0;
+    }
+}
+
+bool TavStorage2::hasContent() const { return m_texture != kNoGLObject || m_data8; }
+
+void TavStorage2::cleanup()
+{
+    if (m_cleanedUp) return;
+    TavMainThread::runSync([this] { cleanupOnMainThread(); });
+}
+
+void TavStorage2::cleanupOnMainThread()
+{
+    if (m_cleanedUp) return;
+    m_cleanedUp = true;
+    cleanupContent();
+    if (m_swapfileExists) {
+        QFile::remove(swapPath());
+        m_swapfileExists = false;
+    }
+    manager().unregisterStorage(*this);
+}
+
+// ------------------------------------------------------------------------------------------
+// Swapping
+
+void TavStorage2::touch() { m_touchCounter = manager().nextTouchCounter(); }
+
+bool TavStorage2::swappable() const
+{
+    if (m_forUndo) return true;
+    if (m_preventSwapping) return false;
+    const std::shared_ptr<TavTiledBuffer> buffer = tiledBuffer();
+    if (!buffer) return true;
+    const std::shared_ptr<TavMipmapBuffer> pyramid = buffer->mipmapBuffer();
+    if (pyramid && pyramid->dontSwapHighestMipmap()) return buffer->level() != 4;
+    return true;
+}
+
+QString TavStorage2::swapPath() const
+{
+    return TavDirectoryUtility::temporaryDirectory() + QStringLiteral("/swap%1").arg(m_identifier, 9, 10, QChar('0'));
+}
+
+bool TavStorage2::writeSwapFile() const
+{
+    if (!m_data8) return false;
+    const QByteArray path = QFile::encodeName(swapPath());
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool written = transferAll([fd](uint8_t* p, size_t n) { return ::write(fd, p, n); }, m_data8, sizeInBytes());
+    const bool closed = ::close(fd) == 0;
+    return written && closed;
+}
+
+bool TavStorage2::readSwapFile()
+{
+    const QByteArray path = QFile::encodeName(swapPath());
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool read = transferAll([fd](uint8_t* p, size_t n) { return ::read(fd, p, n); }, m_data8, sizeInBytes());
+    ::close(fd);
+    return read;
+}
+
+bool TavStorage2::swap()
+{
+    if (m_swapped) return true;
+    const bool wasLocked = isLocked();
+    const bool skipScan = wasLocked || m_forceNotCheckingPlainColor;
+    bool lockedHere = false;
+    if (!skipScan) {
+        if (!lockInRAMToRead()) return false;
+        lockedHere = true;
+    }
+    updatePlainColor();
+    if (!m_plainColor) {
+        if (!wasLocked && !lockedHere) {
+            if (!lockInRAMToRead()) return false;
+            lockedHere = true;
+        }
+        if (!writeSwapFile()) {
+            // Keep the pixels rather than lose them: the storage stays resident.
+            if (lockedHere) unlock();
+            QFile::remove(swapPath());
+            m_swapfileExists = false;
+            const QString line = QStringLiteral("swap file write failed for storage %1: %2")
+                                     .arg(m_identifier).arg(QString::fromLocal8Bit(std::strerror(errno)));
+            qCWarning(lcStorage).noquote() << line;
+            TavBreadcrumbs::leave(line);
+            return false;
+        }
+        m_swapfileExists = true;
+    }
+    if (wasLocked) {
+        releaseRAMPixelsKeepingLock();
+    } else {
+        if (lockedHere) unlock();
+        cleanupContent();
+    }
+    m_swapped = true;
+    return true;
+}
+
+void TavStorage2::unswap()
+{
+    manager().freeMemory(sizeInBytes());
+    manager().storageWillUnswap(*this);
+    m_swapped = false;
+    const bool staysLockedInRAM = m_swapEvenWhenRam && isLocked();
+    if (!m_plainColor && m_swapfileExists) {
+        if (!allocateRAMPixels()) {
+            m_swapped = true;   // the pixels stay safe in the file; a later access tries again
+            return;
+        }
+        if (!readSwapFile()) {
+            const QString line = QStringLiteral("swap file read failed for storage %1: its pixels are lost")
+                                     .arg(m_identifier);
+            qCWarning(lcStorage).noquote() << line;
+            TavBreadcrumbs::leave(line);
+            std::memset(m_data8, 0, sizeInBytes());
+            markNotPlain();
+        }
+        if (!staysLockedInRAM) moveToVRAM();
+        return;
+    }
+    if (staysLockedInRAM) {
+        if (allocateRAMPixels()) fillRAMWithPlainColor();
+        return;
+    }
+    createTextureAndFramebuffer();
+    fillWithColor(m_plainColor.value_or(TavColor::clear()));
+}
+
+void TavStorage2::unswapIfNecessary()
+{
+    if (m_swapped) {
+        unswap();
+        // Work done while unswapping may have chosen this very storage again (its stamp is old).
+        if (m_swapped) unswap();
+    }
+    touch();
+}
+
+void TavStorage2::fillRAMWithPlainColor()
+{
+    if (!m_plainColor || !m_data8) return;
+    const TavColor& c = *m_plainColor;
+    const auto to8 = [](double v) { return uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+    const uint8_t rgba[4] = {to8(c.r), to8(c.g), to8(c.b), to8(c.a)};
+    // One-component storages hold the colour's alpha, as the GPU fill does.
+    uint8_t pixel[16] = {};
+    if (m_format == 5) std::memcpy(pixel, rgba, 4);
+    else TavPixelTools::convertFromToSrcDstRGBMode(5, int(m_format), rgba, pixel, 1.0f, 1.0f, 1.0f, 1);
+    for (int y = 0; y < height(); ++y) {
+        uint8_t* row = m_data8 + size_t(y) * size_t(m_bytesPerRow);
+        for (int x = 0; x < width(); ++x) std::memcpy(row + size_t(x) * size_t(m_bytesPerPixel), pixel, size_t(m_bytesPerPixel));
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// Plain colour and flags
+
+void TavStorage2::markPlain()
+{
+    m_plainColor = TavColor::clear();
+    m_cachedContentBounds = TavRect::null();
+}
+
+void TavStorage2::markNotPlain()
+{
+    m_plainColor.reset();
+    m_cachedContentBounds.reset();
+}
+
+bool TavStorage2::isEmpty() const { return m_plainColor && m_plainColor->a == 0; }
+
+void TavStorage2::setDirty(bool dirty)
+{
+    m_dirty = dirty;
+    if (dirty) m_mipmapDirty = true;
+    invalidateCornerPixels();
+}
+
+void TavStorage2::fillWithColor(const TavColor& color)
+{
+    m_plainColor = color;
+    if (m_swapped) return;
+    loadToVRAMForWriting();
+    TavGPUContext::sharedContext().bindFramebufferWithSizeWithTexture(m_framebuffer, m_size, m_texture);
+    if (m_componentsPerPixel == 1) gl().glClearColor(GLfloat(color.a), GLfloat(color.a), GLfloat(color.a), GLfloat(color.a));
+    else gl().glClearColor(GLfloat(color.r), GLfloat(color.g), GLfloat(color.b), GLfloat(color.a));
+    gl().glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void TavStorage2::updatePlainColor()
+{
+    if (m_forceNotCheckingPlainColor) return;
+    if (m_format < 1 || m_format > 7 || m_format == 4) return;
+    const bool lockedHere = !isLocked();
+    if (lockedHere && !lockInRAMToRead()) return;
+    if (m_data8) {
+        const int w = width(), h = height(), bpr = m_bytesPerRow;
+        bool visible = false;
+        switch (m_format) {
+        case 1: visible = anyAlphaInRows<uint8_t>(m_data8, w, h, bpr, 1, 0, [](uint8_t a) { return a != 0; }); break;
+        case 5: visible = anyAlphaInRows<uint8_t>(m_data8, w, h, bpr, 4, 3, [](uint8_t a) { return a != 0; }); break;
+        case 3: visible = anyAlphaInRows<uint16_t>(m_data8, w, h, bpr, 2, 0, [](uint16_t a) { return a != 0; }); break;
+        case 7: visible = anyAlphaInRows<uint16_t>(m_data8, w, h, bpr, 8, 6, [](uint16_t a) { return a != 0; }); break;
+        case 2: visible = anyAlphaInRows<uint16_t>(m_data8, w, h, bpr, 2, 0, halfAlphaCounts); break;
+        case 6: visible = anyAlphaInRows<uint16_t>(m_data8, w, h, bpr, 8, 6, halfAlphaCounts); break;
+        }
+        if (visible) markNotPlain();
+        else markPlain();
+    }
+    if (lockedHere) unlock();
+}
+
+// ------------------------------------------------------------------------------------------
+// Geometry and identity
+
+void TavStorage2::setRectInDocumentSpace(const TavRect& r)
+{
+    m_rectInDocumentSpace = r;
+    m_rectInPixels = TavMipmapBuffer::rectInPixelsForRectInLevel(r, m_level);
+}
+
+void TavStorage2::setUntrimmedRectInDocumentSpace(const TavRect& r)
+{
+    m_untrimmedRectInDocumentSpace = r;
+    m_untrimmedRectInPixels = TavMipmapBuffer::rectInPixelsForRectInLevel(r, m_level);
+}
+
+bool TavStorage2::isVisible() const { return m_textureCoords.size.width > 0 && m_textureCoords.size.height > 0; }
+
+bool TavStorage2::isFullyVisible() const { return m_textureCoords == TavRect(0, 0, 1, 1); }
+
+bool TavStorage2::isMono() const { return m_componentsPerPixel == 1 && (m_format <= 4 || m_format == 17); }
+
+QString TavStorage2::md5String()
+{
+    const bool lockedHere = !isLocked();
+    if (lockedHere && !lockInRAMToReadAndWrite()) return {};
+    QByteArray digest;
+    if (m_data8)
+        digest = QCryptographicHash::hash(QByteArrayView(m_data8, qsizetype(sizeInBytes())), QCryptographicHash::Md5);
+    if (lockedHere) unlock();
+    return QString::fromLatin1(digest.toHex().toUpper());
+}
+
+QString TavStorage2::md5ExtString() { return md5String() + QStringLiteral("_%1x%2").arg(width()).arg(height()); }
+
+QString TavStorage2::dataLog1() const
+{
+    const int bytesPerComponent = TavPixelTools::bytesPerComponent(m_format);
+    const auto join = [&](const uint8_t* pixel) {
+        QStringList values;
+        for (int i = 0; i < m_componentsPerPixel; ++i)
+            values << QString::number(pixel[i]).rightJustified(bytesPerComponent == 1 ? 3 : 5, QChar('0'));
+        return values.join(QChar(','));
+    };
+    if (m_data8) return QStringLiteral("C[") + join(m_data8) + QStringLiteral("]");
+    uint8_t pixel[16] = {};
+    const auto tf = TavTextureFormat::forPixelFormat(m_format);
+    if (tf && m_framebuffer != kNoGLObject) {
+        TavGPUContext::sharedContext().bindFramebufferWithSizeWithTexture(m_framebuffer, m_size, m_texture);
+        gl().glReadPixels(0, 0, 1, 1, tf->format, tf->type, pixel);
+    }
+    return QStringLiteral("G[") + join(pixel) + QStringLiteral("] empty=%1 ").arg(isEmpty() ? 1 : 0);
+}
+
+QString TavStorage2::description() const
+{
+    QString text = QStringLiteral("Storage %1").arg(m_identifier);
+    text += QStringLiteral(" name: '%1'").arg(m_name);
+    text += QStringLiteral(" loc: %1,%2").arg(m_location.x, 0, 'f', 0).arg(m_location.y, 0, 'f', 0);
+    if (m_plainColor) text += QStringLiteral(" PLAIN ");
+    if (m_swapped) text += QStringLiteral(" pix: SWAPPED");
+    else if (isLocked()) text += QStringLiteral(" pix: LOCKED ") + dataLog1();
+    else text += QStringLiteral(" pix: ") + dataLog1();
+    return text;
+}

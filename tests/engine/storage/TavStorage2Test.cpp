@@ -1,0 +1,424 @@
+#include "engine/storage/TavPixelMemory.h"
+#include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavStorageManager.h"
+#include "platform/TavBreadcrumbs.h"
+#include "util/TavDirectoryUtility.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using Storage = std::shared_ptr<TavStorage2>;
+
+Storage makeStorage(int w, int h, int64_t format, std::optional<TavColor> color = std::nullopt)
+{
+    return TavStorage2::createWithSizeColorFormat(TavSize(w, h), color, format);
+}
+
+std::vector<uint8_t> readAll(TavStorage2& s)
+{
+    EXPECT_TRUE(s.lockInRAMToRead());
+    std::vector<uint8_t> bytes(s.data8(), s.data8() + s.sizeInBytes());
+    s.unlock();
+    return bytes;
+}
+
+class StorageTest : public ::testing::Test {
+protected:
+    void SetUp() override { TavBreadcrumbs::setObserver([this](const QString& l) { breadcrumbs << l; }); }
+    void TearDown() override
+    {
+        TavBreadcrumbs::setObserver({});
+        TavPixelMemory::setFailAllocationsForTesting(false);
+    }
+    QStringList breadcrumbs;
+};
+
+TEST_F(StorageTest, NewStorageIsPlainTransparentAndCostsNothing)
+{
+    const uint64_t usedBefore = TavStorageManager::sharedInstance().usedRAMMemory();
+    Storage s = makeStorage(512, 512, 5);
+    EXPECT_TRUE(s->plainColor().has_value());
+    EXPECT_TRUE(s->isEmpty());
+    EXPECT_TRUE(s->isSwapped());
+    EXPECT_TRUE(s->dirty());
+    EXPECT_TRUE(s->mipmapDirty());
+    EXPECT_EQ(s->bytesPerRow(), 2048);
+    EXPECT_EQ(s->data8(), nullptr);
+    EXPECT_EQ(s->texture(), TavStorage2::kNoGLObject);
+    EXPECT_EQ(s->cachedContentBounds(), TavRect::null());
+    EXPECT_EQ(TavStorageManager::sharedInstance().usedRAMMemory(), usedBefore);
+
+    ASSERT_TRUE(s->lockInRAMToRead());
+    EXPECT_EQ(s->sizeInBytes(), 1048576u);
+    const uint8_t* p = s->data8();
+    EXPECT_TRUE(std::all_of(p, p + 1048576, [](uint8_t b) { return b == 0; }));
+    s->unlock();
+    EXPECT_EQ(s->data8(), nullptr);
+    EXPECT_NE(s->texture(), TavStorage2::kNoGLObject);
+    EXPECT_FALSE(s->isSwapped());
+    s->cleanup();
+}
+
+TEST_F(StorageTest, PlainColourReadsBackInEveryPixel)
+{
+    Storage s = makeStorage(512, 512, 5, TavColor(1, 0, 0, 1));
+    EXPECT_FALSE(s->isEmpty());
+    const std::vector<uint8_t> bytes = readAll(*s);
+    for (size_t i = 0; i < bytes.size(); i += 4) {
+        ASSERT_EQ(bytes[i], 0xFF);
+        ASSERT_EQ(bytes[i + 1], 0x00);
+        ASSERT_EQ(bytes[i + 2], 0x00);
+        ASSERT_EQ(bytes[i + 3], 0xFF);
+    }
+    s->cleanup();
+}
+
+TEST_F(StorageTest, RowPaddingAndSizes)
+{
+    struct Case { int w, h; int64_t format; int bytesPerRow; uint64_t size; };
+    const Case cases[] = {
+        {3, 2, 1, 4, 8}, {5, 1, 1, 8, 8}, {1, 1, 1, 4, 4}, {10, 1, 20, 100, 100}, {3, 1, 12, 16, 16}, {3, 1, 10, 12, 12},
+    };
+    for (const Case& c : cases) {
+        Storage s = makeStorage(c.w, c.h, c.format);
+        EXPECT_EQ(s->bytesPerRow(), c.bytesPerRow) << c.w << "x" << c.h << " format " << c.format;
+        EXPECT_EQ(s->sizeInBytes(), c.size) << c.w << "x" << c.h << " format " << c.format;
+        s->cleanup();
+    }
+    EXPECT_EQ(TavStorage2::fixBytesPerRow(9), 12);
+    EXPECT_EQ(TavStorage2::fixBytesPerRow(15), 16);
+    EXPECT_EQ(TavStorage2::fixBytesPerRow(100), 100);
+}
+
+// Every GPU format survives an upload and a read-back byte for byte.
+TEST_F(StorageTest, GPURoundTripKeepsEveryByte)
+{
+    for (int64_t format = 1; format <= 8; ++format) {
+        Storage s = makeStorage(7, 3, format);
+        ASSERT_TRUE(s->lockInRAMToWrite());
+        std::vector<uint8_t> written(s->sizeInBytes());
+        const int rowBytes = s->width() * s->bytesPerPixel();
+        for (int y = 0; y < s->height(); ++y)
+            for (int x = 0; x < rowBytes; ++x) {
+                // Halves: keep the exponent small so every pattern is an ordinary number.
+                uint8_t v = uint8_t(31 * y + 7 * x + 1);
+                if ((format == 2 || format == 6) && x % 2 == 1) v &= 0x3B;
+                written[size_t(y * s->bytesPerRow() + x)] = v;
+            }
+        std::memcpy(s->data8(), written.data(), written.size());
+        s->unlock();
+        EXPECT_EQ(readAll(*s), written) << "format " << format;
+        s->cleanup();
+    }
+}
+
+TEST_F(StorageTest, SizedFormatsKeepFullPrecision)
+{
+    struct Case { int64_t format; uint16_t value; };
+    for (const Case c : {Case{6, 0x3555}, Case{7, 0x1234}, Case{2, 0x3555}, Case{3, 0x1234}}) {
+        Storage s = makeStorage(1, 1, c.format);
+        ASSERT_TRUE(s->lockInRAMToWrite());
+        auto* samples = reinterpret_cast<uint16_t*>(s->data8());
+        for (int i = 0; i < s->componentsPerPixel(); ++i) samples[i] = c.value;
+        s->unlock();
+        ASSERT_TRUE(s->lockInRAMToRead());
+        samples = reinterpret_cast<uint16_t*>(s->data8());
+        for (int i = 0; i < s->componentsPerPixel(); ++i) EXPECT_EQ(samples[i], c.value) << "format " << c.format;
+        s->unlock();
+        s->cleanup();
+    }
+}
+
+TEST_F(StorageTest, WriteLockMarksDirtyAndNotPlainReadLockDoesNot)
+{
+    Storage s = makeStorage(4, 4, 5);
+    ASSERT_TRUE(s->lockInRAMToRead());
+    s->unlock();
+    s->setDirty(false);
+    s->setMipmapDirty(false);
+    ASSERT_TRUE(s->lockInRAMToRead());
+    s->unlock();
+    EXPECT_FALSE(s->dirty());
+    EXPECT_TRUE(s->plainColor().has_value());
+
+    ASSERT_TRUE(s->lockInRAMToReadAndWrite());
+    s->data8()[3] = 255;
+    s->unlock();
+    EXPECT_TRUE(s->dirty());
+    EXPECT_TRUE(s->mipmapDirty());
+    EXPECT_FALSE(s->plainColor().has_value());
+    EXPECT_FALSE(s->cachedContentBounds().has_value());
+    s->cleanup();
+}
+
+TEST_F(StorageTest, FailedAllocationRefusesTheLockAndCountsNothing)
+{
+    Storage s = makeStorage(16, 16, 5, TavColor(0, 1, 0, 1));
+    s->moveToVRAM();
+    const uint64_t used = TavStorageManager::sharedInstance().usedRAMMemory();
+    TavPixelMemory::setFailAllocationsForTesting(true);
+    EXPECT_FALSE(s->lockInRAMToReadAndWrite());
+    EXPECT_FALSE(s->isLocked());
+    EXPECT_EQ(s->lockedCount(), 0);
+    EXPECT_EQ(s->data8(), nullptr);
+    EXPECT_EQ(TavStorageManager::sharedInstance().usedRAMMemory(), used);
+    EXPECT_TRUE(breadcrumbs.contains(QStringLiteral("lockTextureInRAM - malloc returned NULL")));
+    TavPixelMemory::setFailAllocationsForTesting(false);
+    const std::vector<uint8_t> bytes = readAll(*s);
+    EXPECT_EQ(bytes[1], 255);   // the pixels were never touched
+    s->cleanup();
+}
+
+TEST_F(StorageTest, CleanupTwiceOrFromAnotherThreadFreesOnce)
+{
+    TavStorageManager& manager = TavStorageManager::sharedInstance();
+    const uint64_t used = manager.usedRAMMemory();
+    Storage s = makeStorage(8, 8, 5);
+    ASSERT_TRUE(s->lockInRAMToReadAndWrite());
+    s->data8()[0] = 1;
+    s->data8()[3] = 1;
+    s->unlock();
+    ASSERT_TRUE(s->swap());
+    ASSERT_TRUE(QFileInfo::exists(s->swapPath()));
+    const int64_t id = s->identifier();
+
+    std::unique_ptr<QThread> worker(QThread::create([&] { s->cleanup(); }));
+    worker->start();
+    while (!worker->wait(10)) QCoreApplication::processEvents();
+    EXPECT_FALSE(QFileInfo::exists(s->swapPath()));
+    EXPECT_EQ(manager.storageByIdentifier(id), nullptr);
+
+    // A second clean-up must not delete a file that now belongs to nobody, nor free anything.
+    QFile stray(s->swapPath());
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.close();
+    s->cleanup();
+    EXPECT_TRUE(QFileInfo::exists(s->swapPath()));
+    QFile::remove(s->swapPath());
+    EXPECT_EQ(manager.usedRAMMemory(), used);
+}
+
+TEST_F(StorageTest, SwapFileIsTheRawRowsInThePrivateFolder)
+{
+    Storage s = makeStorage(3, 2, 1);
+    ASSERT_TRUE(s->lockInRAMToWrite());
+    const uint8_t pixels[8] = {1, 2, 3, 0, 4, 5, 6, 0};
+    std::memcpy(s->data8(), pixels, 8);
+    s->unlock();
+    ASSERT_TRUE(s->swap());
+    EXPECT_TRUE(s->isSwapped());
+    EXPECT_EQ(s->texture(), TavStorage2::kNoGLObject);
+
+    const QString path = s->swapPath();
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("swap%1").arg(s->identifier(), 9, 10, QChar('0')));
+    EXPECT_EQ(QFileInfo(path).absolutePath(), TavDirectoryUtility::temporaryDirectory());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(reinterpret_cast<const char*>(pixels), 8));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(TavDirectoryUtility::temporaryDirectory()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    const std::vector<uint8_t> back = readAll(*s);
+    EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + 8), back);
+    s->cleanup();
+}
+
+TEST_F(StorageTest, SwapFileNameHasNineDigits)
+{
+    Storage s = makeStorage(1, 1, 1);
+    s->setIdentifier(42);
+    EXPECT_EQ(QFileInfo(s->swapPath()).fileName(), QStringLiteral("swap000000042"));
+    s->cleanup();
+}
+
+// Swapping writes no file for content that is known to be one colour: a storage never loaded
+// keeps its colour, and one whose pixels turn out transparent becomes plain on the way out.
+TEST_F(StorageTest, PlainStoragesSwapWithoutAFile)
+{
+    Storage blue = makeStorage(4, 4, 5, TavColor(0, 0, 1, 1));
+    ASSERT_TRUE(blue->swap());
+    const std::vector<uint8_t> bytes = readAll(*blue);
+    EXPECT_EQ((std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4)), (std::vector<uint8_t>{0, 0, 255, 255}));
+    EXPECT_FALSE(blue->swapfileExists());
+
+    Storage clear = makeStorage(4, 4, 5);
+    ASSERT_TRUE(clear->lockInRAMToWrite());
+    std::memset(clear->data8(), 0, clear->sizeInBytes());
+    clear->data8()[0] = 200;   // colour without coverage is still transparent
+    clear->unlock();
+    ASSERT_TRUE(clear->swap());
+    EXPECT_FALSE(clear->swapfileExists());
+    EXPECT_FALSE(QFileInfo::exists(clear->swapPath()));
+    EXPECT_TRUE(clear->isEmpty());
+    clear->unswap();
+    EXPECT_NE(clear->texture(), TavStorage2::kNoGLObject);
+    const std::vector<uint8_t> back = readAll(*clear);
+    EXPECT_TRUE(std::all_of(back.begin(), back.end(), [](uint8_t b) { return b == 0; }));
+    for (const Storage& s : {blue, clear}) s->cleanup();
+}
+
+// A swap file that cannot be written (here: a link planted at its name) must not cost the picture.
+TEST_F(StorageTest, FailedSwapWriteKeepsThePixels)
+{
+    Storage s = makeStorage(2, 2, 5);
+    ASSERT_TRUE(s->lockInRAMToWrite());
+    std::memset(s->data8(), 0x7F, s->sizeInBytes());
+    s->unlock();
+    const QString target = TavDirectoryUtility::temporaryDirectory() + QStringLiteral("/planted-target");
+    ASSERT_TRUE(QFile::link(target, s->swapPath()));
+    breadcrumbs.clear();
+
+    EXPECT_FALSE(s->swap());
+    EXPECT_FALSE(s->isSwapped());
+    EXPECT_FALSE(s->swapfileExists());
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(breadcrumbs.size(), 1);
+    const std::vector<uint8_t> bytes = readAll(*s);
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0x7F; }));
+    QFile::remove(s->swapPath());
+    s->cleanup();
+}
+
+TEST_F(StorageTest, ShortSwapFileIsReportedAndReadsAsLost)
+{
+    Storage s = makeStorage(2, 2, 5);
+    ASSERT_TRUE(s->lockInRAMToWrite());
+    std::memset(s->data8(), 0x40, s->sizeInBytes());
+    s->unlock();
+    ASSERT_TRUE(s->swap());
+    QFile::resize(s->swapPath(), 3);
+    breadcrumbs.clear();
+    const std::vector<uint8_t> bytes = readAll(*s);
+    EXPECT_EQ(breadcrumbs.size(), 1);
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; }));
+    s->cleanup();
+}
+
+// A locked storage that may swap while locked gets its plain colour back in RAM, not zeros.
+TEST_F(StorageTest, LockedSwapEvenWhenRamStorageUnswapsWithItsColour)
+{
+    Storage s = makeStorage(2, 1, 5, TavColor(1, 1, 0, 1));
+    s->setSwapEvenWhenRam(true);
+    ASSERT_TRUE(s->lockInRAMToRead());
+    s->setForceNotCheckingPlainColor(true);
+    s->setPlainColor(TavColor(1, 1, 0, 1));
+    ASSERT_TRUE(s->swap());
+    EXPECT_TRUE(s->isLocked());
+    EXPECT_EQ(s->data8(), nullptr);
+    s->unswap();
+    ASSERT_NE(s->data8(), nullptr);
+    const uint8_t expected[8] = {255, 255, 0, 255, 255, 255, 0, 255};
+    EXPECT_EQ(std::memcmp(s->data8(), expected, 8), 0);
+    s->unlock();
+    s->cleanup();
+}
+
+TEST_F(StorageTest, AccountingFollowsResidency)
+{
+    TavStorageManager& manager = TavStorageManager::sharedInstance();
+    const uint64_t base = manager.usedRAMMemory();
+    Storage s = makeStorage(10, 10, 5);
+    s->allocRAM();
+    EXPECT_EQ(manager.usedRAMMemory(), base + 400);
+    EXPECT_EQ(s->lockedCount(), 1);
+    s->moveToVRAM();
+    EXPECT_EQ(s->lockedCount(), 0);
+    EXPECT_EQ(s->data8(), nullptr);
+    EXPECT_EQ(manager.usedRAMMemory(), base + 400);
+    ASSERT_TRUE(s->lockInRAMToRead());   // a locked copy counts twice
+    EXPECT_EQ(manager.usedRAMMemory(), base + 800);
+    s->unlock();
+    s->moveToRAM();
+    EXPECT_EQ(s->texture(), TavStorage2::kNoGLObject);
+    EXPECT_EQ(s->lockedCount(), 1);
+    EXPECT_EQ(manager.usedRAMMemory(), base + 400);
+    s->cleanup();
+    EXPECT_EQ(manager.usedRAMMemory(), base);
+}
+
+TEST_F(StorageTest, CopiesOfALockedSource)
+{
+    Storage source = makeStorage(3, 2, 5);
+    ASSERT_TRUE(source->lockInRAMToWrite());
+    for (uint64_t i = 0; i < source->sizeInBytes(); ++i) source->data8()[i] = uint8_t(i + 1);
+    source->setLocation(TavPoint(2, 3));
+
+    Storage gpuCopy = TavStorage2::createWithStorage(*source);
+    Storage ramCopy = TavStorage2::createWithRAMStorage(*source);
+    EXPECT_EQ(gpuCopy->location(), TavPoint(2, 3));
+    EXPECT_FALSE(gpuCopy->isLocked());
+    EXPECT_TRUE(ramCopy->isLocked());
+    EXPECT_EQ(ramCopy->texture(), TavStorage2::kNoGLObject);
+    const std::vector<uint8_t> expected(source->data8(), source->data8() + source->sizeInBytes());
+    EXPECT_EQ(std::vector<uint8_t>(ramCopy->data8(), ramCopy->data8() + ramCopy->sizeInBytes()), expected);
+    EXPECT_EQ(readAll(*gpuCopy), expected);
+    source->unlock();
+    for (const Storage& s : {source, gpuCopy, ramCopy}) s->cleanup();
+}
+
+TEST_F(StorageTest, GeometryQueries)
+{
+    EXPECT_EQ(TavStorage2::pixelsRectForLocation(TavPoint(-1, 2)), TavRect(-512, 1024, 512, 512));
+    Storage s = makeStorage(512, 512, 5);
+    s->setTextureCoords(TavRect(0, 0, 1, 0.5));
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_FALSE(s->isFullyVisible());
+    s->setTextureCoords(TavRect(0, 0, 0, 0));
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_FALSE(s->isFullyVisible());
+    s->setTextureCoords(TavRect(0, 0, 1, 1));
+    EXPECT_TRUE(s->isFullyVisible());
+    s->setLevel(3);
+    s->setRectInDocumentSpace(TavRect(2, 2, 6, 6));
+    EXPECT_EQ(s->rectInPixels(), TavRect(1, 1, 2, 2));
+    s->cleanup();
+}
+
+TEST_F(StorageTest, IdentityTexts)
+{
+    Storage s = makeStorage(2, 2, 5);
+    s->setName(QStringLiteral("Item"));
+    s->setLocation(TavPoint(1, 2));
+    s->setIdentifier(7);
+    EXPECT_EQ(s->description(), QStringLiteral("Storage 7 name: 'Item' loc: 1,2 PLAIN  pix: SWAPPED"));
+    EXPECT_TRUE(s->md5ExtString().endsWith(QStringLiteral("_2x2")));
+    // MD5 of 16 zero bytes: equal pictures (padding included) give equal keys.
+    EXPECT_EQ(s->md5String(), QStringLiteral("4AE71336E44BF9BF79D2752E234818A5"));
+    ASSERT_TRUE(s->lockInRAMToRead());
+    EXPECT_EQ(s->dataLog1(), QStringLiteral("C[000,000,000,000]"));
+    s->unlock();
+    s->cleanup();
+}
+
+// Row padding is never uninitialised: it would leak heap bytes into files and content keys.
+TEST_F(StorageTest, RowPaddingIsZeroed)
+{
+    Storage a = makeStorage(3, 3, 1);
+    Storage b = makeStorage(3, 3, 1);
+    for (const Storage& s : {a, b}) {
+        ASSERT_TRUE(s->lockInRAMToWrite());
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x) s->data8()[y * s->bytesPerRow() + x] = uint8_t(10 * y + x + 1);
+        for (int y = 0; y < 3; ++y) EXPECT_EQ(s->data8()[y * s->bytesPerRow() + 3], 0);
+        s->unlock();
+    }
+    EXPECT_EQ(a->md5ExtString(), b->md5ExtString());
+    a->cleanup();
+    b->cleanup();
+}
+
+}  // namespace
