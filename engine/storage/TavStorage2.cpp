@@ -458,6 +458,8 @@ void TavStorage2::touch() { m_touchCounter = manager().nextTouchCounter(); }
 
 bool TavStorage2::swappable() const
 {
+    // Bringing pixels back goes through a texture; formats without one stay where they are.
+    if (!TavTextureFormat::forPixelFormat(m_format)) return false;
     if (m_forUndo) return true;
     if (m_preventSwapping) return false;
     const std::shared_ptr<TavTiledBuffer> buffer = tiledBuffer();

@@ -153,6 +153,12 @@ TEST(StorageSwappable, UndoCopiesAlwaysAndTopMipmapLevelNeverWhenKept)
     s->setTiledBuffer(level3);
     EXPECT_TRUE(s->swappable());
     s->cleanup();
+
+    // Import formats have no texture form, and swapping in goes through one.
+    Storage cmyk = makeStorage(1, 1, 11);
+    cmyk->setForUndo(true);
+    EXPECT_FALSE(cmyk->swappable());
+    cmyk->cleanup();
 }
 
 // A storage whose swap file cannot be written is skipped, so the request ends instead of looping.

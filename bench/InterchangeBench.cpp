@@ -1,0 +1,89 @@
+// Pixel interchange: LZ4 frames of preset pixels, PackBits row lengths of layered-document
+// export, and BMP bytes of one 4096 × 4096 RGBA storage in and out of its layer file form.
+
+#include "engine/storage/TavDataLZ4.h"
+#include "engine/storage/TavPackBits.h"
+#include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavStorageBitmapCodec.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 4096;
+
+// Paint-like bytes: runs of equal values with noise, so neither codec meets a trivial case.
+std::vector<uint8_t> paintLikeBytes(size_t n)
+{
+    std::vector<uint8_t> v(n);
+    std::mt19937 random(1);
+    uint8_t value = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (random() % 16 == 0) value = uint8_t(random());
+        v[i] = value;
+    }
+    return v;
+}
+
+std::shared_ptr<TavStorage2> rgbaStorage()
+{
+    auto s = TavStorage2::createWithSizeColorFormat(TavSize(kSide, kSide), std::nullopt, 5);
+    s->allocRAM();
+    const auto bytes = paintLikeBytes(s->sizeInBytes());
+    std::memcpy(s->data8(), bytes.data(), bytes.size());
+    s->markNotPlain();
+    return s;
+}
+
+void BM_LZ4_Compress_64MiB(benchmark::State& state)
+{
+    const auto bytes = paintLikeBytes(size_t(64) << 20);
+    for (auto _ : state) benchmark::DoNotOptimize(zip::compressLZ4(QByteArrayView(bytes.data(), qsizetype(bytes.size()))));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
+// The red-channel row lengths of a 4096-wide RGBA image, 4096 rows.
+void BM_PackBits_Rows_4096(benchmark::State& state)
+{
+    const auto bytes = paintLikeBytes(size_t(kSide) * kSide * 4);
+    for (auto _ : state) {
+        size_t total = 0;
+        for (int y = 0; y < kSide; ++y) total += TavPackBits::encode(bytes.data() + size_t(y) * kSide * 4, kSide, 4, nullptr);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSide);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSide * kSide);
+}
+
+void BM_LayerBitmap_Encode_4096(benchmark::State& state)
+{
+    const auto storage = rgbaStorage();
+    for (auto _ : state) benchmark::DoNotOptimize(TavStorageBitmapCodec::BMPData(*storage));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(storage->sizeInBytes()));
+    storage->cleanup();
+}
+
+void BM_LayerBitmap_Decode_4096(benchmark::State& state)
+{
+    const auto storage = rgbaStorage();
+    const QByteArray bmp = TavStorageBitmapCodec::BMPData(*storage);
+    storage->cleanup();
+    for (auto _ : state) {
+        const TavStorageResult r = TavStorageBitmapCodec::createWithBMPData(bmp);
+        benchmark::DoNotOptimize(r.storage.get());
+        if (r.storage) r.storage->cleanup();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bmp.size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_LZ4_Compress_64MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackBits_Rows_4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerBitmap_Encode_4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerBitmap_Decode_4096)->Unit(benchmark::kMillisecond);

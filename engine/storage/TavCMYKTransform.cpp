@@ -1,0 +1,71 @@
+#include "engine/storage/TavCMYKTransform.h"
+
+#include <lcms2.h>
+
+namespace {
+
+struct ProfileCloser {
+    void operator()(void* p) const { cmsCloseProfile(p); }
+};
+using Profile = std::unique_ptr<void, ProfileCloser>;
+
+Profile openCMYK(const QByteArray& data)
+{
+    if (data.isEmpty()) return nullptr;
+    Profile profile(cmsOpenProfileFromMem(data.constData(), cmsUInt32Number(data.size())));
+    if (profile && cmsGetColorSpace(profile.get()) != cmsSigCmykData) return nullptr;
+    return profile;
+}
+
+// RGBA pixels whose fourth byte the transforms neither read nor write.
+constexpr cmsUInt32Number kRGBAIgnoringAlpha = COLORSPACE_SH(PT_RGB) | EXTRA_SH(1) | CHANNELS_SH(3) | BYTES_SH(1);
+
+}  // namespace
+
+std::unique_ptr<TavCMYKTransform> TavCMYKTransform::createFromInvertedCMYK(const QByteArray& cmykProfile,
+                                                                           int bytesPerSample, int srcPixelBytes)
+{
+    const Profile cmyk = openCMYK(cmykProfile);
+    const Profile srgb(cmsCreate_sRGBProfile());
+    if (!cmyk || !srgb || (bytesPerSample != 1 && bytesPerSample != 2) || srcPixelBytes % bytesPerSample != 0
+        || srcPixelBytes / bytesPerSample < 4)
+        return nullptr;
+    const int extra = srcPixelBytes / bytesPerSample - 4;
+    const cmsUInt32Number in = COLORSPACE_SH(PT_CMYK) | FLAVOR_SH(1) | EXTRA_SH(extra) | CHANNELS_SH(4)
+                               | BYTES_SH(bytesPerSample);
+    void* handle = cmsCreateTransform(cmyk.get(), in, srgb.get(), kRGBAIgnoringAlpha, INTENT_PERCEPTUAL, 0);
+    return handle ? std::unique_ptr<TavCMYKTransform>(new TavCMYKTransform(handle)) : nullptr;
+}
+
+std::unique_ptr<TavCMYKTransform> TavCMYKTransform::createToCMYK(const QByteArray& cmykProfile, bool inkInverted)
+{
+    const Profile cmyk = openCMYK(cmykProfile);
+    const Profile srgb(cmsCreate_sRGBProfile());
+    if (!cmyk || !srgb) return nullptr;
+    const cmsUInt32Number out = inkInverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8;
+    void* handle = cmsCreateTransform(srgb.get(), kRGBAIgnoringAlpha, cmyk.get(), out, INTENT_PERCEPTUAL, 0);
+    return handle ? std::unique_ptr<TavCMYKTransform>(new TavCMYKTransform(handle)) : nullptr;
+}
+
+std::unique_ptr<TavCMYKTransform> TavCMYKTransform::createProof(const QByteArray& cmykProfile)
+{
+    const Profile cmyk = openCMYK(cmykProfile);
+    const Profile srgbIn(cmsCreate_sRGBProfile());
+    const Profile srgbOut(cmsCreate_sRGBProfile());
+    if (!cmyk || !srgbIn || !srgbOut) return nullptr;
+    void* handle = cmsCreateProofingTransform(srgbIn.get(), kRGBAIgnoringAlpha, srgbOut.get(), kRGBAIgnoringAlpha,
+                                              cmyk.get(), INTENT_PERCEPTUAL, INTENT_RELATIVE_COLORIMETRIC,
+                                              cmsFLAGS_SOFTPROOFING);
+    return handle ? std::unique_ptr<TavCMYKTransform>(new TavCMYKTransform(handle)) : nullptr;
+}
+
+bool TavCMYKTransform::isCMYKProfile(const QByteArray& profile) { return openCMYK(profile) != nullptr; }
+
+TavCMYKTransform::~TavCMYKTransform() { cmsDeleteTransform(m_handle); }
+
+void TavCMYKTransform::transform(const uint8_t* src, size_t srcBytesPerRow, uint8_t* dst, size_t dstBytesPerRow,
+                                 int width, int height) const
+{
+    cmsDoTransformLineStride(m_handle, src, dst, cmsUInt32Number(width), cmsUInt32Number(height),
+                             cmsUInt32Number(srcBytesPerRow), cmsUInt32Number(dstBytesPerRow), 0, 0);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Colour conversions between 8-bit sRGB pixels and CMYK through an ICC profile. Qt has no CMYK
+// images, so CMYK pixels are plain rows of bytes: C, M, Y, K (and possibly more channels).
+// "Ink-inverted" bytes have the maximum value for no ink, as layered documents keep them.
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class TavCMYKTransform {
+public:
+    // Ink-inverted CMYK to RGBA: samples of 1 or 2 bytes, pixels srcPixelBytes apart (the four
+    // CMYK samples first). The alpha byte of the result is not written.
+    static std::unique_ptr<TavCMYKTransform> createFromInvertedCMYK(const QByteArray& cmykProfile, int bytesPerSample,
+                                                                    int srcPixelBytes);
+    // RGBA (alpha not read) to CMYK of 4 bytes a pixel, ink-inverted or plain.
+    static std::unique_ptr<TavCMYKTransform> createToCMYK(const QByteArray& cmykProfile, bool inkInverted);
+    // RGBA to RGBA by way of the CMYK space: how colours look after printing. Alpha is not written.
+    static std::unique_ptr<TavCMYKTransform> createProof(const QByteArray& cmykProfile);
+    // Whether the data is a CMYK profile that these transforms accept.
+    static bool isCMYKProfile(const QByteArray& profile);
+
+    ~TavCMYKTransform();
+    TavCMYKTransform(const TavCMYKTransform&) = delete;
+    TavCMYKTransform& operator=(const TavCMYKTransform&) = delete;
+
+    void transform(const uint8_t* src, size_t srcBytesPerRow, uint8_t* dst, size_t dstBytesPerRow, int width,
+                   int height) const;
+
+private:
+    explicit TavCMYKTransform(void* handle) : m_handle(handle) {}
+    void* m_handle;
+};
