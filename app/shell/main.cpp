@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Tavlora"));
     QGuiApplication::setApplicationName(QStringLiteral("Tavlora"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(TAVLORA_VERSION));
 
     TavGPUContext::useContext();
     QOpenGLFunctions* gl = TavGPUContext::sharedContext().context()->functions();

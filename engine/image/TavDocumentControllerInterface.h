@@ -1,0 +1,29 @@
+#pragma once
+// What the engine asks of the document controller: the image and
+// the private notification centre of the active document. The engine cannot link the application
+// layer, so the controller (`TLDocumentController`, app/documents/) implements this interface and
+// installs itself at start-up; until then, and in tests that install nothing, there is no active
+// document.
+
+#include <memory>
+
+class TavImage3;
+class TavNotificationCenter;
+
+class TavDocumentControllerInterface {
+public:
+    virtual ~TavDocumentControllerInterface() = default;
+
+    // The image of the active document; null when no document is active.
+    virtual std::shared_ptr<TavImage3> activeImage() const = 0;
+    // The private notification centre of the active document; null when no document is active.
+    virtual std::shared_ptr<TavNotificationCenter> activeCenter() const = 0;
+
+    // The installed controller, or null.
+    static std::shared_ptr<TavDocumentControllerInterface> sharedDocumentController();
+    static void setSharedDocumentController(std::shared_ptr<TavDocumentControllerInterface> controller);
+
+    // The active image and centre through the installed controller; null without one.
+    static std::shared_ptr<TavImage3> currentActiveImage();
+    static std::shared_ptr<TavNotificationCenter> currentActiveCenter();
+};
