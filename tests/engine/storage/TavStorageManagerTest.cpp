@@ -1,3 +1,4 @@
+#include "engine/image/TavIdentifier.h"
 #include "engine/storage/TavAuxStorage.h"
 #include "engine/storage/TavFakeStorage.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -362,6 +363,26 @@ TEST(StorageHousekeeping, ReplacementFoldersNeedTheNameAndADigit)
     EXPECT_TRUE(items.exists(QStringLiteral("Other 4")));
     QDir(items.filePath(QStringLiteral("Tavlora"))).removeRecursively();
     QDir(items.filePath(QStringLiteral("Other 4"))).removeRecursively();
+}
+
+}  // namespace
+
+namespace {
+
+// Undo steps hold storages through identifier handles; dropping an undo handle ends its storage.
+TEST(StorageRegistry, UndoHandlesOwnTheirStorages)
+{
+    Storage kept = makeStorage(1, 1);
+    Storage owned = makeStorage(1, 1);
+    {
+        const auto plain = TavIdentifier::createWithIdentifierUndo(kept->identifier(), false);
+        const auto undo = TavIdentifier::createWithIdentifierUndo(owned->identifier(), true);
+        EXPECT_EQ(manager().storagesByIdentifiers({plain->identifier(), undo->identifier()}),
+                  (std::set<Storage>{kept, owned}));
+    }
+    EXPECT_EQ(manager().storageByIdentifier(kept->identifier()), kept);
+    EXPECT_EQ(manager().storageByIdentifier(owned->identifier()), nullptr);
+    kept->cleanup();
 }
 
 }  // namespace
