@@ -1,0 +1,3 @@
+#include "engine/storage/TavWriter.h"
+
+TavWriter::TavWriter(const TavStorage2& storage) : TavSampler(storage) {}

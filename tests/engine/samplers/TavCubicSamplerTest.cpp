@@ -1,0 +1,69 @@
+#include "SamplerTestSupport.h"
+
+#include "engine/storage/TavCubicSharpSampler.h"
+#include "engine/storage/TavCubicSharperSampler.h"
+#include "engine/storage/TavCubicSmoothSampler.h"
+
+#include <gtest/gtest.h>
+
+using namespace samplertest;
+
+namespace {
+
+TEST(TavCubicSampler, CubicPassesThroughItsSamples)
+{
+    struct Case {
+        double c, t, expected;
+    };
+    const Case cases[] = {
+        {0.0, 0.0, 2.0},   {0.5, 0.0, 2.0}, {1.0, 0.0, 2.0},   {0.0, 1.0, 4.0},   {0.5, 1.0, 4.0},
+        {1.0, 1.0, 4.0},   {0.0, 0.5, 3.0},                                        // smooth: the mean
+        {0.5, 0.5, 45.0 / 16},                                                     // (−p0 + 9 p1 + 9 p2 − p3) / 16
+        {1.0, 0.5, 2.625},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(TavCubicSampler::cubicBCValueJJp1Jp2BCDx(1, 2, 4, 8, 0.0, c.c, c.t), c.expected)
+            << "C " << c.c << " t " << c.t;
+}
+
+// Next to a hard edge the sharper cubic overshoots to about 291 on the bright side and −36 on
+// the dark side: both are held to 0..255, and an alpha below zero leaves nothing.
+TEST(TavCubicSampler, OvershootIsLimitedToTheByteRange)
+{
+    struct Case {
+        uint32_t dark, bright;
+        double x;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {rgba(0, 0, 0, 255), rgba(255, 255, 255, 255), 4.75, rgba(255, 255, 255, 255)},
+        {rgba(0, 0, 0, 255), rgba(255, 255, 255, 255), 3.25, rgba(0, 0, 0, 255)},
+        {rgba(255, 255, 255, 0), rgba(255, 255, 255, 255), 4.75, rgba(255, 255, 255, 255)},
+        {rgba(255, 255, 255, 0), rgba(255, 255, 255, 255), 3.25, 0},
+    };
+    for (const Case& c : cases) {
+        RamStorage storage(8, 1, 5);
+        for (int x = 0; x < 8; ++x) storage.set(x, 0, x < 4 ? c.dark : c.bright);
+        TavCubicSharperSampler sampler(*storage);
+        sampler.setEdgeMode(TavSampler::kEdgeClamp);
+        EXPECT_EQ(sampler.sampleAt(c.x, 0.5), c.expected) << std::hex << c.dark << " at " << c.x;
+    }
+}
+
+TEST(TavCubicSampler, SmoothCubicStaysBetweenItsNeighbours)
+{
+    RamStorage storage(8, 1, 5);
+    for (int x = 0; x < 8; ++x) storage.set(x, 0, x < 4 ? rgba(0, 0, 0, 255) : rgba(255, 255, 255, 255));
+    TavCubicSmoothSampler smooth(*storage);
+    TavCubicSharpSampler sharp(*storage);
+    smooth.setEdgeMode(TavSampler::kEdgeClamp);
+    sharp.setEdgeMode(TavSampler::kEdgeClamp);
+    // 0.25 past the centre of the first bright pixel, towards the next bright one: smoothstep stays
+    // at 255, Catmull-Rom overshoots (and is held), both still opaque white.
+    EXPECT_EQ(smooth.sampleAt(4.75, 0.5), rgba(255, 255, 255, 255));
+    EXPECT_EQ(sharp.sampleAt(4.75, 0.5), rgba(255, 255, 255, 255));
+    // A quarter of the way across the edge: smoothstep gives 255 × 0.15625 = 39.84.
+    EXPECT_EQ(smooth.sampleAt(3.75, 0.5), rgba(39, 39, 39, 255));
+}
+
+}   // namespace
