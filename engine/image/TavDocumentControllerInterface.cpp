@@ -29,3 +29,9 @@ std::shared_ptr<TavNotificationCenter> TavDocumentControllerInterface::currentAc
     const auto controller = installed();
     return controller ? controller->activeCenter() : nullptr;
 }
+
+TavRect TavDocumentControllerInterface::currentActiveDocumentVisibleRect()
+{
+    const auto controller = installed();
+    return controller ? controller->activeDocumentVisibleRect() : TavRect::zero();
+}

@@ -1,9 +1,11 @@
 #pragma once
-// What the engine asks of the document controller: the image and
-// the private notification centre of the active document. The engine cannot link the application
+// What the engine asks of the document controller: the image, the private notification centre
+// and the visible rectangle of the active document. The engine cannot link the application
 // layer, so the controller (`TLDocumentController`, app/documents/) implements this interface and
 // installs itself at start-up; until then, and in tests that install nothing, there is no active
 // document.
+
+#include "platform/TavGeometry.h"
 
 #include <memory>
 
@@ -18,6 +20,9 @@ public:
     virtual std::shared_ptr<TavImage3> activeImage() const = 0;
     // The private notification centre of the active document; null when no document is active.
     virtual std::shared_ptr<TavNotificationCenter> activeCenter() const = 0;
+    // The document-space rectangle the active document's canvas shows (its corners' bounding
+    // box, cut to the image); the zero rect when no document is active.
+    virtual TavRect activeDocumentVisibleRect() const { return TavRect::zero(); }
 
     // The installed controller, or null.
     static std::shared_ptr<TavDocumentControllerInterface> sharedDocumentController();
@@ -26,4 +31,5 @@ public:
     // The active image and centre through the installed controller; null without one.
     static std::shared_ptr<TavImage3> currentActiveImage();
     static std::shared_ptr<TavNotificationCenter> currentActiveCenter();
+    static TavRect currentActiveDocumentVisibleRect();
 };

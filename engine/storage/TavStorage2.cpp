@@ -165,7 +165,12 @@ bool TavStorage2::allocateRAMPixels() { return allocateStandInPixels(sizeInBytes
 
 bool TavStorage2::allocateStandInPixels(size_t bytes, uint64_t chargedBytes)
 {
-    m_data8 = TavPixelMemory::allocate(bytes);
+    return adoptAllocation(TavPixelMemory::allocate(bytes), chargedBytes);
+}
+
+bool TavStorage2::adoptAllocation(uint8_t* data, uint64_t chargedBytes)
+{
+    m_data8 = data;
     if (!m_data8) {
         TavBreadcrumbs::leave(QStringLiteral("lockTextureInRAM - malloc returned NULL"));
         return false;
@@ -367,11 +372,13 @@ bool TavStorage2::lockTextureInRAM()
 {
     m_bytesPerRow = fixBytesPerRow(width() * m_bytesPerPixel);
     releaseRAMPixelsKeepingLock();
-    if (!allocateRAMPixels()) return false;
-    if (m_lockedToRead) {
-        TavGPUContext::sharedContext().bindFramebufferWithSizeWithTexture(m_framebuffer, m_size, m_texture);
-        readPixelsTo(m_data8);
-    }
+    if (!m_lockedToRead) return allocateRAMPixels();
+    // The read-back overwrites every pixel byte, so only the row padding needs clearing.
+    const size_t rowBytes = size_t(width()) * size_t(m_bytesPerPixel);
+    if (!adoptAllocation(TavPixelMemory::allocateRows(rowBytes, size_t(m_bytesPerRow), size_t(height())), sizeInBytes()))
+        return false;
+    TavGPUContext::sharedContext().bindFramebufferWithSizeWithTexture(m_framebuffer, m_size, m_texture);
+    readPixelsTo(m_data8);
     return true;
 }
 
@@ -651,6 +658,29 @@ void TavStorage2::updatePlainColor()
 // ------------------------------------------------------------------------------------------
 // Geometry and identity
 
+void TavStorage2::updateTiledBufferGeometry() const
+{
+    if (const std::shared_ptr<TavTiledBuffer> buffer = tiledBuffer()) buffer->updateTileDataIfNecessary();
+}
+
+TavRect TavStorage2::rectInDocumentSpace() const
+{
+    updateTiledBufferGeometry();
+    return m_rectInDocumentSpace;
+}
+
+TavRect TavStorage2::untrimmedRectInDocumentSpace() const
+{
+    updateTiledBufferGeometry();
+    return m_untrimmedRectInDocumentSpace;
+}
+
+TavRect TavStorage2::textureCoords() const
+{
+    updateTiledBufferGeometry();
+    return m_textureCoords;
+}
+
 void TavStorage2::setRectInDocumentSpace(const TavRect& r)
 {
     m_rectInDocumentSpace = r;
@@ -663,9 +693,13 @@ void TavStorage2::setUntrimmedRectInDocumentSpace(const TavRect& r)
     m_untrimmedRectInPixels = TavMipmapBuffer::rectInPixelsForRectInLevel(r, m_level);
 }
 
-bool TavStorage2::isVisible() const { return m_textureCoords.size.width > 0 && m_textureCoords.size.height > 0; }
+bool TavStorage2::isVisible() const
+{
+    const TavRect coords = textureCoords();
+    return coords.size.width > 0 && coords.size.height > 0;
+}
 
-bool TavStorage2::isFullyVisible() const { return m_textureCoords == TavRect(0, 0, 1, 1); }
+bool TavStorage2::isFullyVisible() const { return textureCoords() == TavRect(0, 0, 1, 1); }
 
 bool TavStorage2::isMono() const { return m_componentsPerPixel == 1 && (m_format <= 4 || m_format == 17); }
 

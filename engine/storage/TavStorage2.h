@@ -148,15 +148,16 @@ public:
     void setLevel(int32_t l) { m_level = l; }
     float mipmapScale() const { return m_mipmapScale; }
     void setMipmapScale(float s) { m_mipmapScale = s; }
-    TavRect rectInDocumentSpace() const { return m_rectInDocumentSpace; }
+    // The three geometry queries of a tile first bring its tiled buffer's geometry up to date.
+    TavRect rectInDocumentSpace() const;
     void setRectInDocumentSpace(const TavRect& r);
-    TavRect untrimmedRectInDocumentSpace() const { return m_untrimmedRectInDocumentSpace; }
+    TavRect untrimmedRectInDocumentSpace() const;
     void setUntrimmedRectInDocumentSpace(const TavRect& r);
     TavRect rectInPixels() const { return m_rectInPixels; }
     void setRectInPixels(const TavRect& r) { m_rectInPixels = r; }
     TavRect untrimmedRectInPixels() const { return m_untrimmedRectInPixels; }
     void setUntrimmedRectInPixels(const TavRect& r) { m_untrimmedRectInPixels = r; }
-    TavRect textureCoords() const { return m_textureCoords; }
+    TavRect textureCoords() const;
     void setTextureCoords(const TavRect& r) { m_textureCoords = r; }
     bool isVisible() const;
     bool isFullyVisible() const;
@@ -195,6 +196,8 @@ protected:
     void releaseRAMPixelsKeepingLock();
     // Holds `bytes` real bytes as the RAM pixels while charging `chargedBytes` to the budget.
     bool allocateStandInPixels(size_t bytes, uint64_t chargedBytes);
+    // Takes freshly allocated bytes (null: out of memory, reported) as the RAM pixels.
+    bool adoptAllocation(uint8_t* data, uint64_t chargedBytes);
     void setMallocSizeInBytes(uint64_t bytes) { m_mallocSizeInBytes = bytes; }
     void markNotSwapped() { m_swapped = false; }
 
@@ -203,6 +206,7 @@ private:
 
     bool lockInRAM();
     bool lockTextureInRAM();
+    void updateTiledBufferGeometry() const;
     void unlockTextureFromRAM();
     void createFramebuffer();
     void createTexture();

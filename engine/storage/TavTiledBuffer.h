@@ -1,22 +1,173 @@
 #pragma once
-// A sparse grid of 512 x 512 tile storages of one mipmap level.
+// The pixels of one mipmap level as a sparse grid of square tile storages, keyed by location.
+// Tiles are created on demand inside the buffer rectangle of the owning mipmap buffer and
+// removed lazily when they no longer meet it. Besides the grid, the buffer assembles any
+// document rectangle into one stand-alone storage and writes such storages back, runs
+// whole-buffer pixel work and queries, and resamples itself into another buffer.
+// Main thread only.
+
+#include "platform/TavColor.h"
+#include "platform/TavGeometry.h"
+
+#include <QList>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
+class TavAuxStorage;
 class TavMipmapBuffer;
+class TavStorage2;
+struct TavPerspectiveTransform;
 
-class TavTiledBuffer {
+class TavTiledBuffer : public std::enable_shared_from_this<TavTiledBuffer> {
 public:
-    static std::shared_ptr<TavTiledBuffer> createWithLevel(int32_t level);
+    using StorageRef = std::shared_ptr<TavStorage2>;
+    using Storages = std::vector<StorageRef>;
 
+    // Tile size 512, format 5, level 0, no name, no mipmap buffer, no tiles, geometry stale.
+    static std::shared_ptr<TavTiledBuffer> create();
+    static std::shared_ptr<TavTiledBuffer> createWithLevel(int32_t level);
+    // A detached copy: the source's format, level and tiles, named "<name>cpy", no mipmap buffer.
+    static std::shared_ptr<TavTiledBuffer> createWithTiledBuffer(TavTiledBuffer& source);
+    // A copy that shares this buffer's mipmap buffer, with copies of its tiles.
+    std::shared_ptr<TavTiledBuffer> copyWithZone();
+
+    ~TavTiledBuffer();
+    TavTiledBuffer(const TavTiledBuffer&) = delete;
+    TavTiledBuffer& operator=(const TavTiledBuffer&) = delete;
+
+    // Ends every tile and the auxiliary storages; the buffer is not used afterwards.
+    void cleanup();
+
+    // Whether two rectangles share an open area; a zero-size rectangle meets the rectangles whose
+    // interior holds it. Null rectangles meet nothing.
+    static bool rectsMeet(const TavRect& a, const TavRect& b);
+
+    // --- Grid ------------------------------------------------------------------------------
+    static int64_t storageNumericKeyAtTileLocation(TavPoint location);
+    static QString storageKeyAtTileLocation(TavPoint location);
+    void addStorageAtLocation(const StorageRef& tile, TavPoint location);
+    void deleteStorage(const StorageRef& tile);
+    StorageRef storageAtLocation(TavPoint location);
+    // The tile there; else, when create is set, a new one if the location meets the buffer
+    // rectangle and auto-creation is allowed; else nullptr.
+    StorageRef storageAtLocationCreate(TavPoint location, bool create);
+    bool containsLocation(TavPoint location) const;
+    // Every tile, in no defined order.
+    Storages allStorages();
+    Storages storagesInRect(const TavRect& rect);
+    StorageRef storageAtPoint(TavPoint point);
+    void dirtenStoragesInRect(const TavRect& rect);
+    Storages dirtyStorages();
+    Storages visibleStorages();
+    Storages dirtyVisibleStorages();
+    bool isAnyVisibleStorageDirty();
+    // The existing tiles next to the tile (up to 8).
+    Storages suroudingStoragesForStorage(const TavStorage2& tile);
+    Storages dirtyVisibleStoragesWithSurroundingStorages();
+    bool containsHalfPacked();
+    TavRect gridRect() const;
+    TavRect gridRectForPixelsRect(const TavRect& rect) const;
+    QList<TavPoint> storagesLocationsInPixelsRect(const TavRect& rect) const;
+    int32_t tileSizeInDocumentSpace() const;
+
+    // --- Lazy geometry ---------------------------------------------------------------------
+    void invalidateTileData();
+    // Recomputes every tile's geometry, then creates the missing tiles and removes the useless
+    // ones (that step waits while auto-creation is blocked). Each flag is cleared first, so the
+    // geometry queries made meanwhile do not start it again.
+    void updateTileDataIfNecessary();
+    void createMissingTiles();
+    void destroyUselessTiles();
+    // Clears the pixels of every tile that lie outside the buffer rectangle.
+    void clearUselessStoragesAreas();
+
+    void copyTilesFromTiledBuffer(TavTiledBuffer& source);
+    void copyTilesFromTiledBufferPack(TavTiledBuffer& source, bool pack);
+
+    // --- Region fetch and write-back -------------------------------------------------------
+    // The pixels of rect ∩ B at this level in a new RAM storage; nullptr when that is empty.
+    StorageRef getRAMStorageWithRect(const TavRect& rect);
+    // The same into a given RAM destination (at least that size), or a new storage without one.
+    StorageRef getRAMStorageWithRectDestStorage(const TavRect& rect, const StorageRef& destination);
+    // Writes a RAM storage holding rect ∩ B back into the existing tiles (full-size buffers).
+    void applyRAMStorageWithRect(TavStorage2& storage, const TavRect& rect);
+    // Copies the pixels where the two storages' document rectangles overlap; the output must
+    // hold its pixels in RAM.
+    void ramCopyWithInputOutput(TavStorage2& input, TavStorage2& output);
+    // A RAM storage covering the whole rect (full-size buffers), padded outside B: transparent
+    // for edge mode 1, opaque black for 4, the border replicated for every other mode.
+    StorageRef getRAMStorageWithRectEdgeMode(const TavRect& rect, int64_t edgeMode);
+    // The 1 x 1 VRAM storage of the padding colour, refilled when the colour changes.
+    std::shared_ptr<TavAuxStorage> getFillVRAMStorageWithColorWithFormat(const TavColor& color, int64_t format);
+    std::shared_ptr<TavAuxStorage> getEdgeVerticalStorageWithHeightWithFormat(double height, int64_t format);
+    std::shared_ptr<TavAuxStorage> getEdgeHorizontalStorageWithWidthWithFormat(double width, int64_t format);
+
+    // --- Whole-buffer operations and colour queries ----------------------------------------
+    void clear();
+    void fillWithColor(const TavColor& color);
+    // Document units (full-size buffers); clear where there is no tile.
+    TavColor colorAtLocation(TavPoint location);
+    // Every pixel of the area row by row; clear outside the buffer rectangle.
+    QList<TavColor> colorsInArea(const TavRect& area);
+    // The alpha-weighted mean colour, opaque; clear when the area's centre has no tile.
+    TavColor averageColorInArea(const TavRect& area);
+    bool isOpaque();
+
+    // --- Resampling into another buffer ----------------------------------------------------
+    // Every existing destination tile is rewritten, resampled on the CPU from this buffer through
+    // the transform (source to destination document space).
+    void resizeWithTransformDestBufferInterpolationCheckOpaque(const TavPerspectiveTransform& transform,
+                                                              TavTiledBuffer& destination, int64_t interpolation,
+                                                              bool checkOpaque);
+    void transformDestBufferInterpolation(const TavPerspectiveTransform& transform, TavTiledBuffer& destination,
+                                          int64_t interpolation);
+    void resizeToRectDestBufferInterpolationCheckOpaque(const TavRect& rect, TavTiledBuffer& destination,
+                                                        int64_t interpolation, bool checkOpaque);
+    void resizeWithScaleDestBufferInterpolationCheckOpaque(TavPoint scale, TavTiledBuffer& destination,
+                                                           int64_t interpolation, bool checkOpaque);
+
+    // --- Plain settings --------------------------------------------------------------------
     int32_t level() const { return m_level; }
+    // Also sets the level of every existing tile.
+    void setLevel(int32_t level);
     std::shared_ptr<TavMipmapBuffer> mipmapBuffer() const { return m_mipmapBuffer.lock(); }
     void setMipmapBuffer(const std::shared_ptr<TavMipmapBuffer>& buffer) { m_mipmapBuffer = buffer; }
+    const QString& name() const { return m_name; }
+    // Also renames every existing tile "<name> l<level> #loc#<+x>x<+y>".
+    void setName(const QString& name);
+    int32_t tileSize() const { return m_tileSize; }
+    void setTileSize(int32_t size) { m_tileSize = size; }
+    int64_t format() const { return m_format; }
+    // Only tiles made later take the format.
+    void setFormat(int64_t format) { m_format = format; }
+    QString description() const;
 
 private:
-    explicit TavTiledBuffer(int32_t level) : m_level(level) {}
+    TavTiledBuffer() = default;
 
-    int32_t m_level;
+    bool autocreateBlocked() const;
+    template <class Predicate>
+    Storages storagesWhere(Predicate predicate);
+    // The resampling shared by the resize (with its opacity rules) and the plain transform.
+    void resample(const TavPerspectiveTransform& transform, TavTiledBuffer& destination, int64_t interpolation,
+                  std::optional<bool> checkOpaque);
+
+    std::unordered_map<int64_t, StorageRef> m_storages;
+    std::optional<Storages> m_allStoragesCached;
+    bool m_updateTileDataNeeded = true;
+    bool m_updateStoragesNeeded = true;
+    std::shared_ptr<TavAuxStorage> m_fillStorage;
+    TavColor m_fillStorageColor;
+    std::shared_ptr<TavAuxStorage> m_edgeVerticalStorage;
+    std::shared_ptr<TavAuxStorage> m_edgeHorizontalStorage;
+    int32_t m_tileSize = 512;
+    int32_t m_level = 0;
     std::weak_ptr<TavMipmapBuffer> m_mipmapBuffer;
+    QString m_name;
+    int64_t m_format = 5;
 };

@@ -142,7 +142,7 @@ TEST(StorageSwappable, UndoCopiesAlwaysAndTopMipmapLevelNeverWhenKept)
     s->setForUndo(false);
     s->unpreventFromSwapping();
 
-    const auto pyramid = TavMipmapBuffer::create();
+    const auto pyramid = TavMipmapBuffer::createMipmapBuffer();
     const auto level4 = TavTiledBuffer::createWithLevel(4);
     const auto level3 = TavTiledBuffer::createWithLevel(3);
     level4->setMipmapBuffer(pyramid);

@@ -1,0 +1,61 @@
+// Tiled buffers: assembling a 2048 x 2048 region from 16 tiles in main memory, and resampling a
+// 4096 x 4096 layer with the cubic kernel on the CPU.
+
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavTiledBuffer.h"
+#include "util/TavPerspectiveTransform.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace {
+
+// A full-size pyramid over the rect whose tiles all hold pixels (not one plain colour).
+std::shared_ptr<TavMipmapBuffer> paintedPyramid(const TavRect& rect)
+{
+    auto pyramid = TavMipmapBuffer::createMipmapBuffer();
+    pyramid->setRectInDocumentSpace(rect);
+    pyramid->prepareMipmapsFromLevelToLevel(1, 1);
+    for (const auto& tile : pyramid->bufferInLevel(1)->allStorages()) {
+        if (!tile->lockInRAMToWrite()) continue;
+        for (uint64_t i = 0; i < tile->sizeInBytes(); ++i) tile->data8()[i] = uint8_t(i * 7 + 3) | 0x80;
+        tile->unlock();
+    }
+    return pyramid;
+}
+
+}  // namespace
+
+static void BM_RegionFetch_RAM_2048(benchmark::State& state)
+{
+    auto pyramid = paintedPyramid(TavRect(0, 0, 2048, 2048));
+    auto buffer = pyramid->bufferInLevel(1);
+    auto destination = TavStorage2::createWithSizeColorFormat(TavSize(2048, 2048), std::nullopt, 5);
+    destination->allocRAM();
+    for (auto _ : state) {
+        buffer->getRAMStorageWithRectDestStorage(TavRect(0, 0, 2048, 2048), destination);
+        benchmark::DoNotOptimize(destination->data8()[4096]);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(destination->sizeInBytes()));
+    destination->cleanup();
+}
+BENCHMARK(BM_RegionFetch_RAM_2048)->Unit(benchmark::kMillisecond);
+
+static void BM_TiledBuffer_Transform_Cubic_4096(benchmark::State& state)
+{
+    auto source = paintedPyramid(TavRect(0, 0, 4096, 4096));
+    auto destination = TavMipmapBuffer::createMipmapBuffer();
+    destination->setRectInDocumentSpace(TavRect(0, 0, 4096, 4096));
+    destination->prepareMipmapsFromLevelToLevel(1, 1);
+    // A slight scale and shift, so every pixel takes a fractional cubic sample.
+    const TavPerspectiveTransform transform = TavPerspectiveTransformMakeRectToQuad(
+        TavPoint(0.25, 0.25), TavPoint(4096.75, 0.25), TavPoint(0.25, 4096.75), TavPoint(4096.75, 4096.75),
+        TavRect(0, 0, 4096, 4096));
+    for (auto _ : state)
+        source->bufferInLevel(1)->transformDestBufferInterpolation(transform, *destination->bufferInLevel(1), 3);
+    state.SetItemsProcessed(int64_t(state.iterations()) * 4096 * 4096);
+    state.SetBytesProcessed(int64_t(state.iterations()) * 4096 * 4096 * 4);
+}
+BENCHMARK(BM_TiledBuffer_Transform_Cubic_4096)->Unit(benchmark::kMillisecond);

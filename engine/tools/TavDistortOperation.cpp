@@ -1,0 +1,165 @@
+#include "engine/tools/TavDistortOperation.h"
+
+#include "engine/storage/TavCubicSampler.h"
+#include "engine/storage/TavLinearSampler.h"
+#include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavWriter.h"
+#include "platform/TavParallel.h"
+#include "util/TavGeomUtilities.h"
+#include "util/TavPerspectiveTransform.h"
+
+#include <cmath>
+#include <cstring>
+
+struct TavDistortOperation::Values {
+    TavPerspectiveTransform transform;
+    TavRect contentBounds;
+    int64_t interpolation = 0;
+    bool highestQuality = false;
+    bool keepEdgeColorIfPossible = false;
+};
+
+namespace {
+
+const QString kTransform = QStringLiteral("perspectiveTransform");
+const QString kContentBounds = QStringLiteral("contentBounds");
+const QString kInterpolation = QStringLiteral("interpolation");
+const QString kHighestQuality = QStringLiteral("highestQuality");
+const QString kMakeOpaque = QStringLiteral("makeOpaque");
+const QString kKeepEdgeColor = QStringLiteral("keepEdgeColorIfPossible");
+
+TavPoint mapPoint(const TavPerspectiveTransform& t, double x, double y)
+{
+    double w = t.m20 * x + t.m21 * y + t.m22;
+    if (w == 0) w = 1;
+    return {(t.m00 * x + t.m01 * y + t.m02) / w, (t.m10 * x + t.m11 * y + t.m12) / w};
+}
+
+// Whether the level's corner images keep the axes (possibly swapped): scales, translations,
+// mirrors and quarter turns do; other rotations, skews and perspective do not.
+bool keepsAxes(const TavPoint q[4])
+{
+    const auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-6; };
+    const bool swapped = same(q[0].x, q[1].x) && same(q[2].x, q[3].x) && same(q[0].y, q[2].y) && same(q[1].y, q[3].y);
+    const bool kept = same(q[0].x, q[2].x) && same(q[1].x, q[3].x) && same(q[0].y, q[1].y) && same(q[2].y, q[3].y);
+    return swapped || kept;
+}
+
+// Moves a sample within half a pixel of a content edge to the nearest pixel centre on its own
+// side, so interpolation never blends the content with what lies outside it.
+double keepInside(double v, double low, double high)
+{
+    if (v >= low - 0.5 && v < low) v = low - 0.5;
+    else if (v >= low && v < low + 0.5) v = low + 0.5;
+    if (v >= high - 0.5 && v < high) v = high - 0.5;
+    else if (v >= high && v < high + 0.5) v = high + 0.5;
+    return v;
+}
+
+}  // namespace
+
+TavDistortOperation::Values TavDistortOperation::valuesFromParameters() const
+{
+    const QVariantMap& p = parameters();
+    Values v;
+    v.transform = p.value(kTransform).value<TavPerspectiveTransform>();
+    v.contentBounds = p.value(kContentBounds).value<TavRect>();
+    v.interpolation = p.value(kInterpolation).toLongLong();
+    v.highestQuality = p.value(kHighestQuality).toBool();
+    v.keepEdgeColorIfPossible = p.value(kKeepEdgeColor).toBool();
+    return v;
+}
+
+bool TavDistortOperation::allowGPUProcessing() const { return !parameters().value(kHighestQuality).toBool(); }
+
+TavRect TavDistortOperation::sourceRectFromRectInLevel(const TavRect& rect, int level) const
+{
+    const Values v = valuesFromParameters();
+    const QList<TavPoint> content =
+        TavPointsApplyPerspectiveTransform(TavPolygonFromRect(v.contentBounds), v.transform);
+    const QList<TavPoint> reached = TavPolygonIntersection(TavPolygonFromRect(rect.insetBy(-1, -1)), content);
+    if (reached.size() < 2) return TavRect::zero();
+    const TavRect needed =
+        TavBoundingRectOfPoints(TavPointsApplyPerspectiveTransform(reached, TavPerspectiveTransformInvert(v.transform)));
+    int margin = int(std::ldexp(1.0, level - 1));
+    if (v.interpolation >= 3) margin *= 2;
+    const TavRect source = needed.insetBy(-margin, -margin).intersection(v.contentBounds).integral();
+    return source.isNull() ? TavRect::zero() : source;
+}
+
+void TavDistortOperation::processCPU()
+{
+    const StorageRef& input = inputStorage1();
+    const StorageRef& output = outputStorage();
+    if (!input || !output || !output->data8()) return;
+    const Values v = valuesFromParameters();
+    if (parameters().contains(kMakeOpaque)) m_makeOpaque = parameters().value(kMakeOpaque).toBool();
+    const bool makeOpaque = m_makeOpaque;
+
+    // The transform in the pixels of the input's level, and its inverse for sampling.
+    const double s = valueForMipmapLevel(1, mipmapLevelOfInputStorage());
+    TavPoint q[4];
+    const TavPoint corners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        const TavPoint p = mapPoint(v.transform, corners[i].x, corners[i].y);
+        q[i] = TavPoint(p.x * s, p.y * s);
+    }
+    const TavPerspectiveTransform toSource = TavPerspectiveTransformInvert(
+        TavPerspectiveTransformMakeRectToQuad(q[0], q[1], q[2], q[3], TavRect(0, 0, s, s)));
+    const bool keepEdge = v.keepEdgeColorIfPossible && keepsAxes(q);
+    const TavRect bounds(v.contentBounds.origin.x * s, v.contentBounds.origin.y * s, v.contentBounds.size.width * s,
+                         v.contentBounds.size.height * s);
+
+    const TavPoint u = output->untrimmedRectInPixels().origin;
+    const TavPoint in = input->rectInPixels().origin;
+    const TavRect inside = output->rectInPixels().offsetBy(-u.x, -u.y);
+    const int width = output->width();
+    const auto sourceOf = [&](int j, int i) { return mapPoint(toSource, j + u.x + 0.5, i + u.y + 0.5); };
+
+    if (input->format() == 5 && output->format() == 5 && (!v.highestQuality || v.interpolation == 1)) {
+        // Nearest RGBA 8-bit: a 32-bit copy per pixel, straight from the raw rows.
+        TavParallel::apply(size_t(output->height()), [&](size_t row) {
+            const int i = int(row);
+            auto* target = reinterpret_cast<uint32_t*>(output->data8() + size_t(i) * size_t(output->bytesPerRow()));
+            for (int j = 0; j < width; ++j) {
+                const TavPoint p = sourceOf(j, i);
+                const double column = std::round(p.x - in.x - 0.5), line = std::round(p.y - in.y - 0.5);
+                uint32_t pixel = 0;
+                if (column >= 0 && column < input->width() && line >= 0 && line < input->height())
+                    std::memcpy(&pixel, input->data8() + size_t(line) * size_t(input->bytesPerRow()) + size_t(column) * 4, 4);
+                target[j] = pixel;
+            }
+        });
+        return;
+    }
+
+    const std::unique_ptr<TavSampler> sampler = TavSamplerClassForInterpolation(v.interpolation)(*input);
+    TavWriter writer(*output);
+    const auto run = [&](auto&& sample) {
+        TavParallel::apply(size_t(output->height()), [&](size_t row) {
+            const int i = int(row);
+            const bool rowInside = i >= inside.minY() && i < inside.maxY();
+            for (int j = 0; j < width; ++j) {
+                if (!rowInside || j < inside.minX() || j >= inside.maxX()) {
+                    writer.storePixel(0, j, i);
+                    continue;
+                }
+                TavPoint p = sourceOf(j, i);
+                if (keepEdge) {
+                    p.x = keepInside(p.x, bounds.minX(), bounds.maxX());
+                    p.y = keepInside(p.y, bounds.minY(), bounds.maxY());
+                }
+                uint32_t pixel = sample(p.x - in.x, p.y - in.y);
+                if (makeOpaque) pixel |= 0xFF000000u;
+                writer.storePixel(pixel, j, i);
+            }
+        });
+    };
+    // The concrete samplers inline their per-pixel read; nearest goes through the edge mode.
+    if (const auto* cubic = dynamic_cast<const TavCubicSampler*>(sampler.get()))
+        run([cubic](double x, double y) { return cubic->sampleAt(x, y); });
+    else if (const auto* linear = dynamic_cast<const TavLinearSampler*>(sampler.get()))
+        run([linear](double x, double y) { return linear->sampleAt(x, y); });
+    else
+        run([&sampler](double x, double y) { return sampler->sampleAtXAndY(x, y); });
+}

@@ -1,0 +1,162 @@
+#include "TilesTestSupport.h"
+
+#include "engine/storage/TavAuxStorage.h"
+#include "platform/TavBreadcrumbs.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace tilestest;
+
+namespace {
+
+constexpr uint32_t kRed = rgba(255, 0, 0, 255);
+
+// One 1024 x 1024 layer of four tiles painted with position colours.
+class RegionFetch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pyramid = makePyramid(TavRect(0, 0, 1024, 1024));
+        buffer = pyramid->bufferInLevel(1);
+        paint(*buffer, positionColor);
+    }
+    std::shared_ptr<TavMipmapBuffer> pyramid;
+    std::shared_ptr<TavTiledBuffer> buffer;
+};
+
+}  // namespace
+
+TEST_F(RegionFetch, RamFetchAssemblesTilesAndCutsToTheBuffer)
+{
+    const auto fetched = buffer->getRAMStorageWithRect(TavRect(500, 500, 600, 30));
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(fetched->size(), TavSize(524, 30));
+    EXPECT_EQ(fetched->name(), "RAM Storage");
+    EXPECT_FALSE(fetched->plainColor());
+    for (const auto& [x, y] : {std::pair{0, 0}, {11, 11}, {12, 12}, {523, 29}})
+        EXPECT_EQ(pixelOf(*fetched, x, y), positionColor(500 + x, 500 + y)) << x << "," << y;
+    fetched->cleanup();
+    EXPECT_EQ(buffer->getRAMStorageWithRect(TavRect(2000, 0, 10, 10)), nullptr);
+}
+
+TEST(RegionFetchLevels, RamFetchAtLevel3HasTheLevelsPixelSize)
+{
+    auto pyramid = makePyramid(TavRect(0, 0, 4096, 4096), 3);
+    const auto fetched = pyramid->bufferInLevel(3)->getRAMStorageWithRect(TavRect(0, 0, 4096, 4096));
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(fetched->size(), TavSize(1024, 1024));
+    fetched->cleanup();
+}
+
+TEST_F(RegionFetch, WriteBackLocksWholeTilesForWritingOnly)
+{
+    const auto region = buffer->getRAMStorageWithRect(TavRect(0, 0, 1024, 700));
+    ASSERT_TRUE(region);
+    for (int y = 0; y < 700; ++y)
+        for (int x = 0; x < 1024; ++x) std::memcpy(region->data8() + y * region->bytesPerRow() + x * 4, &kRed, 4);
+
+    // Tile (0, 0) is covered whole: its swap file is never read, so losing it goes unnoticed.
+    // Tile (0, 1) is covered in part: its old pixels must be read.
+    const auto whole = buffer->storageAtLocation(TavPoint(0, 0));
+    const auto part = buffer->storageAtLocation(TavPoint(0, 1));
+    ASSERT_TRUE(whole->swap());
+    ASSERT_TRUE(part->swap());
+    QFile::remove(whole->swapPath());
+    QStringList lines;
+    TavBreadcrumbs::setObserver([&lines](const QString& l) { lines << l; });
+    buffer->applyRAMStorageWithRect(*region, TavRect(0, 0, 1024, 700));
+    TavBreadcrumbs::setObserver({});
+    region->cleanup();
+
+    EXPECT_TRUE(lines.isEmpty()) << lines.join('\n').toStdString();
+    EXPECT_TRUE(whole->dirty());
+    EXPECT_EQ(tilePixel(*buffer, 100, 699), kRed);
+    EXPECT_EQ(tilePixel(*buffer, 100, 700), positionColor(100, 700));
+}
+
+TEST_F(RegionFetch, EdgeModesPadOutsideTheBuffer)
+{
+    pyramid->setRectInDocumentSpace(TavRect(0, 0, 512, 512));
+    struct Case {
+        int64_t mode;
+        uint32_t left;   // expected at column 0 of row 7
+    };
+    for (const Case c : {Case{1, 0}, Case{2, positionColor(0, 7)}, Case{3, positionColor(0, 7)}, Case{4, rgba(0, 0, 0, 255)}}) {
+        const auto fetched = buffer->getRAMStorageWithRectEdgeMode(TavRect(-10, 0, 532, 512), c.mode);
+        EXPECT_EQ(fetched->name(), "RAM buffer");
+        EXPECT_EQ(fetched->size(), TavSize(532, 512));
+        EXPECT_EQ(fetched->textureCoords(), TavRect(10.0 / 532, 0, 512.0 / 532, 1));
+        EXPECT_EQ(pixelOf(*fetched, 0, 7), c.left) << c.mode;
+        EXPECT_EQ(pixelOf(*fetched, 9, 7), c.left) << c.mode;
+        EXPECT_EQ(pixelOf(*fetched, 10, 7), positionColor(0, 7)) << c.mode;
+        EXPECT_EQ(pixelOf(*fetched, 531, 7), c.mode == 1 || c.mode == 4 ? c.left : positionColor(511, 7)) << c.mode;
+        fetched->cleanup();
+    }
+}
+
+TEST_F(RegionFetch, ClampedCornersTakeTheCornerPixels)
+{
+    pyramid->setRectInDocumentSpace(TavRect(0, 0, 512, 512));
+    const auto fetched = buffer->getRAMStorageWithRectEdgeMode(TavRect(-4, -4, 520, 520), 2);
+    EXPECT_EQ(pixelOf(*fetched, 0, 0), positionColor(0, 0));
+    EXPECT_EQ(pixelOf(*fetched, 519, 0), positionColor(511, 0));
+    EXPECT_EQ(pixelOf(*fetched, 0, 519), positionColor(0, 511));
+    EXPECT_EQ(pixelOf(*fetched, 519, 519), positionColor(511, 511));
+    EXPECT_EQ(pixelOf(*fetched, 2, 300), positionColor(0, 296));
+    fetched->cleanup();
+}
+
+// New RAM storages start zeroed, and a rect that misses the buffer has no border to replicate.
+TEST_F(RegionFetch, UncoveredPartsAndMissedRectsAreClear)
+{
+    const auto missed = buffer->getRAMStorageWithRectEdgeMode(TavRect(3000, 3000, 64, 32), 2);
+    ASSERT_TRUE(missed->data8());
+    EXPECT_EQ(missed->size(), TavSize(64, 32));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(pixelOf(*missed, x, y), 0u);
+    missed->cleanup();
+
+    pyramid->setBlockAutocreateStorages(true);
+    pyramid->setRectInDocumentSpace(TavRect(0, 0, 1536, 1024));
+    const auto fetched = buffer->getRAMStorageWithRect(TavRect(1000, 0, 536, 8));
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(pixelOf(*fetched, 23, 0), positionColor(1023, 0));
+    EXPECT_EQ(pixelOf(*fetched, 24, 0), 0u);
+    EXPECT_EQ(pixelOf(*fetched, 535, 7), 0u);
+    fetched->cleanup();
+}
+
+TEST_F(RegionFetch, EmptyTilesClearAReusedDestination)
+{
+    buffer->storageAtLocation(TavPoint(1, 0))->fillWithColor(TavColor::clear());
+    const auto destination = TavStorage2::createWithSizeColorFormat(TavSize(1024, 8), std::nullopt, 5);
+    destination->allocRAM();
+    std::memset(destination->data8(), 0x7F, destination->sizeInBytes());
+    EXPECT_EQ(buffer->getRAMStorageWithRectDestStorage(TavRect(0, 0, 1024, 8), destination), destination);
+    EXPECT_EQ(pixelOf(*destination, 511, 3), positionColor(511, 3));
+    EXPECT_EQ(pixelOf(*destination, 512, 3), 0u);
+    EXPECT_EQ(pixelOf(*destination, 1023, 7), 0u);
+    destination->cleanup();
+}
+
+TEST_F(RegionFetch, FillStorageFollowsTheLatestColour)
+{
+    const auto fill = buffer->getFillVRAMStorageWithColorWithFormat(TavColor::clear(), 5);
+    EXPECT_EQ(fill->name(), "Fill storage");
+    EXPECT_EQ(buffer->getFillVRAMStorageWithColorWithFormat(TavColor::black(), 5), fill);
+    EXPECT_EQ(fill->plainColor(), TavColor::black());
+    EXPECT_EQ(buffer->getFillVRAMStorageWithColorWithFormat(TavColor::clear(), 5), fill);
+    ASSERT_TRUE(fill->lockInRAMToRead());
+    EXPECT_EQ(pixelOf(*fill, 0, 0), 0u);
+    fill->unlock();
+    EXPECT_NE(buffer->getFillVRAMStorageWithColorWithFormat(TavColor::clear(), 1), fill);
+
+    const auto column = buffer->getEdgeVerticalStorageWithHeightWithFormat(532, 5);
+    EXPECT_EQ(column->size(), TavSize(1, 532));
+    EXPECT_EQ(column->name(), "Edge Vert storage");
+    EXPECT_EQ(buffer->getEdgeVerticalStorageWithHeightWithFormat(532, 5), column);
+    EXPECT_NE(buffer->getEdgeVerticalStorageWithHeightWithFormat(533, 5), column);
+    EXPECT_EQ(buffer->getEdgeHorizontalStorageWithWidthWithFormat(40, 5)->size(), TavSize(40, 1));
+}

@@ -1,0 +1,101 @@
+#include "TilesTestSupport.h"
+
+#include "engine/tools/TavDistortOperation.h"
+#include "util/TavPerspectiveTransform.h"
+
+#include <gtest/gtest.h>
+
+using namespace tilestest;
+
+namespace {
+
+std::shared_ptr<TavDistortOperation> distortion(const TavPerspectiveTransform& t, const TavRect& content, int64_t interpolation)
+{
+    auto op = TavOperation2::createOperation<TavDistortOperation>();
+    op->setParameterForName(QVariant::fromValue(t), "perspectiveTransform");
+    op->setParameterForName(QVariant::fromValue(content), "contentBounds");
+    op->setParameterForName(qlonglong(interpolation), "interpolation");
+    op->setParameterForName(true, "highestQuality");
+    return op;
+}
+
+uint32_t alphaOf(uint32_t p) { return p >> 24; }
+
+}  // namespace
+
+TEST(Distortion, SourceRectGrowsByOnePixelOfTheLevelDoubledForCubic)
+{
+    const auto identity = TavPerspectiveTransformMakeTranslation(0, 0);
+    const TavRect content(0, 0, 2048, 2048);
+    struct Case {
+        int level;
+        int64_t interpolation;
+        double margin;
+    };
+    for (const Case c : {Case{0, 2, 0}, Case{1, 2, 1}, Case{2, 1, 2}, Case{0, 3, 0}, Case{1, 4, 2}, Case{2, 5, 4}}) {
+        const auto op = distortion(identity, content, c.interpolation);
+        // The output rect grows by 1 before it is mapped back, so the margin comes on top of that.
+        EXPECT_EQ(op->sourceRectFromRectInLevel(TavRect(512, 512, 512, 512), c.level),
+                  TavRect(511, 511, 514, 514).insetBy(-c.margin, -c.margin))
+            << c.level << " " << c.interpolation;
+    }
+    const auto op = distortion(identity, content, 3);
+    EXPECT_EQ(op->sourceRectFromRectInLevel(TavRect(0, 0, 512, 512), 1), TavRect(0, 0, 515, 515));
+    EXPECT_EQ(op->sourceRectFromRectInLevel(TavRect(5000, 0, 512, 512), 1), TavRect::zero());
+}
+
+class Resample : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        source = makePyramid(TavRect(0, 0, 2000, 1000));
+        paint(*source->bufferInLevel(1), [](int x, int y) { return rgba(uint32_t(x) / 8, uint32_t(y) / 4, 77, 255); });
+        destination = makePyramid(TavRect(0, 0, 1000, 500));
+    }
+    std::shared_ptr<TavMipmapBuffer> source;
+    std::shared_ptr<TavMipmapBuffer> destination;
+};
+
+TEST_F(Resample, HalfScaleFillsTheScaledRectangle)
+{
+    auto out = destination->bufferInLevel(1);
+    source->bufferInLevel(1)->resizeWithScaleDestBufferInterpolationCheckOpaque(TavPoint(0.5, 0.5), *out, 2, false);
+    // Pixel (x, y) of the result averages source pixels (2x, 2y) and (2x + 1, 2y + 1).
+    EXPECT_EQ(tilePixel(*out, 300, 200), rgba(600 / 8, 400 / 4, 77, 255));
+    EXPECT_EQ(tilePixel(*out, 700, 300), rgba(1400 / 8, 600 / 4, 77, 255));
+    EXPECT_EQ(alphaOf(tilePixel(*out, 999, 499)), 255u);
+    EXPECT_EQ(alphaOf(tilePixel(*out, 0, 0)), 255u);
+    // Tile (1, 0) ends at the buffer's right edge: beyond it nothing is written.
+    EXPECT_EQ(tilePixel(*out, 1000 - 512 + 511, 5) >> 24, 255u);
+}
+
+TEST_F(Resample, CheckOpaqueKeepsAnOpaqueSourceOpaqueToItsLastPixels)
+{
+    auto out = destination->bufferInLevel(1);
+    destination->setRectInDocumentSpace(TavRect(0, 0, 667, 333));
+    source->bufferInLevel(1)->resizeToRectDestBufferInterpolationCheckOpaque(TavRect(0, 0, 667, 333), *out, 3, true);
+    for (const auto& [x, y] : {std::pair{666, 0}, {0, 332}, {666, 332}, {333, 166}})
+        EXPECT_EQ(alphaOf(tilePixel(*out, x, y)), 255u) << x << "," << y;
+    // Outside the destination's rectangle a tile is transparent.
+    EXPECT_EQ(tilePixel(*out, 667, 0), 0u);
+
+    // Without the opacity rules the outermost pixels blend with the transparency outside.
+    source->bufferInLevel(1)->transformDestBufferInterpolation(
+        TavPerspectiveTransformMakeRectToQuad(TavPoint(0.45, 0.45), TavPoint(667.45, 0.45), TavPoint(0.45, 333.45),
+                                              TavPoint(667.45, 333.45), TavRect(0, 0, 2000, 1000)),
+        *out, 2);
+    EXPECT_LT(alphaOf(tilePixel(*out, 0, 100)), 255u);
+    EXPECT_EQ(alphaOf(tilePixel(*out, 300, 100)), 255u);
+}
+
+TEST_F(Resample, NearestTransformCopiesPixelsAndLeavesUnreachedTilesClear)
+{
+    auto out = destination->bufferInLevel(1);
+    // Move the content 700 to the right and 300 down: tile (0, 0) of the destination keeps
+    // only its lower right corner.
+    source->bufferInLevel(1)->transformDestBufferInterpolation(TavPerspectiveTransformMakeTranslation(700, 300), *out, 1);
+    EXPECT_EQ(tilePixel(*out, 699, 300), 0u);
+    EXPECT_EQ(tilePixel(*out, 700, 300), rgba(0, 0, 77, 255));
+    EXPECT_EQ(tilePixel(*out, 900, 450), rgba(200 / 8, 150 / 4, 77, 255));
+    EXPECT_EQ(tilePixel(*out, 100, 100), 0u);
+}
