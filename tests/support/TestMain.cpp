@@ -9,6 +9,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
+
+namespace {
+// Mesa's driver keeps a few allocations for the life of the process; when it is unloaded at exit,
+// the leak checker can no longer name their module and no suppression matches them. Keeping the
+// driver loaded lets the suppressions file do its job.
+void keepGLDriversLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+}  // namespace
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
@@ -22,5 +42,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Tavlora"));
     QGuiApplication::setApplicationName(QStringLiteral("TavloraTests"));
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    keepGLDriversLoaded();
+    return result;
 }

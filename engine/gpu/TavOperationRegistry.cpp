@@ -1,0 +1,20 @@
+#include "engine/gpu/TavOperationRegistry.h"
+
+std::map<QString, TavOperation2::Factory>& TavOperationRegistry::factories()
+{
+    // Built on first use, so registrations from any file's static initialisation find it.
+    static std::map<QString, TavOperation2::Factory> registered;
+    return registered;
+}
+
+bool TavOperationRegistry::registerOperationWithNameFactory(const QString& name, TavOperation2::Factory factory)
+{
+    if (!factory) return false;
+    return factories().emplace(name, factory).second;
+}
+
+std::shared_ptr<TavOperation2> TavOperationRegistry::createOperationWithName(const QString& name)
+{
+    const auto found = factories().find(name);
+    return found == factories().end() ? nullptr : found->second();
+}

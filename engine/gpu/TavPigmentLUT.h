@@ -1,0 +1,60 @@
+#pragma once
+// Pigment mixing: colours are mixed as paints mix (blue and yellow make green), not as light adds.
+//
+// A colour is taken into concentrations A, B, C, D (summing to 1) of four pigments through the
+// forward table, mixed there, and brought back to a colour through the reverse table, which the
+// mixing polynomial fills. Both tables live in one storage that shaders sample in texture unit 1
+// with linear filtering:
+//
+//   rows    0 … 511,  columns 0 … 511    forward table: 8 x 8 tiles of 64 x 64; tile = blue step,
+//                                         x = red step, y = green step; texel (A, B, C, 1)
+//   rows 1728 … 3455, columns 0 … 1727   reverse table: 12 x 12 tiles of 144 x 144; tile = C step,
+//                                         x = A step, y = B step; texel (R, G, B, 1)
+//
+// What the operation framework uses:
+//   pigmentLUTStorage()       the one shared table storage (the process-wide "shared LUT storage")
+//   pigmentFunctionsSource()  the GLSL text that replaces "_PIGMENT_FUNCTIONS_" in fragment shaders;
+//                             it declares the sampler "inputImageTexturePigmentLUT" itself
+//
+// The forward table's values come from tools/pigment-lut, which fits them to the polynomial and
+// writes the PNG that the binary carries. Main thread only.
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class QImage;
+class TavStorage2;
+
+class TavPigmentLUT {
+public:
+    static constexpr int kTableWidth = 1728;
+    static constexpr int kTableHeight = 3456;
+    static constexpr int kTableFormat = 6;
+    static constexpr int kForwardSize = 512;
+    static constexpr int kReverseSteps = 144;
+    static constexpr int kReverseTilesPerRow = 12;
+
+    // The table storage (1728 x 3456, RGBA half float, in a texture): built on the first call and
+    // kept until the process ends. Throws TavException when its pixels cannot be had.
+    static std::shared_ptr<TavStorage2> pigmentLUTStorage();
+
+    // The forward table as a 512 x 512 RGBA8888 image (alpha 255): concentrations as 8-bit fractions.
+    static QImage pigmentLUTImage();
+    // The forward table's PNG bytes, built into the binary.
+    static QByteArray loadHardCodedPigmentLUT();
+
+    // Copies a locked 8-bit RGBA source into the top-left corner of a locked half-float RGBA
+    // destination: (R, G, B) / 255 truncated to half, alpha 1.
+    static void loadLUTDestStorage(const TavStorage2& source, TavStorage2& dest);
+    // Fills the reverse table into the bottom half of a locked 1728 x 3456 half-float RGBA storage.
+    static void generateRevLUT(TavStorage2& storage);
+
+    // The mixing polynomial: the colour (R, G, B) of concentrations A, B, C and D = 1 − A − B − C.
+    // Concentrations that sum above 1 are scaled to sum to 1 (D = 0).
+    static std::array<float, 3> mixedColorForConcentrations(float a, float b, float c);
+
+    static QString pigmentFunctionsSource();
+};

@@ -1,0 +1,257 @@
+#include "engine/layers/TavNode3.h"
+
+#include "engine/gpu/TavOperation2.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// Identifiers are unique in the process and never reused.
+int32_t s_nextIdentifier = 1000;
+
+// One visited list shared by every walk (walks are never re-entered); it keeps identifiers, not
+// nodes, and its room is reused from walk to walk.
+std::vector<int32_t>& visitedIdentifiers()
+{
+    static std::vector<int32_t> visited = [] {
+        std::vector<int32_t> v;
+        v.reserve(1000);
+        return v;
+    }();
+    return visited;
+}
+
+// Depth first, pre-order; a node already visited (reached again through a shared node) is skipped.
+template <typename Neighbours>
+void walk(const TavNode3::Ptr& node, const Neighbours& neighbours, TavNode3::List& result)
+{
+    std::vector<int32_t>& visited = visitedIdentifiers();
+    if (std::find(visited.begin(), visited.end(), node->identifier()) != visited.end()) return;
+    result.push_back(node);
+    visited.push_back(node->identifier());
+    for (const TavNode3::Ptr& next : neighbours(*node)) walk(next, neighbours, result);
+}
+
+// The cached walk when there is one, else a fresh walk that is then cached.
+template <typename Neighbours>
+TavNode3::List cachedWalk(const TavNode3::Ptr& start, std::vector<std::weak_ptr<TavNode3>>& cache,
+                          const Neighbours& neighbours)
+{
+    TavNode3::List result;
+    if (cache.empty()) {
+        visitedIdentifiers().clear();
+        walk(start, neighbours, result);
+        cache.assign(result.begin(), result.end());
+        return result;
+    }
+    result.reserve(cache.size());
+    for (const std::weak_ptr<TavNode3>& cached : cache)
+        if (TavNode3::Ptr node = cached.lock()) result.push_back(std::move(node));
+    return result;
+}
+
+// Inputs are compared level by level before descending, so a near input wins over a deep one.
+TavNode3::Ptr findUpstream(const TavNode3& node, int32_t identifier)
+{
+    for (const TavNode3::Ptr& child : node.childNodes())
+        if (child->identifier() == identifier) return child;
+    for (const TavNode3::Ptr& child : node.childNodes())
+        if (TavNode3::Ptr found = findUpstream(*child, identifier)) return found;
+    return nullptr;
+}
+
+TavNode3::Ptr childAt(const TavNode3::List& children, size_t index)
+{
+    return index < children.size() ? children[index] : nullptr;
+}
+
+}  // namespace
+
+TavNode3::TavNode3() : m_identifier(s_nextIdentifier++), m_name(QStringLiteral("Default Node")) {}
+
+TavNode3::Ptr TavNode3::createNode() { return Ptr(new TavNode3); }
+
+TavNode3::~TavNode3()
+{
+    // Nobody holds this node any more, so no consumer lists it; its inputs forget it.
+    for (const Ptr& child : m_childNodes) child->removeParent(this);
+}
+
+void TavNode3::setOperation(const std::shared_ptr<TavOperation2>& operation)
+{
+    m_operation = operation;
+    if (m_operation) m_operation->setNode(shared_from_this());
+}
+
+void TavNode3::setMipmapBuffer(const std::shared_ptr<TavMipmapBuffer>& buffer)
+{
+    m_mipmapBuffer = buffer;
+    m_cachedParentNodeWithMipmapBuffer.reset();
+}
+
+TavNode3::List TavNode3::parentNodes() const
+{
+    List parents;
+    parents.reserve(m_parentNodes.size());
+    for (const std::weak_ptr<TavNode3>& parent : m_parentNodes)
+        if (Ptr node = parent.lock()) parents.push_back(std::move(node));
+    return parents;
+}
+
+TavNode3::Ptr TavNode3::lastParent() const
+{
+    for (auto it = m_parentNodes.rbegin(); it != m_parentNodes.rend(); ++it)
+        if (Ptr node = it->lock()) return node;
+    return nullptr;
+}
+
+bool TavNode3::hasParent() const { return lastParent() != nullptr; }
+TavNode3::Ptr TavNode3::firstChild() const { return childAt(m_childNodes, 0); }
+TavNode3::Ptr TavNode3::secondChild() const { return childAt(m_childNodes, 1); }
+TavNode3::Ptr TavNode3::lastChild() const { return m_childNodes.empty() ? nullptr : m_childNodes.back(); }
+
+TavNode3::Ptr TavNode3::topNode()
+{
+    if (Ptr cached = m_cachedTopNode.lock()) return cached;
+    Ptr node = shared_from_this();
+    while (Ptr parent = node->lastParent()) node = std::move(parent);
+    m_cachedTopNode = node;
+    return node;
+}
+
+TavNode3::Ptr TavNode3::thisOrChildNodeWithMipmapBuffer()
+{
+    Ptr node = shared_from_this();
+    while (!node->hasMipmapBuffer() && node->hasChild()) node = node->firstChild();
+    return node->hasMipmapBuffer() ? node : nullptr;
+}
+
+TavNode3::Ptr TavNode3::thisOrParentNodeWithMipmapBuffer()
+{
+    if (Ptr cached = m_cachedParentNodeWithMipmapBuffer.lock()) return cached;
+    Ptr node = shared_from_this();
+    while (!node->hasMipmapBuffer()) {
+        node = node->lastParent();
+        if (!node) return nullptr;
+    }
+    m_cachedParentNodeWithMipmapBuffer = node;
+    return node;
+}
+
+TavNode3::List TavNode3::allChildrenIncludingSelf()
+{
+    return cachedWalk(shared_from_this(), m_cachedAllChildren,
+                      [](const TavNode3& node) -> const List& { return node.m_childNodes; });
+}
+
+TavNode3::List TavNode3::allParentsIncludingSelf()
+{
+    return cachedWalk(shared_from_this(), m_cachedAllParents,
+                      [](const TavNode3& node) { return node.parentNodes(); });
+}
+
+TavNode3::Ptr TavNode3::getNodeByIdentifier(int32_t identifier) { return findUpstream(*topNode(), identifier); }
+
+void TavNode3::connectToParentNode(const Ptr& parent)
+{
+    const Ptr self = shared_from_this();
+    List& siblings = parent->m_childNodes;
+    if (std::find(siblings.begin(), siblings.end(), self) == siblings.end()) siblings.push_back(self);
+    if (std::none_of(m_parentNodes.begin(), m_parentNodes.end(),
+                     [&](const std::weak_ptr<TavNode3>& p) { return p.lock() == parent; }))
+        m_parentNodes.push_back(parent);
+    clearCaches();
+    parent->clearCaches();
+}
+
+// An edge change forgets the caches of both its ends. Disconnections forget them while the edge
+// still exists, so that the cached top nodes that ran through it are forgotten too.
+void TavNode3::disconnectFromParentNode(const Ptr& parent)
+{
+    const Ptr self = shared_from_this();  // the consumer may hold the last reference
+    clearCaches();
+    parent->clearCaches();
+    std::erase(parent->m_childNodes, self);
+    removeParent(parent.get());
+}
+
+void TavNode3::disconnectChildNode(const Ptr& child)
+{
+    const Ptr keep = child;  // the argument may be an element of the list changed below
+    clearCaches();
+    keep->clearCaches();
+    std::erase(m_childNodes, keep);
+    keep->removeParent(this);
+}
+
+void TavNode3::disconnectFromAllParents()
+{
+    const Ptr self = shared_from_this();
+    clearCaches();
+    for (const Ptr& parent : parentNodes()) {
+        parent->clearCaches();
+        std::erase(parent->m_childNodes, self);
+    }
+    m_parentNodes.clear();
+}
+
+void TavNode3::disconnectAllChildren()
+{
+    clearCaches();
+    for (const Ptr& child : m_childNodes) {
+        child->clearCaches();
+        child->removeParent(this);
+    }
+    m_childNodes.clear();
+}
+
+void TavNode3::disconnect()
+{
+    disconnectAllChildren();
+    disconnectFromAllParents();
+}
+
+void TavNode3::moveToTopInParentNode(const Ptr& parent)
+{
+    List& siblings = parent->m_childNodes;
+    const auto it = std::find(siblings.begin(), siblings.end(), shared_from_this());
+    if (it == siblings.end())
+        throw std::invalid_argument("moveToTopInParentNode: the node is not an input of the parent");
+    std::rotate(siblings.begin(), it, it + 1);
+}
+
+// Also drops consumer entries whose node no longer exists.
+void TavNode3::removeParent(const TavNode3* parent)
+{
+    std::erase_if(m_parentNodes, [parent](const std::weak_ptr<TavNode3>& p) {
+        const Ptr node = p.lock();
+        return !node || node.get() == parent;
+    });
+}
+
+void TavNode3::clearCaches()
+{
+    m_cachedTopNode.reset();
+    m_cachedParentNodeWithMipmapBuffer.reset();
+    m_cachedAllChildren.clear();
+    m_cachedAllParents.clear();
+    for (const Ptr& parent : parentNodes()) parent->m_cachedTopNode.reset();
+    for (const Ptr& child : m_childNodes) child->m_cachedTopNode.reset();
+}
+
+void TavNode3::cleanup()
+{
+    const Ptr self = shared_from_this();
+    disconnect();
+    m_operation.reset();
+    m_mipmapBuffer.reset();
+}
+
+QString TavNode3::description() const
+{
+    QString text = m_name + QStringLiteral(" Node") + QStringLiteral(" id: %1").arg(m_identifier);
+    if (hasMipmapBuffer()) text += QStringLiteral(" *BUF*");
+    const QString className = m_operation ? m_operation->className() : QStringLiteral("(null)");
+    return text + QStringLiteral(" operation:") + className;
+}

@@ -1,0 +1,119 @@
+#pragma once
+// One node of a document's processing graph: an operation, optionally the mipmap buffer that
+// stores its output, its ordered inputs (children) and its consumers (parents).
+//
+// Ownership follows the data flow backwards: a consumer holds its inputs strongly and an input
+// knows its consumers weakly, so a graph is kept alive from its top node. Edges are stored on
+// both ends. Main thread only.
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TavMipmapBuffer;
+class TavOperation2;
+
+class TavNode3 : public std::enable_shared_from_this<TavNode3> {
+public:
+    using Ptr = std::shared_ptr<TavNode3>;
+    using List = std::vector<Ptr>;
+
+    // A new unconnected node named "Default Node" with the next process-wide identifier.
+    static Ptr createNode();
+    ~TavNode3();
+
+    TavNode3(const TavNode3&) = delete;
+    TavNode3& operator=(const TavNode3&) = delete;
+
+    int32_t identifier() const { return m_identifier; }
+    void setIdentifier(int32_t v) { m_identifier = v; }
+    const QString& name() const { return m_name; }
+    void setName(const QString& name) { m_name = name; }
+
+    const std::shared_ptr<TavOperation2>& operation() const { return m_operation; }
+    // Also makes this node the operation's node.
+    void setOperation(const std::shared_ptr<TavOperation2>& operation);
+    // An operation parked while a substitute is installed.
+    const std::shared_ptr<TavOperation2>& operationBak() const { return m_operationBak; }
+    void setOperationBak(const std::shared_ptr<TavOperation2>& operation) { m_operationBak = operation; }
+
+    const std::shared_ptr<TavMipmapBuffer>& mipmapBuffer() const { return m_mipmapBuffer; }
+    void setMipmapBuffer(const std::shared_ptr<TavMipmapBuffer>& buffer);
+    bool hasMipmapBuffer() const { return m_mipmapBuffer != nullptr; }
+
+    int32_t graphMipmapLevel() const { return m_graphMipmapLevel; }
+    void setGraphMipmapLevel(int32_t level) { m_graphMipmapLevel = level; }
+    bool forceOutputFormat() const { return m_forceOutputFormat; }
+    void setForceOutputFormat(bool v) { m_forceOutputFormat = v; }
+    int64_t forcedOutputFormat() const { return m_forcedOutputFormat; }
+    void setForcedOutputFormat(int64_t format) { m_forcedOutputFormat = format; }
+    bool dontUseMipmapChildNodes() const { return m_dontUseMipmapChildNodes; }
+    void setDontUseMipmapChildNodes(bool v) { m_dontUseMipmapChildNodes = v; }
+    bool calculateTrimmedRectFromChild() const { return m_calculateTrimmedRectFromChild; }
+    void setCalculateTrimmedRectFromChild(bool v) { m_calculateTrimmedRectFromChild = v; }
+
+    // Inputs in the operation's input order: index i feeds input slot i + 1.
+    const List& childNodes() const { return m_childNodes; }
+    // Consumers in connection order (those still alive).
+    List parentNodes() const;
+
+    bool hasChild() const { return !m_childNodes.empty(); }
+    bool hasParent() const;
+    bool hasTwoOrMoreChildren() const { return m_childNodes.size() >= 2; }
+    Ptr firstChild() const;
+    Ptr secondChild() const;
+    Ptr lastChild() const;
+
+    // The node at the end of the chain of last consumers.
+    Ptr topNode();
+    Ptr thisOrChildNodeWithMipmapBuffer();
+    // The nearest node with a buffer along the last consumers; a found node is remembered.
+    Ptr thisOrParentNodeWithMipmapBuffer();
+    // This node, then every node upstream (or downstream) of it, depth first, each once.
+    List allChildrenIncludingSelf();
+    List allParentsIncludingSelf();
+    // A node upstream of the top node with that identifier; the top node itself is not compared.
+    Ptr getNodeByIdentifier(int32_t identifier);
+
+    void connectToParentNode(const Ptr& parent);
+    void disconnectFromParentNode(const Ptr& parent);
+    void disconnectChildNode(const Ptr& child);
+    void disconnectFromAllParents();
+    void disconnectAllChildren();
+    void disconnect();
+    // Makes this node input 1 of parent; throws when it is not an input of parent.
+    void moveToTopInParentNode(const Ptr& parent);
+
+    // Disconnects the node and drops its operation and buffer (the buffer's owner cleans it up).
+    void cleanup();
+    QString description() const;
+
+private:
+    TavNode3();
+
+    Ptr lastParent() const;
+    void clearCaches();
+    void removeParent(const TavNode3* parent);
+
+    int32_t m_identifier;
+    QString m_name;
+    List m_childNodes;
+    std::vector<std::weak_ptr<TavNode3>> m_parentNodes;
+    std::shared_ptr<TavOperation2> m_operation;
+    std::shared_ptr<TavOperation2> m_operationBak;
+    std::shared_ptr<TavMipmapBuffer> m_mipmapBuffer;
+    int32_t m_graphMipmapLevel = -1;
+    bool m_forceOutputFormat = false;
+    int64_t m_forcedOutputFormat = 0;
+    bool m_dontUseMipmapChildNodes = false;
+    bool m_calculateTrimmedRectFromChild = false;
+
+    // Caches of graph walks. Weak, because most of them point downstream or at this node itself;
+    // an empty list means "not computed" (a computed one always holds this node).
+    std::weak_ptr<TavNode3> m_cachedTopNode;
+    std::weak_ptr<TavNode3> m_cachedParentNodeWithMipmapBuffer;
+    std::vector<std::weak_ptr<TavNode3>> m_cachedAllChildren;
+    std::vector<std::weak_ptr<TavNode3>> m_cachedAllParents;
+};
