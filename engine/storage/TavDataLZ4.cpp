@@ -1,15 +1,22 @@
 #include "engine/storage/TavDataLZ4.h"
 
+#include "engine/storage/TavStorageManager.h"
+
+#include <QtEndian>
+
 #include <lz4frame.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace zip {
 
 namespace {
 
 constexpr size_t kPiece = size_t(4) << 20;
+constexpr uint32_t kMagic = 0x184D2204;
 
 struct CompressionContextDeleter {
     void operator()(LZ4F_cctx* c) const { LZ4F_freeCompressionContext(c); }
@@ -18,9 +25,7 @@ struct DecompressionContextDeleter {
     void operator()(LZ4F_dctx* d) const { LZ4F_freeDecompressionContext(d); }
 };
 
-}  // namespace
-
-QByteArray compressLZ4(QByteArrayView bytes)
+LZ4F_preferences_t framePreferences()
 {
     LZ4F_preferences_t prefs = LZ4F_INIT_PREFERENCES;
     prefs.frameInfo.blockSizeID = LZ4F_max4MB;
@@ -30,57 +35,84 @@ QByteArray compressLZ4(QByteArrayView bytes)
     prefs.frameInfo.contentSize = 0;
     prefs.compressionLevel = 1;
     prefs.autoFlush = 1;
+    return prefs;
+}
 
-    LZ4F_cctx* raw = nullptr;
-    if (LZ4F_isError(LZ4F_createCompressionContext(&raw, LZ4F_VERSION))) return {};
-    const std::unique_ptr<LZ4F_cctx, CompressionContextDeleter> context(raw);
-
-    const size_t input = size_t(bytes.size());
-    const size_t pieces = std::max<size_t>(1, (input + kPiece - 1) / kPiece);
-    const size_t perPiece = LZ4F_compressBound(std::min(input, kPiece), &prefs);
-    QByteArray out(qsizetype(LZ4F_HEADER_SIZE_MAX + pieces * perPiece + LZ4F_compressBound(0, &prefs)),
-                   Qt::Uninitialized);
-    auto* dst = reinterpret_cast<uint8_t*>(out.data());
-    size_t capacity = size_t(out.size());
-    size_t written = LZ4F_compressBegin(context.get(), dst, capacity, &prefs);
-    if (LZ4F_isError(written)) return {};
-    const auto* src = reinterpret_cast<const uint8_t*>(bytes.data());
-    for (size_t done = 0; done < input; done += kPiece) {
-        const size_t n = std::min(kPiece, input - done);
-        const size_t r = LZ4F_compressUpdate(context.get(), dst + written, capacity - written, src + done, n, nullptr);
-        if (LZ4F_isError(r)) return {};
-        written += r;
-    }
-    const size_t end = LZ4F_compressEnd(context.get(), dst + written, capacity - written, nullptr);
-    if (LZ4F_isError(end)) return {};
-    out.truncate(qsizetype(written + end));
+// Below one block's worth the library writes the frame in one call and picks the smallest block
+// size that holds the input.
+std::optional<QByteArray> compressInOneCall(QByteArrayView bytes, const LZ4F_preferences_t& prefs)
+{
+    QByteArray out(qsizetype(LZ4F_compressFrameBound(size_t(bytes.size()), &prefs)), Qt::Uninitialized);
+    const size_t written =
+        LZ4F_compressFrame(out.data(), size_t(out.size()), bytes.data(), size_t(bytes.size()), &prefs);
+    if (LZ4F_isError(written)) return std::nullopt;
+    out.truncate(qsizetype(written));
     return out;
 }
 
-std::optional<QByteArray> decompressLZ4(QByteArrayView frame, uint64_t maxBytes)
+// Larger inputs are fed in block-sized pieces through one reused work buffer.
+std::optional<QByteArray> compressStreamed(QByteArrayView bytes, const LZ4F_preferences_t& prefs)
 {
+    LZ4F_cctx* raw = nullptr;
+    if (LZ4F_isError(LZ4F_createCompressionContext(&raw, LZ4F_VERSION))) return std::nullopt;
+    const std::unique_ptr<LZ4F_cctx, CompressionContextDeleter> context(raw);
+
+    std::vector<char> work(std::max<size_t>(LZ4F_compressBound(kPiece, &prefs), LZ4F_HEADER_SIZE_MAX));
+    QByteArray out;
+    size_t n = LZ4F_compressBegin(context.get(), work.data(), work.size(), &prefs);
+    if (LZ4F_isError(n)) return std::nullopt;
+    out.append(work.data(), qsizetype(n));
+    for (qsizetype done = 0; done < bytes.size(); done += qsizetype(kPiece)) {
+        const size_t length = std::min(kPiece, size_t(bytes.size() - done));
+        n = LZ4F_compressUpdate(context.get(), work.data(), work.size(), bytes.data() + done, length, nullptr);
+        if (LZ4F_isError(n)) return std::nullopt;
+        out.append(work.data(), qsizetype(n));
+    }
+    n = LZ4F_compressEnd(context.get(), work.data(), work.size(), nullptr);
+    if (LZ4F_isError(n)) return std::nullopt;
+    out.append(work.data(), qsizetype(n));
+    return out;
+}
+
+}  // namespace
+
+std::optional<QByteArray> compressLZ4(QByteArrayView bytes)
+{
+    const LZ4F_preferences_t prefs = framePreferences();
+    return size_t(bytes.size()) < kPiece ? compressInOneCall(bytes, prefs) : compressStreamed(bytes, prefs);
+}
+
+std::optional<QByteArray> decompressLZ4(QByteArrayView frame, bool chargeMemory, uint64_t maxBytes)
+{
+    if (frame.size() <= 3) return std::nullopt;
+    uint32_t magic = 0;
+    std::memcpy(&magic, frame.data(), sizeof magic);
+    if (qFromLittleEndian(magic) != kMagic) return std::nullopt;
+
     LZ4F_dctx* raw = nullptr;
     if (LZ4F_isError(LZ4F_createDecompressionContext(&raw, LZ4F_VERSION))) return std::nullopt;
     const std::unique_ptr<LZ4F_dctx, DecompressionContextDeleter> context(raw);
 
+    std::vector<char> piece(kPiece);
     QByteArray out;
-    out.reserve(qsizetype(std::min<uint64_t>(maxBytes, uint64_t(frame.size()) * 4 + 1024)));
-    const auto* src = reinterpret_cast<const uint8_t*>(frame.data());
-    size_t remaining = size_t(frame.size());
-    uint8_t chunk[64 * 1024];
-    for (;;) {
-        size_t srcSize = remaining;
-        size_t dstSize = sizeof chunk;
-        const size_t hint = LZ4F_decompress(context.get(), chunk, &dstSize, src, &srcSize, nullptr);
+    const char* src = frame.data();
+    const char* const end = src + frame.size();
+    size_t wanted = sizeof magic;   // the magic alone first, then what the decoder asks for
+    while (src < end) {
+        size_t srcSize = std::min({wanted, kPiece, size_t(end - src)});
+        size_t dstSize = piece.size();
+        const size_t hint = LZ4F_decompress(context.get(), piece.data(), &dstSize, src, &srcSize, nullptr);
         if (LZ4F_isError(hint)) return std::nullopt;
         src += srcSize;
-        remaining -= srcSize;
-        const uint64_t room = maxBytes - uint64_t(out.size());
-        out.append(reinterpret_cast<const char*>(chunk), qsizetype(std::min<uint64_t>(dstSize, room)));
-        if (uint64_t(out.size()) >= maxBytes || hint == 0) return out;
-        // No progress: the frame ends before its end mark, so it is damaged.
-        if (srcSize == 0 && dstSize == 0) return std::nullopt;
+        const size_t keep = size_t(std::min<uint64_t>(dstSize, maxBytes - uint64_t(out.size())));
+        if (keep > 0) {
+            if (chargeMemory) TavStorageManager::sharedInstance().reserveAddMemory(keep);
+            out.append(piece.data(), qsizetype(keep));
+        }
+        if (hint == 0 || uint64_t(out.size()) >= maxBytes) return out;
+        wanted = hint;
     }
+    return std::nullopt;   // the input ended before the frame did
 }
 
 }  // namespace zip

@@ -54,7 +54,9 @@ QVariantMap TavStorageDictionary::dictionaryValue(TavStorage2& storage)
         if (!lock.isReadable()) return {};
         bytesPerRow = storage.bytesPerRow();
         const QByteArrayView pixels(storage.data8(), qsizetype(storage.sizeInBytes()));
-        text = zip::base64EncodedString(zip::compressLZ4(pixels));
+        const std::optional<QByteArray> frame = zip::compressLZ4(pixels);
+        if (!frame) return {};
+        text = zip::base64EncodedString(*frame);
     }
     QVariantMap dictionary;
     dictionary.insert(kName, storage.name().isNull() ? QString(QStringLiteral("")) : storage.name());
@@ -91,7 +93,7 @@ TavStorageResult TavStorageDictionary::createWithDictionary(const QVariantMap& d
         const QByteArray decoded = QByteArray::fromBase64(text.toLatin1());
         if (compressed) {
             manager.freeMemory(sizeInBytes);
-            pixels = zip::decompressLZ4(decoded, sizeInBytes);
+            pixels = zip::decompressLZ4(decoded, false, sizeInBytes);
             if (!pixels) damage = QStringLiteral("pixel data is not an LZ4 frame");
         } else {
             pixels = decoded.left(qsizetype(sizeInBytes));

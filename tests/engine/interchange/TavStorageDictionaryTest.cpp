@@ -22,7 +22,7 @@ TEST(StorageDictionary, WritesTheSevenEntriesAndReadsBack)
     EXPECT_EQ(d.value("name").toString(), QString(""));
     const QByteArray frame = QByteArray::fromBase64(d.value("data").toString().toLatin1());
     EXPECT_EQ(fieldAt<uint32_t>(frame, 0), 0x184D2204u);
-    EXPECT_EQ(zip::decompressLZ4(frame, 100), QByteArray("\xFF\x00\x00\xFF", 4));
+    EXPECT_EQ(zip::decompressLZ4(frame, false), QByteArray("\xFF\x00\x00\xFF", 4));
 
     const TavStorageResult back = Dict::createWithDictionary(d);
     ASSERT_TRUE(back.storage);
@@ -39,7 +39,7 @@ TEST(StorageDictionary, MonoRowsKeepTheirPaddingAndRawDataIsAccepted)
     s->setName("pattern");
     QVariantMap d = Dict::dictionaryValue(*s);
     EXPECT_EQ(d.value("bytesPerRow").toInt(), 4);
-    EXPECT_EQ(zip::decompressLZ4(QByteArray::fromBase64(d.value("data").toString().toLatin1()), 100)->size(), 8);
+    EXPECT_EQ(zip::decompressLZ4(QByteArray::fromBase64(d.value("data").toString().toLatin1()), false)->size(), 8);
 
     d.insert("compress", false);
     d.insert("data", zip::base64EncodedString(QByteArray("\x01\x02\x03\x00\x04\x05\x06\x00", 8)));
@@ -75,7 +75,7 @@ TEST(StorageDictionary, RefusesUnusableGeometryAndTruncatedData)
         {"wrong row length", with("bytesPerRow", 12)},
         {"import format", with("format", 12)},
         {"format 21", with("format", 21)},
-        {"truncated frame data", with("data", zip::base64EncodedString(zip::compressLZ4(QByteArray(10, 'x'))))},
+        {"truncated frame data", with("data", zip::base64EncodedString(*zip::compressLZ4(QByteArray(10, 'x'))))},
         {"truncated raw data", [&] {
              QVariantMap d = with("compress", false);
              d.insert("data", zip::base64EncodedString(QByteArray(15, 'x')));
