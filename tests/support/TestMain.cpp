@@ -43,6 +43,8 @@ int main(int argc, char** argv)
     QGuiApplication::setOrganizationName(QStringLiteral("Tavlora"));
     QGuiApplication::setApplicationName(QStringLiteral("TavloraTests"));
     const int result = RUN_ALL_TESTS();
+    // A program left current at exit keeps driver memory the leak checker cannot attribute.
+    TavGPUContext::setActiveShaderProgram(nullptr);
     keepGLDriversLoaded();
     return result;
 }

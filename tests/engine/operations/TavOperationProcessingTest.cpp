@@ -31,6 +31,7 @@ const QString kBrightenShader = QStringLiteral(
 
 class OperationProcessingTest : public ::testing::Test {
 protected:
+    void TearDown() override { TavGPUContext::setActiveShaderProgram(nullptr); }
     Storage plain(int w, int h, std::optional<TavColor> colour)
     {
         return jar.keep(TavStorage2::createWithSizeColorFormat(TavSize(w, h), colour, 5));
