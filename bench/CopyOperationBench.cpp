@@ -1,0 +1,39 @@
+// One 512 x 512 tile packed in place at half opacity, finished with glFinish: the storage is
+// input and output of the pass, so the figure includes the scratch copy the pass reads from.
+
+#include "engine/gpu/TavCopyPackOperation.h"
+#include "engine/gpu/TavGLFunctions.h"
+#include "engine/gpu/TavGPUContext.h"
+#include "engine/storage/TavStorage2.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+static void BM_CopyOperation_Tile512(benchmark::State& state)
+{
+    constexpr int kSide = 512;
+    auto tile = TavStorage2::createWithSizeColorFormat(TavSize(kSide, kSide), std::nullopt, 5);
+    if (!tile->lockInRAMToWrite()) {
+        state.SkipWithError("no memory for the tile");
+        tile->cleanup();
+        return;
+    }
+    std::memset(tile->data8(), 0xA5, tile->sizeInBytes());
+    tile->unlock();
+
+    auto op = TavOperation2::createOperation<TavCopyPackOperation>();
+    op->setParameterForName(0.5, QStringLiteral("inputAlpha"));
+    op->setInputStorage1(tile);
+    op->setOutputStorage(tile);
+    op->setInputRect(TavRect(0, 0, kSide, kSide));
+    op->setOutputRect(TavRect(0, 0, kSide, kSide));
+    TavGLFunctions& gl = TavGPUContext::sharedContext().gl();
+    for (auto _ : state) {
+        op->process();
+        gl.glFinish();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(tile->sizeInBytes()));
+    tile->cleanup();
+}
+BENCHMARK(BM_CopyOperation_Tile512)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,13 @@
+#include "engine/gpu/TavLoadBufferOperation.h"
+
+#include "engine/gpu/TavOperationRegistry.h"
+
+namespace {
+const bool registered =
+    TavOperationRegistry::registerOperation<TavLoadBufferOperation>(QStringLiteral("TavLoadBufferOperation"));
+}  // namespace
+
+int TavLoadBufferOperation::processingMode() const
+{
+    return kModeLoadFromBuffer;
+}

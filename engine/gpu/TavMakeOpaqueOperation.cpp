@@ -1,0 +1,21 @@
+#include "engine/gpu/TavMakeOpaqueOperation.h"
+
+#include "engine/gpu/TavOperationRegistry.h"
+#include "engine/gpu/TavShaderResource.h"
+
+namespace {
+const bool registered =
+    TavOperationRegistry::registerOperation<TavMakeOpaqueOperation>(QStringLiteral("TavMakeOpaqueOperation"));
+}  // namespace
+
+void TavMakeOpaqueOperation::init()
+{
+    addUniform(QStringLiteral("inputColor"));
+    setGPUProgramWithFragmentShader(TavShaderResource::text("TavMakeOpaqueOperation.glsl"));
+}
+
+void TavMakeOpaqueOperation::setUniforms()
+{
+    TavOperation2::setUniforms();
+    autoSetUniformColorForInputColor();
+}

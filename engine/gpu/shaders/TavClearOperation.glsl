@@ -1,0 +1,5 @@
+// Transparent everywhere.
+void main()
+{
+    gl_FragColor = vec4(0.0);
+}

@@ -1,0 +1,13 @@
+// The content's alpha cut where the mask is opaque.
+varying vec2 textureCoordinate;
+varying vec2 textureCoordinate2;
+uniform sampler2D inputImageTexture;
+uniform sampler2D inputImageTexture2;
+uniform float inputAlpha;
+
+void main()
+{
+    vec4 bottom = texture2D(inputImageTexture, textureCoordinate);
+    vec4 top = texture2D(inputImageTexture2, textureCoordinate2);
+    gl_FragColor = vec4(bottom.rgb, bottom.a * (1.0 - top.a * inputAlpha));
+}
