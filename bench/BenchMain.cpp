@@ -2,6 +2,7 @@
 // benchmarks run like the application does. BM_Memcpy_64MiB is the baseline every other
 // figure is read against.
 
+#include "engine/gpu/TavGLDriverLifetime.h"
 #include "engine/gpu/TavGPUContext.h"
 
 #include <QGuiApplication>
@@ -32,5 +33,6 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    TavGLDriverLifetime::keepDriversLoadedAtExit();
     return 0;
 }

@@ -1,15 +1,12 @@
-// Pixel interchange: LZ4 frames of preset pixels, PackBits row lengths of layered-document
-// export, and BMP bytes of one 4096 × 4096 RGBA storage in and out of its layer file form.
+// Pixel interchange: LZ4 frames of preset pixels and PackBits row lengths of layered-document
+// export.
 
 #include "engine/storage/TavDataLZ4.h"
 #include "engine/storage/TavPackBits.h"
-#include "engine/storage/TavStorage2.h"
-#include "engine/storage/TavStorageBitmapCodec.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -28,16 +25,6 @@ std::vector<uint8_t> paintLikeBytes(size_t n)
         v[i] = value;
     }
     return v;
-}
-
-std::shared_ptr<TavStorage2> rgbaStorage()
-{
-    auto s = TavStorage2::createWithSizeColorFormat(TavSize(kSide, kSide), std::nullopt, 5);
-    s->allocRAM();
-    const auto bytes = paintLikeBytes(s->sizeInBytes());
-    std::memcpy(s->data8(), bytes.data(), bytes.size());
-    s->markNotPlain();
-    return s;
 }
 
 void BM_LZ4_Compress_64MiB(benchmark::State& state)
@@ -60,30 +47,7 @@ void BM_PackBits_Rows_4096(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * kSide * kSide);
 }
 
-void BM_LayerBitmap_Encode_4096(benchmark::State& state)
-{
-    const auto storage = rgbaStorage();
-    for (auto _ : state) benchmark::DoNotOptimize(TavStorageBitmapCodec::BMPData(*storage));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(storage->sizeInBytes()));
-    storage->cleanup();
-}
-
-void BM_LayerBitmap_Decode_4096(benchmark::State& state)
-{
-    const auto storage = rgbaStorage();
-    const QByteArray bmp = TavStorageBitmapCodec::BMPData(*storage);
-    storage->cleanup();
-    for (auto _ : state) {
-        const TavStorageResult r = TavStorageBitmapCodec::createWithBMPData(bmp);
-        benchmark::DoNotOptimize(r.storage.get());
-        if (r.storage) r.storage->cleanup();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bmp.size()));
-}
-
 }  // namespace
 
 BENCHMARK(BM_LZ4_Compress_64MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PackBits_Rows_4096)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayerBitmap_Encode_4096)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayerBitmap_Decode_4096)->Unit(benchmark::kMillisecond);

@@ -6,11 +6,14 @@
 // whole-buffer pixel work and queries, and resamples itself into another buffer.
 // Main thread only.
 
+#include "engine/storage/TavStorageResult.h"
 #include "platform/TavColor.h"
+#include "platform/TavError.h"
 #include "platform/TavGeometry.h"
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +21,9 @@
 #include <unordered_map>
 #include <vector>
 
+class QByteArray;
+class QByteArrayView;
+class QImage;
 class TavAuxStorage;
 class TavMipmapBuffer;
 class TavStorage2;
@@ -130,6 +136,56 @@ public:
                                                         int64_t interpolation, bool checkOpaque);
     void resizeWithScaleDestBufferInterpolationCheckOpaque(TavPoint scale, TavTiledBuffer& destination,
                                                            int64_t interpolation, bool checkOpaque);
+
+    // --- Loading pixels from outside (TavTiledBufferLoading.cpp) ----------------------------
+    // Loads work at full resolution: one source pixel per tile pixel. Every tile of the grid is
+    // created; a tile whose rectangle shares area with the source is rewritten whole, zero outside
+    // the source, and gives its pixel memory back when it ends up transparent.
+
+    // Rows of bytesPerRow bytes, bytesPerPixel-byte pixels, top-left pixel at origin. One-byte
+    // pixels into a 4-byte buffer become opaque grey; wider pixels give their first bytes. Answers
+    // false, writing nothing, when the bytes do not hold what the description says.
+    bool loadRawBytesSrcFormatSizeBytesPerRowBytesPerPixelOrigin(QByteArrayView bytes, int64_t srcFormat, TavSize size,
+                                                                 int32_t bytesPerRow, int32_t bytesPerPixel,
+                                                                 TavPoint origin);
+    // The storage's RAM pixels (locked for reading here when they are not in RAM).
+    bool loadStorageAtOrigin(TavStorage2& storage, TavPoint origin);
+    // Draws the image premultiplied into the colour space (ICC data; empty for the image's own,
+    // grey images as grey) and loads it; the buffer becomes RGBA 8-bit. Demultiply mode 0 removes
+    // premultiplication for images with alpha, 1 always, any other value never.
+    void loadCGImageDemultiplyOriginColorSpace(const QImage& image, int demultiply, TavPoint origin,
+                                               const QByteArray& colorSpace);
+    // The image in sRGB, RGBA 8-bit premultiplied.
+    static QImage SRGBImageFromCMYKImage(const QImage& image);
+    void removePremultiplication();
+    // Reads a layer bitmap and loads it with its top-left pixel at origin; mono bitmaps become
+    // opaque grey in an RGBA buffer. The reader's error when the bytes are refused.
+    std::optional<TavError> loadBMPDataAtOrigin(const QByteArray& data, TavPoint origin);
+    // Layer-mask rules for an RGBA 8-bit source into a 4-byte buffer: every written pixel is
+    // opaque grey, the source's red where it has alpha, 255 where it is transparent, and the
+    // default value outside it. Tiles away from the source are written too, unless the default
+    // is 1.
+    void loadPSDMaskStorageAtOriginWithDefaultColor(TavStorage2& storage, TavPoint origin, int defaultColor);
+
+    // --- Layered-document channel data (TavTiledBufferPSD.cpp) -----------------------------
+    static int64_t fixedFormatWithSrcFormatAndChannelsAndAlpha(int64_t format, int channels, bool alpha);
+    static TavStorageResult storageFromDictPSD(const QVariantMap& dictionary, const QByteArray& data);
+    // A layer's or mask's pixels as the reader describes them, at rect's origin. A layer whose
+    // pixels cannot be had (missing or refused data) loads nothing and answers why, so that the
+    // importer can record it; a layer that was empty answers nothing.
+    std::optional<TavError> loadPSDDictionarySrcFormatAtRect(const QVariantMap& dictionary, int64_t srcFormat,
+                                                             const TavRect& rect);
+
+    // --- Export (TavTiledBufferExport.cpp) --------------------------------------------------
+    // The pixels of a document rect at this buffer's level as layer-bitmap bytes; pixels that no
+    // tile holds are zero. Empty when the bitmap would not fit the format's 32-bit sizes.
+    QByteArray BMPDataInRect(const TavRect& rect);
+    // The whole buffer rectangle as one RAM storage owned by the caller; nullptr when it is empty.
+    StorageRef exportToRAMStorage();
+    // The whole buffer as an image in the colour space (ICC data; empty for sRGB), its size in
+    // points the pixel size divided by scale; a null image when the buffer is empty.
+    QImage getOSImageWithScaleColorSpace(double scale, const QByteArray& colorSpace);
+    QImage getOSImage();
 
     // --- Plain settings --------------------------------------------------------------------
     int32_t level() const { return m_level; }

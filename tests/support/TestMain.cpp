@@ -1,6 +1,7 @@
 // Test main shared by every suite: an application object prepared like the real one (the
 // engine's shared GL context exists), and a private scratch folder for temporary files.
 
+#include "engine/gpu/TavGLDriverLifetime.h"
 #include "engine/gpu/TavGPUContext.h"
 
 #include <QDir>
@@ -8,26 +9,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <cstring>
-#include <dlfcn.h>
-#include <link.h>
-
-namespace {
-// Mesa's driver keeps a few allocations for the life of the process; when it is unloaded at exit,
-// the leak checker can no longer name their module and no suppression matches them. Keeping the
-// driver loaded lets the suppressions file do its job.
-void keepGLDriversLoaded()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -43,8 +24,6 @@ int main(int argc, char** argv)
     QGuiApplication::setOrganizationName(QStringLiteral("Tavlora"));
     QGuiApplication::setApplicationName(QStringLiteral("TavloraTests"));
     const int result = RUN_ALL_TESTS();
-    // A program left current at exit keeps driver memory the leak checker cannot attribute.
-    TavGPUContext::setActiveShaderProgram(nullptr);
-    keepGLDriversLoaded();
+    TavGLDriverLifetime::keepDriversLoadedAtExit();
     return result;
 }

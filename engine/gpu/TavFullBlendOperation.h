@@ -1,0 +1,24 @@
+#pragma once
+// A layer or effect result (input 2) composited over the backdrop (input 1) with a blend
+// formula; the mode classes (TavFullBlendModeOperation) give the formula.
+//
+// Parameters: "inputAlpha" (the opacity, 1 when absent), "inputColor" (the seed colour of
+// merge 3, through the automatic colour rule), "forceOpaqueTop" (the top counts as opaque),
+// "merge" (0 blend colour only, 1 composite, 2 composite behind, 3 fill with colour removal) and
+// "resultMode" (with merge 1: 0 ordinary, 1 keep the backdrop's alpha, 2 opaque, 3 top replaces,
+// 4 keep the backdrop's alpha and mix by the top's alpha only).
+
+#include "engine/gpu/TavOperation2.h"
+
+class TavFullBlendOperation : public TavOperation2 {
+public:
+    bool needsPigmentLUT() const override { return true; }
+    // Passes a layer through when compositing would leave it unchanged; never the CPU.
+    int processingMode() const override;
+    void setGPUProgramWithBlendingFormula(const QString& formula) override;
+
+protected:
+    friend class TavOperation2;
+    TavFullBlendOperation() = default;
+    void setUniforms() override;
+};

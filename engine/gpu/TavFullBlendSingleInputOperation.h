@@ -1,0 +1,19 @@
+#pragma once
+// The output of a layer or effect with nothing below it: input 1 at the opacity.
+//
+// Parameters: "inputAlpha" (1 when absent), "forceOpaqueTop" (1 makes the input opaque first)
+// and "resultMode" (2 makes the result opaque).
+
+#include "engine/gpu/TavOperation2.h"
+
+class TavFullBlendSingleInputOperation final : public TavOperation2 {
+public:
+    // The input passes through unchanged at full opacity, unless it is to be made opaque.
+    int processingMode() const override;
+
+protected:
+    friend class TavOperation2;
+    TavFullBlendSingleInputOperation() = default;
+    void init() override;
+    void setUniforms() override;
+};

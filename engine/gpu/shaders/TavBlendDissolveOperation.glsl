@@ -1,0 +1,40 @@
+// Painting dissolve: every pixel of the stroke (input 2) is painted fully or not at all, with the
+// probability of its alpha times the opacity "inputAlpha"; the pattern follows dissolveSeed.
+varying vec2 textureCoordinate;
+varying vec2 textureCoordinate2;
+uniform sampler2D inputImageTexture;
+uniform sampler2D inputImageTexture2;
+uniform int unpackInput2;
+uniform float inputAlpha;
+uniform int lockAlpha;
+uniform float dissolveSeed;
+uniform float ditherSeed;
+uniform float ditherStrength;
+
+_HALFPACK_FUNCTIONS_
+
+float dissolveHash(float n)
+{
+    return fract(sin(n) * 43758.5453);
+}
+
+float dissolveRandom(vec2 p)
+{
+    return fract(sin(dot(vec2(dissolveHash(p.x), dissolveHash(p.y)), vec2(12.9898, 78.233))) * 43758.5453);
+}
+
+void main()
+{
+    vec4 bottom = texture2D(inputImageTexture, textureCoordinate);
+    vec4 top = texture2D(inputImageTexture2, textureCoordinate2);
+    if (unpackInput2 == 1) top = halfUnpack(top);
+
+    float ta = top.a * inputAlpha;
+    if (ta >= 0.98) ta = 1.0;
+    else if (ta > 0.0) ta = dissolveRandom(textureCoordinate2 * dissolveSeed) <= ta ? 1.0 : 0.0;
+    if (ditherStrength > 0.00001 && ta > 0.00001) ta += (dissolveRandom(textureCoordinate2) - 0.5) / ditherStrength;
+
+    float a = mix(ta, 1.0, bottom.a);
+    if (lockAlpha == 1) gl_FragColor = vec4(mix(bottom.rgb, top.rgb, ta), bottom.a);
+    else gl_FragColor = vec4(mix(bottom.rgb, top.rgb, a > 0.0 ? ta / a : 0.0), a);
+}

@@ -1,0 +1,92 @@
+#include "TiledIOTestSupport.h"
+
+#include "engine/storage/TavStorageBitmapCodec.h"
+
+#include <QByteArrayView>
+
+using namespace tiledio;
+
+namespace {
+
+void loadPositions(TavTiledBuffer& buffer, int w, int h)
+{
+    const auto pixels = rgbaBytes(w, h, positionColor);
+    ASSERT_TRUE(buffer.loadRawBytesSrcFormatSizeBytesPerRowBytesPerPixelOrigin(
+        QByteArrayView(pixels.data(), qsizetype(pixels.size())), 5, TavSize(w, h), w * 4, 4, TavPoint(0, 0)));
+}
+
+// The bitmap of a storage holding the rect's pixels as the buffer has them, zero outside it.
+QByteArray expectedBitmap(TavTiledBuffer& buffer, const TavRect& rect)
+{
+    const int w = int(rect.size.width), h = int(rect.size.height);
+    const auto pixels = rgbaBytes(w, h, [&](int x, int y) {
+        const int dx = int(rect.origin.x) + x, dy = int(rect.origin.y) + y;
+        return dx < 0 || dy < 0 ? 0u : pixelAt(buffer, dx, dy);
+    });
+    auto storage = TavStorage2::createWithSizeColorFormat(TavSize(w, h), std::nullopt, 5);
+    storage->allocRAM();
+    for (int y = 0; y < h; ++y) std::memcpy(storage->data8() + size_t(y) * size_t(storage->bytesPerRow()), pixels.data() + size_t(y) * size_t(w) * 4, size_t(w) * 4);
+    storage->markNotPlain();
+    const QByteArray bmp = TavStorageBitmapCodec::BMPData(*storage);
+    storage->cleanup();
+    return bmp;
+}
+
+}  // namespace
+
+TEST(TiledBitmap, RectsOverPlainAndMissingTilesMatchTheStorageForm)
+{
+    Buffer b = makeBuffer(TavRect(0, 0, 1024, 600));
+    loadPositions(*b.tiles, 700, 512);   // tiles of row 1 stay plain transparent
+    for (const TavRect& rect : {TavRect(500, 10, 30, 20), TavRect(690, 500, 20, 30), TavRect(1000, 590, 40, 30),
+                                TavRect(-5, -3, 10, 6)}) {
+        const QByteArray bmp = b.tiles->BMPDataInRect(rect);
+        EXPECT_EQ(bmp, expectedBitmap(*b.tiles, rect)) << rect.origin.x << "," << rect.origin.y;
+    }
+    // The top-left pixel is the first pixel of the last file row.
+    const QByteArray bmp = b.tiles->BMPDataInRect(TavRect(3, 4, 5, 6));
+    uint32_t first = 0;
+    std::memcpy(&first, bmp.constData() + 70 + 5 * (5 * 4), 4);
+    EXPECT_EQ(first, positionColor(3, 4));
+}
+
+TEST(TiledBitmap, MonoBuffersWriteThePaletteForm)
+{
+    Buffer b = makeBuffer(TavRect(0, 0, 512, 512), 1);
+    const QByteArray bmp = b.tiles->BMPDataInRect(TavRect(0, 0, 3, 2));
+    ASSERT_EQ(bmp.size(), 1086);
+    uint32_t offset = 0;
+    std::memcpy(&offset, bmp.constData() + 10, 4);
+    EXPECT_EQ(offset, 1078u);
+    EXPECT_EQ(bmp.mid(1078), QByteArray(8, '\0'));
+}
+
+TEST(TiledBitmap, BitmapsLoadBackWhereTheyAreAsked)
+{
+    Buffer source = makeBuffer(TavRect(0, 0, 1024, 512));
+    loadPositions(*source.tiles, 1024, 512);
+    const QByteArray bmp = source.tiles->BMPDataInRect(TavRect(400, 100, 300, 50));
+
+    Buffer target = makeBuffer(TavRect(0, 0, 1024, 512));
+    EXPECT_FALSE(target.tiles->loadBMPDataAtOrigin(bmp, TavPoint(10, 20)).has_value());
+    EXPECT_EQ(pixelAt(*target.tiles, 10, 20), positionColor(400, 100));
+    EXPECT_EQ(pixelAt(*target.tiles, 309, 69), positionColor(699, 149));
+    EXPECT_EQ(pixelAt(*target.tiles, 310, 69), 0u);
+
+    // Refused bytes load nothing and say why.
+    EXPECT_TRUE(target.tiles->loadBMPDataAtOrigin(bmp.left(bmp.size() - 1), TavPoint(0, 0)).has_value());
+    EXPECT_EQ(pixelAt(*target.tiles, 10, 20), positionColor(400, 100));
+
+    // A mono bitmap in an RGBA buffer is opaque grey.
+    auto mono = TavStorage2::createWithSizeColorFormat(TavSize(2, 1), std::nullopt, 1);
+    mono->allocRAM();
+    mono->data8()[0] = 7;
+    mono->data8()[1] = 200;
+    mono->markNotPlain();
+    const QByteArray monoBmp = TavStorageBitmapCodec::BMPData(*mono);
+    mono->cleanup();
+    EXPECT_FALSE(target.tiles->loadBMPDataAtOrigin(monoBmp, TavPoint(600, 0)).has_value());
+    EXPECT_EQ(pixelAt(*target.tiles, 600, 0), rgba(7, 7, 7, 255));
+    EXPECT_EQ(pixelAt(*target.tiles, 601, 0), rgba(200, 200, 200, 255));
+    EXPECT_EQ(pixelAt(*target.tiles, 602, 0), 0u);
+}
