@@ -1,6 +1,8 @@
 #include "engine/layers/TavNode3.h"
 
+#include "engine/gpu/TavMipmapOperation.h"
 #include "engine/gpu/TavOperation2.h"
+#include "engine/storage/TavMipmapBuffer.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -111,6 +113,30 @@ TavNode3::Ptr TavNode3::firstChild() const { return childAt(m_childNodes, 0); }
 TavNode3::Ptr TavNode3::secondChild() const { return childAt(m_childNodes, 1); }
 TavNode3::Ptr TavNode3::lastChild() const { return m_childNodes.empty() ? nullptr : m_childNodes.back(); }
 
+std::shared_ptr<TavTiledBuffer> TavNode3::tiledBufferInLevel(int32_t level) const
+{
+    return m_mipmapBuffer ? m_mipmapBuffer->bufferInLevel(level) : nullptr;
+}
+
+bool TavNode3::hasMipmapOperation() const
+{
+    return dynamic_cast<const TavMipmapOperation*>(m_operation.get()) != nullptr;
+}
+
+TavNode3::Ptr TavNode3::parentMipmapNode() const
+{
+    for (const Ptr& parent : parentNodes())
+        if (parent->hasMipmapOperation()) return parent;
+    return nullptr;
+}
+
+TavNode3::Ptr TavNode3::childMipmapNode() const
+{
+    for (const Ptr& child : m_childNodes)
+        if (child->hasMipmapOperation()) return child;
+    return nullptr;
+}
+
 TavNode3::Ptr TavNode3::topNode()
 {
     if (Ptr cached = m_cachedTopNode.lock()) return cached;
@@ -219,6 +245,58 @@ void TavNode3::moveToTopInParentNode(const Ptr& parent)
     if (it == siblings.end())
         throw std::invalid_argument("moveToTopInParentNode: the node is not an input of the parent");
     std::rotate(siblings.begin(), it, it + 1);
+}
+
+void TavNode3::fixGraphMipmapForLevelForce(int32_t level, bool force)
+{
+    const Ptr top = topNode();
+    if (!force && top->graphMipmapLevel() == level) return;
+    if (!force && hasMipmapOperation()) return;
+    if (!hasChild()) return;
+    for (const Ptr& node : top->allChildrenIncludingSelf()) node->doFixGraphMipmapForLevel(level);
+    top->setGraphMipmapLevel(level);
+}
+
+void TavNode3::doFixGraphMipmapForLevel(int32_t level)
+{
+    const int32_t target = m_dontUseMipmapChildNodes ? 0 : level;
+    if (hasMipmapOperation()) return;
+    const Ptr self = shared_from_this();
+    const List inputs = m_childNodes;
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        const Ptr& child = inputs[i];
+        if (!(child->hasMipmapOperation() || !child->hasChild())) continue;
+        if (child->graphMipmapLevel() == target) continue;
+        disconnectChildNode(child);
+        const Ptr replacement = replacementForLevel(child, target);
+        replacement->connectToParentNode(self);
+        // Appending keeps the order of the later inputs; the first one is moved back to the front.
+        if (i == 0) replacement->moveToTopInParentNode(self);
+    }
+}
+
+// A walk that runs off the end of a chain stops at the chain's last node.
+TavNode3::Ptr TavNode3::replacementForLevel(const Ptr& child, int32_t target)
+{
+    if (target == 0) {
+        Ptr source = child->hasChild() ? child->firstChild() : child;
+        while (source->hasMipmapOperation() && source->hasChild()) source = source->firstChild();
+        return source;
+    }
+    if (!child->parentMipmapNode() && !child->hasMipmapOperation()) return child;
+    const bool upwards = child->graphMipmapLevel() < target;
+    const auto step = [upwards](const Ptr& node) { return upwards ? node->parentMipmapNode() : node->childMipmapNode(); };
+    const auto beyond = [upwards, target](const Ptr& node) {
+        return upwards ? node->graphMipmapLevel() < target : node->graphMipmapLevel() > target;
+    };
+    Ptr chainNode = step(child);
+    if (!chainNode) return child;
+    while (beyond(chainNode)) {
+        Ptr next = step(chainNode);
+        if (!next) break;
+        chainNode = std::move(next);
+    }
+    return chainNode;
 }
 
 // Also drops consumer entries whose node no longer exists.

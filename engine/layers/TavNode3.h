@@ -14,6 +14,7 @@
 
 class TavMipmapBuffer;
 class TavOperation2;
+class TavTiledBuffer;
 
 class TavNode3 : public std::enable_shared_from_this<TavNode3> {
 public:
@@ -42,6 +43,11 @@ public:
     const std::shared_ptr<TavMipmapBuffer>& mipmapBuffer() const { return m_mipmapBuffer; }
     void setMipmapBuffer(const std::shared_ptr<TavMipmapBuffer>& buffer);
     bool hasMipmapBuffer() const { return m_mipmapBuffer != nullptr; }
+    // The buffer's tiled buffer of the level (0 reads as 1); nullptr without buffer or level.
+    std::shared_ptr<TavTiledBuffer> tiledBufferInLevel(int32_t level) const;
+    bool hasTiledBufferInLevel(int32_t level) const { return tiledBufferInLevel(level) != nullptr; }
+    // Whether the operation builds mipmap levels or retiles (a mipmap operation or a subclass).
+    bool hasMipmapOperation() const;
 
     int32_t graphMipmapLevel() const { return m_graphMipmapLevel; }
     void setGraphMipmapLevel(int32_t level) { m_graphMipmapLevel = level; }
@@ -65,6 +71,9 @@ public:
     Ptr firstChild() const;
     Ptr secondChild() const;
     Ptr lastChild() const;
+    // The first consumer / input, in list order, with a mipmap operation.
+    Ptr parentMipmapNode() const;
+    Ptr childMipmapNode() const;
 
     // The node at the end of the chain of last consumers.
     Ptr topNode();
@@ -86,6 +95,16 @@ public:
     // Makes this node input 1 of parent; throws when it is not an input of parent.
     void moveToTopInParentNode(const Ptr& parent);
 
+    // Rewires the whole graph of the top node so that inputs read the given mipmap level.
+    // Without force nothing happens when the top node already has that level, for a mipmap
+    // node, or for a node without inputs.
+    void fixGraphMipmapForLevelForce(int32_t level, bool force);
+    // Reconnects this node's chain and source inputs to the chain node of the level (level 0:
+    // the full-resolution source under the chain).
+    void doFixGraphMipmapForLevel(int32_t level);
+    // The next fix rewires again.
+    void invalidateMipmapConnections() { m_graphMipmapLevel = -1; }
+
     // Disconnects the node and drops its operation and buffer (the buffer's owner cleans it up).
     void cleanup();
     QString description() const;
@@ -94,6 +113,8 @@ private:
     TavNode3();
 
     Ptr lastParent() const;
+    // The input that replaces child when rewiring for the target level.
+    static Ptr replacementForLevel(const Ptr& child, int32_t target);
     void clearCaches();
     void removeParent(const TavNode3* parent);
 

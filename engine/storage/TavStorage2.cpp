@@ -117,14 +117,16 @@ void TavStorage2::copyRowsFrom(const TavStorage2& source)
                     source.m_data8 + size_t(y) * size_t(source.m_bytesPerRow), rowBytes);
 }
 
-std::shared_ptr<TavStorage2> TavStorage2::createWithStorage(const TavStorage2& source)
+std::shared_ptr<TavStorage2> TavStorage2::createWithStorage(TavStorage2& source)
 {
-    // Only a source whose pixels are in RAM can be copied until the GPU copy operation exists.
-    if (!source.isLocked() || !source.m_data8)
-        throw TavException("Unsupported source", "createWithStorage needs a locked source with RAM pixels");
     std::shared_ptr<TavStorage2> s(new TavStorage2(source.m_size, source.m_format));
     s->copyPlacementFrom(source);
     s->registerWithManager();
+    if (!source.isLocked() || !source.m_data8) {
+        s->allocVRAM();
+        source.copyTo(*s);
+        return s;
+    }
     s->allocRAM();
     if (!s->m_data8) return s;   // out of memory: an empty copy, already reported
     s->copyRowsFrom(source);
@@ -591,10 +593,7 @@ void TavStorage2::fillRAMWithPlainColor()
     uint8_t pixel[16] = {};
     if (m_format == 5) std::memcpy(pixel, rgba, 4);
     else TavPixelTools::convertFromToSrcDstRGBMode(5, int(m_format), rgba, pixel, 1.0f, 1.0f, 1.0f, 1);
-    for (int y = 0; y < height(); ++y) {
-        uint8_t* row = m_data8 + size_t(y) * size_t(m_bytesPerRow);
-        for (int x = 0; x < width(); ++x) std::memcpy(row + size_t(x) * size_t(m_bytesPerPixel), pixel, size_t(m_bytesPerPixel));
-    }
+    writePixelInBox(pixel, 0, 0, width(), height());
 }
 
 // ------------------------------------------------------------------------------------------
@@ -624,7 +623,14 @@ void TavStorage2::setDirty(bool dirty)
 void TavStorage2::fillWithColor(const TavColor& color)
 {
     m_plainColor = color;
+    // A bounds answer cached before the fill no longer describes the pixels.
+    m_cachedContentBounds = color.a == 0 ? TavRect::null() : TavRect(0, 0, width(), height());
     if (m_swapped) return;
+    // RAM pixels are what the next unlock or upload writes back, so they take the fill too.
+    if (m_data8) {
+        fillRAMWithPlainColor();
+        if (m_framebuffer == kNoGLObject) return;
+    }
     loadToVRAMForWriting();
     TavGPUContext::sharedContext().bindFramebufferWithSizeWithTexture(m_framebuffer, m_size, m_texture);
     if (m_componentsPerPixel == 1) gl().glClearColor(GLfloat(color.a), GLfloat(color.a), GLfloat(color.a), GLfloat(color.a));
@@ -718,21 +724,10 @@ QString TavStorage2::md5ExtString() { return md5String() + QStringLiteral("_%1x%
 
 QString TavStorage2::dataLog1() const
 {
-    const int bytesPerComponent = TavPixelTools::bytesPerComponent(m_format);
-    const auto join = [&](const uint8_t* pixel) {
-        QStringList values;
-        for (int i = 0; i < m_componentsPerPixel; ++i)
-            values << QString::number(pixel[i]).rightJustified(bytesPerComponent == 1 ? 3 : 5, QChar('0'));
-        return values.join(QChar(','));
-    };
-    if (m_data8) return QStringLiteral("C[") + join(m_data8) + QStringLiteral("]");
+    if (m_data8) return QStringLiteral("C[") + dataLogValues(m_data8) + QStringLiteral("]");
     uint8_t pixel[16] = {};
-    const auto tf = TavTextureFormat::forPixelFormat(m_format);
-    if (tf && m_framebuffer != kNoGLObject) {
-        TavGPUContext::sharedContext().bindFramebufferWithSizeWithTexture(m_framebuffer, m_size, m_texture);
-        gl().glReadPixels(0, 0, 1, 1, tf->format, tf->type, pixel);
-    }
-    return QStringLiteral("G[") + join(pixel) + QStringLiteral("] empty=%1 ").arg(isEmpty() ? 1 : 0);
+    readBackPixel(0, 0, pixel);
+    return QStringLiteral("G[") + dataLogValues(pixel) + QStringLiteral("] empty=%1 ").arg(isEmpty() ? 1 : 0);
 }
 
 QString TavStorage2::description() const

@@ -8,7 +8,9 @@
 
 #include "platform/TavColor.h"
 #include "platform/TavGeometry.h"
+#include "util/TavGeomTypes.h"
 
+#include <QList>
 #include <QString>
 #include <qopengl.h>
 
@@ -17,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class TavOperation2;
 class TavTiledBuffer;
 
 class TavStorage2 : public std::enable_shared_from_this<TavStorage2> {
@@ -27,8 +30,8 @@ public:
     // A storage with no pixels yet: plain with the colour, or transparent when there is none.
     static std::shared_ptr<TavStorage2> createWithSizeColorFormat(TavSize size, std::optional<TavColor> color,
                                                                   int64_t format);
-    // A copy of a locked source's pixels and placement, left on the GPU.
-    static std::shared_ptr<TavStorage2> createWithStorage(const TavStorage2& source);
+    // A copy of the source's pixels and placement, left on the GPU.
+    static std::shared_ptr<TavStorage2> createWithStorage(TavStorage2& source);
     // A copy that stays In memory only; finish it with moveToVRAM() or cleanup().
     static std::shared_ptr<TavStorage2> createWithRAMStorage(TavStorage2& source);
 
@@ -94,8 +97,11 @@ public:
     void setMipmapDirty(bool v) { m_mipmapDirty = v; }
     void fillWithColor(const TavColor& color);
     void updatePlainColor();
-    void invalidateCornerPixels() { m_topLeftPixel[0] = kInvalidCorner; }
-    bool cornerPixelsValid() const { return m_topLeftPixel[0] != kInvalidCorner; }
+    void invalidateCornerPixels()
+    {
+        for (auto& corner : m_cornerPixels) corner[0] = kInvalidCorner;
+    }
+    bool areCornerPixelsValid() const { return m_cornerPixels[0][0] > -1.0f; }
 
     const std::optional<TavColor>& plainColor() const { return m_plainColor; }
     void setPlainColor(std::optional<TavColor> c) { m_plainColor = c; }
@@ -184,6 +190,99 @@ public:
     int storagesArrayPacket() const { return m_storagesArrayPacket; }
     void setStoragesArrayPacket(int packet) { m_storagesArrayPacket = packet; }
 
+    // --- Content bounds and trimming (TavStorage2Bounds.cpp) --------------------------------
+    // Bounds are in the storage's own pixels; no content is the null rect.
+    TavRect contentBounds();
+    TavRect contentBoundsWithMinAlpha(float minAlpha);
+    // The same answer as contentBoundsWithMinAlpha, 8-bit formats scanned on all cores.
+    TavRect contentBoundsMultiCoreWithMinAlpha(float minAlpha);
+    // Bounds of the pixels differing from a reference colour: mode 2 the top-left pixel, 3 the
+    // bottom-right one, any other transparent. RGBA 8-bit only; other formats give the null rect.
+    TavRect trimContentBoundsWithMode(int mode);
+    // Bounds of what differs from a uniform grey border, else of the non-transparent pixels.
+    // RGBA 8-bit only; other formats give the null rect.
+    TavRect smartContentBounds();
+    bool trim();
+    bool trimWithMinAlpha(float minAlpha);
+    // Replaces the pixels by the given rect of them (zeros outside the old ones). Answers false,
+    // changing nothing, for a zero-size, null or absurd rect, a size beyond the largest image,
+    // or when memory is out.
+    bool cropToRect(const TavRect& rect);
+    // Clears the parts of a tile storage outside its used region.
+    void clearUselessAreas();
+    // 1 top-left, 2 top-right, 3 bottom-left, 4 bottom-right; refreshed when stale. Null for
+    // any other number.
+    const std::array<float, 4>* pixelAtCorner(int corner);
+    bool isOpaque();
+
+    // --- Fill, clear and format conversion (TavStorage2Fill.cpp) ---------------------------
+    void clear();
+    void clearInRect(const TavRect& rect);
+    void fillWithColorInRect(const TavColor& color, const TavRect& rect);
+    void convertToFormat(int64_t format);
+    void convertToFormatWithColorAlphaOnly(int64_t format, const TavColor& color, bool alphaOnly);
+    void convertRGBAToMonoUsingAlphaOnlyUse8BitOnlyWithBgColor(bool alphaOnly, bool use8BitOnly,
+                                                               const TavColor& background);
+    void convertMonoToRGBAWithColorUse8BitOnlyOpaque(const TavColor& color, bool use8BitOnly, bool opaque);
+    void convertFrom32RGBAtoOneComponent8RAM();
+    // RGBA 8-bit only; other formats are left unchanged.
+    void removePremultiplication();
+    // Formats 1 and 5 only; other formats are left unchanged.
+    void makeHardEdges();
+    // GPU passes over the whole storage.
+    void fillAndPackWithColor(const TavColor& color);
+    void makeOpaqueWithColor(const TavColor& color);
+    void fastConvertFrom32RGBAtoOneComponent8();
+    void fastConvertFromOneComponent8to32RGBAWithColor(const TavColor& color);
+    void invert();
+    // New storages of the same size and format; a one-component storage is its own
+    // premultiplied form.
+    std::shared_ptr<TavStorage2> premultipliedStorage();
+    std::shared_ptr<TavStorage2> demultipliedStorage();
+    void premultiplyStorageToDestStorage(TavStorage2& destination);
+    void applyLUTFilterWithStorage(TavStorage2& lookupTable);
+    // Packing is the identity in this shader library: only the flag changes.
+    void halfPack() { m_halfPacked = true; }
+
+    // --- Copy, border and resize (TavStorage2Copy.cpp) -------------------------------------
+    // The process-wide copy operations, the same for every storage. Each user sets inputs,
+    // rects and filtering before process(); main thread only, never re-entered.
+    const std::shared_ptr<TavOperation2>& copyOperation() const;
+    const std::shared_ptr<TavOperation2>& pixelBufferCopyOperation() const;
+    const std::shared_ptr<TavOperation2>& copyPackOperation() const;
+    const std::shared_ptr<TavOperation2>& premultiplyOperation() const;
+    void copyTo(TavStorage2& destination);
+    void copyToRect(TavStorage2& destination, const TavRect& rect);
+    // Both copy whole pixels inside the RAM pixels; they throw TavUnimplemented without them.
+    void duplicateColumnWithContentXDupOriginXDupWidth(int contentX, int originX, int width);
+    void duplicateRowWithContentYDupOriginYDupHeight(int contentY, int originY, int height);
+    void addBorder(int border);
+    void addBorderGpu(int border);
+    // Answers false, changing nothing, when memory is out.
+    bool addBorderCpu(int border);
+    void copyAndPackTo(TavStorage2& destination);
+    // Draws the storage into this one where it lies relative to this storage's tile.
+    void applyStorage(const std::shared_ptr<TavStorage2>& storage);
+    void resizeToSizeDestAreaModeInterpolationFixHalf(TavSize size, TavStorage2& destination, bool areaMode,
+                                                      bool interpolation, TavPoint fixHalf);
+    void resizeWithScaleDest(float scale, TavStorage2& destination);
+
+    // --- Pixel access (TavStorage2Access.cpp) ----------------------------------------------
+    // Colour components in 0..1, decoded from any working format; none outside the storage.
+    std::optional<std::array<float, 4>> pixelAtLocation(TavPoint location) const;
+    std::optional<TavColor> colorAtLocation(TavPoint location);
+    // Every pixel, row by row; the pixels must be in RAM (empty otherwise).
+    QList<TavColor> colorsArray() const;
+    // The nearest pixel of the RAM pixels (8-bit formats); zero outside.
+    void sampleWithInterpolationXYPixel(int interpolation, double x, double y, uint8_t* pixel) const;
+    uint32_t sampleWithInterpolationXY(int interpolation, double x, double y) const;
+    // Writes one packed pixel into the RAM pixels (a pixel of alpha 0 as zeros); nothing is
+    // written outside the storage or without RAM pixels.
+    void storePixelXY(uint32_t pixel, int x, int y);
+    void updatePointsTransformedIfNecessary(const TavPerspectiveTransform& transform);
+    const QList<TavPoint>& pointsTransformed() const { return m_pointsTransformed; }
+    QString dataLogRow(int row) const;
+
 protected:
     TavStorage2(TavSize size, int64_t format);
     // Registers with the storage manager; every constructor path ends with it.
@@ -216,6 +315,23 @@ private:
     bool readSwapFile();
     void cleanupOnMainThread();
 
+    // Fill helpers (TavStorage2Fill.cpp): one encoded pixel over a box of the RAM pixels.
+    void writePixelInBox(const uint8_t* pixel, int x0, int y0, int boxWidth, int boxHeight);
+    bool resizeRAMPixels(uint64_t bytes);
+    // Runs the operation from this storage into a clear scratch storage and copies it back.
+    void processIntoScratchAndCopyBack(TavOperation2& operation);
+    // Takes over another storage's texture, size and format and ends the other storage.
+    void adoptTextureOf(TavStorage2& other);
+    bool convertRAMPixelsToFormat(int64_t format, const TavColor& color, int mode);
+    // Sets the format with its bytes per pixel, components and padded row length.
+    void setFormatAndDerivedSizes(int64_t format);
+    // Bounds helpers (TavStorage2Bounds.cpp).
+    TavRect scanBoundsWithMinAlpha(float minAlpha, bool multiCore);
+    // Pixel access helper (TavStorage2Access.cpp): one pixel read back from the texture.
+    void readBackPixel(int x, int y, uint8_t* bytes) const;
+    // The values of one pixel's components, byte by byte, as the text dumps print them.
+    QString dataLogValues(const uint8_t* pixel) const;
+
     bool m_swapfileExists = false;
     int32_t m_lockedCount = 0;
     bool m_lockedToWrite = false;
@@ -224,7 +340,8 @@ private:
     TavRect m_rectInDocumentSpace = TavRect::null();
     TavRect m_untrimmedRectInDocumentSpace = TavRect::zero();
     std::optional<TavRect> m_cachedContentBounds;
-    std::array<float, 4> m_topLeftPixel{kInvalidCorner, 0, 0, 0};
+    // Top-left, top-right, bottom-left, bottom-right.
+    std::array<std::array<float, 4>, 4> m_cornerPixels{};
     bool m_dirty = true;
     bool m_mipmapDirty = true;
     bool m_visible = false;
@@ -257,4 +374,6 @@ private:
     TavRect m_rectInPixels = TavRect::null();
     TavRect m_untrimmedRectInPixels = TavRect::null();
     TavRect m_textureCoords{0, 0, 1, 1};
+    QList<TavPoint> m_pointsTransformed;
+    TavPerspectiveTransform m_pointsPersTransform{};
 };

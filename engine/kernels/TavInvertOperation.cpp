@@ -1,0 +1,10 @@
+#include "engine/kernels/TavInvertOperation.h"
+
+#include "engine/gpu/TavOperationRegistry.h"
+#include "engine/gpu/TavShaderResource.h"
+
+namespace {
+const bool registered = TavOperationRegistry::registerOperation<TavInvertOperation>(QStringLiteral("TavInvertOperation"));
+}  // namespace
+
+void TavInvertOperation::init() { setGPUProgramWithFragmentShader(TavShaderResource::text("TavInvertOperation.glsl")); }

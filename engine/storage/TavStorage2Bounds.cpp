@@ -1,0 +1,415 @@
+// Where a storage's content lies, and cutting the storage down to it: alpha bounds (single- and
+// multi-core), bounds against a reference colour, smart bounds, crop, clearing a tile outside
+// its used region, the corner-pixel cache and the opacity test.
+
+#include "engine/storage/TavStorage2.h"
+
+#include "engine/gpu/TavProcessingManager.h"
+#include "engine/storage/TavHalf.h"
+#include "engine/storage/TavPixelMemory.h"
+#include "engine/storage/TavStorageManager.h"
+#include "engine/storage/TavStorageReadLock.h"
+#include "platform/TavParallel.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kNoMin = 99999;
+constexpr int kNoMax = -99999;
+
+// Running extremes of the pixels that count; the null rect while none did.
+struct Extremes {
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+
+    void add(int x, int y)
+    {
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    }
+    TavRect rect() const
+    {
+        if (minX == INT_MAX || minY == INT_MAX || maxX == INT_MIN || maxY == INT_MIN) return TavRect::null();
+        return {double(minX), double(minY), double(maxX - minX + 1), double(maxY - minY + 1)};
+    }
+};
+
+// The alpha bytes of an 8-bit row (format 1: every byte; format 5: every fourth from 3).
+struct AlphaRow8 {
+    const uint8_t* data;
+    int bytesPerRow;
+    int stride;
+    int threshold;
+
+    const uint8_t* row(int y) const { return data + size_t(y) * size_t(bytesPerRow); }
+
+    // Whether any pixel of the row counts: the row's largest alpha against the threshold. The
+    // RGBA row is reduced byte-wise in 16-byte blocks (every byte, as the unsigned byte maximum
+    // vectorises on any x86-64) and only the alpha lanes of the result are looked at.
+    bool any(int y, int width) const
+    {
+        const uint8_t* p = row(y);
+        uint8_t largest = 0;
+        if (stride == 1) {
+            for (int x = 0; x < width; ++x) largest = std::max(largest, p[x]);
+            return int(largest) > threshold;
+        }
+        uint8_t lanes[16] = {};
+        const int blocks = width / 4;
+        for (int b = 0; b < blocks; ++b, p += 16)
+            for (int j = 0; j < 16; ++j) lanes[j] = std::max(lanes[j], p[j]);
+        for (int x = blocks * 4; x < width; ++x, p += 4) lanes[3] = std::max(lanes[3], p[3]);
+        largest = std::max(std::max(lanes[3], lanes[7]), std::max(lanes[11], lanes[15]));
+        return int(largest) > threshold;
+    }
+    bool counts(const uint8_t* p, int x) const { return p[size_t(x) * size_t(stride) + size_t(stride - 1)] > threshold; }
+    // The first column below `limit` that counts in row y, else limit.
+    int firstFrom(int y, int limit) const
+    {
+        const uint8_t* p = row(y);
+        for (int x = 0; x < limit; ++x)
+            if (counts(p, x)) return x;
+        return limit;
+    }
+    // The last column above `limit` that counts in row y, else limit.
+    int lastDownTo(int y, int width, int limit) const
+    {
+        const uint8_t* p = row(y);
+        for (int x = width - 1; x > limit; --x)
+            if (counts(p, x)) return x;
+        return limit;
+    }
+};
+
+int threshold8(float minAlpha) { return int(std::lround(double(minAlpha) * 255.0)); }
+
+// The four-sided search of an 8-bit storage. Rows are dealt to the workers by residue; each
+// worker keeps its own answer in its slot and the results are merged, so the result does not
+// depend on the worker count. Left and right edges are found row by row (each row searched
+// only inside the best edges found so far), which gives the column search's answer while
+// reading memory in order.
+class SideSearch {
+public:
+    SideSearch(const AlphaRow8& rows, int width, int height, int workers)
+        : m_rows(rows), m_width(width), m_height(height), m_workers(std::max(1, workers))
+    {
+    }
+
+    TavRect run() const
+    {
+        const int top = reduce(kNoMin, [this](int k, int& slot) {
+            for (int y = k; y < m_height; y += m_workers)
+                if (m_rows.any(y, m_width)) {
+                    slot = y;
+                    return;
+                }
+        }, false);
+        if (top == kNoMin) return TavRect::null();
+        const int bottom = reduce(kNoMax, [this, top](int k, int& slot) {
+            const int first = (m_height - 1) - (((m_height - 1 - k) % m_workers) + m_workers) % m_workers;
+            for (int y = first; y >= top; y -= m_workers)
+                if (m_rows.any(y, m_width)) {
+                    slot = y;
+                    return;
+                }
+        }, true);
+        const int rows = bottom - top + 1;
+        const int left = reduce(kNoMin, [this, top, rows](int k, int& slot) {
+            int best = m_width;
+            for (int i = k; i < rows && best > 0; i += m_workers) best = m_rows.firstFrom(top + i, best);
+            if (best < m_width) slot = best;
+        }, false);
+        const int right = reduce(kNoMax, [this, top, rows, left](int k, int& slot) {
+            int best = left - 1;
+            for (int i = k; i < rows && best < m_width - 1; i += m_workers)
+                best = m_rows.lastDownTo(top + i, m_width, best);
+            if (best >= left) slot = best;
+        }, true);
+        return {double(left), double(top), double(right - left + 1), double(bottom - top + 1)};
+    }
+
+private:
+    template <class Phase>
+    int reduce(int sentinel, Phase phase, bool takeMax) const
+    {
+        std::vector<int> results(size_t(m_workers), sentinel);
+        if (m_workers == 1) phase(0, results[0]);
+        else TavParallel::apply(size_t(m_workers), [&](size_t k) { phase(int(k), results[k]); });
+        return takeMax ? *std::max_element(results.begin(), results.end()) : *std::min_element(results.begin(), results.end());
+    }
+
+    AlphaRow8 m_rows;
+    int m_width;
+    int m_height;
+    int m_workers;
+};
+
+// Every pixel of a 16-bit or half-float storage, in order.
+template <class Counts>
+TavRect visitAll(const uint8_t* data, int width, int height, int bytesPerRow, int stride, int offset, Counts counts)
+{
+    Extremes e;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = data + size_t(y) * size_t(bytesPerRow) + offset;
+        for (int x = 0; x < width; ++x) {
+            uint16_t v;
+            std::memcpy(&v, row + size_t(x) * size_t(stride), 2);
+            if (counts(v)) e.add(x, y);
+        }
+    }
+    return e.rect();
+}
+
+bool alphaCountsHalf(uint16_t h, float threshold) { return TavHalf::toFloat(h) > threshold; }
+
+// Visits every RGBA 8-bit pixel and collects those `counts` accepts.
+template <class Counts>
+TavRect visitRGBA8(const TavStorage2& s, Counts counts)
+{
+    Extremes e;
+    for (int y = 0; y < s.height(); ++y) {
+        const uint8_t* p = s.data8() + size_t(y) * size_t(s.bytesPerRow());
+        for (int x = 0; x < s.width(); ++x, p += 4)
+            if (counts(p)) e.add(x, y);
+    }
+    return e.rect();
+}
+
+int difference(uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)); }
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------------
+// Alpha bounds
+
+TavRect TavStorage2::contentBounds()
+{
+    if (m_cachedContentBounds) return *m_cachedContentBounds;
+    const TavRect bounds = contentBoundsWithMinAlpha(0);
+    m_cachedContentBounds = bounds;
+    return bounds;
+}
+
+TavRect TavStorage2::contentBoundsWithMinAlpha(float minAlpha) { return scanBoundsWithMinAlpha(minAlpha, false); }
+
+TavRect TavStorage2::contentBoundsMultiCoreWithMinAlpha(float minAlpha) { return scanBoundsWithMinAlpha(minAlpha, true); }
+
+TavRect TavStorage2::scanBoundsWithMinAlpha(float minAlpha, bool multiCore)
+{
+    if (isEmpty()) return TavRect::null();
+    const int w = width(), h = height();
+    // Two opposite corners with some alpha: the content spans the storage.
+    const std::optional<TavColor> first = colorAtLocation(TavPoint(0, 0));
+    const std::optional<TavColor> last = colorAtLocation(TavPoint(w - 1, h - 1));
+    if (first && last && float(first->a) > 0 && float(last->a) > 0) return {0, 0, double(w), double(h)};
+
+    const TavStorageReadLock lock(*this);
+    if (!lock.isReadable()) return TavRect::null();
+    switch (m_format) {
+    case 3:
+    case 7: {
+        const int t = threshold8(minAlpha) * 256;
+        return visitAll(m_data8, w, h, m_bytesPerRow, m_bytesPerPixel, m_format == 7 ? 6 : 0,
+                        [t](uint16_t a) { return int(a) > t; });
+    }
+    case 2:
+    case 6: {
+        const float t = minAlpha < 1.525902189669642e-6f ? 1.5259022e-6f : minAlpha;
+        return visitAll(m_data8, w, h, m_bytesPerRow, m_bytesPerPixel, m_format == 6 ? 6 : 0,
+                        [t](uint16_t a) { return alphaCountsHalf(a, t); });
+    }
+    case 1:
+    case 5: {
+        const AlphaRow8 rows{m_data8, m_bytesPerRow, m_format == 5 ? 4 : 1, threshold8(minAlpha)};
+        const int workers = multiCore ? TavStorageManager::sharedInstance().cpuCores() : 1;
+        const TavRect bounds = SideSearch(rows, w, h, workers).run();
+        // Faint pixels under a positive threshold are still content: only an empty scan at
+        // threshold 0 makes the storage plain.
+        if (bounds.isNull() && minAlpha == 0) markPlain();
+        return bounds;
+    }
+    default: return TavRect::null();
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// Colour bounds
+
+TavRect TavStorage2::trimContentBoundsWithMode(int mode)
+{
+    if (m_format != 5) return TavRect::null();
+    const TavStorageReadLock lock(*this);
+    const int w = width(), h = height();
+    if (!lock.isReadable() || w == 0 || h == 0) return TavRect::null();
+    uint8_t ref[4] = {0, 0, 0, 0};
+    if (mode == 2) std::memcpy(ref, m_data8, 4);
+    else if (mode == 3) std::memcpy(ref, m_data8 + size_t(h - 1) * size_t(m_bytesPerRow) + size_t(w - 1) * 4, 4);
+    return visitRGBA8(*this, [&ref](const uint8_t* p) {
+        if (difference(p[3], ref[3]) >= 2) return true;
+        return p[3] >= 2 && (difference(p[0], ref[0]) >= 2 || difference(p[1], ref[1]) >= 2 ||
+                             difference(p[2], ref[2]) >= 2);
+    });
+}
+
+TavRect TavStorage2::smartContentBounds()
+{
+    if (m_format != 5) return TavRect::null();
+    const TavStorageReadLock lock(*this);
+    const int w = width(), h = height();
+    if (!lock.isReadable() || w == 0 || h == 0) return TavRect::null();
+    const auto at = [this](int x, int y) { return m_data8 + size_t(y) * size_t(m_bytesPerRow) + size_t(x) * 4; };
+    const auto uniform = [&](int x0, int y0, int dx, int dy, int count, uint8_t c) {
+        for (int i = 0; i < count; ++i) {
+            const uint8_t* p = at(x0 + i * dx, y0 + i * dy);
+            const bool matches = (p[3] == 0 && c == 0) || (p[0] == c && p[1] == c && p[2] == c && p[3] == c);
+            if (!matches) return false;
+        }
+        return true;
+    };
+    struct Edge {
+        int x0, y0, dx, dy, count;
+        uint8_t c;
+    };
+    const Edge edges[4] = {{0, 0, 1, 0, w, at(0, 0)[0]},
+                           {0, h - 1, 1, 0, w, at(0, h - 1)[0]},
+                           {0, 0, 0, 1, h, at(0, 0)[0]},
+                           {w - 1, 0, 0, 1, h, at(w - 1, 0)[0]}};
+    int background = 0;   // 0: transparent
+    for (const Edge& e : edges) {
+        if (!uniform(e.x0, e.y0, e.dx, e.dy, e.count, e.c)) continue;
+        if (e.c == 0) {
+            background = 0;
+            break;
+        }
+        if (background == 0) background = e.c;
+    }
+    const uint8_t c = uint8_t(background);
+    return visitRGBA8(*this, [c](const uint8_t* p) {
+        return p[3] != c || (p[3] != 0 && (p[0] != c || p[1] != c || p[2] != c));
+    });
+}
+
+// ------------------------------------------------------------------------------------------
+// Trim and crop
+
+bool TavStorage2::trim() { return trimWithMinAlpha(0); }
+
+bool TavStorage2::trimWithMinAlpha(float minAlpha)
+{
+    const TavRect bounds = minAlpha == 0 ? contentBounds() : contentBoundsWithMinAlpha(minAlpha);
+    if (bounds.isNull()) return false;
+    cropToRect(bounds);
+    return true;
+}
+
+bool TavStorage2::cropToRect(const TavRect& rect)
+{
+    if (rect.size.width == 0 || rect.size.height == 0 || rect.isNull()) return false;
+    constexpr double kLimit = 999999;
+    for (const double v : {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height})
+        if (!(v >= -kLimit && v <= kLimit)) return false;   // NaN too
+    const int64_t x0 = int64_t(rect.minX()), y0 = int64_t(rect.minY());
+    const int64_t x1 = int64_t(rect.maxX()), y1 = int64_t(rect.maxY());
+    const int64_t newWidth = std::max<int64_t>(x1 - x0, 1), newHeight = std::max<int64_t>(y1 - y0, 1);
+    const auto limit = int64_t(TavStorageManager::sharedInstance().maxImageSize());
+    if (newWidth > limit || newHeight > limit) return false;
+
+    const bool lockedHere = !isLocked();
+    if (lockedHere && !lockInRAMToRead()) return false;
+    uint8_t* data = nullptr;
+    const int64_t bpp = m_bytesPerPixel;
+    const int64_t stride = fixBytesPerRow(int(newWidth * bpp));
+    const uint64_t bytes = uint64_t(newHeight) * uint64_t(stride);
+    if (m_data8) {
+        TavStorageManager::sharedInstance().freeMemory(bytes);
+        data = TavPixelMemory::allocate(size_t(bytes));   // zeroed: pixels outside the old ones stay clear
+    }
+    if (data) {
+        // The part of the new rect that overlaps the old pixels, row by row.
+        const int64_t sx0 = std::max<int64_t>(x0, 0), sx1 = std::min<int64_t>(x0 + newWidth, width());
+        const int64_t sy0 = std::max<int64_t>(y0, 0), sy1 = std::min<int64_t>(y0 + newHeight, height());
+        if (sx1 > sx0)
+            for (int64_t y = sy0; y < sy1; ++y)
+                std::memcpy(data + size_t((y - y0) * stride + (sx0 - x0) * bpp),
+                            m_data8 + size_t(y * m_bytesPerRow + sx0 * bpp), size_t((sx1 - sx0) * bpp));
+    }
+    if (lockedHere) unlock();
+    if (!data) return false;
+    updateSizeWithSizeBytesPerRowData8(TavSize(double(newWidth), double(newHeight)), int32_t(stride), data);
+    return true;
+}
+
+// ------------------------------------------------------------------------------------------
+// Tile clean-up, corners and opacity
+
+void TavStorage2::clearUselessAreas()
+{
+    if (isEmpty()) return;
+    const TavRect coords = textureCoords();
+    if (coords.size.width >= 1 && coords.size.height >= 1 && coords.origin == TavPoint(0, 0)) return;
+    const TavRect r = m_rectInPixels.offsetBy(-m_untrimmedRectInPixels.origin.x, -m_untrimmedRectInPixels.origin.y);
+    if (r.isNull() || (r.size.width == 0 && r.size.height == 0)) {
+        if (!m_data8 && m_halfPacked && !m_swapped) {
+            markPlain();
+            loadToVRAMForWriting();
+            fillAndPackWithColor(TavColor::clear());
+        } else {
+            clear();
+        }
+        return;
+    }
+    const TavRect saved = m_textureCoords;
+    m_textureCoords = TavRect(0, 0, 1, 1);
+    // One lock for all strips instead of one read-back per strip.
+    const bool lockedHere = !isLocked();
+    if (!lockedHere || lockInRAMToReadAndWrite()) {
+        const double w = width(), h = height();
+        if (r.minX() > 0) clearInRect(TavRect(0, 0, r.minX(), h));
+        if (r.minY() > 0) clearInRect(TavRect(0, 0, w, r.minY()));
+        if (w > r.maxX()) clearInRect(TavRect(r.maxX(), 0, w - r.maxX(), h));
+        if (h > r.maxY()) clearInRect(TavRect(0, r.maxY(), w, h - r.maxY()));
+        if (lockedHere) unlock();
+    }
+    m_textureCoords = saved;
+}
+
+const std::array<float, 4>* TavStorage2::pixelAtCorner(int corner)
+{
+    if (corner < 1 || corner > 4) return nullptr;
+    // While a tool gesture runs the cache answers as it is, even when stale.
+    if (!areCornerPixelsValid() && !TavProcessingManager::sharedInstance().hasToolGestureStarted()) {
+        const double right = width() - 1, bottom = height() - 1;
+        const TavPoint at[4] = {{0, 0}, {right, 0}, {0, bottom}, {right, bottom}};
+        for (int i = 0; i < 4; ++i) m_cornerPixels[size_t(i)] = pixelAtLocation(at[i]).value_or(std::array<float, 4>{});
+    }
+    return &m_cornerPixels[size_t(corner - 1)];
+}
+
+bool TavStorage2::isOpaque()
+{
+    if (m_plainColor && m_plainColor->a < 1) return false;
+    const bool eightBit = m_format == 1 || m_format == 5, sixteenBit = m_format == 3 || m_format == 7;
+    const bool half = m_format == 2 || m_format == 6;
+    if (!eightBit && !sixteenBit && !half) return true;
+    const TavStorageReadLock lock(*this);
+    if (!lock.isReadable()) return false;
+    const int bytesPerComponent = eightBit ? 1 : 2;
+    const int offset = m_componentsPerPixel == 4 ? 3 * bytesPerComponent : 0;
+    for (int y = 0; y < height(); ++y) {
+        const uint8_t* p = m_data8 + size_t(y) * size_t(m_bytesPerRow) + offset;
+        bool opaque = true;
+        for (int x = 0; x < width(); ++x, p += m_bytesPerPixel) {
+            uint16_t a = p[0];
+            if (!eightBit) std::memcpy(&a, p, 2);
+            opaque &= eightBit ? a == 255 : sixteenBit ? a == 65535 : !(TavHalf::toFloat(a) < 1.0f);
+        }
+        if (!opaque) return false;
+    }
+    return true;
+}

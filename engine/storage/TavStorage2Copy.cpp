@@ -1,0 +1,298 @@
+// Moving pixels from one storage into another, or into a new buffer of the same storage:
+// whole-storage copies, edge replication and transparent borders.
+
+#include "engine/storage/TavStorage2.h"
+
+#include "engine/gpu/TavCopyAndPremultiplyOperation.h"
+#include "engine/gpu/TavCopyPackOperation.h"
+#include "engine/gpu/TavGPUContext.h"
+#include "engine/gpu/TavPassthroughOperation.h"
+#include "engine/kernels/TavBoxBlurOperation.h"
+#include "engine/storage/TavPixelMemory.h"
+#include "engine/storage/TavStorageManager.h"
+#include "platform/TavException.h"
+
+#include <QVariant>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <typeinfo>
+
+namespace {
+
+std::string classNameOf(const TavStorage2& storage)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(storage).name(), nullptr, nullptr, &status);
+    std::string result = status == 0 && name ? name : typeid(storage).name();
+    std::free(name);
+    return result;
+}
+
+// A copy operation of the class, named and given "inputAlpha" 1.
+template <class T>
+std::shared_ptr<TavOperation2> makeSharedOperation(const char* name)
+{
+    std::shared_ptr<TavOperation2> made = TavOperation2::createOperation<T>();
+    made->setName(QString::fromLatin1(name));
+    made->setParameterForName(1.0, QStringLiteral("inputAlpha"));
+    return made;
+}
+
+// Draws the whole source into inputRect of the destination, whose pixels are outputRect.
+void drawInto(TavOperation2& operation, const std::shared_ptr<TavStorage2>& source,
+              const std::shared_ptr<TavStorage2>& destination, const TavRect& inputRect)
+{
+    operation.setInputStorage1(source);
+    operation.setOutputStorage(destination);
+    operation.setInputRect(inputRect);
+    operation.setOutputRect(TavRect(0, 0, destination->width(), destination->height()));
+    operation.process();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------------
+// Shared operations
+
+// The shared operations live until the process ends (never released, as GL may be gone by then).
+const std::shared_ptr<TavOperation2>& TavStorage2::copyOperation() const
+{
+    static const auto* const operation =
+        new std::shared_ptr<TavOperation2>(makeSharedOperation<TavPassthroughOperation>("Storage Copy Operation"));
+    return *operation;
+}
+
+const std::shared_ptr<TavOperation2>& TavStorage2::pixelBufferCopyOperation() const
+{
+    static const auto* const operation =
+        new std::shared_ptr<TavOperation2>(makeSharedOperation<TavPassthroughOperation>("Pixel Buffer Copy Operation"));
+    return *operation;
+}
+
+const std::shared_ptr<TavOperation2>& TavStorage2::copyPackOperation() const
+{
+    static const auto* const operation =
+        new std::shared_ptr<TavOperation2>(makeSharedOperation<TavCopyPackOperation>("Copy Pack Operation"));
+    return *operation;
+}
+
+const std::shared_ptr<TavOperation2>& TavStorage2::premultiplyOperation() const
+{
+    static const auto* const operation =
+        new std::shared_ptr<TavOperation2>(makeSharedOperation<TavCopyAndPremultiplyOperation>("Premultiply Operation"));
+    return *operation;
+}
+
+// ------------------------------------------------------------------------------------------
+// Copies
+
+void TavStorage2::copyTo(TavStorage2& destination) { copyToRect(destination, TavRect::null()); }
+
+void TavStorage2::copyToRect(TavStorage2& destination, const TavRect& rect)
+{
+    if (isEmpty()) {
+        destination.clear();
+        destination.markPlain();
+        return;
+    }
+    // Rows are copied byte for byte only into a destination of the same format and at least
+    // this size; any other destination takes the GPU copy.
+    const bool rowsFit = destination.m_format == m_format && destination.width() >= width() &&
+                         destination.height() >= height();
+    if (m_data8 && rowsFit) {
+        const bool coversDestination = destination.width() == width() && destination.height() == height() &&
+                                       destination.isFullyVisible();
+        const bool lockedHere = !destination.isLocked();
+        if (lockedHere &&
+            !(coversDestination ? destination.lockInRAMToWrite() : destination.lockInRAMToReadAndWrite()))
+            return;
+        if (destination.m_data8) {
+            const size_t rowBytes = size_t(width()) * size_t(m_bytesPerPixel);
+            for (int y = 0; y < height(); ++y)
+                std::memcpy(destination.m_data8 + size_t(y) * size_t(destination.m_bytesPerRow),
+                            m_data8 + size_t(y) * size_t(m_bytesPerRow), rowBytes);
+            destination.markNotPlain();
+        }
+        if (lockedHere) destination.unlock();
+        return;
+    }
+
+    TavRect limit = rect;
+    if (!isFullyVisible() || !destination.isFullyVisible()) {
+        destination.loadToVRAMForWriting();
+        destination.clear();
+        limit = TavRect::null();
+    }
+    TavOperation2& operation = *(destination.m_halfPacked ? copyPackOperation() : copyOperation());
+    const TavRect savedCoords = destination.m_textureCoords;
+    if (!limit.isNull()) {
+        // Passes trimmed to the destination's texture coordinates then write only that part.
+        const TavRect whole = limit.integral();
+        const double dw = destination.width(), dh = destination.height();
+        const TavRect coords(whole.origin.x / dw, whole.origin.y / dh, whole.size.width / dw, whole.size.height / dh);
+        destination.m_textureCoords = savedCoords.intersection(coords);
+    }
+    drawInto(operation, shared_from_this(), destination.shared_from_this(), TavRect(0, 0, width(), height()));
+    destination.m_textureCoords = savedCoords;
+    destination.markNotPlain();
+}
+
+void TavStorage2::copyAndPackTo(TavStorage2& destination)
+{
+    if (!isFullyVisible() || !destination.isFullyVisible()) {
+        destination.m_halfPacked = true;
+        destination.loadToVRAMForWriting();
+        destination.clear();
+    }
+    drawInto(*copyPackOperation(), shared_from_this(), destination.shared_from_this(), TavRect(0, 0, width(), height()));
+    destination.markNotPlain();
+}
+
+void TavStorage2::applyStorage(const std::shared_ptr<TavStorage2>& storage)
+{
+    if (!storage) return;
+    const TavRect r = storage->rectInPixels().offsetBy(-m_untrimmedRectInPixels.origin.x, -m_untrimmedRectInPixels.origin.y);
+    drawInto(*copyOperation(), storage, shared_from_this(), r);
+}
+
+// ------------------------------------------------------------------------------------------
+// Edge replication
+
+void TavStorage2::duplicateColumnWithContentXDupOriginXDupWidth(int contentX, int originX, int width)
+{
+    if (!m_data8) throw TavUnimplemented("duplicateColumnWithContentX in " + classNameOf(*this));
+    const int x0 = std::max(originX, 0), x1 = std::min(originX + width, this->width());
+    if (contentX < 0 || contentX >= this->width()) return;
+    const size_t bpp = size_t(m_bytesPerPixel);
+    for (int y = 0; y < height(); ++y) {
+        uint8_t* row = m_data8 + size_t(y) * size_t(m_bytesPerRow);
+        for (int x = x0; x < x1; ++x) std::memcpy(row + size_t(x) * bpp, row + size_t(contentX) * bpp, bpp);
+    }
+}
+
+void TavStorage2::duplicateRowWithContentYDupOriginYDupHeight(int contentY, int originY, int height)
+{
+    if (!m_data8) throw TavUnimplemented("duplicateRowWithContentY in " + classNameOf(*this));
+    if (contentY < 0 || contentY >= this->height()) return;
+    const int y0 = std::max(originY, 0), y1 = std::min(originY + height, this->height());
+    const uint8_t* source = m_data8 + size_t(contentY) * size_t(m_bytesPerRow);
+    for (int y = y0; y < y1; ++y)
+        if (y != contentY) std::memcpy(m_data8 + size_t(y) * size_t(m_bytesPerRow), source, size_t(width()) * size_t(m_bytesPerPixel));
+}
+
+// ------------------------------------------------------------------------------------------
+// Borders
+
+void TavStorage2::addBorder(int border)
+{
+    if (border <= 0) return;
+    const int maximum = TavGPUContext::maxTextureSize();
+    if (maximum > width() + 2 * border && maximum > height() + 2 * border) addBorderGpu(border);
+    else addBorderCpu(border);
+}
+
+void TavStorage2::addBorderGpu(int border)
+{
+    if (border < 0) return;
+    moveToVRAM();
+    const std::shared_ptr<TavStorage2> grown = createWithSizeColorFormat(
+        TavSize(width() + 2.0 * border, height() + 2.0 * border), std::nullopt, m_format);
+    drawInto(*copyOperation(), shared_from_this(), grown, TavRect(border, border, width(), height()));
+    adoptTextureOf(*grown);
+}
+
+void TavStorage2::adoptTextureOf(TavStorage2& other)
+{
+    cleanupContent();
+    moveTextureAndFramebufferFromStorage(other);
+    m_size = other.m_size;
+    m_format = other.m_format;
+    m_bytesPerRow = other.m_bytesPerRow;
+    m_bytesPerPixel = other.m_bytesPerPixel;
+    m_componentsPerPixel = other.m_componentsPerPixel;
+    m_swapped = false;
+    markNotPlain();
+    other.cleanup();
+}
+
+bool TavStorage2::addBorderCpu(int border)
+{
+    if (border < 0) return false;
+    const int64_t newWidth = int64_t(width()) + 2 * int64_t(border), newHeight = int64_t(height()) + 2 * int64_t(border);
+    if (newWidth > int64_t(TavStorageManager::sharedInstance().maxImageSize()) ||
+        newHeight > int64_t(TavStorageManager::sharedInstance().maxImageSize()))
+        return false;
+    const bool lockedHere = !isLocked();
+    if (lockedHere && !lockInRAMToRead()) return false;
+    const size_t bpp = size_t(m_bytesPerPixel);
+    const int32_t stride = fixBytesPerRow(int(size_t(newWidth) * bpp));
+    const uint64_t bytes = uint64_t(newHeight) * uint64_t(stride);
+    uint8_t* data = nullptr;
+    if (m_data8) {
+        TavStorageManager::sharedInstance().freeMemory(bytes);
+        data = TavPixelMemory::allocate(size_t(bytes));   // zeroed: the border is transparent
+    }
+    if (data)
+        for (int y = 0; y < height(); ++y)
+            std::memcpy(data + size_t(y + border) * size_t(stride) + size_t(border) * bpp,
+                        m_data8 + size_t(y) * size_t(m_bytesPerRow), size_t(width()) * bpp);
+    if (lockedHere) unlock();
+    if (!data) return false;
+    updateSizeWithSizeBytesPerRowData8(TavSize(double(newWidth), double(newHeight)), stride, data);
+    return true;
+}
+
+// ------------------------------------------------------------------------------------------
+// Resize
+
+void TavStorage2::resizeToSizeDestAreaModeInterpolationFixHalf(TavSize size, TavStorage2& destination, bool areaMode,
+                                                               bool interpolation, TavPoint fixHalf)
+{
+    const int w = width(), h = height();
+    const float scale = float(std::min((size.width - fixHalf.x) / w, (size.height - fixHalf.y) / h));
+    std::shared_ptr<TavStorage2> source = shared_from_this();
+    std::shared_ptr<TavStorage2> blurred;
+    if (areaMode && scale < 0.5f) {
+        // A strong reduction first averages the pixels that fall on one destination pixel.
+        const double radius = (1.0 / double(scale) - 2.0) * 0.5;
+        const auto blur = TavOperation2::createOperation<TavBoxBlurOperation>();
+        blur->setParameterForName(1, QStringLiteral("edgeMode"));
+        blur->setParameterForName(radius, QStringLiteral("radius"));
+        blur->setParameterForName(w, QStringLiteral("textureWidth"));
+        blur->setParameterForName(h, QStringLiteral("textureHeight"));
+        const TavRect whole(0, 0, w, h);
+        const auto scratch = [this] { return createWithSizeColorFormat(m_size, TavColor::clear(), m_format); };
+        const std::shared_ptr<TavStorage2> rows = scratch();
+        blur->setParameterForName(1, QStringLiteral("phase"));
+        drawInto(*blur, source, rows, whole);
+        blurred = scratch();
+        blur->setParameterForName(2, QStringLiteral("phase"));
+        drawInto(*blur, rows, blurred, whole);
+        rows->cleanup();
+        source = blurred;
+    }
+    const double dw = destination.width(), dh = destination.height();
+    const bool fixX = fixHalf.x > 0.01, fixY = fixHalf.y > 0.01;
+    TavOperation2& copy = *copyOperation();
+    copy.setFiltering(interpolation ? GL_LINEAR : GL_NEAREST);
+    drawInto(copy, source, destination.shared_from_this(),
+             TavRect(fixX ? 0.5 : 0, fixY ? 0.5 : 0, fixX ? dw - 1 : dw, fixY ? dh - 1 : dh));
+    copy.setFiltering(GL_NEAREST);
+    if (blurred) blurred->cleanup();
+}
+
+void TavStorage2::resizeWithScaleDest(float scale, TavStorage2& destination)
+{
+    const double sw = double(scale) * width(), sh = double(scale) * height();
+    const double dw = destination.width(), dh = destination.height();
+    // The larger ratio: the scaled picture covers the destination, but is never enlarged.
+    const double k = std::min(dw / dh > sw / sh ? dw / sw : dh / sh, 1.0);
+    TavOperation2& copy = *copyOperation();
+    copy.setFiltering(GL_LINEAR);
+    drawInto(copy, shared_from_this(), destination.shared_from_this(),
+             TavRect((dw - sw * k) * 0.5, (dh - sh * k) * 0.5, sw * k, sh * k));
+    copy.setFiltering(GL_NEAREST);
+}

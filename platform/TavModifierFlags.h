@@ -1,0 +1,20 @@
+#pragma once
+// Modifier-key flags in the engine's own bit layout: shift, control, option and command at bits
+// 17 to 20. Qt's Shift, Meta, Alt and Control modifiers map onto them in that order.
+
+#include <QtCore/qnamespace.h>
+
+#include <cstdint>
+
+class TavModifierFlags {
+public:
+    static constexpr uint64_t kShift = uint64_t(1) << 17;
+    static constexpr uint64_t kControl = uint64_t(1) << 18;
+    static constexpr uint64_t kOption = uint64_t(1) << 19;
+    static constexpr uint64_t kCommand = uint64_t(1) << 20;
+
+    static uint64_t flagsForModifiers(Qt::KeyboardModifiers modifiers);
+    // The modifiers held right now, as the window system reports them; 0 without a GUI
+    // application.
+    static uint64_t currentFlags();
+};
