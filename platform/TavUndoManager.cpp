@@ -152,40 +152,28 @@ void TavUndoManager::undo()
 void TavUndoManager::undoNestedGroup()
 {
     if (!m_openGroups.empty()) throw TavException("TavUndoManager", "undoNestedGroup while an undo group is open");
-    if (m_undoStack.empty()) return;
-    post(WillUndoChangeNotification);
-    Group group = std::move(m_undoStack.back());
-    m_undoStack.pop_back();
-    {
-        FlagGuard undoing(m_isUndoing);
-        m_performingName = group.actionName;
-        beginUndoGrouping();
-        m_openGroups.front().actionName = group.actionName;  // the redo step keeps the name
-        try {
-            perform(group);
-        } catch (...) {
-            m_openGroups.clear();
-            m_performingName.clear();
-            throw;
-        }
-        while (!m_openGroups.empty()) endUndoGrouping();
-        m_performingName.clear();
-    }
-    post(DidUndoChangeNotification);
+    replayTopStep(m_undoStack, m_isUndoing, WillUndoChangeNotification, DidUndoChangeNotification);
 }
 
 void TavUndoManager::redo()
 {
     if (!m_openGroups.empty()) throw TavException("TavUndoManager", "redo while an undo group is open");
-    if (m_redoStack.empty()) return;
-    post(WillRedoChangeNotification);
-    Group group = std::move(m_redoStack.back());
-    m_redoStack.pop_back();
+    replayTopStep(m_redoStack, m_isRedoing, WillRedoChangeNotification, DidRedoChangeNotification);
+}
+
+void TavUndoManager::replayTopStep(std::deque<Group>& stack, bool& replayingFlag, const QString& willNotification,
+                                   const QString& didNotification)
+{
+    if (stack.empty()) return;
+    post(willNotification);
+    Group group = std::move(stack.back());
+    stack.pop_back();
     {
-        FlagGuard redoing(m_isRedoing);
+        FlagGuard replaying(replayingFlag);
         m_performingName = group.actionName;
+        // What the step registers while it runs becomes the opposite step, under the same name.
         beginUndoGrouping();
-        m_openGroups.front().actionName = group.actionName;  // the undo step keeps the name
+        m_openGroups.front().actionName = group.actionName;
         try {
             perform(group);
         } catch (...) {
@@ -196,7 +184,7 @@ void TavUndoManager::redo()
         while (!m_openGroups.empty()) endUndoGrouping();
         m_performingName.clear();
     }
-    post(DidRedoChangeNotification);
+    post(didNotification);
 }
 
 void TavUndoManager::perform(Group& group)

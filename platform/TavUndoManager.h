@@ -120,6 +120,9 @@ private:
     void closeTopLevelGroup(Group group);
     void trim(std::deque<Group>& stack);
     void perform(Group& group);
+    // Runs the top step of the stack with the flag set, between the two notifications.
+    void replayTopStep(std::deque<Group>& stack, bool& replayingFlag, const QString& willNotification,
+                       const QString& didNotification);
     void scheduleEndOfEventGroup(quint64 serial);
     void endOfEventTurn(quint64 serial);
     void post(const QString& name);

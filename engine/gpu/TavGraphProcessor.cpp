@@ -167,11 +167,7 @@ std::shared_ptr<TavGraphProcessor> TavGraphProcessor::create()
     return std::shared_ptr<TavGraphProcessor>(new TavGraphProcessor);
 }
 
-TavGraphProcessor::~TavGraphProcessor()
-{
-    for (const auto& scratch : {m_fillStorage, m_edgeVerticalStorage, m_edgeHorizontalStorage})
-        if (scratch) scratch->cleanup();
-}
+TavGraphProcessor::~TavGraphProcessor() = default;
 
 // ============================================================================================
 // Requests
@@ -1125,45 +1121,17 @@ void TavGraphProcessor::prepareFullSizeStoragesWithNodeAtLocationInLevelReqNode(
 
 std::shared_ptr<TavAuxStorage> TavGraphProcessor::getFillStorageWithColorWithFormat(const TavColor& color, int64_t format)
 {
-    if (!m_fillStorage || m_fillStorage->format() != format) {
-        if (m_fillStorage) m_fillStorage->cleanup();
-        m_fillStorage = TavAuxStorage::createWithSizeFormat(TavSize(1, 1), format);
-        m_fillStorage->setName(QStringLiteral("Fill storage"));
-        m_fillStorage->setTextureCoords(TavRect(0, 0, 1, 1));
-        m_fillStorage->allocVRAM();
-        m_fillStorage->fillWithColor(color);
-        m_fillStorageColor = color;
-    }
-    if (m_fillStorageColor != color) {
-        m_fillStorage->fillWithColor(color);
-        m_fillStorageColor = color;
-    }
-    return m_fillStorage;
+    return m_fillStorage.fillStorageWithColorFormat(color, format);
 }
-
-namespace {
-// The strip of that size and format, kept when it already is one, else made anew (transparent).
-void ensureStrip(std::shared_ptr<TavAuxStorage>& strip, TavSize size, int64_t format, const QString& name)
-{
-    if (strip && strip->format() == format && strip->size() == size) return;
-    if (strip) strip->cleanup();
-    strip = TavAuxStorage::createWithSizeFormat(size, format);
-    strip->setName(name);
-    strip->setTextureCoords(TavRect(0, 0, 1, 1));
-    strip->allocVRAM();
-}
-}  // namespace
 
 std::shared_ptr<TavAuxStorage> TavGraphProcessor::getEdgeVerticalStorageWithHeightAndWidthWithFormat(int height, int width,
                                                                                                     int64_t format)
 {
-    ensureStrip(m_edgeVerticalStorage, TavSize(width, height), format, QStringLiteral("Edge Vert storage"));
-    return m_edgeVerticalStorage;
+    return m_edgeVerticalStorage.storageWithSizeFormat(TavSize(width, height), format);
 }
 
 std::shared_ptr<TavAuxStorage> TavGraphProcessor::getEdgeHorizontalStorageWithWidthAndHeightWithFormat(int width, int height,
                                                                                                       int64_t format)
 {
-    ensureStrip(m_edgeHorizontalStorage, TavSize(width, height), format, QStringLiteral("Edge Horiz storage"));
-    return m_edgeHorizontalStorage;
+    return m_edgeHorizontalStorage.storageWithSizeFormat(TavSize(width, height), format);
 }

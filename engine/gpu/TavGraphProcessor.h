@@ -12,6 +12,7 @@
 // Passes over all dirty tiles run at once or one tile per turn of the Qt event loop. Main thread
 // only; no locks.
 
+#include "engine/storage/TavScratchStorage.h"
 #include "platform/TavColor.h"
 #include "platform/TavGeometry.h"
 
@@ -169,10 +170,9 @@ private:
     std::vector<StorageRef> m_storagesToProcess;
     bool m_cancel = false;
     std::shared_ptr<TavOperation2> m_copyOperation;
-    std::shared_ptr<TavAuxStorage> m_fillStorage;
-    TavColor m_fillStorageColor;
-    std::shared_ptr<TavAuxStorage> m_edgeVerticalStorage;
-    std::shared_ptr<TavAuxStorage> m_edgeHorizontalStorage;
+    TavScratchStorage m_fillStorage{QStringLiteral("Fill storage")};
+    TavScratchStorage m_edgeVerticalStorage{QStringLiteral("Edge Vert storage")};
+    TavScratchStorage m_edgeHorizontalStorage{QStringLiteral("Edge Horiz storage")};
     // Queued event-loop work is bound to this object, so it is dropped with the processor.
     std::unique_ptr<QObject> m_queueContext;
     // Nodes already reported for a tile cleared because its input region was too large.
