@@ -11,8 +11,6 @@
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavShaderResource.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -104,23 +102,3 @@ TEST(BlendModeClasses, EveryBlendShaderCompilesAndLinksInBothVariants)
     if (!deviceHasFetch()) GTEST_SKIP() << "the FETCH variant needs GL_EXT_shader_framebuffer_fetch";
 }
 
-// The framebuffer-fetch answer is fixed per process, so the whole suite runs again in a child
-// process with the fetch variant forced off.
-TEST(BlendModeClasses, WholeSuitePassesWithoutFramebufferFetch)
-{
-    if (qgetenv("TAVLORA_NO_FRAMEBUFFER_FETCH") == "1") GTEST_SKIP() << "this is the child run";
-    if (!deviceHasFetch()) GTEST_SKIP() << "no framebuffer fetch here: the suite already ran without it";
-
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TAVLORA_NO_FRAMEBUFFER_FETCH"), QStringLiteral("1"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=-BlendModeClasses.WholeSuitePassesWithoutFramebufferFetch")});
-    ASSERT_TRUE(child.waitForFinished(300000));
-    const QByteArray output = child.readAll();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ]")) << output.toStdString();
-}

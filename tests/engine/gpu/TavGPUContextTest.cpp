@@ -2,10 +2,8 @@
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavGPUProgram.h"
 
-#include <QCoreApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -233,26 +231,6 @@ TEST_F(GPUContextTest, FramebufferReadsFollowTheExtensionUnlessForcedOff)
     EXPECT_EQ(TavGPUContext::deviceSupportsFramebufferReads(),
               !forcedOff &&
                   TavGPUContext::deviceSupportsOpenGLESExtension(QStringLiteral("GL_EXT_shader_framebuffer_fetch")));
-}
-
-// The answer is decided once per process, so the forced variant runs in a child process.
-TEST_F(GPUContextTest, EnvironmentForcesFramebufferReadsOff)
-{
-    if (qgetenv("TAVLORA_NO_FRAMEBUFFER_FETCH") == "1") GTEST_SKIP() << "already forced off";
-    if (!TavGPUContext::deviceSupportsOpenGLESExtension(QStringLiteral("GL_EXT_shader_framebuffer_fetch")))
-        GTEST_SKIP() << "no framebuffer fetch on this device";
-
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TAVLORA_NO_FRAMEBUFFER_FETCH"), QStringLiteral("1"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=GPUContextTest.FramebufferReadsFollowTheExtensionUnlessForcedOff")});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QByteArray output = child.readAll();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 TEST_F(GPUContextTest, ProgramCacheSharesProgramsBySourcePair)

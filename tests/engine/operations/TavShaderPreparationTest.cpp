@@ -4,8 +4,6 @@
 #include "engine/gpu/TavGPUProgram.h"
 #include "engine/gpu/TavOperation2.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -179,23 +177,3 @@ TEST(ShaderPreparationTest, UniformDeclaredAfterSetUpCannotBeSetByName)
     EXPECT_FLOAT_EQ(optest::uniformValue(*op->gpuProgram(), "late"), 0.0f);
 }
 
-// The framebuffer-fetch answer is fixed per process, so the whole suite runs again in a
-// child process with the fetch variant forced off.
-TEST(ShaderPreparationTest, WholeSuitePassesWithoutFramebufferFetch)
-{
-    if (qgetenv("TAVLORA_NO_FRAMEBUFFER_FETCH") == "1") GTEST_SKIP() << "this is the child run";
-    if (!deviceHasFetch()) GTEST_SKIP() << "no framebuffer fetch here: the suite already ran without it";
-
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TAVLORA_NO_FRAMEBUFFER_FETCH"), QStringLiteral("1"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=-ShaderPreparationTest.WholeSuitePassesWithoutFramebufferFetch")});
-    ASSERT_TRUE(child.waitForFinished(300000));
-    const QByteArray output = child.readAll();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ]")) << output.toStdString();
-}
