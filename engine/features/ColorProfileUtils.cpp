@@ -1,10 +1,13 @@
 #include "engine/features/ColorProfileUtils.h"
 
+#include "engine/storage/TavStorage2.h"
+
 #include <QFile>
 
 #include <lcms2.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -50,6 +53,61 @@ QByteArray sRGBProfile()
     return profileBytes(profile.get());
 }
 
+struct TransformDeleter {
+    void operator()(void* t) const { cmsDeleteTransform(t); }
+};
+using Transform = std::unique_ptr<void, TransformDeleter>;
+
+// The colour cube: 64 levels a channel in 8 x 8 slices of 64 x 64 texels.
+constexpr int kCubeSide = 512;
+constexpr int kCubeLevels = 64;
+constexpr int kCubeSlicesPerRow = kCubeSide / kCubeLevels;
+
+// Level i of 0..63 as the nearest 8-bit value.
+uint8_t cubeLevel(int i) { return uint8_t((i * 255 + (kCubeLevels - 1) / 2) / (kCubeLevels - 1)); }
+
+// Red across a slice, green down it, blue by slice; opaque.
+void writeIdentityCube(uint8_t* bytes, size_t bytesPerRow)
+{
+    for (int y = 0; y < kCubeSide; ++y) {
+        uint8_t* p = bytes + size_t(y) * bytesPerRow;
+        const uint8_t green = cubeLevel(y % kCubeLevels);
+        const int firstSlice = (y / kCubeLevels) * kCubeSlicesPerRow;
+        for (int x = 0; x < kCubeSide; ++x, p += 4) {
+            p[0] = cubeLevel(x % kCubeLevels);
+            p[1] = green;
+            p[2] = cubeLevel(firstSlice + x / kCubeLevels);
+            p[3] = 255;
+        }
+    }
+}
+
+Profile profileOrSRGB(const QByteArray& data)
+{
+    Profile profile(data.isEmpty() ? nullptr : cmsOpenProfileFromMem(data.constData(), cmsUInt32Number(data.size())));
+    return profile ? std::move(profile) : Profile(cmsCreate_sRGBProfile());
+}
+
+// Sends the sRGB colours of the cube into the space and from there into the final space; the
+// alpha bytes are left alone. The colours stay in 16 bits inside the space. A space that cannot
+// take part in a transform (a device link, say) leaves the cube as it is.
+void transformCube(uint8_t* bytes, size_t bytesPerRow, const QByteArray& space, const QByteArray& finalSpace)
+{
+    const Profile srgb(cmsCreate_sRGBProfile());
+    const Profile through = profileOrSRGB(space);
+    const Profile target = profileOrSRGB(finalSpace);
+    const cmsUInt32Number inside = cmsFormatterForColorspaceOfProfile(through.get(), 2, FALSE);
+    const Transform into(cmsCreateTransform(srgb.get(), TYPE_RGBA_8, through.get(), inside, INTENT_PERCEPTUAL, 0));
+    const Transform outOf(cmsCreateTransform(through.get(), inside, target.get(), TYPE_RGBA_8, INTENT_PERCEPTUAL, 0));
+    if (!into || !outOf) return;
+    const size_t insideRow = size_t(kCubeSide) * cmsChannelsOf(cmsGetColorSpace(through.get())) * sizeof(uint16_t);
+    std::vector<uint8_t> colours(insideRow * kCubeSide);
+    cmsDoTransformLineStride(into.get(), bytes, colours.data(), kCubeSide, kCubeSide, cmsUInt32Number(bytesPerRow),
+                             cmsUInt32Number(insideRow), 0, 0);
+    cmsDoTransformLineStride(outOf.get(), colours.data(), bytes, kCubeSide, kCubeSide, cmsUInt32Number(insideRow),
+                             cmsUInt32Number(bytesPerRow), 0, 0);
+}
+
 constexpr cmsCIExyY kD65{0.3127, 0.3290, 1.0};
 constexpr cmsCIExyYTRIPLE kSRGBPrimaries{{0.640, 0.330, 1.0}, {0.300, 0.600, 1.0}, {0.150, 0.060, 1.0}};
 
@@ -86,4 +144,18 @@ QString ColorProfileUtils::profileNameForProfileWithData(const QByteArray& data)
     QByteArray text(qsizetype(length), '\0');
     cmsGetProfileInfoASCII(profile.get(), cmsInfoDescription, "en", "US", text.data(), length);
     return QString::fromLatin1(text.constData());
+}
+
+std::shared_ptr<TavStorage2> ColorProfileUtils::storageWithLookupTableWithColorSpaceTransformationToFinalSpace(
+    const QByteArray& space, const QByteArray& finalSpace)
+{
+    auto table = TavStorage2::createWithSizeColorFormat(TavSize(kCubeSide, kCubeSide), std::nullopt, 5);
+    table->allocRAM();
+    if (table->data8()) {
+        writeIdentityCube(table->data8(), size_t(table->bytesPerRow()));
+        transformCube(table->data8(), size_t(table->bytesPerRow()), space, finalSpace);
+        table->markNotPlain();
+    }
+    table->moveToVRAM();
+    return table;
 }

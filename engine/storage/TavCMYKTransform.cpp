@@ -47,18 +47,6 @@ std::unique_ptr<TavCMYKTransform> TavCMYKTransform::createToCMYK(const QByteArra
     return handle ? std::unique_ptr<TavCMYKTransform>(new TavCMYKTransform(handle)) : nullptr;
 }
 
-std::unique_ptr<TavCMYKTransform> TavCMYKTransform::createProof(const QByteArray& cmykProfile)
-{
-    const Profile cmyk = openCMYK(cmykProfile);
-    const Profile srgbIn(cmsCreate_sRGBProfile());
-    const Profile srgbOut(cmsCreate_sRGBProfile());
-    if (!cmyk || !srgbIn || !srgbOut) return nullptr;
-    void* handle = cmsCreateProofingTransform(srgbIn.get(), kRGBAIgnoringAlpha, srgbOut.get(), kRGBAIgnoringAlpha,
-                                              cmyk.get(), INTENT_PERCEPTUAL, INTENT_RELATIVE_COLORIMETRIC,
-                                              cmsFLAGS_SOFTPROOFING);
-    return handle ? std::unique_ptr<TavCMYKTransform>(new TavCMYKTransform(handle)) : nullptr;
-}
-
 bool TavCMYKTransform::isCMYKProfile(const QByteArray& profile) { return openCMYK(profile) != nullptr; }
 
 TavCMYKTransform::~TavCMYKTransform() { cmsDeleteTransform(m_handle); }

@@ -17,8 +17,6 @@ public:
                                                                     int srcPixelBytes);
     // RGBA (alpha not read) to CMYK of 4 bytes a pixel, ink-inverted or plain.
     static std::unique_ptr<TavCMYKTransform> createToCMYK(const QByteArray& cmykProfile, bool inkInverted);
-    // RGBA to RGBA by way of the CMYK space: how colours look after printing. Alpha is not written.
-    static std::unique_ptr<TavCMYKTransform> createProof(const QByteArray& cmykProfile);
     // Whether the data is a CMYK profile that these transforms accept.
     static bool isCMYKProfile(const QByteArray& profile);
 

@@ -228,6 +228,20 @@ void TavMipmapBuffer::mipmapDirtyTilesInRect(const TavRect& rect)
     });
 }
 
+TavRect TavMipmapBuffer::contentBoundsInDocumentSpace()
+{
+    TavRect bounds = TavRect::null();
+    const std::shared_ptr<TavTiledBuffer> tiles = bufferInLevel(1);
+    if (!tiles) return bounds;
+    for (const std::shared_ptr<TavStorage2>& tile : tiles->allStorages()) {
+        const TavRect content = tile->contentBounds();
+        if (content.isNull()) continue;
+        const TavRect untrimmed = tile->untrimmedRectInDocumentSpace();
+        bounds = bounds.unionWith(content.offsetBy(untrimmed.origin.x, untrimmed.origin.y));
+    }
+    return bounds;
+}
+
 // ------------------------------------------------------------------------------------------
 // Tile locations of the mipmap and retile passes
 

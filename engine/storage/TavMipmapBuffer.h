@@ -81,6 +81,8 @@ public:
     void preloadStorages();
     void dirtyTilesInRect(const TavRect& rect);
     void mipmapDirtyTilesInRect(const TavRect& rect);
+    // The union of the level-1 tiles' content bounds in document space; null without content.
+    TavRect contentBoundsInDocumentSpace();
 
     // --- Tile locations of the mipmap and retile passes ------------------------------------
     static TavPoint topLeftMipmapLocationForLocationInLevel(TavPoint location, int32_t level);

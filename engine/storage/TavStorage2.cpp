@@ -410,6 +410,7 @@ void TavStorage2::unlockTextureFromRAM()
 
 void TavStorage2::cleanupContent()
 {
+    detachCGImage();
     if (m_lockedCount > 0) --m_lockedCount;
     cleanupRAMContent();
     cleanupVRAMContent();
@@ -534,6 +535,7 @@ bool TavStorage2::swap()
         m_swapfileExists = true;
     }
     if (wasLocked) {
+        detachCGImage();
         releaseRAMPixelsKeepingLock();
     } else {
         if (lockedHere) unlock();

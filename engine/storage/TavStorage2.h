@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class QImage;
 class TavOperation2;
 class TavTiledBuffer;
 
@@ -283,6 +284,13 @@ public:
     const QList<TavPoint>& pointsTransformed() const { return m_pointsTransformed; }
     QString dataLogRow(int row) const;
 
+    // --- Attached system image (TavStorage2Images.cpp) -------------------------------------
+    // An image over its own copy of the pixels, for a writer that needs one; none for formats
+    // without an image form. Content clean-up releases it.
+    const std::shared_ptr<const QImage>& cgImage() const { return m_cgImage; }
+    void attachCGImage();
+    void detachCGImage();
+
 protected:
     TavStorage2(TavSize size, int64_t format);
     // Registers with the storage manager; every constructor path ends with it.
@@ -376,4 +384,6 @@ private:
     TavRect m_textureCoords{0, 0, 1, 1};
     QList<TavPoint> m_pointsTransformed;
     TavPerspectiveTransform m_pointsPersTransform{};
+    // Attached system image (TavStorage2Images.cpp).
+    std::shared_ptr<const QImage> m_cgImage;
 };

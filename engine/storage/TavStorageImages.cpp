@@ -26,6 +26,14 @@ int exportFormat(int64_t format)
     return 0;
 }
 
+// Rows of rowBytes bytes between buffers of different row lengths.
+void copyRows(uint8_t* dst, size_t dstBytesPerRow, const uint8_t* src, size_t srcBytesPerRow, size_t rowBytes,
+              int rows)
+{
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(dst + size_t(y) * dstBytesPerRow, src + size_t(y) * srcBytesPerRow, rowBytes);
+}
+
 // The storage's pixels as an 8-bit image of its export format, straight alpha, sRGB.
 QImage copyOfPixels(TavStorage2& storage)
 {
@@ -36,9 +44,8 @@ QImage copyOfPixels(TavStorage2& storage)
     QImage image(storage.width(), storage.height(), format == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGBA8888);
     if (image.isNull()) return {};
     if (storage.format() == format) {
-        const size_t rowBytes = size_t(storage.width()) * size_t(storage.bytesPerPixel());
-        for (int y = 0; y < storage.height(); ++y)
-            std::memcpy(image.scanLine(y), storage.data8() + size_t(y) * size_t(storage.bytesPerRow()), rowBytes);
+        copyRows(image.bits(), size_t(image.bytesPerLine()), storage.data8(), size_t(storage.bytesPerRow()),
+                 size_t(storage.width()) * size_t(storage.bytesPerPixel()), storage.height());
     } else {
         TavPixelRowConverter::convertRows(int(storage.format()), format, storage.data8(), storage.bytesPerRow(),
                                           image.bits(), int(image.bytesPerLine()), storage.width(), storage.height(),
@@ -61,13 +68,32 @@ void flattenOverWhite(QImage& image)
     }
 }
 
+// How the colours of straight-alpha RGBA look after printing with the CMYK profile: a copy of the
+// pixels on the GPU filtered through the profile's colour cube. Alpha is kept.
 QImage proofImage(QImage rgba, const QByteArray& cmykProfile)
 {
-    const auto proof = TavCMYKTransform::createProof(cmykProfile);
-    if (!proof) return {};
-    proof->transform(rgba.constBits(), size_t(rgba.bytesPerLine()), rgba.bits(), size_t(rgba.bytesPerLine()),
-                     rgba.width(), rgba.height());
-    return rgba;
+    const auto copy = TavStorage2::createWithSizeColorFormat(TavSize(rgba.width(), rgba.height()), std::nullopt, 5);
+    copy->allocRAM();
+    if (!copy->data8()) {
+        copy->cleanup();
+        return {};
+    }
+    const size_t rowBytes = size_t(rgba.width()) * 4;
+    copyRows(copy->data8(), size_t(copy->bytesPerRow()), rgba.constBits(), size_t(rgba.bytesPerLine()), rowBytes,
+             rgba.height());
+    copy->markNotPlain();
+    copy->moveToVRAM();
+    const auto table = ColorProfileUtils::storageWithLookupTableWithColorSpaceTransformationToFinalSpace(cmykProfile, {});
+    copy->applyLUTFilterWithStorage(*table);
+    table->cleanup();
+    const bool readable = copy->lockInRAMToRead();
+    if (readable) {
+        copyRows(rgba.bits(), size_t(rgba.bytesPerLine()), copy->data8(), size_t(copy->bytesPerRow()), rowBytes,
+                 rgba.height());
+        copy->unlock();
+    }
+    copy->cleanup();
+    return readable ? rgba : QImage();
 }
 
 std::optional<TavCMYKImage> cmykImage(QImage rgba, const QByteArray& cmykProfile)
@@ -144,9 +170,8 @@ std::optional<TavError> TavStorageImages::loadCGImage(TavStorage2& storage, cons
     storage.cleanupContent();
     storage.allocRAM();
     if (!storage.data8()) return TavError{TavError::kDomain, 3, QStringLiteral("no memory for the pixels")};
-    const size_t rowBytes = size_t(storage.width()) * size_t(storage.bytesPerPixel());
-    for (int y = 0; y < storage.height(); ++y)
-        std::memcpy(storage.data8() + size_t(y) * size_t(storage.bytesPerRow()), converted.constScanLine(y), rowBytes);
+    copyRows(storage.data8(), size_t(storage.bytesPerRow()), converted.constBits(), size_t(converted.bytesPerLine()),
+             size_t(storage.width()) * size_t(storage.bytesPerPixel()), storage.height());
     storage.updatePlainColor();
     return std::nullopt;
 }
@@ -193,7 +218,12 @@ QImage TavStorageImages::getOSImageWithScaleColorProfileName(TavStorage2& storag
 {
     const QByteArray profile =
         profileName.isEmpty() ? QByteArray() : ColorProfileUtils::profileDataForProfileWithName(profileName);
-    return getOSImageWithScaleColorSpaceTransparency(storage, scale, profile, false);
+    return getOSImageWithScaleColorSpace(storage, scale, profile);
+}
+
+QImage TavStorageImages::getOSImageWithScaleColorSpace(TavStorage2& storage, double scale, const QByteArray& iccProfile)
+{
+    return getOSImageWithScaleColorSpaceTransparency(storage, scale, iccProfile, false);
 }
 
 QImage TavStorageImages::getOSImageWithScale(TavStorage2& storage, double scale)
@@ -203,10 +233,20 @@ QImage TavStorageImages::getOSImageWithScale(TavStorage2& storage, double scale)
 
 QImage TavStorageImages::getOSImage(TavStorage2& storage) { return getOSImageWithScale(storage, 1.0); }
 
-QImage TavStorageImages::getOSImageWithScreenScale(TavStorage2& storage)
+QImage TavStorageImages::getOSImageWithColorProfileName(TavStorage2& storage, const QString& profileName)
+{
+    return getOSImageWithScaleColorProfileName(storage, 1.0, profileName);
+}
+
+QImage TavStorageImages::getOSImageWithScreenScaleWithColorProfileName(TavStorage2& storage, const QString& profileName)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return getOSImageWithScale(storage, screen ? screen->devicePixelRatio() : 1.0);
+    return getOSImageWithScaleColorProfileName(storage, screen ? screen->devicePixelRatio() : 1.0, profileName);
+}
+
+QImage TavStorageImages::getOSImageWithScreenScale(TavStorage2& storage)
+{
+    return getOSImageWithScreenScaleWithColorProfileName(storage, QString());
 }
 
 std::shared_ptr<TavStorage2> TavStorageImages::CMYKStorageForColorSpace(TavStorage2& storage,

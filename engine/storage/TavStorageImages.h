@@ -42,9 +42,14 @@ public:
     // printed look in RGB.
     static QImage getOSImageWithScaleColorSpaceTransparency(TavStorage2& storage, double scale,
                                                             const QByteArray& iccProfile, bool transparency);
+    static QImage getOSImageWithScaleColorSpace(TavStorage2& storage, double scale, const QByteArray& iccProfile);
+    // A profile name gives the catalogue's profile (ColorProfileUtils); an empty one sRGB.
     static QImage getOSImageWithScaleColorProfileName(TavStorage2& storage, double scale, const QString& profileName);
     static QImage getOSImageWithScale(TavStorage2& storage, double scale);
     static QImage getOSImage(TavStorage2& storage);
+    static QImage getOSImageWithColorProfileName(TavStorage2& storage, const QString& profileName);
+    // At the primary screen's device pixel ratio.
+    static QImage getOSImageWithScreenScaleWithColorProfileName(TavStorage2& storage, const QString& profileName);
     static QImage getOSImageWithScreenScale(TavStorage2& storage);
 
     // New CMYK storages (format 11, or 12 with the source's alpha) of an RGBA 8-bit storage, with

@@ -1,17 +1,16 @@
 #include "engine/storage/TavTiledBuffer.h"
 
+#include "engine/gpu/TavCopyPackOperation.h"
 #include "engine/gpu/TavOperation2.h"
+#include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/storage/TavAuxStorage.h"
 #include "engine/storage/TavMipmapBuffer.h"
-#include "engine/storage/TavNearestSampler.h"
-#include "engine/storage/TavPixelTools.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/tools/TavDistortOperation.h"
 #include "platform/TavException.h"
 #include "util/TavPerspectiveTransform.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_set>
@@ -51,116 +50,35 @@ void copyRegion(const TavStorage2& source, int sx, int sy, TavStorage2& destinat
     for (int row = 0; row < h; ++row) std::memcpy(pixelAt(destination, dx, dy + row), pixelAt(source, sx, sy + row), rowBytes);
 }
 
-// Writes one pixel value over a rectangle of a RAM storage, cut to the storage.
-void fillRegion(TavStorage2& storage, PixelBox box, const uint8_t* pixel)
+// One pass of a copy operation: the whole input drawn into inputRect, the output lying at
+// outputRect in the same coordinates.
+void drawPass(TavOperation2& operation, const std::shared_ptr<TavStorage2>& input,
+              const std::shared_ptr<TavStorage2>& output, const TavRect& inputRect, const TavRect& outputRect)
 {
-    const int x0 = std::max(box.x, 0), y0 = std::max(box.y, 0);
-    const int x1 = std::min(box.x + box.w, storage.width()), y1 = std::min(box.y + box.h, storage.height());
-    if (!storage.data8() || x1 <= x0 || y1 <= y0) return;
-    const size_t bpp = size_t(storage.bytesPerPixel());
-    for (int y = y0; y < y1; ++y) {
-        uint8_t* row = pixelAt(storage, x0, y);
-        for (int x = x0; x < x1; ++x, row += bpp) std::memcpy(row, pixel, bpp);
-    }
+    operation.setInputStorage1(input);
+    operation.setOutputStorage(output);
+    operation.setInputRect(inputRect);
+    operation.setOutputRect(outputRect);
+    operation.process();
+    operation.setInputStorage1(nullptr);
+    operation.setOutputStorage(nullptr);
 }
 
-void zeroRegion(TavStorage2& storage, PixelBox box)
-{
-    static constexpr uint8_t kZero[16] = {};
-    fillRegion(storage, box, kZero);
-}
+TavRect wholeRectOf(const TavStorage2& storage) { return TavRect(0, 0, storage.width(), storage.height()); }
 
-// Repeats column `contentX` over `width` columns from `originX`, in every row.
-void duplicateColumn(TavStorage2& storage, int contentX, int originX, int width)
-{
-    if (contentX < 0 || contentX >= storage.width()) return;
-    for (int y = 0; y < storage.height(); ++y) fillRegion(storage, {originX, y, width, 1}, pixelAt(storage, contentX, y));
-}
+// The widths of the strips of `rect` that lie left, right, above and below `bufferRect`.
+struct Overhang {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
 
-// Repeats row `contentY` over `height` rows from `originY`.
-void duplicateRow(TavStorage2& storage, int contentY, int originY, int height)
+Overhang overhangOf(const TavRect& rect, const TavRect& bufferRect)
 {
-    if (contentY < 0 || contentY >= storage.height()) return;
-    for (int y = std::max(originY, 0); y < std::min(originY + height, storage.height()); ++y)
-        copyRegion(storage, 0, contentY, storage, 0, y, storage.width(), 1);
-}
-
-// The colour in a storage's own format, as one pixel of bytes.
-std::array<uint8_t, 16> pixelOfColor(const TavColor& color, int64_t format)
-{
-    const auto to8 = [](double v) { return uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
-    const uint8_t rgba[4] = {to8(color.r), to8(color.g), to8(color.b), to8(color.a)};
-    std::array<uint8_t, 16> pixel{};
-    if (format == 5) std::memcpy(pixel.data(), rgba, 4);
-    else TavPixelTools::convertFromToSrcDstRGBMode(5, int(format), rgba, pixel.data(), 1.0f, 1.0f, 1.0f, 1);
-    return pixel;
-}
-
-TavColor colorOfPackedPixel(uint32_t p)
-{
-    return {(p & 255) / 255.0, ((p >> 8) & 255) / 255.0, ((p >> 16) & 255) / 255.0, (p >> 24) / 255.0};
-}
-
-// Whether every pixel of a RAM storage has the largest alpha its format holds.
-bool everyAlphaIsFull(const TavStorage2& storage)
-{
-    const int64_t format = storage.format();
-    if (!storage.data8() || format < 1 || format > 7 || format == 4) return false;
-    const int componentBytes = TavPixelTools::bytesPerComponent(int(format));
-    const int alphaOffset = storage.componentsPerPixel() == 4 ? 3 * componentBytes : 0;
-    // Half floats count from 1.0 (0x3C00) up to +infinity; integers must be at their maximum.
-    const bool half = format == 2 || format == 6;
-    const uint32_t full = componentBytes == 1 ? 255u : half ? 0x3C00u : 0xFFFFu;
-    const uint32_t top = half ? 0x7C00u : full;
-    for (int y = 0; y < storage.height(); ++y) {
-        const uint8_t* p = pixelAt(storage, 0, y) + alphaOffset;
-        bool opaque = true;
-        for (int x = 0; x < storage.width(); ++x, p += storage.bytesPerPixel()) {
-            uint32_t a = p[0];
-            if (componentBytes == 2) {
-                uint16_t v;
-                std::memcpy(&v, p, 2);
-                a = v;
-            }
-            opaque &= a >= full && a <= top;
-        }
-        if (!opaque) return false;
-    }
-    return true;
-}
-
-// Copies one tile's pixels into another of the same format and size; a plain source stays
-// plain in the destination.
-void copyTilePixels(TavStorage2& source, TavStorage2& destination)
-{
-    if (source.format() != destination.format())
-        throw TavException("Unsupported copy", "tile copies between pixel formats need the GPU copy");
-    if (source.plainColor()) {
-        destination.fillWithColor(*source.plainColor());
-        return;
-    }
-    if (!source.lockInRAMToRead()) return;
-    if (destination.lockInRAMToWrite()) {
-        copyRegion(source, 0, 0, destination, 0, 0, source.width(), source.height());
-        destination.unlock();
-    }
-    source.unlock();
-}
-
-// Clears the pixels of a tile outside its texture coordinates (the part inside the buffer
-// rectangle).
-void clearOutsideTextureCoords(TavStorage2& tile)
-{
-    const TavRect coords = tile.textureCoords();
-    if (tile.isEmpty() || coords == TavRect(0, 0, 1, 1) || !tile.lockInRAMToReadAndWrite()) return;
-    const int w = tile.width(), h = tile.height();
-    const int x0 = int(std::lround(coords.minX() * w)), x1 = int(std::lround(coords.maxX() * w));
-    const int y0 = int(std::lround(coords.minY() * h)), y1 = int(std::lround(coords.maxY() * h));
-    zeroRegion(tile, {0, 0, w, y0});
-    zeroRegion(tile, {0, y1, w, h - y1});
-    zeroRegion(tile, {0, y0, x0, y1 - y0});
-    zeroRegion(tile, {x1, y0, w - x1, y1 - y0});
-    tile.unlock();
+    Overhang o;
+    if (bufferRect.minX() > rect.minX()) o.left = int(bufferRect.minX() - rect.minX());
+    if (rect.maxX() > bufferRect.maxX()) o.right = int(rect.maxX() - bufferRect.maxX());
+    if (bufferRect.minY() > rect.minY()) o.top = int(bufferRect.minY() - rect.minY());
+    if (rect.maxY() > bufferRect.maxY()) o.bottom = int(rect.maxY() - bufferRect.maxY());
+    return o;
 }
 
 // The texture coordinates of the part of `rect` inside `bufferRect`, as fractions of `rect`.
@@ -217,10 +135,8 @@ void TavTiledBuffer::cleanup()
     for (const auto& [key, tile] : m_storages) tile->cleanup();
     m_storages.clear();
     m_allStoragesCached.reset();
-    for (auto* aux : {&m_fillStorage, &m_edgeVerticalStorage, &m_edgeHorizontalStorage}) {
-        if (*aux) (*aux)->cleanup();
-        aux->reset();
-    }
+    for (TavScratchStorage* scratch : {&m_fillStorage, &m_edgeVerticalStorage, &m_edgeHorizontalStorage})
+        scratch->cleanup();
 }
 
 bool TavTiledBuffer::rectsMeet(const TavRect& a, const TavRect& b)
@@ -450,12 +366,12 @@ void TavTiledBuffer::destroyUselessTiles()
 
 void TavTiledBuffer::clearUselessStoragesAreas()
 {
-    for (const StorageRef& tile : allStorages()) clearOutsideTextureCoords(*tile);
+    for (const StorageRef& tile : allStorages()) tile->clearUselessAreas();
 }
 
 void TavTiledBuffer::copyTilesFromTiledBuffer(TavTiledBuffer& source) { copyTilesFromTiledBufferPack(source, false); }
 
-void TavTiledBuffer::copyTilesFromTiledBufferPack(TavTiledBuffer& source, bool /*pack*/)
+void TavTiledBuffer::copyTilesFromTiledBufferPack(TavTiledBuffer& source, bool pack)
 {
     const std::shared_ptr<TavMipmapBuffer> pyramid = mipmapBuffer();
     for (const StorageRef& sourceTile : source.allStorages()) {
@@ -463,7 +379,9 @@ void TavTiledBuffer::copyTilesFromTiledBufferPack(TavTiledBuffer& source, bool /
         if (pyramid) pyramid->setBlockAutocreateStorages(false);
         const StorageRef tile = storageAtLocation(sourceTile->location());
         if (pyramid) pyramid->setBlockAutocreateStorages(blocked);
-        if (tile) copyTilePixels(*sourceTile, *tile);
+        if (!tile) continue;
+        if (pack && tile->format() != 5) sourceTile->copyAndPackTo(*tile);
+        else sourceTile->copyTo(*tile);
     }
     m_allStoragesCached.reset();
 }
@@ -499,7 +417,7 @@ TavTiledBuffer::StorageRef TavTiledBuffer::getRAMStorageWithRectDestStorage(cons
         const TavRect untrimmed = tile->untrimmedRectInPixels();
         const PixelBox target = boxOf(pixels.intersection(untrimmed).offsetBy(-pixels.origin.x, -pixels.origin.y));
         if (tile->isEmpty()) {
-            zeroRegion(*result, target);
+            result->clearInRect(TavRect(target.x, target.y, target.w, target.h));
         } else if (tile->lockInRAMToRead()) {
             const int sx = target.x + int(pixels.origin.x - untrimmed.origin.x);
             const int sy = target.y + int(pixels.origin.y - untrimmed.origin.y);
@@ -556,23 +474,21 @@ TavTiledBuffer::StorageRef TavTiledBuffer::getRAMStorageWithRectEdgeMode(const T
     if (!inside.isEmpty() && result->data8()) {
         for (const StorageRef& tile : storagesInRect(rect))
             if (!tile->isEmpty()) ramCopyWithInputOutput(*tile, *result);
-        const int W = result->width(), H = result->height();
-        const int left = b.minX() > rect.minX() ? int(b.minX() - rect.minX()) : 0;
-        const int right = rect.maxX() > b.maxX() ? int(rect.maxX() - b.maxX()) : 0;
-        const int top = b.minY() > rect.minY() ? int(b.minY() - rect.minY()) : 0;
-        const int bottom = rect.maxY() > b.maxY() ? int(rect.maxY() - b.maxY()) : 0;
+        const double W = result->width(), H = result->height();
+        const Overhang o = overhangOf(rect, b);
         if (edgeMode == 1 || edgeMode == 4) {
-            const auto pixel = pixelOfColor(edgeMode == 1 ? TavColor::clear() : TavColor::black(), m_format);
-            fillRegion(*result, {0, 0, left, H}, pixel.data());
-            fillRegion(*result, {W - right, 0, right, H}, pixel.data());
-            fillRegion(*result, {0, 0, W, top}, pixel.data());
-            fillRegion(*result, {0, H - bottom, W, bottom}, pixel.data());
+            const TavColor color = edgeMode == 1 ? TavColor::clear() : TavColor::black();
+            if (o.left) result->fillWithColorInRect(color, TavRect(0, 0, o.left, H));
+            if (o.right) result->fillWithColorInRect(color, TavRect(int(W - o.right), 0, o.right, H));
+            if (o.top) result->fillWithColorInRect(color, TavRect(0, 0, W, o.top));
+            if (o.bottom) result->fillWithColorInRect(color, TavRect(0, int(H - o.bottom), W, o.bottom));
         } else {
             // Columns first, over the full height, so the corners take the corner pixels.
-            if (left) duplicateColumn(*result, left, 0, left);
-            if (right) duplicateColumn(*result, W - right - 1, W - right, right);
-            if (top) duplicateRow(*result, top, 0, top);
-            if (bottom) duplicateRow(*result, H - bottom - 1, H - bottom, bottom);
+            const int x = int(W - o.right), y = int(H - o.bottom);
+            if (o.left) result->duplicateColumnWithContentXDupOriginXDupWidth(o.left, 0, o.left);
+            if (o.right) result->duplicateColumnWithContentXDupOriginXDupWidth(x - 1, x, o.right);
+            if (o.top) result->duplicateRowWithContentYDupOriginYDupHeight(o.top, 0, o.top);
+            if (o.bottom) result->duplicateRowWithContentYDupOriginYDupHeight(y - 1, y, o.bottom);
         }
     }
     result->markNotPlain();
@@ -582,45 +498,171 @@ TavTiledBuffer::StorageRef TavTiledBuffer::getRAMStorageWithRectEdgeMode(const T
 std::shared_ptr<TavAuxStorage> TavTiledBuffer::getFillVRAMStorageWithColorWithFormat(const TavColor& color,
                                                                                      int64_t format)
 {
-    if (!m_fillStorage || m_fillStorage->format() != format) {
-        if (m_fillStorage) m_fillStorage->cleanup();
-        m_fillStorage = TavAuxStorage::createWithSizeFormat(TavSize(1, 1), format);
-        m_fillStorage->setName(QStringLiteral("Fill storage"));
-        m_fillStorage->setTextureCoords(TavRect(0, 0, 1, 1));
-        m_fillStorage->allocVRAM();
-        m_fillStorage->fillWithColor(color);
-        m_fillStorageColor = color;
-    }
-    if (m_fillStorageColor != color) {
-        m_fillStorage->fillWithColor(color);
-        m_fillStorageColor = color;
-    }
-    return m_fillStorage;
+    return m_fillStorage.fillStorageWithColorFormat(color, format);
 }
-
-namespace {
-// The edge storage of that size and format, kept when it already is one, else made anew.
-void ensureEdgeStorage(std::shared_ptr<TavAuxStorage>& storage, TavSize size, int64_t format, const QString& name)
-{
-    if (storage && storage->format() == format && storage->size() == size) return;
-    if (storage) storage->cleanup();
-    storage = TavAuxStorage::createWithSizeFormat(size, format);
-    storage->setName(name);
-    storage->setTextureCoords(TavRect(0, 0, 1, 1));
-    storage->allocVRAM();
-}
-}  // namespace
 
 std::shared_ptr<TavAuxStorage> TavTiledBuffer::getEdgeVerticalStorageWithHeightWithFormat(double height, int64_t format)
 {
-    ensureEdgeStorage(m_edgeVerticalStorage, TavSize(1, height), format, QStringLiteral("Edge Vert storage"));
-    return m_edgeVerticalStorage;
+    return m_edgeVerticalStorage.storageWithSizeFormat(TavSize(1, height), format);
 }
 
 std::shared_ptr<TavAuxStorage> TavTiledBuffer::getEdgeHorizontalStorageWithWidthWithFormat(double width, int64_t format)
 {
-    ensureEdgeStorage(m_edgeHorizontalStorage, TavSize(width, 1), format, QStringLiteral("Edge Horiz storage"));
-    return m_edgeHorizontalStorage;
+    return m_edgeHorizontalStorage.storageWithSizeFormat(TavSize(width, 1), format);
+}
+
+const std::shared_ptr<TavOperation2>& TavTiledBuffer::copyOperation()
+{
+    if (!m_copyOperation) {
+        m_copyOperation = TavOperation2::createOperation<TavPassthroughOperation>();
+        m_copyOperation->setName(QStringLiteral("Buffer Copy"));
+        m_copyOperation->setParameterForName(1, QStringLiteral("inputAlpha"));
+    }
+    return m_copyOperation;
+}
+
+const std::shared_ptr<TavOperation2>& TavTiledBuffer::copyPackOperation()
+{
+    if (!m_copyPackOperation) {
+        m_copyPackOperation = TavOperation2::createOperation<TavCopyPackOperation>();
+        m_copyPackOperation->setName(QStringLiteral("Copy Pack Operation"));
+        m_copyPackOperation->setParameterForName(1, QStringLiteral("inputAlpha"));
+    }
+    return m_copyPackOperation;
+}
+
+TavTiledBuffer::StorageRef TavTiledBuffer::getVRAMStorageWithRectDestStorageEdgeMode(const TavRect& rect,
+                                                                                    const StorageRef& destination,
+                                                                                    int64_t edgeMode)
+{
+    const std::shared_ptr<TavMipmapBuffer> pyramid = mipmapBuffer();
+    const int64_t format = pyramid ? pyramid->format() : m_format;
+    const TavRect b = pyramid ? pyramid->rectInDocumentSpace() : TavRect::null();
+    StorageRef result = destination;
+    if (!result) {
+        result = TavStorage2::createWithSizeColorFormat(rect.size, TavColor::clear(), format);
+        result->setName(QStringLiteral("VRAM buffer"));
+        result->setLevel(m_level);
+        result->setRectInDocumentSpace(rect);
+        result->setUntrimmedRectInDocumentSpace(rect);
+        result->allocVRAM();
+        result->clear();
+    }
+    result->setTextureCoords(fractionInside(rect, b));
+    const Storages tiles = storagesInRect(rect);
+    if (std::any_of(tiles.begin(), tiles.end(), [](const StorageRef& tile) { return tile->isEmpty(); })) result->clear();
+    TavOperation2& copy = *(result->halfPacked() ? copyPackOperation() : copyOperation());
+    const TavRect whole = wholeRectOf(*result);
+    for (const StorageRef& tile : tiles)
+        if (!tile->isEmpty())
+            drawPass(copy, tile, result, tile->untrimmedRectInDocumentSpace().offsetBy(-rect.minX(), -rect.minY()), whole);
+
+    // Padding writes outside the buffer rectangle, which the passes are otherwise clipped to.
+    const TavRect savedCoords = result->textureCoords();
+    result->setTextureCoords(TavRect(0, 0, 1, 1));
+    const Overhang o = overhangOf(rect, b);
+    const double W = whole.width(), H = whole.height();
+    const int x = int(W - o.right), y = int(H - o.bottom);
+    if (edgeMode == 1 || edgeMode == 4) {
+        const StorageRef fill = getFillVRAMStorageWithColorWithFormat(edgeMode == 1 ? TavColor::clear() : TavColor::black(), format);
+        if (o.left) drawPass(copy, fill, result, TavRect(0, 0, o.left, rect.height()), whole);
+        if (o.right) drawPass(copy, fill, result, TavRect(x, 0, o.right, rect.height()), whole);
+        if (o.top) drawPass(copy, fill, result, TavRect(0, 0, rect.width(), o.top), whole);
+        if (o.bottom) drawPass(copy, fill, result, TavRect(0, y, rect.width(), o.bottom), whole);
+    } else if (edgeMode == 2) {
+        // The border column or row is copied out once and stretched over the strip; rows are
+        // taken after the columns were padded, so the corners take the corner pixels.
+        if (o.left || o.right) {
+            const StorageRef edge = getEdgeVerticalStorageWithHeightWithFormat(rect.height(), format);
+            const TavRect edgeRect = wholeRectOf(*edge);
+            if (o.left) {
+                drawPass(copy, result, edge, TavRect(-o.left, 0, W, H), edgeRect);
+                drawPass(copy, edge, result, TavRect(0, 0, o.left, edgeRect.height()), whole);
+            }
+            if (o.right) {
+                drawPass(copy, result, edge, TavRect(1 - x, 0, W, H), edgeRect);
+                drawPass(copy, edge, result, TavRect(x, 0, o.right, edgeRect.height()), whole);
+            }
+        }
+        if (o.top || o.bottom) {
+            const StorageRef edge = getEdgeHorizontalStorageWithWidthWithFormat(rect.width(), format);
+            const TavRect edgeRect = wholeRectOf(*edge);
+            if (o.top) {
+                drawPass(copy, result, edge, TavRect(0, -o.top, W, H), edgeRect);
+                drawPass(copy, edge, result, TavRect(0, 0, edgeRect.width(), o.top), whole);
+            }
+            if (o.bottom) {
+                drawPass(copy, result, edge, TavRect(0, 1 - y, W, H), edgeRect);
+                drawPass(copy, edge, result, TavRect(0, y, edgeRect.width(), o.bottom), whole);
+            }
+        }
+    }
+    result->setTextureCoords(savedCoords);
+    return result;
+}
+
+void TavTiledBuffer::loadTilesFromTiledBufferPack(TavTiledBuffer& source, bool /*pack*/)
+{
+    const TavRect grid = gridRect();
+    for (double y = grid.minY(); y < grid.maxY(); ++y)
+        for (double x = grid.minX(); x < grid.maxX(); ++x)
+            if (const StorageRef tile = storageAtLocation(TavPoint(x, y)))
+                source.getVRAMStorageWithRectDestStorageEdgeMode(tile->untrimmedRectInDocumentSpace(), tile, 1);
+}
+
+std::shared_ptr<TavTiledBuffer> TavTiledBuffer::applyOperationInput1Input2OutputEdgeMode(
+    TavOperation2& operation, TavTiledBuffer& input1, TavTiledBuffer* input2, TavTiledBuffer& output, int64_t edgeMode)
+{
+    const int64_t format = output.format();
+    const auto outputStorage = [&](const TavRect& source, int32_t level, int64_t storageFormat, const QString& name) {
+        const TavRect pixels = TavMipmapBuffer::rectInPixelsForRectInLevel(source, level);
+        StorageRef storage = TavStorage2::createWithSizeColorFormat(pixels.size, TavColor::clear(), storageFormat);
+        storage->setName(name);
+        storage->setLevel(input1.level());
+        storage->setRectInDocumentSpace(source);
+        storage->setUntrimmedRectInDocumentSpace(source);
+        storage->setTextureCoords(TavRect(0, 0, 1, 1));
+        storage->allocVRAM();
+        return storage;
+    };
+    for (const StorageRef& tile : output.allStorages()) {
+        const int32_t level = tile->level();
+        const TavRect source = operation.sourceRectFromRectInLevel(tile->rectInDocumentSpace(), level);
+        const StorageRef first = input1.getVRAMStorageWithRectDestStorageEdgeMode(source, nullptr, edgeMode);
+        const StorageRef second = input2 ? input2->getVRAMStorageWithRectDestStorageEdgeMode(source, nullptr, edgeMode) : nullptr;
+        if (operation.needsRGBAInput1() && first->format() != 5)
+            first->convertToFormatWithColorAlphaOnly(5, TavColor::black(), false);
+        const int64_t phaseFormat = operation.needsRGBAOutput() ? 5 : format;
+        StorageRef result = outputStorage(source, level, phaseFormat, QStringLiteral("Filterable operation output"));
+        operation.setInputStorage1(first);
+        operation.setInputStorage2(second);
+        operation.setOutputStorage(result);
+        operation.setInputRect(wholeRectOf(*first));
+        operation.setOutputRect(wholeRectOf(*result));
+        operation.setParameterForName(1, QStringLiteral("phase"));
+        operation.process();
+        first->cleanup();
+        if (second) second->cleanup();
+        operation.setInputStorage2(nullptr);
+        if (operation.processingPhases() == 2) {
+            operation.setParameterForName(2, QStringLiteral("phase"));
+            const StorageRef phase2 =
+                outputStorage(source, level, phaseFormat, QStringLiteral("Filterable operation output phase 2"));
+            operation.setInputStorage1(result);
+            operation.setOutputStorage(phase2);
+            operation.setInputRect(wholeRectOf(*phase2));
+            operation.setOutputRect(wholeRectOf(*phase2));
+            operation.process();
+            result->cleanup();
+            result = phase2;
+        }
+        if (result->format() != format) result->convertToFormatWithColorAlphaOnly(format, TavColor::black(), true);
+        tile->applyStorage(result);
+        result->cleanup();
+        operation.setInputStorage1(nullptr);
+        operation.setOutputStorage(nullptr);
+    }
+    return output.shared_from_this();
 }
 
 // ------------------------------------------------------------------------------------------
@@ -633,6 +675,42 @@ void TavTiledBuffer::fillWithColor(const TavColor& color)
     for (const StorageRef& tile : allStorages()) tile->fillWithColor(color);
 }
 
+void TavTiledBuffer::fillWithColorInRect(const TavColor& color, const TavRect& rect)
+{
+    for (const StorageRef& tile : storagesInRect(rect)) {
+        const TavRect untrimmed = tile->untrimmedRectInDocumentSpace();
+        tile->fillWithColorInRect(color, rect.offsetBy(-untrimmed.origin.x, -untrimmed.origin.y));
+    }
+}
+
+void TavTiledBuffer::makeOpaqueWithColor(const TavColor& color)
+{
+    for (const StorageRef& tile : allStorages()) tile->makeOpaqueWithColor(color);
+}
+
+void TavTiledBuffer::invert()
+{
+    for (const StorageRef& tile : allStorages()) {
+        tile->unswapIfNecessary();
+        tile->invert();
+    }
+}
+
+void TavTiledBuffer::convertToFormatWithColorAlphaOnly(int64_t format, const TavColor& color, bool alphaOnly)
+{
+    for (const StorageRef& tile : allStorages()) {
+        tile->unswapIfNecessary();
+        tile->convertToFormatWithColorAlphaOnly(format, color, alphaOnly);
+        tile->clearUselessAreas();
+    }
+    m_format = format;
+}
+
+void TavTiledBuffer::applyLUTFilterWithStorage(TavStorage2& lookupTable)
+{
+    for (const StorageRef& tile : allStorages()) tile->applyLUTFilterWithStorage(lookupTable);
+}
+
 TavColor TavTiledBuffer::colorAtLocation(TavPoint location)
 {
     const double px = std::floor(location.x), py = std::floor(location.y);
@@ -640,24 +718,16 @@ TavColor TavTiledBuffer::colorAtLocation(TavPoint location)
     const Storages tiles = storagesInRect(TavRect(px + 0.5, py + 0.5, 0, 0));
     if (tiles.empty()) return TavColor::clear();
     TavStorage2& tile = *tiles.front();
-    if (tile.plainColor()) return *tile.plainColor();
-    if (!tile.lockInRAMToRead()) return TavColor::clear();
     const TavRect untrimmed = tile.untrimmedRectInDocumentSpace();
-    const uint32_t pixel = TavNearestSampler(tile).getPixelAt(int(px) - int(untrimmed.origin.x), int(py) - int(untrimmed.origin.y));
-    tile.unlock();
-    return colorOfPackedPixel(pixel);
+    return tile.colorAtLocation(TavPoint(px - int(untrimmed.origin.x), py - int(untrimmed.origin.y)))
+        .value_or(TavColor::clear());
 }
 
 QList<TavColor> TavTiledBuffer::colorsInArea(const TavRect& area)
 {
-    QList<TavColor> colors;
-    const StorageRef fetched = getRAMStorageWithRectEdgeMode(area, 1);
-    if (fetched->data8()) {
-        const TavNearestSampler reader(*fetched);
-        colors.reserve(qsizetype(fetched->width()) * fetched->height());
-        for (int y = 0; y < fetched->height(); ++y)
-            for (int x = 0; x < fetched->width(); ++x) colors.append(colorOfPackedPixel(reader.getPixelAt(x, y)));
-    }
+    const StorageRef fetched = getVRAMStorageWithRectDestStorageEdgeMode(area, nullptr, 1);
+    fetched->moveToRAM();
+    const QList<TavColor> colors = fetched->colorsArray();
     fetched->cleanup();
     return colors;
 }
@@ -686,9 +756,34 @@ bool TavTiledBuffer::isOpaque()
         if (colorAtLocation(corner).alpha() < 1) return false;
     const StorageRef whole = getRAMStorageWithRect(TavRect::infinite());
     if (!whole) return false;
-    const bool opaque = everyAlphaIsFull(*whole);
+    const bool opaque = whole->isOpaque();
     whole->cleanup();
     return opaque;
+}
+
+template <class Query>
+TavRect TavTiledBuffer::boundsOfWholeBuffer(Query query)
+{
+    const StorageRef whole = getRAMStorageWithRect(TavRect::infinite());
+    if (!whole) return TavRect::zero();
+    const TavRect bounds = query(*whole);
+    whole->cleanup();
+    return bounds;
+}
+
+TavRect TavTiledBuffer::contentBounds()
+{
+    return boundsOfWholeBuffer([](TavStorage2& whole) { return whole.contentBounds(); });
+}
+
+TavRect TavTiledBuffer::smartContentBounds()
+{
+    return boundsOfWholeBuffer([](TavStorage2& whole) { return whole.smartContentBounds(); });
+}
+
+TavRect TavTiledBuffer::trimContentBoundsWithMode(int64_t mode)
+{
+    return boundsOfWholeBuffer([mode](TavStorage2& whole) { return whole.trimContentBoundsWithMode(int(mode)); });
 }
 
 // ------------------------------------------------------------------------------------------
@@ -761,6 +856,42 @@ void TavTiledBuffer::resample(const TavPerspectiveTransform& transform, TavTiled
     }
     operation->setInputStorage1(nullptr);
     operation->setOutputStorage(nullptr);
+}
+
+void TavTiledBuffer::offsetByVectorDestBuffer(TavPoint vector, TavTiledBuffer& destination)
+{
+    TavOperation2& copy = *copyOperation();
+    for (const StorageRef& tile : destination.allStorages()) {
+        const TavRect source = tile->untrimmedRectInDocumentSpace().offsetBy(-vector.x, -vector.y);
+        const StorageRef region = getVRAMStorageWithRectDestStorageEdgeMode(source, nullptr, 1);
+        region->setName(QStringLiteral("Offset Src Storage"));
+        drawPass(copy, region, tile, wholeRectOf(*tile), wholeRectOf(*tile));
+        region->cleanup();
+    }
+}
+
+TavTiledBuffer::StorageRef TavTiledBuffer::fastResizeToRect(const TavRect& rect)
+{
+    const std::shared_ptr<TavMipmapBuffer> pyramid = mipmapBuffer();
+    const TavRect b = pyramid ? pyramid->rectInDocumentSpace() : TavRect::zero();
+    const StorageRef result = TavStorage2::createWithSizeColorFormat(rect.size, TavColor::clear(), m_format);
+    result->setLevel(1);
+    result->setRectInDocumentSpace(rect);
+    result->setUntrimmedRectInDocumentSpace(rect);
+    result->setTextureCoords(TavRect(0, 0, 1, 1));
+    result->setName(QStringLiteral("Fast Resize"));
+    result->allocVRAM();
+    if (b.width() <= 0 || b.height() <= 0) return result;
+    const double sx = rect.width() / b.width(), sy = rect.height() / b.height();
+    TavOperation2& copy = *copyOperation();
+    for (const StorageRef& tile : allStorages()) {
+        const TavRect u = tile->untrimmedRectInDocumentSpace();
+        const double x0 = std::round((u.minX() - b.minX()) * sx), y0 = std::round((u.minY() - b.minY()) * sy);
+        const double x1 = std::round((u.minX() - b.minX() + u.width()) * sx);
+        const double y1 = std::round((u.minY() - b.minY() + u.height()) * sy);
+        drawPass(copy, tile, result, TavRect(x0, y0, x1 - x0, y1 - y0), wholeRectOf(*result));
+    }
+    return result;
 }
 
 // ------------------------------------------------------------------------------------------

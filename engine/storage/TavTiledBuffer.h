@@ -6,6 +6,7 @@
 // whole-buffer pixel work and queries, and resamples itself into another buffer.
 // Main thread only.
 
+#include "engine/storage/TavScratchStorage.h"
 #include "engine/storage/TavStorageResult.h"
 #include "platform/TavColor.h"
 #include "platform/TavError.h"
@@ -26,6 +27,7 @@ class QByteArrayView;
 class QImage;
 class TavAuxStorage;
 class TavMipmapBuffer;
+class TavOperation2;
 class TavStorage2;
 struct TavPerspectiveTransform;
 
@@ -112,10 +114,36 @@ public:
     std::shared_ptr<TavAuxStorage> getFillVRAMStorageWithColorWithFormat(const TavColor& color, int64_t format);
     std::shared_ptr<TavAuxStorage> getEdgeVerticalStorageWithHeightWithFormat(double height, int64_t format);
     std::shared_ptr<TavAuxStorage> getEdgeHorizontalStorageWithWidthWithFormat(double width, int64_t format);
+    // A VRAM storage covering the whole rect (document units, full-size buffers) drawn from the
+    // tiles: into the destination when one is given, else into a new cleared one. Outside B it is
+    // padded transparent for edge mode 1, opaque black for 4 and clamped to the border for 2;
+    // every other mode leaves it as it was.
+    StorageRef getVRAMStorageWithRectDestStorageEdgeMode(const TavRect& rect, const StorageRef& destination,
+                                                        int64_t edgeMode);
+    // The copy passes of the fetches, made on first use.
+    const std::shared_ptr<TavOperation2>& copyOperation();
+    const std::shared_ptr<TavOperation2>& copyPackOperation();
+    // Rewrites every tile of this buffer's grid (made when missing) from the source's pixels
+    // over the tile's untrimmed rect, transparent outside the source. Whether a tile is written
+    // packed follows from the tile itself.
+    void loadTilesFromTiledBufferPack(TavTiledBuffer& source, bool pack);
+    // Runs the operation over every tile of the output, its inputs fetched around each tile as
+    // the operation asks and padded by the edge mode. Returns the output.
+    static std::shared_ptr<TavTiledBuffer> applyOperationInput1Input2OutputEdgeMode(
+        TavOperation2& operation, TavTiledBuffer& input1, TavTiledBuffer* input2, TavTiledBuffer& output,
+        int64_t edgeMode);
 
     // --- Whole-buffer operations and colour queries ----------------------------------------
     void clear();
     void fillWithColor(const TavColor& color);
+    // Document units (full-size buffers).
+    void fillWithColorInRect(const TavColor& color, const TavRect& rect);
+    void makeOpaqueWithColor(const TavColor& color);
+    void invert();
+    // Every tile converted and cleared outside the buffer rectangle; tiles made later take the
+    // new format (the mipmap buffer's format is left as it is).
+    void convertToFormatWithColorAlphaOnly(int64_t format, const TavColor& color, bool alphaOnly);
+    void applyLUTFilterWithStorage(TavStorage2& lookupTable);
     // Document units (full-size buffers); clear where there is no tile.
     TavColor colorAtLocation(TavPoint location);
     // Every pixel of the area row by row; clear outside the buffer rectangle.
@@ -123,6 +151,11 @@ public:
     // The alpha-weighted mean colour, opaque; clear when the area's centre has no tile.
     TavColor averageColorInArea(const TavRect& area);
     bool isOpaque();
+    // Bounds over the whole buffer rectangle, in pixels of this level from B's origin; the zero
+    // rect when the buffer rectangle is empty.
+    TavRect contentBounds();
+    TavRect smartContentBounds();
+    TavRect trimContentBoundsWithMode(int64_t mode);
 
     // --- Resampling into another buffer ----------------------------------------------------
     // Every existing destination tile is rewritten, resampled on the CPU from this buffer through
@@ -136,6 +169,11 @@ public:
                                                         int64_t interpolation, bool checkOpaque);
     void resizeWithScaleDestBufferInterpolationCheckOpaque(TavPoint scale, TavTiledBuffer& destination,
                                                            int64_t interpolation, bool checkOpaque);
+    // Every existing destination tile gets this buffer's content moved by the vector, transparent
+    // where it has none (GPU).
+    void offsetByVectorDestBuffer(TavPoint vector, TavTiledBuffer& destination);
+    // The whole buffer drawn scaled into one new storage of the rect's size, owned by the caller.
+    StorageRef fastResizeToRect(const TavRect& rect);
 
     // --- Loading pixels from outside (TavTiledBufferLoading.cpp) ----------------------------
     // Loads work at full resolution: one source pixel per tile pixel. Every tile of the grid is
@@ -182,6 +220,8 @@ public:
     QByteArray BMPDataInRect(const TavRect& rect);
     // The whole buffer rectangle as one RAM storage owned by the caller; nullptr when it is empty.
     StorageRef exportToRAMStorage();
+    // The same with its system image attached (TavStorage2::attachCGImage).
+    StorageRef exportWithAttachedCGImage();
     // The whole buffer as an image in the colour space (ICC data; empty for sRGB), its size in
     // points the pixel size divided by scale; a null image when the buffer is empty.
     QImage getOSImageWithScaleColorSpace(double scale, const QByteArray& colorSpace);
@@ -212,15 +252,19 @@ private:
     // The resampling shared by the resize (with its opacity rules) and the plain transform.
     void resample(const TavPerspectiveTransform& transform, TavTiledBuffer& destination, int64_t interpolation,
                   std::optional<bool> checkOpaque);
+    // Runs one function over the whole-buffer RAM fetch; the zero rect when there is none.
+    template <class Query>
+    TavRect boundsOfWholeBuffer(Query query);
 
     std::unordered_map<int64_t, StorageRef> m_storages;
     std::optional<Storages> m_allStoragesCached;
     bool m_updateTileDataNeeded = true;
     bool m_updateStoragesNeeded = true;
-    std::shared_ptr<TavAuxStorage> m_fillStorage;
-    TavColor m_fillStorageColor;
-    std::shared_ptr<TavAuxStorage> m_edgeVerticalStorage;
-    std::shared_ptr<TavAuxStorage> m_edgeHorizontalStorage;
+    std::shared_ptr<TavOperation2> m_copyOperation;
+    std::shared_ptr<TavOperation2> m_copyPackOperation;
+    TavScratchStorage m_fillStorage{QStringLiteral("Fill storage")};
+    TavScratchStorage m_edgeVerticalStorage{QStringLiteral("Edge Vert storage")};
+    TavScratchStorage m_edgeHorizontalStorage{QStringLiteral("Edge Horiz storage")};
     int32_t m_tileSize = 512;
     int32_t m_level = 0;
     std::weak_ptr<TavMipmapBuffer> m_mipmapBuffer;

@@ -62,11 +62,18 @@ TavTiledBuffer::StorageRef TavTiledBuffer::exportToRAMStorage()
     return getRAMStorageWithRect(pyramid->rectInDocumentSpace());
 }
 
+TavTiledBuffer::StorageRef TavTiledBuffer::exportWithAttachedCGImage()
+{
+    const StorageRef storage = exportToRAMStorage();
+    if (storage) storage->attachCGImage();
+    return storage;
+}
+
 QImage TavTiledBuffer::getOSImageWithScaleColorSpace(double scale, const QByteArray& colorSpace)
 {
     const StorageRef storage = exportToRAMStorage();
     if (!storage) return {};
-    QImage image = TavStorageImages::getOSImageWithScaleColorSpaceTransparency(*storage, scale, colorSpace, false);
+    QImage image = TavStorageImages::getOSImageWithScaleColorSpace(*storage, scale, colorSpace);
     storage->cleanup();
     return image;
 }

@@ -1,5 +1,6 @@
 #include "TilesTestSupport.h"
 
+#include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/storage/TavAuxStorage.h"
 #include "platform/TavBreadcrumbs.h"
 
@@ -159,4 +160,100 @@ TEST_F(RegionFetch, FillStorageFollowsTheLatestColour)
     EXPECT_EQ(buffer->getEdgeVerticalStorageWithHeightWithFormat(532, 5), column);
     EXPECT_NE(buffer->getEdgeVerticalStorageWithHeightWithFormat(533, 5), column);
     EXPECT_EQ(buffer->getEdgeHorizontalStorageWithWidthWithFormat(40, 5)->size(), TavSize(40, 1));
+}
+
+// Modes 1, 4 and 1 in turn also show the fill storage following the latest colour.
+TEST_F(RegionFetch, VramFetchPadsByEdgeMode)
+{
+    pyramid->setRectInDocumentSpace(TavRect(0, 0, 512, 512));
+    const uint32_t black = rgba(0, 0, 0, 255);
+    struct Case {
+        int64_t mode;
+        uint32_t left, right;   // at columns 0-9 and 522-531 of row 7
+    };
+    for (const Case c : {Case{1, 0, 0}, Case{2, positionColor(0, 7), positionColor(511, 7)}, Case{3, 0, 0},
+                         Case{4, black, black}, Case{1, 0, 0}}) {
+        const auto fetched = buffer->getVRAMStorageWithRectDestStorageEdgeMode(TavRect(-10, 0, 532, 512), nullptr, c.mode);
+        EXPECT_EQ(fetched->name(), "VRAM buffer");
+        EXPECT_EQ(fetched->textureCoords(), TavRect(10.0 / 532, 0, 512.0 / 532, 1));
+        ASSERT_TRUE(fetched->lockInRAMToRead());
+        for (int x : {0, 9}) EXPECT_EQ(pixelOf(*fetched, x, 7), c.left) << c.mode << " " << x;
+        for (int x : {522, 531}) EXPECT_EQ(pixelOf(*fetched, x, 7), c.right) << c.mode << " " << x;
+        EXPECT_EQ(pixelOf(*fetched, 10, 7), positionColor(0, 7)) << c.mode;
+        EXPECT_EQ(pixelOf(*fetched, 521, 300), positionColor(511, 300)) << c.mode;
+        fetched->unlock();
+        fetched->cleanup();
+    }
+}
+
+TEST_F(RegionFetch, VramClampedCornersTakeTheCornerPixels)
+{
+    pyramid->setRectInDocumentSpace(TavRect(0, 0, 512, 512));
+    const auto fetched = buffer->getVRAMStorageWithRectDestStorageEdgeMode(TavRect(-4, -4, 520, 520), nullptr, 2);
+    ASSERT_TRUE(fetched->lockInRAMToRead());
+    EXPECT_EQ(pixelOf(*fetched, 0, 0), positionColor(0, 0));
+    EXPECT_EQ(pixelOf(*fetched, 519, 0), positionColor(511, 0));
+    EXPECT_EQ(pixelOf(*fetched, 0, 519), positionColor(0, 511));
+    EXPECT_EQ(pixelOf(*fetched, 519, 519), positionColor(511, 511));
+    EXPECT_EQ(pixelOf(*fetched, 2, 300), positionColor(0, 296));
+    fetched->unlock();
+    fetched->cleanup();
+}
+
+TEST_F(RegionFetch, VramFetchClearsAReusedDestinationOverEmptyTiles)
+{
+    buffer->storageAtLocation(TavPoint(1, 0))->fillWithColor(TavColor::clear());
+    const auto destination = TavStorage2::createWithSizeColorFormat(TavSize(1024, 8), TavColor(0, 1, 0, 1), 5);
+    destination->setLevel(1);
+    destination->allocVRAM();
+    EXPECT_EQ(buffer->getVRAMStorageWithRectDestStorageEdgeMode(TavRect(0, 0, 1024, 8), destination, 1), destination);
+    ASSERT_TRUE(destination->lockInRAMToRead());
+    EXPECT_EQ(pixelOf(*destination, 511, 3), positionColor(511, 3));
+    EXPECT_EQ(pixelOf(*destination, 512, 3), 0u);
+    destination->unlock();
+    destination->cleanup();
+}
+
+TEST_F(RegionFetch, LoadTilesRewritesTheGridFromAnotherBuffer)
+{
+    pyramid->setRectInDocumentSpace(TavRect(0, 0, 600, 600));
+    auto target = makePyramid(TavRect(0, 0, 1024, 1024));
+    auto tiles = target->bufferInLevel(1);
+    tiles->fillWithColor(TavColor(0, 1, 0, 1));
+    tiles->loadTilesFromTiledBufferPack(*buffer, false);
+    EXPECT_EQ(tilePixel(*tiles, 599, 5), positionColor(599, 5));
+    EXPECT_EQ(tilePixel(*tiles, 5, 599), positionColor(5, 599));
+    EXPECT_EQ(tilePixel(*tiles, 600, 5), 0u);
+    EXPECT_EQ(tilePixel(*tiles, 900, 900), 0u);
+}
+
+namespace {
+// Copies its input, asking for 8 more pixels on each side, and records the region sizes.
+class GrowingCopy : public TavPassthroughOperation {
+public:
+    TavRect sourceRectFromRectInLevel(const TavRect& rect, int) const override { return rect.insetBy(-8, -8); }
+    void process() override
+    {
+        inputSizes.push_back(inputStorage1()->size());
+        TavPassthroughOperation::process();
+    }
+    std::vector<TavSize> inputSizes;
+
+protected:
+    friend class TavOperation2;
+    GrowingCopy() = default;
+};
+}  // namespace
+
+TEST_F(RegionFetch, ApplyOperationFetchesGrownRegionsAndWritesEveryTile)
+{
+    auto operation = TavOperation2::createOperation<GrowingCopy>();
+    operation->setParameterForName(1, "inputAlpha");
+    auto target = makePyramid(TavRect(0, 0, 1024, 1024));
+    auto output = target->bufferInLevel(1);
+    EXPECT_EQ(TavTiledBuffer::applyOperationInput1Input2OutputEdgeMode(*operation, *buffer, nullptr, *output, 1), output);
+    EXPECT_EQ(operation->inputSizes, std::vector<TavSize>(4, TavSize(528, 528)));
+    EXPECT_EQ(operation->inputStorage1(), nullptr);
+    for (const auto& [x, y] : {std::pair{0, 0}, {511, 512}, {700, 300}, {1023, 1023}})
+        EXPECT_EQ(tilePixel(*output, x, y), positionColor(x, y)) << x << "," << y;
 }

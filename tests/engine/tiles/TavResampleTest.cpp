@@ -99,3 +99,38 @@ TEST_F(Resample, NearestTransformCopiesPixelsAndLeavesUnreachedTilesClear)
     EXPECT_EQ(tilePixel(*out, 900, 450), rgba(200 / 8, 150 / 4, 77, 255));
     EXPECT_EQ(tilePixel(*out, 100, 100), 0u);
 }
+
+TEST_F(Resample, OffsetMovesContentAndLeavesAStripTransparent)
+{
+    auto in = source->bufferInLevel(1);
+    auto target = makePyramid(TavRect(0, 0, 2000, 1000));
+    auto out = target->bufferInLevel(1);
+    in->offsetByVectorDestBuffer(TavPoint(10, -5), *out);
+    for (int y : {0, 300, 994})
+        for (int x : {0, 9}) EXPECT_EQ(tilePixel(*out, x, y), 0u) << x << "," << y;
+    EXPECT_EQ(tilePixel(*out, 10, 300), tilePixel(*in, 0, 305));
+    EXPECT_EQ(tilePixel(*out, 1530, 600), tilePixel(*in, 1520, 605));
+    EXPECT_EQ(tilePixel(*out, 700, 995), 0u);
+
+    in->offsetByVectorDestBuffer(TavPoint(0, 0), *out);
+    for (const auto& [x, y] : {std::pair{0, 0}, {511, 511}, {512, 3}, {1999, 999}, {1200, 700}})
+        EXPECT_EQ(tilePixel(*out, x, y), tilePixel(*in, x, y)) << x << "," << y;
+}
+
+TEST(FastResize, DrawsTheWholeBufferScaledIntoOneStorage)
+{
+    auto pyramid = makePyramid(TavRect(0, 0, 1024, 512));
+    auto buffer = pyramid->bufferInLevel(1);
+    paint(*buffer, [](int x, int) { return x < 512 ? rgba(255, 0, 0, 255) : rgba(0, 0, 255, 255); });
+    const auto resized = buffer->fastResizeToRect(TavRect(100, 100, 256, 128));
+    EXPECT_EQ(resized->size(), TavSize(256, 128));
+    EXPECT_EQ(resized->name(), "Fast Resize");
+    ASSERT_TRUE(resized->lockInRAMToRead());
+    // Tile (1, 0) lands at (128, 0, 128, 128) whatever the rect's origin.
+    for (const auto& [x, y] : {std::pair{0, 0}, {127, 64}, {127, 127}})
+        EXPECT_EQ(pixelOf(*resized, x, y), rgba(255, 0, 0, 255)) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{128, 0}, {200, 64}, {255, 127}})
+        EXPECT_EQ(pixelOf(*resized, x, y), rgba(0, 0, 255, 255)) << x << "," << y;
+    resized->unlock();
+    resized->cleanup();
+}
