@@ -2,6 +2,7 @@
 
 #include "engine/storage/TavAuxStorage.h"
 #include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavStoragePSD.h"
 #include "platform/TavParallel.h"
 #include "util/TavDirectoryUtility.h"
 
@@ -23,6 +24,14 @@ TavStorageManager::TavStorageManager()
 {
     const uint64_t physical = uint64_t(::sysconf(_SC_PHYS_PAGES)) * uint64_t(::sysconf(_SC_PAGESIZE));
     m_totalMemory = uint64_t(double(physical) * 0.7);
+    m_photoshopFactory = defaultPhotoshopStorageFactory();
+}
+
+TavTempStorageFactory TavStorageManager::defaultPhotoshopStorageFactory()
+{
+    return [](const QVariantMap& dictionary, const QByteArray& data) {
+        return TavStoragePSD::storageFromDictPSD(dictionary, data).storage;
+    };
 }
 
 int32_t TavStorageManager::cpuCores() const { return TavParallel::workerCount(); }

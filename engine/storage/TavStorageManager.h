@@ -103,9 +103,11 @@ public:
     void addTempStoragWithDictAndData(const QVariantMap& dict, const QByteArray& data);
     std::optional<TavTempStorage> tempStorageWithName(const QString& name) const;
     void endTemp();
-    // The readers of pattern and Photoshop data register how their storages are built.
+    // How imported pattern and layered-document data become storages. The layered-document reader
+    // is built in; the pattern reader registers itself.
     void setPatternStorageFactory(TavTempStorageFactory factory) { m_patternFactory = std::move(factory); }
     void setPhotoshopStorageFactory(TavTempStorageFactory factory) { m_photoshopFactory = std::move(factory); }
+    static TavTempStorageFactory defaultPhotoshopStorageFactory();
 
     // --- Start-up housekeeping -------------------------------------------------------------
     // Empties the private temporary root, keeping "reference_image" and the folders of running

@@ -244,12 +244,6 @@ TavStorageResult TavStoragePSD::storageFromDictPSD(const QVariantMap& d, const Q
     return result;
 }
 
-void TavStoragePSD::registerAsPhotoshopStorageFactory()
-{
-    TavStorageManager::sharedInstance().setPhotoshopStorageFactory(
-        [](const QVariantMap& d, const QByteArray& data) { return storageFromDictPSD(d, data).storage; });
-}
-
 TavStoragePSD::DataResult TavStoragePSD::readPSDDataFromPath(const QString& path)
 {
     const QString folder = QFileInfo(TavDirectoryUtility::temporaryDirectory()).canonicalFilePath();

@@ -25,8 +25,6 @@ public:
     // The RGBA storage of one layer's or mask's bytes as a layered-document reader describes them,
     // named "PSD <width>x<height>".
     static TavStorageResult storageFromDictPSD(const QVariantMap& dictionary, const QByteArray& data);
-    // Makes storageFromDictPSD the storage manager's factory for layered-document data.
-    static void registerAsPhotoshopStorageFactory();
 
     struct DataResult {
         QByteArray data;

@@ -314,7 +314,7 @@ TEST(StoragePhases, TemporaryPhaseHoldsImportedStoragesByName)
     EXPECT_FALSE(manager().isTemp());
     EXPECT_EQ(manager().storageByIdentifier(id), nullptr);
     manager().setPatternStorageFactory({});
-    manager().setPhotoshopStorageFactory({});
+    manager().setPhotoshopStorageFactory(TavStorageManager::defaultPhotoshopStorageFactory());
 }
 
 // The start-up purge keeps to our private folder: it removes left-overs and the folders of

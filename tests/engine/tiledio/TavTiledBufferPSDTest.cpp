@@ -85,7 +85,6 @@ TEST(TiledPSD, LayersLoadFromTheirDataFilesAndReportWhatFails)
 TEST(TiledPSD, TemporaryLayersAreUsedOnceAndMasksFollowTheMaskRules)
 {
     TavStorageManager& manager = TavStorageManager::sharedInstance();
-    TavStoragePSD::registerAsPhotoshopStorageFactory();
     manager.startTemp();
     QVariantMap layer = rgbLayer(1, 1);
     layer["tempName"] = "layer 1";
