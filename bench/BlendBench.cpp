@@ -8,23 +8,20 @@
 #include "engine/gpu/TavOperation2.h"
 #include "engine/storage/TavStorage2.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 
 static void layerBlendPass(benchmark::State& state, int mode)
 {
     constexpr int kSide = 512;
-    const auto storageFilledWith = [](uint8_t byte) {
-        auto storage = TavStorage2::createWithSizeColorFormat(TavSize(kSide, kSide), std::nullopt, 5);
-        if (storage->lockInRAMToWrite()) {
-            std::memset(storage->data8(), byte, storage->sizeInBytes());
-            storage->unlock();
-        }
-        return storage;
-    };
-    auto bottom = storageFilledWith(0xC0);
-    auto top = storageFilledWith(0x5A);
+    auto bottom = benchFilledStorage(kSide, kSide, 0xC0);
+    auto top = benchFilledStorage(kSide, kSide, 0x5A);
+    if (!bottom || !top) {
+        state.SkipWithError("no memory for the inputs");
+        return;
+    }
     auto output = TavStorage2::createWithSizeColorFormat(TavSize(kSide, kSide), std::nullopt, 5);
 
     auto op = TavFullBlendOperationClassForMode(uint64_t(mode))();

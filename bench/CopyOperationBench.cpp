@@ -6,21 +6,19 @@
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/storage/TavStorage2.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 
 static void BM_CopyOperation_Tile512(benchmark::State& state)
 {
     constexpr int kSide = 512;
-    auto tile = TavStorage2::createWithSizeColorFormat(TavSize(kSide, kSide), std::nullopt, 5);
-    if (!tile->lockInRAMToWrite()) {
+    auto tile = benchFilledStorage(kSide, kSide, 0xA5);
+    if (!tile) {
         state.SkipWithError("no memory for the tile");
-        tile->cleanup();
         return;
     }
-    std::memset(tile->data8(), 0xA5, tile->sizeInBytes());
-    tile->unlock();
 
     auto op = TavOperation2::createOperation<TavCopyPackOperation>();
     op->setParameterForName(0.5, QStringLiteral("inputAlpha"));

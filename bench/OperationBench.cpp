@@ -6,21 +6,19 @@
 #include "engine/gpu/TavOperation2.h"
 #include "engine/storage/TavStorage2.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 
 static void BM_Operation_CopyPass_512(benchmark::State& state)
 {
     constexpr int kSide = 512;
-    auto input = TavStorage2::createWithSizeColorFormat(TavSize(kSide, kSide), std::nullopt, 5);
-    if (!input->lockInRAMToWrite()) {
+    auto input = benchFilledStorage(kSide, kSide, 0x5A);
+    if (!input) {
         state.SkipWithError("no memory for the input storage");
-        input->cleanup();
         return;
     }
-    std::memset(input->data8(), 0x5A, input->sizeInBytes());
-    input->unlock();
     auto output = TavStorage2::createWithSizeColorFormat(TavSize(kSide, kSide), std::nullopt, 5);
 
     auto op = TavOperation2::createOperation<TavOperation2>();

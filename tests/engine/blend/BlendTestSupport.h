@@ -1,6 +1,7 @@
 #pragma once
 // Half-float storages with known pixels, one-pass runs of blend operations, and read-backs.
 
+#include "tests/support/StorageJar.h"
 #include "engine/gpu/TavOperation2.h"
 #include "engine/storage/TavHalf.h"
 #include "engine/storage/TavStorage2.h"
@@ -99,22 +100,6 @@ inline void expectNear(const Pixel& actual, const Pixel& expected, const char* w
         EXPECT_NEAR(actual[c], expected[c], kTolerance) << what << ", channel " << c;
 }
 
-// Cleans up the storages a test made, also when it fails half-way.
-class StorageJar {
-public:
-    ~StorageJar()
-    {
-        for (const Storage& s : m_storages) s->cleanup();
-    }
-    Storage keep(Storage s)
-    {
-        m_storages.push_back(s);
-        return s;
-    }
-
-private:
-    std::vector<Storage> m_storages;
-};
 
 // How many of the draws came up, given their probability: passes when the count lies within six
 // standard deviations of the binomial mean.

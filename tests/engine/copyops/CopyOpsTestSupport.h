@@ -82,7 +82,7 @@ protected:
     }
     static Pixel pixel(TavStorage2& s, int x = 0, int y = 0) { return optest::pixelAt(bytesOf(s), s.width(), x, y); }
 
-    optest::StorageJar jar;
+    StorageJar jar;
 };
 
 }  // namespace copyops

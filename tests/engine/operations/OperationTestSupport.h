@@ -1,6 +1,7 @@
 #pragma once
 // Storages with known pixels, read-backs, and small operations built from test shaders.
 
+#include "tests/support/StorageJar.h"
 #include "engine/gpu/TavGLFunctions.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavGPUProgram.h"
@@ -67,22 +68,6 @@ inline void expectPixelNear(const std::array<uint8_t, 4>& actual, const std::arr
     for (size_t c = 0; c < 4; ++c) EXPECT_NEAR(int(actual[c]), expected[c], 1) << where << " channel " << c;
 }
 
-// Cleans up the storages a test made, also when it fails half-way.
-class StorageJar {
-public:
-    ~StorageJar()
-    {
-        for (const Storage& s : m_storages) s->cleanup();
-    }
-    Storage keep(Storage s)
-    {
-        m_storages.push_back(s);
-        return s;
-    }
-
-private:
-    std::vector<Storage> m_storages;
-};
 
 // An operation whose program is whatever the test gives it.
 class ShaderOperation : public TavOperation2 {

@@ -58,7 +58,7 @@ protected:
         return GLuint(name);
     }
 
-    optest::StorageJar jar;
+    StorageJar jar;
 };
 
 class CPUKernelOperation : public TavOperation2 {

@@ -126,7 +126,7 @@ TEST(OperationBaseTest, ValuesScaleWithTheMipmapLevel)
 
 TEST(OperationBaseTest, CopiesShareTheParameterDictionary)
 {
-    optest::StorageJar jar;
+    StorageJar jar;
     auto op = TavOperation2::createOperation<TavOperation2>();
     op->setName(QStringLiteral("Pack Operation"));
     op->setFiltering(GL_LINEAR);

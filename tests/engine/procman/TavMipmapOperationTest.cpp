@@ -14,13 +14,13 @@ using Pixel = std::array<uint8_t, 4>;
 
 namespace {
 
-Storage solid(optest::StorageJar& jar, int side, Pixel colour)
+Storage solid(StorageJar& jar, int side, Pixel colour)
 {
     return jar.keep(optest::makeRGBA8(side, side, [colour](int, int) { return colour; }));
 }
 
 // The one pixel of reducing a 2 x 2 block, with the content ending where the parameters say.
-Pixel scaleHalfOfBlock(optest::StorageJar& jar, const std::array<Pixel, 4>& block)
+Pixel scaleHalfOfBlock(StorageJar& jar, const std::array<Pixel, 4>& block)
 {
     Storage input = jar.keep(optest::makeRGBA8(2, 2, [&block](int x, int y) { return block[size_t(y * 2 + x)]; }));
     Storage output = jar.keep(TavStorage2::createWithSizeColorFormat(TavSize(1, 1), std::nullopt, 5));
@@ -40,7 +40,7 @@ Pixel scaleHalfOfBlock(optest::StorageJar& jar, const std::array<Pixel, 4>& bloc
 
 TEST(TavScaleHalfOperation, AveragesByAlphaAndKeepsColourOfFullyTransparentBlocks)
 {
-    optest::StorageJar jar;
+    StorageJar jar;
     struct Case {
         const char* name;
         std::array<Pixel, 4> block;
@@ -58,7 +58,7 @@ TEST(TavScaleHalfOperation, AveragesByAlphaAndKeepsColourOfFullyTransparentBlock
 
 TEST(TavScaleHalfOperation, RepeatsTheTexelInsideTheContentAtItsRightEdge)
 {
-    optest::StorageJar jar;
+    StorageJar jar;
     // Content is 3 texels wide: the last block straddles the edge and must not read texel 3.
     Storage input = jar.keep(optest::makeRGBA8(4, 2, [](int x, int) {
         return x == 3 ? Pixel{0, 0, 255, 255} : Pixel{uint8_t(x * 100), 0, 0, 255};
@@ -107,7 +107,7 @@ protected:
     }
 
     static constexpr Pixel kMarker{10, 20, 30, 255};
-    optest::StorageJar jar;
+    StorageJar jar;
     std::shared_ptr<TavMipmapOperation> operation;
     Storage output;
 };
@@ -196,7 +196,7 @@ TEST(TavMipmapOperation, ProcessingModeFollowsLevelAndChildBuffer)
 
 TEST(TavMipmapOperation, RetileClearsBeforeCopyingWhenAnInputIsMissing)
 {
-    optest::StorageJar jar;
+    StorageJar jar;
     constexpr int kTile = 512;
     auto node = TavNode3::createNode();
     auto buffer = TavMipmapBuffer::createMipmapBuffer();
