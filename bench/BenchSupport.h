@@ -1,7 +1,12 @@
 #pragma once
 // Fixtures shared by the benchmarks.
 
+#include "engine/gpu/TavGLFunctions.h"
+#include "engine/gpu/TavGPUContext.h"
+#include "engine/gpu/TavOperation2.h"
 #include "engine/storage/TavStorage2.h"
+
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
@@ -18,4 +23,19 @@ inline std::shared_ptr<TavStorage2> benchFilledStorage(int width, int height, ui
     std::memset(storage->data8(), byte, storage->sizeInBytes());
     storage->unlock();
     return storage;
+}
+
+// Times one pass of the operation over a side x side tile, each pass finished on the GPU. One
+// untimed pass first builds whatever the operation makes on first use (programs, tables).
+inline void benchTimeTilePass(benchmark::State& state, TavOperation2& operation, int side)
+{
+    operation.setInputRect(TavRect(0, 0, side, side));
+    operation.setOutputRect(TavRect(0, 0, side, side));
+    TavGLFunctions& gl = TavGPUContext::sharedContext().gl();
+    operation.process();
+    gl.glFinish();
+    for (auto _ : state) {
+        operation.process();
+        gl.glFinish();
+    }
 }

@@ -3,8 +3,6 @@
 
 #include "engine/gpu/TavBlendMode.h"
 #include "engine/gpu/TavBlendModeClasses.h"
-#include "engine/gpu/TavGLFunctions.h"
-#include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavOperation2.h"
 #include "engine/storage/TavStorage2.h"
 
@@ -30,15 +28,7 @@ static void layerBlendPass(benchmark::State& state, int mode)
     op->setInputStorage1(bottom);
     op->setInputStorage2(top);
     op->setOutputStorage(output);
-    op->setInputRect(TavRect(0, 0, kSide, kSide));
-    op->setOutputRect(TavRect(0, 0, kSide, kSide));
-    TavGLFunctions& gl = TavGPUContext::sharedContext().gl();
-    op->process();  // builds the pigment table once, outside the timing
-    gl.glFinish();
-    for (auto _ : state) {
-        op->process();
-        gl.glFinish();
-    }
+    benchTimeTilePass(state, *op, kSide);
     state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bottom->sizeInBytes()) * 3);
     for (auto& storage : {bottom, top, output}) storage->cleanup();

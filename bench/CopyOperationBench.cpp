@@ -2,8 +2,6 @@
 // input and output of the pass, so the figure includes the scratch copy the pass reads from.
 
 #include "engine/gpu/TavCopyPackOperation.h"
-#include "engine/gpu/TavGLFunctions.h"
-#include "engine/gpu/TavGPUContext.h"
 #include "engine/storage/TavStorage2.h"
 
 #include "BenchSupport.h"
@@ -24,13 +22,7 @@ static void BM_CopyOperation_Tile512(benchmark::State& state)
     op->setParameterForName(0.5, QStringLiteral("inputAlpha"));
     op->setInputStorage1(tile);
     op->setOutputStorage(tile);
-    op->setInputRect(TavRect(0, 0, kSide, kSide));
-    op->setOutputRect(TavRect(0, 0, kSide, kSide));
-    TavGLFunctions& gl = TavGPUContext::sharedContext().gl();
-    for (auto _ : state) {
-        op->process();
-        gl.glFinish();
-    }
+    benchTimeTilePass(state, *op, kSide);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(tile->sizeInBytes()));
     tile->cleanup();
 }

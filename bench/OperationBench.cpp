@@ -1,8 +1,6 @@
 // One 512 x 512 pass-through GPU pass into a storage, finished with glFinish: the cost of the
 // smallest operation pass per tile.
 
-#include "engine/gpu/TavGLFunctions.h"
-#include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavOperation2.h"
 #include "engine/storage/TavStorage2.h"
 
@@ -25,13 +23,7 @@ static void BM_Operation_CopyPass_512(benchmark::State& state)
     op->setGPUProgramWithFragmentShader(TavOperation2::passthroughFragmentShader());
     op->setInputStorage1(input);
     op->setOutputStorage(output);
-    op->setInputRect(TavRect(0, 0, kSide, kSide));
-    op->setOutputRect(TavRect(0, 0, kSide, kSide));
-    TavGLFunctions& gl = TavGPUContext::sharedContext().gl();
-    for (auto _ : state) {
-        op->process();
-        gl.glFinish();
-    }
+    benchTimeTilePass(state, *op, kSide);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(input->sizeInBytes()));
     input->cleanup();
     output->cleanup();
