@@ -27,6 +27,8 @@ install_dependencies() {
 configure_and_build() {
   local dir=$1; shift
   export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/tavlora-ccache}
+  # Paths relative to the checkout, so other checkouts of the tree share cached objects.
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }
@@ -48,11 +50,8 @@ case "${1:-}" in
     export TAVLORA_TMPDIR
     TAVLORA_TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/tavlora-test.XXXXXX")
     trap 'rm -rf "$TAVLORA_TMPDIR"' EXIT
-    # A test process now and then cannot reach the virtual display, or the leak checker's own
-    # tracer dies while GL driver threads exit; such a test gets up to two more runs. A test that
-    # really fails, fails every time.
-    xvfb-run -a -s "-screen 0 1920x1080x24 -maxclients 512" \
-      ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:3
+    xvfb-run -a -s "-screen 0 1920x1080x24" \
+      ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 1200
     ;;
   *)
     echo "usage: $0 run|test" >&2

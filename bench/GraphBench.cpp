@@ -6,7 +6,7 @@
 #include "engine/gpu/TavGraphProcessor.h"
 #include "engine/gpu/TavMipmapOperation.h"
 #include "engine/gpu/TavPassthroughOperation.h"
-#include "engine/layers/TavNode3.h"
+#include "engine/gpu/TavNode3.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavTiledBuffer.h"

@@ -3,7 +3,7 @@
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavOperation2.h"
 #include "engine/gpu/TavPassthroughOperation.h"
-#include "engine/layers/TavNode3.h"
+#include "engine/gpu/TavNode3.h"
 #include "engine/storage/TavAuxStorage.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"

@@ -4,7 +4,7 @@
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/gpu/TavScaleHalfOperation.h"
-#include "engine/layers/TavNode3.h"
+#include "engine/gpu/TavNode3.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
 #include "platform/TavException.h"

@@ -7,7 +7,7 @@
 #include "engine/gpu/TavOutputAliasCopies.h"
 #include "engine/gpu/TavPassQuad.h"
 #include "engine/gpu/TavPigmentLUT.h"
-#include "engine/layers/TavNode3.h"
+#include "engine/gpu/TavNode3.h"
 #include "engine/storage/TavProcessRandom.h"
 #include "engine/storage/TavStorage2.h"
 #include "platform/TavException.h"

@@ -1,9 +1,9 @@
 #include "engine/gpu/TavProcessingManager.h"
 
 #include "engine/gpu/TavGraphProcessor.h"
-#include "engine/image/TavDocumentControllerInterface.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
-#include "engine/image/TavProcessingImage.h"
+#include "engine/gpu/TavProcessingImage.h"
 #include "platform/TavModifierFlags.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "engine/image/TavUndoManagerDetails.h"
 
-#include "engine/image/TavDocumentControllerInterface.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "platform/TavUndoManager.h"
 

@@ -1,6 +1,6 @@
 #include "engine/properties/TavObserver.h"
 
-#include "engine/image/TavDocumentControllerInterface.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
 #include "platform/TavNotificationCenter.h"
 
 // ---- Key-value mode ----------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "engine/properties/TavProperties.h"
 
-#include "engine/image/TavDocumentControllerInterface.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavUndoManagerDetails.h"
 #include "engine/presets/TavPresetContainer.h"

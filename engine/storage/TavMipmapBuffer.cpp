@@ -1,6 +1,6 @@
 #include "engine/storage/TavMipmapBuffer.h"
 
-#include "engine/image/TavDocumentControllerInterface.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavTiledBuffer.h"
 #include "platform/TavBreadcrumbs.h"

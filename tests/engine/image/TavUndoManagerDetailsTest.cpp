@@ -1,7 +1,7 @@
 // The undo-step protocol: prepare/finalize nesting, the action-name JSON, its readers
 // and the removing flag.
 
-#include "engine/image/TavDocumentControllerInterface.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavUndoManagerDetails.h"
 #include "engine/properties/TavProperties.h"

@@ -3,7 +3,7 @@
 #include "engine/gpu/TavGLFunctions.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavOperation2.h"
-#include "engine/layers/TavNode3.h"
+#include "engine/gpu/TavNode3.h"
 #include "engine/storage/TavAuxStorage.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageManager.h"

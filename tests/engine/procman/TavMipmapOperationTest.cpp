@@ -3,7 +3,7 @@
 
 #include "engine/gpu/TavMipmapOperation.h"
 #include "engine/gpu/TavScaleHalfOperation.h"
-#include "engine/layers/TavNode3.h"
+#include "engine/gpu/TavNode3.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "tests/engine/operations/OperationTestSupport.h"
 

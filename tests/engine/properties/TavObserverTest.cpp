@@ -1,6 +1,6 @@
 // Observers in notification mode and in key-value mode.
 
-#include "engine/image/TavDocumentControllerInterface.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/properties/TavObserver.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavObservable.h"

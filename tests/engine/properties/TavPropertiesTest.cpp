@@ -2,7 +2,7 @@
 
 #include "tests/engine/properties/TavPropertiesTestSupport.h"
 
-#include "engine/image/TavDocumentControllerInterface.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavPropertiesAction.h"

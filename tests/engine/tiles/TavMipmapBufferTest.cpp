@@ -1,6 +1,6 @@
 #include "TilesTestSupport.h"
 
-#include "engine/image/TavDocumentControllerInterface.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
 #include "platform/TavBreadcrumbs.h"
 
 #include <gtest/gtest.h>

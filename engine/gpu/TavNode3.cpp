@@ -1,4 +1,4 @@
-#include "engine/layers/TavNode3.h"
+#include "engine/gpu/TavNode3.h"
 
 #include "engine/gpu/TavMipmapOperation.h"
 #include "engine/gpu/TavOperation2.h"

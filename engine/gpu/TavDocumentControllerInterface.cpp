@@ -1,4 +1,4 @@
-#include "engine/image/TavDocumentControllerInterface.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
 
 namespace {
 std::shared_ptr<TavDocumentControllerInterface>& installed()
