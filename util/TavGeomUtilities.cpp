@@ -97,6 +97,12 @@ TavPoint TavNearestPointOnSegment(TavPoint a, TavPoint b, TavPoint p)
     return q;
 }
 
+QTransform TavAffineTransformMakeRotation(double angle)
+{
+    const double c = std::cos(angle), s = std::sin(angle);
+    return QTransform(c, s, -s, c, 0, 0);
+}
+
 QList<TavPoint> TavQuadFromRect(const TavRect& rect)
 {
     const double x0 = rect.minX(), y0 = rect.minY(), x1 = rect.maxX(), y1 = rect.maxY();
@@ -212,7 +218,8 @@ bool TavArrayOfPointsIsLineWithIndexes(const QList<TavPoint>& points, int from, 
     TavGeomAssert(from >= 0 && to < points.size(), "from >= 0 && to < points.count");
     const double lineDistance = TavPointDistance(points[from], points[to]);
     const double pathDistance = TavPathLengthBetweenIndexes(points, from, to);
-    TavGeomAssert(lineDistance != 0.0 && pathDistance != 0.0, "lineDistance != 0.0 && pathDistance != 0.0");
+    // A stroke that returns to where it started (or stands still) is no line.
+    if (lineDistance == 0.0 || pathDistance == 0.0) return false;
     return threshold < lineDistance / pathDistance;
 }
 
@@ -234,6 +241,8 @@ QList<TavPoint> TavTrimmedLocations(const QList<TavPoint>& points, double start,
 
 QList<TavPoint> TavResamplePath(const QList<TavPoint>& points, double spacing)
 {
+    // Without a positive spacing there is nothing to resample at.
+    if (!(spacing > 0)) return points;
     QList<TavPoint> resampled;
     if (points.isEmpty()) return resampled;
     resampled.append(points.front());
@@ -247,8 +256,7 @@ QList<TavPoint> TavResamplePath(const QList<TavPoint>& points, double spacing)
         const double ux = length == 0 ? 0 : dx / length;
         const double uy = length == 0 ? 0 : dy / length;
         while (spacing < carried) {
-            // A spacing that is not positive, or too small to change the carried length, could
-            // never finish: stop instead.
+            // A spacing too small to change the carried length could never finish: stop instead.
             const double rest = carried - spacing;
             if (!(rest < carried)) break;
             carried = rest;

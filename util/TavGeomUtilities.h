@@ -28,6 +28,12 @@ double TavPointDistance(TavPoint a, TavPoint b);
 // The point of the segment a->b nearest to p.
 TavPoint TavNearestPointOnSegment(TavPoint a, TavPoint b, TavPoint p);
 
+// The rotation by angle radians about the origin: x' = cos·x − sin·y, y' = sin·x + cos·y.
+QTransform TavAffineTransformMakeRotation(double angle);
+
+// u.x·v.y − u.y·v.x
+inline double TavCrossProduct(TavPoint u, TavPoint v) { return u.x * v.y - u.y * v.x; }
+
 // Quads and rects.
 QList<TavPoint> TavQuadFromRect(const TavRect& rect);    // rect order
 QList<TavPoint> TavPolygonFromRect(const TavRect& rect); // ring order
@@ -53,15 +59,15 @@ double TavPathLength(const QList<TavPoint>& points);
 double TavPathLengthBetweenIndexes(const QList<TavPoint>& points, int from, int to);
 // Includes the closing edge.
 double TavClosedPathLength(const QList<TavPoint>& points);
-// True when threshold < straight distance / path length between the two indexes. Requires valid,
-// distinct indexes with a non-zero straight distance.
+// True when threshold < straight distance / path length between the two indexes; false when
+// either is 0 (a closed or standing stroke). Requires valid indexes.
 bool TavArrayOfPointsIsLineWithIndexes(const QList<TavPoint>& points, int from, int to, double threshold);
 
 // The points after the first whose arc-length fraction lies in [start, 1 - end]; requires
 // start + end < 1. A path of length 0 gives an empty array.
 QList<TavPoint> TavTrimmedLocations(const QList<TavPoint>& points, double start, double end);
 // Points every spacing units of arc length from the first point, then the last point. A spacing
-// that is not positive adds no points between the first and the last.
+// that is not positive gives the input unchanged.
 QList<TavPoint> TavResamplePath(const QList<TavPoint>& points, double spacing);
 
 // Polygons. Exact for convex polygons and polygons star-shaped from their first point.

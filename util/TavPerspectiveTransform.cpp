@@ -106,10 +106,11 @@ TavPoint TavPerspectiveTransformApplyToPoint(TavPoint point, const TavPerspectiv
     return {(t.m00 * x + t.m01 * y + t.m02) * f, (t.m10 * x + t.m11 * y + t.m12) * f};
 }
 
-TavPerspectiveTransform TavPerspectiveTransformInvert(const TavPerspectiveTransform& t)
+TavPerspectiveTransform TavPerspectiveTransformInvert(const TavPerspectiveTransform& t, bool* invertible)
 {
     const double det = t.m00 * (t.m11 * t.m22 - t.m12 * t.m21) - t.m10 * (t.m01 * t.m22 - t.m02 * t.m21)
         + t.m20 * (t.m01 * t.m12 - t.m02 * t.m11);
+    if (invertible) *invertible = det != 0;
     if (det == 0) return t;
     return {
         (t.m11 * t.m22 - t.m12 * t.m21) / det,

@@ -42,7 +42,8 @@ TavPerspectiveTransform TavPerspectiveTransformFromAffineTransform(const QTransf
 // Where the projective weight is exactly 0 the numerators are answered undivided.
 TavPoint TavPerspectiveTransformApplyToPoint(TavPoint point, const TavPerspectiveTransform& t);
 
-// A singular transform (determinant exactly 0) is answered unchanged.
-TavPerspectiveTransform TavPerspectiveTransformInvert(const TavPerspectiveTransform& t);
+// A singular transform (determinant exactly 0) is answered unchanged, which is no inverse:
+// callers that map through the result pass invertible and skip their work when it is false.
+TavPerspectiveTransform TavPerspectiveTransformInvert(const TavPerspectiveTransform& t, bool* invertible = nullptr);
 
 QList<TavPoint> TavPointsApplyPerspectiveTransform(const QList<TavPoint>& points, const TavPerspectiveTransform& t);

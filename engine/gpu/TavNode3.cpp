@@ -2,6 +2,7 @@
 
 #include "engine/gpu/TavMipmapOperation.h"
 #include "engine/gpu/TavOperation2.h"
+#include "engine/gpu/TavProcessingManager.h"
 #include "engine/storage/TavMipmapBuffer.h"
 
 #include <algorithm>
@@ -86,10 +87,28 @@ void TavNode3::setOperation(const std::shared_ptr<TavOperation2>& operation)
     if (m_operation) m_operation->setNode(shared_from_this());
 }
 
+void TavNode3::setName(const QString& name)
+{
+    m_name = name;
+    nameBuffer();
+}
+
 void TavNode3::setMipmapBuffer(const std::shared_ptr<TavMipmapBuffer>& buffer)
 {
     m_mipmapBuffer = buffer;
+    nameBuffer();
     m_cachedParentNodeWithMipmapBuffer.reset();
+}
+
+QString TavNode3::bufferNameForNodeName(const QString& nodeName)
+{
+    const bool endsInLevel = nodeName.size() > 1 && nodeName.back().isDigit();
+    return (endsInLevel ? nodeName.chopped(2) : nodeName) + QStringLiteral(" Mipmap Buffer");
+}
+
+void TavNode3::nameBuffer()
+{
+    if (m_mipmapBuffer) m_mipmapBuffer->setName(bufferNameForNodeName(m_name));
 }
 
 TavNode3::List TavNode3::parentNodes() const
@@ -245,6 +264,43 @@ void TavNode3::moveToTopInParentNode(const Ptr& parent)
     if (it == siblings.end())
         throw std::invalid_argument("moveToTopInParentNode: the node is not an input of the parent");
     std::rotate(siblings.begin(), it, it + 1);
+}
+
+TavRect TavNode3::destRectFromRect(const TavRect& rect) const
+{
+    return m_operation ? m_operation->destRectFromRect(rect) : TavRect::zero();
+}
+
+void TavNode3::dirtyRect(const TavRect& rect)
+{
+    TavProcessingManager& manager = TavProcessingManager::sharedInstance();
+    if (manager.isProcessing()) manager.cancelProcessing();
+    for (const Ptr& node : allParentsIncludingSelf()) {
+        node->doDirtyRect(rect);
+        if (rect.isInfinite()) continue;
+        const TavRect dest = node->destRectFromRect(rect);
+        if (dest == rect) continue;
+        // The node spreads pixels: everything downstream of it sees the wider area.
+        const TavRect widened = rect.unionWith(dest);
+        node->doDirtyRect(widened);
+        for (const Ptr& consumer : node->parentNodes()) consumer->dirtyRect(widened);
+    }
+}
+
+void TavNode3::doDirtyRect(const TavRect& rect)
+{
+    if (m_mipmapBuffer) m_mipmapBuffer->dirtyTilesInRect(rect);
+    if (!hasMipmapOperation()) return;
+    for (const Ptr& child : m_childNodes)
+        if (child->m_mipmapBuffer) child->m_mipmapBuffer->mipmapDirtyTilesInRect(rect);
+}
+
+void TavNode3::dirtyUpToMipmapNodeRect(const TavRect& rect)
+{
+    if (m_mipmapBuffer) m_mipmapBuffer->dirtyTilesInRect(rect);
+    const TavRect passed = rect.isInfinite() ? rect : destRectFromRect(rect);
+    for (const Ptr& consumer : parentNodes())
+        if (consumer->hasMipmapOperation()) consumer->dirtyUpToMipmapNodeRect(passed);
 }
 
 void TavNode3::fixGraphMipmapForLevelForce(int32_t level, bool force)

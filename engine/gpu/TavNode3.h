@@ -6,6 +6,8 @@
 // knows its consumers weakly, so a graph is kept alive from its top node. Edges are stored on
 // both ends. Main thread only.
 
+#include "platform/TavGeometry.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -31,7 +33,8 @@ public:
     int32_t identifier() const { return m_identifier; }
     void setIdentifier(int32_t v) { m_identifier = v; }
     const QString& name() const { return m_name; }
-    void setName(const QString& name) { m_name = name; }
+    // Also renames the buffer (see bufferNameForNodeName).
+    void setName(const QString& name);
 
     const std::shared_ptr<TavOperation2>& operation() const { return m_operation; }
     // Also makes this node the operation's node.
@@ -41,7 +44,12 @@ public:
     void setOperationBak(const std::shared_ptr<TavOperation2>& operation) { m_operationBak = operation; }
 
     const std::shared_ptr<TavMipmapBuffer>& mipmapBuffer() const { return m_mipmapBuffer; }
+    // Also names the buffer after this node.
     void setMipmapBuffer(const std::shared_ptr<TavMipmapBuffer>& buffer);
+    // "<base> Mipmap Buffer", the base being the node name without its last two characters when
+    // it ends in a digit and is longer than one character: the level nodes "Content Mipmap 1"
+    // … "Content Mipmap 4" of one chain give their shared buffer one name.
+    static QString bufferNameForNodeName(const QString& nodeName);
     bool hasMipmapBuffer() const { return m_mipmapBuffer != nullptr; }
     // The buffer's tiled buffer of the level (0 reads as 1); nullptr without buffer or level.
     std::shared_ptr<TavTiledBuffer> tiledBufferInLevel(int32_t level) const;
@@ -95,6 +103,19 @@ public:
     // Makes this node input 1 of parent; throws when it is not an input of parent.
     void moveToTopInParentNode(const Ptr& parent);
 
+    // Marks the rect dirty here and in every node downstream, cancelling a running processing
+    // pass first. A node whose operation widens the rect (a blur, an offset shadow) passes the
+    // union of the rect and its destination rect on to its consumers. The infinite rect marks
+    // everything and asks no operation.
+    void dirtyRect(const TavRect& rect);
+    void dirtyAll() { dirtyRect(TavRect::infinite()); }
+    // Marks this node alone: its buffer's tiles in the rect at every level, and for a mipmap
+    // operation the reduced levels of its inputs' buffers.
+    void doDirtyRect(const TavRect& rect);
+    // After pixels were written straight into this node's buffer: marks them dirty here and in
+    // the mipmap nodes that reduce this node, and nothing else; processing is not cancelled.
+    void dirtyUpToMipmapNodeRect(const TavRect& rect);
+
     // Rewires the whole graph of the top node so that inputs read the given mipmap level.
     // Without force nothing happens when the top node already has that level, for a mipmap
     // node, or for a node without inputs.
@@ -113,6 +134,9 @@ private:
     TavNode3();
 
     Ptr lastParent() const;
+    // The rect the node's operation writes for a change in rect; the zero rect without operation.
+    TavRect destRectFromRect(const TavRect& rect) const;
+    void nameBuffer();
     // The input that replaces child when rewiring for the target level.
     static Ptr replacementForLevel(const Ptr& child, int32_t target);
     void clearCaches();

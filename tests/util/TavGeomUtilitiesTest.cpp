@@ -128,8 +128,9 @@ TEST(TavGeomUtilities, StraightnessTest)
     // Exactly straight: the ratio 1 is not below a threshold of 1.
     EXPECT_FALSE(TavArrayOfPointsIsLineWithIndexes({{0, 0}, {1, 0}, {2, 0}}, 0, 2, 1.0));
 
-    EXPECT_EQ(reasonOf([] { TavArrayOfPointsIsLineWithIndexes({{0, 0}, {1, 0}, {0, 0}}, 0, 2, 0.95); }),
-              "lineDistance != 0.0 && pathDistance != 0.0");
+    // A closed stroke (ends that coincide) and a stroke standing still are no lines.
+    EXPECT_FALSE(TavArrayOfPointsIsLineWithIndexes({{0, 0}, {1, 0}, {0, 0}}, 0, 2, 0.95));
+    EXPECT_FALSE(TavArrayOfPointsIsLineWithIndexes({{3, 3}, {3, 3}}, 0, 1, -1));
     EXPECT_EQ(reasonOf([] { TavArrayOfPointsIsLineWithIndexes({{0, 0}, {1, 0}}, 0, 2, 0.95); }),
               "from >= 0 && to < points.count");
 }
@@ -164,9 +165,10 @@ TEST(TavGeomUtilities, ResamplePath)
         {{{7, 8}}, 10, {{7, 8}}},
         {{{1, 1}, {1, 1}}, 10, {{1, 1}}},
         {{}, 10, {}},
-        // Spacings that could never finish add nothing between the ends.
-        {{{0, 0}, {25, 0}}, 0, {{0, 0}, {25, 0}}},
-        {{{0, 0}, {25, 0}}, -3, {{0, 0}, {25, 0}}},
+        // Spacings that could never finish give the input back.
+        {{{0, 0}, {5, 0}, {25, 0}}, 0, {{0, 0}, {5, 0}, {25, 0}}},
+        {{{0, 0}, {5, 0}, {25, 0}}, -3, {{0, 0}, {5, 0}, {25, 0}}},
+        {{{0, 0}, {5, 0}, {25, 0}}, std::numeric_limits<double>::quiet_NaN(), {{0, 0}, {5, 0}, {25, 0}}},
     };
     for (const Case& c : cases) EXPECT_EQ(TavResamplePath(c.path, c.spacing), c.expected) << c.spacing;
 

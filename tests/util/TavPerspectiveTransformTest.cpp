@@ -105,13 +105,19 @@ TEST(TavPerspectiveTransform, ApplyAtZeroWeightReturnsTheNumerators)
 
 TEST(TavPerspectiveTransform, Invert)
 {
+    // A singular matrix comes back unchanged and is reported as not invertible.
+    bool invertible = true;
     const TavPerspectiveTransform zero{};
-    EXPECT_TRUE(TavPerspectiveTransformEqualToTransform(TavPerspectiveTransformInvert(zero), zero));
+    EXPECT_TRUE(TavPerspectiveTransformEqualToTransform(TavPerspectiveTransformInvert(zero, &invertible), zero));
+    EXPECT_FALSE(invertible);
     const TavPerspectiveTransform singular{1, 2, 3, 2, 4, 6, 0, 0, 1};
-    EXPECT_TRUE(TavPerspectiveTransformEqualToTransform(TavPerspectiveTransformInvert(singular), singular));
+    invertible = true;
+    EXPECT_TRUE(TavPerspectiveTransformEqualToTransform(TavPerspectiveTransformInvert(singular, &invertible), singular));
+    EXPECT_FALSE(invertible);
 
-    expectElementsEqual(TavPerspectiveTransformInvert(TavPerspectiveTransformMakeTranslation(5, -3)),
+    expectElementsEqual(TavPerspectiveTransformInvert(TavPerspectiveTransformMakeTranslation(5, -3), &invertible),
                         TavPerspectiveTransformMakeTranslation(-5, 3));
+    EXPECT_TRUE(invertible);
 
     const TavPerspectiveTransform t = TavPerspectiveTransformMakeRectToQuad({5, 7}, {80, 2}, {-3, 40}, {70, 55}, {0, 0, 64, 32});
     const TavPerspectiveTransform inverse = TavPerspectiveTransformInvert(t);

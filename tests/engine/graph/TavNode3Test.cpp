@@ -1,7 +1,12 @@
 #include "engine/gpu/TavNode3.h"
 
+#include "GraphTestSupport.h"
+
+#include "engine/gpu/TavMipmapOperation.h"
 #include "engine/gpu/TavOperation2.h"
 #include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavTiledBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +16,9 @@ namespace {
 
 using Node = TavNode3::Ptr;
 using List = TavNode3::List;
+
+// Taken while the program starts, before any test makes a node.
+const int32_t kFirstIdentifierOfTheProcess = TavNode3::createNode()->identifier();
 
 Node makeNode(const QString& name)
 {
@@ -47,6 +55,7 @@ struct Diamond {
 
 TEST(TavNode3, NewNodeIsEmptyAndTakesTheNextIdentifier)
 {
+    EXPECT_EQ(kFirstIdentifierOfTheProcess, 1000);
     const Node first = TavNode3::createNode();
     const Node second = TavNode3::createNode();
     EXPECT_GE(first->identifier(), 1000);
@@ -211,6 +220,125 @@ TEST(TavNode3, OperationKnowsItsNodeAndCleanupDropsIt)
     EXPECT_EQ(node->operation(), nullptr);
     EXPECT_FALSE(node->hasMipmapBuffer());
     EXPECT_FALSE(consumer->hasChild());
+}
+
+TEST(TavNode3, BufferIsNamedAfterTheNodeWithoutItsLevelNumber)
+{
+    EXPECT_EQ(TavNode3::bufferNameForNodeName("Content 3"), "Content Mipmap Buffer");
+    EXPECT_EQ(TavNode3::bufferNameForNodeName("7"), "7 Mipmap Buffer");
+    EXPECT_EQ(TavNode3::bufferNameForNodeName("Display Merge"), "Display Merge Mipmap Buffer");
+
+    // Named when the buffer arrives and again when the node is renamed.
+    const Node node = makeNode("Layer Mipmap 2");
+    const auto buffer = TavMipmapBuffer::createMipmapBuffer();
+    node->setMipmapBuffer(buffer);
+    EXPECT_EQ(buffer->name(), "Layer Mipmap Mipmap Buffer");
+    node->setName("Content 3");
+    EXPECT_EQ(buffer->name(), "Content Mipmap Buffer");
+}
+
+// Grows every changed rect by `grow` on each side, as a blur does, and counts the questions.
+class WideningOperation : public TavOperation2 {
+public:
+    double grow = 0;
+    mutable int destRectQuestions = 0;
+    TavRect destRectFromRect(const TavRect& rect) const override
+    {
+        ++destRectQuestions;
+        return rect.insetBy(-grow, -grow);
+    }
+
+protected:
+    friend class TavOperation2;
+    WideningOperation() = default;
+};
+
+// Four 512-wide tiles side by side: which of them are dirty, as a bit per column.
+constexpr TavRect kStrip(0, 0, 2048, 512);
+
+int dirtyColumns(const Node& node, bool mipmapDirty = false)
+{
+    int columns = 0;
+    for (const auto& tile : node->mipmapBuffer()->bufferInLevel(1)->allStorages()) {
+        if (mipmapDirty ? tile->mipmapDirty() : tile->dirty())
+            columns |= 1 << int(tile->rectInDocumentSpace().minX() / 512);
+    }
+    return columns;
+}
+
+// A node with a clean one-level buffer over the strip.
+Node stripNode(graphtest::Graph& graph, const QString& name, const std::shared_ptr<TavOperation2>& operation)
+{
+    Node node = graph.keep(makeNode(name));
+    const auto buffer = TavMipmapBuffer::createMipmapBuffer();
+    buffer->setRectInDocumentSpace(kStrip);
+    buffer->prepareMipmapsFromLevelToLevel(1, 1);
+    for (const auto& tile : buffer->bufferInLevel(1)->allStorages()) {
+        tile->setDirty(false);
+        tile->setMipmapDirty(false);
+    }
+    node->setMipmapBuffer(buffer);
+    node->setOperation(operation);
+    return node;
+}
+
+// source -> blur -> display, every node with a buffer over the strip.
+struct BlurredChain {
+    graphtest::Graph graph;
+    std::shared_ptr<WideningOperation> blur = TavOperation2::createOperation<WideningOperation>();
+    Node source = stripNode(graph, "source", TavOperation2::createOperation<TavOperation2>());
+    Node blurNode = stripNode(graph, "blur", blur);
+    Node display = stripNode(graph, "display", TavOperation2::createOperation<TavOperation2>());
+    BlurredChain()
+    {
+        source->connectToParentNode(blurNode);
+        blurNode->connectToParentNode(display);
+    }
+};
+
+TEST(TavNode3, DirtyRectWidensDownstreamOfAnOperationThatSpreadsPixels)
+{
+    BlurredChain g;
+    g.blur->grow = 600;
+    g.source->dirtyRect({1600, 100, 10, 10});
+    EXPECT_EQ(dirtyColumns(g.source), 0b1000);
+    // The blur's own buffer takes the widened union (x 1000 … 2210), and so does the display.
+    EXPECT_EQ(dirtyColumns(g.blurNode), 0b1110);
+    EXPECT_EQ(dirtyColumns(g.display), 0b1110);
+}
+
+TEST(TavNode3, DirtyRectPassesAnUnchangedRectOnAndDirtyAllAsksNoOperation)
+{
+    BlurredChain g;
+    g.source->dirtyRect({600, 100, 10, 10});
+    for (const Node& node : {g.source, g.blurNode, g.display}) EXPECT_EQ(dirtyColumns(node), 0b0010);
+    EXPECT_GT(g.blur->destRectQuestions, 0);
+
+    g.blur->destRectQuestions = 0;
+    g.source->dirtyAll();
+    for (const Node& node : {g.source, g.blurNode, g.display}) EXPECT_EQ(dirtyColumns(node), 0b1111);
+    EXPECT_EQ(g.blur->destRectQuestions, 0);
+}
+
+TEST(TavNode3, DirectWritesDirtyOnlyTheMipmapNodesThatReduceTheBuffer)
+{
+    graphtest::Graph graph;
+    const Node content = stripNode(graph, "content", TavOperation2::createOperation<TavOperation2>());
+    const Node level = stripNode(graph, "level", TavOperation2::createOperation<TavMipmapOperation>());
+    const Node merge = stripNode(graph, "merge", TavOperation2::createOperation<TavOperation2>());
+    content->connectToParentNode(level);
+    content->connectToParentNode(merge);
+
+    content->dirtyUpToMipmapNodeRect({100, 100, 10, 10});
+    EXPECT_EQ(dirtyColumns(content), 0b0001);
+    EXPECT_EQ(dirtyColumns(level), 0b0001);
+    EXPECT_EQ(dirtyColumns(merge), 0);
+
+    // Marking a mipmap node makes the reduced levels of its inputs stale (column 0 is stale
+    // since its tile was dirtied above).
+    level->doDirtyRect({1100, 0, 10, 10});
+    EXPECT_EQ(dirtyColumns(content, true), 0b0101);
+    EXPECT_EQ(dirtyColumns(merge, true), 0);
 }
 
 }  // namespace
