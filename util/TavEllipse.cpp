@@ -16,7 +16,6 @@ namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
 TavPoint plus(TavPoint a, TavPoint b) { return {a.x + b.x, a.y + b.y}; }
-TavPoint minus(TavPoint a, TavPoint b) { return {a.x - b.x, a.y - b.y}; }
 TavPoint times(TavPoint a, double s) { return {a.x * s, a.y * s}; }
 TavPoint midpoint(TavPoint a, TavPoint b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 
@@ -187,7 +186,7 @@ TavEllipse TavEllipseFitToPoints(const QList<TavPoint>& points)
     const TavRect bounds = TavBoundingRectOfPoints(points);
     const double scale = std::max(bounds.size.width, bounds.size.height) * 0.5;
     Moments moments;
-    for (const TavPoint& p : points) moments.add(times(minus(p, mean), 1 / scale));
+    for (const TavPoint& p : points) moments.add(times(TavPointSubtract(p, mean), 1 / scale));
 
     TavVector3 quadratic, linear;
     if (!fitConic(moments, quadratic, linear)) return fallbackEllipse();
@@ -224,13 +223,13 @@ TavEllipse TavEllipseMakeCircular(const TavEllipse& ellipse)
     const TavPoint m01 = midpoint(p0, p1), m23 = midpoint(p2, p3);
     const double w = radius / TavPointDistance(p0, m01);
     // Each side's midpoint moved to the circle, the side scaled about it to the circle's diameter.
-    const auto onCircle = [&](TavPoint m) { return plus(centre, times(minus(m, centre), radius / TavPointDistance(centre, m))); };
+    const auto onCircle = [&](TavPoint m) { return plus(centre, times(TavPointSubtract(m, centre), radius / TavPointDistance(centre, m))); };
     const TavPoint e01 = onCircle(m01), e23 = onCircle(m23);
     TavEllipse circle = ellipse;
-    circle.p0 = plus(e01, times(minus(p0, m01), w));
-    circle.p1 = plus(e01, times(minus(p1, m01), w));
-    circle.p2 = plus(e23, times(minus(p2, m23), w));
-    circle.p3 = plus(e23, times(minus(p3, m23), w));
+    circle.p0 = plus(e01, times(TavPointSubtract(p0, m01), w));
+    circle.p1 = plus(e01, times(TavPointSubtract(p1, m01), w));
+    circle.p2 = plus(e23, times(TavPointSubtract(p2, m23), w));
+    circle.p3 = plus(e23, times(TavPointSubtract(p3, m23), w));
     return circle;
 }
 

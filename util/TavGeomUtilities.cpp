@@ -97,6 +97,14 @@ TavPoint TavNearestPointOnSegment(TavPoint a, TavPoint b, TavPoint p)
     return q;
 }
 
+TavPoint TavProjectionOnLine(TavPoint a, TavPoint b, TavPoint p)
+{
+    if (a == b) return a;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
+    return {a.x + t * dx, a.y + t * dy};
+}
+
 QTransform TavAffineTransformMakeRotation(double angle)
 {
     const double c = std::cos(angle), s = std::sin(angle);

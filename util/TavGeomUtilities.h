@@ -33,6 +33,10 @@ QTransform TavAffineTransformMakeRotation(double angle);
 
 // u.x·v.y − u.y·v.x
 inline double TavCrossProduct(TavPoint u, TavPoint v) { return u.x * v.y - u.y * v.x; }
+inline TavPoint TavPointSubtract(TavPoint a, TavPoint b) { return {a.x - b.x, a.y - b.y}; }
+
+// The foot of p on the infinite line through a and b; a when a and b coincide.
+TavPoint TavProjectionOnLine(TavPoint a, TavPoint b, TavPoint p);
 
 // Quads and rects.
 QList<TavPoint> TavQuadFromRect(const TavRect& rect);    // rect order

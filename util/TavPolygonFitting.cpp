@@ -14,7 +14,6 @@ constexpr double kLineThreshold = 0.95;
 // Corners are looked for with chords across this many resampling steps.
 constexpr qsizetype kChordSteps = 6;
 
-TavPoint minus(TavPoint a, TavPoint b) { return {a.x - b.x, a.y - b.y}; }
 
 // The median in single precision: the middle value, or the mean of the two middle ones.
 float singlePrecisionMedian(const std::vector<double>& values)
@@ -32,18 +31,10 @@ float singlePrecisionMedian(const std::vector<double>& values)
 // (from r[a] when they coincide); -1 when none lies off it.
 qsizetype farthestFromChord(const QList<TavPoint>& r, qsizetype a, qsizetype b)
 {
-    const TavPoint from = r[a], to = r[b];
-    const TavPoint d = minus(to, from);
-    const double lengthSquared = d.x * d.x + d.y * d.y;
     qsizetype farthest = -1;
     double best = 0;
     for (qsizetype i = a + 1; i < b; ++i) {
-        TavPoint foot = from;
-        if (!(from == to)) {
-            const double t = (minus(r[i], from).x * d.x + minus(r[i], from).y * d.y) / lengthSquared;
-            foot = {from.x + t * d.x, from.y + t * d.y};
-        }
-        const double distance = TavPointDistance(r[i], foot);
+        const double distance = TavPointDistance(r[i], TavProjectionOnLine(r[a], r[b], r[i]));
         if (distance > best) {
             best = distance;
             farthest = i;
@@ -114,9 +105,9 @@ QList<TavPoint> TavLargestTriangleInPoints(const QList<TavPoint>& points)
     QList<TavPoint> best{TavPoint::zero(), TavPoint::zero(), TavPoint::zero()};
     for (qsizetype i = 0; i <= n - 3; ++i) {
         for (qsizetype j = i + 1; j <= n - 2; ++j) {
-            const TavPoint side = minus(points[j], points[i]);
+            const TavPoint side = TavPointSubtract(points[j], points[i]);
             for (qsizetype k = 0; k <= j; ++k) {
-                const double area = std::fabs(TavCrossProduct(side, minus(points[k], points[i]))) * 0.5;
+                const double area = std::fabs(TavCrossProduct(side, TavPointSubtract(points[k], points[i]))) * 0.5;
                 if (area > largest) {
                     largest = area;
                     best = {points[i], points[j], points[k]};

@@ -11,17 +11,6 @@
 
 namespace {
 
-TavPoint minus(TavPoint a, TavPoint b) { return {a.x - b.x, a.y - b.y}; }
-
-// The foot of x on the line through p and q; p itself when p and q coincide.
-TavPoint footOnLine(TavPoint p, TavPoint q, TavPoint x)
-{
-    if (p == q) return p;
-    const TavPoint d = minus(q, p);
-    const double t = (minus(x, p).x * d.x + minus(x, p).y * d.y) / (d.x * d.x + d.y * d.y);
-    return {p.x + t * d.x, p.y + t * d.y};
-}
-
 // Orders by x; NaN coordinates go last so that the order stays strict and weak.
 bool xLess(const TavPoint& a, const TavPoint& b)
 {
@@ -51,7 +40,7 @@ QList<TavPoint> TavConvexHull(const QList<TavPoint>& points)
     const TavPoint b = sorted.takeLast();
 
     QList<TavPoint> left, right;
-    for (const TavPoint& p : sorted) (TavCrossProduct(minus(b, a), minus(p, a)) > 0 ? left : right).append(p);
+    for (const TavPoint& p : sorted) (TavCrossProduct(TavPointSubtract(b, a), TavPointSubtract(p, a)) > 0 ? left : right).append(p);
 
     QList<TavPoint> hull{a, b};
     TavQuickHullSide(left, hull, a, b);
@@ -66,7 +55,7 @@ void TavQuickHullSide(QList<TavPoint>& candidates, QList<TavPoint>& hull, TavPoi
     TavPoint far = candidates.front();
     double farthest = -1;
     for (const TavPoint& x : candidates) {
-        const double d = TavPointDistance(footOnLine(p, q, x), x);
+        const double d = TavPointDistance(TavProjectionOnLine(p, q, x), x);
         if (d > farthest) {
             farthest = d;
             far = x;
@@ -78,9 +67,9 @@ void TavQuickHullSide(QList<TavPoint>& candidates, QList<TavPoint>& hull, TavPoi
     // Candidates inside the triangle p, far, q (or on its sides) can be no hull vertices.
     QList<TavPoint> beyondFirst, beyondSecond;
     for (const TavPoint& x : candidates) {
-        if (TavCrossProduct(minus(far, p), minus(x, p)) > 0)
+        if (TavCrossProduct(TavPointSubtract(far, p), TavPointSubtract(x, p)) > 0)
             beyondFirst.append(x);
-        else if (TavCrossProduct(minus(q, far), minus(x, far)) > 0)
+        else if (TavCrossProduct(TavPointSubtract(q, far), TavPointSubtract(x, far)) > 0)
             beyondSecond.append(x);
     }
     TavQuickHullSide(beyondFirst, hull, p, far);

@@ -9,6 +9,7 @@
 namespace {
 
 using Points = QList<TavPoint>;
+constexpr double kTwoPi = 2 * 3.141592653589793;
 
 // The polyline through the corners, sampled every `step` units.
 Points sampled(const Points& corners, double step)
@@ -77,6 +78,16 @@ TEST(TavPolygonFitting, CornersOfStrokes)
     expectNear((*triangle)[1], {100, 0}, 3);
     expectNear((*triangle)[2], {50, 80}, 3);
     EXPECT_EQ(triangle->front(), triangle->back());
+
+    // A closed round stroke has no short chords: its ends, which coincide, are split apart at
+    // the farthest points until every stretch is straight.
+    Points circle;
+    for (int i = 0; i <= 120; ++i) circle.append({50 * std::cos(i * kTwoPi / 120), 50 * std::sin(i * kTwoPi / 120)});
+    circle.back() = circle.front();
+    const std::optional<Points> round = TavPolygonVerticesFromPath(circle);
+    ASSERT_TRUE(round);
+    EXPECT_GE(round->size(), 6);
+    EXPECT_EQ(round->front(), round->back());
 }
 
 TEST(TavPolygonFitting, CornersOfShortStrokes)
