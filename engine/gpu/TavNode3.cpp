@@ -7,21 +7,19 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace {
 
 // Identifiers are unique in the process and never reused.
 int32_t s_nextIdentifier = 1000;
 
-// One visited list shared by every walk (walks are never re-entered); it keeps identifiers, not
-// nodes, and its room is reused from walk to walk.
-std::vector<int32_t>& visitedIdentifiers()
+// The identifiers visited by the running walk, shared by every walk (walks are never re-entered)
+// and reused from walk to walk. A hash set: searching a plain list made an uncached walk of a
+// large document quadratic in its node count.
+std::unordered_set<int32_t>& visitedIdentifiers()
 {
-    static std::vector<int32_t> visited = [] {
-        std::vector<int32_t> v;
-        v.reserve(1000);
-        return v;
-    }();
+    static std::unordered_set<int32_t> visited(1000);
     return visited;
 }
 
@@ -29,10 +27,8 @@ std::vector<int32_t>& visitedIdentifiers()
 template <typename Neighbours>
 void walk(const TavNode3::Ptr& node, const Neighbours& neighbours, TavNode3::List& result)
 {
-    std::vector<int32_t>& visited = visitedIdentifiers();
-    if (std::find(visited.begin(), visited.end(), node->identifier()) != visited.end()) return;
+    if (!visitedIdentifiers().insert(node->identifier()).second) return;
     result.push_back(node);
-    visited.push_back(node->identifier());
     for (const TavNode3::Ptr& next : neighbours(*node)) walk(next, neighbours, result);
 }
 
