@@ -1,11 +1,11 @@
 #include "platform/TavUndoManager.h"
 
+#include "platform/TLSettings.h"
 #include "platform/TavException.h"
 #include "platform/TavNotificationCenter.h"
 
 #include <QMetaObject>
 #include <QObject>
-#include <QSettings>
 
 namespace {
 // Restores a flag when an undo or redo ends, also by an exception.
@@ -18,9 +18,8 @@ struct FlagGuard {
 
 int TavUndoManager::undoStepsSetting()
 {
-    QSettings settings;
     bool ok = false;
-    const int steps = settings.value(TLSettingUndoStepsKey, kDefaultUndoSteps).toInt(&ok);
+    const int steps = TLSettings::objectForKey(TLSettingUndoStepsKey).toInt(&ok);
     return ok && steps >= 0 ? steps : kDefaultUndoSteps;
 }
 

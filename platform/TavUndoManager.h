@@ -39,10 +39,9 @@ public:
     static inline const QString WillRedoChangeNotification = QStringLiteral("TavUndoManagerWillRedoChangeNotification");
     static inline const QString DidRedoChangeNotification = QStringLiteral("TavUndoManagerDidRedoChangeNotification");
 
-    // The settings key of the number of steps a document keeps, and its registered default.
-    static inline const QString TLSettingUndoStepsKey = QStringLiteral("TLSettingUndoStepsKey");
+    // The number of steps a document keeps when the settings give none.
     static constexpr int kDefaultUndoSteps = 100;
-    // The integer setting "TLSettingUndoStepsKey" (QSettings), 100 when it is not set or not a number.
+    // The setting TLSettingUndoStepsKey, 100 when it is not set or not a number.
     static int undoStepsSetting();
 
     // A new manager: grouping by event on, registration enabled, levelsOfUndo from the setting.

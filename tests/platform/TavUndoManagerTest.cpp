@@ -3,10 +3,11 @@
 
 #include "platform/TavException.h"
 #include "platform/TavNotificationCenter.h"
+#include "platform/TLSettings.h"
 #include "platform/TavUndoManager.h"
+#include "tests/support/TemporarySettings.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -207,18 +208,14 @@ TEST(TavUndoManager, LevelsOfUndoDropOldStepsAndFreeWhatTheyOwn)
 
 TEST(TavUndoManager, LevelsComeFromTheUndoStepsSetting)
 {
-    QSettings settings;
-    const QVariant saved = settings.value(TavUndoManager::TLSettingUndoStepsKey);
-    settings.remove(TavUndoManager::TLSettingUndoStepsKey);
+    TemporarySettings settings;
     EXPECT_EQ(TavUndoManager::create()->levelsOfUndo(), 100);
-    settings.setValue(TavUndoManager::TLSettingUndoStepsKey, 7);
+    TLSettings::setIntegerForKey(7, TLSettingUndoStepsKey);
     EXPECT_EQ(TavUndoManager::create()->levelsOfUndo(), 7);
-    settings.setValue(TavUndoManager::TLSettingUndoStepsKey, QStringLiteral("many"));
+    settings.reopen();  // stored as text in the file
+    EXPECT_EQ(TavUndoManager::create()->levelsOfUndo(), 7);
+    TLSettings::setObjectForKey(QStringLiteral("many"), TLSettingUndoStepsKey);
     EXPECT_EQ(TavUndoManager::create()->levelsOfUndo(), 100);
-    if (saved.isValid())
-        settings.setValue(TavUndoManager::TLSettingUndoStepsKey, saved);
-    else
-        settings.remove(TavUndoManager::TLSettingUndoStepsKey);
 }
 
 TEST(TavUndoManager, ActionNamesFollowTheStepThroughUndoAndRedo)
