@@ -1,8 +1,11 @@
 #include "util/TavDirectoryUtility.h"
 
+#include "platform/TLRecordError.h"
 #include "platform/TavBreadcrumbs.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -10,6 +13,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,11 +78,153 @@ const Instance& instance()
     return *inst;
 }
 
+// A folder remembered once it is known; while creation fails it is asked again on every call.
+class RememberedFolder {
+public:
+    template<class Make>
+    QString get(Make make)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_path.isEmpty()) m_path = make();
+        return m_path;
+    }
+
+private:
+    std::mutex m_mutex;
+    QString m_path;
+};
+
+QString createdOrEmpty(const QString& path)
+{
+    if (path.isEmpty() || !QDir().mkpath(path)) return {};
+    return path;
+}
+
+bool sameFileSystem(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev;
+}
+
+// The path itself when it exists, else its nearest existing ancestor.
+QString nearestExisting(const QString& path)
+{
+    QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (!QFileInfo::exists(p) && p != QDir::rootPath()) p = QFileInfo(p).absolutePath();
+    return p;
+}
+
 }  // namespace
 
-QString TavDirectoryUtility::instanceLockName() { return QStringLiteral("instance.lock"); }
+QString TavDirectoryUtility::localDocumentsDirectory()
+{
+    static RememberedFolder folder;
+    return folder.get([] { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); });
+}
 
-QString TavDirectoryUtility::temporaryDirectory() { return instance().path; }
+QString TavDirectoryUtility::userResourcesDirectory()
+{
+    static RememberedFolder folder;
+    return folder.get([] {
+        const QString documents = localDocumentsDirectory();
+        return documents.isEmpty() ? QString() : createdOrEmpty(documents + QStringLiteral("/User Resources"));
+    });
+}
+
+QString TavDirectoryUtility::libraryDirectory()
+{
+    static RememberedFolder folder;
+    return folder.get([] { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); });
+}
+
+QString TavDirectoryUtility::applicationSupportDirectory()
+{
+    static RememberedFolder folder;
+    return folder.get([] { return createdOrEmpty(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)); });
+}
+
+QString TavDirectoryUtility::cachesDirectory()
+{
+    static RememberedFolder folder;
+    return folder.get([] { return createdOrEmpty(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)); });
+}
+
+QString TavDirectoryUtility::rootTemporaryDirectory() { return instance().path; }
+
+QString TavDirectoryUtility::temporaryTavloraDirectory()
+{
+    static RememberedFolder folder;
+    return folder.get([] {
+        const QString name = appName();
+        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))) return rootTemporaryDirectory();
+        const QString path = rootTemporaryDirectory() + QLatin1Char('/') + name;
+        return makePrivateDirectory(path) ? path : rootTemporaryDirectory();
+    });
+}
+
+QString TavDirectoryUtility::temporaryDirectory() { return temporaryTavloraDirectory(); }
+
+QString TavDirectoryUtility::outboxDirectory()
+{
+    static const QString path = [] {
+        const QString p = temporaryTavloraDirectory() + QStringLiteral("/Outbox");
+        QDir().mkpath(p);
+        return p;
+    }();
+    return path;
+}
+
+QString TavDirectoryUtility::downloadsDirectory()
+{
+    static RememberedFolder folder;
+    return folder.get([] { return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); });
+}
+
+QString TavDirectoryUtility::appName() { return QCoreApplication::applicationName(); }
+
+QString TavDirectoryUtility::bundleIdentifier() { return QStringLiteral("com.quorvane.tavlora"); }
+
+QString TavDirectoryUtility::uniqueTemporarySubdirectory() { return uniqueTemporarySubdirectory(rootTemporaryDirectory()); }
+
+QString TavDirectoryUtility::uniqueTemporarySubdirectory(const QString& volumePath)
+{
+    const QString existing = nearestExisting(volumePath);
+    const QString items = temporaryItemsDirectory();
+    const QString pattern = sameFileSystem(existing, items)
+                                ? items + QStringLiteral("/Replacement-XXXXXX")
+                                : QFileInfo(existing).absolutePath() + QStringLiteral("/.tavlora-replacement-XXXXXX");
+    QTemporaryDir folder(pattern);
+    if (!folder.isValid()) {
+        TavBreadcrumbs::leave(QStringLiteral("Error creating a temporary subdirectory: %1\n for volumeURL: %2").arg(folder.errorString(), volumePath));
+        TLRecordError(-1005, {{QStringLiteral("NSError"), folder.errorString()}});
+        return {};
+    }
+    folder.setAutoRemove(false);
+    return folder.path();
+}
+
+quint64 TavDirectoryUtility::directoryCalculatedSize(const QString& path)
+{
+    quint64 total = 0;
+    QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(it.next()).constData(), &st) == 0) total += quint64(st.st_size);
+    }
+    return total;
+}
+
+quint64 TavDirectoryUtility::documentFolderSize() { return directoryCalculatedSize(localDocumentsDirectory()); }
+
+quint64 TavDirectoryUtility::cachesFolderSize()
+{
+    return directoryCalculatedSize(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
+}
+
+quint64 TavDirectoryUtility::tempFolderSize() { return directoryCalculatedSize(rootTemporaryDirectory()); }
+
+QString TavDirectoryUtility::instanceLockName() { return QStringLiteral("instance.lock"); }
 
 QString TavDirectoryUtility::temporaryItemsDirectory()
 {

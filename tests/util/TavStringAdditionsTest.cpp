@@ -28,3 +28,27 @@ TEST(TavStringAdditions, RemovesTextBetweenPairedTags)
             << c.text << " / " << c.tag;
     }
 }
+
+TEST(TavStringAdditions, ForbiddenFileNames)
+{
+    const QString withNul = QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b");
+    for (const QString& name : {QStringLiteral(".x"), QStringLiteral(".."), QStringLiteral("a/b"), QStringLiteral("a?b"), withNul,
+                                QStringLiteral("a\\b"), QStringLiteral("a:b"), QStringLiteral("tab\there"), QStringLiteral("line\nfeed")})
+        EXPECT_TRUE(replace::filenameHasForbiddenCharacters(name)) << name.toStdString();
+    for (const QString& name : {QStringLiteral("My Picture 2.png"), QStringLiteral("a.b.c"), QStringLiteral("x")})
+        EXPECT_FALSE(replace::filenameHasForbiddenCharacters(name)) << name.toStdString();
+}
+
+TEST(TavStringAdditions, PrefixesSuffixesRegexAndQuotes)
+{
+    EXPECT_EQ(replace::stringByDeletetingPrefix(QStringLiteral("Layer 1"), QStringLiteral("Layer ")), QStringLiteral("1"));
+    EXPECT_EQ(replace::stringByDeletetingPrefix(QStringLiteral("Group"), QStringLiteral("Layer")), QStringLiteral("Group"));
+    EXPECT_EQ(replace::stringByDeletetingSuffix(QStringLiteral("a.png"), QStringLiteral(".png")), QStringLiteral("a"));
+    EXPECT_EQ(replace::stringByDeletetingSuffix(QStringLiteral("a.png"), QStringLiteral(".jpg")), QStringLiteral("a.png"));
+    EXPECT_TRUE(replace::matchesRegex(QStringLiteral("Brush COPY 2"), QStringLiteral("copy \\d")));
+    EXPECT_FALSE(replace::matchesRegex(QStringLiteral("Brush"), QStringLiteral("copy")));
+    EXPECT_FALSE(replace::matchesRegex(QStringLiteral("("), QStringLiteral("(")));  // invalid pattern
+    EXPECT_EQ(replace::enclosedWithQuotationMarks(QStringLiteral("x")), QStringLiteral("\"x\""));
+    EXPECT_TRUE(replace::isEmptyString(QString()));
+    EXPECT_FALSE(replace::isEmptyString(QStringLiteral(" ")));
+}

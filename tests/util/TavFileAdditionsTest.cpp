@@ -1,0 +1,260 @@
+// Application folders, copy-over, the trash, URL identity and bookmarks. Every file lives in
+// scratch folders; the trash is redirected into one through XDG_DATA_HOME.
+
+#include "util/TavDirectoryUtility.h"
+#include "util/TavFileManagerAdditions.h"
+#include "util/TavURLAdditions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Points the freedesktop trash at another data folder for the life of the object.
+class DataHome {
+public:
+    explicit DataHome(const QString& path) : m_saved(qgetenv("XDG_DATA_HOME")), m_hadValue(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", path.toUtf8());
+    }
+    ~DataHome()
+    {
+        if (m_hadValue)
+            qputenv("XDG_DATA_HOME", m_saved);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
+
+private:
+    QByteArray m_saved;
+    bool m_hadValue;
+};
+
+QStringList entries(const QString& folder) { return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+
+}  // namespace
+
+TEST(TavDirectoryUtility, UniqueTemporarySubdirectoriesAreNewAndEmpty)
+{
+    const QString a = TavDirectoryUtility::uniqueTemporarySubdirectory();
+    const QString b = TavDirectoryUtility::uniqueTemporarySubdirectory();
+    ASSERT_FALSE(a.isEmpty());
+    ASSERT_FALSE(b.isEmpty());
+    EXPECT_NE(a, b);
+    for (const QString& folder : {a, b}) {
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_TRUE(entries(folder).isEmpty());
+        EXPECT_TRUE(folder.startsWith(TavDirectoryUtility::rootTemporaryDirectory() + QLatin1Char('/')));
+    }
+    QDir(a).removeRecursively();
+    QDir(b).removeRecursively();
+    const QString exportFolder = urlexport::createExportSubdirectory();
+    EXPECT_TRUE(exportFolder.endsWith(QStringLiteral("/Export")));
+    EXPECT_TRUE(QFileInfo(exportFolder).isDir());
+    QDir(QFileInfo(exportFolder).absolutePath()).removeRecursively();
+}
+
+TEST(TavDirectoryUtility, TemporaryFoldersArePrivateAndNamedForTheApplication)
+{
+    const QString folder = TavDirectoryUtility::temporaryTavloraDirectory();
+    EXPECT_EQ(folder, TavDirectoryUtility::temporaryDirectory());
+    EXPECT_EQ(folder, TavDirectoryUtility::rootTemporaryDirectory() + QLatin1Char('/') + TavDirectoryUtility::appName());
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(TavDirectoryUtility::outboxDirectory().startsWith(folder));
+    EXPECT_TRUE(QFileInfo(TavDirectoryUtility::outboxDirectory()).isDir());
+}
+
+TEST(TavDirectoryUtility, SizesCountEveryItemWithoutFollowingLinks)
+{
+    QTemporaryDir scratch;
+    const QString empty = scratch.filePath(QStringLiteral("empty"));
+    QDir().mkpath(empty);
+    EXPECT_EQ(TavDirectoryUtility::directoryCalculatedSize(empty), 0u);
+    QTemporaryDir outside;
+    writeFile(outside.filePath(QStringLiteral("big")), QByteArray(100000, 'x'));
+    const QString folder = scratch.filePath(QStringLiteral("f"));
+    QDir().mkpath(folder + QStringLiteral("/sub"));
+    writeFile(folder + QStringLiteral("/sub/a"), QByteArray(10, 'a'));
+    QFile::link(outside.path(), folder + QStringLiteral("/link"));
+    const quint64 size = TavDirectoryUtility::directoryCalculatedSize(folder);
+    EXPECT_GE(size, 10u);
+    EXPECT_LT(size, 100000u);
+}
+
+TEST(TavFileManagerAdditions, CopyOverReplacesAndLeavesNoScratchBehind)
+{
+    QTemporaryDir scratch;
+    const QString source = scratch.filePath(QStringLiteral("new.png"));
+    const QString destination = scratch.filePath(QStringLiteral("old.png"));
+    writeFile(source, "new bytes");
+    writeFile(destination, "old, longer bytes");
+    const QStringList itemsBefore = entries(TavDirectoryUtility::temporaryItemsDirectory());
+    TavError error;
+    ASSERT_TRUE(overwrite::copyAndOverwriteItemAtURLToURLError(source, destination, &error)) << error.message.toStdString();
+    EXPECT_EQ(readFile(destination), QByteArray("new bytes"));
+    EXPECT_EQ(readFile(source), QByteArray("new bytes"));
+    EXPECT_EQ(entries(TavDirectoryUtility::temporaryItemsDirectory()), itemsBefore);
+    EXPECT_EQ(entries(scratch.path()), (QStringList{QStringLiteral("new.png"), QStringLiteral("old.png")}));
+
+    // A missing destination is a plain copy; a folder replaces a folder.
+    const QString copy = scratch.filePath(QStringLiteral("copy.png"));
+    ASSERT_TRUE(overwrite::copyAndOverwriteItemAtURLToURLError(source, copy, &error));
+    EXPECT_EQ(readFile(copy), QByteArray("new bytes"));
+    QDir().mkpath(scratch.filePath(QStringLiteral("pkgA/Data")));
+    writeFile(scratch.filePath(QStringLiteral("pkgA/Data/data.json")), "{}");
+    QDir().mkpath(scratch.filePath(QStringLiteral("pkgB/Stale")));
+    ASSERT_TRUE(overwrite::copyAndOverwriteItemAtURLToURLError(scratch.filePath(QStringLiteral("pkgA")), scratch.filePath(QStringLiteral("pkgB")), &error));
+    EXPECT_EQ(readFile(scratch.filePath(QStringLiteral("pkgB/Data/data.json"))), QByteArray("{}"));
+    EXPECT_FALSE(QFileInfo::exists(scratch.filePath(QStringLiteral("pkgB/Stale"))));
+    // A missing source fails and leaves the destination alone.
+    EXPECT_FALSE(overwrite::copyAndOverwriteItemAtURLToURLError(scratch.filePath(QStringLiteral("missing")), destination, &error));
+    EXPECT_EQ(readFile(destination), QByteArray("new bytes"));
+}
+
+TEST(TavFileManagerAdditions, CreateDirectoryReportsFailure)
+{
+    QTemporaryDir scratch;
+    const QString folder = scratch.filePath(QStringLiteral("a/b"));
+    EXPECT_EQ(overwrite::createDirectoryAtPath(folder), folder);
+    EXPECT_EQ(overwrite::createDirectoryAtPath(folder), folder);
+    EXPECT_EQ(overwrite::createDirectoryAtURL(QUrl::fromLocalFile(folder)), QUrl::fromLocalFile(folder));
+    writeFile(scratch.filePath(QStringLiteral("file")), "x");
+    EXPECT_TRUE(overwrite::createDirectoryAtPath(scratch.filePath(QStringLiteral("file/sub"))).isEmpty());
+}
+
+TEST(TavFileManagerAdditions, TrashMovesIntoTheUsersTrash)
+{
+    QTemporaryDir data;
+    QTemporaryDir scratch;
+    DataHome home(data.path());
+    const QString item = scratch.filePath(QStringLiteral("picture.png"));
+    writeFile(item, "x");
+    EXPECT_FALSE(urlexport::isInTrash(QUrl::fromLocalFile(item)));
+    QString inTrash;
+    TavError error;
+    ASSERT_TRUE(overwrite::trashItemAtURLError(item, &error, &inTrash)) << error.message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(item));
+    EXPECT_TRUE(inTrash.startsWith(data.path() + QStringLiteral("/Trash/")));
+    EXPECT_TRUE(urlexport::isInTrash(QUrl::fromLocalFile(inTrash)));
+    EXPECT_TRUE(urlexport::isInTrash(QUrl::fromLocalFile(QStringLiteral("/media/x/.Trash/1000/files/a"))));
+}
+
+TEST(TavFileManagerAdditions, WithoutATrashOnlyForceDeletes)
+{
+    QTemporaryDir scratch;
+    writeFile(scratch.filePath(QStringLiteral("blocker")), "not a folder");
+    DataHome home(scratch.filePath(QStringLiteral("blocker/data")));  // no trash can be made there
+    const QString item = scratch.filePath(QStringLiteral("doomed"));
+    writeFile(item, "x");
+
+    std::optional<TavError> reported;
+    int calls = 0;
+    overwrite::trashLocalFileAtURLForceCompletion(item, false, [&](const std::optional<TavError>& e) {
+        reported = e;
+        ++calls;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(reported.has_value());
+    EXPECT_TRUE(QFileInfo::exists(item));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("files/doomed")));  // nothing moved to a relative place
+
+    overwrite::trashLocalFileAtURLForceCompletion(item, true, [&](const std::optional<TavError>& e) {
+        reported = e;
+        ++calls;
+    });
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(reported.has_value());
+    EXPECT_FALSE(QFileInfo::exists(item));
+    overwrite::trashLocalFileAtURLForceCompletion(scratch.filePath(QStringLiteral("gone")), true, nullptr);  // no completion
+}
+
+TEST(TavURLAdditions, SlashesNamesAndIdentity)
+{
+    const QUrl folder(QStringLiteral("file:///tmp/x/"));
+    EXPECT_EQ(urlexport::URLByAppendingTrailingSlash(folder), folder);
+    EXPECT_EQ(urlexport::URLByDeletingTrailingSlash(folder), QUrl(QStringLiteral("file:///tmp/x")));
+    EXPECT_EQ(urlexport::URLByDeletingTrailingSlash(QUrl(QStringLiteral("file:///tmp/x//"))), folder);
+    EXPECT_EQ(urlexport::URLByAppendingTrailingSlash(QUrl(QStringLiteral("file:///tmp/x"))), folder);
+    EXPECT_EQ(urlexport::filename(QUrl::fromLocalFile(QStringLiteral("/a/b/picture.tavlora"))), QStringLiteral("picture"));
+    EXPECT_TRUE(urlexport::isEqualToFileURL(QUrl::fromLocalFile(QStringLiteral("/a/./b/../c")), QUrl::fromLocalFile(QStringLiteral("/a/c"))));
+
+    QTemporaryDir scratch;
+    const QString a = scratch.filePath(QStringLiteral("a.png"));
+    writeFile(a, "1");
+    const QString hardLink = scratch.filePath(QStringLiteral("b.png"));
+    ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(hardLink).constData()), 0);
+    const QUrl ua = QUrl::fromLocalFile(a);
+    const QUrl ub = QUrl::fromLocalFile(hardLink);
+    EXPECT_TRUE(urlexport::isEqualToFileSystemResourceURL(ua, ub));
+    EXPECT_TRUE(urlexport::isEqualToDocumentFileURL(ua, ub));
+    EXPECT_TRUE(urlexport::isEqualToLastModificationFileURL(ua, ub));
+    EXPECT_FALSE(urlexport::isEqualToFileSystemResourceURL(ua, QUrl::fromLocalFile(scratch.filePath(QStringLiteral("none")))));
+
+    const QString package = scratch.filePath(QStringLiteral("doc.tavlora/Layers"));
+    QDir().mkpath(package);
+    writeFile(package + QStringLiteral("/deep.bmp.lz4"), "z");
+    const QUrl root = QUrl::fromLocalFile(scratch.path());
+    EXPECT_TRUE(urlexport::isPackage(QUrl::fromLocalFile(scratch.filePath(QStringLiteral("doc.tavlora")))));
+    EXPECT_FALSE(urlexport::isPackage(QUrl::fromLocalFile(package)));
+    EXPECT_TRUE(urlexport::contains(root, QUrl::fromLocalFile(package + QStringLiteral("/deep.bmp.lz4"))));
+    EXPECT_FALSE(urlexport::contains(ua, ua));
+    TavError error;
+    EXPECT_FALSE(urlexport::containsError(QUrl::fromLocalFile(scratch.filePath(QStringLiteral("none"))), ua, &error));
+    EXPECT_EQ(error.code, 260);
+}
+
+TEST(TavURLAdditions, SizesAndVideoSizes)
+{
+    QTemporaryDir scratch;
+    writeFile(scratch.filePath(QStringLiteral("a.mov")), QByteArray(7, 'm'));
+    writeFile(scratch.filePath(QStringLiteral("b.MOV")), QByteArray(5, 'm'));
+    QDir().mkpath(scratch.filePath(QStringLiteral("Videos")));
+    writeFile(scratch.filePath(QStringLiteral("Videos/c.mov")), QByteArray(3, 'm'));
+    EXPECT_EQ(urlexport::calculateVideoSize(QUrl::fromLocalFile(scratch.path())), 10u);
+    EXPECT_FALSE(urlexport::calculateVideoSize(QUrl::fromLocalFile(scratch.filePath(QStringLiteral("a.mov")))).has_value());
+    EXPECT_EQ(urlexport::calculateFileSize(QUrl::fromLocalFile(scratch.filePath(QStringLiteral("a.mov")))), 7u);
+    EXPECT_FALSE(urlexport::calculateFileSize(QUrl::fromLocalFile(scratch.filePath(QStringLiteral("none")))).has_value());
+    EXPECT_GE(*urlexport::calculateFileSize(QUrl::fromLocalFile(scratch.path())), 15u);
+    EXPECT_TRUE(urlexport::getThumbnailByReadingMetadataHasLocalContents(QUrl::fromLocalFile(scratch.path()), true).isNull());
+}
+
+TEST(TavURLAdditions, BookmarksRoundTripThroughBase64)
+{
+    QTemporaryDir scratch;
+    const QString folder = scratch.filePath(QStringLiteral("A folder with a rather long name, so that the text spans lines"));
+    QDir().mkpath(folder);
+    const QUrl url = QUrl::fromLocalFile(folder);
+    EXPECT_EQ(bookmarkURLFromData(bookmarkDataFromURL(url)), url);
+    const QString text = bookmarkBase64FromURL(url);
+    ASSERT_TRUE(text.contains(QStringLiteral("\r\n")));
+    for (const QString& line : text.split(QStringLiteral("\r\n"))) EXPECT_LE(line.size(), 64);
+    QString unbroken = text;
+    unbroken.remove(QStringLiteral("\r\n"));
+    EXPECT_EQ(bookmarkURLFromBase64(text), url);
+    EXPECT_EQ(bookmarkURLFromBase64(unbroken), url);
+    EXPECT_TRUE(bookmarkURLFromBase64(QString()).isEmpty());
+    EXPECT_TRUE(bookmarkURLFromData(QByteArray("garbage")).isEmpty());
+    EXPECT_TRUE(bookmarkDataFromURL(QUrl()).isEmpty());
+    QDir(folder).removeRecursively();
+    EXPECT_TRUE(bookmarkURLFromBase64(text).isEmpty());  // the folder is gone
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Additions to colours (the category NSColor(Additions)) over the engine's RGBA colour value,
+// plus the two theme colours the engine's images use.
+
+#include "platform/TavColor.h"
+
+namespace color {
+
+// Colour-space models, in the platform's numbering; the engine's colours are RGB.
+enum ColorSpaceModel { Monochrome = 0, RGB = 1, CMYK = 2 };
+
+// Red, green and blue each an independent random integer modulo 255 divided by 255 (never 1), alpha 1.
+TavColor randomColor();
+ColorSpaceModel colorSpaceModel(const TavColor& color);
+bool canProvideRGBComponents(const TavColor& color);
+bool canProvideCMYKComponents(const TavColor& color);
+// 0.299 red + 0.587 green + 0.114 blue.
+double luminance(const TavColor& color);
+// A grey of the luminance with the same alpha.
+TavColor convertToGrayscale(const TavColor& color);
+double minRGB(const TavColor& color);
+double maxRGB(const TavColor& color);
+// maxRGB - minRGB.
+double saturation(const TavColor& color);
+
+// White 0.1: the background of brush previews.
+TavColor brushPreviewBackgroundColor();
+// White 0.2, alpha 1: the background of label badges.
+TavColor tavloraDarkerGrayColor();
+
+}  // namespace color

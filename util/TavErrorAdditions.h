@@ -1,0 +1,29 @@
+#pragma once
+// Additions to errors (the category NSError(TLError)), and the two error functions that file code
+// shares. The chain of an error is the error itself, then its underlying error, and so on.
+
+#include "platform/TavError.h"
+
+#include <optional>
+
+namespace tlerror {
+
+// The failure reason and the recovery suggestion, each left out when empty, joined by one space;
+// the description when both are empty.
+QString localizedFormattedMessage(const TavError& error);
+std::optional<TavError> underlyingError(const TavError& error);
+// The last error of the chain (the error itself when it has no underlying error).
+TavError rootUnderlyingError(const TavError& error);
+// The first error of the chain, starting with the error itself, of the domain (and code).
+std::optional<TavError> underlyingErrorWithDomain(const TavError& error, const QString& domain);
+std::optional<TavError> underlyingErrorWithDomainCode(const TavError& error, const QString& domain, int code);
+bool hasUnderlyingErrorDomainCode(const TavError& error, const QString& domain, int code);
+
+// An error of the platform's file domain; 259 says the file format is not supported, 260 that
+// there is no such file.
+TavError unsupportedFileError(int code);
+// The first error with the second as its underlying error, unless it has one already; the second
+// when there is no first.
+std::optional<TavError> attachUnderlyingError(const std::optional<TavError>& error, const std::optional<TavError>& underlying);
+
+}  // namespace tlerror

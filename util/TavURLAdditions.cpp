@@ -1,0 +1,221 @@
+#include "util/TavURLAdditions.h"
+
+#include "util/TavDataBase64.h"
+#include "util/TavDirectoryUtility.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace urlexport {
+
+namespace {
+
+std::optional<struct stat> statOf(const QUrl& url)
+{
+    if (!url.isLocalFile()) return std::nullopt;
+    struct stat st {};
+    if (::stat(QFile::encodeName(url.toLocalFile()).constData(), &st) != 0) return std::nullopt;
+    return st;
+}
+
+QString standardisedPath(const QUrl& url)
+{
+    const QString path = QDir::cleanPath(QFileInfo(url.toLocalFile()).absoluteFilePath());
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
+struct Identity {
+    dev_t device;
+    ino_t inode;
+    qint64 mtimeSeconds;
+    qint64 mtimeNanoseconds;
+    off_t size;
+};
+
+std::optional<Identity> identityFor(const QUrl& url, ResourceKey key)
+{
+    const auto st = statOf(url);
+    if (!st) return std::nullopt;
+    if (key == ResourceKey::GenerationIdentifier) return Identity{st->st_dev, st->st_ino, st->st_mtim.tv_sec, st->st_mtim.tv_nsec, st->st_size};
+    return Identity{st->st_dev, st->st_ino, 0, 0, 0};
+}
+
+bool isUnder(const QString& path, const QString& folder)
+{
+    return !folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
+}
+
+}  // namespace
+
+bool isFile(const QUrl& url)
+{
+    const auto st = statOf(url);
+    return st && S_ISREG(st->st_mode);
+}
+
+bool isDirectory(const QUrl& url)
+{
+    const auto st = statOf(url);
+    return st && S_ISDIR(st->st_mode);
+}
+
+bool isPackage(const QUrl& url)
+{
+    return isDirectory(url) && QFileInfo(url.toLocalFile()).suffix() == QLatin1String("tavlora");
+}
+
+QString filename(const QUrl& url) { return QFileInfo(url.path()).completeBaseName(); }
+
+bool hasTrailingSlash(const QUrl& url) { return url.toString(QUrl::FullyEncoded).endsWith(QLatin1Char('/')); }
+
+QUrl URLByAppendingTrailingSlash(const QUrl& url)
+{
+    if (hasTrailingSlash(url)) return url;
+    return QUrl(url.toString(QUrl::FullyEncoded) + QLatin1Char('/'), QUrl::StrictMode);
+}
+
+QUrl URLByDeletingTrailingSlash(const QUrl& url)
+{
+    if (!hasTrailingSlash(url)) return url;
+    return QUrl(url.toString(QUrl::FullyEncoded).chopped(1), QUrl::StrictMode);
+}
+
+bool isEqualToFileURL(const QUrl& url, const QUrl& other)
+{
+    return QDir::cleanPath(url.toLocalFile()) == QDir::cleanPath(other.toLocalFile()) && url.scheme() == other.scheme();
+}
+
+bool checkEqualityForKey(const QUrl& url, const QUrl& other, ResourceKey key)
+{
+    const auto a = identityFor(url, key);
+    const auto b = identityFor(other, key);
+    return a && b && a->device == b->device && a->inode == b->inode && a->mtimeSeconds == b->mtimeSeconds &&
+           a->mtimeNanoseconds == b->mtimeNanoseconds && a->size == b->size;
+}
+
+bool isEqualToDocumentFileURL(const QUrl& url, const QUrl& other)
+{
+    return checkEqualityForKey(url, other, ResourceKey::DocumentIdentifier);
+}
+
+bool isEqualToFileSystemResourceURL(const QUrl& url, const QUrl& other)
+{
+    return checkEqualityForKey(url, other, ResourceKey::FileResourceIdentifier);
+}
+
+bool isEqualToLastModificationFileURL(const QUrl& url, const QUrl& other)
+{
+    return checkEqualityForKey(url, other, ResourceKey::GenerationIdentifier);
+}
+
+bool containsError(const QUrl& folder, const QUrl& other, TavError* error)
+{
+    if (!isDirectory(folder)) {
+        if (error) *error = TavError{TavError::kCocoaDomain, 260, QStringLiteral("No folder at ") + folder.toLocalFile()};
+        return false;
+    }
+    return isUnder(standardisedPath(other), standardisedPath(folder));
+}
+
+bool contains(const QUrl& folder, const QUrl& other) { return containsError(folder, other, nullptr); }
+
+bool isInTrashError(const QUrl& url, TavError* error)
+{
+    if (!url.isLocalFile()) {
+        if (error) *error = TavError{TavError::kCocoaDomain, 260, QStringLiteral("Not a local file: ") + url.toString()};
+        return false;
+    }
+    const QString path = standardisedPath(url);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString homeTrash = data.isEmpty() ? QString() : QDir::cleanPath(data + QStringLiteral("/Trash"));
+    const QString canonicalHomeTrash = QFileInfo(homeTrash).canonicalFilePath();
+    if (isUnder(path, homeTrash) || isUnder(path, canonicalHomeTrash)) return true;
+    const QString volumeTrash = QStringLiteral("/.Trash-%1/").arg(::getuid());
+    return path.contains(volumeTrash) || path.contains(QLatin1String("/.Trash/")) || path.contains(QLatin1String("/.Trashes/"));
+}
+
+bool isInTrash(const QUrl& url) { return isInTrashError(url, nullptr); }
+
+std::optional<quint64> calculateFileSize(const QUrl& url)
+{
+    const auto st = statOf(url);
+    if (!st) return std::nullopt;
+    if (S_ISDIR(st->st_mode)) return TavDirectoryUtility::directoryCalculatedSize(url.toLocalFile());
+    return quint64(st->st_size);
+}
+
+std::optional<quint64> calculateVideoSize(const QUrl& url)
+{
+    if (!isDirectory(url)) return std::nullopt;
+    quint64 total = 0;
+    QDirIterator it(url.toLocalFile(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        if (QFileInfo(path).suffix() == QLatin1String("mov") && ::lstat(QFile::encodeName(path).constData(), &st) == 0)
+            total += quint64(st.st_size);
+    }
+    return total;
+}
+
+QImage getThumbnailByReadingMetadataHasLocalContents(const QUrl&, bool) { return {}; }
+
+QString createExportSubdirectory()
+{
+    const QString scratch = TavDirectoryUtility::uniqueTemporarySubdirectory();
+    if (scratch.isEmpty()) return {};
+    const QString folder = scratch + QStringLiteral("/Export");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+}  // namespace urlexport
+
+namespace {
+constexpr char kBookmarkMagic[] = "TLBM";
+constexpr quint8 kBookmarkVersion = 1;
+}  // namespace
+
+QByteArray bookmarkDataFromURL(const QUrl& url)
+{
+    if (!url.isLocalFile()) return {};
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out.writeRawData(kBookmarkMagic, 4);
+    out << kBookmarkVersion << QFileInfo(url.toLocalFile()).absoluteFilePath();
+    return data;
+}
+
+QUrl bookmarkURLFromData(const QByteArray& data)
+{
+    if (!data.startsWith(kBookmarkMagic)) return {};
+    QDataStream in(data);
+    in.setVersion(QDataStream::Qt_6_0);
+    in.skipRawData(4);
+    quint8 version = 0;
+    QString path;
+    in >> version >> path;
+    if (in.status() != QDataStream::Ok || version != kBookmarkVersion || !QFileInfo(path).isAbsolute()) return {};
+    if (!QFileInfo::exists(path)) return {};
+    return QUrl::fromLocalFile(path);
+}
+
+QString bookmarkBase64FromURL(const QUrl& url)
+{
+    const QByteArray data = bookmarkDataFromURL(url);
+    return data.isEmpty() ? QString() : zip::base64EncodedLines(data);
+}
+
+QUrl bookmarkURLFromBase64(const QString& text)
+{
+    const QByteArray data = zip::dataFromBase64IgnoringUnknownCharacters(text);
+    return data.isEmpty() ? QUrl() : bookmarkURLFromData(data);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// Additions to file URLs (the category NSURL(Export)) and bookmarks of folders the user chose.
+//
+// Resource values come from the file system: a file's identity is its (device, inode); "the same
+// unchanged contents" is (device, inode, modification time, size); there is no separate document
+// identity, so documents compare by file identity. A package is a folder with the "tavlora"
+// extension. Thumbnails are not kept by the file system here, so none is ever found.
+//
+// A bookmark is a small versioned blob holding the absolute path; resolving it answers nothing
+// when the path is gone.
+
+#include "platform/TavError.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace urlexport {
+
+bool isFile(const QUrl& url);
+bool isDirectory(const QUrl& url);
+bool isPackage(const QUrl& url);
+
+// The last path component without its extension.
+QString filename(const QUrl& url);
+bool hasTrailingSlash(const QUrl& url);
+QUrl URLByAppendingTrailingSlash(const QUrl& url);
+// Removes exactly one trailing "/".
+QUrl URLByDeletingTrailingSlash(const QUrl& url);
+// Equal after each path is standardised.
+bool isEqualToFileURL(const QUrl& url, const QUrl& other);
+
+enum class ResourceKey { FileResourceIdentifier, DocumentIdentifier, GenerationIdentifier };
+// True only when the value can be read for both and the values are equal.
+bool checkEqualityForKey(const QUrl& url, const QUrl& other, ResourceKey key);
+bool isEqualToDocumentFileURL(const QUrl& url, const QUrl& other);
+bool isEqualToFileSystemResourceURL(const QUrl& url, const QUrl& other);
+bool isEqualToLastModificationFileURL(const QUrl& url, const QUrl& other);
+
+// Whether the folder contains the other item at any depth (an item does not contain itself).
+// Fails, with the error, when the folder does not exist.
+bool containsError(const QUrl& folder, const QUrl& other, TavError* error);
+bool contains(const QUrl& folder, const QUrl& other);
+
+// Whether the item is in the user's trash ($XDG_DATA_HOME/Trash) or a volume's trash
+// (".Trash-<uid>", ".Trash", ".Trashes").
+bool isInTrashError(const QUrl& url, TavError* error);
+bool isInTrash(const QUrl& url);
+
+// A file's size; for a folder the sum of every item below it (no links followed); nothing when
+// the item cannot be read.
+std::optional<quint64> calculateFileSize(const QUrl& url);
+// For a folder, the sizes of every item below it whose extension is exactly "mov"; else nothing.
+std::optional<quint64> calculateVideoSize(const QUrl& url);
+// No thumbnails are kept by the file system here: always a null image.
+QImage getThumbnailByReadingMetadataHasLocalContents(const QUrl& url, bool hasLocalContents);
+
+// A folder "Export" inside a new unique temporary folder; empty when none could be made.
+QString createExportSubdirectory();
+
+// The platform's bookmark option numbers, kept for the callers' vocabulary.
+constexpr int bookmarkCreationOptions() { return 2048; }
+constexpr int bookmarkResolutionOptions() { return 1280; }
+
+}  // namespace urlexport
+
+// Bookmarks of file URLs: nothing for nothing, for data that is not a bookmark, and for a path
+// that no longer exists.
+QByteArray bookmarkDataFromURL(const QUrl& url);
+QUrl bookmarkURLFromData(const QByteArray& data);
+// Base64 in lines of 64 characters separated by CR LF; reading skips characters outside the alphabet.
+QString bookmarkBase64FromURL(const QUrl& url);
+QUrl bookmarkURLFromBase64(const QString& text);
