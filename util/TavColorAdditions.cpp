@@ -1,5 +1,9 @@
 #include "util/TavColorAdditions.h"
 
+#include "util/TavImageAdditions.h"
+
+#include <QColorSpace>
+#include <QColorTransform>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -24,6 +28,28 @@ TavColor convertToGrayscale(const TavColor& color) { return TavColor::grey(lumin
 double minRGB(const TavColor& color) { return std::min({color.red(), color.green(), color.blue()}); }
 double maxRGB(const TavColor& color) { return std::max({color.red(), color.green(), color.blue()}); }
 double saturation(const TavColor& color) { return maxRGB(color) - minRGB(color); }
+
+std::optional<TavColor> matchToSRGBFromColorSpace(const TavColor& color, const QByteArray& colorSpace)
+{
+    const QColorSpace target = QColorSpace::fromIccProfile(colorSpace);
+    if (!target.isValid()) return std::nullopt;
+    const QColor converted = QColorSpace(QColorSpace::SRgb)
+                                 .transformationToColorSpace(target)
+                                 .map(QColor::fromRgbF(float(color.red()), float(color.green()), float(color.blue()), 1.f));
+    return TavColor(converted.redF(), converted.greenF(), converted.blueF(), 1);
+}
+
+TavColor colorByAssigningColorSpaceSrgbOutput(const TavColor& color, const QByteArray& colorSpace, bool)
+{
+    if (colorSpace.isEmpty()) return color;
+    QImage pixel(1, 1, QImage::Format_RGBA8888);
+    pixel.fill(QColor::fromRgbF(float(color.red()), float(color.green()), float(color.blue()), 1.f));
+    const QImage proof = exif::matchSRGBCGImageToCMYKProfileCgImage(colorSpace, pixel);
+    // Not a CMYK space: the values stay as they are.
+    if (proof.isNull()) return color;
+    const QColor printed = proof.pixelColor(0, 0);
+    return TavColor(printed.redF(), printed.greenF(), printed.blueF(), color.alpha());
+}
 
 TavColor brushPreviewBackgroundColor() { return TavColor::grey(0.1, 1); }
 TavColor tavloraDarkerGrayColor() { return TavColor::grey(0.2, 1); }

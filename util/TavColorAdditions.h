@@ -4,6 +4,10 @@
 
 #include "platform/TavColor.h"
 
+#include <QByteArray>
+
+#include <optional>
+
 namespace color {
 
 // Colour-space models, in the platform's numbering; the engine's colours are RGB.
@@ -22,6 +26,13 @@ double minRGB(const TavColor& color);
 double maxRGB(const TavColor& color);
 // maxRGB - minRGB.
 double saturation(const TavColor& color);
+
+// The colour's red, green and blue taken as sRGB with alpha 1, converted into the RGB or grey
+// space given as ICC data; nothing for a space that cannot hold the result here (CMYK).
+std::optional<TavColor> matchToSRGBFromColorSpace(const TavColor& color, const QByteArray& colorSpace);
+// No space: the colour itself; a CMYK space: how the colour prints, seen in sRGB (alpha kept);
+// another space: the same values (assignment, no conversion).
+TavColor colorByAssigningColorSpaceSrgbOutput(const TavColor& color, const QByteArray& colorSpace, bool srgbOutput);
 
 // White 0.1: the background of brush previews.
 TavColor brushPreviewBackgroundColor();

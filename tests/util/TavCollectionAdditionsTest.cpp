@@ -5,6 +5,9 @@
 #include "util/TavDictionaryAdditions.h"
 #include "util/TavErrorAdditions.h"
 
+#include <QColorSpace>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 TEST(TavArrayAdditions, WrappingAndSafeAccess)
@@ -101,4 +104,23 @@ TEST(TavErrorAdditions, ChainsAndMessages)
     EXPECT_EQ(tlerror::underlyingError(*kept)->code, 260);
     EXPECT_EQ(tlerror::attachUnderlyingError(std::nullopt, missing)->code, 260);
     EXPECT_FALSE(tlerror::attachUnderlyingError(std::nullopt, std::nullopt));
+}
+
+TEST(TavColorAdditions, ColourSpaces)
+{
+    const TavColor red(0.8, 0.1, 0.1, 0.5);
+    EXPECT_EQ(color::colorByAssigningColorSpaceSrgbOutput(red, QByteArray(), true), red);
+    const QByteArray displayP3 = QColorSpace(QColorSpace::DisplayP3).iccProfile();
+    EXPECT_EQ(color::colorByAssigningColorSpaceSrgbOutput(red, displayP3, true), red);
+    const auto inP3 = color::matchToSRGBFromColorSpace(red, displayP3);
+    ASSERT_TRUE(inP3);
+    EXPECT_LT(inP3->red(), red.red());  // a wider space needs less red for the same colour
+    EXPECT_EQ(inP3->alpha(), 1);
+    EXPECT_FALSE(color::matchToSRGBFromColorSpace(red, QByteArray("not a profile")));
+
+    QFile cmykFile(QStringLiteral("/usr/share/color/icc/ghostscript/default_cmyk.icc"));
+    if (!cmykFile.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no CMYK profile installed";
+    const TavColor printed = color::colorByAssigningColorSpaceSrgbOutput(red, cmykFile.readAll(), true);
+    EXPECT_EQ(printed.alpha(), 0.5);
+    EXPECT_GT(printed.red(), printed.green());
 }
