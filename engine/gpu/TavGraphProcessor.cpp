@@ -6,6 +6,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/storage/TavAuxStorage.h"
 #include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavRegionPixels.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageManager.h"
 #include "engine/storage/TavTiledBuffer.h"
@@ -85,18 +86,6 @@ int64_t outputFormatOf(const NodeRef& node)
     return owner ? owner->mipmapBuffer()->format() : 5;
 }
 
-// Copies rows of whole pixels between RAM storages of the same pixel size.
-void copyRows(const TavStorage2& source, int sx, int sy, TavStorage2& destination, int dx, int dy, int width,
-              int height)
-{
-    if (width <= 0 || height <= 0) return;
-    const size_t bpp = size_t(source.bytesPerPixel());
-    for (int row = 0; row < height; ++row)
-        std::memcpy(destination.data8() + size_t(dy + row) * size_t(destination.bytesPerRow()) + size_t(dx) * bpp,
-                    source.data8() + size_t(sy + row) * size_t(source.bytesPerRow()) + size_t(sx) * bpp,
-                    size_t(width) * bpp);
-}
-
 // Copies the part of a locked tile (pixel rect tilePixels) that lands inside the region after
 // moving it by offset.
 void copyTileIntoRegion(const TavStorage2& tile, const TavRect& tilePixels, TavStorage2& region,
@@ -105,7 +94,7 @@ void copyTileIntoRegion(const TavStorage2& tile, const TavRect& tilePixels, TavS
     const TavRect moved = tilePixels.offsetBy(offset.x, offset.y);
     const TavRect inside = moved.intersection(regionPixels);
     if (inside.isEmpty()) return;
-    copyRows(tile, int(inside.minX() - moved.minX()), int(inside.minY() - moved.minY()), region,
+    copyRAMPixels(tile, int(inside.minX() - moved.minX()), int(inside.minY() - moved.minY()), region,
              int(inside.minX() - regionPixels.minX()), int(inside.minY() - regionPixels.minY()), int(inside.width()),
              int(inside.height()));
 }
@@ -128,26 +117,19 @@ std::vector<TavPoint> repetitionOffsets(const TavRect& regionPixels, const TavRe
     return offsets;
 }
 
-// Pads a RAM region outside its content: clamp repeats the border pixels (columns first, so the
-// corners take the corner pixels), black fills the gaps; transparent gaps stay as cleared.
+// Pads a RAM region outside its content: clamp repeats the border pixels, black fills the gaps;
+// transparent gaps stay as cleared.
 void padRAMRegion(TavStorage2& region, const TavRect& regionPixels, const TavRect& contentPixels, int64_t edge)
 {
     const TavRect content = contentPixels.intersection(regionPixels);
     if (content.isEmpty()) return;
-    const int W = region.width(), H = region.height();
-    const int left = int(content.minX() - regionPixels.minX()), top = int(content.minY() - regionPixels.minY());
-    const int right = W - int(content.maxX() - regionPixels.minX());
-    const int bottom = H - int(content.maxY() - regionPixels.minY());
-    if (edge == 4) {
-        for (const TavRect& gap : {TavRect(0, 0, left, H), TavRect(W - right, 0, right, H), TavRect(0, 0, W, top),
-                                   TavRect(0, H - bottom, W, bottom)})
-            if (!gap.isEmpty()) region.fillWithColorInRect(TavColor::black(), gap);
-    } else if (edge == 2) {
-        if (left > 0) region.duplicateColumnWithContentXDupOriginXDupWidth(left, 0, left);
-        if (right > 0) region.duplicateColumnWithContentXDupOriginXDupWidth(W - right - 1, W - right, right);
-        if (top > 0) region.duplicateRowWithContentYDupOriginYDupHeight(top, 0, top);
-        if (bottom > 0) region.duplicateRowWithContentYDupOriginYDupHeight(H - bottom - 1, H - bottom, bottom);
-    }
+    TavRegionMargins margins;
+    margins.left = int(content.minX() - regionPixels.minX());
+    margins.top = int(content.minY() - regionPixels.minY());
+    margins.right = region.width() - int(content.maxX() - regionPixels.minX());
+    margins.bottom = region.height() - int(content.maxY() - regionPixels.minY());
+    if (edge == 4) fillRAMRegionMarginsWithColor(region, margins, TavColor::black());
+    else if (edge == 2) clampRAMRegionMargins(region, margins);
 }
 
 }  // namespace
@@ -859,66 +841,23 @@ void TavGraphProcessor::padRegion(const StorageRef& region, const TavRect& regio
                                   const TavMipmapBuffer& buffer, int64_t edge)
 {
     if (edge == 3 || edge < 1 || edge > 5) return;
-    const double W = region->width(), H = region->height();
-    const double left = contentPixels.minX() > regionPixels.minX() ? std::trunc(contentPixels.minX() - regionPixels.minX()) : 0;
-    const double right = regionPixels.maxX() > contentPixels.maxX() ? std::trunc(regionPixels.maxX() - contentPixels.maxX()) : 0;
-    const double top = contentPixels.minY() > regionPixels.minY() ? std::trunc(contentPixels.minY() - regionPixels.minY()) : 0;
-    const double bottom = regionPixels.maxY() > contentPixels.maxY() ? std::trunc(regionPixels.maxY() - contentPixels.maxY()) : 0;
-    if (left <= 0 && right <= 0 && top <= 0 && bottom <= 0) return;
+    const TavRegionMargins margins = TavRegionMargins::ofRegionOutsideContent(regionPixels, contentPixels);
+    if (margins.isEmpty()) return;
 
+    const int64_t format = buffer.format();
+    const int stripHeight = int(regionPixels.height()), stripWidth = int(regionPixels.width());
+    const TavVRAMPadding padding{
+        [this](const StorageRef& input, const StorageRef& output, const TavRect& inputRect) { copyStorage(input, output, inputRect); },
+        [&](int thickness) { return StorageRef(getEdgeVerticalStorageWithHeightAndWidthWithFormat(stripHeight, thickness, format)); },
+        [&](int thickness) { return StorageRef(getEdgeHorizontalStorageWithWidthAndHeightWithFormat(stripWidth, thickness, format)); }};
     const TavRect savedCoords = region->textureCoords();
     region->setTextureCoords(TavRect(0, 0, 1, 1));
-    if (edge == 1 || edge == 4) {
-        const StorageRef fill = getFillStorageWithColorWithFormat(edge == 1 ? TavColor::clear() : TavColor::black(), buffer.format());
-        const double h = regionPixels.height(), w = regionPixels.width();
-        if (left > 0) copyStorage(fill, region, TavRect(0, 0, left, h));
-        if (right > 0) copyStorage(fill, region, TavRect(std::trunc(W - right), 0, right, h));
-        if (top > 0) copyStorage(fill, region, TavRect(0, 0, w, top));
-        if (bottom > 0) copyStorage(fill, region, TavRect(0, std::trunc(H - bottom), w, bottom));
-    } else {
-        padClamp(region, regionPixels, contentPixels, buffer.format(), edge == 5);
-    }
+    if (edge == 1 || edge == 4)
+        fillVRAMRegionMargins(region, regionPixels.size, margins,
+                              getFillStorageWithColorWithFormat(edge == 1 ? TavColor::clear() : TavColor::black(), format), padding);
+    else
+        clampVRAMRegionMargins(region, regionPixels.size, margins, edge == 5, padding);
     region->setTextureCoords(savedCoords);
-}
-
-// Clamp (one-pixel strips stretched over each gap) and band repeat (strips as wide as the gap,
-// copied unscaled). Columns first, so the corners take the corner pixels.
-void TavGraphProcessor::padClamp(const StorageRef& region, const TavRect& regionPixels, const TavRect& contentPixels,
-                                 int64_t format, bool band)
-{
-    const double W = region->width(), H = region->height();
-    const double left = contentPixels.minX() > regionPixels.minX() ? std::trunc(contentPixels.minX() - regionPixels.minX()) : 0;
-    const double right = regionPixels.maxX() > contentPixels.maxX() ? std::trunc(regionPixels.maxX() - contentPixels.maxX()) : 0;
-    const double top = contentPixels.minY() > regionPixels.minY() ? std::trunc(contentPixels.minY() - regionPixels.minY()) : 0;
-    const double bottom = regionPixels.maxY() > contentPixels.maxY() ? std::trunc(regionPixels.maxY() - contentPixels.maxY()) : 0;
-    const double c = std::trunc(W - right), r = std::trunc(H - bottom);
-    const int stripHeight = int(regionPixels.height()), stripWidth = int(regionPixels.width());
-    const auto vertical = [&](double gap) {
-        return StorageRef(getEdgeVerticalStorageWithHeightAndWidthWithFormat(stripHeight, band ? int(gap) : 1, format));
-    };
-    const auto horizontal = [&](double gap) {
-        return StorageRef(getEdgeHorizontalStorageWithWidthAndHeightWithFormat(stripWidth, band ? int(gap) : 1, format));
-    };
-    if (left > 0) {
-        const StorageRef strip = vertical(left);
-        copyStorage(region, strip, TavRect(-left, 0, W, H));
-        copyStorage(strip, region, TavRect(0, 0, left, stripHeight));
-    }
-    if (right > 0) {
-        const StorageRef strip = vertical(right);
-        copyStorage(region, strip, TavRect(band ? right - c : 1 - c, 0, W, H));
-        copyStorage(strip, region, TavRect(c, 0, right, stripHeight));
-    }
-    if (top > 0) {
-        const StorageRef strip = horizontal(top);
-        copyStorage(region, strip, TavRect(0, -top, W, H));
-        copyStorage(strip, region, TavRect(0, 0, stripWidth, top));
-    }
-    if (bottom > 0) {
-        const StorageRef strip = horizontal(bottom);
-        copyStorage(region, strip, TavRect(0, band ? bottom - r : 1 - r, W, H));
-        copyStorage(strip, region, TavRect(0, r, stripWidth, bottom));
-    }
 }
 
 void TavGraphProcessor::drawRepeatedContent(const StorageRef& region, const NodeRef& child, const TavRect& regionPixels,
@@ -1078,7 +1017,7 @@ void TavGraphProcessor::applyRAMStorageWithNode(const StorageRef& storage, const
     if (inside.isEmpty()) return;
     const bool whole = target == source;
     if (!(whole ? output->lockInRAMToWrite() : output->lockInRAMToReadAndWrite())) return;
-    copyRows(*storage, int(inside.minX() - source.minX()), int(inside.minY() - source.minY()), *output,
+    copyRAMPixels(*storage, int(inside.minX() - source.minX()), int(inside.minY() - source.minY()), *output,
              int(inside.minX() - target.minX()), int(inside.minY() - target.minY()), int(inside.width()),
              int(inside.height()));
     output->unlock();

@@ -157,8 +157,6 @@ private:
     void copyStorage(const StorageRef& source, const StorageRef& destination, const TavRect& inputRect);
     void padRegion(const StorageRef& region, const TavRect& regionPixels, const TavRect& contentPixels,
                    const TavMipmapBuffer& buffer, int64_t edge);
-    void padClamp(const StorageRef& region, const TavRect& regionPixels, const TavRect& contentPixels, int64_t format,
-                  bool band);
     void drawRepeatedContent(const StorageRef& region, const NodeRef& child, const TavRect& regionPixels,
                              const TavRect& contentPixels, const TavMipmapBuffer& buffer, int32_t level);
     // A GPU storage of the buffer's pixels over a document rectangle, clear outside its tiles.

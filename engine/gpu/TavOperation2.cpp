@@ -12,6 +12,7 @@
 #include "engine/storage/TavStorage2.h"
 #include "platform/TavException.h"
 #include "util/TavStringAdditions.h"
+#include "util/TavTruncation.h"
 #include "util/TavValueAdditions.h"
 
 #include <QFile>
@@ -19,7 +20,6 @@
 
 #include <cxxabi.h>
 
-#include <climits>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -64,15 +64,6 @@ constexpr std::array<int, 7> kSamplerUnits = {2, 3, 4, 5, 6, 7, 1};
 const QString kPosition = QStringLiteral("position");
 const QString kInputTextureCoordinate = QStringLiteral("inputTextureCoordinate");
 const QString kInputTextureCoordinate2 = QStringLiteral("inputTextureCoordinate2");
-
-// Doubles become ints by truncation; values an int cannot hold are clamped, NaN is 0.
-int truncatedInt(double value)
-{
-    if (std::isnan(value)) return 0;
-    if (value >= double(INT_MAX)) return INT_MAX;
-    if (value <= double(INT_MIN)) return INT_MIN;
-    return int(value);
-}
 
 QString shaderLibrary(const char* file)
 {

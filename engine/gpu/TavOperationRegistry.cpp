@@ -1,5 +1,7 @@
 #include "engine/gpu/TavOperationRegistry.h"
 
+#include <stdexcept>
+
 std::map<QString, TavOperation2::Factory>& TavOperationRegistry::factories()
 {
     // Built on first use, so registrations from any file's static initialisation find it.
@@ -17,4 +19,11 @@ std::shared_ptr<TavOperation2> TavOperationRegistry::createOperationWithName(con
 {
     const auto found = factories().find(name);
     return found == factories().end() ? nullptr : found->second();
+}
+
+std::shared_ptr<TavOperation2> TavOperationRegistry::createRequiredOperationWithName(const QString& name)
+{
+    std::shared_ptr<TavOperation2> operation = createOperationWithName(name);
+    if (!operation) throw std::logic_error("No operation registered as " + name.toStdString());
+    return operation;
 }

@@ -25,6 +25,9 @@ public:
 
     // A new, initialised operation of the named class; nullptr for a name nobody registered.
     static std::shared_ptr<TavOperation2> createOperationWithName(const QString& name);
+    // The same for an operation the engine itself needs (a lower floor reaching an operation of a
+    // higher one): a program built without it is broken, so a missing name throws std::logic_error.
+    static std::shared_ptr<TavOperation2> createRequiredOperationWithName(const QString& name);
 
 private:
     static std::map<QString, TavOperation2::Factory>& factories();

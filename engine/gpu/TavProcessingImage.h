@@ -3,6 +3,8 @@
 // prepare for a refresh, name the node whose output the canvas shows and the level it shows it
 // at, and say which interactive edit is in progress (those block switching tools by shortcut).
 
+#include "platform/TavHook.h"
+
 #include <memory>
 
 class TavNode3;
@@ -28,4 +30,14 @@ public:
     virtual bool isElastifying() const = 0;
     virtual bool isFeaturing() const = 0;
     virtual bool isTyping() const = 0;
+
+    // The active document's image as the processing manager sees it; null without one or when it
+    // is no processing image. The image floor, which knows the image class, installs the view
+    // when it is loaded.
+    using ActiveImageView = std::shared_ptr<TavProcessingImage> (*)();
+    static std::shared_ptr<TavProcessingImage> activeImage() { return s_activeImageView(); }
+    static void setActiveImageView(ActiveImageView view) { s_activeImageView.install(view); }
+
+private:
+    static constinit inline TavHook<std::shared_ptr<TavProcessingImage>> s_activeImageView;
 };

@@ -1,8 +1,6 @@
 #include "engine/gpu/TavProcessingManager.h"
 
 #include "engine/gpu/TavGraphProcessor.h"
-#include "engine/gpu/TavDocumentControllerInterface.h"
-#include "engine/image/TavImage3.h"
 #include "engine/gpu/TavProcessingImage.h"
 #include "platform/TavModifierFlags.h"
 
@@ -87,8 +85,7 @@ bool TavProcessingManager::canChangeTool() const { return !(m_toolGesture || m_c
 
 bool TavProcessingManager::canChangeToolUsingKeyShortcut() const
 {
-    const auto image =
-        std::dynamic_pointer_cast<TavProcessingImage>(TavDocumentControllerInterface::currentActiveImage());
+    const auto image = TavProcessingImage::activeImage();
     if (image && (image->isLayerAdjusting() || image->isQuickAdjusting() || image->isTransforming() ||
                   image->isFiltering() || image->isElastifying() || image->isFeaturing() || image->isTyping()))
         return false;
@@ -146,7 +143,7 @@ void TavProcessingManager::keyUp(int keyCode)
 
 std::shared_ptr<TavProcessingImage> TavProcessingManager::activeProcessingImage()
 {
-    auto image = std::dynamic_pointer_cast<TavProcessingImage>(TavDocumentControllerInterface::currentActiveImage());
+    auto image = TavProcessingImage::activeImage();
     return image && image->displayNode() ? image : nullptr;
 }
 

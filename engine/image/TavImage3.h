@@ -3,6 +3,7 @@
 // its size, whether it is a brush-preview image, and the layer state that undo steps record
 // (`undoDetails`). The document model completes the class (layers, JSON, commands).
 
+#include "engine/properties/TavPropertiesImage.h"
 #include "platform/TavGeometry.h"
 
 #include <QStringList>
@@ -13,7 +14,7 @@
 class TavProperties;
 class TavUndoManager;
 
-class TavImage3 : public std::enable_shared_from_this<TavImage3> {
+class TavImage3 : public TavPropertiesImage, public std::enable_shared_from_this<TavImage3> {
 public:
     // initWithSize: — a document image: an undo manager keeping "TLSettingUndoStepsKey" steps and
     // an empty property set whose image is this one.
@@ -22,8 +23,8 @@ public:
     static std::shared_ptr<TavImage3> createForBrushPreviewWithSize(const TavSize& size);
     virtual ~TavImage3();
 
-    const std::shared_ptr<TavUndoManager>& undoManager() const { return m_undoManager; }
-    const std::shared_ptr<TavProperties>& properties() const { return m_properties; }
+    const std::shared_ptr<TavUndoManager>& undoManager() const override { return m_undoManager; }
+    const std::shared_ptr<TavProperties>& properties() const override { return m_properties; }
     TavSize size() const { return m_size; }
     bool preview() const { return m_preview; }
 
@@ -34,6 +35,14 @@ public:
     // the layer tree exists.
     QStringList selectedLayersIdentifiers() const;
     QStringList expandedGroupsIdentifiers() const;
+
+    // The undo-step protocol (TavUndoManagerDetails) on this image's undo manager.
+    void prepareToUndo() override;
+    void finalizeUndoWithTitleAuxData(const QString& title, const std::optional<QVariantMap>& auxData) override;
+    std::optional<QVariantMap> undoAuxData() const override;
+    bool isRemovingUndo() const override;
+    void startRemovingUndo() override;
+    void finishRemovingUndo() override;
 
 protected:
     TavImage3() = default;

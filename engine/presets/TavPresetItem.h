@@ -4,11 +4,13 @@
 // pattern) are preset items, and the set stores and restores independent copies of them.
 // The preset framework completes the class.
 
+#include "engine/properties/TavPropertyObject.h"
+
 #include <memory>
 
-class TavPresetItem : public std::enable_shared_from_this<TavPresetItem> {
+class TavPresetItem : public TavPropertyObject, public std::enable_shared_from_this<TavPresetItem> {
 public:
-    virtual ~TavPresetItem() = default;
     // An independent copy of the item.
     virtual std::shared_ptr<TavPresetItem> copy() const = 0;
+    std::shared_ptr<TavPropertyObject> copyObject() const override { return copy(); }
 };

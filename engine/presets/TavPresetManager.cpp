@@ -1,6 +1,7 @@
 #include "engine/presets/TavPresetManager.h"
 
 #include "engine/presets/TavPresetContainer.h"
+#include "engine/properties/TavProperties.h"
 
 namespace {
 std::shared_ptr<TavPresetContainer> containerNamed(std::shared_ptr<TavPresetContainer>& slot, const char* name)
@@ -8,6 +9,19 @@ std::shared_ptr<TavPresetContainer> containerNamed(std::shared_ptr<TavPresetCont
     if (!slot) slot = TavPresetContainer::createWithName(QString::fromLatin1(name));
     return slot;
 }
+
+// Which shared container supplies the objects of a property set's slot.
+std::shared_ptr<TavPresetContainer> containerForObjectName(const QString& name)
+{
+    TavPresetManager& manager = TavPresetManager::sharedInstance();
+    if (name == QLatin1String("pattern") || name == QLatin1String("patternItem")) return manager.patternsContainer();
+    if (name == QLatin1String("gradient") || name == QLatin1String("gradientItem")) return manager.gradientsContainer();
+    if (name == QLatin1String("imageItem")) return manager.imagesContainer();
+    if (name.contains(QLatin1String("color"), Qt::CaseInsensitive)) return manager.colorsContainer();
+    return nullptr;
+}
+
+const bool lookupInstalled = (TavProperties::setPresetContainerLookup(&containerForObjectName), true);
 }  // namespace
 
 TavPresetManager& TavPresetManager::sharedInstance()

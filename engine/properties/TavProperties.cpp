@@ -1,15 +1,11 @@
 #include "engine/properties/TavProperties.h"
 
-#include "engine/gpu/TavDocumentControllerInterface.h"
-#include "engine/image/TavImage3.h"
-#include "engine/image/TavUndoManagerDetails.h"
-#include "engine/presets/TavPresetContainer.h"
-#include "engine/presets/TavPresetItem.h"
-#include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavPropertiesAction.h"
 #include "engine/properties/TavProperty.h"
 #include "platform/TavBreadcrumbs.h"
+#include "platform/TavHook.h"
 #include "platform/TavUndoManager.h"
+#include "util/TavTruncation.h"
 
 #include <QHash>
 #include <QJsonDocument>
@@ -19,7 +15,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <typeinfo>
 #include <variant>
 
@@ -31,7 +26,7 @@ const QString kUndoPropertyDetailsKey = QStringLiteral("undoPropertyDetails");
 const QString kResolutionKey = QStringLiteral("resolution");
 
 // The value memory: one map for the whole process, in memory only, main thread only.
-using Remembered = std::variant<float, std::shared_ptr<TavPresetItem>>;
+using Remembered = std::variant<float, std::shared_ptr<TavPropertyObject>>;
 QHash<QString, Remembered>& valueMemory()
 {
     static QHash<QString, Remembered> memory;
@@ -67,15 +62,6 @@ bool isNumber(const QVariant& v)
     case QMetaType::UChar: return true;
     default: return false;
     }
-}
-
-// Truncation toward zero to int32, without undefined behaviour for values out of range.
-qint32 truncated(float value)
-{
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0f) return std::numeric_limits<qint32>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<qint32>::min();
-    return static_cast<qint32>(value);
 }
 
 // An ObjC BOOL made from the value truncated to an integer: its low byte.
@@ -175,7 +161,7 @@ std::shared_ptr<TavPropertiesAction> TavProperties::propActionForActionName(cons
     return nullptr;
 }
 
-std::shared_ptr<TavPresetItem> TavProperties::objectNamed(const QString& name) const
+std::shared_ptr<TavPropertyObject> TavProperties::objectNamed(const QString& name) const
 {
     const auto owner = delegate();
     if (!owner) return nullptr;
@@ -183,21 +169,25 @@ std::shared_ptr<TavPresetItem> TavProperties::objectNamed(const QString& name) c
     return getter ? getter() : nullptr;
 }
 
-void TavProperties::setObjectWithName(const std::shared_ptr<TavPresetItem>& object, const QString& name)
+void TavProperties::setObjectWithName(const std::shared_ptr<TavPropertyObject>& object, const QString& name)
 {
     const auto owner = delegate();
     if (!owner || name.isEmpty()) return;
     if (const auto setter = owner->objectSetterForName(name)) setter(object);
 }
 
+namespace {
+constinit TavHook<std::shared_ptr<TavPresetContainer>, const QString&> presetContainerLookup;
+}  // namespace
+
 std::shared_ptr<TavPresetContainer> TavProperties::presetContainerForObjectName(const QString& name)
 {
-    TavPresetManager& manager = TavPresetManager::sharedInstance();
-    if (name == QLatin1String("pattern") || name == QLatin1String("patternItem")) return manager.patternsContainer();
-    if (name == QLatin1String("gradient") || name == QLatin1String("gradientItem")) return manager.gradientsContainer();
-    if (name == QLatin1String("imageItem")) return manager.imagesContainer();
-    if (name.contains(QLatin1String("color"), Qt::CaseInsensitive)) return manager.colorsContainer();
-    return nullptr;
+    return presetContainerLookup(name);
+}
+
+void TavProperties::setPresetContainerLookup(PresetContainerLookup lookup)
+{
+    presetContainerLookup.install(lookup);
 }
 
 QString TavProperties::description() const
@@ -228,7 +218,7 @@ float TavProperties::floatForKey(const QString& key) const
 
 qint32 TavProperties::integerForKey(const QString& key) const
 {
-    return truncated(floatForKey(key));
+    return truncatedInt(floatForKey(key));
 }
 
 bool TavProperties::boolForKey(const QString& key) const
@@ -244,7 +234,7 @@ float TavProperties::floatPixelsForKey(const QString& key) const
 
 qint32 TavProperties::integerPixelsForKey(const QString& key) const
 {
-    return truncated(floatPixelsForKey(key));
+    return truncatedInt(floatPixelsForKey(key));
 }
 
 float TavProperties::floatPixelsWithoutLimitForKey(const QString& key) const
@@ -259,7 +249,7 @@ bool TavProperties::removingUndo() const
 {
     const auto owner = image();
     const auto undoManager = owner ? owner->undoManager() : nullptr;
-    return undoManager && details::isRemovingUndo(*undoManager);
+    return undoManager && owner->isRemovingUndo();
 }
 
 float TavProperties::preparedValue(TavProperty& p, float x) const
@@ -296,7 +286,7 @@ void TavProperties::setIntegerForKey(qint32 value, const QString& key)
 {
     const auto p = propertyForKey(key);
     if (!p) return;
-    if (truncated(p->clampValue(float(value))) == truncated(p->value())) return;
+    if (truncatedInt(p->clampValue(float(value))) == truncatedInt(p->value())) return;
     notifyDelegateWill(key);
     if (m_blockNotifications)
         p->setValueQuiet(float(value));
@@ -478,7 +468,7 @@ TavObjectsDictionary TavProperties::objectsDictionaryValue() const
     TavObjectsDictionary dict;
     for (const QVariantMap& slot : m_objects) {
         const QString name = slot.value(kObjectNameKey).toString();
-        if (const auto object = objectNamed(name)) dict.insert(name, object->copy());
+        if (const auto object = objectNamed(name)) dict.insert(name, object->copyObject());
     }
     return dict;
 }
@@ -490,12 +480,12 @@ void TavProperties::updateValuesFromDictionaryAddUndoUndoTitleQuiet(const QVaria
         if (addUndo) {
             const auto owner = image();
             if (const auto undoManager = owner ? owner->undoManager() : nullptr) {
-                details::prepareToUndo(*undoManager);
+                owner->prepareToUndo();
                 const QVariantMap before = dictionaryValue();
                 undoManager->registerUndoWithTargetHandler(shared_from_this(), [before, undoTitle, quiet](const std::shared_ptr<TavProperties>& set) {
                     set->updateValuesFromDictionaryAddUndoUndoTitleQuiet(before, true, undoTitle, quiet);
                 });
-                details::finalizeUndoWithTitleImageAuxData(*undoManager, undoTitle, owner, std::nullopt);
+                owner->finalizeUndoWithTitleAuxData(undoTitle, std::nullopt);
             }
         }
         const QStringList keys = m_keys;
@@ -517,12 +507,12 @@ void TavProperties::updateObjectsFromDictionaryAddUndoUndoTitleQuiet(const TavOb
         if (addUndo) {
             const auto owner = image();
             if (const auto undoManager = owner ? owner->undoManager() : nullptr) {
-                details::prepareToUndo(*undoManager);
+                owner->prepareToUndo();
                 const TavObjectsDictionary before = objectsDictionaryValue();
                 undoManager->registerUndoWithTargetHandler(shared_from_this(), [before, undoTitle, quiet](const std::shared_ptr<TavProperties>& set) {
                     set->updateObjectsFromDictionaryAddUndoUndoTitleQuiet(before, true, undoTitle, quiet);
                 });
-                details::finalizeUndoWithTitleImageAuxData(*undoManager, undoTitle, owner, std::nullopt);
+                owner->finalizeUndoWithTitleAuxData(undoTitle, std::nullopt);
             }
         }
         const QList<QVariantMap> slotList = m_objects;
@@ -580,7 +570,7 @@ void TavProperties::resetAllObjectsToDefaultWithQuiet(bool quiet)
         for (const QVariantMap& slot : slotList) {
             if (!slot.contains(kDefaultObjectNameKey)) continue;
             const auto defaultObject = objectNamed(slot.value(kDefaultObjectNameKey).toString());
-            if (defaultObject) setObjectWithName(defaultObject->copy(), slot.value(kObjectNameKey).toString());
+            if (defaultObject) setObjectWithName(defaultObject->copyObject(), slot.value(kObjectNameKey).toString());
         }
     });
 }
@@ -591,7 +581,7 @@ float TavProperties::pixelPerInch() const
     if (const auto owner = image())
         if (const auto set = owner->properties(); set && set.get() != this && set->hasPropertyForKey(kResolutionKey))
             return set->floatForKey(kResolutionKey);
-    if (const auto active = TavDocumentControllerInterface::currentActiveImage())
+    if (const auto active = TavPropertiesImage::activeImage())
         if (const auto set = active->properties(); set && set->hasPropertyForKey(kResolutionKey)) return set->floatForKey(kResolutionKey);
     return kDefaultPixelPerInch;
 }
@@ -637,7 +627,7 @@ void TavProperties::recallObjectForName(const QString& name)
     if (!delegate()) return;
     const auto it = valueMemory().constFind(rememberKeyForPropertyKey(name));
     if (it == valueMemory().constEnd()) return;
-    if (const auto* object = std::get_if<std::shared_ptr<TavPresetItem>>(&*it)) setObjectWithName(*object, name);
+    if (const auto* object = std::get_if<std::shared_ptr<TavPropertyObject>>(&*it)) setObjectWithName(*object, name);
 }
 
 // ---- Property undo and modal editing --------------------------------------------------------
@@ -660,27 +650,27 @@ void TavProperties::addUndoWithKey(const QString& key)
     TavUndoManager& u = *undoManager;
 
     const QString signature = undoActionStringForKey(key);
-    const auto aux = details::undoAuxData(u);
+    const auto aux = owner->undoAuxData();
     const QVariant previous = aux ? aux->value(kUndoPropertyDetailsKey) : QVariant();
     // Merging: the step on top continues with this edit. Its undo only records, through
     // setFloatForKey while the removing flag is set, the value from before the earlier edit.
     if (previous.typeId() == QMetaType::QString && previous.toString() == signature && !u.isUndoing() && !u.isRedoing() &&
         u.groupingLevel() <= 1) {
-        details::startRemovingUndo(u);
+        owner->startRemovingUndo();
         struct Finish {
-            TavUndoManager& u;
-            ~Finish() { details::finishRemovingUndo(u); }
-        } finish{u};
+            TavPropertiesImage& image;
+            ~Finish() { image.finishRemovingUndo(); }
+        } finish{*owner};
         u.undo();
     }
 
     u.beginUndoGrouping();
-    details::prepareToUndo(u);
+    owner->prepareToUndo();
     const float oldValue = p->oldValue();
     u.registerUndoWithTargetHandler(shared_from_this(), [oldValue, key](const std::shared_ptr<TavProperties>& set) {
         set->setFloatForKey(oldValue, key);
     });
-    details::finalizeUndoWithTitleImageAuxData(u, QStringLiteral("%1").arg(p->title()), owner, QVariantMap{{kUndoPropertyDetailsKey, signature}});
+    owner->finalizeUndoWithTitleAuxData(QStringLiteral("%1").arg(p->title()), QVariantMap{{kUndoPropertyDetailsKey, signature}});
     TavBreadcrumbs::leave(QStringLiteral("endUndoGrouping from: %1").arg(QStringLiteral("-[TavProperties addUndoWithKey:]")));
     u.endUndoGrouping();
 }

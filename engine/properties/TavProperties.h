@@ -13,6 +13,8 @@
 // Main thread only. Unknown keys read as 0 and are ignored by the setters.
 
 #include "engine/properties/TavPropertiesDelegate.h"
+#include "engine/properties/TavPropertiesImage.h"
+#include "engine/properties/TavPropertyObject.h"
 #include "platform/TavObjectRef.h"
 
 #include <QList>
@@ -26,14 +28,12 @@
 #include <optional>
 #include <vector>
 
-class TavImage3;
 class TavPresetContainer;
-class TavPresetItem;
 class TavProperty;
 class TavPropertiesAction;
 
 // Slot name -> object.
-using TavObjectsDictionary = QMap<QString, std::shared_ptr<TavPresetItem>>;
+using TavObjectsDictionary = QMap<QString, std::shared_ptr<TavPropertyObject>>;
 
 class TavProperties : public std::enable_shared_from_this<TavProperties> {
 public:
@@ -58,8 +58,8 @@ public:
     }
     std::shared_ptr<TavPropertiesDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(const std::weak_ptr<TavPropertiesDelegate>& delegate) { m_delegate = delegate; }
-    std::shared_ptr<TavImage3> image() const { return m_image.lock(); }
-    void setImage(const std::weak_ptr<TavImage3>& image) { m_image = image; }
+    std::shared_ptr<TavPropertiesImage> image() const { return m_image.lock(); }
+    void setImage(const std::weak_ptr<TavPropertiesImage>& image) { m_image = image; }
     const QString& identifier() const { return m_identifier; }
 
     // Queries.
@@ -76,9 +76,13 @@ public:
     bool hasActionNamed(const QString& name) const;
     std::shared_ptr<TavPropertiesAction> propActionForActionName(const QString& name) const;
     QList<std::shared_ptr<TavPropertiesAction>> actions() const { return m_actions; }
-    std::shared_ptr<TavPresetItem> objectNamed(const QString& name) const;
-    void setObjectWithName(const std::shared_ptr<TavPresetItem>& object, const QString& name);
+    std::shared_ptr<TavPropertyObject> objectNamed(const QString& name) const;
+    void setObjectWithName(const std::shared_ptr<TavPropertyObject>& object, const QString& name);
+    // The preset container that supplies the objects of the slot; null for none. The preset floor
+    // installs the look-up when it is loaded.
     static std::shared_ptr<TavPresetContainer> presetContainerForObjectName(const QString& name);
+    using PresetContainerLookup = std::shared_ptr<TavPresetContainer> (*)(const QString& name);
+    static void setPresetContainerLookup(PresetContainerLookup lookup);
     QString description() const;
     bool isEqual(const TavProperties& other) const;
 
@@ -178,6 +182,6 @@ private:
     bool m_multiChange = false;
     bool m_applyingModalEditing = false;
     std::weak_ptr<TavPropertiesDelegate> m_delegate;
-    std::weak_ptr<TavImage3> m_image;
+    std::weak_ptr<TavPropertiesImage> m_image;
     QString m_identifier;
 };

@@ -7,18 +7,18 @@
 // slot named N, and getters of the default objects) up by name at run time; here the owner
 // registers them in a table, by slot name, usually in its buildProperties.
 
+#include "engine/properties/TavPropertyObject.h"
+
 #include <QHash>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
-class TavPresetItem;
-
 class TavPropertiesDelegate {
 public:
-    using ObjectGetter = std::function<std::shared_ptr<TavPresetItem>()>;
-    using ObjectSetter = std::function<void(const std::shared_ptr<TavPresetItem>&)>;
+    using ObjectGetter = std::function<std::shared_ptr<TavPropertyObject>()>;
+    using ObjectSetter = std::function<void(const std::shared_ptr<TavPropertyObject>&)>;
 
     virtual ~TavPropertiesDelegate() = default;
 

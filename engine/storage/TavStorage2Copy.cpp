@@ -6,8 +6,8 @@
 #include "engine/gpu/TavCopyAndPremultiplyOperation.h"
 #include "engine/gpu/TavCopyPackOperation.h"
 #include "engine/gpu/TavGPUContext.h"
+#include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavPassthroughOperation.h"
-#include "engine/kernels/TavBoxBlurOperation.h"
 #include "engine/storage/TavPixelMemory.h"
 #include "engine/storage/TavStorageManager.h"
 #include "platform/TavException.h"
@@ -258,7 +258,7 @@ void TavStorage2::resizeToSizeDestAreaModeInterpolationFixHalf(TavSize size, Tav
     if (areaMode && scale < 0.5f) {
         // A strong reduction first averages the pixels that fall on one destination pixel.
         const double radius = (1.0 / double(scale) - 2.0) * 0.5;
-        const auto blur = TavOperation2::createOperation<TavBoxBlurOperation>();
+        const auto blur = TavOperationRegistry::createRequiredOperationWithName(QStringLiteral("TavBoxBlurOperation"));
         blur->setParameterForName(1, QStringLiteral("edgeMode"));
         blur->setParameterForName(radius, QStringLiteral("radius"));
         blur->setParameterForName(w, QStringLiteral("textureWidth"));

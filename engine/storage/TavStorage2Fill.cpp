@@ -12,7 +12,7 @@
 #include "engine/gpu/TavInvertMonoOperation.h"
 #include "engine/gpu/TavMakeOpaqueOperation.h"
 #include "engine/gpu/TavMatchColorProfileOperation.h"
-#include "engine/kernels/TavInvertOperation.h"
+#include "engine/gpu/TavOperationRegistry.h"
 #include "engine/storage/TavHalf.h"
 #include "engine/storage/TavNearestSampler.h"
 #include "engine/storage/TavPixelTools.h"
@@ -354,7 +354,7 @@ void TavStorage2::invert()
 {
     std::shared_ptr<TavOperation2> operation;
     if (m_componentsPerPixel == 1) operation = TavOperation2::createOperation<TavInvertMonoOperation>();
-    else operation = TavOperation2::createOperation<TavInvertOperation>();
+    else operation = TavOperationRegistry::createRequiredOperationWithName(QStringLiteral("TavInvertOperation"));
     operation->setName(QStringLiteral("Storage Invert Operation"));
     processIntoScratchAndCopyBack(*operation);
 }

@@ -1,6 +1,6 @@
 #include "engine/storage/TavStorageImages.h"
 
-#include "engine/features/ColorProfileUtils.h"
+#include "engine/storage/ColorProfileUtils.h"
 #include "engine/storage/TavCMYKTransform.h"
 #include "engine/storage/TavPixelRowConverter.h"
 #include "engine/storage/TavStorage2.h"

@@ -2,17 +2,17 @@
 
 #include "engine/gpu/TavCopyPackOperation.h"
 #include "engine/gpu/TavOperation2.h"
+#include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/storage/TavAuxStorage.h"
 #include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavRegionPixels.h"
 #include "engine/storage/TavStorage2.h"
-#include "engine/tools/TavDistortOperation.h"
 #include "platform/TavException.h"
 #include "util/TavPerspectiveTransform.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <unordered_set>
 
 namespace {
@@ -26,28 +26,6 @@ PixelBox boxOf(const TavRect& rect)
 {
     if (rect.isNull()) return {};
     return {int(rect.origin.x), int(rect.origin.y), int(rect.size.width), int(rect.size.height)};
-}
-
-uint8_t* pixelAt(const TavStorage2& storage, int x, int y)
-{
-    return storage.data8() + std::ptrdiff_t(y) * storage.bytesPerRow() + std::ptrdiff_t(x) * storage.bytesPerPixel();
-}
-
-// Copies w x h pixels from (sx, sy) of one RAM storage to (dx, dy) of another, cut to both.
-void copyRegion(const TavStorage2& source, int sx, int sy, TavStorage2& destination, int dx, int dy, int w, int h)
-{
-    if (!source.data8() || !destination.data8()) return;
-    const auto cut = [](int& s, int& d, int& length, int sourceLimit, int destinationLimit) {
-        const int skip = std::max({0, -s, -d});
-        s += skip;
-        d += skip;
-        length = std::min({length - skip, sourceLimit - s, destinationLimit - d});
-    };
-    cut(sx, dx, w, source.width(), destination.width());
-    cut(sy, dy, h, source.height(), destination.height());
-    if (w <= 0 || h <= 0) return;
-    const size_t rowBytes = size_t(w) * size_t(source.bytesPerPixel());
-    for (int row = 0; row < h; ++row) std::memcpy(pixelAt(destination, dx, dy + row), pixelAt(source, sx, sy + row), rowBytes);
 }
 
 // One pass of a copy operation: the whole input drawn into inputRect, the output lying at
@@ -65,21 +43,6 @@ void drawPass(TavOperation2& operation, const std::shared_ptr<TavStorage2>& inpu
 }
 
 TavRect wholeRectOf(const TavStorage2& storage) { return TavRect(0, 0, storage.width(), storage.height()); }
-
-// The widths of the strips of `rect` that lie left, right, above and below `bufferRect`.
-struct Overhang {
-    int left = 0, right = 0, top = 0, bottom = 0;
-};
-
-Overhang overhangOf(const TavRect& rect, const TavRect& bufferRect)
-{
-    Overhang o;
-    if (bufferRect.minX() > rect.minX()) o.left = int(bufferRect.minX() - rect.minX());
-    if (rect.maxX() > bufferRect.maxX()) o.right = int(rect.maxX() - bufferRect.maxX());
-    if (bufferRect.minY() > rect.minY()) o.top = int(bufferRect.minY() - rect.minY());
-    if (rect.maxY() > bufferRect.maxY()) o.bottom = int(rect.maxY() - bufferRect.maxY());
-    return o;
-}
 
 // The texture coordinates of the part of `rect` inside `bufferRect`, as fractions of `rect`.
 TavRect fractionInside(const TavRect& rect, const TavRect& bufferRect)
@@ -421,7 +384,7 @@ TavTiledBuffer::StorageRef TavTiledBuffer::getRAMStorageWithRectDestStorage(cons
         } else if (tile->lockInRAMToRead()) {
             const int sx = target.x + int(pixels.origin.x - untrimmed.origin.x);
             const int sy = target.y + int(pixels.origin.y - untrimmed.origin.y);
-            copyRegion(*tile, sx, sy, *result, target.x, target.y, target.w, target.h);
+            copyRAMPixels(*tile, sx, sy, *result, target.x, target.y, target.w, target.h);
             tile->unlock();
         }
     }
@@ -440,7 +403,7 @@ void TavTiledBuffer::applyRAMStorageWithRect(TavStorage2& storage, const TavRect
         const bool whole = inside == untrimmed && tile->isFullyVisible();
         if (!(whole ? tile->lockInRAMToWrite() : tile->lockInRAMToReadAndWrite())) continue;
         const PixelBox box = boxOf(inside);
-        copyRegion(storage, box.x - int(r.origin.x), box.y - int(r.origin.y), *tile, box.x - int(untrimmed.origin.x),
+        copyRAMPixels(storage, box.x - int(r.origin.x), box.y - int(r.origin.y), *tile, box.x - int(untrimmed.origin.x),
                    box.y - int(untrimmed.origin.y), box.w, box.h);
         tile->unlock();
     }
@@ -452,7 +415,7 @@ void TavTiledBuffer::ramCopyWithInputOutput(TavStorage2& input, TavStorage2& out
     const TavRect inputUntrimmed = input.untrimmedRectInDocumentSpace();
     const TavRect outputUntrimmed = output.untrimmedRectInDocumentSpace();
     const PixelBox box = boxOf(input.rectInDocumentSpace().intersection(output.rectInDocumentSpace()));
-    copyRegion(input, box.x - int(inputUntrimmed.origin.x), box.y - int(inputUntrimmed.origin.y), output,
+    copyRAMPixels(input, box.x - int(inputUntrimmed.origin.x), box.y - int(inputUntrimmed.origin.y), output,
                box.x - int(outputUntrimmed.origin.x), box.y - int(outputUntrimmed.origin.y), box.w, box.h);
     input.unlock();
 }
@@ -474,22 +437,11 @@ TavTiledBuffer::StorageRef TavTiledBuffer::getRAMStorageWithRectEdgeMode(const T
     if (!inside.isEmpty() && result->data8()) {
         for (const StorageRef& tile : storagesInRect(rect))
             if (!tile->isEmpty()) ramCopyWithInputOutput(*tile, *result);
-        const double W = result->width(), H = result->height();
-        const Overhang o = overhangOf(rect, b);
-        if (edgeMode == 1 || edgeMode == 4) {
-            const TavColor color = edgeMode == 1 ? TavColor::clear() : TavColor::black();
-            if (o.left) result->fillWithColorInRect(color, TavRect(0, 0, o.left, H));
-            if (o.right) result->fillWithColorInRect(color, TavRect(int(W - o.right), 0, o.right, H));
-            if (o.top) result->fillWithColorInRect(color, TavRect(0, 0, W, o.top));
-            if (o.bottom) result->fillWithColorInRect(color, TavRect(0, int(H - o.bottom), W, o.bottom));
-        } else {
-            // Columns first, over the full height, so the corners take the corner pixels.
-            const int x = int(W - o.right), y = int(H - o.bottom);
-            if (o.left) result->duplicateColumnWithContentXDupOriginXDupWidth(o.left, 0, o.left);
-            if (o.right) result->duplicateColumnWithContentXDupOriginXDupWidth(x - 1, x, o.right);
-            if (o.top) result->duplicateRowWithContentYDupOriginYDupHeight(o.top, 0, o.top);
-            if (o.bottom) result->duplicateRowWithContentYDupOriginYDupHeight(y - 1, y, o.bottom);
-        }
+        const TavRegionMargins margins = TavRegionMargins::ofRegionOutsideContent(rect, b);
+        if (edgeMode == 1 || edgeMode == 4)
+            fillRAMRegionMarginsWithColor(*result, margins, edgeMode == 1 ? TavColor::clear() : TavColor::black());
+        else
+            clampRAMRegionMargins(*result, margins);
     }
     result->markNotPlain();
     return result;
@@ -560,43 +512,18 @@ TavTiledBuffer::StorageRef TavTiledBuffer::getVRAMStorageWithRectDestStorageEdge
     // Padding writes outside the buffer rectangle, which the passes are otherwise clipped to.
     const TavRect savedCoords = result->textureCoords();
     result->setTextureCoords(TavRect(0, 0, 1, 1));
-    const Overhang o = overhangOf(rect, b);
-    const double W = whole.width(), H = whole.height();
-    const int x = int(W - o.right), y = int(H - o.bottom);
-    if (edgeMode == 1 || edgeMode == 4) {
-        const StorageRef fill = getFillVRAMStorageWithColorWithFormat(edgeMode == 1 ? TavColor::clear() : TavColor::black(), format);
-        if (o.left) drawPass(copy, fill, result, TavRect(0, 0, o.left, rect.height()), whole);
-        if (o.right) drawPass(copy, fill, result, TavRect(x, 0, o.right, rect.height()), whole);
-        if (o.top) drawPass(copy, fill, result, TavRect(0, 0, rect.width(), o.top), whole);
-        if (o.bottom) drawPass(copy, fill, result, TavRect(0, y, rect.width(), o.bottom), whole);
-    } else if (edgeMode == 2) {
-        // The border column or row is copied out once and stretched over the strip; rows are
-        // taken after the columns were padded, so the corners take the corner pixels.
-        if (o.left || o.right) {
-            const StorageRef edge = getEdgeVerticalStorageWithHeightWithFormat(rect.height(), format);
-            const TavRect edgeRect = wholeRectOf(*edge);
-            if (o.left) {
-                drawPass(copy, result, edge, TavRect(-o.left, 0, W, H), edgeRect);
-                drawPass(copy, edge, result, TavRect(0, 0, o.left, edgeRect.height()), whole);
-            }
-            if (o.right) {
-                drawPass(copy, result, edge, TavRect(1 - x, 0, W, H), edgeRect);
-                drawPass(copy, edge, result, TavRect(x, 0, o.right, edgeRect.height()), whole);
-            }
-        }
-        if (o.top || o.bottom) {
-            const StorageRef edge = getEdgeHorizontalStorageWithWidthWithFormat(rect.width(), format);
-            const TavRect edgeRect = wholeRectOf(*edge);
-            if (o.top) {
-                drawPass(copy, result, edge, TavRect(0, -o.top, W, H), edgeRect);
-                drawPass(copy, edge, result, TavRect(0, 0, edgeRect.width(), o.top), whole);
-            }
-            if (o.bottom) {
-                drawPass(copy, result, edge, TavRect(0, 1 - y, W, H), edgeRect);
-                drawPass(copy, edge, result, TavRect(0, y, edgeRect.width(), o.bottom), whole);
-            }
-        }
-    }
+    const TavRegionMargins margins = TavRegionMargins::ofRegionOutsideContent(rect, b);
+    const TavVRAMPadding padding{
+        [&copy](const StorageRef& input, const StorageRef& output, const TavRect& inputRect) {
+            drawPass(copy, input, output, inputRect, wholeRectOf(*output));
+        },
+        [&](int) { return StorageRef(getEdgeVerticalStorageWithHeightWithFormat(rect.height(), format)); },
+        [&](int) { return StorageRef(getEdgeHorizontalStorageWithWidthWithFormat(rect.width(), format)); }};
+    if (edgeMode == 1 || edgeMode == 4)
+        fillVRAMRegionMargins(result, rect.size, margins,
+                              getFillVRAMStorageWithColorWithFormat(edgeMode == 1 ? TavColor::clear() : TavColor::black(), format), padding);
+    else if (edgeMode == 2)
+        clampVRAMRegionMargins(result, rect.size, margins, false, padding);
     result->setTextureCoords(savedCoords);
     return result;
 }
@@ -828,7 +755,8 @@ void TavTiledBuffer::resample(const TavPerspectiveTransform& transform, TavTiled
 {
     const std::shared_ptr<TavMipmapBuffer> pyramid = mipmapBuffer();
     const TavRect b = pyramid ? pyramid->rectInDocumentSpace() : TavRect::zero();
-    const std::shared_ptr<TavDistortOperation> operation = TavOperation2::createOperation<TavDistortOperation>();
+    const std::shared_ptr<TavOperation2> operation =
+        TavOperationRegistry::createRequiredOperationWithName(QStringLiteral("TavDistortOperation"));
     operation->setParameterForName(qlonglong(interpolation), QStringLiteral("interpolation"));
     operation->setParameterForName(true, QStringLiteral("highestQuality"));
     operation->setParameterForName(QVariant::fromValue(b), QStringLiteral("contentBounds"));

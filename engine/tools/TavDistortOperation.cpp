@@ -1,5 +1,6 @@
 #include "engine/tools/TavDistortOperation.h"
 
+#include "engine/gpu/TavOperationRegistry.h"
 #include "engine/storage/TavCubicSampler.h"
 #include "engine/storage/TavLinearSampler.h"
 #include "engine/storage/TavStorage2.h"
@@ -20,6 +21,8 @@ struct TavDistortOperation::Values {
 };
 
 namespace {
+
+const bool registered = TavOperationRegistry::registerOperation<TavDistortOperation>(QStringLiteral("TavDistortOperation"));
 
 const QString kTransform = QStringLiteral("perspectiveTransform");
 const QString kContentBounds = QStringLiteral("contentBounds");

@@ -1,6 +1,6 @@
 #include "InterchangeFixtures.h"
 
-#include "engine/features/ColorProfileUtils.h"
+#include "engine/storage/ColorProfileUtils.h"
 #include "engine/storage/TavStorageImages.h"
 
 #include <QColorSpace>

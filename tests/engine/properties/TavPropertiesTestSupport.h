@@ -23,7 +23,7 @@ struct Item : TavPresetItem {
     std::shared_ptr<TavPresetItem> copy() const override { return std::make_shared<Item>(number); }
 };
 
-inline int numberOf(const std::shared_ptr<TavPresetItem>& item)
+inline int numberOf(const std::shared_ptr<TavPropertyObject>& item)
 {
     const auto i = std::dynamic_pointer_cast<Item>(item);
     return i ? i->number : -1;
@@ -35,9 +35,9 @@ struct Owner : TavPropertiesDelegate, std::enable_shared_from_this<Owner> {
     std::vector<std::pair<QString, QString>> calls;  // ("will"|"did", key; "<nil>" for a null key)
     bool addUndo = false;
     std::weak_ptr<TavProperties> set;
-    std::shared_ptr<TavPresetItem> brush;
-    std::shared_ptr<TavPresetItem> defaultBrush = std::make_shared<Item>(100);
-    std::shared_ptr<TavPresetItem> colorItem;
+    std::shared_ptr<TavPropertyObject> brush;
+    std::shared_ptr<TavPropertyObject> defaultBrush = std::make_shared<Item>(100);
+    std::shared_ptr<TavPropertyObject> colorItem;
     int brushSetterCalls = 0;
 
     static QString text(const QString& key) { return key.isNull() ? QStringLiteral("<nil>") : key; }
@@ -55,12 +55,12 @@ struct Owner : TavPropertiesDelegate, std::enable_shared_from_this<Owner> {
         auto s = TavProperties::properties();
         s->setDelegate(weak_from_this());
         set = s;
-        registerObjectAccessors("brush", [this] { return brush; }, [this](const std::shared_ptr<TavPresetItem>& o) {
+        registerObjectAccessors("brush", [this] { return brush; }, [this](const std::shared_ptr<TavPropertyObject>& o) {
             ++brushSetterCalls;
             brush = o;
         });
         registerObjectGetter("defaultBrush", [this] { return defaultBrush; });
-        registerObjectAccessors("colorItem", [this] { return colorItem; }, [this](const std::shared_ptr<TavPresetItem>& o) { colorItem = o; });
+        registerObjectAccessors("colorItem", [this] { return colorItem; }, [this](const std::shared_ptr<TavPropertyObject>& o) { colorItem = o; });
         s->addObjectNamedDefaultObjectNameNilAllowed("brush", "defaultBrush", false);
         s->addObjectNamedNilAllowed("colorItem", true);
         return s;

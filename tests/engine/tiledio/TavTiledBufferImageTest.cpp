@@ -1,6 +1,6 @@
 #include "TiledIOTestSupport.h"
 
-#include "engine/features/ColorProfileUtils.h"
+#include "engine/storage/ColorProfileUtils.h"
 
 #include <QImage>
 

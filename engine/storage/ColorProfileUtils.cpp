@@ -1,4 +1,4 @@
-#include "engine/features/ColorProfileUtils.h"
+#include "engine/storage/ColorProfileUtils.h"
 
 #include "engine/storage/TavStorage2.h"
 

@@ -1,0 +1,97 @@
+#include "engine/storage/TavRegionPixels.h"
+
+#include "engine/storage/TavStorage2.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+TavRegionMargins TavRegionMargins::ofRegionOutsideContent(const TavRect& region, const TavRect& content)
+{
+    TavRegionMargins m;
+    if (content.minX() > region.minX()) m.left = int(content.minX() - region.minX());
+    if (region.maxX() > content.maxX()) m.right = int(region.maxX() - content.maxX());
+    if (content.minY() > region.minY()) m.top = int(content.minY() - region.minY());
+    if (region.maxY() > content.maxY()) m.bottom = int(region.maxY() - content.maxY());
+    return m;
+}
+
+namespace {
+uint8_t* pixelAt(const TavStorage2& storage, int x, int y)
+{
+    return storage.data8() + std::ptrdiff_t(y) * storage.bytesPerRow() + std::ptrdiff_t(x) * storage.bytesPerPixel();
+}
+}  // namespace
+
+void copyRAMPixels(const TavStorage2& source, int sx, int sy, TavStorage2& destination, int dx, int dy, int w, int h)
+{
+    if (!source.data8() || !destination.data8()) return;
+    const auto cut = [](int& s, int& d, int& length, int sourceLimit, int destinationLimit) {
+        const int skip = std::max({0, -s, -d});
+        s += skip;
+        d += skip;
+        length = std::min({length - skip, sourceLimit - s, destinationLimit - d});
+    };
+    cut(sx, dx, w, source.width(), destination.width());
+    cut(sy, dy, h, source.height(), destination.height());
+    if (w <= 0 || h <= 0) return;
+    const size_t rowBytes = size_t(w) * size_t(source.bytesPerPixel());
+    for (int row = 0; row < h; ++row) std::memcpy(pixelAt(destination, dx, dy + row), pixelAt(source, sx, sy + row), rowBytes);
+}
+
+void fillRAMRegionMarginsWithColor(TavStorage2& region, const TavRegionMargins& m, const TavColor& color)
+{
+    const int W = region.width(), H = region.height();
+    if (m.left > 0) region.fillWithColorInRect(color, TavRect(0, 0, m.left, H));
+    if (m.right > 0) region.fillWithColorInRect(color, TavRect(W - m.right, 0, m.right, H));
+    if (m.top > 0) region.fillWithColorInRect(color, TavRect(0, 0, W, m.top));
+    if (m.bottom > 0) region.fillWithColorInRect(color, TavRect(0, H - m.bottom, W, m.bottom));
+}
+
+void clampRAMRegionMargins(TavStorage2& region, const TavRegionMargins& m)
+{
+    const int x = region.width() - m.right, y = region.height() - m.bottom;
+    if (m.left > 0) region.duplicateColumnWithContentXDupOriginXDupWidth(m.left, 0, m.left);
+    if (m.right > 0) region.duplicateColumnWithContentXDupOriginXDupWidth(x - 1, x, m.right);
+    if (m.top > 0) region.duplicateRowWithContentYDupOriginYDupHeight(m.top, 0, m.top);
+    if (m.bottom > 0) region.duplicateRowWithContentYDupOriginYDupHeight(y - 1, y, m.bottom);
+}
+
+void fillVRAMRegionMargins(const TavVRAMPadding::StorageRef& region, TavSize extent, const TavRegionMargins& m,
+                           const TavVRAMPadding::StorageRef& fill, const TavVRAMPadding& padding)
+{
+    const int W = region->width(), H = region->height();
+    if (m.left > 0) padding.copy(fill, region, TavRect(0, 0, m.left, extent.height));
+    if (m.right > 0) padding.copy(fill, region, TavRect(W - m.right, 0, m.right, extent.height));
+    if (m.top > 0) padding.copy(fill, region, TavRect(0, 0, extent.width, m.top));
+    if (m.bottom > 0) padding.copy(fill, region, TavRect(0, H - m.bottom, extent.width, m.bottom));
+}
+
+void clampVRAMRegionMargins(const TavVRAMPadding::StorageRef& region, TavSize extent, const TavRegionMargins& m, bool band,
+                            const TavVRAMPadding& padding)
+{
+    const int W = region->width(), H = region->height();
+    const int x = W - m.right, y = H - m.bottom;
+    const int stripHeight = int(extent.height), stripWidth = int(extent.width);
+    const auto thickness = [band](int margin) { return band ? margin : 1; };
+    if (m.left > 0) {
+        const TavVRAMPadding::StorageRef strip = padding.columnStrip(thickness(m.left));
+        padding.copy(region, strip, TavRect(-m.left, 0, W, H));
+        padding.copy(strip, region, TavRect(0, 0, m.left, stripHeight));
+    }
+    if (m.right > 0) {
+        const TavVRAMPadding::StorageRef strip = padding.columnStrip(thickness(m.right));
+        padding.copy(region, strip, TavRect(band ? m.right - x : 1 - x, 0, W, H));
+        padding.copy(strip, region, TavRect(x, 0, m.right, stripHeight));
+    }
+    if (m.top > 0) {
+        const TavVRAMPadding::StorageRef strip = padding.rowStrip(thickness(m.top));
+        padding.copy(region, strip, TavRect(0, -m.top, W, H));
+        padding.copy(strip, region, TavRect(0, 0, stripWidth, m.top));
+    }
+    if (m.bottom > 0) {
+        const TavVRAMPadding::StorageRef strip = padding.rowStrip(thickness(m.bottom));
+        padding.copy(region, strip, TavRect(0, band ? m.bottom - y : 1 - y, W, H));
+        padding.copy(strip, region, TavRect(0, y, stripWidth, m.bottom));
+    }
+}
