@@ -34,6 +34,14 @@ void BM_LZ4_Compress_64MiB(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
+void BM_LZ4_Decompress_64MiB(benchmark::State& state)
+{
+    const auto bytes = paintLikeBytes(size_t(64) << 20);
+    const QByteArray frame = *zip::compressLZ4(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    for (auto _ : state) benchmark::DoNotOptimize(zip::decompressLZ4(frame, false, bytes.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
 // The red-channel row lengths of a 4096-wide RGBA image, 4096 rows.
 void BM_PackBits_Rows_4096(benchmark::State& state)
 {
@@ -50,4 +58,5 @@ void BM_PackBits_Rows_4096(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_LZ4_Compress_64MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LZ4_Decompress_64MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PackBits_Rows_4096)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 
+#include <lz4.h>
 #include <lz4frame.h>
 
 #include <algorithm>
@@ -104,15 +105,36 @@ std::optional<QByteArray> decompressLZ4(QByteArrayView frame, bool chargeMemory,
         const size_t hint = LZ4F_decompress(context.get(), piece.data(), &dstSize, src, &srcSize, nullptr);
         if (LZ4F_isError(hint)) return std::nullopt;
         src += srcSize;
-        const size_t keep = size_t(std::min<uint64_t>(dstSize, maxBytes - uint64_t(out.size())));
-        if (keep > 0) {
-            if (chargeMemory) TavStorageManager::sharedInstance().reserveAddMemory(keep);
-            out.append(piece.data(), qsizetype(keep));
+        // A frame that holds more than the caller expects is refused before its excess is kept.
+        if (dstSize > maxBytes - uint64_t(out.size())) return std::nullopt;
+        if (dstSize > 0) {
+            if (chargeMemory) TavStorageManager::sharedInstance().reserveAddMemory(dstSize);
+            out.append(piece.data(), qsizetype(dstSize));
         }
-        if (hint == 0 || uint64_t(out.size()) >= maxBytes) return out;
+        if (hint == 0) return out;
         wanted = hint;
     }
     return std::nullopt;   // the input ended before the frame did
+}
+
+QByteArray compressLZ4NoHeaders(QByteArrayView bytes)
+{
+    if (bytes.size() > LZ4_MAX_INPUT_SIZE) return {};
+    const int length = int(bytes.size());
+    QByteArray out(LZ4_compressBound(length), Qt::Uninitialized);
+    const int written = LZ4_compress_default(bytes.data(), out.data(), length, int(out.size()));
+    out.truncate(written);
+    return out;
+}
+
+std::optional<QByteArray> decompressLZ4NoHeadersWithOriginalSize(QByteArrayView block, qsizetype originalSize)
+{
+    if (originalSize < 0 || originalSize > LZ4_MAX_INPUT_SIZE || block.size() > std::numeric_limits<int>::max())
+        return std::nullopt;
+    QByteArray out(originalSize, Qt::Uninitialized);
+    const int decoded = LZ4_decompress_safe(block.data(), out.data(), int(block.size()), int(originalSize));
+    if (decoded != int(originalSize)) return std::nullopt;
+    return out;
 }
 
 }  // namespace zip

@@ -16,8 +16,16 @@ std::optional<QByteArray> compressLZ4(QByteArrayView bytes);
 
 // The bytes of one frame (anything after its end mark is ignored). Nothing for input that is not
 // an LZ4 frame, is damaged or ends early. With chargeMemory, the storage manager is told about
-// every decoded piece before it is kept, so other storages make room. Decoding stops once
-// maxBytes are decoded: readers that know the size they expect never inflate more than that.
+// every decoded piece before it is kept, so other storages make room. A frame that decodes to
+// more than maxBytes gives nothing, and nothing beyond maxBytes is ever kept: readers of outside
+// files pass the most they can expect, so a small crafted frame cannot inflate without bound.
 std::optional<QByteArray> decompressLZ4(QByteArrayView frame, bool chargeMemory,
                                         uint64_t maxBytes = std::numeric_limits<uint64_t>::max());
+
+// One raw LZ4 block, without magic or length: the reader must know the original size. Empty for
+// an input above the block format's limit (LZ4_MAX_INPUT_SIZE bytes).
+QByteArray compressLZ4NoHeaders(QByteArrayView bytes);
+// Exactly originalSize bytes decoded from a raw block, or nothing when the block is damaged or
+// decodes to another size. Never reads outside the block.
+std::optional<QByteArray> decompressLZ4NoHeadersWithOriginalSize(QByteArrayView block, qsizetype originalSize);
 }  // namespace zip

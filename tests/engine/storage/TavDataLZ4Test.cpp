@@ -3,7 +3,12 @@
 
 #include <QRandomGenerator>
 
+#include <lz4frame.h>
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -20,17 +25,24 @@ QByteArray noise(qsizetype size)
 
 TEST(LZ4Frames, FramesStartWithTheMagicAndUseTheSmallestFittingBlockSize)
 {
-    struct Case { qsizetype size; int code; };
-    for (const Case c : {Case{0, 4}, Case{10 * 1024, 4}, Case{65537, 5}, Case{300 * 1024, 6},
-                         Case{(4 << 20) - 1, 7}, Case{4 << 20, 7}}) {
+    // After the magic: the flag byte, the block descriptor and the header checksum.
+    struct Case { qsizetype size; const char* header; };
+    for (const Case c : {Case{0, "\x60\x40\x82"}, Case{10 * 1024, "\x60\x40\x82"}, Case{65536, "\x60\x40\x82"},
+                         Case{65537, "\x60\x50\xFB"}, Case{262145, "\x60\x60\x51"},
+                         Case{1048577, "\x60\x70\x73"}, Case{(4 << 20) - 1, "\x60\x70\x73"},
+                         Case{4 << 20, "\x60\x70\x73"}}) {
         const QByteArray input(c.size, 'a');
         const std::optional<QByteArray> frame = zip::compressLZ4(input);
         ASSERT_TRUE(frame.has_value()) << c.size;
         EXPECT_EQ(frame->left(4), QByteArray("\x04\x22\x4D\x18", 4));
-        EXPECT_EQ(blockSizeCode(*frame), c.code) << c.size;
+        EXPECT_EQ(frame->mid(4, 3), QByteArray(c.header, 3)) << c.size;
         EXPECT_EQ(zip::decompressLZ4(*frame, false), input) << c.size;
     }
-    EXPECT_EQ(zip::compressLZ4(QByteArray())->size(), 11);
+    const QByteArray empty = *zip::compressLZ4(QByteArray());
+    EXPECT_EQ(empty, QByteArray("\x04\x22\x4D\x18\x60\x40\x82\x00\x00\x00\x00", 11));
+    const std::optional<QByteArray> nothing = zip::decompressLZ4(empty, false);
+    ASSERT_TRUE(nothing.has_value());
+    EXPECT_TRUE(nothing->isEmpty());
 }
 
 TEST(LZ4Frames, LargeInputsRoundTripThroughThePieces)
@@ -62,16 +74,72 @@ TEST(LZ4Frames, DamagedInputIsRefused)
     EXPECT_EQ(zip::decompressLZ4(frame + QByteArray("trailing"), false)->size(), 100000);
 }
 
-TEST(LZ4Frames, DecodingStopsAtTheExpectedSizeAndChargesWhatItKeeps)
+TEST(LZ4Frames, AFrameWithChecksumsAndContentSizeIsRead)
 {
-    const QByteArray frame = *zip::compressLZ4(QByteArray(1 << 20, 'z'));
-    EXPECT_EQ(zip::decompressLZ4(frame, false, 1000)->size(), 1000);
+    const QByteArray input = noise(300000);
+    LZ4F_preferences_t prefs = LZ4F_INIT_PREFERENCES;
+    prefs.frameInfo.contentChecksumFlag = LZ4F_contentChecksumEnabled;
+    prefs.frameInfo.blockChecksumFlag = LZ4F_blockChecksumEnabled;
+    prefs.frameInfo.contentSize = uint64_t(input.size());
+    prefs.frameInfo.blockMode = LZ4F_blockLinked;
+    QByteArray frame(qsizetype(LZ4F_compressFrameBound(size_t(input.size()), &prefs)), Qt::Uninitialized);
+    const size_t written = LZ4F_compressFrame(frame.data(), size_t(frame.size()), input.data(), size_t(input.size()), &prefs);
+    ASSERT_FALSE(LZ4F_isError(written));
+    frame.truncate(qsizetype(written));
+    EXPECT_EQ(zip::decompressLZ4(frame + QByteArray("after"), false), input);
+}
 
+TEST(LZ4Frames, AFrameAboveTheCallersLimitIsRefusedAndChargesOnlyWhatItKeeps)
+{
     TavStorageManager& manager = TavStorageManager::sharedInstance();
+    const QByteArray frame = *zip::compressLZ4(QByteArray(1 << 20, 'z'));
     const uint64_t reserved = manager.reserved();
+    EXPECT_FALSE(zip::decompressLZ4(frame, false, 1000).has_value());
+    EXPECT_FALSE(zip::decompressLZ4(frame, false, (1 << 20) - 1).has_value());
+    EXPECT_EQ(zip::decompressLZ4(frame, false, 1 << 20)->size(), 1 << 20);
+    // A few kilobytes that claim gigabytes: refused at the limit, nothing of the excess charged.
+    const QByteArray bomb = *zip::compressLZ4(QByteArray(64 << 20, '\0'));
+    EXPECT_LT(bomb.size(), 1 << 20);
+    EXPECT_FALSE(zip::decompressLZ4(bomb, true, 8 << 20).has_value());
+    EXPECT_LE(manager.reserved(), reserved + (8 << 20));
+    manager.reserveSubtractMemory(manager.reserved() - reserved);
+
     ASSERT_TRUE(zip::decompressLZ4(frame, true).has_value());
     EXPECT_EQ(manager.reserved(), reserved + (1 << 20));
     manager.reserveSubtractMemory(1 << 20);
+}
+
+TEST(LZ4RawBlocks, RoundTripAndRefuseDamage)
+{
+    for (const QByteArray& input : {QByteArray(), QByteArray("a"), noise(70000), QByteArray(1 << 20, 'q')}) {
+        const QByteArray block = zip::compressLZ4NoHeaders(input);
+        ASSERT_FALSE(block.isEmpty()) << input.size();
+        EXPECT_NE(block.left(4), QByteArray("\x04\x22\x4D\x18", 4));
+        EXPECT_EQ(zip::decompressLZ4NoHeadersWithOriginalSize(block, input.size()), input) << input.size();
+    }
+    const QByteArray input = noise(70000) + QByteArray(70000, 'r');
+    const QByteArray block = zip::compressLZ4NoHeaders(input);
+    // Each damaged block is copied into a buffer of its own size, so a read past its end is caught.
+    const auto decode = [](const QByteArray& bytes, qsizetype size) {
+        const std::unique_ptr<char[]> exact(new char[size_t(bytes.size())]);
+        std::memcpy(exact.get(), bytes.data(), size_t(bytes.size()));
+        return zip::decompressLZ4NoHeadersWithOriginalSize(QByteArrayView(exact.get(), bytes.size()), size);
+    };
+    // Damage anywhere decodes to the right size or to nothing, never outside the block.
+    for (qsizetype at = 0; at < block.size(); at += 97) {
+        QByteArray damaged = block;
+        damaged[at] = char(~damaged[at]);
+        const std::optional<QByteArray> decoded = decode(damaged, input.size());
+        if (decoded) {
+            EXPECT_EQ(decoded->size(), input.size());
+        }
+    }
+    EXPECT_FALSE(decode(block.left(block.size() / 2), input.size()).has_value());
+    EXPECT_FALSE(decode(block, input.size() + 1).has_value());
+    EXPECT_FALSE(decode(block, input.size() - 1).has_value());
+    EXPECT_FALSE(decode(QByteArray(100, char(0xFF)), input.size()).has_value());
+    EXPECT_FALSE(decode(QByteArray(1, char(0xF0)), 100).has_value());
+    EXPECT_FALSE(zip::decompressLZ4NoHeadersWithOriginalSize(block, -1).has_value());
 }
 
 }  // namespace
