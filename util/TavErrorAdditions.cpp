@@ -1,5 +1,7 @@
 #include "util/TavErrorAdditions.h"
 
+#include <QCoreApplication>
+#include <QLocale>
 #include <QStringList>
 
 namespace tlerror {
@@ -50,6 +52,78 @@ std::optional<TavError> underlyingErrorWithDomainCode(const TavError& error, con
 bool hasUnderlyingErrorDomainCode(const TavError& error, const QString& domain, int code)
 {
     return underlyingErrorWithDomainCode(error, domain, code).has_value();
+}
+
+TavError documentErrorWithCode(int code)
+{
+    TavError error{TavError::kDomain, code, {}};
+    switch (code) {
+    case TLDocumentErrorWriteFailed:
+        error.message = QStringLiteral("Could not write file");
+        error.failureReason = QStringLiteral("Failed to create the zip archive.");
+        break;
+    case TLDocumentErrorImportFailed:
+        error.message = QStringLiteral("Could not import file");
+        error.failureReason = QStringLiteral("Failed to import the document.");
+        break;
+    case TLDocumentErrorMissingLayerFile:
+        error.message = QStringLiteral("Missing layer file");
+        error.recoverySuggestion = QStringLiteral("A missing layer has been replaced with an empty one.");
+        break;
+    case TLDocumentErrorMissingDataFile:
+        error.message = QStringLiteral("Missing data.json file");
+        error.recoverySuggestion = QStringLiteral("Cannot read document properties.");
+        break;
+    case TLDocumentErrorCorrupted:
+        error.message = QStringLiteral("Corrupted document");
+        error.recoverySuggestion = QStringLiteral("Failed to open the document.");
+        break;
+    case TLDocumentErrorDeletionRefused:
+        error.message = QStringLiteral("Could not delete file");
+        error.recoverySuggestion = QStringLiteral("Cannot delete an open document.");
+        break;
+    default:
+        break;
+    }
+    return error;
+}
+
+namespace {
+
+// Chinese in the simplified script counts large numbers in units of ten thousand.
+bool countsInTenThousands()
+{
+    const QLocale locale;
+    return locale.language() == QLocale::Chinese && locale.script() == QLocale::SimplifiedHanScript;
+}
+
+}  // namespace
+
+TavError documentErrorWithCodeAndInfo(int code, const QVariantMap& info)
+{
+    TavError error{TavError::kDomain, code, {}};
+    switch (code) {
+    case TLDocumentErrorMissingFonts:
+        error.message = QStringLiteral("Missing font files");
+        error.recoverySuggestion = QStringLiteral("Missing fonts (%1) have been replaced with an available font.")
+                                       .arg(info.value(QStringLiteral("fonts")).toStringList().join(QStringLiteral(", ")));
+        break;
+    case TLDocumentErrorImageTooLarge: {
+        qint64 megapixels = info.value(QStringLiteral("maxPixels")).toLongLong();
+        if (countsInTenThousands()) megapixels *= 100;
+        error.message = QStringLiteral("Sorry, the image size exceeds max canvas size for your device (%1 megapixels)")
+                            .arg(megapixels / 1000000);
+        error.recoverySuggestion = QCoreApplication::translate("Documents", "Image is too large");
+        break;
+    }
+    case TLDocumentErrorImageScaledDown:
+        error.message = QCoreApplication::translate("Document", "Image is too large");
+        error.recoverySuggestion = info.value(QStringLiteral("maxPixelsRescale")).toString();
+        break;
+    default:
+        break;
+    }
+    return error;
 }
 
 TavError unsupportedFileError(int code)

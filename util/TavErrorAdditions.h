@@ -1,8 +1,11 @@
 #pragma once
-// Additions to errors (the category NSError(TLError)), and the two error functions that file code
-// shares. The chain of an error is the error itself, then its underlying error, and so on.
+// Additions to errors (the category NSError(TLError)), and the error functions that file and
+// document code shares. The chain of an error is the error itself, then its underlying error, and
+// so on.
 
 #include "platform/TavError.h"
+
+#include <QVariantMap>
 
 #include <optional>
 
@@ -18,6 +21,27 @@ TavError rootUnderlyingError(const TavError& error);
 std::optional<TavError> underlyingErrorWithDomain(const TavError& error, const QString& domain);
 std::optional<TavError> underlyingErrorWithDomainCode(const TavError& error, const QString& domain, int code);
 bool hasUnderlyingErrorDomainCode(const TavError& error, const QString& domain, int code);
+
+// Codes of the application's error domain (TavError::kDomain).
+enum TLDocumentErrorCode {
+    TLDocumentErrorWriteFailed = 100,
+    TLDocumentErrorImportFailed = 101,
+    TLDocumentErrorMissingLayerFile = 102,
+    TLDocumentErrorMissingFonts = 103,
+    TLDocumentErrorMissingDataFile = 104,
+    TLDocumentErrorCorrupted = 105,
+    TLDocumentErrorImageTooLarge = 106,
+    TLDocumentErrorImageScaledDown = 107,
+    TLDocumentErrorDeletionRefused = 108,
+};
+
+// An error of the application domain with its fixed texts for 100, 101, 102, 104, 105 and 108;
+// every other code carries no texts.
+TavError documentErrorWithCode(int code);
+// An error of the application domain whose texts are made from the information: 103 names the
+// "fonts" (a list of names), 106 the "maxPixels" limit, 107 carries the "maxPixelsRescale" text;
+// every other code carries no texts.
+TavError documentErrorWithCodeAndInfo(int code, const QVariantMap& info);
 
 // An error of the platform's file domain; 259 says the file format is not supported, 260 that
 // there is no such file.
