@@ -2,6 +2,7 @@
 // Additions to strings (the category NSString(Replace)).
 
 #include <QString>
+#include <QStringList>
 
 namespace replace {
 
@@ -28,5 +29,40 @@ QString enclosedWithQuotationMarks(const QString& text);
 
 // Whether the text is null or empty.
 bool isEmptyString(const QString& text);
+
+// Names with counters. A name carries a counter when its last character that is not a decimal
+// digit is a space followed by at least one digit: "Layer 12" is "Layer" with counter 12, while
+// "Layer12", "12" and "Layer " carry none. Counters saturate at the largest 32-bit value. New
+// counters are written as a space and the number, starting at 2.
+struct NameAndCounter {
+    QString name;
+    int counter = 0;
+};
+// The base and the counter; a name without a counter is itself with counter 0.
+NameAndCounter splitNameAndCounter(const QString& text);
+QString baseFilename(const QString& name);
+// Whether the counter is not 0 ("Layer 0" has the base "Layer" but ends with no number).
+bool filenameEndsWithANumber(const QString& name);
+// Whether the name ends with a counter other than 0 and its word before the counter is the
+// suffix, with at least one more word before that ("Layer copy 2", not "copy 2").
+bool filenameEndsWithASuffixAndACounterSuffix(const QString& name, const QString& suffix);
+// The name the suffix is added to for a new copy: "Layer copy 3" and "Layer" both give
+// "Layer copy" for "copy"; without a suffix, the base of the name.
+QString baseNameWithSuffix(const QString& name, const QString& suffix);
+// The name itself when it is not taken, else its base, else the base with the first free
+// counter from 2.
+QString uniqueNameWithinNames(const QString& name, const QStringList& names);
+// The same for file names, whose counter goes before the extension: "Photo 2.png".
+QString uniqueFilenameWithinFilenames(const QString& name, const QStringList& names);
+
+// Path extensions of the last path component. The extension follows its last full stop, one not
+// at the start of the component ("a.b.c" has "c"; ".hidden" has none); the full extension is
+// every extension, outermost last ("a.bmp.lz4" has "bmp.lz4").
+QString pathExtension(const QString& path);
+QString stringByDeletingPathExtension(const QString& path);
+// The path with "." and the extension added; an empty extension adds nothing.
+QString stringByAppendingPathExtension(const QString& path, const QString& extension);
+QString fullPathExtension(const QString& path);
+QString stringByDeletingFullPathExtension(const QString& path);
 
 } // namespace replace

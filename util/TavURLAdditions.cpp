@@ -2,6 +2,7 @@
 
 #include "util/TavDataBase64.h"
 #include "util/TavDirectoryUtility.h"
+#include "util/TavStringAdditions.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -50,6 +51,23 @@ std::optional<Identity> identityFor(const QUrl& url, ResourceKey key)
 bool isUnder(const QString& path, const QString& folder)
 {
     return !folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
+}
+
+bool existsWithoutFollowingLinks(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+QUrl fileURL(const QString& path, bool isDirectory)
+{
+    return QUrl::fromLocalFile(isDirectory ? path + QLatin1Char('/') : path);
+}
+
+bool isSinglePathComponent(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
 }
 
 }  // namespace
@@ -174,6 +192,59 @@ QString createExportSubdirectory()
     const QString folder = scratch + QStringLiteral("/Export");
     QDir().mkpath(folder);
     return folder;
+}
+
+QUrl uniqueFileURLWithExtensionParentDirectoryIsDirectoryIsUbiquitous(const QString& name, const QString& extension,
+                                                                       const QUrl& parentDirectory, bool isDirectory,
+                                                                       bool isUbiquitous)
+{
+    if (!isSinglePathComponent(name) || !parentDirectory.isLocalFile()) return {};
+    const QString base = QDir(parentDirectory.toLocalFile()).filePath(name);
+    QUrl candidate = fileURL(replace::stringByAppendingPathExtension(base, extension), isDirectory);
+    for (unsigned counter = 2; checkItemIsReachable(candidate, !isUbiquitous); ++counter)
+        candidate = nextFileURLWithPathCounterPathExtensionIsDirectory(base, counter, extension, isDirectory);
+    return candidate;
+}
+
+QUrl uniqueFileURLWithSuffixWithExtensionParentDirectoryIsDirectoryIsUbiquitous(const QString& name, const QString& suffix,
+                                                                                 const QString& extension,
+                                                                                 const QUrl& parentDirectory,
+                                                                                 bool isDirectory, bool isUbiquitous)
+{
+    const QString start = suffix.isEmpty() ? name : replace::baseNameWithSuffix(name, suffix);
+    return uniqueFileURLWithExtensionParentDirectoryIsDirectoryIsUbiquitous(start, extension, parentDirectory,
+                                                                            isDirectory, isUbiquitous);
+}
+
+QUrl uniqueLocalFileURLWithExtensionParentDirectoryIsDirectory(const QString& name, const QString& extension,
+                                                               const QUrl& parentDirectory, bool isDirectory)
+{
+    return uniqueFileURLWithExtensionParentDirectoryIsDirectoryIsUbiquitous(name, extension, parentDirectory,
+                                                                            isDirectory, false);
+}
+
+QUrl uniqueCloudFileURLWithExtensionParentDirectoryIsDirectory(const QString& name, const QString& extension,
+                                                               const QUrl& parentDirectory, bool isDirectory)
+{
+    return uniqueFileURLWithExtensionParentDirectoryIsDirectoryIsUbiquitous(name, extension, parentDirectory,
+                                                                            isDirectory, true);
+}
+
+QUrl nextFileURLWithPathCounterPathExtensionIsDirectory(const QString& path, unsigned counter, const QString& extension,
+                                                        bool isDirectory)
+{
+    const QString numbered = path + QLatin1Char(' ') + QString::number(counter);
+    return fileURL(replace::stringByAppendingPathExtension(numbered, extension), isDirectory);
+}
+
+bool checkItemIsReachable(const QUrl& url, bool localOnly)
+{
+    if (!url.isLocalFile()) return false;
+    const QFileInfo item(QDir::cleanPath(url.toLocalFile()));
+    if (existsWithoutFollowingLinks(item.filePath())) return true;
+    if (localOnly) return false;
+    const QString placeholder = QLatin1Char('.') + item.fileName() + QStringLiteral(".icloud");
+    return existsWithoutFollowingLinks(item.dir().filePath(placeholder));
 }
 
 }  // namespace urlexport

@@ -61,6 +61,32 @@ QImage getThumbnailByReadingMetadataHasLocalContents(const QUrl& url, bool hasLo
 // A folder "Export" inside a new unique temporary folder; empty when none could be made.
 QString createExportSubdirectory();
 
+// Unique file URLs in a folder: the name with the extension, else the name with the first free
+// counter from 2 before the extension ("Movie.mov", "Movie 2.mov", "Movie 3.mov", ...). A name
+// is taken when anything is at its path, a dangling symbolic link included; the ubiquitous flag
+// also counts the name as taken when its synced-folder placeholder (".<name>.icloud") exists.
+// The directory flag makes folder URLs (a trailing slash). The name must be one path component:
+// an empty name, ".", "..", or a name holding "/" or NUL gives an empty URL, so no name can
+// point outside the folder.
+QUrl uniqueFileURLWithExtensionParentDirectoryIsDirectoryIsUbiquitous(const QString& name, const QString& extension,
+                                                                       const QUrl& parentDirectory, bool isDirectory,
+                                                                       bool isUbiquitous);
+// With a suffix, the search starts from the name's base for that suffix ("Layer copy").
+QUrl uniqueFileURLWithSuffixWithExtensionParentDirectoryIsDirectoryIsUbiquitous(const QString& name, const QString& suffix,
+                                                                                 const QString& extension,
+                                                                                 const QUrl& parentDirectory,
+                                                                                 bool isDirectory, bool isUbiquitous);
+QUrl uniqueLocalFileURLWithExtensionParentDirectoryIsDirectory(const QString& name, const QString& extension,
+                                                               const QUrl& parentDirectory, bool isDirectory);
+QUrl uniqueCloudFileURLWithExtensionParentDirectoryIsDirectory(const QString& name, const QString& extension,
+                                                               const QUrl& parentDirectory, bool isDirectory);
+// The path followed by " " and the counter, then "." and the extension unless it is empty.
+QUrl nextFileURLWithPathCounterPathExtensionIsDirectory(const QString& path, unsigned counter, const QString& extension,
+                                                        bool isDirectory);
+// Whether anything is at the URL's path (symbolic links are not followed); without localOnly,
+// also whether its synced-folder placeholder exists.
+bool checkItemIsReachable(const QUrl& url, bool localOnly);
+
 // The platform's bookmark option numbers, kept for the callers' vocabulary.
 constexpr int bookmarkCreationOptions() { return 2048; }
 constexpr int bookmarkResolutionOptions() { return 1280; }
