@@ -1,6 +1,7 @@
 // Layer bitmaps of tiled buffers: the BMP bytes of a 4096 x 4096 RGBA layer written from its
-// 64 tiles, and read back into them.
+// 64 tiles, and read back into them; and the whole layer file (BMP bytes in an LZ4 frame).
 
+#include "engine/storage/TavDataLZ4.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavTiledBuffer.h"
@@ -51,6 +52,23 @@ static void BM_LayerBitmap_Encode_4096(benchmark::State& state)
     pyramid->cleanup();
 }
 BENCHMARK(BM_LayerBitmap_Encode_4096)->Unit(benchmark::kMillisecond);
+
+// Bytes per second count the BMP bytes that go into the frame.
+static void BM_LayerFile_Encode_4096(benchmark::State& state)
+{
+    auto pyramid = paintedLayer();
+    const auto buffer = pyramid->bufferInLevel(1);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        const QByteArray bmp = buffer->BMPDataInRect(TavRect(0, 0, kSide, kSide));
+        const std::optional<QByteArray> file = zip::compressLZ4(bmp);
+        bytes += bmp.size();
+        benchmark::DoNotOptimize(file);
+    }
+    state.SetBytesProcessed(bytes);
+    pyramid->cleanup();
+}
+BENCHMARK(BM_LayerFile_Encode_4096)->Unit(benchmark::kMillisecond);
 
 static void BM_LayerBitmap_Decode_4096(benchmark::State& state)
 {
