@@ -28,9 +28,13 @@
 #include <optional>
 #include <vector>
 
+class QObject;
 class TavPresetContainer;
 class TavProperty;
 class TavPropertiesAction;
+class TLActionProtocol;
+class TLControlProtocol;
+class TLMultiActionProtocol;
 
 // Slot name -> object.
 using TavObjectsDictionary = QMap<QString, std::shared_ptr<TavPropertyObject>>;
@@ -161,6 +165,22 @@ public:
     bool isModalEditing() const { return m_modelEditingOriginalValues.has_value(); }
     bool applyingModalEditing() const { return m_applyingModalEditing; }
     void setApplyingModalEditing(bool flag) { m_applyingModalEditing = flag; }
+
+    // Control binding (TavPropertiesControlBinding.cpp). A view's subviews are its QObject children in
+    // order (a widget's child widgets); every walk is depth first, stops descending at a view that
+    // adopts the contract it binds, and ignores names the set does not know, so a control keeps
+    // whatever binding it had.
+    void configureView(const QObject* view);
+    void configureWithViews(const QList<QObject*>& views);
+    void configureControl(TLControlProtocol& control);
+    void configureObjectView(const QObject* view);
+    void configureObjectWithViews(const QList<QObject*>& views);
+    void configureObjectControl(TLControlProtocol& control);
+    void configureActionView(const QObject* view);
+    void configureActionWithViews(const QList<QObject*>& views);
+    void configureActionControl(TLActionProtocol& control);
+    void configureMultiActionControl(TLMultiActionProtocol& control);
+    static void unconfigureObjectWithViews(const QList<QObject*>& views);
 
 private:
     TavProperties();
