@@ -8,6 +8,7 @@
 #include <lcms2.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <mutex>
 
@@ -34,6 +35,14 @@ constexpr std::array<TagMapping, 6> kTags{{
     {"{Exif}", "ColorSpace", "Exif.Photo.ColorSpace", TagKind::Short},
 }};
 constexpr int kResolutionUnitInch = 2;
+constexpr int kResolutionUnitCentimetre = 3;
+
+// Exif resolutions count per inch unless their unit says centimetres.
+double resolutionUnitsPerInch(const Exiv2::ExifData& exifData)
+{
+    const auto unit = exifData.findKey(Exiv2::ExifKey("Exif.Image.ResolutionUnit"));
+    return unit != exifData.end() && unit->count() > 0 && unit->toLong() == kResolutionUnitCentimetre ? 2.54 : 1;
+}
 
 void prepareExiv2()
 {
@@ -123,8 +132,9 @@ std::optional<QVariantMap> exifWithImageData(const QByteArray& data)
             top.insert(QStringLiteral("DPIWidth"), dpi->width());
             top.insert(QStringLiteral("DPIHeight"), dpi->height());
         } else if (tiff.contains(QStringLiteral("XResolution")) && tiff.contains(QStringLiteral("YResolution"))) {
-            top.insert(QStringLiteral("DPIWidth"), tiff.value(QStringLiteral("XResolution")));
-            top.insert(QStringLiteral("DPIHeight"), tiff.value(QStringLiteral("YResolution")));
+            const double perInch = resolutionUnitsPerInch(exifData);
+            top.insert(QStringLiteral("DPIWidth"), int(std::lround(tiff.value(QStringLiteral("XResolution")).toDouble() * perInch)));
+            top.insert(QStringLiteral("DPIHeight"), int(std::lround(tiff.value(QStringLiteral("YResolution")).toDouble() * perInch)));
         }
         if (image->iccProfileDefined())
             if (const QString name = profileDescription(*image->iccProfile()); !name.isNull()) top.insert(QStringLiteral("ProfileName"), name);

@@ -74,7 +74,8 @@ TavBitmapImage imageWithBorderColorBorderSize(const TavBitmapImage& image, const
     const int width = source.width();
     const int height = source.height();
     const float scale = float(width) / float(image.sizeInPoints().width());
-    const float border = borderSize * scale;
+    // A border cannot be negative (nor NaN): the result never crops the image.
+    const float border = std::max(0.f, borderSize) * scale;
     const int inset = int(border);
     const int outWidth = int(float(width) + 2 * border);
     const int outHeight = int(float(height) + 2 * border);

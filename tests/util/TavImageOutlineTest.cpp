@@ -40,6 +40,7 @@ TEST(TavImageOutline, BorderZeroKeepsSizeAndOpaquePixels)
     bitmap.setPixel(2, 1, qRgba(90, 80, 70, 255));
     const TavBitmapImage outlined = exif::imageWithBorderColorBorderSize(TavBitmapImage(bitmap), kRed, 0);
     ASSERT_EQ(outlined.sizeInPixels(), QSize(4, 3));
+    EXPECT_EQ(exif::imageWithBorderColorBorderSize(TavBitmapImage(bitmap), kRed, -2).bitmap(), outlined.bitmap());
     EXPECT_EQ(outlined.bitmap().pixel(1, 1), qRgba(10, 200, 30, 255));
     EXPECT_EQ(outlined.bitmap().pixel(2, 1), qRgba(90, 80, 70, 255));
     EXPECT_EQ(alphaAt(outlined, 0, 0), 0);
