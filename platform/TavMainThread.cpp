@@ -18,3 +18,12 @@ void TavMainThread::runSync(const std::function<void()>& fn)
     }
     QMetaObject::invokeMethod(QCoreApplication::instance(), fn, Qt::BlockingQueuedConnection);
 }
+
+void TavMainThread::post(std::function<void()> fn)
+{
+    if (isMainThread()) {
+        fn();
+        return;
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+}

@@ -8,6 +8,9 @@ bool isMainThread();
 // Runs fn on the main thread and waits for it; runs it directly when already there.
 // Never call it from a worker that the main thread is waiting for.
 void runSync(const std::function<void()>& fn);
+// Runs fn on the main thread: at once when already there, else later from the main thread's
+// event loop, without waiting for it. Safe from workers the main thread is waiting for.
+void post(std::function<void()> fn);
 }  // namespace TavMainThread
 
 #ifdef NDEBUG

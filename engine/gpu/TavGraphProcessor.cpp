@@ -8,6 +8,7 @@
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavRegionPixels.h"
 #include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
 #include "engine/storage/TavTiledBuffer.h"
 #include "platform/TavBreadcrumbs.h"
@@ -19,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -591,10 +593,11 @@ void TavGraphProcessor::processCPUWithNodeAtLocationInLevelReqNode(const NodeRef
     }
     const bool direct = processing.width() == trimmed.width() && processing.height() == trimmed.height();
     StorageRef output;
+    std::optional<TavStorageLock> outputLock;
     if (direct) {
         setOperationOutputWithNodeAtLocationInLevel(node, location, level);
         output = operation.outputStorage();
-        if (output && !output->lockInRAMToWrite()) output = nullptr;
+        if (output && !outputLock.emplace(*output, TavStorageLock::Kind::Write).hasPixels()) output = nullptr;
     } else {
         output = getOutputRAMStorageWithNodeRectInLevel(node, processing, level);
         operation.setOutputStorage(output);
@@ -606,11 +609,7 @@ void TavGraphProcessor::processCPUWithNodeAtLocationInLevelReqNode(const NodeRef
         operation.setInputStorage1(nullptr);
     }
     auxUnlockOperationStorage(region);
-    if (!output) return;
-    if (direct) {
-        output->unlock();
-        return;
-    }
+    if (!output || direct) return;
     setOperationOutputWithNodeAtLocationInLevel(node, location, level);
     if (operation.outputStorage()) applyRAMStorageWithNode(output, node);
     auxUnlockOperationStorage(output);
@@ -957,11 +956,11 @@ StorageRef TavGraphProcessor::getCleanRAMStorageWithNodeInRectProcRectInLevelWit
     for (const TavPoint& at : locations) {
         const StorageRef tile = getCleanStorageWithNodeAtLocationInLevel(child, at, level);
         if (!tile) continue;
-        const bool wasLocked = tile->isLocked();
-        if (!tile->isEmpty() && (wasLocked || tile->lockInRAMToRead())) {
+        if (!tile->isEmpty()) {
+            const TavStorageLock lock(*tile, TavStorageLock::Kind::Read);
             const TavRect tilePixels = pixelsRect(tile->untrimmedRectInDocumentSpace(), level);
-            for (const TavPoint& offset : offsets) copyTileIntoRegion(*tile, tilePixels, *region, regionPixels, offset);
-            if (!wasLocked) tile->unlock();
+            if (lock.hasPixels())
+                for (const TavPoint& offset : offsets) copyTileIntoRegion(*tile, tilePixels, *region, regionPixels, offset);
         }
         auxUnlockOperationStorage(tile);
     }
@@ -1016,11 +1015,11 @@ void TavGraphProcessor::applyRAMStorageWithNode(const StorageRef& storage, const
     const TavRect inside = source.intersection(output->rectInPixels());
     if (inside.isEmpty()) return;
     const bool whole = target == source;
-    if (!(whole ? output->lockInRAMToWrite() : output->lockInRAMToReadAndWrite())) return;
+    const TavStorageLock lock(*output, whole ? TavStorageLock::Kind::Write : TavStorageLock::Kind::ReadAndWrite);
+    if (!lock.hasPixels()) return;
     copyRAMPixels(*storage, int(inside.minX() - source.minX()), int(inside.minY() - source.minY()), *output,
              int(inside.minX() - target.minX()), int(inside.minY() - target.minY()), int(inside.width()),
              int(inside.height()));
-    output->unlock();
 }
 
 void TavGraphProcessor::prepareFullSizeStoragesWithNodeAtLocationInLevelReqNode(const NodeRef& node, TavPoint location,

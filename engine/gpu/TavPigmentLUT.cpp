@@ -120,9 +120,10 @@ std::shared_ptr<TavStorage2> buildTable()
 
 std::shared_ptr<TavStorage2> TavPigmentLUT::pigmentLUTStorage()
 {
-    // A failed build throws out of the initialisation, so the next request tries again.
-    static const std::shared_ptr<TavStorage2> table = buildTable();
-    return table;
+    // A failed build throws out of the initialisation, so the next request tries again. Never
+    // released: the table's texture must not be freed after the GL context is gone at exit.
+    static const auto* const table = new std::shared_ptr<TavStorage2>(buildTable());
+    return *table;
 }
 
 QImage TavPigmentLUT::pigmentLUTImage()

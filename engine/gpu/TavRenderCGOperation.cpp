@@ -2,6 +2,7 @@
 
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavStorageLock.h"
 #include "platform/TavException.h"
 
 #include <QImage>
@@ -39,19 +40,16 @@ void TavRenderCGOperation::processCPU()
     const StorageRef& output = outputStorage();
     if (!output || (output->format() != 1 && output->format() != 5))
         throw TavException("Unsupported output", "vector rendering draws into 8-bit storages of format 1 or 5");
-    const bool lockedHere = !output->isLocked();
-    if (lockedHere && !output->lockInRAMToReadAndWrite()) return;
-    if (output->data8()) {
-        QImage image(output->data8(), output->width(), output->height(), output->bytesPerRow(),
-                     output->format() == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGBA8888_Premultiplied);
-        QPainter context(&image);
-        context.setRenderHint(QPainter::Antialiasing, true);
-        drawWithContext(context);
-        context.end();
-        output->markNotPlain();
-        if (parameters().value(QStringLiteral("hardEdges")).toBool()) output->makeHardEdges();
-    }
-    if (lockedHere) output->unlock();
+    const TavStorageLock lock(*output, TavStorageLock::Kind::ReadAndWrite);
+    if (!lock.hasPixels()) return;
+    QImage image(output->data8(), output->width(), output->height(), output->bytesPerRow(),
+                 output->format() == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGBA8888_Premultiplied);
+    QPainter context(&image);
+    context.setRenderHint(QPainter::Antialiasing, true);
+    drawWithContext(context);
+    context.end();
+    output->markNotPlain();
+    if (parameters().value(QStringLiteral("hardEdges")).toBool()) output->makeHardEdges();
 }
 
 void TavRenderCGOperation::drawWithContext(QPainter& /*context*/)

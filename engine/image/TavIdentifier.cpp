@@ -5,11 +5,7 @@
 
 std::shared_ptr<TavIdentifier> TavIdentifier::createWithIdentifierUndo(int64_t identifier, bool undo)
 {
-    return std::shared_ptr<TavIdentifier>(new TavIdentifier(identifier, undo));
-}
-
-TavIdentifier::~TavIdentifier()
-{
-    if (!m_undo) return;
-    if (const auto storage = TavStorageManager::sharedInstance().storageByIdentifier(m_identifier)) storage->cleanup();
+    std::shared_ptr<TavStorage2> storage;
+    if (undo) storage = TavStorageManager::sharedInstance().storageByIdentifier(identifier);
+    return std::shared_ptr<TavIdentifier>(new TavIdentifier(identifier, std::move(storage)));
 }

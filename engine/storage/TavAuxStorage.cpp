@@ -2,7 +2,7 @@
 
 std::shared_ptr<TavAuxStorage> TavAuxStorage::createWithSizeFormat(TavSize size, int64_t format)
 {
-    std::shared_ptr<TavAuxStorage> s(new TavAuxStorage(size, format));
+    const std::shared_ptr<TavAuxStorage> s = adopt(new TavAuxStorage(size, format));
     s->markPlain();
     s->registerWithManager();
     return s;

@@ -2,7 +2,7 @@
 
 #include "engine/storage/TavNearestSampler.h"
 #include "engine/storage/TavStorage2.h"
-#include "engine/storage/TavStorageReadLock.h"
+#include "engine/storage/TavStorageLock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,8 +38,8 @@ void TavColorCut::prepareHistogram(TavStorage2& storage)
 {
     m_histogram.assign(size_t(histogramCount()), 0);
     if (storage.format() != 5) return;
-    const TavStorageReadLock lock(storage);
-    if (!lock.isReadable()) return;
+    const TavStorageLock lock(storage, TavStorageLock::Kind::Read);
+    if (!lock.hasPixels()) return;
     const TavNearestSampler sampler(storage);
     for (int y = 0; y < storage.height(); ++y)
         for (int x = 0; x < storage.width(); ++x) ++m_histogram[pixelToWord(sampler.getPixelAt(x, y))];

@@ -4,7 +4,7 @@
 
 std::shared_ptr<TavFakeStorage> TavFakeStorage::createWithFakeSize(uint64_t bytes)
 {
-    std::shared_ptr<TavFakeStorage> s(new TavFakeStorage(TavSize(), 5));
+    const std::shared_ptr<TavFakeStorage> s = adopt(new TavFakeStorage(TavSize(), 5));
     s->m_fakeSize = bytes;
     s->registerWithManager();
     s->allocFake();

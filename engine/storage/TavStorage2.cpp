@@ -6,6 +6,7 @@
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavPixelMemory.h"
 #include "engine/storage/TavPixelTools.h"
+#include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
 #include "engine/storage/TavTiledBuffer.h"
 #include "platform/TavBreadcrumbs.h"
@@ -31,6 +32,16 @@ namespace {
 TavStorageManager& manager() { return TavStorageManager::sharedInstance(); }
 
 TavGLFunctions& gl() { return TavGPUContext::sharedContext().gl(); }
+
+// Takes every error the GL has recorded so far and answers the first, or GL_NO_ERROR.
+GLenum takeGLError()
+{
+    const GLenum first = gl().glGetError();
+    if (first != GL_NO_ERROR)
+        while (gl().glGetError() != GL_NO_ERROR) {
+        }
+    return first;
+}
 
 // Transfers the whole buffer, retrying short reads and writes; false on any error or end of file.
 template <typename Transfer>
@@ -84,12 +95,25 @@ TavStorage2::TavStorage2(TavSize size, int64_t format) : m_format(format), m_siz
 
 TavStorage2::~TavStorage2() { cleanup(); }
 
+void TavStorage2::destroy(TavStorage2* storage)
+{
+    if (TavMainThread::isMainThread()) {
+        delete storage;
+        return;
+    }
+    // The GL objects and the budget belong to the main thread; the releasing worker must not wait
+    // for it, since the main thread may be waiting for this very worker in a parallel loop. The
+    // holder also ends the storage if the event loop is torn down before it runs.
+    auto pending = std::make_shared<std::unique_ptr<TavStorage2>>(storage);
+    TavMainThread::post([pending] { pending->reset(); });
+}
+
 void TavStorage2::registerWithManager() { manager().registerStorage(shared_from_this()); }
 
 std::shared_ptr<TavStorage2> TavStorage2::createWithSizeColorFormat(TavSize size, std::optional<TavColor> color,
                                                                     int64_t format)
 {
-    std::shared_ptr<TavStorage2> s(new TavStorage2(size, format));
+    const std::shared_ptr<TavStorage2> s = adopt(new TavStorage2(size, format));
     if (color) s->m_plainColor = color;
     else s->markPlain();
     s->registerWithManager();
@@ -119,7 +143,7 @@ void TavStorage2::copyRowsFrom(const TavStorage2& source)
 
 std::shared_ptr<TavStorage2> TavStorage2::createWithStorage(TavStorage2& source)
 {
-    std::shared_ptr<TavStorage2> s(new TavStorage2(source.m_size, source.m_format));
+    const std::shared_ptr<TavStorage2> s = adopt(new TavStorage2(source.m_size, source.m_format));
     s->copyPlacementFrom(source);
     s->registerWithManager();
     if (!source.isLocked() || !source.m_data8) {
@@ -136,14 +160,13 @@ std::shared_ptr<TavStorage2> TavStorage2::createWithStorage(TavStorage2& source)
 
 std::shared_ptr<TavStorage2> TavStorage2::createWithRAMStorage(TavStorage2& source)
 {
-    const bool lockedHere = !source.isLocked();
-    if (lockedHere && !source.lockInRAMToRead()) return nullptr;
-    std::shared_ptr<TavStorage2> s(new TavStorage2(source.m_size, source.m_format));
+    const TavStorageLock lock(source, TavStorageLock::Kind::Read);
+    if (!lock.hasPixels()) return nullptr;
+    const std::shared_ptr<TavStorage2> s = adopt(new TavStorage2(source.m_size, source.m_format));
     s->copyPlacementFrom(source);
     s->registerWithManager();
     s->allocRAM();
-    if (s->m_data8 && source.m_data8) s->copyRowsFrom(source);
-    if (lockedHere) source.unlock();
+    if (s->m_data8) s->copyRowsFrom(source);
     return s;
 }
 
@@ -244,13 +267,28 @@ void TavStorage2::moveToVRAM()
     if (m_framebuffer == kNoGLObject) createTextureAndFramebuffer();
 }
 
-void TavStorage2::createTextureAndFramebuffer()
+bool TavStorage2::createTextureAndFramebuffer()
 {
+    TAV_ASSERT_MAIN_THREAD();
     TavGPUContext::useContext();
+    takeGLError();   // earlier errors are not this texture's
     createFramebuffer();
-    createTexture();
-    finalizeTextureCreating();
+    if (!createTexture() || !finalizeTextureCreating()) {
+        // No texture: RAM pixels that were to be uploaded stay, and nothing reads the texture's
+        // undefined memory back as pixels.
+        cleanupVRAMContent();
+        return false;
+    }
     cleanupRAMContent();
+    return true;
+}
+
+void TavStorage2::reportGLFailure(const QString& what, GLenum code) const
+{
+    const QString line = QStringLiteral("storage %1: %2 (0x%3) for %4x%5 format %6")
+                             .arg(m_identifier).arg(what).arg(code, 0, 16).arg(width()).arg(height()).arg(m_format);
+    qCWarning(lcStorage).noquote() << line;
+    TavBreadcrumbs::leave(line);
 }
 
 void TavStorage2::createFramebuffer()
@@ -259,7 +297,7 @@ void TavStorage2::createFramebuffer()
     TavGPUContext::sharedContext().bindFramebufferWithSizeWithTexture(m_framebuffer, TavSize(), kNoGLObject);
 }
 
-void TavStorage2::createTexture()
+bool TavStorage2::createTexture()
 {
     const auto tf = TavTextureFormat::forPixelFormat(m_format);
     if (!tf) throw TavException("Invalid format", "only formats 1 to 8 can be placed on the GPU");
@@ -269,9 +307,13 @@ void TavStorage2::createTexture()
     TavGPUContext::sharedContext().bindTextureInUnitWithFilterWithClamp(this, GL_TEXTURE0, GL_NEAREST,
                                                                         GL_CLAMP_TO_EDGE);
     gl().glTexImage2D(GL_TEXTURE_2D, 0, tf->internalFormat, width(), height(), 0, tf->format, tf->type, m_data8);
+    const GLenum error = takeGLError();
+    if (error == GL_NO_ERROR) return true;
+    reportGLFailure(QStringLiteral("texture allocation failed"), error);
+    return false;
 }
 
-void TavStorage2::finalizeTextureCreating()
+bool TavStorage2::finalizeTextureCreating()
 {
     gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -280,11 +322,13 @@ void TavStorage2::finalizeTextureCreating()
     gl().glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
     const GLenum status = gl().glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        const QString line = QStringLiteral("storage %1: framebuffer incomplete (0x%2) for %3x%4 format %5")
-                                 .arg(m_identifier).arg(status, 0, 16).arg(width()).arg(height()).arg(m_format);
-        qCWarning(lcStorage).noquote() << line;
-        TavBreadcrumbs::leave(line);
+        reportGLFailure(QStringLiteral("framebuffer incomplete"), status);
+        return false;
     }
+    const GLenum error = takeGLError();
+    if (error == GL_NO_ERROR) return true;
+    reportGLFailure(QStringLiteral("framebuffer creation failed"), error);
+    return false;
 }
 
 void TavStorage2::moveTextureAndFramebufferFromStorage(TavStorage2& other)
@@ -303,8 +347,7 @@ void TavStorage2::loadToVRAMForWriting()
 {
     if (m_swapped) {
         manager().storageWillUnswap(*this);
-        m_swapped = false;
-        createTextureAndFramebuffer();
+        m_swapped = !createTextureAndFramebuffer();
     }
     touch();
 }
@@ -356,8 +399,7 @@ bool TavStorage2::lockInRAMToWrite()
     m_lockedToRead = false;
     if (m_swapped) {
         manager().storageWillUnswap(*this);
-        m_swapped = false;
-        createTextureAndFramebuffer();
+        m_swapped = !createTextureAndFramebuffer();
     }
     return lockInRAM();
 }
@@ -372,13 +414,14 @@ bool TavStorage2::lockInRAM()
 
 bool TavStorage2::lockTextureInRAM()
 {
+    // Without a texture (its creation failed, or the pixels could not be brought back) there is
+    // nothing to read from or to write back to.
+    if (m_framebuffer == kNoGLObject) return false;
     m_bytesPerRow = fixBytesPerRow(width() * m_bytesPerPixel);
     releaseRAMPixelsKeepingLock();
-    if (!m_lockedToRead) return allocateRAMPixels();
-    // The read-back overwrites every pixel byte, so only the row padding needs clearing.
-    const size_t rowBytes = size_t(width()) * size_t(m_bytesPerPixel);
-    if (!adoptAllocation(TavPixelMemory::allocateRows(rowBytes, size_t(m_bytesPerRow), size_t(height())), sizeInBytes()))
-        return false;
+    // Zeroed, so a read-back that fails leaves transparent pixels, never old heap contents.
+    if (!allocateRAMPixels()) return false;
+    if (!m_lockedToRead) return true;
     TavGPUContext::sharedContext().bindFramebufferWithSizeWithTexture(m_framebuffer, m_size, m_texture);
     readPixelsTo(m_data8);
     return true;
@@ -446,11 +489,18 @@ bool TavStorage2::hasContent() const { return m_texture != kNoGLObject || m_data
 void TavStorage2::cleanup()
 {
     if (m_cleanedUp) return;
-    TavMainThread::runSync([this] { cleanupOnMainThread(); });
+    if (TavMainThread::isMainThread()) {
+        cleanupOnMainThread();
+        return;
+    }
+    // Handed over without waiting: the main thread may be running the parallel loop this worker
+    // belongs to. The reference keeps the storage until the main thread gets to it.
+    TavMainThread::post([self = shared_from_this()] { self->cleanupOnMainThread(); });
 }
 
 void TavStorage2::cleanupOnMainThread()
 {
+    TAV_ASSERT_MAIN_THREAD();
     if (m_cleanedUp) return;
     m_cleanedUp = true;
     cleanupContent();
@@ -571,7 +621,10 @@ void TavStorage2::unswap()
         if (allocateRAMPixels()) fillRAMWithPlainColor();
         return;
     }
-    createTextureAndFramebuffer();
+    if (!createTextureAndFramebuffer()) {
+        m_swapped = true;   // the plain colour still describes the pixels; a later access tries again
+        return;
+    }
     fillWithColor(m_plainColor.value_or(TavColor::clear()));
 }
 
@@ -634,6 +687,7 @@ void TavStorage2::fillWithColor(const TavColor& color)
         if (m_framebuffer == kNoGLObject) return;
     }
     loadToVRAMForWriting();
+    if (m_framebuffer == kNoGLObject) return;   // no texture could be made; the plain colour stands
     TavGPUContext::sharedContext().bindFramebufferWithSizeWithTexture(m_framebuffer, m_size, m_texture);
     if (m_componentsPerPixel == 1) gl().glClearColor(GLfloat(color.a), GLfloat(color.a), GLfloat(color.a), GLfloat(color.a));
     else gl().glClearColor(GLfloat(color.r), GLfloat(color.g), GLfloat(color.b), GLfloat(color.a));
@@ -644,9 +698,8 @@ void TavStorage2::updatePlainColor()
 {
     if (m_forceNotCheckingPlainColor) return;
     if (m_format < 1 || m_format > 7 || m_format == 4) return;
-    const bool lockedHere = !isLocked();
-    if (lockedHere && !lockInRAMToRead()) return;
-    if (m_data8) {
+    const TavStorageLock lock(*this, TavStorageLock::Kind::Read);
+    if (lock.hasPixels()) {
         const int w = width(), h = height(), bpr = m_bytesPerRow;
         bool visible = false;
         switch (m_format) {
@@ -660,7 +713,6 @@ void TavStorage2::updatePlainColor()
         if (visible) markNotPlain();
         else markPlain();
     }
-    if (lockedHere) unlock();
 }
 
 // ------------------------------------------------------------------------------------------
@@ -713,12 +765,10 @@ bool TavStorage2::isMono() const { return m_componentsPerPixel == 1 && (m_format
 
 QString TavStorage2::md5String()
 {
-    const bool lockedHere = !isLocked();
-    if (lockedHere && !lockInRAMToReadAndWrite()) return {};
-    QByteArray digest;
-    if (m_data8)
-        digest = QCryptographicHash::hash(QByteArrayView(m_data8, qsizetype(sizeInBytes())), QCryptographicHash::Md5);
-    if (lockedHere) unlock();
+    const TavStorageLock lock(*this, TavStorageLock::Kind::ReadAndWrite);
+    if (!lock.hasPixels()) return {};
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArrayView(m_data8, qsizetype(sizeInBytes())), QCryptographicHash::Md5);
     return QString::fromLatin1(digest.toHex().toUpper());
 }
 

@@ -4,7 +4,13 @@
 // Its pixels live in main memory (rows of bytesPerRow bytes), in a GL texture with its own
 // framebuffer, in its swap file, or nowhere at all when the storage is known to be one plain
 // colour. Every allocation is charged to the storage manager's budget. Main thread only, except
-// cleanup(), which may be called from any thread.
+// cleanup() and dropping a reference, which may happen on any thread.
+//
+// Ownership: whoever keeps a storage holds a std::shared_ptr to it; the storage manager's
+// registry only watches it. When the last reference goes, the storage frees its pixels, texture,
+// swap file and budget charge on the main thread (a reference dropped on another thread hands
+// the storage over to the main thread without waiting). cleanup() frees all that early, while
+// references remain.
 
 #include "platform/TavColor.h"
 #include "platform/TavGeometry.h"
@@ -15,6 +21,7 @@
 #include <qopengl.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -50,13 +57,16 @@ public:
     void allocVRAM();
     void moveToVRAM();
     void moveToRAM();
-    void createTextureAndFramebuffer();
+    // Answers false, leaving the storage without texture (RAM pixels stay), when the GL driver
+    // cannot make the texture or its framebuffer.
+    bool createTextureAndFramebuffer();
     void moveTextureAndFramebufferFromStorage(TavStorage2& other);
     void loadToVRAMForWriting();
     void loadToVRAMForReadingAndWriting();
 
     // Locks copy the pixels into fresh RAM bytes. They answer false, and change nothing, when
-    // those bytes cannot be had; the caller must then leave the pixels alone.
+    // those bytes cannot be had, or the pixels cannot be read back from a texture that could not
+    // be made; the caller must then leave the pixels alone. Scoped users take a TavStorageLock.
     [[nodiscard]] bool lockInRAMToRead();
     [[nodiscard]] bool lockInRAMToWrite();
     [[nodiscard]] bool lockInRAMToReadAndWrite();
@@ -72,8 +82,8 @@ public:
     void cleanupRAMContent();
     void cleanupVRAMContent();
     bool hasContent() const;
-    // Ends the storage: frees everything, deletes the swap file, leaves the registry. Idempotent;
-    // from another thread it runs on the main thread and waits.
+    // Ends the storage early: frees everything, deletes the swap file, leaves the registry.
+    // Idempotent; from another thread it is handed to the main thread, which runs it later.
     void cleanup();
 
     // --- Swapping --------------------------------------------------------------------------
@@ -293,6 +303,13 @@ public:
 
 protected:
     TavStorage2(TavSize size, int64_t format);
+    // Takes a storage just made with new into shared ownership; every factory passes through it,
+    // so the last release always ends the storage on the main thread.
+    template <class T>
+    static std::shared_ptr<T> adopt(T* storage)
+    {
+        return std::shared_ptr<T>(storage, &TavStorage2::destroy);
+    }
     // Registers with the storage manager; every constructor path ends with it.
     void registerWithManager();
     void copyPlacementFrom(const TavStorage2& source);
@@ -311,13 +328,16 @@ protected:
 private:
     static constexpr float kInvalidCorner = -10.0f;
 
+    static void destroy(TavStorage2* storage);
     bool lockInRAM();
     bool lockTextureInRAM();
     void updateTiledBufferGeometry() const;
     void unlockTextureFromRAM();
     void createFramebuffer();
-    void createTexture();
-    void finalizeTextureCreating();
+    // Both answer false when the GL driver could not make the texture or a complete framebuffer.
+    bool createTexture();
+    bool finalizeTextureCreating();
+    void reportGLFailure(const QString& what, GLenum code) const;
     void fillRAMWithPlainColor();
     bool writeSwapFile() const;
     bool readSwapFile();
@@ -359,7 +379,8 @@ private:
     bool m_swapEvenWhenRam = false;
     bool m_forUndo = false;
     bool m_halfPacked = false;
-    bool m_cleanedUp = false;
+    // Read by cleanup() on any thread.
+    std::atomic<bool> m_cleanedUp = false;
     float m_mipmapScale = 1.0f;
     int32_t m_bytesPerPixel = 1;
     int32_t m_componentsPerPixel = 1;

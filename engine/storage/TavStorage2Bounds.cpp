@@ -7,8 +7,8 @@
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/storage/TavHalf.h"
 #include "engine/storage/TavPixelMemory.h"
+#include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
-#include "engine/storage/TavStorageReadLock.h"
 #include "platform/TavParallel.h"
 
 #include <algorithm>
@@ -209,8 +209,8 @@ TavRect TavStorage2::scanBoundsWithMinAlpha(float minAlpha, bool multiCore)
     const std::optional<TavColor> last = colorAtLocation(TavPoint(w - 1, h - 1));
     if (first && last && float(first->a) > 0 && float(last->a) > 0) return {0, 0, double(w), double(h)};
 
-    const TavStorageReadLock lock(*this);
-    if (!lock.isReadable()) return TavRect::null();
+    const TavStorageLock lock(*this, TavStorageLock::Kind::Read);
+    if (!lock.hasPixels()) return TavRect::null();
     switch (m_format) {
     case 3:
     case 7: {
@@ -244,9 +244,9 @@ TavRect TavStorage2::scanBoundsWithMinAlpha(float minAlpha, bool multiCore)
 TavRect TavStorage2::trimContentBoundsWithMode(int mode)
 {
     if (m_format != 5) return TavRect::null();
-    const TavStorageReadLock lock(*this);
+    const TavStorageLock lock(*this, TavStorageLock::Kind::Read);
     const int w = width(), h = height();
-    if (!lock.isReadable() || w == 0 || h == 0) return TavRect::null();
+    if (!lock.hasPixels() || w == 0 || h == 0) return TavRect::null();
     uint8_t ref[4] = {0, 0, 0, 0};
     if (mode == 2) std::memcpy(ref, m_data8, 4);
     else if (mode == 3) std::memcpy(ref, m_data8 + size_t(h - 1) * size_t(m_bytesPerRow) + size_t(w - 1) * 4, 4);
@@ -260,9 +260,9 @@ TavRect TavStorage2::trimContentBoundsWithMode(int mode)
 TavRect TavStorage2::smartContentBounds()
 {
     if (m_format != 5) return TavRect::null();
-    const TavStorageReadLock lock(*this);
+    const TavStorageLock lock(*this, TavStorageLock::Kind::Read);
     const int w = width(), h = height();
-    if (!lock.isReadable() || w == 0 || h == 0) return TavRect::null();
+    if (!lock.hasPixels() || w == 0 || h == 0) return TavRect::null();
     const auto at = [this](int x, int y) { return m_data8 + size_t(y) * size_t(m_bytesPerRow) + size_t(x) * 4; };
     const auto uniform = [&](int x0, int y0, int dx, int dy, int count, uint8_t c) {
         for (int i = 0; i < count; ++i) {
@@ -320,17 +320,16 @@ bool TavStorage2::cropToRect(const TavRect& rect)
     const auto limit = int64_t(TavStorageManager::sharedInstance().maxImageSize());
     if (newWidth > limit || newHeight > limit) return false;
 
-    const bool lockedHere = !isLocked();
-    if (lockedHere && !lockInRAMToRead()) return false;
     uint8_t* data = nullptr;
     const int64_t bpp = m_bytesPerPixel;
     const int64_t stride = fixBytesPerRow(int(newWidth * bpp));
     const uint64_t bytes = uint64_t(newHeight) * uint64_t(stride);
-    if (m_data8) {
+    {
+        const TavStorageLock lock(*this, TavStorageLock::Kind::Read);
+        if (!lock.hasPixels()) return false;
         TavStorageManager::sharedInstance().freeMemory(bytes);
         data = TavPixelMemory::allocate(size_t(bytes));   // zeroed: pixels outside the old ones stay clear
-    }
-    if (data) {
+        if (!data) return false;
         // The part of the new rect that overlaps the old pixels, row by row.
         const int64_t sx0 = std::max<int64_t>(x0, 0), sx1 = std::min<int64_t>(x0 + newWidth, width());
         const int64_t sy0 = std::max<int64_t>(y0, 0), sy1 = std::min<int64_t>(y0 + newHeight, height());
@@ -339,8 +338,6 @@ bool TavStorage2::cropToRect(const TavRect& rect)
                 std::memcpy(data + size_t((y - y0) * stride + (sx0 - x0) * bpp),
                             m_data8 + size_t(y * m_bytesPerRow + sx0 * bpp), size_t((sx1 - sx0) * bpp));
     }
-    if (lockedHere) unlock();
-    if (!data) return false;
     updateSizeWithSizeBytesPerRowData8(TavSize(double(newWidth), double(newHeight)), int32_t(stride), data);
     return true;
 }
@@ -367,14 +364,15 @@ void TavStorage2::clearUselessAreas()
     const TavRect saved = m_textureCoords;
     m_textureCoords = TavRect(0, 0, 1, 1);
     // One lock for all strips instead of one read-back per strip.
-    const bool lockedHere = !isLocked();
-    if (!lockedHere || lockInRAMToReadAndWrite()) {
-        const double w = width(), h = height();
-        if (r.minX() > 0) clearInRect(TavRect(0, 0, r.minX(), h));
-        if (r.minY() > 0) clearInRect(TavRect(0, 0, w, r.minY()));
-        if (w > r.maxX()) clearInRect(TavRect(r.maxX(), 0, w - r.maxX(), h));
-        if (h > r.maxY()) clearInRect(TavRect(0, r.maxY(), w, h - r.maxY()));
-        if (lockedHere) unlock();
+    {
+        const TavStorageLock lock(*this, TavStorageLock::Kind::ReadAndWrite);
+        if (lock.hasPixels()) {
+            const double w = width(), h = height();
+            if (r.minX() > 0) clearInRect(TavRect(0, 0, r.minX(), h));
+            if (r.minY() > 0) clearInRect(TavRect(0, 0, w, r.minY()));
+            if (w > r.maxX()) clearInRect(TavRect(r.maxX(), 0, w - r.maxX(), h));
+            if (h > r.maxY()) clearInRect(TavRect(0, r.maxY(), w, h - r.maxY()));
+        }
     }
     m_textureCoords = saved;
 }
@@ -397,8 +395,8 @@ bool TavStorage2::isOpaque()
     const bool eightBit = m_format == 1 || m_format == 5, sixteenBit = m_format == 3 || m_format == 7;
     const bool half = m_format == 2 || m_format == 6;
     if (!eightBit && !sixteenBit && !half) return true;
-    const TavStorageReadLock lock(*this);
-    if (!lock.isReadable()) return false;
+    const TavStorageLock lock(*this, TavStorageLock::Kind::Read);
+    if (!lock.hasPixels()) return false;
     const int bytesPerComponent = eightBit ? 1 : 2;
     const int offset = m_componentsPerPixel == 4 ? 3 * bytesPerComponent : 0;
     for (int y = 0; y < height(); ++y) {

@@ -9,6 +9,7 @@
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/storage/TavPixelMemory.h"
+#include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
 #include "platform/TavException.h"
 
@@ -105,18 +106,14 @@ void TavStorage2::copyToRect(TavStorage2& destination, const TavRect& rect)
     if (m_data8 && rowsFit) {
         const bool coversDestination = destination.width() == width() && destination.height() == height() &&
                                        destination.isFullyVisible();
-        const bool lockedHere = !destination.isLocked();
-        if (lockedHere &&
-            !(coversDestination ? destination.lockInRAMToWrite() : destination.lockInRAMToReadAndWrite()))
-            return;
-        if (destination.m_data8) {
-            const size_t rowBytes = size_t(width()) * size_t(m_bytesPerPixel);
-            for (int y = 0; y < height(); ++y)
-                std::memcpy(destination.m_data8 + size_t(y) * size_t(destination.m_bytesPerRow),
-                            m_data8 + size_t(y) * size_t(m_bytesPerRow), rowBytes);
-            destination.markNotPlain();
-        }
-        if (lockedHere) destination.unlock();
+        const TavStorageLock lock(destination, coversDestination ? TavStorageLock::Kind::Write
+                                                                  : TavStorageLock::Kind::ReadAndWrite);
+        if (!lock.hasPixels()) return;
+        const size_t rowBytes = size_t(width()) * size_t(m_bytesPerPixel);
+        for (int y = 0; y < height(); ++y)
+            std::memcpy(destination.m_data8 + size_t(y) * size_t(destination.m_bytesPerRow),
+                        m_data8 + size_t(y) * size_t(m_bytesPerRow), rowBytes);
+        destination.markNotPlain();
         return;
     }
 
@@ -225,22 +222,20 @@ bool TavStorage2::addBorderCpu(int border)
     if (newWidth > int64_t(TavStorageManager::sharedInstance().maxImageSize()) ||
         newHeight > int64_t(TavStorageManager::sharedInstance().maxImageSize()))
         return false;
-    const bool lockedHere = !isLocked();
-    if (lockedHere && !lockInRAMToRead()) return false;
     const size_t bpp = size_t(m_bytesPerPixel);
     const int32_t stride = fixBytesPerRow(int(size_t(newWidth) * bpp));
     const uint64_t bytes = uint64_t(newHeight) * uint64_t(stride);
     uint8_t* data = nullptr;
-    if (m_data8) {
+    {
+        const TavStorageLock lock(*this, TavStorageLock::Kind::Read);
+        if (!lock.hasPixels()) return false;
         TavStorageManager::sharedInstance().freeMemory(bytes);
         data = TavPixelMemory::allocate(size_t(bytes));   // zeroed: the border is transparent
-    }
-    if (data)
+        if (!data) return false;
         for (int y = 0; y < height(); ++y)
             std::memcpy(data + size_t(y + border) * size_t(stride) + size_t(border) * bpp,
                         m_data8 + size_t(y) * size_t(m_bytesPerRow), size_t(width()) * bpp);
-    if (lockedHere) unlock();
-    if (!data) return false;
+    }
     updateSizeWithSizeBytesPerRowData8(TavSize(double(newWidth), double(newHeight)), stride, data);
     return true;
 }

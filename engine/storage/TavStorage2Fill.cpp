@@ -16,6 +16,7 @@
 #include "engine/storage/TavHalf.h"
 #include "engine/storage/TavNearestSampler.h"
 #include "engine/storage/TavPixelTools.h"
+#include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
 #include "engine/storage/TavWriter.h"
 #include "platform/TavBreadcrumbs.h"
@@ -115,10 +116,8 @@ void TavStorage2::fillWithColorInRect(const TavColor& color, const TavRect& rect
     }
     uint8_t pixel[16] = {};
     if (r.isEmpty() || !encodeFillPixel(color, m_format, pixel)) return;
-    const bool lockedHere = !isLocked();
-    if (lockedHere && !lockInRAMToReadAndWrite()) return;
-    if (m_data8) writePixelInBox(pixel, int(r.minX()), int(r.minY()), int(r.width()), int(r.height()));
-    if (lockedHere) unlock();
+    const TavStorageLock lock(*this, TavStorageLock::Kind::ReadAndWrite);
+    if (lock.hasPixels()) writePixelInBox(pixel, int(r.minX()), int(r.minY()), int(r.width()), int(r.height()));
 }
 
 void TavStorage2::writePixelInBox(const uint8_t* pixel, int x0, int y0, int boxWidth, int boxHeight)
@@ -257,39 +256,33 @@ bool TavStorage2::resizeRAMPixels(uint64_t bytes)
 void TavStorage2::removePremultiplication()
 {
     if (isEmpty() || m_format != 5) return;
-    const bool lockedHere = !isLocked();
-    if (lockedHere && !lockInRAMToReadAndWrite()) return;
-    if (m_data8) {
-        for (int y = 0; y < height(); ++y) {
-            uint8_t* p = m_data8 + size_t(y) * size_t(m_bytesPerRow);
-            for (int x = 0; x < width(); ++x, p += 4) {
-                const unsigned a = p[3];
-                if (a == 0) continue;
-                for (int c = 0; c < 3; ++c) p[c] = uint8_t(std::min(unsigned(p[c]) * 255u / a, 255u));
-            }
+    const TavStorageLock lock(*this, TavStorageLock::Kind::ReadAndWrite);
+    if (!lock.hasPixels()) return;
+    for (int y = 0; y < height(); ++y) {
+        uint8_t* p = m_data8 + size_t(y) * size_t(m_bytesPerRow);
+        for (int x = 0; x < width(); ++x, p += 4) {
+            const unsigned a = p[3];
+            if (a == 0) continue;
+            for (int c = 0; c < 3; ++c) p[c] = uint8_t(std::min(unsigned(p[c]) * 255u / a, 255u));
         }
     }
-    if (lockedHere) unlock();
 }
 
 void TavStorage2::makeHardEdges()
 {
     if (isEmpty() || (m_format != 1 && m_format != 5)) return;
-    const bool lockedHere = !isLocked();
-    if (lockedHere && !lockInRAMToReadAndWrite()) return;
-    if (m_data8) {
-        const TavNearestSampler reader(*this);
-        TavWriter writer(*this);
-        const int w = width();
-        TavParallel::apply(size_t(height()), [&](size_t row) {
-            const int y = int(row);
-            for (int x = 0; x < w; ++x) {
-                const uint32_t p = reader.getPixelAt(x, y);
-                writer.storePixel((p & 0xFFFFFFu) | ((p >> 24) >= 128 ? 0xFF000000u : 0u), x, y);
-            }
-        });
-    }
-    if (lockedHere) unlock();
+    const TavStorageLock lock(*this, TavStorageLock::Kind::ReadAndWrite);
+    if (!lock.hasPixels()) return;
+    const TavNearestSampler reader(*this);
+    TavWriter writer(*this);
+    const int w = width();
+    TavParallel::apply(size_t(height()), [&](size_t row) {
+        const int y = int(row);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = reader.getPixelAt(x, y);
+            writer.storePixel((p & 0xFFFFFFu) | ((p >> 24) >= 128 ? 0xFF000000u : 0u), x, y);
+        }
+    });
 }
 
 // ------------------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "engine/storage/TavPixelTools.h"
 #include "engine/storage/TavStorage2.h"
-#include "engine/storage/TavStorageReadLock.h"
+#include "engine/storage/TavStorageLock.h"
 
 #include <bit>
 #include <cstring>
@@ -111,8 +111,8 @@ bool TavStorageBitmapCodec::needsColorTable(const TavStorage2& storage)
 
 QByteArray TavStorageBitmapCodec::BMPData(TavStorage2& storage)
 {
-    const TavStorageReadLock lock(storage);
-    if (!lock.isReadable()) return {};
+    const TavStorageLock lock(storage, TavStorageLock::Kind::Read);
+    if (!lock.hasPixels()) return {};
     const s_bitmap_header header = bmpHeader(storage);
     // Zero-filled, so the row padding is zero.
     QByteArray file(qsizetype(header.fileSize), '\0');

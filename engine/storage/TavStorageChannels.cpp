@@ -3,8 +3,8 @@
 #include "engine/storage/TavPackBits.h"
 #include "engine/storage/TavPixelTools.h"
 #include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
-#include "engine/storage/TavStorageReadLock.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ QByteArray planes(TavStorage2& storage, int first, int count)
 {
     if (!hasByteChannels(storage) || first < 0 || first + count > storage.bytesPerPixel()) return {};
     makeRoomForPlanes(storage, count);
-    const TavStorageReadLock lock(storage);
-    if (!lock.isReadable()) return {};
+    const TavStorageLock lock(storage, TavStorageLock::Kind::Read);
+    if (!lock.hasPixels()) return {};
     QByteArray out(qsizetype(storage.width()) * storage.height() * count, Qt::Uninitialized);
     gatherPlanes(storage, first, count, reinterpret_cast<uint8_t*>(out.data()));
     return out;
@@ -74,8 +74,8 @@ QByteArray TavStorageChannels::dataForChannel(TavStorage2& storage, unsigned cha
 uint32_t TavStorageChannels::calculateRowLengthsChannel(TavStorage2& storage, uint8_t* table, int channel)
 {
     if (!isRowLengthRequest(storage, channel)) return 0;
-    const TavStorageReadLock lock(storage);
-    if (!lock.isReadable()) return 0;
+    const TavStorageLock lock(storage, TavStorageLock::Kind::Read);
+    if (!lock.hasPixels()) return 0;
     const int first = channel < 0 ? 0 : channel;
     const int last = channel < 0 ? storage.bytesPerPixel() - 1 : channel;
     uint32_t sum = 0;
@@ -95,7 +95,7 @@ uint32_t TavStorageChannels::calculateRowLengthsChannel(TavStorage2& storage, ui
 uint16_t TavStorageChannels::calculateRowLengthForRowChannel(TavStorage2& storage, int row, int channel)
 {
     if (!isRowLengthRequest(storage, channel) || channel < 0 || row < 0 || row >= storage.height()) return 0;
-    const TavStorageReadLock lock(storage);
-    if (!lock.isReadable()) return 0;
+    const TavStorageLock lock(storage, TavStorageLock::Kind::Read);
+    if (!lock.hasPixels()) return 0;
     return rowLength(storage, row, channel);
 }

@@ -3,8 +3,8 @@
 #include "engine/storage/TavDataLZ4.h"
 #include "engine/storage/TavPixelTools.h"
 #include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
-#include "engine/storage/TavStorageReadLock.h"
 #include "util/TavDataBase64.h"
 
 #include <cmath>
@@ -50,8 +50,8 @@ QVariantMap TavStorageDictionary::dictionaryValue(TavStorage2& storage)
     QString text;
     int32_t bytesPerRow = 0;
     {
-        const TavStorageReadLock lock(storage);
-        if (!lock.isReadable()) return {};
+        const TavStorageLock lock(storage, TavStorageLock::Kind::Read);
+        if (!lock.hasPixels()) return {};
         bytesPerRow = storage.bytesPerRow();
         const QByteArrayView pixels(storage.data8(), qsizetype(storage.sizeInBytes()));
         const std::optional<QByteArray> frame = zip::compressLZ4(pixels);
@@ -103,21 +103,22 @@ TavStorageResult TavStorageDictionary::createWithDictionary(const QVariantMap& d
     if (pixels && !pixels->isEmpty() && uint64_t(pixels->size()) < sizeInBytes)
         return TavStorageResult::failure(TavStorageResult::kUnreadable, QStringLiteral("pixel data is truncated"));
 
+    // A new storage is plain transparent and holds no pixel memory, which is all that missing or
+    // damaged pixels can give: the size costs nothing until something draws into it.
     auto storage = TavStorage2::createWithSizeColorFormat(TavSize(double(width), double(height)), std::nullopt, format);
     if (dictionary.contains(kName)) storage->setName(dictionary.value(kName).toString());
+    if (!damage.isEmpty())
+        return TavStorageResult{storage, TavError{TavError::kDomain, TavStorageResult::kDamaged, damage}};
+
     storage->allocRAM();
     if (!storage->data8()) {
         storage->cleanup();
         return TavStorageResult::failure(TavStorageResult::kNoMemory, QStringLiteral("no memory for the pixels"));
     }
-    // Fresh pixel memory is zeroed: damaged data leaves the storage transparent.
-    if (damage.isEmpty()) std::memcpy(storage->data8(), pixels->constData(), size_t(sizeInBytes));
+    std::memcpy(storage->data8(), pixels->constData(), size_t(sizeInBytes));
     storage->markNotPlain();
     storage->invalidateCornerPixels();
     storage->touch();
     storage->moveToVRAM();
-
-    TavStorageResult result{storage, std::nullopt};
-    if (!damage.isEmpty()) result.error = TavError{TavError::kDomain, TavStorageResult::kDamaged, damage};
-    return result;
+    return TavStorageResult{storage, std::nullopt};
 }

@@ -15,7 +15,7 @@ public:
     static QVariantMap dictionaryValue(TavStorage2& storage);
 
     // A storage on the GPU, or an error when the map has no usable size, row length or format.
-    // Pixels that are missing, not Base64 or not an LZ4 frame give a transparent storage of the
-    // right size together with an error describing the damage.
+    // Pixels that are missing, not Base64 or not an LZ4 frame give a plain transparent storage of
+    // the right size, holding no pixel memory, together with an error describing the damage.
     static TavStorageResult createWithDictionary(const QVariantMap& dictionary);
 };

@@ -4,8 +4,8 @@
 #include "engine/storage/TavCMYKTransform.h"
 #include "engine/storage/TavPixelRowConverter.h"
 #include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
-#include "engine/storage/TavStorageReadLock.h"
 
 #include <QColorSpace>
 #include <QGuiApplication>
@@ -39,8 +39,8 @@ QImage copyOfPixels(TavStorage2& storage)
 {
     const int format = exportFormat(storage.format());
     if (format == 0 || storage.width() <= 0 || storage.height() <= 0) return {};
-    const TavStorageReadLock lock(storage);
-    if (!lock.isReadable()) return {};
+    const TavStorageLock lock(storage, TavStorageLock::Kind::Read);
+    if (!lock.hasPixels()) return {};
     QImage image(storage.width(), storage.height(), format == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGBA8888);
     if (image.isNull()) return {};
     if (storage.format() == format) {
@@ -86,11 +86,13 @@ QImage proofImage(QImage rgba, const QByteArray& cmykProfile)
     const auto table = ColorProfileUtils::storageWithLookupTableWithColorSpaceTransformationToFinalSpace(cmykProfile, {});
     copy->applyLUTFilterWithStorage(*table);
     table->cleanup();
-    const bool readable = copy->lockInRAMToRead();
-    if (readable) {
-        copyRows(rgba.bits(), size_t(rgba.bytesPerLine()), copy->data8(), size_t(copy->bytesPerRow()), rowBytes,
-                 rgba.height());
-        copy->unlock();
+    bool readable = false;
+    {
+        const TavStorageLock lock(*copy, TavStorageLock::Kind::Read);
+        readable = lock.hasPixels();
+        if (readable)
+            copyRows(rgba.bits(), size_t(rgba.bytesPerLine()), copy->data8(), size_t(copy->bytesPerRow()), rowBytes,
+                     rgba.height());
     }
     copy->cleanup();
     return readable ? rgba : QImage();

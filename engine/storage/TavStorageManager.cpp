@@ -3,6 +3,7 @@
 #include "engine/storage/TavAuxStorage.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStoragePSD.h"
+#include "platform/TavMainThread.h"
 #include "platform/TavParallel.h"
 #include "util/TavDirectoryUtility.h"
 
@@ -38,6 +39,7 @@ int32_t TavStorageManager::cpuCores() const { return TavParallel::workerCount();
 
 void TavStorageManager::registerStorage(const std::shared_ptr<TavStorage2>& storage)
 {
+    TAV_ASSERT_MAIN_THREAD();
     storage->setIdentifier(m_nextIdentifier++);
     auto packet = std::find_if(m_storagesArrayPackets.begin(), m_storagesArrayPackets.end(),
                                [](const Packet& p) { return p.size() < kPacketCapacity; });
@@ -45,34 +47,39 @@ void TavStorageManager::registerStorage(const std::shared_ptr<TavStorage2>& stor
         m_storagesArrayPackets.emplace_back().reserve(kPacketCapacity);
         packet = m_storagesArrayPackets.end() - 1;
     }
-    packet->push_back(storage);
+    packet->push_back({storage.get(), storage});
     storage->setStoragesArrayPacket(int(packet - m_storagesArrayPackets.begin()));
     swapTheOldestItemsIfNecessary();
 }
 
 void TavStorageManager::unregisterStorage(TavStorage2& storage)
 {
+    TAV_ASSERT_MAIN_THREAD();
     const int index = storage.storagesArrayPacket();
     if (index < 0 || index >= int(m_storagesArrayPackets.size())) return;
     Packet& packet = m_storagesArrayPackets[size_t(index)];
-    const auto it = std::find_if(packet.begin(), packet.end(), [&](const auto& s) { return s.get() == &storage; });
+    const auto it = std::find_if(packet.begin(), packet.end(), [&](const Entry& e) { return e.storage == &storage; });
     if (it == packet.end()) return;
     storage.setStoragesArrayPacket(-1);
-    // Erasing drops the registry's reference, which may end the storage; keep it alive until
-    // the packet is consistent again.
-    const std::shared_ptr<TavStorage2> keepAlive = *it;
     packet.erase(it);
+}
+
+int64_t TavStorageManager::nextTouchCounter()
+{
+    TAV_ASSERT_MAIN_THREAD();
+    return ++m_nextTouchCounter;
 }
 
 std::shared_ptr<TavStorage2> TavStorageManager::findInPacket(int packet, int64_t identifier) const
 {
-    for (const auto& s : m_storagesArrayPackets[size_t(packet)])
-        if (s->identifier() == identifier) return s;
+    for (const Entry& e : m_storagesArrayPackets[size_t(packet)])
+        if (e.storage->identifier() == identifier) return e.owner.lock();
     return nullptr;
 }
 
 std::shared_ptr<TavStorage2> TavStorageManager::storageByIdentifier(int64_t identifier)
 {
+    TAV_ASSERT_MAIN_THREAD();
     if (m_lastPacketToByIdentifier >= 0) {
         if (auto s = findInPacket(m_lastPacketToByIdentifier, identifier)) return s;
     }
@@ -85,24 +92,37 @@ std::shared_ptr<TavStorage2> TavStorageManager::storageByIdentifier(int64_t iden
     return nullptr;
 }
 
-std::shared_ptr<TavStorage2> TavStorageManager::oldestNotSwappedStorage() const { return oldestSwapCandidate({}); }
+std::shared_ptr<TavStorage2> TavStorageManager::oldestNotSwappedStorage() const
+{
+    TAV_ASSERT_MAIN_THREAD();
+    return oldestSwapCandidate({});
+}
 
 std::shared_ptr<TavStorage2> TavStorageManager::oldestSwapCandidate(const std::set<const TavStorage2*>& excluded) const
 {
-    std::shared_ptr<TavStorage2> oldest;
+    const TavStorage2* oldest = nullptr;
+    std::shared_ptr<TavStorage2> held;
     for (const Packet& packet : m_storagesArrayPackets) {
-        for (const auto& s : packet) {
+        for (const Entry& e : packet) {
+            const TavStorage2* s = e.storage;
             if (s->isSwapped() || !s->swappable()) continue;
             if (s->isLocked() && !s->swapEvenWhenRam()) continue;
-            if (excluded.count(s.get())) continue;
-            if (!oldest || s->touchCounter() < oldest->touchCounter()) oldest = s;
+            if (excluded.count(s)) continue;
+            if (oldest && s->touchCounter() >= oldest->touchCounter()) continue;
+            // A storage whose last owner let go on another thread waits for the main thread to
+            // end it; it is nobody's to swap.
+            std::shared_ptr<TavStorage2> live = e.owner.lock();
+            if (!live) continue;
+            oldest = s;
+            held = std::move(live);
         }
     }
-    return oldest;
+    return held;
 }
 
 void TavStorageManager::freeMemory(uint64_t bytes)
 {
+    TAV_ASSERT_MAIN_THREAD();
     // A storage whose swap file cannot be written keeps its pixels; skip it for the rest of this
     // request instead of choosing it again forever.
     std::set<const TavStorage2*> failed;
@@ -115,9 +135,17 @@ void TavStorageManager::freeMemory(uint64_t bytes)
 
 void TavStorageManager::swapTheOldestItemsIfNecessary() { freeMemory(0); }
 
-void TavStorageManager::charge(uint64_t bytes) { m_usedRAMMemory += bytes; }
+void TavStorageManager::charge(uint64_t bytes)
+{
+    TAV_ASSERT_MAIN_THREAD();
+    m_usedRAMMemory += bytes;
+}
 
-void TavStorageManager::release(uint64_t bytes) { m_usedRAMMemory -= std::min(bytes, m_usedRAMMemory); }
+void TavStorageManager::release(uint64_t bytes)
+{
+    TAV_ASSERT_MAIN_THREAD();
+    m_usedRAMMemory -= std::min(bytes, m_usedRAMMemory);
+}
 
 void TavStorageManager::storageWillAlloc(const TavStorage2& storage) { charge(storage.mallocSizeInBytes()); }
 
@@ -139,6 +167,7 @@ void TavStorageManager::storageWillUnswap(const TavStorage2&) { swapTheOldestIte
 
 std::set<std::shared_ptr<TavStorage2>> TavStorageManager::storagesByIdentifiers(const std::vector<int64_t>& identifiers)
 {
+    TAV_ASSERT_MAIN_THREAD();
     std::set<std::shared_ptr<TavStorage2>> found;
     for (int64_t id : identifiers)
         if (auto s = storageByIdentifier(id)) found.insert(s);
@@ -150,6 +179,7 @@ std::set<std::shared_ptr<TavStorage2>> TavStorageManager::storagesByIdentifiers(
 
 void TavStorageManager::reserveMemory(uint64_t bytes)
 {
+    TAV_ASSERT_MAIN_THREAD();
     m_reserved = bytes;
     freeMemory(bytes);
     charge(bytes);
@@ -157,6 +187,7 @@ void TavStorageManager::reserveMemory(uint64_t bytes)
 
 void TavStorageManager::reserveAddMemory(uint64_t bytes)
 {
+    TAV_ASSERT_MAIN_THREAD();
     m_reserved += bytes;
     freeMemory(bytes);
     charge(bytes);
@@ -164,6 +195,7 @@ void TavStorageManager::reserveAddMemory(uint64_t bytes)
 
 void TavStorageManager::reserveSubtractMemory(uint64_t bytes)
 {
+    TAV_ASSERT_MAIN_THREAD();
     const uint64_t amount = std::min(bytes, m_reserved);
     m_reserved -= amount;
     release(amount);
@@ -171,6 +203,7 @@ void TavStorageManager::reserveSubtractMemory(uint64_t bytes)
 
 void TavStorageManager::unreserveMemory()
 {
+    TAV_ASSERT_MAIN_THREAD();
     release(m_reserved);
     m_reserved = 0;
 }
@@ -180,6 +213,7 @@ void TavStorageManager::unreserveMemory()
 
 std::shared_ptr<TavAuxStorage> TavStorageManager::getUnlockedAuxStorageWithFormat(int64_t format)
 {
+    TAV_ASSERT_MAIN_THREAD();
     for (const auto& s : m_auxStoragesArray)
         if (!s->isAuxLocked() && s->format() == format) return s;
     auto s = TavAuxStorage::createWithSizeFormat(TavSize(TavStorage2::kTileSize, TavStorage2::kTileSize), format);
@@ -191,6 +225,7 @@ std::shared_ptr<TavAuxStorage> TavStorageManager::getUnlockedAuxStorageWithForma
 std::shared_ptr<TavAuxStorage> TavStorageManager::getUnlockedSizeStorageWithFormatSizeVram(int64_t format, TavSize size,
                                                                                            bool vram)
 {
+    TAV_ASSERT_MAIN_THREAD();
     for (const auto& s : m_sizeStoragesArray) {
         if (s->isAuxLocked() || s->format() != format || s->size() != size) continue;
         s->touch();
@@ -227,6 +262,7 @@ void TavStorageManager::deleteUnusedSizeStorages()
 
 std::shared_ptr<TavStorage2> TavStorageManager::getClearReadOnlyStorage()
 {
+    TAV_ASSERT_MAIN_THREAD();
     if (!m_clearStorage) {
         m_clearStorage = TavStorage2::createWithSizeColorFormat(
             TavSize(TavStorage2::kTileSize, TavStorage2::kTileSize), TavColor::clear(), 5);
@@ -268,6 +304,7 @@ TavTempDataBlock TavStorageManager::tempDataBlock()
 
 void TavStorageManager::addTempStoragWithDictAndData(const QVariantMap& dict, const QByteArray& data)
 {
+    TAV_ASSERT_MAIN_THREAD();
     if (!m_tempStoragesDict) return;
     const QString name = dict.value(QStringLiteral("tempName")).toString();
     freeMemory(3 * uint64_t(data.size()));
@@ -297,6 +334,7 @@ std::optional<TavTempStorage> TavStorageManager::tempStorageWithName(const QStri
 
 void TavStorageManager::endTemp()
 {
+    TAV_ASSERT_MAIN_THREAD();
     if (m_tempStoragesDict)
         for (const auto& s : std::as_const(*m_tempStoragesDict))
             if (s) s->cleanup();

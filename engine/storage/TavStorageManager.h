@@ -1,7 +1,9 @@
 #pragma once
-// Knows every storage of the process: hands out identifiers and touch stamps, and keeps all RAM
-// pixels and textures within one memory budget by swapping out the least recently touched
-// storages. Main thread only, except the one-time creation.
+// Knows every live storage of the process: hands out identifiers and touch stamps, and keeps all
+// RAM pixels and textures within one memory budget by swapping out the least recently touched
+// storages. The registry watches storages without owning them: a storage lives while somebody
+// holds a reference to it, and leaves the registry when it ends. Main thread only, except the
+// one-time creation.
 
 #include "platform/TavGeometry.h"
 
@@ -51,10 +53,11 @@ public:
     // --- Registry --------------------------------------------------------------------------
     void registerStorage(const std::shared_ptr<TavStorage2>& storage);
     void unregisterStorage(TavStorage2& storage);
+    // The storage while somebody still holds it; none once it was cleaned up or released.
     std::shared_ptr<TavStorage2> storageByIdentifier(int64_t identifier);
-    // The registered storages among the identifiers; unknown identifiers contribute nothing.
+    // The live storages among the identifiers; unknown identifiers contribute nothing.
     std::set<std::shared_ptr<TavStorage2>> storagesByIdentifiers(const std::vector<int64_t>& identifiers);
-    int64_t nextTouchCounter() { return ++m_nextTouchCounter; }
+    int64_t nextTouchCounter();
 
     // --- Budget ----------------------------------------------------------------------------
     void freeMemory(uint64_t bytes);
@@ -121,7 +124,13 @@ public:
 
 private:
     TavStorageManager();
-    using Packet = std::vector<std::shared_ptr<TavStorage2>>;
+    // A registered storage: its address identifies the entry until the storage unregisters in its
+    // last moments; the weak reference answers whether anybody still holds it.
+    struct Entry {
+        TavStorage2* storage;
+        std::weak_ptr<TavStorage2> owner;
+    };
+    using Packet = std::vector<Entry>;
 
     std::shared_ptr<TavStorage2> oldestSwapCandidate(const std::set<const TavStorage2*>& excluded) const;
     std::shared_ptr<TavStorage2> findInPacket(int packet, int64_t identifier) const;

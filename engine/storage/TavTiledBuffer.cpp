@@ -8,6 +8,7 @@
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavRegionPixels.h"
 #include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavStorageLock.h"
 #include "platform/TavException.h"
 #include "util/TavPerspectiveTransform.h"
 
@@ -381,12 +382,13 @@ TavTiledBuffer::StorageRef TavTiledBuffer::getRAMStorageWithRectDestStorage(cons
         const PixelBox target = boxOf(pixels.intersection(untrimmed).offsetBy(-pixels.origin.x, -pixels.origin.y));
         if (tile->isEmpty()) {
             result->clearInRect(TavRect(target.x, target.y, target.w, target.h));
-        } else if (tile->lockInRAMToRead()) {
-            const int sx = target.x + int(pixels.origin.x - untrimmed.origin.x);
-            const int sy = target.y + int(pixels.origin.y - untrimmed.origin.y);
-            copyRAMPixels(*tile, sx, sy, *result, target.x, target.y, target.w, target.h);
-            tile->unlock();
+            continue;
         }
+        const TavStorageLock lock(*tile, TavStorageLock::Kind::Read);
+        if (!lock.hasPixels()) continue;
+        const int sx = target.x + int(pixels.origin.x - untrimmed.origin.x);
+        const int sy = target.y + int(pixels.origin.y - untrimmed.origin.y);
+        copyRAMPixels(*tile, sx, sy, *result, target.x, target.y, target.w, target.h);
     }
     result->markNotPlain();
     return result;
@@ -401,23 +403,23 @@ void TavTiledBuffer::applyRAMStorageWithRect(TavStorage2& storage, const TavRect
         const TavRect inside = r.intersection(untrimmed);
         // A tile overwritten completely does not need its old pixels.
         const bool whole = inside == untrimmed && tile->isFullyVisible();
-        if (!(whole ? tile->lockInRAMToWrite() : tile->lockInRAMToReadAndWrite())) continue;
+        const TavStorageLock lock(*tile, whole ? TavStorageLock::Kind::Write : TavStorageLock::Kind::ReadAndWrite);
+        if (!lock.hasPixels()) continue;
         const PixelBox box = boxOf(inside);
         copyRAMPixels(storage, box.x - int(r.origin.x), box.y - int(r.origin.y), *tile, box.x - int(untrimmed.origin.x),
                    box.y - int(untrimmed.origin.y), box.w, box.h);
-        tile->unlock();
     }
 }
 
 void TavTiledBuffer::ramCopyWithInputOutput(TavStorage2& input, TavStorage2& output)
 {
-    if (!input.lockInRAMToRead()) return;
+    const TavStorageLock lock(input, TavStorageLock::Kind::Read);
+    if (!lock.hasPixels()) return;
     const TavRect inputUntrimmed = input.untrimmedRectInDocumentSpace();
     const TavRect outputUntrimmed = output.untrimmedRectInDocumentSpace();
     const PixelBox box = boxOf(input.rectInDocumentSpace().intersection(output.rectInDocumentSpace()));
     copyRAMPixels(input, box.x - int(inputUntrimmed.origin.x), box.y - int(inputUntrimmed.origin.y), output,
                box.x - int(outputUntrimmed.origin.x), box.y - int(outputUntrimmed.origin.y), box.w, box.h);
-    input.unlock();
 }
 
 TavTiledBuffer::StorageRef TavTiledBuffer::getRAMStorageWithRectEdgeMode(const TavRect& rect, int64_t edgeMode)
@@ -772,13 +774,13 @@ void TavTiledBuffer::resample(const TavPerspectiveTransform& transform, TavTiled
         operation->setOutputStorage(tile);
         const TavRect sourceRect = operation->sourceRectFromRectInLevel(tile->rectInDocumentSpace(), m_level);
         const StorageRef region = getRAMStorageWithRectEdgeMode(sourceRect, edgeMode);
-        if (tile->lockInRAMToWrite()) {
+        const TavStorageLock lock(*tile, TavStorageLock::Kind::Write);
+        if (lock.hasPixels()) {
             region->setRectInDocumentSpace(sourceRect);
             operation->setInputStorage1(region);
             operation->setInputRect(TavRect(TavPoint(), region->size()));
             operation->setOutputRect(TavRect(TavPoint(), tile->size()));
             operation->process();
-            tile->unlock();
         }
         region->cleanup();
     }

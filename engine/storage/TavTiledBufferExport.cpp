@@ -4,6 +4,7 @@
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageBitmapCodec.h"
 #include "engine/storage/TavStorageImages.h"
+#include "engine/storage/TavStorageLock.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -44,13 +45,14 @@ QByteArray TavTiledBuffer::BMPDataInRect(const TavRect& rect)
         // The tile's pixels inside the bitmap, in bitmap coordinates.
         const int64_t x0 = std::max<int64_t>(tx - px, 0), x1 = std::min<int64_t>(tx + tile->width() - px, w);
         const int64_t y0 = std::max<int64_t>(ty - py, 0), y1 = std::min<int64_t>(ty + tile->height() - py, h);
-        if (x1 <= x0 || y1 <= y0 || !tile->lockInRAMToRead()) continue;
+        if (x1 <= x0 || y1 <= y0) continue;
+        const TavStorageLock lock(*tile, TavStorageLock::Kind::Read);
+        if (!lock.hasPixels()) continue;
         const size_t bpp = size_t(tile->bytesPerPixel());
         for (int64_t y = y0; y < y1; ++y) {
             const uint8_t* src = tile->data8() + size_t(y + py - ty) * size_t(tile->bytesPerRow()) + size_t(x0 + px - tx) * bpp;
             std::memcpy(fileRows + size_t(h - 1 - y) * size_t(rowBytes) + size_t(x0) * bpp, src, size_t(x1 - x0) * bpp);
         }
-        tile->unlock();
     }
     return file;
 }

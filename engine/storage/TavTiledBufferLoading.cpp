@@ -6,8 +6,8 @@
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageBitmapCodec.h"
 #include "engine/storage/TavStorageImages.h"
+#include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
-#include "engine/storage/TavStorageReadLock.h"
 
 #include <QByteArrayView>
 #include <QColorSpace>
@@ -58,14 +58,16 @@ void writeGridTiles(TavTiledBuffer& buffer, const Source& src, bool alsoAway, Wr
             const TavTiledBuffer::StorageRef tile = buffer.storageAtLocation(TavPoint(double(tx), double(ty)));
             if (!tile) continue;
             if (!alsoAway && !TavTiledBuffer::rectsMeet(tile->rectInDocumentSpace(), sourceRect)) continue;
-            if (!tile->lockInRAMToWrite()) continue;
-            const int64_t sx0 = tx * t + ox - src.x;
-            const int64_t sy0 = ty * t + oy - src.y;
-            const int w = tile->width();
-            const TileOverSource over{sx0, sy0, int(std::clamp<int64_t>(-sx0, 0, w)),
-                                      int(std::clamp<int64_t>(src.width - sx0, 0, w))};
-            write(*tile, over);
-            tile->unlock();
+            {
+                const TavStorageLock lock(*tile, TavStorageLock::Kind::Write);
+                if (!lock.hasPixels()) continue;
+                const int64_t sx0 = tx * t + ox - src.x;
+                const int64_t sy0 = ty * t + oy - src.y;
+                const int w = tile->width();
+                const TileOverSource over{sx0, sy0, int(std::clamp<int64_t>(-sx0, 0, w)),
+                                          int(std::clamp<int64_t>(src.width - sx0, 0, w))};
+                write(*tile, over);
+            }
             finish(*tile);
         }
 }
@@ -194,8 +196,8 @@ bool TavTiledBuffer::loadRawBytesSrcFormatSizeBytesPerRowBytesPerPixelOrigin(QBy
 
 bool TavTiledBuffer::loadStorageAtOrigin(TavStorage2& storage, TavPoint origin)
 {
-    const TavStorageReadLock lock(storage);
-    if (!lock.isReadable()) return false;
+    const TavStorageLock lock(storage, TavStorageLock::Kind::Read);
+    if (!lock.hasPixels()) return false;
     const QByteArrayView bytes(storage.data8(), qsizetype(storage.height()) * storage.bytesPerRow());
     return loadRawBytesSrcFormatSizeBytesPerRowBytesPerPixelOrigin(bytes, storage.format(), storage.size(),
                                                                    storage.bytesPerRow(), storage.bytesPerPixel(), origin);
@@ -259,9 +261,9 @@ std::optional<TavError> TavTiledBuffer::loadBMPDataAtOrigin(const QByteArray& da
 void TavTiledBuffer::loadPSDMaskStorageAtOriginWithDefaultColor(TavStorage2& storage, TavPoint origin, int defaultColor)
 {
     if (storage.format() != 5) return;
-    const TavStorageReadLock lock(storage);
+    const TavStorageLock lock(storage, TavStorageLock::Kind::Read);
     const int64_t bufferPixel = TavPixelTools::bytesPerPixel(int(m_format));
-    if (!lock.isReadable() || bufferPixel != 4) return;
+    if (!lock.hasPixels() || bufferPixel != 4) return;
     const Source src = sourceOfStorage(storage, origin);
     const uint8_t outside = uint8_t(defaultColor);
     writeGridTiles(

@@ -2,6 +2,7 @@
 
 #include "engine/storage/TavDataLZ4.h"
 #include "engine/storage/TavStorageDictionary.h"
+#include "engine/storage/TavStorageManager.h"
 #include "util/TavDataBase64.h"
 
 #include <gtest/gtest.h>
@@ -106,4 +107,23 @@ TEST(StorageDictionary, DamagedPixelsGiveATransparentPlaceholderWithAWarning)
         EXPECT_EQ(pixelsOf(*r.storage), std::vector<uint8_t>(16, 0));
         r.storage->cleanup();
     }
+}
+
+// A few bytes of map must not cost a full-size pixel buffer: the placeholder stays plain until
+// something draws into it.
+TEST(StorageDictionary, MissingPixelsOfTheLargestSizeCostNoMemory)
+{
+    TavStorageManager& manager = TavStorageManager::sharedInstance();
+    const uint64_t used = manager.usedRAMMemory();
+    const QVariantMap d{{"width", 16384}, {"height", 16384}, {"format", 5}, {"bytesPerRow", 65536}};
+    const TavStorageResult r = Dict::createWithDictionary(d);
+    ASSERT_TRUE(r.storage);
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->code, TavStorageResult::kDamaged);
+    EXPECT_EQ(r.storage->size(), TavSize(16384, 16384));
+    EXPECT_TRUE(r.storage->isEmpty());
+    EXPECT_EQ(r.storage->data8(), nullptr);
+    EXPECT_EQ(r.storage->texture(), TavStorage2::kNoGLObject);
+    EXPECT_EQ(manager.usedRAMMemory(), used);
+    r.storage->cleanup();
 }

@@ -1,7 +1,10 @@
 #include "engine/storage/TavPixelMemory.h"
 #include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavStorageDictionary.h"
+#include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
 #include "platform/TavBreadcrumbs.h"
+#include "platform/TavParallel.h"
 #include "util/TavDirectoryUtility.h"
 
 #include <QDir>
@@ -12,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <vector>
 
@@ -195,7 +200,9 @@ TEST_F(StorageTest, CleanupTwiceOrFromAnotherThreadFreesOnce)
 
     std::unique_ptr<QThread> worker(QThread::create([&] { s->cleanup(); }));
     worker->start();
-    while (!worker->wait(10)) QCoreApplication::processEvents();
+    worker->wait();
+    // The worker hands the clean-up over without waiting; the main thread runs it.
+    QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(QFileInfo::exists(s->swapPath()));
     EXPECT_EQ(manager.storageByIdentifier(id), nullptr);
 
@@ -419,6 +426,61 @@ TEST_F(StorageTest, RowPaddingIsZeroed)
     EXPECT_EQ(a->md5ExtString(), b->md5ExtString());
     a->cleanup();
     b->cleanup();
+}
+
+// When the GL driver cannot make a texture (llvmpipe refuses one of 2 GiB), the storage has no
+// pixels to hand out: locks refuse, nothing stays charged, and the dictionary form stays empty
+// instead of carrying whatever the heap held.
+TEST_F(StorageTest, TextureThatCannotBeMadeRefusesLocksInsteadOfHandingOutGarbage)
+{
+    TavStorageManager& manager = TavStorageManager::sharedInstance();
+    const uint64_t used = manager.usedRAMMemory();
+    Storage s = makeStorage(16384, 16384, 7);
+    s->allocVRAM();
+    if (s->texture() != TavStorage2::kNoGLObject) {
+        s->cleanup();
+        GTEST_SKIP() << "this GL driver has room for a 2 GiB texture";
+    }
+    EXPECT_EQ(s->framebuffer(), TavStorage2::kNoGLObject);
+    EXPECT_EQ(manager.usedRAMMemory(), used);
+    EXPECT_TRUE(std::any_of(breadcrumbs.begin(), breadcrumbs.end(),
+                            [](const QString& line) { return line.contains(QStringLiteral("texture allocation failed")); }));
+
+    for (const auto lock : {&TavStorage2::lockInRAMToRead, &TavStorage2::lockInRAMToWrite,
+                            &TavStorage2::lockInRAMToReadAndWrite}) {
+        EXPECT_FALSE(((*s).*lock)());
+        EXPECT_FALSE(s->isLocked());
+        EXPECT_EQ(s->data8(), nullptr);
+    }
+    EXPECT_TRUE(TavStorageDictionary::dictionaryValue(*s).isEmpty());
+    EXPECT_EQ(manager.usedRAMMemory(), used);
+    s->cleanup();
+}
+
+// Every scoped lock is released when the scope is left by an exception, also one thrown by the
+// body of a parallel loop.
+TEST_F(StorageTest, ScopedLocksEndWhenAParallelBodyThrows)
+{
+    Storage s = makeStorage(4, 4, 5);
+    for (const auto kind : {TavStorageLock::Kind::Read, TavStorageLock::Kind::Write, TavStorageLock::Kind::ReadAndWrite}) {
+        EXPECT_THROW(
+            {
+                const TavStorageLock lock(*s, kind);
+                ASSERT_TRUE(lock.hasPixels());
+                TavParallel::apply(4, [](size_t i) {
+                    if (i == 3) throw std::runtime_error("body failed");
+                });
+            },
+            std::runtime_error);
+        EXPECT_FALSE(s->isLocked());
+        EXPECT_EQ(s->data8(), nullptr);
+    }
+    // A storage locked by its caller stays locked: the scope only ends what it began.
+    ASSERT_TRUE(s->lockInRAMToRead());
+    { const TavStorageLock lock(*s, TavStorageLock::Kind::ReadAndWrite); }
+    EXPECT_TRUE(s->isLocked());
+    s->unlock();
+    s->cleanup();
 }
 
 }  // namespace

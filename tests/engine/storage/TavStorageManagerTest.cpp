@@ -5,8 +5,10 @@
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageManager.h"
 #include "engine/storage/TavTiledBuffer.h"
+#include "platform/TavParallel.h"
 #include "util/TavDirectoryUtility.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -369,20 +373,105 @@ TEST(StorageHousekeeping, ReplacementFoldersNeedTheNameAndADigit)
 
 namespace {
 
-// Undo steps hold storages through identifier handles; dropping an undo handle ends its storage.
-TEST(StorageRegistry, UndoHandlesOwnTheirStorages)
+// Whoever keeps a storage holds a reference; the registry only watches. A storage that its
+// owners drop without cleanup() still gives back its memory, texture, swap file and identifier.
+TEST(StorageOwnership, StorageDroppedWithoutCleanupFreesEverything)
 {
-    Storage kept = makeStorage(1, 1);
-    Storage owned = makeStorage(1, 1);
+    const uint64_t base = manager().usedRAMMemory();
+    std::weak_ptr<TavStorage2> watch;
+    int64_t id = 0;
+    QString swapFile;
     {
-        const auto plain = TavIdentifier::createWithIdentifierUndo(kept->identifier(), false);
-        const auto undo = TavIdentifier::createWithIdentifierUndo(owned->identifier(), true);
-        EXPECT_EQ(manager().storagesByIdentifiers({plain->identifier(), undo->identifier()}),
-                  (std::set<Storage>{kept, owned}));
+        Storage s = makeStorage(64, 64);
+        paint(*s);
+        ASSERT_TRUE(s->swap());
+        s->unswap();   // texture back, swap file kept
+        ASSERT_TRUE(s->lockInRAMToRead());   // RAM copy as well
+        ASSERT_NE(s->texture(), TavStorage2::kNoGLObject);
+        ASSERT_TRUE(QFileInfo::exists(s->swapPath()));
+        ASSERT_GT(manager().usedRAMMemory(), base);
+        watch = s;
+        id = s->identifier();
+        swapFile = s->swapPath();
     }
-    EXPECT_EQ(manager().storageByIdentifier(kept->identifier()), kept);
-    EXPECT_EQ(manager().storageByIdentifier(owned->identifier()), nullptr);
-    kept->cleanup();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(manager().usedRAMMemory(), base);
+    EXPECT_FALSE(QFileInfo::exists(swapFile));
+    EXPECT_EQ(manager().storageByIdentifier(id), nullptr);
 }
+
+// An undo step's handle is an owner: the storage lives as long as the step, however the code that
+// made it lets go. A handle made without undo only names its storage.
+TEST(StorageOwnership, UndoHandleKeepsItsStorageUntilTheStepIsDropped)
+{
+    const uint64_t base = manager().usedRAMMemory();
+    std::weak_ptr<TavStorage2> kept, named;
+    std::shared_ptr<TavIdentifier> step, plain;
+    {
+        Storage undoCopy = makeStorage(8, 8);
+        paint(*undoCopy);
+        undoCopy->moveToVRAM();
+        Storage other = makeStorage(8, 8);
+        kept = undoCopy;
+        named = other;
+        step = TavIdentifier::createWithIdentifierUndo(undoCopy->identifier(), true);
+        plain = TavIdentifier::createWithIdentifierUndo(other->identifier(), false);
+    }
+    ASSERT_FALSE(kept.expired());
+    EXPECT_TRUE(named.expired());
+    EXPECT_EQ(manager().storagesByIdentifiers({step->identifier(), plain->identifier()}),
+              (std::set<Storage>{kept.lock()}));
+    EXPECT_GT(manager().usedRAMMemory(), base);
+
+    step.reset();
+    EXPECT_TRUE(kept.expired());
+    EXPECT_EQ(manager().usedRAMMemory(), base);
+}
+
+// Workers of a parallel loop may end a storage or drop its last reference while the main thread
+// waits for the loop: both are handed to the main thread, which frees the storage afterwards.
+TEST(StorageOwnership, WorkersHandEndingsToTheMainThreadWithoutWaiting)
+{
+    const uint64_t base = manager().usedRAMMemory();
+    Storage cleaned = makeStorage(16, 16);
+    Storage released = makeStorage(16, 16);
+    for (const Storage& s : {cleaned, released}) {
+        paint(*s);
+        s->moveToVRAM();
+    }
+    const int64_t releasedId = released->identifier();
+    TavParallel::setWorkerCount(2);
+    TavParallel::apply(2, [&](size_t i) {
+        if (i == 0) return;   // index 1 runs on a pool worker
+        cleaned->cleanup();
+        released.reset();
+    });
+    TavParallel::setWorkerCount(0);
+    // Dropped references count at once: nobody can look the storage up any more.
+    EXPECT_EQ(manager().storageByIdentifier(releasedId), nullptr);
+
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(cleaned->texture(), TavStorage2::kNoGLObject);
+    EXPECT_EQ(manager().storageByIdentifier(cleaned->identifier()), nullptr);
+    EXPECT_EQ(manager().usedRAMMemory(), base);
+}
+
+#ifndef NDEBUG
+// The registry and the budget are the main thread's: a call from another thread is a programming
+// error that stops the process at once instead of racing.
+TEST(StorageOwnershipDeathTest, RegistryAndBudgetRefuseOtherThreads)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const std::vector<std::pair<const char*, std::function<void()>>> entries = {
+        {"storageByIdentifier", [] { manager().storageByIdentifier(1); }},
+        {"freeMemory", [] { manager().freeMemory(0); }},
+        {"reserveMemory", [] { manager().reserveMemory(0); }},
+        {"registerStorage", [] { makeStorage(1, 1); }},
+        {"getUnlockedAuxStorageWithFormat", [] { manager().getUnlockedAuxStorageWithFormat(5); }},
+    };
+    for (const auto& [name, call] : entries)
+        EXPECT_DEATH(std::thread(call).join(), "isMainThread") << name;
+}
+#endif
 
 }  // namespace

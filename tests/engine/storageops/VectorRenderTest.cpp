@@ -88,6 +88,7 @@ TEST_F(VectorRenderTest, BaseAndUnsupportedOutputsThrow)
     const auto base = TavOperation2::createOperation<TavRenderCGOperation>();
     base->setOutputStorage(s);
     EXPECT_THROW(base->process(), TavUnimplemented);
+    EXPECT_FALSE(s->isLocked());   // the drawing threw inside the lock
     const auto rectangle = TavOperation2::createOperation<TavRenderRectangleCGOperation>();
     rectangle->setOutputStorage(jar.make(4, 4, 7));
     EXPECT_THROW(rectangle->process(), TavException);
