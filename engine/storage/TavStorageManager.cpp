@@ -100,24 +100,26 @@ std::shared_ptr<TavStorage2> TavStorageManager::oldestNotSwappedStorage() const
 
 std::shared_ptr<TavStorage2> TavStorageManager::oldestSwapCandidate(const std::set<const TavStorage2*>& excluded) const
 {
-    const TavStorage2* oldest = nullptr;
-    std::shared_ptr<TavStorage2> held;
-    for (const Packet& packet : m_storagesArrayPackets) {
-        for (const Entry& e : packet) {
-            const TavStorage2* s = e.storage;
-            if (s->isSwapped() || !s->swappable()) continue;
-            if (s->isLocked() && !s->swapEvenWhenRam()) continue;
-            if (excluded.count(s)) continue;
-            if (oldest && s->touchCounter() >= oldest->touchCounter()) continue;
-            // A storage whose last owner let go on another thread waits for the main thread to
-            // end it; it is nobody's to swap.
-            std::shared_ptr<TavStorage2> live = e.owner.lock();
-            if (!live) continue;
-            oldest = s;
-            held = std::move(live);
+    // No reference is taken while walking: a storage that ended under it would leave the packet
+    // being walked. The winner is taken afterwards, and looked for again if it ended meanwhile.
+    for (;;) {
+        const Entry* oldest = nullptr;
+        for (const Packet& packet : m_storagesArrayPackets) {
+            for (const Entry& e : packet) {
+                const TavStorage2* s = e.storage;
+                if (s->isSwapped() || !s->swappable()) continue;
+                if (s->isLocked() && !s->swapEvenWhenRam()) continue;
+                if (excluded.count(s)) continue;
+                if (oldest && s->touchCounter() >= oldest->storage->touchCounter()) continue;
+                // A storage whose last owner let go on another thread waits for the main thread
+                // to end it; it is nobody's to swap.
+                if (e.owner.expired()) continue;
+                oldest = &e;
+            }
         }
+        if (!oldest) return nullptr;
+        if (std::shared_ptr<TavStorage2> live = oldest->owner.lock()) return live;
     }
-    return held;
 }
 
 void TavStorageManager::freeMemory(uint64_t bytes)

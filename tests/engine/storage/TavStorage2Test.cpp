@@ -1,3 +1,4 @@
+#include "engine/gpu/TavGPUContext.h"
 #include "engine/storage/TavPixelMemory.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageDictionary.h"
@@ -428,19 +429,16 @@ TEST_F(StorageTest, RowPaddingIsZeroed)
     b->cleanup();
 }
 
-// When the GL driver cannot make a texture (llvmpipe refuses one of 2 GiB), the storage has no
-// pixels to hand out: locks refuse, nothing stays charged, and the dictionary form stays empty
-// instead of carrying whatever the heap held.
+// When the GL driver cannot make a texture (out of memory, or a size it refuses), the storage has
+// no pixels to hand out: locks refuse, nothing stays charged, and the dictionary form stays empty
+// instead of carrying whatever the heap held. Every driver refuses a side beyond its largest.
 TEST_F(StorageTest, TextureThatCannotBeMadeRefusesLocksInsteadOfHandingOutGarbage)
 {
     TavStorageManager& manager = TavStorageManager::sharedInstance();
     const uint64_t used = manager.usedRAMMemory();
-    Storage s = makeStorage(16384, 16384, 7);
+    Storage s = makeStorage(TavGPUContext::maxTextureSize() + 1, 1, 5);
     s->allocVRAM();
-    if (s->texture() != TavStorage2::kNoGLObject) {
-        s->cleanup();
-        GTEST_SKIP() << "this GL driver has room for a 2 GiB texture";
-    }
+    EXPECT_EQ(s->texture(), TavStorage2::kNoGLObject);
     EXPECT_EQ(s->framebuffer(), TavStorage2::kNoGLObject);
     EXPECT_EQ(manager.usedRAMMemory(), used);
     EXPECT_TRUE(std::any_of(breadcrumbs.begin(), breadcrumbs.end(),
