@@ -1,40 +1,57 @@
 #pragma once
-// The image document, as far as the property model and the undo-step protocol need it now: its undo manager, its property set (the "resolution" property lives there),
-// its size, whether it is a brush-preview image, and the layer state that undo steps record
-// (`undoDetails`). The document model completes the class (layers, JSON, commands).
+// The image document, as far as the property model, the undo-step protocol and the layer tree
+// need it now: its undo manager, its property set (the "resolution" property lives there), its
+// size, whether it is a brush-preview image, the layer state that undo steps record
+// (`undoDetails`), the root of its layer tree, multi-layer parameter changes and what reading a
+// document recorded. The document model completes the class (JSON, commands, graph).
 
-#include "engine/properties/TavPropertiesImage.h"
+#include "engine/layers/TavLayerImage.h"
 #include "platform/TavGeometry.h"
 
+#include <QSet>
 #include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
 
 class TavProperties;
+class TavRootLayers;
 class TavUndoManager;
 
-class TavImage3 : public TavPropertiesImage, public std::enable_shared_from_this<TavImage3> {
+class TavImage3 : public TavLayerImage, public std::enable_shared_from_this<TavImage3> {
 public:
     // initWithSize: — a document image: an undo manager keeping "TLSettingUndoStepsKey" steps and
     // an empty property set whose image is this one.
     static std::shared_ptr<TavImage3> createWithSize(const TavSize& size);
     // initForBrushPreviewWithSize: — a preview image: no undo manager.
     static std::shared_ptr<TavImage3> createForBrushPreviewWithSize(const TavSize& size);
-    virtual ~TavImage3();
+    ~TavImage3() override;
 
     const std::shared_ptr<TavUndoManager>& undoManager() const override { return m_undoManager; }
     const std::shared_ptr<TavProperties>& properties() const override { return m_properties; }
-    TavSize size() const { return m_size; }
+    TavSize size() const override { return m_size; }
     bool preview() const { return m_preview; }
+    const std::shared_ptr<TavRootLayers>& rootLayers() const { return m_rootLayers; }
 
-    // The layer state recorded in undo steps: {"selected": selectedLayersIdentifiers,
-    // "expanded": expandedGroupsIdentifiers}.
-    QVariantMap undoDetails() const;
-    // Identifiers of the selected layers and of the expanded groups, in tree order; empty until
-    // the layer tree exists.
-    QStringList selectedLayersIdentifiers() const;
-    QStringList expandedGroupsIdentifiers() const;
+    // The processing graph must be rebuilt before the next pass.
+    bool graphIsInvalid() const { return m_graphIsInvalid; }
+    // The graph was rebuilt from the tree as it stands.
+    void graphRebuilt() { m_graphIsInvalid = false; }
+    // What reading the document recorded: the last load error, and what was kept unread.
+    const std::optional<TavError>& error() const { return m_error; }
+    const QList<TavError>& loadWarnings() const { return m_loadWarnings; }
+    // The selected layers in tree order.
+    QList<std::shared_ptr<TavMerger>> selectedLayers() const;
+
+    // One change of several parameter sets as one undo step titled "Set <title>"; undoing it
+    // applies the values from before. Repeating the change of the same key on the same sets
+    // replaces the step, so a run of changes undoes to the values from before the run.
+    struct MultiLayerChange {
+        std::shared_ptr<TavProperties> properties;
+        QString key;
+        float value = 0;
+    };
+    void addMultiLayerUndoWithArray(const QList<MultiLayerChange>& entries);
 
     // The undo-step protocol (TavUndoManagerDetails) on this image's undo manager.
     void prepareToUndo() override;
@@ -43,6 +60,34 @@ public:
     bool isRemovingUndo() const override;
     void startRemovingUndo() override;
     void finishRemovingUndo() override;
+
+    // TavLayerImage.
+    void invalidateGraph() override { m_graphIsInvalid = true; }
+    // The display node comes with the root's graph; nothing to dirty before it exists.
+    void dirtyDisplayAll() override {}
+    bool multiLayerChangeProperty() const override { return m_multiLayerChangeProperty; }
+    QList<std::shared_ptr<TavMerger>> selectedLayersExcludingLayer(const std::shared_ptr<TavMerger>& layer) const override;
+    void multiSetLayerPropertyValueLayers(const QString& key, float value, const QList<std::shared_ptr<TavMerger>>& layers) override;
+    void multiSetLayerFillEffectPropertyValueLayers(const QString& key, float value,
+                                                    const QList<std::shared_ptr<TavMerger>>& layers) override;
+    // Activation, attached guides and grids come with the document's layer commands.
+    void updateActiveLayer() override {}
+    void autosetGridAndGuidesForMerger(const std::shared_ptr<TavMerger>&) override {}
+    void attachGuidesForMerger(const std::shared_ptr<TavMerger>&) override {}
+    void attachGridForMerger(const std::shared_ptr<TavMerger>&) override {}
+    void attachPerspectiveGridForMerger(const std::shared_ptr<TavMerger>&) override {}
+    void resetAllAnimationThumbnails() override;
+    bool claimLayerIdentifier(const QString& identifier) override;
+    void setError(const TavError& error) override { m_error = error; }
+    void addLoadWarning(const TavError& warning) override { m_loadWarnings.append(warning); }
+
+    // The layer state recorded in undo steps: {"selected": selectedLayersIdentifiers,
+    // "expanded": expandedGroupsIdentifiers}.
+    QVariantMap undoDetails() const;
+    // Identifiers of the selected layers and of the expanded groups, in tree order; empty until
+    // the layer tree exists.
+    QStringList selectedLayersIdentifiers() const;
+    QStringList expandedGroupsIdentifiers() const;
 
 protected:
     TavImage3() = default;
@@ -54,4 +99,12 @@ private:
     bool m_preview = false;
     std::shared_ptr<TavUndoManager> m_undoManager;
     std::shared_ptr<TavProperties> m_properties;
+    std::shared_ptr<TavRootLayers> m_rootLayers;
+    bool m_graphIsInvalid = true;
+    bool m_multiLayerChangeProperty = false;
+    QSet<QString> m_layerIdentifiers;
+    std::optional<TavError> m_error;
+    QList<TavError> m_loadWarnings;
+    // The entries handed over while a multi-layer step is taken back.
+    QList<MultiLayerChange> m_undoObject;
 };

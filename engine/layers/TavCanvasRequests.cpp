@@ -1,0 +1,30 @@
+#include "engine/layers/TavCanvasRequests.h"
+
+#include "engine/gpu/TavDocumentControllerInterface.h"
+#include "platform/TavNotificationCenter.h"
+
+void TavCanvasRequests::postRefresh(bool full, bool synchronously)
+{
+    if (const auto center = TavDocumentControllerInterface::currentActiveCenter()) {
+        center->postNotification(TavNotification(TavCanvasRefreshRequest, QVariantMap{{QStringLiteral("full"), full},
+                                                                                      {QStringLiteral("synchronously"), synchronously}}));
+    }
+}
+
+void TavCanvasRequests::updateCanvasContent()
+{
+    if (const auto center = TavDocumentControllerInterface::currentActiveCenter()) {
+        center->postNotification(TavNotification(TavCanvasContentDidChange, QVariantMap{{QStringLiteral("synchronously"), false}}));
+    }
+    updateLayerThumbnails();
+}
+
+void TavCanvasRequests::updateLayerThumbnails()
+{
+    if (const auto center = TavDocumentControllerInterface::currentActiveCenter()) center->postNotificationName(TavLayerThumbnailRefresh);
+}
+
+void TavCanvasRequests::layerModified()
+{
+    if (const auto center = TavDocumentControllerInterface::currentActiveCenter()) center->postNotificationName(TavLayerDidModify);
+}

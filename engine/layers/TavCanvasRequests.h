@@ -1,0 +1,27 @@
+#pragma once
+// The requests the layer tree makes of the active document's canvas, posted on that document's
+// notification centre; the canvas controller answers them. Nothing is posted while no document
+// is active.
+
+#include <QString>
+
+class TavCanvasRequests {
+public:
+    static inline const QString TavCanvasRefreshRequest = QStringLiteral("TavCanvasRefreshRequest");
+    static inline const QString TavCanvasContentDidChange = QStringLiteral("TavCanvasContentDidChange");
+    static inline const QString TavLayerThumbnailRefresh = QStringLiteral("TavLayerThumbnailRefresh");
+    static inline const QString TavLayerDidModify = QStringLiteral("TavLayerDidModify");
+
+    // "TavCanvasRefreshRequest" with {"full", "synchronously"}.
+    static void refresh() { postRefresh(false, false); }
+    static void refreshSynchronously() { postRefresh(false, true); }
+    static void fullRefresh() { postRefresh(true, false); }
+    static void fullRefreshSynchronously() { postRefresh(true, true); }
+    // "TavCanvasContentDidChange" {"synchronously": NO}, then updateLayerThumbnails.
+    static void updateCanvasContent();
+    static void updateLayerThumbnails();
+    static void layerModified();
+
+private:
+    static void postRefresh(bool full, bool synchronously);
+};

@@ -1,0 +1,137 @@
+#include "engine/layers/TavEffect.h"
+
+#include "engine/layers/TavCanvasRequests.h"
+#include "engine/layers/TavEffects.h"
+#include "engine/layers/TavMerger.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/properties/TavProperty.h"
+#include "platform/TavLocalization.h"
+#include "platform/TavNotificationCenter.h"
+
+namespace {
+const QString kEnabled = QStringLiteral("enabled");
+const QString kBlending = QStringLiteral("blending");
+const QString kOpacity = QStringLiteral("opacity");
+const QString kUsed = QStringLiteral("used");
+const QString kProperties = QStringLiteral("properties");
+const QString kName = QStringLiteral("name");
+const QString kVersion = QStringLiteral("version");
+constexpr qint64 kUnitPercent = 5;
+}  // namespace
+
+TavEffect::~TavEffect() = default;
+
+void TavEffect::commonInit()
+{
+    m_properties = TavProperties::properties();
+    m_properties->setDelegate(std::weak_ptr<TavPropertiesDelegate>(shared_from_this()));
+    m_properties->disableNotifications();
+    buildProperties();
+    m_properties->enableNotifications();
+}
+
+std::shared_ptr<TavProperty> TavEffect::addParameter(const QString& key, const char* title, float minimum, float maximum, float defaultValue,
+                                                     float conversionFactor)
+{
+    auto property = TavProperty::property();
+    property->setTitle(TavLocalization::tr("Layers", title));
+    property->setMinimumValue(minimum);
+    property->setMaximumValue(maximum);
+    property->setConversionFactor(conversionFactor);
+    property->setDefaultValue(defaultValue);
+    m_properties->addPropertyWithKey(property, key);
+    return property;
+}
+
+void TavEffect::buildProperties()
+{
+    addParameter(kEnabled, "Enabled", 0, 1, 0, 1);
+    const auto blending = addParameter(kBlending, "Blend Mode", 0, 28, 1, 1);
+    blending->setAllowUsingTempValue(true);
+    const auto opacity = addParameter(kOpacity, "Opacity", 0, 1, 1, 100);
+    opacity->setIncrementStep(0.05f);
+    opacity->setDefaultUnit(kUnitPercent);
+    opacity->setDisplayUnit(kUnitPercent);
+}
+
+void TavEffect::setEffects(const std::shared_ptr<TavEffects>& effects)
+{
+    m_effects = effects;
+    const auto layer = merger();
+    const auto owner = layer ? layer->image() : nullptr;
+    m_properties->setImage(owner ? owner->propertiesImage() : nullptr);
+    updateBlendingProperty();
+}
+
+std::shared_ptr<TavMerger> TavEffect::merger() const
+{
+    const auto stack = effects();
+    return stack ? stack->merger() : nullptr;
+}
+
+bool TavEffect::enabled() const
+{
+    const auto layer = merger();
+    return layer && layer->areEffectsEnabled() && m_properties->boolForKey(kEnabled);
+}
+
+int TavEffect::currentBlendMode() const
+{
+    return m_properties->integerForKey(kBlending);
+}
+
+QVariantMap TavEffect::dictionaryValue() const
+{
+    return {{kUsed, m_wasEnabled}, {kProperties, m_properties->dictionaryValue()}, {kName, effectName()}, {kVersion, 1}};
+}
+
+void TavEffect::readDictionary(const QVariantMap& entry)
+{
+    m_properties->updateValuesFromDictionaryAddUndoUndoTitleQuiet(entry.value(kProperties).toMap(), false, QString(), true);
+    m_wasEnabled = entry.value(kUsed).toBool();
+}
+
+std::shared_ptr<TavEffect> TavEffect::copy() const
+{
+    auto effect = makeEmpty();
+    effect->m_properties->updateValuesFromPropertiesQuiet(*m_properties, true);
+    effect->m_wasEnabled = m_wasEnabled;
+    return effect;
+}
+
+void TavEffect::setValueQuietForKey(float value, const QString& key)
+{
+    const bool delegate = m_properties->blockDelegate();
+    const bool notifications = m_properties->blockNotifications();
+    m_properties->disableDelegateAndNotifications();
+    m_properties->setFloatForKey(value, key);
+    if (!delegate) m_properties->enableDelegate();
+    if (!notifications) m_properties->enableNotifications();
+}
+
+void TavEffect::propertyChanged(const QString& key)
+{
+    if (key.isNull()) return;
+    if (key == kEnabled) {
+        if (enabled()) m_wasEnabled = true;
+        TavNotificationCenter::defaultCenter()->postNotificationName(TavMerger::TavLayerTreeDidChange);
+    }
+    invalidateAndRefreshAfterPropertyChangeSync(key, false);
+    m_properties->addUndoWithKey(key);
+}
+
+void TavEffect::invalidateAndRefreshAfterPropertyChangeSync(const QString& key, bool sync)
+{
+    const auto layer = merger();
+    const auto owner = layer ? layer->image() : nullptr;
+    static const QStringList rewiringKeys{QStringLiteral("type"), kBlending, QStringLiteral("pigmentMode"), QStringLiteral("position"), kEnabled};
+    if (owner) {
+        if (rewiringKeys.contains(key)) owner->invalidateGraph();
+        owner->dirtyDisplayAll();
+    }
+    if (layer) {
+        if (layer->passthroughAdjustmentProcessing()) layer->invalidateParameters();
+    }
+    if (sync) TavCanvasRequests::refreshSynchronously();
+    else TavCanvasRequests::refresh();
+}

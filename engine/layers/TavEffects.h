@@ -1,0 +1,52 @@
+#pragma once
+// The layer-effect stack of one layer node: the fill effect (fill opacity, blend mode, pigment
+// mode) and the other effect kinds, and the "effects" entry of the layer dictionary. Effect kinds
+// this build does not draw yet are kept as they were read and written back unchanged, so a
+// document keeps its effects across a save. A stack without a layer is detached (copies).
+
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+
+class TavFillEffect;
+class TavMerger;
+
+class TavEffects : public std::enable_shared_from_this<TavEffects> {
+public:
+    // initWithMerger: — a new stack with the default fill for the layer's kind.
+    static std::shared_ptr<TavEffects> createWithMerger(const std::shared_ptr<TavMerger>& merger);
+    // initWithDictionary:merger: — the stack from an "effects" entry; keys that name no effect
+    // kind are skipped, kinds without an entry take their defaults.
+    static std::shared_ptr<TavEffects> createWithDictionaryMerger(const QVariantMap& dictionary, const std::shared_ptr<TavMerger>& merger);
+    // The keys of the ten effect kinds, in writing order.
+    static const QStringList& allEffectKeys();
+
+    std::shared_ptr<TavMerger> merger() const { return m_merger.lock(); }
+    void setMerger(const std::shared_ptr<TavMerger>& merger);
+    // Never null: every stack has its fill.
+    const std::shared_ptr<TavFillEffect>& fillEffect() const { return m_fillEffect; }
+
+    QVariantMap dictionaryValue() const;
+    // A deep, detached copy.
+    std::shared_ptr<TavEffects> copy() const;
+    void cleanup();
+
+    // Any effect besides the fill enabled, or a fill opacity other than exactly 1.
+    bool isAnyEffectEnabled() const;
+    // Some enabled effect other than the fill blends with a mode other than Normal.
+    bool isAnyNotNormalBlendingEffectEnabled() const;
+    // Effect class name -> parameter values, and applying such a dictionary (no undo).
+    QVariantMap propertiesValuesDictionary() const;
+    void updatePropertiesValuesWithDict(const QVariantMap& values);
+
+private:
+    TavEffects() = default;
+    // Whether a kept effect entry is switched on for this stack's layer.
+    bool isKeptEntryEnabled(const QVariantMap& entry) const;
+
+    std::weak_ptr<TavMerger> m_merger;
+    std::shared_ptr<TavFillEffect> m_fillEffect;
+    // Entries of the effect kinds other than the fill, as read.
+    QVariantMap m_keptEntries;
+};

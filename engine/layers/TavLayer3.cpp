@@ -1,0 +1,17 @@
+#include "engine/layers/TavLayer3.h"
+
+namespace {
+const bool registered = TavMerger::registerType(QStringLiteral("layer"), &TavLayer3::newEmpty);
+}
+
+TavMerger::Ptr TavLayer3::newEmpty()
+{
+    return Ptr(new TavLayer3);
+}
+
+void TavLayer3::buildProperties()
+{
+    TavLoadContentMerger::buildProperties();
+    addParameter(kLockTransparency, "Lock Transparency", 0, 1, 0, 1);
+    addParameter(kLockPixels, "Lock Pixels", 0, 1, 0, 1);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The raster layer (type "layer"): a content layer with effects whose transparency and pixels
+// can be locked.
+
+#include "engine/layers/TavLoadContentMerger.h"
+
+class TavLayer3 : public TavLoadContentMerger {
+public:
+    // A new uninitialised raster layer; use the create functions of TavMerger.
+    static Ptr newEmpty();
+
+    QString type() const override { return QStringLiteral("layer"); }
+    bool hasEffects() const override { return true; }
+    int transformMethod() const override { return 2; }
+    Ptr makeEmpty() const override { return newEmpty(); }
+
+protected:
+    TavLayer3() = default;
+    void buildProperties() override;
+};

@@ -1,0 +1,48 @@
+#pragma once
+// What a layer tree asks of the document it belongs to, beyond what its property sets ask (the
+// undo manager and the undo-step protocol). The document class lives on a higher floor and
+// implements this interface; layer nodes keep it weakly and never see the document's own header.
+// Main thread only.
+
+#include "engine/properties/TavPropertiesImage.h"
+#include "platform/TavError.h"
+#include "platform/TavGeometry.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class TavMerger;
+
+class TavLayerImage : public TavPropertiesImage {
+public:
+    virtual TavSize size() const = 0;
+
+    // The processing graph must be rebuilt before the next pass; the display is wholly dirty.
+    virtual void invalidateGraph() = 0;
+    virtual void dirtyDisplayAll() = 0;
+
+    // Changing one parameter on several selected layers at once, as one undo step.
+    virtual bool multiLayerChangeProperty() const = 0;
+    virtual QList<std::shared_ptr<TavMerger>> selectedLayersExcludingLayer(const std::shared_ptr<TavMerger>& layer) const = 0;
+    virtual void multiSetLayerPropertyValueLayers(const QString& key, float value, const QList<std::shared_ptr<TavMerger>>& layers) = 0;
+    virtual void multiSetLayerFillEffectPropertyValueLayers(const QString& key, float value,
+                                                            const QList<std::shared_ptr<TavMerger>>& layers) = 0;
+
+    // Layer selection and the guides and grids a layer remembers.
+    virtual void updateActiveLayer() = 0;
+    virtual void autosetGridAndGuidesForMerger(const std::shared_ptr<TavMerger>& merger) = 0;
+    virtual void attachGuidesForMerger(const std::shared_ptr<TavMerger>& merger) = 0;
+    virtual void attachGridForMerger(const std::shared_ptr<TavMerger>& merger) = 0;
+    virtual void attachPerspectiveGridForMerger(const std::shared_ptr<TavMerger>& merger) = 0;
+    virtual void resetAllAnimationThumbnails() = 0;
+
+    // Reading a document: the identifier is taken by a layer of this document; false when another
+    // layer of the document already holds it.
+    virtual bool claimLayerIdentifier(const QString& identifier) = 0;
+    // The document loaded with a fault (replaces the recorded error) / with something it keeps
+    // without understanding it (collected).
+    virtual void setError(const TavError& error) = 0;
+    virtual void addLoadWarning(const TavError& warning) = 0;
+};

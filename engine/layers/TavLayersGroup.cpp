@@ -1,0 +1,34 @@
+#include "engine/layers/TavLayersGroup.h"
+
+#include "engine/properties/TavProperties.h"
+
+namespace {
+const QString kExpanded = QStringLiteral("expanded");
+const bool registered = TavMerger::registerType(QStringLiteral("group"), &TavLayersGroup::newEmpty);
+}  // namespace
+
+TavMerger::Ptr TavLayersGroup::newEmpty()
+{
+    return Ptr(new TavLayersGroup);
+}
+
+void TavLayersGroup::buildProperties()
+{
+    TavGroupMerger::buildProperties();
+    addParameter(kExpanded, "Expanded", 0, 1, 0, 1);
+}
+
+bool TavLayersGroup::isExpanded() const
+{
+    return properties()->boolForKey(kExpanded);
+}
+
+void TavLayersGroup::expand()
+{
+    properties()->setBoolForKey(true, kExpanded);
+}
+
+void TavLayersGroup::deexpand()
+{
+    properties()->setBoolForKey(false, kExpanded);
+}

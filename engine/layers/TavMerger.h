@@ -1,0 +1,322 @@
+#pragma once
+// A node of a document's layer stack, and of every temporary node the document splices into its
+// processing graph (drawables, filter and transform previews, features, the display). A node
+// carries its identity, its name, its parameters (a property set whose delegate it is), its layer
+// effect stack when it has one, the guide and grid settings a user attached to it, and the flags
+// that the document and the panels read. It writes and reads its layer dictionary and maps a
+// parsed Photoshop layer onto its parameters.
+//
+// A node belongs to one document (kept weakly, through the interface the layer floor owns) and
+// to one parent group (weakly; the parent owns its children). Nodes are made through the create
+// functions below; copying is clone(image). Main thread only.
+
+#include "engine/layers/TavLayerImage.h"
+#include "engine/properties/TavPropertiesDelegate.h"
+#include "platform/TavGeometry.h"
+#include "util/TavGeomTypes.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TavEffects;
+class TavGroupMerger;
+class TavMipmapBuffer;
+class TavProperties;
+
+class TavMerger : public TavPropertiesDelegate, public std::enable_shared_from_this<TavMerger> {
+public:
+    using Ptr = std::shared_ptr<TavMerger>;
+    using List = QList<Ptr>;
+    using ImagePtr = std::shared_ptr<TavLayerImage>;
+
+    // Notification names (default centre, object nil).
+    static inline const QString TavLayerTreeDidChange = QStringLiteral("TavLayerTreeDidChange");
+    static inline const QString TavSelectedLayerDidChange = QStringLiteral("TavSelectedLayerDidChange");
+
+    // initWithImage: — a new empty node of the image with a new identifier (and a default effect
+    // stack when the kind has effects).
+    template<class T>
+    static std::shared_ptr<T> createWithImage(const ImagePtr& image)
+    {
+        auto node = std::static_pointer_cast<T>(T::newEmpty());
+        static_cast<TavMerger&>(*node).initWithImage(image);
+        return node;
+    }
+    // initWithPSDDictionary:srcFormat:image: — a node from a Photoshop layer entry.
+    template<class T>
+    static std::shared_ptr<T> createWithPSDDictionarySrcFormatImage(const QVariantMap& dictionary, int srcFormat, const ImagePtr& image)
+    {
+        auto node = std::static_pointer_cast<T>(T::newEmpty());
+        static_cast<TavMerger&>(*node).initWithPSDDictionarySrcFormatImage(dictionary, srcFormat, image);
+        return node;
+    }
+    // The same for the kind a type string names; null for an unknown type.
+    static Ptr createWithTypePSDDictionarySrcFormatImage(const QString& type, const QVariantMap& dictionary, int srcFormat,
+                                                         const ImagePtr& image);
+    // initWithDictionary:image: of the class that the entry's "type" names (classFromType); null
+    // when the type names no layer kind.
+    static Ptr createWithDictionaryImage(const QVariantMap& dictionary, const ImagePtr& image);
+    // The class a type string names, as a factory of uninitialised nodes; null for any other
+    // string ("root" included). "huesaturation" names the hue/saturation adjustment.
+    using Factory = std::function<Ptr()>;
+    static Factory classFromType(const QString& type);
+    // Kinds register their type strings from their own files, at static-initialisation time.
+    static bool registerType(const QString& type, Factory factory);
+
+    ~TavMerger() override;
+    TavMerger(const TavMerger&) = delete;
+    TavMerger& operator=(const TavMerger&) = delete;
+
+    // copyWithZone:withImage: — a node of the same kind in the image, with a new identifier,
+    // the parameter values, name, effects (a copy pointing to the copy) and attached settings.
+    Ptr clone(const ImagePtr& image) const;
+    Ptr clone() const { return clone(image()); }
+
+    // Identity.
+    const QString& identifier() const { return m_identifier; }
+    const QString& name() const { return m_name; }
+    // Posts "TavLayerTreeDidChange" for nodes with effects.
+    void setName(const QString& name);
+    void setNameQuiet(const QString& name) { m_name = name; }
+    // An undo step "Rename Layer" and the new name; nothing when the name does not change.
+    void renameTo(const QString& name);
+    // The type string of the kind; empty for kinds without one.
+    virtual QString type() const { return {}; }
+    virtual QString description() const;
+
+    ImagePtr image() const { return m_image.lock(); }
+    virtual void setImage(const ImagePtr& image);
+    const std::shared_ptr<TavProperties>& properties() const { return m_properties; }
+    const std::shared_ptr<TavEffects>& effects() const { return m_effects; }
+    void setEffects(const std::shared_ptr<TavEffects>& effects);
+    TavGroupMerger* groupMerger() const;
+    std::shared_ptr<TavGroupMerger> groupMergerPtr() const;
+    void setGroupMerger(const std::shared_ptr<TavGroupMerger>& group);
+
+    // Kind answers.
+    virtual bool hasEffects() const;
+    virtual bool hasMergeNode() const { return true; }
+    virtual bool movable() const { return false; }
+    virtual bool rasterizable() const { return false; }
+    virtual int transformMethod() const { return 1; }
+    virtual bool usePropertiesUndo() const { return false; }
+    virtual bool useNormalBlendingInsteadOfPassthrough() const { return false; }
+    virtual bool passthroughAdjustmentProcessing() const { return false; }
+    // A node kept only to be written back unchanged: it takes no part in the graph.
+    virtual bool isPlaceholder() const { return false; }
+
+    // Life cycle and documents.
+    virtual void cleanup();
+    virtual QVariantMap dictionaryValue();
+
+    // Geometry hooks: the base only marks the node changed.
+    virtual void resizeToInterpolationResolution(TavSize size, int interpolation, int resolution);
+    virtual void resizeWithScaleInterpolation(TavPoint scale, int interpolation);
+    virtual void transformInterpolation(const TavPerspectiveTransform& transform, int interpolation);
+    virtual void offsetBy(TavPoint offset);
+    virtual void cropToRect(const TavRect& rect);
+    virtual void addFullUndo() {}
+    virtual TavRect contentBoundsInDocumentSpace() const { return TavRect::null(); }
+
+    // Layer rectangles.
+    std::shared_ptr<TavMipmapBuffer> createContentMipmapBufferWithRectOffsetFormat(const TavRect& rect, TavPoint offset, int format) const;
+    static TavRect resizedRectForRectNewSize(const TavRect& rect, TavSize size);
+    static TavRect resizedRectForScale(const TavRect& rect, TavPoint scale);
+    static TavRect transformedRectForTransform(const TavRect& rect, const TavPerspectiveTransform& transform);
+    // The part of the rect a layer buffer may keep on this node's canvas.
+    TavRect clampedRectForRect(const TavRect& rect) const;
+    static TavRect clampedRectForRectCanvasSizeMaxImageSize(const TavRect& rect, TavSize canvas, double maxImageSize);
+
+    // Change tracking.
+    virtual void changed();
+    void invalidateParameters() { m_parametersAreInvalid = true; }
+    bool parametersAreInvalid() const { return m_parametersAreInvalid; }
+    bool changedSinceLastWrite() const { return m_changedSinceLastWrite; }
+    void setChangedSinceLastWrite(bool flag) { m_changedSinceLastWrite = flag; }
+    bool thumbnailIsInvalid() const { return m_thumbnailIsInvalid; }
+    void setThumbnailIsInvalid(bool flag) { m_thumbnailIsInvalid = flag; }
+    bool animationThumbnailIsInvalid() const { return m_animationThumbnailIsInvalid; }
+    void setAnimationThumbnailIsInvalid(bool flag) { m_animationThumbnailIsInvalid = flag; }
+    bool dirtyAllAfterReconnect() const { return m_dirtyAllAfterReconnect; }
+    void setDirtyAllAfterReconnect(bool flag) { m_dirtyAllAfterReconnect = flag; }
+    bool ignoreFadeAnimation() const { return m_ignoreFadeAnimation; }
+    void setIgnoreFadeAnimation(bool flag) { m_ignoreFadeAnimation = flag; }
+    float fadeAnimationInvMultiplier() const { return m_fadeAnimationInvMultiplier; }
+    void setFadeAnimationInvMultiplier(float value) { m_fadeAnimationInvMultiplier = value; }
+    void changedForAnimation();
+    void invalidateBoundsDependantEffects() {}
+
+    // TavPropertiesDelegate.
+    void propertyChanged(const QString& key) override;
+
+    // Selection and visibility (visibility throws for nodes without effects).
+    bool isSelected() const;
+    void select();
+    void deselect();
+    bool isEnabled() const;
+    bool isReallyVisible() const;
+    bool isGroupMergerReallyVisible() const;
+    bool isBaseLayerReallyVisible() const;
+    bool isConnected() const;
+
+    // Locks.
+    void lockTransparency() { setLockForKey(true, kLockTransparency); }
+    void lockPosition() { setLockForKey(true, kLockPosition); }
+    void lockPixels() { setLockForKey(true, kLockPixels); }
+    void unlockTransparency() { setLockForKey(false, kLockTransparency); }
+    void unlockPosition() { setLockForKey(false, kLockPosition); }
+    void unlockPixels() { setLockForKey(false, kLockPixels); }
+    bool canLockTransparency() const { return hasParameter(kLockTransparency); }
+    bool canLockPosition() const { return hasParameter(kLockPosition); }
+    bool canLockPixels() const { return hasParameter(kLockPixels); }
+    bool isTransparencyLocked() const { return isParameterOn(kLockTransparency); }
+    bool isPositionLocked() const { return isParameterOn(kLockPosition); }
+    bool isPixelsLocked() const { return isParameterOn(kLockPixels); }
+    bool isTransparencyLockedInSelfOrParent() const { return isLockedInSelfOrParent(kLockTransparency); }
+    bool isPositionLockedInSelfOrParent() const { return isLockedInSelfOrParent(kLockPosition); }
+    bool isPixelsLockedInSelfOrParent() const { return isLockedInSelfOrParent(kLockPixels); }
+
+    // Attached guides and grids.
+    void enableAttachGuides() { setLockForKey(true, kAttachGuides); }
+    void enableAttachGrid() { setLockForKey(true, kAttachGrid); }
+    void enableAttachPerspectiveGrid() { setLockForKey(true, kAttachPerspectiveGrid); }
+    void disableAttachGuides() { setLockForKey(false, kAttachGuides); }
+    void disableAttachGrid() { setLockForKey(false, kAttachGrid); }
+    void disableAttachPerspectiveGrid() { setLockForKey(false, kAttachPerspectiveGrid); }
+    bool canEnableAttachGuides() const { return hasParameter(kAttachGuides); }
+    bool canEnableAttachGrid() const { return hasParameter(kAttachGrid); }
+    bool canEnableAttachPerspectiveGrid() const { return hasParameter(kAttachPerspectiveGrid); }
+    bool isAttachGuidesEnabled() const { return isParameterOn(kAttachGuides); }
+    bool isAttachGridEnabled() const { return isParameterOn(kAttachGrid); }
+    bool isAttachPerspectiveGridEnabled() const { return isParameterOn(kAttachPerspectiveGrid); }
+    const std::optional<QVariantMap>& autosetGuidesDict() const { return m_autosetGuidesDict; }
+    const std::optional<QVariantMap>& autosetGridDict() const { return m_autosetGridDict; }
+    const std::optional<QVariantMap>& autosetPerspectiveGridDict() const { return m_autosetPerspectiveGridDict; }
+    void setAutosetGuidesDict(std::optional<QVariantMap> d) { m_autosetGuidesDict = std::move(d); }
+    void setAutosetGridDict(std::optional<QVariantMap> d) { m_autosetGridDict = std::move(d); }
+    void setAutosetPerspectiveGridDict(std::optional<QVariantMap> d) { m_autosetPerspectiveGridDict = std::move(d); }
+
+    // Effects.
+    bool hasAnyEffectEnabled() const;
+    bool areEffectsEnabled() const;
+    void enableEffects();
+    void disableEffects();
+    void enableEffectsQuiet();
+    void disableEffectsQuiet();
+    bool isPigmentMode() const;
+
+    // Quiet setters: neither the delegate nor any observer hears of them.
+    void setBlendingQuiet(int blending);
+    void setPigmentModeQuiet(bool pigmentMode);
+    void setOpacityQuiet(float opacity);
+    void setAnimationOpacityQuiet(float opacity);
+
+    // Masks.
+    bool isMask() const;
+    bool isClippingMask() const;
+    bool isMaskOrClippingMask() const { return isMask() || isClippingMask(); }
+    bool isMaskOverClippingMask() const;
+    bool isMaskOverMask() const;
+    bool hasMask() const;
+    bool isReference() const;
+
+    // Kind tests (kind-of: subclasses included).
+    bool isGroupMergerType() const;
+    bool isLayersGroupType() const;
+    bool isRootLayersType() const;
+    bool isLayerType() const;
+    bool isContentType() const;
+    bool isLoadContentType() const;
+    virtual bool isTextType() const { return false; }
+    virtual bool isDrawableContentType() const { return false; }
+    virtual bool isDrawableOrAuxDrawableContentType() const { return false; }
+    virtual bool isSelectableType() const { return false; }
+    virtual bool isAdjustmentType() const { return false; }
+    virtual bool isFilterType() const { return false; }
+
+    // Tree.
+    int indexInGroup() const;
+    // Ancestor groups, nearest first, without the root.
+    QList<std::shared_ptr<TavGroupMerger>> allAscendants() const;
+    std::shared_ptr<TavGroupMerger> topGroupMerger() const;
+    Ptr rootMerger();
+    int childLevel() const;
+    void expandAllParentGroups();
+
+    // Animation.
+    float animationOpacity() const;
+    bool supportsAlwaysVisibleFlag() const;
+
+    // Undo.
+    void addEffectsValuesFullUndo();
+    void updateEffectsPropertiesWith(const QVariantMap& values);
+    static const QStringList& propertiesIgnoredUndoKeys();
+    static const QStringList& propertiesForMultiLayerChange();
+
+    // Layers panel: blend mode (or "Pigment") and opacity when they are not the plain ones.
+    QString infoString() const;
+
+    // A new uninitialised node of the kind of this object (for clone).
+    virtual Ptr makeEmpty() const = 0;
+
+protected:
+    static inline const QString kLockTransparency = QStringLiteral("lockTransparency");
+    static inline const QString kLockPosition = QStringLiteral("lockPosition");
+    static inline const QString kLockPixels = QStringLiteral("lockPixels");
+    static inline const QString kAttachGuides = QStringLiteral("attachGuides");
+    static inline const QString kAttachGrid = QStringLiteral("attachGrid");
+    static inline const QString kAttachPerspectiveGrid = QStringLiteral("attachPerspectiveGrid");
+
+    TavMerger() = default;
+
+    // The initialisers, run once on a node made by newEmpty.
+    virtual void initWithImage(const ImagePtr& image);
+    virtual void initWithDictionaryImage(const QVariantMap& dictionary, const ImagePtr& image);
+    virtual void initWithPSDDictionarySrcFormatImage(const QVariantMap& dictionary, int srcFormat, const ImagePtr& image);
+    // Copies what clone keeps from the source (the node was made with initWithImage).
+    virtual void copyFrom(const TavMerger& source, const ImagePtr& image);
+    virtual void buildProperties();
+
+    // Adds a parameter to the set: title from the table "Layers", conversion factor, the rest as
+    // a new property has it.
+    std::shared_ptr<class TavProperty> addParameter(const QString& key, const char* title, float minimum, float maximum, float defaultValue,
+                                                    float conversionFactor);
+    bool hasParameter(const QString& key) const;
+    bool isParameterOn(const QString& key) const;
+    void setLockForKey(bool on, const QString& key);
+    void withQuietProperties(const std::function<void()>& fn);
+    static QString newIdentifier();
+    // This node as a mutable shared pointer (the tree's lookups take one).
+    Ptr self() const { return std::const_pointer_cast<TavMerger>(shared_from_this()); }
+    // The class name, for the texts of programming errors.
+    std::string className() const;
+
+private:
+    void commonInit();
+    bool isLockedInSelfOrParent(const QString& key) const;
+    // Steps 7 and 8 of a parameter change: dirtying, rebuilding and the redraw.
+    void reactToChangeOfKey(const QString& key, bool handledByMultiLayerChange);
+    void assignIdentifierFromDictionary(const QVariantMap& dictionary, const ImagePtr& image);
+
+    bool m_parametersAreInvalid = true;
+    bool m_dirtyAllAfterReconnect = false;
+    bool m_ignoreFadeAnimation = false;
+    bool m_changedSinceLastWrite = false;
+    bool m_thumbnailIsInvalid = false;
+    bool m_animationThumbnailIsInvalid = true;
+    float m_fadeAnimationInvMultiplier = 0;
+    std::weak_ptr<TavLayerImage> m_image;
+    QString m_name;
+    QString m_identifier;
+    std::shared_ptr<TavProperties> m_properties;
+    std::shared_ptr<TavEffects> m_effects;
+    std::optional<QVariantMap> m_autosetGridDict;
+    std::optional<QVariantMap> m_autosetGuidesDict;
+    std::optional<QVariantMap> m_autosetPerspectiveGridDict;
+    std::weak_ptr<TavGroupMerger> m_groupMerger;
+};

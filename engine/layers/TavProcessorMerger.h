@@ -1,0 +1,14 @@
+#pragma once
+// A node that processes what lies below it: adjustment layers and the display. Its parameter
+// changes are undoable; its full undo is the effect values of the layer node.
+
+#include "engine/layers/TavMerger.h"
+
+class TavProcessorMerger : public TavMerger {
+public:
+    bool usePropertiesUndo() const override { return true; }
+    void addFullUndo() override { addEffectsValuesFullUndo(); }
+
+protected:
+    TavProcessorMerger() = default;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The text layer (type "text"), as far as documents need it before text editing exists: it
+// keeps the dictionary it was read from, writes it back with its current layer settings, and
+// takes no part in the processing graph.
+
+#include "engine/layers/TavContentMerger.h"
+
+class TavTextLayer : public TavContentMerger {
+public:
+    // A new uninitialised text layer; use the create functions of TavMerger.
+    static Ptr newEmpty();
+
+    QString type() const override { return QStringLiteral("text"); }
+    bool hasEffects() const override { return true; }
+    bool rasterizable() const override { return true; }
+    int transformMethod() const override { return 3; }
+    bool isTextType() const override { return true; }
+    bool isPlaceholder() const override { return true; }
+    QVariantMap dictionaryValue() override;
+    Ptr makeEmpty() const override { return newEmpty(); }
+
+protected:
+    TavTextLayer() = default;
+    void initWithDictionaryImage(const QVariantMap& dictionary, const ImagePtr& image) override;
+    void copyFrom(const TavMerger& source, const ImagePtr& image) override;
+
+private:
+    QVariantMap m_keptDictionary;
+};
