@@ -118,6 +118,11 @@ QString ColorProfileUtils::genericCMYKProfilePath()
     return QStringLiteral("/usr/share/color/icc/ghostscript/default_cmyk.icc");
 }
 
+QString ColorProfileUtils::srgbProfileName()
+{
+    return profileNameForProfileWithData(sRGBProfile());
+}
+
 QByteArray ColorProfileUtils::profileDataForProfileWithName(const QString& name)
 {
     if (name == QStringLiteral("Linear sRGB")) return rgbProfile("Linear sRGB", kD65, kSRGBPrimaries, 1.0);

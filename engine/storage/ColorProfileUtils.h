@@ -11,6 +11,8 @@ class TavStorage2;
 
 class ColorProfileUtils {
 public:
+    // The description of the sRGB profile, the name documents use for sRGB.
+    static QString srgbProfileName();
     // ICC data for "Linear sRGB", "DCI P3", "Generic RGB" (sRGB here) and "Generic CMYK"; any
     // other name, or a CMYK profile that is not installed, gives sRGB.
     static QByteArray profileDataForProfileWithName(const QString& name);

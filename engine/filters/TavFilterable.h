@@ -1,0 +1,31 @@
+#pragma once
+// The base of every filter: a temporary node over the layer being filtered, holding the filter's
+// parameters, with no effects. Filters name themselves and apply to a tiled buffer.
+
+#include "engine/layers/TavMerger.h"
+
+class TavTiledBuffer;
+
+class TavFilterable : public TavMerger {
+public:
+    // initWithImage:merger: — a filter of the layer.
+    template<class T>
+    static std::shared_ptr<T> createWithImageMerger(const ImagePtr& image, const Ptr& merger)
+    {
+        auto node = createWithImage<T>(image);
+        static_cast<TavFilterable&>(*node).m_merger = merger;
+        return node;
+    }
+
+    bool hasEffects() const override { return false; }
+    bool isFilterType() const override { return true; }
+    Ptr merger() const { return m_merger.lock(); }
+    // Applies the filter to the buffer's pixels, synchronously.
+    virtual void applyFilterToTiledBuffer(const std::shared_ptr<TavTiledBuffer>& buffer) = 0;
+
+protected:
+    TavFilterable() = default;
+
+private:
+    std::weak_ptr<TavMerger> m_merger;
+};

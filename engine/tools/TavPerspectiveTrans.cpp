@@ -1,0 +1,6 @@
+#include "engine/tools/TavPerspectiveTrans.h"
+
+TavMerger::Ptr TavPerspectiveTrans::newEmpty()
+{
+    return Ptr(new TavPerspectiveTrans);
+}

@@ -1,0 +1,6 @@
+#include "engine/tools/TavTransformable2.h"
+
+TavMerger::Ptr TavTransformable2::newEmpty()
+{
+    return Ptr(new TavTransformable2);
+}

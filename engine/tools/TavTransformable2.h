@@ -1,0 +1,31 @@
+#pragma once
+// A transform preview: a temporary node that the document splices over the layer being
+// transformed. It has no effects; until the transform tools exist it passes the layer through.
+
+#include "engine/layers/TavMerger.h"
+
+class TavTransformable2 : public TavMerger {
+public:
+    // initWithImage:merger: — a preview of the layer's transform.
+    template<class T = TavTransformable2>
+    static std::shared_ptr<T> createWithImageMerger(const ImagePtr& image, const Ptr& merger)
+    {
+        auto node = createWithImage<T>(image);
+        node->m_merger = merger;
+        return node;
+    }
+    static Ptr newEmpty();
+
+    bool hasEffects() const override { return false; }
+    Ptr makeEmpty() const override { return newEmpty(); }
+    // The layer under transformation.
+    Ptr merger() const { return m_merger.lock(); }
+    // Writes the transformed result into the layer; nothing to write while it passes through.
+    virtual void applyTransforming() {}
+
+protected:
+    TavTransformable2() = default;
+
+private:
+    std::weak_ptr<TavMerger> m_merger;
+};

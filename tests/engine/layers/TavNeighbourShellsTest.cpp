@@ -1,0 +1,52 @@
+#include "engine/storage/ColorProfileUtils.h"
+#include "engine/features/TavGuidelines.h"
+#include "engine/filters/TavBoxBlurFilter.h"
+#include "engine/filters/TavSharpenFilter.h"
+#include "engine/image/TavImage3.h"
+#include "engine/layers/TavLayer3.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/tools/TavElastifyTrans.h"
+#include "engine/tools/TavPerspectiveTrans.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(NeighbourShellsTest, FiltersAndTransformPreviewsHaveNoEffects)
+{
+    const auto image = TavImage3::createWithSize({10, 10});
+    const auto layer = TavMerger::createWithImage<TavLayer3>(image);
+    const auto blur = TavFilterable::createWithImageMerger<TavBoxBlurFilter>(image, layer);
+    EXPECT_FALSE(blur->hasEffects());
+    EXPECT_TRUE(blur->isFilterType());
+    EXPECT_EQ(blur->merger(), layer);
+    EXPECT_FLOAT_EQ(blur->properties()->floatForKey("radius"), 20);
+    EXPECT_EQ(blur->properties()->integerForKey("edgeMode"), 2);
+    blur->applyFilterToTiledBuffer(nullptr);
+    EXPECT_EQ(blur->appliedBuffers().size(), 1);
+    const auto sharpen = TavFilterable::createWithImageMerger<TavSharpenFilter>(image, layer);
+    EXPECT_FLOAT_EQ(sharpen->properties()->floatForKey("strength"), 50);
+
+    const auto perspective = TavTransformable2::createWithImageMerger<TavPerspectiveTrans>(image, layer);
+    EXPECT_FALSE(perspective->hasEffects());
+    EXPECT_EQ(perspective->merger(), layer);
+    const auto elastify = TavTransformable2::createWithImageMerger<TavElastifyTrans>(image, layer);
+    EXPECT_FALSE(elastify->hasEffects());
+}
+
+TEST(NeighbourShellsTest, GuidelinesKeepTheirDictionary)
+{
+    const QVariantMap dictionary{{"horizontal", QVariantList{10, 20}}, {"gridSpacing", 32}};
+    const auto guides = TavGuidelines::createWithDictionaryImage(dictionary, nullptr);
+    guides->configureGrid();
+    EXPECT_EQ(guides->dictionaryValue(), dictionary);
+}
+
+TEST(NeighbourShellsTest, SrgbProfileNameNamesTheSrgbData)
+{
+    const QString name = ColorProfileUtils::srgbProfileName();
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_TRUE(name.contains("sRGB", Qt::CaseInsensitive)) << name.toStdString();
+}
+
+}  // namespace
