@@ -3,6 +3,10 @@
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavMerger.h"
+#include "engine/gpu/TavBlendModeClasses.h"
+#include "engine/gpu/TavFullBlendSingleInputOperation.h"
+#include "engine/gpu/TavNode3.h"
+#include "engine/gpu/TavOperation2.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "platform/TavLocalization.h"
@@ -19,7 +23,83 @@ const QString kVersion = QStringLiteral("version");
 constexpr qint64 kUnitPercent = 5;
 }  // namespace
 
-TavEffect::~TavEffect() = default;
+TavEffect::~TavEffect()
+{
+    disconnect();
+}
+
+const std::shared_ptr<TavNode3>& TavEffect::nodeNamed(std::shared_ptr<TavNode3>& slot, const char* role)
+{
+    if (!slot) {
+        slot = TavNode3::createNode();
+        const auto layer = merger();
+        slot->setName(QStringLiteral("%1 - %2 %3").arg(layer ? layer->name() : QString(), effectName(), QLatin1String(role)));
+    }
+    return slot;
+}
+
+const std::shared_ptr<TavNode3>& TavEffect::blendNode()
+{
+    return nodeNamed(m_blendNode, "Blend Node");
+}
+
+const std::shared_ptr<TavNode3>& TavEffect::blendAndMergeNode()
+{
+    return nodeNamed(m_blendAndMergeNode, "Blend And Merge Node");
+}
+
+const std::shared_ptr<TavNode3>& TavEffect::groupBlendAndMergeNode()
+{
+    return nodeNamed(m_groupBlendAndMergeNode, "Group Blend And Merge Node");
+}
+
+std::shared_ptr<TavOperation2> TavEffect::blendOperationForDoubleInput()
+{
+    const auto factory = TavFullBlendOperationClassForMode(uint64_t(currentBlendMode()));
+    if (!m_blendOperationForDoubleInput || m_doubleInputFactory != factory) {
+        m_blendOperationForDoubleInput = factory();
+        m_doubleInputFactory = factory;
+    }
+    return m_blendOperationForDoubleInput;
+}
+
+std::shared_ptr<TavOperation2> TavEffect::blendOperationForSingleInput()
+{
+    if (!m_blendOperationForSingleInput) m_blendOperationForSingleInput = TavOperation2::createOperation<TavFullBlendSingleInputOperation>();
+    return m_blendOperationForSingleInput;
+}
+
+void TavEffect::forceOpaqueTopInPassThrough(bool force, bool passThrough)
+{
+    if (passThrough) {
+        if (const auto& op = blendAndMergeNode()->operation()) op->setParameterForName(0, QStringLiteral("forceOpaqueTop"));
+        if (const auto& op = blendNode()->operation()) op->setParameterForName(force ? 1 : 0, QStringLiteral("forceOpaqueTop"));
+    } else if (const auto& op = blendAndMergeNode()->operation()) {
+        op->setParameterForName(force ? 1 : 0, QStringLiteral("forceOpaqueTop"));
+    }
+}
+
+void TavEffect::setBlendResultModeInPassThrough(int mode, bool passThrough)
+{
+    if (const auto& op = blendAndMergeNode()->operation()) op->setParameterForName(mode, QStringLiteral("resultMode"));
+    if (!passThrough) return;
+    if (const auto& op = groupBlendAndMergeNode()->operation()) op->setParameterForName(mode, QStringLiteral("resultMode"));
+}
+
+void TavEffect::disconnect()
+{
+    for (const auto& node : {m_blendNode, m_blendAndMergeNode, m_groupBlendAndMergeNode}) {
+        if (node) node->disconnect();
+    }
+}
+
+void TavEffect::updateOperationsParameters()
+{
+    const float opacity = m_properties->floatForKey(kOpacity);
+    for (const auto& op : {m_blendOperationForDoubleInput, m_blendOperationForSingleInput}) {
+        if (op) op->setParameterForName(opacity, QStringLiteral("inputAlpha"));
+    }
+}
 
 void TavEffect::commonInit()
 {

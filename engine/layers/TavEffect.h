@@ -13,6 +13,8 @@
 
 class TavEffects;
 class TavMerger;
+class TavNode3;
+class TavOperation2;
 class TavProperties;
 class TavProperty;
 
@@ -52,6 +54,25 @@ public:
     void propertyChanged(const QString& key) override;
     void invalidateAndRefreshAfterPropertyChangeSync(const QString& key, bool sync);
 
+    // Graph nodes, made on first use and named after the layer and the effect: the blend node
+    // blends the effect alone (inside a pass-through group), the blend-and-merge nodes merge it
+    // over the layer-level and the group-level chains.
+    const std::shared_ptr<TavNode3>& blendNode();
+    const std::shared_ptr<TavNode3>& blendAndMergeNode();
+    const std::shared_ptr<TavNode3>& groupBlendAndMergeNode();
+    // The blend of the current blend mode's class over something below (replaced when the class
+    // changes), and the blend with nothing below.
+    std::shared_ptr<TavOperation2> blendOperationForDoubleInput();
+    std::shared_ptr<TavOperation2> blendOperationForSingleInput();
+    // "forceOpaqueTop" and "resultMode" of the effect's blending; inside a pass-through group the
+    // blend node forces opacity and both merge nodes take the result mode.
+    void forceOpaqueTopInPassThrough(bool force, bool passThrough);
+    void setBlendResultModeInPassThrough(int mode, bool passThrough);
+    // Takes the nodes out of the graph.
+    void disconnect();
+    // The stack's parameters pushed to the blend operations ("inputAlpha" = "opacity").
+    virtual void updateOperationsParameters();
+
 protected:
     TavEffect() = default;
     // Makes the parameter set (delegate: this effect) and builds the parameters.
@@ -62,6 +83,15 @@ protected:
                                               float conversionFactor);
 
 private:
+    const std::shared_ptr<TavNode3>& nodeNamed(std::shared_ptr<TavNode3>& slot, const char* role);
+
+    std::shared_ptr<TavNode3> m_blendNode;
+    std::shared_ptr<TavNode3> m_blendAndMergeNode;
+    std::shared_ptr<TavNode3> m_groupBlendAndMergeNode;
+    std::shared_ptr<TavOperation2> m_blendOperationForDoubleInput;
+    // The class the double-input blend was made of.
+    std::shared_ptr<TavOperation2> (*m_doubleInputFactory)() = nullptr;
+    std::shared_ptr<TavOperation2> m_blendOperationForSingleInput;
     std::weak_ptr<TavEffects> m_effects;
     std::shared_ptr<TavProperties> m_properties;
     bool m_wasEnabled = false;

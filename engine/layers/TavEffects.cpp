@@ -1,5 +1,11 @@
 #include "engine/layers/TavEffects.h"
 
+#include "engine/gpu/TavFullBlendMergeOperation.h"
+#include "engine/gpu/TavFullBlendModeOperation.h"
+#include "engine/gpu/TavFullBlendSingleInputOperation.h"
+#include "engine/gpu/TavLayerFinalMaskOperation.h"
+#include "engine/gpu/TavNode3.h"
+#include "engine/gpu/TavOperation2.h"
 #include "engine/layers/TavFillEffect.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/properties/TavProperties.h"
@@ -78,7 +84,140 @@ std::shared_ptr<TavEffects> TavEffects::copy() const
 
 void TavEffects::cleanup()
 {
+    disconnectNodes();
     m_merger.reset();
+    m_fillEffect->disconnect();
+}
+
+const std::shared_ptr<TavNode3>& TavEffects::contentMaskedNode()
+{
+    if (!m_contentMaskedNode) {
+        m_contentMaskedNode = TavNode3::createNode();
+        m_contentMaskedNode->setName(QStringLiteral("Content Masked Node"));
+    }
+    return m_contentMaskedNode;
+}
+
+const std::shared_ptr<TavNode3>& TavEffects::contentMaskedMergedNode()
+{
+    if (!m_contentMaskedMergedNode) {
+        m_contentMaskedMergedNode = TavNode3::createNode();
+        m_contentMaskedMergedNode->setName(QStringLiteral("Content Masked Merged Node"));
+    }
+    return m_contentMaskedMergedNode;
+}
+
+namespace {
+void connectInto(const std::shared_ptr<TavNode3>& input, const std::shared_ptr<TavNode3>& consumer)
+{
+    if (input) input->connectToParentNode(consumer);
+}
+}  // namespace
+
+std::shared_ptr<TavNode3> TavEffects::maskedContent(TavMerger& layer, const std::shared_ptr<TavNode3>& content,
+                                                    const std::shared_ptr<TavNode3>& mask, const std::shared_ptr<TavNode3>& background)
+{
+    if (!mask) return content;
+    const auto& masked = contentMaskedNode();
+    masked->setOperation(TavOperation2::createOperation<TavLayerFinalMaskOperation>());
+    masked->operation()->setParameterForName(layer.isAdjustmentType() ? 1 : 0, QStringLiteral("adjustment"));
+    connectInto(content, masked);
+    connectInto(mask, masked);
+    if (!layer.isAdjustmentType()) return masked;
+    // An adjustment masked by its layer mask shows the unadjusted picture where the mask is dark.
+    const auto& merged = contentMaskedMergedNode();
+    merged->setOperation(TavOperation2::createOperation<TavFullBlendNormalOperation>());
+    merged->operation()->setParameterForName(1, QStringLiteral("merge"));
+    merged->operation()->setParameterForName(0, QStringLiteral("forceOpaqueTop"));
+    merged->operation()->setParameterForName(3, QStringLiteral("resultMode"));
+    connectInto(background, merged);
+    connectInto(masked, merged);
+    return merged;
+}
+
+void TavEffects::rebuildEffectContentNodeBackgroundNodeGroupBackgroundNode(TavEffect& effect, const std::shared_ptr<TavNode3>& content,
+                                                                         const std::shared_ptr<TavNode3>& background,
+                                                                         const std::shared_ptr<TavNode3>& groupBackground)
+{
+    const auto layer = merger();
+    const auto blend = background ? effect.blendOperationForDoubleInput() : effect.blendOperationForSingleInput();
+    if (!layer || !layer->needsGroupMergeNode()) {
+        blend->setParameterForName(1, QStringLiteral("merge"));
+        effect.blendAndMergeNode()->setOperation(blend);
+        connectInto(background, effect.blendAndMergeNode());
+        connectInto(content, effect.blendAndMergeNode());
+        return;
+    }
+    blend->setParameterForName(0, QStringLiteral("merge"));
+    effect.blendNode()->setOperation(blend);
+    connectInto(background, effect.blendNode());
+    connectInto(content, effect.blendNode());
+    auto mergeOperation = [](bool below) {
+        return below ? TavOperation2::createOperation<TavFullBlendMergeOperation>()
+                     : std::static_pointer_cast<TavOperation2>(TavOperation2::createOperation<TavFullBlendSingleInputOperation>());
+    };
+    effect.blendAndMergeNode()->setOperation(mergeOperation(background != nullptr));
+    connectInto(background, effect.blendAndMergeNode());
+    connectInto(effect.blendNode(), effect.blendAndMergeNode());
+    effect.groupBlendAndMergeNode()->setOperation(mergeOperation(groupBackground != nullptr));
+    connectInto(groupBackground, effect.groupBlendAndMergeNode());
+    connectInto(effect.blendNode(), effect.groupBlendAndMergeNode());
+}
+
+void TavEffects::connectNodes()
+{
+    const auto layer = merger();
+    if (m_nodesConnected || !layer) return;
+    m_nodesConnected = true;
+    m_outputNode.reset();
+    m_groupOutputNode.reset();
+    const auto background = layer->effectsBackgroundNode();
+    const bool needsGroupMerge = layer->needsGroupMergeNode();
+    const auto groupBackground = needsGroupMerge ? layer->effectsGroupBackgroundNode() : nullptr;
+    const auto mask = layer->effectsMaskNode();
+    const auto fillContent = maskedContent(*layer, layer->effectsContentNode(), mask, background);
+
+    rebuildEffectContentNodeBackgroundNodeGroupBackgroundNode(*m_fillEffect, fillContent, background, groupBackground);
+    int resultMode = 0;
+    if (layer->isAdjustmentType()) resultMode = mask ? 4 : 3;
+    else if (layer->isClippingMask() || layer->passthroughAdjustmentProcessing()) resultMode = 3;
+    m_fillEffect->setBlendResultModeInPassThrough(resultMode, needsGroupMerge);
+    m_fillEffect->forceOpaqueTopInPassThrough(false, needsGroupMerge);
+
+    if (layer->needsMergeNode()) m_outputNode = m_fillEffect->blendAndMergeNode();
+    else removeUselessMergeNodes();
+    if (needsGroupMerge) m_groupOutputNode = m_fillEffect->groupBlendAndMergeNode();
+}
+
+void TavEffects::disconnectNodes()
+{
+    for (const auto& node : {m_contentMaskedNode, m_contentMaskedMergedNode}) {
+        if (node) node->disconnect();
+    }
+    m_fillEffect->disconnect();
+    m_nodesConnected = false;
+}
+
+void TavEffects::removeUselessMergeNodes()
+{
+    const auto& node = m_fillEffect->blendAndMergeNode();
+    if (!node->hasParent()) node->disconnect();
+}
+
+void TavEffects::updateParametersIfNecessary()
+{
+    const auto layer = merger();
+    m_fillEffect->updateOperationsParameters();
+    const float fill = m_fillEffect->fill();
+    const auto& blendAndMerge = m_fillEffect->blendAndMergeNode()->operation();
+    const auto& blend = m_fillEffect->blendNode()->operation();
+    if (layer && layer->needsGroupMergeNode()) {
+        if (blend) blend->setParameterForName(fill, QStringLiteral("inputAlpha"));
+        if (blendAndMerge) blendAndMerge->setParameterForName(1.0f, QStringLiteral("inputAlpha"));
+        return;
+    }
+    if (blend) blend->setParameterForName(1.0f, QStringLiteral("inputAlpha"));
+    if (blendAndMerge) blendAndMerge->setParameterForName(fill, QStringLiteral("inputAlpha"));
 }
 
 bool TavEffects::isKeptEntryEnabled(const QVariantMap& entry) const

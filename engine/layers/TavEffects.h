@@ -9,8 +9,10 @@
 
 #include <memory>
 
+class TavEffect;
 class TavFillEffect;
 class TavMerger;
+class TavNode3;
 
 class TavEffects : public std::enable_shared_from_this<TavEffects> {
 public:
@@ -40,8 +42,31 @@ public:
     QVariantMap propertiesValuesDictionary() const;
     void updatePropertiesValuesWithDict(const QVariantMap& values);
 
+    // The layer's subgraph from its content to what its merge nodes take: the content masked by
+    // the layer mask, then the fill (blend mode and fill opacity over what lies below). Nothing
+    // happens when it is already wired. Only the fill is drawn so far.
+    void connectNodes();
+    void disconnectNodes();
+    bool nodesConnected() const { return m_nodesConnected; }
+    // What stands for the layer in its merge node / in its pass-through group's merge node.
+    const std::shared_ptr<TavNode3>& outputNode() const { return m_outputNode; }
+    const std::shared_ptr<TavNode3>& groupOutputNode() const { return m_groupOutputNode; }
+    const std::shared_ptr<TavNode3>& contentMaskedNode();
+    const std::shared_ptr<TavNode3>& contentMaskedMergedNode();
+    // Pushes the fill's parameters and the fill opacity as "inputAlpha" of its blending.
+    void updateParametersIfNecessary();
+    // Wires one effect over content K, background G and group background GG (either may be null).
+    void rebuildEffectContentNodeBackgroundNodeGroupBackgroundNode(TavEffect& effect, const std::shared_ptr<TavNode3>& content,
+                                                                 const std::shared_ptr<TavNode3>& background,
+                                                                 const std::shared_ptr<TavNode3>& groupBackground);
+    // Disconnects blend-and-merge nodes that nothing consumes.
+    void removeUselessMergeNodes();
+
 private:
     TavEffects() = default;
+    // The content given to the fill: the content, masked when the layer has a mask.
+    std::shared_ptr<TavNode3> maskedContent(TavMerger& layer, const std::shared_ptr<TavNode3>& content, const std::shared_ptr<TavNode3>& mask,
+                                            const std::shared_ptr<TavNode3>& background);
     // Whether a kept effect entry is switched on for this stack's layer.
     bool isKeptEntryEnabled(const QVariantMap& entry) const;
 
@@ -49,4 +74,9 @@ private:
     std::shared_ptr<TavFillEffect> m_fillEffect;
     // Entries of the effect kinds other than the fill, as read.
     QVariantMap m_keptEntries;
+    bool m_nodesConnected = false;
+    std::shared_ptr<TavNode3> m_outputNode;
+    std::shared_ptr<TavNode3> m_groupOutputNode;
+    std::shared_ptr<TavNode3> m_contentMaskedNode;
+    std::shared_ptr<TavNode3> m_contentMaskedMergedNode;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavMerger.h"
+#include "engine/gpu/TavOperation2.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "platform/TavNotificationCenter.h"
@@ -69,6 +70,13 @@ void TavFillEffect::updateBlendingProperty()
     properties()->setFloatForKey(value, kBlending);
     if (!delegate) properties()->enableDelegate();
     if (!notifications) properties()->enableNotifications();
+}
+
+void TavFillEffect::updateOperationsParameters()
+{
+    TavEffect::updateOperationsParameters();
+    blendOperationForDoubleInput()->setParameterForName(1.0f, QStringLiteral("inputAlpha"));
+    blendOperationForSingleInput()->setParameterForName(1.0f, QStringLiteral("inputAlpha"));
 }
 
 const QStringList& TavFillEffect::propertiesForMultiLayerChange()

@@ -23,6 +23,8 @@ public:
     static const QStringList& propertiesForMultiLayerChange();
 
     void propertyChanged(const QString& key) override;
+    // The fill opacity reaches the blending through the stack: its own blends keep 1.
+    void updateOperationsParameters() override;
 
 protected:
     void buildProperties() override;

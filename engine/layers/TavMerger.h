@@ -26,6 +26,7 @@
 class TavEffects;
 class TavGroupMerger;
 class TavMipmapBuffer;
+class TavNode3;
 class TavProperties;
 
 class TavMerger : public TavPropertiesDelegate, public std::enable_shared_from_this<TavMerger> {
@@ -257,6 +258,17 @@ public:
     void updateEffectsPropertiesWith(const QVariantMap& values);
     static const QStringList& propertiesIgnoredUndoKeys();
     static const QStringList& propertiesForMultiLayerChange();
+
+    // What the effect stack wires the layer from; the merge wiring answers them: what lies below
+    // the layer, what lies below it inside its pass-through group, its content (or the merge of
+    // its clipping masks) and the merge of its mask chain; whether it has its own merge node and
+    // whether it also feeds its pass-through group's merge node.
+    virtual std::shared_ptr<TavNode3> effectsBackgroundNode() { return nullptr; }
+    virtual std::shared_ptr<TavNode3> effectsGroupBackgroundNode() { return nullptr; }
+    virtual std::shared_ptr<TavNode3> effectsContentNode() { return nullptr; }
+    virtual std::shared_ptr<TavNode3> effectsMaskNode() { return nullptr; }
+    virtual bool needsMergeNode() const { return true; }
+    virtual bool needsGroupMergeNode() const { return false; }
 
     // Layers panel: blend mode (or "Pigment") and opacity when they are not the plain ones.
     QString infoString() const;
