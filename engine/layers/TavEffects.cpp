@@ -86,7 +86,6 @@ void TavEffects::cleanup()
 {
     disconnectNodes();
     m_merger.reset();
-    m_fillEffect->disconnect();
 }
 
 const std::shared_ptr<TavNode3>& TavEffects::contentMaskedNode()

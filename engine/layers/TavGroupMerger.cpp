@@ -514,9 +514,8 @@ void TavGroupMerger::appendFlatBackground(const QVariantMap& document, int srcFo
                       {kType, kPSDLayer}};
     if (document.contains(QStringLiteral("tempName"))) entry.insert(QStringLiteral("tempName"), document.value(QStringLiteral("tempName")));
     const auto layer = createWithPSDDictionarySrcFormatImage<TavLayer3>(entry, srcFormat, image);
-    layer->setGroupMerger(std::static_pointer_cast<TavGroupMerger>(shared_from_this()));
-    layer->select();
     appendChild(layer);
+    layer->select();
 }
 
 void TavGroupMerger::copyFrom(const TavMerger& source, const ImagePtr& image)

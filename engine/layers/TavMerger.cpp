@@ -473,7 +473,6 @@ void TavMerger::changedForAnimation()
         group->setAnimationThumbnailIsInvalid(true);
         if (group->hasEffects()) alwaysVisible = group->properties()->boolForKey(kAnimationAlwaysVisible);
     }
-    if (const auto root = groupMergerPtr(); root && root->isRootLayersType()) root->setAnimationThumbnailIsInvalid(true);
     if (alwaysVisible) {
         if (const auto owner = image()) owner->resetAllAnimationThumbnails();
     }
@@ -531,15 +530,23 @@ void TavMerger::reactToChangeOfKey(const QString& key, bool applyingMultiLayerCh
     }
     invalidateParameters();
 
-    const auto undoManager = owner ? owner->layerUndoManager() : nullptr;
+    redrawAfterChangeOfKey(key, applyingMultiLayerChange);
+}
+
+void TavMerger::redrawAfterChangeOfKey(const QString& key, bool applyingMultiLayerChange)
+{
     if (isAdjustmentType() || (key == kOpacity && !applyingMultiLayerChange)) {
         TavCanvasRequests::refreshSynchronously();
-    } else if (key == kAnimationOpacity) {
-    } else if (key == kOpacity || key == kEnabled) {
-        if (undoManager && undoManager->isUndoRegistrationEnabled()) TavCanvasRequests::refresh();
-    } else {
-        TavCanvasRequests::refresh();
+        return;
     }
+    if (key == kAnimationOpacity) return;
+    if (key == kOpacity || key == kEnabled) {
+        // Replays with registration switched off (merges, restores) redraw once at their end.
+        const auto owner = image();
+        const auto undoManager = owner ? owner->layerUndoManager() : nullptr;
+        if (!undoManager || !undoManager->isUndoRegistrationEnabled()) return;
+    }
+    TavCanvasRequests::refresh();
 }
 
 // ---- Parameter queries ---------------------------------------------------------------------------

@@ -312,7 +312,9 @@ private:
     void commonInit();
     bool isLockedInSelfOrParent(const QString& key) const;
     // Steps 7 and 8 of a parameter change: dirtying, rebuilding and the redraw.
-    void reactToChangeOfKey(const QString& key, bool handledByMultiLayerChange);
+    void reactToChangeOfKey(const QString& key, bool applyingMultiLayerChange);
+    // The canvas redraw a parameter change asks for.
+    void redrawAfterChangeOfKey(const QString& key, bool applyingMultiLayerChange);
     void assignIdentifierFromDictionary(const QVariantMap& dictionary, const ImagePtr& image);
 
     bool m_parametersAreInvalid = true;

@@ -169,12 +169,13 @@ TEST(FillEffectTest, PigmentModeAndMultiLayerBlending)
     EXPECT_EQ(blending(g), 28);
     EXPECT_EQ(image->undoManager()->undoStepCount(), steps + 1);
 
+    // A second change of the same key on the same layers continues the step.
     b->effects()->fillEffect()->properties()->setIntegerForKey(4, "blending");
     for (const auto& node : nodes) EXPECT_EQ(blending(node), 4);
-    EXPECT_EQ(image->undoManager()->undoStepCount(), steps + 2);
+    EXPECT_EQ(image->undoManager()->undoStepCount(), steps + 1);
     image->undoManager()->undo();
     EXPECT_EQ(blending(a), 1);
-    EXPECT_EQ(blending(g), 28);
+    EXPECT_EQ(blending(g), 9);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/adjustments/TavAdjustment2.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/layers/TavCanvasRequests.h"
 #include "engine/image/TavUndoManagerDetails.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavFillEffect.h"
@@ -187,6 +189,23 @@ TEST_F(LayerNodeTest, OpacityOnOneOfThreeSelectedLayersIsOneStepForAll)
     for (const auto& l : {a, b, c}) EXPECT_FLOAT_EQ(l->properties()->floatForKey("opacity"), 0.5f);
 }
 
+TEST_F(LayerNodeTest, RunOfMultiLayerChangesIsOneStep)
+{
+    const auto a = addLayer(root, "A");
+    const auto b = addLayer(root, "B");
+    a->properties()->setBoolForKey(true, "selected");
+    b->properties()->setBoolForKey(true, "selected");
+    QCoreApplication::processEvents();
+    const int steps = image->undoManager()->undoStepCount();
+    for (float value : {0.8f, 0.6f, 0.4f}) b->properties()->setFloatForKey(value, "opacity");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(image->undoManager()->undoStepCount(), steps + 1);
+    EXPECT_FLOAT_EQ(a->properties()->floatForKey("opacity"), 0.4f);
+    image->undoManager()->undo();
+    EXPECT_FLOAT_EQ(a->properties()->floatForKey("opacity"), 1.0f);
+    EXPECT_FLOAT_EQ(b->properties()->floatForKey("opacity"), 1.0f);
+}
+
 TEST_F(LayerNodeTest, ChangeReplayedByUndoDoesNotSpread)
 {
     const auto a = addLayer(root, "A");
@@ -233,6 +252,43 @@ TEST_F(LayerNodeTest, RewiringKeysInvalidateTheGraphAndPostTreeChange)
         EXPECT_TRUE(fresh->graphIsInvalid()) << key;
     }
     EXPECT_EQ(countPosts(TavMerger::TavLayerTreeDidChange, [&] { layer->properties()->setFloatForKey(0.2f, "opacity"); }), 0);
+}
+
+class ActiveDocument : public TavDocumentControllerInterface {
+public:
+    std::shared_ptr<TavImage3> image;
+    std::shared_ptr<TavNotificationCenter> center = TavNotificationCenter::create();
+    std::shared_ptr<TavImage3> activeImage() const override { return image; }
+    std::shared_ptr<TavNotificationCenter> activeCenter() const override { return center; }
+};
+
+TEST_F(LayerNodeTest, ParameterChangesRequestCanvasRefreshes)
+{
+    const auto document = std::make_shared<ActiveDocument>();
+    document->image = image;
+    TavDocumentControllerInterface::setSharedDocumentController(document);
+    QList<QVariantMap> requests;
+    const auto listener = std::make_shared<int>(0);
+    document->center->addObserverSelectorNameObject(
+        TavObjectRef(listener), [&](const TavNotification& n) { requests.append(n.objectDictionary()); },
+        TavCanvasRequests::TavCanvasRefreshRequest);
+    const auto layer = addLayer(root, "A");
+    struct Case {
+        const char* key;
+        float value;
+        int posts;
+    };
+    for (const Case c : {Case{"opacity", 0.5f, 1}, Case{"animationOpacity", 0.5f, 0}, Case{"reference", 1, 0}, Case{"masking", 2, 1}}) {
+        requests.clear();
+        layer->properties()->setFloatForKey(c.value, c.key);
+        EXPECT_EQ(requests.size(), c.posts) << c.key;
+    }
+    // Opacity redraws at once.
+    requests.clear();
+    layer->properties()->setFloatForKey(0.7f, "opacity");
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0], (QVariantMap{{"full", false}, {"synchronously", true}}));
+    TavDocumentControllerInterface::setSharedDocumentController(nullptr);
 }
 
 TEST_F(LayerNodeTest, RenameTo)
