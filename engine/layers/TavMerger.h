@@ -28,6 +28,7 @@ class TavGroupMerger;
 class TavMipmapBuffer;
 class TavNode3;
 class TavProperties;
+class TavProperty;
 
 class TavMerger : public TavPropertiesDelegate, public std::enable_shared_from_this<TavMerger> {
 public:
@@ -150,6 +151,8 @@ public:
     float fadeAnimationInvMultiplier() const { return m_fadeAnimationInvMultiplier; }
     void setFadeAnimationInvMultiplier(float value) { m_fadeAnimationInvMultiplier = value; }
     void changedForAnimation();
+    // Effects drawn from the layer's bounds follow a change of them; none of the effects drawn so
+    // far depends on the bounds.
     void invalidateBoundsDependantEffects() {}
 
     // TavPropertiesDelegate.
@@ -296,7 +299,7 @@ protected:
 
     // Adds a parameter to the set: title from the table "Layers", conversion factor, the rest as
     // a new property has it.
-    std::shared_ptr<class TavProperty> addParameter(const QString& key, const char* title, float minimum, float maximum, float defaultValue,
+    std::shared_ptr<TavProperty> addParameter(const QString& key, const char* title, float minimum, float maximum, float defaultValue,
                                                     float conversionFactor);
     bool hasParameter(const QString& key) const;
     bool isParameterOn(const QString& key) const;
