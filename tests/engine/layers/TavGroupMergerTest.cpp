@@ -99,6 +99,11 @@ TEST_F(LayerGroupTest, AdjustmentLayerRules)
     EXPECT_FALSE(normal->isMergerConnected(a1));
     EXPECT_TRUE(pass->isMergerConnected(a2));
     EXPECT_TRUE(pass->passthroughAdjustmentProcessing());
+    EXPECT_FALSE(pass->useNormalBlendingInsteadOfPassthrough());
+    // An enabled mask right over the group makes it a true pass-through group again.
+    add(root, "GroupMask", 2);
+    root->updateConnectedMergers();
+    EXPECT_FALSE(pass->passthroughAdjustmentProcessing());
 
     // A pass-through group that is the root's lowest child.
     const auto fresh = TavImage3::createWithSize({100, 100});
