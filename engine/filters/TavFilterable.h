@@ -8,7 +8,7 @@ class TavTiledBuffer;
 
 class TavFilterable : public TavMerger {
 public:
-    // initWithImage:merger: — a filter of the layer.
+    // A filter of the layer.
     template<class T>
     static std::shared_ptr<T> createWithImageMerger(const ImagePtr& image, const Ptr& merger)
     {

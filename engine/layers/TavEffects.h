@@ -16,9 +16,9 @@ class TavNode3;
 
 class TavEffects : public std::enable_shared_from_this<TavEffects> {
 public:
-    // initWithMerger: — a new stack with the default fill for the layer's kind.
+    // A new stack with the default fill for the layer's kind.
     static std::shared_ptr<TavEffects> createWithMerger(const std::shared_ptr<TavMerger>& merger);
-    // initWithDictionary:merger: — the stack from an "effects" entry; keys that name no effect
+    // The stack from an "effects" entry; keys that name no effect
     // kind are skipped, kinds without an entry take their defaults.
     static std::shared_ptr<TavEffects> createWithDictionaryMerger(const QVariantMap& dictionary, const std::shared_ptr<TavMerger>& merger);
     // The keys of the ten effect kinds, in writing order.

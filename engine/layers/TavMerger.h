@@ -40,7 +40,7 @@ public:
     static inline const QString TavLayerTreeDidChange = QStringLiteral("TavLayerTreeDidChange");
     static inline const QString TavSelectedLayerDidChange = QStringLiteral("TavSelectedLayerDidChange");
 
-    // initWithImage: — a new empty node of the image with a new identifier (and a default effect
+    // A new empty node of the image with a new identifier (and a default effect
     // stack when the kind has effects).
     template<class T>
     static std::shared_ptr<T> createWithImage(const ImagePtr& image)
@@ -49,7 +49,7 @@ public:
         static_cast<TavMerger&>(*node).initWithImage(image);
         return node;
     }
-    // initWithPSDDictionary:srcFormat:image: — a node from a Photoshop layer entry.
+    // A node from a Photoshop layer entry.
     template<class T>
     static std::shared_ptr<T> createWithPSDDictionarySrcFormatImage(const QVariantMap& dictionary, int srcFormat, const ImagePtr& image)
     {
@@ -60,7 +60,7 @@ public:
     // The same for the kind a type string names; null for an unknown type.
     static Ptr createWithTypePSDDictionarySrcFormatImage(const QString& type, const QVariantMap& dictionary, int srcFormat,
                                                          const ImagePtr& image);
-    // initWithDictionary:image: of the class that the entry's "type" names (classFromType); null
+    // A node read from a layer dictionary, of the class that the entry's "type" names (classFromType); null
     // when the type names no layer kind.
     static Ptr createWithDictionaryImage(const QVariantMap& dictionary, const ImagePtr& image);
     // The class a type string names, as a factory of uninitialised nodes; null for any other
@@ -74,7 +74,7 @@ public:
     TavMerger(const TavMerger&) = delete;
     TavMerger& operator=(const TavMerger&) = delete;
 
-    // copyWithZone:withImage: — a node of the same kind in the image, with a new identifier,
+    // A copy: a node of the same kind in the image, with a new identifier,
     // the parameter values, name, effects (a copy pointing to the copy) and attached settings.
     Ptr clone(const ImagePtr& image) const;
     Ptr clone() const { return clone(image()); }

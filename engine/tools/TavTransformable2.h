@@ -6,7 +6,7 @@
 
 class TavTransformable2 : public TavMerger {
 public:
-    // initWithImage:merger: — a preview of the layer's transform.
+    // A preview of the layer's transform.
     template<class T = TavTransformable2>
     static std::shared_ptr<T> createWithImageMerger(const ImagePtr& image, const Ptr& merger)
     {
