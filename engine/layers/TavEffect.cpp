@@ -139,7 +139,7 @@ void TavEffect::setEffects(const std::shared_ptr<TavEffects>& effects)
     m_effects = effects;
     const auto layer = merger();
     const auto owner = layer ? layer->image() : nullptr;
-    m_properties->setImage(owner ? owner->propertiesImage() : nullptr);
+    m_properties->setImage(owner);
     updateBlendingProperty();
 }
 

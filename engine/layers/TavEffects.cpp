@@ -251,7 +251,7 @@ void TavEffects::updatePropertiesValuesWithDict(const QVariantMap& values)
 {
     const auto layer = merger();
     const auto owner = layer ? layer->image() : nullptr;
-    const auto undoManager = owner ? owner->layerUndoManager() : nullptr;
+    const auto undoManager = owner ? owner->undoManager() : nullptr;
     if (undoManager) undoManager->disableUndoRegistration();
     m_fillEffect->properties()->updateValuesFromDictionaryAddUndoUndoTitleQuiet(values.value(kFillClassName).toMap(), false, QString(), false);
     if (undoManager) undoManager->enableUndoRegistration();

@@ -94,7 +94,7 @@ void TavFillEffect::propertyChanged(const QString& key)
         if (owner) owner->invalidateGraph();
         TavNotificationCenter::defaultCenter()->postNotificationName(TavMerger::TavLayerTreeDidChange);
     }
-    const auto undoManager = owner ? owner->layerUndoManager() : nullptr;
+    const auto undoManager = owner ? owner->undoManager() : nullptr;
     const bool replay = undoManager && (undoManager->isUndoing() || undoManager->isRedoing());
     if (owner && propertiesForMultiLayerChange().contains(key) && !owner->multiLayerChangeProperty() && !replay &&
         !owner->selectedLayersExcludingLayer(layer).isEmpty()) {

@@ -571,7 +571,7 @@ void TavGroupMerger::cropToRect(const TavRect& rect)
 void TavGroupMerger::addFullUndo()
 {
     const auto owner = image();
-    const auto undoManager = owner ? owner->layerUndoManager() : nullptr;
+    const auto undoManager = owner ? owner->undoManager() : nullptr;
     if (!undoManager) return;
     undoManager->beginUndoGrouping();
     for (const auto& child : m_mergersArray) child->addFullUndo();

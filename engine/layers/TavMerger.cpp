@@ -131,7 +131,7 @@ void TavMerger::commonInit()
 {
     m_properties = TavProperties::properties();
     m_properties->setDelegate(std::weak_ptr<TavPropertiesDelegate>(shared_from_this()));
-    if (const auto owner = image()) m_properties->setImage(owner->propertiesImage());
+    if (const auto owner = image()) m_properties->setImage(owner);
     buildProperties();
     m_parametersAreInvalid = true;
     m_animationThumbnailIsInvalid = true;
@@ -312,7 +312,7 @@ void TavMerger::renameTo(const QString& name)
 {
     if (name == m_name) return;
     const auto owner = image();
-    const auto undoManager = owner ? owner->layerUndoManager() : nullptr;
+    const auto undoManager = owner ? owner->undoManager() : nullptr;
     if (undoManager) {
         owner->prepareToUndo();
         const QString oldName = m_name;
@@ -486,7 +486,7 @@ void TavMerger::propertyChanged(const QString& key)
     }
     const auto owner = image();
     const auto center = TavNotificationCenter::defaultCenter();
-    const auto undoManager = owner ? owner->layerUndoManager() : nullptr;
+    const auto undoManager = owner ? owner->undoManager() : nullptr;
     bool handledByMultiLayerChange = false;
     if (key == kSelected) {
         if (owner) {
@@ -543,7 +543,7 @@ void TavMerger::redrawAfterChangeOfKey(const QString& key, bool applyingMultiLay
     if (key == kOpacity || key == kEnabled) {
         // Replays with registration switched off (merges, restores) redraw once at their end.
         const auto owner = image();
-        const auto undoManager = owner ? owner->layerUndoManager() : nullptr;
+        const auto undoManager = owner ? owner->undoManager() : nullptr;
         if (!undoManager || !undoManager->isUndoRegistrationEnabled()) return;
     }
     TavCanvasRequests::refresh();
@@ -814,7 +814,7 @@ bool TavMerger::supportsAlwaysVisibleFlag() const
 void TavMerger::addEffectsValuesFullUndo()
 {
     const auto owner = image();
-    const auto undoManager = owner ? owner->layerUndoManager() : nullptr;
+    const auto undoManager = owner ? owner->undoManager() : nullptr;
     if (!undoManager || !m_effects) return;
     const QVariantMap values = m_effects->propertiesValuesDictionary();
     undoManager->registerUndoWithTargetHandler(shared_from_this(), [values](const Ptr& self) { self->updateEffectsPropertiesWith(values); });

@@ -5,8 +5,8 @@
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/properties/TavProperties.h"
-#include "engine/tools/TavElastifyTrans.h"
-#include "engine/tools/TavPerspectiveTrans.h"
+#include "engine/layers/TavElastifyTrans.h"
+#include "engine/layers/TavPerspectiveTrans.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // The free-transform preview: a perspective transform, optionally a warp surface, over the
 // layer's full content bounds.
 
-#include "engine/tools/TavTransformable2.h"
+#include "engine/layers/TavTransformable2.h"
 
 #include <optional>
 

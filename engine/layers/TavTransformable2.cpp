@@ -1,4 +1,4 @@
-#include "engine/tools/TavTransformable2.h"
+#include "engine/layers/TavTransformable2.h"
 
 TavMerger::Ptr TavTransformable2::newEmpty()
 {

@@ -1,4 +1,4 @@
-#include "engine/tools/TavElastifyTrans.h"
+#include "engine/layers/TavElastifyTrans.h"
 
 TavMerger::Ptr TavElastifyTrans::newEmpty()
 {

@@ -1,4 +1,4 @@
-#include "engine/tools/TavPerspectiveTrans.h"
+#include "engine/layers/TavPerspectiveTrans.h"
 
 TavMerger::Ptr TavPerspectiveTrans::newEmpty()
 {

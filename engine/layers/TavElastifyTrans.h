@@ -1,7 +1,7 @@
 #pragma once
 // The liquify preview; the merge wiring recognises it by its kind.
 
-#include "engine/tools/TavTransformable2.h"
+#include "engine/layers/TavTransformable2.h"
 
 class TavElastifyTrans : public TavTransformable2 {
 public:
