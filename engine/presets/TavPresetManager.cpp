@@ -1,6 +1,7 @@
 #include "engine/presets/TavPresetManager.h"
 
 #include "engine/presets/TavPresetContainer.h"
+#include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
 
 namespace {
@@ -48,4 +49,15 @@ std::shared_ptr<TavPresetContainer> TavPresetManager::imagesContainer()
 std::shared_ptr<TavPresetContainer> TavPresetManager::colorsContainer()
 {
     return containerNamed(m_colors, "Colors");
+}
+
+std::shared_ptr<TavPresetContainer> TavPresetManager::unitsContainer()
+{
+    return containerNamed(m_units, "Units");
+}
+
+std::shared_ptr<TavToolsPresetContainer> TavPresetManager::toolsContainer()
+{
+    if (!m_tools) m_tools = TavToolsPresetContainer::create();
+    return m_tools;
 }

@@ -1,0 +1,32 @@
+#include "engine/presets/TavBrushesPresetGroup.h"
+
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavTool.h"
+#include "engine/presets/TavToolsPresetContainer.h"
+#include "platform/TLSettings.h"
+
+std::shared_ptr<TavTool> TavBrushesPresetGroup::fixedActiveTool() const
+{
+    const std::shared_ptr<TavToolsPresetContainer> tools = TavPresetManager::sharedInstance().toolsContainer();
+    std::shared_ptr<TavTool> tool = tools->activeTool();
+    return tool && !tool->needsBrush() ? tools->toolByType(kPaintToolType) : tool;
+}
+
+void TavBrushesPresetGroup::saveItemsSelection()
+{
+    std::optional<QVariantMap> selection = TLSettings::mutableDictionaryForKey(TLSettingSelectedBrushesKey);
+    if (!selection) return;
+    QStringList identifiers;
+    for (const auto& item : items())
+        if (isItemSelected(*item) && !item->storedIdentifier().isEmpty()) identifiers.append(item->storedIdentifier());
+    selection->insert(name(), identifiers);
+    TLSettings::setDictionaryForKey(selection, TLSettingSelectedBrushesKey);
+}
+
+void TavBrushesPresetGroup::clearItemsSelection()
+{
+    std::optional<QVariantMap> selection = TLSettings::mutableDictionaryForKey(TLSettingSelectedBrushesKey);
+    if (!selection) return;
+    selection->remove(name());
+    TLSettings::setDictionaryForKey(selection, TLSettingSelectedBrushesKey);
+}

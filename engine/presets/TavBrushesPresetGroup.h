@@ -1,0 +1,22 @@
+#pragma once
+// A group of brushes. Its items may share pixel storages; its selection is kept in the settings
+// ("TLSettingSelectedBrushesKey": group name -> stored identifiers of the selected brushes), and
+// a tool that paints with no brush selects for the paint tool.
+
+#include "engine/presets/TavPresetGroup.h"
+
+class TavBrushesPresetGroup : public TavPresetGroup {
+    friend class TavPresetGroup;
+
+public:
+    static constexpr qint64 kPaintToolType = 2;
+
+    bool duplicatesAllowed() const override { return true; }
+    bool useOptimizedSaving() const override { return true; }
+    std::shared_ptr<TavTool> fixedActiveTool() const override;
+    void saveItemsSelection() override;
+    void clearItemsSelection() override;
+
+protected:
+    using TavPresetGroup::TavPresetGroup;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// A group of images, whose pixel storages items may share.
+
+#include "engine/presets/TavPresetGroup.h"
+
+class TavImagesPresetGroup : public TavPresetGroup {
+    friend class TavPresetGroup;
+
+public:
+    bool duplicatesAllowed() const override { return true; }
+    bool useOptimizedSaving() const override { return true; }
+
+protected:
+    using TavPresetGroup::TavPresetGroup;
+};

@@ -1,0 +1,60 @@
+#include "engine/presets/TavPresetKeyNumberItem.h"
+
+#include <typeinfo>
+
+TAV_REGISTER_PRESET_ITEM_CLASS(TavPresetKeyNumberItem, false)
+
+namespace {
+const QString kKeyKey = QStringLiteral("key");
+const QString kNameKey = QStringLiteral("name");
+const QString kNumberKey = QStringLiteral("number");
+}  // namespace
+
+std::shared_ptr<TavPresetKeyNumberItem> TavPresetKeyNumberItem::createWithKeyNameNumber(const QString& key, const QString& name,
+                                                                                        qint64 number)
+{
+    auto item = create<TavPresetKeyNumberItem>();
+    item->m_key = key;
+    item->setNameQuiet(name);
+    item->m_number = number;
+    return item;
+}
+
+std::shared_ptr<TavPresetKeyNumberItem> TavPresetKeyNumberItem::separator()
+{
+    return createWithKeyNameNumber(kSeparatorKey, kSeparatorKey, kSeparatorNumber);
+}
+
+bool TavPresetKeyNumberItem::isEqual(const TavPresetItem& other) const
+{
+    if (&other == this) return true;
+    const auto* option = dynamic_cast<const TavPresetKeyNumberItem*>(&other);
+    // Of the receiver's class or a subclass of it.
+    const bool related = option && (typeid(*this) == typeid(TavPresetKeyNumberItem) || typeid(*this) == typeid(other));
+    return related && option->m_number == m_number;
+}
+
+QString TavPresetKeyNumberItem::description() const
+{
+    return QStringLiteral("%1 key:%2 name:%3 number:%4").arg(className(), m_key, name()).arg(m_number);
+}
+
+QVariantMap TavPresetKeyNumberItem::dictionaryValue()
+{
+    return {{kKeyKey, m_key}, {kNameKey, name()}, {kNumberKey, m_number}};
+}
+
+void TavPresetKeyNumberItem::readDictionary(const QVariantMap& dictionary)
+{
+    m_key = dictionary.value(kKeyKey).toString();
+    setNameQuiet(dictionary.value(kNameKey).toString());
+    m_number = dictionary.value(kNumberKey).toLongLong();
+}
+
+std::shared_ptr<TavPresetItem> TavPresetKeyNumberItem::copy() const
+{
+    auto item = std::static_pointer_cast<TavPresetKeyNumberItem>(TavPresetItem::copy());
+    item->m_key = m_key;
+    item->m_number = m_number;
+    return item;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// A group of tools, whose pixel storages items may share.
+
+#include "engine/presets/TavPresetGroup.h"
+
+class TavToolsPresetGroup : public TavPresetGroup {
+    friend class TavPresetGroup;
+
+public:
+    bool duplicatesAllowed() const override { return true; }
+    bool useOptimizedSaving() const override { return true; }
+
+protected:
+    using TavPresetGroup::TavPresetGroup;
+};
