@@ -177,8 +177,10 @@ void TavPresetGroup::moveObjectsAtIndexesToIndex(const QList<qsizetype>& indexes
     QList<std::shared_ptr<TavPresetItem>> moving;
     for (qsizetype index : valid) moving.append(m_items[index]);
     target = std::clamp<qsizetype>(target, 0, m_items.size());
-    // Moved last first when they come from at or after the target.
-    if (valid.first() >= target) std::reverse(moving.begin(), moving.end());
+    // Items from at or after the target are moved last first, each to the target; otherwise first
+    // first, each after the one moved before it, so the moved items keep their order.
+    const bool lastFirst = valid.first() >= target;
+    if (lastFirst) std::reverse(moving.begin(), moving.end());
     for (const auto& item : moving) {
         const auto found = std::find_if(m_items.begin(), m_items.end(),
                                         [&](const std::shared_ptr<TavPresetItem>& i) { return i->identifier() == item->identifier(); });
@@ -186,6 +188,7 @@ void TavPresetGroup::moveObjectsAtIndexesToIndex(const QList<qsizetype>& indexes
         if (position < target) --target;
         m_items.removeAt(position);
         m_items.insert(target, item);
+        if (!lastFirst) ++target;
     }
     groupChanged();
 }
