@@ -235,7 +235,8 @@ std::optional<TavError> TavPresetGroup::saveJSON()
     if (std::optional<TavError> error = keepDamagedOriginal()) return error;
     QSaveFile file(m_url);
     if (!file.open(QIODevice::WriteOnly)) return writeError(m_url, file.errorString());
-    if (writeItems(file, false) < 0 || writeStringToStream(QStringLiteral("\n]"), file) < 0) {
+    // A short write (a full disk) can go unnoticed by the commit: flush first and check.
+    if (writeItems(file, false) < 0 || writeStringToStream(QStringLiteral("\n]"), file) < 0 || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return writeError(m_url, reason);
