@@ -1,5 +1,7 @@
 #include "engine/presets/TavPresetGroupScanner.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 bool TavPresetGroupScanner::readChunk(const ObjectHandler& handler)
@@ -32,10 +34,29 @@ bool TavPresetGroupScanner::isDamaged() const
     return m_damaged || m_depth != 0 || m_inString || !m_sawOpening || !m_sawClosing;
 }
 
+namespace {
+// Bytes that end a run of bytes the scanner passes over: inside a string the quote and the
+// backslash; inside an object also the braces. Most of a pretty-printed object is such a run.
+constexpr std::array<bool, 256> stopTable(bool inString)
+{
+    std::array<bool, 256> table{};
+    table[uint8_t('"')] = table[uint8_t('\\')] = true;
+    if (!inString) table[uint8_t('{')] = table[uint8_t('}')] = true;
+    return table;
+}
+constexpr std::array<bool, 256> kStringStops = stopTable(true);
+constexpr std::array<bool, 256> kObjectStops = stopTable(false);
+}  // namespace
+
 void TavPresetGroupScanner::examine(qsizetype from, const ObjectHandler& handler)
 {
     const char* bytes = m_buffer.constData();
     for (qsizetype i = from; i < m_valid; ++i) {
+        if (!m_escape && (m_inString || m_depth > 0)) {
+            const std::array<bool, 256>& stops = m_inString ? kStringStops : kObjectStops;
+            while (i < m_valid && !stops[uint8_t(bytes[i])]) ++i;
+            if (i == m_valid) break;
+        }
         const char byte = bytes[i];
         if (m_escape) {
             m_escape = false;
