@@ -5,9 +5,12 @@
 #include "engine/presets/TavColorsPresetGroup.h"
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetGroupScanner.h"
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "platform/TLSettings.h"
+#include "platform/TavNotificationCenter.h"
 #include "tests/engine/presets/PresetTestKinds.h"
 #include "tests/support/TemporarySettings.h"
 #include "util/TavDirectoryUtility.h"
@@ -352,6 +355,29 @@ TEST_F(TavPresetGroupFile, BuiltinFilesRecordTheirIdentifiersAndMergeIntoUserCop
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->name(), "M");
     EXPECT_FALSE(found->modified());
+}
+
+TEST_F(TavPresetGroupFile, AGroupReadFromItsFileAnnouncesItsSelectionWhenTheToolChanges)
+{
+    const QString path = userPath("Listening.tavlora_colors");
+    writeBytes(path, groupFile({{{"name", "Red"}}}));
+    auto group = read<TavColorsPresetGroup>(path, TestColor::presetItemClass());
+    int posts = 0;
+    auto token = std::make_shared<int>(0);
+    TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
+        TavObjectRef(token), [&](const TavNotification&) { ++posts; }, TavPresetGroupSelectionNotification);
+    auto tools = TavPresetManager::sharedInstance().toolsContainer();
+    auto tool = TestTool::createWithTypeNeedsBrush(3, false);
+    tools->setActiveTool(tool);
+    EXPECT_EQ(posts, 0) << "not while the group keeps no selection";
+    group->setSupportsItemsSelection(true);
+    tools->setActiveTool(nullptr);
+    EXPECT_EQ(posts, 1);
+    group->cleanup();
+    tools->setActiveTool(tool);
+    EXPECT_EQ(posts, 1);
+    tools->setActiveTool(nullptr);
+    TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(token));
 }
 
 TEST_F(TavPresetGroupFile, LocationsAndMoves)
