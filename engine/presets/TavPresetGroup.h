@@ -41,7 +41,7 @@ public:
     static constexpr qint32 kSectionMinimum = -999999;
     static constexpr qint32 kSectionMaximum = 999999;
 
-    // initWithURL:withItemClass: — read from the file at once (a missing or unreadable file gives
+    // A group bound to its file, read from it at once (a missing or unreadable file gives
     // an empty group), renumbered, listening to "TavActiveToolDidChange", touched.
     template<class G = TavPresetGroup>
     static std::shared_ptr<G> createWithURLWithItemClass(const QString& url, const TavPresetItemClass& itemClass)
@@ -50,7 +50,7 @@ public:
         group->startReadingFile();
         return group;
     }
-    // initEmptyWithURL:withItemClass: — nothing read, no subscription; touched.
+    // An empty group bound to its file: nothing read, no subscription; touched.
     template<class G = TavPresetGroup>
     static std::shared_ptr<G> createEmptyWithURLWithItemClass(const QString& url, const TavPresetItemClass& itemClass)
     {

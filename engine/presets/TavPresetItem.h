@@ -9,8 +9,8 @@
 // group it must be saved, the change notification "TavPresetItemDidChange", a small and a big
 // thumbnail, and copying.
 //
-// Items are made by create<T>() (init: the object, then commonInit) or read by
-// createWithDictionary<T>() (init, then readDictionary), so that the hooks a kind overrides run on
+// Items are made by create<T>() (the object, then commonInit) or read by
+// createWithDictionary<T>() (create, then readDictionary), so that the hooks a kind overrides run on
 // the finished object. Each kind names its class with TAV_PRESET_ITEM_CLASS(); copy() makes a new
 // item of that class. The destructor calls cleanup(); a kind that releases resources in cleanup()
 // calls it from its own destructor too (cleanup is idempotent).
@@ -42,7 +42,7 @@ public:
     static constexpr TavSize kThumbnailSize{50, 50};
     static constexpr TavSize kBigThumbnailSize{250, 50};
 
-    // init: a new item with the creation defaults of its kind.
+    // A new item with the creation defaults of its kind.
     template<class T = TavPresetItem, class... Arguments>
     static std::shared_ptr<T> create(Arguments&&... arguments)
     {
@@ -50,7 +50,7 @@ public:
         item->commonInit();
         return item;
     }
-    // initWithDictionary: — never fails on missing or mistyped keys.
+    // A new item read from an item dictionary; never fails on missing or mistyped keys.
     template<class T = TavPresetItem>
     static std::shared_ptr<T> createWithDictionary(const QVariantMap& dictionary)
     {
@@ -161,7 +161,8 @@ protected:
     virtual void commonInit();
     // Declares the parameters; kinds that override call the base first.
     virtual void buildProperties();
-    // Reads an item dictionary into an item fresh from init; kinds that override call the base.
+    // Reads an item dictionary into a newly created item; kinds that override call the base, except
+    // option values, whose form shares no key with it.
     virtual void readDictionary(const QVariantMap& dictionary);
 
 private:
