@@ -67,14 +67,18 @@ std::optional<qsizetype> jfifUnitsOffset(const QByteArray& data)
     return qsizetype(13);
 }
 
+// A TIFF's signature in either byte order (the NUL is part of it, so the length is given).
+constexpr QByteArrayView kLittleEndianTIFF("II*\0", 4);
+constexpr QByteArrayView kBigEndianTIFF("MM\0*", 4);
+
 // The resolution tags of a TIFF's first directory: where their values live, in the file's byte order.
 class TIFFResolution {
 public:
     explicit TIFFResolution(QByteArray& data) : m_data(data)
     {
-        if (data.startsWith("II*\0"))
+        if (data.startsWith(kLittleEndianTIFF))
             m_littleEndian = true;
-        else if (!data.startsWith("MM\0*"))
+        else if (!data.startsWith(kBigEndianTIFF))
             return;
         const quint32 directory = read32(4);
         if (!fits(directory, 2)) return;
@@ -83,20 +87,20 @@ public:
             const qsizetype entry = qsizetype(directory) + 2 + 12 * qsizetype(i);
             if (!fits(entry, 12)) return;
             const quint16 tag = read16(entry), type = read16(entry + 2);
-            if ((tag == 282 || tag == 283) && type == 5 && fits(read32(entry + 8), 8)) (tag == 282 ? m_x : m_y) = read32(entry + 8);
+            if ((tag == 282 || tag == 283) && type == 5 && fits(read32(entry + 8), 8)) (tag == 282 ? m_x : m_y) = qsizetype(read32(entry + 8));
             if (tag == 296 && type == 3) m_unit = entry + 8;
         }
     }
 
-    bool isComplete() const { return m_x && m_y && m_unit; }
+    bool isComplete() const { return m_x >= 0 && m_y >= 0 && m_unit >= 0; }
     // Inches as the unit; the densities as whole rationals.
     void set(QSize dpi)
     {
-        write32(*m_x, quint32(std::max(0, dpi.width())));
-        write32(*m_x + 4, 1);
-        write32(*m_y, quint32(std::max(0, dpi.height())));
-        write32(*m_y + 4, 1);
-        write16(*m_unit, 2);
+        write32(m_x, quint32(std::max(0, dpi.width())));
+        write32(m_x + 4, 1);
+        write32(m_y, quint32(std::max(0, dpi.height())));
+        write32(m_y + 4, 1);
+        write16(m_unit, 2);
     }
 
 private:
@@ -114,7 +118,8 @@ private:
 
     QByteArray& m_data;
     bool m_littleEndian = false;
-    std::optional<qsizetype> m_x, m_y, m_unit;
+    // Offsets of the two densities and of the unit; -1 while not found.
+    qsizetype m_x = -1, m_y = -1, m_unit = -1;
 };
 
 }  // namespace
@@ -155,7 +160,7 @@ std::optional<QByteArray> withDotsPerInch(const QByteArray& data, QSize dpi)
             if (chunks[i].type != "pHYs") out.append(data.mid(chunks[i].start, chunks[i].end() - chunks[i].start));
         return out;
     }
-    if (data.startsWith("II*\0") || data.startsWith("MM\0*")) {
+    if (data.startsWith(kLittleEndianTIFF) || data.startsWith(kBigEndianTIFF)) {
         QByteArray out = data;
         TIFFResolution resolution(out);
         if (!resolution.isComplete()) return std::nullopt;
