@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int kNoMin = 99999;
-constexpr int kNoMax = -99999;
-
 // Running extremes of the pixels that count; the null rect while none did.
 struct Extremes {
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
@@ -40,115 +37,116 @@ struct Extremes {
     }
 };
 
-// The alpha bytes of an 8-bit row (format 1: every byte; format 5: every fourth from 3).
-struct AlphaRow8 {
-    const uint8_t* data;
-    int bytesPerRow;
-    int stride;
-    int threshold;
-
-    const uint8_t* row(int y) const { return data + size_t(y) * size_t(bytesPerRow); }
-
-    // Whether any pixel of the row counts: the row's largest alpha against the threshold. The
-    // RGBA row is reduced byte-wise in 16-byte blocks (every byte, as the unsigned byte maximum
-    // vectorises on any x86-64) and only the alpha lanes of the result are looked at.
-    bool any(int y, int width) const
-    {
-        const uint8_t* p = row(y);
-        uint8_t largest = 0;
-        if (stride == 1) {
-            for (int x = 0; x < width; ++x) largest = std::max(largest, p[x]);
-            return int(largest) > threshold;
-        }
-        uint8_t lanes[16] = {};
-        const int blocks = width / 4;
-        for (int b = 0; b < blocks; ++b, p += 16)
-            for (int j = 0; j < 16; ++j) lanes[j] = std::max(lanes[j], p[j]);
-        for (int x = blocks * 4; x < width; ++x, p += 4) lanes[3] = std::max(lanes[3], p[3]);
-        largest = std::max(std::max(lanes[3], lanes[7]), std::max(lanes[11], lanes[15]));
-        return int(largest) > threshold;
-    }
-    bool counts(const uint8_t* p, int x) const { return p[size_t(x) * size_t(stride) + size_t(stride - 1)] > threshold; }
-    // The first column below `limit` that counts in row y, else limit.
-    int firstFrom(int y, int limit) const
-    {
-        const uint8_t* p = row(y);
-        for (int x = 0; x < limit; ++x)
-            if (counts(p, x)) return x;
-        return limit;
-    }
-    // The last column above `limit` that counts in row y, else limit.
-    int lastDownTo(int y, int width, int limit) const
-    {
-        const uint8_t* p = row(y);
-        for (int x = width - 1; x > limit; --x)
-            if (counts(p, x)) return x;
-        return limit;
-    }
-};
-
 int threshold8(float minAlpha) { return int(std::lround(double(minAlpha) * 255.0)); }
 
-// The four-sided search of an 8-bit storage. Rows are dealt to the workers by residue; each
-// worker keeps its own answer in its slot and the results are merged, so the result does not
-// depend on the worker count. Left and right edges are found row by row (each row searched
-// only inside the best edges found so far), which gives the column search's answer while
-// reading memory in order.
-class SideSearch {
+// The alpha bounds of an 8-bit storage (format 1: every byte is alpha; format 5: every fourth
+// from 3) in one pass over its rows. Every row is folded into a byte-wise maximum of each
+// column and into a maximum per byte lane of the row; the lanes give the rows that count, and
+// the column maxima the columns. A row with no alpha above the threshold adds nothing above it
+// to any column, so folding every row answers exactly the columns of the counting pixels.
+class AlphaBoundsScan {
 public:
-    SideSearch(const AlphaRow8& rows, int width, int height, int workers)
-        : m_rows(rows), m_width(width), m_height(height), m_workers(std::max(1, workers))
+    AlphaBoundsScan(const uint8_t* data, int bytesPerRow, int width, int stride, int threshold)
+        : m_data(data), m_bytesPerRow(size_t(bytesPerRow)), m_rowBytes(size_t(width) * size_t(stride)),
+          m_width(width), m_stride(stride), m_threshold(threshold)
     {
     }
 
-    TavRect run() const
+    // Rows are cut into contiguous bands, one per worker; the bands' answers are merged, so the
+    // result does not depend on the worker count.
+    TavRect run(int height, int workers) const
     {
-        const int top = reduce(kNoMin, [this](int k, int& slot) {
-            for (int y = k; y < m_height; y += m_workers)
-                if (m_rows.any(y, m_width)) {
-                    slot = y;
-                    return;
-                }
-        }, false);
-        if (top == kNoMin) return TavRect::null();
-        const int bottom = reduce(kNoMax, [this, top](int k, int& slot) {
-            const int first = (m_height - 1) - (((m_height - 1 - k) % m_workers) + m_workers) % m_workers;
-            for (int y = first; y >= top; y -= m_workers)
-                if (m_rows.any(y, m_width)) {
-                    slot = y;
-                    return;
-                }
-        }, true);
-        const int rows = bottom - top + 1;
-        const int left = reduce(kNoMin, [this, top, rows](int k, int& slot) {
-            int best = m_width;
-            for (int i = k; i < rows && best > 0; i += m_workers) best = m_rows.firstFrom(top + i, best);
-            if (best < m_width) slot = best;
-        }, false);
-        const int right = reduce(kNoMax, [this, top, rows, left](int k, int& slot) {
-            int best = left - 1;
-            for (int i = k; i < rows && best < m_width - 1; i += m_workers)
-                best = m_rows.lastDownTo(top + i, m_width, best);
-            if (best >= left) slot = best;
-        }, true);
-        return {double(left), double(top), double(right - left + 1), double(bottom - top + 1)};
+        const int bands = std::clamp(workers, 1, height);
+        std::vector<Band> results(size_t(bands), Band{m_rowBytes});
+        const auto scanBand = [&](size_t k) {
+            scanRows(int(int64_t(height) * int64_t(k) / bands), int(int64_t(height) * int64_t(k + 1) / bands), results[k]);
+        };
+        if (bands == 1) scanBand(0);
+        else TavParallel::apply(size_t(bands), scanBand);
+        Band& merged = results[0];
+        for (size_t k = 1; k < results.size(); ++k) merged.merge(results[k]);
+        if (merged.top > merged.bottom) return TavRect::null();
+        const int left = firstCountingColumn(merged.columns.data());
+        const int right = lastCountingColumn(merged.columns.data());
+        return {double(left), double(merged.top), double(right - left + 1), double(merged.bottom - merged.top + 1)};
     }
 
 private:
-    template <class Phase>
-    int reduce(int sentinel, Phase phase, bool takeMax) const
+    static constexpr size_t kLanes = 64;  // a multiple of every stride
+
+    struct Band {
+        explicit Band(size_t rowBytes) : columns(rowBytes, 0) {}
+        void merge(const Band& other)
+        {
+            top = std::min(top, other.top);
+            bottom = std::max(bottom, other.bottom);
+            for (size_t i = 0; i < columns.size(); ++i) columns[i] = std::max(columns[i], other.columns[i]);
+        }
+        int top = INT_MAX;
+        int bottom = INT_MIN;
+        std::vector<uint8_t> columns;
+    };
+
+    void scanRows(int first, int end, Band& band) const
     {
-        std::vector<int> results(size_t(m_workers), sentinel);
-        if (m_workers == 1) phase(0, results[0]);
-        else TavParallel::apply(size_t(m_workers), [&](size_t k) { phase(int(k), results[k]); });
-        return takeMax ? *std::max_element(results.begin(), results.end()) : *std::min_element(results.begin(), results.end());
+        for (int y = first; y < end; ++y) {
+            const uint8_t largest = foldRow(m_data + size_t(y) * m_bytesPerRow, band.columns.data());
+            if (int(largest) > m_threshold) {
+                band.top = std::min(band.top, y);
+                band.bottom = y;
+            }
+        }
     }
 
-    AlphaRow8 m_rows;
+    // Folds one row into the column maxima and answers its largest alpha byte. The byte
+    // maximum of whole 64-byte blocks vectorises; only the alpha lanes are looked at after.
+    uint8_t foldRow(const uint8_t* __restrict row, uint8_t* __restrict columns) const
+    {
+        uint8_t lanes[kLanes] = {};
+        size_t i = 0;
+        for (; i + kLanes <= m_rowBytes; i += kLanes)
+            for (size_t j = 0; j < kLanes; ++j) {
+                // Values, not the references std::max answers, so the loop vectorises.
+                const uint8_t v = row[i + j], column = columns[i + j], lane = lanes[j];
+                columns[i + j] = column > v ? column : v;
+                lanes[j] = lane > v ? lane : v;
+            }
+        for (size_t j = 0; i + j < m_rowBytes; ++j) {
+            columns[i + j] = std::max(columns[i + j], row[i + j]);
+            lanes[j] = std::max(lanes[j], row[i + j]);
+        }
+        uint8_t largest = 0;
+        for (size_t j = size_t(m_stride - 1); j < kLanes; j += size_t(m_stride)) largest = std::max(largest, lanes[j]);
+        return largest;
+    }
+
+    bool columnCounts(const uint8_t* columns, int x) const
+    {
+        return int(columns[size_t(x) * size_t(m_stride) + size_t(m_stride - 1)]) > m_threshold;
+    }
+    int firstCountingColumn(const uint8_t* columns) const
+    {
+        int x = 0;
+        while (x < m_width - 1 && !columnCounts(columns, x)) ++x;
+        return x;
+    }
+    int lastCountingColumn(const uint8_t* columns) const
+    {
+        int x = m_width - 1;
+        while (x > 0 && !columnCounts(columns, x)) --x;
+        return x;
+    }
+
+    const uint8_t* m_data;
+    size_t m_bytesPerRow;
+    size_t m_rowBytes;
     int m_width;
-    int m_height;
-    int m_workers;
+    int m_stride;
+    int m_threshold;
 };
+
+// Below this many bytes one core scans faster than waking the workers.
+constexpr uint64_t kParallelScanBytes = uint64_t(4) << 20;
 
 // Every pixel of a 16-bit or half-float storage, in order.
 template <class Counts>
@@ -226,9 +224,9 @@ TavRect TavStorage2::scanBoundsWithMinAlpha(float minAlpha, bool multiCore)
     }
     case 1:
     case 5: {
-        const AlphaRow8 rows{m_data8, m_bytesPerRow, m_format == 5 ? 4 : 1, threshold8(minAlpha)};
-        const int workers = multiCore ? TavStorageManager::sharedInstance().cpuCores() : 1;
-        const TavRect bounds = SideSearch(rows, w, h, workers).run();
+        const AlphaBoundsScan scan(m_data8, m_bytesPerRow, w, m_format == 5 ? 4 : 1, threshold8(minAlpha));
+        const bool worthWorkers = multiCore && uint64_t(h) * uint64_t(m_bytesPerRow) >= kParallelScanBytes;
+        const TavRect bounds = scan.run(h, worthWorkers ? TavStorageManager::sharedInstance().cpuCores() : 1);
         // Faint pixels under a positive threshold are still content: only an empty scan at
         // threshold 0 makes the storage plain.
         if (bounds.isNull() && minAlpha == 0) markPlain();

@@ -80,6 +80,46 @@ TEST_F(StorageBoundsTest, MultiCoreScanMatchesTheSingleThreadedOne)
     EXPECT_EQ(spread->contentBoundsWithMinAlpha(0), TavRect(7, 5, 84, 26));
 }
 
+// The scan against the pixels themselves: odd widths, colour bytes and row padding full of
+// values that must not count, faint pixels under the threshold, the last pixel, and storages
+// large enough to be split over the workers.
+TEST_F(StorageBoundsTest, ScanCountsOnlyAlphaAboveTheThresholdInsideTheRows)
+{
+    TavParallel::setWorkerCount(3);
+    struct Case {
+        int64_t format;
+        int width, height;
+        std::vector<std::pair<int, int>> points;
+    };
+    const Case cases[] = {{5, 67, 5, {{66, 4}}},          {1, 67, 5, {{66, 4}}},
+                          {1, 13, 9, {{0, 8}, {12, 0}}},   {5, 1030, 1030, {{1029, 1029}}},
+                          {5, 1030, 1030, {{3, 700}, {900, 2}}}, {1, 2051, 2050, {{2050, 2049}}},
+                          {1, 2051, 2050, {{17, 1025}, {18, 1025}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "format " << c.format << " " << c.width << "x" << c.height);
+        Storage s = jar.make(c.width, c.height, c.format);
+        s->markNotPlain();
+        ASSERT_TRUE(s->lockInRAMToWrite());
+        const int bpp = s->bytesPerPixel();
+        const auto alphaOf = [&](int x, int y) -> uint8_t& {
+            return s->data8()[size_t(y) * size_t(s->bytesPerRow()) + size_t(x) * size_t(bpp) + size_t(bpp - 1)];
+        };
+        std::memset(s->data8(), 255, s->sizeInBytes());  // colour bytes and padding
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) alphaOf(x, y) = 0;
+        alphaOf(1, 0) = 128;  // faint: at the threshold, not above it
+        int left = c.width, top = c.height, right = -1, bottom = -1;
+        for (const auto& [x, y] : c.points) {
+            alphaOf(x, y) = 129;
+            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+        }
+        const TavRect expected(left, top, right - left + 1, bottom - top + 1);
+        EXPECT_EQ(s->contentBoundsWithMinAlpha(0.5f), expected);
+        EXPECT_EQ(s->contentBoundsMultiCoreWithMinAlpha(0.5f), expected);
+        s->unlock();
+    }
+}
+
 TEST_F(StorageBoundsTest, TrimModesIgnoreSmallDifferences)
 {
     // A grey frame one pixel wide around a red square; the frame varies by 1.
