@@ -1,8 +1,8 @@
 #include "engine/storage/TavPixelRowConverter.h"
 
+#include "engine/storage/TavParallelRows.h"
 #include "engine/storage/TavPixelTools.h"
 #include "engine/storage/TavSampleMath.h"
-#include "platform/TavParallel.h"
 
 #include <algorithm>
 #include <array>
@@ -95,37 +95,39 @@ uint8_t exactLuminanceReduction(const uint8_t* p, double base, const ReductionTa
     return static_cast<uint8_t>(M::r8OfUnitSingle(x));
 }
 
-// The same reduction estimated in single precision for a block of at most 64 pixels, which
-// vectorises. The estimate of the value × 255 is within 3e-4 of the exact one (a few float
-// roundings of values at most 255), so wherever it lies more than kMargin from a rounding
-// boundary k + 0.5 it rounds to the exact result. Returns whether any pixel lies closer; those
-// are marked in nearBoundary for the caller to redo exactly. Needs base within 0..1 (the value
-// then is too). Built for AVX2 as well, chosen at run time: only estimates run there, so every
-// machine stores the same bytes.
+// The same reduction estimated in single precision for a block of 64 pixels, which vectorises
+// (a whole block, so no remainder loop keeps the vectoriser away). The estimate of the value ×
+// 255 is within 3e-4 of the exact one (a few float roundings of values at most 255), so wherever
+// it lies more than kMargin from a rounding boundary k + 0.5 it rounds to the exact result.
+// Returns whether any pixel lies closer; those are marked in nearBoundary for the caller to redo
+// exactly. Needs grey within 0..1 (the value then is too). Over white is over grey 1:
+// 1 − a(1 − y) = 1 + a(y − 1) as an estimate. Built for AVX2 as well, chosen at run time: only
+// estimates run there, so every machine stores the same bytes.
 constexpr int kEstimateBlock = 64;
 
 __attribute__((target_clones("avx2", "default"))) bool estimateLuminanceReductions(
-    const uint8_t* s, uint8_t* d, int count, float base, bool overWhite, uint8_t* nearBoundary)
+    const uint8_t* __restrict s, uint8_t* __restrict d, float grey, uint8_t* __restrict nearBoundary)
 {
     constexpr float kMargin = 1.0f / 1024.0f;
     constexpr float kRed = 0.299f / 255.0f, kGreen = 0.587f / 255.0f, kBlue = 0.114f / 255.0f;
     constexpr bool little = std::endian::native == std::endian::little;
     constexpr int redShift = little ? 0 : 24, greenShift = little ? 8 : 16, blueShift = little ? 16 : 8;
     constexpr int alphaShift = little ? 24 : 0;
-    uint8_t anyNearBoundary = 0;
-    for (int i = 0; i < count; ++i) {
+    int anyNearBoundary = 0;
+    for (int i = 0; i < kEstimateBlock; ++i) {
         uint32_t pixel;  // one 32-bit load per pixel lets the samples come apart in vector lanes
         std::memcpy(&pixel, s + 4 * i, sizeof pixel);
         const auto sample = [pixel](int shift) { return static_cast<float>(static_cast<int>((pixel >> shift) & 0xFF)); };
         const float y = kRed * sample(redShift) + kGreen * sample(greenShift) + kBlue * sample(blueShift);
         const float a = sample(alphaShift) * (1.0f / 255.0f);
-        const float x = overWhite ? 1.0f - a * (1.0f - y) : base + a * (y - base);
-        const float v = x * 255.0f;
-        const int whole = static_cast<int>(v);  // v ≥ −1e-3: truncation is the floor or 0
-        const float fraction = v - static_cast<float>(whole);
-        d[i] = static_cast<uint8_t>(whole + (fraction >= 0.5f ? 1 : 0));
-        nearBoundary[i] = std::fabs(fraction - 0.5f) < kMargin ? 1 : 0;
-        anyNearBoundary |= nearBoundary[i];
+        // v + 0.5 with v ≥ −1e-3: truncation is the rounding of v, halves up.
+        const float halfUp = (grey + a * (y - grey)) * 255.0f + 0.5f;
+        const int rounded = static_cast<int>(halfUp);
+        const float fraction = halfUp - static_cast<float>(rounded);
+        d[i] = static_cast<uint8_t>(rounded);
+        const int near = (fraction < kMargin) | (fraction > 1.0f - kMargin);
+        nearBoundary[i] = static_cast<uint8_t>(near);
+        anyNearBoundary |= near;
     }
     return anyNearBoundary != 0;
 }
@@ -135,14 +137,17 @@ void rgba8ToMono8Luminance(const uint8_t* s, uint8_t* d, int count, const Argume
 {
     const ReductionTables& tables = reductionTables();
     const float base = args.r;
-    for (int start = 0; start < count; start += kEstimateBlock) {
-        const int n = std::min(kEstimateBlock, count - start);
+    const float grey = overWhite ? 1.0f : base;
+    int start = 0;
+    for (; start + kEstimateBlock <= count; start += kEstimateBlock) {
         uint8_t nearBoundary[kEstimateBlock];
-        if (!estimateLuminanceReductions(s + 4 * start, d + start, n, base, overWhite, nearBoundary)) continue;
-        for (int i = 0; i < n; ++i)
+        if (!estimateLuminanceReductions(s + 4 * start, d + start, grey, nearBoundary)) continue;
+        for (int i = 0; i < kEstimateBlock; ++i)
             if (nearBoundary[i])
                 d[start + i] = exactLuminanceReduction<overWhite>(s + 4 * (start + i), base, tables);
     }
+    // The last pixels of a row, fewer than a block.
+    for (; start < count; ++start) d[start] = exactLuminanceReduction<overWhite>(s + 4 * start, base, tables);
 }
 
 RowKernel kernelFor(const Arguments& args)
@@ -204,7 +209,7 @@ void TavPixelRowConverter::convertRows(int from, int to, const void* src, int sr
     if (!overlapping) {
         // Small images are not worth waking the workers for.
         constexpr size_t kParallelPixels = size_t(1) << 16;
-        if (size_t(width) * size_t(height) >= kParallelPixels) TavParallel::apply(size_t(height), convert);
+        if (size_t(width) * size_t(height) >= kParallelPixels) TavParallelRows::apply(size_t(height), convert);
         else for (int y = 0; y < height; ++y) convert(y);
         return;
     }
