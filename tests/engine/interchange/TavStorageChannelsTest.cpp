@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 using namespace interchange;
@@ -27,7 +29,63 @@ std::vector<uint8_t> unpack(const std::vector<uint8_t>& packed)
     return out;
 }
 
+// The packet rule byte by byte, as the reference for the encoder's word-wise scans.
+std::vector<uint8_t> packByteByByte(const std::vector<uint8_t>& src)
+{
+    std::vector<uint8_t> out;
+    size_t p = 0;
+    while (p < src.size()) {
+        const size_t r = src.size() - p;
+        size_t e = 0;
+        if (r >= 2) {
+            while (e < std::min<size_t>(r - 1, 128) && src[p + 1 + e] == src[p]) ++e;
+            if (e >= 2) {
+                out.push_back(uint8_t(int8_t(1 - int(e))));
+                out.push_back(src[p]);
+                p += e;
+                continue;
+            }
+        }
+        size_t literal = 1;
+        if (r > 1) {
+            size_t i = e;
+            while (i + 1 < r && !(i + 2 < r && src[p + i] == src[p + i + 1] && src[p + i + 1] == src[p + i + 2]) && ++i < 128) {
+            }
+            literal = i;
+        }
+        out.push_back(uint8_t(literal - 1));
+        out.insert(out.end(), src.begin() + long(p), src.begin() + long(p + literal));
+        p += literal;
+    }
+    return out;
+}
+
 }  // namespace
+
+// Rows of every length up to past two packets, from one to four values with runs of any length,
+// read contiguously and as one channel of four: the word-wise scans must stop exactly where
+// the byte-wise rule does, also in a row's last bytes.
+TEST(PackBits, WordWiseScansMatchTheByteWiseRule)
+{
+    std::mt19937 random(11);
+    for (size_t count = 0; count <= 300; ++count) {
+        for (const int values : {1, 2, 4}) {
+            std::vector<uint8_t> row(count), pixels(4 * count);
+            uint8_t value = 0;
+            for (size_t i = 0; i < count; ++i) {
+                if (random() % 6 == 0) value = uint8_t(random() % values);
+                row[i] = pixels[4 * i + 2] = value;
+            }
+            const std::vector<uint8_t> expected = packByteByByte(row);
+            std::vector<uint8_t> out(2 * count + 1), strided(2 * count + 1);
+            out.resize(TavPackBits::encode(row.data(), count, 1, out.data()));
+            strided.resize(TavPackBits::encode(pixels.data() + 2, count, 4, strided.data()));
+            ASSERT_EQ(out, expected) << count << " " << values;
+            ASSERT_EQ(strided, expected) << count << " " << values;
+            ASSERT_EQ(TavPackBits::encode(row.data(), count, 1, nullptr), expected.size());
+        }
+    }
+}
 
 TEST(PackBits, LengthsFollowThePacketRuleAndDecodeBack)
 {
