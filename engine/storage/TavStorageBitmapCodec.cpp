@@ -139,17 +139,18 @@ int64_t TavStorageBitmapCodec::formatFromBMPData(const QByteArray& data)
     return hasSignature(data) && readLE<uint16_t>(data, 28) == 32 ? 5 : 1;
 }
 
-TavStorageResult TavStorageBitmapCodec::createWithBMPData(const QByteArray& data)
+std::optional<TavError> TavStorageBitmapCodec::checkBMPDataPixelRows(const QByteArray& data, PixelRows& rows)
 {
-    if (!hasSignature(data))
-        return TavStorageResult::failure(TavStorageResult::kUnreadable, QStringLiteral("not a bitmap"));
+    const auto unreadable = [](const QString& message) {
+        return TavError{TavError::kDomain, TavStorageResult::kUnreadable, message};
+    };
+    if (!hasSignature(data)) return unreadable(QStringLiteral("not a bitmap"));
     const uint32_t offset = readLE<uint32_t>(data, 10);
     const uint32_t width = readLE<uint32_t>(data, 18);
     const uint32_t height = readLE<uint32_t>(data, 22);
     const uint16_t bits = readLE<uint16_t>(data, 28);
     const uint32_t compression = readLE<uint32_t>(data, 30);
-    if (!sideIsReadable(width) || !sideIsReadable(height))
-        return TavStorageResult::failure(TavStorageResult::kUnreadable, QStringLiteral("bitmap size out of range"));
+    if (!sideIsReadable(width) || !sideIsReadable(height)) return unreadable(QStringLiteral("bitmap size out of range"));
 
     int64_t format = 0;
     if (bits == 8 && compression == kCompressionNone) {
@@ -161,22 +162,28 @@ TavStorageResult TavStorageBitmapCodec::createWithBMPData(const QByteArray& data
         for (int i = 0; i < 4; ++i) masksMatch &= readLE<uint32_t>(data, kMinimalHeaderBytes + 4 * size_t(i)) == kMasks[i];
         if (masksMatch) format = 5;
     }
-    if (format == 0)
-        return TavStorageResult::failure(TavStorageResult::kUnreadable, QStringLiteral("unsupported bitmap encoding"));
+    if (format == 0) return unreadable(QStringLiteral("unsupported bitmap encoding"));
 
     const uint64_t fileRowBytes = uint64_t(bmpBytesPerRowForFormatAndWidth(format, int(width)));
     if (offset < kMinimalHeaderBytes || uint64_t(offset) + fileRowBytes * height > uint64_t(data.size()))
-        return TavStorageResult::failure(TavStorageResult::kUnreadable, QStringLiteral("bitmap data is truncated"));
+        return unreadable(QStringLiteral("bitmap data is truncated"));
+    rows = {format, int(width), int(height), size_t(offset), size_t(fileRowBytes)};
+    return std::nullopt;
+}
 
-    auto storage = TavStorage2::createWithSizeColorFormat(TavSize(width, height), std::nullopt, format);
+TavStorageResult TavStorageBitmapCodec::createWithBMPData(const QByteArray& data)
+{
+    PixelRows rows;
+    if (std::optional<TavError> error = checkBMPDataPixelRows(data, rows)) return {nullptr, std::move(error)};
+    auto storage = TavStorage2::createWithSizeColorFormat(TavSize(rows.width, rows.height), std::nullopt, rows.format);
     storage->allocRAM();
     if (!storage->data8()) {
         storage->cleanup();
         return TavStorageResult::failure(TavStorageResult::kNoMemory, QStringLiteral("no memory for the bitmap"));
     }
-    copyRowsFlipped(reinterpret_cast<const uint8_t*>(data.constData()) + offset, size_t(fileRowBytes),
+    copyRowsFlipped(reinterpret_cast<const uint8_t*>(data.constData()) + rows.offset, rows.bytesPerRow,
                     storage->data8(), size_t(storage->bytesPerRow()),
-                    size_t(width) * size_t(storage->bytesPerPixel()), int(height));
+                    size_t(rows.width) * size_t(storage->bytesPerPixel()), rows.height);
     storage->updatePlainColor();
     return {storage, std::nullopt};
 }

@@ -9,7 +9,9 @@
 
 #include <QByteArray>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 class TavStorage2;
 
@@ -58,6 +60,17 @@ public:
 
     // The whole storage as BMP bytes, top row last; empty when its pixels cannot be read.
     static QByteArray BMPData(TavStorage2& storage);
+
+    // Where the pixel rows of a bitmap this codec reads lie in its bytes, bottom row first.
+    struct PixelRows {
+        int64_t format = 0;
+        int width = 0;
+        int height = 0;
+        size_t offset = 0;       // of the bottom row
+        size_t bytesPerRow = 0;  // with the padding
+    };
+    // Checks data as createWithBMPData does and fills rows; the error when it would refuse it.
+    static std::optional<TavError> checkBMPDataPixelRows(const QByteArray& data, PixelRows& rows);
 
     // Reads an 8-bit grey or 32-bit RGBA bitmap into a storage in RAM. Refuses anything else:
     // short data, a wrong signature, sizes outside 1..29999, pixel rows beyond the data, and

@@ -1,6 +1,8 @@
 #include "engine/storage/TavTiledBuffer.h"
 
 #include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavParallelRows.h"
+#include "engine/storage/TavPixelMemory.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageBitmapCodec.h"
 #include "engine/storage/TavStorageImages.h"
@@ -12,9 +14,52 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace {
+
 constexpr int64_t kMaxBitmapSide = int64_t(1) << 24;
+
+// A tile's pixels inside the bitmap: bitmap columns [x0, x1) of rows [y0, y1), and the bitmap
+// position of the tile's pixel (0, 0).
+struct TileSpan {
+    TavTiledBuffer::StorageRef tile;
+    int64_t x0, x1, y0, y1;
+    int64_t originX, originY;
+};
+
+// The pixel rows of a bitmap being written: h rows of rowBytes bytes, bottom row first.
+struct BitmapRows {
+    uint8_t* bytes;
+    int64_t height;
+    int64_t rowBytes;
+
+    uint8_t* row(int64_t y) const { return bytes + size_t(height - 1 - y) * size_t(rowBytes); }
+};
+
+// Writes bitmap rows [first, end) whole: zeros (pixels no tile holds, and the padding), then
+// the spans of the locked tiles that cover the row. Rows go to the workers, so the fresh pages of
+// a large bitmap are also faulted in side by side.
+void writeBitmapRows(const BitmapRows& bitmap, int64_t first, int64_t end, const std::vector<TileSpan>& spans)
+{
+    if (end <= first) return;
+    TavParallelRows::apply(size_t(end - first), [&](size_t i) {
+        const int64_t y = first + int64_t(i);
+        uint8_t* row = bitmap.row(y);
+        std::memset(row, 0, size_t(bitmap.rowBytes));
+        for (const TileSpan& span : spans) {
+            if (y < span.y0 || y >= span.y1) continue;
+            const TavStorage2& tile = *span.tile;
+            const size_t bpp = size_t(tile.bytesPerPixel());
+            const uint8_t* src = tile.data8() + size_t(y - span.originY) * size_t(tile.bytesPerRow()) +
+                                 size_t(span.x0 - span.originX) * bpp;
+            std::memcpy(row + size_t(span.x0) * bpp, src, size_t(span.x1 - span.x0) * bpp);
+        }
+    });
+}
+
 }  // namespace
 
 QByteArray TavTiledBuffer::BMPDataInRect(const TavRect& rect)
@@ -29,31 +74,46 @@ QByteArray TavTiledBuffer::BMPDataInRect(const TavRect& rect)
     if (2048 + rowBytes * h > int64_t(std::numeric_limits<uint32_t>::max())) return {};
 
     const s_bitmap_header header = TavStorageBitmapCodec::bmpHeaderForFormatAndSize(m_format, TavSize(double(w), double(h)));
-    // Zero-filled: pixels that no tile holds, and the row padding, stay zero.
-    QByteArray file(qsizetype(header.fileSize), '\0');
+    // Every byte is written below, so the buffer is not cleared first.
+    QByteArray file(qsizetype(header.fileSize), Qt::Uninitialized);
     auto* bytes = reinterpret_cast<uint8_t*>(file.data());
+    TavPixelMemory::adviseLargePages(bytes, size_t(file.size()));
+    std::memset(bytes, 0, header.pixelDataOffset);
     std::memcpy(bytes, &header, sizeof header);
     if (TavStorageBitmapCodec::needsColorTableForFormat(m_format))
         TavStorageBitmapCodec::prepareColorTable(bytes + 14 + header.infoHeaderSize);
-    uint8_t* fileRows = bytes + header.pixelDataOffset;
+    const BitmapRows bitmap{bytes + header.pixelDataOffset, h, rowBytes};
 
+    // The tiles by the grid row they lie in, top to bottom.
     const int64_t px = int64_t(pixels.origin.x), py = int64_t(pixels.origin.y);
+    std::map<int64_t, std::vector<TileSpan>> gridRows;
     for (const StorageRef& tile : storagesInRect(rect)) {
         if (tile->isEmpty()) continue;
         const TavRect untrimmed = tile->untrimmedRectInPixels();
-        const int64_t tx = int64_t(untrimmed.origin.x), ty = int64_t(untrimmed.origin.y);
-        // The tile's pixels inside the bitmap, in bitmap coordinates.
-        const int64_t x0 = std::max<int64_t>(tx - px, 0), x1 = std::min<int64_t>(tx + tile->width() - px, w);
-        const int64_t y0 = std::max<int64_t>(ty - py, 0), y1 = std::min<int64_t>(ty + tile->height() - py, h);
-        if (x1 <= x0 || y1 <= y0) continue;
-        const TavStorageLock lock(*tile, TavStorageLock::Kind::Read);
-        if (!lock.hasPixels()) continue;
-        const size_t bpp = size_t(tile->bytesPerPixel());
-        for (int64_t y = y0; y < y1; ++y) {
-            const uint8_t* src = tile->data8() + size_t(y + py - ty) * size_t(tile->bytesPerRow()) + size_t(x0 + px - tx) * bpp;
-            std::memcpy(fileRows + size_t(h - 1 - y) * size_t(rowBytes) + size_t(x0) * bpp, src, size_t(x1 - x0) * bpp);
-        }
+        const int64_t ox = int64_t(untrimmed.origin.x) - px, oy = int64_t(untrimmed.origin.y) - py;
+        const TileSpan span{tile, std::max<int64_t>(ox, 0), std::min<int64_t>(ox + tile->width(), w),
+                            std::max<int64_t>(oy, 0), std::min<int64_t>(oy + tile->height(), h), ox, oy};
+        if (span.x1 > span.x0 && span.y1 > span.y0) gridRows[span.y0].push_back(span);
     }
+    // One grid row at a time: its tiles are read into main memory here, on the thread that owns
+    // the graphics context, and the workers write its bitmap rows.
+    int64_t written = 0;
+    for (const auto& [top, spans] : gridRows) {
+        std::vector<std::unique_ptr<TavStorageLock>> locks;
+        std::vector<TileSpan> locked;
+        for (const TileSpan& span : spans) {
+            auto lock = std::make_unique<TavStorageLock>(*span.tile, TavStorageLock::Kind::Read);
+            if (!lock->hasPixels()) continue;
+            locks.push_back(std::move(lock));
+            locked.push_back(span);
+        }
+        int64_t bottom = top;
+        for (const TileSpan& span : locked) bottom = std::max(bottom, span.y1);
+        writeBitmapRows(bitmap, written, top, {});
+        writeBitmapRows(bitmap, std::max(top, written), bottom, locked);
+        written = std::max(written, bottom);
+    }
+    writeBitmapRows(bitmap, written, h, {});
     return file;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/storage/TavStorageImages.h"
 #include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
+#include "platform/TavParallel.h"
 
 #include <QByteArrayView>
 #include <QColorSpace>
@@ -17,6 +18,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,23 +57,30 @@ void writeGridTiles(TavTiledBuffer& buffer, const Source& src, bool alsoAway, Wr
     const int64_t ox = int64_t(offset.x), oy = int64_t(offset.y);
     const TavRect sourceRect(double(src.x), double(src.y), double(src.width), double(src.height));
     const int64_t t = buffer.tileSize();
-    for (int64_t ty = int64_t(grid.minY()); ty < int64_t(grid.maxY()); ++ty)
-        for (int64_t tx = int64_t(grid.minX()); tx < int64_t(grid.maxX()); ++tx) {
-            const TavTiledBuffer::StorageRef tile = buffer.storageAtLocation(TavPoint(double(tx), double(ty)));
-            if (!tile) continue;
-            if (!alsoAway && !TavTiledBuffer::rectsMeet(tile->rectInDocumentSpace(), sourceRect)) continue;
-            {
-                const TavStorageLock lock(*tile, TavStorageLock::Kind::Write);
-                if (!lock.hasPixels()) continue;
+    for (int64_t ty = int64_t(grid.minY()); ty < int64_t(grid.maxY()); ++ty) {
+        // A grid row's tiles are locked here, on the thread that owns the graphics context, and
+        // written side by side by the workers; `finish` runs once a tile's lock is released.
+        std::vector<TavTiledBuffer::StorageRef> finished;
+        {
+            std::vector<std::unique_ptr<TavStorageLock>> locks;
+            std::vector<std::pair<TavTiledBuffer::StorageRef, TileOverSource>> row;
+            for (int64_t tx = int64_t(grid.minX()); tx < int64_t(grid.maxX()); ++tx) {
+                const TavTiledBuffer::StorageRef tile = buffer.storageAtLocation(TavPoint(double(tx), double(ty)));
+                if (!tile) continue;
+                if (!alsoAway && !TavTiledBuffer::rectsMeet(tile->rectInDocumentSpace(), sourceRect)) continue;
+                auto lock = std::make_unique<TavStorageLock>(*tile, TavStorageLock::Kind::Write);
+                if (!lock->hasPixels()) continue;
+                locks.push_back(std::move(lock));
                 const int64_t sx0 = tx * t + ox - src.x;
                 const int64_t sy0 = ty * t + oy - src.y;
                 const int w = tile->width();
-                const TileOverSource over{sx0, sy0, int(std::clamp<int64_t>(-sx0, 0, w)),
-                                          int(std::clamp<int64_t>(src.width - sx0, 0, w))};
-                write(*tile, over);
+                row.push_back({tile, {sx0, sy0, int(std::clamp<int64_t>(-sx0, 0, w)), int(std::clamp<int64_t>(src.width - sx0, 0, w))}});
             }
-            finish(*tile);
+            TavParallel::apply(row.size(), [&](size_t k) { write(*row[k].first, row[k].second); });
+            for (const auto& entry : row) finished.push_back(entry.first);
         }
+        for (const TavTiledBuffer::StorageRef& tile : finished) finish(*tile);
+    }
 }
 
 uint8_t* tileRow(TavStorage2& tile, int r) { return tile.data8() + size_t(r) * size_t(tile.bytesPerRow()); }
@@ -146,6 +157,15 @@ void releaseIfEmpty(TavStorage2& tile)
     tile.setForceNotCheckingPlainColor(false);
 }
 
+// Whether each source pixel holds what a pixel of the format takes (a one-byte source also
+// expands into RGBA).
+bool pixelsFitFormat(const Source& src, int64_t format)
+{
+    const int64_t bufferPixel = TavPixelTools::bytesPerPixel(int(format));
+    const bool expand = src.pixelBytes == 1 && bufferPixel == 4;
+    return src.pixelBytes >= 1 && (src.pixelBytes >= bufferPixel || expand);
+}
+
 // The RAM pixels of a storage as a source placed at origin.
 Source sourceOfStorage(const TavStorage2& storage, TavPoint origin)
 {
@@ -180,11 +200,9 @@ bool TavTiledBuffer::loadRawBytesSrcFormatSizeBytesPerRowBytesPerPixelOrigin(QBy
 {
     const Source src{reinterpret_cast<const uint8_t*>(bytes.data()), bytesPerRow, bytesPerPixel,
                      int64_t(size.width), int64_t(size.height), int64_t(origin.x), int64_t(origin.y)};
-    const int64_t bufferPixel = TavPixelTools::bytesPerPixel(int(m_format));
-    const bool expand = src.pixelBytes == 1 && bufferPixel == 4;
     if (src.width > 0 && src.height > 0) {
         // The rows must lie inside the bytes and each pixel must hold what a tile pixel takes.
-        if (src.pixelBytes < 1 || (src.pixelBytes < bufferPixel && !expand)) return false;
+        if (!pixelsFitFormat(src, m_format)) return false;
         if (src.bytesPerRow < src.width * src.pixelBytes) return false;
         if ((src.height - 1) * src.bytesPerRow + src.width * src.pixelBytes > int64_t(bytes.size())) return false;
     }
@@ -248,13 +266,20 @@ void TavTiledBuffer::removePremultiplication()
 
 std::optional<TavError> TavTiledBuffer::loadBMPDataAtOrigin(const QByteArray& data, TavPoint origin)
 {
-    const TavStorageResult read = TavStorageBitmapCodec::createWithBMPData(data);
-    if (!read.storage) return read.error;
-    // A mono bitmap in an RGBA buffer takes the tile writer's grey expansion: value v becomes the
-    // opaque pixel (v, v, v, 255).
-    const bool loaded = loadStorageAtOrigin(*read.storage, origin);
-    read.storage->cleanup();
-    if (!loaded) return TavError{TavError::kDomain, TavStorageResult::kNoMemory, QStringLiteral("no memory for the bitmap")};
+    TavStorageBitmapCodec::PixelRows rows;
+    if (std::optional<TavError> error = TavStorageBitmapCodec::checkBMPDataPixelRows(data, rows)) return error;
+    // Straight from the bitmap's bytes into the tiles. Its rows run bottom-up, so the source
+    // starts at the top row, stored last, and steps back. A mono bitmap in an RGBA buffer takes
+    // the tile writer's grey expansion: value v becomes the opaque pixel (v, v, v, 255).
+    const auto* bottomRow = reinterpret_cast<const uint8_t*>(data.constData()) + rows.offset;
+    const int64_t bytesPerRow = int64_t(rows.bytesPerRow);
+    const Source src{bottomRow + (rows.height - 1) * bytesPerRow, -bytesPerRow, TavPixelTools::bytesPerPixel(int(rows.format)),
+                     rows.width, rows.height, int64_t(origin.x), int64_t(origin.y)};
+    if (!pixelsFitFormat(src, m_format))
+        return TavError{TavError::kDomain, TavStorageResult::kNoMemory, QStringLiteral("no memory for the bitmap")};
+    writeGridTiles(
+        *this, src, false, [&src](TavStorage2& tile, const TileOverSource& over) { writeTile(tile, src, over); },
+        releaseIfEmpty);
     return std::nullopt;
 }
 
