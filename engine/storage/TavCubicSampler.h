@@ -5,6 +5,34 @@
 
 #include "engine/storage/TavSampler.h"
 
+class TavPremultipliedWindow;
+
+// The cubic of the Mitchell–Netravali family with one B and C, its coefficients worked out once.
+// Each coefficient is the same expression of B and C wherever it is used, so the value is the
+// same double whether it is computed here or inline.
+struct TavCubicPolynomial {
+    TavCubicPolynomial(double b, double c)
+        : k0(b / 6.0), k1(1.0 - b / 3.0), k2(-b / 2.0 - c), k3(b / 2.0 + c), k4(b / 2.0 + 2.0 * c),
+          k5(2.0 * b + c - 3.0), k6(3.0 - 5.0 * b / 2.0 - 2.0 * c), k7(c), k8(-b / 6.0 - c), k9(2.0 - 3.0 * b / 2.0 - c),
+          k10(3.0 * b / 2.0 + c - 2.0), k11(b / 6.0 + c)
+    {
+    }
+
+    // The cubic through samples p0..p3 at t in 0..1 between p1 and p2.
+    double valueAt(double p0, double p1, double p2, double p3, double t) const
+    {
+        return k0 * p0 + k1 * p1 + k0 * p2 + t * (k2 * p0 + k3 * p2) + t * t * (k4 * p0 + k5 * p1 + k6 * p2 - k7 * p3) +
+               t * t * t * (k8 * p0 + k9 * p1 + k10 * p2 + k11 * p3);
+    }
+    // The same for the four components of four premultiplied pixels at once (one lane each).
+    void valuesAt(const double* p0, const double* p1, const double* p2, const double* p3, double t, double* out) const
+    {
+        for (int c = 0; c < 4; ++c) out[c] = valueAt(p0[c], p1[c], p2[c], p3[c], t);
+    }
+
+    double k0, k1, k2, k3, k4, k5, k6, k7, k8, k9, k10, k11;
+};
+
 class TavCubicSampler : public TavSampler {
 public:
     // The 4 × 4 pixels around (x − 0.5, y − 0.5), read with the edge mode and weighted by
@@ -12,35 +40,24 @@ public:
     uint32_t sampleAt(double x, double y) const;
     uint32_t sampleAtXAndY(double x, double y) const override { return sampleAt(x, y); }
 
+    // sampleAt with the neighbourhood read from a window made of this sampler's pixels (and
+    // edge mode) when the window holds it: the same result without a read or a weighting per
+    // neighbour.
+    uint32_t sampleAtInWindow(double x, double y, const TavPremultipliedWindow& window) const;
+
     // The cubic through samples p0..p3 at t in 0..1 between p1 and p2.
     static double cubicBCValueJJp1Jp2BCDx(double p0, double p1, double p2, double p3, double b, double c, double t)
     {
-        return (b / 6.0) * p0 + (1.0 - b / 3.0) * p1 + (b / 6.0) * p2 + t * ((-b / 2.0 - c) * p0 + (b / 2.0 + c) * p2) +
-               t * t * ((b / 2.0 + 2.0 * c) * p0 + (2.0 * b + c - 3.0) * p1 + (3.0 - 5.0 * b / 2.0 - 2.0 * c) * p2 - c * p3) +
-               t * t * t *
-                   ((-b / 6.0 - c) * p0 + (2.0 - 3.0 * b / 2.0 - c) * p1 + (3.0 * b / 2.0 + c - 2.0) * p2 + (b / 6.0 + c) * p3);
+        return TavCubicPolynomial(b, c).valueAt(p0, p1, p2, p3, t);
     }
 
 protected:
     TavCubicSampler(const TavStorage2& storage, double b, double c);
 
 private:
-    // Premultiplied components of the 4 × 4 neighbourhood: [row][column][component].
-    using Neighbourhood = double[4][4][4];
+    // The sample from the premultiplied components of its 4 × 4 neighbourhood: rows[j] holds
+    // the four pixels of row j, four components each.
+    uint32_t sampleOfNeighbourhood(const double* const rows[4], double dx, double dy) const;
 
-    double cubicValueJJp1Jp2Dx(double p0, double p1, double p2, double p3, double t) const
-    {
-        return cubicBCValueJJp1Jp2BCDx(p0, p1, p2, p3, m_b, m_c, t);
-    }
-    // One component: the cubic along each row with dx, then across the row results with dy.
-    double cubicStepDxDy(const Neighbourhood& pixels, int step, double dx, double dy) const
-    {
-        double rows[4];
-        for (int j = 0; j < 4; ++j)
-            rows[j] = cubicValueJJp1Jp2Dx(pixels[j][0][step], pixels[j][1][step], pixels[j][2][step], pixels[j][3][step], dx);
-        return cubicValueJJp1Jp2Dx(rows[0], rows[1], rows[2], rows[3], dy);
-    }
-
-    const double m_b;
-    const double m_c;
+    const TavCubicPolynomial m_cubic;
 };

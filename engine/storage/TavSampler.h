@@ -124,6 +124,15 @@ public:
     std::array<float, 4> getRGBPixelFloatAtXAndY(int x, int y) const;
     void storeRGBFloatPixelXY(const std::array<float, 4>& pixel, int x, int y);
 
+    // A packed pixel's colour weighted by alpha: R·A/255, G·A/255, B·A/255 and A (as A·255/255, which is exact),
+    // the form the interpolating reads work on, so that all four lanes take the same arithmetic and vectorise.
+    static void premultiply(uint32_t pixel, double* out)
+    {
+        const double a = pixel >> 24;
+        const double weight[4] = {a, a, a, 255.0};
+        for (int c = 0; c < 4; ++c) out[c] = double((pixel >> (8 * c)) & 255) * weight[c] / 255.0;
+    }
+
     // --- Interpolated reads (pixel (i, j) covers i..i+1 × j..j+1) -----------------------------
     // Throw TavUnimplemented unless the class interpolates (a writer does not).
     virtual uint32_t sampleAtXAndY(double x, double y) const;
@@ -166,14 +175,6 @@ protected:
         return {i, v - i};
     }
 
-    // Colour weighted by alpha: R·A/255, G·A/255, B·A/255 and A (as A·255/255, which is exact),
-    // so that all four lanes take the same arithmetic and vectorise.
-    static void premultiply(uint32_t pixel, double* out)
-    {
-        const double a = pixel >> 24;
-        const double weight[4] = {a, a, a, 255.0};
-        for (int c = 0; c < 4; ++c) out[c] = double((pixel >> (8 * c)) & 255) * weight[c] / 255.0;
-    }
     // An interpolated alpha a > 0 as a byte: 255 from 255 up, else rounded half away from zero.
     static uint32_t alphaByte(double a)
     {

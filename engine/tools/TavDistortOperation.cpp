@@ -3,14 +3,19 @@
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/storage/TavCubicSampler.h"
 #include "engine/storage/TavLinearSampler.h"
+#include "engine/storage/TavPremultipliedWindow.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavWriter.h"
 #include "platform/TavParallel.h"
 #include "util/TavGeomUtilities.h"
 #include "util/TavPerspectiveTransform.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 struct TavDistortOperation::Values {
     TavPerspectiveTransform transform;
@@ -58,6 +63,32 @@ double keepInside(double v, double low, double high)
     else if (v >= high && v < high + 0.5) v = high + 0.5;
     return v;
 }
+
+// Output rows per band of the CPU pass: the band's window of weighted input stays in the cache.
+constexpr int kBandRows = 32;
+
+// The cells (floor(v − 0.5)) that sample positions fall in, each held to the input's pixels and
+// two beyond them; positions that are not finite are left out (they are read the sampler's way).
+struct CellRange {
+    CellRange(int width, int height) : m_width(width), m_height(height) {}
+
+    void add(double x, double y)
+    {
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        const int cx = int(std::floor(std::clamp(x - 0.5, -2.0, m_width + 1.0)));
+        const int cy = int(std::floor(std::clamp(y - 0.5, -2.0, m_height + 1.0)));
+        x0 = std::min(x0, cx), x1 = std::max(x1, cx), y0 = std::min(y0, cy), y1 = std::max(y1, cy);
+    }
+    bool isEmpty() const { return x1 < x0; }
+    int width() const { return x1 - x0 + 1; }
+    int height() const { return y1 - y0 + 1; }
+
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+
+private:
+    int m_width;
+    int m_height;
+};
 
 }  // namespace
 
@@ -136,33 +167,65 @@ void TavDistortOperation::processCPU()
         return;
     }
 
+    // The input position sampled for output pixel (j, i); none outside the output's rect.
+    const double insideX0 = inside.minX(), insideX1 = inside.maxX(), insideY0 = inside.minY(), insideY1 = inside.maxY();
+    const auto samplePoint = [&](int j, int i) -> std::optional<TavPoint> {
+        if (i < insideY0 || i >= insideY1 || j < insideX0 || j >= insideX1) return std::nullopt;
+        TavPoint p = sourceOf(j, i);
+        if (keepEdge) {
+            p.x = keepInside(p.x, bounds.minX(), bounds.maxX());
+            p.y = keepInside(p.y, bounds.minY(), bounds.maxY());
+        }
+        return TavPoint(p.x - in.x, p.y - in.y);
+    };
     const std::unique_ptr<TavSampler> sampler = TavSamplerClassForInterpolation(v.interpolation)(*input);
     TavWriter writer(*output);
-    const auto run = [&](auto&& sample) {
-        TavParallel::apply(size_t(output->height()), [&](size_t row) {
-            const int i = int(row);
-            const bool rowInside = i >= inside.minY() && i < inside.maxY();
-            for (int j = 0; j < width; ++j) {
-                if (!rowInside || j < inside.minX() || j >= inside.maxX()) {
-                    writer.storePixel(0, j, i);
-                    continue;
-                }
-                TavPoint p = sourceOf(j, i);
-                if (keepEdge) {
-                    p.x = keepInside(p.x, bounds.minX(), bounds.maxX());
-                    p.y = keepInside(p.y, bounds.minY(), bounds.maxY());
-                }
-                uint32_t pixel = sample(p.x - in.x, p.y - in.y);
-                if (makeOpaque) pixel |= 0xFF000000u;
-                writer.storePixel(pixel, j, i);
+    // Output rows go to the workers in bands, each worker walking its bands in order with memory
+    // of its thread; bandSampler(first, end, memory) answers the per-pixel read for rows [first, end).
+    const auto run = [&](auto&& bandSampler) {
+        const int height = output->height();
+        const int bands = (height + kBandRows - 1) / kBandRows;
+        const int workers = std::max(1, std::min(TavParallel::workerCount(), bands));
+        TavParallel::apply(size_t(workers), [&](size_t worker) {
+            // Kept by the thread from pass to pass: fresh pages for every tile cost more than the pass.
+            thread_local std::vector<double> memory;
+            for (int band = int(worker); band < bands; band += workers) {
+                const int first = band * kBandRows, end = std::min(height, first + kBandRows);
+                const auto sample = bandSampler(first, end, memory);
+                for (int i = first; i < end; ++i)
+                    for (int j = 0; j < width; ++j) {
+                        const std::optional<TavPoint> p = samplePoint(j, i);
+                        if (!p) {
+                            writer.storePixel(0, j, i);
+                            continue;
+                        }
+                        uint32_t pixel = sample(p->x, p->y);
+                        if (makeOpaque) pixel |= 0xFF000000u;
+                        writer.storePixel(pixel, j, i);
+                    }
             }
         });
     };
-    // The concrete samplers inline their per-pixel read; nearest goes through the edge mode.
-    if (const auto* cubic = dynamic_cast<const TavCubicSampler*>(sampler.get()))
-        run([cubic](double x, double y) { return cubic->sampleAt(x, y); });
-    else if (const auto* linear = dynamic_cast<const TavLinearSampler*>(sampler.get()))
-        run([linear](double x, double y) { return linear->sampleAt(x, y); });
-    else
-        run([&sampler](double x, double y) { return sampler->sampleAtXAndY(x, y); });
+    // The concrete samplers inline their per-pixel read; nearest goes through the edge mode. The
+    // cubic kernels take their 4 × 4 neighbourhoods from the band's input pixels weighted once.
+    if (const auto* cubic = dynamic_cast<const TavCubicSampler*>(sampler.get())) {
+        run([&](int first, int end, std::vector<double>& memory) {
+            CellRange cells(input->width(), input->height());
+            for (int i = first; i < end; ++i)
+                for (int j = 0; j < width; ++j)
+                    if (const std::optional<TavPoint> p = samplePoint(j, i)) cells.add(p->x, p->y);
+            std::optional<TavPremultipliedWindow> window;
+            if (!cells.isEmpty() && TavPremultipliedWindow::fitsWidthHeight(cells.width() + 3, cells.height() + 3))
+                window.emplace(*cubic, cells.x0 - 1, cells.y0 - 1, cells.width() + 3, cells.height() + 3, memory);
+            return [cubic, window](double x, double y) {
+                return window ? cubic->sampleAtInWindow(x, y, *window) : cubic->sampleAt(x, y);
+            };
+        });
+    } else if (const auto* linear = dynamic_cast<const TavLinearSampler*>(sampler.get())) {
+        run([linear](int, int, std::vector<double>&) { return [linear](double x, double y) { return linear->sampleAt(x, y); }; });
+    } else {
+        run([&sampler](int, int, std::vector<double>&) {
+            return [&sampler](double x, double y) { return sampler->sampleAtXAndY(x, y); };
+        });
+    }
 }

@@ -3,8 +3,14 @@
 #include "engine/storage/TavCubicSharpSampler.h"
 #include "engine/storage/TavCubicSharperSampler.h"
 #include "engine/storage/TavCubicSmoothSampler.h"
+#include "engine/storage/TavPremultipliedWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
 
 using namespace samplertest;
 
@@ -64,6 +70,40 @@ TEST(TavCubicSampler, SmoothCubicStaysBetweenItsNeighbours)
     EXPECT_EQ(sharp.sampleAt(4.75, 0.5), rgba(255, 255, 255, 255));
     // A quarter of the way across the edge: smoothstep gives 255 × 0.15625 = 39.84.
     EXPECT_EQ(smooth.sampleAt(3.75, 0.5), rgba(39, 39, 39, 255));
+}
+
+// The window's neighbourhoods against the sampler's own reads: every edge mode, a one-byte and
+// an RGBA storage of odd sizes, positions on and around the edges and the last pixel, far away
+// and not numbers at all (those the window does not hold are read the sampler's way).
+TEST(TavCubicSampler, WindowSamplesAreTheSamplersOwn)
+{
+    std::mt19937 random(21);
+    std::uniform_real_distribution<double> nearby(-3.0, 16.0);
+    const double special[] = {-2.5, -1.5, -0.5, 0.0, 0.5, 12.5, 13.0, 13.5, 14.5, 15.5, 1e9, -1e9,
+                              std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (const int64_t format : {int64_t(5), int64_t(1)}) {
+        RamStorage storage(13, 7, format);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 13; ++x) storage.set(x, y, random());
+        storage.set(12, 6, rgba(255, 255, 255, 255));
+        TavCubicSharpSampler sharp(*storage);
+        TavCubicSmoothSampler smooth(*storage);
+        for (TavCubicSampler* sampler : {static_cast<TavCubicSampler*>(&sharp), static_cast<TavCubicSampler*>(&smooth)}) {
+            for (const int64_t edge : {TavSampler::kEdgeTransparent, TavSampler::kEdgeClamp, TavSampler::kEdgeWrap,
+                                       TavSampler::kEdgeOpaqueBlack}) {
+                sampler->setEdgeMode(edge);
+                std::vector<double> memory;
+                const TavPremultipliedWindow window(*sampler, -2, -2, 13 + 4, 7 + 4, memory);
+                const auto expectSame = [&](double x, double y) {
+                    ASSERT_EQ(sampler->sampleAtInWindow(x, y, window), sampler->sampleAt(x, y))
+                        << "format " << format << " edge " << edge << " at " << x << ", " << y;
+                };
+                for (int i = 0; i < 2000; ++i) expectSame(nearby(random), nearby(random) * 0.5);
+                for (const double x : special)
+                    for (const double y : special) expectSame(x, y * 0.5);
+            }
+        }
+    }
 }
 
 }   // namespace
