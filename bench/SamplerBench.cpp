@@ -1,8 +1,9 @@
 // Resampling through the samplers: a 4096² RGBA 8-bit storage halved into 2048², rows split
-// over the parallel loop. The argument is the worker count (1, then every core).
+// over the parallel loop in contiguous bands. The argument is the worker count (1, then every core).
 
 #include "engine/storage/TavCubicSharpSampler.h"
 #include "engine/storage/TavLinearSampler.h"
+#include "engine/storage/TavParallelRows.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavWriter.h"
 #include "platform/TavParallel.h"
@@ -46,7 +47,7 @@ void resampleHalf(benchmark::State& state)
     TavWriter writer(*target);
     TavParallel::setWorkerCount(int(state.range(0)));
     for (auto _ : state) {
-        TavParallel::apply(kTargetSize, [&](size_t row) {
+        TavParallelRows::apply(kTargetSize, [&](size_t row) {
             const int y = int(row);
             const double sourceY = 2.0 * y + 1.0;
             for (int x = 0; x < kTargetSize; ++x) writer.storePixel(sampler.sampleAt(2.0 * x + 1.0, sourceY), x, y);

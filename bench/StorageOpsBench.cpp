@@ -30,7 +30,7 @@ static void BM_ContentBounds_Worst_Tile512(benchmark::State& state)
     tile->unlock();
     tile->cleanup();
 }
-BENCHMARK(BM_ContentBounds_Worst_Tile512)->Arg(0)->Arg(1)->ArgName("multiCore")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ContentBounds_Worst_Tile512)->Arg(0)->Arg(1)->ArgName("multiCore")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 static void BM_Resize_Area_4096to512(benchmark::State& state)
 {

@@ -51,7 +51,7 @@ static void BM_LayerBitmap_Encode_4096(benchmark::State& state)
     state.SetBytesProcessed(bytes);
     pyramid->cleanup();
 }
-BENCHMARK(BM_LayerBitmap_Encode_4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerBitmap_Encode_4096)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Bytes per second count the BMP bytes that go into the frame.
 static void BM_LayerFile_Encode_4096(benchmark::State& state)
@@ -79,4 +79,4 @@ static void BM_LayerBitmap_Decode_4096(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bmp.size()));
     pyramid->cleanup();
 }
-BENCHMARK(BM_LayerBitmap_Decode_4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerBitmap_Decode_4096)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,75 @@
+// The peer's command-line resampler over a layer like BM_TiledBuffer_Transform_Cubic_4096's:
+// 4096 x 4096 RGBA with the same slight scale and quarter-pixel shift, cubic interpolation.
+// It runs only where the peer's command (vips, Debian package libvips-tools) is installed, so
+// both figures come from one run. Its time includes starting the command and writing its
+// output file into memory-backed storage where there is one.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 4096;
+
+bool runToCompletion(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Raw RGBA bytes painted like the tiled benchmark's layer, loaded into the peer's own format.
+bool writePeerInput(const QString& vips, const QTemporaryDir& dir, const QString& input)
+{
+    std::vector<uint8_t> bytes(size_t(kSide) * kSide * 4);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7 + 3) | 0x80;
+    QFile raw(dir.filePath(QStringLiteral("layer.raw")));
+    if (!raw.open(QIODevice::WriteOnly) || raw.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
+        return false;
+    raw.close();
+    const QString side = QString::number(kSide);
+    return runToCompletion(vips, {QStringLiteral("rawload"), raw.fileName(), input, side, side, QStringLiteral("4")});
+}
+
+}  // namespace
+
+static void BM_Peer_VipsAffine_Cubic_4096(benchmark::State& state)
+{
+    const QString vips = QStandardPaths::findExecutable(QStringLiteral("vips"));
+    if (vips.isEmpty()) {
+        state.SkipWithError("the peer's command is not installed (vips, from libvips-tools)");
+        return;
+    }
+    const QString memoryBacked = QStringLiteral("/dev/shm");
+    QTemporaryDir dir(QDir(memoryBacked).exists() ? memoryBacked + QStringLiteral("/tavlora-bench-XXXXXX") : QString());
+    const QString input = dir.filePath(QStringLiteral("layer.v")), output = dir.filePath(QStringLiteral("out.v"));
+    if (!dir.isValid() || !writePeerInput(vips, dir, input)) {
+        state.SkipWithError("cannot prepare the peer's input");
+        return;
+    }
+    const QString scale = QString::number(4096.5 / 4096.0, 'g', 17);
+    const QStringList arguments = {QStringLiteral("affine"), input, output,
+                                   QStringLiteral("%1 0 0 %1").arg(scale), QStringLiteral("--interpolate"),
+                                   QStringLiteral("bicubic"), QStringLiteral("--odx"), QStringLiteral("0.25"),
+                                   QStringLiteral("--ody"), QStringLiteral("0.25"), QStringLiteral("--oarea"),
+                                   QStringLiteral("0 0 %1 %1").arg(kSide)};
+    for (auto _ : state) {
+        if (!runToCompletion(vips, arguments)) {
+            state.SkipWithError("the peer's command failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSide * kSide * 4);
+}
+BENCHMARK(BM_Peer_VipsAffine_Cubic_4096)->Unit(benchmark::kMillisecond)->UseRealTime();
