@@ -90,3 +90,38 @@ TEST(TiledBitmap, BitmapsLoadBackWhereTheyAreAsked)
     EXPECT_EQ(pixelAt(*target.tiles, 601, 0), rgba(200, 200, 200, 255));
     EXPECT_EQ(pixelAt(*target.tiles, 602, 0), 0u);
 }
+
+// Mono rows of odd width are padded: a rect across a tile edge writes the same bytes as the
+// storage form, padding zero, rows bottom-up.
+TEST(TiledBitmap, MonoRectsAcrossTilesMatchTheStorageForm)
+{
+    Buffer b = makeBuffer(TavRect(0, 0, 1024, 600), 1);
+    std::vector<uint8_t> values(size_t(1024) * 600);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = uint8_t(i * 7 + 1);
+    ASSERT_TRUE(b.tiles->loadRawBytesSrcFormatSizeBytesPerRowBytesPerPixelOrigin(
+        QByteArrayView(values.data(), qsizetype(values.size())), 1, TavSize(1024, 600), 1024, 1, TavPoint(0, 0)));
+    const TavRect rect(509, 507, 7, 9);
+    auto storage = TavStorage2::createWithSizeColorFormat(rect.size, std::nullopt, 1);
+    storage->allocRAM();
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 7; ++x)
+            storage->data8()[size_t(y) * size_t(storage->bytesPerRow()) + size_t(x)] = values[size_t(507 + y) * 1024 + size_t(509 + x)];
+    storage->markNotPlain();
+    const QByteArray expected = TavStorageBitmapCodec::BMPData(*storage);
+    storage->cleanup();
+    EXPECT_EQ(b.tiles->BMPDataInRect(rect), expected);
+}
+
+// A bitmap over several tile rows and columns, loaded at an odd origin, reads back whole: every
+// row lands where it belongs, up to the last pixel.
+TEST(TiledBitmap, WholeBitmapsRoundTripAtAnOddOrigin)
+{
+    Buffer source = makeBuffer(TavRect(0, 0, 1024, 1024));
+    loadPositions(*source.tiles, 1024, 1024);
+    const QByteArray bmp = source.tiles->BMPDataInRect(TavRect(0, 0, 1021, 1019));
+    Buffer target = makeBuffer(TavRect(0, 0, 1536, 1536));
+    EXPECT_FALSE(target.tiles->loadBMPDataAtOrigin(bmp, TavPoint(3, 5)).has_value());
+    EXPECT_EQ(target.tiles->BMPDataInRect(TavRect(3, 5, 1021, 1019)), bmp);
+    EXPECT_EQ(pixelAt(*target.tiles, 3 + 1020, 5 + 1018), positionColor(1020, 1018));
+    EXPECT_EQ(pixelAt(*target.tiles, 3 + 1021, 5 + 1018), 0u);
+}
