@@ -124,8 +124,9 @@ public:
     std::array<float, 4> getRGBPixelFloatAtXAndY(int x, int y) const;
     void storeRGBFloatPixelXY(const std::array<float, 4>& pixel, int x, int y);
 
-    // A packed pixel's colour weighted by alpha: R·A/255, G·A/255, B·A/255 and A (as A·255/255, which is exact),
-    // the form the interpolating reads work on, so that all four lanes take the same arithmetic and vectorise.
+    // A packed pixel's colour weighted by alpha, the form the interpolating reads work on:
+    // R·A/255, G·A/255, B·A/255 and A (as A·255/255, which is exact), so that all four lanes
+    // take the same arithmetic and vectorise.
     static void premultiply(uint32_t pixel, double* out)
     {
         const double a = pixel >> 24;
