@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <utility>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 std::atomic<bool> failAllocations{false};
@@ -15,14 +17,18 @@ uint8_t* TavPixelMemory::allocate(size_t bytes)
     return static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1));
 }
 
-void TavPixelMemory::adviseLargePages(void* bytes, size_t size)
+void TavPixelMemory::prepareForFirstWrite(void* bytes, size_t size)
 {
-    constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
     const auto start = reinterpret_cast<uintptr_t>(bytes);
-    const uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
-    const uintptr_t end = (start + size) & ~(kLargePage - 1);
-    // Only a hint: where the system has no large pages the buffer keeps its small ones.
-    if (end > first) (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    const auto whole = [start, size](uintptr_t page) {
+        return std::pair{(start + page - 1) & ~(page - 1), (start + size) & ~(page - 1)};
+    };
+    const auto [largeFirst, largeEnd] = whole(uintptr_t(2) << 20);
+    if (largeEnd > largeFirst) (void)madvise(reinterpret_cast<void*>(largeFirst), largeEnd - largeFirst, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    const auto [first, end] = whole(uintptr_t(sysconf(_SC_PAGESIZE)));
+    if (end > first) (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#endif
 }
 
 void TavPixelMemory::setFailAllocationsForTesting(bool fail) { failAllocations = fail; }

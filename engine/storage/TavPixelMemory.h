@@ -8,10 +8,11 @@
 namespace TavPixelMemory {
 // Zeroed bytes from the system allocator (release with std::free), or null when there are none.
 uint8_t* allocate(size_t bytes);
-// Asks the system to back the whole 2 MiB pages inside [bytes, bytes + size) with large pages
-// where it offers them on request. Meant for fresh buffers the size of a layer, before their
-// first write: each small page faulted in on first touch costs far more than its copy.
-void adviseLargePages(void* bytes, size_t size);
+// Prepares a fresh buffer the size of a layer for its first write: asks the system to back its
+// whole 2 MiB pages with large pages where it offers them on request, and to map all its pages
+// in one call. Faulting the pages in one by one on first touch costs far more than writing them.
+// Only hints: where the system has neither, the buffer is mapped as it is touched.
+void prepareForFirstWrite(void* bytes, size_t size);
 // Makes every following allocation fail until switched off; lets tests reach out-of-memory paths.
 void setFailAllocationsForTesting(bool fail);
 }  // namespace TavPixelMemory

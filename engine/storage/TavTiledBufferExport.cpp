@@ -77,7 +77,7 @@ QByteArray TavTiledBuffer::BMPDataInRect(const TavRect& rect)
     // Every byte is written below, so the buffer is not cleared first.
     QByteArray file(qsizetype(header.fileSize), Qt::Uninitialized);
     auto* bytes = reinterpret_cast<uint8_t*>(file.data());
-    TavPixelMemory::adviseLargePages(bytes, size_t(file.size()));
+    TavPixelMemory::prepareForFirstWrite(bytes, size_t(file.size()));
     std::memset(bytes, 0, header.pixelDataOffset);
     std::memcpy(bytes, &header, sizeof header);
     if (TavStorageBitmapCodec::needsColorTableForFormat(m_format))
