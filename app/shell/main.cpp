@@ -2,6 +2,8 @@
 // reports what it got and exits.
 
 #include "engine/gpu/TavGPUContext.h"
+#include "platform/TLSettings.h"
+#include "platform/TavSettings.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
@@ -16,6 +18,9 @@ int main(int argc, char** argv)
     QGuiApplication::setOrganizationName(QStringLiteral("Tavlora"));
     QGuiApplication::setApplicationName(QStringLiteral("Tavlora"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TAVLORA_VERSION));
+    // Defaults are registered once, before anything reads a setting.
+    TLSettings::registerDefaults();
+    TavSettings::registerDefaults();
 
     TavGPUContext::useContext();
     QOpenGLFunctions* gl = TavGPUContext::sharedContext().context()->functions();
