@@ -4,11 +4,11 @@
 #include <QStringList>
 
 namespace {
-// A component read as a decimal number of the current locale and taken as an unsigned integer;
-// 0 when it is not a number.
+// A component read as a decimal number and taken as an unsigned integer; 0 when it is not a number.
+// Versions come from documents, so the number text is read the same in every user locale.
 quint64 componentValue(const QString& text)
 {
-    const QLocale locale;
+    const QLocale locale = QLocale::c();
     bool ok = false;
     const quint64 u = locale.toULongLong(text, &ok);
     if (ok) return u;

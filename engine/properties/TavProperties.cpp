@@ -14,7 +14,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <typeinfo>
 #include <variant>
 
@@ -34,13 +33,16 @@ QHash<QString, Remembered>& valueMemory()
 }
 
 // A float as a number for dictionaries: the double with the shortest decimal form of the float.
+// Both directions go through <charconv>, which ignores the process locale: Qt sets that from the
+// environment, and a comma-decimal locale would read "0.5" back as 0.
 QVariant floatNumber(float value)
 {
     if (!std::isfinite(value)) return QVariant(double(value));
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
-    *result.ptr = '\0';
-    return QVariant(std::strtod(buffer, nullptr));
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double shortest = 0;
+    std::from_chars(buffer, written.ptr, shortest);
+    return QVariant(shortest);
 }
 
 bool isNumber(const QVariant& v)

@@ -7,11 +7,14 @@
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavPropertiesAction.h"
 #include "engine/properties/TavUnitProcessor.h"
+#include "tests/support/CommaDecimalLocale.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace proptest;
 
@@ -140,6 +143,24 @@ TEST(TavProperties, DictionaryValues)
     EXPECT_FLOAT_EQ(listed.value("hidden").toFloat(), 0.5f);
     EXPECT_EQ(listed.value("missing").toFloat(), 0.0f);
     EXPECT_EQ(listed.size(), 3);
+}
+
+TEST(TavProperties, DictionaryValuesKeepFractionsInACommaDecimalLocale)
+{
+    CommaDecimalLocale comma;
+    ASSERT_TRUE(comma.active());
+    ASSERT_EQ(std::strtod("0.5", nullptr), 0.0);  // the locale really reads a point as the end
+
+    auto set = TavProperties::properties();
+    set->addPropertyWithKey(opacity(), "opacity");
+    for (float value : {0.5f, 0.12f, 0.37f}) {
+        set->setFloatForKey(value, "opacity");
+        const QVariantMap saved = set->dictionaryValue();
+        EXPECT_FLOAT_EQ(saved.value("opacity").toFloat(), value);
+    }
+    set->setFloatForKey(0.25f, "opacity");
+    EXPECT_EQ(QJsonDocument(QJsonObject::fromVariantMap(set->dictionaryValue())).toJson(QJsonDocument::Compact),
+              QByteArray(R"({"opacity":0.25})"));
 }
 
 TEST(TavProperties, UnknownKeysReadAsZeroAndChangeNothing)
