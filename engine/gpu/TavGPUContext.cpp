@@ -94,8 +94,6 @@ void TavGPUContext::setActiveShaderProgram(const std::shared_ptr<TavGPUProgram>&
 TavGPUContext::TavGPUContext()
 {
     m_boundTextures.fill(kNone);
-    m_minFilters.fill(-1);
-    m_magFilters.fill(-1);
 }
 
 TavGPUContext::~TavGPUContext()
@@ -199,24 +197,29 @@ void TavGPUContext::bindGLTextureInUnitMinFilterMagFilterWithClamp(GLuint textur
     if (index >= GLenum(kUnitCacheSize))
         throw TavException("TavGPUContext", "texture unit out of range: " + std::to_string(index));
 
-    TavGLFunctions& f = *m_gl;
-    f.glActiveTexture(unit);
-    if (m_boundTextures[index] == texture && m_minFilters[index] == minFilter && m_magFilters[index] == magFilter)
-        return;
-    // The wrap mode is not cached: a repeated bind with equal name and filters keeps the earlier one.
-    f.glBindTexture(GL_TEXTURE_2D, texture);
-    f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-    f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
-    f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, clamp);
-    f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, clamp);
-    m_boundTextures[index] = texture;
-    m_minFilters[index] = minFilter;
-    m_magFilters[index] = magFilter;
+    m_gl->glActiveTexture(unit);
+    if (m_boundTextures[index] != texture) {
+        m_gl->glBindTexture(GL_TEXTURE_2D, texture);
+        m_boundTextures[index] = texture;
+    }
+    Sampling& held = m_textureSampling[texture];
+    setTextureParameter(GL_TEXTURE_MIN_FILTER, held.minFilter, minFilter);
+    setTextureParameter(GL_TEXTURE_MAG_FILTER, held.magFilter, magFilter);
+    setTextureParameter(GL_TEXTURE_WRAP_S, held.wrapS, clamp);
+    setTextureParameter(GL_TEXTURE_WRAP_T, held.wrapT, clamp);
+}
+
+void TavGPUContext::setTextureParameter(GLenum name, GLint& held, GLint wanted)
+{
+    if (held == wanted) return;
+    m_gl->glTexParameteri(GL_TEXTURE_2D, name, wanted);
+    held = wanted;
 }
 
 void TavGPUContext::unbindTexture()
 {
     m_boundTextures.fill(kNone);
+    m_textureSampling.clear();
 }
 
 void TavGPUContext::bindFramebufferWithSizeWithTexture(GLuint framebuffer, TavSize size, GLuint /*texture*/)

@@ -11,6 +11,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 class QOffscreenSurface;
@@ -49,6 +50,8 @@ public:
     void bindTextureInUnitWithFilterWithClamp(const TavStorage2* storage, GLenum unit, GLint filter, GLint clamp);
     void bindGLTextureInUnitMinFilterMagFilterWithClamp(GLuint texture, GLenum unit, GLint minFilter,
                                                         GLint magFilter, GLint clamp);
+    // Forgets every binding and every texture's sampling state; called before a texture is deleted,
+    // since GL may hand its name to a new texture with default parameters.
     void unbindTexture();
     void bindFramebufferWithSizeWithTexture(GLuint framebuffer, TavSize size, GLuint texture);
     void unbindFramebuffer();
@@ -65,6 +68,7 @@ private:
     ~TavGPUContext();
     void createContext();
     const QStringList& extensions();
+    void setTextureParameter(GLenum name, GLint& held, GLint wanted);
 
     static constexpr int kUnitCacheSize = 1000;
     static constexpr GLuint kNone = GLuint(-1);
@@ -76,8 +80,12 @@ private:
     // Keyed by (vertex source, fragment source); entries stay for the life of the process.
     std::map<std::pair<QString, QString>, std::shared_ptr<TavGPUProgram>> m_programs;
     std::array<GLuint, kUnitCacheSize> m_boundTextures;
-    std::array<GLint, kUnitCacheSize> m_minFilters;
-    std::array<GLint, kUnitCacheSize> m_magFilters;
+    // Filters and wrap modes belong to the texture object, not to the unit it is bound in: a texture
+    // bound linear in one unit is linear in every unit, so its state is recorded per texture.
+    struct Sampling {
+        GLint minFilter = -1, magFilter = -1, wrapS = -1, wrapT = -1;
+    };
+    std::unordered_map<GLuint, Sampling> m_textureSampling;
     GLuint m_boundFramebuffer = kNone;
     TavSize m_boundFramebufferSize;
     GLuint m_boundPixelPackBuffer = kNone;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -130,11 +131,11 @@ TEST_F(GPUContextTest, UseAsCurrentContextTakesTheContextBack)
 
 TEST_F(GPUContextTest, RepeatedTextureBindOnlySelectsTheUnit)
 {
-    const GLuint texture = makeTexture(4, 4);
+    const GLuint texture = makeTexture(4, 4);  // nearest, clamped
     gl().resetCallCounts();
 
     ctx.bindGLTextureInUnitMinFilterMagFilterWithClamp(texture, GL_TEXTURE3, GL_LINEAR, GL_NEAREST, GL_CLAMP_TO_EDGE);
-    EXPECT_TEXTURE_CALLS(1, 1, 4);
+    EXPECT_TEXTURE_CALLS(1, 1, 1);  // only the minification filter differs from the texture's own
     EXPECT_EQ(integer(GL_ACTIVE_TEXTURE), GL_TEXTURE3);
     EXPECT_EQ(GLuint(integer(GL_TEXTURE_BINDING_2D)), texture);
     EXPECT_EQ(textureParameter(GL_TEXTURE_MIN_FILTER), GL_LINEAR);
@@ -143,17 +144,40 @@ TEST_F(GPUContextTest, RepeatedTextureBindOnlySelectsTheUnit)
     ctx.bindGLTextureInUnitMinFilterMagFilterWithClamp(texture, GL_TEXTURE3, GL_LINEAR, GL_NEAREST, GL_CLAMP_TO_EDGE);
     EXPECT_TEXTURE_CALLS(1, 0, 0);
 
-    // The wrap mode is not part of the cached state: the earlier one stays.
     ctx.bindGLTextureInUnitMinFilterMagFilterWithClamp(texture, GL_TEXTURE3, GL_LINEAR, GL_NEAREST, GL_REPEAT);
-    EXPECT_TEXTURE_CALLS(1, 0, 0);
-    EXPECT_EQ(textureParameter(GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
-
-    // A different filter, or the same texture in another unit, reaches GL.
-    ctx.bindGLTextureInUnitMinFilterMagFilterWithClamp(texture, GL_TEXTURE3, GL_LINEAR, GL_LINEAR, GL_REPEAT);
-    EXPECT_TEXTURE_CALLS(1, 1, 4);
+    EXPECT_TEXTURE_CALLS(1, 0, 2);
+    EXPECT_EQ(textureParameter(GL_TEXTURE_WRAP_S), GL_REPEAT);
     EXPECT_EQ(textureParameter(GL_TEXTURE_WRAP_T), GL_REPEAT);
-    ctx.bindGLTextureInUnitMinFilterMagFilterWithClamp(texture, GL_TEXTURE4, GL_LINEAR, GL_LINEAR, GL_REPEAT);
-    EXPECT_TEXTURE_CALLS(1, 1, 4);
+
+    // The same texture in another unit with the same sampling only binds it there.
+    ctx.bindGLTextureInUnitMinFilterMagFilterWithClamp(texture, GL_TEXTURE4, GL_LINEAR, GL_NEAREST, GL_REPEAT);
+    EXPECT_TEXTURE_CALLS(1, 1, 0);
+}
+
+// Sampling state belongs to the texture object: binding it elsewhere with other filters changes it
+// for every unit, so a later bind in the first unit must set its filters again.
+TEST_F(GPUContextTest, SamplingStateFollowsTheTextureAcrossUnits)
+{
+    struct Bind {
+        GLenum unit;
+        GLint filter, wrap;
+    };
+    const Bind binds[] = {{GL_TEXTURE3, GL_NEAREST, GL_CLAMP_TO_EDGE},
+                          {GL_TEXTURE4, GL_LINEAR, GL_REPEAT},
+                          {GL_TEXTURE3, GL_NEAREST, GL_CLAMP_TO_EDGE},
+                          {GL_TEXTURE4, GL_LINEAR, GL_CLAMP_TO_EDGE},
+                          {GL_TEXTURE3, GL_LINEAR, GL_CLAMP_TO_EDGE}};
+    const GLuint texture = makeTexture(4, 4);
+    for (const Bind& bind : binds) {
+        ctx.bindGLTextureInUnitMinFilterMagFilterWithClamp(texture, bind.unit, bind.filter, bind.filter, bind.wrap);
+        const std::string step = "unit " + std::to_string(bind.unit - GL_TEXTURE0);
+        EXPECT_EQ(integer(GL_ACTIVE_TEXTURE), GLint(bind.unit)) << step;
+        EXPECT_EQ(GLuint(integer(GL_TEXTURE_BINDING_2D)), texture) << step;
+        EXPECT_EQ(textureParameter(GL_TEXTURE_MIN_FILTER), bind.filter) << step;
+        EXPECT_EQ(textureParameter(GL_TEXTURE_MAG_FILTER), bind.filter) << step;
+        EXPECT_EQ(textureParameter(GL_TEXTURE_WRAP_S), bind.wrap) << step;
+        EXPECT_EQ(textureParameter(GL_TEXTURE_WRAP_T), bind.wrap) << step;
+    }
 }
 
 TEST_F(GPUContextTest, UnbindTextureMakesTheNextBindReachGL)
