@@ -2,6 +2,9 @@
 
 #include <lcms2.h>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 struct ProfileCloser {
@@ -30,11 +33,11 @@ std::unique_ptr<TavCMYKTransform> TavCMYKTransform::createFromInvertedCMYK(const
     if (!cmyk || !srgb || (bytesPerSample != 1 && bytesPerSample != 2) || srcPixelBytes % bytesPerSample != 0
         || srcPixelBytes / bytesPerSample < 4)
         return nullptr;
-    const int extra = srcPixelBytes / bytesPerSample - 4;
-    const cmsUInt32Number in = COLORSPACE_SH(PT_CMYK) | FLAVOR_SH(1) | EXTRA_SH(extra) | CHANNELS_SH(4)
-                               | BYTES_SH(bytesPerSample);
+    const cmsUInt32Number in = COLORSPACE_SH(PT_CMYK) | FLAVOR_SH(1) | CHANNELS_SH(4) | BYTES_SH(bytesPerSample);
     void* handle = cmsCreateTransform(cmyk.get(), in, srgb.get(), kRGBAIgnoringAlpha, INTENT_PERCEPTUAL, 0);
-    return handle ? std::unique_ptr<TavCMYKTransform>(new TavCMYKTransform(handle)) : nullptr;
+    if (!handle) return nullptr;
+    return std::unique_ptr<TavCMYKTransform>(
+        new TavCMYKTransform(handle, size_t(4 * bytesPerSample), size_t(srcPixelBytes)));
 }
 
 std::unique_ptr<TavCMYKTransform> TavCMYKTransform::createToCMYK(const QByteArray& cmykProfile, bool inkInverted)
@@ -44,7 +47,7 @@ std::unique_ptr<TavCMYKTransform> TavCMYKTransform::createToCMYK(const QByteArra
     if (!cmyk || !srgb) return nullptr;
     const cmsUInt32Number out = inkInverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8;
     void* handle = cmsCreateTransform(srgb.get(), kRGBAIgnoringAlpha, cmyk.get(), out, INTENT_PERCEPTUAL, 0);
-    return handle ? std::unique_ptr<TavCMYKTransform>(new TavCMYKTransform(handle)) : nullptr;
+    return handle ? std::unique_ptr<TavCMYKTransform>(new TavCMYKTransform(handle, 4, 4)) : nullptr;
 }
 
 bool TavCMYKTransform::isCMYKProfile(const QByteArray& profile) { return openCMYK(profile) != nullptr; }
@@ -54,6 +57,23 @@ TavCMYKTransform::~TavCMYKTransform() { cmsDeleteTransform(m_handle); }
 void TavCMYKTransform::transform(const uint8_t* src, size_t srcBytesPerRow, uint8_t* dst, size_t dstBytesPerRow,
                                  int width, int height) const
 {
+    if (m_srcPixelBytes != m_inkPixelBytes) {
+        transformPickingInks(src, srcBytesPerRow, dst, dstBytesPerRow, width, height);
+        return;
+    }
     cmsDoTransformLineStride(m_handle, src, dst, cmsUInt32Number(width), cmsUInt32Number(height),
                              cmsUInt32Number(srcBytesPerRow), cmsUInt32Number(dstBytesPerRow), 0, 0);
+}
+
+// Row by row: the inks of every pixel gathered into one packed row, which the colour engine reads.
+void TavCMYKTransform::transformPickingInks(const uint8_t* src, size_t srcBytesPerRow, uint8_t* dst,
+                                            size_t dstBytesPerRow, int width, int height) const
+{
+    std::vector<uint8_t> inks(size_t(width) * m_inkPixelBytes);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* pixel = src + size_t(y) * srcBytesPerRow;
+        for (size_t x = 0; x < size_t(width); ++x, pixel += m_srcPixelBytes)
+            std::memcpy(inks.data() + x * m_inkPixelBytes, pixel, m_inkPixelBytes);
+        cmsDoTransform(m_handle, inks.data(), dst + size_t(y) * dstBytesPerRow, cmsUInt32Number(width));
+    }
 }

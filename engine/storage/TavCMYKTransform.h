@@ -28,6 +28,18 @@ public:
                    int height) const;
 
 private:
-    explicit TavCMYKTransform(void* handle) : m_handle(handle) {}
+    TavCMYKTransform(void* handle, size_t inkPixelBytes, size_t srcPixelBytes)
+        : m_handle(handle), m_inkPixelBytes(inkPixelBytes), m_srcPixelBytes(srcPixelBytes)
+    {
+    }
+    void transformPickingInks(const uint8_t* src, size_t srcBytesPerRow, uint8_t* dst, size_t dstBytesPerRow,
+                              int width, int height) const;
+
     void* m_handle;
+    // The bytes of a pixel as the colour engine reads it and as the caller's rows hold it. lcms2's
+    // format word counts at most seven extra channels (three bits), so layered documents with more
+    // would be read in the wrong layout: the transform reads four inks and the extra channels are
+    // stepped past here.
+    size_t m_inkPixelBytes;
+    size_t m_srcPixelBytes;
 };

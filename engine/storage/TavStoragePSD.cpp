@@ -3,10 +3,10 @@
 #include "engine/storage/ColorProfileUtils.h"
 #include "engine/storage/TavCMYKTransform.h"
 #include "engine/storage/TavPhotoshopFormats.h"
+#include "engine/storage/TavPixelExtent.h"
 #include "engine/storage/TavPixelRowConverter.h"
 #include "engine/storage/TavPixelTools.h"
 #include "engine/storage/TavStorage2.h"
-#include "engine/storage/TavStorageManager.h"
 #include "util/TavDirectoryUtility.h"
 #include "util/TavValueAdditions.h"
 
@@ -141,12 +141,12 @@ bool convertCMYK(const Layout& src, int64_t from, const QByteArray& profile, Tav
 TavStorageResult TavStoragePSD::createWithBytesPSDStorageConfiguration(QByteArrayView bytes,
                                                                        TavPSDStorageConfiguration& c)
 {
-    const int64_t w = int64_t(c.size.width), h = int64_t(c.size.height);
+    const TavPixelExtent::Result pixels = TavPixelExtent::fromSize(c.size);
+    if (pixels.error) return {nullptr, pixels.error};
+    const int64_t w = pixels.extent.width, h = pixels.extent.height;
     const int64_t from = c.srcFormat;
     if (w <= 0 || h <= 0) return refuse(QStringLiteral("empty channel data"));
     if (from < 1 || from > 20) return refuse(QStringLiteral("unknown pixel format"));
-    if (uint64_t(w) * uint64_t(h) > TavStorageManager::sharedInstance().maxImagePixels())
-        return TavStorageResult::failure(TavStorageResult::kTooLarge, QStringLiteral("image too large"));
     const int64_t formatBytes = TavPixelTools::bytesPerPixel(int(from));
     const int64_t pixelBytes = c.channels == -1 ? formatBytes
                                                 : int64_t(c.channels) * TavPixelTools::bytesPerComponent(int(from));
@@ -228,10 +228,12 @@ TavStorageResult TavStoragePSD::storageFromDictPSD(const QVariantMap& d, const Q
     const int64_t layerFormat = TavPhotoshopFormats::fixedFormatWithSrcFormatAndChannelsAndAlpha(documentFormat,
                                                                                                    channels, alpha);
     const bool isMask = d.value(QStringLiteral("isMask")).toBool();
+    const TavPixelExtent::Result pixels = TavPixelExtent::fromSize(size);
+    if (pixels.error) return {nullptr, pixels.error};
     TavPSDStorageConfiguration c;
     c.srcFormat = isMask ? (depth == 16 ? 3 : 1) : layerFormat;
     c.size = size;
-    const int64_t rowBytes = int64_t(depth / 8) * channels * int64_t(size.width);
+    const int64_t rowBytes = int64_t(depth / 8) * channels * pixels.extent.width;
     if (rowBytes <= 0 || rowBytes > INT32_MAX) return refuse(QStringLiteral("unusable row length"));
     c.bytesPerRow = int32_t(rowBytes);
     c.channels = channels;

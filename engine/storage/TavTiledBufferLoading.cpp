@@ -2,6 +2,7 @@
 
 #include "engine/storage/TavCMYKTransform.h"
 #include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavPixelExtent.h"
 #include "engine/storage/TavPixelTools.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageBitmapCodec.h"
@@ -166,11 +167,14 @@ bool pixelsFitFormat(const Source& src, int64_t format)
     return src.pixelBytes >= 1 && (src.pixelBytes >= bufferPixel || expand);
 }
 
-// The RAM pixels of a storage as a source placed at origin.
-Source sourceOfStorage(const TavStorage2& storage, TavPoint origin)
+// The RAM pixels of a storage as a source placed at origin; nothing for an origin no image reaches.
+std::optional<Source> sourceOfStorage(const TavStorage2& storage, TavPoint origin)
 {
-    return {storage.data8(),  storage.bytesPerRow(), storage.bytesPerPixel(), storage.width(),
-            storage.height(), int64_t(origin.x),     int64_t(origin.y)};
+    const std::optional<int64_t> x = TavPixelExtent::offsetFromCoordinate(origin.x);
+    const std::optional<int64_t> y = TavPixelExtent::offsetFromCoordinate(origin.y);
+    if (!x || !y) return std::nullopt;
+    return Source{storage.data8(), storage.bytesPerRow(), storage.bytesPerPixel(), storage.width(), storage.height(),
+                  *x, *y};
 }
 
 bool isGreyProfile(const QByteArray& icc)
@@ -198,8 +202,12 @@ bool TavTiledBuffer::loadRawBytesSrcFormatSizeBytesPerRowBytesPerPixelOrigin(QBy
                                                                              TavSize size, int32_t bytesPerRow,
                                                                              int32_t bytesPerPixel, TavPoint origin)
 {
+    const TavPixelExtent::Result pixels = TavPixelExtent::fromSize(size);
+    const std::optional<int64_t> x = TavPixelExtent::offsetFromCoordinate(origin.x);
+    const std::optional<int64_t> y = TavPixelExtent::offsetFromCoordinate(origin.y);
+    if (pixels.error || !x || !y) return false;
     const Source src{reinterpret_cast<const uint8_t*>(bytes.data()), bytesPerRow, bytesPerPixel,
-                     int64_t(size.width), int64_t(size.height), int64_t(origin.x), int64_t(origin.y)};
+                     pixels.extent.width, pixels.extent.height, *x, *y};
     if (src.width > 0 && src.height > 0) {
         // The rows must lie inside the bytes and each pixel must hold what a tile pixel takes.
         if (!pixelsFitFormat(src, m_format)) return false;
@@ -289,7 +297,9 @@ void TavTiledBuffer::loadPSDMaskStorageAtOriginWithDefaultColor(TavStorage2& sto
     const TavStorageLock lock(storage, TavStorageLock::Kind::Read);
     const int64_t bufferPixel = TavPixelTools::bytesPerPixel(int(m_format));
     if (!lock.hasPixels() || bufferPixel != 4) return;
-    const Source src = sourceOfStorage(storage, origin);
+    const std::optional<Source> placed = sourceOfStorage(storage, origin);
+    if (!placed) return;
+    const Source& src = *placed;
     const uint8_t outside = uint8_t(defaultColor);
     writeGridTiles(
         *this, src, defaultColor != 1,

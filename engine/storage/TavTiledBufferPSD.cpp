@@ -1,6 +1,7 @@
 #include "engine/storage/TavTiledBuffer.h"
 
 #include "engine/storage/TavPhotoshopFormats.h"
+#include "engine/storage/TavPixelExtent.h"
 #include "engine/storage/TavPixelTools.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageManager.h"
@@ -31,12 +32,14 @@ LayerPixels temporaryPixels(const QString& name)
 // The layer's interleaved channel bytes from its data file, converted to RGBA 8-bit.
 LayerPixels filePixels(const QVariantMap& d, int64_t documentFormat, TavSize size)
 {
+    const TavPixelExtent::Result pixels = TavPixelExtent::fromSize(size);
+    if (pixels.error) return {nullptr, pixels.error};
     const TavStoragePSD::DataResult read = TavStoragePSD::readPSDDataFromPath(d.value(QStringLiteral("layerDataPath")).toString());
     if (read.error) return {nullptr, read.error};
     const int channels = d.value(QStringLiteral("numberOfChannels")).toInt();
     const bool alpha = d.value(QStringLiteral("containsAlpha"), true).toBool();
     const int64_t format = TavPhotoshopFormats::fixedFormatWithSrcFormatAndChannelsAndAlpha(documentFormat, channels, alpha);
-    const int64_t rowBytes = int64_t(size.width) * channels * TavPixelTools::bytesPerComponent(int(format));
+    const int64_t rowBytes = pixels.extent.width * channels * TavPixelTools::bytesPerComponent(int(format));
     if (rowBytes <= 0 || rowBytes > INT32_MAX)
         return {nullptr, layerError(TavStorageResult::kUnreadable, QStringLiteral("unusable row length"))};
     TavStorageResult converted =

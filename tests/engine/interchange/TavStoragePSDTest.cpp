@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace interchange;
 using PSD = TavStoragePSD;
 
@@ -84,6 +86,32 @@ TEST(PSDStorage, CMYKWithoutInkIsWhite)
     r.storage->cleanup();
 }
 
+// Layered documents may give a CMYK layer many extra channels after its four inks; the colours
+// come from the inks alone, however many channels follow them.
+TEST(PSDStorage, CMYKColoursIgnoreHowManyExtraChannelsFollowTheInks)
+{
+    const uint8_t inks[][4] = {{255, 255, 255, 255}, {0, 255, 255, 255}, {255, 128, 40, 255}, {200, 100, 50, 0}};
+    const auto layer = [&](int extras) {
+        QByteArray bytes;
+        for (const auto& pixel : inks) {
+            bytes.append(reinterpret_cast<const char*>(pixel), 4);
+            bytes.append(QByteArray(extras, char(0x30 + extras)));
+        }
+        return bytes;
+    };
+    const TavStorageResult reference = convert(layer(0), 11, 4, 1, 16, 4);
+    ASSERT_TRUE(reference.storage);
+    const std::vector<uint8_t> expected = pixelsOf(*reference.storage);
+    reference.storage->cleanup();
+    for (const int extras : {1, 7, 8, 12, 27}) {
+        const int channels = 4 + extras;
+        const TavStorageResult r = convert(layer(extras), 11, 4, 1, 4 * channels, channels);
+        ASSERT_TRUE(r.storage) << extras << " extra channels";
+        EXPECT_EQ(pixelsOf(*r.storage), expected) << extras << " extra channels";
+        r.storage->cleanup();
+    }
+}
+
 TEST(PSDStorage, RefusesBytesTooShortForTheirRows)
 {
     const QByteArray rgb(6 * 4 - 1, '\x20');
@@ -99,6 +127,36 @@ TEST(PSDStorage, RefusesBytesTooShortForTheirRows)
         const TavStorageResult r = convert(rgb, 10, c.w, c.h, c.rowBytes, c.channels);
         EXPECT_FALSE(r.storage) << c.what;
         EXPECT_TRUE(r.error) << c.what;
+    }
+}
+
+// Sizes no image has: not numbers, infinite, beyond int64_t, or so large that a pixel count
+// wraps around. Each is refused with an error before any integer arithmetic on it.
+TEST(PSDStorage, SizesThatAreNoPixelCountsAreRefused)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const QByteArray rgb(64, '\x20');
+    for (const double bad : {nan, inf, -inf, 0x1p62, 0x1p63, 0x1p64, 1e300}) {
+        for (const TavSize size : {TavSize(bad, 4), TavSize(4, bad)}) {
+            TavPSDStorageConfiguration c;
+            c.srcFormat = 10;
+            c.size = size;
+            c.bytesPerRow = 12;
+            c.channels = 3;
+            c.force32RGBA = true;
+            c.maxSize = INT32_MAX;
+            const TavStorageResult r = PSD::createWithBytesPSDStorageConfiguration(rgb, c);
+            EXPECT_FALSE(r.storage) << size.width << " x " << size.height;
+            EXPECT_TRUE(r.error) << size.width << " x " << size.height;
+
+            const QVariantMap layer{{"numberOfChannels", 4},
+                                    {"bounds", QVariantMap{{"Width", size.width}, {"Height", size.height}}},
+                                    {"psdColorMode", 3},
+                                    {"psdNumberOfChannels", 3}};
+            const TavStorageResult fromDict = PSD::storageFromDictPSD(layer, rgb);
+            EXPECT_FALSE(fromDict.storage) << "bounds " << size.width << " x " << size.height;
+            EXPECT_TRUE(fromDict.error) << "bounds " << size.width << " x " << size.height;
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QByteArrayView>
 
+#include <limits>
+
 using namespace tiledio;
 
 namespace {
@@ -85,6 +87,28 @@ TEST(TiledLoading, DescriptionsTheBytesCannotHoldAreRefused)
     for (const Case& c : {Case{10, 11, 40, 4}, Case{11, 10, 40, 4}, Case{10, 10, 20, 2}, Case{10, 10, 40, 0}}) {
         EXPECT_FALSE(load(*b.tiles, pixels, c.w, c.h, c.rowBytes, c.pixelBytes, TavPoint(0, 0))) << c.w << " " << c.h;
         EXPECT_EQ(pixelAt(*b.tiles, 9, 9), positionColor(9, 9));
+    }
+}
+
+// Sizes and origins no image has are refused before any integer arithmetic on them.
+TEST(TiledLoading, SizesAndOriginsThatAreNoPixelCountsAreRefused)
+{
+    Buffer b = makeBuffer(TavRect(0, 0, 1024, 512));
+    const auto pixels = rgbaBytes(10, 10, positionColor);
+    ASSERT_TRUE(load(*b.tiles, pixels, 10, 10, 40, 4, TavPoint(0, 0)));
+    const QByteArrayView bytes(pixels.data(), qsizetype(pixels.size()));
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    for (const double bad : {nan, inf, -inf, 0x1p62, 0x1p63, -0x1p63, 1e300}) {
+        for (const TavSize size : {TavSize(bad, 10), TavSize(10, bad)})
+            EXPECT_FALSE(b.tiles->loadRawBytesSrcFormatSizeBytesPerRowBytesPerPixelOrigin(bytes, 5, size, 40, 4,
+                                                                                        TavPoint(0, 0)))
+                << size.width << " x " << size.height;
+        for (const TavPoint at : {TavPoint(bad, 0), TavPoint(0, bad)})
+            EXPECT_FALSE(b.tiles->loadRawBytesSrcFormatSizeBytesPerRowBytesPerPixelOrigin(bytes, 5, TavSize(10, 10), 40,
+                                                                                        4, at))
+                << at.x << ", " << at.y;
+        EXPECT_EQ(pixelAt(*b.tiles, 9, 9), positionColor(9, 9));
+        EXPECT_EQ(pixelAt(*b.tiles, 600, 9), 0u);
     }
 }
 

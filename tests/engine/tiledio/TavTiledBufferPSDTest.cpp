@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <limits>
+
 using namespace tiledio;
 
 namespace {
@@ -80,6 +82,22 @@ TEST(TiledPSD, LayersLoadFromTheirDataFilesAndReportWhatFails)
     }
     QFile::remove(TavDirectoryUtility::temporaryDirectory() + "/layer-rgb.raw");
     QFile::remove(shortFile);
+}
+
+TEST(TiledPSD, LayerRectanglesThatAreNoPixelCountsAreRefused)
+{
+    QVariantMap layer = rgbLayer(2, 1);
+    layer["layerDataPath"] = writeLayerFile("layer-sized.raw", QByteArray(6, '\x20'));
+    Buffer b = makeBuffer(TavRect(0, 0, 512, 512));
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    for (const double bad : {nan, inf, -inf, 0x1p62, 0x1p63, 1e300}) {
+        for (const TavRect rect : {TavRect(3, 4, bad, 1), TavRect(3, 4, 2, bad), TavRect(bad, 4, 2, 1)}) {
+            EXPECT_TRUE(b.tiles->loadPSDDictionarySrcFormatAtRect(layer, 10, rect).has_value())
+                << rect.origin.x << " " << rect.size.width << " x " << rect.size.height;
+            EXPECT_EQ(pixelAt(*b.tiles, 3, 4), 0u);
+        }
+    }
+    QFile::remove(TavDirectoryUtility::temporaryDirectory() + "/layer-sized.raw");
 }
 
 TEST(TiledPSD, TemporaryLayersAreUsedOnceAndMasksFollowTheMaskRules)
