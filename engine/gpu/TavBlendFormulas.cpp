@@ -26,7 +26,7 @@ const char* const kFormulas[] = {
     // Linear Burn
     "blend = max(vec3(0.0), top.rgb + bottom.rgb - 1.0)",
     // Darker Color: whole colours; ties give the top.
-    "blend = luminosity(bottom.rgb) < luminosity(top.rgb) ? bottom.rgb : top.rgb",
+    "blend = luminosity(bottom.rgb) < luminosity(top.rgb) - kLuminosityTie ? bottom.rgb : top.rgb",
     // Lighten
     "blend = max(top.rgb, bottom.rgb)",
     // Screen
@@ -36,7 +36,7 @@ const char* const kFormulas[] = {
     // Linear Dodge (Add)
     "blend = min(vec3(1.0), bottom.rgb + top.rgb)",
     // Lighter Color: whole colours; ties give the top.
-    "blend = luminosity(bottom.rgb) > luminosity(top.rgb) ? bottom.rgb : top.rgb",
+    "blend = luminosity(bottom.rgb) > luminosity(top.rgb) + kLuminosityTie ? bottom.rgb : top.rgb",
     // Overlay
     "blend = mix(2.0 * bottom.rgb * top.rgb, 1.0 - 2.0 * (1.0 - bottom.rgb) * (1.0 - top.rgb), step(0.5, bottom.rgb))",
     // Soft Light

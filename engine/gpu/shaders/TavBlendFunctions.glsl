@@ -5,6 +5,11 @@ float luminosity(vec3 c)
     return dot(c, vec3(0.299, 0.587, 0.114));
 }
 
+// Luminosities closer than this count as equal. The rounding of the dot product in 32-bit floats
+// stays far below it, and two distinct 8-bit colours differ by at least 0.001 / 255 (about
+// 3.9e-6), so colours of equal luminosity tie however the rounding falls.
+const float kLuminosityTie = 0.000001;
+
 float getLuminosity(vec3 c)
 {
     return luminosity(c);
