@@ -4,6 +4,8 @@
 #include "engine/storage/TavDataLZ4.h"
 #include "engine/storage/TavPackBits.h"
 
+#include <QByteArray>
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -42,6 +44,15 @@ void BM_LZ4_Decompress_64MiB(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
+// A small frame, as a brush tip or a pattern preset holds: what every decode pays besides the pixels.
+void BM_LZ4_Decompress_Small(benchmark::State& state)
+{
+    const auto bytes = paintLikeBytes(size_t(4) << 10);
+    const QByteArray frame = *zip::compressLZ4(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    for (auto _ : state) benchmark::DoNotOptimize(zip::decompressLZ4(frame, false));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
 // The red-channel row lengths of a 4096-wide RGBA image, 4096 rows.
 void BM_PackBits_Rows_4096(benchmark::State& state)
 {
@@ -59,4 +70,5 @@ void BM_PackBits_Rows_4096(benchmark::State& state)
 
 BENCHMARK(BM_LZ4_Compress_64MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LZ4_Decompress_64MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LZ4_Decompress_Small)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PackBits_Rows_4096)->Unit(benchmark::kMillisecond);

@@ -39,6 +39,17 @@ LZ4F_preferences_t framePreferences()
     return prefs;
 }
 
+// The most bytes one block of a frame decodes to.
+size_t blockBytes(LZ4F_blockSizeID_t id)
+{
+    switch (id) {
+    case LZ4F_max256KB: return size_t(256) << 10;
+    case LZ4F_max1MB: return size_t(1) << 20;
+    case LZ4F_max4MB: return kPiece;
+    default: return size_t(64) << 10;
+    }
+}
+
 // Below one block's worth the library writes the frame in one call and picks the smallest block
 // size that holds the input.
 std::optional<QByteArray> compressInOneCall(QByteArrayView bytes, const LZ4F_preferences_t& prefs)
@@ -94,22 +105,31 @@ std::optional<QByteArray> decompressLZ4(QByteArrayView frame, bool chargeMemory,
     if (LZ4F_isError(LZ4F_createDecompressionContext(&raw, LZ4F_VERSION))) return std::nullopt;
     const std::unique_ptr<LZ4F_dctx, DecompressionContextDeleter> context(raw);
 
-    std::vector<char> piece(kPiece);
-    QByteArray out;
     const char* src = frame.data();
     const char* const end = src + frame.size();
-    size_t wanted = sizeof magic;   // the magic alone first, then what the decoder asks for
+    LZ4F_frameInfo_t info;
+    size_t headerSize = size_t(frame.size());
+    size_t wanted = LZ4F_getFrameInfo(context.get(), &info, src, &headerSize);
+    if (LZ4F_isError(wanted)) return std::nullopt;
+    src += headerSize;
+
+    // One call decodes at most one block, and a frame may hold no more than the caller expects: a
+    // piece of that size is enough. The decoder overwrites what it hands back, so it is not cleared.
+    const uint64_t expected = std::min<uint64_t>(maxBytes, blockBytes(info.blockSizeID));
+    const size_t pieceSize = size_t(std::clamp<uint64_t>(expected, 1, kPiece));
+    const std::unique_ptr<char[]> piece(new char[pieceSize]);
+    QByteArray out;
     while (src < end) {
         size_t srcSize = std::min({wanted, kPiece, size_t(end - src)});
-        size_t dstSize = piece.size();
-        const size_t hint = LZ4F_decompress(context.get(), piece.data(), &dstSize, src, &srcSize, nullptr);
+        size_t dstSize = pieceSize;
+        const size_t hint = LZ4F_decompress(context.get(), piece.get(), &dstSize, src, &srcSize, nullptr);
         if (LZ4F_isError(hint)) return std::nullopt;
         src += srcSize;
         // A frame that holds more than the caller expects is refused before its excess is kept.
         if (dstSize > maxBytes - uint64_t(out.size())) return std::nullopt;
         if (dstSize > 0) {
             if (chargeMemory) TavStorageManager::sharedInstance().reserveAddMemory(dstSize);
-            out.append(piece.data(), qsizetype(dstSize));
+            out.append(piece.get(), qsizetype(dstSize));
         }
         if (hint == 0) return out;
         wanted = hint;
