@@ -11,7 +11,7 @@ TavPixelExtent::Result refused(int code, const QString& message)
     return {{}, TavError{TavError::kDomain, code, message}};
 }
 
-double imagePixelLimit() { return double(TavStorageManager::sharedInstance().maxImagePixels()); }
+uint64_t imagePixelLimit() { return TavStorageManager::sharedInstance().maxImagePixels(); }
 }  // namespace
 
 TavPixelExtent::Result TavPixelExtent::fromSize(TavSize size)
@@ -19,18 +19,18 @@ TavPixelExtent::Result TavPixelExtent::fromSize(TavSize size)
     const double w = size.width, h = size.height;
     if (std::isnan(w) || std::isnan(h) || w < 0 || h < 0)
         return refused(TavStorageResult::kUnreadable, QStringLiteral("the image size is not a usable number"));
-    // A side within the pixel limit keeps the product below 2^56, so it is exact in int64_t.
-    const double limit = imagePixelLimit();
-    if (!(w < limit + 1 && h < limit + 1))
-        return refused(TavStorageResult::kTooLarge, QStringLiteral("image too large"));
+    // Sides within the pixel limit convert exactly and keep their product far inside 64 bits.
+    const double sideLimit = double(imagePixelLimit()) + 1;
+    if (!(w < sideLimit && h < sideLimit)) return refused(TavStorageResult::kTooLarge, QStringLiteral("image too large"));
     const TavPixelExtent extent{int64_t(w), int64_t(h)};
-    if (double(extent.width * extent.height) > limit)
+    if (uint64_t(extent.width) * uint64_t(extent.height) > imagePixelLimit())
         return refused(TavStorageResult::kTooLarge, QStringLiteral("image too large"));
     return {extent, std::nullopt};
 }
 
-std::optional<int64_t> TavPixelExtent::offsetFromCoordinate(double coordinate)
+std::optional<TavPixelExtent::Offset> TavPixelExtent::offsetOfPoint(TavPoint point)
 {
-    if (!(std::fabs(coordinate) < imagePixelLimit() + 1)) return std::nullopt;
-    return int64_t(coordinate);
+    const double reach = double(imagePixelLimit()) + 1;
+    if (!(std::fabs(point.x) < reach && std::fabs(point.y) < reach)) return std::nullopt;
+    return Offset{int64_t(point.x), int64_t(point.y)};
 }

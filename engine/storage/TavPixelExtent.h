@@ -14,12 +14,16 @@ struct TavPixelExtent {
     int64_t height = 0;
 
     struct Result;
+    struct Offset {
+        int64_t x = 0;
+        int64_t y = 0;
+    };
     // Each side truncated toward zero. Refused with kUnreadable when a side is not a number or
     // negative, and with kTooLarge when the pixels exceed the storage manager's image limits.
     static Result fromSize(TavSize size);
-    // A pixel position truncated toward zero; nothing when it is not finite or lies further from
-    // the origin than an image can reach.
-    static std::optional<int64_t> offsetFromCoordinate(double coordinate);
+    // Where a source's top-left pixel lands, truncated toward zero; nothing when a coordinate is
+    // not finite or lies further from the origin than an image can reach.
+    static std::optional<Offset> offsetOfPoint(TavPoint point);
 };
 
 struct TavPixelExtent::Result {

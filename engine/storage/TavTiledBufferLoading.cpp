@@ -170,11 +170,10 @@ bool pixelsFitFormat(const Source& src, int64_t format)
 // The RAM pixels of a storage as a source placed at origin; nothing for an origin no image reaches.
 std::optional<Source> sourceOfStorage(const TavStorage2& storage, TavPoint origin)
 {
-    const std::optional<int64_t> x = TavPixelExtent::offsetFromCoordinate(origin.x);
-    const std::optional<int64_t> y = TavPixelExtent::offsetFromCoordinate(origin.y);
-    if (!x || !y) return std::nullopt;
+    const std::optional<TavPixelExtent::Offset> at = TavPixelExtent::offsetOfPoint(origin);
+    if (!at) return std::nullopt;
     return Source{storage.data8(), storage.bytesPerRow(), storage.bytesPerPixel(), storage.width(), storage.height(),
-                  *x, *y};
+                  at->x, at->y};
 }
 
 bool isGreyProfile(const QByteArray& icc)
@@ -203,11 +202,10 @@ bool TavTiledBuffer::loadRawBytesSrcFormatSizeBytesPerRowBytesPerPixelOrigin(QBy
                                                                              int32_t bytesPerPixel, TavPoint origin)
 {
     const TavPixelExtent::Result pixels = TavPixelExtent::fromSize(size);
-    const std::optional<int64_t> x = TavPixelExtent::offsetFromCoordinate(origin.x);
-    const std::optional<int64_t> y = TavPixelExtent::offsetFromCoordinate(origin.y);
-    if (pixels.error || !x || !y) return false;
+    const std::optional<TavPixelExtent::Offset> at = TavPixelExtent::offsetOfPoint(origin);
+    if (pixels.error || !at) return false;
     const Source src{reinterpret_cast<const uint8_t*>(bytes.data()), bytesPerRow, bytesPerPixel,
-                     pixels.extent.width, pixels.extent.height, *x, *y};
+                     pixels.extent.width, pixels.extent.height, at->x, at->y};
     if (src.width > 0 && src.height > 0) {
         // The rows must lie inside the bytes and each pixel must hold what a tile pixel takes.
         if (!pixelsFitFormat(src, m_format)) return false;
