@@ -162,8 +162,9 @@ public:
     std::shared_ptr<TavProperties> properties();
     static void setPropertiesBuilder(std::function<std::shared_ptr<TavProperties>()> builder);
 
-    // Run-once handlers: read the flag (registered YES), store NO when it was YES, then call the
-    // handler, when given, with the flag read: YES on the first launch that asks, NO afterwards.
+    // Run-once handlers: read the flag (registered true), store false when it was true, then call
+    // the handler, when given, with the flag read: true on the first launch that asks, false
+    // afterwards.
     using FirstLaunchHandler = std::function<void(bool firstLaunch)>;
     void runHandlerOnFirstLaunch(const FirstLaunchHandler& handler);
     void runHandlerOnFirstLaunch2_2_3(const FirstLaunchHandler& handler);

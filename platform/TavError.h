@@ -10,7 +10,7 @@
 
 struct TavError {
     static inline const QString kDomain = QStringLiteral("com.quorvane.tavlora.error");
-    // The platform's own file errors (260: no such file).
+    // The domain of file-system errors (260: no such file).
     static inline const QString kCocoaDomain = QStringLiteral("NSCocoaErrorDomain");
 
     TavError() = default;

@@ -60,7 +60,8 @@ TavRect TavRect::intersection(const TavRect& other) const
     const TavRect a = standardized(), b = other.standardized();
     const double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
     const double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
-    // Rectangles that only touch intersect in a zero-sized rectangle, as on the original platform.
+    // Rectangles that only touch intersect in a zero-sized rectangle: callers tell touching
+    // rectangles from apart ones by it.
     if (x1 < x0 || y1 < y0) return null();
     return {x0, y0, x1 - x0, y1 - y0};
 }

@@ -29,8 +29,8 @@ public:
     // A new private centre (one per document).
     static std::shared_ptr<TavNotificationCenter> create();
 
-    // addObserver:selector:name:object: — the selector is called with the notification while the
-    // target is alive (a shared target is kept alive for the duration of the call).
+    // The selector is called with every matching notification while the target is alive (a
+    // shared target is kept alive for the duration of the call).
     void addObserverSelectorNameObject(const TavObjectRef& target, Selector selector, const QString& name,
                                        const TavObjectRef& sender = {});
     // The same with a member function of a shared target; the call goes through the live target.
@@ -43,10 +43,10 @@ public:
                                       name, sender);
     }
 
-    // removeObserver: — every registration of the target.
+    // Drops every registration of the target.
     void removeObserver(const TavObjectRef& target);
-    // removeObserver:name:object: — registrations of the target for the name (empty: any name)
-    // and the sender (null: any sender).
+    // Drops the target's registrations for the name (empty: any name) and the sender (null: any
+    // sender).
     void removeObserverNameObject(const TavObjectRef& target, const QString& name, const TavObjectRef& sender);
 
     void postNotification(const TavNotification& notification);

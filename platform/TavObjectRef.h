@@ -2,7 +2,7 @@
 // A weak reference with identity: the target of a callback or the sender filter of a registration
 // (notification centre, undo manager, observers). It never keeps its object alive, and it knows when
 // the object has gone, so nothing is ever called on a destroyed object. It can refer to an object
-// held by std::shared_ptr or to a QObject; a default-made reference is "none" (nil).
+// held by std::shared_ptr or to a QObject; a default-made reference is "none".
 
 #include <QObject>
 #include <QPointer>
@@ -38,7 +38,7 @@ public:
     }
     TavObjectRef(QObject* object) : m_identity(tavIdentity(object)), m_qobject(object), m_kind(object ? Kind::QtObject : Kind::None) {}
 
-    // True for a reference made from nothing (nil), false for one made from an object, alive or not.
+    // True for a reference made from nothing, false for one made from an object, alive or not.
     bool isNull() const { return m_kind == Kind::None; }
     // The object is still there.
     bool isAlive() const;

@@ -1,9 +1,9 @@
 #pragma once
-// The stand-in for key-value observation: an observed object announces the changes of its key
+// Key-value observation: an observed object announces the changes of its key
 // paths explicitly, with a change map, and the observers registered for that key path hear of
 // them synchronously, on the announcing thread, in registration order.
 //
-// Change maps use the platform's keys: "kind" (1, a setting), "new", "old" (present when the
+// Change maps use these keys: "kind" (1, a setting), "new", "old" (present when the
 // observer asked for them and the announcer gave them) and "notificationIsPrior" (true on the
 // announcement made before a change, for observers that asked for it). Key paths are compared as
 // whole texts.
@@ -18,7 +18,7 @@
 
 class TavObservable;
 
-// Observation options (the platform's numbers).
+// Observation options: bits that a registration combines.
 enum TavKeyValueObservingOptions : unsigned {
     TavKeyValueObservingOptionNew = 0x01,
     TavKeyValueObservingOptionOld = 0x02,
@@ -46,12 +46,12 @@ public:
     TavObservable& operator=(const TavObservable&) = delete;
     virtual ~TavObservable() = default;
 
-    // addObserver:forKeyPath:options:context: — the observer is not owned: it must remove itself
+    // The observer is not owned: it must remove itself
     // (TavObserver does so in its clean-up). With the Initial option it hears the current value
     // (valueForKeyPath) at once.
     void addObserverForKeyPathOptionsContext(TavKeyValueObserving* observer, const QString& keyPath, unsigned options,
                                              void* context);
-    // removeObserver:forKeyPath: — every registration of the observer for the key path.
+    // Drops every registration of the observer for the key path.
     void removeObserverForKeyPath(TavKeyValueObserving* observer, const QString& keyPath);
 
     // The current value of a key path, used for the Initial option; none by default.

@@ -4,7 +4,7 @@
 // stored value and is never written to disk.
 //
 // Reads coerce what QSettings hands back, because its INI backend returns booleans and numbers
-// as text: a boolean reads as NO and a number as 0 when the stored value is of another kind, and
+// as text: a boolean reads as false and a number as 0 when the stored value is of another kind, and
 // an array or a dictionary reads as nothing when the stored value is not one.
 //
 // Every operation takes the store's lock, so the store may be used from any thread.

@@ -32,8 +32,8 @@ class TavUndoManager : public std::enable_shared_from_this<TavUndoManager> {
 public:
     using Handler = std::function<void(const std::shared_ptr<void>& target)>;
 
-    // Notifications posted on the default centre with the manager as object (the platform's
-    // will/did undo and redo notifications).
+    // Notifications posted on the default centre with the manager as object, before and after a
+    // step is undone or redone.
     static inline const QString WillUndoChangeNotification = QStringLiteral("TavUndoManagerWillUndoChangeNotification");
     static inline const QString DidUndoChangeNotification = QStringLiteral("TavUndoManagerDidUndoChangeNotification");
     static inline const QString WillRedoChangeNotification = QStringLiteral("TavUndoManagerWillRedoChangeNotification");
@@ -50,7 +50,8 @@ public:
     TavUndoManager(const TavUndoManager&) = delete;
     TavUndoManager& operator=(const TavUndoManager&) = delete;
 
-    // Registration (in place of prepareWithInvocationTarget: and registerUndoWithTarget:selector:object:).
+    // Registration: the inverse of a change is a handler, so any call can be recorded without
+    // looking methods up by name.
     // The handler receives the live target. Nothing happens while registration is disabled.
     void registerUndoWithTargetHandler(const TavObjectRef& target, Handler handler);
     // The same with a shared target; the handler is called with it as std::shared_ptr<T>.

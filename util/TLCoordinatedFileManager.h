@@ -23,7 +23,7 @@ public:
     using URLCompletion = std::function<void(const QString& path, const std::optional<TavError>& error)>;
     using ErrorCompletion = std::function<void(const std::optional<TavError>& error)>;
 
-    // Options, in the platform's numbering (kept for the callers' vocabulary).
+    // Options as bits; callers combine them.
     enum ReadingOptions { ReadingWithoutChanges = 1, ReadingImmediatelyAvailableMetadataOnly = 4 };
     enum WritingOptions { WritingNone = 0, WritingForDeleting = 1, WritingForMoving = 2, WritingForReplacing = 8,
                           WritingContentIndependentMetadataOnly = 16 };

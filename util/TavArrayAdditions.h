@@ -1,5 +1,5 @@
 #pragma once
-// Additions to arrays (the category NSArray(Map)): mapping and filtering with closures, and
+// Additions to arrays: mapping and filtering with closures, and
 // element access that answers a null element (T{}) instead of failing when an index is out of
 // range. Indices are unsigned: an index is out of range when it is not below the count.
 

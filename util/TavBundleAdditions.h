@@ -1,12 +1,12 @@
 #pragma once
-// Additions to the application bundle (the category NSBundle(Additions)).
+// What the application knows of its own installed package.
 
 #include <QString>
 
 namespace bundle {
 
-// The application's marketing version (QCoreApplication::applicationVersion(), in place of the
-// bundle's "CFBundleShortVersionString"); a null string when none is set.
+// The application's marketing version (QCoreApplication::applicationVersion()); a null string
+// when none is set.
 QString version();
 
 }  // namespace bundle

@@ -1,5 +1,5 @@
 #pragma once
-// Additions to colours (the category NSColor(Additions)) over the engine's RGBA colour value,
+// Additions to colours over the engine's RGBA colour value,
 // plus the two theme colours the engine's images use.
 
 #include "platform/TavColor.h"
@@ -10,7 +10,7 @@
 
 namespace color {
 
-// Colour-space models, in the platform's numbering; the engine's colours are RGB.
+// Colour-space models; the engine's colours are RGB.
 enum ColorSpaceModel { Monochrome = 0, RGB = 1, CMYK = 2 };
 
 // Red, green and blue each an independent random integer modulo 255 divided by 255 (never 1), alpha 1.

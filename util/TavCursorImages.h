@@ -1,5 +1,5 @@
 #pragma once
-// Pointer shapes drawn at run time (part of the image additions, NSImage(Exif)): crosses, dots,
+// Pointer shapes drawn at run time (part of the image additions): crosses, dots,
 // the brush outline, concentric rings and a direction wedge. The tool framework turns them into
 // cursors and places the hot spot. Sizes are in points; the images have the given scale (the
 // screen's by default). Angles are radians; a positive angle turns clockwise on screen.

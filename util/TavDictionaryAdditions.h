@@ -1,5 +1,5 @@
 #pragma once
-// Additions to dictionaries (the category NSDictionary(EXIF)).
+// Additions to dictionaries of image metadata.
 
 #include <QVariantMap>
 

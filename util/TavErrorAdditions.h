@@ -1,7 +1,6 @@
 #pragma once
-// Additions to errors (the category NSError(TLError)), and the error functions that file and
-// document code shares. The chain of an error is the error itself, then its underlying error, and
-// so on.
+// Additions to errors, and the error functions that file and document code shares. The chain
+// of an error is the error itself, then its underlying error, and so on.
 
 #include "platform/TavError.h"
 
@@ -43,7 +42,7 @@ TavError documentErrorWithCode(int code);
 // every other code carries no texts.
 TavError documentErrorWithCodeAndInfo(int code, const QVariantMap& info);
 
-// An error of the platform's file domain; 259 says the file format is not supported, 260 that
+// An error of the file domain; 259 says the file format is not supported, 260 that
 // there is no such file.
 TavError unsupportedFileError(int code);
 // The first error with the second as its underlying error, unless it has one already; the second

@@ -1,5 +1,5 @@
 #pragma once
-// Metadata dictionaries prepared for export (part of the dictionary additions, NSDictionary(EXIF)).
+// Metadata dictionaries prepared for export (part of the dictionary additions).
 // The keys are those of image metadata property dictionaries: top-level "Orientation",
 // "DPIWidth", "DPIHeight", "ProfileName", "{MakerApple}"; the sub-dictionaries "{TIFF}"
 // ("XResolution", "YResolution", "Software", "Orientation") and "{Exif}" ("ColorSpace").

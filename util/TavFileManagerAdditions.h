@@ -1,5 +1,5 @@
 #pragma once
-// Additions to the file manager (the category NSFileManager(Overwrite)): folder creation that
+// Additions to the file manager: folder creation that
 // reports failures, copying over an existing item by safe replacement, and moving to the trash
 // (the freedesktop trash through QFile::moveToTrash) with a forced-deletion fallback.
 // Paths are absolute local paths.

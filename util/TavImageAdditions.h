@@ -1,5 +1,5 @@
 #pragma once
-// Making and transforming images (the category NSImage(Exif)): from bitmaps, encoded data, raw
+// Making and transforming images: from bitmaps, encoded data, raw
 // bytes, pixel dictionaries and drawing closures; text badges; checkerboard and stripe patterns;
 // tinting, fading, flipping, rotating, rescaling and colour-space assignment.
 //

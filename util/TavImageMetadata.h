@@ -1,5 +1,5 @@
 #pragma once
-// Reading and writing image metadata (part of the image additions, NSImage(Exif)) as property
+// Reading and writing image metadata (part of the image additions) as property
 // dictionaries with the keys of TavExifDictionary.h. Our own small table maps them to Exif tags:
 // "Orientation" and the "{TIFF}" values to Exif.Image.*, the "{Exif}" colour space to
 // Exif.Photo.ColorSpace; "DPIWidth" and "DPIHeight" live in the PNG and JPEG headers; the

@@ -1,8 +1,7 @@
 #pragma once
-// A soft outline of a colour around the visible pixels of an image (part of the image additions,
-// NSImage(Exif)): tool cursors stay visible on any canvas and small thumbnails stand out. The
-// outline follows the alpha shape, found with a two-pass chamfer distance transform, and lies
-// behind the image.
+// A soft outline of a colour around the visible pixels of an image (part of the image additions):
+// tool cursors stay visible on any canvas and small thumbnails stand out. The outline follows
+// the alpha shape, found with a two-pass chamfer distance transform, and lies behind the image.
 
 #include "platform/TavColor.h"
 #include "util/TavBitmapImage.h"

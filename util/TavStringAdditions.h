@@ -1,5 +1,5 @@
 #pragma once
-// Additions to strings (the category NSString(Replace)).
+// Additions to strings: removing marked text, prefixes and suffixes, and checking file names.
 
 #include <QString>
 #include <QStringList>

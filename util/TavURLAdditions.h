@@ -1,5 +1,5 @@
 #pragma once
-// Additions to file URLs (the category NSURL(Export)) and bookmarks of folders the user chose.
+// Additions to file URLs and bookmarks of folders the user chose.
 //
 // Resource values come from the file system: a file's identity is its (device, inode); "the same
 // unchanged contents" is (device, inode, modification time, size); there is no separate document
@@ -87,7 +87,7 @@ QUrl nextFileURLWithPathCounterPathExtensionIsDirectory(const QString& path, uns
 // also whether its synced-folder placeholder exists.
 bool checkItemIsReachable(const QUrl& url, bool localOnly);
 
-// The platform's bookmark option numbers, kept for the callers' vocabulary.
+// Bookmark option numbers, as the callers pass them.
 constexpr int bookmarkCreationOptions() { return 2048; }
 constexpr int bookmarkResolutionOptions() { return 1280; }
 

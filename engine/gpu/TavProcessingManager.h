@@ -60,7 +60,7 @@ public:
     bool canStartNewGesture() const;
     bool canDisplay() const;
     bool canChangeTool() const;
-    // Also NO while the active image is in an interactive edit (adjusting, transforming,
+    // Also false while the active image is in an interactive edit (adjusting, transforming,
     // filtering, liquifying, editing a feature, typing).
     bool canChangeToolUsingKeyShortcut() const;
     bool canProcessOpenGL() const { return true; }

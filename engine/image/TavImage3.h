@@ -20,10 +20,10 @@ class TavUndoManager;
 
 class TavImage3 : public TavLayerImage, public std::enable_shared_from_this<TavImage3> {
 public:
-    // initWithSize: — a document image: an undo manager keeping "TLSettingUndoStepsKey" steps and
+    // A document image: an undo manager keeping "TLSettingUndoStepsKey" steps and
     // an empty property set whose image is this one.
     static std::shared_ptr<TavImage3> createWithSize(const TavSize& size);
-    // initForBrushPreviewWithSize: — a preview image: no undo manager.
+    // An image for brush previews: no undo manager.
     static std::shared_ptr<TavImage3> createForBrushPreviewWithSize(const TavSize& size);
     ~TavImage3() override;
 

@@ -17,7 +17,7 @@ public:
     static void refreshSynchronously() { postRefresh(false, true); }
     static void fullRefresh() { postRefresh(true, false); }
     static void fullRefreshSynchronously() { postRefresh(true, true); }
-    // "TavCanvasContentDidChange" {"synchronously": NO}, then updateLayerThumbnails.
+    // "TavCanvasContentDidChange" {"synchronously": false}, then updateLayerThumbnails.
     static void updateCanvasContent();
     static void updateLayerThumbnails();
     static void layerModified();

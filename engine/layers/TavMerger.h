@@ -36,7 +36,7 @@ public:
     using List = QList<Ptr>;
     using ImagePtr = std::shared_ptr<TavLayerImage>;
 
-    // Notification names (default centre, object nil).
+    // Notification names (default centre, no object).
     static inline const QString TavLayerTreeDidChange = QStringLiteral("TavLayerTreeDidChange");
     static inline const QString TavSelectedLayerDidChange = QStringLiteral("TavSelectedLayerDidChange");
 

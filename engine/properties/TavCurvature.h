@@ -28,7 +28,7 @@ public:
     // Kinds of mapping; other numbers have no table.
     enum Type : qint64 { None = 0, BrushSize = 1, BlurRadius = 3, Spacing = 4, PercentSize = 5 };
 
-    // initWithType:withMin:withMax:
+    // A curvature of the type for values between minValue and maxValue.
     static std::shared_ptr<TavCurvature> createWithTypeWithMinWithMax(qint64 type, double minValue, double maxValue);
     virtual ~TavCurvature() = default;
 

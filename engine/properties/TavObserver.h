@@ -31,7 +31,7 @@ public:
     using KeyValueSelector = std::function<void(const QVariantMap& change, const std::shared_ptr<TavObservable>& object)>;
 
     // ---- Key-value mode ----
-    // initWithObject:keyPath:target:selector:options: — null when the object is null.
+    // Observes the object's key path for the target; null when the object is null.
     static std::shared_ptr<TavObserver> createWithObjectKeyPathTargetSelectorOptions(const std::shared_ptr<TavObservable>& object,
                                                                                      const QString& keyPath, const TavObjectRef& target,
                                                                                      KeyValueSelector selector, unsigned options);
@@ -49,7 +49,8 @@ public:
     void didChange(const QVariantMap& change);
 
     // ---- Notification mode ----
-    // initWithNotification:target:selector:object:center: — a null centre registers nowhere.
+    // Observes the notification of the sender in the centre for the target; a null centre
+    // registers nowhere.
     static std::shared_ptr<TavObserver> createWithNotificationTargetSelectorObjectCenter(const QString& name, const TavObjectRef& target,
                                                                                          NotificationSelector selector,
                                                                                          const TavObjectRef& sender,

@@ -66,7 +66,8 @@ bool isNumber(const QVariant& v)
     }
 }
 
-// An ObjC BOOL made from the value truncated to an integer: its low byte.
+// A one-byte flag made from the value truncated to an integer: true when its low byte is not
+// zero, as documents that stored such flags read them.
 bool lowByteBool(float value)
 {
     if (std::isnan(value)) return false;

@@ -53,7 +53,7 @@ public:
     void addPropertyWithKey(const std::shared_ptr<TavProperty>& property, const QString& key);
     void addObjectNamedDefaultObjectNameNilAllowed(const QString& name, const QString& defaultObjectName, bool nilAllowed);
     void addObjectNamedNilAllowed(const QString& name, bool nilAllowed);
-    // addAction:target: — the action named actionName calls invocation with the live target.
+    // The action named actionName calls invocation with the live target.
     void addActionTarget(const QString& actionName, const TavObjectRef& target, std::function<void(const std::shared_ptr<void>&)> invocation);
     template<class T>
     void addActionTarget(const QString& actionName, const std::shared_ptr<T>& target, void (T::*method)())

@@ -1,7 +1,7 @@
 #pragma once
-// A named action of a property set: a button bound by name calls it. The platform
-// invoked the operation named actionName on the target by run-time lookup; here the action carries
-// the call itself. The target is held weakly: once it has gone, perform does nothing.
+// A named action of a property set: a button bound by name calls it. The action carries the
+// call itself, so nothing is looked up by name at run time. The target is held weakly: once it
+// has gone, perform does nothing.
 
 #include "platform/TavObjectRef.h"
 
@@ -14,7 +14,7 @@ class TavPropertiesAction {
 public:
     using Invocation = std::function<void(const std::shared_ptr<void>& target)>;
 
-    // initWithActionName:andTarget:
+    // The action named actionName; performing it calls invocation with the live target.
     static std::shared_ptr<TavPropertiesAction> createWithActionNameAndTarget(const QString& actionName, const TavObjectRef& target,
                                                                               Invocation invocation);
 

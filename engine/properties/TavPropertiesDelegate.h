@@ -3,9 +3,9 @@
 // changes (`propertyChanged`, with a null key at the end of a batch) and, optionally, before them
 // (`propertyWillChange`); it asks the owner to rebuild control images (`updateControlImages`).
 //
-// The platform looked the owner's slot accessors (a getter N and a setter setN: for every object
-// slot named N, and getters of the default objects) up by name at run time; here the owner
-// registers them in a table, by slot name, usually in its buildProperties.
+// The owner registers the accessors of its object slots (a getter and a setter for every slot,
+// and getters of the default objects) in a table by slot name, usually in its buildProperties,
+// so the set reaches them without knowing the owner's class.
 
 #include "engine/properties/TavPropertyObject.h"
 
@@ -28,7 +28,7 @@ public:
     virtual void updateControlImages() {}
 
     // The accessor table. A getter answers the object named N (a slot, or the holder of a slot's
-    // default); a setter is the setN: of slot N.
+    // default); a setter replaces the object of slot N.
     void registerObjectGetter(const QString& name, ObjectGetter getter) { m_getters.insert(name, std::move(getter)); }
     void registerObjectSetter(const QString& name, ObjectSetter setter) { m_setters.insert(name, std::move(setter)); }
     void registerObjectAccessors(const QString& name, ObjectGetter getter, ObjectSetter setter)

@@ -22,7 +22,7 @@ enum : qint64 {
 
 class TavUnitProcessor {
 public:
-    // initWithType:
+    // A processor of the unit type.
     static std::shared_ptr<TavUnitProcessor> createWithType(qint64 type);
     explicit TavUnitProcessor(qint64 type = 0) { commonInitWithType(type); }
     void commonInitWithType(qint64 type) { m_type = type; }
@@ -42,7 +42,7 @@ public:
     // The text ends with one of the changeable abbreviations ("12px", "12 px").
     static bool isAbbreviation(const QString& text);
 
-    // convertValue:FromUnit:toUnit:pixelPerInch: — in double precision, with the single-precision
+    // Converts in double precision, with the single-precision
     // constants of the table (2.54f, 25.4f, 0.394f, 28.3f, 0.03936f, 2.835f, 0.035f). Pairs not in the table (a unit to itself, units
     // 5-7, unknown units) return the value unchanged, and so does a conversion to or from pixels
     // at a resolution that is not positive.

@@ -18,11 +18,11 @@ public:
     static QByteArray profileDataForProfileWithName(const QString& name);
     // The profile's description, or a null string for no data or data that is no profile.
     static QString profileNameForProfileWithData(const QByteArray& data);
-    // A 512 x 512 RGBA 8-bit colour cube on the GPU for applyLUTFilterWithStorage: the sRGB
-    // colours of the identity cube (8 x 8 slices of 64 x 64, slice = blue level, red across, green
-    // down) converted into the space and from it into the final one (sRGB when empty), so that
-    // filtered pixels look as they would after a trip through the space. ICC data that is no
-    // profile stands for sRGB.
+    // A 512 x 512 RGBA 8-bit colour cube on the GPU for the look-up filter
+    // (TavStorage2::applyLUTFilterWithStorage): the sRGB colours of the identity cube (8 x 8 slices
+    // of 64 x 64, slice = blue level, red across, green down) converted into the space and from it
+    // into the final one (sRGB when empty), so that filtered pixels look as they would after a trip
+    // through the space. ICC data that is no profile stands for sRGB.
     static std::shared_ptr<TavStorage2> storageWithLookupTableWithColorSpaceTransformationToFinalSpace(
         const QByteArray& space, const QByteArray& finalSpace);
     // Where the generic CMYK profile is installed.

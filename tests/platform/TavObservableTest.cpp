@@ -1,4 +1,4 @@
-// The key-value observation stand-in.
+// Key-value observation.
 
 #include "platform/TavObservable.h"
 

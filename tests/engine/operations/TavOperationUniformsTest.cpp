@@ -144,7 +144,7 @@ TEST(OperationBaseTest, CopiesShareTheParameterDictionary)
 
     copy->setParameterForName(2, QStringLiteral("phase"));
     EXPECT_EQ(op->parameters().value(QStringLiteral("phase")).toInt(), 2);
-    // nil empties the shared dictionary rather than dropping it.
+    // null empties the shared dictionary rather than dropping it.
     op->setParameters(nullptr);
     EXPECT_TRUE(copy->parameters().isEmpty());
     // A new dictionary is adopted by this operation alone.

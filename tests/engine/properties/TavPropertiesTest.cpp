@@ -265,7 +265,7 @@ TEST(TavProperties, TypedGettersAndSetters)
     set->setIntegerForKey(5000, "n");  // clamps to 1000
     EXPECT_FLOAT_EQ(set->floatForKey("n"), 1000);
     EXPECT_EQ(owner->count("did", "n"), 1);
-    set->setBoolForKey(true, "n");  // 1000 is already YES
+    set->setBoolForKey(true, "n");  // 1000 is already true
     EXPECT_EQ(owner->count("did", "n"), 1);
     set->setBoolForKey(false, "n");
     EXPECT_FLOAT_EQ(set->floatForKey("n"), 0);
@@ -365,13 +365,13 @@ TEST(TavProperties, ObjectSlots)
     set->setObjectWithName(std::make_shared<Item>(6), "unknownSlot");  // ignored
     EXPECT_EQ(set->objectNamed("unknownSlot"), nullptr);
 
-    // objectsDictionaryValue: independent copies of the non-nil slot objects.
+    // objectsDictionaryValue: independent copies of the slot objects that are set.
     const TavObjectsDictionary objects = set->objectsDictionaryValue();
     EXPECT_EQ(objects.keys(), QStringList{"brush"});
     EXPECT_NE(objects.value("brush"), owner->brush);
     EXPECT_EQ(numberOf(objects.value("brush")), 5);
 
-    // A slot the dictionary lacks gets nil through its setter.
+    // A slot the dictionary lacks gets null through its setter.
     const int calls = owner->brushSetterCalls;
     set->updateObjectsFromDictionaryAddUndoUndoTitleQuiet({{"colorItem", std::make_shared<Item>(9)}}, false, QString(), false);
     EXPECT_EQ(owner->brushSetterCalls, calls + 1);
@@ -430,7 +430,7 @@ TEST(TavProperties, ValueMemoryRecallsQuietlyForTheNextOwnerOfTheSameClass)
     set1->setObjectWithName(std::make_shared<Item>(12), "brush");
     set1->rememberAllValues();
     set1->rememberObjectForName("brush");
-    set1->rememberObjectForName("colorItem");  // nil: nothing remembered
+    set1->rememberObjectForName("colorItem");  // null: nothing remembered
     EXPECT_EQ(set1->rememberKeyForPropertyKey("remembered").section("##", 1), "remembered");
 
     auto second = std::make_shared<Owner>();
