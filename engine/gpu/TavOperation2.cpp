@@ -278,10 +278,13 @@ QString TavOperation2::prepareFragmentShaderFrameStorageReadsAllowed(const QStri
     if (text.contains(QStringLiteral("_DRAWCIRCLE_UNIFORMS_FUNCTIONS_")))
         text.replace(QStringLiteral("_DRAWCIRCLE_UNIFORMS_FUNCTIONS_"), drawCircleLibrary());
 
-    // Desktop GLSL 1.10 knows no precision statements or qualifiers.
-    static const QRegularExpression precisionStatement(QStringLiteral("\\bprecision\\s[^;]*;"));
+    // Desktop GLSL 1.10 knows no precision statements or qualifiers. Only whole statements and
+    // whole words go, so comments and names that merely contain the words stay intact.
+    static const QRegularExpression precisionStatement(
+        QStringLiteral("\\bprecision\\s+(?:highp|mediump|lowp)\\s+\\w+\\s*;"));
+    static const QRegularExpression precisionQualifier(QStringLiteral("\\b(?:highp|mediump|lowp)\\b"));
     text.remove(precisionStatement);
-    for (const char* qualifier : {"highp", "lowp", "mediump"}) text.remove(QLatin1String(qualifier));
+    text.remove(precisionQualifier);
 
     if (frameStorageReadsAllowed) {
         text = replace::stringByRemovingStringBetweenTags(text, QStringLiteral("_NOTFETCH_VERSION_"));

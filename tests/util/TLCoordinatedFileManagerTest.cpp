@@ -124,13 +124,19 @@ TEST(TLCoordinatedFileManager, CopyMoveCreateDeleteAndDuplicate)
         manager().duplicateFileAtURLToDestinationURLUseLocalCompletion(scratch.filePath(QStringLiteral("b.txt")), scratch.filePath(QStringLiteral("c.txt")), true, c);
     }));
 
-    // Read and write hand out the path; an empty completion is accepted.
+    // Read and write hand out the path; an empty completion is accepted. The operations run
+    // side by side, so each completion is waited for on its own.
     bool handed = false;
-    manager().readFileAtURLCompletion(synced, [&](const QString& path, const std::optional<TavError>& error) { handed = path == synced && !error; });
+    Outcome read;
+    manager().readFileAtURLCompletion(synced, [&](const QString& path, const std::optional<TavError>& error) {
+        handed = path == synced && !error;
+        read.done = true;
+    });
     manager().writeFileAtURLCompletion(synced, nullptr);
-    Outcome last;
-    manager().writeMetadataOfFileAtURLCompletion(synced, [&](const QString&, const std::optional<TavError>&) { last.done = true; });
-    last.wait();
+    Outcome metadata;
+    manager().writeMetadataOfFileAtURLCompletion(synced, [&](const QString&, const std::optional<TavError>&) { metadata.done = true; });
+    read.wait();
+    metadata.wait();
     EXPECT_TRUE(handed);
 }
 

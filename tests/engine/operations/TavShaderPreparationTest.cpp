@@ -108,6 +108,9 @@ TEST(ShaderPreparationTest, PrecisionStatementsAndQualifiersAreRemoved)
     for (const char* word : {"highp", "lowp", "mediump", "precision", "; ;", "_FUNCTIONS_"})
         EXPECT_FALSE(prepared.contains(QLatin1String(word))) << word;
     EXPECT_TRUE(prepared.contains(QStringLiteral("uniform  float a;")));
+    // Comments and names that merely contain the words are not statements or qualifiers.
+    const QString lookalikes = QStringLiteral("// single-precision rounding; kept\nconst float highpass = 1.0;");
+    EXPECT_EQ(prepare(lookalikes, false), lookalikes);
     EXPECT_TRUE(prepared.contains(QStringLiteral("circleOrImageBrush")));
     EXPECT_TRUE(prepared.contains(QStringLiteral("filTexture2DAtTextureCoordinateInt")));
     EXPECT_TRUE(prepared.contains(QStringLiteral("pigment_mix")));
