@@ -1,5 +1,6 @@
 #include "engine/storage/TavDataLZ4.h"
 
+#include "engine/storage/TavPixelMemory.h"
 #include "engine/storage/TavStorageManager.h"
 
 #include <QtEndian>
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 namespace zip {
 
@@ -18,6 +18,8 @@ namespace {
 
 constexpr size_t kPiece = size_t(4) << 20;
 constexpr uint32_t kMagic = 0x184D2204;
+// Decoding limits up to this size are taken as the expected size of the output.
+constexpr uint64_t kExpectedSizeLimit = uint64_t(256) << 20;
 
 struct CompressionContextDeleter {
     void operator()(LZ4F_cctx* c) const { LZ4F_freeCompressionContext(c); }
@@ -62,28 +64,42 @@ std::optional<QByteArray> compressInOneCall(QByteArrayView bytes, const LZ4F_pre
     return out;
 }
 
-// Larger inputs are fed in block-sized pieces through one reused work buffer.
+// Larger inputs are fed in block-sized pieces, each compressed straight into the output, which is
+// sized once for the worst case and mapped in one call: growing it piece by piece copied and
+// faulted in the whole frame several times over.
 std::optional<QByteArray> compressStreamed(QByteArrayView bytes, const LZ4F_preferences_t& prefs)
 {
     LZ4F_cctx* raw = nullptr;
     if (LZ4F_isError(LZ4F_createCompressionContext(&raw, LZ4F_VERSION))) return std::nullopt;
     const std::unique_ptr<LZ4F_cctx, CompressionContextDeleter> context(raw);
 
-    std::vector<char> work(std::max<size_t>(LZ4F_compressBound(kPiece, &prefs), LZ4F_HEADER_SIZE_MAX));
-    QByteArray out;
-    size_t n = LZ4F_compressBegin(context.get(), work.data(), work.size(), &prefs);
-    if (LZ4F_isError(n)) return std::nullopt;
-    out.append(work.data(), qsizetype(n));
+    const size_t pieces = (size_t(bytes.size()) + kPiece - 1) / kPiece;
+    const size_t bound = LZ4F_HEADER_SIZE_MAX + pieces * LZ4F_compressBound(kPiece, &prefs);
+    QByteArray out(qsizetype(bound), Qt::Uninitialized);
+    TavPixelMemory::prepareForFirstWrite(out.data(), bound);
+    char* const base = out.data();
+    size_t used = LZ4F_compressBegin(context.get(), base, bound, &prefs);
+    if (LZ4F_isError(used)) return std::nullopt;
     for (qsizetype done = 0; done < bytes.size(); done += qsizetype(kPiece)) {
         const size_t length = std::min(kPiece, size_t(bytes.size() - done));
-        n = LZ4F_compressUpdate(context.get(), work.data(), work.size(), bytes.data() + done, length, nullptr);
+        const size_t n = LZ4F_compressUpdate(context.get(), base + used, bound - used, bytes.data() + done, length, nullptr);
         if (LZ4F_isError(n)) return std::nullopt;
-        out.append(work.data(), qsizetype(n));
+        used += n;
     }
-    n = LZ4F_compressEnd(context.get(), work.data(), work.size(), nullptr);
+    const size_t n = LZ4F_compressEnd(context.get(), base + used, bound - used, nullptr);
     if (LZ4F_isError(n)) return std::nullopt;
-    out.append(work.data(), qsizetype(n));
+    out.truncate(qsizetype(used + n));
     return out;
+}
+
+// Makes room for `needed` more bytes after the first `used` of `out`, doubling so that a long frame
+// is moved only a few times. Large room is mapped in one call rather than page by page; small
+// frames, which touch a page or two of it, are left to map as they are written.
+void prepareOutput(QByteArray& out, size_t used, size_t needed)
+{
+    constexpr size_t kMapAheadSize = size_t(1) << 20;
+    if (size_t(out.size()) - used < needed) out.resize(qsizetype(std::max(used + needed, size_t(out.size()) * 2)));
+    if (needed >= kMapAheadSize) TavPixelMemory::prepareForFirstWrite(out.data() + used, needed);
 }
 
 }  // namespace
@@ -113,25 +129,29 @@ std::optional<QByteArray> decompressLZ4(QByteArrayView frame, bool chargeMemory,
     if (LZ4F_isError(wanted)) return std::nullopt;
     src += headerSize;
 
-    // One call decodes at most one block, and a frame may hold no more than the caller expects: a
-    // piece of that size is enough. The decoder overwrites what it hands back, so it is not cleared.
-    const uint64_t expected = std::min<uint64_t>(maxBytes, blockBytes(info.blockSizeID));
-    const size_t pieceSize = size_t(std::clamp<uint64_t>(expected, 1, kPiece));
-    const std::unique_ptr<char[]> piece(new char[pieceSize]);
-    QByteArray out;
+    // One call decodes at most one block, straight into the output; a frame may hold no more than
+    // the caller expects, so the room per call is one block, or that limit when it is smaller.
+    const size_t pieceSize = size_t(std::clamp<uint64_t>(std::min<uint64_t>(maxBytes, blockBytes(info.blockSizeID)), 1, kPiece));
+    // A limit of affordable size is the size the caller expects: the output starts at it, so a
+    // well-formed frame is decoded without ever moving what it decoded.
+    QByteArray out(qsizetype(maxBytes <= kExpectedSizeLimit ? std::max<uint64_t>(maxBytes, pieceSize) : pieceSize),
+                   Qt::Uninitialized);
+    size_t used = 0;
     while (src < end) {
+        prepareOutput(out, used, pieceSize);
         size_t srcSize = std::min({wanted, kPiece, size_t(end - src)});
         size_t dstSize = pieceSize;
-        const size_t hint = LZ4F_decompress(context.get(), piece.get(), &dstSize, src, &srcSize, nullptr);
+        const size_t hint = LZ4F_decompress(context.get(), out.data() + used, &dstSize, src, &srcSize, nullptr);
         if (LZ4F_isError(hint)) return std::nullopt;
         src += srcSize;
         // A frame that holds more than the caller expects is refused before its excess is kept.
-        if (dstSize > maxBytes - uint64_t(out.size())) return std::nullopt;
-        if (dstSize > 0) {
-            if (chargeMemory) TavStorageManager::sharedInstance().reserveAddMemory(dstSize);
-            out.append(piece.get(), qsizetype(dstSize));
+        if (dstSize > maxBytes - uint64_t(used)) return std::nullopt;
+        if (dstSize > 0 && chargeMemory) TavStorageManager::sharedInstance().reserveAddMemory(dstSize);
+        used += dstSize;
+        if (hint == 0) {
+            out.truncate(qsizetype(used));
+            return out;
         }
-        if (hint == 0) return out;
         wanted = hint;
     }
     return std::nullopt;   // the input ended before the frame did
