@@ -86,6 +86,8 @@ public:
     void setNode(const std::shared_ptr<TavNode3>& node) { m_node = node; }
     // The class's own name, as exceptions and diagnostics show it.
     QString className() const;
+    // The factory of the operation's class: two operations are of one class when they agree.
+    Factory factory() const { return m_factory; }
 
     // --- Storages ----------------------------------------------------------------------------
     const StorageRef& inputStorage1() const { return m_inputStorage1; }

@@ -524,6 +524,25 @@ void TavGroupMerger::copyFrom(const TavMerger& source, const ImagePtr& image)
     for (const auto& child : static_cast<const TavGroupMerger&>(source).m_mergersArray) appendChild(child->clone(image));
 }
 
+void TavGroupMerger::connectNodes()
+{
+    if (nodesConnected()) return;
+    for (const auto& child : connectedMergersArray()) child->connectNodes();
+    TavMerger::connectNodes();
+}
+
+void TavGroupMerger::disconnectNodes()
+{
+    for (const auto& child : connectedMergersArray()) child->disconnectNodes();
+    TavMerger::disconnectNodes();
+}
+
+void TavGroupMerger::updateParametersIfNecessary()
+{
+    for (const auto& child : m_mergersArray) child->updateParametersIfNecessary();
+    TavMerger::updateParametersIfNecessary();
+}
+
 void TavGroupMerger::setImage(const ImagePtr& image)
 {
     TavMerger::setImage(image);

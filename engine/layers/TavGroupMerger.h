@@ -78,6 +78,12 @@ public:
     // The root empties every connected list before it recomputes them.
     void invalidateConnectedMergers() const;
 
+    // Graph wiring: the connected children bottom first, then the group's own merge nodes.
+    void connectNodes() override;
+    void disconnectNodes() override;
+    // Every child's, connected or not, then the group's own.
+    void updateParametersIfNecessary() override;
+
     // Layer node operations.
     bool usePropertiesUndo() const override { return true; }
     QVariantMap dictionaryValue() override;

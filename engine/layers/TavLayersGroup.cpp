@@ -12,6 +12,13 @@ TavMerger::Ptr TavLayersGroup::newEmpty()
     return Ptr(new TavLayersGroup);
 }
 
+std::shared_ptr<TavNode3> TavLayersGroup::realContentNode()
+{
+    const auto top = topMostConnectedNotMaskingMerger();
+    if (!top) return nullptr;
+    return top->needsGroupMergeNode() ? top->groupMergeNode() : top->mergeNode();
+}
+
 void TavLayersGroup::buildProperties()
 {
     TavGroupMerger::buildProperties();

@@ -15,6 +15,10 @@ public:
     QString description() const override { return name() + QStringLiteral(" Layer's Group"); }
     Ptr makeEmpty() const override { return newEmpty(); }
 
+    // The composite of the group's connected stack: its topmost non-masking child's merge node,
+    // or that child's group merge node when the group composites as a true pass-through group.
+    std::shared_ptr<TavNode3> realContentNode() override;
+
     bool isExpanded() const;
     void expand();
     void deexpand();

@@ -1,5 +1,6 @@
 #include "engine/layers/TavMerger.h"
 
+#include "engine/gpu/TavNode3.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavEffects.h"
@@ -280,6 +281,12 @@ void TavMerger::cleanup()
         m_effects->cleanup();
         m_effects.reset();
     }
+    for (auto* node : {&m_mergeNode, &m_groupMergeNode}) {
+        if (*node) (*node)->cleanup();
+        node->reset();
+    }
+    m_cachedMergeInputNode1.reset();
+    m_cachedGroupMergeInputNode1.reset();
 }
 
 std::string TavMerger::className() const

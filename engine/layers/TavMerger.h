@@ -27,6 +27,7 @@ class TavEffects;
 class TavGroupMerger;
 class TavMipmapBuffer;
 class TavNode3;
+class TavOperation2;
 class TavProperties;
 class TavProperty;
 
@@ -262,16 +263,61 @@ public:
     static const QStringList& propertiesIgnoredUndoKeys();
     static const QStringList& propertiesForMultiLayerChange();
 
-    // What the effect stack wires the layer from; the merge wiring answers them: what lies below
-    // the layer, what lies below it inside its pass-through group, its content (or the merge of
-    // its clipping masks) and the merge of its mask chain; whether it has its own merge node and
-    // whether it also feeds its pass-through group's merge node.
-    virtual std::shared_ptr<TavNode3> effectsBackgroundNode() { return nullptr; }
-    virtual std::shared_ptr<TavNode3> effectsGroupBackgroundNode() { return nullptr; }
-    virtual std::shared_ptr<TavNode3> effectsContentNode() { return nullptr; }
-    virtual std::shared_ptr<TavNode3> effectsMaskNode() { return nullptr; }
-    virtual bool needsMergeNode() const { return true; }
-    virtual bool needsGroupMergeNode() const { return false; }
+    // ---- Merge wiring ------------------------------------------------------------------------
+    // The merge node mixes what lies below the layer (input 1) with the layer as its effect stack
+    // prepares it (input 2); inside a true pass-through group the group merge node builds the
+    // group's own content the same way without what lies below the group. Masks and clipping
+    // masks form side chains that feed their base layer's effect stack.
+    using OperationFactory = std::shared_ptr<TavOperation2> (*)();
+
+    // The merge node with the operation its inputs call for; null when the layer needs none.
+    // Throws "This merger does not have mergeNode: " for kinds without merge nodes.
+    std::shared_ptr<TavNode3> mergeNode();
+    // The group merge node, made whenever asked.
+    std::shared_ptr<TavNode3> groupMergeNode();
+    // The operation class each of the two nodes must have, as the factory of that class.
+    virtual OperationFactory mergeNodeOperation();
+    virtual OperationFactory groupMergeNodeOperation();
+    // Inputs. The lower ones are cached from their first request until the next disconnectNodes.
+    virtual std::shared_ptr<TavNode3> mergeInputNode1();
+    virtual std::shared_ptr<TavNode3> mergeInputNode2();
+    std::shared_ptr<TavNode3> groupMergeInputNode1();
+    virtual std::shared_ptr<TavNode3> groupMergeInputNode2();
+    // The layer's own content without effects.
+    virtual std::shared_ptr<TavNode3> realContentNode();
+    virtual bool needsMergeNode() const;
+    virtual bool needsGroupMergeNode() const;
+
+    // Wiring and unwiring the layer's part of the graph; connectNodes runs once per rebuild.
+    virtual void connectNodes();
+    virtual void disconnectNodes();
+    bool nodesConnected() const { return m_nodesConnected; }
+    bool hasConnectedMask() const;
+    bool hasConnectedClippingMask() const;
+    std::shared_ptr<TavNode3> lastConnectedMaskMergeNode() const;
+
+    // What the effect stack wires the layer from: what lies below the layer, what lies below it
+    // inside its pass-through group, its content (merged with its clipping masks) and the end of
+    // its mask chain; whether it prepares the output of each merge node.
+    virtual std::shared_ptr<TavNode3> effectsBackgroundNode() { return mergeInputNode1(); }
+    virtual std::shared_ptr<TavNode3> effectsGroupBackgroundNode() { return groupMergeInputNode1(); }
+    virtual std::shared_ptr<TavNode3> effectsContentNode();
+    virtual std::shared_ptr<TavNode3> effectsMaskNode();
+    bool effectsMustPrepareOutputNode() const { return needsMergeNode(); }
+    bool effectsMustPrepareGroupOutputNode() const { return needsGroupMergeNode(); }
+
+    // Pushes the operation parameters when a change invalidated them.
+    virtual void updateParametersIfNecessary();
+    virtual void updateOperationsParameters();
+    // The opacity the layer merges with, faded during its activation flash.
+    virtual float mergeNodeOpacity() const;
+    // Marks the layer's merge nodes and its content wholly dirty.
+    void dirtyNodes();
+
+    // The application reports whether its animation window is open: while it is, every layer
+    // merges with its animation opacity as well.
+    static void setAnimationWindowOpen(bool open);
+    static bool isAnimationWindowOpen();
 
     // Layers panel: blend mode (or "Pigment") and opacity when they are not the plain ones.
     QString infoString() const;
@@ -319,6 +365,20 @@ private:
     // The canvas redraw a parameter change asks for.
     void redrawAfterChangeOfKey(const QString& key, bool applyingMultiLayerChange);
     void assignIdentifierFromDictionary(const QVariantMap& dictionary, const ImagePtr& image);
+    // The parent composites as a true pass-through group (its children also build its content
+    // through their group merge nodes).
+    bool parentIsTruePassThrough() const;
+    // The fill's blend mode; 0 without effects.
+    int fillBlending() const;
+    // Makes the node in slot when missing (named after the layer) and gives it an operation of
+    // the class when it has another one.
+    std::shared_ptr<TavNode3> preparedNode(std::shared_ptr<TavNode3>& slot, const QString& suffix, OperationFactory operation);
+    std::shared_ptr<TavNode3> computeMergeInputNode1() const;
+    std::shared_ptr<TavNode3> computeGroupMergeInputNode1() const;
+    // The lower input of a clipping mask: the nearest clipping mask below it in its run (its
+    // merge node, or group merge node), else its base's own content.
+    std::shared_ptr<TavNode3> clippingMaskInput1(bool group) const;
+    void throwWithoutMergeNode() const;
 
     bool m_parametersAreInvalid = true;
     bool m_dirtyAllAfterReconnect = false;
@@ -336,4 +396,11 @@ private:
     std::optional<QVariantMap> m_autosetGuidesDict;
     std::optional<QVariantMap> m_autosetPerspectiveGridDict;
     std::weak_ptr<TavGroupMerger> m_groupMerger;
+
+    // Merge wiring.
+    std::shared_ptr<TavNode3> m_mergeNode;
+    std::shared_ptr<TavNode3> m_groupMergeNode;
+    std::optional<std::shared_ptr<TavNode3>> m_cachedMergeInputNode1;
+    std::optional<std::shared_ptr<TavNode3>> m_cachedGroupMergeInputNode1;
+    bool m_nodesConnected = false;
 };
