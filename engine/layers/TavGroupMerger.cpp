@@ -336,10 +336,10 @@ bool TavGroupMerger::passthroughAdjustmentProcessing() const
 
 // ---- Connection rules -------------------------------------------------------------------------
 
-void TavGroupMerger::invalidateConnectedMergers() const
+void TavGroupMerger::emptyConnectedMergers() const
 {
     m_connectedMergersArray.clear();
-    m_connectedMergersArrayIsInvalid = true;
+    m_connectedMergersArrayIsInvalid = false;
 }
 
 void TavGroupMerger::updateConnectedMergers() const

@@ -75,8 +75,9 @@ public:
     // Connection rules.
     void updateConnectedMergers() const;
     bool shouldConnectMerger(const Ptr& merger) const;
-    // The root empties every connected list before it recomputes them.
-    void invalidateConnectedMergers() const;
+    // The root empties every connected list before it recomputes them from the top: a group
+    // left out stays empty, so its children count as not connected.
+    void emptyConnectedMergers() const;
 
     // Graph wiring: the connected children bottom first, then the group's own merge nodes.
     void connectNodes() override;

@@ -58,14 +58,7 @@ protected:
         parent->attachMergerAtIndex(group, parent->numberOfMergers());
         return group;
     }
-    // What the root's rebuild does with the tree.
-    void rebuild()
-    {
-        root->invalidateConnectedMergers();
-        root->updateConnectedMergers();
-        root->disconnectNodes();
-        root->connectNodes();
-    }
+    void rebuild() { root->reconnectNodes(); }
     static TavNode3::List inputs(const TavMerger::Ptr& layer) { return layer->mergeNode()->childNodes(); }
     static TavNode3::List expected(const std::shared_ptr<TavNode3>& input1, const std::shared_ptr<TavNode3>& input2)
     {
