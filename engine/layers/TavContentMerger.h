@@ -1,18 +1,97 @@
 #pragma once
-// A layer whose content has a position in the document: it can be moved unless its position is
-// locked, and its parameter changes are undoable. The content buffer, its mipmap nodes and the
-// geometry of the content come with the content layer's own operations.
+// A layer whose pixels sit at a position in the document: raster layers and everything built on
+// them, text layers. It owns the four mipmap nodes that turn the subclass's content node into
+// the pyramid the graph processor reads, keeps the layer's rectangle and tile-grid offset (both
+// live in the content node's buffer), caches the content bounds and trims the layer to them.
+// The content node with its content buffer is the subclass's.
 
 #include "engine/layers/TavMerger.h"
 
+#include <array>
+
 class TavContentMerger : public TavMerger {
 public:
-    bool movable() const override { return !isPositionLocked(); }
+    static constexpr int kMipmapLevels = 4;
+
+    bool movable() const override { return !isPositionLockedInSelfOrParent(); }
     bool usePropertiesUndo() const override { return true; }
-    // The rectangle the layer's content buffer covers in document space; null without content.
-    virtual TavRect rectInDocumentSpace() const { return TavRect::null(); }
+
+    // Also renames the mipmap nodes and their buffer.
+    void setNameQuiet(const QString& name) override;
+
+    // The node whose buffer holds the layer's pixels.
+    virtual std::shared_ptr<TavNode3> contentNode() const;
+    // Geometry of the content buffer; the zero rectangle and offset without one.
+    virtual TavRect rectInDocumentSpace() const;
+    virtual void setRectInDocumentSpace(const TavRect& rect);
+    virtual TavPoint offsetToDocumentTopLeftCornerInDocumentSpace() const;
+    // Only sets the offset: nothing is dirtied or marked changed.
+    virtual void setOffsetToDocumentTopLeftCornerInDocumentSpace(TavPoint offset);
+    virtual TavPoint origin() const { return rectInDocumentSpace().origin; }
+    // Moves the pixels and the rectangle by the same whole-pixel delta: the tile grid can only
+    // move by whole pixels, and a rectangle moved by fractions would drift away from its pixels.
+    virtual void setOrigin(TavPoint point);
+
+    // The layer's rectangle united with the canvas; the canvas alone without content buffer.
+    TavRect mipmapRect() const;
+    void updateMipmapBufferRect();
+    virtual void updateTilesData();
+    virtual void lockSize();
+    virtual void unlockSize();
+    void dirtyAllMipmapNodesInRect(const TavRect& rect);
+    // Levels 1 to 4; null out of range and after cleanup.
+    std::shared_ptr<TavNode3> mipmapNodeForLevel(int level) const;
+    std::shared_ptr<TavNode3> firstMipmapNode() const { return mipmapNodeForLevel(1); }
+
+    // Bounds of the non-transparent content; the canvas without content buffer.
+    TavRect contentBoundsInDocumentSpace() const override;
+    virtual TavRect contentBoundsInDocumentSpaceWithoutTransform() const { return contentBoundsInDocumentSpace(); }
+    void updateContentBounds() const;
+    void invalidateContentBounds() const { m_cachedContentBounds = TavRect::infinite(); }
+    void updateCachedContentBounds(const TavRect& bounds) { m_cachedContentBounds = bounds; }
+    virtual bool canBeTrimmed() const;
+    // Cuts the content buffer to the content bounds (united with the canvas when asked).
+    virtual void trim(bool includeCanvas);
+
+    // Graph: the content through the mipmap chain, then the merge wiring.
+    void connectNodes() override;
+    void disconnectNodes() override;
+    std::shared_ptr<TavNode3> mergeInputNode2() override;
+    std::shared_ptr<TavNode3> realContentNode() override { return firstMipmapNode(); }
+
+    // Moving.
+    void startMoving();
+    virtual void endMoving();
+    void cancelMoving() { m_moving = false; }
+    bool isMoving() const { return m_moving; }
+    TavPoint initialOriginBeforeMoving() const { return m_initialOriginBeforeMoving; }
+
+    // Geometry operations trim the layer with the canvas first.
+    void changed() override;
+    void resizeToInterpolationResolution(TavSize size, int interpolation, int resolution) override;
+    void resizeWithScaleInterpolation(TavPoint scale, int interpolation) override;
+    void transformInterpolation(const TavPerspectiveTransform& transform, int interpolation) override;
+    void offsetBy(TavPoint offset) override;
+    void cropToRect(const TavRect& rect) override;
+    void cleanup() override;
 
 protected:
     TavContentMerger() = default;
+    void initWithImage(const ImagePtr& image) override;
+    void initWithDictionaryImage(const QVariantMap& dictionary, const ImagePtr& image) override;
+    void initWithPSDDictionarySrcFormatImage(const QVariantMap& dictionary, int srcFormat, const ImagePtr& image) override;
     void buildProperties() override;
+    // The content buffer of the content node; null without one.
+    std::shared_ptr<TavMipmapBuffer> contentBuffer() const;
+    TavRect canvasRect() const;
+
+private:
+    void makeMipmapNodes();
+    const std::shared_ptr<TavMipmapBuffer>& mipmapBuffer() const;
+
+    std::array<std::shared_ptr<TavNode3>, kMipmapLevels> m_mipmapNodes;
+    bool m_cleanedUp = false;
+    bool m_moving = false;
+    mutable TavRect m_cachedContentBounds = TavRect::infinite();
+    TavPoint m_initialOriginBeforeMoving;
 };

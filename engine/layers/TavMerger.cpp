@@ -311,7 +311,7 @@ QString TavMerger::description() const
 
 void TavMerger::setName(const QString& name)
 {
-    m_name = name;
+    setNameQuiet(name);
     if (hasEffects()) TavNotificationCenter::defaultCenter()->postNotificationName(TavLayerTreeDidChange);
 }
 

@@ -85,7 +85,8 @@ public:
     const QString& name() const { return m_name; }
     // Posts "TavLayerTreeDidChange" for nodes with effects.
     void setName(const QString& name);
-    void setNameQuiet(const QString& name) { m_name = name; }
+    // Kinds whose graph nodes carry the layer's name rename them here.
+    virtual void setNameQuiet(const QString& name) { m_name = name; }
     // An undo step "Rename Layer" and the new name; nothing when the name does not change.
     void renameTo(const QString& name);
     // The type string of the kind; empty for kinds without one.

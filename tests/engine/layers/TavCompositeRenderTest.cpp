@@ -1,6 +1,6 @@
 // The composite a layer tree renders into the display buffer, on the GPU.
 
-#include "tests/engine/graph/GraphTestSupport.h"
+#include "tests/engine/layers/TestContentLayer.h"
 
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavDisplay.h"
@@ -12,15 +12,6 @@ using namespace graphtest;
 
 namespace {
 
-// A raster layer whose content is a loaded buffer of one colour.
-class PaintedLayer : public TavLayer3 {
-public:
-    static Ptr newEmpty() { return Ptr(new PaintedLayer); }
-    Ptr makeEmpty() const override { return newEmpty(); }
-    std::shared_ptr<TavNode3> realContentNode() override { return content; }
-    std::shared_ptr<TavNode3> content;
-};
-
 class CompositeRenderTest : public ::testing::Test {
 protected:
     static constexpr int kSide = 64;
@@ -30,15 +21,10 @@ protected:
         image = TavImage3::createWithSize({kSide, kSide});
         root = image->rootLayers();
     }
-    void TearDown() override
+    std::shared_ptr<TestContentLayer> add(Pixel colour, float opacity = 1)
     {
-        for (const auto& node : contents) node->mipmapBuffer()->cleanup();
-    }
-    std::shared_ptr<PaintedLayer> add(Pixel colour, float opacity = 1)
-    {
-        auto layer = TavMerger::createWithImage<PaintedLayer>(image);
-        layer->content = makeLeaf(TavRect(0, 0, kSide, kSide), [colour](int, int) { return colour; });
-        contents.push_back(layer->content);
+        auto layer = TavMerger::createWithImage<TestContentLayer>(image);
+        layer->paint(TavRect(0, 0, kSide, kSide), [colour](int, int) { return colour; });
         layer->properties()->setFloatForKey(opacity, "opacity");
         root->attachMergerAtIndex(layer, root->numberOfMergers());
         return layer;
@@ -67,7 +53,6 @@ protected:
     std::shared_ptr<TavGraphProcessor> processor = TavGraphProcessor::create();
     std::shared_ptr<TavImage3> image;
     std::shared_ptr<TavRootLayers> root;
-    std::vector<Node> contents;
 };
 
 TEST_F(CompositeRenderTest, HalfOpaqueLayerMixesWithTheLayerBelow)

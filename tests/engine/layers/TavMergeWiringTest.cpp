@@ -1,3 +1,5 @@
+#include "tests/engine/layers/TestContentLayer.h"
+
 #include "engine/gpu/TavAverageMergeOperation.h"
 #include "engine/gpu/TavClearOperation.h"
 #include "engine/gpu/TavDissolveMergeOperation.h"
@@ -18,14 +20,7 @@
 
 namespace {
 
-// A raster layer whose content is a fixed node, so that the wiring can be read off the graph.
-class ContentLayer : public TavLayer3 {
-public:
-    static Ptr newEmpty() { return Ptr(new ContentLayer); }
-    Ptr makeEmpty() const override { return newEmpty(); }
-    std::shared_ptr<TavNode3> realContentNode() override { return content; }
-    std::shared_ptr<TavNode3> content = TavNode3::createNode();
-};
+using ContentLayer = TestContentLayer;
 
 template<class Op>
 TavMerger::OperationFactory operationClass()
@@ -98,7 +93,7 @@ TEST_F(MergeWiringTest, MasksAndClippingMasksFeedTheirBase)
         {b, nullptr, operationClass<TavPassthroughOperation>()},
         {m1, nullptr, operationClass<TavPassthroughOperation>()},
         {m2, m1->mergeNode(), operationClass<TavAverageMergeOperation>()},
-        {c1, b->content, operationClass<TavSumAndClipMergeOperation>()},
+        {c1, b->firstMipmapNode(), operationClass<TavSumAndClipMergeOperation>()},
         {m3, nullptr, operationClass<TavPassthroughOperation>()},
         {c2, c1->mergeNode(), operationClass<TavSumAndClipMergeOperation>()},
         {l, b->mergeNode(), operationClass<TavAverageMergeOperation>()},
@@ -116,7 +111,7 @@ TEST_F(MergeWiringTest, MasksAndClippingMasksFeedTheirBase)
     EXPECT_EQ(b->effectsMaskNode(), m2->mergeNode());
     EXPECT_EQ(b->effects()->contentMaskedNode()->childNodes(), (TavNode3::List{c2->mergeNode(), m2->mergeNode()}));
     EXPECT_EQ(c1->effectsMaskNode(), m3->mergeNode());
-    EXPECT_EQ(c1->effectsContentNode(), c1->content);
+    EXPECT_EQ(c1->effectsContentNode(), c1->firstMipmapNode());
     EXPECT_EQ(m1->effectsMaskNode(), nullptr);
     // The group's content is its top layer's merge.
     EXPECT_EQ(group->realContentNode(), l->mergeNode());

@@ -1,3 +1,5 @@
+#include "tests/engine/layers/TestContentLayer.h"
+
 #include "engine/gpu/TavClearOperation.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavPassthroughOperation.h"
@@ -18,20 +20,7 @@
 
 namespace {
 
-// A raster layer with a content node of its own that records the scale it is resized by.
-class ScaledLayer : public TavLayer3 {
-public:
-    static Ptr newEmpty() { return Ptr(new ScaledLayer); }
-    Ptr makeEmpty() const override { return newEmpty(); }
-    std::shared_ptr<TavNode3> realContentNode() override { return content; }
-    void resizeWithScaleInterpolation(TavPoint s, int interpolation) override
-    {
-        scale = s;
-        TavLayer3::resizeWithScaleInterpolation(s, interpolation);
-    }
-    std::shared_ptr<TavNode3> content = TavNode3::createNode();
-    TavPoint scale;
-};
+using ScaledLayer = TestContentLayer;
 
 template<class Op>
 TavMerger::OperationFactory operationClass()
@@ -89,7 +78,7 @@ TEST_F(RootDisplayTest, ResizeScalesLayersAndUndoRestoresTheDisplay)
     root->resizeToInterpolationResolution({2000, 1000}, 1, 72);
     EXPECT_EQ(root->display()->rectInDocumentSpace(), TavRect(0, 0, 2000, 1000));
     EXPECT_EQ(root->display()->mipmapBuffer(), buffer);
-    EXPECT_EQ(layer->scale, TavPoint(2, 2));
+    EXPECT_EQ(layer->lastScale, TavPoint(2, 2));
 
     image->undoManager()->undo();
     EXPECT_EQ(root->display()->rectInDocumentSpace(), TavRect(0, 0, 1000, 500));
@@ -99,7 +88,7 @@ TEST_F(RootDisplayTest, ResizeScalesLayersAndUndoRestoresTheDisplay)
     useImageOfSize({1000, 500});
     const auto other = add(root, "Other");
     root->resizeToInterpolationResolution({500, 500}, 1, 72);
-    EXPECT_EQ(other->scale, TavPoint(0.5, 1));
+    EXPECT_EQ(other->lastScale, TavPoint(0.5, 1));
 }
 
 TEST_F(RootDisplayTest, MovingLayersLeavesTheDisplay)
@@ -141,18 +130,15 @@ TEST_F(RootDisplayTest, AttachedLayersAreDirtiedAfterEveryRebuild)
 {
     useImageOfSize({64, 64});
     const auto layer = add(root, "L");
-    const auto buffer = TavMipmapBuffer::createMipmapBuffer();
-    buffer->setRectInDocumentSpace(TavRect(0, 0, 64, 64));
-    buffer->setFormat(5);
-    buffer->prepareMipmapsFromLevelToLevel(1, 1);
-    layer->content->setMipmapBuffer(buffer);
+    // The layer's reduced levels show that its content was dirtied.
+    const auto level2 = layer->firstMipmapNode()->mipmapBuffer()->bufferInLevel(2);
+    ASSERT_NE(level2, nullptr);
     for (int rebuild = 0; rebuild < 2; ++rebuild) {
-        for (const auto& tile : buffer->bufferInLevel(1)->dirtyStorages()) tile->setDirty(false);
-        ASSERT_TRUE(buffer->bufferInLevel(1)->dirtyStorages().empty());
+        for (const auto& tile : level2->dirtyStorages()) tile->setDirty(false);
+        ASSERT_TRUE(level2->dirtyStorages().empty());
         root->reconnectNodes();
-        EXPECT_FALSE(buffer->bufferInLevel(1)->dirtyStorages().empty()) << rebuild;
+        EXPECT_FALSE(level2->dirtyStorages().empty()) << rebuild;
     }
-    buffer->cleanup();
 }
 
 TEST_F(RootDisplayTest, VersionsFollowTheRunningApplication)
