@@ -1,9 +1,12 @@
-// The layer group's connection rules: recomputing the connected children of a whole tree, as
-// every rebuild of the graph does, for trees of 10, 100 and 500 layers with nested normal and
-// pass-through groups, masks, clipping masks, hidden layers and adjustment layers. Items are
-// layers.
+// Rebuilding the processing graph of a layer tree: the group's connection rules alone, and the
+// whole rebuild (connection rules, unwiring and wiring every layer's merge nodes and effects),
+// for trees of 10, 100 and 500 layers with nested normal and pass-through groups, masks,
+// clipping masks, hidden layers and adjustment layers; and the rebuild after one layer's
+// visibility changed, with and without 50 freshly attached layers (which are dirtied wholly on
+// every rebuild). Items are layers.
 
 #include "engine/adjustments/TavAdjustment2.h"
+#include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavLayersGroup.h"
@@ -14,10 +17,24 @@
 
 namespace {
 
+// A raster layer whose content node has no buffer yet: the wiring is what is measured.
+class BenchLayer : public TavLayer3 {
+public:
+    static Ptr newEmpty() { return Ptr(new BenchLayer); }
+    Ptr makeEmpty() const override { return newEmpty(); }
+    std::shared_ptr<TavNode3> contentNode() const override { return m_content; }
+    bool canBeTrimmed() const override { return true; }
+
+private:
+    BenchLayer() = default;
+    std::shared_ptr<TavNode3> m_content = TavNode3::createNode();
+};
+
 // Fills the root with `count` nodes: every tenth opens a group (pass-through and normal in turn,
 // nested up to three deep, the fourth closing back to the root); the others cycle through a
-// layer, a clipping mask, a mask, an adjustment layer and a hidden layer.
-void buildTree(const std::shared_ptr<TavImage3>& image, int count)
+// layer, a clipping mask, a mask, an adjustment layer (a plain layer when adjustments are left out)
+// and a hidden layer.
+void buildTree(const std::shared_ptr<TavImage3>& image, int count, bool adjustments = true)
 {
     std::shared_ptr<TavGroupMerger> group = image->rootLayers();
     int depth = 0;
@@ -37,8 +54,13 @@ void buildTree(const std::shared_ptr<TavImage3>& image, int count)
             continue;
         }
         switch (i % 5) {
-        case 3: node = TavAdjustment2::createWithAdjustmentTypeImage("invert", image); break;
-        default: node = TavMerger::createWithImage<TavLayer3>(image); break;
+        case 3:
+            if (adjustments) {
+                node = TavAdjustment2::createWithAdjustmentTypeImage("invert", image);
+                break;
+            }
+            [[fallthrough]];
+        default: node = TavMerger::createWithImage<BenchLayer>(image); break;
         }
         node->properties()->disableDelegateAndNotifications();
         if (i % 5 == 1) node->properties()->setIntegerForKey(3, "masking");
@@ -61,5 +83,41 @@ void BM_LayerTree_UpdateConnectedMergers(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_LayerTree_UpdateConnectedMergers)->Arg(10)->Arg(100)->Arg(500);
+
+void BM_LayerTree_ReconnectNodes(benchmark::State& state)
+{
+    const auto image = TavImage3::createWithSize({1024, 768});
+    // Adjustment layers take no part: their own wiring is not built yet.
+    buildTree(image, int(state.range(0)), false);
+    const auto root = image->rootLayers();
+    for (auto _ : state) root->reconnectNodes();
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_LayerTree_ReconnectNodes)->Arg(10)->Arg(100)->Arg(500);
+
+// Toggling the visibility of the topmost layer and rebuilding, in a tree of 100 layers, with
+// (argument 1) or without (0) 50 more layers attached on top.
+void BM_LayerTree_ToggleVisibilityRebuild(benchmark::State& state)
+{
+    const auto image = TavImage3::createWithSize({1024, 768});
+    buildTree(image, 100, false);
+    const auto root = image->rootLayers();
+    if (state.range(0)) {
+        for (int i = 0; i < 50; ++i) root->attachMergerAtIndex(TavMerger::createWithImage<BenchLayer>(image), root->numberOfMergers());
+    }
+    const auto toggled = TavMerger::createWithImage<BenchLayer>(image);
+    root->attachMergerAtIndex(toggled, root->numberOfMergers());
+    root->reconnectNodes();
+    bool shown = true;
+    for (auto _ : state) {
+        shown = !shown;
+        toggled->properties()->disableDelegateAndNotifications();
+        toggled->properties()->setBoolForKey(shown, "enabled");
+        toggled->properties()->enableDelegateAndNotifications();
+        root->reconnectNodes();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * root->allDescendants().size());
+}
+BENCHMARK(BM_LayerTree_ToggleVisibilityRebuild)->Arg(0)->Arg(1);
 
 }  // namespace
