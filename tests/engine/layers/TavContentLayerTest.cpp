@@ -3,6 +3,7 @@
 #include "engine/gpu/TavMipmapOperation.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavRootLayers.h"
+#include "engine/layers/TavSelectable.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,29 @@ TEST_F(ContentLayerTest, SameRectangleChangesNothing)
     layer->setRectInDocumentSpace(TavRect(0, 0, 120, 100));
     EXPECT_TRUE(layer->changedSinceLastWrite());
     EXPECT_EQ(layer->mipmapRect(), TavRect(0, 0, 1000, 800));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SelectableTest, SelectionMaskIsOneChannelOverTheCanvas)
+{
+    const auto image = TavImage3::createWithSize({300, 200});
+    const auto selection = TavMerger::createWithImage<TavSelectable>(image);
+    EXPECT_EQ(selection->type(), "selection");
+    EXPECT_EQ(TavMerger::classFromType("selection")()->type(), "selection");
+    EXPECT_EQ(selection->contentNode()->mipmapBuffer()->format(), 1);
+    EXPECT_EQ(selection->rectInDocumentSpace(), TavRect(0, 0, 300, 200));
+    for (int level = 1; level <= 4; ++level) EXPECT_EQ(selection->mipmapNodeForLevel(level)->mipmapBuffer()->format(), 1);
+    selection->setViewModeQuiet(2);
+    EXPECT_EQ(selection->viewMode(), 2);
+
+    // Without effects its first mipmap node goes straight into its merge node.
+    selection->connectNodes();
+    EXPECT_EQ(selection->mergeNode()->childNodes(), TavNode3::List{selection->firstMipmapNode()});
+    EXPECT_EQ(selection->firstMipmapNode()->childNodes(), TavNode3::List{selection->contentNode()});
+    selection->cleanup();
 }
 
 }  // namespace
