@@ -7,6 +7,7 @@
 #include "engine/layers/TavFillEffect.h"
 #include "engine/layers/TavLayersGroup.h"
 #include "engine/layers/TavRootLayers.h"
+#include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "platform/TavBreadcrumbs.h"
@@ -48,6 +49,7 @@ std::shared_ptr<TavImage3> TavImage3::createForBrushPreviewWithSize(const TavSiz
 TavImage3::~TavImage3()
 {
     if (m_rootLayers) m_rootLayers->cleanup();
+    if (m_selectable) m_selectable->cleanup();
 }
 
 void TavImage3::commonInitWithSize(const TavSize& size, bool preview)
@@ -58,6 +60,7 @@ void TavImage3::commonInitWithSize(const TavSize& size, bool preview)
     m_properties = TavProperties::properties();
     m_properties->setImage(weak_from_this());
     m_rootLayers = TavMerger::createWithImage<TavRootLayers>(shared_from_this());
+    m_selectable = TavMerger::createWithImage<TavSelectable>(shared_from_this());
 }
 
 QVariantMap TavImage3::undoDetails() const

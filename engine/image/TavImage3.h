@@ -63,6 +63,7 @@ public:
 
     // TavLayerImage.
     void invalidateGraph() override { m_graphIsInvalid = true; }
+    std::shared_ptr<TavSelectable> selectable() const override { return m_selectable; }
     // The display node comes with the root's graph; nothing to dirty before it exists.
     void dirtyDisplayAll() override {}
     bool multiLayerChangeProperty() const override { return m_multiLayerChangeProperty; }
@@ -100,6 +101,7 @@ private:
     std::shared_ptr<TavUndoManager> m_undoManager;
     std::shared_ptr<TavProperties> m_properties;
     std::shared_ptr<TavRootLayers> m_rootLayers;
+    std::shared_ptr<TavSelectable> m_selectable;
     bool m_graphIsInvalid = true;
     bool m_multiLayerChangeProperty = false;
     QSet<QString> m_layerIdentifiers;

@@ -14,6 +14,7 @@
 #include <memory>
 
 class TavMerger;
+class TavSelectable;
 
 class TavLayerImage : public TavPropertiesImage {
 public:
@@ -21,6 +22,8 @@ public:
 
     // The processing graph must be rebuilt before the next pass; the display is wholly dirty.
     virtual void invalidateGraph() = 0;
+    // The selection mask, wired into the graph after the layer tree.
+    virtual std::shared_ptr<TavSelectable> selectable() const = 0;
     virtual void dirtyDisplayAll() = 0;
 
     // Changing one parameter on several selected layers at once, as one undo step.

@@ -2,6 +2,7 @@
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/layers/TavDisplay.h"
+#include "engine/layers/TavSelectable.h"
 #include "platform/TavBreadcrumbs.h"
 #include "platform/TavUndoManager.h"
 #include "util/TavBundleAdditions.h"
@@ -42,6 +43,12 @@ void TavRootLayers::initWithPSDDictionarySrcFormatImage(const QVariantMap& dicti
 {
     TavGroupMerger::initWithPSDDictionarySrcFormatImage(dictionary, srcFormat, image);
     makeDisplay(image);
+}
+
+std::shared_ptr<TavSelectable> TavRootLayers::selectable() const
+{
+    const auto owner = image();
+    return owner ? owner->selectable() : nullptr;
 }
 
 void TavRootLayers::makeDisplay(const ImagePtr& image)
@@ -86,6 +93,7 @@ void TavRootLayers::disconnectNodes()
     // its neighbours disconnecting completely, and one that has just joined clears its mark.
     updateConnectedMergers();
     if (m_display) m_display->mergeNode()->disconnect();
+    if (const auto selection = selectable()) selection->disconnectNodes();
     TavGroupMerger::disconnectNodes();
 }
 
@@ -100,6 +108,7 @@ void TavRootLayers::connectNodes()
         m_display->mergeNode();
     }
     TavGroupMerger::connectNodes();
+    if (const auto selection = selectable()) selection->connectNodes();
     dirtyAfterReconnect();
 }
 

@@ -9,6 +9,7 @@
 #include "util/TLVersion.h"
 
 class TavDisplay;
+class TavSelectable;
 
 class TavRootLayers : public TavGroupMerger {
 public:
@@ -55,6 +56,7 @@ protected:
 
 private:
     void makeDisplay(const ImagePtr& image);
+    std::shared_ptr<TavSelectable> selectable() const;
     void takeRunningVersions();
 
     TLVersion m_documentFormatVersion;

@@ -8,6 +8,7 @@
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavLayersGroup.h"
 #include "engine/layers/TavRootLayers.h"
+#include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
@@ -104,6 +105,11 @@ TEST_F(RootDisplayTest, DisplayTakesTheTopmostShownLayer)
     root->reconnectNodes();
     EXPECT_FALSE(displayNode()->hasChild());
     EXPECT_EQ(displayNode()->operation()->factory(), operationClass<TavClearOperation>());
+    // The selection mask is wired with the tree.
+    const auto selection = image->selectable();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_TRUE(selection->nodesConnected());
+    EXPECT_EQ(selection->firstMipmapNode()->childNodes(), TavNode3::List{selection->contentNode()});
 
     const auto bottom = add(root, "Bottom");
     const auto top = add(root, "Top");
