@@ -11,6 +11,7 @@
 #include "engine/storage/TavProcessRandom.h"
 #include "engine/storage/TavStorage2.h"
 #include "platform/TavException.h"
+#include "platform/TavTypeName.h"
 #include "util/TavStringAdditions.h"
 #include "util/TavTruncation.h"
 #include "util/TavValueAdditions.h"
@@ -18,11 +19,9 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <typeinfo>
@@ -166,12 +165,7 @@ std::shared_ptr<TavOperation2> TavOperation2::copyWithZone() const
 
 QString TavOperation2::className() const
 {
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    const QString name = QString::fromLatin1(status == 0 && demangled ? demangled : mangled);
-    std::free(demangled);
-    return name;
+    return demangledTypeName(typeid(*this));
 }
 
 void TavOperation2::cleanupFullSizeStorages()

@@ -113,14 +113,8 @@ void TavEffect::commonInit()
 std::shared_ptr<TavProperty> TavEffect::addParameter(const QString& key, const char* title, float minimum, float maximum, float defaultValue,
                                                      float conversionFactor)
 {
-    auto property = TavProperty::property();
-    property->setTitle(TavLocalization::tr("Layers", title));
-    property->setMinimumValue(minimum);
-    property->setMaximumValue(maximum);
-    property->setConversionFactor(conversionFactor);
-    property->setDefaultValue(defaultValue);
-    m_properties->addPropertyWithKey(property, key);
-    return property;
+    return m_properties->addRangedPropertyWithKey(key, TavLocalization::tr("Layers", title), minimum, maximum, defaultValue,
+                                                  conversionFactor);
 }
 
 void TavEffect::buildProperties()

@@ -236,14 +236,8 @@ void TavMerger::copyFrom(const TavMerger& source, const ImagePtr& image)
 std::shared_ptr<TavProperty> TavMerger::addParameter(const QString& key, const char* title, float minimum, float maximum, float defaultValue,
                                                      float conversionFactor)
 {
-    auto property = TavProperty::property();
-    property->setTitle(TavLocalization::tr("Layers", title));
-    property->setMinimumValue(minimum);
-    property->setMaximumValue(maximum);
-    property->setConversionFactor(conversionFactor);
-    property->setDefaultValue(defaultValue);
-    m_properties->addPropertyWithKey(property, key);
-    return property;
+    return m_properties->addRangedPropertyWithKey(key, TavLocalization::tr("Layers", title), minimum, maximum, defaultValue,
+                                                  conversionFactor);
 }
 
 void TavMerger::buildProperties()

@@ -4,13 +4,12 @@
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "platform/TavException.h"
+#include "platform/TavTypeName.h"
 #include "platform/TavNotificationCenter.h"
 
 #include <QUuid>
 
 #include <cmath>
-#include <cxxabi.h>
-#include <cstdlib>
 #include <typeinfo>
 
 namespace {
@@ -38,12 +37,7 @@ TavPresetItem::~TavPresetItem() { TavPresetItem::cleanup(); }
 
 QString TavPresetItem::className() const
 {
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    const QString name = QString::fromLatin1(status == 0 && demangled ? demangled : mangled);
-    std::free(demangled);
-    return name;
+    return demangledTypeName(typeid(*this));
 }
 
 void TavPresetItem::commonInit()

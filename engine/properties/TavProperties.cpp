@@ -98,6 +98,19 @@ void TavProperties::addPropertyWithKey(const std::shared_ptr<TavProperty>& prope
     recallValueForKey(key);
 }
 
+std::shared_ptr<TavProperty> TavProperties::addRangedPropertyWithKey(const QString& key, const QString& title, float minimum,
+                                                                     float maximum, float defaultValue, float conversionFactor)
+{
+    auto property = TavProperty::property();
+    property->setTitle(title);
+    property->setMinimumValue(minimum);
+    property->setMaximumValue(maximum);
+    property->setConversionFactor(conversionFactor);
+    property->setDefaultValue(defaultValue);
+    addPropertyWithKey(property, key);
+    return property;
+}
+
 void TavProperties::addObjectNamedDefaultObjectNameNilAllowed(const QString& name, const QString& defaultObjectName, bool nilAllowed)
 {
     QVariantMap slot{{kObjectNameKey, name}, {kNilAllowedKey, nilAllowed}};

@@ -51,6 +51,10 @@ public:
 
     // Building.
     void addPropertyWithKey(const std::shared_ptr<TavProperty>& property, const QString& key);
+    // Adds a new property under key with the given title, range, default and conversion factor;
+    // everything else as a new property has it.
+    std::shared_ptr<TavProperty> addRangedPropertyWithKey(const QString& key, const QString& title, float minimum, float maximum,
+                                                          float defaultValue, float conversionFactor);
     void addObjectNamedDefaultObjectNameNilAllowed(const QString& name, const QString& defaultObjectName, bool nilAllowed);
     void addObjectNamedNilAllowed(const QString& name, bool nilAllowed);
     // The action named actionName calls invocation with the live target.
