@@ -39,7 +39,7 @@ void TavUndoManager::registerUndoWithTargetHandler(const TavObjectRef& target, H
     if (m_disableCount > 0 || !handler) return;
     if (m_openGroups.empty()) {
         if (!m_groupsByEvent)
-            throw TavException("TavUndoManager", "registerUndoWithTarget:handler: without beginUndoGrouping while grouping by event is off");
+            throw TavException("TavUndoManager", "registerUndoWithTargetHandler without an open group while grouping by event is off");
         beginUndoGrouping();
         Group& group = m_openGroups.front();
         group.automatic = true;
