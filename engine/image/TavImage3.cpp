@@ -1,5 +1,6 @@
 #include "engine/image/TavImage3.h"
 
+#include "engine/gpu/TavBlendMode.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingImage.h"
 #include "engine/image/TavUndoManagerDetails.h"
@@ -19,7 +20,6 @@
 namespace {
 const QString kUndoMultiLayersDetails = QStringLiteral("undoMultiLayersDetails");
 const QString kBlending = QStringLiteral("blending");
-constexpr float kPassThrough = 28;
 
 // The floors below see the active document's image through interfaces of their own; only here is
 // the image class known, so the views are installed when this floor is loaded.
@@ -149,7 +149,9 @@ void TavImage3::multiSetLayerFillEffectPropertyValueLayers(const QString& key, f
         if (key == kBlending) {
             layerValue = std::trunc(value);
             // Pass Through exists only for groups.
-            if (layerValue == kPassThrough && fill->propertyForKey(kBlending)->maximumValue() < kPassThrough) layerValue = 1;
+            constexpr float passThrough = float(kBlendModePassThrough);
+            if (layerValue == passThrough && fill->propertyForKey(kBlending)->maximumValue() < passThrough)
+                layerValue = float(kBlendModeNormal);
         }
         entries.append({fill, key, layerValue});
     }

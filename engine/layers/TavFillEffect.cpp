@@ -1,5 +1,6 @@
 #include "engine/layers/TavFillEffect.h"
 
+#include "engine/gpu/TavBlendMode.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/gpu/TavOperation2.h"
@@ -12,8 +13,6 @@ namespace {
 const QString kBlending = QStringLiteral("blending");
 const QString kOpacity = QStringLiteral("opacity");
 const QString kPigmentMode = QStringLiteral("pigmentMode");
-constexpr float kPassThrough = 28;
-constexpr float kNormal = 1;
 }  // namespace
 
 std::shared_ptr<TavFillEffect> TavFillEffect::createWithEffects(const std::shared_ptr<TavEffects>& effects)
@@ -52,7 +51,7 @@ int TavFillEffect::currentBlendMode() const
 void TavFillEffect::setDefaultBlending()
 {
     const auto layer = merger();
-    setValueQuietForKey(layer && layer->isGroupMergerType() ? kPassThrough : kNormal, kBlending);
+    setValueQuietForKey(layer && layer->isGroupMergerType() ? kBlendModePassThrough : kBlendModeNormal, kBlending);
 }
 
 void TavFillEffect::updateBlendingProperty()
@@ -62,11 +61,11 @@ void TavFillEffect::updateBlendingProperty()
     const bool group = layer->isGroupMergerType();
     const auto property = properties()->propertyForKey(kBlending);
     const float value = property->value();
-    property->setMaximumValueQuiet(group ? kPassThrough : kPassThrough - 1);
+    property->setMaximumValueQuiet(group ? kBlendModePassThrough : kBlendModePassThrough - 1);
     const bool delegate = properties()->blockDelegate();
     const bool notifications = properties()->blockNotifications();
     properties()->disableDelegateAndNotifications();
-    property->setDefaultValue(group ? kPassThrough : kNormal);
+    property->setDefaultValue(group ? kBlendModePassThrough : kBlendModeNormal);
     properties()->setFloatForKey(value, kBlending);
     if (!delegate) properties()->enableDelegate();
     if (!notifications) properties()->enableNotifications();

@@ -1,5 +1,6 @@
 #include "engine/layers/TavGroupMerger.h"
 
+#include "engine/gpu/TavBlendMode.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavFillEffect.h"
@@ -15,7 +16,6 @@ const QString kLayers = QStringLiteral("layers");
 const QString kType = QStringLiteral("type");
 const QString kOpacity = QStringLiteral("opacity");
 const QString kBlending = QStringLiteral("blending");
-constexpr int kPassThrough = 28;
 constexpr int kMonoFormat = 1;
 
 // Photoshop exchange entry kinds.
@@ -304,7 +304,7 @@ TavMerger::Ptr TavGroupMerger::connectedNotMaskingMergerBelowMergerInAllGroups(c
 
 bool TavGroupMerger::isPassThrough() const
 {
-    return hasEffects() && effects() && effects()->fillEffect()->properties()->integerForKey(kBlending) == kPassThrough;
+    return hasEffects() && effects() && effects()->fillEffect()->properties()->integerForKey(kBlending) == kBlendModePassThrough;
 }
 
 bool TavGroupMerger::useNormalBlendingInsteadOfPassthrough() const

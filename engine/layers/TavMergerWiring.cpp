@@ -2,6 +2,7 @@
 // operations they run, what feeds them and the parameters they merge with.
 
 #include "engine/gpu/TavAverageMergeOperation.h"
+#include "engine/gpu/TavBlendMode.h"
 #include "engine/gpu/TavClearOperation.h"
 #include "engine/gpu/TavDissolveMergeOperation.h"
 #include "engine/gpu/TavNode3.h"
@@ -23,7 +24,6 @@ const QString kOpacity = QStringLiteral("opacity");
 const QString kBlending = QStringLiteral("blending");
 const QString kInputAlpha = QStringLiteral("inputAlpha");
 const QString kPigmentBlending = QStringLiteral("pigmentBlending");
-constexpr int kBlendDissolve = 2;
 
 template<class T>
 constexpr TavMerger::OperationFactory operationClass()
@@ -110,7 +110,7 @@ TavMerger::OperationFactory TavMerger::mergeNodeOperation()
 {
     const bool below = mergeInputNode1() != nullptr;
     const bool layer = mergeInputNode2() != nullptr;
-    const bool dissolve = fillBlending() == kBlendDissolve;
+    const bool dissolve = fillBlending() == kBlendModeDissolve;
     if (!below || !layer) return singleOrNoInputOperation(below || layer, dissolve);
     if (isClippingMask() && !isAdjustmentType()) return operationClass<TavSumAndClipMergeOperation>();
     return dissolve ? operationClass<TavDissolveMergeOperation>() : operationClass<TavAverageMergeOperation>();
@@ -121,7 +121,7 @@ TavMerger::OperationFactory TavMerger::groupMergeNodeOperation()
     const bool below = groupMergeInputNode1() != nullptr;
     const bool layer = groupMergeInputNode2() != nullptr;
     if (below && layer) return operationClass<TavAverageMergeOperation>();
-    return singleOrNoInputOperation(below || layer, fillBlending() == kBlendDissolve);
+    return singleOrNoInputOperation(below || layer, fillBlending() == kBlendModeDissolve);
 }
 
 // ---- Inputs -------------------------------------------------------------------------------------
