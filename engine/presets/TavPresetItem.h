@@ -50,13 +50,14 @@ public:
         item->commonInit();
         return item;
     }
-    // A new item read from an item dictionary; never fails on missing or mistyped keys.
+    // A new item read from an item dictionary; never fails on missing or mistyped keys. Null only
+    // for kinds whose dictionary can describe no item at all (describesItem).
     template<class T = TavPresetItem>
     static std::shared_ptr<T> createWithDictionary(const QVariantMap& dictionary)
     {
         std::shared_ptr<T> item = create<T>();
         item->readDictionary(dictionary);
-        return item;
+        return item->describesItem() ? item : nullptr;
     }
     ~TavPresetItem() override;
     TavPresetItem(const TavPresetItem&) = delete;
@@ -103,6 +104,9 @@ public:
     void setNameQuiet(const QString& name);
     virtual QString shortName() const { return name(); }
     virtual QString description() const;
+    // False after reading a dictionary that holds none of what the kind is made of (a picture item
+    // without a picture); readers then make no item.
+    virtual bool describesItem() const { return true; }
     // Equality that groups look items up by: identity here; option values compare numbers.
     virtual bool isEqual(const TavPresetItem& other) const { return this == &other; }
 

@@ -23,7 +23,7 @@ std::shared_ptr<TavPresetItem> TavPresetItemClass::createWithDictionary(const QV
 {
     std::shared_ptr<TavPresetItem> item = create();
     item->readDictionary(dictionary);
-    return item;
+    return item->describesItem() ? item : nullptr;
 }
 
 const TavPresetItemClass* TavPresetItemClass::classFromType(qint64 type) const

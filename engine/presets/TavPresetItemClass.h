@@ -28,7 +28,7 @@ public:
     bool storeIdentifierInFile() const { return m_storeIdentifierInFile; }
     // A new item with the creation defaults of the class.
     std::shared_ptr<TavPresetItem> create() const { return m_factory(); }
-    // A new item read from an item dictionary.
+    // A new item read from an item dictionary; null when it describes no item.
     std::shared_ptr<TavPresetItem> createWithDictionary(const QVariantMap& dictionary) const;
     // The base rules: every type gives the class asked, every name gives 0.
     const TavPresetItemClass* classFromType(qint64 type) const;
