@@ -1,0 +1,139 @@
+// Colours from the swatch dictionaries of colour swatch and swatch exchange file readers. The
+// values come from files: a value of the wrong kind reads as 0, never as a number it is not.
+
+#include "engine/values/TavColorPresetItem.h"
+
+#include <cmath>
+
+namespace {
+const QString kNameKey = QStringLiteral("name");
+const QString kColorModelKey = QStringLiteral("colorModel");
+const QString kValueTypeKey = QStringLiteral("valueType");
+const QString kUnitTypeKey = QStringLiteral("UnitType");
+const QString kValueKey = QStringLiteral("Value");
+
+constexpr int kRGBModel = 0;
+constexpr int kHSBModel = 1;
+constexpr int kCMYKModel = 2;
+constexpr int kLabModel = 7;
+// Whole numbers beyond this are no colour value; bounding them keeps conversions defined.
+constexpr double kLargestWhole = 1e15;
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A number of the swatch; a missing value or one of another kind reads 0.
+double numberOf(const QVariantMap& swatch, const QString& key)
+{
+    const QVariant value = swatch.value(key);
+    if (!isNumber(value)) return 0;
+    const double number = value.toDouble();
+    return std::isfinite(number) ? number : 0;
+}
+
+// The same read as a whole number (toward zero).
+qint64 wholeOf(const QVariantMap& swatch, const QString& key)
+{
+    return qint64(std::trunc(std::clamp(numberOf(swatch, key), -kLargestWhole, kLargestWhole)));
+}
+
+// A whole number's low 16 bits as a signed number.
+double signed16Of(const QVariantMap& swatch, const QString& key) { return double(int16_t(uint16_t(quint64(wholeOf(swatch, key)) & 0xffff))); }
+
+// The model number: a number, or a text that reads as one (a four-letter model name reads 0).
+int colorModelOf(const QVariantMap& swatch)
+{
+    const QVariant value = swatch.value(kColorModelKey);
+    if (value.typeId() == QMetaType::QString) return value.toString().trimmed().toInt();
+    return int(std::clamp<qint64>(wholeOf(swatch, kColorModelKey), -1, 1000));
+}
+
+// A value shown rounded, halves away from zero.
+QString wholeText(double value) { return QString::number(qint64(std::round(std::clamp(value, -kLargestWhole, kLargestWhole)))); }
+}  // namespace
+
+std::shared_ptr<TavColorPresetItem> TavColorPresetItem::createWithDictACOorASE(const QVariantMap& swatch)
+{
+    const QString valueType = swatch.value(kValueTypeKey).toString();
+    const int model = colorModelOf(swatch);
+    const QVariant wValue = swatch.value(QStringLiteral("w"));
+    const bool wIsAngle = wValue.typeId() == QMetaType::QVariantMap;
+    double hue = 0;
+    if (wIsAngle) {
+        const QVariantMap angle = wValue.toMap();
+        if (angle.value(kUnitTypeKey).toInt() == 0) hue = numberOf(angle, kValueKey) / 360;
+    }
+    const bool acceptsAngle = valueType == QLatin1String("Int8") || valueType == QLatin1String("Percent");
+
+    // W, X, Y, Z of every model but Lab, and L*, a*, b* of Lab.
+    double w = numberOf(swatch, QStringLiteral("w")), x = numberOf(swatch, QStringLiteral("x"));
+    double y = numberOf(swatch, QStringLiteral("y")), z = numberOf(swatch, QStringLiteral("z"));
+    const auto scaledWholes = [&](double divisor) {
+        w = wIsAngle && acceptsAngle ? hue : double(wholeOf(swatch, QStringLiteral("w"))) / divisor;
+        x = double(wholeOf(swatch, QStringLiteral("x"))) / divisor;
+        y = double(wholeOf(swatch, QStringLiteral("y"))) / divisor;
+        z = double(wholeOf(swatch, QStringLiteral("z"))) / divisor;
+    };
+    if (valueType == QLatin1String("Int16")) {
+        if (model == kLabModel) {
+            w = signed16Of(swatch, QStringLiteral("w")) / 100;
+            x = signed16Of(swatch, QStringLiteral("x")) / 100;
+            y = signed16Of(swatch, QStringLiteral("y")) / 100;
+        } else {
+            scaledWholes(65535);
+        }
+    } else if (valueType == QLatin1String("Int8")) {
+        if (model == kLabModel) {
+            w = w / 255 * 100;
+            x -= 128;
+            y -= 128;
+        } else {
+            scaledWholes(255);
+        }
+    } else if (valueType == QLatin1String("Percent")) {
+        scaledWholes(100);
+    }
+
+    std::shared_ptr<TavColorPresetItem> item;
+    QString name;
+    switch (model) {
+    case kRGBModel:
+        item = createWithRedGreenBlue(w, x, y);
+        name = QStringLiteral("r=%1 g=%2 b=%3").arg(wholeText(w * 255), wholeText(x * 255), wholeText(y * 255));
+        break;
+    case kHSBModel:
+        item = createWithHueSaturationValue(w, x, y);
+        name = QStringLiteral("h=%1 s=%2 v=%3").arg(wholeText(w * 255), wholeText(x * 255), wholeText(y * 255));
+        break;
+    case kCMYKModel: {
+        // A file value 0 means full ink.
+        const double c = 1 - w, m = 1 - x, ye = 1 - y, k = 1 - z;
+        item = createWithCyanMagentaYellowBlack(c, m, ye, k);
+        name = QStringLiteral("c=%1 m=%2 y=%3 k=%4").arg(wholeText(c * 255), wholeText(m * 255), wholeText(ye * 255), wholeText(k * 255));
+        break;
+    }
+    case kLabModel:
+        item = createWithLightnessComponentAComponentB(w, x, y);
+        name = QStringLiteral("l=%1 a=%2 b=%3").arg(wholeText(w * 255), wholeText(x * 255), wholeText(y * 255));
+        break;
+    default:
+        return nullptr;
+    }
+    const QVariant fileName = swatch.value(kNameKey);
+    item->setNameQuiet(fileName.typeId() == QMetaType::QString ? fixPhotoshopName(fileName.toString()) : name);
+    return item;
+}
