@@ -2,16 +2,11 @@
 // values come from files: a value of the wrong kind reads as 0, never as a number it is not.
 
 #include "engine/values/TavColorPresetItem.h"
+#include "engine/values/TavInterchangeDictionaries.h"
 
 #include <cmath>
 
 namespace {
-const QString kNameKey = QStringLiteral("name");
-const QString kColorModelKey = QStringLiteral("colorModel");
-const QString kValueTypeKey = QStringLiteral("valueType");
-const QString kUnitTypeKey = QStringLiteral("UnitType");
-const QString kValueKey = QStringLiteral("Value");
-
 constexpr int kRGBModel = 0;
 constexpr int kHSBModel = 1;
 constexpr int kCMYKModel = 2;
@@ -57,9 +52,9 @@ double signed16Of(const QVariantMap& swatch, const QString& key) { return double
 // The model number: a number, or a text that reads as one (a four-letter model name reads 0).
 int colorModelOf(const QVariantMap& swatch)
 {
-    const QVariant value = swatch.value(kColorModelKey);
+    const QVariant value = swatch.value(interchange::kColorModel);
     if (value.typeId() == QMetaType::QString) return value.toString().trimmed().toInt();
-    return int(std::clamp<qint64>(wholeOf(swatch, kColorModelKey), -1, 1000));
+    return int(std::clamp<qint64>(wholeOf(swatch, interchange::kColorModel), -1, 1000));
 }
 
 // A value shown rounded, halves away from zero.
@@ -68,35 +63,35 @@ QString wholeText(double value) { return QString::number(qint64(std::round(std::
 
 std::shared_ptr<TavColorPresetItem> TavColorPresetItem::createWithDictACOorASE(const QVariantMap& swatch)
 {
-    const QString valueType = swatch.value(kValueTypeKey).toString();
+    const QString valueType = swatch.value(interchange::kValueType).toString();
     const int model = colorModelOf(swatch);
-    const QVariant wValue = swatch.value(QStringLiteral("w"));
+    const QVariant wValue = swatch.value(interchange::kW);
     const bool wIsAngle = wValue.typeId() == QMetaType::QVariantMap;
     double hue = 0;
     if (wIsAngle) {
         const QVariantMap angle = wValue.toMap();
-        if (angle.value(kUnitTypeKey).toInt() == 0) hue = numberOf(angle, kValueKey) / 360;
+        if (angle.value(interchange::kUnitType).toInt() == 0) hue = numberOf(angle, interchange::kValue) / 360;
     }
-    const bool acceptsAngle = valueType == QLatin1String("Int8") || valueType == QLatin1String("Percent");
+    const bool acceptsAngle = valueType == interchange::kValueTypeInt8 || valueType == interchange::kValueTypePercent;
 
     // W, X, Y, Z of every model but Lab, and L*, a*, b* of Lab.
-    double w = numberOf(swatch, QStringLiteral("w")), x = numberOf(swatch, QStringLiteral("x"));
-    double y = numberOf(swatch, QStringLiteral("y")), z = numberOf(swatch, QStringLiteral("z"));
+    double w = numberOf(swatch, interchange::kW), x = numberOf(swatch, interchange::kX);
+    double y = numberOf(swatch, interchange::kY), z = numberOf(swatch, interchange::kZ);
     const auto scaledWholes = [&](double divisor) {
-        w = wIsAngle && acceptsAngle ? hue : double(wholeOf(swatch, QStringLiteral("w"))) / divisor;
-        x = double(wholeOf(swatch, QStringLiteral("x"))) / divisor;
-        y = double(wholeOf(swatch, QStringLiteral("y"))) / divisor;
-        z = double(wholeOf(swatch, QStringLiteral("z"))) / divisor;
+        w = wIsAngle && acceptsAngle ? hue : double(wholeOf(swatch, interchange::kW)) / divisor;
+        x = double(wholeOf(swatch, interchange::kX)) / divisor;
+        y = double(wholeOf(swatch, interchange::kY)) / divisor;
+        z = double(wholeOf(swatch, interchange::kZ)) / divisor;
     };
-    if (valueType == QLatin1String("Int16")) {
+    if (valueType == interchange::kValueTypeInt16) {
         if (model == kLabModel) {
-            w = signed16Of(swatch, QStringLiteral("w")) / 100;
-            x = signed16Of(swatch, QStringLiteral("x")) / 100;
-            y = signed16Of(swatch, QStringLiteral("y")) / 100;
+            w = signed16Of(swatch, interchange::kW) / 100;
+            x = signed16Of(swatch, interchange::kX) / 100;
+            y = signed16Of(swatch, interchange::kY) / 100;
         } else {
             scaledWholes(65535);
         }
-    } else if (valueType == QLatin1String("Int8")) {
+    } else if (valueType == interchange::kValueTypeInt8) {
         if (model == kLabModel) {
             w = w / 255 * 100;
             x -= 128;
@@ -104,7 +99,7 @@ std::shared_ptr<TavColorPresetItem> TavColorPresetItem::createWithDictACOorASE(c
         } else {
             scaledWholes(255);
         }
-    } else if (valueType == QLatin1String("Percent")) {
+    } else if (valueType == interchange::kValueTypePercent) {
         scaledWholes(100);
     }
 
@@ -133,7 +128,7 @@ std::shared_ptr<TavColorPresetItem> TavColorPresetItem::createWithDictACOorASE(c
     default:
         return nullptr;
     }
-    const QVariant fileName = swatch.value(kNameKey);
+    const QVariant fileName = swatch.value(interchange::kName);
     item->setNameQuiet(fileName.typeId() == QMetaType::QString ? fixPhotoshopName(fileName.toString()) : name);
     return item;
 }

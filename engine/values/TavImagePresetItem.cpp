@@ -4,6 +4,7 @@
 #include "engine/storage/TavStorageDictionary.h"
 #include "engine/storage/TavStorageImages.h"
 #include "engine/storage/TavStorageManager.h"
+#include "engine/values/TavInterchangeDictionaries.h"
 #include "platform/TLRecordError.h"
 #include "platform/TavBreadcrumbs.h"
 #include "util/TavErrorAdditions.h"
@@ -63,7 +64,7 @@ std::shared_ptr<TavStorage2> TavImagePresetItem::copyOfStorage(TavStorage2& stor
 
 void TavImagePresetItem::takePATName(const QVariantMap& dictionary)
 {
-    const QVariant name = dictionary.value(QStringLiteral("name"));
+    const QVariant name = dictionary.value(interchange::kName);
     setNameQuiet(name.typeId() == QMetaType::QString ? fixPhotoshopName(name.toString()) : QString());
 }
 
@@ -90,12 +91,13 @@ void TavImagePresetItem::readDictionary(const QVariantMap& dictionary)
         }
     } else if (!contentKey.isEmpty()) {
         const std::shared_ptr<TavStorage2> shared = manager.loadedStorage(contentKey);
-        if (shared) {
-            m_storage = TavStorage2::createWithStorage(*shared);
-        } else {
+        if (!shared) {
+            // The picture was not written before this item (or no record is open).
             m_storage = blackStorage(3);
-            setNameQuiet(kPlaceholderName);
+            m_storage->setName(kPlaceholderName);
+            return;
         }
+        m_storage = TavStorage2::createWithStorage(*shared);
     } else {
         return;
     }

@@ -2,6 +2,7 @@
 // in these entries comes from a file: each is checked against the bytes before any is used.
 
 #include "engine/values/TavImagePresetItem.h"
+#include "engine/values/TavInterchangeDictionaries.h"
 
 #include "engine/storage/TavPixelExtent.h"
 #include "engine/storage/TavPixelTools.h"
@@ -13,16 +14,6 @@
 #include <algorithm>
 
 namespace {
-const QString kColorModelKey = QStringLiteral("colorModel");
-const QString kBitsPerComponentKey = QStringLiteral("bitsPerComponent");
-const QString kBytesPerRowKey = QStringLiteral("bytesPerRow");
-const QString kWidthKey = QStringLiteral("width");
-const QString kHeightKey = QStringLiteral("height");
-const QString kContainsAlphaKey = QStringLiteral("containsAlpha");
-const QString kForBrushKey = QStringLiteral("forBrush");
-const QString kChannelsDataPathKey = QStringLiteral("channelsDataPath");
-const QString kTempNameKey = QStringLiteral("tempName");
-
 constexpr int kGreyModel = 1;
 constexpr int kRGBModel = 3;
 constexpr int kCMYKModel = 4;
@@ -83,14 +74,14 @@ QByteArray TavImagePresetItem::getBytesFrom16BitPATData(const QByteArray& data)
 
 std::shared_ptr<TavStorage2> TavImagePresetItem::storageFromDictPATData(const QVariantMap& dictionary, const std::optional<QByteArray>& data)
 {
-    const std::optional<qint64> depth = integerOf(dictionary, kBitsPerComponentKey);
-    const std::optional<qint64> width = integerOf(dictionary, kWidthKey);
-    const std::optional<qint64> height = integerOf(dictionary, kHeightKey);
-    const std::optional<qint64> rowLength = integerOf(dictionary, kBytesPerRowKey);
-    const std::optional<qint64> colorModel = integerOf(dictionary, kColorModelKey);
+    const std::optional<qint64> depth = integerOf(dictionary, interchange::kBitsPerComponent);
+    const std::optional<qint64> width = integerOf(dictionary, interchange::kWidth);
+    const std::optional<qint64> height = integerOf(dictionary, interchange::kHeight);
+    const std::optional<qint64> rowLength = integerOf(dictionary, interchange::kBytesPerRow);
+    const std::optional<qint64> colorModel = integerOf(dictionary, interchange::kColorModel);
     if (!depth || (*depth != 8 && *depth != 16)) return refused(QStringLiteral("unsupported sample depth"));
     if (!width || !height || *width <= 0 || *height <= 0) return refused(QStringLiteral("empty picture"));
-    const int64_t format = colorModel ? sourceFormat(int(std::clamp<qint64>(*colorModel, -1, 1000)), dictionary.value(kContainsAlphaKey).toBool()) : 0;
+    const int64_t format = colorModel ? sourceFormat(int(std::clamp<qint64>(*colorModel, -1, 1000)), dictionary.value(interchange::kContainsAlpha).toBool()) : 0;
     if (format == 0) return refused(QStringLiteral("unsupported colour model"));
     const TavPixelExtent::Result pixels = TavPixelExtent::fromSize(TavSize(double(*width), double(*height)));
     if (pixels.error) return refused(pixels.error->message);
@@ -99,7 +90,7 @@ std::shared_ptr<TavStorage2> TavImagePresetItem::storageFromDictPATData(const QV
     if (!rowLength || *rowLength < samplesPerRow * bytesPerSample || *rowLength % bytesPerSample != 0 || *rowLength > INT32_MAX)
         return refused(QStringLiteral("rows shorter than their pixels"));
 
-    std::optional<QByteArray> bytes = data ? data : readPATDataFromPath(dictionary.value(kChannelsDataPathKey).toString());
+    std::optional<QByteArray> bytes = data ? data : readPATDataFromPath(dictionary.value(interchange::kChannelsDataPath).toString());
     if (!bytes) return refused(QStringLiteral("no channel data"));
     if (quint64(bytes->size()) < quint64(*height) * quint64(*rowLength)) return refused(QStringLiteral("channel data is truncated"));
     qint64 rowBytes = *rowLength;
@@ -109,7 +100,7 @@ std::shared_ptr<TavStorage2> TavImagePresetItem::storageFromDictPATData(const QV
     }
     TavStorageResult result = TavStoragePSD::createWithRawBytesSrcFormatSizeBytesPerRowChannelsMoveToVRamForce32RGBABrushPatternMaxSize(
         *bytes, format, TavSize(double(*width), double(*height)), int32_t(rowBytes), -1, true, false,
-        dictionary.value(kForBrushKey).toBool(), kMaxPictureSide);
+        dictionary.value(interchange::kForBrush).toBool(), kMaxPictureSide);
     if (!result.storage) return refused(result.error ? result.error->message : QString());
     return result.storage;
 }
@@ -117,9 +108,9 @@ std::shared_ptr<TavStorage2> TavImagePresetItem::storageFromDictPATData(const QV
 std::shared_ptr<TavStorage2> TavImagePresetItem::storageForPATDictionary(const QVariantMap& dictionary, bool invert)
 {
     std::shared_ptr<TavStorage2> storage;
-    if (dictionary.contains(kTempNameKey)) {
+    if (dictionary.contains(interchange::kTempName)) {
         const std::optional<TavTempStorage> parked =
-            TavStorageManager::sharedInstance().tempStorageWithName(dictionary.value(kTempNameKey).toString());
+            TavStorageManager::sharedInstance().tempStorageWithName(dictionary.value(interchange::kTempName).toString());
         if (parked && parked->storage) storage = TavStorage2::createWithStorage(*parked->storage);
     } else {
         storage = storageFromDictPATData(dictionary, std::nullopt);

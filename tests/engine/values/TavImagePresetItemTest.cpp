@@ -98,7 +98,8 @@ TEST_F(PictureFiles, DictionariesWithoutAPictureOfTheirOwn)
     auto placeholder = TavPresetItem::createWithDictionary<TavImagePresetItem>(
         {{"name", "Lost"}, {"image_md5", "0123456789ABCDEF0123456789ABCDEF_4x4"}});
     ASSERT_TRUE(placeholder);
-    EXPECT_EQ(placeholder->name(), "Item");
+    EXPECT_EQ(placeholder->name(), "Lost");
+    EXPECT_EQ(placeholder->storage()->name(), "Item");
     EXPECT_EQ(placeholder->storage()->size(), TavSize(3, 3));
     EXPECT_EQ(placeholder->storage()->format(), 1);
     EXPECT_EQ(bytesOf(*placeholder->storage()), std::vector<uint8_t>(9, 0));
@@ -237,6 +238,25 @@ TEST_F(PatternStorages, TheDefaultPatternIsOurArtwork)
     EXPECT_EQ(pattern->storage()->format(), 5);
     EXPECT_GT(pattern->storage()->width(), 1);
     EXPECT_FALSE(pattern->thumbnail().isNull());
+}
+
+TEST_F(PatternStorages, ThumbnailsShowMarksWhiteAndLargePatternsAsADetail)
+{
+    // A dark mark on light ground: the thumbnail shows the mark white on transparent.
+    auto image = TavImagePresetItem::createWithStorage(*jar.mono(2, 2, [](int x, int) { return uint8_t(x ? 255 : 0); }));
+    const QImage small = image->thumbnailWithSize({2, 2}).bitmap();
+    ASSERT_EQ(small.size(), QSize(2, 2));
+    EXPECT_EQ(small.pixelColor(0, 0), QColor(255, 255, 255, 255));
+    EXPECT_EQ(small.pixelColor(1, 0).alpha(), 0);
+    image->setFixed(true);
+    EXPECT_EQ(image->thumbnailWithSize({2, 2}).bitmap().pixelColor(0, 0).alpha(), 0);
+
+    // A pattern larger than the thumbnail: an unscaled crop at its origin.
+    auto pattern = TavImagePresetItem::createWithStorage<TavPatternPresetItem>(*jar.rgba(10, 10, patternPixel));
+    const QImage detail = pattern->thumbnailWithSize({4, 4}).bitmap();
+    ASSERT_EQ(detail.size(), QSize(4, 4));
+    const Pixel corner = patternPixel(3, 2);
+    EXPECT_EQ(detail.pixelColor(3, 2), QColor(corner[0], corner[1], corner[2]));
 }
 
 // ---- Pattern entries of Adobe files ----
