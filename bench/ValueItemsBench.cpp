@@ -70,7 +70,8 @@ void patternStorageForScale(benchmark::State& state, double scale)
 
 const bool patternBenchmarksRegistered = [] {
     for (double scale : {0.25, 1.0, 2.0})
-        benchmark::RegisterBenchmark(QStringLiteral("BM_Pattern_StorageForScale/%1").arg(scale).toStdString().c_str(), patternStorageForScale, scale)
+        benchmark::RegisterBenchmark(QStringLiteral("BM_Pattern_StorageForScale/%1").arg(scale).toStdString().c_str(),
+                                     patternStorageForScale, scale)
             ->Unit(benchmark::kMillisecond);
     return true;
 }();

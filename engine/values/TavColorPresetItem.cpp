@@ -26,7 +26,9 @@ constexpr int kSlotDecimals = 5;
 class QuietScope {
 public:
     QuietScope(TavProperties& properties, bool notificationsToo)
-        : m_properties(properties), m_delegateWasBlocked(properties.blockDelegate()), m_notificationsWereBlocked(properties.blockNotifications())
+        : m_properties(properties)
+        , m_delegateWasBlocked(properties.blockDelegate())
+        , m_notificationsWereBlocked(properties.blockNotifications())
     {
         properties.disableDelegate();
         if (notificationsToo) properties.disableNotifications();

@@ -47,7 +47,10 @@ qint64 wholeOf(const QVariantMap& swatch, const QString& key)
 }
 
 // A whole number's low 16 bits as a signed number.
-double signed16Of(const QVariantMap& swatch, const QString& key) { return double(int16_t(uint16_t(quint64(wholeOf(swatch, key)) & 0xffff))); }
+double signed16Of(const QVariantMap& swatch, const QString& key)
+{
+    return double(int16_t(uint16_t(quint64(wholeOf(swatch, key)) & 0xffff)));
+}
 
 // The model number: a number, or a text that reads as one (a four-letter model name reads 0).
 int colorModelOf(const QVariantMap& swatch)

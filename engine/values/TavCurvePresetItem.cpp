@@ -179,7 +179,10 @@ TavCurvePresetItem::Point TavCurvePresetItem::nearestPointWithLocation(TavPoint 
     return nearest;
 }
 
-double TavCurvePresetItem::distanceFromLocation(TavPoint location) { return TavCurveSamples::distanceFromLocation(flatSamples(), location); }
+double TavCurvePresetItem::distanceFromLocation(TavPoint location)
+{
+    return TavCurveSamples::distanceFromLocation(flatSamples(), location);
+}
 
 qsizetype TavCurvePresetItem::indexOfPoint(const Point& point) const { return point ? m_points.indexOf(point) : -1; }
 

@@ -78,9 +78,10 @@ void TavImagePresetItem::readDictionary(const QVariantMap& dictionary)
     TavStorageManager& manager = TavStorageManager::sharedInstance();
     if (dictionary.contains(kImageKey)) {
         const QVariant image = dictionary.value(kImageKey);
-        TavStorageResult result = image.typeId() == QMetaType::QVariantMap
-                                      ? TavStorageDictionary::createWithDictionary(image.toMap())
-                                      : TavStorageResult::failure(TavStorageResult::kUnreadable, QStringLiteral("the picture entry is not a dictionary"));
+        TavStorageResult result =
+            image.typeId() == QMetaType::QVariantMap
+                ? TavStorageDictionary::createWithDictionary(image.toMap())
+                : TavStorageResult::failure(TavStorageResult::kUnreadable, QStringLiteral("the picture entry is not a dictionary"));
         if (result.storage && !result.error) {
             m_storage = result.storage;
             if (!contentKey.isEmpty()) manager.addStorageToLoadedMd5Ext(m_storage, contentKey);
@@ -252,7 +253,8 @@ TavBitmapImage TavImagePresetItem::thumbnailWithSize(TavSize size)
     const double screenScale = exif::screenScale();
     std::shared_ptr<TavStorage2> copy = TavStorage2::createWithStorage(*m_storage);
     if (thumbnailShowsDetail(size)) {
-        const TavRect detail = TavRect(0, 0, size.width * screenScale, size.height * screenScale).intersection(TavRect(0, 0, copy->width(), copy->height()));
+        const TavRect detail =
+            TavRect(0, 0, size.width * screenScale, size.height * screenScale).intersection(TavRect(0, 0, copy->width(), copy->height()));
         (void)copy->cropToRect(detail);
     } else {
         if (!m_fixed) copy->invert();

@@ -72,7 +72,8 @@ QByteArray TavImagePresetItem::getBytesFrom16BitPATData(const QByteArray& data)
     return bytes;
 }
 
-std::shared_ptr<TavStorage2> TavImagePresetItem::storageFromDictPATData(const QVariantMap& dictionary, const std::optional<QByteArray>& data)
+std::shared_ptr<TavStorage2> TavImagePresetItem::storageFromDictPATData(const QVariantMap& dictionary,
+                                                                        const std::optional<QByteArray>& data)
 {
     const std::optional<qint64> depth = integerOf(dictionary, interchange::kBitsPerComponent);
     const std::optional<qint64> width = integerOf(dictionary, interchange::kWidth);
@@ -81,7 +82,9 @@ std::shared_ptr<TavStorage2> TavImagePresetItem::storageFromDictPATData(const QV
     const std::optional<qint64> colorModel = integerOf(dictionary, interchange::kColorModel);
     if (!depth || (*depth != 8 && *depth != 16)) return refused(QStringLiteral("unsupported sample depth"));
     if (!width || !height || *width <= 0 || *height <= 0) return refused(QStringLiteral("empty picture"));
-    const int64_t format = colorModel ? sourceFormat(int(std::clamp<qint64>(*colorModel, -1, 1000)), dictionary.value(interchange::kContainsAlpha).toBool()) : 0;
+    const int64_t format =
+        colorModel ? sourceFormat(int(std::clamp<qint64>(*colorModel, -1, 1000)), dictionary.value(interchange::kContainsAlpha).toBool())
+                   : 0;
     if (format == 0) return refused(QStringLiteral("unsupported colour model"));
     const TavPixelExtent::Result pixels = TavPixelExtent::fromSize(TavSize(double(*width), double(*height)));
     if (pixels.error) return refused(pixels.error->message);

@@ -54,8 +54,8 @@ TEST(ColorModels, AnEditMakesItsModelTheSourceSpaceAndReportsTheChange)
     const auto color = TavColorPresetItem::redColor();
     int reports = 0;
     const auto listener = std::make_shared<int>(0);
-    TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(TavObjectRef(listener), [&](const TavNotification&) { ++reports; },
-                                                                          TavPresetItemDidChange);
+    TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
+        TavObjectRef(listener), [&](const TavNotification&) { ++reports; }, TavPresetItemDidChange);
     color->properties()->setFloatForKey(0.5f, "hue");
     TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(listener));
     EXPECT_EQ(color->space(), TavColorPresetItem::HSV);
@@ -155,20 +155,52 @@ TEST(ColorSwatches, SwatchDictionariesOfAdobeFiles)
 {
     const QVariantMap angle{{"UnitType", 0}, {"Value", 180.0}};
     const QList<SwatchCase> cases{
-        {"unnamed RGB", {{"colorModel", 0}, {"valueType", "Float32"}, {"w", 1.0}, {"x", 0.5}, {"y", 0.0}}, true, {1, 128.0 / 255, 0, 1}, "r=255 g=128 b=0"},
-        {"named", {{"name", "$$$/Swatch/Name=Leaf"}, {"colorModel", 0}, {"valueType", "Int16"}, {"w", 0}, {"x", 65535}, {"y", 0}}, true, {0, 1, 0, 1}, "Leaf"},
+        {"unnamed RGB",
+         {{"colorModel", 0}, {"valueType", "Float32"}, {"w", 1.0}, {"x", 0.5}, {"y", 0.0}},
+         true,
+         {1, 128.0 / 255, 0, 1},
+         "r=255 g=128 b=0"},
+        {"named",
+         {{"name", "$$$/Swatch/Name=Leaf"}, {"colorModel", 0}, {"valueType", "Int16"}, {"w", 0}, {"x", 65535}, {"y", 0}},
+         true,
+         {0, 1, 0, 1},
+         "Leaf"},
         {"swatch exchange grey", {{"colorModel", "Gray"}, {"valueType", "Float32"}, {"z", 0.5}}, true, {0, 0, 0, 1}, "r=0 g=0 b=0"},
-        {"swatch exchange RGB", {{"colorModel", "RGB "}, {"valueType", "Float32"}, {"w", 0.0}, {"x", 0.0}, {"y", 1.0}}, true, {0, 0, 1, 1}, "r=0 g=0 b=255"},
-        {"CMYK inks are 1 - value", {{"colorModel", 2}, {"valueType", "Int16"}, {"w", 65535}, {"x", 0}, {"y", 0}, {"z", 65535}}, true, {1, 0, 0, 1}, "c=0 m=255 y=255 k=0"},
-        {"HSB with an angle", {{"colorModel", 1}, {"valueType", "Percent"}, {"w", angle}, {"x", 100}, {"y", 100}}, true, {0, 1, 1, 1}, "h=128 s=255 v=255"},
+        {"swatch exchange RGB",
+         {{"colorModel", "RGB "}, {"valueType", "Float32"}, {"w", 0.0}, {"x", 0.0}, {"y", 1.0}},
+         true,
+         {0, 0, 1, 1},
+         "r=0 g=0 b=255"},
+        {"CMYK inks are 1 - value",
+         {{"colorModel", 2}, {"valueType", "Int16"}, {"w", 65535}, {"x", 0}, {"y", 0}, {"z", 65535}},
+         true,
+         {1, 0, 0, 1},
+         "c=0 m=255 y=255 k=0"},
+        {"HSB with an angle",
+         {{"colorModel", 1}, {"valueType", "Percent"}, {"w", angle}, {"x", 100}, {"y", 100}},
+         true,
+         {0, 1, 1, 1},
+         "h=128 s=255 v=255"},
         {"grey 8", {{"colorModel", 8}, {"valueType", "Int16"}, {"z", 5000}}, false, {}, {}},
         {"model 3", {{"colorModel", 3}}, false, {}, {}},
         {"model 6", {{"colorModel", 6}}, false, {}, {}},
         {"model 9", {{"colorModel", 9}}, false, {}, {}},
         // A dictionary where only a number is allowed reads as 0.
-        {"angle in Int16", {{"colorModel", 0}, {"valueType", "Int16"}, {"w", angle}, {"x", 65535}, {"y", 0}}, true, {0, 1, 0, 1}, "r=0 g=255 b=0"},
-        {"angle in Float32", {{"colorModel", 0}, {"valueType", "Float32"}, {"w", angle}, {"x", 0.0}, {"y", 0.0}}, true, {0, 0, 0, 1}, "r=0 g=0 b=0"},
-        {"text values", {{"colorModel", 0}, {"valueType", "Float32"}, {"w", "1"}, {"x", QVariantList{1}}, {"y", 0.0}}, true, {0, 0, 0, 1}, "r=0 g=0 b=0"},
+        {"angle in Int16",
+         {{"colorModel", 0}, {"valueType", "Int16"}, {"w", angle}, {"x", 65535}, {"y", 0}},
+         true,
+         {0, 1, 0, 1},
+         "r=0 g=255 b=0"},
+        {"angle in Float32",
+         {{"colorModel", 0}, {"valueType", "Float32"}, {"w", angle}, {"x", 0.0}, {"y", 0.0}},
+         true,
+         {0, 0, 0, 1},
+         "r=0 g=0 b=0"},
+        {"text values",
+         {{"colorModel", 0}, {"valueType", "Float32"}, {"w", "1"}, {"x", QVariantList{1}}, {"y", 0.0}},
+         true,
+         {0, 0, 0, 1},
+         "r=0 g=0 b=0"},
         {"infinite value", {{"colorModel", 0}, {"valueType", "Float32"}, {"w", qInf()}, {"x", 1e300}, {"y", 0.0}}, true, {0, 1, 0, 1}, {}},
     };
     for (const SwatchCase& c : cases) {
@@ -194,7 +226,8 @@ TEST(ColorSwatches, LabSwatchesReadSigned16BitHundredths)
     EXPECT_EQ(valueOf(*lab, "labA"), -5);
     EXPECT_EQ(valueOf(*lab, "labB"), 12);
     EXPECT_EQ(lab->name(), "l=12750 a=-1275 b=3060");
-    const auto int8 = TavColorPresetItem::createWithDictACOorASE({{"colorModel", 7}, {"valueType", "Int8"}, {"w", 255}, {"x", 100}, {"y", 200}});
+    const auto int8 =
+        TavColorPresetItem::createWithDictACOorASE({{"colorModel", 7}, {"valueType", "Int8"}, {"w", 255}, {"x", 100}, {"y", 200}});
     EXPECT_EQ(valueOf(*int8, "labL"), 100);
     EXPECT_EQ(valueOf(*int8, "labA"), -28);
     EXPECT_EQ(valueOf(*int8, "labB"), 72);

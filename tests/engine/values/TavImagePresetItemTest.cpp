@@ -136,9 +136,10 @@ TEST_F(PictureFiles, AnUndecodablePictureWarnsAndIsWrittenBackUnchanged)
     {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(QJsonDocument(QJsonArray{QJsonObject::fromVariantMap(
-                                    {{"name", "Stamp"}, {"version", 1}, {"properties", QVariantMap{}}, {"image", damaged}, {"image_md5", key}})})
-                      .toJson());
+        out.write(
+            QJsonDocument(QJsonArray{QJsonObject::fromVariantMap(
+                              {{"name", "Stamp"}, {"version", 1}, {"properties", QVariantMap{}}, {"image", damaged}, {"image_md5", key}})})
+                .toJson());
     }
     auto group = TavPresetGroup::createWithURLWithItemClass<TavImagesPresetGroup>(file, TavImagePresetItem::presetItemClass());
     ASSERT_EQ(group->items().size(), 1);
