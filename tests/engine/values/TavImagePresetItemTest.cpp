@@ -320,6 +320,26 @@ TEST(PatternEntries, UnusableEntriesGiveNoStorage)
     }
 }
 
+TEST(PatternEntries, ParkedPicturesAreCopiedFromTheTemporaryRegistry)
+{
+    TavStorageManager& manager = TavStorageManager::sharedInstance();
+    manager.setPatternStorageFactory(
+        [](const QVariantMap& entry, const QByteArray& data) { return TavImagePresetItem::storageFromDictPATData(entry, data); });
+    manager.startTemp();
+    const QVariantMap entry{{"tempName", "sample 1"}, {"colorModel", 1}, {"bitsPerComponent", 8}, {"bytesPerRow", 2},
+                            {"width", 2},             {"height", 1},     {"containsAlpha", false},  {"forBrush", true}};
+    manager.tempDataBlock()(entry, QByteArray::fromHex("10f0"));
+    auto item = TavImagePresetItem::createWithDictPATInvert(entry, true);
+    auto missing = TavImagePresetItem::createWithDictPATInvert({{"tempName", "sample 2"}}, false);
+    manager.endTemp();
+    manager.setPatternStorageFactory(nullptr);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(missing, nullptr);
+    EXPECT_EQ(item->name(), QString());
+    EXPECT_EQ(item->storage()->name(), "ImagePresetItem");
+    EXPECT_EQ(bytesOf(*item->storage()), (std::vector<uint8_t>{0xef, 0x0f}));
+}
+
 TEST(PatternEntries, ChannelFilesAreReadOnlyInsideThePrivateTemporaryFolder)
 {
     QTemporaryDir inside(TavDirectoryUtility::temporaryDirectory() + "/pat-XXXXXX");
