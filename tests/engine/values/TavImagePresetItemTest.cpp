@@ -297,6 +297,13 @@ TEST(PatternEntries, UnusableEntriesGiveNoStorage)
     const auto made = TavImagePresetItem::storageFromDictPATData(good, data);
     ASSERT_TRUE(made);
     made->cleanup();
+    // A side beyond the largest picture is reduced to it.
+    const QVariantMap wide{{"colorModel", 1}, {"bitsPerComponent", 8}, {"bytesPerRow", 8000}, {"width", 8000},
+                           {"height", 2},     {"containsAlpha", false}, {"forBrush", true}};
+    const auto reduced = TavImagePresetItem::storageFromDictPATData(wide, QByteArray(16000, char(7)));
+    ASSERT_TRUE(reduced);
+    EXPECT_EQ(reduced->size(), TavSize(4000, 1));
+    reduced->cleanup();
 
     struct Case {
         const char* what;
