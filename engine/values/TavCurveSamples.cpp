@@ -13,6 +13,12 @@ double slope(const TavPoint& from, const TavPoint& to)
 
 float position(int i) { return float(i) / 255.0f; }
 
+// The first sample index whose position is at or above x, roughly; 0 for what is not a number.
+int sampleIndexAtOrAbove(double x)
+{
+    return x >= 0 ? int(std::ceil(std::min(x, 1.0) * 255)) : 0;
+}
+
 // A sample in 0..1; a value that is not a number becomes 0.
 float clampedSample(double y)
 {
@@ -55,7 +61,9 @@ void TavCurveSamples::plotSegment(const std::vector<TavPoint>& points, size_t k,
     } else if (last) {
         c2 = p2.y + (c1 - p2.y) / 2;
     }
-    for (int i = 0; i < kCount; ++i) {
+    // Only the sample positions from x1 to x2; the exact test below decides the boundaries.
+    const int end = std::min(kCount - 1, sampleIndexAtOrAbove(p2.x));
+    for (int i = std::max(0, sampleIndexAtOrAbove(p1.x) - 1); i <= end; ++i) {
         const float x = position(i);
         if (x < float(p1.x) || x > float(p2.x)) continue;
         const double t = dx != 0 ? (double(x) - p1.x) / dx : 0;
