@@ -1,6 +1,10 @@
 #include "platform/TavModifierFlags.h"
 
-#include <QGuiApplication>
+#include <atomic>
+
+namespace {
+std::atomic<uint64_t> g_currentFlags{0};
+}
 
 uint64_t TavModifierFlags::flagsForModifiers(Qt::KeyboardModifiers modifiers)
 {
@@ -12,8 +16,6 @@ uint64_t TavModifierFlags::flagsForModifiers(Qt::KeyboardModifiers modifiers)
     return flags;
 }
 
-uint64_t TavModifierFlags::currentFlags()
-{
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
-    return flagsForModifiers(QGuiApplication::queryKeyboardModifiers());
-}
+uint64_t TavModifierFlags::currentFlags() { return g_currentFlags.load(std::memory_order_relaxed); }
+
+void TavModifierFlags::setCurrentFlags(uint64_t flags) { g_currentFlags.store(flags, std::memory_order_relaxed); }

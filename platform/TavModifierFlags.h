@@ -14,7 +14,9 @@ public:
     static constexpr uint64_t kCommand = uint64_t(1) << 20;
 
     static uint64_t flagsForModifiers(Qt::KeyboardModifiers modifiers);
-    // The modifiers held right now, as the window system reports them; 0 without a GUI
-    // application.
+    // The modifiers of the application's current event: those of the last input event the
+    // application's input filter saw (TavApplicationInputFilter), 0 before any. Synthetic events
+    // count like real ones, which the window system's own key state would not.
     static uint64_t currentFlags();
+    static void setCurrentFlags(uint64_t flags);
 };

@@ -30,6 +30,12 @@ std::shared_ptr<TavNotificationCenter> TavDocumentControllerInterface::currentAc
     return controller ? controller->activeCenter() : nullptr;
 }
 
+std::shared_ptr<TavCanvas> TavDocumentControllerInterface::currentActiveCanvas()
+{
+    const auto controller = installed();
+    return controller ? controller->activeCanvas() : nullptr;
+}
+
 TavRect TavDocumentControllerInterface::currentActiveDocumentVisibleRect()
 {
     const auto controller = installed();

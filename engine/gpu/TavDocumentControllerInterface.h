@@ -1,6 +1,6 @@
 #pragma once
-// What the engine asks of the document controller: the image, the private notification centre
-// and the visible rectangle of the active document. The engine cannot link the application
+// What the engine asks of the document controller: the image, the private notification centre,
+// the canvas model and the visible rectangle of the active document. The engine cannot link the application
 // layer, so the controller (`TLDocumentController`, app/documents/) implements this interface and
 // installs itself at start-up; until then, and in tests that install nothing, there is no active
 // document.
@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class TavCanvas;
 class TavImage3;
 class TavNotificationCenter;
 
@@ -20,6 +21,8 @@ public:
     virtual std::shared_ptr<TavImage3> activeImage() const = 0;
     // The private notification centre of the active document; null when no document is active.
     virtual std::shared_ptr<TavNotificationCenter> activeCenter() const = 0;
+    // The canvas model of the active document (app/canvas); null when no document is active.
+    virtual std::shared_ptr<TavCanvas> activeCanvas() const { return nullptr; }
     // The document-space rectangle the active document's canvas shows (its corners' bounding
     // box, cut to the image); the zero rect when no document is active.
     virtual TavRect activeDocumentVisibleRect() const { return TavRect::zero(); }
@@ -31,5 +34,6 @@ public:
     // The active image and centre through the installed controller; null without one.
     static std::shared_ptr<TavImage3> currentActiveImage();
     static std::shared_ptr<TavNotificationCenter> currentActiveCenter();
+    static std::shared_ptr<TavCanvas> currentActiveCanvas();
     static TavRect currentActiveDocumentVisibleRect();
 };

@@ -2,10 +2,10 @@
 
 #include "engine/gpu/TavGraphProcessor.h"
 #include "engine/gpu/TavProcessingImage.h"
+#include "platform/TavClock.h"
 #include "platform/TavModifierFlags.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -51,10 +51,8 @@ void TavProcessingManager::init2()
 
 double TavProcessingManager::systemUptime() const
 {
-    // The monotonic clock counts from system start.
-    QElapsedTimer timer;
-    timer.start();
-    return double(timer.msecsSinceReference()) / 1000.0;
+    // The clock of input samples and timers, so that idle tests agree with them.
+    return TavClock::now();
 }
 
 // ------------------------------------------------------------------------------------------

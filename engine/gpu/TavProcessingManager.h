@@ -54,7 +54,8 @@ public:
     bool hasControlGestureStarted() const { return m_controlGesture; }
     bool isDisplaying() const { return m_displaying; }
     bool isCanvasMoving() const { return m_canvasMoving; }
-    bool isProcessing() const { return m_processing; }
+    // Virtual so that a stand-in can report a pass that never ends.
+    virtual bool isProcessing() const { return m_processing; }
     bool isAnimation() const { return m_animation; }
     bool isEnabled() const { return !m_disabled; }
     bool canStartNewGesture() const;
@@ -100,7 +101,7 @@ public:
 
 protected:
     TavProcessingManager() = default;
-    // Seconds since the system started; the clock of the last input event.
+    // The application clock (TavClock) in seconds; the clock of the last input event.
     virtual double systemUptime() const;
 
 private:

@@ -11,13 +11,20 @@ void TavCanvasRequests::postRefresh(bool full, bool synchronously)
     }
 }
 
-void TavCanvasRequests::updateCanvasContent()
+void TavCanvasRequests::postContentDidChange(bool synchronously)
 {
     if (const auto center = TavDocumentControllerInterface::currentActiveCenter()) {
-        center->postNotification(TavNotification(TavCanvasContentDidChange, QVariantMap{{QStringLiteral("synchronously"), false}}));
+        center->postNotification(TavNotification(TavCanvasContentDidChange, QVariantMap{{QStringLiteral("synchronously"), synchronously}}));
     }
+}
+
+void TavCanvasRequests::updateCanvasContent()
+{
+    postContentDidChange(false);
     updateLayerThumbnails();
 }
+
+void TavCanvasRequests::updateCanvasContentSynchronously() { postContentDidChange(true); }
 
 void TavCanvasRequests::updateLayerThumbnails()
 {

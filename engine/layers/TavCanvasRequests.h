@@ -19,9 +19,12 @@ public:
     static void fullRefreshSynchronously() { postRefresh(true, true); }
     // "TavCanvasContentDidChange" {"synchronously": false}, then updateLayerThumbnails.
     static void updateCanvasContent();
+    // "TavCanvasContentDidChange" {"synchronously": true}.
+    static void updateCanvasContentSynchronously();
     static void updateLayerThumbnails();
     static void layerModified();
 
 private:
     static void postRefresh(bool full, bool synchronously);
+    static void postContentDidChange(bool synchronously);
 };

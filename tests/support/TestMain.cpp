@@ -1,11 +1,12 @@
 // Test main shared by every suite: an application object prepared like the real one (the
-// engine's shared GL context exists), and a private scratch folder for temporary files.
+// engine's shared GL context exists; widgets can be made, as the canvas needs), and a private
+// scratch folder for temporary files.
 
 #include "engine/gpu/TavGLDriverLifetime.h"
 #include "engine/gpu/TavGPUContext.h"
 
 #include <QDir>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("TAVLORA_TMPDIR")) qputenv("TAVLORA_TMPDIR", scratch.path().toUtf8());
 
     TavGPUContext::prepareApplication();
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Tavlora"));
     QGuiApplication::setApplicationName(QStringLiteral("TavloraTests"));
     const int result = RUN_ALL_TESTS();
