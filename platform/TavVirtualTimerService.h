@@ -1,7 +1,8 @@
 #pragma once
 // A clock that stands still until told to move, with timers that fire as it passes them: tests
 // install it so that "0.39 s later" costs nothing. Timers due at the same moment fire in the
-// order they were scheduled.
+// order they were armed (a repeating timer is armed again each time it fires), as on the event
+// loop.
 
 #include "platform/TavClock.h"
 
