@@ -1,14 +1,14 @@
 #include "engine/presets/TavBrushesPresetGroup.h"
 
 #include "engine/presets/TavPresetManager.h"
-#include "engine/presets/TavTool.h"
+#include "engine/presets/TavPresetTool.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "platform/TLSettings.h"
 
-std::shared_ptr<TavTool> TavBrushesPresetGroup::fixedActiveTool() const
+std::shared_ptr<TavPresetTool> TavBrushesPresetGroup::fixedActiveTool() const
 {
     const std::shared_ptr<TavToolsPresetContainer> tools = TavPresetManager::sharedInstance().toolsContainer();
-    std::shared_ptr<TavTool> tool = tools->activeTool();
+    std::shared_ptr<TavPresetTool> tool = tools->activeTool();
     return tool && !tool->needsBrush() ? tools->toolByType(kPaintToolType) : tool;
 }
 

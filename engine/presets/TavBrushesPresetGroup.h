@@ -13,7 +13,7 @@ public:
 
     bool duplicatesAllowed() const override { return true; }
     bool useOptimizedSaving() const override { return true; }
-    std::shared_ptr<TavTool> fixedActiveTool() const override;
+    std::shared_ptr<TavPresetTool> fixedActiveTool() const override;
     void saveItemsSelection() override;
     void clearItemsSelection() override;
 

@@ -2,7 +2,7 @@
 
 #include "engine/presets/TavPresetKeyNumberItem.h"
 #include "engine/presets/TavPresetManager.h"
-#include "engine/presets/TavTool.h"
+#include "engine/presets/TavPresetTool.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavObserver.h"
 #include "engine/storage/TavStorageManager.h"
@@ -312,7 +312,7 @@ std::shared_ptr<TavPresetItem> TavPresetGroup::itemAtIndexInSectionMinVMaxV(qsiz
 
 void TavPresetGroup::selectItem(const std::shared_ptr<TavPresetItem>& item) { selectItemForTool(item, fixedActiveTool()); }
 
-void TavPresetGroup::selectItemForTool(const std::shared_ptr<TavPresetItem>& item, const std::shared_ptr<TavTool>& tool)
+void TavPresetGroup::selectItemForTool(const std::shared_ptr<TavPresetItem>& item, const std::shared_ptr<TavPresetTool>& tool)
 {
     if (!m_supportsItemsSelection) return;
     deselect();
@@ -334,7 +334,7 @@ std::shared_ptr<TavPresetItem> TavPresetGroup::selectedItemForActiveTool() const
     return nullptr;
 }
 
-std::shared_ptr<TavTool> TavPresetGroup::fixedActiveTool() const
+std::shared_ptr<TavPresetTool> TavPresetGroup::fixedActiveTool() const
 {
     return TavPresetManager::sharedInstance().toolsContainer()->activeTool();
 }

@@ -30,7 +30,7 @@
 class QIODevice;
 class TavNotification;
 class TavObserver;
-class TavTool;
+class TavPresetTool;
 
 inline const QString TavPresetGroupSelectionNotification = QStringLiteral("TavPresetGroupSelectionNotification");
 
@@ -137,12 +137,12 @@ public:
 
     // Selection: one for the whole group; works only while supportsItemsSelection (deselect always).
     void selectItem(const std::shared_ptr<TavPresetItem>& item);
-    void selectItemForTool(const std::shared_ptr<TavPresetItem>& item, const std::shared_ptr<TavTool>& tool);
+    void selectItemForTool(const std::shared_ptr<TavPresetItem>& item, const std::shared_ptr<TavPresetTool>& tool);
     void deselect();
     std::shared_ptr<TavPresetItem> selectedItemForActiveTool() const;
     bool isAnyItemSelectedForActiveTool() const { return selectedItemForActiveTool() != nullptr; }
     virtual bool isItemSelected(const TavPresetItem& item) const { return item.selected(); }
-    virtual std::shared_ptr<TavTool> fixedActiveTool() const;
+    virtual std::shared_ptr<TavPresetTool> fixedActiveTool() const;
     void activeToolDidChange(const TavNotification& notification);
     // The persisted selection (brush groups only).
     virtual void saveItemsSelection() {}

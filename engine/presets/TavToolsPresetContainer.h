@@ -9,7 +9,7 @@
 
 #include <memory>
 
-class TavTool;
+class TavPresetTool;
 
 inline const QString TavActiveToolDidChange = QStringLiteral("TavActiveToolDidChange");
 
@@ -17,17 +17,17 @@ class TavToolsPresetContainer : public TavPresetContainer {
 public:
     static std::shared_ptr<TavToolsPresetContainer> create();
 
-    const QList<std::shared_ptr<TavTool>>& tools() const { return m_tools; }
-    void setTools(const QList<std::shared_ptr<TavTool>>& tools) { m_tools = tools; }
+    const QList<std::shared_ptr<TavPresetTool>>& tools() const { return m_tools; }
+    void setTools(const QList<std::shared_ptr<TavPresetTool>>& tools) { m_tools = tools; }
     // The first tool of the type, or null.
-    std::shared_ptr<TavTool> toolByType(qint64 type) const;
-    std::shared_ptr<TavTool> activeTool() const { return m_activeTool.lock(); }
+    std::shared_ptr<TavPresetTool> toolByType(qint64 type) const;
+    std::shared_ptr<TavPresetTool> activeTool() const { return m_activeTool.lock(); }
     // Makes the tool active and posts the notification when it differs from the active one.
-    void setActiveTool(const std::shared_ptr<TavTool>& tool);
+    void setActiveTool(const std::shared_ptr<TavPresetTool>& tool);
 
 private:
     TavToolsPresetContainer();
 
-    QList<std::shared_ptr<TavTool>> m_tools;
-    std::weak_ptr<TavTool> m_activeTool;
+    QList<std::shared_ptr<TavPresetTool>> m_tools;
+    std::weak_ptr<TavPresetTool> m_activeTool;
 };

@@ -5,7 +5,7 @@
 
 #include "engine/presets/TavPresetItem.h"
 #include "engine/presets/TavPresetStorageBookkeeping.h"
-#include "engine/presets/TavTool.h"
+#include "engine/presets/TavPresetTool.h"
 
 #include <QString>
 
@@ -57,7 +57,7 @@ protected:
     TestCircleTip() = default;
 };
 
-class TestTool : public TavTool {
+class TestTool : public TavPresetTool {
     TAV_PRESET_ITEM_CLASS()
 
 public:
