@@ -10,6 +10,7 @@
 #include "platform/TavInputEvent.h"
 
 #include <QColor>
+#include <QMetaType>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -139,3 +140,5 @@ private:
     std::optional<TavInputEvent> m_osEvent;
     QPointer<QWidget> m_canvasView;
 };
+
+Q_DECLARE_METATYPE(std::shared_ptr<TavEvent>)
