@@ -1,0 +1,265 @@
+#pragma once
+// The base of every tool: painting, view and sampling tools, the pseudo-tools that host dialogs,
+// and the selection, fill, move, transform, crop, text and guide tools. A tool is a preset item
+// with a type number; at most one tool is active at a time (the tools library's active tool).
+//
+// The base class holds the type table, the overridable answers with their defaults, activation
+// and deactivation, the event pipeline from the canvas to the begin, move and end hooks (press,
+// drags, release or cancellation, hover, long press, right press), the layer check with its
+// alert, key and modifier handling, and the hosting of on-canvas handles. A kind must answer
+// toolpack, drawableMode, drawableClass, requiredLayerMode, needsBrush and needsColor; the base
+// throws TavUnimplemented for them. Main thread only.
+
+#include "engine/presets/TavPresetTool.h"
+#include "platform/TavGeometry.h"
+#include "platform/TavInputEvent.h"
+
+#include <QList>
+#include <QPointer>
+#include <QVariant>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TavEvent;
+class TavImageHelper;
+class TavToolKeyMonitor;
+
+inline const QString TavToolContextMenuRequest = QStringLiteral("TavToolContextMenuRequest");
+inline const QString TavToolUpdateControlsRequest = QStringLiteral("TavToolUpdateControlsRequest");
+
+class TavTool : public TavPresetTool {
+    TAV_PRESET_ITEM_CLASS()
+
+public:
+    // --- Types -----------------------------------------------------------------------------------
+    static constexpr qint64 kPaintType = 2;
+    static constexpr qint64 kPencilType = 3;
+    static constexpr qint64 kEraserType = 4;
+    static constexpr qint64 kBrushPreviewType = 1001;
+    static constexpr qint64 kNullType = 1002;
+
+    // The registered class of a type number; null for retired and unknown numbers, and for
+    // classes not built into this program.
+    static const TavPresetItemClass* classFromType(qint64 type);
+    // The type number of a type name; 0 for an unknown name.
+    static qint64 typeFromName(const QString& name);
+    // The type name of a number; null for an unknown number.
+    static QString typeNameForType(qint64 type);
+    QString typeName() const override { return typeNameForType(type()); }
+
+    // --- Layer check ----------------------------------------------------------------------------
+    enum LayerCheck : int {
+        kLayerFine = 0,
+        kNeedsRasterLayer = 1,
+        kNeedsRasterOrTextLayer = 2,
+        kLayerHidden = 3,
+        kLayerRefused = 4,
+        kNeedsAdjustmentLayer = 5,
+        kPixelsLocked = 6,
+        kLayerNotInGraph = 100,
+    };
+    // Required layer modes.
+    enum RequiredLayerMode : int { kAnyLayer = 0, kRasterLayer = 1, kRasterOrTextLayer = 2, kAdjustmentLayer = 4 };
+    // What the layer check reads of the active image's active layer.
+    struct ActiveLayerState {
+        bool hasActiveLayer = false;
+        bool isReallyVisible = true;
+        bool isPixelsLockedInSelfOrParent = false;
+        bool isLoadContentType = false;
+        bool isConnected = false;
+        bool isTextType = false;
+        bool hasActiveAdjustmentLayer = false;
+    };
+    using ActiveLayerQuery = std::function<std::optional<ActiveLayerState>()>;
+    // Where the layer check reads the active layer (the document model installs it); without a
+    // query, or when it answers nothing, there is no layer to refuse.
+    static void setActiveLayerQuery(ActiveLayerQuery query);
+    static int layerCheckCode(int requiredLayerMode, bool worksWithPixelsLocked, bool correctForTool, const ActiveLayerState& layer);
+    // The layer check of this tool on the active layer (a LayerCheck code).
+    virtual int isCorrectLayerSelected() const;
+    // YES when the tool refuses the layer; with show, the alert of the code is posted.
+    bool showlayerErrorAlertIfNecessary(bool show);
+
+    // --- What every kind answers ----------------------------------------------------------------
+    virtual qint64 toolpack() const;
+    virtual int drawableMode() const;
+    virtual QString drawableClass() const;
+    virtual int requiredLayerMode() const;
+    bool needsBrush() const override;
+    virtual bool needsColor() const;
+
+    // --- Overridable answers, with the defaults of the base -------------------------------------
+    virtual QString defaultBuiltinBrushGroupName() const { return QStringLiteral("Basic"); }
+    virtual float lastStrokeStampAngle() const { return 0; }
+    virtual float lastStrokeEventAngle() const { return 0; }
+    virtual int cursorType() const;
+    // No icon: not offered in the tool bar and no tool cursor.
+    virtual QString iconName() const { return {}; }
+    virtual QString controllerName() const { return {}; }
+    virtual int smoothingEnablingMode() const { return 1; }
+    virtual bool canActivate() const { return true; }
+    virtual float maxStampSize() const { return 4000; }
+    virtual int smoothingMode() const { return 1; }
+    virtual bool receiveBeginEventWithoutMoving() const { return false; }
+    virtual bool usesLongTap() const { return needsColor(); }
+    virtual bool longTapEyedropper() const { return needsColor(); }
+    virtual bool snapToDynamicGuides() const { return false; }
+    virtual bool needsGradient() const { return false; }
+    virtual bool needsPattern() const { return false; }
+    // NO while a handle is dragged; else YES when no gesture runs and the tool may save while
+    // active or is not active.
+    virtual bool saveAllowed() const;
+    virtual bool saveAllowedWhenActive() const { return true; }
+    virtual bool hardEdge() const { return false; }
+    virtual bool allowsAuxStamp() const { return true; }
+    virtual bool allowsAuxStampWithoutEachStrokeEnabled() const { return true; }
+    virtual bool separatedColor() const { return false; }
+    virtual bool forceBrushCursor() const { return false; }
+    virtual bool forceShowingDynamicGuidelines() const { return false; }
+    virtual bool worksWithPixelsLocked() const { return true; }
+    virtual bool allowPredicting() const { return false; }
+    virtual bool forceSinglePixelSpacing() const { return false; }
+    virtual bool forceSingleJitterCount() const { return false; }
+    virtual bool allowEventWhenInactive() const { return true; }
+    virtual bool symmetryAllowed() const { return false; }
+    // YES when the tool's own parameters have "flow".
+    virtual bool supportsFlow() const;
+    virtual bool supportsSizeOpacityFingerGesture() const { return needsBrush(); }
+    virtual QString opacityKeyForFingerAction() const { return {}; }
+    virtual bool supportsBlending() const { return false; }
+    virtual bool isCorrectLayerSelectedForTool() const { return true; }
+    virtual bool doubleTapAction() { return false; }
+    virtual QString requiredCursorType() const { return {}; }
+
+    // --- Activation -----------------------------------------------------------------------------
+    virtual void activate();
+    virtual void deactivate();
+    bool isActive() const { return m_active; }
+
+    // --- Input from the canvas ------------------------------------------------------------------
+    void mouseDownInCanvasTime(const TavInputEvent& event, QWidget* view, double time);
+    void mouseDraggedInCanvas(const TavInputEvent& event, QWidget* view);
+    void mouseUpInCanvas(const TavInputEvent& event, QWidget* view);
+    // Cancels the gesture; with endToolGesture NO it keeps running.
+    void mouseRevokeInCanvasEndToolGesture(const TavInputEvent& event, QWidget* view, bool endToolGesture);
+    void mouseMovedInCanvas(const TavInputEvent& event, QWidget* view);
+    void mouseLongPressInCanvas(const TavInputEvent& event, QWidget* view);
+    void rightMouseDownInCanvas(const TavInputEvent& event, QWidget* view);
+    void flagsChanged(uint64_t flags);
+
+    // --- Hooks of the kinds ---------------------------------------------------------------------
+    virtual void beginWithEvent(const std::shared_ptr<TavEvent>&) {}
+    virtual void moveWithEvent(const std::shared_ptr<TavEvent>&) {}
+    virtual void endWithEvent(const std::shared_ptr<TavEvent>&) {}
+    virtual void longTapBeginWithEvent(const std::shared_ptr<TavEvent>&) {}
+    // The answer is not used.
+    virtual bool revokeWithEvent(const std::shared_ptr<TavEvent>&) { return false; }
+    virtual void mouseMovedWithEvent(const std::shared_ptr<TavEvent>&) {}
+    virtual void rightMouseEvent(const std::shared_ptr<TavEvent>& event);
+    // A key code of the input mapping table; YES when the tool handled (swallows) the key.
+    virtual bool keyDown(int keyCode);
+    virtual void keyCommandFlagChanged() {}
+    virtual void keyOptionFlagChanged() {}
+    virtual void keyShiftFlagChanged() {}
+    virtual void eventsWillStart() { m_layerErrorDisplayed = 0; }
+
+    // --- Handles --------------------------------------------------------------------------------
+    void addHelper(const std::shared_ptr<TavImageHelper>& helper);
+    void removeHelper(const std::shared_ptr<TavImageHelper>& helper);
+    void removeAllHelpers();
+    std::shared_ptr<TavImageHelper> addDotHelper();
+    std::shared_ptr<TavImageHelper> addMovableDotHelper();
+    std::shared_ptr<TavImageHelper> addMovablePivotHelper();
+    std::shared_ptr<TavImageHelper> addEmptyHelper();
+    void updateHelpersInitialLocations();
+    // The movable handle whose view location is nearest (the earlier one on equal distances).
+    std::shared_ptr<TavImageHelper> nearestMovabletHelperAtScreenLocation(const TavPoint& location) const;
+    std::shared_ptr<TavImageHelper> helperBelowMouseWithEvent(const std::shared_ptr<TavEvent>& event) const;
+    bool isDraggingHelper() const { return m_draggedHelper != nullptr; }
+    // Forward a handle's drag to its delegate.
+    virtual void beginHelper(const std::shared_ptr<TavImageHelper>& helper);
+    virtual void moveHelper(const std::shared_ptr<TavImageHelper>& helper);
+    virtual void endHelper(const std::shared_ptr<TavImageHelper>& helper);
+    const QList<std::shared_ptr<TavImageHelper>>& helpersArr() const { return m_helpers; }
+
+    // --- Services -------------------------------------------------------------------------------
+    // The modifiers of the application's current event.
+    static bool isShiftKeyDown();
+    static bool isControlKeyDown();
+    static bool isOptionKeyDown();
+    static bool isCommandKeyDown();
+    // The left button (or pen tip) held in the last input sample.
+    static bool isFingerOrLeftMouseButtonDown();
+    // Painting clears while the grave key is held.
+    static bool useClearBlendingMode();
+    static bool useBehindBlendingMode() { return false; }
+    static bool mouseOverCanvasViewLeftToRight(const std::shared_ptr<TavEvent>& event);
+    static bool mouseOverCanvasViewBottomToTop(const std::shared_ptr<TavEvent>& event);
+    float dragScreenDistanceWithEvent(const std::shared_ptr<TavEvent>& event) const;
+    void updateEventDirectionForEvent(const std::shared_ptr<TavEvent>& event);
+    void activateToolAfterFinishingGesture(const std::shared_ptr<TavTool>& tool) { m_toolAfterFinishingGesture = tool; }
+    // Posts "TavToolContextMenuRequest" with {"event", "layerPicker", "object" (when given)}.
+    void showContextMenuWithEventObjectLayerPicker(const std::shared_ptr<TavEvent>& event, const QVariant& object, bool layerPicker);
+    // Posts "TavToolUpdateControlsRequest": the options bar reloads its controls.
+    void updateControls();
+    // Adds the gesture's horizontal travel to the draw-distance settings.
+    void updateDrawDistance();
+
+    // --- State ----------------------------------------------------------------------------------
+    bool eventsSinceActivate() const { return m_eventsSinceActivate; }
+    bool gestureStarted() const { return m_gestureStarted; }
+    bool moved() const { return m_moved; }
+    bool longTap() const { return m_longTap; }
+    bool cancelled() const { return false; }
+    float eventDirection() const { return m_eventDirection; }
+    const std::shared_ptr<TavEvent>& initialEvent() const { return m_initialEvent; }
+    const std::shared_ptr<TavEvent>& previousEvent() const { return m_previousEvent; }
+    qint32 layerErrorDisplayed() const { return m_layerErrorDisplayed; }
+    const std::shared_ptr<TavImageHelper>& draggedHelper() const { return m_draggedHelper; }
+    uint64_t previousKeyboardFlags() const { return m_previousKeyboardFlags; }
+    float drawDistance() const { return m_drawDistance; }
+    bool isTextFieldActive() const { return m_isTextFieldActive; }
+    void setTextFieldActive(bool active) { m_isTextFieldActive = active; }
+    const QVariantMap& activateData() const { return m_activateData; }
+    void setActivateData(const QVariantMap& data) { m_activateData = data; }
+
+    // The key monitor's handling of one key-down (a Qt key); YES swallows it.
+    bool handleKeyDown(int qtKey);
+
+    ~TavTool() override;
+
+protected:
+    TavTool();
+
+private:
+    std::shared_ptr<TavTool> sharedTool() { return std::static_pointer_cast<TavTool>(shared_from_this()); }
+    // A sample of a running gesture, its previous values taken from the previous sample.
+    std::shared_ptr<TavEvent> continuingEvent(const TavInputEvent& event, QWidget* view, unsigned phase) const;
+    // The press gate: refuses (and remembers the refusal) when the layer does not suit the tool.
+    bool layerGateRefuses();
+    std::shared_ptr<TavImageHelper> attachNewHelper(std::shared_ptr<TavImageHelper> helper);
+    bool isTheActiveTool() const;
+
+    bool m_active = false;
+    bool m_eventsSinceActivate = false;
+    bool m_gestureStarted = false;
+    bool m_moved = false;
+    bool m_longTap = false;
+    float m_eventDirection = 0;
+    std::shared_ptr<TavEvent> m_initialEvent;
+    std::shared_ptr<TavEvent> m_previousEvent;
+    qint32 m_layerErrorDisplayed = 0;
+    std::shared_ptr<TavImageHelper> m_draggedHelper;
+    TavPoint m_draggedHelperInitialViewLocation;
+    QList<std::shared_ptr<TavImageHelper>> m_helpers;
+    std::shared_ptr<TavTool> m_toolAfterFinishingGesture;
+    uint64_t m_previousKeyboardFlags = 0;
+    std::unique_ptr<TavToolKeyMonitor> m_keyMonitor;
+    float m_drawDistance = 0;
+    bool m_isTextFieldActive = false;
+    QVariantMap m_activateData;
+};

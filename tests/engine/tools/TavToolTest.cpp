@@ -1,0 +1,619 @@
+#include "app/canvas/TavCanvas.h"
+#include "app/canvas/TavEvent.h"
+#include "app/canvas/TavImageHelper.h"
+#include "app/canvas/TavImageHelperDelegate.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
+#include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/TavImage3.h"
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavToolsPresetContainer.h"
+#include "engine/tools/TavTool.h"
+#include "platform/TLSettings.h"
+#include "platform/TavBreadcrumbs.h"
+#include "platform/TavException.h"
+#include "platform/TavModifierFlags.h"
+#include "platform/TavNotificationCenter.h"
+#include "platform/TavVirtualTimerService.h"
+#include "tests/support/TemporarySettings.h"
+#include "util/TavRequests.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+// A tool that answers what every kind must and records every hook the framework calls.
+class RecordingTool : public TavTool {
+    TAV_PRESET_ITEM_CLASS()
+
+public:
+    QStringList calls;
+    QList<std::shared_ptr<TavEvent>> events;
+    int requiredMode = kRasterLayer;
+    bool allowInactive = true;
+    bool handlesKeys = false;
+    bool refusesLayer = false;
+
+    qint64 type() const override { return kPaintType; }
+    qint64 toolpack() const override { return 1; }
+    int drawableMode() const override { return 1; }
+    QString drawableClass() const override { return {}; }
+    int requiredLayerMode() const override { return requiredMode; }
+    bool needsBrush() const override { return true; }
+    bool needsColor() const override { return true; }
+    bool allowEventWhenInactive() const override { return allowInactive; }
+    bool isCorrectLayerSelectedForTool() const override { return !refusesLayer; }
+
+    void beginWithEvent(const std::shared_ptr<TavEvent>& e) override { record("begin", e); }
+    void moveWithEvent(const std::shared_ptr<TavEvent>& e) override { record("move", e); }
+    void endWithEvent(const std::shared_ptr<TavEvent>& e) override { record("end", e); }
+    void longTapBeginWithEvent(const std::shared_ptr<TavEvent>& e) override { record("longTap", e); }
+    bool revokeWithEvent(const std::shared_ptr<TavEvent>& e) override
+    {
+        record("revoke", e);
+        return true;
+    }
+    void mouseMovedWithEvent(const std::shared_ptr<TavEvent>& e) override { record("hover", e); }
+    bool keyDown(int keyCode) override
+    {
+        calls << QStringLiteral("key %1").arg(keyCode);
+        return handlesKeys;
+    }
+    void keyCommandFlagChanged() override { calls << "command"; }
+    void keyOptionFlagChanged() override { calls << "option"; }
+    void keyShiftFlagChanged() override { calls << "shift"; }
+
+protected:
+    RecordingTool() = default;
+
+private:
+    void record(const char* call, const std::shared_ptr<TavEvent>& event)
+    {
+        calls << call;
+        events << event;
+    }
+};
+
+TAV_REGISTER_PRESET_ITEM_CLASS(RecordingTool, false)
+
+// A tool that leaves out every answer a kind must give.
+class IncompleteTool : public TavTool {
+    TAV_PRESET_ITEM_CLASS()
+
+protected:
+    IncompleteTool() = default;
+};
+
+TAV_REGISTER_PRESET_ITEM_CLASS(IncompleteTool, false)
+
+namespace {
+
+class ActiveDocument : public TavDocumentControllerInterface {
+public:
+    std::shared_ptr<TavCanvas> canvas = TavCanvas::create();
+    std::shared_ptr<TavImage3> image = TavImage3::createWithSize({1000, 800});
+    std::shared_ptr<TavImage3> activeImage() const override { return image; }
+    std::shared_ptr<TavNotificationCenter> activeCenter() const override { return nullptr; }
+    std::shared_ptr<TavCanvas> activeCanvas() const override { return canvas; }
+};
+
+// Records the request notifications of the default centre.
+class RequestRecorder {
+public:
+    RequestRecorder()
+    {
+        TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
+            TavObjectRef(m_token), [this](const TavNotification& n) { posted.append({n.name(), n.objectDictionary()}); }, QString());
+    }
+    QList<QPair<QString, QVariantMap>> posted;
+    QList<QVariantMap> named(const QString& name) const
+    {
+        QList<QVariantMap> objects;
+        for (const auto& [postedName, object] : posted) {
+            if (postedName == name) objects << object;
+        }
+        return objects;
+    }
+
+private:
+    std::shared_ptr<int> m_token = std::make_shared<int>(0);
+};
+
+TavInputEvent pointer(int type, TavPoint qtPosition, int clickCount = 1)
+{
+    TavInputEvent event;
+    event.type = type;
+    event.position = qtPosition;
+    event.clickCount = clickCount;
+    event.pressure = 1;
+    event.buttonMask = type == TavInputEvent::kLeftMouseUp ? 0u : unsigned(TavInputEvent::kTipButton);
+    return event;
+}
+
+TavInputEvent press(TavPoint p) { return pointer(TavInputEvent::kLeftMouseDown, p); }
+TavInputEvent drag(TavPoint p) { return pointer(TavInputEvent::kLeftMouseDragged, p); }
+TavInputEvent release(TavPoint p) { return pointer(TavInputEvent::kLeftMouseUp, p); }
+
+class ToolTest : public ::testing::Test {
+protected:
+    static constexpr int kViewHeight = 600;
+
+    void SetUp() override
+    {
+        TLSettings::registerDefaults();
+        TavTimerService::install(clock);
+        TavDocumentControllerInterface::setSharedDocumentController(document);
+        // The canvas shows the document upright, one to one.
+        document->canvas->setCanvasTransformDOC(QTransform(1, 0, 0, -1, 0, kViewHeight));
+        view.resize(800, kViewHeight);
+        manager().resetAllGestures();
+        container()->setActiveTool(tool);
+    }
+    void TearDown() override
+    {
+        if (tool->isActive()) tool->deactivate();
+        container()->setActiveTool(nullptr);
+        TavTool::setActiveLayerQuery({});
+        TavDocumentControllerInterface::setSharedDocumentController(nullptr);
+        TavTimerService::install(nullptr);
+        TavBreadcrumbs::setObserver({});
+        manager().resetAllGestures();
+    }
+    static TavProcessingManager& manager() { return TavProcessingManager::sharedInstance(); }
+    static std::shared_ptr<TavToolsPresetContainer> container() { return TavPresetManager::sharedInstance().toolsContainer(); }
+    // A fresh press time for every gesture, so that samples never share the current-event slot's.
+    double nextPressTime()
+    {
+        clock->advance(1);
+        return clock->now();
+    }
+
+    TemporarySettings settings;
+    std::shared_ptr<TavVirtualTimerService> clock = TavVirtualTimerService::create(
+        TavEvent::currentEvent() ? TavEvent::currentEvent()->time() + 100 : 1000);
+    std::shared_ptr<ActiveDocument> document = std::make_shared<ActiveDocument>();
+    std::shared_ptr<RecordingTool> tool = TavPresetItem::create<RecordingTool>();
+    QWidget view;
+};
+
+TEST(ToolTypeTest, TypeTableAndClassLookUp)
+{
+    struct Case {
+        qint64 number;
+        const char* name;
+    };
+    for (const Case c : {Case{1, "move"}, Case{3, "pencil"}, Case{35, "elastify"}, Case{999, "quickadjustment"}, Case{1001, "brushpreview"},
+                         Case{1002, "null"}, Case{1003, "adjustment"}}) {
+        EXPECT_EQ(TavTool::typeFromName(c.name), c.number) << c.name;
+        EXPECT_EQ(TavTool::typeNameForType(c.number), c.name) << c.number;
+    }
+    EXPECT_EQ(TavTool::typeFromName("x"), 0);
+    EXPECT_TRUE(TavTool::typeNameForType(1000).isNull());
+    for (const qint64 number : {3, 1000, 36, 0}) EXPECT_EQ(TavTool::classFromType(number), nullptr) << number;
+    // A stored pencil tool names no class, so the group loader skips it.
+    EXPECT_EQ(TavTool::presetItemClass().classForDictionary({{"type", "pencil"}}), nullptr);
+    EXPECT_EQ(TavPresetItem::create<RecordingTool>()->typeName(), "paint");
+}
+
+TEST(ToolTypeTest, KindsMustAnswerTheAbstractOperations)
+{
+    const auto tool = TavPresetItem::create<IncompleteTool>();
+    const std::pair<const char*, std::function<void()>> operations[] = {
+        {"toolpack", [&] { tool->toolpack(); }},
+        {"drawableMode", [&] { tool->drawableMode(); }},
+        {"drawableClass", [&] { tool->drawableClass(); }},
+        {"requiredLayerMode", [&] { tool->requiredLayerMode(); }},
+        {"needsBrush", [&] { tool->needsBrush(); }},
+        {"needsColor", [&] { tool->needsColor(); }},
+        // Answers that default to an abstract one.
+        {"needsColor", [&] { tool->usesLongTap(); }},
+    };
+    for (const auto& [selector, call] : operations) {
+        try {
+            call();
+            ADD_FAILURE() << selector << " did not throw";
+        } catch (const TavUnimplemented& e) {
+            EXPECT_EQ(e.name(), "Unimplemented method");
+            EXPECT_EQ(std::string(e.reason()), std::string(selector) + ": in IncompleteTool");
+        }
+    }
+}
+
+TEST_F(ToolTest, DefaultAnswers)
+{
+    const TavTool& t = *tool;
+    EXPECT_EQ(t.defaultBuiltinBrushGroupName(), "Basic");
+    EXPECT_EQ(t.lastStrokeStampAngle(), 0);
+    EXPECT_EQ(t.lastStrokeEventAngle(), 0);
+    EXPECT_EQ(t.cursorType(), 1);
+    EXPECT_TRUE(t.iconName().isNull());
+    EXPECT_TRUE(t.controllerName().isNull());
+    EXPECT_EQ(t.smoothingEnablingMode(), 1);
+    EXPECT_TRUE(t.canActivate());
+    EXPECT_EQ(t.maxStampSize(), 4000);
+    EXPECT_EQ(t.smoothingMode(), 1);
+    EXPECT_FALSE(t.receiveBeginEventWithoutMoving());
+    EXPECT_EQ(t.usesLongTap(), t.needsColor());
+    EXPECT_EQ(t.longTapEyedropper(), t.needsColor());
+    EXPECT_FALSE(t.snapToDynamicGuides());
+    EXPECT_FALSE(t.needsGradient());
+    EXPECT_FALSE(t.needsPattern());
+    EXPECT_TRUE(t.saveAllowed());
+    EXPECT_TRUE(t.saveAllowedWhenActive());
+    EXPECT_FALSE(t.hardEdge());
+    EXPECT_TRUE(t.allowsAuxStamp());
+    EXPECT_TRUE(t.allowsAuxStampWithoutEachStrokeEnabled());
+    EXPECT_FALSE(t.separatedColor());
+    EXPECT_FALSE(t.forceBrushCursor());
+    EXPECT_FALSE(t.forceShowingDynamicGuidelines());
+    EXPECT_TRUE(t.worksWithPixelsLocked());
+    EXPECT_FALSE(t.allowPredicting());
+    EXPECT_FALSE(t.forceSinglePixelSpacing());
+    EXPECT_FALSE(t.forceSingleJitterCount());
+    EXPECT_FALSE(t.symmetryAllowed());
+    EXPECT_FALSE(t.supportsFlow());
+    EXPECT_EQ(t.supportsSizeOpacityFingerGesture(), t.needsBrush());
+    EXPECT_TRUE(t.opacityKeyForFingerAction().isNull());
+    EXPECT_FALSE(t.supportsBlending());
+    EXPECT_TRUE(t.isCorrectLayerSelectedForTool());
+    EXPECT_FALSE(tool->doubleTapAction());
+    EXPECT_TRUE(t.requiredCursorType().isNull());
+    EXPECT_FALSE(t.cancelled());
+    EXPECT_FALSE(TavTool::useBehindBlendingMode());
+}
+
+TEST_F(ToolTest, GestureRunsPressDragsRelease)
+{
+    const double pressTime = nextPressTime();
+    tool->mouseDownInCanvasTime(press({100, 100}), &view, pressTime);
+    ASSERT_TRUE(tool->gestureStarted());
+    EXPECT_TRUE(manager().hasToolGestureStarted());
+    const auto first = tool->initialEvent();
+    EXPECT_EQ(first->phase(), unsigned(TavInputEvent::kPhaseBegan));
+    EXPECT_EQ(first->time(), pressTime);
+    EXPECT_EQ(first->prevTime(), pressTime);
+    EXPECT_EQ(first->prevScreenLocation(), first->screenLocation());
+    EXPECT_FLOAT_EQ(float(first->screenVelocity()), 1.0f);
+    EXPECT_EQ(first->count(), 1u);
+    EXPECT_EQ(tool->previousEvent(), first);
+
+    clock->advance(0.01);
+    tool->mouseDraggedInCanvas(drag({130, 100}), &view);
+    // A drag that did not move the pointer is dropped.
+    clock->advance(0.01);
+    tool->mouseDraggedInCanvas(drag({130, 100}), &view);
+    EXPECT_EQ(tool->calls, QStringList({"begin", "move"}));
+    const auto moved = tool->previousEvent();
+    EXPECT_EQ(moved->phase(), unsigned(TavInputEvent::kPhaseChanged));
+    EXPECT_EQ(moved->prevScreenLocation(), first->screenLocation());
+    EXPECT_EQ(moved->prevTime(), pressTime);
+    EXPECT_TRUE(tool->moved());
+    EXPECT_FLOAT_EQ(tool->dragScreenDistanceWithEvent(moved), 30.0f);
+    EXPECT_FLOAT_EQ(tool->eventDirection(), 0.0f);
+
+    clock->advance(0.01);
+    tool->mouseDraggedInCanvas(drag({130, 140}), &view);
+    // Down the screen is down the picture.
+    EXPECT_FLOAT_EQ(tool->eventDirection(), float(std::atan2(40.0, 30.0)));
+    tool->mouseUpInCanvas(release({130, 140}), &view);
+    EXPECT_EQ(tool->calls, QStringList({"begin", "move", "move", "end"}));
+    EXPECT_EQ(tool->events.last()->phase(), unsigned(TavInputEvent::kPhaseEnded));
+    EXPECT_FALSE(tool->gestureStarted());
+    EXPECT_FALSE(tool->initialEvent());
+    EXPECT_FALSE(tool->previousEvent());
+    EXPECT_FALSE(manager().hasToolGestureStarted());
+    // The horizontal travel went into the settings.
+    EXPECT_FLOAT_EQ(TLSettings::floatForKey(TLSettingDrawDistance1Key), 30.0f);
+    EXPECT_FLOAT_EQ(TLSettings::floatForKey(TLSettingDrawDistance2Key), 30.0f);
+    EXPECT_EQ(tool->drawDistance(), 0);
+}
+
+TEST_F(ToolTest, GatesAndEndsOfGestures)
+{
+    // A press while another gesture runs is ignored, and so are its drags and release.
+    manager().controlGestureStartedOrContinued();
+    tool->mouseDownInCanvasTime(press({10, 10}), &view, nextPressTime());
+    tool->mouseDraggedInCanvas(drag({20, 10}), &view);
+    tool->mouseUpInCanvas(release({20, 10}), &view);
+    EXPECT_TRUE(tool->calls.isEmpty());
+    EXPECT_FALSE(tool->eventsSinceActivate());
+    manager().controlGestureEnded();
+
+    // The release reaches a tool that is no longer active, unless it says otherwise.
+    for (const bool allowInactive : {true, false}) {
+        tool->calls.clear();
+        tool->allowInactive = allowInactive;
+        container()->setActiveTool(tool);
+        tool->mouseDownInCanvasTime(press({10, 10}), &view, nextPressTime());
+        container()->setActiveTool(nullptr);
+        tool->mouseUpInCanvas(release({10, 10}), &view);
+        EXPECT_EQ(tool->calls.contains("end"), allowInactive);
+        EXPECT_FALSE(tool->gestureStarted());
+    }
+
+    // A tool to activate after the gesture becomes active at the release.
+    const auto next = TavPresetItem::create<RecordingTool>();
+    tool->mouseDownInCanvasTime(press({10, 10}), &view, nextPressTime());
+    tool->activateToolAfterFinishingGesture(next);
+    tool->mouseUpInCanvas(release({10, 10}), &view);
+    EXPECT_EQ(container()->activeTool(), next);
+
+    // A cancellation without the end flag keeps the gesture; with it the gesture ends.
+    tool->calls.clear();
+    tool->mouseDownInCanvasTime(press({10, 10}), &view, nextPressTime());
+    tool->mouseRevokeInCanvasEndToolGesture(release({10, 10}), &view, false);
+    EXPECT_TRUE(tool->gestureStarted());
+    tool->mouseDraggedInCanvas(drag({15, 10}), &view);
+    tool->mouseRevokeInCanvasEndToolGesture(release({15, 10}), &view, true);
+    EXPECT_FALSE(tool->gestureStarted());
+    EXPECT_FALSE(manager().hasToolGestureStarted());
+    EXPECT_EQ(tool->calls, QStringList({"begin", "revoke", "move", "revoke"}));
+}
+
+TEST_F(ToolTest, HoverAndRightPressStartNoGesture)
+{
+    RequestRecorder requests;
+    tool->mouseMovedInCanvas(pointer(TavInputEvent::kMouseMoved, {5, 5}, 0), &view);
+    tool->rightMouseDownInCanvas(pointer(TavInputEvent::kRightMouseDown, {6, 6}), &view);
+    EXPECT_EQ(tool->calls, QStringList({"hover"}));
+    EXPECT_EQ(tool->events.last()->phase(), 0u);
+    EXPECT_EQ(tool->events.last()->prevScreenLocation(), TavPoint::zero());
+    EXPECT_FALSE(tool->gestureStarted());
+    EXPECT_FALSE(tool->previousEvent());
+    const QList<QVariantMap> menus = requests.named(TavToolContextMenuRequest);
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus[0].value("layerPicker"), false);
+    EXPECT_FALSE(menus[0].contains("object"));
+    EXPECT_EQ(menus[0].value("event").value<std::shared_ptr<TavEvent>>()->screenLocation(), TavPoint(6, kViewHeight - 6));
+}
+
+TEST_F(ToolTest, LayerCheckRefusesWithOneAlertPerPress)
+{
+    struct Case {
+        const char* name;
+        int requiredMode;
+        TavTool::ActiveLayerState layer;
+        int code;
+        const char* title;
+        const char* text;
+    };
+    TavTool::ActiveLayerState raster;
+    raster.hasActiveLayer = raster.isLoadContentType = raster.isConnected = true;
+    TavTool::ActiveLayerState hidden = raster;
+    hidden.isReallyVisible = false;
+    TavTool::ActiveLayerState locked = raster;
+    locked.isPixelsLockedInSelfOrParent = true;
+    TavTool::ActiveLayerState detached = raster;
+    detached.isConnected = false;
+    TavTool::ActiveLayerState text;
+    text.hasActiveLayer = text.isTextType = true;
+    TavTool::ActiveLayerState group;
+    group.hasActiveLayer = true;
+    const Case cases[] = {
+        {"raster", TavTool::kRasterLayer, raster, 0, nullptr, nullptr},
+        {"no layer", TavTool::kRasterLayer, {}, 1, "Select raster layer", "This tool works only with raster layers."},
+        {"text for raster", TavTool::kRasterLayer, text, 1, "Select raster layer", "This tool works only with raster layers."},
+        {"text", TavTool::kRasterOrTextLayer, text, 0, nullptr, nullptr},
+        {"group for raster or text", TavTool::kRasterOrTextLayer, group, 2, "Select raster or text layer",
+         "This tool works only with raster or text layers."},
+        {"hidden", TavTool::kRasterLayer, hidden, 3, "Current layer is hidden", "This tool works only with visible layers."},
+        {"hidden for any layer", TavTool::kAnyLayer, hidden, 0, nullptr, nullptr},
+        {"no adjustment", TavTool::kAdjustmentLayer, raster, 5, "Select adjustment layer", "This tool works only with adjustment layers."},
+        {"locked", -6, locked, 6, "Disable 'Lock Pixels'", "Cannot use this tool because current layer is locked"},
+        {"not in the graph", TavTool::kRasterLayer, detached, 100, "Select other layer", "You cannot paint on this layer."},
+    };
+    for (const Case& c : cases) {
+        const bool worksWithLockedPixels = c.requiredMode != -6;
+        const int mode = worksWithLockedPixels ? c.requiredMode : int(TavTool::kRasterLayer);
+        EXPECT_EQ(TavTool::layerCheckCode(mode, worksWithLockedPixels, true, c.layer), c.code) << c.name;
+        if (!worksWithLockedPixels) continue;
+
+        tool->requiredMode = mode;
+        TavTool::setActiveLayerQuery([layer = c.layer] { return layer; });
+        RequestRecorder requests;
+        tool->calls.clear();
+        const TavInputEvent down = press({10, 10});
+        tool->mouseDownInCanvasTime(down, &view, nextPressTime());
+        tool->mouseLongPressInCanvas(down, &view);
+        tool->mouseUpInCanvas(release({10, 10}), &view);
+        const QList<QVariantMap> alerts = requests.named(TavShowAlertRequest);
+        if (c.code == 0) {
+            EXPECT_EQ(tool->calls, QStringList({"begin", "longTap", "end"})) << c.name;
+            EXPECT_TRUE(alerts.isEmpty()) << c.name;
+        } else {
+            EXPECT_TRUE(tool->calls.isEmpty()) << c.name;
+            ASSERT_EQ(alerts.size(), 1) << c.name;
+            EXPECT_EQ(alerts[0].value("title"), c.title) << c.name;
+            EXPECT_EQ(alerts[0].value("description"), c.text) << c.name;
+        }
+        EXPECT_EQ(tool->layerErrorDisplayed(), 0) << c.name;
+    }
+    EXPECT_EQ(TavTool::layerCheckCode(TavTool::kRasterLayer, false, true, locked), TavTool::kPixelsLocked);
+
+    // A tool that refuses the layer itself does so silently.
+    EXPECT_EQ(TavTool::layerCheckCode(TavTool::kRasterLayer, true, false, raster), TavTool::kLayerRefused);
+    TavTool::setActiveLayerQuery([raster] { return raster; });
+    RequestRecorder requests;
+    tool->calls.clear();
+    tool->refusesLayer = true;
+    EXPECT_EQ(tool->isCorrectLayerSelected(), TavTool::kLayerRefused);
+    tool->mouseDownInCanvasTime(press({10, 10}), &view, nextPressTime());
+    EXPECT_EQ(tool->layerErrorDisplayed(), 2);
+    EXPECT_FALSE(tool->gestureStarted());
+    tool->mouseUpInCanvas(release({10, 10}), &view);
+    EXPECT_TRUE(tool->calls.isEmpty());
+    EXPECT_TRUE(requests.named(TavShowAlertRequest).isEmpty());
+}
+
+TEST_F(ToolTest, KeysGoToTheProcessingManagerAndThenTheTool)
+{
+    tool->activate();
+    QObject receiver;
+    const auto sendKey = [&](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        const bool delivered = QCoreApplication::sendEvent(&receiver, &event);
+        manager().keyUp(key);
+        return delivered;
+    };
+    // Passed on when the tool does not handle the key; swallowed when it does.
+    EXPECT_FALSE(sendKey(Qt::Key_BracketRight));
+    tool->handlesKeys = true;
+    EXPECT_TRUE(sendKey(Qt::Key_BracketLeft));
+    EXPECT_EQ(tool->calls, QStringList({"key 30", "key 33"}));
+
+    // During a gesture the key is swallowed before the tool sees it.
+    tool->calls.clear();
+    tool->mouseDownInCanvasTime(press({10, 10}), &view, nextPressTime());
+    QKeyEvent grave(QEvent::KeyPress, Qt::Key_QuoteLeft, Qt::NoModifier);
+    EXPECT_TRUE(QCoreApplication::sendEvent(&receiver, &grave));
+    EXPECT_TRUE(manager().isKeyDown(Qt::Key_QuoteLeft));
+    EXPECT_TRUE(TavTool::useClearBlendingMode());
+    manager().keyUp(Qt::Key_QuoteLeft);
+    EXPECT_FALSE(TavTool::useClearBlendingMode());
+    tool->mouseUpInCanvas(release({10, 10}), &view);
+    EXPECT_EQ(tool->calls, QStringList({"begin", "end"}));
+
+    // A text field of the options bar keeps its keys.
+    tool->setTextFieldActive(true);
+    EXPECT_FALSE(sendKey(Qt::Key_Comma));
+    EXPECT_EQ(tool->calls, QStringList({"begin", "end"}));
+    tool->setTextFieldActive(false);
+
+    // After deactivation the monitor is gone.
+    tool->deactivate();
+    EXPECT_FALSE(sendKey(Qt::Key_Period));
+    EXPECT_EQ(tool->calls, QStringList({"begin", "end"}));
+}
+
+TEST_F(ToolTest, ModifierChangesCallTheirHooksInOrder)
+{
+    tool->flagsChanged(TavModifierFlags::kShift | TavModifierFlags::kOption | TavModifierFlags::kControl);
+    EXPECT_EQ(tool->calls, QStringList({"option", "shift"}));
+    tool->flagsChanged(TavModifierFlags::kShift | TavModifierFlags::kCommand);
+    EXPECT_EQ(tool->calls, QStringList({"option", "shift", "command", "option"}));
+    EXPECT_EQ(tool->previousKeyboardFlags(), TavModifierFlags::kShift | TavModifierFlags::kCommand);
+
+    TavModifierFlags::setCurrentFlags(TavModifierFlags::kControl | TavModifierFlags::kOption);
+    EXPECT_FALSE(TavTool::isShiftKeyDown());
+    EXPECT_TRUE(TavTool::isControlKeyDown());
+    EXPECT_TRUE(TavTool::isOptionKeyDown());
+    EXPECT_FALSE(TavTool::isCommandKeyDown());
+    TavModifierFlags::setCurrentFlags(0);
+}
+
+TEST_F(ToolTest, ActivationAndDeactivation)
+{
+    QStringList crumbs;
+    TavBreadcrumbs::setObserver([&](const QString& line) {
+        if (line.startsWith("Tool ")) crumbs << line;
+    });
+    RequestRecorder requests;
+    tool->activate();
+    EXPECT_TRUE(tool->isActive());
+    EXPECT_FALSE(tool->eventsSinceActivate());
+    const QList<QVariantMap> infoBars = requests.named(TavInfoBarRequest);
+    ASSERT_EQ(infoBars.size(), 1);
+    EXPECT_TRUE(infoBars[0].isEmpty());
+    EXPECT_EQ(requests.named(TavToolUpdateControlsRequest).size(), 1);
+
+    tool->addMovableDotHelper();
+    tool->setActivateData({{"bounds", 1}});
+    manager().toolGestureStarted();
+    tool->deactivate();
+    EXPECT_FALSE(tool->isActive());
+    EXPECT_TRUE(tool->helpersArr().isEmpty());
+    EXPECT_TRUE(tool->activateData().isEmpty());
+    EXPECT_FALSE(manager().hasToolGestureStarted());
+    ASSERT_EQ(crumbs.size(), 2);
+    EXPECT_EQ(crumbs[0], "Tool activate: " + tool->description());
+    EXPECT_EQ(crumbs[1], "Tool deactivate: " + tool->description());
+}
+
+class RecordingDelegate : public TavImageHelperDelegate {
+public:
+    QStringList calls;
+    void beginHelper(const std::shared_ptr<TavImageHelper>& h) { record("begin", h); }
+    void moveHelper(const std::shared_ptr<TavImageHelper>& h) { record("move", h); }
+    void endHelper(const std::shared_ptr<TavImageHelper>& h) { record("end", h); }
+
+private:
+    void record(const char* call, const std::shared_ptr<TavImageHelper>& h)
+    {
+        calls << QStringLiteral("%1 %2,%3").arg(call).arg(h->locationInDocumentSpace().x).arg(h->locationInDocumentSpace().y);
+    }
+};
+
+TEST_F(ToolTest, NearestMovableHandleIsDragged)
+{
+    const auto delegate = std::make_shared<RecordingDelegate>();
+    const auto fixed = tool->addDotHelper();
+    const auto a = tool->addMovableDotHelper();
+    const auto b = tool->addMovablePivotHelper();
+    const auto empty = tool->addEmptyHelper();
+    for (const auto& helper : {fixed, a, b, empty}) EXPECT_TRUE(helper->isShown());
+    fixed->setLocationInDocumentSpace({100, 100});
+    a->setLocationInDocumentSpace({90, 100});
+    b->setLocationInDocumentSpace({110, 100});
+    empty->setMovable(true);
+    empty->setLocationInDocumentSpace({100, 100});
+    a->setDelegate(delegate);
+    b->setDelegate(delegate);
+    EXPECT_FALSE(empty->movable());
+
+    // Equal distances: the earlier handle.
+    const TavPoint middle = document->canvas->convertPointFromDocumentSpace({100, 100});
+    EXPECT_EQ(tool->nearestMovabletHelperAtScreenLocation(middle), a);
+    EXPECT_EQ(tool->nearestMovabletHelperAtScreenLocation(document->canvas->convertPointFromDocumentSpace({101, 100})), b);
+
+    // A press beside the handle, outside its touch radius, does not drag it...
+    tool->mouseDownInCanvasTime(press({103, 100}), &view, nextPressTime());
+    EXPECT_FALSE(tool->draggedHelper());
+    tool->mouseUpInCanvas(release({103, 100}), &view);
+    // ...but within it, it does, by the pointer's travel.
+    tool->calls.clear();
+    tool->mouseDownInCanvasTime(press({108, 100}), &view, nextPressTime());
+    EXPECT_EQ(tool->draggedHelper(), b);
+    EXPECT_TRUE(b->snapToGuidelines());
+    tool->mouseDraggedInCanvas(drag({118, 95}), &view);
+    tool->mouseUpInCanvas(release({118, 95}), &view);
+    EXPECT_FALSE(tool->draggedHelper());
+    EXPECT_FALSE(b->snapToGuidelines());
+    EXPECT_EQ(delegate->calls, QStringList({"begin 110,100", "move 120,95", "end 120,95"}));
+    EXPECT_TRUE(tool->calls.isEmpty());
+
+    // A handle that receives all events jumps under the pointer first.
+    delegate->calls.clear();
+    a->setReceiveAllEvents(true);
+    b->setMovable(false);
+    tool->mouseDownInCanvasTime(press({300, 200}), &view, nextPressTime());
+    EXPECT_EQ(tool->draggedHelper(), a);
+    tool->mouseDraggedInCanvas(drag({310, 210}), &view);
+    tool->mouseUpInCanvas(release({310, 210}), &view);
+    EXPECT_EQ(delegate->calls, QStringList({"begin 300,200", "move 310,210", "end 310,210"}));
+    EXPECT_EQ(a->initialLocationInDocumentSpace(), TavPoint(90, 100));
+}
+
+TEST(ImageHelperTest, LocationsSnapToPixelsAndTouchWithinTheRadius)
+{
+    const auto canvas = TavCanvas::create();
+    canvas->setCanvasTransformDOC(QTransform::fromScale(2, 2));
+    auto tool = TavPresetItem::create<RecordingTool>();
+    const auto dot = tool->addMovableDotHelper();
+    dot->setCanvas(canvas);
+    dot->setSnapToPixels(true);
+    dot->setLocationInDocumentSpace({10.5, -3.5});
+    EXPECT_EQ(dot->locationInDocumentSpace(), TavPoint(11, -4));
+    EXPECT_EQ(dot->unsnappedLocationInDocumentSpace(), TavPoint(10.5, -3.5));
+    EXPECT_EQ(dot->locationInViewSpace(), TavPoint(22, -8));
+    EXPECT_EQ(dot->snappingDistance(), TavImageHelper::kNoSnappingDistance);
+    EXPECT_TRUE(dot->isTouchedAtScreenLocation({22, -2.1}));
+    EXPECT_FALSE(dot->isTouchedAtScreenLocation({22, -2}));
+    dot->setLocationInViewSpace({5, 7});
+    EXPECT_EQ(dot->unsnappedLocationInDocumentSpace(), TavPoint(2.5, 3.5));
+    EXPECT_EQ(dot->locationInDocumentSpace(), TavPoint(3, 4));
+    canvas->setCanvasTransformDOC(QTransform::fromScale(3, 3));
+    dot->updateLocations();
+    EXPECT_EQ(dot->locationInViewSpace(), TavPoint(9, 12));
+}
+
+}  // namespace
