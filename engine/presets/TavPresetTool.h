@@ -9,6 +9,10 @@ class TavPresetTool : public TavPresetItem {
 public:
     // Every tool kind answers.
     virtual bool needsBrush() const = 0;
+    virtual QString iconName() const { return {}; }
+    // The tools library calls them when the tool becomes, and stops being, the active tool.
+    virtual void activate() {}
+    virtual void deactivate() {}
 
 protected:
     TavPresetTool() = default;

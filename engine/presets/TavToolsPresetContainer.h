@@ -1,7 +1,8 @@
 #pragma once
-// The least of the tools library that the preset groups need: the tools it holds, the one active
-// tool of the application (held weakly) and the tool of a type. Changing the active tool posts
-// "TavActiveToolDidChange" (no object) on the default notification centre.
+// The least of the tools library: the tools it holds, the one active tool of the application and
+// the previous one (held weakly), the tool of a type, and the switches between them. Changing the
+// active tool deactivates the old one, activates the new one and posts "TavActiveToolDidChange"
+// (no object) on the default notification centre.
 
 #include "engine/presets/TavPresetContainer.h"
 
@@ -22,12 +23,31 @@ public:
     // The first tool of the type, or null.
     std::shared_ptr<TavPresetTool> toolByType(qint64 type) const;
     std::shared_ptr<TavPresetTool> activeTool() const { return m_activeTool.lock(); }
-    // Makes the tool active and posts the notification when it differs from the active one.
+    std::shared_ptr<TavPresetTool> previousTool() const { return m_previousTool.lock(); }
+    // When the tool differs from the active one: deactivates that one, which becomes the previous
+    // tool, activates the new one and posts the notification.
     void setActiveTool(const std::shared_ptr<TavPresetTool>& tool);
+    // Parks the application on the null tool, remembering the active tool's class in
+    // "defaultToolClassName"; nothing when the null tool or a tool without icon is active.
+    void deactivateAnyTool();
+    // Back to the previous tool when it has an icon and is not active; otherwise the paint tool,
+    // or the move tool when the paint tool was the previous one.
+    void setActiveToolToPrevious();
+    std::shared_ptr<TavPresetTool> eyedropperTool() const { return toolByType(kEyedropperType); }
+    std::shared_ptr<TavPresetTool> panTool() const { return toolByType(kPanType); }
+    std::shared_ptr<TavPresetTool> zoomTool() const { return toolByType(kZoomType); }
+
+    static constexpr qint64 kMoveType = 1;
+    static constexpr qint64 kPaintType = 2;
+    static constexpr qint64 kZoomType = 9;
+    static constexpr qint64 kPanType = 10;
+    static constexpr qint64 kEyedropperType = 18;
+    static constexpr qint64 kNullType = 1002;
 
 private:
     TavToolsPresetContainer();
 
     QList<std::shared_ptr<TavPresetTool>> m_tools;
     std::weak_ptr<TavPresetTool> m_activeTool;
+    std::weak_ptr<TavPresetTool> m_previousTool;
 };

@@ -98,7 +98,7 @@ public:
     virtual float lastStrokeEventAngle() const { return 0; }
     virtual int cursorType() const;
     // No icon: not offered in the tool bar and no tool cursor.
-    virtual QString iconName() const { return {}; }
+    QString iconName() const override { return {}; }
     virtual QString controllerName() const { return {}; }
     virtual int smoothingEnablingMode() const { return 1; }
     virtual bool canActivate() const { return true; }
@@ -136,8 +136,8 @@ public:
     virtual QString requiredCursorType() const { return {}; }
 
     // --- Activation -----------------------------------------------------------------------------
-    virtual void activate();
-    virtual void deactivate();
+    void activate() override;
+    void deactivate() override;
     bool isActive() const { return m_active; }
 
     // --- Input from the canvas ------------------------------------------------------------------

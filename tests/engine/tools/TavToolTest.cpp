@@ -34,7 +34,11 @@ public:
     bool handlesKeys = false;
     bool refusesLayer = false;
 
-    qint64 type() const override { return kPaintType; }
+    qint64 toolType = kPaintType;
+    QString icon;
+
+    qint64 type() const override { return toolType; }
+    QString iconName() const override { return icon; }
     qint64 toolpack() const override { return 1; }
     int drawableMode() const override { return 1; }
     QString drawableClass() const override { return {}; }
@@ -147,7 +151,6 @@ protected:
         document->canvas->setCanvasTransformDOC(QTransform(1, 0, 0, -1, 0, kViewHeight));
         view.resize(800, kViewHeight);
         manager().resetAllGestures();
-        container()->setActiveTool(tool);
     }
     void TearDown() override
     {
@@ -319,13 +322,12 @@ TEST_F(ToolTest, GatesAndEndsOfGestures)
     EXPECT_FALSE(tool->eventsSinceActivate());
     manager().controlGestureEnded();
 
-    // The release reaches a tool that is no longer active, unless it says otherwise.
+    // The release reaches a tool that is not the library's active tool (a temporary tool),
+    // unless it says otherwise.
     for (const bool allowInactive : {true, false}) {
         tool->calls.clear();
         tool->allowInactive = allowInactive;
-        container()->setActiveTool(tool);
         tool->mouseDownInCanvasTime(press({10, 10}), &view, nextPressTime());
-        container()->setActiveTool(nullptr);
         tool->mouseUpInCanvas(release({10, 10}), &view);
         EXPECT_EQ(tool->calls.contains("end"), allowInactive);
         EXPECT_FALSE(tool->gestureStarted());
@@ -333,10 +335,13 @@ TEST_F(ToolTest, GatesAndEndsOfGestures)
 
     // A tool to activate after the gesture becomes active at the release.
     const auto next = TavPresetItem::create<RecordingTool>();
+    container()->setActiveTool(tool);
     tool->mouseDownInCanvasTime(press({10, 10}), &view, nextPressTime());
     tool->activateToolAfterFinishingGesture(next);
     tool->mouseUpInCanvas(release({10, 10}), &view);
     EXPECT_EQ(container()->activeTool(), next);
+    EXPECT_TRUE(next->isActive());
+    EXPECT_FALSE(tool->isActive());
 
     // A cancellation without the end flag keeps the gesture; with it the gesture ends.
     tool->calls.clear();
@@ -591,6 +596,74 @@ TEST_F(ToolTest, NearestMovableHandleIsDragged)
     tool->mouseUpInCanvas(release({310, 210}), &view);
     EXPECT_EQ(delegate->calls, QStringList({"begin 300,200", "move 310,210", "end 310,210"}));
     EXPECT_EQ(a->initialLocationInDocumentSpace(), TavPoint(90, 100));
+}
+
+TEST_F(ToolTest, ToolsLibrarySwitchesActivePreviousAndParkedTools)
+{
+    const auto make = [](qint64 type, const char* icon) {
+        auto t = TavPresetItem::create<RecordingTool>();
+        t->toolType = type;
+        t->icon = icon;
+        return t;
+    };
+    const auto move = make(1, "move");
+    const auto paint = make(2, "paint");
+    const auto eraser = make(4, "eraser");
+    const auto null = make(TavTool::kNullType, "");
+    const auto tools = container();
+    tools->setTools({move, paint, eraser, null});
+
+    tools->setActiveTool(paint);
+    tools->setActiveTool(eraser);
+    EXPECT_FALSE(paint->isActive());
+    EXPECT_TRUE(eraser->isActive());
+    EXPECT_EQ(tools->previousTool(), paint);
+    tools->setActiveToolToPrevious();
+    EXPECT_EQ(tools->activeTool(), paint);
+
+    // Parked on the null tool, with the class remembered; the null tool parks nothing.
+    tools->deactivateAnyTool();
+    EXPECT_EQ(tools->activeTool(), null);
+    EXPECT_TRUE(null->isActive());
+    EXPECT_EQ(TLSettings::objectForKey(TLSettingDefaultToolClassNameKey).toString(), "RecordingTool");
+    tools->deactivateAnyTool();
+    EXPECT_EQ(tools->activeTool(), null);
+    tools->setActiveToolToPrevious();
+    EXPECT_EQ(tools->activeTool(), paint);
+    // A previous tool without icon is not gone back to: the paint tool, or the move tool after it.
+    tools->setActiveTool(null);
+    tools->setActiveTool(eraser);
+    tools->setActiveToolToPrevious();
+    EXPECT_EQ(tools->activeTool(), paint);
+    tools->setActiveToolToPrevious();
+    EXPECT_EQ(tools->activeTool(), eraser);
+    tools->setActiveTool(paint);
+    paint->icon.clear();
+    tools->setActiveTool(eraser);
+    tools->setActiveToolToPrevious();
+    EXPECT_EQ(tools->activeTool(), move);
+    paint->icon = "paint";
+
+    // The pen's ends switch between the paint tool and the eraser, never during a gesture.
+    const auto proximity = [](int end) {
+        TavInputEvent e;
+        e.type = TavInputEvent::kTabletProximity;
+        e.subtype = TavInputEvent::kTabletProximitySubtype;
+        e.enteringProximity = true;
+        e.pointingDeviceType = end;
+        return e;
+    };
+    tools->setActiveTool(paint);
+    // The pen end last seen is remembered for the process: start from the tip.
+    TavEvent::proximityEventForMouseEvent(proximity(TavInputEvent::kPenTip));
+    TavEvent::proximityEventForMouseEvent(proximity(TavInputEvent::kEraserEnd));
+    EXPECT_EQ(tools->activeTool(), eraser);
+    TavEvent::proximityEventForMouseEvent(proximity(TavInputEvent::kPenTip));
+    EXPECT_EQ(tools->activeTool(), paint);
+    manager().toolGestureStarted();
+    TavEvent::proximityEventForMouseEvent(proximity(TavInputEvent::kEraserEnd));
+    EXPECT_EQ(tools->activeTool(), paint);
+    tools->setTools({});
 }
 
 TEST(ImageHelperTest, LocationsSnapToPixelsAndTouchWithinTheRadius)
