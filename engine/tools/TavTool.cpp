@@ -138,6 +138,16 @@ QString TavTool::typeNameForType(qint64 type)
     return entry ? QLatin1String(entry->name) : QString();
 }
 
+bool TavTool::isEqual(const TavPresetItem& other) const
+{
+    if (this == &other) return true;
+    if (&other.itemClass() != &itemClass()) return false;
+    const auto mine = properties();
+    const auto theirs = other.properties();
+    if (mine && theirs ? !mine->isEqual(*theirs) : mine != theirs) return false;
+    return other.name().isEmpty() || other.name() == name();
+}
+
 // ---------------------------------------------------------------------------------------------
 // What every kind answers
 

@@ -50,6 +50,10 @@ public:
     // The type name of a number; null for an unknown number.
     static QString typeNameForType(qint64 type);
     QString typeName() const override { return typeNameForType(type()); }
+    QString toolTipName() const { return name(); }
+    // The same object; else a tool of the same class with equal parameters and, when the other
+    // has a name, the same name.
+    bool isEqual(const TavPresetItem& other) const override;
 
     // --- Layer check ----------------------------------------------------------------------------
     enum LayerCheck : int {

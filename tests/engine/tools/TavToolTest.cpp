@@ -7,6 +7,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
+#include "engine/properties/TavProperties.h"
 #include "engine/tools/TavTool.h"
 #include "platform/TLSettings.h"
 #include "platform/TavBreadcrumbs.h"
@@ -220,6 +221,25 @@ TEST(ToolTypeTest, KindsMustAnswerTheAbstractOperations)
             EXPECT_EQ(std::string(e.reason()), std::string(selector) + ": in IncompleteTool");
         }
     }
+}
+
+TEST(ToolTypeTest, EqualToolsShareClassParametersAndName)
+{
+    const auto a = TavPresetItem::create<RecordingTool>();
+    const auto b = TavPresetItem::create<RecordingTool>();
+    EXPECT_TRUE(a->isEqual(*a));
+    EXPECT_TRUE(a->isEqual(*b));
+    b->setName(QStringLiteral("Other"));
+    EXPECT_FALSE(a->isEqual(*b));
+    const auto nameless = TavPresetItem::create<RecordingTool>();
+    nameless->setName(QString());
+    EXPECT_TRUE(b->isEqual(*nameless)) << "a nameless tool matches on class and parameters";
+    EXPECT_FALSE(a->isEqual(*TavPresetItem::create<IncompleteTool>()));
+    b->setName(a->name());
+    b->properties()->addRangedPropertyWithKey(QStringLiteral("flow"), QStringLiteral("Flow"), 0, 1, 1, 1);
+    EXPECT_FALSE(b->isEqual(*a)) << "a parameter the other lacks";
+    EXPECT_TRUE(b->supportsFlow());
+    EXPECT_EQ(a->toolTipName(), a->name());
 }
 
 TEST_F(ToolTest, DefaultAnswers)
