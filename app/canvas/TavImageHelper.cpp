@@ -16,7 +16,7 @@ void TavImageHelper::placeAtUnsnappedLocation(const TavPoint& location)
 {
     m_unsnappedLocationInDocumentSpace = location;
     m_locationInDocumentSpace = snappedLocation(location);
-    m_snappingDistance = snappingDistanceAt(location);
+    m_snappingDistance = snappingDistance(location);
     if (m_snapToPixels) m_locationInDocumentSpace = TavCanvas::snapPoint(m_locationInDocumentSpace);
     const auto canvas = m_canvas.lock();
     m_locationInViewSpace = canvas ? canvas->convertPointFromDocumentSpace(m_locationInDocumentSpace) : TavPoint::zero();
@@ -28,7 +28,7 @@ TavPoint TavImageHelper::snappedLocation(const TavPoint& location) const
     return location;
 }
 
-TavPoint TavImageHelper::snappingDistanceAt(const TavPoint&) const
+TavPoint TavImageHelper::snappingDistance(const TavPoint&) const
 {
     // With no guide within reach every axis is as far as can be.
     return kNoSnappingDistance;

@@ -27,7 +27,7 @@ public:
     // The location moved by the guides when snapping to them, else itself.
     TavPoint snappedLocation(const TavPoint& location) const;
     // Per axis the distance of a snap to the guides; the largest double when not snapping.
-    TavPoint snappingDistanceAt(const TavPoint& location) const;
+    TavPoint snappingDistance(const TavPoint& location) const;
     // Converts the document location again after the canvas transform changed.
     void updateLocations();
     virtual bool isTouchedAtScreenLocation(const TavPoint& location) const = 0;

@@ -37,9 +37,7 @@ class TavTool : public TavPresetTool {
 public:
     // --- Types -----------------------------------------------------------------------------------
     static constexpr qint64 kPaintType = 2;
-    static constexpr qint64 kPencilType = 3;
     static constexpr qint64 kEraserType = 4;
-    static constexpr qint64 kBrushPreviewType = 1001;
     static constexpr qint64 kNullType = 1002;
 
     // The registered class of a type number; null for retired and unknown numbers, and for
