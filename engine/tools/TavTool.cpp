@@ -107,9 +107,9 @@ std::shared_ptr<TavToolsPresetContainer> toolsContainer() { return TavPresetMana
 
 TavProcessingManager& processingManager() { return TavProcessingManager::sharedInstance(); }
 
-[[noreturn]] void throwUnimplemented(const char* selector, const QString& className)
+[[noreturn]] void throwUnimplemented(const char* operation, const QString& className)
 {
-    throw TavUnimplemented(QStringLiteral("%1: in %2").arg(QLatin1String(selector), className).toStdString());
+    throw TavUnimplemented(QStringLiteral("%1: in %2").arg(QLatin1String(operation), className).toStdString());
 }
 
 }  // namespace

@@ -212,13 +212,13 @@ TEST(ToolTypeTest, KindsMustAnswerTheAbstractOperations)
         // Answers that default to an abstract one.
         {"needsColor", [&] { tool->usesLongTap(); }},
     };
-    for (const auto& [selector, call] : operations) {
+    for (const auto& [operation, call] : operations) {
         try {
             call();
-            ADD_FAILURE() << selector << " did not throw";
+            ADD_FAILURE() << operation << " did not throw";
         } catch (const TavUnimplemented& e) {
             EXPECT_EQ(e.name(), "Unimplemented method");
-            EXPECT_EQ(std::string(e.reason()), std::string(selector) + ": in IncompleteTool");
+            EXPECT_EQ(std::string(e.reason()), std::string(operation) + ": in IncompleteTool");
         }
     }
 }
