@@ -1,0 +1,40 @@
+#include "engine/brushes/TavBrushPropertyKinds.h"
+
+#include "engine/properties/TavCurvature.h"
+#include "engine/properties/TavProperty.h"
+#include "engine/properties/TavUnitProcessor.h"
+
+namespace brushproperty {
+
+void makePercent(TavProperty& property)
+{
+    property.setDefaultUnit(TavUnitPercent);
+    property.setDisplayUnit(TavUnitPercent);
+}
+
+void makeDegrees(TavProperty& property)
+{
+    property.setConversionFactor(57.29578f);
+    property.setIncrementStep(0.017453292f);
+    property.setDefaultUnit(TavUnitDegrees);
+    property.setDisplayUnit(TavUnitDegrees);
+    property.setPxUnitDecimalPlaces(2);
+    property.setUnitProcessor(TavUnitProcessor::createWithType(0));
+}
+
+void makePixels(TavProperty& property)
+{
+    property.setIncrementStep(1);
+    property.setConversionFactor(1);
+    property.setDefaultUnit(TavUnitPixels);
+    property.setDisplayUnit(TavUnitPixels);
+    property.setUnitProcessor(TavUnitProcessor::createWithType(1));
+}
+
+void makeBrushSizeCurvature(TavProperty& property)
+{
+    property.setCurvature(TavCurvature::createWithTypeWithMinWithMax(TavCurvature::BrushSize, property.minimumValue(),
+                                                                     property.maximumValue()));
+}
+
+}  // namespace brushproperty

@@ -1,0 +1,17 @@
+#pragma once
+// The display conventions that brush and tip parameters share, applied to a property whose range
+// and default are already set: fractions shown in percent, angles in radians shown in degrees,
+// lengths in pixels, and the non-linear slider of brush sizes.
+
+class TavProperty;
+
+namespace brushproperty {
+// Default and display unit percent (the property keeps its factor, 100 unless changed).
+void makePercent(TavProperty& property);
+// Radians shown in degrees: factor 180/pi, step pi/180, unit degrees, 2 decimals, no unit choice.
+void makeDegrees(TavProperty& property);
+// Whole pixels: step 1, factor 1, unit pixels, a length-unit processor.
+void makePixels(TavProperty& property);
+// The brush-size slider curvature over the property's own range.
+void makeBrushSizeCurvature(TavProperty& property);
+}  // namespace brushproperty

@@ -1,0 +1,71 @@
+#pragma once
+// The image tip: a picture (from the stamp images library or an imported brush) in tip-mask form,
+// drawn at the tip's size, squeezed vertically, with a choice of filtering. Its size property's
+// default is the picture's larger side.
+//
+// A tip read from a dictionary whose picture cannot be read gets the default picture and keeps a
+// load warning for whoever reads the brush, so a damaged file never leaves a tip without picture.
+
+#include "engine/brushes/TavStamp.h"
+#include "platform/TavError.h"
+
+#include <optional>
+
+class TavStampPicture;
+
+class TavImageStamp : public TavStamp {
+    TAV_PRESET_ITEM_CLASS()
+
+public:
+    static constexpr int kMaxPreviewPictureSide = 1024;
+
+    // The default tip: the built-in picture, named "Default Stamp".
+    static std::shared_ptr<TavImageStamp> createDefault();
+    // A tip on a picture in its natural form (made into tip-mask form) or already in that form.
+    static std::shared_ptr<TavImageStamp> createWithPicture(TavStorage2& natural, const QString& name);
+    static std::shared_ptr<TavImageStamp> createWithFixedPicture(std::shared_ptr<TavStampPicture> picture);
+    // A tip on an image in its natural form; the default tip for an image that cannot be used.
+    static std::shared_ptr<TavImageStamp> createWithOSImage(const QImage& image);
+
+    qint64 type() const override { return Image; }
+    QString sizePropertyName() const override { return QStringLiteral("size"); }
+    // The size rounded half away from zero, capped by maxSize when that is set.
+    float clampedSize() const;
+    float currentScale() const override;
+    int infoSize() override;
+    float spacingSize() override;
+    float maxPreviewSize() const override;
+    float previewScale() const override;
+    quint64 sizeInBytes() const override;
+    bool isEqual(const TavPresetItem& other) const override { return this == &other; }
+    QString description() const override;
+    QVariantMap dictionaryValue() override;
+    std::shared_ptr<TavPresetItem> copy() const override;
+    void renderWithPreview(bool preview) override;
+
+    const std::shared_ptr<TavStampPicture>& picture() const { return m_picture; }
+    // Replaces the picture; every rendering is dropped.
+    void setPicture(std::shared_ptr<TavStampPicture> picture);
+    // The picture's larger side.
+    int maxWidthHeight() const;
+    // Sets the size default, and with it the value, to the picture's larger side; without take
+    // the previous size value is put back.
+    void updateDefaultSizeProperty(bool take);
+    // Why the picture of the dictionary could not be read (the default picture stands in).
+    const std::optional<TavError>& loadWarning() const { return m_loadWarning; }
+
+protected:
+    TavImageStamp() = default;
+    void buildProperties() override;
+    void readDictionary(const QVariantMap& dictionary) override;
+    bool thumbnailShowsAngle() const override { return false; }
+    bool dropsTinyMipmapLevels() const override { return false; }
+
+private:
+    // Takes the picture and makes its larger side the size default and value, quietly.
+    void adoptPicture(std::shared_ptr<TavStampPicture> picture);
+    std::shared_ptr<TavStorage2> renderPicture(int targetSize);
+
+    std::shared_ptr<TavStampPicture> m_picture;
+    std::optional<TavError> m_loadWarning;
+};

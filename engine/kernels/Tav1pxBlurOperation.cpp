@@ -1,0 +1,40 @@
+#include "engine/kernels/Tav1pxBlurOperation.h"
+
+#include "engine/gpu/TavOperationParameters.h"
+#include "engine/gpu/TavOperationRegistry.h"
+#include "engine/gpu/TavShaderResource.h"
+
+namespace {
+const bool registered = TavOperationRegistry::registerOperation<Tav1pxBlurOperation>(QStringLiteral("Tav1pxBlurOperation"));
+
+const QString kEdgeMode = QStringLiteral("edgeMode");
+}  // namespace
+
+void Tav1pxBlurOperation::init()
+{
+    for (const char* name : {"textureWidth", "textureHeight", "edgeMode"}) addUniform(QString::fromLatin1(name));
+    setGPUProgramWithFragmentShader(TavShaderResource::text("Tav1pxBlurOperation.glsl"));
+}
+
+int Tav1pxBlurOperation::edgeMode() const
+{
+    const int mode = TavOperationParameters::intValue(*this, kEdgeMode);
+    return mode > 0 ? mode : 1;
+}
+
+TavRect Tav1pxBlurOperation::sourceRectFromRectInLevel(const TavRect& rect, int /*level*/) const
+{
+    return rect.insetBy(-1, -1);
+}
+
+TavRect Tav1pxBlurOperation::processingRectFromRectInLevel(const TavRect& rect, int level) const
+{
+    return sourceRectFromRectInLevel(rect, level);
+}
+
+void Tav1pxBlurOperation::setUniforms()
+{
+    TavOperation2::setUniforms();
+    autoSetTextureSize();
+    setUniformIntForName(edgeMode(), kEdgeMode);
+}
