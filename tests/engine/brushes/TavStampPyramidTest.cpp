@@ -1,0 +1,98 @@
+// The pyramid of reduced tip renderings and the choice of a rendering for a dab's scale.
+
+#include "BrushTestSupport.h"
+
+#include "engine/brushes/TavCircleStamp.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/properties/TavProperty.h"
+
+using namespace brushtest;
+
+namespace {
+
+std::shared_ptr<TavCircleStamp> roundTip(float diameter, float hardness)
+{
+    auto tip = TavPresetItem::create<TavCircleStamp>();
+    tip->properties()->setFloatForKey(diameter, QStringLiteral("diameter"));
+    tip->properties()->setFloatForKey(hardness, QStringLiteral("hardness"));
+    return tip;
+}
+
+TEST(TavStampPyramidTest, OnePixelTipHasAnEmptyPyramid)
+{
+    auto tip = roundTip(1, 0.9f);
+    Storage rendering = tip->storage();
+    EXPECT_EQ(rendering->size(), TavSize(3, 3));
+    bool smallest = false;
+    EXPECT_EQ(tip->storageWithScaleIsSmallest(TavPoint(0.5, 0.5), &smallest), rendering);
+    EXPECT_TRUE(tip->areMipmapsReady());
+    EXPECT_TRUE(tip->mipmapStorages().empty());
+    EXPECT_TRUE(smallest);
+}
+
+TEST(TavStampPyramidTest, HundredPixelTipHalvesDownToItsSmallestLevel)
+{
+    auto tip = roundTip(100, 0.9f);
+    bool smallest = true;
+    // Exactly 1:1 takes the rendering without building anything, and says nothing.
+    EXPECT_EQ(tip->storageWithScaleIsSmallest(TavPoint(1, 1), &smallest), tip->storage());
+    EXPECT_FALSE(tip->areMipmapsReady());
+
+    smallest = true;
+    Storage half = tip->storageWithScaleIsSmallest(TavPoint(0.3, 0.4), &smallest);
+    EXPECT_FLOAT_EQ(half->mipmapScale(), 0.5f);
+    EXPECT_FALSE(smallest);
+    EXPECT_FLOAT_EQ(tip->storageWithScaleIsSmallest(TavPoint(0.2, 0.2), &smallest)->mipmapScale(), 0.25f);
+    Storage last = tip->storageWithScaleIsSmallest(TavPoint(0.01, 0.01), &smallest);
+    EXPECT_EQ(last, tip->mipmapStorages().back());
+    EXPECT_TRUE(smallest);
+
+    const auto& levels = tip->mipmapStorages();
+    ASSERT_EQ(levels.size(), 6u);
+    float scale = 1;
+    for (const Storage& level : levels) {
+        scale /= 2;
+        EXPECT_FLOAT_EQ(level->mipmapScale(), scale);
+        EXPECT_EQ(level->width() % 2, 1) << level->name().toStdString();
+        EXPECT_EQ(level->width(), level->height());
+    }
+    // 109 pixels with the border; the first level is the 54.5-pixel tip in an odd 57, bordered.
+    EXPECT_EQ(tip->storage()->width(), 109);
+    EXPECT_EQ(levels.front()->width(), 59);
+    EXPECT_EQ(levels.front()->name(), QStringLiteral("stamp mipmap storage 57_57"));
+    // The halved tip is centred on the level's centre pixel, with a transparent frame.
+    EXPECT_GT(maskValueAt(*half, 29, 29), 240);
+    EXPECT_EQ(maskValueAt(*half, 0, 29), 0);
+    EXPECT_EQ(maskValueAt(*half, 1, 29), 0);
+    EXPECT_EQ(maskValueAt(*half, 29 - 10, 29), maskValueAt(*half, 29 + 10, 29));
+    // The smallest level still holds the tip, centred, in a transparent frame.
+    EXPECT_GT(maskValueAt(*levels.back(), 3, 3), 0);
+    EXPECT_EQ(maskValueAt(*levels.back(), 0, 0), 0);
+}
+
+TEST(TavStampPyramidTest, MagnifiedStartRestoresTheSizeProperty)
+{
+    auto tip = roundTip(300, 1);
+    tip->updateSizePropertyMaximumValue(1000);
+    tip->setMagnificationMipmapScale(2);
+    tip->addMipmapStorages();
+    const auto size = tip->properties()->propertyForKey(QStringLiteral("diameter"));
+    EXPECT_EQ(size->value(), 300);
+    EXPECT_EQ(size->maximumValue(), 1000);
+    EXPECT_EQ(tip->storage()->width(), 303);
+
+    const auto& levels = tip->mipmapStorages();
+    ASSERT_GE(levels.size(), 2u);
+    // 600 pixels rendered (601 odd), then bordered; the level at scale 1 outgrew the tip.
+    EXPECT_EQ(levels.front()->width(), 603);
+    EXPECT_FLOAT_EQ(levels.front()->mipmapScale(), 2);
+    EXPECT_EQ(levels.front()->name(), QStringLiteral("stamp mag storage 601_601"));
+    EXPECT_FLOAT_EQ(levels[1]->mipmapScale(), 0.5f);
+    // 1:1 and any enlargement take the magnified level once it exists.
+    bool smallest = true;
+    EXPECT_EQ(tip->storageWithScaleIsSmallest(TavPoint(1, 1), &smallest), levels.front());
+    EXPECT_FALSE(smallest);
+    EXPECT_EQ(tip->storageWithScaleIsSmallest(TavPoint(3, 3), nullptr), levels.front());
+}
+
+}  // namespace
