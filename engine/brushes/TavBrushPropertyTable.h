@@ -1,0 +1,55 @@
+#pragma once
+// The vocabulary of the brush engine: the 120 brush properties in their declaration order, each a
+// row of key, title, kind, range, default and display settings, and the one builder that turns a
+// row into a property.
+
+#include <QString>
+
+#include <memory>
+#include <span>
+
+class TavBrushOptionLists;
+class TavOptionListContainer;
+class TavProperties;
+class TavProperty;
+
+class TavBrushPropertyTable {
+public:
+    enum class Kind {
+        Flag,          // 0 or 1, factor 1
+        Fraction,      // shown in percent: factor 100, unit percent
+        Number,        // a plain number, unit none
+        Option,        // an integer from an option list, factor 1
+        BitSet,        // input bits of a dynamic quantity: 0, 1, 2, 4, 3, 5, 6, 7
+        AngleBitSet,   // input bits of the dab angle: 0, 8, 1, 16, 32, 40
+        Angle,         // radians shown in degrees
+        Pixels,        // whole pixels, factor 1, unit pixels
+    };
+    using OptionList = std::shared_ptr<TavOptionListContainer> (TavBrushOptionLists::*)() const;
+
+    struct Row {
+        const char* key;
+        const char* title;
+        Kind kind;
+        float minimum = 0;
+        float maximum = 1;
+        float defaultValue = 0;
+        float factor = 0;     // 0: the kind's
+        float step = 0;       // 0: the kind's
+        int decimals = -1;    // -1: the kind's
+        OptionList list = nullptr;
+        const char* disabledText = nullptr;
+        const char* maxText = nullptr;
+        qint64 curvature = 0;
+        const char* toolTip = nullptr;
+        bool save = true;
+        bool biDirectional = false;
+        bool lengthUnits = false;     // a length-unit processor
+        bool localizedTitle = false;  // the title is looked up in "Presets"
+    };
+
+    static std::span<const Row> rows();
+    static std::shared_ptr<TavProperty> propertyForRow(const Row& row);
+    // Adds every row's property under its key, in order.
+    static void addProperties(TavProperties& properties);
+};
