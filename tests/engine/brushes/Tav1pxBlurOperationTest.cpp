@@ -2,8 +2,11 @@
 
 #include "BrushTestSupport.h"
 
+#include "engine/gpu/TavGPUContext.h"
+#include "engine/gpu/TavGPUProgram.h"
 #include "engine/gpu/TavOperation2.h"
 #include "engine/gpu/TavOperationRegistry.h"
+#include "engine/gpu/TavShaderResource.h"
 
 using namespace brushtest;
 
@@ -45,6 +48,20 @@ TEST(Tav1pxBlurOperationTest, SpreadsOnePixelBinomiallyAndKeepsAreasInside)
     EXPECT_NEAR(inside[1], 102, 1);
     EXPECT_EQ(inside[3], 255);
     EXPECT_NEAR(rgbaAt(*soft, 0, 0)[3], 143, 1);   // 9/16 of the weights inside
+}
+
+TEST(Tav1pxBlurOperationTest, ShaderLinksWithAndWithoutFramebufferFetch)
+{
+    TavGPUContext::sharedContext().useAsCurrentContext();
+    const QString source = TavShaderResource::text("Tav1pxBlurOperation.glsl");
+    for (const bool fetch : {false, true}) {
+        if (fetch && !TavGPUContext::deviceSupportsOpenGLESExtension(QStringLiteral("GL_EXT_shader_framebuffer_fetch"))) continue;
+        auto program = TavGPUProgram::createWithVertexShaderStringFragmentShaderString(
+            TavOperation2::twoInputVertexShader(), TavOperation2::prepareFragmentShaderFrameStorageReadsAllowed(source, fetch));
+        for (const char* attribute : {"position", "inputTextureCoordinate", "inputTextureCoordinate2"})
+            program->addAttribute(QLatin1String(attribute));
+        EXPECT_TRUE(program->link()) << program->infoLog().toStdString();
+    }
 }
 
 }  // namespace
