@@ -72,7 +72,7 @@ void BM_Tip_RenderImage(benchmark::State& state)
             std::memset(picture->data8() + size_t(y) * size_t(picture->bytesPerRow()), (y * 7) % 256, 1000);
     }
     picture->markNotPlain();
-    auto tip = TavImageStamp::createWithFixedPicture(TavStampPicture::createWithFixedStorageName(picture, QStringLiteral("bench")));
+    auto tip = TavImageStamp::createWithFixedImageItem(TavStampPicture::createWithFixedStorageName(picture, QStringLiteral("bench")));
     tip->properties()->setFloatForKey(float(state.range(0)), QStringLiteral("size"));
     timeRendering(state, *tip);
 }

@@ -32,15 +32,15 @@ std::shared_ptr<TavStorage2> clearMask(TavSize size)
 
 std::shared_ptr<TavImageStamp> TavImageStamp::createDefault()
 {
-    return createWithFixedPicture(TavStampPicture::defaultPicture());
+    return createWithFixedImageItem(TavStampPicture::defaultPicture());
 }
 
-std::shared_ptr<TavImageStamp> TavImageStamp::createWithPicture(TavStorage2& natural, const QString& name)
+std::shared_ptr<TavImageStamp> TavImageStamp::createWithImageItem(TavStorage2& natural, const QString& name)
 {
-    return createWithFixedPicture(TavStampPicture::createWithNaturalStorageName(natural, name));
+    return createWithFixedImageItem(TavStampPicture::createWithNaturalStorageName(natural, name));
 }
 
-std::shared_ptr<TavImageStamp> TavImageStamp::createWithFixedPicture(std::shared_ptr<TavStampPicture> picture)
+std::shared_ptr<TavImageStamp> TavImageStamp::createWithFixedImageItem(std::shared_ptr<TavStampPicture> picture)
 {
     auto stamp = create<TavImageStamp>();
     stamp->adoptPicture(std::move(picture));
@@ -55,7 +55,7 @@ std::shared_ptr<TavImageStamp> TavImageStamp::createWithOSImage(const QImage& im
         stamp->m_loadWarning = *error;
         return stamp;
     }
-    return createWithFixedPicture(std::get<std::shared_ptr<TavStampPicture>>(std::move(picture)));
+    return createWithFixedImageItem(std::get<std::shared_ptr<TavStampPicture>>(std::move(picture)));
 }
 
 void TavImageStamp::buildProperties()
@@ -104,7 +104,7 @@ std::shared_ptr<TavPresetItem> TavImageStamp::copy() const
     return item;
 }
 
-void TavImageStamp::setPicture(std::shared_ptr<TavStampPicture> picture)
+void TavImageStamp::setImageItem(std::shared_ptr<TavStampPicture> picture)
 {
     adoptPicture(std::move(picture));
     cleanup();

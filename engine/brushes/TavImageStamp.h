@@ -22,8 +22,8 @@ public:
     // The default tip: the built-in picture, named "Default Stamp".
     static std::shared_ptr<TavImageStamp> createDefault();
     // A tip on a picture in its natural form (made into tip-mask form) or already in that form.
-    static std::shared_ptr<TavImageStamp> createWithPicture(TavStorage2& natural, const QString& name);
-    static std::shared_ptr<TavImageStamp> createWithFixedPicture(std::shared_ptr<TavStampPicture> picture);
+    static std::shared_ptr<TavImageStamp> createWithImageItem(TavStorage2& natural, const QString& name);
+    static std::shared_ptr<TavImageStamp> createWithFixedImageItem(std::shared_ptr<TavStampPicture> picture);
     // A tip on an image in its natural form; the default tip for an image that cannot be used.
     static std::shared_ptr<TavImageStamp> createWithOSImage(const QImage& image);
 
@@ -43,9 +43,9 @@ public:
     std::shared_ptr<TavPresetItem> copy() const override;
     void renderWithPreview(bool preview) override;
 
-    const std::shared_ptr<TavStampPicture>& picture() const { return m_picture; }
+    const std::shared_ptr<TavStampPicture>& imageItem() const { return m_picture; }
     // Replaces the picture; every rendering is dropped.
-    void setPicture(std::shared_ptr<TavStampPicture> picture);
+    void setImageItem(std::shared_ptr<TavStampPicture> picture);
     // The picture's larger side.
     int maxWidthHeight() const;
     // Sets the size default, and with it the value, to the picture's larger side; without take

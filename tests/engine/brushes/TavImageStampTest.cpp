@@ -55,7 +55,7 @@ protected:
     std::shared_ptr<TavImageStamp> tipOn(int w, int h, float size)
     {
         Storage picture = jar.mono(w, h, [](int x, int y) { return uint8_t((x * 7 + y * 13) % 256); });
-        auto tip = TavImageStamp::createWithFixedPicture(TavStampPicture::createWithFixedStorageName(picture, QStringLiteral("test")));
+        auto tip = TavImageStamp::createWithFixedImageItem(TavStampPicture::createWithFixedStorageName(picture, QStringLiteral("test")));
         if (size > 0) tip->properties()->setFloatForKey(size, QStringLiteral("size"));
         return tip;
     }
@@ -88,7 +88,7 @@ TEST_F(TavImageStampRenderTest, OwnSizeIsAnExactCopyAndTheSizeDefaultIsTheLarger
     auto tip = tipOn(64, 40, 0);
     EXPECT_EQ(tip->properties()->floatForKey(QStringLiteral("size")), 64);
     EXPECT_EQ(tip->properties()->propertyForKey(QStringLiteral("size"))->defaultValue(), 64);
-    EXPECT_EQ(maskValues(*unbordered(*tip)), maskValues(*tip->picture()->storage()));
+    EXPECT_EQ(maskValues(*unbordered(*tip)), maskValues(*tip->imageItem()->storage()));
     EXPECT_FLOAT_EQ(tip->currentScale(), 1);
     EXPECT_EQ(tip->maxPreviewSize(), 64);
     EXPECT_EQ(tip->diameter(), 0);
@@ -127,12 +127,12 @@ TEST_F(TavImageStampRenderTest, DictionaryRoundTripAndCopies)
     EXPECT_EQ(read->properties()->floatForKey(QStringLiteral("size")), 45);
     EXPECT_EQ(read->properties()->propertyForKey(QStringLiteral("size"))->defaultValue(), 30);
     EXPECT_EQ(read->properties()->integerForKey(QStringLiteral("filtering")), 2);
-    EXPECT_EQ(maskValues(*read->picture()->storage()), maskValues(*tip->picture()->storage()));
+    EXPECT_EQ(maskValues(*read->imageItem()->storage()), maskValues(*tip->imageItem()->storage()));
     EXPECT_FALSE(read->isEqual(*tip));
 
     auto copy = std::static_pointer_cast<TavImageStamp>(tip->copy());
-    EXPECT_NE(copy->picture(), tip->picture());
-    EXPECT_EQ(maskValues(*copy->picture()->storage()), maskValues(*tip->picture()->storage()));
+    EXPECT_NE(copy->imageItem(), tip->imageItem());
+    EXPECT_EQ(maskValues(*copy->imageItem()->storage()), maskValues(*tip->imageItem()->storage()));
     EXPECT_EQ(copy->properties()->floatForKey(QStringLiteral("size")), 45);
     EXPECT_EQ(copy->storage()->size(), tip->storage()->size());
 }
@@ -146,8 +146,8 @@ TEST_F(TavImageStampRenderTest, UnreadablePictureGetsTheDefaultPictureAndAWarnin
         auto tip = std::dynamic_pointer_cast<TavImageStamp>(TavStamp::stampWithDictionary(dictionary));
         ASSERT_TRUE(tip);
         ASSERT_TRUE(tip->loadWarning());
-        ASSERT_TRUE(tip->picture());
-        EXPECT_EQ(tip->picture()->name(), TavStampPicture::kDefaultPictureName);
+        ASSERT_TRUE(tip->imageItem());
+        EXPECT_EQ(tip->imageItem()->name(), TavStampPicture::kDefaultPictureName);
         EXPECT_EQ(tip->maxWidthHeight(), 96);
         EXPECT_GT(tip->storage()->width(), 2);
     }
@@ -160,9 +160,9 @@ TEST_F(TavImageStampRenderTest, UnreadablePictureGetsTheDefaultPictureAndAWarnin
 TEST_F(TavImageStampRenderTest, DefaultTipHoldsTheMarkHigh)
 {
     auto tip = TavImageStamp::createDefault();
-    EXPECT_EQ(tip->picture()->name(), QStringLiteral("Default Stamp"));
+    EXPECT_EQ(tip->imageItem()->name(), QStringLiteral("Default Stamp"));
     EXPECT_EQ(tip->properties()->floatForKey(QStringLiteral("size")), 96);
-    Storage mask = tip->picture()->storage();
+    Storage mask = tip->imageItem()->storage();
     EXPECT_EQ(mask->format(), 1);
     // The artwork is dark on white: in tip-mask form its corner is empty and its middle inked.
     EXPECT_EQ(maskValueAt(*mask, 0, 0), 0);
