@@ -1,8 +1,11 @@
 #include "engine/brushes/TavBrushPropertyKinds.h"
 
 #include "engine/properties/TavCurvature.h"
+#include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/properties/TavUnitProcessor.h"
+
+#include <cmath>
 
 namespace brushproperty {
 
@@ -35,6 +38,12 @@ void makeBrushSizeCurvature(TavProperty& property)
 {
     property.setCurvature(TavCurvature::createWithTypeWithMinWithMax(TavCurvature::BrushSize, property.minimumValue(),
                                                                      property.maximumValue()));
+}
+
+void addSqueezeAndAngle(TavProperties& properties)
+{
+    makePercent(*properties.addRangedPropertyWithKey(QStringLiteral("squeeze"), QStringLiteral("Squeeze"), 0, 1, 1, 100));
+    makeDegrees(*properties.addRangedPropertyWithKey(QStringLiteral("angle"), QStringLiteral("Angle"), float(-M_PI), float(M_PI), 0, 1));
 }
 
 }  // namespace brushproperty

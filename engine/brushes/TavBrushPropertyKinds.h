@@ -3,6 +3,7 @@
 // and default are already set: fractions shown in percent, angles in radians shown in degrees,
 // lengths in pixels, and the non-linear slider of brush sizes.
 
+class TavProperties;
 class TavProperty;
 
 namespace brushproperty {
@@ -14,4 +15,7 @@ void makeDegrees(TavProperty& property);
 void makePixels(TavProperty& property);
 // The brush-size slider curvature over the property's own range.
 void makeBrushSizeCurvature(TavProperty& property);
+// The tip properties every tip kind has: "squeeze" (0 to 1, default 1, percent) and "angle"
+// (-pi to pi, default 0, degrees), in that order.
+void addSqueezeAndAngle(TavProperties& properties);
 }  // namespace brushproperty

@@ -16,7 +16,6 @@ TAV_REGISTER_PRESET_ITEM_CLASS(TavImageStamp, false, &TavStamp::classFromType, &
 namespace {
 const QString kSize = QStringLiteral("size");
 const QString kSqueeze = QStringLiteral("squeeze");
-const QString kAngle = QStringLiteral("angle");
 const QString kFiltering = QStringLiteral("filtering");
 const QString kImage = QStringLiteral("image");
 const QString kStorageName = QStringLiteral("TavImageStamp Storage");
@@ -65,8 +64,7 @@ void TavImageStamp::buildProperties()
     auto size = set.addRangedPropertyWithKey(kSize, QStringLiteral("Size"), 1, float(kMaxRenderedSize), 20, 1);
     brushproperty::makePixels(*size);
     brushproperty::makeBrushSizeCurvature(*size);
-    brushproperty::makePercent(*set.addRangedPropertyWithKey(kSqueeze, QStringLiteral("Squeeze"), 0, 1, 1, 100));
-    brushproperty::makeDegrees(*set.addRangedPropertyWithKey(kAngle, QStringLiteral("Angle"), float(-M_PI), float(M_PI), 0, 1));
+    brushproperty::addSqueezeAndAngle(set);
     auto filtering = set.addRangedPropertyWithKey(kFiltering, QStringLiteral("Filtering"), 1, 3, 3, 1);
     filtering->setDataObj(TavBrushOptionLists::sharedInstance().patternFilteringsContainer());
 }

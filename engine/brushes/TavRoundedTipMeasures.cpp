@@ -12,7 +12,6 @@ namespace {
 const QString kHardness = QStringLiteral("hardness");
 const QString kDiameter = QStringLiteral("diameter");
 const QString kSqueeze = QStringLiteral("squeeze");
-const QString kAngle = QStringLiteral("angle");
 }  // namespace
 
 void TavRoundedTipMeasures::addShapeProperties(TavProperties& properties, bool diameterToolTip)
@@ -22,8 +21,7 @@ void TavRoundedTipMeasures::addShapeProperties(TavProperties& properties, bool d
     brushproperty::makePixels(*diameter);
     brushproperty::makeBrushSizeCurvature(*diameter);
     if (diameterToolTip) diameter->setToolTipName(QStringLiteral("Diameter"));
-    brushproperty::makePercent(*properties.addRangedPropertyWithKey(kSqueeze, QStringLiteral("Squeeze"), 0, 1, 1, 100));
-    brushproperty::makeDegrees(*properties.addRangedPropertyWithKey(kAngle, QStringLiteral("Angle"), float(-M_PI), float(M_PI), 0, 1));
+    brushproperty::addSqueezeAndAngle(properties);
 }
 
 float TavRoundedTipMeasures::clampedDiameter(const TavStamp& stamp)

@@ -20,7 +20,6 @@ const QString kAngle = QStringLiteral("angle");
 const QString kHardness = QStringLiteral("hardness");
 const QString kEdgeSoftness = QStringLiteral("edgeSoftness");
 const QString kSqueeze = QStringLiteral("squeeze");
-const QString kDiameter = QStringLiteral("diameter");
 }  // namespace
 
 // --- Kinds ------------------------------------------------------------------------------------
