@@ -140,7 +140,8 @@ private:
     void releasePreviewStorage();
     std::shared_ptr<TavStorage2> borderedStorage();
     // Halves the source into the pyramid (steps 4 and 5 of the build).
-    void appendReducedLevels(std::shared_ptr<TavStorage2> source, TavSize workingSize, float scale, TavSize tipSize);
+    void appendReducedLevels(std::vector<std::shared_ptr<TavStorage2>>& levels, std::shared_ptr<TavStorage2> source,
+                             TavSize workingSize, float scale, TavSize tipSize) const;
 
     std::optional<std::vector<std::shared_ptr<TavStorage2>>> m_mipmapStorages;
     std::shared_ptr<TavStorage2> m_storage;

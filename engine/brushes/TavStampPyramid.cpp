@@ -106,7 +106,8 @@ void TavStamp::addMipmapStorages()
 {
     requireMainThreadToRender("The tip pyramid");
     cleanupMipmapStorages();
-    m_mipmapStorages.emplace();
+    // Built aside, so that a failure leaves no half pyramid behind.
+    std::vector<std::shared_ptr<TavStorage2>> levels;
     const TavSize tipSize = storage()->size();
     const float magnification = magnificationMipmapScale();
     const auto sizeProperty = properties()->propertyForKey(sizePropertyName());
@@ -122,19 +123,20 @@ void TavStamp::addMipmapStorages()
             auto magnified = TavStorage2::createWithStorage(*m_storage);
             magnified->setName(QString::asprintf("stamp mag storage %.0f_%.0f", magnified->size().width, magnified->size().height));
             magnified->setMipmapScale(r);
-            m_mipmapStorages->push_back(magnified);
-            appendReducedLevels(m_storage, TavSize(tipSize.width * r, tipSize.height * r), r, tipSize);
+            levels.push_back(magnified);
+            appendReducedLevels(levels, m_storage, TavSize(tipSize.width * r, tipSize.height * r), r, tipSize);
             releaseStorage();
         }
         storage();
-        return;
+    } else {
+        appendReducedLevels(levels, m_storage, tipSize, 1, tipSize);
     }
-    appendReducedLevels(m_storage, tipSize, 1, tipSize);
+    m_mipmapStorages = std::move(levels);
 }
 
-void TavStamp::appendReducedLevels(std::shared_ptr<TavStorage2> source, TavSize workingSize, float scale, TavSize tipSize)
+void TavStamp::appendReducedLevels(std::vector<std::shared_ptr<TavStorage2>>& levels, std::shared_ptr<TavStorage2> source,
+                                   TavSize workingSize, float scale, TavSize tipSize) const
 {
-    auto& levels = *m_mipmapStorages;
     const int64_t format = source->format();
     double w = workingSize.width, h = workingSize.height;
     for (int i = 0; i < kMaxHalvings; ++i) {

@@ -95,4 +95,30 @@ TEST(TavStampPyramidTest, MagnifiedStartRestoresTheSizeProperty)
     EXPECT_EQ(tip->storageWithScaleIsSmallest(TavPoint(3, 3), nullptr), levels.front());
 }
 
+// A tip whose enlarged rendering fails.
+class FailingMagnifiedTip : public TavCircleStamp {
+public:
+    FailingMagnifiedTip() = default;
+    void renderWithPreview(bool preview) override
+    {
+        if (properties()->floatForKey(QStringLiteral("diameter")) > 100) throw std::runtime_error("no pixels");
+        TavCircleStamp::renderWithPreview(preview);
+    }
+};
+
+TEST(TavStampPyramidTest, FailedMagnifiedStartStillRestoresTheSizeProperty)
+{
+    auto tip = TavPresetItem::create<FailingMagnifiedTip>();
+    tip->properties()->setFloatForKey(80, QStringLiteral("diameter"));
+    tip->updateSizePropertyMaximumValue(90);
+    tip->setMagnificationMipmapScale(2);
+    EXPECT_THROW(tip->addMipmapStorages(), std::runtime_error);
+    const auto size = tip->properties()->propertyForKey(QStringLiteral("diameter"));
+    EXPECT_EQ(size->value(), 80);
+    EXPECT_EQ(size->maximumValue(), 90);
+    EXPECT_TRUE(tip->properties()->isDelegateEnabled());
+    EXPECT_TRUE(tip->properties()->areNotificationsEnabled());
+    EXPECT_FALSE(tip->areMipmapsReady());
+}
+
 }  // namespace
