@@ -150,6 +150,16 @@ TEST(TavShapeTipTest, SquareTipSizesFormatsAndCorners)
     Storage elliptic = unborderedRendering(*ellipticTip);
     EXPECT_EQ(maskValueAt(*elliptic, 0, 0), 0);
     EXPECT_EQ(maskValueAt(*elliptic, 6, 6), 65535);
+
+    // Border 0.5 on a 10-pixel square: sides 2.5 from the centre, corner radius 2.5. (9, 5) lies on
+    // a straight side inside the core's fall-off start; (9, 9) in a corner, 2.83 from the corner's
+    // centre, in the last pixel's fade.
+    auto roundedTip = squareTip(10, 0.9f, 0.5f, 1);
+    Storage rounded = unborderedRendering(*roundedTip);
+    ASSERT_EQ(rounded->size(), TavSize(10, 10));
+    EXPECT_EQ(maskValueAt(*rounded, 9, 5), 65535);
+    const float d = std::sqrt(8.0f), t = (d - 2.5f) / (3.5f - 2.5f);
+    EXPECT_EQ(maskValueAt(*rounded, 9, 9), int((1 - t) * 65535.0f + 0.49999f));
 }
 
 TEST(TavShapeTipTest, MeasuresFollowTheDiameter)
