@@ -5,12 +5,12 @@
 #include "engine/brushes/TavCircleStamp.h"
 #include "engine/brushes/TavImageStamp.h"
 #include "engine/brushes/TavSquareStamp.h"
-#include "engine/brushes/TavStampPicture.h"
 #include "engine/gpu/TavGLFunctions.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageLock.h"
+#include "engine/values/TavImagePresetItem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,7 +72,8 @@ void BM_Tip_RenderImage(benchmark::State& state)
             std::memset(picture->data8() + size_t(y) * size_t(picture->bytesPerRow()), (y * 7) % 256, 1000);
     }
     picture->markNotPlain();
-    auto tip = TavImageStamp::createWithFixedImageItem(TavStampPicture::createWithFixedStorageName(picture, QStringLiteral("bench")));
+    auto tip = TavImageStamp::createWithFixedImageItem(TavImagePresetItem::createWithStorage(*picture));
+    picture->cleanup();
     tip->properties()->setFloatForKey(float(state.range(0)), QStringLiteral("size"));
     timeRendering(state, *tip);
 }

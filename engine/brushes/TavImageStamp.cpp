@@ -3,10 +3,10 @@
 #include "engine/brushes/TavBrushOptionLists.h"
 #include "engine/brushes/TavBrushPropertyKinds.h"
 #include "engine/brushes/TavImageStampGeometry.h"
-#include "engine/brushes/TavStampPicture.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/storage/TavStorage2.h"
+#include "engine/values/TavImagePresetItem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +20,7 @@ const QString kFiltering = QStringLiteral("filtering");
 const QString kImage = QStringLiteral("image");
 const QString kStorageName = QStringLiteral("TavImageStamp Storage");
 constexpr int kStrongFiltering = 3;
+constexpr int kUnusablePicture = 1;
 // Below this reduction "Strong" filtering goes through a ten times larger intermediate.
 constexpr double kExtremeReduction = 0.02;
 
@@ -31,30 +32,51 @@ std::shared_ptr<TavStorage2> clearMask(TavSize size)
 
 std::shared_ptr<TavImageStamp> TavImageStamp::createDefault()
 {
-    return createWithFixedImageItem(TavStampPicture::defaultPicture());
+    return createWithFixedImageItem(defaultImageItem());
 }
 
-std::shared_ptr<TavImageStamp> TavImageStamp::createWithImageItem(TavStorage2& natural, const QString& name)
+std::shared_ptr<TavImageStamp> TavImageStamp::createWithImageItem(const std::shared_ptr<TavImagePresetItem>& item)
 {
-    return createWithFixedImageItem(TavStampPicture::createWithNaturalStorageName(natural, name));
+    return createWithFixedImageItem(fixedImageItemFromImageItem(item));
 }
 
-std::shared_ptr<TavImageStamp> TavImageStamp::createWithFixedImageItem(std::shared_ptr<TavStampPicture> picture)
+std::shared_ptr<TavImageStamp> TavImageStamp::createWithFixedImageItem(std::shared_ptr<TavImagePresetItem> item)
 {
     auto stamp = create<TavImageStamp>();
-    stamp->adoptPicture(std::move(picture));
+    item->setFixed(true);
+    stamp->adoptImageItem(std::move(item));
     return stamp;
 }
 
 std::shared_ptr<TavImageStamp> TavImageStamp::createWithOSImage(const QImage& image)
 {
-    auto picture = TavStampPicture::createWithOSImageName(image, kDefaultName);
-    if (auto* error = std::get_if<TavError>(&picture)) {
-        auto stamp = createDefault();
-        stamp->m_loadWarning = *error;
-        return stamp;
-    }
-    return createWithFixedImageItem(std::get<std::shared_ptr<TavStampPicture>>(std::move(picture)));
+    if (auto item = TavImagePresetItem::imageWithOSImage(image)) return createWithImageItem(item);
+    auto stamp = createDefault();
+    stamp->m_loadWarning = TavError(TavError::kDomain, kUnusablePicture, QStringLiteral("The image cannot be used as a tip; the default picture stands in."));
+    return stamp;
+}
+
+std::shared_ptr<TavImagePresetItem> TavImageStamp::fixedImageItemFromImageItem(const std::shared_ptr<TavImagePresetItem>& item)
+{
+    if (item->fixed()) return item;
+    auto fixed = TavImagePresetItem::createWithStorage(*item->storage());
+    TavStorage2& mask = *fixed->storage();
+    mask.setName(kFixedStorageName);
+    mask.invert();
+    if (mask.format() != 1) mask.convertToFormat(1);
+    fixed->setNameQuiet(item->name());
+    fixed->setFixed(true);
+    return fixed;
+}
+
+std::shared_ptr<TavImagePresetItem> TavImageStamp::defaultImageItem()
+{
+    auto natural = TavImagePresetItem::imageWithOSImage(QImage(kDefaultPictureResource));
+    // The artwork is part of the binary: its absence is a broken build, not bad input.
+    if (!natural) throw std::logic_error("The default tip picture is missing");
+    auto fixed = fixedImageItemFromImageItem(natural);
+    fixed->setNameQuiet(kDefaultPictureName);
+    return fixed;
 }
 
 void TavImageStamp::buildProperties()
@@ -72,14 +94,18 @@ void TavImageStamp::buildProperties()
 void TavImageStamp::readDictionary(const QVariantMap& dictionary)
 {
     TavStamp::readDictionary(dictionary);
-    auto picture = TavStampPicture::createWithDictionary(dictionary.value(kImage).toMap());
-    if (auto* error = std::get_if<TavError>(&picture)) {
-        TavError warning(TavError::kDomain, error->code, QStringLiteral("The picture of the tip could not be read; the default picture stands in."));
-        warning.underlying = std::make_shared<const TavError>(*error);
-        m_loadWarning = warning;
-        m_picture = TavStampPicture::defaultPicture();
+    const QVariant image = dictionary.value(kImage);
+    std::shared_ptr<TavImagePresetItem> item;
+    if (image.typeId() == QMetaType::QVariantMap) item = createWithDictionary<TavImagePresetItem>(image.toMap());
+    if (item && item->storage() && !item->loadWarning()) {
+        item->setFixed(true);
+        m_imageItem = std::move(item);
     } else {
-        m_picture = std::get<std::shared_ptr<TavStampPicture>>(std::move(picture));
+        // A damaged or foreign file must not leave the tip without a picture to draw.
+        TavError warning(TavError::kDomain, kUnusablePicture, QStringLiteral("The picture of the tip could not be read; the default picture stands in."));
+        if (item && item->loadWarning()) warning.underlying = std::make_shared<const TavError>(*item->loadWarning());
+        m_loadWarning = warning;
+        m_imageItem = defaultImageItem();
     }
     updateDefaultSizeProperty(false);
 }
@@ -87,7 +113,7 @@ void TavImageStamp::readDictionary(const QVariantMap& dictionary)
 QVariantMap TavImageStamp::dictionaryValue()
 {
     QVariantMap dictionary = TavStamp::dictionaryValue();
-    if (m_picture) dictionary.insert(kImage, m_picture->dictionaryValue());
+    if (m_imageItem) dictionary.insert(kImage, m_imageItem->dictionaryValue());
     return dictionary;
 }
 
@@ -95,29 +121,32 @@ std::shared_ptr<TavPresetItem> TavImageStamp::copy() const
 {
     auto item = TavStamp::copy();
     auto& stamp = static_cast<TavImageStamp&>(*item);
-    if (m_picture) {
-        stamp.m_picture = m_picture->copy();
+    if (m_imageItem) {
+        stamp.m_imageItem = std::static_pointer_cast<TavImagePresetItem>(m_imageItem->copy());
         stamp.updateDefaultSizeProperty(false);
     }
     return item;
 }
 
-void TavImageStamp::setImageItem(std::shared_ptr<TavStampPicture> picture)
+void TavImageStamp::adoptImageItem(std::shared_ptr<TavImagePresetItem> item)
 {
-    adoptPicture(std::move(picture));
-    cleanup();
-    invalidateThumbnails();
+    m_imageItem = std::move(item);
+    updateDefaultSizeProperty(true);
 }
 
-void TavImageStamp::adoptPicture(std::shared_ptr<TavStampPicture> picture)
+int TavImageStamp::pictureWidth() const
 {
-    m_picture = std::move(picture);
-    updateDefaultSizeProperty(true);
+    return m_imageItem && m_imageItem->storage() ? m_imageItem->storage()->width() : 0;
+}
+
+int TavImageStamp::pictureHeight() const
+{
+    return m_imageItem && m_imageItem->storage() ? m_imageItem->storage()->height() : 0;
 }
 
 int TavImageStamp::maxWidthHeight() const
 {
-    return m_picture ? std::max(m_picture->width(), m_picture->height()) : 0;
+    return std::max(pictureWidth(), pictureHeight());
 }
 
 void TavImageStamp::updateDefaultSizeProperty(bool take)
@@ -157,7 +186,7 @@ float TavImageStamp::spacingSize()
 
 float TavImageStamp::maxPreviewSize() const
 {
-    return m_picture ? float(std::min(maxWidthHeight(), kMaxPreviewPictureSide)) : kMaxPreviewSize;
+    return maxWidthHeight() > 0 ? float(std::min(maxWidthHeight(), kMaxPreviewPictureSide)) : kMaxPreviewSize;
 }
 
 float TavImageStamp::previewScale() const
@@ -167,13 +196,12 @@ float TavImageStamp::previewScale() const
 
 quint64 TavImageStamp::sizeInBytes() const
 {
-    return m_picture && m_picture->storage() ? m_picture->storage()->sizeInBytes() : 0;
+    return m_imageItem && m_imageItem->storage() ? m_imageItem->storage()->sizeInBytes() : 0;
 }
 
 QString TavImageStamp::description() const
 {
-    const int w = m_picture ? m_picture->width() : 0, h = m_picture ? m_picture->height() : 0;
-    return QStringLiteral("%1: %2,%3").arg(className()).arg(double(w), 0, 'f', 6).arg(double(h), 0, 'f', 6);
+    return QStringLiteral("%1: %2,%3").arg(className()).arg(double(pictureWidth()), 0, 'f', 6).arg(double(pictureHeight()), 0, 'f', 6);
 }
 
 void TavImageStamp::renderWithPreview(bool preview)
@@ -186,8 +214,9 @@ void TavImageStamp::renderWithPreview(bool preview)
 
 std::shared_ptr<TavStorage2> TavImageStamp::renderPicture(int targetSize)
 {
-    if (!m_picture || !m_picture->storage()) m_picture = TavStampPicture::defaultPicture();
-    TavStorage2& picture = *m_picture->storage();
+    // A tip made by class, without a picture, draws the default one.
+    if (!m_imageItem || !m_imageItem->storage()) m_imageItem = defaultImageItem();
+    TavStorage2& picture = *m_imageItem->storage();
     const auto& set = *properties();
     const int filtering = set.integerForKey(kFiltering);
     const auto g = TavImageStampGeometry::forPicture(picture.width(), picture.height(), targetSize, set.floatForKey(kSqueeze), !dontAddBorder());

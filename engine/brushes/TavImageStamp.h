@@ -9,23 +9,35 @@
 #include "engine/brushes/TavStamp.h"
 #include "platform/TavError.h"
 
+#include <QImage>
+
 #include <optional>
 
-class TavStampPicture;
+class TavImagePresetItem;
 
 class TavImageStamp : public TavStamp {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr int kMaxPreviewPictureSide = 1024;
+    static inline const QString kDefaultPictureResource = QStringLiteral(":/resources/brushes/DefaultStamp.png");
+    static inline const QString kDefaultPictureName = QStringLiteral("Default Stamp");
+    static inline const QString kFixedStorageName = QStringLiteral("TavImageStamp Fixed Storage");
 
     // The default tip: the built-in picture, named "Default Stamp".
     static std::shared_ptr<TavImageStamp> createDefault();
-    // A tip on a picture in its natural form (made into tip-mask form) or already in that form.
-    static std::shared_ptr<TavImageStamp> createWithImageItem(TavStorage2& natural, const QString& name);
-    static std::shared_ptr<TavImageStamp> createWithFixedImageItem(std::shared_ptr<TavStampPicture> picture);
-    // A tip on an image in its natural form; the default tip for an image that cannot be used.
+    // A tip on a picture in its natural form, which it turns into tip-mask form.
+    static std::shared_ptr<TavImageStamp> createWithImageItem(const std::shared_ptr<TavImagePresetItem>& item);
+    // A tip on a picture already in tip-mask form, taken as it is and marked fixed.
+    static std::shared_ptr<TavImageStamp> createWithFixedImageItem(std::shared_ptr<TavImagePresetItem> item);
+    // A tip on an image in its natural form; the default tip, with a warning, for an image that
+    // cannot be used.
     static std::shared_ptr<TavImageStamp> createWithOSImage(const QImage& image);
+    // The tip-mask form of a picture: a fixed item itself; otherwise a new fixed item named like it
+    // whose storage is the picture inverted and, unless already, converted to one 8-bit component.
+    static std::shared_ptr<TavImagePresetItem> fixedImageItemFromImageItem(const std::shared_ptr<TavImagePresetItem>& item);
+    // The built-in picture in tip-mask form.
+    static std::shared_ptr<TavImagePresetItem> defaultImageItem();
 
     qint64 type() const override { return Image; }
     QString sizePropertyName() const override { return QStringLiteral("size"); }
@@ -43,9 +55,7 @@ public:
     std::shared_ptr<TavPresetItem> copy() const override;
     void renderWithPreview(bool preview) override;
 
-    const std::shared_ptr<TavStampPicture>& imageItem() const { return m_picture; }
-    // Replaces the picture; every rendering is dropped.
-    void setImageItem(std::shared_ptr<TavStampPicture> picture);
+    const std::shared_ptr<TavImagePresetItem>& imageItem() const { return m_imageItem; }
     // The picture's larger side.
     int maxWidthHeight() const;
     // Sets the size default, and with it the value, to the picture's larger side; without take
@@ -63,9 +73,11 @@ protected:
 
 private:
     // Takes the picture and makes its larger side the size default and value, quietly.
-    void adoptPicture(std::shared_ptr<TavStampPicture> picture);
+    void adoptImageItem(std::shared_ptr<TavImagePresetItem> item);
     std::shared_ptr<TavStorage2> renderPicture(int targetSize);
+    int pictureWidth() const;
+    int pictureHeight() const;
 
-    std::shared_ptr<TavStampPicture> m_picture;
+    std::shared_ptr<TavImagePresetItem> m_imageItem;
     std::optional<TavError> m_loadWarning;
 };

@@ -63,8 +63,12 @@ TEST_F(TavBrushPresetItemTest, EveryRowStartsAtItsDefaultAndClampsWrites)
         set.setFloatForKey(low - 1000, key);
         EXPECT_FLOAT_EQ(set.floatForKey(key), bits ? 0 : low);
         EXPECT_EQ(property->save(), key != QLatin1String("stampType") && key != QLatin1String("showColoredPreview"));
-        if (row.kind == Kind::Fraction) EXPECT_EQ(property->displayUnit(), 5);
-        if (row.kind == Kind::Angle) EXPECT_FLOAT_EQ(property->conversionFactor(), 57.29578f);
+        if (row.kind == Kind::Fraction) {
+            EXPECT_EQ(property->displayUnit(), 5);
+        }
+        if (row.kind == Kind::Angle) {
+            EXPECT_FLOAT_EQ(property->conversionFactor(), 57.29578f);
+        }
     }
 }
 

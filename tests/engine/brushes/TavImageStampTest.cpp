@@ -5,9 +5,9 @@
 
 #include "engine/brushes/TavImageStamp.h"
 #include "engine/brushes/TavImageStampGeometry.h"
-#include "engine/brushes/TavStampPicture.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
+#include "engine/values/TavImagePresetItem.h"
 
 #include <algorithm>
 
@@ -55,7 +55,7 @@ protected:
     std::shared_ptr<TavImageStamp> tipOn(int w, int h, float size)
     {
         Storage picture = jar.mono(w, h, [](int x, int y) { return uint8_t((x * 7 + y * 13) % 256); });
-        auto tip = TavImageStamp::createWithFixedImageItem(TavStampPicture::createWithFixedStorageName(picture, QStringLiteral("test")));
+        auto tip = TavImageStamp::createWithFixedImageItem(TavImagePresetItem::createWithStorage(*picture));
         if (size > 0) tip->properties()->setFloatForKey(size, QStringLiteral("size"));
         return tip;
     }
@@ -142,12 +142,13 @@ TEST_F(TavImageStampRenderTest, UnreadablePictureGetsTheDefaultPictureAndAWarnin
     const QVariantMap damaged{{"type", "image"},
                               {"properties", QVariantMap{{"size", 40}}},
                               {"image", QVariantMap{{"image", QVariantMap{{"width", -3}, {"format", 1}}}}}};
-    for (const QVariantMap& dictionary : {damaged, QVariantMap{{"type", "image"}}}) {
+    const QVariantMap empty{{"type", "image"}, {"image", QVariantMap{{"name", "no picture"}}}};
+    for (const QVariantMap& dictionary : {damaged, empty, QVariantMap{{"type", "image"}}}) {
         auto tip = std::dynamic_pointer_cast<TavImageStamp>(TavStamp::stampWithDictionary(dictionary));
         ASSERT_TRUE(tip);
         ASSERT_TRUE(tip->loadWarning());
         ASSERT_TRUE(tip->imageItem());
-        EXPECT_EQ(tip->imageItem()->name(), TavStampPicture::kDefaultPictureName);
+        EXPECT_EQ(tip->imageItem()->name(), TavImageStamp::kDefaultPictureName);
         EXPECT_EQ(tip->maxWidthHeight(), 96);
         EXPECT_GT(tip->storage()->width(), 2);
     }
@@ -155,6 +156,30 @@ TEST_F(TavImageStampRenderTest, UnreadablePictureGetsTheDefaultPictureAndAWarnin
     auto fromNull = TavImageStamp::createWithOSImage(QImage());
     EXPECT_TRUE(fromNull->loadWarning());
     EXPECT_EQ(fromNull->maxWidthHeight(), 96);
+}
+
+TEST_F(TavImageStampRenderTest, LibraryPicturesAreTurnedIntoTipMasks)
+{
+    // A library picture: dark marks on white, RGBA.
+    QImage natural(8, 6, QImage::Format_RGBA8888);
+    natural.fill(Qt::white);
+    natural.setPixelColor(2, 3, QColor(0, 0, 0));
+    auto item = TavImagePresetItem::imageWithOSImage(natural);
+    item->setNameQuiet(QStringLiteral("Speck"));
+    auto fixed = TavImageStamp::fixedImageItemFromImageItem(item);
+    EXPECT_NE(fixed, item);
+    EXPECT_TRUE(fixed->fixed());
+    EXPECT_FALSE(item->fixed());
+    EXPECT_EQ(fixed->name(), QStringLiteral("Speck"));
+    EXPECT_EQ(fixed->storage()->format(), 1);
+    EXPECT_EQ(fixed->storage()->name(), TavImageStamp::kFixedStorageName);
+    EXPECT_EQ(maskValueAt(*fixed->storage(), 2, 3), 255);
+    EXPECT_EQ(maskValueAt(*fixed->storage(), 0, 0), 0);
+    EXPECT_EQ(TavImageStamp::fixedImageItemFromImageItem(fixed), fixed);
+
+    auto tip = TavImageStamp::createWithImageItem(item);
+    EXPECT_EQ(tip->maxWidthHeight(), 8);
+    EXPECT_EQ(tip->storage()->size(), TavSize(8 + 2, 6 + 2));
 }
 
 TEST_F(TavImageStampRenderTest, DefaultTipHoldsTheMarkHigh)
