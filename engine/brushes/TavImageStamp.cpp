@@ -37,11 +37,13 @@ std::shared_ptr<TavImageStamp> TavImageStamp::createDefault()
 
 std::shared_ptr<TavImageStamp> TavImageStamp::createWithImageItem(const std::shared_ptr<TavImagePresetItem>& item)
 {
+    if (!item || !item->storage()) return createDefaultForUnusablePicture();
     return createWithFixedImageItem(fixedImageItemFromImageItem(item));
 }
 
 std::shared_ptr<TavImageStamp> TavImageStamp::createWithFixedImageItem(std::shared_ptr<TavImagePresetItem> item)
 {
+    if (!item || !item->storage()) return createDefaultForUnusablePicture();
     auto stamp = create<TavImageStamp>();
     item->setFixed(true);
     stamp->adoptImageItem(std::move(item));
@@ -50,9 +52,13 @@ std::shared_ptr<TavImageStamp> TavImageStamp::createWithFixedImageItem(std::shar
 
 std::shared_ptr<TavImageStamp> TavImageStamp::createWithOSImage(const QImage& image)
 {
-    if (auto item = TavImagePresetItem::imageWithOSImage(image)) return createWithImageItem(item);
+    return createWithImageItem(TavImagePresetItem::imageWithOSImage(image));
+}
+
+std::shared_ptr<TavImageStamp> TavImageStamp::createDefaultForUnusablePicture()
+{
     auto stamp = createDefault();
-    stamp->m_loadWarning = TavError(TavError::kDomain, kUnusablePicture, QStringLiteral("The image cannot be used as a tip; the default picture stands in."));
+    stamp->m_loadWarning = TavError(TavError::kDomain, kUnusablePicture, QStringLiteral("The picture cannot be used as a tip; the default picture stands in."));
     return stamp;
 }
 

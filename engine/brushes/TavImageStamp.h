@@ -26,7 +26,8 @@ public:
 
     // The default tip: the built-in picture, named "Default Stamp".
     static std::shared_ptr<TavImageStamp> createDefault();
-    // A tip on a picture in its natural form, which it turns into tip-mask form.
+    // A tip on a picture in its natural form, which it turns into tip-mask form. Here and below, a
+    // missing picture or one without pixels gives the default tip with a warning.
     static std::shared_ptr<TavImageStamp> createWithImageItem(const std::shared_ptr<TavImagePresetItem>& item);
     // A tip on a picture already in tip-mask form, taken as it is and marked fixed.
     static std::shared_ptr<TavImageStamp> createWithFixedImageItem(std::shared_ptr<TavImagePresetItem> item);
@@ -72,6 +73,7 @@ protected:
     bool dropsTinyMipmapLevels() const override { return false; }
 
 private:
+    static std::shared_ptr<TavImageStamp> createDefaultForUnusablePicture();
     // Takes the picture and makes its larger side the size default and value, quietly.
     void adoptImageItem(std::shared_ptr<TavImagePresetItem> item);
     std::shared_ptr<TavStorage2> renderPicture(int targetSize);

@@ -152,10 +152,13 @@ TEST_F(TavImageStampRenderTest, UnreadablePictureGetsTheDefaultPictureAndAWarnin
         EXPECT_EQ(tip->maxWidthHeight(), 96);
         EXPECT_GT(tip->storage()->width(), 2);
     }
-    // An image that cannot be used gives the default tip, with the reason.
-    auto fromNull = TavImageStamp::createWithOSImage(QImage());
-    EXPECT_TRUE(fromNull->loadWarning());
-    EXPECT_EQ(fromNull->maxWidthHeight(), 96);
+    // An image or item without pixels gives the default tip, with the reason.
+    for (const auto& tip : {TavImageStamp::createWithOSImage(QImage()),
+                            TavImageStamp::createWithImageItem(TavPresetItem::create<TavImagePresetItem>()),
+                            TavImageStamp::createWithFixedImageItem(nullptr)}) {
+        EXPECT_TRUE(tip->loadWarning());
+        EXPECT_EQ(tip->maxWidthHeight(), 96);
+    }
 }
 
 TEST_F(TavImageStampRenderTest, LibraryPicturesAreTurnedIntoTipMasks)
