@@ -1,0 +1,22 @@
+#pragma once
+// Carrying files over from a previous package: only regular files, found without following
+// symbolic links. Layer and segment files are never rewritten in place, so a hard link shares
+// them safely; a copy is made where no link can be (another file system).
+
+#include "platform/TavError.h"
+
+#include <QString>
+
+#include <optional>
+
+class TLRegularFileCopy {
+public:
+    // Whether the path names a regular file itself (a symbolic link is not one, whatever it
+    // points to).
+    static bool isRegularFile(const QString& path);
+    // A hard link at the destination (which must not exist) to the source, else a copy, flushed.
+    // A source that is no regular file is refused.
+    static std::optional<TavError> linkOrCopyRegularFile(const QString& source, const QString& destination);
+    // Always a copy, never a link.
+    static std::optional<TavError> copyRegularFile(const QString& source, const QString& destination);
+};
