@@ -1,0 +1,61 @@
+#pragma once
+// Saving a picture as a package folder or as one zip file, without ever losing the previous
+// file. A package is written complete into a fresh sibling folder of the destination (its
+// "Data" and "QuickLook", then the layer files, the selection and "Videos"), and only then put
+// in place of the old one; the old package stays the base that unchanged layer files are
+// carried over from until that moment. A zipped document is written to a sibling temporary
+// file and renamed over the destination. Any failure leaves the previous file untouched, no
+// leftovers, and every layer marked as it was, so that the next save writes it again.
+
+#include "app/documents/TLItemReplacement.h"
+#include "platform/TavError.h"
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TavFileWrapper;
+class TLDocumentWrapper;
+class TLPackageImage;
+
+class TLDocumentPackageSaver {
+public:
+    // The steps of a package save, in order.
+    enum class Step { CreateFolder, WriteContents, LayerFiles, Selection, Swap };
+    // Called before each step; an error it answers fails that step (tests inject failures).
+    using StepCheck = std::function<std::optional<TavError>(Step)>;
+
+    explicit TLDocumentPackageSaver(std::shared_ptr<const TLDocumentWrapper> wrapper, TLItemReplacement replacement = TLItemReplacement());
+    void setStepCheck(StepCheck check) { m_stepCheck = std::move(check); }
+
+    // The package tree that every save starts from: "Data", an empty "Layers", "QuickLook"
+    // with the preview at the picture's size and the thumbnail fitted into 1024 × 1024 (also
+    // kept as thumbnail()). Its name is the display name.
+    struct Prepared {
+        std::shared_ptr<TavFileWrapper> package;
+        std::optional<TavError> error;
+    };
+    Prepared prepareDocumentFileWrapper(TLPackageImage& image, const QString& displayName);
+    const QImage& thumbnail() const { return m_thumbnail; }
+
+    // Saves as a package at the destination; base is the previous package that unchanged layer
+    // files are taken from (the destination itself when saving in place; may be empty). A
+    // segment that could not be copied does not fail the save: it is kept as warning().
+    std::optional<TavError> writePackageToURLOriginalContentsURL(TLPackageImage& image, const QString& destination, const QString& base, const QString& docId);
+    // Saves as one zip file: every layer encoded afresh.
+    std::optional<TavError> writeZippedToURL(TLPackageImage& image, const QString& destination, const QString& docId);
+
+    const std::optional<TavError>& warning() const { return m_warning; }
+
+private:
+    std::optional<TavError> check(Step step) const;
+
+    std::shared_ptr<const TLDocumentWrapper> m_wrapper;
+    TLItemReplacement m_replacement;
+    StepCheck m_stepCheck;
+    QImage m_thumbnail;
+    std::optional<TavError> m_warning;
+};

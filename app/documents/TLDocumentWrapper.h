@@ -1,0 +1,60 @@
+#pragma once
+// Builds a document package as a file-wrapper tree: "Data" with the picture's JSON and the
+// document identifier, "Layers", "QuickLook" with the preview and the thumbnail; and removes
+// layer files that no longer belong to any layer.
+
+#include "platform/TavError.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class TavFileWrapper;
+class TLPackageImage;
+
+class TLDocumentWrapper {
+public:
+    // PNG preview and thumbnail.
+    static std::shared_ptr<TLDocumentWrapper> create();
+    static std::shared_ptr<TLDocumentWrapper> createWithPreviewFileExtensionThumbnailFileExtension(const QString& preview, const QString& thumbnail);
+
+    const QString& previewFileExtension() const { return m_previewFileExtension; }
+    const QString& thumbnailFileExtension() const { return m_thumbnailFileExtension; }
+
+    struct Wrapped {
+        std::shared_ptr<TavFileWrapper> wrapper;
+        std::optional<TavError> error;
+    };
+    // The new "Data" folder ("data.json", "DocumentIdentifier"), not yet added: the package's old
+    // "Data" goes, stale layer files go, an empty "Layers" is added when missing. A picture whose
+    // dictionary cannot be serialised is an error (512 over the serialiser's failure), never an
+    // empty "Data" that could not be read back.
+    Wrapped wrapTavImageIntoDocumentFileWrapper(TLPackageImage& image, TavFileWrapper& package) const;
+    // The package's "Layers" (added when missing) holding every layer's file encoded afresh, and
+    // "Selection" while there is a selection; stale layer files removed.
+    Wrapped wrapLayersIntoDocumentFileWrapper(TLPackageImage& image, TavFileWrapper& package) const;
+    // The new "QuickLook" folder, not yet added (the old one goes): "Preview.<ext>" with the
+    // bytes and "Thumbnail.<ext>" with the image encoded, each only when given.
+    std::shared_ptr<TavFileWrapper> wrapPreviewDataAndThumbnailIntoDocumentFileWrapper(const std::optional<QByteArray>& preview, const QImage& thumbnail, TavFileWrapper& package) const;
+    static std::shared_ptr<TavFileWrapper> wrapImageWithFilenameWithFileExtension(const QImage& image, const QString& name, const QString& extension);
+    // Makes room in the storage budget for the bytes first.
+    static std::shared_ptr<TavFileWrapper> wrapImageDataWithFilenameWithFileExtension(const QByteArray& bytes, const QString& name, const QString& extension);
+    // PNG for "png" (a fast compression setting: previews are written at every save), uncompressed
+    // TIFF for "tiff", empty for anything else or when encoding fails.
+    static QByteArray getRepresentationFromImageForFileFormat(const QImage& image, const QString& extension);
+    // Removes every regular file directly inside "Layers" whose name, stripped of all its
+    // extensions, is the identifier of no layer of the picture.
+    static void deleteLayerFileWrappersNoLongerPresentInTavImage(TavFileWrapper& package, const TLPackageImage& image);
+
+    // The PNG quality handed to the encoder (0 the smallest file, 100 the fastest write).
+    static constexpr int kPNGQuality = 90;
+
+private:
+    TLDocumentWrapper(QString preview, QString thumbnail) : m_previewFileExtension(std::move(preview)), m_thumbnailFileExtension(std::move(thumbnail)) {}
+
+    QString m_previewFileExtension;
+    QString m_thumbnailFileExtension;
+};
