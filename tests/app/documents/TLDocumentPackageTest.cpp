@@ -1,0 +1,366 @@
+// Saving and reading the package folder: its layout, carrying unchanged layer files over, reading
+// bad packages, and saves that fail half-way.
+
+#include "tests/app/documents/PackageFiles.h"
+#include "tests/app/documents/PackageFixture.h"
+
+#include "app/documents/TLDocumentPackageSaver.h"
+#include "app/documents/TLDocumentReader.h"
+#include "app/documents/TLDocumentWrapper.h"
+#include "app/documents/TLRegularFileCopy.h"
+#include "engine/storage/TavDataLZ4.h"
+#include "util/TavFileWrapper.h"
+
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace packagefiles;
+
+namespace {
+
+uint32_t le32(const QByteArray& bytes, int at)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.constData() + at, 4);
+    return value;
+}
+
+uint16_t le16(const QByteArray& bytes, int at)
+{
+    uint16_t value = 0;
+    std::memcpy(&value, bytes.constData() + at, 2);
+    return value;
+}
+
+class PackageTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return m_folder.path() + QLatin1Char('/') + name; }
+    TLDocumentPackageSaver saver() const { return TLDocumentPackageSaver(TLDocumentWrapper::create(), TLItemReplacement(path(QStringLiteral("journal")))); }
+    std::optional<TavError> save(fixture::Image& image, const QString& name, const QString& base = {})
+    {
+        return saver().writePackageToURLOriginalContentsURL(image, path(name), base, m_docId);
+    }
+    // A picture with a raster layer, a group holding another, a text layer, a selection.
+    static std::shared_ptr<fixture::Image> layeredPicture(TavSize size = TavSize(400, 300))
+    {
+        auto image = std::make_shared<fixture::Image>(size);
+        image->addRasterLayer(fixture::filledImage(300, 200, Qt::red))->origin = QPoint(40, 50);
+        fixture::Node& group = image->addGroup();
+        image->addRasterLayer(fixture::filledImage(5, 3, QColor(0, 0, 255, 128)), &group);
+        image->addTextLayer();
+        QImage mask(7, 5, QImage::Format_Grayscale8);
+        mask.fill(200);
+        image->select(mask);
+        return image;
+    }
+
+    QTemporaryDir m_folder;
+    QString m_docId = fixture::newIdentifier();
+};
+
+TEST_F(PackageTest, SavedPackageHasTheLayoutReadersExpect)
+{
+    const auto image = layeredPicture(TavSize(4000, 3000));
+    ASSERT_FALSE(save(*image, QStringLiteral("Pic.tavlora")));
+    const QString package = path(QStringLiteral("Pic.tavlora"));
+    const QString raster1 = image->nodes[0].identifier, raster2 = image->nodes[1].children[0].identifier, selection = image->selection->identifier();
+    QStringList expected{QStringLiteral("Data/"), QStringLiteral("Data/DocumentIdentifier"), QStringLiteral("Data/data.json"),
+                         QStringLiteral("Layers/"), QStringLiteral("Layers/%1.bmp.lz4").arg(raster1), QStringLiteral("Layers/%1.bmp.lz4").arg(raster2),
+                         QStringLiteral("QuickLook/"), QStringLiteral("QuickLook/Preview.png"), QStringLiteral("QuickLook/Thumbnail.png"),
+                         QStringLiteral("Selection/"), QStringLiteral("Selection/%1.bmp.lz4").arg(selection)};
+    expected.sort();
+    EXPECT_EQ(listing(package), expected);
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QStringLiteral("Pic.tavlora")});
+
+    const QByteArray json = contents(package + QStringLiteral("/Data/data.json"));
+    ASSERT_FALSE(json.startsWith("\xEF\xBB\xBF"));
+    const QJsonObject object = QJsonDocument::fromJson(json).object();
+    EXPECT_EQ(object.value(QStringLiteral("width")).toDouble(), 4000);
+    EXPECT_EQ(object.value(QStringLiteral("height")).toDouble(), 3000);
+    const QJsonObject root = object.value(QStringLiteral("layers")).toObject();
+    EXPECT_EQ(root.value(QStringLiteral("type")).toString(), QStringLiteral("root"));
+    EXPECT_EQ(root.value(QStringLiteral("documentVersion")).toString(), QStringLiteral("1.1"));
+    EXPECT_EQ(object.value(QStringLiteral("selection")).toObject().value(QStringLiteral("identifier")).toString(), selection);
+    const QByteArray identifier = contents(package + QStringLiteral("/Data/DocumentIdentifier"));
+    EXPECT_EQ(identifier.size(), 36);
+    EXPECT_EQ(QString::fromUtf8(identifier), root.value(QStringLiteral("identifier")).toString());
+
+    // Layer files: an LZ4 frame of a 32-bit bit-field bitmap of the layer's content.
+    const QByteArray frame = contents(package + QStringLiteral("/Layers/%1.bmp.lz4").arg(raster1));
+    ASSERT_GE(frame.size(), 7);
+    EXPECT_EQ(frame.left(5), QByteArray::fromHex("04224D1860"));
+    EXPECT_TRUE(QByteArray("\x40\x50\x60\x70").contains(frame.at(5)));
+    const QByteArray bitmap = zip::decompressLZ4(frame, false).value_or(QByteArray());
+    ASSERT_EQ(bitmap.size(), 70 + 4 * 300 * 200);
+    EXPECT_EQ(bitmap.left(2), QByteArray("BM"));
+    EXPECT_EQ(le32(bitmap, 10), 70u);
+    EXPECT_EQ(le32(bitmap, 14), 56u);
+    EXPECT_EQ(le16(bitmap, 28), 32u);
+    EXPECT_EQ(le32(bitmap, 30), 3u);
+    EXPECT_EQ(le32(bitmap, 38), 2835u);
+    EXPECT_EQ(le32(bitmap, 54), 0x000000FFu);
+    EXPECT_EQ(le32(bitmap, 66), 0xFF000000u);
+
+    // The selection: an 8-bit grey-ramp bitmap with zero row padding.
+    const QByteArray mask = zip::decompressLZ4(contents(package + QStringLiteral("/Selection/%1.bmp.lz4").arg(selection)), false).value_or(QByteArray());
+    ASSERT_EQ(mask.size(), 1078 + 8 * 5);
+    EXPECT_EQ(le32(mask, 10), 1078u);
+    EXPECT_EQ(le32(mask, 14), 40u);
+    EXPECT_EQ(le32(mask, 30), 0u);
+    EXPECT_EQ(le32(mask, 54 + 4 * 200), 0x00C8C8C8u);
+    EXPECT_EQ(mask.at(1078 + 7), 0);
+
+    EXPECT_EQ(QImageReader(package + QStringLiteral("/QuickLook/Preview.png")).size(), QSize(4000, 3000));
+    EXPECT_EQ(QImageReader(package + QStringLiteral("/QuickLook/Thumbnail.png")).size(), QSize(1024, 768));
+}
+
+TEST_F(PackageTest, SmallPictureIsNeverEnlarged)
+{
+    fixture::Image image(TavSize(500, 300));
+    image.addRasterLayer(fixture::filledImage(10, 10, Qt::green));
+    ASSERT_FALSE(save(image, QStringLiteral("Small.tavlora")));
+    EXPECT_EQ(QImageReader(path(QStringLiteral("Small.tavlora/QuickLook/Preview.png"))).size(), QSize(500, 300));
+    EXPECT_EQ(QImageReader(path(QStringLiteral("Small.tavlora/QuickLook/Thumbnail.png"))).size(), QSize(500, 300));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Small.tavlora/Selection"))));
+}
+
+TEST_F(PackageTest, SavedPackageReadsBackPixelForPixel)
+{
+    const auto image = layeredPicture();
+    ASSERT_FALSE(save(*image, QStringLiteral("Pic.tavlora")));
+    std::optional<TavError> error;
+    const auto read = std::static_pointer_cast<fixture::Image>(fixture::reader()->readTavImage(path(QStringLiteral("Pic.tavlora")), &error));
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(read->rootIdentifier(), image->rootIdentifier());
+    EXPECT_EQ(read->allLayersIdentifiers(), image->allLayersIdentifiers());
+    for (const auto& layer : image->pixelLayers()) {
+        const auto original = std::static_pointer_cast<fixture::Layer>(layer);
+        EXPECT_EQ(read->rasterLayer(layer->identifier())->pixels(), original->pixels());
+        EXPECT_EQ(read->rasterLayer(layer->identifier())->origin, original->origin);
+    }
+    EXPECT_EQ(read->selection->pixels(), image->selection->pixels().convertToFormat(QImage::Format_Grayscale8));
+    EXPECT_EQ(fixture::reader()->readThumbnail(path(QStringLiteral("Pic.tavlora"))).size(), QSize(400, 300));
+}
+
+TEST_F(PackageTest, UnchangedLayersAreCarriedOverNotEncoded)
+{
+    fixture::Image image(TavSize(64, 64));
+    QList<std::shared_ptr<fixture::Layer>> layers;
+    for (int i = 0; i < 10; ++i) layers.append(image.addRasterLayer(fixture::filledImage(8, 8, QColor(i * 20, 0, 0))));
+    const QString package = path(QStringLiteral("Pic.tavlora"));
+    ASSERT_FALSE(save(image, QStringLiteral("Pic.tavlora")));
+    EXPECT_EQ(image.encodeCount(), 10);
+    const auto layersFolder = [&] {
+        QMap<QString, QByteArray> files = snapshot(package);
+        files.removeIf([](const auto& item) { return !item.key().startsWith(QLatin1String("Layers/")); });
+        return files;
+    };
+    const QMap<QString, QByteArray> first = layersFolder();
+    const ino_t linked = inode(package + QStringLiteral("/Layers/") + TLLayerFiles::filenameForIdentifier(layers[3]->identifier()));
+
+    // Saved in place with nothing changed: every file comes from the old package, by link.
+    ASSERT_FALSE(save(image, QStringLiteral("Pic.tavlora"), package));
+    EXPECT_EQ(image.encodeCount(), 10);
+    EXPECT_EQ(layersFolder(), first);
+    EXPECT_EQ(inode(package + QStringLiteral("/Layers/") + TLLayerFiles::filenameForIdentifier(layers[3]->identifier())), linked);
+
+    // One layer edited, one deleted: one file encoded, eight carried over, none left for the deleted one.
+    layers[0]->setPixels(fixture::filledImage(8, 8, Qt::yellow));
+    image.removeNode(layers[9]->identifier());
+    ASSERT_FALSE(save(image, QStringLiteral("Pic.tavlora"), package));
+    // Nine layers left, encoded ten times in all.
+    EXPECT_EQ(image.encodeCount(), 10);
+    EXPECT_EQ(layersFolder().size(), 9);
+    EXPECT_FALSE(layersFolder().contains(QStringLiteral("Layers/") + TLLayerFiles::filenameForIdentifier(layers[9]->identifier())));
+
+    // A base that lacks a layer's file, or is a plain file, gets that layer encoded.
+    QFile::remove(package + QStringLiteral("/Layers/") + TLLayerFiles::filenameForIdentifier(layers[1]->identifier()));
+    ASSERT_FALSE(save(image, QStringLiteral("Copy.tavlora"), package));
+    EXPECT_EQ(image.encodeCount(), 11);
+    write(path(QStringLiteral("Old.tavlora.zip")), "PK\x03\x04");
+    ASSERT_FALSE(save(image, QStringLiteral("Third.tavlora"), path(QStringLiteral("Old.tavlora.zip"))));
+    EXPECT_EQ(image.encodeCount(), 20);
+}
+
+TEST_F(PackageTest, LinkedLayerFileIsNeitherReadNorCarriedOver)
+{
+    fixture::Image image(TavSize(16, 16));
+    const auto layer = image.addRasterLayer(fixture::filledImage(4, 4, Qt::blue));
+    const QString package = path(QStringLiteral("Pic.tavlora"));
+    ASSERT_FALSE(save(image, QStringLiteral("Pic.tavlora")));
+    const QString layerFile = package + QStringLiteral("/Layers/") + TLLayerFiles::filenameForIdentifier(layer->identifier());
+    write(path(QStringLiteral("secret")), "private bytes");
+    QFile::remove(layerFile);
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("secret")), layerFile));
+
+    // Reading: the link is a missing layer file.
+    std::optional<TavError> error;
+    ASSERT_TRUE(fixture::reader()->readTavImage(package, &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, tlerror::TLDocumentErrorMissingLayerFile);
+
+    // Saving in place with the layer unchanged: encoded afresh, the linked file never copied.
+    ASSERT_FALSE(save(image, QStringLiteral("Pic.tavlora"), package));
+    EXPECT_EQ(layer->encodeCount, 2);
+    EXPECT_TRUE(TLRegularFileCopy::isRegularFile(layerFile));
+    EXPECT_NE(contents(layerFile), QByteArray("private bytes"));
+}
+
+TEST_F(PackageTest, StaleSweepRemovesOnlyFilesOfNoLayer)
+{
+    fixture::Image image(TavSize(16, 16));
+    const QString id = image.addRasterLayer(fixture::filledImage(4, 4, Qt::blue))->identifier();
+    auto package = TavFileWrapper::createDirectoryWithFileWrappers();
+    auto layers = TavFileWrapper::createDirectoryWithFileWrappers();
+    layers->setPreferredFilename(QStringLiteral("Layers"));
+    package->addFileWrapper(layers);
+    for (const QString& name : {id, id + QStringLiteral(".bmp.lz4"), id + QStringLiteral(".x.y"), QStringLiteral("junk.bmp.lz4"), id + QStringLiteral("junk.bmp.lz4")})
+        layers->addRegularFileWithContentsPreferredFilename("x", name);
+    TLDocumentWrapper::deleteLayerFileWrappersNoLongerPresentInTavImage(*package, image);
+    QStringList kept;
+    for (const auto& [name, child] : layers->fileWrappers()) kept.append(name);
+    EXPECT_EQ(kept, (QStringList{id, id + QStringLiteral(".bmp.lz4"), id + QStringLiteral(".x.y")}));
+}
+
+struct BadPackage {
+    const char* name;
+    QByteArray json;  // empty: no data.json at all
+    int code;
+    bool parserError;
+};
+
+TEST_F(PackageTest, BadDataIsRefusedWithItsError)
+{
+    const BadPackage cases[] = {
+        {"missing", {}, 104, false},
+        {"bare number", "7", 3840, false},
+        {"top-level array", R"([{"width": 10, "height": 10}])", 105, false},
+        {"zero width", R"({"width": 0, "height": 10, "layers": {}})", 105, false},
+        {"text width", R"({"width": "10", "height": 10, "layers": {}})", 105, false},
+        {"broken", R"({"width": 10,)", 3840, false},
+    };
+    for (const BadPackage& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        const QString package = path(QString::fromLatin1(bad.name) + QStringLiteral(".tavlora"));
+        QDir().mkpath(package + QStringLiteral("/Data"));
+        if (!bad.json.isEmpty()) write(package + QStringLiteral("/Data/data.json"), bad.json);
+        std::optional<TavError> error;
+        EXPECT_FALSE(fixture::reader()->readTavImage(package, &error));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code, bad.code);
+        if (bad.code == 104) {
+            EXPECT_TRUE(error->underlying);
+        }
+    }
+}
+
+TEST_F(PackageTest, DamagedLayerFilesGiveEmptyLayersAndRecordedErrors)
+{
+    fixture::Image image(TavSize(16, 16));
+    const auto missing = image.addRasterLayer(fixture::filledImage(4, 4, Qt::blue));
+    const auto damaged = image.addRasterLayer(fixture::filledImage(4, 4, Qt::red));
+    const QString package = path(QStringLiteral("Pic.tavlora"));
+    ASSERT_FALSE(save(image, QStringLiteral("Pic.tavlora")));
+    QFile::remove(package + QStringLiteral("/Layers/") + TLLayerFiles::filenameForIdentifier(missing->identifier()));
+    write(package + QStringLiteral("/Layers/") + TLLayerFiles::filenameForIdentifier(damaged->identifier()), QByteArray::fromHex("04224D186040") + QByteArray(64, '\xFF'));
+
+    std::optional<TavError> error;
+    const auto read = std::static_pointer_cast<fixture::Image>(fixture::reader()->readTavImage(package, &error));
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, 102);
+    EXPECT_EQ(read->rasterLayer(missing->identifier())->pixels().size(), QSize(1, 1));
+    EXPECT_TRUE(read->rasterLayer(missing->identifier())->changedSinceLastWrite());
+    EXPECT_EQ(read->layerErrors.size(), 1);
+    EXPECT_FALSE(read->rasterLayer(damaged->identifier())->changedSinceLastWrite());
+}
+
+TEST_F(PackageTest, IdentifierNeverNamesAPathOutsideLayers)
+{
+    const QString package = path(QStringLiteral("Pic.tavlora"));
+    write(package + QStringLiteral("/x.bmp.lz4"), zip::compressLZ4(fixture::bitmapOfImage(fixture::filledImage(2, 2, Qt::red), 5)).value());
+    const TLPackageSource source = TLPackageSource::createWithURL(package);
+    for (const QString& identifier : {QStringLiteral("../x"), QStringLiteral("..%2Fx"), QStringLiteral(""), QStringLiteral("a/b")}) {
+        const TLPackageSource::FileResult file = source.readLayerFileInFolder(identifier, QStringLiteral("Layers"));
+        EXPECT_FALSE(file.bytes) << identifier.toStdString();
+        ASSERT_TRUE(file.error);
+        EXPECT_EQ(file.error->code, 102);
+    }
+
+    fixture::Image image(TavSize(16, 16));
+    image.nodes.append({QStringLiteral("layer"), QStringLiteral("../x"), QStringLiteral("Bad"), std::make_shared<fixture::Layer>(QStringLiteral("../x"), fixture::filledImage(2, 2, Qt::red)), {}});
+    EXPECT_TRUE(save(image, QStringLiteral("Bad.tavlora")));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("x.bmp.lz4"))));
+}
+
+TEST_F(PackageTest, PreviewFallsBackToTIFF)
+{
+    const QString package = path(QStringLiteral("Pic.tavlora"));
+    QDir().mkpath(package + QStringLiteral("/QuickLook"));
+    EXPECT_TRUE(fixture::reader()->readPreview(package).isNull());
+    write(package + QStringLiteral("/QuickLook/Preview.tiff"), TLDocumentWrapper::getRepresentationFromImageForFileFormat(fixture::filledImage(6, 4, Qt::red), QStringLiteral("tiff")));
+    EXPECT_EQ(fixture::reader()->readPreview(package).size(), QSize(6, 4));
+}
+
+// A failure at any step of the writer leaves the previous package whole, no sibling folder,
+// and the layers marked for the next save.
+TEST_F(PackageTest, FailedSaveKeepsThePreviousPackage)
+{
+    using Step = TLDocumentPackageSaver::Step;
+    for (const Step failing : {Step::CreateFolder, Step::WriteContents, Step::LayerFiles, Step::Selection, Step::Swap}) {
+        SCOPED_TRACE(int(failing));
+        const auto image = layeredPicture();
+        const QString package = path(QStringLiteral("Pic.tavlora"));
+        QDir(package).removeRecursively();
+        ASSERT_FALSE(save(*image, QStringLiteral("Pic.tavlora")));
+        const QMap<QString, QByteArray> before = snapshot(package);
+        const auto edited = std::static_pointer_cast<fixture::Layer>(image->pixelLayers().first());
+        edited->setPixels(fixture::filledImage(3, 3, Qt::green));
+        image->removeNode(image->nodes[1].identifier);
+
+        TLDocumentPackageSaver failingSaver = saver();
+        failingSaver.setStepCheck([&](Step step) -> std::optional<TavError> {
+            if (step == failing) return TavError{TavError::kCocoaDomain, 512, QStringLiteral("injected")};
+            return std::nullopt;
+        });
+        const std::optional<TavError> error = failingSaver.writePackageToURLOriginalContentsURL(*image, package, package, m_docId);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->message, QStringLiteral("injected"));
+        EXPECT_EQ(snapshot(package), before);
+        EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QStringLiteral("Pic.tavlora")});
+        EXPECT_TRUE(edited->changedSinceLastWrite());
+    }
+}
+
+TEST_F(PackageTest, PicturesThatCannotBeWrittenFailTheSave)
+{
+    const auto image = layeredPicture();
+    const QString package = path(QStringLiteral("Pic.tavlora"));
+    ASSERT_FALSE(save(*image, QStringLiteral("Pic.tavlora")));
+    const QMap<QString, QByteArray> before = snapshot(package);
+
+    // A dictionary without JSON form: the write error over the serialiser's failure.
+    image->dictionaryFails = true;
+    std::optional<TavError> error = save(*image, QStringLiteral("Pic.tavlora"), package);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, 512);
+    EXPECT_TRUE(error->underlying);
+    EXPECT_EQ(snapshot(package), before);
+
+    // A layer whose pixels cannot be exported fails the save; the other layers stay marked too.
+    image->dictionaryFails = false;
+    const auto layers = image->pixelLayers();
+    std::static_pointer_cast<fixture::Layer>(layers[0])->setPixels(fixture::filledImage(2, 2, Qt::black));
+    std::static_pointer_cast<fixture::Layer>(layers[1])->setPixels(fixture::filledImage(2, 2, Qt::black));
+    std::static_pointer_cast<fixture::Layer>(layers[1])->failsToExport = true;
+    EXPECT_TRUE(save(*image, QStringLiteral("Pic.tavlora"), package));
+    EXPECT_EQ(snapshot(package), before);
+    EXPECT_TRUE(layers[0]->changedSinceLastWrite());
+}
+
+}  // namespace
