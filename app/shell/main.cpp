@@ -1,6 +1,7 @@
 // Until the application shell exists, the executable brings up the engine's GL context,
 // reports what it got and exits.
 
+#include "app/documents/TLItemReplacement.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "platform/TLSettings.h"
 #include "platform/TavSettings.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
     // Defaults are registered once, before anything reads a setting.
     TLSettings::registerDefaults();
     TavSettings::registerDefaults();
+    // A document save cut off between its two renames left its old package as a backup.
+    TLItemReplacement().recoverInterruptedReplacements();
 
     TavGPUContext::useContext();
     QOpenGLFunctions* gl = TavGPUContext::sharedContext().context()->functions();
