@@ -220,7 +220,7 @@ void BM_Document_PreviewPNG_4000x3000(benchmark::State& state)
     state.counters["png_bytes"] = double(png.size());
     state.SetBytesProcessed(state.iterations() * picture.sizeInBytes());
 }
-// Quality 0 compresses hardest, 100 writes fastest; the document wrapper's setting is among them.
+// Quality 0 compresses hardest, 90 and above not at all; the document wrapper's setting is among them.
 BENCHMARK(BM_Document_PreviewPNG_4000x3000)->Arg(0)->Arg(50)->Arg(80)->Arg(90)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 constexpr qint64 kZipBytes = qint64(256) << 20;

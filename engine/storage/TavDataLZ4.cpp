@@ -138,9 +138,13 @@ std::optional<QByteArray> decompressLZ4(QByteArrayView frame, bool chargeMemory,
                    Qt::Uninitialized);
     size_t used = 0;
     while (src < end) {
-        prepareOutput(out, used, pieceSize);
+        // The tail of an output made at its expected size gets only the room left, so a frame of
+        // exactly that size never moves the output to grow it.
+        const size_t room = size_t(out.size()) - used;
+        const size_t piece = room > 0 && room < pieceSize ? room : pieceSize;
+        prepareOutput(out, used, piece);
         size_t srcSize = std::min({wanted, kPiece, size_t(end - src)});
-        size_t dstSize = pieceSize;
+        size_t dstSize = piece;
         const size_t hint = LZ4F_decompress(context.get(), out.data() + used, &dstSize, src, &srcSize, nullptr);
         if (LZ4F_isError(hint)) return std::nullopt;
         src += srcSize;

@@ -280,6 +280,16 @@ TEST_F(PackageTest, DamagedLayerFilesGiveEmptyLayersAndRecordedErrors)
     EXPECT_FALSE(read->rasterLayer(damaged->identifier())->changedSinceLastWrite());
 }
 
+TEST_F(PackageTest, LayerFileDecodesToExactlyWhatItsHeaderSays)
+{
+    const QByteArray bitmap = fixture::bitmapOfImage(fixture::filledImage(3, 2, Qt::red), 5);
+    ASSERT_EQ(bitmap.size(), 94);
+    EXPECT_EQ(TLLayerFiles::decodeLayerFile(zip::compressLZ4(bitmap).value()).bytes, bitmap);
+    // Pixels beyond what the header declares: a decompression bomb is refused, not inflated.
+    EXPECT_FALSE(TLLayerFiles::decodeLayerFile(zip::compressLZ4(bitmap + QByteArray(1 << 20, '\0')).value()).bytes);
+    EXPECT_FALSE(TLLayerFiles::decodeLayerFile(bitmap).bytes);
+}
+
 TEST_F(PackageTest, IdentifierNeverNamesAPathOutsideLayers)
 {
     const QString package = path(QStringLiteral("Pic.tavlora"));
