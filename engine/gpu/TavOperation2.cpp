@@ -158,6 +158,7 @@ std::shared_ptr<TavOperation2> TavOperation2::copyWithZone() const
     if (copy->m_gpuProgram != m_gpuProgram) {
         // The locations the copy keeps must be those of the program it now runs.
         copy->m_gpuProgram = m_gpuProgram;
+        copy->m_readsFramebuffer = m_readsFramebuffer;
         copy->updateCachedUniforms();
     }
     return copy;
@@ -245,6 +246,7 @@ void TavOperation2::setGPUProgramWithVertexShaderFragmentShader(const QString& v
     TavGPUContext& context = TavGPUContext::sharedContext();
     context.useAsCurrentContext();
     const bool frameStorageReads = TavGPUContext::deviceSupportsFramebufferReads() && allowFramebufferRead();
+    m_readsFramebuffer = frameStorageReads;
     m_gpuProgram = context.programForVertexShaderFragmentShader(
         vertexSource, prepareFragmentShaderFrameStorageReadsAllowed(fragmentSource, frameStorageReads));
     initializeProgram(m_gpuProgram);
@@ -520,13 +522,18 @@ void TavOperation2::autoSetDrawAuxUniforms()
     sendInt(slot("auxBlending"), m_auxBlending);
     sendFloat(slot("auxFlow"), m_auxFlow);
     sendInt(slot("auxJitterCount"), m_auxJitterCount);
-    // Entry i - 1 of the aux array feeds "moreAuxData<i>"; a short array sends what it has.
-    const qsizetype entries = std::min<qsizetype>(m_auxJitterCount - 1, m_auxArray.size());
-    for (qsizetype i = 1; i <= entries; ++i) {
-        const QVariantList entry = m_auxArray.at(i - 1).toList();
-        const TavPoint point = tavbezier::CGPointValue(entry.value(0));
-        setUniformVec3V1V2V3ForName(entry.value(1).toFloat(), float(point.x), float(point.y),
-                                    QStringLiteral("moreAuxData%1").arg(i));
+    // Entry i - 1 of the aux array feeds "moreAuxData<i>" (at most nine). A copy the array has no
+    // entry for gets (0, 0, 0), never a value left over from an earlier dab.
+    const int copies = std::min(m_auxJitterCount - 1, 9);
+    for (int i = 1; i <= copies; ++i) {
+        float angle = 0.0f;
+        TavPoint offset = TavPoint::zero();
+        if (i <= m_auxArray.size()) {
+            const QVariantList entry = m_auxArray.at(i - 1).toList();
+            offset = tavbezier::CGPointValue(entry.value(0));
+            angle = entry.value(1).toFloat();
+        }
+        setUniformVec3V1V2V3ForName(angle, float(offset.x), float(offset.y), QStringLiteral("moreAuxData%1").arg(i));
     }
 }
 
@@ -693,7 +700,7 @@ void TavOperation2::processGPU()
                                                   &m_auxStorages[2], &m_auxStorages[3]};
     std::initializer_list<StorageRef*> sampledWithInput1 = {&m_inputStorage1, &m_inputStorage2, &m_auxStorages[0],
                                                             &m_auxStorages[1], &m_auxStorages[2], &m_auxStorages[3]};
-    const TavOutputAliasCopies copies(m_outputStorage, m_glBlending ? sampled : sampledWithInput1);
+    const TavOutputAliasCopies copies(m_outputStorage, samplesInput1() ? sampledWithInput1 : sampled);
 
     TavGPUContext::useContext();
     const TavRect drawRect = forceProcessingWholeOutput() ? m_inputRect.unionWith(m_outputRect) : m_inputRect;
@@ -744,7 +751,7 @@ void TavOperation2::bindTextures()
         Q_UNUSED(input);
     };
 
-    if (!m_glBlending) {
+    if (samplesInput1()) {
         assertNotOutput(m_inputStorage1);
         const GLint input1Filter = filter(m_filtering1);
         if (m_inputStorage1)

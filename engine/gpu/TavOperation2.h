@@ -144,6 +144,9 @@ public:
     // False when the operation's program failed to compile or link: process() then throws
     // rather than draw with it.
     bool isUsable() const;
+    // True when the program was prepared to read the destination through framebuffer fetch:
+    // input 1 is then the output itself and is neither bound nor copied.
+    bool readsFramebuffer() const { return m_readsFramebuffer; }
 
     // Uniform setters by name, addressed to currentProgram(); undeclared names are ignored.
     void setUniformFloatForName(float value, const QString& name);
@@ -424,6 +427,8 @@ private:
     int parameterInt(const QString& name) const;
 
     void prepareOutput();
+    // Fixed blending and framebuffer fetch both take the destination from the output itself.
+    bool samplesInput1() const { return !m_glBlending && !m_readsFramebuffer; }
     void fillOutputStorageDetails();
     void drawQuad(const TavRect& drawRect);
     bool trimsToOutputTexture() const;
@@ -476,6 +481,7 @@ private:
     std::array<float, 8> m_outputCoordinates{};
 
     bool m_glBlending = false;
+    bool m_readsFramebuffer = false;
     bool m_dontProcessPlainSingleInput1 = true;
     bool m_dontProcessPlainInput2 = true;
     bool m_forceProcessingGPUDiffRect = false;

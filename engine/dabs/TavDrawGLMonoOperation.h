@@ -1,0 +1,15 @@
+#pragma once
+// Plain coverage of a dab in an RGBA target, accumulated by the pass's fixed source-over blending:
+// the output is (1, a, a, a) with a the tip's coverage times the flow, so the target's alpha
+// becomes a + old x (1 - a). Input 2 is the tip raster; input 1 is not read.
+
+#include "engine/dabs/TavDabOperation.h"
+
+class TavDrawGLMonoOperation : public TavDabOperation {
+protected:
+    friend class TavOperation2;
+    TavDrawGLMonoOperation() = default;
+    void init() override;
+    void setUniforms() override;
+    virtual const char* fragmentShaderFile() const { return "TavDrawGLMonoOperation.glsl"; }
+};

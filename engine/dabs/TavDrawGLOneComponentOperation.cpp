@@ -1,0 +1,8 @@
+#include "engine/dabs/TavDrawGLOneComponentOperation.h"
+
+#include "engine/gpu/TavOperationRegistry.h"
+
+namespace {
+const bool registered = TavOperationRegistry::registerOperation<TavDrawGLOneComponentOperation>(
+    QStringLiteral("TavDrawGLOneComponentOperation"));
+}  // namespace

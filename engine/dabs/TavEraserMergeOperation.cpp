@@ -1,0 +1,7 @@
+#include "engine/dabs/TavEraserMergeOperation.h"
+
+#include "engine/gpu/TavOperationRegistry.h"
+
+namespace {
+const bool registered = TavOperationRegistry::registerOperation<TavEraserMergeOperation>(QStringLiteral("TavEraserMergeOperation"));
+}  // namespace
