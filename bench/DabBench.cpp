@@ -1,0 +1,95 @@
+// Brush dabs drawn into one 512 x 512 RGBA tile, a batch of 32 dabs per iteration finished with
+// glFinish (rates in wall time, the GPU works on other threads), for tip sizes 8, 32, 128 and 512: the main dab read through framebuffer fetch
+// ("fetch"), the main dab sampling the tile, which copies the whole tile once per dab ("copy"),
+// and plain coverage with fixed blending ("glmono"). Items are dabs; "Mpx" counts tip pixels.
+
+#include "engine/gpu/TavOperationRegistry.h"
+#include "engine/storage/TavStorage2.h"
+
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr int kTile = 512;
+constexpr int kDabsPerBatch = 32;
+
+// A soft disc, as a round tip renders.
+std::shared_ptr<TavStorage2> discTip(int side)
+{
+    auto tip = TavStorage2::createWithSizeColorFormat(TavSize(side, side), std::nullopt, 1);
+    if (!tip->lockInRAMToWrite()) {
+        tip->cleanup();
+        return nullptr;
+    }
+    const double r = side / 2.0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const double d = std::hypot(x + 0.5 - r, y + 0.5 - r) / r;
+            tip->data8()[size_t(y) * size_t(tip->bytesPerRow()) + size_t(x)] = uint8_t(d >= 1 ? 0 : 255 * (1 - d * d));
+        }
+    tip->unlock();
+    return tip;
+}
+
+void drawDabs(benchmark::State& state, int side, const char* operationName)
+{
+    if (std::string(operationName) == "TavDrawMonoFetchOperation" && !TavGPUContext::deviceSupportsFramebufferReads()) {
+        state.SkipWithError("the GL context has no framebuffer fetch");
+        return;
+    }
+    auto tile = benchFilledStorage(kTile, kTile, 0);
+    auto tip = discTip(side);
+    if (!tile || !tip) {
+        state.SkipWithError("no memory for the tile");
+        return;
+    }
+    auto op = TavOperationRegistry::createRequiredOperationWithName(QLatin1String(operationName));
+    op->setDrawCircleDiameter(-1);
+    op->setDrawCircleRandomSeed(-1);
+    op->setStampSize(TavSize(side, side));
+    op->setInputAlpha(0.3f);
+    op->setMaxAlpha(1);
+    op->setApplyInputColor(true);
+    op->setInputColorPixel(TavColor(0.8, 0.3, 0.1, 1));
+    if (!op->glBlending()) op->setInputStorage1(tile);
+    op->setInputStorage2(tip);
+    op->setOutputStorage(tile);
+    op->setOutputRect(TavRect(0, 0, kTile, kTile));
+
+    TavGLFunctions& gl = TavGPUContext::sharedContext().gl();
+    const int span = kTile - side + 1;
+    const auto batch = [&] {
+        for (int i = 0; i < kDabsPerBatch; ++i) {
+            op->setInputRect(TavRect((i * 97) % span, (i * 193) % span, side, side));
+            op->process();
+        }
+        gl.glFinish();
+    };
+    batch();  // programs and textures made on first use
+    for (auto _ : state) batch();
+    const double dabs = double(state.iterations()) * kDabsPerBatch;
+    state.SetItemsProcessed(int64_t(dabs));
+    state.counters["Mpx"] = benchmark::Counter(dabs * side * side / 1e6, benchmark::Counter::kIsRate);
+    tile->cleanup();
+    tip->cleanup();
+}
+
+const bool registered = [] {
+    const std::pair<const char*, const char*> paths[] = {
+        {"fetch", "TavDrawMonoFetchOperation"}, {"copy", "TavDrawMonoOperation"}, {"glmono", "TavDrawGLMonoOperation"}};
+    for (const int side : {8, 32, 128, 512})
+        for (const auto& [path, operation] : paths)
+            benchmark::RegisterBenchmark(
+                ("BM_Stroke_DrawDabs/" + std::to_string(side) + "/" + path).c_str(),
+                [side, operation = operation](benchmark::State& state) { drawDabs(state, side, operation); })
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime();
+    return true;
+}();
+
+}  // namespace
