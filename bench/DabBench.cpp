@@ -1,7 +1,8 @@
 // Brush dabs drawn into one 512 x 512 RGBA tile, a batch of 32 dabs per iteration finished with
-// glFinish (rates in wall time, the GPU works on other threads), for tip sizes 8, 32, 128 and 512: the main dab read through framebuffer fetch
+// glFinish, for tip sizes 8, 32, 128 and 512: the main dab read through framebuffer fetch
 // ("fetch"), the main dab sampling the tile, which copies the whole tile once per dab ("copy"),
 // and plain coverage with fixed blending ("glmono"). Items are dabs; "Mpx" counts tip pixels.
+// Rates are in wall time: the GL driver draws on threads of its own.
 
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/storage/TavStorage2.h"
