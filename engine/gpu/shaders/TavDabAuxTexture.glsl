@@ -43,18 +43,28 @@ float dabAuxTexture(vec3 data, vec2 d, float a)
     return dabCombineTableB(a, t, auxBlending);
 }
 
-// Every placement in order: the first, then one per further copy (at most nine).
+// The data of placement k: the first, then one per further copy.
+vec3 dabAuxData(int k)
+{
+    if (k == 0) return vec3(rotatingAngle, auxOffset);
+    if (k == 1) return moreAuxData1;
+    if (k == 2) return moreAuxData2;
+    if (k == 3) return moreAuxData3;
+    if (k == 4) return moreAuxData4;
+    if (k == 5) return moreAuxData5;
+    if (k == 6) return moreAuxData6;
+    if (k == 7) return moreAuxData7;
+    if (k == 8) return moreAuxData8;
+    return moreAuxData9;
+}
+
+// Every placement in order (at most ten). A loop that stops at the count, rather than one test
+// per copy, spares the GPU the copies that are not there.
 float dabAuxTextures(vec2 d, float a)
 {
-    a = dabAuxTexture(vec3(rotatingAngle, auxOffset), d, a);
-    if (auxJitterCount > 1) a = dabAuxTexture(moreAuxData1, d, a);
-    if (auxJitterCount > 2) a = dabAuxTexture(moreAuxData2, d, a);
-    if (auxJitterCount > 3) a = dabAuxTexture(moreAuxData3, d, a);
-    if (auxJitterCount > 4) a = dabAuxTexture(moreAuxData4, d, a);
-    if (auxJitterCount > 5) a = dabAuxTexture(moreAuxData5, d, a);
-    if (auxJitterCount > 6) a = dabAuxTexture(moreAuxData6, d, a);
-    if (auxJitterCount > 7) a = dabAuxTexture(moreAuxData7, d, a);
-    if (auxJitterCount > 8) a = dabAuxTexture(moreAuxData8, d, a);
-    if (auxJitterCount > 9) a = dabAuxTexture(moreAuxData9, d, a);
+    for (int k = 0; k < 10; ++k) {
+        if (k > 0 && k >= auxJitterCount) break;
+        a = dabAuxTexture(dabAuxData(k), d, a);
+    }
     return a;
 }
