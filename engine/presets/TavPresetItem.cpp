@@ -123,6 +123,7 @@ std::optional<double> TavPresetItem::dictionaryNumberForKey(const QVariantMap& d
 {
     const QVariant value = dictionary.value(kPropertiesKey).toMap().value(key);
     switch (value.typeId()) {
+    case QMetaType::Bool:  // JSON true and false are numbers to the readers of older files
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:
