@@ -13,6 +13,7 @@
 #include "engine/values/TavCurvePresetItem.h"
 #include "engine/values/TavPatternPresetItem.h"
 
+#include <initializer_list>
 #include <stdexcept>
 #include <vector>
 
@@ -420,8 +421,7 @@ void TavBrushPresetItem::readCurves(const QVariantMap& dictionary)
 void TavBrushPresetItem::withQuietTables(const std::function<void()>& fn)
 {
     std::vector<std::shared_ptr<TavProperties>> tables{properties()};
-    for (const TavPresetItem* owner : {static_cast<const TavPresetItem*>(m_stamp.get()), static_cast<const TavPresetItem*>(m_secondStamp.get()),
-                                       static_cast<const TavPresetItem*>(m_pattern.get())})
+    for (const TavPresetItem* owner : std::initializer_list<const TavPresetItem*>{m_stamp.get(), m_secondStamp.get(), m_pattern.get()})
         if (owner) tables.push_back(owner->properties());
     for (const auto& table : tables) table->disableDelegateAndNotifications();
     fn();
