@@ -34,19 +34,27 @@ uint64_t equalBytes(uint64_t a, uint64_t b)
 // past the row are clear.
 class RowBits {
 public:
-    // bytes must have 8 readable bytes past count.
+    // bytes must have kRowPadding readable bytes past count: whole words of pairs are compared,
+    // and the pairs past the row cleared afterwards.
+    static constexpr size_t kRowPadding = kWordBits + 8;
+
     void build(const uint8_t* bytes, size_t count)
     {
         const size_t words = count / kWordBits + 4;
-        m_equal.assign(words, 0);
-        m_longStarts.assign(words, 0);
-        for (size_t i = 0; i + 1 < count; i += 8)
-            m_equal[i / kWordBits] |= equalBytes(load64(bytes + i), load64(bytes + i + 1)) << (i % kWordBits);
+        m_equal.resize(words);
+        m_longStarts.resize(words);
+        const size_t filled = (count + kWordBits - 1) / kWordBits;
+        for (size_t w = 0; w < filled; ++w) {
+            const uint8_t* word = bytes + w * kWordBits;
+            uint64_t equal = 0;
+            for (size_t k = 0; k < kWordBits; k += 8) equal |= equalBytes(load64(word + k), load64(word + k + 1)) << k;
+            m_equal[w] = equal;
+        }
+        std::fill(m_equal.begin() + std::ptrdiff_t(filled), m_equal.end(), 0);
         if (count >= 1) {
             // Only pairs inside the row: bit count − 1 and above are cleared.
             const size_t last = count - 1;
             m_equal[last / kWordBits] &= (uint64_t(1) << (last % kWordBits)) - 1;
-            for (size_t w = last / kWordBits + 1; w < words; ++w) m_equal[w] = 0;
         }
         uint64_t carry = 0;  // bit 63 of the previous word: bytes 63 and 64 of it equal
         for (size_t w = 0; w + 1 < words; ++w) {
@@ -54,6 +62,7 @@ public:
             m_longStarts[w] = triple & ~((m_equal[w] << 1) | carry);
             carry = m_equal[w] >> 63;
         }
+        m_longStarts[words - 1] = 0;
     }
 
     size_t words() const { return m_longStarts.size(); }
@@ -87,7 +96,11 @@ private:
 // becomes literal packets that stop before three equal bytes. So every run of three or more
 // bytes starts a packet, and the row is walked from one such run to the next: the run's
 // replicate packets, then the literal stretch up to the next such run, or up to the row's end,
-// where a literal stops one byte short and the last byte takes a packet of its own.
+// where a literal stops one byte short and the last byte takes a packet of its own. Lengths are
+// counted per stretch and per run, so a row's length costs a few operations per run; bytes are
+// written only by the writing kind, so the counting kind stores nothing that could alias the
+// bit sets it reads.
+template <bool writes>
 class RowPackets {
 public:
     RowPackets(const uint8_t* bytes, size_t count, uint8_t* out) : m_bytes(bytes), m_count(count), m_out(out) {}
@@ -99,14 +112,7 @@ public:
             for (uint64_t starts = bits.longStartsWord(w); starts; starts &= starts - 1) {
                 const size_t start = w * kWordBits + size_t(std::countr_zero(starts));
                 literals(stretch, start);
-                const size_t run = bits.runLengthAt(start);
-                size_t left = run;
-                while (left >= 3) {
-                    const size_t e = std::min(left - 1, kMaxPacket);
-                    replicate(start + run - left, e);
-                    left -= e;
-                }
-                stretch = start + run - left;
+                stretch = start + replicates(start, bits.runLengthAt(start));
             }
         if (stretch < m_count) {
             literals(stretch, m_count - 1);
@@ -119,22 +125,40 @@ private:
     // Literal packets of at most 128 bytes over [from, end).
     void literals(size_t from, size_t end)
     {
+        if constexpr (writes) writeLiterals(from, end);
+        const size_t n = end - from;
+        m_length += n + (n + kMaxPacket - 1) / kMaxPacket;
+    }
+    // The replicate packets of a run of `run` ≥ 3 equal bytes from `start`: packets of 128
+    // repeats while three or more bytes are left, the last taking all but one, or all but two
+    // where the 128s leave exactly 130. Answers how many of the run's bytes they cover.
+    size_t replicates(size_t start, size_t run)
+    {
+        if constexpr (writes) writeReplicates(start, run);
+        const size_t repeats = run - 2;
+        m_length += 2 * ((repeats + kMaxPacket - 1) / kMaxPacket);
+        return repeats % kMaxPacket == 0 ? run - 2 : run - 1;
+    }
+
+    void writeLiterals(size_t from, size_t end) const
+    {
+        uint8_t* at = m_out + m_length;
         for (size_t p = from; p < end; p += kMaxPacket) {
             const size_t n = std::min(kMaxPacket, end - p);
-            if (m_out) {
-                m_out[m_length] = uint8_t(n - 1);
-                std::memcpy(m_out + m_length + 1, m_bytes + p, n);
-            }
-            m_length += 1 + n;
+            at[0] = uint8_t(n - 1);
+            std::memcpy(at + 1, m_bytes + p, n);
+            at += 1 + n;
         }
     }
-    void replicate(size_t p, size_t e)
+    void writeReplicates(size_t start, size_t run) const
     {
-        if (m_out) {
-            m_out[m_length] = uint8_t(int8_t(1 - int(e)));
-            m_out[m_length + 1] = m_bytes[p];
+        uint8_t* at = m_out + m_length;
+        for (size_t left = run; left >= 3; at += 2) {
+            const size_t e = std::min(left - 1, kMaxPacket);
+            at[0] = uint8_t(int8_t(1 - int(e)));
+            at[1] = m_bytes[start];
+            left -= e;
         }
-        m_length += 2;
     }
 
     const uint8_t* m_bytes;
@@ -143,17 +167,45 @@ private:
     size_t m_length = 0;
 };
 
+// Samples `stride` bytes apart gathered into a row of their own. Four-byte pixels, the common
+// case, go in whole blocks of one 32-bit load per sample, which vector lanes take apart; the
+// loads stop a sample short of the row's end, so none reaches past the last sample's pixel.
+constexpr size_t kGatherBlock = 64;
+
+void gatherBlockOfFourByteSamples(const uint8_t* __restrict src, uint8_t* __restrict out)
+{
+    for (size_t i = 0; i < kGatherBlock; ++i) {
+        uint32_t pixel;
+        std::memcpy(&pixel, src + 4 * i, sizeof pixel);
+        out[i] = uint8_t(pixel);  // the lowest byte is the first in memory
+    }
+}
+
+void gatherSamples(const uint8_t* src, size_t count, size_t stride, uint8_t* __restrict out)
+{
+    if (stride == 1) {
+        std::memcpy(out, src, count);
+        return;
+    }
+    size_t i = 0;
+    if (stride == 4)
+        for (; i + kGatherBlock < count; i += kGatherBlock) gatherBlockOfFourByteSamples(src + 4 * i, out + i);
+    for (; i < count; ++i) out[i] = src[i * stride];
+}
+
 }  // namespace
 
 size_t TavPackBits::encode(const uint8_t* src, size_t count, size_t stride, uint8_t* out)
 {
+    if (count == 0) return 0;
     // The samples are gathered into a row of their own with room for whole-word reads past its
     // end; the row and its bit sets keep their memory in the thread for the next call.
     thread_local std::vector<uint8_t> row;
     thread_local RowBits bits;
-    if (row.size() < count + 8) row.resize(count + 8);
-    uint8_t* gathered = row.data();  // a local pointer: byte stores may not alias the vector's own
-    for (size_t i = 0; i < count; ++i) gathered[i] = src[i * stride];
-    bits.build(row.data(), count);
-    return RowPackets(gathered, count, out).encode(bits);
+    if (row.size() < count + RowBits::kRowPadding) row.resize(count + RowBits::kRowPadding);
+    uint8_t* gathered = row.data();
+    gatherSamples(src, count, stride, gathered);
+    bits.build(gathered, count);
+    if (out) return RowPackets<true>(gathered, count, out).encode(bits);
+    return RowPackets<false>(gathered, count, nullptr).encode(bits);
 }

@@ -64,11 +64,12 @@ std::vector<uint8_t> packByteByByte(const std::vector<uint8_t>& src)
 
 // Rows of every length up to past two packets, from one to four values with runs of any length,
 // read contiguously and as one channel of four: the word-wise scans must stop exactly where
-// the byte-wise rule does, also in a row's last bytes.
+// the byte-wise rule does, also in a row's last bytes. Longest rows first, so every row follows a
+// longer one whose bytes still lie past its end.
 TEST(PackBits, WordWiseScansMatchTheByteWiseRule)
 {
     std::mt19937 random(11);
-    for (size_t count = 0; count <= 300; ++count) {
+    for (size_t count = 301; count-- > 0;) {
         for (const int values : {1, 2, 4}) {
             std::vector<uint8_t> row(count), pixels(4 * count);
             uint8_t value = 0;
@@ -83,6 +84,7 @@ TEST(PackBits, WordWiseScansMatchTheByteWiseRule)
             ASSERT_EQ(out, expected) << count << " " << values;
             ASSERT_EQ(strided, expected) << count << " " << values;
             ASSERT_EQ(TavPackBits::encode(row.data(), count, 1, nullptr), expected.size());
+            ASSERT_EQ(TavPackBits::encode(pixels.data() + 2, count, 4, nullptr), expected.size());
         }
     }
 }
