@@ -1,5 +1,8 @@
 // Resampling through the samplers: a 4096² RGBA 8-bit storage halved into 2048², rows split
 // over the parallel loop in contiguous bands. The argument is the worker count (1, then every core).
+// Time is the wall clock; CPU is the whole process's, every worker's included, so CPU at every
+// core against CPU at one tells how much work the fan-out adds (scheduling, waits that spin,
+// shared cache lines) even where other programs keep the cores from this one.
 
 #include "engine/storage/TavCubicSharpSampler.h"
 #include "engine/storage/TavLinearSampler.h"
@@ -62,7 +65,7 @@ void resampleHalf(benchmark::State& state)
 
 void threadCounts(benchmark::internal::Benchmark* b)
 {
-    b->ArgName("threads")->Arg(1)->Arg(TavParallel::workerCount())->UseRealTime()->Unit(benchmark::kMillisecond);
+    b->ArgName("threads")->Arg(1)->Arg(TavParallel::workerCount())->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 }
 
 void BM_Sampler_Bilinear_4096(benchmark::State& state) { resampleHalf<TavLinearSampler>(state); }
