@@ -5,6 +5,8 @@
 
 #include "engine/storage/TavSampler.h"
 
+#include <vector>
+
 class TavPremultipliedWindow;
 
 // The cubic of the Mitchell–Netravali family with one B and C, its coefficients worked out once.
@@ -45,6 +47,33 @@ public:
     // neighbour.
     uint32_t sampleAtInWindow(double x, double y, const TavPremultipliedWindow& window) const;
 
+    // Samples over a grid of positions whose x depends only on the column and y only on the row,
+    // as scales, shifts and mirrors place them: each window row the grid reads is filtered along
+    // x once per column and shared by every grid row that reads it, where sampleAtInWindow
+    // filters four rows per sample. The samples are sampleAtInWindow's, bit for bit. The grid
+    // reads the sampler, the window and the column positions it is given while it is used, and
+    // keeps its filtered rows in `memory`, which the caller keeps for the next grid.
+    class Grid {
+    public:
+        Grid(const TavCubicSampler& sampler, const TavPremultipliedWindow& window, const double* xs, int columns,
+             std::vector<double>& memory);
+
+        // The samples at (xs[j], y) for every column j, into out[0 … columns − 1].
+        void sampleRow(double y, uint32_t* out);
+
+    private:
+        const double* filteredRow(int y);
+
+        const TavCubicSampler& m_sampler;
+        const TavPremultipliedWindow& m_window;
+        const double* m_xs;
+        int m_columns;
+        std::vector<Cell> m_cells;      // of each column
+        bool m_windowHoldsColumns;      // every column's four neighbours
+        std::vector<uint8_t> m_filtered;  // per window row
+        double* m_rows;                 // the window rows filtered along x, four components per column
+    };
+
     // The cubic through samples p0..p3 at t in 0..1 between p1 and p2.
     static double cubicBCValueJJp1Jp2BCDx(double p0, double p1, double p2, double p3, double b, double c, double t)
     {
@@ -58,6 +87,8 @@ private:
     // The sample from the premultiplied components of its 4 × 4 neighbourhood: rows[j] holds
     // the four pixels of row j, four components each.
     uint32_t sampleOfNeighbourhood(const double* const rows[4], double dx, double dy) const;
+    // The packed pixel of interpolated premultiplied components.
+    uint32_t pixelOfValues(const double values[4]) const;
 
     const TavCubicPolynomial m_cubic;
 };

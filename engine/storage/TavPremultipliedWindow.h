@@ -21,11 +21,18 @@ public:
     static bool fitsWidthHeight(int width, int height);
 
     // Whether the pixels x … x + side − 1 by y … y + side − 1 all lie in the window.
-    bool holdsSquare(int x, int y, int side) const
+    bool holdsSquare(int x, int y, int side) const { return holdsColumns(x, side) && holdsRows(y, side); }
+    // Whether columns x … x + count − 1 (rows y … y + count − 1) lie in the window.
+    bool holdsColumns(int x, int count) const
     {
-        return int64_t(x) >= m_x0 && int64_t(y) >= m_y0 && int64_t(x) + side <= int64_t(m_x0) + m_width &&
-               int64_t(y) + side <= int64_t(m_y0) + m_height;
+        return int64_t(x) >= m_x0 && int64_t(x) + count <= int64_t(m_x0) + m_width;
     }
+    bool holdsRows(int y, int count) const
+    {
+        return int64_t(y) >= m_y0 && int64_t(y) + count <= int64_t(m_y0) + m_height;
+    }
+    int firstRow() const { return m_y0; }
+    int rowCount() const { return m_height; }
     // The four components of pixel (x, y) of the sampler, which the window holds; the pixels of
     // a row follow each other.
     const double* pixel(int x, int y) const

@@ -180,52 +180,78 @@ void TavDistortOperation::processCPU()
     };
     const std::unique_ptr<TavSampler> sampler = TavSamplerClassForInterpolation(v.interpolation)(*input);
     TavWriter writer(*output);
-    // Output rows go to the workers in bands, each worker walking its bands in order with memory
-    // of its thread; bandSampler(first, end, memory) answers the per-pixel read for rows [first, end).
-    const auto run = [&](auto&& bandSampler) {
+    const auto store = [&](uint32_t pixel, int j, int i) {
+        writer.storePixel(makeOpaque ? pixel | 0xFF000000u : pixel, j, i);
+    };
+    // Rows [first, end) sampled pixel by pixel; clear outside the output's rect.
+    const auto samplePixels = [&](int first, int end, auto&& sample) {
+        for (int i = first; i < end; ++i)
+            for (int j = 0; j < width; ++j) {
+                if (const std::optional<TavPoint> p = samplePoint(j, i)) store(sample(p->x, p->y), j, i);
+                else writer.storePixel(0, j, i);
+            }
+    };
+    // Output rows go to the workers in bands, each worker walking its bands in order;
+    // band(first, end) samples rows [first, end).
+    const auto run = [&](auto&& band) {
         const int height = output->height();
         const int bands = (height + kBandRows - 1) / kBandRows;
         const int workers = std::max(1, std::min(TavParallel::workerCount(), bands));
         TavParallel::apply(size_t(workers), [&](size_t worker) {
-            // Kept by the thread from pass to pass: fresh pages for every tile cost more than the pass.
-            thread_local std::vector<double> memory;
-            for (int band = int(worker); band < bands; band += workers) {
-                const int first = band * kBandRows, end = std::min(height, first + kBandRows);
-                const auto sample = bandSampler(first, end, memory);
-                for (int i = first; i < end; ++i)
-                    for (int j = 0; j < width; ++j) {
-                        const std::optional<TavPoint> p = samplePoint(j, i);
-                        if (!p) {
-                            writer.storePixel(0, j, i);
-                            continue;
-                        }
-                        uint32_t pixel = sample(p->x, p->y);
-                        if (makeOpaque) pixel |= 0xFF000000u;
-                        writer.storePixel(pixel, j, i);
-                    }
-            }
+            for (int first = int(worker) * kBandRows; first < height; first += workers * kBandRows)
+                band(first, std::min(height, first + kBandRows));
         });
     };
     // The concrete samplers inline their per-pixel read; nearest goes through the edge mode. The
-    // cubic kernels take their 4 × 4 neighbourhoods from the band's input pixels weighted once.
+    // cubic kernels take their 4 × 4 neighbourhoods from the band's input pixels weighted once;
+    // where every row of a band samples the same columns and every column the same rows (scales,
+    // shifts, mirrors), the rows are filtered along x once for the whole band.
     if (const auto* cubic = dynamic_cast<const TavCubicSampler*>(sampler.get())) {
-        run([&](int first, int end, std::vector<double>& memory) {
+        run([&](int first, int end) {
+            // Kept by the thread from band to band: fresh pages for every tile cost more than the pass.
+            thread_local std::vector<double> windowMemory, gridMemory, xs, ys;
+            thread_local std::vector<uint32_t> rowPixels;
+            xs.resize(size_t(width));
+            ys.resize(size_t(end - first));
             CellRange cells(input->width(), input->height());
+            bool grid = true;
             for (int i = first; i < end; ++i)
-                for (int j = 0; j < width; ++j)
-                    if (const std::optional<TavPoint> p = samplePoint(j, i)) cells.add(p->x, p->y);
+                for (int j = 0; j < width; ++j) {
+                    const std::optional<TavPoint> p = samplePoint(j, i);
+                    if (!p) {
+                        grid = false;
+                        continue;
+                    }
+                    cells.add(p->x, p->y);
+                    double& x = xs[size_t(j)];
+                    double& y = ys[size_t(i - first)];
+                    if (i == first) x = p->x;
+                    if (j == 0) y = p->y;
+                    grid = grid && p->x == x && p->y == y;
+                }
             std::optional<TavPremultipliedWindow> window;
             if (!cells.isEmpty() && TavPremultipliedWindow::fitsWidthHeight(cells.width() + 3, cells.height() + 3))
-                window.emplace(*cubic, cells.x0 - 1, cells.y0 - 1, cells.width() + 3, cells.height() + 3, memory);
-            return [cubic, window](double x, double y) {
-                return window ? cubic->sampleAtInWindow(x, y, *window) : cubic->sampleAt(x, y);
-            };
+                window.emplace(*cubic, cells.x0 - 1, cells.y0 - 1, cells.width() + 3, cells.height() + 3, windowMemory);
+            if (!window) return samplePixels(first, end, [cubic](double x, double y) { return cubic->sampleAt(x, y); });
+            if (!grid) {
+                return samplePixels(first, end, [cubic, &window](double x, double y) {
+                    return cubic->sampleAtInWindow(x, y, *window);
+                });
+            }
+            TavCubicSampler::Grid samples(*cubic, *window, xs.data(), width, gridMemory);
+            rowPixels.resize(size_t(width));
+            for (int i = first; i < end; ++i) {
+                samples.sampleRow(ys[size_t(i - first)], rowPixels.data());
+                for (int j = 0; j < width; ++j) store(rowPixels[size_t(j)], j, i);
+            }
         });
     } else if (const auto* linear = dynamic_cast<const TavLinearSampler*>(sampler.get())) {
-        run([linear](int, int, std::vector<double>&) { return [linear](double x, double y) { return linear->sampleAt(x, y); }; });
+        run([&](int first, int end) {
+            samplePixels(first, end, [linear](double x, double y) { return linear->sampleAt(x, y); });
+        });
     } else {
-        run([&sampler](int, int, std::vector<double>&) {
-            return [&sampler](double x, double y) { return sampler->sampleAtXAndY(x, y); };
+        run([&](int first, int end) {
+            samplePixels(first, end, [&sampler](double x, double y) { return sampler->sampleAtXAndY(x, y); });
         });
     }
 }

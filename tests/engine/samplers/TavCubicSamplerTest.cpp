@@ -107,3 +107,40 @@ TEST(TavCubicSampler, WindowSamplesAreTheSamplersOwn)
 }
 
 }   // namespace
+
+// Grid rows against the sampler's own reads: columns rising, falling and at random, one set with
+// a column far outside the window and rows in any order, some off the window's ends (those are
+// read the sampler's way).
+TEST(TavCubicSampler, GridSamplesAreTheSamplersOwn)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> nearby(-4.0, 17.0);
+    for (const int64_t format : {int64_t(5), int64_t(1)}) {
+        RamStorage storage(13, 7, format);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 13; ++x) storage.set(x, y, random());
+        TavCubicSharpSampler sharp(*storage);
+        TavCubicSmoothSampler smooth(*storage);
+        for (TavCubicSampler* sampler : {static_cast<TavCubicSampler*>(&sharp), static_cast<TavCubicSampler*>(&smooth)}) {
+            sampler->setEdgeMode(TavSampler::kEdgeClamp);
+            std::vector<double> windowMemory, gridMemory;
+            const TavPremultipliedWindow window(*sampler, -2, -2, 13 + 4, 7 + 4, windowMemory);
+            std::vector<double> rising, falling, scattered;
+            for (int j = 0; j < 29; ++j) {
+                rising.push_back(-0.5 + 0.48 * j);
+                falling.push_back(13.4 - 0.48 * j);
+                scattered.push_back(j == 7 ? 40.0 : nearby(random));
+            }
+            for (const auto* xs : {&rising, &falling, &scattered}) {
+                TavCubicSampler::Grid grid(*sampler, window, xs->data(), int(xs->size()), gridMemory);
+                std::vector<uint32_t> row(xs->size());
+                for (const double y : {3.3, -1.5, 0.5, 7.25, 2.0, 3.3, 8.9, 20.0, -0.5}) {
+                    grid.sampleRow(y, row.data());
+                    for (size_t j = 0; j < xs->size(); ++j)
+                        ASSERT_EQ(row[j], sampler->sampleAt((*xs)[j], y))
+                            << "format " << format << " at " << (*xs)[j] << ", " << y;
+                }
+            }
+        }
+    }
+}

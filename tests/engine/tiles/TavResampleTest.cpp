@@ -1,5 +1,6 @@
 #include "TilesTestSupport.h"
 
+#include "engine/storage/TavCubicSharpSampler.h"
 #include "engine/tools/TavDistortOperation.h"
 #include "util/TavPerspectiveTransform.h"
 
@@ -98,6 +99,46 @@ TEST_F(Resample, NearestTransformCopiesPixelsAndLeavesUnreachedTilesClear)
     EXPECT_EQ(tilePixel(*out, 700, 300), rgba(0, 0, 77, 255));
     EXPECT_EQ(tilePixel(*out, 900, 450), rgba(200 / 8, 150 / 4, 77, 255));
     EXPECT_EQ(tilePixel(*out, 100, 100), 0u);
+}
+
+// Doubled with a quarter-pixel shift, straight and mirrored: every output pixel is the cubic sample
+// of the whole source at its position (exact in binary), across tile borders and the last pixels.
+TEST(CubicTransform, EveryPixelIsTheSamplersOwnSample)
+{
+    auto source = makePyramid(TavRect(0, 0, 600, 300));
+    paint(*source->bufferInLevel(1), [](int x, int y) {
+        const uint32_t h = uint32_t(x) * 2654435761u ^ uint32_t(y) * 40503u;
+        return rgba(h & 255, (h >> 8) & 255, (h >> 16) & 255, (x / 7 + y) % 3 ? (h >> 24) | 1 : 255);
+    });
+    const auto whole = source->bufferInLevel(1)->getRAMStorageWithRect(TavRect::infinite());
+    ASSERT_TRUE(whole && whole->data8());
+    const TavCubicSharpSampler sampler(*whole);  // a cubic that weighs all four rows and columns
+    const TavRect content(0, 0, 600, 300);
+    for (const bool mirrored : {false, true}) {
+        const double left = mirrored ? 1200.25 : 0.25, right = mirrored ? 0.25 : 1200.25;
+        auto destination = makePyramid(TavRect(0, 0, 1200, 600));
+        auto out = destination->bufferInLevel(1);
+        source->bufferInLevel(1)->transformDestBufferInterpolation(
+            TavPerspectiveTransformMakeRectToQuad(TavPoint(left, 0.25), TavPoint(right, 0.25), TavPoint(left, 600.25),
+                                                  TavPoint(right, 600.25), content),
+            *out, 4);
+        for (const auto& tile : out->allStorages()) {
+            const TavRect u = tile->untrimmedRectInDocumentSpace();
+            ASSERT_TRUE(tile->lockInRAMToRead());
+            // Pixels of the tile past the destination's rectangle stay clear.
+            const int width = std::min(tile->width(), 1200 - int(u.origin.x));
+            const int height = std::min(tile->height(), 600 - int(u.origin.y));
+            for (int y = 0; y < height; ++y)
+                for (int x = y % 5; x < width; x += 5) {
+                    const double dx = u.origin.x + x + 0.5, dy = u.origin.y + y + 0.5;
+                    const double sx = mirrored ? (1200.25 - dx) / 2 : (dx - 0.25) / 2;
+                    ASSERT_EQ(pixelOf(*tile, x, y), sampler.sampleAt(sx, (dy - 0.25) / 2))
+                        << (mirrored ? "mirrored " : "") << "at " << u.origin.x + x << ", " << u.origin.y + y;
+                }
+            tile->unlock();
+        }
+    }
+    whole->cleanup();
 }
 
 TEST_F(Resample, OffsetMovesContentAndLeavesAStripTransparent)
