@@ -2,7 +2,10 @@
 // 4096 x 4096 RGBA with the same slight scale and quarter-pixel shift, cubic interpolation.
 // It runs only where the peer's command (vips, Debian package libvips-tools) is installed, so
 // both figures come from one run. Its time includes starting the command and writing its
-// output file into memory-backed storage where there is one.
+// output file into memory-backed storage where there is one. The peer's own CPU time (every
+// thread of the command, read from the finished children's usage) is the counter peer_cpu, in
+// seconds per run: beside the process CPU time of BM_TiledBuffer_Transform_Cubic_4096 it gives a
+// ratio that other programs on a busy machine disturb far less than the wall clock does.
 
 #include <QDir>
 #include <QFile>
@@ -15,9 +18,20 @@
 #include <cstdint>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr int kSide = 4096;
+
+// CPU seconds, user and system, of the children that have finished and been waited for.
+double childrenCPUSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 bool runToCompletion(const QString& program, const QStringList& arguments)
 {
@@ -63,12 +77,14 @@ static void BM_Peer_VipsAffine_Cubic_4096(benchmark::State& state)
                                    QStringLiteral("bicubic"), QStringLiteral("--odx"), QStringLiteral("0.25"),
                                    QStringLiteral("--ody"), QStringLiteral("0.25"), QStringLiteral("--oarea"),
                                    QStringLiteral("0 0 %1 %1").arg(kSide)};
+    const double cpuBefore = childrenCPUSeconds();
     for (auto _ : state) {
         if (!runToCompletion(vips, arguments)) {
             state.SkipWithError("the peer's command failed");
             return;
         }
     }
+    state.counters["peer_cpu"] = benchmark::Counter((childrenCPUSeconds() - cpuBefore) / double(state.iterations()));
     state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
     state.SetBytesProcessed(int64_t(state.iterations()) * kSide * kSide * 4);
 }

@@ -58,5 +58,6 @@ static void BM_TiledBuffer_Transform_Cubic_4096(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * 4096 * 4096);
     state.SetBytesProcessed(int64_t(state.iterations()) * 4096 * 4096 * 4);
 }
-// Timed on the wall clock, like BM_Peer_VipsAffine_Cubic_4096 that runs the peer beside it.
-BENCHMARK(BM_TiledBuffer_Transform_Cubic_4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Timed on the wall clock, like BM_Peer_VipsAffine_Cubic_4096 that runs the peer beside it; CPU
+// is the whole process's, to set beside the peer's peer_cpu.
+BENCHMARK(BM_TiledBuffer_Transform_Cubic_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();

@@ -2,14 +2,41 @@
 
 #include "engine/storage/TavSampler.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
-// One row of the window: pixels x0 … x0 + count − 1 of row y, weighted. Built for AVX2 as
-// well, chosen at run time; the weighting is the same IEEE arithmetic in either.
-__attribute__((target_clones("avx2", "default"))) void weightRow(const TavSampler& sampler, int x0, int y, int count,
-                                                                double* out)
+// Four-byte pixels of one row read straight from memory, weighted. Built for AVX2 as well,
+// chosen at run time; the weighting is the same IEEE arithmetic in either.
+__attribute__((target_clones("avx2", "default"))) void weightPixels(const uint8_t* __restrict pixels, int count,
+                                                                   double* __restrict out)
 {
-    for (int i = 0; i < count; ++i) TavSampler::premultiply(sampler.getPixelAt(x0 + i, y), out + 4 * i);
+    for (int i = 0; i < count; ++i) {
+        uint32_t pixel;
+        std::memcpy(&pixel, pixels + 4 * size_t(i), sizeof pixel);
+        TavSampler::premultiply(pixel, out + 4 * size_t(i));
+    }
+}
+
+// One row of the window: pixels x0 … x0 + count − 1 of row y, weighted. The stretch inside a
+// four-byte storage is read straight from its rows, the rest with the edge mode.
+void weightRow(const TavSampler& sampler, int x0, int y, int count, double* out)
+{
+    const int64_t end = int64_t(x0) + count;
+    int64_t first = x0, last = x0;  // the stretch read from memory: [first, last)
+    if (y >= 0 && y < sampler.height() && sampler.bytesPerPixel() == 4 && sampler.componentsPerPixel() == 4) {
+        first = std::clamp<int64_t>(0, x0, end);
+        last = std::clamp<int64_t>(sampler.width(), first, end);
+    }
+    const auto weightWithEdgeMode = [&](int64_t from, int64_t to) {
+        for (int64_t x = from; x < to; ++x) TavSampler::premultiply(sampler.getPixelAt(int(x), y), out + 4 * (x - x0));
+    };
+    weightWithEdgeMode(x0, first);
+    if (last > first)
+        weightPixels(sampler.data8() + int64_t(y) * sampler.bytesPerRow() + 4 * first, int(last - first),
+                     out + 4 * (first - x0));
+    weightWithEdgeMode(last, end);
 }
 
 }  // namespace

@@ -202,6 +202,44 @@ void TavDistortOperation::processCPU()
                 band(first, std::min(height, first + kBandRows));
         });
     };
+    // Each worker's positions of its band's columns and rows, kept from band to band.
+    thread_local std::vector<double> xs, ys;
+    // Without cross terms the transform maps x from x alone and y from y alone (up to the sign of
+    // a zero, which no sample tells apart), so the sample positions of a band whose pixels are all
+    // inside the output's rect are its first row's and its first column's.
+    const bool withoutCrossTerms = toSource.m01 == 0 && toSource.m10 == 0 && toSource.m20 == 0 && toSource.m21 == 0;
+    // Those positions into xs and ys, and their cells; whether they are all finite and so form a grid.
+    const auto gridPositions = [&](int first, int end, CellRange& cells) {
+        if (first < insideY0 || end > insideY1 || insideX0 > 0 || width > insideX1) return false;
+        for (int j = 0; j < width; ++j) xs[size_t(j)] = samplePoint(j, first)->x;
+        for (int i = first; i < end; ++i) ys[size_t(i - first)] = samplePoint(0, i)->y;
+        const auto finite = [](double v) { return std::isfinite(v); };
+        if (!std::all_of(xs.begin(), xs.begin() + width, finite) ||
+            !std::all_of(ys.begin(), ys.begin() + (end - first), finite))
+            return false;
+        for (int j = 0; j < width; ++j) cells.add(xs[size_t(j)], ys[0]);
+        for (int i = first; i < end; ++i) cells.add(xs[0], ys[size_t(i - first)]);
+        return true;
+    };
+    // The cells of every pixel's position; whether the positions form a grid all the same.
+    const auto pixelPositions = [&](int first, int end, CellRange& cells) {
+        bool grid = true;
+        for (int i = first; i < end; ++i)
+            for (int j = 0; j < width; ++j) {
+                const std::optional<TavPoint> p = samplePoint(j, i);
+                if (!p) {
+                    grid = false;
+                    continue;
+                }
+                cells.add(p->x, p->y);
+                double& x = xs[size_t(j)];
+                double& y = ys[size_t(i - first)];
+                if (i == first) x = p->x;
+                if (j == 0) y = p->y;
+                grid = grid && p->x == x && p->y == y;
+            }
+        return grid;
+    };
     // The concrete samplers inline their per-pixel read; nearest goes through the edge mode. The
     // cubic kernels take their 4 × 4 neighbourhoods from the band's input pixels weighted once;
     // where every row of a band samples the same columns and every column the same rows (scales,
@@ -209,26 +247,12 @@ void TavDistortOperation::processCPU()
     if (const auto* cubic = dynamic_cast<const TavCubicSampler*>(sampler.get())) {
         run([&](int first, int end) {
             // Kept by the thread from band to band: fresh pages for every tile cost more than the pass.
-            thread_local std::vector<double> windowMemory, gridMemory, xs, ys;
+            thread_local std::vector<double> windowMemory, gridMemory;
             thread_local std::vector<uint32_t> rowPixels;
             xs.resize(size_t(width));
             ys.resize(size_t(end - first));
             CellRange cells(input->width(), input->height());
-            bool grid = true;
-            for (int i = first; i < end; ++i)
-                for (int j = 0; j < width; ++j) {
-                    const std::optional<TavPoint> p = samplePoint(j, i);
-                    if (!p) {
-                        grid = false;
-                        continue;
-                    }
-                    cells.add(p->x, p->y);
-                    double& x = xs[size_t(j)];
-                    double& y = ys[size_t(i - first)];
-                    if (i == first) x = p->x;
-                    if (j == 0) y = p->y;
-                    grid = grid && p->x == x && p->y == y;
-                }
+            const bool grid = (withoutCrossTerms && gridPositions(first, end, cells)) || pixelPositions(first, end, cells);
             std::optional<TavPremultipliedWindow> window;
             if (!cells.isEmpty() && TavPremultipliedWindow::fitsWidthHeight(cells.width() + 3, cells.height() + 3))
                 window.emplace(*cubic, cells.x0 - 1, cells.y0 - 1, cells.width() + 3, cells.height() + 3, windowMemory);
