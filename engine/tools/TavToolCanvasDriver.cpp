@@ -1,0 +1,130 @@
+#include "engine/tools/TavToolCanvasDriver.h"
+
+#include "engine/gpu/TavProcessingManager.h"
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavToolsPresetContainer.h"
+#include "engine/tools/TavTool.h"
+#include "platform/TLSettings.h"
+
+namespace {
+constexpr qint64 kSmudgeType = 5;
+constexpr qint64 kEyedropperType = 18;
+}  // namespace
+
+void TavToolCanvasDriver::installShared() { install(std::make_shared<TavToolCanvasDriver>()); }
+
+TavTool* TavToolCanvasDriver::asTool(const Tool& tool) { return dynamic_cast<TavTool*>(tool.get()); }
+
+void TavToolCanvasDriver::mouseDownInCanvasTime(const Tool& tool, const TavInputEvent& event, QWidget* view, double time)
+{
+    if (auto* t = asTool(tool)) t->mouseDownInCanvasTime(event, view, time);
+}
+
+void TavToolCanvasDriver::mouseDraggedInCanvas(const Tool& tool, const TavInputEvent& event, QWidget* view)
+{
+    if (auto* t = asTool(tool)) t->mouseDraggedInCanvas(event, view);
+}
+
+void TavToolCanvasDriver::mouseUpInCanvas(const Tool& tool, const TavInputEvent& event, QWidget* view)
+{
+    if (auto* t = asTool(tool)) t->mouseUpInCanvas(event, view);
+}
+
+void TavToolCanvasDriver::mouseRevokeInCanvasEndToolGesture(const Tool& tool, const TavInputEvent& event, QWidget* view, bool endToolGesture)
+{
+    if (auto* t = asTool(tool)) t->mouseRevokeInCanvasEndToolGesture(event, view, endToolGesture);
+}
+
+void TavToolCanvasDriver::mouseMovedInCanvas(const Tool& tool, const TavInputEvent& event, QWidget* view)
+{
+    if (auto* t = asTool(tool)) t->mouseMovedInCanvas(event, view);
+}
+
+void TavToolCanvasDriver::mouseLongPressInCanvas(const Tool& tool, const TavInputEvent& event, QWidget* view)
+{
+    if (auto* t = asTool(tool)) t->mouseLongPressInCanvas(event, view);
+}
+
+void TavToolCanvasDriver::rightMouseDownInCanvas(const Tool& tool, const TavInputEvent& event, QWidget* view)
+{
+    if (auto* t = asTool(tool)) t->rightMouseDownInCanvas(event, view);
+}
+
+void TavToolCanvasDriver::flagsChanged(const Tool& tool, uint64_t flags)
+{
+    if (auto* t = asTool(tool)) t->flagsChanged(flags);
+}
+
+bool TavToolCanvasDriver::receiveBeginEventWithoutMoving(const Tool& tool) const
+{
+    const auto* t = asTool(tool);
+    return t && t->receiveBeginEventWithoutMoving();
+}
+
+bool TavToolCanvasDriver::usesLongTap(const Tool& tool) const
+{
+    const auto* t = asTool(tool);
+    return t && t->usesLongTap();
+}
+
+bool TavToolCanvasDriver::longTapEyedropper(const Tool& tool) const
+{
+    const auto* t = asTool(tool);
+    return t && t->longTapEyedropper();
+}
+
+bool TavToolCanvasDriver::needsBrush(const Tool& tool) const
+{
+    const auto* t = asTool(tool);
+    return t && t->needsBrush();
+}
+
+bool TavToolCanvasDriver::forceBrushCursor(const Tool& tool) const
+{
+    const auto* t = asTool(tool);
+    return t && t->forceBrushCursor();
+}
+
+bool TavToolCanvasDriver::supportsSizeOpacityFingerGesture(const Tool& tool) const
+{
+    const auto* t = asTool(tool);
+    return t && t->supportsSizeOpacityFingerGesture();
+}
+
+bool TavToolCanvasDriver::supportsFlow(const Tool& tool) const
+{
+    const auto* t = asTool(tool);
+    return t && t->supportsFlow();
+}
+
+QString TavToolCanvasDriver::opacityKeyForFingerAction(const Tool& tool) const
+{
+    const auto* t = asTool(tool);
+    return t ? t->opacityKeyForFingerAction() : QString();
+}
+
+bool TavToolCanvasDriver::isEyedropperTool(const Tool& tool) const { return tool && tool->type() == kEyedropperType; }
+
+bool TavToolCanvasDriver::isSmudgeTool(const Tool& tool) const { return tool && tool->type() == kSmudgeType; }
+
+void TavToolCanvasDriver::activatePaintToolWhen(bool (*shouldGiveWay)(const TavTool&))
+{
+    if (!TLSettings::boolForKey(TLSettingColorPickActivatesPaintToolKey)) return;
+    if (TavProcessingManager::sharedInstance().hasToolGestureStarted()) return;
+    const auto tools = TavPresetManager::sharedInstance().toolsContainer();
+    const auto* active = asTool(tools->activeTool());
+    if (!active || !shouldGiveWay(*active)) return;
+    if (const auto paint = tools->toolByType(TavTool::kPaintType)) tools->setActiveTool(paint);
+}
+
+void TavToolCanvasDriver::activatePaintToolWhenCurrentDoesntNeedColor()
+{
+    activatePaintToolWhen([](const TavTool& active) {
+        return active.type() == TavTool::kEraserType || (!active.needsColor() && !active.needsGradient());
+    });
+}
+
+void TavToolCanvasDriver::activateRecentPaintToolWhenSmudge()
+{
+    activatePaintToolWhen([](const TavTool& active) { return active.type() == kSmudgeType; });
+}

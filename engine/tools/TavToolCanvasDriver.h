@@ -1,0 +1,55 @@
+#pragma once
+// The canvas input's way to the tools: every tool the tools library holds is a TavTool, whose
+// event entry points and answers this driver calls. Until the tool cursors, the eyedropper and
+// the brush exist, tools show no cursor of their own, the eyedropper's cursor switches do
+// nothing and no tool has a brush to change with the Meta-Alt drag. The switches back after a
+// colour pick are the tools library's least ones: an eraser, or a tool that needs neither colour
+// nor gradient, gives way to the paint tool; a smudge tool does too after a long press.
+// installShared() makes it the canvas input's driver. Main thread only.
+
+#include "app/canvas/TavCanvasToolDriver.h"
+
+class TavTool;
+
+class TavToolCanvasDriver : public TavCanvasToolDriver {
+public:
+    static void installShared();
+
+    void mouseDownInCanvasTime(const Tool& tool, const TavInputEvent& event, QWidget* view, double time) override;
+    void mouseDraggedInCanvas(const Tool& tool, const TavInputEvent& event, QWidget* view) override;
+    void mouseUpInCanvas(const Tool& tool, const TavInputEvent& event, QWidget* view) override;
+    void mouseRevokeInCanvasEndToolGesture(const Tool& tool, const TavInputEvent& event, QWidget* view, bool endToolGesture) override;
+    void mouseMovedInCanvas(const Tool& tool, const TavInputEvent& event, QWidget* view) override;
+    void mouseLongPressInCanvas(const Tool& tool, const TavInputEvent& event, QWidget* view) override;
+    void rightMouseDownInCanvas(const Tool& tool, const TavInputEvent& event, QWidget* view) override;
+    void flagsChanged(const Tool& tool, uint64_t flags) override;
+
+    bool receiveBeginEventWithoutMoving(const Tool& tool) const override;
+    bool usesLongTap(const Tool& tool) const override;
+    bool longTapEyedropper(const Tool& tool) const override;
+    bool needsBrush(const Tool& tool) const override;
+    bool forceBrushCursor(const Tool& tool) const override;
+    bool supportsSizeOpacityFingerGesture(const Tool& tool) const override;
+    bool supportsFlow(const Tool& tool) const override;
+    QString opacityKeyForFingerAction(const Tool& tool) const override;
+    bool isEyedropperTool(const Tool& tool) const override;
+    bool isSmudgeTool(const Tool& tool) const override;
+
+    void prepare(const Tool&) override {}
+    void updateCursor(const Tool&) override {}
+    std::optional<QCursor> cursor(const Tool&) const override { return std::nullopt; }
+    void setBigCursor(const Tool&, bool) override {}
+    void setDontResetCursorInEndEvent(const Tool&, bool) override {}
+
+    std::shared_ptr<TavProperties> brushProperties(const Tool&) const override { return nullptr; }
+    std::shared_ptr<TavProperty> stampSizeProperty(const Tool&) const override { return nullptr; }
+
+    void activatePaintToolWhenCurrentDoesntNeedColor() override;
+    void activateRecentPaintToolWhenSmudge() override;
+
+private:
+    static TavTool* asTool(const Tool& tool);
+    // The paint tool becomes active when the setting allows it, no gesture runs and the active
+    // tool should give way.
+    static void activatePaintToolWhen(bool (*shouldGiveWay)(const TavTool&));
+};
