@@ -1,0 +1,258 @@
+#include "app/canvas/TLCanvasNavigation.h"
+#include "app/canvas/TLCanvasTouchController.h"
+#include "app/canvas/TLCanvasView.h"
+#include "app/canvas/TavEvent.h"
+#include "platform/TLSettings.h"
+#include "platform/TavModifierFlags.h"
+#include "tests/app/canvas/CanvasTestDocument.h"
+#include "tests/support/TemporarySettings.h"
+
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr float kDegree = float(std::numbers::pi / 180);
+
+// A canvas view of 800 x 600 points inside a shown window, its navigation, and an active
+// document of the given size.
+class NavigationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TLSettings::registerDefaults();
+        window.resize(800, 600);
+        view = new TLCanvasView(&window);
+        view->setGeometry(0, 0, 800, 600);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        open(TavSize(1000, 800));
+    }
+    void TearDown() override { TavDocumentControllerInterface::setSharedDocumentController(nullptr); }
+
+    void open(TavSize size)
+    {
+        document = CanvasTestDocument::install(size);
+        document->canvas->setCanvasView(view);
+        controller = TLCanvasTouchController::create();
+        controller->setCanvasView(view);
+        document->canvas->setCanvasTouchController(controller);
+        view->setTouchDelegate(controller);
+    }
+    TLCanvasNavigation& navigation() { return controller->navigation(); }
+    float zoom() const { return document->canvas->canvasZoom(); }
+    TavRect pictureOnScreen() const
+    {
+        const TavSize size = document->image->size();
+        return TavRect::fromQRectF(document->canvas->canvasTransform().mapRect(QRectF(0, 0, size.width, size.height)));
+    }
+    std::shared_ptr<TavEvent> gestureSample(unsigned phase, double x, double prevX)
+    {
+        auto sample = TavEvent::create();
+        sample->setPhase(phase);
+        sample->setScreenLocation({x, 300});
+        sample->setPrevScreenLocation({prevX, 300});
+        return sample;
+    }
+
+    TemporarySettings settings;
+    QWidget window;
+    TLCanvasView* view = nullptr;
+    std::shared_ptr<CanvasTestDocument> document;
+    std::shared_ptr<TLCanvasTouchController> controller;
+};
+
+TEST_F(NavigationTest, ZoomWithinFivePercentOf100ShowsExactly100ButFitAndFillDoNotSnap)
+{
+    navigation().scaleTo100();
+    navigation().magnifyWithTavEvent(gestureSample(TavInputEvent::kPhaseBegan, 400, 400));
+    navigation().magnifyWithTavEvent(gestureSample(TavInputEvent::kPhaseChanged, 399, 400));
+    EXPECT_FLOAT_EQ(navigation().canvasScale(), 0.98f);
+    EXPECT_FLOAT_EQ(zoom(), 1.0f) << "a pinch to 98 % shows 100 %";
+
+    // 720 / 750 = 0.96: fit of a wide picture and fill of a square one both take the width.
+    open(TavSize(750, 100));
+    navigation().scaleToFit();
+    EXPECT_NEAR(zoom(), 0.96f, 1e-6);
+    open(TavSize(750, 750));
+    navigation().scaleToFill();
+    EXPECT_NEAR(zoom(), 0.96f, 1e-6);
+    open(TavSize(750, 100));
+    navigation().scaleToFit();
+    navigation().offsetBy({10, 0});
+    EXPECT_FLOAT_EQ(zoom(), 1.0f) << "a later pan of the same scale snaps";
+}
+
+TEST_F(NavigationTest, AnglesWithinThreeDegreesOfUprightShowUpright)
+{
+    navigation().scaleToFit();
+    struct Case {
+        float degrees;
+        float shown;
+    };
+    for (const Case c : {Case{2, 0}, Case{362, 0}, Case{-2.5f, 0}, Case{3, 3}, Case{20, 20}}) {
+        navigation().rotateAroundScreenCenterTo(c.degrees * kDegree);
+        EXPECT_NEAR(document->canvas->canvasAngle(), c.shown * kDegree, 1e-5) << c.degrees;
+    }
+}
+
+TEST_F(NavigationTest, ZoomStepsStopAtTheEndsOfTheTable)
+{
+    open(TavSize(10000, 10000));
+    struct Case {
+        float from;
+        bool in;
+        bool smallZoom;
+        float to;
+    };
+    for (const Case c : {Case{0.03f, false, false, 0.02f}, Case{0.02f, false, false, 0.02f}, Case{0.005f, true, true, 0.01f},
+                         Case{0.5f, true, false, 0.66f}, Case{1, false, false, 0.75f}}) {
+        navigation().setAllowSmallZoom(c.smallZoom);
+        navigation().scaleTo(c.from);
+        ASSERT_FLOAT_EQ(zoom(), c.from);
+        c.in ? navigation().zoomIn() : navigation().zoomOut();
+        EXPECT_FLOAT_EQ(zoom(), c.to) << c.from << (c.in ? " in" : " out");
+    }
+    EXPECT_EQ(TLCanvasNavigation::nextSnappedScaleForScale(640), 640);
+    EXPECT_EQ(TLCanvasNavigation::nextSnappedScaleForScale(1000), 640);
+    EXPECT_EQ(TLCanvasNavigation::previousSnappedScaleForScale(0.001f), 0.02f);
+    // Every result is held within the limits: one pixel at most a quarter of the shorter side.
+    navigation().scaleTo(640);
+    EXPECT_FLOAT_EQ(navigation().canvasScale(), 150);
+}
+
+TEST_F(NavigationTest, RotationStepsGoToTheNextMultipleOf15Degrees)
+{
+    navigation().scaleToFit();
+    struct Case {
+        float from;
+        bool right;
+        float to;
+    };
+    for (const Case c : {Case{0, true, 15}, Case{10, true, 15}, Case{-10, true, 0}, Case{0, false, -15}, Case{20, false, 15}}) {
+        navigation().rotateAroundScreenCenterTo(c.from * kDegree);
+        c.right ? navigation().rotateRight() : navigation().rotateLeft();
+        EXPECT_NEAR(navigation().canvasAngle() / kDegree, c.to, 1e-3) << c.from << (c.right ? " right" : " left");
+    }
+}
+
+TEST_F(NavigationTest, FitPicksTheSideThatLimitsThePicture)
+{
+    open(TavSize(4000, 2000));
+    EXPECT_FLOAT_EQ(navigation().canvasScaleForScaleToFit(), 0.18f);
+    open(TavSize(4000, 3000));
+    EXPECT_FLOAT_EQ(navigation().canvasScaleForScaleToFit(), 520.0f / 3000);
+    navigation().scaleToFit();
+    const TavRect shown = pictureOnScreen();
+    EXPECT_NEAR(shown.midX(), 400, 1e-6);
+    EXPECT_NEAR(shown.midY(), 300, 1e-6);
+}
+
+TEST_F(NavigationTest, PanningKeepsPartOfThePictureInView)
+{
+    navigation().scaleToFit();
+    navigation().offsetBy({-10000, 0});
+    EXPECT_NEAR(pictureOnScreen().maxX(), 0.4 * 800, 1e-3) << "the right edge stops at 40 % of the width";
+    navigation().offsetBy({0, 10000});
+    EXPECT_NEAR(pictureOnScreen().minY(), 0.6 * 600, 1e-3) << "the top edge stops at 60 % of the height";
+
+    navigation().scaleToFit();
+    const QTransform before = document->canvas->canvasTransform();
+    navigation().offsetTo({0.1, 0.1});
+    EXPECT_EQ(document->canvas->canvasTransform(), before) << "a scroller position while all is visible changes nothing";
+    navigation().scaleTo(4);
+    navigation().offsetTo({0.25, 0.5});
+    const TavPoint centre = TavPoint::fromQPointF(document->canvas->canvasTransform().inverted().map(QPointF(400, 300)));
+    EXPECT_NEAR(centre.x, 250, 1e-6);
+    EXPECT_NEAR(centre.y, 400, 1e-6);
+}
+
+TEST_F(NavigationTest, MirrorKeepsTheAngleOnlyOfAPictureFullyVisibleAcross)
+{
+    navigation().scaleToFit();
+    navigation().rotateAroundScreenCenterTo(5 * kDegree);
+    document->canvas->setMirror(true);
+    EXPECT_NEAR(navigation().canvasAngle() / kDegree, 5, 1e-3);
+
+    navigation().scaleTo(4);
+    navigation().rotateAroundScreenCenterTo(20 * kDegree);
+    document->canvas->setMirror(false);
+    EXPECT_NEAR(navigation().canvasAngle() / kDegree, -20, 1e-3);
+}
+
+TEST_F(NavigationTest, LockedZoomStopsGestureZoomAndTheSnapOfMenuZooms)
+{
+    TLSettings::setBoolForKey(true, TLSettingViewLockZoomKey);
+    navigation().scaleTo(0.98f);
+    EXPECT_FLOAT_EQ(zoom(), 0.98f) << "menu zooms do not snap to 100 %";
+
+    navigation().magnifyWithTavEvent(gestureSample(TavInputEvent::kPhaseBegan, 400, 400));
+    navigation().magnifyWithTavEvent(gestureSample(TavInputEvent::kPhaseChanged, 450, 400));
+    EXPECT_FLOAT_EQ(zoom(), 0.98f) << "a pinch does not zoom";
+
+    TavModifierFlags::setCurrentFlags(TavModifierFlags::kOption);
+    QWheelEvent wheel(QPointF(400, 300), view->mapToGlobal(QPointF(400, 300)), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::AltModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &wheel);
+    TavModifierFlags::setCurrentFlags(0);
+    EXPECT_FLOAT_EQ(zoom(), 0.98f) << "Alt + wheel does not zoom";
+}
+
+TEST_F(NavigationTest, HundredPercentTogglesOfThePanAndZoomCommands)
+{
+    navigation().scaleTo(0.5f);
+    navigation().switchToOrFromZoom100();
+    EXPECT_FLOAT_EQ(zoom(), 1);
+    navigation().switchToOrFromZoom100();
+    EXPECT_FLOAT_EQ(zoom(), 0.5f) << "the second toggle returns to the zoom it had";
+    navigation().scaleTo(1);
+    navigation().scaleTo(1);
+    EXPECT_FLOAT_EQ(zoom(), 1);
+}
+
+TEST_F(NavigationTest, WheelAndPinchMoveAndZoomThePicture)
+{
+    navigation().scaleToFit();
+    const TavRect before = pictureOnScreen();
+    // A wheel turned away from the user moves the picture down, 5 points per notch.
+    QWheelEvent notch(QPointF(400, 300), view->mapToGlobal(QPointF(400, 300)), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &notch);
+    EXPECT_NEAR(pictureOnScreen().minY() - before.minY(), 5, 1e-9);
+    QWheelEvent precise(QPointF(400, 300), view->mapToGlobal(QPointF(400, 300)), QPoint(-7, 0), QPoint(-120, 0), Qt::NoButton,
+                        Qt::NoModifier, Qt::ScrollUpdate, false);
+    QCoreApplication::sendEvent(view, &precise);
+    EXPECT_NEAR(pictureOnScreen().minX() - before.minX(), -7, 1e-9);
+
+    // A pinch of magnification 1 doubles the zoom around the gesture's position.
+    const float fit = zoom();
+    const QPointingDevice* touchpad = QPointingDevice::primaryPointingDevice();
+    for (const auto& [type, value] : {std::pair{Qt::BeginNativeGesture, 0.0}, std::pair{Qt::ZoomNativeGesture, 1.0}, std::pair{Qt::EndNativeGesture, 0.0}}) {
+        QNativeGestureEvent gesture(type, touchpad, 1, QPointF(400, 300), QPointF(400, 300), view->mapToGlobal(QPointF(400, 300)), value,
+                                    QPointF());
+        QCoreApplication::sendEvent(view, &gesture);
+    }
+    EXPECT_NEAR(zoom(), 2 * fit, 1e-5);
+}
+
+TEST_F(NavigationTest, FrameChangesAnnounceOnceAndRecentreAFullyVisiblePicture)
+{
+    navigation().scaleToFit();
+    NotificationRecorder recorder(document->center);
+    window.resize(1000, 600);
+    view->resize(1000, 600);
+    const auto frameChanges = std::count_if(recorder.posted.begin(), recorder.posted.end(),
+                                            [](const PostedNotification& n) { return n.name == TavCanvas::TavCanvasFrameDidChange; });
+    EXPECT_EQ(frameChanges, 1);
+    EXPECT_NEAR(pictureOnScreen().midX(), 500, 1e-6);
+    EXPECT_NEAR(pictureOnScreen().midY(), 300, 1e-6);
+}
+
+}  // namespace
