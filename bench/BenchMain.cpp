@@ -1,11 +1,11 @@
 // Benchmark main: an application object with the engine's GL context prepared, so GPU
-// benchmarks run like the application does. BM_Memcpy_64MiB is the baseline every other
-// figure is read against.
+// benchmarks run like the application does, and widgets can be made (the canvas input needs
+// them). BM_Memcpy_64MiB is the baseline every other figure is read against.
 
 #include "engine/gpu/TavGLDriverLifetime.h"
 #include "engine/gpu/TavGPUContext.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +28,7 @@ BENCHMARK(BM_Memcpy_64MiB)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     TavGPUContext::prepareApplication();
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
