@@ -36,6 +36,15 @@ TavProcessingManager& TLCanvasView::processingManager() const
     return m_processingManager ? *m_processingManager : TavProcessingManager::sharedInstance();
 }
 
+void TLCanvasView::setDisplayView(QWidget* view)
+{
+    m_displayView = view;
+    if (!view) return;
+    view->setParent(this);
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    view->setGeometry(rect());
+}
+
 void TLCanvasView::updateLastInputEvent() const { processingManager().updateLastInputEvent(); }
 
 // ---------------------------------------------------------------------------------------------
@@ -222,6 +231,7 @@ void TLCanvasView::leaveEvent(QEvent* event)
 void TLCanvasView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (m_displayView) m_displayView->setGeometry(rect());
     if (!m_inLiveResize) {
         m_inLiveResize = true;
         if (auto* delegate = touchDelegate()) delegate->windowWillStartLiveResize();

@@ -12,6 +12,7 @@
 
 #include "platform/TavInputEvent.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -59,6 +60,11 @@ public:
     bool mouseTipDown() const { return m_mouseTipDown; }
     bool isInLiveResize() const { return m_inLiveResize; }
 
+    // The display view becomes a child filling this view, transparent for the mouse, so that
+    // every pointer event reaches this view.
+    QWidget* displayView() const { return m_displayView; }
+    void setDisplayView(QWidget* view);
+
     // The entry points of the delegate protocol, after the view's own filtering.
     void mouseDown(const TavInputEvent& event);
     void mouseDragged(const TavInputEvent& event);
@@ -91,4 +97,5 @@ private:
     std::weak_ptr<CanvasTouchDelegate> m_touchDelegate;
     std::shared_ptr<TavProcessingManager> m_processingManager;
     std::unique_ptr<TavTimer> m_liveResizeTimer;
+    QPointer<QWidget> m_displayView;
 };

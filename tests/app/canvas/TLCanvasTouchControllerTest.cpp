@@ -18,6 +18,9 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTabletEvent>
+#include <QTest>
+#include <QWindow>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -365,6 +368,51 @@ TEST_F(CanvasInputTest, SpaceAndAltChooseTemporaryTools)
     controller->flagsChanged(0);
     EXPECT_EQ(controller->tool(), paint);
     EXPECT_EQ(driver->take(), QStringList({"eyedropper:bigCursor NO", "eyedropper:dontReset NO", "library:activatePaintTool"}));
+}
+
+TEST_F(CanvasInputTest, EveryPointerEventCountsAsInputEvenWhenDropped)
+{
+    const auto idle = [this] {
+        const bool passed = manager->hasTimeIntervalPassedSinceLastInputEvent(0.5);
+        clock->advance(1);
+        return passed;
+    };
+    clock->advance(1);
+    pen(QEvent::TabletPress, 100, 100, Qt::MiddleButton);
+    EXPECT_FALSE(idle()) << "a dropped side-button press";
+    pen(QEvent::TabletMove, 110, 100);
+    EXPECT_FALSE(idle()) << "a dropped drag without a tip down";
+    QWheelEvent wheel(QPointF(100, 100), view.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&view, &wheel);
+    EXPECT_FALSE(idle()) << "a scroll";
+    pen(QEvent::TabletMove, 120, 100, Qt::NoButton);
+    EXPECT_TRUE(idle()) << "a hover is not input";
+}
+
+TEST_F(CanvasInputTest, DisplayViewFillsTheCanvasViewAndLeavesThePointerToIt)
+{
+    QWidget window;
+    window.resize(800, 600);
+    view.setParent(&window);
+    view.setGeometry(0, 0, 800, 600);
+    auto* display = new QWidget;
+    view.setDisplayView(display);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(display->geometry(), view.rect());
+    view.resize(700, 500);
+    EXPECT_EQ(display->geometry(), QRect(0, 0, 700, 500));
+    EXPECT_EQ(window.childAt(100, 100), &view) << "the display view is transparent for the mouse";
+
+    // Through the window system's path, which picks the widget under the pointer.
+    QWindow* handle = window.windowHandle();
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QStringList calls = driver->take();
+    calls.removeAll(QStringLiteral("paint:hover"));
+    EXPECT_EQ(calls, QStringList({"paint:down", "paint:up"}));
+    view.setParent(nullptr);
 }
 
 // The Meta-Alt drag over a brush whose size runs 0..100 and opacity and flow 0..1 (shown as percentages).
