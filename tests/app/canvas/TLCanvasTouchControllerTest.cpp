@@ -83,9 +83,11 @@ public:
     bool isEyedropperTool(const Tool& t) const override { return t->type() == 18; }
     bool isSmudgeTool(const Tool& t) const override { return t->type() == 5; }
 
+    int cursorUpdates = 0;
+    std::optional<QCursor> toolCursor;
     void prepare(const Tool&) override {}
-    void updateCursor(const Tool&) override {}
-    std::optional<QCursor> cursor(const Tool&) const override { return std::nullopt; }
+    void updateCursor(const Tool&) override { ++cursorUpdates; }
+    std::optional<QCursor> cursor(const Tool&) const override { return toolCursor; }
     void setBigCursor(const Tool& t, bool big) override { record(t, big ? "bigCursor YES" : "bigCursor NO"); }
     void setDontResetCursorInEndEvent(const Tool& t, bool v) override { record(t, v ? "dontReset YES" : "dontReset NO"); }
 
@@ -413,6 +415,27 @@ TEST_F(CanvasInputTest, DisplayViewFillsTheCanvasViewAndLeavesThePointerToIt)
     calls.removeAll(QStringLiteral("paint:hover"));
     EXPECT_EQ(calls, QStringList({"paint:down", "paint:up"}));
     view.setParent(nullptr);
+}
+
+TEST_F(CanvasInputTest, CursorFollowsThePointerAndTheViewOnceIdle)
+{
+    driver->toolCursor = QCursor(Qt::CrossCursor);
+    controller->mouseEntered(TavInputEvent());
+    EXPECT_EQ(view.cursor().shape(), Qt::CrossCursor);
+    controller->mouseExited(TavInputEvent());
+    EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);
+
+    // After a view change the brush cursor is rebuilt once no processing pass runs.
+    manager->processing = true;
+    controller->scaleToFit();
+    const int before = driver->cursorUpdates;
+    clock->advance(0.05);
+    EXPECT_EQ(driver->cursorUpdates, before);
+    manager->processing = false;
+    clock->advance(0.01);
+    EXPECT_EQ(driver->cursorUpdates, before + 1);
+    clock->advance(0.1);
+    EXPECT_EQ(driver->cursorUpdates, before + 1) << "the timer stopped itself";
 }
 
 // The Meta-Alt drag over a brush whose size runs 0..100 and opacity and flow 0..1 (shown as percentages).
