@@ -193,25 +193,21 @@ float TLCanvasNavigation::clampedScale(float scale) const
     return std::min(scale, maxCanvasScale());
 }
 
-float TLCanvasNavigation::canvasScaleForScaleToFit() const
+float TLCanvasNavigation::scaleWithMargin(bool fit) const
 {
     const TavRect visible = getVisibleCanvasFrame();
     const TavSize size = imageSize();
     if (size.width <= 0 || size.height <= 0) return clampedScale(1);
-    const bool byWidth = float(size.width / size.height) > float(visible.size.width / visible.size.height);
+    const float pictureAspect = float(size.width / size.height);
+    const float viewAspect = float(visible.size.width / visible.size.height);
+    const bool byWidth = fit ? pictureAspect > viewAspect : viewAspect > pictureAspect;
     const float scale = byWidth ? float((visible.size.width - kFitMargin) / size.width) : float((visible.size.height - kFitMargin) / size.height);
     return clampedScale(scale);
 }
 
-float TLCanvasNavigation::canvasScaleForScaleToFill() const
-{
-    const TavRect visible = getVisibleCanvasFrame();
-    const TavSize size = imageSize();
-    if (size.width <= 0 || size.height <= 0) return clampedScale(1);
-    const bool byWidth = float(visible.size.width / visible.size.height) > float(size.width / size.height);
-    const float scale = byWidth ? float((visible.size.width - kFitMargin) / size.width) : float((visible.size.height - kFitMargin) / size.height);
-    return clampedScale(scale);
-}
+float TLCanvasNavigation::canvasScaleForScaleToFit() const { return scaleWithMargin(true); }
+
+float TLCanvasNavigation::canvasScaleForScaleToFill() const { return scaleWithMargin(false); }
 
 const QList<float>& TLCanvasNavigation::snappedScales()
 {
@@ -305,13 +301,6 @@ void TLCanvasNavigation::setPivotPointToScreenContentCenter()
     setPreviousPair();
 }
 
-void TLCanvasNavigation::setPivotPointToScreenCenter()
-{
-    const TavSize frame = frameSize();
-    m_screenPivotPoint = {frame.width / 2, frame.height / 2};
-    m_canvasPivotPoint = map(m_canvasTransform.inverted(), m_screenPivotPoint);
-    setPreviousPair();
-}
 
 void TLCanvasNavigation::setPivotPointToSmartCenter(bool horizontalOnly)
 {
@@ -365,31 +354,7 @@ void TLCanvasNavigation::snapToCenter()
     snapToCenterY();
 }
 
-void TLCanvasNavigation::snapToLeftOrRightMargin()
-{
-    const QTransform previous =
-        calculateCanvasTransformWithScreenPPWithCanvasPPScaleAngleFlip(m_prevScreenPivotPoint, m_prevCanvasPivotPoint, m_canvasScale, m_canvasAngle, false);
-    const TavRect bounds = pictureBoundsUnder(previous);
-    const double width = getVisibleCanvasFrame().size.width;
-    if (float(bounds.minX()) > 0) {
-        m_screenPivotPoint.x = m_prevScreenPivotPoint.x - bounds.minX();
-    } else if (width > bounds.maxX()) {
-        m_screenPivotPoint.x = width - bounds.maxX() + m_prevScreenPivotPoint.x;
-    }
-}
 
-void TLCanvasNavigation::snapToTopOrBottomMargin()
-{
-    const QTransform previous =
-        calculateCanvasTransformWithScreenPPWithCanvasPPScaleAngleFlip(m_prevScreenPivotPoint, m_prevCanvasPivotPoint, m_canvasScale, m_canvasAngle, false);
-    const TavRect bounds = pictureBoundsUnder(previous);
-    const double height = getVisibleCanvasFrame().size.height;
-    if (float(bounds.minY()) > 0) {
-        m_screenPivotPoint.y = m_prevScreenPivotPoint.y - bounds.minY();
-    } else if (height > bounds.maxY()) {
-        m_screenPivotPoint.y = height - bounds.maxY() + m_prevScreenPivotPoint.y;
-    }
-}
 
 void TLCanvasNavigation::storeView(StoredView& view)
 {
@@ -436,13 +401,6 @@ void TLCanvasNavigation::scaleTo(float zoom)
     rememberSmartPivot();
 }
 
-void TLCanvasNavigation::scaleBy(float factor)
-{
-    if (!hasImage()) return;
-    setPivotPointToSmartCenter(false);
-    magnifyBy(factor);
-    rememberSmartPivot();
-}
 
 void TLCanvasNavigation::zoomIn() { scaleTo(nextSnappedScaleForScale(float(backingScaleFactor() * m_canvasScale))); }
 
@@ -568,46 +526,34 @@ void TLCanvasNavigation::mirror()
 // ---------------------------------------------------------------------------------------------
 // Gestures
 
-void TLCanvasNavigation::magnifyWithTavEvent(const std::shared_ptr<TavEvent>& event)
+bool TLCanvasNavigation::gestureBeganOrEnded(const TavEvent& event)
 {
-    if (!event || !hasImage()) return;
-    switch (event->phase()) {
-    case TavInputEvent::kPhaseBegan: {
-        m_screenPivotPoint = {event->screenLocation().x, frameSize().height - event->screenLocation().y};
+    switch (event.phase()) {
+    case TavInputEvent::kPhaseBegan:
+        // The gesture's pivot stays at its starting point; every step recomputes from it.
+        m_screenPivotPoint = {event.screenLocation().x, frameSize().height - event.screenLocation().y};
         m_canvasPivotPoint = map(m_canvasTransform.inverted(), m_screenPivotPoint);
         setPreviousPair();
         m_snapToCenterOrEdges = documentFullyVisible();
-        break;
-    }
+        return true;
     case TavInputEvent::kPhaseEnded:
         if (documentFullyVisible()) apply();
-        break;
+        return true;
     default:
-        if (multitouchZoomAllowed()) {
-            magnifyBy(float((event->screenLocation().x - event->prevScreenLocation().x) / kMagnifyTravel + 1));
-        }
-        break;
+        return false;
     }
+}
+
+void TLCanvasNavigation::magnifyWithTavEvent(const std::shared_ptr<TavEvent>& event)
+{
+    if (!event || !hasImage() || gestureBeganOrEnded(*event)) return;
+    if (multitouchZoomAllowed()) magnifyBy(float((event->screenLocation().x - event->prevScreenLocation().x) / kMagnifyTravel + 1));
 }
 
 void TLCanvasNavigation::rotateWithTavEvent(const std::shared_ptr<TavEvent>& event)
 {
-    if (!event || !hasImage()) return;
-    switch (event->phase()) {
-    case TavInputEvent::kPhaseBegan: {
-        m_screenPivotPoint = {event->screenLocation().x, frameSize().height - event->screenLocation().y};
-        m_canvasPivotPoint = map(m_canvasTransform.inverted(), m_screenPivotPoint);
-        setPreviousPair();
-        m_snapToCenterOrEdges = documentFullyVisible();
-        break;
-    }
-    case TavInputEvent::kPhaseEnded:
-        if (documentFullyVisible()) apply();
-        break;
-    default:
-        if (multitouchRotationAllowed()) rotateBy(float((event->screenLocation().x - event->prevScreenLocation().x) / kRotateTravel));
-        break;
-    }
+    if (!event || !hasImage() || gestureBeganOrEnded(*event)) return;
+    if (multitouchRotationAllowed()) rotateBy(float((event->screenLocation().x - event->prevScreenLocation().x) / kRotateTravel));
 }
 
 void TLCanvasNavigation::offsetWithTavEvent(const std::shared_ptr<TavEvent>& event)

@@ -49,7 +49,6 @@ public:
     // --- Commands ---------------------------------------------------------------------------------
     // A zoom as the user sees it (device pixels per document pixel).
     void scaleTo(float zoom);
-    void scaleBy(float factor);
     void zoomIn();
     void zoomOut();
     void scaleTo100();
@@ -87,13 +86,10 @@ public:
     void setPivotPointToSmartCenter(bool horizontalOnly);
     void setPivotPointToCanvasCenter();
     void setPivotPointToScreenContentCenter();
-    void setPivotPointToScreenCenter();
     void showAtLeastHalf();
     void snapToCenter();
     void snapToCenterX();
     void snapToCenterY();
-    void snapToLeftOrRightMargin();
-    void snapToTopOrBottomMargin();
     void storeNotZoom100();
     void storeNotZoomFit();
     void restoreNotZoom100();
@@ -132,9 +128,15 @@ private:
     TavRect pictureBoundsUnder(const QTransform& transform) const;
     TavRect pictureBounds() const { return pictureBoundsUnder(m_canvasTransform); }
     float clampedScale(float scale) const;
+    // The picture's width or height scaled to the view's less an 80-point margin: fit takes the
+    // width when the picture is wider than the view (it shows whole), fill when the view is
+    // wider (it covers the view).
+    float scaleWithMargin(bool fit) const;
     // The picture's centre at the centre of the visible frame, upright, at the scale.
     void showUprightAtScale(float scale);
     void setPreviousPair();
+    // Phase 1 pins the gesture's pivot, phase 8 settles the view; YES when the event was either.
+    bool gestureBeganOrEnded(const TavEvent& event);
     void rememberSmartPivot();
     void apply();
     void applyWithoutSnapping();

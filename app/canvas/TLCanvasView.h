@@ -18,8 +18,9 @@
 #include <cstdint>
 #include <memory>
 
-class TavTimer;
+class QNativeGestureEvent;
 class TavProcessingManager;
+class TavTimer;
 
 // Receiver of the canvas view's events.
 class CanvasTouchDelegate {
@@ -88,7 +89,7 @@ private:
     void updateLastInputEvent() const;
     void keyEvent(QKeyEvent* event, bool down);
     void pointerEvent(const TavInputEvent& event);
-    void nativeGestureEvent(class QNativeGestureEvent* event);
+    void nativeGestureEvent(QNativeGestureEvent* event);
 
     bool m_stylusTipDown = false;
     bool m_mouseTipDown = false;
