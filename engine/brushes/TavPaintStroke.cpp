@@ -1,0 +1,335 @@
+#include "engine/brushes/TavPaintStroke.h"
+
+#include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/brushes/TavCanvasOrientation.h"
+#include "engine/brushes/TavStamp.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/storage/TavRandom.h"
+#include "engine/storage/TavStorage2.h"
+#include "engine/values/TavColorPresetItem.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+TavPaintStrokeState& sharedState()
+{
+    static TavPaintStrokeState state;
+    return state;
+}
+
+std::atomic<long long>& nextIdentifier()
+{
+    static std::atomic<long long> identifier{1000};
+    return identifier;
+}
+
+constexpr double kTwoPi = 2 * M_PI;
+
+double intoZeroTwoPi(double angle)
+{
+    double wrapped = std::fmod(angle, kTwoPi);
+    if (wrapped < 0) wrapped += kTwoPi;
+    return wrapped;
+}
+
+TavRgb rgbOf(const TavColorPresetItem& item)
+{
+    const TavColor color = item.color();
+    return {color.r, color.g, color.b};
+}
+
+TavPoint randomScatter(TavRandom& randomizer, double scaleX, double scaleY)
+{
+    const float r1 = randomizer.nextFloat01();
+    const float r2 = randomizer.nextFloat01();
+    const float sign1 = randomizer.nextSign();
+    const float sign2 = randomizer.nextSign();
+    return {sign1 * r1 * scaleX, sign2 * r2 * scaleY};
+}
+
+// A value within ±range of a factor, capped at 1 above.
+float jittered(TavRandom& randomizer, float value, float range)
+{
+    return randomizer.nextFloatMinMax((1 - range) * value, std::min(1.0f, (1 + range) * value));
+}
+
+} // namespace
+
+TavPaintStroke::TavPaintStroke() : m_identifier(nextIdentifier()++) {}
+
+std::shared_ptr<TavPaintStroke> TavPaintStroke::copy() const
+{
+    auto dab = std::make_shared<TavPaintStroke>();
+    dab->m_inputStamp = m_inputStamp;
+    dab->m_rotationPossible = m_rotationPossible;
+    dab->m_flow = m_flow;
+    dab->m_maxFlow = m_maxFlow;
+    dab->m_patternEachStrokeOpacity = m_patternEachStrokeOpacity;
+    dab->m_patternOffset = m_patternOffset;
+    dab->m_rotatingAngle = m_rotatingAngle;
+    dab->m_movementVector = m_movementVector;
+    dab->m_initialRotatingAngle = m_initialRotatingAngle;
+    dab->m_initialMovement = m_initialMovement;
+    dab->m_auxDynamicScatter = m_auxDynamicScatter;
+    dab->m_dynamicWetness = m_dynamicWetness;
+    dab->m_brightness = m_brightness;
+    dab->m_contrast = m_contrast;
+    dab->m_gradation = m_gradation;
+    dab->m_gradationAngle = m_gradationAngle;
+    dab->m_drawCircleRandomSeed = m_drawCircleRandomSeed;
+    dab->m_strokeNumber = m_strokeNumber;
+    dab->m_processWetness = m_processWetness;
+    dab->m_wetnessPos = m_wetnessPos;
+    dab->m_pixelDouble = m_pixelDouble;
+    dab->m_highQualityResize = m_highQualityResize;
+    dab->m_paintLoadAmount = m_paintLoadAmount;
+    dab->m_paintAmountMultiplier = m_paintAmountMultiplier;
+    dab->m_useSymmetry = m_useSymmetry;
+    return dab;
+}
+
+QString TavPaintStroke::description() const
+{
+    return QStringLiteral("<TavPaintStroke %1 at (%2, %3)>").arg(m_identifier).arg(m_location.x).arg(m_location.y);
+}
+
+const TavPaintStrokeState& TavPaintStroke::state() { return sharedState(); }
+TavPaintStrokeState& TavPaintStroke::mutableState() { return sharedState(); }
+TavPaintStrokeState TavPaintStroke::snapshot() { return sharedState(); }
+void TavPaintStroke::restoreSnapshot(const TavPaintStrokeState& state) { sharedState() = state; }
+
+void TavPaintStroke::updateCacheWithBrush(const TavBrushPresetItem& brush)
+{
+    const TavProperties& p = *brush.properties();
+    auto f = [&](const char* key) { return p.floatForKey(QLatin1String(key)); };
+    auto i = [&](const char* key) { return int(p.integerForKey(QLatin1String(key))); };
+    auto b = [&](const char* key) { return p.boolForKey(QLatin1String(key)); };
+    TavPaintStrokeBrushCache& c = sharedState().brush;
+    c.jitterEnabled = b("jitterEnabled");
+    c.dynamicsEnabled = b("dynamicsEnabled");
+    c.auxFlow = f("auxFlow");
+    c.auxJitterAngle = f("auxJitterAngle");
+    c.jitterStrokeAngle = f("jitterStrokeAngle");
+    c.auxScatterX = f("auxScatterX");
+    c.auxScatterY = f("auxScatterY");
+    c.auxRotation = f("auxRotation");
+    c.auxMovement = f("auxMovement");
+    c.auxStampEnabled = b("auxStampEnabled");
+    c.auxMode = i("auxMode");
+    c.auxJitterCount = i("auxJitterCount");
+    c.auxKeepSizeRatio = b("auxKeepSizeRatio");
+    c.auxKeepAngleRatio = b("auxKeepAngleRatio");
+    c.jitterAngle = f("jitterAngle");
+    c.scatterX = f("scatterX");
+    c.scatterY = f("scatterY");
+    c.jitterSize = f("jitterSize");
+    c.jitterSqueeze = f("jitterSqueeze");
+    c.jitterFlow = f("jitterFlow");
+    c.jitterOpacity = f("jitterOpacity");
+    c.jitterFlipX = b("jitterFlipX");
+    c.jitterFlipY = b("jitterFlipY");
+    c.jitterWithColor = f("jitterWithColor");
+    c.jitterHue = f("jitterHue");
+    c.jitterHuePreserveLuminosity = b("jitterHuePreserveLuminosity");
+    c.jitterSaturation = f("jitterSaturation");
+    c.jitterLightness = f("jitterLightness");
+    c.jitterLabL = f("jitterLabL");
+    c.jitterLabA = f("jitterLabA");
+    c.jitterLabB = f("jitterLabB");
+    c.jitterStrokeWithColor = f("jitterStrokeWithColor");
+    c.jitterStrokeHue = f("jitterStrokeHue");
+    c.jitterStrokeHuePreserveLuminosity = b("jitterStrokeHuePreserveLuminosity");
+    c.jitterStrokeSaturation = f("jitterStrokeSaturation");
+    c.jitterStrokeLightness = f("jitterStrokeLightness");
+    c.jitterStrokeLabL = f("jitterStrokeLabL");
+    c.jitterStrokeLabA = f("jitterStrokeLabA");
+    c.jitterStrokeLabB = f("jitterStrokeLabB");
+    c.showColoredPreview = b("showColoredPreview");
+    c.dynamicsSizeControl = i("dynamicsSizeControl");
+    c.dynamicsSizeFade = f("dynamicsSizeFade");
+    c.dynamicsMinScale = f("dynamicsMinScale");
+    c.dynamicsStylusTiltEffect = f("dynamicsStylusTiltEffect");
+    c.dynamicsStylusTiltGradation = f("dynamicsStylusTiltGradation");
+    c.dynamicsFlowControl = i("dynamicsFlowControl");
+    c.dynamicsFlowFade = f("dynamicsFlowFade");
+    c.dynamicsMinFlow = f("dynamicsMinFlow");
+    c.dynamicsOpacityControl = i("dynamicsOpacityControl");
+    c.dynamicsOpacityFade = f("dynamicsOpacityFade");
+    c.dynamicsMinOpacity = f("dynamicsMinOpacity");
+    c.dynamicsScatterControl = i("dynamicsScatterControl");
+    c.dynamicsMinScatter = f("dynamicsMinScatter");
+    c.patternBlending = int(f("patternBlending"));
+    c.patternOpacity = f("patternOpacity");
+    c.dynamicsMinPatternOpacity = f("dynamicsMinPatternOpacity");
+    c.dynamicsPatternOpacityControl = i("dynamicsPatternOpacityControl");
+    c.jitterPatternOpacity = f("jitterPatternOpacity");
+    c.dynamicsAngleControl = i("dynamicsAngleControl");
+    c.dynamicsColorControl = i("dynamicsColorControl");
+    c.dynamicsPaintAmountControl = i("dynamicsPaintAmountControl");
+    c.dynamicsWetnessControl = i("dynamicsWetnessControl");
+    c.contrast = f("contrast");
+    c.brightness = f("brightness");
+    c.dynamicsLeakControl = i("dynamicsLeakControl");
+    c.dynamicsStampContrastControl = i("dynamicsStampContrastControl");
+    c.dynamicsSqueezeControl = i("dynamicsSqueezeControl");
+    c.dynamicsPreserveLuminosity = b("dynamicsPreserveLuminosity");
+    c.dynamicsHueControl = i("dynamicsHueControl");
+    c.dynamicsSaturationControl = i("dynamicsSaturationControl");
+    c.dynamicsBrightnessControl = i("dynamicsBrightnessControl");
+    c.dynamicsLabLControl = i("dynamicsLabLControl");
+    c.dynamicsLabAControl = i("dynamicsLabAControl");
+    c.dynamicsLabBControl = i("dynamicsLabBControl");
+    c.mirror = TavCanvasOrientation::current().mirror;
+    c.dynamicColor = brush.dynamicColor() ? rgbOf(*brush.dynamicColor()) : TavRgb{};
+}
+
+void TavPaintStroke::updateCacheWithColor(const std::shared_ptr<TavColorPresetItem>& color)
+{
+    TavPaintStrokeState& state = sharedState();
+    if (!color) {
+        state.color = {1, 1, 1};
+        return;
+    }
+    const TavRgb rgb = rgbOf(*color);
+    if (rgb == state.color && color == state.colorItem) return;
+    state.colorItem = color;
+    state.color = rgb;
+    state.colorChanged = true;
+}
+
+void TavPaintStroke::startNewStroke() { sharedState().colorChanged = false; }
+void TavPaintStroke::pushCounters() { sharedState().savedCounters = sharedState().counters; }
+void TavPaintStroke::popCounters() { sharedState().counters = sharedState().savedCounters; }
+void TavPaintStroke::pushStrokeCache() { sharedState().savedStrokeValues = sharedState().strokeValues; }
+void TavPaintStroke::popStrokeCache() { sharedState().strokeValues = sharedState().savedStrokeValues; }
+
+void TavPaintStroke::addDynamicsWithBrushRandomizerSecondBrush(const TavBrushPresetItem& brush, TavRandom& randomizer, bool secondBrush)
+{
+    m_inputStamp = secondBrush ? brush.secondStamp() : brush.stamp();
+    m_rotatingStamp = brush.secondStamp();
+    m_size = m_inputStamp && m_inputStamp->storage() ? m_inputStamp->storage()->size() : TavSize();
+    m_flow = 1;
+    m_maxFlow = 1;
+    m_tiltScale = {1, 1};
+    m_tiltOffsetScale = 1;
+    m_dynamicAngle = dynamicAngleWithBrush(brush);
+    m_gradation = 0;
+    m_gradationAngle = 0;
+    if (m_currentLength == 0) sharedState().counters = {};
+    if (secondBrush)
+        addSecondBrushDynamics(brush, randomizer);
+    else
+        addMainBrushDynamics(brush, randomizer);
+}
+
+void TavPaintStroke::addSecondBrushDynamics(const TavBrushPresetItem& brush, TavRandom& randomizer)
+{
+    TavPaintStrokeState& state = sharedState();
+    const TavPaintStrokeBrushCache& c = state.brush;
+    m_dynamicFlow = c.auxFlow;
+    m_dynamicScale = {1, 1};
+    if (c.auxRotation != 0) m_dynamicAngle += m_initialRotatingAngle + (double(state.counters.secondBrush) * c.auxRotation) * 0.0001;
+    state.counters.secondBrush += 1;
+    m_dynamicAngle += randomizer.nextFloatMin1Plu1() * c.auxJitterAngle;
+    if (c.auxKeepSizeRatio) {
+        const float s = dynamicScaleWithBrush(brush);
+        m_dynamicScale = {s, s};
+    }
+    m_dynamicScatter = randomScatter(randomizer, 0.5 * c.auxScatterX, 0.5 * c.auxScatterY);
+    m_pixelDouble = {state.color.r, state.color.g, state.color.b, 1};
+}
+
+void TavPaintStroke::addMainBrushDynamics(const TavBrushPresetItem& brush, TavRandom& randomizer)
+{
+    TavPaintStrokeState& state = sharedState();
+    const TavPaintStrokeBrushCache& c = state.brush;
+    float size = dynamicScaleWithBrush(brush);
+    const float tilt = dynamicTiltScaleWithBrush(brush);
+    float flow = dynamicFlowWithBrushFlowMode(brush, true);
+    const float opacity = dynamicFlowWithBrushFlowMode(brush, false);
+    float patternOpacity = dynamicPatternOpacityWithBrush(brush);
+    const float mixAmount = dynamicAuxColorWithBrush(brush);
+    const float components[6] = {
+        dynamicColorWithBrushControlPressureCurveTiltCurve(brush, c.dynamicsHueControl, Slot::StylusHueCurve, Slot::StylusHueTiltCurve),
+        dynamicColorWithBrushControlPressureCurveTiltCurve(brush, c.dynamicsSaturationControl, Slot::StylusSaturationCurve, Slot::StylusSaturationTiltCurve),
+        dynamicColorWithBrushControlPressureCurveTiltCurve(brush, c.dynamicsBrightnessControl, Slot::StylusBrightnessCurve, Slot::StylusBrightnessTiltCurve),
+        dynamicColorWithBrushControlPressureCurveTiltCurve(brush, c.dynamicsLabLControl, Slot::StylusLabLCurve, Slot::StylusLabLTiltCurve),
+        dynamicColorWithBrushControlPressureCurveTiltCurve(brush, c.dynamicsLabAControl, Slot::StylusLabACurve, Slot::StylusLabATiltCurve),
+        dynamicColorWithBrushControlPressureCurveTiltCurve(brush, c.dynamicsLabBControl, Slot::StylusLabBCurve, Slot::StylusLabBTiltCurve),
+    };
+    m_paintAmountMultiplier = dynamicPaintAmountWithBrush(brush);
+    m_dynamicWetness = dynamicWetnessWithBrush(brush);
+    m_brightness = dynamicBrightnessWithBrush(brush) + c.brightness - 1;
+    m_contrast = (c.contrast + 1) * dynamicStampContrastWithBrush(brush) - 1;
+
+    const bool jitter = c.jitterEnabled;
+    m_jitterAngle = 0;
+    if (jitter && c.jitterAngle != 0) m_jitterAngle = randomizer.nextFloatMin1Plu1() * c.jitterAngle;
+    if (jitter && c.jitterPatternOpacity != 0) patternOpacity *= 1 - randomizer.nextFloat01() * c.jitterPatternOpacity;
+    const float scatterX = 0.5f * c.scatterX, scatterY = 0.5f * c.scatterY;
+    m_dynamicScatter = {};
+    if (jitter && (scatterX != 0 || scatterY != 0)) {
+        const TavPoint scatter = randomScatter(randomizer, scatterX, scatterY);
+        const double amount = dynamicScatterWithBrush(brush);
+        m_dynamicScatter = {scatter.x * amount, scatter.y * amount};
+    }
+    if (jitter && c.jitterSize != 0) size *= 1 - randomizer.nextFloat01() * c.jitterSize;
+    const float squeezeJitter = jitter && c.jitterSqueeze != 0 ? 1 - randomizer.nextFloat01() * c.jitterSqueeze : 1.0f;
+    m_dynamicScale = {size, double(size) * dynamicSqueezeWithBrush(brush) * squeezeJitter};
+
+    if (tilt != 1) {
+        m_tiltOffsetScale = tilt;
+        if (c.dynamicsAngleControl & 8)
+            m_tiltScale = {1, tilt};
+        else
+            m_dynamicScale = {m_dynamicScale.x * tilt, m_dynamicScale.y * tilt};
+    }
+    m_maxFlow = jitter && c.jitterOpacity != 0 ? jittered(randomizer, opacity, c.jitterOpacity) : opacity;
+    flow *= m_toolFlow;
+    m_patternOffset = state.strokeValues.strokePatternOffset;
+    m_patternEachStrokeOpacity = patternOpacity * c.patternOpacity;
+    m_dynamicFlow = jitter && c.jitterFlow != 0 ? jittered(randomizer, flow, c.jitterFlow) : flow;
+    m_dynamicFlipX = jitter && c.jitterFlipX ? randomizer.nextBool() : false;
+    if (c.mirror) m_dynamicFlipX = !m_dynamicFlipX;
+    m_dynamicFlipY = jitter && c.jitterFlipY ? randomizer.nextBool() : false;
+
+    const bool firstPosition = m_currentLength == 0;
+    if (firstPosition) {
+        const float offsetX = randomizer.nextFloat01();
+        const float offsetY = randomizer.nextFloat01();
+        state.strokeValues.strokePatternOffset = {offsetX, offsetY};
+    }
+    if (!jitter && !c.dynamicsEnabled)
+        state.strokeValues.strokeJitterAngle = 0;
+    else if (firstPosition)
+        state.strokeValues.strokeJitterAngle = jitter && c.jitterStrokeAngle != 0 ? randomizer.nextFloatMin1Plu1() * c.jitterStrokeAngle : 0.0;
+
+    addColorDynamics(brush, randomizer, mixAmount, components);
+    if (c.auxStampEnabled && c.auxMode >= 2) addSecondTipDynamics(randomizer);
+    state.counters.mainBrush += 1;
+}
+
+void TavPaintStroke::addSecondTipDynamics(TavRandom& randomizer)
+{
+    const TavPaintStrokeState& state = sharedState();
+    const TavPaintStrokeBrushCache& c = state.brush;
+    double movement = std::max(0.0f, c.auxMovement);
+    if (c.auxKeepSizeRatio && m_dynamicScale.y > 0) movement /= m_dynamicScale.y;
+    m_movementVector = {m_movementVector.x + movement * m_locationDelta.x, m_movementVector.y + movement * m_locationDelta.y};
+
+    double angle = m_rotatingStamp ? m_rotatingStamp->angle() : 0.0;
+    if (c.auxRotation != 0) angle = angle + m_initialRotatingAngle + (double(state.counters.mainBrush) * c.auxRotation) * 0.0001;
+    m_rotatingAngle = float(intoZeroTwoPi(angle + randomizer.nextFloatMin1Plu1() * c.auxJitterAngle));
+    if (c.auxKeepAngleRatio) m_rotatingAngle += m_dynamicAngle;
+    m_auxDynamicScatter = randomScatter(randomizer, c.auxScatterX, c.auxScatterY);
+    m_auxMoreData.clear();
+    if (c.auxJitterCount < 3) return;
+    for (int k = 1; k < c.auxJitterCount; ++k) {
+        const TavPoint scatter = randomScatter(randomizer, c.auxScatterX, c.auxScatterY);
+        const double copyAngle = intoZeroTwoPi(randomizer.nextFloatMin1Plu1() * c.auxJitterAngle + angle);
+        m_auxMoreData.push_back({scatter, float(copyAngle)});
+    }
+}

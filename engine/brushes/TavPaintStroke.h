@@ -1,0 +1,173 @@
+#pragma once
+// One dab of a stroke. The paint path places it with the pen's state at its position, then
+// addDynamicsWithBrushRandomizerSecondBrush turns the brush's dynamics settings into the dab's
+// size factors, flow, opacity, angle, scatter, flips, colour, wet-paint factors, pattern values and
+// second-tip data. The brush settings are copied into a process-wide state once per stroke so a dab
+// reads plain values; only the curves are fetched from the brush per dab.
+
+#include "engine/brushes/TavBrushCurveSlots.h"
+#include "engine/brushes/TavPaintStrokeState.h"
+#include "platform/TavGeometry.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TavBrushPresetItem;
+class TavColorPresetItem;
+class TavRandom;
+class TavStamp;
+
+#define TAV_DAB_PROPERTY(Type, name, setter, initial)          \
+public:                                                         \
+    const Type& name() const { return m_##name; }               \
+    void setter(const Type& value) { m_##name = value; }        \
+                                                                \
+private:                                                        \
+    Type m_##name = initial;
+
+struct TavPixelDouble {
+    double r = 0, g = 0, b = 0, a = 0;
+    friend constexpr bool operator==(const TavPixelDouble&, const TavPixelDouble&) = default;
+};
+
+// A further copy of the second tip inside a main dab.
+struct TavAuxTipCopy {
+    TavPoint scatter;
+    float angle = 0;
+    friend constexpr bool operator==(const TavAuxTipCopy&, const TavAuxTipCopy&) = default;
+};
+
+class TavPaintStroke {
+public:
+    using Slot = TavBrushCurveSlots::Slot;
+
+    TavPaintStroke();
+    // A new dab (with a new identifier) carrying the copied values.
+    std::shared_ptr<TavPaintStroke> copy() const;
+    QString description() const;
+    long long identifier() const { return m_identifier; }
+
+    // Process-wide state (main thread).
+    static void updateCacheWithBrush(const TavBrushPresetItem& brush);
+    static void updateCacheWithColor(const std::shared_ptr<TavColorPresetItem>& color);
+    static void startNewStroke();
+    static void pushCounters();
+    static void popCounters();
+    static void pushStrokeCache();
+    static void popStrokeCache();
+    // The whole state, for a brush preview to save and restore around its painting.
+    static TavPaintStrokeState snapshot();
+    static void restoreSnapshot(const TavPaintStrokeState& state);
+    static const TavPaintStrokeState& state();
+
+    void addDynamicsWithBrushRandomizerSecondBrush(const TavBrushPresetItem& brush, TavRandom& randomizer, bool secondBrush);
+
+    // Dynamics functions: pen state → one value each; they draw nothing and change nothing but
+    // rotationPossible (the angle function).
+    float dynamicScaleWithBrush(const TavBrushPresetItem& brush) const;
+    float dynamicTiltScaleWithBrush(const TavBrushPresetItem& brush) const;
+    float dynamicFlowWithBrushFlowMode(const TavBrushPresetItem& brush, bool flowMode) const;
+    float dynamicPaintAmountWithBrush(const TavBrushPresetItem& brush) const;
+    float dynamicWetnessWithBrush(const TavBrushPresetItem& brush) const;
+    float dynamicBrightnessWithBrush(const TavBrushPresetItem& brush) const;
+    float dynamicStampContrastWithBrush(const TavBrushPresetItem& brush) const;
+    float dynamicSqueezeWithBrush(const TavBrushPresetItem& brush) const;
+    float dynamicScatterWithBrush(const TavBrushPresetItem& brush) const;
+    float dynamicAuxColorWithBrush(const TavBrushPresetItem& brush) const;
+    float dynamicPatternOpacityWithBrush(const TavBrushPresetItem& brush) const;
+    float dynamicColorWithBrushControlPressureCurveTiltCurve(const TavBrushPresetItem& brush, int control, Slot pressureCurve, Slot tiltCurve) const;
+    float dynamicAngleWithBrush(const TavBrushPresetItem& brush);
+
+    static float curvedPressureWithCurve(float pressure, const TavBrushPresetItem& brush, Slot curve);
+    static float tiltWithAzimuthPressureCurveTiltCurve(double azimuth, float pressure, const TavBrushPresetItem& brush, const Slot* curve, const Slot* tiltCurve);
+    static float patternOpacityPressureForPressure(float x);
+    static double canvasAngle();
+    static double mirrorFixedAzimuthRotation2(double x);
+    static double mirrorFixedAzimuthRotation3(double x);
+
+    // Colour shifts and jitter; the results have alpha 0.
+    static TavPixelDouble dynamicHSVRandomizerDynHDynSDynVPreserveLum(TavPixelDouble color, TavRandom& randomizer, float dynH, float dynS, float dynV, bool preserveLum);
+    static TavPixelDouble dynamicLABRandomizerDynLDynADynB(TavPixelDouble color, TavRandom& randomizer, float dynL, float dynA, float dynB);
+    static TavPixelDouble randomizedHSVRandomizerDynHDynSDynVPreserveLum(TavPixelDouble color, TavRandom& randomizer, float dynH, float dynS, float dynV, bool preserveLum);
+    static TavPixelDouble randomizedLABRandomizerDynLDynADynB(TavPixelDouble color, TavRandom& randomizer, float dynL, float dynA, float dynB);
+
+    // Set by the paint path.
+    TAV_DAB_PROPERTY(TavPoint, location, setLocation, {})
+    TAV_DAB_PROPERTY(TavPoint, locationDelta, setLocationDelta, {})
+    TAV_DAB_PROPERTY(float, pressure, setPressure, 1)
+    TAV_DAB_PROPERTY(float, velocity, setVelocity, 0.001f)
+    TAV_DAB_PROPERTY(double, azimuth, setAzimuth, 0)
+    TAV_DAB_PROPERTY(double, azimuthRotation, setAzimuthRotation, 0)
+    TAV_DAB_PROPERTY(float, direction, setDirection, 0)
+    TAV_DAB_PROPERTY(float, initialDirection, setInitialDirection, 0)
+    TAV_DAB_PROPERTY(float, initialRotatingAngle, setInitialRotatingAngle, 0)
+    TAV_DAB_PROPERTY(float, initialVelocity, setInitialVelocity, 0)
+    TAV_DAB_PROPERTY(TavPoint, initialMovement, setInitialMovement, {})
+    TAV_DAB_PROPERTY(TavPoint, movementVector, setMovementVector, {})
+    TAV_DAB_PROPERTY(float, currentLength, setCurrentLength, 0)
+    TAV_DAB_PROPERTY(float, fullLength, setFullLength, 0)
+    TAV_DAB_PROPERTY(float, lengthWhenEndingStarted, setLengthWhenEndingStarted, 0)
+    TAV_DAB_PROPERTY(float, toolFlow, setToolFlow, 1)
+    TAV_DAB_PROPERTY(bool, stylus, setStylus, false)
+    TAV_DAB_PROPERTY(bool, touch3d, setTouch3d, false)
+    TAV_DAB_PROPERTY(bool, preview, setPreview, false)
+    TAV_DAB_PROPERTY(bool, useSymmetry, setUseSymmetry, false)
+    TAV_DAB_PROPERTY(TavPoint, scatterSize, setScatterSize, {})
+    TAV_DAB_PROPERTY(float, step, setStep, 0)
+    TAV_DAB_PROPERTY(bool, forceProcessWetness, setForceProcessWetness, false)
+
+    // Set by the dynamics.
+    TAV_DAB_PROPERTY(std::shared_ptr<TavStamp>, inputStamp, setInputStamp, nullptr)
+    TAV_DAB_PROPERTY(std::shared_ptr<TavStamp>, rotatingStamp, setRotatingStamp, nullptr)
+    TAV_DAB_PROPERTY(TavSize, size, setSize, {})
+    TAV_DAB_PROPERTY(TavPoint, dynamicScale, setDynamicScale, TavPoint(1, 1))
+    TAV_DAB_PROPERTY(TavPoint, tiltScale, setTiltScale, TavPoint(1, 1))
+    TAV_DAB_PROPERTY(float, tiltOffsetScale, setTiltOffsetScale, 1)
+    TAV_DAB_PROPERTY(float, dynamicAngle, setDynamicAngle, 0)
+    TAV_DAB_PROPERTY(float, jitterAngle, setJitterAngle, 0)
+    TAV_DAB_PROPERTY(float, dynamicFlow, setDynamicFlow, 1)
+    TAV_DAB_PROPERTY(float, flow, setFlow, 1)
+    TAV_DAB_PROPERTY(float, maxFlow, setMaxFlow, 1)
+    TAV_DAB_PROPERTY(TavPoint, dynamicScatter, setDynamicScatter, {})
+    TAV_DAB_PROPERTY(bool, dynamicFlipX, setDynamicFlipX, false)
+    TAV_DAB_PROPERTY(bool, dynamicFlipY, setDynamicFlipY, false)
+    TAV_DAB_PROPERTY(float, paintAmountMultiplier, setPaintAmountMultiplier, 1)
+    TAV_DAB_PROPERTY(float, dynamicWetness, setDynamicWetness, 1)
+    TAV_DAB_PROPERTY(float, brightness, setBrightness, 0)
+    TAV_DAB_PROPERTY(float, contrast, setContrast, 0)
+    TAV_DAB_PROPERTY(TavPoint, patternOffset, setPatternOffset, {})
+    TAV_DAB_PROPERTY(float, patternEachStrokeOpacity, setPatternEachStrokeOpacity, 1)
+    TAV_DAB_PROPERTY(TavPixelDouble, pixelDouble, setPixelDouble, {})
+    TAV_DAB_PROPERTY(float, rotatingAngle, setRotatingAngle, 0)
+    TAV_DAB_PROPERTY(TavPoint, auxDynamicScatter, setAuxDynamicScatter, {})
+    TAV_DAB_PROPERTY(std::vector<TavAuxTipCopy>, auxMoreData, setAuxMoreData, {})
+    TAV_DAB_PROPERTY(float, gradation, setGradation, 0)
+    TAV_DAB_PROPERTY(float, gradationAngle, setGradationAngle, 0)
+    TAV_DAB_PROPERTY(bool, rotationPossible, setRotationPossible, false)
+
+    // Set by the drawables.
+    TAV_DAB_PROPERTY(bool, highQualityResize, setHighQualityResize, true)
+    TAV_DAB_PROPERTY(bool, hardEdges, setHardEdges, false)
+    TAV_DAB_PROPERTY(bool, processWetness, setProcessWetness, false)
+    TAV_DAB_PROPERTY(float, wetnessPos, setWetnessPos, 0)
+    TAV_DAB_PROPERTY(int, strokeNumber, setStrokeNumber, 0)
+    TAV_DAB_PROPERTY(float, drawCircleRandomSeed, setDrawCircleRandomSeed, 0)
+    TAV_DAB_PROPERTY(float, paintLoadAmount, setPaintLoadAmount, 0)
+    TAV_DAB_PROPERTY(bool, symmetrical, setSymmetrical, false)
+    TAV_DAB_PROPERTY(bool, preparedForDrawing, setPreparedForDrawing, false)
+
+private:
+    static TavPaintStrokeState& mutableState();
+    struct ControlMix;
+    float controlMix(const TavBrushPresetItem& brush, const ControlMix& mix) const;
+    void addSecondBrushDynamics(const TavBrushPresetItem& brush, TavRandom& randomizer);
+    void addMainBrushDynamics(const TavBrushPresetItem& brush, TavRandom& randomizer);
+    void addSecondTipDynamics(TavRandom& randomizer);
+    void addColorDynamics(const TavBrushPresetItem& brush, TavRandom& randomizer, float mixAmount, const float components[6]);
+
+    long long m_identifier = 0;
+};
+
+#undef TAV_DAB_PROPERTY
