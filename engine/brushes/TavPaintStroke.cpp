@@ -88,12 +88,31 @@ std::shared_ptr<TavPaintStroke> TavPaintStroke::copy() const
     dab->m_paintLoadAmount = m_paintLoadAmount;
     dab->m_paintAmountMultiplier = m_paintAmountMultiplier;
     dab->m_useSymmetry = m_useSymmetry;
+    dab->m_rect = m_rect;
+    dab->m_rectSize = m_rectSize;
+    dab->m_bound = m_bound;
+    dab->m_aRectPoints = m_aRectPoints;
+    dab->m_aRectPointsUsed = m_aRectPointsUsed;
+    dab->m_rectAngle = m_rectAngle;
+    dab->m_outputStorage = m_outputStorage;
+    dab->m_rotatingStorage = m_rotatingStorage;
+    dab->m_auxScale = m_auxScale;
+    dab->m_gradationCenter = m_gradationCenter;
+    dab->m_gradationLength = m_gradationLength;
+    dab->m_drawCircleCenter = m_drawCircleCenter;
+    dab->m_drawCircleDiameter = m_drawCircleDiameter;
+    dab->m_drawCircleSqueeze = m_drawCircleSqueeze;
+    dab->m_drawCircleAngle = m_drawCircleAngle;
+    dab->m_drawCircleHardness = m_drawCircleHardness;
+    dab->m_drawCircleEdgeSoftness = m_drawCircleEdgeSoftness;
+    dab->m_drawCircleTiltScale = m_drawCircleTiltScale;
+    dab->m_drawCircleTiltAngle = m_drawCircleTiltAngle;
     return dab;
 }
 
 QString TavPaintStroke::description() const
 {
-    return QStringLiteral("<TavPaintStroke %1 at (%2, %3)>").arg(m_identifier).arg(m_location.x).arg(m_location.y);
+    return QStringLiteral("<TavPaintStroke %1 rect (%2, %3, %4, %5)>").arg(m_identifier).arg(m_rect.origin.x).arg(m_rect.origin.y).arg(m_rect.size.width).arg(m_rect.size.height);
 }
 
 const TavPaintStrokeState& TavPaintStroke::state() { return sharedState(); }

@@ -8,6 +8,7 @@
 #include "engine/brushes/TavBrushCurveSlots.h"
 #include "engine/brushes/TavPaintStrokeState.h"
 #include "platform/TavGeometry.h"
+#include "util/TavGeomTypes.h"
 
 #include <QString>
 
@@ -18,6 +19,7 @@ class TavBrushPresetItem;
 class TavColorPresetItem;
 class TavRandom;
 class TavStamp;
+class TavStorage2;
 
 #define TAV_DAB_PROPERTY(Type, name, setter, initial)          \
 public:                                                         \
@@ -61,6 +63,12 @@ public:
     static TavPaintStrokeState snapshot();
     static void restoreSnapshot(const TavPaintStrokeState& state);
     static const TavPaintStrokeState& state();
+
+    // Makes the tips' storages (and mipmaps) exist before dabs are prepared on several threads.
+    void prepareStorages();
+    // Works out the output geometry below, once; reads only the dab, its tips and the shared state.
+    void prepareOutput();
+    static TavPoint roundedLocationFromLocationRoundToPixelCenterXRoundToPixelCenterY(TavPoint location, bool centerX, bool centerY);
 
     void addDynamicsWithBrushRandomizerSecondBrush(const TavBrushPresetItem& brush, TavRandom& randomizer, bool secondBrush);
 
@@ -147,6 +155,29 @@ public:
     TAV_DAB_PROPERTY(float, gradationAngle, setGradationAngle, 0)
     TAV_DAB_PROPERTY(bool, rotationPossible, setRotationPossible, false)
 
+    // Set by prepareOutput.
+    TAV_DAB_PROPERTY(std::shared_ptr<TavStorage2>, outputStorage, setOutputStorage, nullptr)
+    TAV_DAB_PROPERTY(std::shared_ptr<TavStorage2>, rotatingStorage, setRotatingStorage, nullptr)
+    TAV_DAB_PROPERTY(TavRect, rect, setRect, {})
+    TAV_DAB_PROPERTY(TavSize, rectSize, setRectSize, {})
+    TAV_DAB_PROPERTY(float, rectAngle, setRectAngle, 0)
+    TAV_DAB_PROPERTY(TavQuad, aRectPoints, setARectPoints, {})
+    TAV_DAB_PROPERTY(bool, aRectPointsUsed, setARectPointsUsed, false)
+    TAV_DAB_PROPERTY(TavRect, bound, setBound, {})
+    TAV_DAB_PROPERTY(TavPoint, tiltOffset, setTiltOffset, {})
+    TAV_DAB_PROPERTY(TavPoint, gradationCenter, setGradationCenter, {})
+    TAV_DAB_PROPERTY(float, gradationLength, setGradationLength, 0)
+    TAV_DAB_PROPERTY(TavPoint, drawCircleCenter, setDrawCircleCenter, {})
+    TAV_DAB_PROPERTY(float, drawCircleDiameter, setDrawCircleDiameter, -1)
+    TAV_DAB_PROPERTY(float, drawCircleSqueeze, setDrawCircleSqueeze, 1)
+    TAV_DAB_PROPERTY(float, drawCircleAngle, setDrawCircleAngle, 0)
+    TAV_DAB_PROPERTY(float, drawCircleHardness, setDrawCircleHardness, 0)
+    TAV_DAB_PROPERTY(float, drawCircleEdgeSoftness, setDrawCircleEdgeSoftness, 0)
+    TAV_DAB_PROPERTY(float, drawCircleTiltScale, setDrawCircleTiltScale, 1)
+    TAV_DAB_PROPERTY(float, drawCircleTiltAngle, setDrawCircleTiltAngle, 0)
+    TAV_DAB_PROPERTY(TavPoint, auxOffset, setAuxOffset, {})
+    TAV_DAB_PROPERTY(float, auxScale, setAuxScale, 1)
+
     // Set by the drawables.
     TAV_DAB_PROPERTY(bool, highQualityResize, setHighQualityResize, true)
     TAV_DAB_PROPERTY(bool, hardEdges, setHardEdges, false)
@@ -168,6 +199,7 @@ private:
     void addColorDynamics(const TavBrushPresetItem& brush, TavRandom& randomizer, float mixAmount, const float components[6]);
 
     long long m_identifier = 0;
+    bool m_outputPrepared = false;
 };
 
 #undef TAV_DAB_PROPERTY
