@@ -51,7 +51,7 @@ void TavPaintStroke::prepareStorages()
 
 void TavPaintStroke::prepareOutput()
 {
-    if (m_outputPrepared) return;
+    if (m_outputPrepared || !m_inputStamp) return;
     m_outputPrepared = true;
     const TavPaintStrokeState& shared = state();
     const TavPaintStrokeBrushCache& c = shared.brush;
