@@ -67,6 +67,13 @@ double keepInside(double v, double low, double high)
 // Output rows per band of the CPU pass: the band's window of weighted input stays in the cache.
 constexpr int kBandRows = 32;
 
+// A worker's memory for its bands: the sample positions of a band's columns and rows, the
+// premultiplied input window, the grid's filtered rows and one output row.
+struct BandScratch {
+    std::vector<double> xs, ys, windowMemory, gridMemory;
+    std::vector<uint32_t> rowPixels;
+};
+
 // The cells (floor(v − 0.5)) that sample positions fall in, each held to the input's pixels and
 // two beyond them; positions that are not finite are left out (they are read the sampler's way).
 struct CellRange {
@@ -192,24 +199,27 @@ void TavDistortOperation::processCPU()
             }
     };
     // Output rows go to the workers in bands, each worker walking its bands in order;
-    // band(first, end) samples rows [first, end).
+    // band(first, end, scratch) samples rows [first, end) with the worker's own scratch memory,
+    // which it keeps from band to band.
     const auto run = [&](auto&& band) {
         const int height = output->height();
         const int bands = (height + kBandRows - 1) / kBandRows;
         const int workers = std::max(1, std::min(TavParallel::workerCount(), bands));
+        std::vector<BandScratch> scratch(static_cast<size_t>(workers));
         TavParallel::apply(size_t(workers), [&](size_t worker) {
             for (int first = int(worker) * kBandRows; first < height; first += workers * kBandRows)
-                band(first, std::min(height, first + kBandRows));
+                band(first, std::min(height, first + kBandRows), scratch[worker]);
         });
     };
-    // Each worker's positions of its band's columns and rows, kept from band to band.
-    thread_local std::vector<double> xs, ys;
     // Without cross terms the transform maps x from x alone and y from y alone (up to the sign of
     // a zero, which no sample tells apart), so the sample positions of a band whose pixels are all
     // inside the output's rect are its first row's and its first column's.
     const bool withoutCrossTerms = toSource.m01 == 0 && toSource.m10 == 0 && toSource.m20 == 0 && toSource.m21 == 0;
-    // Those positions into xs and ys, and their cells; whether they are all finite and so form a grid.
-    const auto gridPositions = [&](int first, int end, CellRange& cells) {
+    // Those positions into the scratch's xs and ys, and their cells; whether they are all finite and
+    // so form a grid.
+    const auto gridPositions = [&](int first, int end, BandScratch& scratch, CellRange& cells) {
+        std::vector<double>& xs = scratch.xs;
+        std::vector<double>& ys = scratch.ys;
         if (first < insideY0 || end > insideY1 || insideX0 > 0 || width > insideX1) return false;
         for (int j = 0; j < width; ++j) xs[size_t(j)] = samplePoint(j, first)->x;
         for (int i = first; i < end; ++i) ys[size_t(i - first)] = samplePoint(0, i)->y;
@@ -222,7 +232,7 @@ void TavDistortOperation::processCPU()
         return true;
     };
     // The cells of every pixel's position; whether the positions form a grid all the same.
-    const auto pixelPositions = [&](int first, int end, CellRange& cells) {
+    const auto pixelPositions = [&](int first, int end, BandScratch& scratch, CellRange& cells) {
         bool grid = true;
         for (int i = first; i < end; ++i)
             for (int j = 0; j < width; ++j) {
@@ -232,8 +242,8 @@ void TavDistortOperation::processCPU()
                     continue;
                 }
                 cells.add(p->x, p->y);
-                double& x = xs[size_t(j)];
-                double& y = ys[size_t(i - first)];
+                double& x = scratch.xs[size_t(j)];
+                double& y = scratch.ys[size_t(i - first)];
                 if (i == first) x = p->x;
                 if (j == 0) y = p->y;
                 grid = grid && p->x == x && p->y == y;
@@ -245,36 +255,35 @@ void TavDistortOperation::processCPU()
     // where every row of a band samples the same columns and every column the same rows (scales,
     // shifts, mirrors), the rows are filtered along x once for the whole band.
     if (const auto* cubic = dynamic_cast<const TavCubicSampler*>(sampler.get())) {
-        run([&](int first, int end) {
-            // Kept by the thread from band to band: fresh pages for every tile cost more than the pass.
-            thread_local std::vector<double> windowMemory, gridMemory;
-            thread_local std::vector<uint32_t> rowPixels;
-            xs.resize(size_t(width));
-            ys.resize(size_t(end - first));
+        run([&](int first, int end, BandScratch& scratch) {
+            scratch.xs.resize(size_t(width));
+            scratch.ys.resize(size_t(end - first));
             CellRange cells(input->width(), input->height());
-            const bool grid = (withoutCrossTerms && gridPositions(first, end, cells)) || pixelPositions(first, end, cells);
+            const bool grid = (withoutCrossTerms && gridPositions(first, end, scratch, cells)) ||
+                              pixelPositions(first, end, scratch, cells);
             std::optional<TavPremultipliedWindow> window;
             if (!cells.isEmpty() && TavPremultipliedWindow::fitsWidthHeight(cells.width() + 3, cells.height() + 3))
-                window.emplace(*cubic, cells.x0 - 1, cells.y0 - 1, cells.width() + 3, cells.height() + 3, windowMemory);
+                window.emplace(*cubic, cells.x0 - 1, cells.y0 - 1, cells.width() + 3, cells.height() + 3, scratch.windowMemory);
             if (!window) return samplePixels(first, end, [cubic](double x, double y) { return cubic->sampleAt(x, y); });
             if (!grid) {
                 return samplePixels(first, end, [cubic, &window](double x, double y) {
                     return cubic->sampleAtInWindow(x, y, *window);
                 });
             }
-            TavCubicSampler::Grid samples(*cubic, *window, xs.data(), width, gridMemory);
+            TavCubicSampler::Grid samples(*cubic, *window, scratch.xs.data(), width, scratch.gridMemory);
+            std::vector<uint32_t>& rowPixels = scratch.rowPixels;
             rowPixels.resize(size_t(width));
             for (int i = first; i < end; ++i) {
-                samples.sampleRow(ys[size_t(i - first)], rowPixels.data());
+                samples.sampleRow(scratch.ys[size_t(i - first)], rowPixels.data());
                 for (int j = 0; j < width; ++j) store(rowPixels[size_t(j)], j, i);
             }
         });
     } else if (const auto* linear = dynamic_cast<const TavLinearSampler*>(sampler.get())) {
-        run([&](int first, int end) {
+        run([&](int first, int end, BandScratch&) {
             samplePixels(first, end, [linear](double x, double y) { return linear->sampleAt(x, y); });
         });
     } else {
-        run([&](int first, int end) {
+        run([&](int first, int end, BandScratch&) {
             samplePixels(first, end, [&sampler](double x, double y) { return sampler->sampleAtXAndY(x, y); });
         });
     }
