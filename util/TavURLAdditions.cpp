@@ -70,24 +70,65 @@ bool isSinglePathComponent(const QString& name)
            && !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
 }
 
+// The one place resource values are read; an invalid value means "cannot be read". Identifier
+// keys are compared through identityFor and have no single value to hand out.
+QVariant getResourceValueForKey(const QUrl& url, ResourceKey key)
+{
+    if (!url.isLocalFile()) return {};
+    const QString path = url.toLocalFile();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    const bool isLink = S_ISLNK(st.st_mode);
+    if (isLink && key != ResourceKey::IsSymbolicLink) {
+        // Everything but the link flag describes the item the link points to.
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    }
+    const QString name = QFileInfo(QDir::cleanPath(path)).fileName();
+    switch (key) {
+    case ResourceKey::IsRegularFile: return S_ISREG(st.st_mode);
+    case ResourceKey::IsDirectory: return S_ISDIR(st.st_mode);
+    case ResourceKey::IsPackage: return S_ISDIR(st.st_mode) && QFileInfo(name).suffix() == QLatin1String("tavlora");
+    case ResourceKey::IsSymbolicLink: return isLink;
+    case ResourceKey::IsHidden: return name.startsWith(QLatin1Char('.'));
+    case ResourceKey::Name: return name;
+    case ResourceKey::Path: return QDir::cleanPath(path);
+    case ResourceKey::FileResourceIdentifier:
+    case ResourceKey::DocumentIdentifier:
+    case ResourceKey::GenerationIdentifier:
+    case ResourceKey::UbiquitousItemHasUnresolvedConflicts:
+    case ResourceKey::UbiquitousItemUploadingError:
+    case ResourceKey::UbiquitousItemDownloadingError: return {};
+    }
+    return {};
+}
+
 }  // namespace
 
-bool isFile(const QUrl& url)
+bool getBooleanResourceValueForKey(const QUrl& url, ResourceKey key)
 {
-    const auto st = statOf(url);
-    return st && S_ISREG(st->st_mode);
+    const QVariant value = getResourceValueForKey(url, key);
+    return value.typeId() == QMetaType::Bool && value.toBool();
 }
 
-bool isDirectory(const QUrl& url)
+std::optional<QString> getStringResourceValueForKey(const QUrl& url, ResourceKey key)
 {
-    const auto st = statOf(url);
-    return st && S_ISDIR(st->st_mode);
+    const QVariant value = getResourceValueForKey(url, key);
+    if (value.typeId() != QMetaType::QString) return std::nullopt;
+    return value.toString();
 }
 
-bool isPackage(const QUrl& url)
+std::optional<TavError> getErrorResourceValueForKey(const QUrl& url, ResourceKey key)
 {
-    return isDirectory(url) && QFileInfo(url.toLocalFile()).suffix() == QLatin1String("tavlora");
+    const QVariant value = getResourceValueForKey(url, key);
+    if (value.metaType() != QMetaType::fromType<TavError>()) return std::nullopt;
+    return value.value<TavError>();
 }
+
+bool isFile(const QUrl& url) { return getBooleanResourceValueForKey(url, ResourceKey::IsRegularFile); }
+
+bool isDirectory(const QUrl& url) { return getBooleanResourceValueForKey(url, ResourceKey::IsDirectory); }
+
+bool isPackage(const QUrl& url) { return getBooleanResourceValueForKey(url, ResourceKey::IsPackage); }
 
 QString filename(const QUrl& url) { return QFileInfo(url.path()).completeBaseName(); }
 

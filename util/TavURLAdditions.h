@@ -20,6 +20,32 @@
 
 namespace urlexport {
 
+// The resource values a URL answers. The identifiers compare files (see checkEqualityForKey); the
+// synced-folder keys never have a value here, as there is no cloud drive.
+enum class ResourceKey {
+    FileResourceIdentifier,
+    DocumentIdentifier,
+    GenerationIdentifier,
+    IsRegularFile,
+    IsDirectory,
+    IsPackage,
+    IsSymbolicLink,
+    IsHidden,
+    Name,
+    Path,
+    UbiquitousItemHasUnresolvedConflicts,
+    UbiquitousItemUploadingError,
+    UbiquitousItemDownloadingError,
+};
+
+// Resource values by key, each answering the same as "cannot be read" for a key of another type.
+// The value as a boolean; false when it cannot be read.
+bool getBooleanResourceValueForKey(const QUrl& url, ResourceKey key);
+// The value, or nothing when it cannot be read.
+std::optional<QString> getStringResourceValueForKey(const QUrl& url, ResourceKey key);
+// The error kept under the key, or nothing when it cannot be read.
+std::optional<TavError> getErrorResourceValueForKey(const QUrl& url, ResourceKey key);
+
 bool isFile(const QUrl& url);
 bool isDirectory(const QUrl& url);
 bool isPackage(const QUrl& url);
@@ -33,8 +59,7 @@ QUrl URLByDeletingTrailingSlash(const QUrl& url);
 // Equal after each path is standardised.
 bool isEqualToFileURL(const QUrl& url, const QUrl& other);
 
-enum class ResourceKey { FileResourceIdentifier, DocumentIdentifier, GenerationIdentifier };
-// True only when the value can be read for both and the values are equal.
+// For the identifier keys: true only when the value can be read for both and the values are equal.
 bool checkEqualityForKey(const QUrl& url, const QUrl& other, ResourceKey key);
 bool isEqualToDocumentFileURL(const QUrl& url, const QUrl& other);
 bool isEqualToFileSystemResourceURL(const QUrl& url, const QUrl& other);

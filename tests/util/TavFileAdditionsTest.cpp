@@ -223,6 +223,37 @@ TEST(TavURLAdditions, SlashesNamesAndIdentity)
     EXPECT_EQ(error.code, 260);
 }
 
+TEST(TavURLAdditions, ResourceValuesByKey)
+{
+    using urlexport::ResourceKey;
+    QTemporaryDir scratch;
+    const QString file = scratch.filePath(QStringLiteral(".hidden.png"));
+    writeFile(file, "1");
+    const QString link = scratch.filePath(QStringLiteral("link"));
+    ASSERT_EQ(::symlink(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+    const QUrl fileURL = QUrl::fromLocalFile(file);
+    const QUrl linkURL = QUrl::fromLocalFile(link);
+    const QUrl folderURL = QUrl::fromLocalFile(scratch.path() + QLatin1Char('/'));
+    const QUrl missing = QUrl::fromLocalFile(scratch.filePath(QStringLiteral("none")));
+
+    EXPECT_TRUE(urlexport::getBooleanResourceValueForKey(fileURL, ResourceKey::IsRegularFile));
+    EXPECT_TRUE(urlexport::getBooleanResourceValueForKey(fileURL, ResourceKey::IsHidden));
+    EXPECT_TRUE(urlexport::getBooleanResourceValueForKey(linkURL, ResourceKey::IsSymbolicLink));
+    EXPECT_TRUE(urlexport::getBooleanResourceValueForKey(linkURL, ResourceKey::IsRegularFile));
+    EXPECT_TRUE(urlexport::getBooleanResourceValueForKey(folderURL, ResourceKey::IsDirectory));
+    EXPECT_FALSE(urlexport::getBooleanResourceValueForKey(missing, ResourceKey::IsDirectory));
+    EXPECT_FALSE(urlexport::getBooleanResourceValueForKey(fileURL, ResourceKey::Name));  // not a boolean
+    EXPECT_FALSE(urlexport::getBooleanResourceValueForKey(fileURL, ResourceKey::UbiquitousItemHasUnresolvedConflicts));
+
+    EXPECT_EQ(urlexport::getStringResourceValueForKey(fileURL, ResourceKey::Name), QStringLiteral(".hidden.png"));
+    EXPECT_EQ(urlexport::getStringResourceValueForKey(folderURL, ResourceKey::Name), QFileInfo(scratch.path()).fileName());
+    EXPECT_FALSE(urlexport::getStringResourceValueForKey(missing, ResourceKey::Name).has_value());
+    EXPECT_FALSE(urlexport::getStringResourceValueForKey(fileURL, ResourceKey::IsHidden).has_value());
+
+    EXPECT_FALSE(urlexport::getErrorResourceValueForKey(fileURL, ResourceKey::UbiquitousItemUploadingError).has_value());
+    EXPECT_FALSE(urlexport::getErrorResourceValueForKey(fileURL, ResourceKey::Name).has_value());
+}
+
 TEST(TavURLAdditions, SizesAndVideoSizes)
 {
     QTemporaryDir scratch;
