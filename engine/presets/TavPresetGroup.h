@@ -172,6 +172,8 @@ public:
     // then stores the brush selection and clears the change flags. On failure the old file and
     // every flag stay, and the error is answered.
     std::optional<TavError> saveJSON();
+    // The same into another file (a list whose own file is read-only); the group keeps its location.
+    std::optional<TavError> saveJSONToURL(const QString& url);
     // Writes "[\n" and the item objects (not the closing); answers the bytes written, or -1 when
     // the device refused them. Clears each written item's change flags.
     qint64 saveItemsJSONToStream(QIODevice& device);

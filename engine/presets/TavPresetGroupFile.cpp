@@ -230,18 +230,21 @@ std::optional<TavError> TavPresetGroup::keepDamagedOriginal()
     return std::nullopt;
 }
 
-std::optional<TavError> TavPresetGroup::saveJSON()
+std::optional<TavError> TavPresetGroup::saveJSON() { return saveJSONToURL(m_url); }
+
+std::optional<TavError> TavPresetGroup::saveJSONToURL(const QString& url)
 {
-    if (std::optional<TavError> error = keepDamagedOriginal()) return error;
-    QSaveFile file(m_url);
-    if (!file.open(QIODevice::WriteOnly)) return writeError(m_url, file.errorString());
+    if (url == m_url)
+        if (std::optional<TavError> error = keepDamagedOriginal()) return error;
+    QSaveFile file(url);
+    if (!file.open(QIODevice::WriteOnly)) return writeError(url, file.errorString());
     // A short write (a full disk) can go unnoticed by the commit: flush first and check.
     if (writeItems(file, false) < 0 || writeStringToStream(QStringLiteral("\n]"), file) < 0 || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return writeError(m_url, reason);
+        return writeError(url, reason);
     }
-    if (!file.commit()) return writeError(m_url, file.errorString());
+    if (!file.commit()) return writeError(url, file.errorString());
     for (const auto& item : m_items) item->resetChangedAfterLastLoadOrSave();
     saveItemsSelection();
     m_groupChanged = false;

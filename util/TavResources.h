@@ -1,0 +1,26 @@
+#pragma once
+// Where the application's built-in resources are. They travel inside the binary as Qt resources
+// (":/resources/..."), so they can be read but never written. The built-in preset groups of a
+// kind are the files of resources/Presets/<folder>; the bundled application groups those of
+// resources/Presets/App/<folder>. Property lists are kept as JSON objects, resources/<name>.json.
+//
+// Tests point the root at a folder of their own (setRootForTesting) to supply built-in groups.
+
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+class TavResources {
+public:
+    // The folder of the built-in groups of a kind; empty when there is none.
+    static QString presetsFolder(const QString& folderName);
+    // The folder of the bundled application groups of a kind; empty when there is none.
+    static QString appPresetsFolder(const QString& folderName);
+    // The property list of that name; nothing when it is missing or not a JSON object.
+    static std::optional<QVariantMap> propertyListNamed(const QString& name);
+
+    // Every look-up answers from this root ("" restores the built-in one).
+    static void setRootForTesting(const QString& root);
+    static QString root();
+};
