@@ -63,8 +63,11 @@ qsizetype TavPresetGroup::indexOfItem(const TavPresetItem& item) const
 
 std::shared_ptr<TavPresetItem> TavPresetGroup::itemByUniqId(qint32 uniqId) const
 {
-    for (const auto& item : m_items)
-        if (item->uniqId() == uniqId) return item;
+    for (const auto& item : m_items) {
+        // An option without a number has no id to be found by.
+        const auto* option = dynamic_cast<const TavPresetKeyNumberItem*>(item.get());
+        if (item->uniqId() == uniqId && (!option || option->hasNumber())) return item;
+    }
     return nullptr;
 }
 
@@ -272,7 +275,7 @@ bool isSeparator(const TavPresetItem& item)
 bool isOutsideRange(const TavPresetItem& item, qint32 minV, qint32 maxV)
 {
     const auto* option = dynamic_cast<const TavPresetKeyNumberItem*>(&item);
-    return option && (option->number() < minV || option->number() > maxV);
+    return option && (!option->hasNumber() || option->number() < minV || option->number() > maxV);
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
-// A group of option values; an option already in the list is refused.
+// A group of option values; an option already in the list is refused. Options are found by
+// number in list order, separators included (-1 finds the first separator).
 
 #include "engine/presets/TavPresetGroup.h"
 
@@ -9,6 +10,8 @@ class TavPresetKeyNumberGroup : public TavPresetGroup {
 public:
     bool duplicatesAllowed() const override { return false; }
     bool useOptimizedSaving() const override { return false; }
+    // The first option with the number; null when none has it.
+    std::shared_ptr<TavPresetItem> itemForIntValue(qint32 value) const;
 
 protected:
     using TavPresetGroup::TavPresetGroup;

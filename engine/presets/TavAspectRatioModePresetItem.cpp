@@ -1,0 +1,3 @@
+#include "engine/presets/TavAspectRatioModePresetItem.h"
+
+TAV_REGISTER_OPTION_PRESET_ITEM(TavAspectRatioModePresetItem)

@@ -1,0 +1,3 @@
+#include "engine/presets/TavBevelPositionPresetItem.h"
+
+TAV_REGISTER_OPTION_PRESET_ITEM(TavBevelPositionPresetItem)

@@ -1,0 +1,3 @@
+#include "engine/presets/TavCombinePresetItem.h"
+
+TAV_REGISTER_OPTION_PRESET_ITEM(TavCombinePresetItem)

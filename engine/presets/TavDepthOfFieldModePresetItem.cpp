@@ -1,0 +1,3 @@
+#include "engine/presets/TavDepthOfFieldModePresetItem.h"
+
+TAV_REGISTER_OPTION_PRESET_ITEM(TavDepthOfFieldModePresetItem)

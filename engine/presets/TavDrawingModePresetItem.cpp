@@ -1,0 +1,3 @@
+#include "engine/presets/TavDrawingModePresetItem.h"
+
+TAV_REGISTER_OPTION_PRESET_ITEM(TavDrawingModePresetItem)

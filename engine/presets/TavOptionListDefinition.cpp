@@ -1,0 +1,33 @@
+#include "engine/presets/TavOptionListDefinition.h"
+
+#include <deque>
+
+namespace {
+// A deque keeps the definitions where they are while later tables register.
+std::deque<TavOptionListDefinition>& registry()
+{
+    static std::deque<TavOptionListDefinition> definitions;
+    return definitions;
+}
+}  // namespace
+
+bool TavOptionListDefinition::registerDefinitions(std::vector<TavOptionListDefinition> definitions)
+{
+    for (TavOptionListDefinition& definition : definitions)
+        if (!definitionNamed(QString::fromUtf8(definition.name))) registry().push_back(std::move(definition));
+    return true;
+}
+
+const TavOptionListDefinition* TavOptionListDefinition::definitionNamed(const QString& name)
+{
+    for (const TavOptionListDefinition& definition : registry())
+        if (name == QString::fromUtf8(definition.name)) return &definition;
+    return nullptr;
+}
+
+QStringList TavOptionListDefinition::names()
+{
+    QStringList names;
+    for (const TavOptionListDefinition& definition : registry()) names.append(QString::fromUtf8(definition.name));
+    return names;
+}

@@ -1,0 +1,3 @@
+#include "engine/presets/TavPatternOffsetPresetItem.h"
+
+TAV_REGISTER_OPTION_PRESET_ITEM(TavPatternOffsetPresetItem)

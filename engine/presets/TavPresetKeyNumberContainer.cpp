@@ -1,0 +1,8 @@
+#include "engine/presets/TavPresetKeyNumberContainer.h"
+
+#include "engine/presets/TavPresetKeyNumberGroup.h"
+
+const TavPresetGroupClass& TavPresetKeyNumberContainer::groupClass() const
+{
+    return TavPresetGroupClass::of<TavPresetKeyNumberGroup>();
+}

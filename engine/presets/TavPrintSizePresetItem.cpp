@@ -1,0 +1,3 @@
+#include "engine/presets/TavPrintSizePresetItem.h"
+
+TAV_REGISTER_OPTION_PRESET_ITEM(TavPrintSizePresetItem)

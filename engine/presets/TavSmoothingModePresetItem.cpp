@@ -1,0 +1,3 @@
+#include "engine/presets/TavSmoothingModePresetItem.h"
+
+TAV_REGISTER_OPTION_PRESET_ITEM(TavSmoothingModePresetItem)

@@ -1,0 +1,3 @@
+#include "engine/presets/TavWetPaintConfigurationPresetItem.h"
+
+TAV_REGISTER_OPTION_PRESET_ITEM(TavWetPaintConfigurationPresetItem)
