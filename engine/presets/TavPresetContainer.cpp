@@ -26,7 +26,6 @@
 using namespace presetfiles;
 
 namespace {
-const QString kUserResources = QStringLiteral("User Resources");
 const QString kBuiltinPrefix = QStringLiteral("builtin");
 const QString kAppBuiltinPrefix = QStringLiteral("appbuiltin");
 const QString kCustomPrefix = QStringLiteral("custom");

@@ -308,7 +308,7 @@ TEST_F(PresetContainerTest, DuplicatesTakeTheNextFreeName)
     EXPECT_EQ(library->currentGroup()->url(), custom("Basic 2"));
     EXPECT_EQ(library->currentGroup()->allNames(), QStringList({"One", "Two"}));
     for (const QString& identifier : identifiersOf(*library->currentGroup())) EXPECT_FALSE(QStringList({"b1", "b2"}).contains(identifier));
-    EXPECT_TRUE(QFileInfo(custom("Basic 2")).isWritable());
+    EXPECT_TRUE(QFileInfo(custom("Basic 2")).permissions() & QFileDevice::WriteOwner);
 
     ASSERT_FALSE(library->duplicateCurrentGroup().has_value());  // custom Basic 2
     EXPECT_EQ(library->currentGroupName(), "Basic 3");
@@ -577,4 +577,23 @@ TEST_F(PresetContainerTest, NativeImportAsANewGroupCopiesTheFile)
     EXPECT_EQ(library->currentGroup(), current);
     EXPECT_EQ(stored(TLSettingPresetGroupSortedNamesKey2), sortingBefore);
     EXPECT_FALSE(QFileInfo::exists(custom("Missing")));
+}
+
+TEST_F(PresetContainerTest, TheApplicationAndFavouriteGroupsLiveInTheUsersFolders)
+{
+    const QString bundled = m_resources.path() + "/Presets/App/Brushes/AppGroupOSX.tavlora_brushes";
+    writeGroupFile(bundled, {brushDictionary("App", "a1")});
+    QFile::setPermissions(bundled, QFileDevice::ReadOwner);  // as read-only as a built-in resource
+    const auto app = library->currentAppGroup();
+    EXPECT_EQ(app->url(), TavDirectoryUtility::applicationSupportDirectory() + "/PresetsCurrent/Brushes/AppGroupOSX.tavlora_brushes");
+    EXPECT_EQ(identifiersOf(*app), QStringList({"a1"}));
+    EXPECT_TRUE(QFileInfo(app->url()).permissions() & QFileDevice::WriteOwner);
+    app->addItem(brush("Added"));
+    EXPECT_FALSE(app->saveJSON().has_value());
+    EXPECT_EQ(library->defaultAppGroup()->count(), 1);
+
+    const auto favourites = library->favouriteGroup();
+    EXPECT_TRUE(favourites->url().endsWith("User Resources/Presets/Favourites/Brushes.tavlora_brushes"));
+    EXPECT_EQ(readBytes(favourites->url()), "[\n\n]");
+    EXPECT_EQ(library->favouriteGroup(), favourites);
 }
