@@ -16,6 +16,7 @@
 #include "util/TavResources.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -24,7 +25,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -140,9 +141,14 @@ protected:
         library->currentGroup()->selectItem(item);
         return item;
     }
+    // Runs the event loop until the completion has come back from the file manager's thread.
     static void waitFor(const bool& done)
     {
-        for (int turn = 0; !done && turn < 500; ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const QDeadlineTimer deadline(30000);
+        while (!done && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QThread::msleep(1);
+        }
     }
 
     TemporarySettings settings;
