@@ -28,7 +28,8 @@ void TavOptionListPresetContainer::createDefaultGroupAtURL(const QString& url)
             group->addItem(TavPresetKeyNumberItem::createWithKeyNameNumber(QString::fromUtf8(row.key), QString::fromUtf8(row.title),
                                                                            row.number));
     }
-    if (const std::optional<TavError> error = group->saveJSON())
+    // The file is remade from the table at every start: a plain write is enough.
+    if (const std::optional<TavError> error = group->saveJSONToScratchFile())
         TavBreadcrumbs::leave(QStringLiteral("Option list %1 not written: %2").arg(name(), error->failureReason));
     group->cleanup();
 }

@@ -174,6 +174,10 @@ public:
     std::optional<TavError> saveJSON();
     // The same into another file (a list whose own file is read-only); the group keeps its location.
     std::optional<TavError> saveJSONToURL(const QString& url);
+    // Writes the file in place, without the atomic replace and its flush to disk: only for files
+    // the process makes again whenever they are missing (code-made lists in the private temporary
+    // folder). A failed write leaves no file.
+    std::optional<TavError> saveJSONToScratchFile();
     // Writes "[\n" and the item objects (not the closing); answers the bytes written, or -1 when
     // the device refused them. Clears each written item's change flags.
     qint64 saveItemsJSONToStream(QIODevice& device);
@@ -196,6 +200,8 @@ private:
     QList<qsizetype> indexesInList(const QList<qsizetype>& indexes) const;
     // Writes the items; resetFlags clears each written item's change flags.
     qint64 writeItems(QIODevice& device, bool resetFlags);
+    // Clears every change flag after a write and stores the selection.
+    void markSaved();
     // Keeps the original of a damaged file beside it, once.
     std::optional<TavError> keepDamagedOriginal();
 

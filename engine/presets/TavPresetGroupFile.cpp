@@ -245,10 +245,31 @@ std::optional<TavError> TavPresetGroup::saveJSONToURL(const QString& url)
         return writeError(url, reason);
     }
     if (!file.commit()) return writeError(url, file.errorString());
+    markSaved();
+    return std::nullopt;
+}
+
+std::optional<TavError> TavPresetGroup::saveJSONToScratchFile()
+{
+    // A new file rather than a truncated one: file systems flush a truncated file's rewrite on close.
+    QFile::remove(m_url);
+    QFile file(m_url);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return writeError(m_url, file.errorString());
+    if (writeItems(file, false) < 0 || writeStringToStream(QStringLiteral("\n]"), file) < 0 || !file.flush()) {
+        const QString reason = file.errorString();
+        file.close();
+        QFile::remove(m_url);
+        return writeError(m_url, reason);
+    }
+    markSaved();
+    return std::nullopt;
+}
+
+void TavPresetGroup::markSaved()
+{
     for (const auto& item : m_items) item->resetChangedAfterLastLoadOrSave();
     saveItemsSelection();
     m_groupChanged = false;
-    return std::nullopt;
 }
 
 QString TavPresetGroup::exportSelectedItemToTempURL()
