@@ -3,11 +3,17 @@
 // for trees of 10, 100 and 500 layers with nested normal and pass-through groups, masks,
 // clipping masks, hidden layers and adjustment layers; and the rebuild after one layer's
 // visibility changed, with and without 50 freshly attached layers (which are dirtied wholly on
-// every rebuild). Items are layers.
+// every rebuild); and that rebuild followed by the display's re-render at full resolution, on a
+// stack of painted 1024 x 768 raster layers. Items are layers.
 
 #include "engine/adjustments/TavAdjustment2.h"
+#include "engine/gpu/TavGLFunctions.h"
+#include "engine/gpu/TavGPUContext.h"
+#include "engine/gpu/TavGraphProcessor.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavTiledBuffer.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavLayersGroup.h"
 #include "engine/layers/TavRootLayers.h"
@@ -119,5 +125,46 @@ void BM_LayerTree_ToggleVisibilityRebuild(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * root->allDescendants().size());
 }
 BENCHMARK(BM_LayerTree_ToggleVisibilityRebuild)->Arg(0)->Arg(1);
+
+// Toggling the topmost of 20 painted half-opaque raster layers, rebuilding the graph and
+// rendering the dirty display tiles, with (argument 1) or without (0) 50 freshly attached empty
+// layers, which every rebuild dirties wholly, so their stack is composited again each time.
+void BM_LayerTree_ToggleVisibilityRender(benchmark::State& state)
+{
+    const auto image = TavImage3::createWithSize({1024, 768});
+    const auto root = image->rootLayers();
+    std::shared_ptr<TavLayer3> toggled;
+    for (int i = 0; i < 20; ++i) {
+        const auto layer = TavMerger::createWithImage<TavLayer3>(image);
+        layer->contentNode()->mipmapBuffer()->bufferInLevel(1)->fillWithColorInRect(TavColor(i / 20.0, 0.5, 1 - i / 20.0, 0.5),
+                                                                                     TavRect(i * 20, i * 10, 600, 500));
+        root->attachMergerAtIndex(layer, root->numberOfMergers());
+        toggled = layer;
+    }
+    if (state.range(0)) {
+        for (int i = 0; i < 50; ++i) root->attachMergerAtIndex(TavMerger::createWithImage<TavLayer3>(image), root->numberOfMergers());
+    }
+    const auto processor = TavGraphProcessor::create();
+    TavGLFunctions& gl = TavGPUContext::sharedContext().gl();
+    const auto rebuildAndRender = [&] {
+        root->reconnectNodes();
+        const auto display = image->displayNode();
+        display->invalidateMipmapConnections();
+        root->updateParametersIfNecessary();
+        processor->processDirtyTilesInNodeInLevel(display, 1);
+        gl.glFinish();
+    };
+    image->displayNode()->dirtyAll();
+    rebuildAndRender();
+    bool shown = true;
+    for (auto _ : state) {
+        shown = !shown;
+        toggled->properties()->setBoolForKey(shown, "enabled");
+        rebuildAndRender();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * root->allDescendants().size());
+    root->cleanup();
+}
+BENCHMARK(BM_LayerTree_ToggleVisibilityRender)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

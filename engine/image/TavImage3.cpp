@@ -4,6 +4,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingImage.h"
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/layers/TavDisplay.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavFillEffect.h"
 #include "engine/layers/TavLayersGroup.h"
@@ -211,4 +212,10 @@ bool TavImage3::claimLayerIdentifier(const QString& identifier)
     if (m_layerIdentifiers.contains(identifier)) return false;
     m_layerIdentifiers.insert(identifier);
     return true;
+}
+
+std::shared_ptr<TavNode3> TavImage3::displayNode() const
+{
+    const auto display = m_rootLayers ? m_rootLayers->display() : nullptr;
+    return display ? display->mergeNode() : nullptr;
 }

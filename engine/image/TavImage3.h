@@ -66,6 +66,7 @@ public:
     std::shared_ptr<TavSelectable> selectable() const override { return m_selectable; }
     // The display node comes with the root's graph; nothing to dirty before it exists.
     void dirtyDisplayAll() override {}
+    std::shared_ptr<TavNode3> displayNode() const override;
     bool multiLayerChangeProperty() const override { return m_multiLayerChangeProperty; }
     QList<std::shared_ptr<TavMerger>> selectedLayersExcludingLayer(const std::shared_ptr<TavMerger>& layer) const override;
     void multiSetLayerPropertyValueLayers(const QString& key, float value, const QList<std::shared_ptr<TavMerger>>& layers) override;

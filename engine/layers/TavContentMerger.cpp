@@ -5,7 +5,9 @@
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavPixelTools.h"
+#include "engine/storage/TavTiledBuffer.h"
 #include "platform/TavException.h"
+#include "platform/TavUndoManager.h"
 
 #include <cmath>
 
@@ -40,13 +42,14 @@ void TavContentMerger::buildProperties()
 
 void TavContentMerger::makeMipmapNodes()
 {
-    // The content node of a subclass is made after this base part, so the format follows the
-    // kind here; a content buffer of one channel is the selection mask's.
+    // A content buffer made before this part decides the format; without one the kind does.
+    const auto content = contentBuffer();
+    const bool mono = content ? TavPixelTools::componentsPerPixel(int(content->format())) == 1 : isSelectableType();
     auto buffer = TavMipmapBuffer::createMipmapBuffer();
-    buffer->setRectInDocumentSpace(canvasRect());
-    buffer->setFormat(isSelectableType() ? kFormatMono8 : kFormatRGBA8);
+    buffer->setFormat(mono ? kFormatMono8 : kFormatRGBA8);
     if (isDrawableContentType()) buffer->setCreateEmptyStorages(true);
     buffer->prepareMipmapsFromLevelToLevel(2, kMipmapLevels);
+    buffer->setRectInDocumentSpace(content ? rectInDocumentSpace().unionWith(canvasRect()) : canvasRect());
     for (int level = 1; level <= kMipmapLevels; ++level) {
         auto node = TavNode3::createNode();
         node->setGraphMipmapLevel(level);
@@ -54,20 +57,26 @@ void TavContentMerger::makeMipmapNodes()
         auto operation = TavOperation2::createOperation<TavMipmapOperation>();
         operation->setProcessinglevel(level);
         node->setOperation(operation);
-        node->setName(QStringLiteral("%1 Mipmap %2").arg(name()).arg(level));
         m_mipmapNodes[size_t(level - 1)] = node;
     }
+    nameMipmapNodes(name());
     invalidateContentBounds();
 }
 
 void TavContentMerger::setNameQuiet(const QString& name)
 {
     TavMerger::setNameQuiet(name);
-    // The nodes name their shared buffer after themselves.
-    if (name.isNull()) return;
+    if (!name.isNull()) nameMipmapNodes(name);
+}
+
+void TavContentMerger::nameMipmapNodes(const QString& name)
+{
     for (int level = 1; level <= kMipmapLevels; ++level) {
         if (const auto& node = m_mipmapNodes[size_t(level - 1)]) node->setName(QStringLiteral("%1 Mipmap %2").arg(name).arg(level));
     }
+    // A node names its buffer after its own name, which already says "Mipmap"; the shared buffer
+    // is the layer's and takes the layer's name.
+    if (const auto& buffer = mipmapBuffer()) buffer->setName(QStringLiteral("%1 Mipmap Buffer").arg(name));
 }
 
 const std::shared_ptr<TavMipmapBuffer>& TavContentMerger::mipmapBuffer() const
@@ -266,6 +275,127 @@ void TavContentMerger::disconnectNodes()
 std::shared_ptr<TavNode3> TavContentMerger::mergeInputNode2()
 {
     return hasEffects() ? TavMerger::mergeInputNode2() : firstMipmapNode();
+}
+
+// ---- Content copy -----------------------------------------------------------------------------
+
+std::shared_ptr<TavContentMerger> TavContentMerger::mergerToCopyContent()
+{
+    return std::static_pointer_cast<TavContentMerger>(self());
+}
+
+void TavContentMerger::copyContentFromMerger(const std::shared_ptr<TavContentMerger>& source)
+{
+    if (!contentBuffer()) return;
+    const bool pack = packContentCopy();
+    if (const auto cleared = mergerToClear()) {
+        const auto buffer = cleared->contentBuffer();
+        if (const auto level1 = buffer ? buffer->bufferInLevel(1) : nullptr) level1->clear();
+    }
+    const auto target = mergerToCopyContent();
+    const auto targetBuffer = target ? target->contentBuffer() : nullptr;
+    const auto destination = targetBuffer ? targetBuffer->bufferInLevel(1) : nullptr;
+    const auto sourceBuffer = source ? source->contentBuffer() : nullptr;
+    const auto sourceTiles = sourceBuffer ? sourceBuffer->bufferInLevel(1) : nullptr;
+    if (destination) {
+        const auto copySourceTiles = [&] {
+            if (sourceTiles) destination->copyTilesFromTiledBufferPack(*sourceTiles, pack);
+        };
+        if (copyContentSampleSource() == 1) {
+            copySourceTiles();
+        } else if (!targetBuffer->rectInDocumentSpace().isNull()) {
+            if (!loadRenderedContent(*destination, pack)) copySourceTiles();
+        }
+    }
+    invalidateContentBounds();
+}
+
+bool TavContentMerger::loadRenderedContent(TavTiledBuffer& target, bool pack)
+{
+    const auto owner = image();
+    if (!owner) return true;
+    const auto load = [&](const std::shared_ptr<TavTiledBuffer>& rendered) {
+        if (rendered) target.loadTilesFromTiledBufferPack(*rendered, pack);
+        return rendered != nullptr;
+    };
+    switch (copyContentSampleSource()) {
+    case 3: {
+        // Without a render of the reference layers the layer's own content is copied instead.
+        const auto references = owner->referencedLayers();
+        bool masking = true;
+        const bool loaded = load(owner->referenceTileBufferStartWithMergersDisableMasking(references, masking));
+        owner->referenceTileBufferFinalizeWithMergersRestoreMasking(references, masking);
+        return loaded;
+    }
+    case 2: load(owner->mergedTileBuffer()); return true;
+    default:
+        load(owner->currentAndBelowTileBufferStart(false));
+        owner->currentAndBelowTileBufferFinalize();
+        return true;
+    }
+}
+
+// ---- Transform state --------------------------------------------------------------------------
+
+void TavContentMerger::startTransformingWithClass(const Factory&)
+{
+    m_transforming = true;
+}
+
+void TavContentMerger::endTransforming()
+{
+    m_transforming = false;
+}
+
+void TavContentMerger::applyMatchColorProfileWithNameTransformLut(const QString&, TavStorage2&) {}
+
+bool TavContentMerger::perspectiveTransformAllowed() const
+{
+    throw TavUnimplemented("perspectiveTransformAllowed: in " + className());
+}
+
+void TavContentMerger::setPerspectiveTransform(const TavPerspectiveTransform&)
+{
+    throw TavUnimplemented("setPerspectiveTransform: in " + className());
+}
+
+void TavContentMerger::setBezierSurfaceFullContentBounds(const TavBezierSurface&, const TavRect&)
+{
+    throw TavUnimplemented("setBezierSurface: in " + className());
+}
+
+void TavContentMerger::resetTransform()
+{
+    throw TavUnimplemented("resetTransform: in " + className());
+}
+
+// ---- Undo -------------------------------------------------------------------------------------
+
+void TavContentMerger::addFullUndo()
+{
+    doFullUndoWithRectOffset(TavRect(), TavPoint());
+    addEffectsValuesFullUndo();
+}
+
+void TavContentMerger::doFullUndoWithRectOffset(const TavRect& rect, TavPoint offset)
+{
+    const auto owner = image();
+    const auto undoManager = owner ? owner->undoManager() : nullptr;
+    if (undoManager) {
+        const TavRect currentRect = rectInDocumentSpace();
+        const TavPoint currentOffset = offsetToDocumentTopLeftCornerInDocumentSpace();
+        undoManager->registerUndoWithTargetHandler(std::static_pointer_cast<TavContentMerger>(self()),
+                                                   [currentRect, currentOffset](const std::shared_ptr<TavContentMerger>& layer) {
+                                                       layer->doFullUndoWithRectOffset(currentRect, currentOffset);
+                                                   });
+        undoManager->setActionName(QStringLiteral("Full undo text layer %1").arg(name()));
+        if (undoManager->isUndoing() || undoManager->isRedoing()) {
+            setOffsetToDocumentTopLeftCornerInDocumentSpace(offset);
+            setRectInDocumentSpace(rect);
+        }
+    }
+    invalidateContentBounds();
+    updateContentBounds();
 }
 
 // ---- Moving -----------------------------------------------------------------------------------

@@ -7,7 +7,12 @@
 
 #include "engine/layers/TavMerger.h"
 
+#include <QTransform>
+
 #include <array>
+
+class TavStorage2;
+class TavTiledBuffer;
 
 class TavContentMerger : public TavMerger {
 public:
@@ -66,6 +71,36 @@ public:
     bool isMoving() const { return m_moving; }
     TavPoint initialOriginBeforeMoving() const { return m_initialOriginBeforeMoving; }
 
+    // Content copy for drawables: the source's level-1 tiles, or a render of the document chosen
+    // by the sample source (1 current layer, 2 all layers, 3 reference layers, 4 current and below).
+    void copyContentFromMerger(const std::shared_ptr<TavContentMerger>& source);
+    virtual int copyContentSampleSource() const { return 1; }
+    virtual bool packContentCopy() const { return false; }
+    // The layer whose content receives the copy, and one whose content is cleared first.
+    virtual std::shared_ptr<TavContentMerger> mergerToCopyContent();
+    virtual std::shared_ptr<TavContentMerger> mergerToClear() { return nullptr; }
+    virtual void prepare() {}
+
+    // Transform state. The class names the transformable a subclass attaches.
+    virtual void startTransformingWithClass(const Factory& transformableClass);
+    virtual void endTransforming();
+    virtual void applyTransforming() {}
+    virtual void applyMatchColorProfileWithNameTransformLut(const QString& name, TavStorage2& lookupTable);
+    bool isTransforming() const { return m_transforming; }
+    const QTransform& transform() const { return m_transform; }
+    void setTransform(const QTransform& transform) { m_transform = transform; }
+    bool transformDirect() const { return m_transformDirect; }
+    void setTransformDirect(bool direct) { m_transformDirect = direct; }
+    virtual bool perspectiveTransformAllowed() const;
+    virtual void setPerspectiveTransform(const TavPerspectiveTransform& transform);
+    virtual void setBezierSurfaceFullContentBounds(const TavBezierSurface& surface, const TavRect& fullContentBounds);
+    virtual void resetTransform();
+
+    // Undo of the geometry: registers the current rect and offset as the inverse step; while
+    // undoing or redoing, applies the given ones first.
+    void addFullUndo() override;
+    void doFullUndoWithRectOffset(const TavRect& rect, TavPoint offset);
+
     // Geometry operations trim the layer with the canvas first.
     void changed() override;
     void resizeToInterpolationResolution(TavSize size, int interpolation, int resolution) override;
@@ -87,6 +122,11 @@ protected:
 
 private:
     void makeMipmapNodes();
+    // Names the mipmap nodes after the layer and their shared buffer "<name> Mipmap Buffer".
+    void nameMipmapNodes(const QString& name);
+    // Fills the level-1 tiles of the target from a render of the document; false when the
+    // sample source gave nothing to load.
+    bool loadRenderedContent(TavTiledBuffer& target, bool pack);
     const std::shared_ptr<TavMipmapBuffer>& mipmapBuffer() const;
 
     std::array<std::shared_ptr<TavNode3>, kMipmapLevels> m_mipmapNodes;
@@ -94,4 +134,7 @@ private:
     bool m_moving = false;
     mutable TavRect m_cachedContentBounds = TavRect::infinite();
     TavPoint m_initialOriginBeforeMoving;
+    bool m_transforming = false;
+    bool m_transformDirect = false;
+    QTransform m_transform;
 };

@@ -14,7 +14,9 @@
 #include <memory>
 
 class TavMerger;
+class TavNode3;
 class TavSelectable;
+class TavTiledBuffer;
 
 class TavLayerImage : public TavPropertiesImage {
 public:
@@ -25,6 +27,24 @@ public:
     // The selection mask, wired into the graph after the layer tree.
     virtual std::shared_ptr<TavSelectable> selectable() const = 0;
     virtual void dirtyDisplayAll() = 0;
+    // The display's merge node at the end of the graph; null before the graph exists.
+    virtual std::shared_ptr<TavNode3> displayNode() const { return nullptr; }
+
+    // Renders of the document that drawables sample from; null while the document renders none.
+    // The whole picture:
+    virtual std::shared_ptr<TavTiledBuffer> mergedTileBuffer() { return nullptr; }
+    // Only the given layers, masking switched off when asked (the flag tells whether it was);
+    // the finalize call restores what the start changed.
+    virtual QList<std::shared_ptr<TavMerger>> referencedLayers() const { return {}; }
+    virtual std::shared_ptr<TavTiledBuffer> referenceTileBufferStartWithMergersDisableMasking(const QList<std::shared_ptr<TavMerger>>&,
+                                                                                             bool& /*disableMasking*/)
+    {
+        return nullptr;
+    }
+    virtual void referenceTileBufferFinalizeWithMergersRestoreMasking(const QList<std::shared_ptr<TavMerger>>&, bool /*restoreMasking*/) {}
+    // The active layer and those below it (only those below when asked).
+    virtual std::shared_ptr<TavTiledBuffer> currentAndBelowTileBufferStart(bool /*onlyBelow*/) { return nullptr; }
+    virtual void currentAndBelowTileBufferFinalize() {}
 
     // Changing one parameter on several selected layers at once, as one undo step.
     virtual bool multiLayerChangeProperty() const = 0;

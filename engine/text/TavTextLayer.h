@@ -17,6 +17,8 @@ public:
     bool isTextType() const override { return true; }
     bool isPlaceholder() const override { return true; }
     QVariantMap dictionaryValue() override;
+    // No pixels of its own until text is drawn.
+    std::shared_ptr<TavNode3> contentNode() const override { return nullptr; }
     Ptr makeEmpty() const override { return newEmpty(); }
 
 protected:

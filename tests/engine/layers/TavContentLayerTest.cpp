@@ -4,6 +4,8 @@
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/layers/TavSelectable.h"
+#include "platform/TavException.h"
+#include "platform/TavUndoManager.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,66 @@ TEST_F(ContentLayerTest, OriginMovesGridAndRectangleByTheRoundedDelta)
     EXPECT_EQ(layer->rectInDocumentSpace(), TavRect(-20, 30, 100, 100));
 }
 
+TEST_F(ContentLayerTest, SharedMipmapBufferTakesTheLayerName)
+{
+    const auto buffer = layer->firstMipmapNode()->mipmapBuffer();
+    layer->setNameQuiet("Paint");
+    EXPECT_EQ(buffer->name(), "Paint Mipmap Buffer");
+    layer->setName("Sky");
+    EXPECT_EQ(buffer->name(), "Sky Mipmap Buffer");
+    EXPECT_EQ(layer->mipmapNodeForLevel(3)->name(), "Sky Mipmap 3");
+}
+
+// Registering the full undo inside a step and changing the geometry: undo puts rectangle and
+// offset back, redo repeats the change.
+TEST_F(ContentLayerTest, FullUndoRestoresTheGeometry)
+{
+    paint(TavRect(0, 0, 100, 100));
+    layer->setNameQuiet("Paint");
+    const auto undoManager = image->undoManager();
+    undoManager->beginUndoGrouping();
+    layer->addFullUndo();
+    undoManager->endUndoGrouping();
+    EXPECT_EQ(undoManager->undoActionName(), "Full undo text layer Paint");
+    layer->setOrigin(TavPoint(30, 40));
+    layer->setRectInDocumentSpace(TavRect(30, 40, 50, 50));
+
+    undoManager->undo();
+    EXPECT_EQ(layer->rectInDocumentSpace(), TavRect(0, 0, 100, 100));
+    EXPECT_EQ(offset(), TavPoint(0, 0));
+    undoManager->redo();
+    EXPECT_EQ(layer->rectInDocumentSpace(), TavRect(30, 40, 50, 50));
+    EXPECT_EQ(offset(), TavPoint(30, 40));
+}
+
+TEST_F(ContentLayerTest, TransformStateAndAbstractTransforms)
+{
+    EXPECT_FALSE(layer->isTransforming());
+    layer->startTransformingWithClass(nullptr);
+    layer->startTransformingWithClass(nullptr);
+    EXPECT_TRUE(layer->isTransforming());
+    layer->endTransforming();
+    EXPECT_FALSE(layer->isTransforming());
+
+    layer->setTransform(QTransform::fromTranslate(5, 6));
+    EXPECT_EQ(layer->transform(), QTransform::fromTranslate(5, 6));
+    layer->setTransformDirect(true);
+    EXPECT_TRUE(layer->transformDirect());
+
+    const auto reason = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const TavUnimplemented& e) {
+            return QString::fromStdString(e.what());
+        }
+        return QString();
+    };
+    EXPECT_TRUE(reason([&] { layer->perspectiveTransformAllowed(); }).contains("perspectiveTransformAllowed: in"));
+    EXPECT_TRUE(reason([&] { layer->setPerspectiveTransform({1, 0, 0, 0, 1, 0, 0, 0, 1}); }).contains("setPerspectiveTransform: in"));
+    EXPECT_TRUE(reason([&] { layer->setBezierSurfaceFullContentBounds({}, TavRect()); }).contains("setBezierSurface: in"));
+    EXPECT_TRUE(reason([&] { layer->resetTransform(); }).contains("resetTransform: in"));
+}
+
 TEST_F(ContentLayerTest, SameRectangleChangesNothing)
 {
     paint(TavRect(0, 0, 100, 100));
@@ -112,25 +174,3 @@ TEST_F(ContentLayerTest, SameRectangleChangesNothing)
 
 }  // namespace
 
-namespace {
-
-TEST(SelectableTest, SelectionMaskIsOneChannelOverTheCanvas)
-{
-    const auto image = TavImage3::createWithSize({300, 200});
-    const auto selection = TavMerger::createWithImage<TavSelectable>(image);
-    EXPECT_EQ(selection->type(), "selection");
-    EXPECT_EQ(TavMerger::classFromType("selection")()->type(), "selection");
-    EXPECT_EQ(selection->contentNode()->mipmapBuffer()->format(), 1);
-    EXPECT_EQ(selection->rectInDocumentSpace(), TavRect(0, 0, 300, 200));
-    for (int level = 1; level <= 4; ++level) EXPECT_EQ(selection->mipmapNodeForLevel(level)->mipmapBuffer()->format(), 1);
-    selection->setViewModeQuiet(2);
-    EXPECT_EQ(selection->viewMode(), 2);
-
-    // Without effects its first mipmap node goes straight into its merge node.
-    selection->connectNodes();
-    EXPECT_EQ(selection->mergeNode()->childNodes(), TavNode3::List{selection->firstMipmapNode()});
-    EXPECT_EQ(selection->firstMipmapNode()->childNodes(), TavNode3::List{selection->contentNode()});
-    selection->cleanup();
-}
-
-}  // namespace

@@ -105,11 +105,10 @@ TEST_F(RootDisplayTest, DisplayTakesTheTopmostShownLayer)
     root->reconnectNodes();
     EXPECT_FALSE(displayNode()->hasChild());
     EXPECT_EQ(displayNode()->operation()->factory(), operationClass<TavClearOperation>());
-    // The selection mask is wired with the tree.
+    // An empty selection mask takes no part in the graph.
     const auto selection = image->selectable();
     ASSERT_NE(selection, nullptr);
-    EXPECT_TRUE(selection->nodesConnected());
-    EXPECT_EQ(selection->firstMipmapNode()->childNodes(), TavNode3::List{selection->contentNode()});
+    EXPECT_FALSE(selection->nodesConnected());
 
     const auto bottom = add(root, "Bottom");
     const auto top = add(root, "Top");

@@ -1,0 +1,205 @@
+#include "engine/layers/TavLoadContentMerger.h"
+
+#include "engine/gpu/TavLoadBufferOperation.h"
+#include "engine/gpu/TavNode3.h"
+#include "engine/layers/TavTransformable2.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavStorageBitmapCodec.h"
+#include "engine/storage/TavTiledBuffer.h"
+#include "platform/TavBreadcrumbs.h"
+#include "platform/TavLocalization.h"
+#include "platform/TavUndoManager.h"
+
+// ---- Creation ---------------------------------------------------------------------------------
+
+void TavLoadContentMerger::initWithImage(const ImagePtr& image)
+{
+    const TavSize size = image ? image->size() : TavSize();
+    initWithImageContentMipmapBuffer(image, createContentMipmapBufferWithRectColorFormat(TavRect(0, 0, size.width, size.height),
+                                                                                        TavColor::clear(), contentFormat()));
+}
+
+void TavLoadContentMerger::initWithImageContentMipmapBuffer(const ImagePtr& image, const std::shared_ptr<TavMipmapBuffer>& buffer)
+{
+    const TavPoint offset = buffer->offsetToDocumentTopLeftCornerInDocumentSpace();
+    const TavRect rect = buffer->rectInDocumentSpace();
+    TavBreadcrumbs::leave(QStringLiteral("TavLoadContentMerger offset %1, %2 rect: {{%3, %4}, {%5, %6}}")
+                              .arg(offset.x, 0, 'f', 6)
+                              .arg(offset.y, 0, 'f', 6)
+                              .arg(rect.origin.x)
+                              .arg(rect.origin.y)
+                              .arg(rect.size.width)
+                              .arg(rect.size.height));
+    // The mipmap nodes the base builds take their format from the content buffer.
+    createContentNode(buffer);
+    TavContentMerger::initWithImage(image);
+    updateLoadNodeName();
+    updateSizeIfNecessary();
+}
+
+std::shared_ptr<TavMipmapBuffer> TavLoadContentMerger::createContentMipmapBufferWithRectColorFormat(const TavRect& rect,
+                                                                                                   const TavColor& color, int format) const
+{
+    auto buffer = createContentMipmapBufferWithRectOffsetFormat(rect, TavPoint(), format);
+    buffer->setName(QStringLiteral("contentMipmapBuffer creating"));
+    const auto tiles = buffer->bufferInLevel(1);
+    if (color.a != 0) {
+        tiles->fillWithColorInRect(color, rect);
+    } else {
+        tiles->clear();
+    }
+    return buffer;
+}
+
+std::shared_ptr<TavMipmapBuffer> TavLoadContentMerger::createContentMipmapBufferFromStorageOriginImageSize(TavStorage2& storage,
+                                                                                                          TavPoint origin, TavSize) const
+{
+    auto buffer = createContentMipmapBufferWithRectOffsetFormat(TavRect(origin, storage.size()), origin, contentFormat());
+    buffer->bufferInLevel(1)->loadStorageAtOrigin(storage, origin);
+    return buffer;
+}
+
+std::shared_ptr<TavMipmapBuffer> TavLoadContentMerger::createContentMipmapBufferFromBMPDataOriginImageSize(const QByteArray& data,
+                                                                                                          TavPoint origin, TavSize) const
+{
+    auto buffer = createContentMipmapBufferWithRectOffsetFormat(TavRect(origin, TavStorageBitmapCodec::sizeFromBMPData(data)), origin, contentFormat());
+    if (!data.isNull()) buffer->bufferInLevel(1)->loadBMPDataAtOrigin(data, origin);
+    return buffer;
+}
+
+std::shared_ptr<TavMipmapBuffer> TavLoadContentMerger::createContentMipmapBufferFromCGImageOriginImageSize(const QImage& picture,
+                                                                                                          TavPoint origin,
+                                                                                                          TavSize imageSize) const
+{
+    const TavRect rect = TavRect(origin, TavSize(picture.width(), picture.height()))
+                             .unionWith(TavRect(0, 0, imageSize.width, imageSize.height));
+    auto buffer = createContentMipmapBufferWithRectOffsetFormat(rect, origin, 5);
+    if (!picture.isNull()) buffer->bufferInLevel(1)->loadCGImageDemultiplyOriginColorSpace(picture, 2, origin, QByteArray());
+    return buffer;
+}
+
+void TavLoadContentMerger::createContentNode(const std::shared_ptr<TavMipmapBuffer>& buffer)
+{
+    auto node = TavNode3::createNode();
+    node->setOperation(TavOperation2::createOperation<TavLoadBufferOperation>());
+    node->setMipmapBuffer(buffer);
+    m_loadNode = node;
+    updateLoadNodeName();
+    updateMipmapBufferRect();
+}
+
+void TavLoadContentMerger::updateLoadNodeName()
+{
+    if (m_loadNode && !name().isEmpty()) m_loadNode->setName(QStringLiteral("%1 Load Content").arg(name()));
+}
+
+void TavLoadContentMerger::setNameQuiet(const QString& name)
+{
+    TavContentMerger::setNameQuiet(name);
+    updateLoadNodeName();
+}
+
+void TavLoadContentMerger::copyFrom(const TavMerger& source, const ImagePtr& image)
+{
+    TavContentMerger::copyFrom(source, image);
+    const auto& layer = static_cast<const TavLoadContentMerger&>(source);
+    if (const auto buffer = layer.contentBuffer()) {
+        if (const auto own = contentBuffer()) own->cleanup();
+        createContentNode(buffer->copyWithZone());
+    }
+    updateLoadNodeName();
+}
+
+std::shared_ptr<TavTiledBuffer> TavLoadContentMerger::contentTiles() const
+{
+    const auto buffer = contentBuffer();
+    return buffer ? buffer->bufferInLevel(1) : nullptr;
+}
+
+// ---- Size -------------------------------------------------------------------------------------
+
+void TavLoadContentMerger::updateSizeIfNecessary()
+{
+    const TavRect target = contentBoundsInDocumentSpace().unionWith(canvasRect());
+    if (target == rectInDocumentSpace()) return;
+    setRectAndUpdateTilesOffsetForceFullUndo(target, offsetToDocumentTopLeftCornerInDocumentSpace(), false);
+}
+
+void TavLoadContentMerger::setRectAndUpdateTilesOffsetForceFullUndo(const TavRect& rect, TavPoint offset, bool forceFullUndo)
+{
+    const TavRect clamped = clampedRectForRect(rect);
+    const bool full = forceFullUndo || clamped != rect;
+    const TavRect oldRect = rectInDocumentSpace();
+    const TavPoint oldOffset = offsetToDocumentTopLeftCornerInDocumentSpace();
+    const auto owner = image();
+    const auto undoManager = owner ? owner->undoManager() : nullptr;
+    if (!isDrawableOrAuxDrawableContentType() && undoManager && undoManager->canUndo()) {
+        owner->prepareToUndo();
+        undoManager->beginUndoGrouping();
+        if (full) {
+            addFullUndo();
+        } else {
+            undoManager->registerUndoWithTargetHandler(std::static_pointer_cast<TavLoadContentMerger>(self()),
+                                                       [oldRect, oldOffset, forceFullUndo](const std::shared_ptr<TavLoadContentMerger>& layer) {
+                                                           layer->setRectAndUpdateTilesOffsetForceFullUndo(oldRect, oldOffset, forceFullUndo);
+                                                       });
+        }
+        owner->finalizeUndoWithTitleAuxData(TavLocalization::tr("Layers", "Update Layer Size"), std::nullopt);
+        TavBreadcrumbs::leave(QStringLiteral("endUndoGrouping from: %1").arg(QStringLiteral("setRectAndUpdateTilesOffsetForceFullUndo")));
+        undoManager->endUndoGrouping();
+    }
+    doSetRectAndUpdateTilesOffset(clamped, offset);
+}
+
+void TavLoadContentMerger::doSetRectAndUpdateTilesOffset(const TavRect& rect, TavPoint offset)
+{
+    setOffsetToDocumentTopLeftCornerInDocumentSpace(offset);
+    setRectInDocumentSpace(rect);
+    updateTilesData();
+    changed();
+}
+
+// ---- Graph ------------------------------------------------------------------------------------
+
+std::shared_ptr<TavNode3> TavLoadContentMerger::realContentNode()
+{
+    if (m_transformable) return m_transformable->mergeNode();
+    return TavContentMerger::realContentNode();
+}
+
+void TavLoadContentMerger::connectNodes()
+{
+    if (nodesConnected()) return;
+    if (m_transformable) m_transformable->connectNodes();
+    TavContentMerger::connectNodes();
+}
+
+void TavLoadContentMerger::disconnectNodes()
+{
+    if (m_loadNode) m_loadNode->disconnect();
+    if (m_transformable) m_transformable->disconnectNodes();
+    TavContentMerger::disconnectNodes();
+}
+
+void TavLoadContentMerger::updateParametersIfNecessary()
+{
+    if (m_transformable) m_transformable->updateParametersIfNecessary();
+    TavContentMerger::updateParametersIfNecessary();
+}
+
+void TavLoadContentMerger::cleanup()
+{
+    if (m_loadCleanedUp) return;
+    m_loadCleanedUp = true;
+    if (m_loadNode) {
+        if (const auto& buffer = m_loadNode->mipmapBuffer()) buffer->cleanup();
+        m_loadNode->setMipmapBuffer(nullptr);
+    }
+    if (m_transformable) {
+        m_transformable->disconnectNodes();
+        m_transformable->cleanup();
+        m_transformable.reset();
+    }
+    TavContentMerger::cleanup();
+}
