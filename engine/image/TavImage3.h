@@ -80,6 +80,8 @@ public:
     void attachPerspectiveGridForMerger(const std::shared_ptr<TavMerger>&) override {}
     void resetAllAnimationThumbnails() override;
     bool claimLayerIdentifier(const QString& identifier) override;
+    QString documentURL() const override { return m_documentURL; }
+    void setDocumentURL(const QString& url) { m_documentURL = url; }
     void setError(const TavError& error) override { m_error = error; }
     void addLoadWarning(const TavError& warning) override { m_loadWarnings.append(warning); }
 
@@ -107,6 +109,7 @@ private:
     bool m_multiLayerChangeProperty = false;
     QSet<QString> m_layerIdentifiers;
     std::optional<TavError> m_error;
+    QString m_documentURL;
     QList<TavError> m_loadWarnings;
     // The entries handed over while a multi-layer step is taken back.
     QList<MultiLayerChange> m_undoObject;

@@ -61,6 +61,9 @@ public:
     virtual void attachPerspectiveGridForMerger(const std::shared_ptr<TavMerger>& merger) = 0;
     virtual void resetAllAnimationThumbnails() = 0;
 
+    // Reading a document: the package folder the layer files are read from while the document
+    // dictionary is being loaded; empty otherwise (the layers then have no files to read).
+    virtual QString documentURL() const { return {}; }
     // Reading a document: the identifier is taken by a layer of this document; false when another
     // layer of the document already holds it.
     virtual bool claimLayerIdentifier(const QString& identifier) = 0;

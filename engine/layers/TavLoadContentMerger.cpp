@@ -2,7 +2,10 @@
 
 #include "engine/gpu/TavLoadBufferOperation.h"
 #include "engine/gpu/TavNode3.h"
+#include "engine/layers/TavLayerFile.h"
 #include "engine/layers/TavTransformable2.h"
+#include "engine/storage/TavDataLZ4.h"
+#include "engine/storage/TavStorageManager.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageBitmapCodec.h"
@@ -10,6 +13,16 @@
 #include "platform/TavBreadcrumbs.h"
 #include "platform/TavLocalization.h"
 #include "platform/TavUndoManager.h"
+#include "util/TavErrorAdditions.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+const QString kX = QStringLiteral("x");
+const QString kY = QStringLiteral("y");
+const QString kIdentifier = QStringLiteral("identifier");
+}  // namespace
 
 // ---- Creation ---------------------------------------------------------------------------------
 
@@ -36,6 +49,67 @@ void TavLoadContentMerger::initWithImageContentMipmapBuffer(const ImagePtr& imag
     TavContentMerger::initWithImage(image);
     updateLoadNodeName();
     updateSizeIfNecessary();
+}
+
+void TavLoadContentMerger::initWithDictionaryImage(const QVariantMap& dictionary, const ImagePtr& image)
+{
+    TavContentMerger::initWithDictionaryImage(dictionary, image);
+    m_loadingOrigin = TavPoint(dictionary.value(kX).toInt(), dictionary.value(kY).toInt());
+    // A layer whose identifier was refused got a new one and has no file; without a package
+    // being read there is no file either. Either way the next save must write the layer.
+    const bool ownsItsFile = identifier() == dictionary.value(kIdentifier).toString();
+    const QString package = image ? image->documentURL() : QString();
+    QByteArray bmp;
+    if (ownsItsFile && !package.isEmpty()) {
+        bmp = readBMPDataFromURL(package);
+    } else {
+        setChangedSinceLastWrite(true);
+    }
+    createContentNode(createContentMipmapBufferFromBMPDataOriginImageSize(bmp, m_loadingOrigin, image ? image->size() : TavSize()));
+    // The file was written for exactly the content bounds, except for the 1 x 1 of an empty layer.
+    const TavRect rect = rectInDocumentSpace();
+    if (rect.isEmpty() || rect == TavRect(0, 0, 1, 1)) {
+        updateContentBounds();
+    } else {
+        updateCachedContentBounds(rect);
+    }
+    if (!package.isEmpty()) TavStorageManager::sharedInstance().unreserveMemory();
+    if (isSelectableType()) updateSizeIfNecessary();
+}
+
+QString TavLoadContentMerger::layerURLInPackage(const QString& packageURL) const
+{
+    return packageURL + QLatin1Char('/') + TavLayerFile::folderForSelection(isSelectableType()) + QLatin1Char('/')
+           + TavLayerFile::fileNameForIdentifier(identifier());
+}
+
+QByteArray TavLoadContentMerger::readBMPDataFromURL(const QString& packageURL)
+{
+    const QString path = layerURLInPackage(packageURL);
+    auto& manager = TavStorageManager::sharedInstance();
+    const uint64_t fileSize = uint64_t(std::max<qint64>(QFileInfo(path).size(), 0));
+    manager.reserveMemory(fileSize);
+    const TavLayerFile::Read read = TavLayerFile::readFileAtPath(path);
+    const auto owner = image();
+    if (read.error) {
+        TavError missing = tlerror::documentErrorWithCode(tlerror::TLDocumentErrorMissingLayerFile);
+        missing.underlying = std::make_shared<TavError>(*read.error);
+        if (owner) owner->setError(missing);
+        setChangedSinceLastWrite(true);
+        return {};
+    }
+    TavLayerFile::Decoded decoded = TavLayerFile::decodeLayerFileData(read.bytes, true);
+    manager.reserveSubtractMemory(fileSize);
+    if (decoded.error) {
+        // Shown as a missing layer is; the file itself stays in the package untouched.
+        TavError unreadable = tlerror::documentErrorWithCode(tlerror::TLDocumentErrorMissingLayerFile);
+        unreadable.failureReason = QStringLiteral("The file of the layer \"%1\" could not be read.").arg(name());
+        unreadable.underlying = std::make_shared<TavError>(*decoded.error);
+        if (owner) owner->setError(unreadable);
+        m_keepsUnreadableFile = true;
+        return {};
+    }
+    return std::move(decoded.bmp);
 }
 
 std::shared_ptr<TavMipmapBuffer> TavLoadContentMerger::createContentMipmapBufferWithRectColorFormat(const TavRect& rect,
@@ -115,6 +189,79 @@ std::shared_ptr<TavTiledBuffer> TavLoadContentMerger::contentTiles() const
 {
     const auto buffer = contentBuffer();
     return buffer ? buffer->bufferInLevel(1) : nullptr;
+}
+
+// ---- Documents --------------------------------------------------------------------------------
+
+void TavLoadContentMerger::changed()
+{
+    m_keepsUnreadableFile = false;
+    TavContentMerger::changed();
+}
+
+TavRect TavLoadContentMerger::contentBoundsForWrite()
+{
+    if (m_keepsUnreadableFile) return TavRect(m_loadingOrigin, TavSize(1, 1));
+    const TavRect bounds = contentBoundsInDocumentSpace();
+    if (bounds.origin != m_loadingOrigin) changed();
+    return bounds.isNull() ? TavRect(0, 0, 1, 1) : bounds;
+}
+
+QVariantMap TavLoadContentMerger::dictionaryValue()
+{
+    prepareForSaving();
+    const TavRect bounds = contentBoundsForWrite();
+    QVariantMap dictionary{{kX, double(bounds.origin.x)}, {kY, double(bounds.origin.y)}};
+    dictionary.insert(TavContentMerger::dictionaryValue());
+    return dictionary;
+}
+
+QByteArray TavLoadContentMerger::BMPData()
+{
+    const TavRect bounds = contentBoundsForWrite();
+    const auto tiles = contentTiles();
+    return tiles ? tiles->BMPDataInRect(bounds) : QByteArray();
+}
+
+std::optional<QByteArray> TavLoadContentMerger::exportLayerData()
+{
+    const TavRect bounds = contentBoundsForWrite();
+    const auto tiles = contentTiles();
+    if (!tiles) return std::nullopt;
+    const uint64_t bytes = uint64_t(TavStorageBitmapCodec::bmpBytesPerRowForFormatAndWidth(tiles->format(), int(bounds.size.width)))
+                           * uint64_t(bounds.size.height);
+    auto& manager = TavStorageManager::sharedInstance();
+    manager.reserveAddMemory(bytes);
+    const QByteArray bmp = tiles->BMPDataInRect(bounds);
+    manager.reserveAddMemory(bytes);
+    std::optional<QByteArray> frame = bmp.isEmpty() ? std::nullopt : zip::compressLZ4(bmp);
+    manager.reserveSubtractMemory(bytes);
+    manager.reserveSubtractMemory(bytes);
+    return frame;
+}
+
+QString TavLoadContentMerger::originalLayerURLFromLayerURLOriginalContentsURL(const QString& url, const QString& originalContentsURL)
+{
+    if (originalContentsURL.isEmpty() || !QFileInfo(originalContentsURL).isDir()) return {};
+    return originalContentsURL + QStringLiteral("/Layers/") + QFileInfo(url).fileName();
+}
+
+std::optional<TavError> TavLoadContentMerger::writeToURLOriginalContentsURL(const QString& url, const QString& originalContentsURL)
+{
+    const QString previous = originalLayerURLFromLayerURLOriginalContentsURL(url, originalContentsURL);
+    // An unchanged layer is copied from the previous package; without one it is encoded anew, so
+    // that no package lacks a layer's file.
+    if (changedSinceLastWrite() || previous.isEmpty() || !QFileInfo(previous).isFile()) return writeLayerToFile(url);
+    return TavLayerFile::copyFileToPath(previous, url);
+}
+
+std::optional<TavError> TavLoadContentMerger::writeLayerToFile(const QString& url)
+{
+    const std::optional<QByteArray> data = exportLayerData();
+    if (!data) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
+    if (std::optional<TavError> error = TavLayerFile::writeDataAtomicallyToPath(*data, url)) return error;
+    setChangedSinceLastWrite(false);
+    return std::nullopt;
 }
 
 // ---- Size -------------------------------------------------------------------------------------

@@ -82,6 +82,24 @@ public:
     const std::shared_ptr<TavTransformable2>& transformable() const { return m_transformable; }
     void setTransformable(const std::shared_ptr<TavTransformable2>& transformable) { m_transformable = transformable; }
 
+    // Documents. The dictionary adds the origin of the written bounds as "x" and "y".
+    QVariantMap dictionaryValue() override;
+    virtual void prepareForSaving() {}
+    // The content bounds the file holds; a layer whose content no longer starts where it was
+    // read is marked changed. (0, 0, 1, 1) for an empty layer.
+    TavRect contentBoundsForWrite();
+    // The BMP of the written bounds, and the file bytes: that BMP in an LZ4 frame.
+    QByteArray BMPData();
+    std::optional<QByteArray> exportLayerData();
+    // Writes the layer file at the path: encoded when the layer changed or the previous package
+    // lacks its file, else copied from the previous package's "Layers" folder. The change mark is
+    // cleared only once the file is written; a failure is the result.
+    std::optional<TavError> writeToURLOriginalContentsURL(const QString& url, const QString& originalContentsURL);
+    // The previous package's file of the same name; empty without a previous package.
+    static QString originalLayerURLFromLayerURLOriginalContentsURL(const QString& url, const QString& originalContentsURL);
+    // The layer's file in the package folder.
+    QString layerURLInPackage(const QString& packageURL) const;
+
     // Size: the buffer covers at least the canvas and the content; a locked size creates no tile.
     void updateSizeIfNecessary();
     // One undoable step (when the image can already undo something; whole-buffer undo when the
@@ -89,6 +107,7 @@ public:
     void setRectAndUpdateTilesOffsetForceFullUndo(const TavRect& rect, TavPoint offset, bool forceFullUndo);
     void doSetRectAndUpdateTilesOffset(const TavRect& rect, TavPoint offset);
 
+    void changed() override;
     void connectNodes() override;
     void disconnectNodes() override;
     void updateParametersIfNecessary() override;
@@ -98,6 +117,8 @@ protected:
     TavLoadContentMerger() = default;
     void initWithImage(const ImagePtr& image) override;
     void initWithImageContentMipmapBuffer(const ImagePtr& image, const std::shared_ptr<TavMipmapBuffer>& buffer);
+    // Reads "x", "y" and the layer file from the package the image is being read from.
+    void initWithDictionaryImage(const QVariantMap& dictionary, const ImagePtr& image) override;
     void copyFrom(const TavMerger& source, const ImagePtr& image) override;
     // The pixel format of new content: one channel for the selection mask.
     int contentFormat() const { return isSelectableType() ? 1 : 5; }
@@ -106,7 +127,15 @@ protected:
     TavPoint m_loadingOrigin;
 
 private:
+    // The BMP bytes of this layer's file in the package; null when there is none to use, with
+    // the image told why.
+    QByteArray readBMPDataFromURL(const QString& packageURL);
+    std::optional<TavError> writeLayerToFile(const QString& url);
+
     std::shared_ptr<TavNode3> m_loadNode;
     std::shared_ptr<TavTransformable2> m_transformable;
+    // The layer file could not be read: until the layer changes, its bytes are carried over to
+    // the next package unchanged, at the origin they were read at, instead of an empty layer.
+    bool m_keepsUnreadableFile = false;
     bool m_loadCleanedUp = false;
 };

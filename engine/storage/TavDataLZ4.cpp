@@ -110,7 +110,11 @@ std::optional<QByteArray> compressLZ4(QByteArrayView bytes)
     return size_t(bytes.size()) < kPiece ? compressInOneCall(bytes, prefs) : compressStreamed(bytes, prefs);
 }
 
-std::optional<QByteArray> decompressLZ4(QByteArrayView frame, bool chargeMemory, uint64_t maxBytes)
+namespace {
+
+// Decodes the frame into at most maxBytes. A frame that holds more is refused, or, when only its
+// beginning is asked for, cut at maxBytes without decoding the rest.
+std::optional<QByteArray> decodeFrame(QByteArrayView frame, bool chargeMemory, uint64_t maxBytes, bool beginningOnly)
 {
     if (frame.size() <= 3) return std::nullopt;
     uint32_t magic = 0;
@@ -148,6 +152,10 @@ std::optional<QByteArray> decompressLZ4(QByteArrayView frame, bool chargeMemory,
         const size_t hint = LZ4F_decompress(context.get(), out.data() + used, &dstSize, src, &srcSize, nullptr);
         if (LZ4F_isError(hint)) return std::nullopt;
         src += srcSize;
+        if (beginningOnly && dstSize >= maxBytes - uint64_t(used)) {
+            out.truncate(qsizetype(maxBytes));
+            return out;
+        }
         // A frame that holds more than the caller expects is refused before its excess is kept.
         if (dstSize > maxBytes - uint64_t(used)) return std::nullopt;
         if (dstSize > 0 && chargeMemory) TavStorageManager::sharedInstance().reserveAddMemory(dstSize);
@@ -159,6 +167,18 @@ std::optional<QByteArray> decompressLZ4(QByteArrayView frame, bool chargeMemory,
         wanted = hint;
     }
     return std::nullopt;   // the input ended before the frame did
+}
+
+}  // namespace
+
+std::optional<QByteArray> decompressLZ4(QByteArrayView frame, bool chargeMemory, uint64_t maxBytes)
+{
+    return decodeFrame(frame, chargeMemory, maxBytes, false);
+}
+
+std::optional<QByteArray> decompressLZ4Beginning(QByteArrayView frame, uint64_t byteCount)
+{
+    return decodeFrame(frame, false, byteCount, true);
 }
 
 QByteArray compressLZ4NoHeaders(QByteArrayView bytes)

@@ -22,6 +22,11 @@ std::optional<QByteArray> compressLZ4(QByteArrayView bytes);
 std::optional<QByteArray> decompressLZ4(QByteArrayView frame, bool chargeMemory,
                                         uint64_t maxBytes = std::numeric_limits<uint64_t>::max());
 
+// The first byteCount bytes a frame decodes to (all of them when it holds fewer), decoding no
+// more than that: enough to read a header and learn how large the whole output may be. Nothing for
+// input that is not an LZ4 frame or is damaged before those bytes.
+std::optional<QByteArray> decompressLZ4Beginning(QByteArrayView frame, uint64_t byteCount);
+
 // One raw LZ4 block, without magic or length: the reader must know the original size. Empty for
 // an input above the block format's limit (LZ4_MAX_INPUT_SIZE bytes).
 QByteArray compressLZ4NoHeaders(QByteArrayView bytes);

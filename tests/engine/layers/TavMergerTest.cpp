@@ -107,7 +107,8 @@ TEST_F(LayerNodeTest, DictionaryRoundTripKeepsValuesAndUnknownEffects)
     const auto layer = TavMerger::createWithDictionaryImage(source, image);
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->identifier(), "11111111-2222-3333-4444-555555555555");
-    EXPECT_FALSE(layer->changedSinceLastWrite());
+    // Read without a package there is no file to carry over: the next save writes the layer.
+    EXPECT_TRUE(layer->changedSinceLastWrite());
     EXPECT_FLOAT_EQ(layer->properties()->floatForKey("opacity"), 0.25f);
     EXPECT_TRUE(layer->isClippingMask());
     const QVariantMap written = layer->dictionaryValue();

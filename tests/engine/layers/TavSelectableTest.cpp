@@ -5,6 +5,7 @@
 #include "engine/gpu/TavRedMaskMonoOperation.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavDisplay.h"
+#include "engine/layers/TavImageSelect.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/layers/TavSelectable.h"
@@ -115,6 +116,20 @@ TEST_F(SelectableTest, ContentCopyTakesTheSourceTiles)
     EXPECT_TRUE(sampler->contentBoundsInDocumentSpace().isNull());
     copy->cleanup();
     sampler->cleanup();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImageSelectTest, ReportsNoSelectionAndKeepsWhatItRead)
+{
+    const auto image = TavImage3::createWithSize({30, 20});
+    EXPECT_FALSE(TavImageSelect::createWithImage(image)->hasSelection());
+    const QVariantMap read{{"identifier", "ABC"}, {"type", "selection"}};
+    const auto select = TavImageSelect::createWithDictionaryImage(read, image);
+    EXPECT_FALSE(select->hasSelection());
+    EXPECT_EQ(select->dictionaryValue(), read);
 }
 
 }  // namespace

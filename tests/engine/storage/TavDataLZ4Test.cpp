@@ -143,3 +143,19 @@ TEST(LZ4RawBlocks, RoundTripAndRefuseDamage)
 }
 
 }  // namespace
+
+namespace {
+
+// Reading only a frame's beginning decodes no further than asked, whatever the frame holds.
+TEST(LZ4Frames, BeginningOfAFrame)
+{
+    const QByteArray input = noise(5 << 20);
+    const QByteArray frame = *zip::compressLZ4(input);
+    for (const qsizetype count : {qsizetype(0), qsizetype(70), qsizetype(4 << 20), qsizetype(5 << 20)})
+        EXPECT_EQ(zip::decompressLZ4Beginning(frame, uint64_t(count)), input.left(count)) << count;
+    const QByteArray small = *zip::compressLZ4(QByteArray("abc"));
+    EXPECT_EQ(zip::decompressLZ4Beginning(small, 70), QByteArray("abc"));
+    EXPECT_FALSE(zip::decompressLZ4Beginning(QByteArray("BM not a frame"), 70).has_value());
+}
+
+}  // namespace
