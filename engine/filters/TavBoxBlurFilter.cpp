@@ -2,6 +2,13 @@
 
 #include "engine/properties/TavProperty.h"
 
+namespace {
+// Layers make it by name to blur or sharpen their own pixels.
+const bool registered = TavLayerFilters::registerFilter(TavLayerFilters::kBoxBlur, [](const TavMerger::ImagePtr& image, const TavMerger::Ptr& merger) {
+    return TavFilterable::createWithImageMerger<TavBoxBlurFilter>(image, merger);
+});
+}  // namespace
+
 TavMerger::Ptr TavBoxBlurFilter::newEmpty()
 {
     return Ptr(new TavBoxBlurFilter);

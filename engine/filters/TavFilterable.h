@@ -2,11 +2,12 @@
 // The base of every filter: a temporary node over the layer being filtered, holding the filter's
 // parameters, with no effects. Filters name themselves and apply to a tiled buffer.
 
+#include "engine/layers/TavLayerFilters.h"
 #include "engine/layers/TavMerger.h"
 
 class TavTiledBuffer;
 
-class TavFilterable : public TavMerger {
+class TavFilterable : public TavMerger, public TavTiledBufferFilter {
 public:
     // A filter of the layer.
     template<class T>
@@ -20,8 +21,6 @@ public:
     bool hasEffects() const override { return false; }
     bool isFilterType() const override { return true; }
     Ptr merger() const { return m_merger.lock(); }
-    // Applies the filter to the buffer's pixels, synchronously.
-    virtual void applyFilterToTiledBuffer(const std::shared_ptr<TavTiledBuffer>& buffer) = 0;
 
 protected:
     TavFilterable() = default;

@@ -61,6 +61,14 @@ public:
     virtual void attachPerspectiveGridForMerger(const std::shared_ptr<TavMerger>& merger) = 0;
     virtual void resetAllAnimationThumbnails() = 0;
 
+    // Before the canvas draws pixels a commit changed: the active freehand tool refreshes its
+    // stroke drawable. Drawables come with the tools; nothing to refresh before.
+    virtual void prepareToProcess() {}
+    // The active raster layer's painting drawable is taken off, and the one the active tool needs
+    // is given to it (after a whole-layer undo made the old one stale).
+    virtual void deleteDrawableIfExists() {}
+    virtual void addDrawableIfActiveToolNeedsIt() {}
+
     // Reading a document: the package folder the layer files are read from while the document
     // dictionary is being loaded; empty otherwise (the layers then have no files to read).
     virtual QString documentURL() const { return {}; }

@@ -9,7 +9,13 @@
 #include "platform/TavColor.h"
 
 #include <QImage>
+#include <QList>
+#include <QVariant>
 
+#include <functional>
+#include <set>
+
+class TavIdentifier;
 class TavStorage2;
 class TavTransformable2;
 
@@ -100,12 +106,75 @@ public:
     // The layer's file in the package folder.
     QString layerURLInPackage(const QString& packageURL) const;
 
-    // Size: the buffer covers at least the canvas and the content; a locked size creates no tile.
+    // ---- Pixel undo -------------------------------------------------------------------------
+    // Tile undo keeps copies of the 512 x 512 tiles an edit overwrites, held by the undo step
+    // through identifiers that own them, and blits them back; whole-buffer undo keeps a copy of
+    // the content buffer and swaps buffers. Undoing registers the matching redo.
+    using TileSet = QList<std::shared_ptr<TavIdentifier>>;
+    using Storages = std::set<std::shared_ptr<TavStorage2>>;
+
+    // The title of the next commit's undo step; a blit consumes it.
+    const QString& blitReason() const { return m_blitReason; }
+    void setBlitReason(const QString& reason) { m_blitReason = reason; }
+    // Registers tile undo of the tiles the storages will overwrite, then writes them.
+    void blitStoragesRefresh(const TileSet& identifiers, bool refresh);
+    // Undo copies of the layer's tiles at the storages' locations (empty ones where none exists).
+    TileSet copyStoragesAndGetIdentifiersWithStorages(const Storages& storages);
+    // Writes the storages into the tiles at their locations, without undo.
+    void doBlitStoragesRefresh(const Storages& storages, bool refresh);
+    // Tile undo of the existing tiles in the rect, as its own titled step.
+    void addUndoInRectWithTitle(const TavRect& rect, const QString& title);
+    // Whole-buffer undo as its own titled step, and the swap it registers.
+    void addFullBufferUndoWithTitleSelData(const QString& title, const QVariant& selectionData);
+    void swapContentBufferUndoWithTitleBufferSelData(const QString& title, const std::shared_ptr<TavMipmapBuffer>& buffer,
+                                                     const QVariant& selectionData);
+    // Whole-buffer undo inside the caller's undo group, with the effect values.
+    void addFullUndo() override;
+    void addFullUndoWithBuffer(const std::shared_ptr<TavMipmapBuffer>& buffer);
+    // What the selection mask keeps with a whole-buffer step; nothing for raster layers.
+    virtual QVariant undoRedoSelData() const { return {}; }
+    virtual void updateFromUndoRedoWithSelData(const QVariant&) {}
+
+    // ---- Geometry ---------------------------------------------------------------------------
+    // A locked size creates no tile on demand, so nothing is drawn outside the existing tiles.
+    bool sizeLocked() const { return m_sizeLocked; }
+    void setSizeLocked(bool locked);
+    void updateSizeLocked();
+    void lockSize() override;
+    void unlockSize() override;
+    void updateTilesData() override;
+    // The buffer grows to cover at least the canvas and the content.
     void updateSizeIfNecessary();
     // One undoable step (when the image can already undo something; whole-buffer undo when the
     // clamp cuts pixels or when forced), then the change.
     void setRectAndUpdateTilesOffsetForceFullUndo(const TavRect& rect, TavPoint offset, bool forceFullUndo);
     void doSetRectAndUpdateTilesOffset(const TavRect& rect, TavPoint offset);
+
+    // Whole-layer edits. Moving copies no pixel: the tile grid moves with the offset. Transforms
+    // and resizes render into a new buffer with its grid at the document's origin.
+    void offsetBy(TavPoint offset) override;
+    void cropToRect(const TavRect& rect) override;
+    void transformInterpolation(const TavPerspectiveTransform& transform, int interpolation) override;
+    void resizeWithScaleInterpolation(TavPoint scale, int interpolation) override;
+    void resizeToInterpolationResolution(TavSize size, int interpolation, int resolution) override;
+    void applyMatchColorProfileWithNameTransformLut(const QString& name, TavStorage2& lookupTable) override;
+    // Steps of a resize: a box blur before a reduction below one half (not for nearest
+    // neighbour), a sharpen after it (cubic interpolations only).
+    virtual bool useBlurForScalingByInterpolation(TavPoint scale, int interpolation) const;
+    virtual void prepareBufferForScalingByInterpolationBufferEdgeMode(TavPoint scale, int interpolation,
+                                                                      const std::shared_ptr<TavTiledBuffer>& buffer, int edgeMode);
+    virtual void finalizeBufferForScalingByInterpolationBuffer(TavPoint scale, int interpolation, const std::shared_ptr<TavTiledBuffer>& buffer);
+    virtual void prepareBufferForNewSizeInterpolationBuffer(TavSize size, int interpolation, const std::shared_ptr<TavTiledBuffer>& buffer);
+    virtual void finalizeBufferForNewSizeInterpolationBuffer(TavSize size, int interpolation, const std::shared_ptr<TavTiledBuffer>& buffer);
+
+    // Layer space is document space shifted so that the layer's rectangle starts at (0, 0).
+    TavRect convertRectToDocumentSpace(const TavRect& rect) const;
+    TavRect convertRectFromDocumentSpace(const TavRect& rect) const;
+    TavPoint convertPointFromDocumentSpace(TavPoint point) const;
+    QList<TavPoint> convertPointsFromDocumentSpaceOffset(const QList<TavPoint>& points, TavPoint offset) const;
+    void clear();
+    // The layer's pixels in the part of the rect it covers, as one RAM storage; null outside.
+    std::shared_ptr<TavStorage2> getContentRAMStorageInRect(const TavRect& rect);
 
     void changed() override;
     void connectNodes() override;
@@ -127,6 +196,19 @@ protected:
     TavPoint m_loadingOrigin;
 
 private:
+    // Scale factors from the buffer's rectangle to a size.
+    TavPoint scaleForNewSize(TavSize size) const;
+    // A new content buffer over the rect (grid at the origin) receives the render; the old one
+    // is cleaned up.
+    void renderIntoNewContentBuffer(const TavRect& rect, const std::function<void(TavTiledBuffer& source, TavTiledBuffer& target)>& render,
+                                    const std::function<void(const std::shared_ptr<TavTiledBuffer>& target)>& finish = {});
+    // A filter of the name for this layer with the parameters set, applied to the buffer.
+    void applyFilterWithNameParameters(const QString& name, const QList<std::pair<QString, float>>& parameters,
+                                       const std::shared_ptr<TavTiledBuffer>& buffer);
+    // Gives the load node another content buffer; the old one is the caller's.
+    std::shared_ptr<TavMipmapBuffer> replaceContentBuffer(const std::shared_ptr<TavMipmapBuffer>& buffer);
+    // The refreshes after the pixels changed.
+    void didChangePixels();
     // The BMP bytes of this layer's file in the package; null when there is none to use, with
     // the image told why.
     QByteArray readBMPDataFromURL(const QString& packageURL);
@@ -137,5 +219,7 @@ private:
     // The layer file could not be read: until the layer changes, its bytes are carried over to
     // the next package unchanged, at the origin they were read at, instead of an empty layer.
     bool m_keepsUnreadableFile = false;
+    QString m_blitReason;
+    bool m_sizeLocked = false;
     bool m_loadCleanedUp = false;
 };

@@ -1,4 +1,4 @@
-#include "engine/image/TavIdentifier.h"
+#include "engine/storage/TavIdentifier.h"
 #include "engine/storage/TavAuxStorage.h"
 #include "engine/storage/TavFakeStorage.h"
 #include "engine/storage/TavMipmapBuffer.h"

@@ -1,4 +1,4 @@
-#include "engine/image/TavIdentifier.h"
+#include "engine/storage/TavIdentifier.h"
 
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageManager.h"

@@ -1,0 +1,221 @@
+// Pixel commits and pixel undo of a load content layer: tile undo and whole-buffer undo.
+
+#include "engine/layers/TavLoadContentMerger.h"
+
+#include "engine/gpu/TavCopyPackOperation.h"
+#include "engine/gpu/TavNode3.h"
+#include "engine/gpu/TavPassthroughOperation.h"
+#include "engine/layers/TavCanvasRequests.h"
+#include "engine/storage/TavIdentifier.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavStorageManager.h"
+#include "engine/storage/TavTiledBuffer.h"
+#include "platform/TavUndoManager.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int kNearestFiltering = 0x2600;
+
+// An undo copy of a tile: same pixels and location, swappable at any time.
+std::shared_ptr<TavIdentifier> undoCopyOfTile(TavStorage2& tile, const QString& name)
+{
+    const auto copy = TavStorage2::createWithStorage(tile);
+    copy->setForUndo(true);
+    copy->setName(name);
+    return TavIdentifier::createWithIdentifierUndo(copy->identifier(), true);
+}
+
+}  // namespace
+
+void TavLoadContentMerger::blitStoragesRefresh(const TileSet& identifiers, bool refresh)
+{
+    std::vector<int64_t> numbers;
+    numbers.reserve(size_t(identifiers.size()));
+    for (const auto& identifier : identifiers) numbers.push_back(identifier->identifier());
+    const Storages storages = TavStorageManager::sharedInstance().storagesByIdentifiers(numbers);
+    const TileSet copies = copyStoragesAndGetIdentifiersWithStorages(storages);
+    const auto owner = image();
+    if (const auto undoManager = owner ? owner->undoManager() : nullptr) {
+        owner->prepareToUndo();
+        undoManager->registerUndoWithTargetHandler(std::static_pointer_cast<TavLoadContentMerger>(self()),
+                                                   [copies](const std::shared_ptr<TavLoadContentMerger>& layer) {
+                                                       layer->blitStoragesRefresh(copies, true);
+                                                   });
+        // A replay keeps the title the step already has.
+        const bool replaying = undoManager->isUndoing() || undoManager->isRedoing();
+        owner->finalizeUndoWithTitleAuxData(replaying ? QString() : m_blitReason, std::nullopt);
+    }
+    doBlitStoragesRefresh(storages, refresh);
+    m_blitReason.clear();
+}
+
+TavLoadContentMerger::TileSet TavLoadContentMerger::copyStoragesAndGetIdentifiersWithStorages(const Storages& storages)
+{
+    TileSet copies;
+    const auto buffer = contentBuffer();
+    const auto tiles = contentTiles();
+    if (!tiles) return copies;
+    // A location without a tile gets an empty copy, so undo clears what the commit creates.
+    const bool blocked = buffer->blockAutocreateStorages();
+    buffer->setBlockAutocreateStorages(false);
+    for (const auto& storage : storages) {
+        if (const auto tile = tiles->storageAtLocationCreate(storage->location(), true))
+            copies.append(undoCopyOfTile(*tile, QStringLiteral("Undo %1").arg(tile->name())));
+    }
+    buffer->setBlockAutocreateStorages(blocked);
+    return copies;
+}
+
+void TavLoadContentMerger::doBlitStoragesRefresh(const Storages& storages, bool refresh)
+{
+    const auto tiles = contentTiles();
+    if (!tiles) return;
+    // One copy operation serves every tile of the blit.
+    const auto blit = TavOperation2::createOperation<TavPassthroughOperation>();
+    blit->setName(QStringLiteral("Blit Operation"));
+    blit->setParameterForName(1.0, QStringLiteral("inputAlpha"));
+    blit->setFiltering(kNearestFiltering);
+    const auto content = contentNode();
+    for (const auto& storage : storages) {
+        const auto tile = tiles->storageAtLocationCreate(storage->location(), true);
+        if (!tile) continue;
+        if (tile != storage) {
+            tile->clear();
+            blit->setInputStorage1(storage);
+            blit->setOutputStorage(tile);
+            blit->setInputRect(TavRect(TavPoint(), storage->size()));
+            blit->setOutputRect(TavRect(TavPoint(), tile->size()));
+            blit->process();
+        }
+        const TavRect rect = tile->rectInDocumentSpace();
+        if (refresh) {
+            content->dirtyRect(rect);
+        } else {
+            content->dirtyUpToMipmapNodeRect(rect);
+        }
+    }
+    const auto owner = image();
+    if (refresh && owner) {
+        if (isSelectableType()) owner->invalidateGraph();
+        owner->prepareToProcess();
+        TavCanvasRequests::updateCanvasContent();
+    }
+    changed();
+    updateContentBounds();
+    TavCanvasRequests::updateLayerThumbnails();
+}
+
+void TavLoadContentMerger::addUndoInRectWithTitle(const TavRect& rect, const QString& title)
+{
+    const auto tiles = contentTiles();
+    const auto owner = image();
+    const auto undoManager = owner ? owner->undoManager() : nullptr;
+    if (!tiles || !undoManager) return;
+    TileSet copies;
+    for (const auto& tile : tiles->storagesInRect(rect)) copies.append(undoCopyOfTile(*tile, QStringLiteral("%1_u").arg(tile->name())));
+    owner->prepareToUndo();
+    undoManager->registerUndoWithTargetHandler(std::static_pointer_cast<TavLoadContentMerger>(self()),
+                                               [copies](const std::shared_ptr<TavLoadContentMerger>& layer) {
+                                                   layer->blitStoragesRefresh(copies, true);
+                                               });
+    owner->finalizeUndoWithTitleAuxData(title, std::nullopt);
+}
+
+// ---- Whole-buffer undo ------------------------------------------------------------------------
+
+std::shared_ptr<TavMipmapBuffer> TavLoadContentMerger::replaceContentBuffer(const std::shared_ptr<TavMipmapBuffer>& buffer)
+{
+    auto old = contentBuffer();
+    contentNode()->setMipmapBuffer(buffer);
+    return old;
+}
+
+void TavLoadContentMerger::didChangePixels()
+{
+    TavCanvasRequests::updateCanvasContent();
+    changed();
+    TavCanvasRequests::updateLayerThumbnails();
+}
+
+void TavLoadContentMerger::addFullBufferUndoWithTitleSelData(const QString& title, const QVariant& selectionData)
+{
+    const auto buffer = contentBuffer();
+    const auto owner = image();
+    const auto undoManager = owner ? owner->undoManager() : nullptr;
+    if (!buffer || !undoManager) return;
+    const auto copy = buffer->copyWithZone();
+    owner->prepareToUndo();
+    undoManager->registerUndoWithTargetHandler(std::static_pointer_cast<TavLoadContentMerger>(self()),
+                                               [title, copy, selectionData](const std::shared_ptr<TavLoadContentMerger>& layer) {
+                                                   layer->swapContentBufferUndoWithTitleBufferSelData(title, copy, selectionData);
+                                               });
+    owner->finalizeUndoWithTitleAuxData(title, std::nullopt);
+}
+
+void TavLoadContentMerger::swapContentBufferUndoWithTitleBufferSelData(const QString& title, const std::shared_ptr<TavMipmapBuffer>& buffer,
+                                                                       const QVariant& selectionData)
+{
+    updateSizeIfNecessary();
+    const auto old = replaceContentBuffer(buffer);
+    updateSizeIfNecessary();
+    updateMipmapBufferRect();
+    dirtyAllMipmapNodesInRect(TavRect::infinite());
+    contentNode()->dirtyAll();
+    const QVariant current = undoRedoSelData();
+    const auto owner = image();
+    const auto undoManager = owner ? owner->undoManager() : nullptr;
+    if (undoManager && (undoManager->isUndoing() || undoManager->isRedoing())) updateFromUndoRedoWithSelData(selectionData);
+    if (undoManager) {
+        owner->prepareToUndo();
+        undoManager->registerUndoWithTargetHandler(std::static_pointer_cast<TavLoadContentMerger>(self()),
+                                                   [title, old, current](const std::shared_ptr<TavLoadContentMerger>& layer) {
+                                                       layer->swapContentBufferUndoWithTitleBufferSelData(title, old, current);
+                                                   });
+        owner->finalizeUndoWithTitleAuxData(title, std::nullopt);
+    }
+    if (isSelectableType() && owner) {
+        if (const auto display = owner->displayNode()) display->dirtyAll();
+        owner->invalidateGraph();
+    }
+    didChangePixels();
+}
+
+void TavLoadContentMerger::addFullUndo()
+{
+    const auto buffer = contentBuffer();
+    const auto owner = image();
+    const auto undoManager = owner ? owner->undoManager() : nullptr;
+    if (!buffer || !undoManager) return;
+    const auto copy = buffer->copyWithZone();
+    undoManager->registerUndoWithTargetHandler(std::static_pointer_cast<TavLoadContentMerger>(self()),
+                                               [copy](const std::shared_ptr<TavLoadContentMerger>& layer) { layer->addFullUndoWithBuffer(copy); });
+    addEffectsValuesFullUndo();
+}
+
+void TavLoadContentMerger::addFullUndoWithBuffer(const std::shared_ptr<TavMipmapBuffer>& buffer)
+{
+    const bool locked = sizeLocked();
+    setSizeLocked(false);
+    const auto old = replaceContentBuffer(buffer);
+    updateMipmapBufferRect();
+    dirtyAllMipmapNodesInRect(TavRect::infinite());
+    contentNode()->dirtyAll();
+    const auto owner = image();
+    if (const auto undoManager = owner ? owner->undoManager() : nullptr) {
+        undoManager->registerUndoWithTargetHandler(std::static_pointer_cast<TavLoadContentMerger>(self()),
+                                                   [old](const std::shared_ptr<TavLoadContentMerger>& layer) { layer->addFullUndoWithBuffer(old); });
+    }
+    if (owner) {
+        if (isSelectableType()) owner->invalidateGraph();
+        // A drawable made for the old buffer no longer fits the layer.
+        owner->deleteDrawableIfExists();
+        owner->addDrawableIfActiveToolNeedsIt();
+    }
+    didChangePixels();
+    updateContentBounds();
+    setSizeLocked(locked);
+    updateSizeLocked();
+}
