@@ -1,5 +1,9 @@
 #include "engine/layers/TavLayer3.h"
 
+#include "engine/gpu/TavNode3.h"
+#include "engine/gpu/TavOperation2.h"
+#include "platform/TavTypeName.h"
+
 namespace {
 const bool registered = TavMerger::registerType(QStringLiteral("layer"), &TavLayer3::newEmpty);
 }
@@ -14,4 +18,20 @@ void TavLayer3::buildProperties()
     TavLoadContentMerger::buildProperties();
     addParameter(kLockTransparency, "Lock Transparency", 0, 1, 0, 1);
     addParameter(kLockPixels, "Lock Pixels", 0, 1, 0, 1);
+}
+
+QString TavLayer3::description() const
+{
+    QString text = name() + QStringLiteral(" Layer");
+    if (contentBuffer()) text += QStringLiteral(" rect: ") + rectDescription(rectInDocumentSpace());
+    const auto content = contentNode();
+    const auto operation = content ? content->operation() : nullptr;
+    text += QStringLiteral(" oper:") + (operation ? demangledTypeName(typeid(*operation)) : QString());
+    return text;
+}
+
+void TavLayer3::propertyChanged(const QString& key)
+{
+    if (key == QLatin1String("name")) return;
+    TavLoadContentMerger::propertyChanged(key);
 }

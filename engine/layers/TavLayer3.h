@@ -11,8 +11,11 @@ public:
 
     QString type() const override { return QStringLiteral("layer"); }
     bool hasEffects() const override { return true; }
-    int transformMethod() const override { return 2; }
     Ptr makeEmpty() const override { return newEmpty(); }
+    // "<name> Layer rect: {{x, y}, {w, h}} oper:<class of the content operation>".
+    QString description() const override;
+    // A rename is no parameter change of the layer.
+    void propertyChanged(const QString& key) override;
 
 protected:
     TavLayer3() = default;

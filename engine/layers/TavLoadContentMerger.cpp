@@ -37,13 +37,10 @@ void TavLoadContentMerger::initWithImageContentMipmapBuffer(const ImagePtr& imag
 {
     const TavPoint offset = buffer->offsetToDocumentTopLeftCornerInDocumentSpace();
     const TavRect rect = buffer->rectInDocumentSpace();
-    TavBreadcrumbs::leave(QStringLiteral("TavLoadContentMerger offset %1, %2 rect: {{%3, %4}, {%5, %6}}")
+    TavBreadcrumbs::leave(QStringLiteral("TavLoadContentMerger offset %1, %2 rect: %3")
                               .arg(offset.x, 0, 'f', 6)
                               .arg(offset.y, 0, 'f', 6)
-                              .arg(rect.origin.x)
-                              .arg(rect.origin.y)
-                              .arg(rect.size.width)
-                              .arg(rect.size.height));
+                              .arg(rectDescription(rect)));
     // The mipmap nodes the base builds take their format from the content buffer.
     createContentNode(buffer);
     TavContentMerger::initWithImage(image);
@@ -183,6 +180,11 @@ void TavLoadContentMerger::copyFrom(const TavMerger& source, const ImagePtr& ima
         createContentNode(buffer->copyWithZone());
     }
     updateLoadNodeName();
+}
+
+QString TavLoadContentMerger::rectDescription(const TavRect& rect)
+{
+    return QStringLiteral("{{%1, %2}, {%3, %4}}").arg(rect.origin.x).arg(rect.origin.y).arg(rect.size.width).arg(rect.size.height);
 }
 
 std::shared_ptr<TavTiledBuffer> TavLoadContentMerger::contentTiles() const

@@ -192,6 +192,8 @@ protected:
     // The pixel format of new content: one channel for the selection mask.
     int contentFormat() const { return isSelectableType() ? 1 : 5; }
     std::shared_ptr<TavTiledBuffer> contentTiles() const;
+    // "{{x, y}, {width, height}}".
+    static QString rectDescription(const TavRect& rect);
 
     TavPoint m_loadingOrigin;
 

@@ -6,6 +6,7 @@
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavLayerFilters.h"
 #include "engine/properties/TavProperties.h"
+#include "engine/properties/TavProperty.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavTiledBuffer.h"
@@ -161,9 +162,12 @@ void TavLoadContentMerger::applyFilterWithNameParameters(const QString& name, co
     const auto filter = TavLayerFilters::createFilterWithNameImageMerger(name, image(), self());
     const auto applying = std::dynamic_pointer_cast<TavTiledBufferFilter>(filter);
     if (!applying) return;
-    // The filter's owner must not hear the setting: it is no edit of the filter.
+    // The filter's owner must not hear the setting: it is no edit of the filter. The values are
+    // set exactly, not rounded to the decimals a panel shows.
     filter->properties()->disableDelegate();
-    for (const auto& [key, value] : parameters) filter->properties()->setFloatForKey(value, key);
+    for (const auto& [key, value] : parameters) {
+        if (const auto property = filter->properties()->propertyForKey(key)) property->setValue(value);
+    }
     filter->properties()->enableDelegate();
     applying->applyFilterToTiledBuffer(buffer);
     filter->cleanup();
