@@ -111,15 +111,15 @@ TEST_F(ContentLayerTest, SharedMipmapBufferTakesTheLayerName)
     EXPECT_EQ(layer->mipmapNodeForLevel(3)->name(), "Sky Mipmap 3");
 }
 
-// Registering the full undo inside a step and changing the geometry: undo puts rectangle and
-// offset back, redo repeats the change.
+// The content layer's own full undo (raster layers add their pixels) inside a step, then a change
+// of the geometry: undo puts rectangle and offset back, redo repeats the change.
 TEST_F(ContentLayerTest, FullUndoRestoresTheGeometry)
 {
     paint(TavRect(0, 0, 100, 100));
     layer->setNameQuiet("Paint");
     const auto undoManager = image->undoManager();
     undoManager->beginUndoGrouping();
-    layer->addFullUndo();
+    layer->TavContentMerger::addFullUndo();
     undoManager->endUndoGrouping();
     EXPECT_EQ(undoManager->undoActionName(), "Full undo text layer Paint");
     layer->setOrigin(TavPoint(30, 40));
