@@ -7,6 +7,7 @@
 
 #include "engine/layers/TavMerger.h"
 
+#include <QImage>
 #include <QTransform>
 
 #include <array>
@@ -95,6 +96,13 @@ public:
     virtual void setPerspectiveTransform(const TavPerspectiveTransform& transform);
     virtual void setBezierSurfaceFullContentBounds(const TavBezierSurface& surface, const TavRect& fullContentBounds);
     virtual void resetTransform();
+
+    // The layer thumbnail from the layer's own full-resolution pixels, size in points at the
+    // scale: the content fitted in (or, trimmed to the image, the canvas), optionally centred in
+    // a rectangle of the thumbnail's aspect. An empty layer shows a cross. The background colour
+    // is not used.
+    QImage thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImageBounds(TavSize size, double scale, const TavColor& background,
+                                                                         bool squareThumbnails, bool trimToImageBounds);
 
     // Undo of the geometry: registers the current rect and offset as the inverse step; while
     // undoing or redoing, applies the given ones first.

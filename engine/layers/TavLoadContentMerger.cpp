@@ -12,6 +12,7 @@
 #include "engine/storage/TavTiledBuffer.h"
 #include "platform/TavBreadcrumbs.h"
 #include "platform/TavLocalization.h"
+#include "platform/TLSettings.h"
 #include "platform/TavUndoManager.h"
 #include "util/TavErrorAdditions.h"
 
@@ -191,6 +192,17 @@ std::shared_ptr<TavTiledBuffer> TavLoadContentMerger::contentTiles() const
 {
     const auto buffer = contentBuffer();
     return buffer ? buffer->bufferInLevel(1) : nullptr;
+}
+
+// ---- Thumbnail --------------------------------------------------------------------------------
+
+QImage TavLoadContentMerger::thumbnailWithSizeScaleBgColor(TavSize size, double scale, const TavColor& background)
+{
+    if (!thumbnailIsInvalid() && !m_thumbnail.isNull()) return m_thumbnail;
+    m_thumbnail = thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImageBounds(size, scale, background, false,
+                                                                                 TLSettings::boolForKey(TLSettingClipThumbnailsToDocBoundsKey));
+    setThumbnailIsInvalid(false);
+    return m_thumbnail;
 }
 
 // ---- Documents --------------------------------------------------------------------------------

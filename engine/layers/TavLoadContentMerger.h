@@ -135,6 +135,10 @@ public:
     virtual QVariant undoRedoSelData() const { return {}; }
     virtual void updateFromUndoRedoWithSelData(const QVariant&) {}
 
+    // The layers panel's thumbnail, cached until the layer changes; trimmed to the image when the
+    // user's setting asks for it.
+    QImage thumbnailWithSizeScaleBgColor(TavSize size, double scale, const TavColor& background) override;
+
     // ---- Geometry ---------------------------------------------------------------------------
     // A locked size creates no tile on demand, so nothing is drawn outside the existing tiles.
     bool sizeLocked() const { return m_sizeLocked; }
@@ -222,6 +226,7 @@ private:
     // the next package unchanged, at the origin they were read at, instead of an empty layer.
     bool m_keepsUnreadableFile = false;
     QString m_blitReason;
+    QImage m_thumbnail;
     bool m_sizeLocked = false;
     bool m_loadCleanedUp = false;
 };

@@ -361,6 +361,11 @@ QVariantMap TavMerger::dictionaryValue()
     return dictionary;
 }
 
+QImage TavMerger::thumbnailWithSizeScaleBgColor(TavSize, double, const TavColor&)
+{
+    return {};
+}
+
 // ---- Geometry ----------------------------------------------------------------------------------
 
 void TavMerger::resizeToInterpolationResolution(TavSize, int, int)

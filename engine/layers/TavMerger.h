@@ -12,9 +12,11 @@
 
 #include "engine/layers/TavLayerImage.h"
 #include "engine/properties/TavPropertiesDelegate.h"
+#include "platform/TavColor.h"
 #include "platform/TavGeometry.h"
 #include "util/TavGeomTypes.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -125,6 +127,8 @@ public:
     virtual void offsetBy(TavPoint offset);
     virtual void cropToRect(const TavRect& rect);
     virtual void addFullUndo() {}
+    // The layer thumbnail of the layers panel; none for kinds without one.
+    virtual QImage thumbnailWithSizeScaleBgColor(TavSize size, double scale, const TavColor& background);
     virtual TavRect contentBoundsInDocumentSpace() const { return TavRect::null(); }
 
     // Layer rectangles.
