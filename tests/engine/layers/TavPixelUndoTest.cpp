@@ -88,6 +88,25 @@ TEST_F(PixelUndoTest, UndoKeepsOneCopyPerTouchedTile)
     }
 }
 
+// Steps dropped beyond the undo levels free their tile copies.
+TEST_F(PixelUndoTest, DroppedStepsFreeTheirCopies)
+{
+    undoManager->setLevelsOfUndo(1);
+    const auto stroke = strokeTile({0, 0}, TavColor(1, 0, 0, 1));
+    std::vector<int64_t> copies;
+    const auto storageManager = &TavStorageManager::sharedInstance();
+    step([&] { layer->blitStoragesRefresh(identifiersOf({stroke}), false); });
+    // The copy the first step keeps: the one "Undo" storage made after the stroke's.
+    for (int64_t id = stroke->identifier() + 1; id < stroke->identifier() + 64; ++id) {
+        const auto storage = storageManager->storageByIdentifier(id);
+        if (storage && storage->name().startsWith("Undo ")) copies.push_back(id);
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    step([&] { layer->blitStoragesRefresh(identifiersOf({stroke}), false); });
+    EXPECT_EQ(undoManager->undoStepCount(), 1);
+    EXPECT_EQ(storageManager->storageByIdentifier(copies.front()), nullptr);
+}
+
 TEST_F(PixelUndoTest, WholeBufferUndoSwapsBuffers)
 {
     tiles()->fillWithColorInRect(TavColor(0, 0, 1, 1), TavRect(0, 0, 100, 100));
