@@ -75,6 +75,16 @@ void TavLoadContentMerger::initWithDictionaryImage(const QVariantMap& dictionary
     if (isSelectableType()) updateSizeIfNecessary();
 }
 
+void TavLoadContentMerger::initWithPSDDictionarySrcFormatImage(const QVariantMap& dictionary, int srcFormat, const ImagePtr& image)
+{
+    TavContentMerger::initWithPSDDictionarySrcFormatImage(dictionary, srcFormat, image);
+    const QVariantMap bounds = dictionary.value(QStringLiteral("bounds")).toMap();
+    const TavRect rect(bounds.value(QStringLiteral("X")).toDouble(), bounds.value(QStringLiteral("Y")).toDouble(),
+                       bounds.value(QStringLiteral("Width")).toDouble(), bounds.value(QStringLiteral("Height")).toDouble());
+    createContentNode(createContentMipmapBufferFromPSDDictionarySrcFormatRectImageSize(dictionary, srcFormat, rect,
+                                                                                       image ? image->size() : TavSize()));
+}
+
 QString TavLoadContentMerger::layerURLInPackage(const QString& packageURL) const
 {
     return packageURL + QLatin1Char('/') + TavLayerFile::folderForSelection(isSelectableType()) + QLatin1Char('/')
@@ -148,6 +158,17 @@ std::shared_ptr<TavMipmapBuffer> TavLoadContentMerger::createContentMipmapBuffer
                              .unionWith(TavRect(0, 0, imageSize.width, imageSize.height));
     auto buffer = createContentMipmapBufferWithRectOffsetFormat(rect, origin, 5);
     if (!picture.isNull()) buffer->bufferInLevel(1)->loadCGImageDemultiplyOriginColorSpace(picture, 2, origin, QByteArray());
+    return buffer;
+}
+
+std::shared_ptr<TavMipmapBuffer> TavLoadContentMerger::createContentMipmapBufferFromPSDDictionarySrcFormatRectImageSize(
+    const QVariantMap& dictionary, int srcFormat, const TavRect& rect, TavSize imageSize) const
+{
+    const TavSize size = rect.size.width == 0 && rect.size.height == 0 ? imageSize : rect.size;
+    const TavRect covered = TavRect(rect.origin, size).unionWith(TavRect(0, 0, imageSize.width, imageSize.height));
+    const TavPoint offset(std::min(0.0, rect.origin.x), std::min(0.0, rect.origin.y));
+    auto buffer = createContentMipmapBufferWithRectOffsetFormat(covered, offset, 5);
+    if (!dictionary.isEmpty()) buffer->bufferInLevel(1)->loadPSDDictionarySrcFormatAtRect(dictionary, srcFormat, rect);
     return buffer;
 }
 

@@ -72,6 +72,11 @@ public:
                                                                                         TavSize imageSize) const;
     std::shared_ptr<TavMipmapBuffer> createContentMipmapBufferFromCGImageOriginImageSize(const QImage& picture, TavPoint origin,
                                                                                         TavSize imageSize) const;
+    // A Photoshop layer's channels placed at the rect (the image's size when the rect has none),
+    // in a buffer that also covers the canvas.
+    std::shared_ptr<TavMipmapBuffer> createContentMipmapBufferFromPSDDictionarySrcFormatRectImageSize(const QVariantMap& dictionary,
+                                                                                                     int srcFormat, const TavRect& rect,
+                                                                                                     TavSize imageSize) const;
     // A new load node over the buffer takes the place of the old one.
     void createContentNode(const std::shared_ptr<TavMipmapBuffer>& buffer);
     void updateLoadNodeName();
@@ -192,6 +197,8 @@ protected:
     void initWithImageContentMipmapBuffer(const ImagePtr& image, const std::shared_ptr<TavMipmapBuffer>& buffer);
     // Reads "x", "y" and the layer file from the package the image is being read from.
     void initWithDictionaryImage(const QVariantMap& dictionary, const ImagePtr& image) override;
+    // The pixels from the entry's channels at its "bounds".
+    void initWithPSDDictionarySrcFormatImage(const QVariantMap& dictionary, int srcFormat, const ImagePtr& image) override;
     void copyFrom(const TavMerger& source, const ImagePtr& image) override;
     // The pixel format of new content: one channel for the selection mask.
     int contentFormat() const { return isSelectableType() ? 1 : 5; }

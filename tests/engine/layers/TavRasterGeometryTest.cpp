@@ -186,3 +186,20 @@ TEST_F(RasterGeometryTest, ConversionsAndReading)
 }
 
 }  // namespace
+
+namespace {
+
+// A Photoshop layer's buffer covers its bounds and the canvas, its grid at the bounds' origin
+// where that lies left of or above the canvas.
+TEST(RasterPSDLayerTest, BufferCoversTheBoundsAndTheCanvas)
+{
+    const auto image = TavImage3::createWithSize({100, 80});
+    const QVariantMap entry{{"name", "P"},
+                            {"bounds", QVariantMap{{"X", -30.0}, {"Y", 10.0}, {"Width", 50.0}, {"Height", 200.0}}}};
+    const auto layer = TavMerger::createWithPSDDictionarySrcFormatImage<TavLayer3>(entry, 5, image);
+    EXPECT_EQ(layer->rectInDocumentSpace(), TavRect(-30, 0, 130, 210));
+    EXPECT_EQ(layer->offsetToDocumentTopLeftCornerInDocumentSpace(), TavPoint(-30, 0));
+    layer->cleanup();
+}
+
+}  // namespace
