@@ -322,9 +322,10 @@ bool TavContentMerger::loadRenderedContent(TavTiledBuffer& target, bool pack)
     case 3: {
         // Without a render of the reference layers the layer's own content is copied instead.
         const auto references = owner->referencedLayers();
-        bool masking = true;
-        const bool loaded = load(owner->referenceTileBufferStartWithMergersDisableMasking(references, masking));
-        owner->referenceTileBufferFinalizeWithMergersRestoreMasking(references, masking);
+        // The render reports whether it switched masking off, and the finalize call puts it back.
+        bool maskingDisabled = false;
+        const bool loaded = load(owner->referenceTileBufferStartWithMergersDisableMasking(references, maskingDisabled));
+        owner->referenceTileBufferFinalizeWithMergersRestoreMasking(references, maskingDisabled);
         return loaded;
     }
     case 2: load(owner->mergedTileBuffer()); return true;
