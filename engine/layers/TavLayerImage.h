@@ -16,6 +16,7 @@
 class TavMerger;
 class TavNode3;
 class TavSelectable;
+class TavStorage2;
 class TavTiledBuffer;
 
 class TavLayerImage : public TavPropertiesImage {
@@ -61,6 +62,9 @@ public:
     virtual void attachPerspectiveGridForMerger(const std::shared_ptr<TavMerger>& merger) = 0;
     virtual void resetAllAnimationThumbnails() = 0;
 
+    // A render of one top-level layer (with its masks and clipping masks) as large as the canvas,
+    // in RAM; null while the document renders none, or for a hidden layer or a mask.
+    virtual std::shared_ptr<TavStorage2> storageForRootMerger(const std::shared_ptr<TavMerger>&) { return nullptr; }
     // Before the canvas draws pixels a commit changed: the active freehand tool refreshes its
     // stroke drawable. Drawables come with the tools; nothing to refresh before.
     virtual void prepareToProcess() {}

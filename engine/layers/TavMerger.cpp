@@ -14,6 +14,8 @@
 #include "engine/properties/TavProperty.h"
 #include "engine/properties/TavUnitProcessor.h"
 #include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavStorageImages.h"
 #include "engine/storage/TavStorageManager.h"
 #include "platform/TavException.h"
 #include "platform/TavLocalization.h"
@@ -23,6 +25,7 @@
 #include "util/TavPerspectiveTransform.h"
 
 #include <QHash>
+#include <QPainter>
 #include <QUuid>
 
 #include <cmath>
@@ -364,6 +367,39 @@ QVariantMap TavMerger::dictionaryValue()
 QImage TavMerger::thumbnailWithSizeScaleBgColor(TavSize, double, const TavColor&)
 {
     return {};
+}
+
+QImage TavMerger::animationThumbnailWithSizeScaleBgColor(TavSize size, double scale, const TavColor&)
+{
+    if (!m_animationThumbnail.isNull() && !m_animationThumbnailIsInvalid) return m_animationThumbnail;
+    const auto owner = image();
+    const auto render = owner ? owner->storageForRootMerger(self()) : nullptr;
+    if (!render) return {};
+    const TavSize pixels(std::round(size.width * scale), std::round(size.height * scale));
+    const TavSize canvas = owner->size();
+    // The largest window of the thumbnail's aspect inside the canvas, centred on the content when
+    // there is some, but never beyond the canvas.
+    const double fit = pixels.width / pixels.height > canvas.width / canvas.height ? canvas.width / pixels.width : canvas.height / pixels.height;
+    const TavSize window(pixels.width * fit, pixels.height * fit);
+    TavPoint origin((canvas.width - window.width) / 2, (canvas.height - window.height) / 2);
+    if (const TavRect bounds = contentBoundsInDocumentSpace(); !bounds.isNull()) {
+        origin = TavPoint(std::clamp(bounds.midX() - window.width / 2, 0.0, std::max(0.0, canvas.width - window.width)),
+                          std::clamp(bounds.midY() - window.height / 2, 0.0, std::max(0.0, canvas.height - window.height)));
+    }
+    const QImage picture = TavStorageImages::getOSImageWithScaleColorSpaceTransparency(*render, 1, QByteArray(), true);
+    render->cleanup();
+    QImage thumbnail(int(pixels.width), int(pixels.height), QImage::Format_RGBA8888_Premultiplied);
+    thumbnail.fill(Qt::transparent);
+    {
+        QPainter painter(&thumbnail);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const double t = pixels.width / window.width;
+        painter.drawImage(QRectF(-origin.x * t, -origin.y * t, canvas.width * t, canvas.height * t), picture);
+    }
+    thumbnail.setDevicePixelRatio(scale);
+    m_animationThumbnail = thumbnail;
+    m_animationThumbnailIsInvalid = false;
+    return m_animationThumbnail;
 }
 
 // ---- Geometry ----------------------------------------------------------------------------------

@@ -129,6 +129,10 @@ public:
     virtual void addFullUndo() {}
     // The layer thumbnail of the layers panel; none for kinds without one.
     virtual QImage thumbnailWithSizeScaleBgColor(TavSize size, double scale, const TavColor& background);
+    // The animation timeline's picture of a top-level node: the document's render of it, showing
+    // the part of the canvas around its content at the thumbnail's aspect. Kept until the node
+    // changes for the animation; none while the document renders nothing for it.
+    QImage animationThumbnailWithSizeScaleBgColor(TavSize size, double scale, const TavColor& background);
     virtual TavRect contentBoundsInDocumentSpace() const { return TavRect::null(); }
 
     // Layer rectangles.
@@ -391,6 +395,7 @@ private:
     bool m_changedSinceLastWrite = false;
     bool m_thumbnailIsInvalid = false;
     bool m_animationThumbnailIsInvalid = true;
+    QImage m_animationThumbnail;
     float m_fadeAnimationInvMultiplier = 0;
     std::weak_ptr<TavLayerImage> m_image;
     QString m_name;

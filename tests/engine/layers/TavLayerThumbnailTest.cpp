@@ -3,14 +3,16 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavLayer3.h"
+#include "engine/properties/TavProperties.h"
 #include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavTiledBuffer.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::shared_ptr<TavLayer3> layerOn(const std::shared_ptr<TavImage3>& image, const TavRect& painted = TavRect::null())
+std::shared_ptr<TavLayer3> layerOn(const std::shared_ptr<TavLayerImage>& image, const TavRect& painted = TavRect::null())
 {
     auto layer = TavMerger::createWithImage<TavLayer3>(image);
     if (!painted.isNull()) {
@@ -62,6 +64,69 @@ TEST(LayerThumbnailTest, ContentIsFittedAndOptionallySquared)
     EXPECT_EQ(layer->thumbnailWithSizeScaleBgColor({40, 40}, 1, TavColor()).cacheKey(), cached.cacheKey());
     layer->changed();
     EXPECT_NE(layer->thumbnailWithSizeScaleBgColor({40, 40}, 1, TavColor()).cacheKey(), cached.cacheKey());
+}
+
+// A document that renders a layer as its own level-1 pixels over the canvas, and counts renders.
+class RenderingImage : public TavLayerImage {
+public:
+    explicit RenderingImage(TavSize size) : m_size(size) {}
+    std::shared_ptr<TavStorage2> storageForRootMerger(const std::shared_ptr<TavMerger>& merger) override
+    {
+        ++renders;
+        const auto layer = std::dynamic_pointer_cast<TavLayer3>(merger);
+        return layer->contentNode()->mipmapBuffer()->bufferInLevel(1)->getRAMStorageWithRect(TavRect(TavPoint(), m_size));
+    }
+    int renders = 0;
+
+    TavSize size() const override { return m_size; }
+    const std::shared_ptr<TavProperties>& properties() const override { return m_properties; }
+    const std::shared_ptr<TavUndoManager>& undoManager() const override { return m_undoManager; }
+    void prepareToUndo() override {}
+    void finalizeUndoWithTitleAuxData(const QString&, const std::optional<QVariantMap>&) override {}
+    std::optional<QVariantMap> undoAuxData() const override { return std::nullopt; }
+    bool isRemovingUndo() const override { return false; }
+    void startRemovingUndo() override {}
+    void finishRemovingUndo() override {}
+    void invalidateGraph() override {}
+    std::shared_ptr<TavSelectable> selectable() const override { return nullptr; }
+    void dirtyDisplayAll() override {}
+    bool multiLayerChangeProperty() const override { return false; }
+    QList<std::shared_ptr<TavMerger>> selectedLayersExcludingLayer(const std::shared_ptr<TavMerger>&) const override { return {}; }
+    void multiSetLayerPropertyValueLayers(const QString&, float, const QList<std::shared_ptr<TavMerger>>&) override {}
+    void multiSetLayerFillEffectPropertyValueLayers(const QString&, float, const QList<std::shared_ptr<TavMerger>>&) override {}
+    void updateActiveLayer() override {}
+    void autosetGridAndGuidesForMerger(const std::shared_ptr<TavMerger>&) override {}
+    void attachGuidesForMerger(const std::shared_ptr<TavMerger>&) override {}
+    void attachGridForMerger(const std::shared_ptr<TavMerger>&) override {}
+    void attachPerspectiveGridForMerger(const std::shared_ptr<TavMerger>&) override {}
+    void resetAllAnimationThumbnails() override {}
+    bool claimLayerIdentifier(const QString&) override { return true; }
+    void setError(const TavError&) override {}
+    void addLoadWarning(const TavError&) override {}
+
+private:
+    TavSize m_size;
+    std::shared_ptr<TavProperties> m_properties = TavProperties::properties();
+    std::shared_ptr<TavUndoManager> m_undoManager;
+};
+
+// A small layer in the corner of a large canvas: the square thumbnail shows the part of the
+// canvas around it, and stays inside the canvas.
+TEST(LayerThumbnailTest, AnimationThumbnailFollowsTheContentWithinTheCanvas)
+{
+    const auto image = std::make_shared<RenderingImage>(TavSize(1000, 500));
+    const auto layer = layerOn(image, TavRect(900, 400, 50, 50));
+    const QImage thumbnail = layer->animationThumbnailWithSizeScaleBgColor({40, 40}, 1, TavColor());
+    ASSERT_EQ(thumbnail.size(), QSize(40, 40));
+    // The window is the canvas's right half: the content lies at ((925 - 500) / 12.5, 425 / 12.5).
+    EXPECT_EQ(thumbnail.pixelColor(34, 34).red(), 255);
+    EXPECT_EQ(thumbnail.pixelColor(2, 2).alpha(), 0);
+    layer->animationThumbnailWithSizeScaleBgColor({40, 40}, 1, TavColor());
+    EXPECT_EQ(image->renders, 1);
+    layer->changedForAnimation();
+    layer->animationThumbnailWithSizeScaleBgColor({40, 40}, 1, TavColor());
+    EXPECT_EQ(image->renders, 2);
+    layer->cleanup();
 }
 
 }  // namespace

@@ -88,6 +88,18 @@ TEST_F(PixelUndoTest, UndoKeepsOneCopyPerTouchedTile)
     }
 }
 
+// A size-locked layer creates no tile on its own, but a commit still writes where none was.
+TEST_F(PixelUndoTest, CommitOnASizeLockedLayerWritesNewTiles)
+{
+    const TavPoint location(1, 0);
+    if (const auto old = tiles()->storageAtLocationCreate(location, false)) tiles()->deleteStorage(old);
+    layer->setSizeLocked(true);
+    EXPECT_EQ(tiles()->storageAtLocationCreate(location, true), nullptr);
+    step([&] { layer->blitStoragesRefresh(identifiersOf({strokeTile(location, TavColor(0, 0, 1, 1))}), false); });
+    EXPECT_EQ(tiles()->colorAtLocation(TavPoint(700, 100)), TavColor(0, 0, 1, 1));
+    EXPECT_TRUE(layer->contentNode()->mipmapBuffer()->blockAutocreateStorages());
+}
+
 // Steps dropped beyond the undo levels free their tile copies.
 TEST_F(PixelUndoTest, DroppedStepsFreeTheirCopies)
 {
