@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTextDocument>
 
 #include <lcms2.h>
 
@@ -223,6 +224,21 @@ TavBitmapImage imageWithStringFontNameFontSizeColor(const QString& text, const Q
         painter.setFont(font);
         painter.setPen(toQColor(color));
         painter.drawText(QRectF(QPointF(3, 3), textSize), Qt::AlignLeft | Qt::AlignTop, text);
+    });
+}
+
+TavBitmapImage imageWithAttributedStringMarginTMarginLMarginBMarginR(const QTextDocument& text, double top, double left,
+                                                                     double bottom, double right, double scale)
+{
+    std::unique_ptr<QTextDocument> layout(text.clone());
+    layout->setTextWidth(layout->idealWidth());
+    const QSizeF textSize(std::ceil(layout->size().width()), std::ceil(layout->size().height()));
+    const QSizeF imageSize(textSize.width() + left + right, textSize.height() + top + bottom);
+    if (imageSize.width() <= 0 || imageSize.height() <= 0) return {};
+    return drawnImage(imageSize, scale, [&](QPainter& painter) {
+        // The extra height lies above the text, which sits on the image's bottom edge.
+        painter.translate(0, top + bottom);
+        layout->drawContents(&painter);
     });
 }
 

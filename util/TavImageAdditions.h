@@ -18,6 +18,8 @@
 #include <QString>
 #include <QVariantMap>
 
+class QTextDocument;
+
 #include <functional>
 #include <optional>
 
@@ -66,6 +68,12 @@ TavBitmapImage emptyImageWithSize(const QSize& pixelSize, double scale = screenS
 // tavloraDarkerGrayColor, with 3 points of margin left and top, (w + 6) × (h + 5) points.
 TavBitmapImage imageWithStringFontNameFontSizeColor(const QString& text, const QString& fontName, double fontSize,
                                                     const TavColor& color, double scale = screenScale());
+
+// Rich text laid out at its natural size (w × h points) in an image of (w + left + right) ×
+// (h + top + bottom) points, the text at the bottom left; negative margins crop the layout's own
+// padding off the right and the top.
+TavBitmapImage imageWithAttributedStringMarginTMarginLMarginBMarginR(const QTextDocument& text, double top, double left,
+                                                                     double bottom, double right, double scale = screenScale());
 
 // 2 × 2 cells of size × scale pixels (rounded): colour 1 top left and bottom right.
 TavBitmapImage imageWithCheckersSizeColor1Color2(double size, const TavColor& color1, const TavColor& color2, double scale = screenScale());

@@ -6,6 +6,9 @@
 #include <QColorSpace>
 #include <QFile>
 #include <QPainter>
+#include <QTextDocument>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -158,4 +161,26 @@ TEST(TavImageAdditions, ColourSpaces)
     EXPECT_GT(printed.red(), printed.green());  // still a red, duller than the screen colour
     const TavBitmapImage fromDictionary = exif::imageWithColorDictionaryColorSpace(exif::pixelDictionary(1, 1, {1, 1, 1, 0}), cmyk, 1);
     EXPECT_GE(fromDictionary.bitmap().pixelColor(0, 0).red(), 240);  // transparent prints as paper white
+}
+
+TEST(TavImageAdditions, AttributedStringMarginsGrowAndCropTheLayout)
+{
+    QTextDocument text;
+    text.setHtml(QStringLiteral("<b>B</b>"));
+    text.setTextWidth(text.idealWidth());
+    const QSizeF natural(std::ceil(text.size().width()), std::ceil(text.size().height()));
+
+    const TavBitmapImage plain = exif::imageWithAttributedStringMarginTMarginLMarginBMarginR(text, 0, 0, 0, 0, 1);
+    EXPECT_EQ(plain.sizeInPoints(), natural);
+
+    const TavBitmapImage trimmed = exif::imageWithAttributedStringMarginTMarginLMarginBMarginR(text, -3, 0, 0, -2, 2);
+    EXPECT_EQ(trimmed.sizeInPoints(), QSizeF(natural.width() - 2, natural.height() - 3));
+    EXPECT_EQ(trimmed.sizeInPixels(), QSize(int(natural.width() - 2) * 2, int(natural.height() - 3) * 2));
+
+    // Something of the glyph is drawn; margins that eat the whole layout give no image.
+    bool inked = false;
+    for (int y = 0; y < plain.bitmap().height() && !inked; ++y)
+        for (int x = 0; x < plain.bitmap().width() && !inked; ++x) inked = qAlpha(plain.bitmap().pixel(x, y)) > 0;
+    EXPECT_TRUE(inked);
+    EXPECT_TRUE(exif::imageWithAttributedStringMarginTMarginLMarginBMarginR(text, -natural.height(), 0, 0, 0, 1).isNull());
 }
