@@ -76,17 +76,17 @@ void BM_Brush_PrepareOutput(benchmark::State& state)
     }
     templates.front()->prepareStorages();
     TavParallel::setWorkerCount(int(state.range(1)));
-    std::vector<TavPaintStroke> dabs;
+    std::vector<std::shared_ptr<TavPaintStroke>> dabs;
     for (auto _ : state) {
         state.PauseTiming();
         dabs.clear();
-        for (const auto& dab : templates) dabs.push_back(*dab);
+        for (const auto& dab : templates) dabs.push_back(std::make_shared<TavPaintStroke>(*dab));
         state.ResumeTiming();
-        TavParallel::apply(dabs.size(), [&](size_t i) { dabs[i].prepareOutput(); });
+        TavPaintStroke::prepareOutputs(dabs);
     }
     TavParallel::setWorkerCount(0);
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(batch));
 }
-BENCHMARK(BM_Brush_PrepareOutput)->ArgsProduct({{16, 256, 4096}, {1, 8}})->ArgNames({"batch", "threads"})->UseRealTime();
+BENCHMARK(BM_Brush_PrepareOutput)->ArgsProduct({{16, 256, 1024, 4096, 16384}, {1, 8}})->ArgNames({"batch", "threads"})->UseRealTime();
 
 } // namespace

@@ -68,6 +68,14 @@ public:
     void prepareStorages();
     // Works out the output geometry below, once; reads only the dab, its tips and the shared state.
     void prepareOutput();
+    // prepareOutput for a batch: on the worker pool for large batches, on the calling thread for
+    // small ones, where handing out the shares costs more than it saves. The results are the same.
+    static void prepareOutputs(const std::vector<std::shared_ptr<TavPaintStroke>>& dabs);
+    // Break-even of BM_Brush_PrepareOutput, measured on 8 cores under a load average of about 22:
+    // the pool lost at every batch size tried (4096 dabs: 0.59 ms alone against 2.1 ms on 8 workers;
+    // 16384: 3.6 against 4.6 ms; memcpy of 64 MiB 4.8 ms in the same run). Typical batches are tens
+    // of dabs; batches up to this size stay on the calling thread.
+    static constexpr size_t kSerialPreparationLimit = 4096;
     static TavPoint roundedLocationFromLocationRoundToPixelCenterXRoundToPixelCenterY(TavPoint location, bool centerX, bool centerY);
 
     void addDynamicsWithBrushRandomizerSecondBrush(const TavBrushPresetItem& brush, TavRandom& randomizer, bool secondBrush);

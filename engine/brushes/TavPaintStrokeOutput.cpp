@@ -4,6 +4,7 @@
 #include "engine/brushes/TavPaintStroke.h"
 #include "engine/brushes/TavStamp.h"
 #include "engine/storage/TavStorage2.h"
+#include "platform/TavParallel.h"
 #include "util/TavGeomUtilities.h"
 
 #include <QTransform>
@@ -47,6 +48,15 @@ void TavPaintStroke::prepareStorages()
         if (m_highQualityResize) m_inputStamp->addMipmapStoragesIfNecessary();
     }
     if (m_rotatingStamp) m_rotatingStamp->storage();
+}
+
+void TavPaintStroke::prepareOutputs(const std::vector<std::shared_ptr<TavPaintStroke>>& dabs)
+{
+    if (dabs.size() <= kSerialPreparationLimit) {
+        for (const auto& dab : dabs) dab->prepareOutput();
+        return;
+    }
+    TavParallel::apply(dabs.size(), [&](size_t i) { dabs[i]->prepareOutput(); });
 }
 
 void TavPaintStroke::prepareOutput()

@@ -6,6 +6,7 @@
 #include "engine/brushes/TavSquareStamp.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavStorage2.h"
+#include "platform/TavParallel.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,33 @@ TEST_F(TavPaintStrokeOutputTest, TinySquareTipLowersItsFlowWhileCircleKeepsIt)
             EXPECT_DOUBLE_EQ(dab.rect().width(), dab.outputStorage()->size().width);
         }
     }
+}
+
+
+TEST_F(TavPaintStrokeOutputTest, BatchPreparationMatchesOneByOneOnBothSidesOfTheSerialLimit)
+{
+    TavParallel::setWorkerCount(4);
+    for (const size_t count : {size_t(3), TavPaintStroke::kSerialPreparationLimit + 1}) {
+        std::vector<std::shared_ptr<TavPaintStroke>> batch;
+        std::vector<TavPaintStroke> alone;
+        for (size_t i = 0; i < count; ++i) {
+            TavPaintStroke dab = dabWithTip(brush->stamp(), {0.5 * double(i), 7});
+            dab.setDynamicAngle(0.01f * float(i % 50));
+            dab.setDynamicFlipX(i % 3 == 0);
+            batch.push_back(std::make_shared<TavPaintStroke>(dab));
+            alone.push_back(dab);
+        }
+        TavPaintStroke::prepareOutputs(batch);
+        for (size_t i = 0; i < count; ++i) {
+            alone[i].prepareOutput();
+            ASSERT_EQ(batch[i]->rect(), alone[i].rect()) << count << " dabs, dab " << i;
+            ASSERT_EQ(batch[i]->bound(), alone[i].bound()) << count << " dabs, dab " << i;
+            for (auto corner : {&TavQuad::p0, &TavQuad::p1, &TavQuad::p2, &TavQuad::p3})
+                ASSERT_EQ(batch[i]->aRectPoints().*corner, alone[i].aRectPoints().*corner) << count << " dabs, dab " << i;
+            ASSERT_EQ(batch[i]->flow(), alone[i].flow()) << count << " dabs, dab " << i;
+        }
+    }
+    TavParallel::setWorkerCount(0);
 }
 
 } // namespace
