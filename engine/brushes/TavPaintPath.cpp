@@ -1,6 +1,7 @@
 #include "engine/brushes/TavPaintPath.h"
 
 #include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/brushes/TavPaintStrokePool.h"
 #include "engine/brushes/TavStamp.h"
 #include "engine/properties/TavProperties.h"
 #include "util/TavPrBezier.h"
@@ -99,7 +100,7 @@ void TavPaintPath::copyPathValuesInto(TavPaintStroke& dab) const
 
 std::shared_ptr<TavPaintStroke> TavPaintPath::anotherStrokeFromStroke(const TavPaintStroke& stroke) const
 {
-    auto dab = std::make_shared<TavPaintStroke>();
+    auto dab = TavPaintStrokePool::makeDab();
     dab->setPreview(stroke.preview());
     dab->setUseSymmetry(stroke.useSymmetry());
     dab->setLocation(stroke.location());
@@ -155,13 +156,17 @@ void TavPaintPath::generateStrokesFromPointToPointInArrayWithRandomizerSecondBru
 
     const long long positionCap = (long long)((std::hypot(kLargestCanvasSide, kLargestCanvasSide) + 2 * kLargestTipSize) / std::max(1.0f, baseStep)) + 1;
     long long positions = 0;
+    // Room for the dabs at the base step up front (growing geometrically across pieces), so a
+    // long piece does not copy the list over and over.
+    const size_t expected = size_t(std::min<double>(positionCap, std::max(0.0, double(length - r)) / std::max(1.0f, baseStep) + 1)) * size_t(std::max(1, jitterCount));
+    if (dabs.capacity() < dabs.size() + expected) dabs.reserve(std::max(dabs.size() + expected, 2 * dabs.capacity()));
     while (length >= r || m_airbrush > 0) {
         if (++positions > positionCap) {
             qWarning("TavPaintPath: a piece of %g px at a step of %g px was cut at %lld dab positions", double(length), double(baseStep), positionCap);
             break;
         }
         const double t = length == 0 && r == 0 ? 0.0 : double(r) / length;
-        auto dab = std::make_shared<TavPaintStroke>();
+        auto dab = TavPaintStrokePool::makeDab();
         dab->setPreview(preview);
         dab->setUseSymmetry(m_useSymmetry);
         dab->setToolFlow(m_flow);

@@ -2,6 +2,7 @@
 
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavCanvasOrientation.h"
+#include "engine/brushes/TavPaintStrokePool.h"
 #include "engine/brushes/TavStamp.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavRandom.h"
@@ -62,7 +63,7 @@ TavPaintStroke::TavPaintStroke() : m_identifier(nextIdentifier()++) {}
 
 std::shared_ptr<TavPaintStroke> TavPaintStroke::copy() const
 {
-    auto dab = std::make_shared<TavPaintStroke>();
+    auto dab = TavPaintStrokePool::makeDab();
     dab->m_inputStamp = m_inputStamp;
     dab->m_rotationPossible = m_rotationPossible;
     dab->m_flow = m_flow;
