@@ -16,6 +16,15 @@ void onActiveCanvas(void (TavCanvas::*operation)(Args...), Args... args)
 }
 }  // namespace
 
+void TavViewTool::beginWithEvent(const std::shared_ptr<TavEvent>& event) { navigateWithEvent(event); }
+void TavViewTool::moveWithEvent(const std::shared_ptr<TavEvent>& event) { navigateWithEvent(event); }
+void TavViewTool::endWithEvent(const std::shared_ptr<TavEvent>& event) { navigateWithEvent(event); }
+
+void TavViewTool::navigateWithEvent(const std::shared_ptr<TavEvent>& event) const
+{
+    onActiveCanvas<const std::shared_ptr<TavEvent>&>(dragNavigation(), event);
+}
+
 // --- Zoom --------------------------------------------------------------------------------------
 
 QString TavZoomTool::descriptionAttributedString() const
@@ -29,9 +38,7 @@ bool TavZoomTool::doubleTapAction()
     return true;
 }
 
-void TavZoomTool::beginWithEvent(const std::shared_ptr<TavEvent>& event) { onActiveCanvas<const std::shared_ptr<TavEvent>&>(&TavCanvas::magnifyWithTavEvent, event); }
-void TavZoomTool::moveWithEvent(const std::shared_ptr<TavEvent>& event) { onActiveCanvas<const std::shared_ptr<TavEvent>&>(&TavCanvas::magnifyWithTavEvent, event); }
-void TavZoomTool::endWithEvent(const std::shared_ptr<TavEvent>& event) { onActiveCanvas<const std::shared_ptr<TavEvent>&>(&TavCanvas::magnifyWithTavEvent, event); }
+TavViewTool::CanvasNavigation TavZoomTool::dragNavigation() const { return &TavCanvas::magnifyWithTavEvent; }
 
 void TavZoomTool::zoomTo100Percent() { onActiveCanvas<float>(&TavCanvas::scaleTo, 1.0f); }
 void TavZoomTool::zoomToFit() { onActiveCanvas(&TavCanvas::scaleToFit); }
@@ -46,9 +53,7 @@ bool TavPanTool::doubleTapAction()
     return true;
 }
 
-void TavPanTool::beginWithEvent(const std::shared_ptr<TavEvent>& event) { onActiveCanvas<const std::shared_ptr<TavEvent>&>(&TavCanvas::offsetWithTavEvent, event); }
-void TavPanTool::moveWithEvent(const std::shared_ptr<TavEvent>& event) { onActiveCanvas<const std::shared_ptr<TavEvent>&>(&TavCanvas::offsetWithTavEvent, event); }
-void TavPanTool::endWithEvent(const std::shared_ptr<TavEvent>& event) { onActiveCanvas<const std::shared_ptr<TavEvent>&>(&TavCanvas::offsetWithTavEvent, event); }
+TavViewTool::CanvasNavigation TavPanTool::dragNavigation() const { return &TavCanvas::offsetWithTavEvent; }
 
 void TavPanTool::zoomTo100Percent() { onActiveCanvas(&TavCanvas::switchToOrFromZoom100); }
 void TavPanTool::zoomToFit() { onActiveCanvas(&TavCanvas::switchToOrFromZoomFit); }
@@ -63,8 +68,6 @@ bool TavRotateTool::doubleTapAction()
     return true;
 }
 
-void TavRotateTool::beginWithEvent(const std::shared_ptr<TavEvent>& event) { onActiveCanvas<const std::shared_ptr<TavEvent>&>(&TavCanvas::rotateWithTavEvent, event); }
-void TavRotateTool::moveWithEvent(const std::shared_ptr<TavEvent>& event) { onActiveCanvas<const std::shared_ptr<TavEvent>&>(&TavCanvas::rotateWithTavEvent, event); }
-void TavRotateTool::endWithEvent(const std::shared_ptr<TavEvent>& event) { onActiveCanvas<const std::shared_ptr<TavEvent>&>(&TavCanvas::rotateWithTavEvent, event); }
+TavViewTool::CanvasNavigation TavRotateTool::dragNavigation() const { return &TavCanvas::rotateWithTavEvent; }
 
 void TavRotateTool::resetRotation() { onActiveCanvas(&TavCanvas::resetRotation); }

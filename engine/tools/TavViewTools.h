@@ -7,7 +7,10 @@
 
 #include "engine/tools/TavTool.h"
 
-// What the three share: no drawable, no layer, no brush, no colour.
+class TavCanvas;
+
+// What the three share: no drawable, no layer, no brush, no colour, and every sample of a drag
+// handed to the same navigation of the active canvas.
 class TavViewTool : public TavTool {
 public:
     qint64 toolpack() const override { return 10; }
@@ -19,8 +22,19 @@ public:
     bool receiveBeginEventWithoutMoving() const override { return false; }
     QString controllerName() const override { return QStringLiteral("TLZoomToolController"); }
 
+    void beginWithEvent(const std::shared_ptr<TavEvent>& event) final;
+    void moveWithEvent(const std::shared_ptr<TavEvent>& event) final;
+    void endWithEvent(const std::shared_ptr<TavEvent>& event) final;
+
 protected:
+    using CanvasNavigation = void (TavCanvas::*)(const std::shared_ptr<TavEvent>&);
+
     TavViewTool() = default;
+
+private:
+    // The canvas navigation a drag drives: zoom, pan or rotation.
+    virtual CanvasNavigation dragNavigation() const = 0;
+    void navigateWithEvent(const std::shared_ptr<TavEvent>& event) const;
 };
 
 class TavZoomTool : public TavViewTool {
@@ -35,14 +49,13 @@ public:
     QString descriptionAttributedString() const;
     bool doubleTapAction() override;
 
-    void beginWithEvent(const std::shared_ptr<TavEvent>& event) override;
-    void moveWithEvent(const std::shared_ptr<TavEvent>& event) override;
-    void endWithEvent(const std::shared_ptr<TavEvent>& event) override;
-
     void zoomTo100Percent();
     void zoomToFit();
     void zoomToFill();
     void zoomToPrintSize();
+
+private:
+    CanvasNavigation dragNavigation() const override;
 };
 
 class TavPanTool : public TavViewTool {
@@ -55,14 +68,13 @@ public:
     QString shortcut() const { return QStringLiteral("H"); }
     bool doubleTapAction() override;
 
-    void beginWithEvent(const std::shared_ptr<TavEvent>& event) override;
-    void moveWithEvent(const std::shared_ptr<TavEvent>& event) override;
-    void endWithEvent(const std::shared_ptr<TavEvent>& event) override;
-
     void zoomTo100Percent();
     void zoomToFit();
     void zoomToFill();
     void zoomToPrintSize();
+
+private:
+    CanvasNavigation dragNavigation() const override;
 };
 
 class TavRotateTool : public TavViewTool {
@@ -76,9 +88,8 @@ public:
     QString shortcut() const { return QStringLiteral("R"); }
     bool doubleTapAction() override;
 
-    void beginWithEvent(const std::shared_ptr<TavEvent>& event) override;
-    void moveWithEvent(const std::shared_ptr<TavEvent>& event) override;
-    void endWithEvent(const std::shared_ptr<TavEvent>& event) override;
-
     void resetRotation();
+
+private:
+    CanvasNavigation dragNavigation() const override;
 };
