@@ -1,11 +1,12 @@
 #pragma once
-// Storages with known pixels in the formats the dab passes use, read-backs as floats, and one
-// pass of an operation over a whole output.
+// Storages with known pixels in the formats the dab passes use, read-backs as floats, one pass
+// of an operation over a whole output, and the base of the pass fixtures.
 
 #include "DabReference.h"
 #include "tests/support/StorageJar.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavOperation2.h"
+#include "engine/gpu/TavOperationRegistry.h"
 #include "engine/storage/TavHalf.h"
 #include "engine/storage/TavStorage2.h"
 
@@ -115,5 +116,22 @@ inline std::string describe(const Rgba& p)
 // Stored 8-bit values, as a storage of format 5 returns them.
 inline float quantized(float v) { return float(std::lround(dabref::clamp01(v) * 255)) / 255; }
 inline Rgba quantized(const Rgba& p) { return {quantized(p[0]), quantized(p[1]), quantized(p[2]), quantized(p[3])}; }
+
+// What every pass fixture needs: a registered operation by name with its parameters set, a jar
+// for the storages a test makes, and no shader program left active for the next test.
+template<class TestBase = ::testing::Test>
+class PassTest : public TestBase {
+protected:
+    void TearDown() override { TavGPUContext::setActiveShaderProgram(nullptr); }
+
+    static std::shared_ptr<TavOperation2> create(const char* name, const QVariantMap& parameters = {})
+    {
+        auto op = TavOperationRegistry::createOperationWithName(QLatin1String(name));
+        for (auto it = parameters.begin(); it != parameters.end(); ++it) op->setParameterForName(it.value(), it.key());
+        return op;
+    }
+
+    StorageJar jar;
+};
 
 }  // namespace dabtest

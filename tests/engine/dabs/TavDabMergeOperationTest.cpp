@@ -1,7 +1,5 @@
 #include "DabTestSupport.h"
 
-#include "engine/gpu/TavOperationRegistry.h"
-
 #include <gtest/gtest.h>
 
 using dabtest::describe;
@@ -15,16 +13,8 @@ namespace {
 
 constexpr int kSide = 8;
 
-class DabMergeTest : public ::testing::Test {
+class DabMergeTest : public dabtest::PassTest<> {
 protected:
-    void TearDown() override { TavGPUContext::setActiveShaderProgram(nullptr); }
-
-    static std::shared_ptr<TavOperation2> create(const char* name, const QVariantMap& parameters)
-    {
-        auto op = TavOperationRegistry::createOperationWithName(QLatin1String(name));
-        for (auto it = parameters.begin(); it != parameters.end(); ++it) op->setParameterForName(it.value(), it.key());
-        return op;
-    }
     // The layer tile (rows) under the drawable content (columns), into a half-float output that
     // keeps any NaN or value outside 0..1.
     std::vector<Rgba> merge(TavOperation2& op, const dabtest::PixelFunction& layer, const dabtest::PixelFunction& content)
@@ -40,7 +30,6 @@ protected:
     std::vector<Rgba> layerPixels() { return readPixels(*m_layer); }
     std::vector<Rgba> contentPixels() { return readPixels(*m_content); }
 
-    StorageJar jar;
     Storage m_layer;
     Storage m_content;
 };
@@ -208,7 +197,7 @@ TEST_F(DabMergeTest, PlainCoverageAccumulates)
     const Storage tip = makeUniform(jar, kSide, kSide, 1, {1, 0, 0, 0});
     for (const char* name : {"TavDrawGLMonoOperation", "TavDrawGLOneComponentOperation"}) {
         const bool oneComponent = std::string(name) == "TavDrawGLOneComponentOperation";
-        auto op = TavOperationRegistry::createOperationWithName(QLatin1String(name));
+        auto op = create(name);
         op->setDrawCircleDiameter(-1);
         op->setDrawCircleRandomSeed(-1);
         op->setInputAlpha(0.5f);
@@ -234,7 +223,7 @@ TEST_F(DabMergeTest, OutlineOfADisc)
         return std::hypot(float(x) - centre, float(y) - centre) <= radius;
     };
     const Storage tip = makeStorage(jar, side, side, 1, [&](int x, int y) { return Rgba{inDisc(x, y) ? 1.0f : 0.0f, 0, 0, 0}; });
-    auto op = TavOperationRegistry::createOperationWithName(QStringLiteral("TavBrushOutlineOperation"));
+    auto op = create("TavBrushOutlineOperation");
     op->setInputStorage1(tip);
     const Storage out = makeUniform(jar, side, side, 5, {0, 0, 0, 0});
     dabtest::runPass(*op, out);

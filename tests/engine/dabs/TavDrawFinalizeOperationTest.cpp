@@ -1,7 +1,6 @@
 #include "DabTestSupport.h"
 
 #include "engine/dabs/TavCurve.h"
-#include "engine/gpu/TavOperationRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +14,8 @@ namespace {
 
 constexpr int kSide = 16;
 
-class DrawFinalizeTest : public ::testing::Test {
+class DrawFinalizeTest : public dabtest::PassTest<> {
 protected:
-    void TearDown() override { TavGPUContext::setActiveShaderProgram(nullptr); }
-
-    static std::shared_ptr<TavOperation2> create(const char* name)
-    {
-        return TavOperationRegistry::createOperationWithName(QLatin1String(name));
-    }
     // Content whose alpha runs through 0..1 in 8-bit steps (and hits both ends), colour fixed.
     Storage content()
     {
@@ -39,8 +32,6 @@ protected:
         op.setParameterForName(opacity, QStringLiteral("patternOpacity"));
         op.setParameterForName(blending, QStringLiteral("patternBlending"));
     }
-
-    StorageJar jar;
 };
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "DabTestSupport.h"
 
-#include "engine/gpu/TavOperationRegistry.h"
 #include "util/TavValueAdditions.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +17,13 @@ namespace {
 constexpr int kSide = 8;
 
 // Runs for the sampling pass and for its framebuffer-fetch twin.
-class DrawMonoTest : public ::testing::TestWithParam<const char*> {
+class DrawMonoTest : public dabtest::PassTest<::testing::TestWithParam<const char*>> {
 protected:
-    void TearDown() override { TavGPUContext::setActiveShaderProgram(nullptr); }
 
     // A dab drawn from the tip raster at full flow, no opacity cap and no noise.
     std::shared_ptr<TavOperation2> dab(const Rgb& colour = {1, 0, 0}) const
     {
-        auto op = TavOperationRegistry::createOperationWithName(QLatin1String(GetParam()));
+        auto op = create(GetParam());
         op->setDrawCircleDiameter(-1);
         op->setDrawCircleRandomSeed(-1);
         op->setStampSize(TavSize(kSide, kSide));
@@ -44,7 +42,6 @@ protected:
     }
     Storage tip(float coverage) { return makeUniform(jar, kSide, kSide, 1, {coverage, 0, 0, 0}); }
 
-    StorageJar jar;
 };
 
 // Bottom colours of every kind: channels from 0 to 1 including the ends, alphas 1, 0.5 and 0.
