@@ -3,6 +3,7 @@
 
 #include "tests/app/documents/PackageFiles.h"
 #include "tests/app/documents/PackageFixture.h"
+#include "tests/support/BitmapBytes.h"
 
 #include "app/documents/TLDocumentPackageSaver.h"
 #include "app/documents/TLDocumentReader.h"
@@ -19,22 +20,9 @@
 #include <gtest/gtest.h>
 
 using namespace packagefiles;
+using bitmapbytes::le32;
 
 namespace {
-
-uint32_t le32(const QByteArray& bytes, int at)
-{
-    uint32_t value = 0;
-    std::memcpy(&value, bytes.constData() + at, 4);
-    return value;
-}
-
-uint16_t le16(const QByteArray& bytes, int at)
-{
-    uint16_t value = 0;
-    std::memcpy(&value, bytes.constData() + at, 2);
-    return value;
-}
 
 class PackageTest : public ::testing::Test {
 protected:
@@ -96,14 +84,7 @@ TEST_F(PackageTest, SavedPackageHasTheLayoutReadersExpect)
     EXPECT_TRUE(QByteArray("\x40\x50\x60\x70").contains(frame.at(5)));
     const QByteArray bitmap = zip::decompressLZ4(frame, false).value_or(QByteArray());
     ASSERT_EQ(bitmap.size(), 70 + 4 * 300 * 200);
-    EXPECT_EQ(bitmap.left(2), QByteArray("BM"));
-    EXPECT_EQ(le32(bitmap, 10), 70u);
-    EXPECT_EQ(le32(bitmap, 14), 56u);
-    EXPECT_EQ(le16(bitmap, 28), 32u);
-    EXPECT_EQ(le32(bitmap, 30), 3u);
-    EXPECT_EQ(le32(bitmap, 38), 2835u);
-    EXPECT_EQ(le32(bitmap, 54), 0x000000FFu);
-    EXPECT_EQ(le32(bitmap, 66), 0xFF000000u);
+    bitmapbytes::expectBitFieldHeader(bitmap, 300, 200);
 
     // The selection: an 8-bit grey-ramp bitmap with zero row padding.
     const QByteArray mask = zip::decompressLZ4(contents(package + QStringLiteral("/Selection/%1.bmp.lz4").arg(selection)), false).value_or(QByteArray());

@@ -9,6 +9,7 @@
 #include "engine/storage/TavDataLZ4.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavTiledBuffer.h"
+#include "tests/support/BitmapBytes.h"
 #include "util/TavErrorAdditions.h"
 
 #include <QDir>
@@ -20,8 +21,8 @@
 
 namespace {
 
-uint32_t u32(const QByteArray& bytes, int at) { return qFromLittleEndian<uint32_t>(bytes.constData() + at); }
-uint16_t u16(const QByteArray& bytes, int at) { return qFromLittleEndian<uint16_t>(bytes.constData() + at); }
+using bitmapbytes::le16;
+using bitmapbytes::le32;
 
 QByteArray readAll(const QString& path)
 {
@@ -74,23 +75,10 @@ TEST_F(LayerFileTest, RGBALayerIsA32BitBitmapInAnLZ4Frame)
     const auto layer = paintedLayer(TavRect(0, 0, 3, 2), TavColor(1, 0.5, 0, 1));
     const std::optional<QByteArray> file = layer->exportLayerData();
     ASSERT_TRUE(file.has_value());
-    EXPECT_EQ(u32(*file, 0), 0x184D2204u);
+    EXPECT_EQ(le32(*file, 0), 0x184D2204u);
     const QByteArray bmp = *zip::decompressLZ4(*file, false);
     ASSERT_EQ(bmp.size(), 94);
-    EXPECT_TRUE(bmp.startsWith("BM"));
-    EXPECT_EQ(u32(bmp, 2), 94u);
-    EXPECT_EQ(u32(bmp, 10), 70u);
-    EXPECT_EQ(u32(bmp, 14), 56u);
-    EXPECT_EQ(u32(bmp, 18), 3u);
-    EXPECT_EQ(u32(bmp, 22), 2u);
-    EXPECT_EQ(u16(bmp, 28), 32);
-    EXPECT_EQ(u32(bmp, 30), 3u);
-    EXPECT_EQ(u32(bmp, 38), 2835u);
-    EXPECT_EQ(u32(bmp, 42), 2835u);
-    EXPECT_EQ(u32(bmp, 54), 0x000000FFu);
-    EXPECT_EQ(u32(bmp, 58), 0x0000FF00u);
-    EXPECT_EQ(u32(bmp, 62), 0x00FF0000u);
-    EXPECT_EQ(u32(bmp, 66), 0xFF000000u);
+    bitmapbytes::expectBitFieldHeader(bmp, 3, 2);
     EXPECT_EQ(uint8_t(bmp[70]), 255);
     EXPECT_EQ(uint8_t(bmp[73]), 255);
 
@@ -107,9 +95,9 @@ TEST_F(LayerFileTest, SelectionIsAn8BitBitmapWithAGreyPalette)
     selection->invalidateContentBounds();
     const QByteArray bmp = *zip::decompressLZ4(*selection->exportLayerData(), false);
     ASSERT_EQ(bmp.size(), 1086);
-    EXPECT_EQ(u32(bmp, 10), 1078u);
-    EXPECT_EQ(u16(bmp, 28), 8);
-    EXPECT_EQ(u32(bmp, 54 + 4 * 200), 0x00C8C8C8u);
+    EXPECT_EQ(le32(bmp, 10), 1078u);
+    EXPECT_EQ(le16(bmp, 28), 8);
+    EXPECT_EQ(le32(bmp, 54 + 4 * 200), 0x00C8C8C8u);
     // Rows of three mask bytes and one zero byte of padding.
     EXPECT_EQ(bmp.mid(1078), QByteArray("\xFF\xFF\xFF\x00\xFF\xFF\xFF\x00", 8));
     EXPECT_EQ(selection->layerURLInPackage("/p"), "/p/Selection/" + selection->identifier() + ".bmp.lz4");
@@ -123,8 +111,8 @@ TEST_F(LayerFileTest, EmptyLayerIsOneTransparentPixelAtTheOrigin)
     EXPECT_EQ(entry.value("y").toDouble(), 0);
     const QByteArray bmp = *zip::decompressLZ4(*layer->exportLayerData(), false);
     ASSERT_EQ(bmp.size(), 74);
-    EXPECT_EQ(u32(bmp, 18), 1u);
-    EXPECT_EQ(u32(bmp, 70), 0u);
+    EXPECT_EQ(le32(bmp, 18), 1u);
+    EXPECT_EQ(le32(bmp, 70), 0u);
 }
 
 // Written, read back at its origin with the file's rectangle as its content bounds, and saved
