@@ -1,13 +1,6 @@
-// The brush tip: coverage of the current pixel by a round tip or by an image tip. Declares every
-// input the tip reads, the image tip's sampler and coordinate included, for the dab shaders that
-// include it.
-varying vec2 textureCoordinate2;
-uniform sampler2D inputImageTexture2;
-uniform float gradation;
-uniform float gradationAngle;
-uniform vec2 gradationCenter;
-uniform float gradationLength;
-uniform float hardEdgesThreshold;
+// The brush tip: coverage of the current pixel by a round tip or by an image tip.
+// The including shader declares gradation, gradationAngle, gradationCenter, gradationLength,
+// hardEdgesThreshold, the sampler inputImageTexture2 and the varying textureCoordinate2.
 uniform vec2 drawTileOrigin;
 uniform float drawCircleDiameter;
 uniform vec2 drawCircleCenter;

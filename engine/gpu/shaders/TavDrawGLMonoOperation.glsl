@@ -1,4 +1,11 @@
 // Plain coverage of a dab, accumulated by the fixed source-over blending of the pass.
+varying vec2 textureCoordinate2;
+uniform sampler2D inputImageTexture2;
+uniform float gradation;
+uniform float gradationAngle;
+uniform vec2 gradationCenter;
+uniform float gradationLength;
+uniform float hardEdgesThreshold;
 uniform float inputAlpha;
 _DRAWCIRCLE_UNIFORMS_FUNCTIONS_
 

@@ -3,7 +3,14 @@
 // holds colour, the dab colour with emboss and per-dab blending. The fetch variant reads the
 // destination instead of input 1.
 varying vec2 textureCoordinate;
+varying vec2 textureCoordinate2;
 _NOTFETCH_VERSION_ uniform sampler2D inputImageTexture; _NOTFETCH_VERSION_
+uniform sampler2D inputImageTexture2;
+uniform float gradation;
+uniform float gradationAngle;
+uniform vec2 gradationCenter;
+uniform float gradationLength;
+uniform float hardEdgesThreshold;
 uniform float inputAlpha;
 uniform float maxAlpha;
 uniform float glazing;
