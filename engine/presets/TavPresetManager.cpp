@@ -1,5 +1,6 @@
 #include "engine/presets/TavPresetManager.h"
 
+#include "engine/presets/TavOptionListPresetContainer.h"
 #include "engine/presets/TavPresetContainer.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
@@ -51,13 +52,51 @@ std::shared_ptr<TavPresetContainer> TavPresetManager::colorsContainer()
     return containerNamed(m_colors, "Colors");
 }
 
-std::shared_ptr<TavPresetContainer> TavPresetManager::unitsContainer()
+std::shared_ptr<TavPresetContainer> TavPresetManager::optionList(const char* listName)
 {
-    return containerNamed(m_units, "Units");
+    auto& slot = m_optionLists[QString::fromLatin1(listName)];
+    if (!slot) slot = TavOptionListPresetContainer::createWithListName(QString::fromLatin1(listName));
+    return slot;
 }
+
+std::shared_ptr<TavPresetContainer> TavPresetManager::unitsContainer() { return optionList("Units"); }
+std::shared_ptr<TavPresetContainer> TavPresetManager::interpolationsContainer() { return optionList("Interpolations"); }
+std::shared_ptr<TavPresetContainer> TavPresetManager::canvasAnchorsPresetContainer() { return optionList("Canvas Anchors"); }
+std::shared_ptr<TavPresetContainer> TavPresetManager::backgroundTypesContainer() { return optionList("Background Types"); }
+std::shared_ptr<TavPresetContainer> TavPresetManager::orientationTypesContainer() { return optionList("Orientation Types"); }
+std::shared_ptr<TavPresetContainer> TavPresetManager::printPaperTypesContainer() { return optionList("Print Paper Types"); }
+std::shared_ptr<TavPresetContainer> TavPresetManager::layerMaskingsPresetContainer() { return optionList("Layer Maskings"); }
+std::shared_ptr<TavPresetContainer> TavPresetManager::referenceViewModePresetContainer()
+{
+    return optionList("Reference View Modes");
+}
+std::shared_ptr<TavPresetContainer> TavPresetManager::numbersContainer() { return optionList("Numbers"); }
 
 std::shared_ptr<TavToolsPresetContainer> TavPresetManager::toolsContainer()
 {
     if (!m_tools) m_tools = TavToolsPresetContainer::create();
     return m_tools;
+}
+
+std::shared_ptr<TavPresetContainer> TavPresetManager::containerWithName(const QString& getterName)
+{
+    using Getter = std::shared_ptr<TavPresetContainer> (TavPresetManager::*)();
+    static const std::map<QString, Getter> getters = {
+        {"patternsContainer", &TavPresetManager::patternsContainer},
+        {"gradientsContainer", &TavPresetManager::gradientsContainer},
+        {"imagesContainer", &TavPresetManager::imagesContainer},
+        {"colorsContainer", &TavPresetManager::colorsContainer},
+        {"unitsContainer", &TavPresetManager::unitsContainer},
+        {"interpolationsContainer", &TavPresetManager::interpolationsContainer},
+        {"canvasAnchorsPresetContainer", &TavPresetManager::canvasAnchorsPresetContainer},
+        {"backgroundTypesContainer", &TavPresetManager::backgroundTypesContainer},
+        {"orientationTypesContainer", &TavPresetManager::orientationTypesContainer},
+        {"printPaperTypesContainer", &TavPresetManager::printPaperTypesContainer},
+        {"layerMaskingsPresetContainer", &TavPresetManager::layerMaskingsPresetContainer},
+        {"referenceViewModePresetContainer", &TavPresetManager::referenceViewModePresetContainer},
+        {"numbersContainer", &TavPresetManager::numbersContainer},
+    };
+    if (getterName == QLatin1String("toolsContainer")) return toolsContainer();
+    const auto found = getters.find(getterName);
+    return found == getters.end() ? nullptr : (this->*found->second)();
 }

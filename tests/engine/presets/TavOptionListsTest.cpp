@@ -10,6 +10,8 @@
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetKeyNumberGroup.h"
 #include "engine/presets/TavPresetKeyNumberItem.h"
+#include "engine/presets/TavPrintPaperTypePresetItem.h"
+#include "engine/presets/TavReferenceViewModePresetItem.h"
 #include "tests/support/TemporarySettings.h"
 
 #include <QFile>
@@ -318,4 +320,58 @@ TEST_F(OptionListTest, EveryListLoadsAsItsClassWithoutRepeatedNumbers)
     const auto sizes = listGroup("Sample Sizes");
     EXPECT_EQ(numbersOf(*sizes), (std::vector<qint64>{1, 2, 3, 4, 5}));
     EXPECT_EQ(listGroup("Palette Styles")->count(), 0);
+}
+
+TEST_F(OptionListTest, DocumentLayerViewAndPrintLists)
+{
+    const auto units = listGroup("Units");
+    EXPECT_EQ(numbersOf(*units), (std::vector<qint64>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(keyOf(*units, 0), "px");
+    EXPECT_EQ(keyOf(*units, 4), "pt");
+
+    const auto interpolations = listGroup("Interpolations");
+    struct KeyTitle { qint32 number; const char* key; const char* title; };
+    for (const KeyTitle& expected : {KeyTitle{3, "CubicSmooth", "Cubic Smooth"}, KeyTitle{4, "CubicSharp", "CubicSharp"},
+                                     KeyTitle{5, "CubicSharper", "Cubic Sharper"}}) {
+        const auto item = byNumber(*interpolations, expected.number);
+        ASSERT_TRUE(item) << expected.number;
+        EXPECT_EQ(option(item).key(), expected.key);
+        EXPECT_EQ(option(item).name(), expected.title);
+    }
+
+    const auto anchors = listGroup("Canvas Anchors");
+    EXPECT_EQ(anchors->count(), 9);
+    EXPECT_EQ(keyOf(*anchors, 1), "Center");
+    EXPECT_EQ(keyOf(*anchors, 9), "Bottom Right");
+
+    const auto backgrounds = listGroup("Background Types");
+    EXPECT_EQ(keyOf(*backgrounds, 3), "50% Gray");
+    EXPECT_EQ(keyOf(*backgrounds, 5), "White+Transparent");
+    EXPECT_EQ(keyOf(*backgrounds, 6), "Custom+Transparent");
+
+    const auto numbers = listGroup("Numbers");
+    EXPECT_EQ(numbers->count(), 10);
+    EXPECT_EQ(keyOf(*numbers, 10), "10");
+    EXPECT_EQ(byNumber(*numbers, 0), nullptr);
+    EXPECT_EQ(byNumber(*numbers, 11), nullptr);
+
+    const auto papers = listGroup("Print Paper Types");
+    for (const auto& item : papers->items())
+        EXPECT_EQ(dynamic_cast<const TavPrintPaperTypePresetItem&>(*item).orientationType(), option(item).number());
+    EXPECT_EQ(keyOf(*papers, 4), "Photo Grayscale");
+
+    // The lists based directly on the container base have plain groups; none of the lists has a separator.
+    for (const char* plain : {"Background Types", "Orientation Types", "Print Paper Types"})
+        EXPECT_EQ(dynamic_cast<const TavPresetKeyNumberGroup*>(listGroup(plain).get()), nullptr) << plain;
+    for (const char* list : {"Units", "Interpolations", "Canvas Anchors", "Background Types", "Orientation Types",
+                             "Print Paper Types", "Layer Maskings", "Reference View Modes", "Numbers"}) {
+        const auto container = TavOptionListPresetContainer::createWithListName(list);
+        ASSERT_TRUE(container) << list;
+        EXPECT_EQ(container->type(), 0) << list;
+        EXPECT_EQ(container->folderName(), list);
+        EXPECT_EQ(separatorsIn(*container->currentGroup()), 0) << list;
+    }
+    EXPECT_EQ(keyOf(*listGroup("Layer Maskings"), 3), "Clipping Mask");
+    const auto views = listGroup("Reference View Modes");
+    EXPECT_EQ(dynamic_cast<const TavReferenceViewModePresetItem&>(*views->itemAtIndex(1)).type(), 2);
 }
