@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -30,12 +31,26 @@ QString TavResources::appPresetsFolder(const QString& folderName)
     return existingFolder(root() + QStringLiteral("/Presets/App/") + folderName);
 }
 
+namespace {
+QJsonDocument propertyListDocument(const QString& name)
+{
+    QFile file(TavResources::root() + QLatin1Char('/') + name + QStringLiteral(".json"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QJsonParseError error;
+    QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    return error.error == QJsonParseError::NoError ? document : QJsonDocument();
+}
+}  // namespace
+
 std::optional<QVariantMap> TavResources::propertyListNamed(const QString& name)
 {
-    QFile file(root() + QLatin1Char('/') + name + QStringLiteral(".json"));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+    const QJsonDocument document = propertyListDocument(name);
+    if (!document.isObject()) return std::nullopt;
     return document.object().toVariantMap();
+}
+
+QVariantList TavResources::arrayPropertyListNamed(const QString& name)
+{
+    const QJsonDocument document = propertyListDocument(name);
+    return document.isArray() ? document.array().toVariantList() : QVariantList();
 }

@@ -7,6 +7,7 @@
 // Tests point the root at a folder of their own (setRootForTesting) to supply built-in groups.
 
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <optional>
@@ -19,6 +20,8 @@ public:
     static QString appPresetsFolder(const QString& folderName);
     // The property list of that name; nothing when it is missing or not a JSON object.
     static std::optional<QVariantMap> propertyListNamed(const QString& name);
+    // The property list of that name that holds an array; empty when it is missing or no array.
+    static QVariantList arrayPropertyListNamed(const QString& name);
 
     // Every look-up answers from this root ("" restores the built-in one).
     static void setRootForTesting(const QString& root);

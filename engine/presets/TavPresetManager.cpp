@@ -1,6 +1,7 @@
 #include "engine/presets/TavPresetManager.h"
 
 #include "engine/presets/TavOptionListPresetContainer.h"
+#include "engine/presets/TavPredefinedColorProfilesPresetContainer.h"
 #include "engine/presets/TavPresetContainer.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
@@ -72,6 +73,12 @@ std::shared_ptr<TavPresetContainer> TavPresetManager::referenceViewModePresetCon
 }
 std::shared_ptr<TavPresetContainer> TavPresetManager::numbersContainer() { return optionList("Numbers"); }
 
+std::shared_ptr<TavPresetContainer> TavPresetManager::colorProfilesContainer()
+{
+    if (!m_colorProfiles) m_colorProfiles = TavPredefinedColorProfilesPresetContainer::create();
+    return m_colorProfiles;
+}
+
 std::shared_ptr<TavToolsPresetContainer> TavPresetManager::toolsContainer()
 {
     if (!m_tools) m_tools = TavToolsPresetContainer::create();
@@ -95,6 +102,7 @@ std::shared_ptr<TavPresetContainer> TavPresetManager::containerWithName(const QS
         {"layerMaskingsPresetContainer", &TavPresetManager::layerMaskingsPresetContainer},
         {"referenceViewModePresetContainer", &TavPresetManager::referenceViewModePresetContainer},
         {"numbersContainer", &TavPresetManager::numbersContainer},
+        {"colorProfilesContainer", &TavPresetManager::colorProfilesContainer},
     };
     if (getterName == QLatin1String("toolsContainer")) return toolsContainer();
     const auto found = getters.find(getterName);

@@ -30,6 +30,8 @@ public:
     std::shared_ptr<TavPresetContainer> layerMaskingsPresetContainer();
     std::shared_ptr<TavPresetContainer> referenceViewModePresetContainer();
     std::shared_ptr<TavPresetContainer> numbersContainer();
+    // The colour profiles a document can be given.
+    std::shared_ptr<TavPresetContainer> colorProfilesContainer();
     // The tools library, also the registry of the active tool.
     std::shared_ptr<TavToolsPresetContainer> toolsContainer();
 
@@ -49,5 +51,6 @@ private:
     std::shared_ptr<TavPresetContainer> optionList(const char* listName);
 
     std::map<QString, std::shared_ptr<TavPresetContainer>> m_optionLists;
+    std::shared_ptr<TavPresetContainer> m_colorProfiles;
     std::shared_ptr<TavToolsPresetContainer> m_tools;
 };

@@ -21,3 +21,11 @@ TEST(TavPresetManager, GettersAnswerTheSameContainerAndNamesReachOnlyGetters)
     for (const char* notAGetter : {"saveAll", "sharedInstance", "createNecessaryContainers", "optionList", ""})
         EXPECT_EQ(manager.containerWithName(notAGetter), nullptr) << notAGetter;
 }
+
+TEST(TavPresetManager, TheColourProfileListIsReachedByItsGetterName)
+{
+    TemporarySettings settings;
+    TavPresetManager& manager = TavPresetManager::sharedInstance();
+    EXPECT_EQ(manager.colorProfilesContainer(), manager.containerWithName("colorProfilesContainer"));
+    EXPECT_EQ(manager.colorProfilesContainer()->name(), "Color Profiles");
+}

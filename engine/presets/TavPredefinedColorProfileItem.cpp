@@ -1,0 +1,3 @@
+#include "engine/presets/TavPredefinedColorProfileItem.h"
+
+TAV_REGISTER_OPTION_PRESET_ITEM(TavPredefinedColorProfileItem)
