@@ -99,7 +99,13 @@ void TavPresetGroup::clearCache()
 
 // ---- Changes ----
 
-bool TavPresetGroup::isDuplicate(const TavPresetItem& item) const { return !duplicatesAllowed() && containsItem(item); }
+bool TavPresetGroup::isDuplicate(const TavPresetItem& item) const
+{
+    // Each held item judges the newcomer, so an option of a list's own class never takes a plain
+    // option inserted beside it (a separator, a recent entry) for one of its own.
+    return !duplicatesAllowed()
+           && std::any_of(m_items.begin(), m_items.end(), [&](const std::shared_ptr<TavPresetItem>& held) { return held->isEqual(item); });
+}
 
 QList<qsizetype> TavPresetGroup::indexesInList(const QList<qsizetype>& indexes) const
 {

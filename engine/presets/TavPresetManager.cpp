@@ -1,6 +1,7 @@
 #include "engine/presets/TavPresetManager.h"
 
 #include "engine/presets/TavOptionListPresetContainer.h"
+#include "engine/presets/TavImageSizesPresetContainer.h"
 #include "engine/presets/TavPredefinedColorProfilesPresetContainer.h"
 #include "engine/presets/TavPresetContainer.h"
 #include "engine/presets/TavToolsPresetContainer.h"
@@ -79,6 +80,12 @@ std::shared_ptr<TavPresetContainer> TavPresetManager::colorProfilesContainer()
     return m_colorProfiles;
 }
 
+std::shared_ptr<TavImageSizesPresetContainer> TavPresetManager::imageSizesContainer()
+{
+    if (!m_imageSizes) m_imageSizes = TavImageSizesPresetContainer::create();
+    return m_imageSizes;
+}
+
 std::shared_ptr<TavToolsPresetContainer> TavPresetManager::toolsContainer()
 {
     if (!m_tools) m_tools = TavToolsPresetContainer::create();
@@ -105,6 +112,7 @@ std::shared_ptr<TavPresetContainer> TavPresetManager::containerWithName(const QS
         {"colorProfilesContainer", &TavPresetManager::colorProfilesContainer},
     };
     if (getterName == QLatin1String("toolsContainer")) return toolsContainer();
+    if (getterName == QLatin1String("imageSizesContainer")) return imageSizesContainer();
     const auto found = getters.find(getterName);
     return found == getters.end() ? nullptr : (this->*found->second)();
 }

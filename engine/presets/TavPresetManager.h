@@ -10,6 +10,7 @@
 #include <memory>
 
 class TavPresetContainer;
+class TavImageSizesPresetContainer;
 class TavToolsPresetContainer;
 
 class TavPresetManager {
@@ -32,6 +33,8 @@ public:
     std::shared_ptr<TavPresetContainer> numbersContainer();
     // The colour profiles a document can be given.
     std::shared_ptr<TavPresetContainer> colorProfilesContainer();
+    // The sizes the New Image dialog offers.
+    std::shared_ptr<TavImageSizesPresetContainer> imageSizesContainer();
     // The tools library, also the registry of the active tool.
     std::shared_ptr<TavToolsPresetContainer> toolsContainer();
 
@@ -52,5 +55,6 @@ private:
 
     std::map<QString, std::shared_ptr<TavPresetContainer>> m_optionLists;
     std::shared_ptr<TavPresetContainer> m_colorProfiles;
+    std::shared_ptr<TavImageSizesPresetContainer> m_imageSizes;
     std::shared_ptr<TavToolsPresetContainer> m_tools;
 };

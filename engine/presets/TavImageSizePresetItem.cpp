@@ -1,0 +1,3 @@
+#include "engine/presets/TavImageSizePresetItem.h"
+
+TAV_REGISTER_OPTION_PRESET_ITEM(TavImageSizePresetItem)
