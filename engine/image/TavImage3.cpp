@@ -3,7 +3,10 @@
 #include "engine/gpu/TavBlendMode.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingImage.h"
+#include "engine/image/TavDocumentProperties.h"
+#include "engine/image/TavHelperColors.h"
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/storage/ColorProfileUtils.h"
 #include "engine/layers/TavDisplay.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavFillEffect.h"
@@ -14,13 +17,75 @@
 #include "engine/properties/TavProperty.h"
 #include "platform/TavBreadcrumbs.h"
 #include "platform/TavLocalization.h"
+#include "util/TavErrorAdditions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include "platform/TavUndoManager.h"
 
 namespace {
 const QString kUndoMultiLayersDetails = QStringLiteral("undoMultiLayersDetails");
 const QString kBlending = QStringLiteral("blending");
+const QString kWidth = QStringLiteral("width");
+const QString kHeight = QStringLiteral("height");
+const QString kLayers = QStringLiteral("layers");
+const QString kColorProfile = QStringLiteral("colorProfile");
+const QString kExif = QStringLiteral("exif");
+const QString kExifProfileName = QStringLiteral("ProfileName");
+const QString kRecording = QStringLiteral("recording");
+const QString kTimeSpent = QStringLiteral("timeSpent");
+const QString kStrokesMade = QStringLiteral("strokesMade");
+const QString kProperties = QStringLiteral("properties");
+
+// Reading "data.json" checks the JSON type of every value: a value of another type counts as absent.
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::UInt:
+    case QMetaType::LongLong: case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<double> numberForKey(const QVariantMap& dictionary, const QString& key)
+{
+    const QVariant value = dictionary.value(key);
+    if (!isNumber(value)) return std::nullopt;
+    return value.toDouble();
+}
+
+std::optional<QVariantMap> dictionaryForKey(const QVariantMap& dictionary, const QString& key)
+{
+    const QVariant value = dictionary.value(key);
+    if (value.typeId() != QMetaType::QVariantMap) return std::nullopt;
+    return value.toMap();
+}
+
+// A canvas side of the dictionary: the number with its fraction dropped, or 0 when it is no number,
+// below 1 or above the largest canvas.
+int canvasSideForKey(const QVariantMap& dictionary, const QString& key)
+{
+    const double side = numberForKey(dictionary, key).value_or(0);
+    if (!(side >= 1 && side < TavImage3::kMaxImageSize + 1)) return 0;
+    return int(side);
+}
+
+// Stroke counts are written as 64-bit integers, which a JSON reader may hand over as doubles.
+quint64 strokeCountForKey(const QVariantMap& dictionary, const QString& key)
+{
+    const QVariant value = dictionary.value(key);
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::Int
+        || value.typeId() == QMetaType::UInt) {
+        const qlonglong count = value.toLongLong();
+        return value.typeId() == QMetaType::ULongLong ? value.toULongLong() : quint64(std::max<qlonglong>(count, 0));
+    }
+    const double count = numberForKey(dictionary, key).value_or(0);
+    if (!(count > 0)) return 0;
+    return count >= 18446744073709551615.0 ? std::numeric_limits<quint64>::max() : quint64(count);
+}
 
 // The floors below see the active document's image through interfaces of their own; only here is
 // the image class known, so the views are installed when this floor is loaded.
@@ -55,13 +120,156 @@ TavImage3::~TavImage3()
 
 void TavImage3::commonInitWithSize(const TavSize& size, bool preview)
 {
+    commonInitBeforeRootLayers(size, preview);
+    m_rootLayers = TavMerger::createWithImage<TavRootLayers>(shared_from_this());
+    commonInitAfterRootLayers();
+}
+
+void TavImage3::commonInitBeforeRootLayers(const TavSize& size, bool preview)
+{
     m_size = size;
     m_preview = preview;
-    if (!preview) m_undoManager = TavUndoManager::create();
+    m_colorProfile = ColorProfileUtils::srgbProfileName();
+    m_mipmapLevel = 1;
     m_properties = TavProperties::properties();
     m_properties->setImage(weak_from_this());
-    m_rootLayers = TavMerger::createWithImage<TavRootLayers>(shared_from_this());
+    TavDocumentProperties::buildPropertiesForSize(*m_properties, size);
+}
+
+void TavImage3::commonInitAfterRootLayers()
+{
     m_selectable = TavMerger::createWithImage<TavSelectable>(shared_from_this());
+    if (!m_preview) m_undoManager = TavUndoManager::create();
+    m_graphIsInvalid = true;
+}
+
+std::shared_ptr<TavImage3> TavImage3::createWithDictionaryURL(const QVariantMap& dictionary, const QString& url,
+                                                              std::optional<TavError>& error)
+{
+    const int width = canvasSideForKey(dictionary, kWidth);
+    const int height = canvasSideForKey(dictionary, kHeight);
+    TavBreadcrumbs::leave(QStringLiteral("TavImage commonInit size %1, %2").arg(width).arg(height));
+    if (width == 0 || height == 0) {
+        error = tlerror::attachUnderlyingError(tlerror::documentErrorWithCode(tlerror::TLDocumentErrorCorrupted), error);
+        return nullptr;
+    }
+    std::shared_ptr<TavImage3> image(new TavImage3);
+    image->m_documentURL = url;
+    image->m_error = error;
+    image->commonInitWithDictionary(dictionary, TavSize(width, height));
+    image->m_documentURL.clear();
+    error = image->m_error;
+    return image;
+}
+
+void TavImage3::commonInitWithDictionary(const QVariantMap& dictionary, const TavSize& size)
+{
+    commonInitBeforeRootLayers(size, false);
+    if (const auto properties = dictionaryForKey(dictionary, kProperties))
+        m_properties->updateValuesFromDictionaryAddUndoUndoTitleQuiet(*properties, false, QString(), true);
+    m_rootLayers = TavRootLayers::createWithDictionaryImage(dictionaryForKey(dictionary, kLayers).value_or(QVariantMap()),
+                                                            shared_from_this());
+    m_exifData = dictionaryForKey(dictionary, kExif);
+    QString profile = dictionary.value(kColorProfile).typeId() == QMetaType::QString ? dictionary.value(kColorProfile).toString() : QString();
+    if (profile.isEmpty() && m_exifData && m_exifData->value(kExifProfileName).typeId() == QMetaType::QString)
+        profile = m_exifData->value(kExifProfileName).toString();
+    m_colorProfile = profile;
+    m_videoRecording = dictionary.value(kRecording).typeId() == QMetaType::Bool && dictionary.value(kRecording).toBool();
+    m_timeSpent = numberForKey(dictionary, kTimeSpent).value_or(0);
+    m_strokesMade = strokeCountForKey(dictionary, kStrokesMade);
+    for (const HelperColor& color : helperColors()) {
+        if (const auto colorDictionary = dictionaryForKey(dictionary, color.key))
+            this->*color.field = TavHelperColors::factory().colorWithDictionary(*colorDictionary);
+    }
+    commonInitAfterRootLayers();
+}
+
+QVariantMap TavImage3::dictionaryValue() const
+{
+    QVariantMap dictionary;
+    dictionary.insert(kWidth, double(m_size.width));
+    dictionary.insert(kHeight, double(m_size.height));
+    if (m_rootLayers) dictionary.insert(kLayers, m_rootLayers->dictionaryValue());
+    if (!m_colorProfile.isEmpty()) dictionary.insert(kColorProfile, m_colorProfile);
+    if (m_exifData) {
+        QVariantMap exif = *m_exifData;
+        if (m_colorProfile.isEmpty()) exif.remove(kExifProfileName);
+        else exif.insert(kExifProfileName, m_colorProfile);
+        dictionary.insert(kExif, exif);
+    }
+    dictionary.insert(kRecording, m_videoRecording);
+    dictionary.insert(kTimeSpent, m_timeSpent);
+    dictionary.insert(kStrokesMade, QVariant::fromValue<quint64>(m_strokesMade));
+    dictionary.insert(kProperties, m_properties->dictionaryValue());
+    QStringList colorKeys;
+    for (const HelperColor& color : helperColors()) colorKeys.append(color.key);
+    addHelperColorsToDictionary(dictionary, colorKeys);
+    return dictionary;
+}
+
+QVariantMap TavImage3::guidesDictionaryValue()
+{
+    QVariantMap dictionary = m_properties->dictionaryValueForKeys(TavDocumentProperties::guidesKeys());
+    addHelperColorsToDictionary(dictionary, {QStringLiteral("guidelinesColor")});
+    return dictionary;
+}
+
+QVariantMap TavImage3::gridDictionaryValue()
+{
+    QVariantMap dictionary = m_properties->dictionaryValueForKeys(TavDocumentProperties::gridKeys());
+    addHelperColorsToDictionary(dictionary, {QStringLiteral("gridColor1"), QStringLiteral("gridColor2")});
+    return dictionary;
+}
+
+QVariantMap TavImage3::perspectiveGridDictionaryValue()
+{
+    QVariantMap dictionary = m_properties->dictionaryValueForKeys(TavDocumentProperties::perspectiveGridKeys());
+    addHelperColorsToDictionary(dictionary, {QStringLiteral("persColor"), QStringLiteral("persColor2"), QStringLiteral("persColor3")});
+    return dictionary;
+}
+
+const QList<TavImage3::HelperColor>& TavImage3::helperColors()
+{
+    // The first perspective colour is stored under "persColor".
+    static const QList<HelperColor> colors{
+        {QStringLiteral("persColor"), &TavImage3::m_persColor1, 0.7, 0.7, 0.7},
+        {QStringLiteral("persColor2"), &TavImage3::m_persColor2, 0.7, 0.7, 0.7},
+        {QStringLiteral("persColor3"), &TavImage3::m_persColor3, 0.7, 0.7, 0.7},
+        {QStringLiteral("gridColor1"), &TavImage3::m_gridColor1, 0.4, 0.4, 0.4},
+        {QStringLiteral("gridColor2"), &TavImage3::m_gridColor2, 0.8, 0.8, 0.8},
+        {QStringLiteral("guidelinesColor"), &TavImage3::m_guidelinesColor, 0, 1, 1},
+    };
+    return colors;
+}
+
+std::shared_ptr<TavPropertyObject> TavImage3::helperColor(const HelperColor& color)
+{
+    auto& field = this->*color.field;
+    if (!field) field = TavHelperColors::factory().colorWithRedGreenBlue(color.red, color.green, color.blue);
+    return field;
+}
+
+void TavImage3::addHelperColorsToDictionary(QVariantMap& dictionary, const QStringList& keys) const
+{
+    for (const HelperColor& color : helperColors()) {
+        const auto& field = this->*color.field;
+        if (field && keys.contains(color.key)) dictionary.insert(color.key, TavHelperColors::factory().dictionaryValue(*field));
+    }
+}
+
+std::shared_ptr<TavPropertyObject> TavImage3::persColor1() { return helperColor(helperColors()[0]); }
+std::shared_ptr<TavPropertyObject> TavImage3::persColor2() { return helperColor(helperColors()[1]); }
+std::shared_ptr<TavPropertyObject> TavImage3::persColor3() { return helperColor(helperColors()[2]); }
+std::shared_ptr<TavPropertyObject> TavImage3::gridColor1() { return helperColor(helperColors()[3]); }
+std::shared_ptr<TavPropertyObject> TavImage3::gridColor2() { return helperColor(helperColors()[4]); }
+std::shared_ptr<TavPropertyObject> TavImage3::guidelinesColor() { return helperColor(helperColors()[5]); }
+
+void TavImage3::resetSymmetryToDefaults()
+{
+    for (const char* key : {"symmP1X", "symmP1Y", "symmP2X", "symmP2Y"}) {
+        const auto property = m_properties->propertyForKey(QString::fromLatin1(key));
+        property->setValueQuiet(property->defaultValue());
+    }
 }
 
 QVariantMap TavImage3::undoDetails() const

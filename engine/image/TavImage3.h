@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class TavPropertyObject;
 class TavProperties;
 class TavRootLayers;
 class TavUndoManager;
@@ -25,6 +26,13 @@ public:
     static std::shared_ptr<TavImage3> createWithSize(const TavSize& size);
     // An image for brush previews: no undo manager.
     static std::shared_ptr<TavImage3> createForBrushPreviewWithSize(const TavSize& size);
+    // A document read from its dictionary form ("data.json"), its layers finding their files in
+    // the package at the URL. The error holds on entry what the caller already knows and gains
+    // what loading the layers records. A width or height that is no number from 1 to
+    // kMaxImageSize gives no document and error 105.
+    static std::shared_ptr<TavImage3> createWithDictionaryURL(const QVariantMap& dictionary, const QString& url,
+                                                              std::optional<TavError>& error);
+    static constexpr int kMaxImageSize = 16384;
     ~TavImage3() override;
 
     const std::shared_ptr<TavUndoManager>& undoManager() const override { return m_undoManager; }
@@ -32,6 +40,41 @@ public:
     TavSize size() const override { return m_size; }
     bool preview() const { return m_preview; }
     const std::shared_ptr<TavRootLayers>& rootLayers() const { return m_rootLayers; }
+    int mipmapLevel() const { return m_mipmapLevel; }
+
+    // The dictionary form stored as "data.json": size, layer tree, colour profile, EXIF data,
+    // recording state, working time, stroke count, saved properties and helper colours.
+    QVariantMap dictionaryValue() const;
+    // The property values (and colours) of one helper each, for attaching it to a layer.
+    QVariantMap guidesDictionaryValue();
+    QVariantMap gridDictionaryValue();
+    QVariantMap perspectiveGridDictionaryValue();
+
+    QString colorProfile() const { return m_colorProfile; }
+    const std::optional<QVariantMap>& exifData() const { return m_exifData; }
+    void setExifData(const std::optional<QVariantMap>& exif) { m_exifData = exif; }
+    bool videoRecording() const { return m_videoRecording; }
+    void setVideoRecording(bool recording) { m_videoRecording = recording; }
+    double timeSpent() const { return m_timeSpent; }
+    void setTimeSpent(double seconds) { m_timeSpent = seconds; }
+    quint64 strokesMade() const { return m_strokesMade; }
+    void setStrokesMade(quint64 count) { m_strokesMade = count; }
+
+    // The helper colours (colour items); each is made with its default on first use.
+    std::shared_ptr<TavPropertyObject> persColor1();
+    std::shared_ptr<TavPropertyObject> persColor2();
+    std::shared_ptr<TavPropertyObject> persColor3();
+    std::shared_ptr<TavPropertyObject> gridColor1();
+    std::shared_ptr<TavPropertyObject> gridColor2();
+    std::shared_ptr<TavPropertyObject> guidelinesColor();
+    void setPersColor1(std::shared_ptr<TavPropertyObject> color) { m_persColor1 = std::move(color); }
+    void setPersColor2(std::shared_ptr<TavPropertyObject> color) { m_persColor2 = std::move(color); }
+    void setPersColor3(std::shared_ptr<TavPropertyObject> color) { m_persColor3 = std::move(color); }
+    void setGridColor1(std::shared_ptr<TavPropertyObject> color) { m_gridColor1 = std::move(color); }
+    void setGridColor2(std::shared_ptr<TavPropertyObject> color) { m_gridColor2 = std::move(color); }
+    void setGuidelinesColor(std::shared_ptr<TavPropertyObject> color) { m_guidelinesColor = std::move(color); }
+    // Puts the symmetry axis back at its defaults.
+    void resetSymmetryToDefaults();
 
     // The processing graph must be rebuilt before the next pass.
     bool graphIsInvalid() const { return m_graphIsInvalid; }
@@ -98,6 +141,18 @@ protected:
 
 private:
     void commonInitWithSize(const TavSize& size, bool preview);
+    void commonInitBeforeRootLayers(const TavSize& size, bool preview);
+    void commonInitAfterRootLayers();
+    void commonInitWithDictionary(const QVariantMap& dictionary, const TavSize& size);
+    // A colour of the document's dictionary form: its JSON key and its field.
+    struct HelperColor {
+        QString key;
+        std::shared_ptr<TavPropertyObject> TavImage3::*field;
+        double red, green, blue;
+    };
+    static const QList<HelperColor>& helperColors();
+    std::shared_ptr<TavPropertyObject> helperColor(const HelperColor& color);
+    void addHelperColorsToDictionary(QVariantMap& dictionary, const QStringList& keys) const;
 
     TavSize m_size;
     bool m_preview = false;
@@ -106,6 +161,18 @@ private:
     std::shared_ptr<TavRootLayers> m_rootLayers;
     std::shared_ptr<TavSelectable> m_selectable;
     bool m_graphIsInvalid = true;
+    int m_mipmapLevel = 1;
+    QString m_colorProfile;
+    std::optional<QVariantMap> m_exifData;
+    bool m_videoRecording = false;
+    double m_timeSpent = 0;
+    quint64 m_strokesMade = 0;
+    std::shared_ptr<TavPropertyObject> m_persColor1;
+    std::shared_ptr<TavPropertyObject> m_persColor2;
+    std::shared_ptr<TavPropertyObject> m_persColor3;
+    std::shared_ptr<TavPropertyObject> m_gridColor1;
+    std::shared_ptr<TavPropertyObject> m_gridColor2;
+    std::shared_ptr<TavPropertyObject> m_guidelinesColor;
     bool m_multiLayerChangeProperty = false;
     QSet<QString> m_layerIdentifiers;
     std::optional<TavError> m_error;

@@ -26,13 +26,9 @@ TEST(TavActiveImageResolution, ExportMetadataCarriesTheActiveDocumentsResolution
     auto documents = std::make_shared<Documents>();
     documents->image = TavImage3::createWithSize({10, 10});
     TavDocumentControllerInterface::setSharedDocumentController(documents);
-    EXPECT_EQ(exif::imageDPIForActiveImage(), -1);  // an image without a resolution
+    EXPECT_EQ(exif::imageDPIForActiveImage(), 72);  // a new document's resolution
 
-    auto resolution = TavProperty::property();
-    resolution->setMaximumValue(10000);
-    resolution->setConversionFactor(1);
-    resolution->setValue(300);
-    documents->image->properties()->addPropertyWithKey(resolution, "resolution");
+    documents->image->properties()->setFloatForKey(300, "resolution");
     EXPECT_EQ(exif::imageDPIForActiveImage(), 300);
     EXPECT_EQ(exif::validateDictionaryWithExifData({}).value("DPIWidth"), 300);
 

@@ -1,0 +1,168 @@
+// The image document: a new document's state, its document properties, and its dictionary form
+// through JSON text and back, with the refusal of sizes no canvas can have.
+
+#include "engine/image/TavImage3.h"
+#include "engine/layers/TavRootLayers.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/properties/TavProperty.h"
+#include "engine/storage/ColorProfileUtils.h"
+#include "engine/values/TavColorPresetItem.h"
+#include "platform/TavUndoManager.h"
+#include "util/TavErrorAdditions.h"
+
+#include <QJsonDocument>
+
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QVariantMap throughJsonText(const QVariantMap& dictionary)
+{
+    const QByteArray text = QJsonDocument::fromVariant(dictionary).toJson();
+    return QJsonDocument::fromJson(text).toVariant().toMap();
+}
+
+std::shared_ptr<TavImage3> load(const QVariantMap& dictionary, std::optional<TavError>& error)
+{
+    return TavImage3::createWithDictionaryURL(dictionary, QString(), error);
+}
+
+float value(const std::shared_ptr<TavImage3>& image, const char* key)
+{
+    return image->properties()->floatForKey(QString::fromLatin1(key));
+}
+
+TEST(TavImage3Document, NewDocumentStartsEmptyWithItsDefaults)
+{
+    const auto image = TavImage3::createWithSize(TavSize(1000, 800));
+    EXPECT_TRUE(image->rootLayers()->allDescendants().isEmpty());
+    EXPECT_EQ(image->colorProfile(), ColorProfileUtils::srgbProfileName());
+    EXPECT_EQ(image->mipmapLevel(), 1);
+    EXPECT_EQ(image->undoManager()->levelsOfUndo(), 100);
+    EXPECT_TRUE(image->graphIsInvalid());
+
+    EXPECT_FLOAT_EQ(value(image, "symmP1X"), 500);
+    EXPECT_FLOAT_EQ(value(image, "symmP1Y"), 0);
+    EXPECT_FLOAT_EQ(value(image, "symmP2X"), 500);
+    EXPECT_FLOAT_EQ(value(image, "symmP2Y"), 800);
+    image->resetSymmetryToDefaults();
+    EXPECT_FLOAT_EQ(value(image, "symmP1X"), 500);
+    EXPECT_FLOAT_EQ(value(image, "symmP1Y"), -80);
+    EXPECT_FLOAT_EQ(value(image, "symmP2X"), 500);
+    EXPECT_FLOAT_EQ(value(image, "symmP2Y"), 880);
+
+    EXPECT_FLOAT_EQ(value(image, "resolution"), 72);
+    const auto angle = image->properties()->propertyForKey(QStringLiteral("persAngle"));
+    angle->setValueQuiet(std::numbers::pi_v<float> / 2);
+    EXPECT_NEAR(angle->value() * angle->conversionFactor(), 90, 1e-3);
+}
+
+TEST(TavImage3Document, DictionaryRoundTripsThroughJsonText)
+{
+    const auto image = TavImage3::createWithSize(TavSize(640, 480));
+    image->setExifData(QVariantMap{{QStringLiteral("Make"), QStringLiteral("Camera")}});
+    image->setVideoRecording(true);
+    image->setTimeSpent(1234.5);
+    const quint64 strokes = (quint64(1) << 53) + 1;
+    image->setStrokesMade(strokes);
+    image->properties()->setFloatForKey(250, QStringLiteral("gridSpacing"));
+    image->properties()->setFloatForKey(300, QStringLiteral("resolution"));
+    image->properties()->setFloatForKey(1, QStringLiteral("mirrorView"));
+    for (const auto& color : {image->persColor1(), image->persColor2(), image->persColor3(), image->gridColor1(), image->gridColor2(),
+                              image->guidelinesColor()})
+        ASSERT_TRUE(color);
+    image->setPersColor1(TavColorPresetItem::colorWithRedGreenBlue(0.25, 0.5, 0.75));
+
+    const QVariantMap dictionary = throughJsonText(image->dictionaryValue());
+    EXPECT_TRUE(dictionary.contains(QStringLiteral("persColor")));
+    EXPECT_FALSE(dictionary.contains(QStringLiteral("persColor1")));
+    EXPECT_FALSE(dictionary.contains(QStringLiteral("selection")));
+    const QVariantMap properties = dictionary.value(QStringLiteral("properties")).toMap();
+    for (const char* unsaved : {"symmEnabled", "symmCount", "symmP1X", "symmP2Y", "mirrorView"})
+        EXPECT_FALSE(properties.contains(QString::fromLatin1(unsaved))) << unsaved;
+
+    std::optional<TavError> error;
+    const auto loaded = load(dictionary, error);
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(loaded->size(), TavSize(640, 480));
+    EXPECT_EQ(loaded->colorProfile(), image->colorProfile());
+    ASSERT_TRUE(loaded->exifData());
+    EXPECT_EQ(loaded->exifData()->value(QStringLiteral("ProfileName")).toString(), image->colorProfile());
+    EXPECT_EQ(loaded->exifData()->value(QStringLiteral("Make")).toString(), QStringLiteral("Camera"));
+    EXPECT_TRUE(loaded->videoRecording());
+    EXPECT_DOUBLE_EQ(loaded->timeSpent(), 1234.5);
+    EXPECT_EQ(loaded->strokesMade(), strokes);
+    EXPECT_FLOAT_EQ(value(loaded, "gridSpacing"), 250);
+    EXPECT_FLOAT_EQ(value(loaded, "resolution"), 300);
+    EXPECT_FLOAT_EQ(value(loaded, "mirrorView"), 0);
+    EXPECT_FLOAT_EQ(value(loaded, "symmP1Y"), 0);
+    const auto color = std::dynamic_pointer_cast<TavColorPresetItem>(loaded->persColor1());
+    ASSERT_TRUE(color);
+    EXPECT_TRUE(color->isEqualToColor(*std::dynamic_pointer_cast<TavColorPresetItem>(image->persColor1())));
+    EXPECT_TRUE(std::dynamic_pointer_cast<TavColorPresetItem>(loaded->guidelinesColor())
+                    ->isEqualToColor(*std::dynamic_pointer_cast<TavColorPresetItem>(image->guidelinesColor())));
+}
+
+TEST(TavImage3Document, ProfileComesFromExifWhenNotStoredAndColoursNeverAskedForAreNotWritten)
+{
+    const QVariantMap exif{{QStringLiteral("ProfileName"), QStringLiteral("Display P3")}};
+    std::optional<TavError> error;
+    const auto image = load({{QStringLiteral("width"), 511.7}, {QStringLiteral("height"), 300}, {QStringLiteral("exif"), exif},
+                             {QStringLiteral("persColor1"), QVariantMap{{QStringLiteral("red"), 1}}}},
+                            error);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), TavSize(511, 300));
+    EXPECT_EQ(image->colorProfile(), QStringLiteral("Display P3"));
+    const QVariantMap dictionary = image->dictionaryValue();
+    for (const char* key : {"persColor", "persColor2", "persColor3", "gridColor1", "gridColor2", "guidelinesColor"})
+        EXPECT_FALSE(dictionary.contains(QString::fromLatin1(key))) << key;
+    EXPECT_FALSE(dictionary.contains(QStringLiteral("persColor1")));
+}
+
+TEST(TavImage3Document, UnusableSizesGiveNoDocumentAndErrorCorrupted)
+{
+    const QVariant wrongTypes[] = {QVariant(), QVariant(0), QVariant(-5), QVariant(0.5), QVariant(16385), QVariant(1e300),
+                                   QVariant(QStringLiteral("800")), QVariant(true), QVariant(QVariantList{800})};
+    for (const QVariant& width : wrongTypes) {
+        QVariantMap dictionary{{QStringLiteral("height"), 600}, {QStringLiteral("layers"), QVariantMap()}};
+        if (width.isValid()) dictionary.insert(QStringLiteral("width"), width);
+        std::optional<TavError> error;
+        EXPECT_FALSE(load(dictionary, error)) << width.toString().toStdString();
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code, tlerror::TLDocumentErrorCorrupted);
+        EXPECT_EQ(tlerror::localizedFormattedMessage(*error), QStringLiteral("Failed to open the document."));
+    }
+    std::optional<TavError> error;
+    EXPECT_TRUE(load({{QStringLiteral("width"), 16384}, {QStringLiteral("height"), 1}}, error));
+}
+
+TEST(TavImage3Document, ValuesOfTheWrongJsonTypeCountAsAbsent)
+{
+    std::optional<TavError> error;
+    const auto image = load({{QStringLiteral("width"), 100},
+                             {QStringLiteral("height"), 100},
+                             {QStringLiteral("layers"), QVariantList{1, 2}},
+                             {QStringLiteral("exif"), QStringLiteral("text")},
+                             {QStringLiteral("colorProfile"), 5},
+                             {QStringLiteral("recording"), QStringLiteral("yes")},
+                             {QStringLiteral("timeSpent"), QVariantMap()},
+                             {QStringLiteral("strokesMade"), -3},
+                             {QStringLiteral("properties"), QVariantMap{{QStringLiteral("resolution"), QStringLiteral("300")}}},
+                             {QStringLiteral("gridColor1"), 7}},
+                            error);
+    ASSERT_TRUE(image);
+    // A root without its dictionary is given a new identity, which the load records.
+    EXPECT_TRUE(image->rootLayers()->allDescendants().isEmpty());
+    EXPECT_FALSE(image->exifData());
+    EXPECT_TRUE(image->colorProfile().isEmpty());
+    EXPECT_FALSE(image->videoRecording());
+    EXPECT_EQ(image->timeSpent(), 0);
+    EXPECT_EQ(image->strokesMade(), 0u);
+    EXPECT_FLOAT_EQ(value(image, "resolution"), 72);
+    EXPECT_FALSE(image->dictionaryValue().contains(QStringLiteral("gridColor1")));
+}
+
+}  // namespace
