@@ -17,6 +17,7 @@
 #include "engine/properties/TavProperty.h"
 #include "platform/TavBreadcrumbs.h"
 #include "platform/TavLocalization.h"
+#include "platform/TavNotificationCenter.h"
 #include "util/TavErrorAdditions.h"
 
 #include <algorithm>
@@ -263,6 +264,36 @@ std::shared_ptr<TavPropertyObject> TavImage3::persColor3() { return helperColor(
 std::shared_ptr<TavPropertyObject> TavImage3::gridColor1() { return helperColor(helperColors()[3]); }
 std::shared_ptr<TavPropertyObject> TavImage3::gridColor2() { return helperColor(helperColors()[4]); }
 std::shared_ptr<TavPropertyObject> TavImage3::guidelinesColor() { return helperColor(helperColors()[5]); }
+
+void TavImage3::setColorProfile(const QString& name)
+{
+    if (!name.isEmpty() && name == m_colorProfile) return;
+    m_colorProfile = platformValidColorProfileForColorProfile(name);
+    if (const auto delegate = m_colorProfileDelegate.lock()) delegate->colorProfileDidChangeInImage(*this);
+    TavNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("TavColorProfileChangedNotification"));
+    resetAllAnimationThumbnails();
+}
+
+void TavImage3::setExifData(const std::optional<QVariantMap>& exif)
+{
+    m_exifData = exif;
+    const QVariant name = exif ? exif->value(kExifProfileName) : QVariant();
+    setColorProfile(name.typeId() == QMetaType::QString ? name.toString() : QString());
+}
+
+std::shared_ptr<const QColorSpace> TavImage3::colorSpace()
+{
+    if (m_colorProfile.isEmpty()) {
+        static const auto srgb = std::make_shared<const QColorSpace>(QColorSpace::SRgb);
+        return srgb;
+    }
+    if (m_cachedColorSpace && m_cachedColorSpaceKey == m_colorProfile) return m_cachedColorSpace;
+    QColorSpace space = QColorSpace::fromIccProfile(ColorProfileUtils::profileDataForProfileWithName(m_colorProfile));
+    if (!space.isValid()) space = QColorSpace(QColorSpace::SRgb);
+    m_cachedColorSpace = std::make_shared<const QColorSpace>(space);
+    m_cachedColorSpaceKey = m_colorProfile;
+    return m_cachedColorSpace;
+}
 
 void TavImage3::resetSymmetryToDefaults()
 {

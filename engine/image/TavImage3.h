@@ -8,6 +8,7 @@
 #include "engine/layers/TavLayerImage.h"
 #include "platform/TavGeometry.h"
 
+#include <QColorSpace>
 #include <QSet>
 #include <QStringList>
 #include <QVariantMap>
@@ -18,6 +19,15 @@ class TavPropertyObject;
 class TavProperties;
 class TavRootLayers;
 class TavUndoManager;
+
+class TavImage3;
+
+// Told when a document's colour profile changes; the canvas controller.
+class TavImageColorProfileChangeDelegate {
+public:
+    virtual ~TavImageColorProfileChangeDelegate() = default;
+    virtual void colorProfileDidChangeInImage(TavImage3& image) = 0;
+};
 
 class TavImage3 : public TavLayerImage, public std::enable_shared_from_this<TavImage3> {
 public:
@@ -50,9 +60,18 @@ public:
     QVariantMap gridDictionaryValue();
     QVariantMap perspectiveGridDictionaryValue();
 
+    // The colour profile's name; a null string for none.
     QString colorProfile() const { return m_colorProfile; }
+    // A different name (or none, always) tells the delegate and posts
+    // "TavColorProfileChangedNotification" on the application-wide centre.
+    void setColorProfile(const QString& name);
+    static QString platformValidColorProfileForColorProfile(const QString& name) { return name; }
+    // The colour space of the profile, sRGB without one; built once per profile name.
+    std::shared_ptr<const QColorSpace> colorSpace();
+    void setColorProfileDelegate(const std::weak_ptr<TavImageColorProfileChangeDelegate>& delegate) { m_colorProfileDelegate = delegate; }
     const std::optional<QVariantMap>& exifData() const { return m_exifData; }
-    void setExifData(const std::optional<QVariantMap>& exif) { m_exifData = exif; }
+    // Stores the EXIF data and takes its "ProfileName" as the colour profile (none without it).
+    void setExifData(const std::optional<QVariantMap>& exif);
     bool videoRecording() const { return m_videoRecording; }
     void setVideoRecording(bool recording) { m_videoRecording = recording; }
     double timeSpent() const { return m_timeSpent; }
@@ -164,6 +183,9 @@ private:
     int m_mipmapLevel = 1;
     QString m_colorProfile;
     std::optional<QVariantMap> m_exifData;
+    std::weak_ptr<TavImageColorProfileChangeDelegate> m_colorProfileDelegate;
+    std::shared_ptr<const QColorSpace> m_cachedColorSpace;
+    QString m_cachedColorSpaceKey;
     bool m_videoRecording = false;
     double m_timeSpent = 0;
     quint64 m_strokesMade = 0;

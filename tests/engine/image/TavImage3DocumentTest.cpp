@@ -7,6 +7,7 @@
 #include "engine/properties/TavProperty.h"
 #include "engine/storage/ColorProfileUtils.h"
 #include "engine/values/TavColorPresetItem.h"
+#include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
 #include "util/TavErrorAdditions.h"
 
@@ -62,7 +63,8 @@ TEST(TavImage3Document, NewDocumentStartsEmptyWithItsDefaults)
 TEST(TavImage3Document, DictionaryRoundTripsThroughJsonText)
 {
     const auto image = TavImage3::createWithSize(TavSize(640, 480));
-    image->setExifData(QVariantMap{{QStringLiteral("Make"), QStringLiteral("Camera")}});
+    image->setExifData(
+        QVariantMap{{QStringLiteral("Make"), QStringLiteral("Camera")}, {QStringLiteral("ProfileName"), image->colorProfile()}});
     image->setVideoRecording(true);
     image->setTimeSpent(1234.5);
     const quint64 strokes = (quint64(1) << 53) + 1;
@@ -163,6 +165,42 @@ TEST(TavImage3Document, ValuesOfTheWrongJsonTypeCountAsAbsent)
     EXPECT_EQ(image->strokesMade(), 0u);
     EXPECT_FLOAT_EQ(value(image, "resolution"), 72);
     EXPECT_FALSE(image->dictionaryValue().contains(QStringLiteral("gridColor1")));
+}
+
+struct ProfileListener : TavImageColorProfileChangeDelegate {
+    int delegateCalls = 0;
+    int notifications = 0;
+    void colorProfileDidChangeInImage(TavImage3&) override { ++delegateCalls; }
+    void colorProfileChanged(const TavNotification&) { ++notifications; }
+};
+
+TEST(TavImage3Document, ColourProfileChangesAreAnnouncedOnceAndItsSpaceIsBuiltOnce)
+{
+    const auto image = TavImage3::createWithSize(TavSize(100, 100));
+    const auto listener = std::make_shared<ProfileListener>();
+    image->setColorProfileDelegate(listener);
+    const auto center = TavNotificationCenter::defaultCenter();
+    center->addObserverSelectorNameObject(listener, &ProfileListener::colorProfileChanged,
+                                          QStringLiteral("TavColorProfileChangedNotification"));
+
+    image->setColorProfile(ColorProfileUtils::srgbProfileName());
+    EXPECT_EQ(listener->delegateCalls, 0);
+    EXPECT_EQ(listener->notifications, 0);
+    image->setColorProfile(QStringLiteral("Linear sRGB"));
+    EXPECT_EQ(listener->delegateCalls, 1);
+    EXPECT_EQ(listener->notifications, 1);
+    const auto linear = image->colorSpace();
+    EXPECT_EQ(image->colorSpace(), linear);
+    EXPECT_EQ(linear->transferFunction(), QColorSpace::TransferFunction::Linear);
+
+    image->setExifData(QVariantMap{{QStringLiteral("Make"), QStringLiteral("Camera")}});
+    EXPECT_TRUE(image->colorProfile().isEmpty());
+    EXPECT_EQ(*image->colorSpace(), QColorSpace(QColorSpace::SRgb));
+    EXPECT_EQ(listener->notifications, 2);
+    const QVariantMap dictionary = image->dictionaryValue();
+    EXPECT_FALSE(dictionary.contains(QStringLiteral("colorProfile")));
+    EXPECT_FALSE(dictionary.value(QStringLiteral("exif")).toMap().contains(QStringLiteral("ProfileName")));
+    center->removeObserver(TavObjectRef(listener));
 }
 
 }  // namespace
