@@ -73,7 +73,7 @@ public:
     // the inverted size tilt curve, each only when missing; reports nothing.
     void attachNecessaryObjects();
     // Why a stored tip had to be replaced when the brush was read; nothing for a sound brush.
-    const std::optional<TavError>& loadWarning() const { return m_loadWarning; }
+    const std::optional<TavError>& loadWarning() const override { return m_loadWarning; }
 
     // ---- Curves ----
     // The curve of a slot; null stands for the identity response.

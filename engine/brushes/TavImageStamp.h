@@ -63,7 +63,7 @@ public:
     // the previous size value is put back.
     void updateDefaultSizeProperty(bool take);
     // Why the picture of the dictionary could not be read (the default picture stands in).
-    const std::optional<TavError>& loadWarning() const { return m_loadWarning; }
+    const std::optional<TavError>& loadWarning() const override { return m_loadWarning; }
 
 protected:
     TavImageStamp() = default;

@@ -168,6 +168,8 @@ public:
     void loadJSON();
     // Whether the last read of the file found damage.
     bool isDamaged() const { return m_damaged; }
+    // The load warnings of the items the last read kept, in file order.
+    const QList<TavError>& loadWarnings() const { return m_loadWarnings; }
     // Writes the group to its file, atomically, keeping the original of a damaged file first;
     // then stores the brush selection and clears the change flags. On failure the old file and
     // every flag stay, and the error is answered.
@@ -217,4 +219,5 @@ private:
     qint64 m_touchCounter = 0;
     bool m_damaged = false;
     bool m_damagedOriginalKept = false;
+    QList<TavError> m_loadWarnings;
 };

@@ -107,6 +107,7 @@ void TavPresetGroup::loadJSON()
     TavPresetStorageBookkeeping& storage = TavPresetStorageBookkeeping::current();
     if (useOptimizedSaving()) storage.startLoading();
     m_items.clear();
+    m_loadWarnings.clear();
     m_damaged = false;
     QFile file(m_url);
     if (file.open(QIODevice::ReadOnly)) {
@@ -121,6 +122,7 @@ void TavPresetGroup::loadJSON()
                     item->setModified(false);
                     if (!item->storedIdentifier().isEmpty()) m_builtinIdentifiers.append(item->storedIdentifier());
                 }
+                if (const std::optional<TavError>& warning = item->loadWarning()) m_loadWarnings.append(*warning);
                 m_items.append(item);
             }
             return true;

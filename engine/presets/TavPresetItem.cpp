@@ -168,6 +168,12 @@ void TavPresetItem::setNameQuiet(const QString& name)
     if (m_name.isNull() || name.isNull() || m_name != name) m_name = name;
 }
 
+const std::optional<TavError>& TavPresetItem::loadWarning() const
+{
+    static const std::optional<TavError> none;
+    return none;
+}
+
 QString TavPresetItem::description() const
 {
     return QStringLiteral("%1 - %2").arg(className(), name());

@@ -20,6 +20,7 @@
 #include "engine/presets/TavPresetItemClass.h"
 #include "engine/properties/TavPropertiesDelegate.h"
 #include "engine/properties/TavPropertyObject.h"
+#include "platform/TavError.h"
 #include "platform/TavGeometry.h"
 #include "util/TavBitmapImage.h"
 
@@ -107,6 +108,9 @@ public:
     // False after reading a dictionary that holds none of what the kind is made of (a picture item
     // without a picture); readers then make no item.
     virtual bool describesItem() const { return true; }
+    // What reading the item had to replace to keep it usable (a damaged picture, a missing tip);
+    // its group collects these.
+    virtual const std::optional<TavError>& loadWarning() const;
     // Equality that groups look items up by: identity here; option values compare numbers.
     virtual bool isEqual(const TavPresetItem& other) const { return this == &other; }
 

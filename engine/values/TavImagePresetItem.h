@@ -95,7 +95,7 @@ public:
     bool fixed() const { return m_fixed; }
     void setFixed(bool fixed) { m_fixed = fixed; }
     // Why the picture of the dictionary could not be read; nothing when it was.
-    const std::optional<TavError>& loadWarning() const { return m_loadWarning; }
+    const std::optional<TavError>& loadWarning() const override { return m_loadWarning; }
 
     // A new plain image item with an inverted copy of the storage, named like this one.
     std::shared_ptr<TavImagePresetItem> invertedCopy() const;

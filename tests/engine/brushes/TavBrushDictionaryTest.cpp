@@ -8,6 +8,7 @@
 #include "engine/brushes/TavCircleStamp.h"
 #include "engine/brushes/TavImageStamp.h"
 #include "engine/brushes/TavSquareStamp.h"
+#include "engine/presets/TavBrushesPresetGroup.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/storage/TavStorage2.h"
@@ -17,7 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -291,3 +297,27 @@ TEST(TavBrushDictionary, CopyGetsAFreshStoredIdentifierThatCanBeSetBack)
 }
 
 }  // namespace
+
+TEST(TavBrushDictionary, GroupKeepsBrushesWithUnreadableTipsAndRecordsTheirWarnings)
+{
+    QVariantMap foreign = TavBrushPresetItem::defaultBrush()->stamp()->dictionaryValue();
+    foreign.insert("type", "brushTip");
+    QVariantMap broken = legacy({});
+    broken.insert("stamp", foreign);
+    const QJsonArray file{QJsonObject::fromVariantMap(legacy({})), QJsonObject::fromVariantMap(broken)};
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Foreign.tavlora_brushes"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QJsonDocument(file).toJson());
+    out.close();
+
+    const auto group = TavPresetGroup::createWithURLWithItemClass<TavBrushesPresetGroup>(path, TavBrushPresetItem::presetItemClass());
+    ASSERT_EQ(group->count(), 2);
+    ASSERT_EQ(group->loadWarnings().size(), 1);
+    EXPECT_EQ(group->loadWarnings().first().code, TavBrushPresetItem::kMissingMainTip);
+    // Reading again starts a fresh list.
+    group->loadJSON();
+    EXPECT_EQ(group->loadWarnings().size(), 1);
+}
