@@ -12,48 +12,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <lz4.h>
-
-#include <cstring>
 
 namespace {
 
 constexpr int kWriteError = 512;
-
-// The largest bitmap the codec reads: a 32-bit one of the largest side both ways.
-constexpr uint64_t kMaxBitmapBytes = sizeof(s_bitmap_header) + 4ull * TavStorageBitmapCodec::kMaxSide * TavStorageBitmapCodec::kMaxSide;
-
-// The size of the bitmap a layer file holds, read from the bitmap header at the start of its
-// first block; the largest bitmap the codec accepts when the header cannot be read there. Decoding
-// with the exact size lets the output be made once, at its size, and refuses a frame that holds
-// more than its header says.
-uint64_t expectedBitmapBytes(const QByteArray& frame)
-{
-    constexpr int kFrameHeaderMin = 7;
-    if (frame.size() < kFrameHeaderMin + 4) return kMaxBitmapBytes;
-    const auto flags = uint8_t(frame.at(4));
-    qsizetype at = kFrameHeaderMin + ((flags & 0x08) ? 8 : 0) + ((flags & 0x01) ? 4 : 0);
-    if (frame.size() < at + 4) return kMaxBitmapBytes;
-    uint32_t blockSize = 0;
-    std::memcpy(&blockSize, frame.constData() + at, 4);
-    at += 4;
-    const bool stored = blockSize & 0x80000000u;
-    blockSize &= 0x7FFFFFFFu;
-    if (blockSize > uint64_t(frame.size() - at)) return kMaxBitmapBytes;
-    QByteArray header(qsizetype(sizeof(s_bitmap_header)), '\0');
-    if (stored) {
-        std::memcpy(header.data(), frame.constData() + at, std::min<size_t>(blockSize, header.size()));
-    } else if (LZ4_decompress_safe_partial(frame.constData() + at, header.data(), int(blockSize), int(header.size()), int(header.size())) < 0) {
-        return kMaxBitmapBytes;
-    }
-    const TavSize size = TavStorageBitmapCodec::sizeFromBMPData(header);
-    if (size.width < 1) return kMaxBitmapBytes;
-    s_bitmap_header fields;
-    std::memcpy(&fields, header.constData(), sizeof fields);
-    const int64_t format = TavStorageBitmapCodec::formatFromBMPData(header);
-    const uint64_t bytes = uint64_t(fields.pixelDataOffset) + uint64_t(TavStorageBitmapCodec::bmpBytesPerRowForFormatAndWidth(format, int(size.width))) * uint64_t(size.height);
-    return std::min(bytes, kMaxBitmapBytes);
-}
 
 TavError layerFileError(const QString& message) { return TavError{TavError::kCocoaDomain, kWriteError, message}; }
 
@@ -145,7 +107,10 @@ TLLayerFiles::Encoded TLLayerFiles::encodeLayerFile(TLPackagePixelLayer& layer)
 
 TLLayerFiles::Encoded TLLayerFiles::decodeLayerFile(const QByteArray& file)
 {
-    std::optional<QByteArray> bitmap = zip::decompressLZ4(file, false, expectedBitmapBytes(file));
+    // Decoded no further than the bitmap header announces, so a frame holding more is refused.
+    const std::optional<QByteArray> header = zip::decompressLZ4Beginning(file, TavStorageBitmapCodec::kAnnouncingHeaderBytes);
+    const std::optional<uint64_t> announced = header ? TavStorageBitmapCodec::announcedBMPSize(*header) : std::nullopt;
+    std::optional<QByteArray> bitmap = announced ? zip::decompressLZ4(file, false, *announced) : std::nullopt;
     if (!bitmap) return {std::nullopt, TavError{TavError::kDomain, TavStorageResult::kUnreadable, QStringLiteral("The layer file is no LZ4 frame or is damaged")}};
     TavStorageBitmapCodec::PixelRows rows;
     if (std::optional<TavError> error = TavStorageBitmapCodec::checkBMPDataPixelRows(*bitmap, rows)) return {std::nullopt, error};

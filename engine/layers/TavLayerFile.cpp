@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QtEndian>
 
 namespace {
 
@@ -21,31 +20,13 @@ TavError damagedFile(const QString& reason)
     return error;
 }
 
-uint32_t readU32(const QByteArray& bytes, int at)
-{
-    return qFromLittleEndian<uint32_t>(bytes.constData() + at);
-}
-
 }  // namespace
-
-std::optional<uint64_t> TavLayerFile::announcedBMPSize(const QByteArray& header)
-{
-    if (header.size() < kHeaderBytes || !header.startsWith("BM")) return std::nullopt;
-    const uint32_t dataOffset = readU32(header, 10);
-    const uint32_t width = readU32(header, 18);
-    const uint32_t height = readU32(header, 22);
-    const uint16_t depth = qFromLittleEndian<uint16_t>(header.constData() + 28);
-    const auto inRange = [](uint32_t side) { return side >= 1 && side <= uint32_t(TavStorageBitmapCodec::kMaxSide); };
-    if (dataOffset < uint32_t(kHeaderBytes) || !inRange(width) || !inRange(height) || (depth != 8 && depth != 32)) return std::nullopt;
-    const int format = depth == 8 ? 1 : 5;
-    return uint64_t(dataOffset) + uint64_t(TavStorageBitmapCodec::bmpBytesPerRowForFormatAndWidth(format, int(width))) * height;
-}
 
 TavLayerFile::Decoded TavLayerFile::decodeLayerFileData(const QByteArray& file, bool chargeMemory)
 {
-    const std::optional<QByteArray> header = zip::decompressLZ4Beginning(file, kHeaderBytes);
+    const std::optional<QByteArray> header = zip::decompressLZ4Beginning(file, TavStorageBitmapCodec::kAnnouncingHeaderBytes);
     if (!header) return {{}, damagedFile(QStringLiteral("The file is not an LZ4 frame."))};
-    const std::optional<uint64_t> announced = announcedBMPSize(*header);
+    const std::optional<uint64_t> announced = TavStorageBitmapCodec::announcedBMPSize(*header);
     if (!announced) return {{}, damagedFile(QStringLiteral("The file holds no layer bitmap."))};
     std::optional<QByteArray> bmp = zip::decompressLZ4(file, chargeMemory, *announced);
     if (!bmp) return {{}, damagedFile(QStringLiteral("The file does not decompress to the bitmap it announces."))};

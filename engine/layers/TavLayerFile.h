@@ -13,15 +13,8 @@
 
 class TavLayerFile {
 public:
-    static constexpr int kHeaderBytes = 54;
-
     static QString fileNameForIdentifier(const QString& identifier) { return identifier + QStringLiteral(".bmp.lz4"); }
     static QString folderForSelection(bool selection) { return selection ? QStringLiteral("Selection") : QStringLiteral("Layers"); }
-
-    // The bytes the BMP header at the start of the data announces (data offset plus rows), or
-    // nothing when the header is no bitmap the layer reader accepts: a data offset inside the
-    // header, a side outside 1 to 29999, or a depth other than 8 or 32 bits.
-    static std::optional<uint64_t> announcedBMPSize(const QByteArray& header);
 
     // The bitmap inside a layer file: the frame is decoded no further than its header announces,
     // and a frame holding more than that is refused, so a small file cannot inflate without

@@ -4,6 +4,8 @@
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageLock.h"
 
+#include <QtEndian>
+
 #include <bit>
 #include <cstring>
 
@@ -186,4 +188,19 @@ TavStorageResult TavStorageBitmapCodec::createWithBMPData(const QByteArray& data
                     size_t(rows.width) * size_t(storage->bytesPerPixel()), rows.height);
     storage->updatePlainColor();
     return {storage, std::nullopt};
+}
+
+std::optional<uint64_t> TavStorageBitmapCodec::announcedBMPSize(const QByteArray& header)
+{
+    if (header.size() < kAnnouncingHeaderBytes || !header.startsWith("BM")) return std::nullopt;
+    const auto u32 = [&](int at) { return qFromLittleEndian<uint32_t>(header.constData() + at); };
+    const uint32_t dataOffset = u32(10);
+    const uint32_t width = u32(18);
+    const uint32_t height = u32(22);
+    const uint16_t depth = qFromLittleEndian<uint16_t>(header.constData() + 28);
+    const auto inRange = [](uint32_t side) { return side >= 1 && side <= uint32_t(kMaxSide); };
+    if (dataOffset < uint32_t(kAnnouncingHeaderBytes) || !inRange(width) || !inRange(height) || (depth != 8 && depth != 32))
+        return std::nullopt;
+    const int format = depth == 8 ? 1 : 5;
+    return uint64_t(dataOffset) + uint64_t(bmpBytesPerRowForFormatAndWidth(format, int(width))) * height;
 }

@@ -80,4 +80,12 @@ public:
     static TavSize sizeFromBMPData(const QByteArray& data);
     // 5 for data that begins like a 32-bit bitmap, 1 for anything else.
     static int64_t formatFromBMPData(const QByteArray& data);
+
+    // The bytes of the file header and the bitmap header that announcedBMPSize reads.
+    static constexpr int kAnnouncingHeaderBytes = 54;
+    // The bytes the BMP header at the start of the data announces (data offset plus rows), or
+    // nothing when the header is no bitmap this codec reads: a data offset inside the header, a
+    // side outside 1 to 29999, or a depth other than 8 or 32 bits. Readers of compressed bitmaps
+    // decode no further than this.
+    static std::optional<uint64_t> announcedBMPSize(const QByteArray& header);
 };
