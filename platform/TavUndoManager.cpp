@@ -102,6 +102,7 @@ void TavUndoManager::closeTopLevelGroup(Group group)
     } else {
         m_undoStack.push_back(std::move(group));
         trim(m_undoStack);
+        if (!m_isRedoing) post(DidCloseUndoGroupNotification);
     }
 }
 

@@ -38,6 +38,9 @@ public:
     static inline const QString DidUndoChangeNotification = QStringLiteral("TavUndoManagerDidUndoChangeNotification");
     static inline const QString WillRedoChangeNotification = QStringLiteral("TavUndoManagerWillRedoChangeNotification");
     static inline const QString DidRedoChangeNotification = QStringLiteral("TavUndoManagerDidRedoChangeNotification");
+    // Posted on the default centre, manager as object, when a top-level group holding actions
+    // becomes a new undo step (not while undoing or redoing).
+    static inline const QString DidCloseUndoGroupNotification = QStringLiteral("TavUndoManagerDidCloseUndoGroupNotification");
 
     // The number of steps a document keeps when the settings give none.
     static constexpr int kDefaultUndoSteps = 100;

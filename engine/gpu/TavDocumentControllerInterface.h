@@ -1,7 +1,7 @@
 #pragma once
 // What the engine asks of the document controller: the image, the private notification centre,
 // the canvas model and the visible rectangle of the active document. The engine cannot link the application
-// layer, so the controller (`TLDocumentController`, app/documents/) implements this interface and
+// layer, so the controller (`TLDocumentController`, app/documentmodel/) implements this interface and
 // installs itself at start-up; until then, and in tests that install nothing, there is no active
 // document.
 

@@ -1,0 +1,566 @@
+#include "app/documentmodel/TLDocument.h"
+
+#include "app/canvas/TavCanvas.h"
+#include "app/documentmodel/TLDocumentController.h"
+#include "app/documentmodel/TLDocumentHost.h"
+#include "app/documentmodel/TLDocumentImagePackage.h"
+#include "app/documents/TLDocumentZipArchive.h"
+#include "app/documents/TLFileFormat.h"
+#include "app/documents/TLVideoDirectory.h"
+#include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/TavImage3.h"
+#include "platform/TavLocalization.h"
+#include "platform/TavNotificationCenter.h"
+#include "platform/TavUndoManager.h"
+#include "util/TavDirectoryUtility.h"
+#include "util/TavErrorAdditions.h"
+#include "util/TavURLAdditions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUuid>
+
+#include <array>
+#include <cmath>
+
+namespace {
+std::optional<TavError> unsupportedFormatOver(const std::optional<TavError>& cause)
+{
+    return tlerror::attachUnderlyingError(tlerror::unsupportedFileError(259), cause);
+}
+
+QString appDataSubdirectory(const QString& name)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/') + name;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The first free "<name>.tavlora" (then "<name> 2.tavlora", …) in the folder.
+QString uniquePackagePath(const QString& name, const QString& folder)
+{
+    const QUrl url = urlexport::uniqueLocalFileURLWithExtensionParentDirectoryIsDirectory(name, TLFileFormatTavloraFileExtension,
+                                                                                QUrl::fromLocalFile(folder), true);
+    QString path = url.toLocalFile();
+    while (path.endsWith(QLatin1Char('/'))) path.chop(1);
+    return path;
+}
+
+// The temporary folder an unpacked zipped document lies in (the package may be nested one deeper).
+QString unpackFolderOfPackage(const QString& package)
+{
+    const QFileInfo parent(QFileInfo(package).absolutePath());
+    if (parent.fileName().endsWith(QStringLiteral("-Temporary-Unzipped.tavlora"))) return parent.absolutePath();
+    return parent.absoluteFilePath();
+}
+}  // namespace
+
+std::shared_ptr<TLDocument> TLDocument::create(std::shared_ptr<TLDocumentStorage> storage)
+{
+    std::shared_ptr<TLDocument> document(new TLDocument(std::move(storage)));
+    return document;
+}
+
+TLDocument::TLDocument(std::shared_ptr<TLDocumentStorage> storage)
+    : m_storage(std::move(storage)),
+      m_canvas(TavCanvas::create()),
+      m_notificationCenter(TavNotificationCenter::create()),
+      m_undoObserver(std::make_shared<int>(0)),
+      m_runtimeIdentifier(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()),
+      m_autosaver([this] { return m_videoProcessingInProgress || TLDocumentHost::shared().isEditingInProgress(); })
+{
+}
+
+TLDocument::~TLDocument()
+{
+    unregisterFromUndoManagerNotifications();
+}
+
+void TLDocument::cleanup()
+{
+    unregisterFromUndoManagerNotifications();
+    m_image.reset();
+    m_undoManager.reset();
+    m_canvas.reset();
+}
+
+// ---- Contents ---------------------------------------------------------------------------------
+
+void TLDocument::setImage(std::shared_ptr<TavImage3> image)
+{
+    const auto center = TavNotificationCenter::defaultCenter();
+    const auto self = shared_from_this();
+    if (image) center->postNotificationNameObject(TLDocumentWillLoadTavImageNotification, self);
+    m_image = std::move(image);
+    unregisterFromUndoManagerNotifications();
+    m_undoManager = m_image ? m_image->undoManager() : nullptr;
+    registerForUndoManagerNotifications();
+    invalidateThumbnails();
+    if (m_image && TLDocumentController::sharedDocumentController()->activeImage() == m_image) m_image->updateActiveLayer();
+    if (m_image) center->postNotificationNameObject(TLDocumentDidLoadTavImageNotification, self);
+}
+
+void TLDocument::registerForUndoManagerNotifications()
+{
+    if (!m_undoManager) return;
+    const auto center = TavNotificationCenter::defaultCenter();
+    std::weak_ptr<TLDocument> weak = weak_from_this();
+    for (const QString& name : {TavUndoManager::DidUndoChangeNotification, TavUndoManager::DidRedoChangeNotification,
+                                TavUndoManager::DidCloseUndoGroupNotification}) {
+        center->addObserverSelectorNameObject(
+            TavObjectRef(m_undoObserver),
+            [weak](const TavNotification& notification) {
+                if (const auto document = weak.lock()) document->undoManagerDidChange(notification);
+            },
+            name);
+    }
+}
+
+void TLDocument::unregisterFromUndoManagerNotifications()
+{
+    TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_undoObserver));
+}
+
+void TLDocument::undoManagerDidChange(const TavNotification& notification)
+{
+    const auto manager = notification.object<TavUndoManager>();
+    if (!manager) return;
+    if (m_image && manager == m_image->undoManager()) invalidateThumbnails();
+    // The document counts the steps of the undo manager it uses, the temporary one included.
+    if (manager != m_undoManager) return;
+    if (notification.name() == TavUndoManager::DidUndoChangeNotification)
+        updateChangeCount(ChangeKind::Undone);
+    else if (notification.name() == TavUndoManager::DidRedoChangeNotification)
+        updateChangeCount(ChangeKind::Redone);
+    else
+        updateChangeCount(ChangeKind::Done);
+}
+
+bool TLDocument::isUsingTempUndoManager() const
+{
+    return m_undoManager != (m_image ? m_image->undoManager() : nullptr);
+}
+
+void TLDocument::startUsingTempUndoManager(std::shared_ptr<TavUndoManager> undoManager)
+{
+    m_undoManager = std::move(undoManager);
+    // Announced so that undo menu items refresh; the switch itself is no change of the picture.
+    unregisterFromUndoManagerNotifications();
+    TavNotificationCenter::defaultCenter()->postNotificationNameObject(TavUndoManager::DidCloseUndoGroupNotification, m_undoManager);
+    registerForUndoManagerNotifications();
+}
+
+void TLDocument::endUsingTempUndoManager()
+{
+    startUsingTempUndoManager(m_image ? m_image->undoManager() : nullptr);
+}
+
+// ---- File -------------------------------------------------------------------------------------
+
+QString TLDocument::displayName() const
+{
+    if (!m_fileURL.isEmpty()) return QFileInfo(m_fileURL).completeBaseName();
+    return m_untitledName.isEmpty() ? TLFileFormatTavloraFileDraftName : m_untitledName;
+}
+
+void TLDocument::setDraft(bool draft)
+{
+    m_draft = (isDiscardableNonDraft() && m_currentSaveOperation == TLSaveOperation::AutosaveAs) ? false : draft;
+}
+
+void TLDocument::updateChangeCount(ChangeKind kind)
+{
+    if (kind == ChangeKind::Done) m_autosaver.setAutosavingTimer();
+    TavProcessingManager::sharedInstance().updateLastInputEvent();
+    switch (kind) {
+    case ChangeKind::Done:
+    case ChangeKind::Redone:
+        ++m_changeCount;
+        m_unautosavedChanges = true;
+        break;
+    case ChangeKind::Undone:
+        --m_changeCount;
+        m_unautosavedChanges = true;
+        break;
+    case ChangeKind::Cleared:
+        m_changeCount = 0;
+        m_unautosavedChanges = false;
+        break;
+    case ChangeKind::Autosaved:
+        m_unautosavedChanges = false;
+        break;
+    }
+}
+
+// ---- Reading ----------------------------------------------------------------------------------
+
+std::optional<TavError> TLDocument::readFromURLOfType(const QString& path, const QString& type)
+{
+    if (!TLFileFormat::isUTINative(type)) return unsupportedFormatOver(std::nullopt);
+    QString package = path;
+    QString unpackFolder;
+    if (type == TLFileFormatTavloraFileZipUTI) {
+        std::optional<TavError> unzipError;
+        package = TLDocumentZipArchive::unzipTavloraFileAtURLOutError(path, &unzipError);
+        if (package.isEmpty()) return unsupportedFormatOver(unzipError);
+        unpackFolder = unpackFolderOfPackage(package);
+    }
+    TLDocumentStorage::Read read = m_storage->readTavImage(package);
+    setImage(read.image);
+    if (read.error) TLDocumentHost::shared().presentError(*read.error);
+    m_storage->readAndCopyVideosWithDocId(package, m_runtimeIdentifier);
+    if (!unpackFolder.isEmpty()) QDir(unpackFolder).removeRecursively();
+    if (!m_image) return unsupportedFormatOver(read.error);
+    precacheDefaultThumbnail();
+    return std::nullopt;
+}
+
+std::optional<TavError> TLDocument::revertToContentsOfURLOfType(const QString& path, const QString& type)
+{
+    const std::shared_ptr<TavImage3> current = m_image;
+    if (const auto error = readFromURLOfType(path, type)) {
+        // A file that no longer reads leaves the picture on screen as it was.
+        if (!m_image) setImage(current);
+        return error;
+    }
+    updateChangeCount(ChangeKind::Cleared);
+    if (TLDocumentController::sharedDocumentController()->activeDocument() == shared_from_this() && m_canvas) {
+        m_canvas->fullRefreshSynchronously();
+        m_canvas->updateCanvasFrame();
+    }
+    TLDocumentHost::shared().reloadDocumentStrip();
+    return std::nullopt;
+}
+
+// ---- Saving -----------------------------------------------------------------------------------
+
+QString TLDocument::determineSaveAlertTitleForSaveOperation(TLSaveOperation operation)
+{
+    return isAutosaveOperation(operation) ? TavLocalization::tr("TLDocument", "Autosaving") : TavLocalization::tr("TLDocument", "Saving");
+}
+
+QString TLDocument::determineSaveAlertDescriptionForSaveOperation(const QString& name, TLSaveOperation operation)
+{
+    const QString format = isAutosaveOperation(operation) ? TavLocalization::tr("TLDocument", "Autosaving \"%1\"...")
+                                                          : TavLocalization::tr("TLDocument", "Saving \"%1\"...");
+    return format.arg(name);
+}
+
+void TLDocument::saveToURLOfTypeForSaveOperationCompletionHandler(const QString& path, const QString& type, TLSaveOperation operation,
+                                                                  SaveCompletion completion)
+{
+    // The time-lapse recorder finishes its segment at once: nothing to wait for.
+    m_currentSaveOperation = operation;
+    TLDocumentHost& host = TLDocumentHost::shared();
+    const bool modal = host.isPresentingModalWindowControllers() && !m_imported;
+    if (modal && !isAutosaveOperation(operation)) {
+        // A save the user asked for is never reported done unwritten: it runs once the dialog is gone.
+        m_currentSaveOperation = TLSaveOperation::None;
+        saveWhenNoModalWindow(path, type, operation, std::move(completion));
+        return;
+    }
+    QString destination = path;
+    if (!m_imported && (isDiscardableNonDraft() || modal)) {
+        if (modal || operation == TLSaveOperation::AutosaveAs) {
+            if (m_autosavedDraftFileURL.isEmpty()) m_autosavedDraftFileURL = path;
+            if (completion) completion(std::nullopt);
+            m_autosaver.resetAutosavingTimer();
+            m_currentSaveOperation = TLSaveOperation::None;
+            return;
+        }
+        if (isAutosaveOperation(operation) && !m_autosavedDraftFileURL.isEmpty()) {
+            destination = m_autosavedDraftFileURL;
+            operation = TLSaveOperation::AutosaveAs;
+            m_currentSaveOperation = operation;
+            m_autosavedDraftFileURL.clear();
+        }
+    }
+    performSave(destination, type, operation, std::move(completion));
+}
+
+void TLDocument::saveWhenNoModalWindow(const QString& path, const QString& type, TLSaveOperation operation, SaveCompletion completion)
+{
+    std::weak_ptr<TLDocument> weak = weak_from_this();
+    TLDocumentHost::shared().performWhenModalWindowsClose([weak, path, type, operation, completion]() {
+        if (const auto document = weak.lock()) document->saveToURLOfTypeForSaveOperationCompletionHandler(path, type, operation, completion);
+    });
+}
+
+void TLDocument::performSave(const QString& path, const QString& type, TLSaveOperation operation, SaveCompletion completion)
+{
+    TLDocumentHost& host = TLDocumentHost::shared();
+    if (!m_imported) {
+        host.showProgressAlertWithTitleDesc(determineSaveAlertTitleForSaveOperation(operation),
+                                            determineSaveAlertDescriptionForSaveOperation(QFileInfo(path).completeBaseName(), operation));
+    }
+    m_autosaver.resetAutosavingTimer();
+    const std::optional<TavError> error = writeToURLOfType(path, type);
+    if (!error) didWriteForSaveOperation(path, type, operation);
+    host.hideProgressAlert();
+    m_imported = false;
+    if (completion) completion(error);
+    // A draft exists only once its file was written.
+    if (m_currentSaveOperation == TLSaveOperation::AutosaveAs && !error) setDraft(true);
+    m_currentSaveOperation = TLSaveOperation::None;
+}
+
+std::optional<TavError> TLDocument::writeToURLOfType(const QString& path, const QString& type)
+{
+    if (!m_image || path.isEmpty()) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
+    if (type == TLFileFormatTavloraFileZipUTI) return m_storage->writeZipped(*m_image, path, m_runtimeIdentifier);
+    const QString base = m_autosavedContentsFileURL.isEmpty() ? m_fileURL : m_autosavedContentsFileURL;
+    return m_storage->writePackage(*m_image, path, base, m_runtimeIdentifier);
+}
+
+void TLDocument::didWriteForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation)
+{
+    switch (operation) {
+    case TLSaveOperation::SaveTo:
+    case TLSaveOperation::None:
+        return;
+    case TLSaveOperation::AutosaveElsewhere:
+        m_autosavedContentsFileURL = path;
+        updateChangeCount(ChangeKind::Autosaved);
+        return;
+    case TLSaveOperation::AutosaveAs:
+        updateChangeCount(ChangeKind::Autosaved);
+        break;
+    case TLSaveOperation::SaveAs:
+        m_draft = false;
+        updateChangeCount(ChangeKind::Cleared);
+        break;
+    case TLSaveOperation::Save:
+    case TLSaveOperation::AutosaveInPlace:
+        updateChangeCount(ChangeKind::Cleared);
+        break;
+    }
+    m_fileURL = QFileInfo(path).absoluteFilePath();
+    m_fileType = type;
+    // The autosaved copy of an untitled document is superseded by its own file.
+    if (!m_autosavedContentsFileURL.isEmpty()) {
+        QDir(m_autosavedContentsFileURL).removeRecursively();
+        m_autosavedContentsFileURL.clear();
+    }
+}
+
+void TLDocument::saveDocumentWithCompletion(SaveCompletion completion)
+{
+    if (m_fileURL.isEmpty() || m_draft) {
+        saveDocumentAsWithCompletion(std::move(completion));
+        return;
+    }
+    saveToURLOfTypeForSaveOperationCompletionHandler(m_fileURL, m_fileType, TLSaveOperation::Save, std::move(completion));
+}
+
+void TLDocument::saveDocumentAsWithCompletion(SaveCompletion completion)
+{
+    const QString destination = TLDocumentHost::shared().runSavePanelForDocument(*this);
+    if (destination.isEmpty()) {
+        if (completion) completion(tlerror::unsupportedFileError(3072));
+        return;
+    }
+    const QString type = TLFileFormat::isTavloraZIPFile(QUrl::fromLocalFile(destination)) ? TLFileFormatTavloraFileZipUTI : TLFileFormatTavloraFileUTI;
+    saveToURLOfTypeForSaveOperationCompletionHandler(destination, type, TLSaveOperation::SaveAs, std::move(completion));
+}
+
+// ---- Autosaving -------------------------------------------------------------------------------
+
+QString TLDocument::autosaveInformationDirectory()
+{
+    return appDataSubdirectory(QStringLiteral("Autosave Information"));
+}
+
+QString TLDocument::draftsDirectory()
+{
+    return appDataSubdirectory(QStringLiteral("Drafts"));
+}
+
+QString TLDocument::draftDestinationForName(const QString& name)
+{
+    return uniquePackagePath(name, draftsDirectory());
+}
+
+TLSaveOperation TLDocument::autosavingOperation() const
+{
+    return m_fileURL.isEmpty() ? TLSaveOperation::AutosaveElsewhere : TLSaveOperation::AutosaveInPlace;
+}
+
+void TLDocument::autosaveConditionallyWithCompletionHandler(SavedCompletion completion)
+{
+    if (m_autosaver.shouldRetryAutosaveAttempt()) {
+        m_autosaver.rescheduleAutosaveAttempt();
+        if (completion) completion(false);
+        return;
+    }
+    autosaveImmediatelyWithCompletionHandler(std::move(completion));
+}
+
+void TLDocument::autosaveImmediatelyWithCompletionHandler(SavedCompletion completion)
+{
+    if (!hasUnautosavedChanges()) {
+        if (completion) completion(true);
+        return;
+    }
+    autosaveWithImplicitCancellabilityCompletionHandler(true, [completion](const std::optional<TavError>& error) {
+        if (completion) completion(!error);
+    });
+}
+
+void TLDocument::autosaveWithImplicitCancellabilityCompletionHandler(bool implicitlyCancellable, SaveCompletion completion)
+{
+    if (implicitlyCancellable && !TLDocumentController::sharedDocumentController()->shouldAutosaveWhenAppBecomesInactive()) {
+        if (completion) completion(std::nullopt);
+        return;
+    }
+    const TLSaveOperation operation = autosavingOperation();
+    QString destination = m_fileURL;
+    if (operation == TLSaveOperation::AutosaveElsewhere)
+        destination = m_autosavedContentsFileURL.isEmpty() ? uniquePackagePath(displayName(), autosaveInformationDirectory()) : m_autosavedContentsFileURL;
+    const QString type = m_fileType.isEmpty() ? TLFileFormatTavloraFileUTI : m_fileType;
+    saveToURLOfTypeForSaveOperationCompletionHandler(destination, type, operation, std::move(completion));
+}
+
+void TLDocument::prepareForExport(std::function<void(const QString& path)> handler)
+{
+    std::weak_ptr<TLDocument> weak = weak_from_this();
+    autosaveWithImplicitCancellabilityCompletionHandler(true, [weak, handler](const std::optional<TavError>&) {
+        const auto document = weak.lock();
+        if (!document) return;
+        if (!document->isDiscardableNonDraft()) {
+            handler(document->fileURL());
+            return;
+        }
+        const QString folder = TavDirectoryUtility::uniqueTemporarySubdirectory();
+        const QString destination = folder + QLatin1Char('/') + document->displayName() + QLatin1Char('.') + TLFileFormatTavloraFileExtension;
+        document->saveToURLOfTypeForSaveOperationCompletionHandler(destination, TLFileFormatTavloraFileUTI, TLSaveOperation::SaveTo,
+                                                                   [handler, destination](const std::optional<TavError>& error) {
+                                                                       handler(error ? QString() : destination);
+                                                                   });
+    });
+}
+
+// ---- Closing ----------------------------------------------------------------------------------
+
+void TLDocument::canCloseDocumentWithCompletionHandler(CloseCompletion completion, bool quitting)
+{
+    m_beingClosed = true;
+    const auto self = shared_from_this();
+    auto answer = [self, completion](bool shouldClose) {
+        TLDocumentController::sharedDocumentController()->documentShouldCloseContextInfo(self, shouldClose, completion);
+    };
+    auto answerWithSaveResult = [answer](const std::optional<TavError>& error) {
+        if (error) TLDocumentHost::shared().presentError(*error);
+        answer(!error);
+    };
+    if (!isDocumentEdited() && !hasUnautosavedChanges()) {
+        answer(true);
+        return;
+    }
+    if (!m_fileURL.isEmpty() && (!m_draft || quitting)) {
+        saveToURLOfTypeForSaveOperationCompletionHandler(m_fileURL, m_fileType, TLSaveOperation::AutosaveInPlace, answerWithSaveResult);
+        return;
+    }
+    if (quitting) {
+        // The draft-creating autosave of an untitled document only remembers its destination; the
+        // autosave that follows writes the draft there, so quitting loses nothing.
+        saveToURLOfTypeForSaveOperationCompletionHandler(draftDestinationForName(TLFileFormatTavloraFileDraftName), TLFileFormatTavloraFileUTI,
+                                                         TLSaveOperation::AutosaveAs, [self, answerWithSaveResult](const std::optional<TavError>& error) {
+                                                             if (error || !self->hasUnautosavedChanges()) {
+                                                                 answerWithSaveResult(error);
+                                                                 return;
+                                                             }
+                                                             self->saveToURLOfTypeForSaveOperationCompletionHandler(
+                                                                 self->autosavedContentsFileURL(), TLFileFormatTavloraFileUTI,
+                                                                 TLSaveOperation::AutosaveElsewhere, answerWithSaveResult);
+                                                         });
+        return;
+    }
+    switch (TLDocumentHost::shared().askToSaveChangesOfDocument(*this)) {
+    case TLDocumentHost::CloseAnswer::Save:
+        saveDocumentAsWithCompletion([answer](const std::optional<TavError>& error) { answer(!error); });
+        return;
+    case TLDocumentHost::CloseAnswer::DontSave:
+        answer(true);
+        return;
+    case TLDocumentHost::CloseAnswer::Cancel:
+        answer(false);
+        return;
+    }
+}
+
+void TLDocument::close()
+{
+    const auto self = shared_from_this();
+    const auto center = TavNotificationCenter::defaultCenter();
+    center->postNotificationNameObject(TLDocumentWillCloseNotification, self);
+    removeVideoTemporaryDirectory();
+    TLDocumentController::sharedDocumentController()->removeDocument(self);
+    center->postNotificationNameObject(TLDocumentDidCloseNotification, self);
+}
+
+void TLDocument::removeVideoTemporaryDirectory()
+{
+    const QString folder = TavDirectoryUtility::temporaryDirectory() + QLatin1Char('/') + m_runtimeIdentifier;
+    if (QFileInfo(folder).isDir()) QDir(folder).removeRecursively();
+}
+
+// ---- Gates and view state ---------------------------------------------------------------------
+
+bool TLDocument::canShowViewMenu() const
+{
+    return !TLDocumentHost::shared().isPresentingModalWindowControllers() && !TavProcessingManager::sharedInstance().hasToolGestureStarted();
+}
+
+bool TLDocument::canShowMenu() const
+{
+    const TLDocumentHost& host = TLDocumentHost::shared();
+    return canShowViewMenu() && !TavProcessingManager::sharedInstance().hasControlGestureStarted() && !host.isEditingInProgress() &&
+           host.activeToolAllowsSaving();
+}
+
+TavRect TLDocument::visibleRectWithUntrimmed(bool untrimmed) const
+{
+    const QWidget* view = m_canvas ? m_canvas->canvasView() : nullptr;
+    const double width = view ? view->width() : 0;
+    const double height = view ? view->height() : 0;
+    const std::array<TavPoint, 4> corners{TavPoint(0, 0), TavPoint(width, 0), TavPoint(0, height), TavPoint(width, height)};
+    TavRect bounds = TavRect::null();
+    for (const TavPoint& corner : corners) {
+        const TavPoint p = m_canvas ? m_canvas->convertPointToDocumentSpace(corner) : corner;
+        bounds = bounds.unionWith(TavRect(p, TavSize()));
+    }
+    if (!untrimmed && m_image) bounds = bounds.intersection(TavRect(TavPoint(), m_image->size()));
+    return bounds.integral();
+}
+
+float TLDocument::zoom() const
+{
+    const auto canvas = TLDocumentController::sharedDocumentController()->activeCanvas();
+    return canvas ? canvas->canvasZoom() : 0;
+}
+
+float TLDocument::angle() const
+{
+    const auto canvas = TLDocumentController::sharedDocumentController()->activeCanvas();
+    return canvas ? canvas->canvasAngle() : 0;
+}
+
+bool TLDocument::mirror() const
+{
+    const auto canvas = TLDocumentController::sharedDocumentController()->activeCanvas();
+    return canvas && canvas->mirror();
+}
+
+float TLDocument::mipmapZoom() const
+{
+    const int level = m_image ? m_image->mipmapLevel() : 1;
+    return zoom() * float(std::pow(2.0, level - 1));
+}
+
+QImage TLDocument::thumbnailOfSize(const TavSize& size)
+{
+    if (!m_image) return {};
+    TLDocumentImagePackage source(m_image);
+    return m_thumbnailCache.thumbnailOfSize(source, size);
+}

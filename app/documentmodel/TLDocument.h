@@ -1,0 +1,186 @@
+#pragma once
+// One open picture: its image document, canvas model and private notification centre, its file
+// (URL, type, draft flag), change counting, and the save, autosave, draft, open, revert and close
+// sequences. All documents share the one main window. Main thread only.
+//
+// Saving follows one rule set whatever asked for it. An untitled document that was never saved
+// (a discardable non-draft) does not create a draft on the first draft-creating autosave: it
+// only remembers the destination, and the next autosave writes the draft there. While a modal
+// window is up, autosaves are skipped (reported as done) and explicit saves wait for the window
+// to close. A failed write leaves the previous file and the document's edited state as they were.
+
+#include "app/documentmodel/TLDocumentAutosaver.h"
+#include "app/documentmodel/TLDocumentStorage.h"
+#include "app/documentmodel/TLSaveOperation.h"
+#include "app/documents/TLDocumentThumbnailCache.h"
+#include "platform/TavError.h"
+#include "platform/TavGeometry.h"
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TavCanvas;
+class TavImage3;
+class TavNotification;
+class TavNotificationCenter;
+class TavUndoManager;
+
+class TLDocument : public std::enable_shared_from_this<TLDocument> {
+public:
+    static inline const QString TLDocumentWillLoadTavImageNotification = QStringLiteral("TLDocumentWillLoadTavImageNotification");
+    static inline const QString TLDocumentDidLoadTavImageNotification = QStringLiteral("TLDocumentDidLoadTavImageNotification");
+    static inline const QString TLDocumentWillCloseNotification = QStringLiteral("TLDocumentWillCloseNotification");
+    static inline const QString TLDocumentDidCloseNotification = QStringLiteral("TLDocumentDidCloseNotification");
+
+    // The kinds of change the document counts.
+    enum class ChangeKind { Done, Undone, Redone, Cleared, Autosaved };
+
+    using SaveCompletion = std::function<void(const std::optional<TavError>& error)>;
+    using SavedCompletion = std::function<void(bool saved)>;
+    using CloseCompletion = std::function<void(bool shouldClose)>;
+
+    static std::shared_ptr<TLDocument> create(std::shared_ptr<TLDocumentStorage> storage = TLDocumentStorage::createPackageStorage());
+    ~TLDocument();
+
+    // --- Contents -------------------------------------------------------------------------------
+    const std::shared_ptr<TavImage3>& image() const { return m_image; }
+    void setImage(std::shared_ptr<TavImage3> image);
+    const std::shared_ptr<TavCanvas>& canvas() const { return m_canvas; }
+    const std::shared_ptr<TavNotificationCenter>& notificationCenter() const { return m_notificationCenter; }
+    // The image's undo manager, or the temporary one a tool switched to.
+    const std::shared_ptr<TavUndoManager>& undoManager() const { return m_undoManager; }
+    // Names the document's time-lapse working folder; never saved.
+    const QString& runtimeIdentifier() const { return m_runtimeIdentifier; }
+    // Releases the picture and the canvas.
+    void cleanup();
+
+    // --- File -----------------------------------------------------------------------------------
+    // An absolute path; empty for an untitled document.
+    const QString& fileURL() const { return m_fileURL; }
+    void setFileURL(const QString& path) { m_fileURL = path; }
+    const QString& fileType() const { return m_fileType; }
+    void setFileType(const QString& type) { m_fileType = type; }
+    // The file name without extension, or the untitled name the controller gave.
+    QString displayName() const;
+    void setUntitledName(const QString& name) { m_untitledName = name; }
+    bool isDraft() const { return m_draft; }
+    // While an untitled document creates its draft, the request is taken as NO.
+    void setDraft(bool draft);
+    bool isDiscardableNonDraft() const { return !m_draft && m_fileURL.isEmpty(); }
+    // Where an untitled document was last autosaved.
+    const QString& autosavedContentsFileURL() const { return m_autosavedContentsFileURL; }
+
+    // --- Change counting ------------------------------------------------------------------------
+    void updateChangeCount(ChangeKind kind);
+    void markForAutosaving() { updateChangeCount(ChangeKind::Done); }
+    bool isDocumentEdited() const { return m_changeCount != 0; }
+    bool hasUnautosavedChanges() const { return m_unautosavedChanges; }
+
+    // --- State ------------------------------------------------------------------------------------
+    bool imported() const { return m_imported; }
+    void setImported(bool imported) { m_imported = imported; }
+    bool beingClosed() const { return m_beingClosed; }
+    void setBeingClosed(bool beingClosed) { m_beingClosed = beingClosed; }
+    const QString& autosavedDraftFileURL() const { return m_autosavedDraftFileURL; }
+    TLSaveOperation currentSaveOperation() const { return m_currentSaveOperation; }
+    TLDocumentAutosaver& documentAutosaver() { return m_autosaver; }
+    bool isIdle() const { return !m_autosaver.isDocumentInProgress(); }
+    bool videoProcessingInProgress() const { return m_videoProcessingInProgress; }
+    void setVideoProcessingInProgress(bool inProgress) { m_videoProcessingInProgress = inProgress; }
+
+    // --- Reading ----------------------------------------------------------------------------------
+    // Reads a package or a zipped document. A picture read with problems opens after the problem
+    // is presented; no picture, an unknown type or a failed unpacking is error 259 over the cause.
+    std::optional<TavError> readFromURLOfType(const QString& path, const QString& type);
+    std::optional<TavError> revertToContentsOfURLOfType(const QString& path, const QString& type);
+
+    // --- Saving -----------------------------------------------------------------------------------
+    void saveToURLOfTypeForSaveOperationCompletionHandler(const QString& path, const QString& type, TLSaveOperation operation,
+                                                          SaveCompletion completion);
+    // Save with a file; Save As through the save panel for untitled documents and drafts.
+    void saveDocumentWithCompletion(SaveCompletion completion);
+    void saveDocumentAsWithCompletion(SaveCompletion completion);
+    static QString determineSaveAlertTitleForSaveOperation(TLSaveOperation operation);
+    static QString determineSaveAlertDescriptionForSaveOperation(const QString& name, TLSaveOperation operation);
+
+    // --- Autosaving -------------------------------------------------------------------------------
+    void autosaveConditionallyWithCompletionHandler(SavedCompletion completion);
+    void autosaveImmediatelyWithCompletionHandler(SavedCompletion completion);
+    void autosaveWithImplicitCancellabilityCompletionHandler(bool implicitlyCancellable, SaveCompletion completion);
+    void documentShouldAutosave() { autosaveConditionallyWithCompletionHandler(nullptr); }
+    // In place for a document with a file, else elsewhere ("Autosave Information").
+    TLSaveOperation autosavingOperation() const;
+    // The untitled document's draft: "Drafts"/"Untitled.tavlora", made unique.
+    static QString draftDestinationForName(const QString& name);
+    static QString autosaveInformationDirectory();
+    static QString draftsDirectory();
+
+    // Hands a file to export: the document's own file, or a copy saved into a new temporary folder
+    // for an untitled document; an empty path when that copy failed.
+    void prepareForExport(std::function<void(const QString& path)> handler);
+
+    // --- Closing ----------------------------------------------------------------------------------
+    // Asks whether the document may close: unedited documents close; an edited document with a
+    // file autosaves in place first; an edited untitled one gets the Save / Don't Save / Cancel
+    // question. While quitting, an edited untitled document goes into a draft instead.
+    void canCloseDocumentWithCompletionHandler(CloseCompletion completion, bool quitting = false);
+    void close();
+
+    // --- Gates and view state ---------------------------------------------------------------------
+    bool canShowMenu() const;
+    bool canShowViewMenu() const;
+    TavRect visibleRect() const { return visibleRectWithUntrimmed(false); }
+    TavRect visibleRectWithUntrimmed(bool untrimmed) const;
+    float zoom() const;
+    float angle() const;
+    bool mirror() const;
+    float mipmapZoom() const;
+
+    // --- Thumbnails -------------------------------------------------------------------------------
+    QImage thumbnailOfSize(const TavSize& size);
+    void invalidateThumbnails() { m_thumbnailCache.invalidateThumbnails(); }
+    void precacheDefaultThumbnail() { thumbnailOfSize(TavSize(40, 40)); }
+    TLDocumentThumbnailCache& thumbnailCache() { return m_thumbnailCache; }
+
+    // --- Undo ---------------------------------------------------------------------------------------
+    bool isUsingTempUndoManager() const;
+    void startUsingTempUndoManager(std::shared_ptr<TavUndoManager> undoManager);
+    void endUsingTempUndoManager();
+
+private:
+    explicit TLDocument(std::shared_ptr<TLDocumentStorage> storage);
+    void registerForUndoManagerNotifications();
+    void unregisterFromUndoManagerNotifications();
+    void undoManagerDidChange(const TavNotification& notification);
+    void saveWhenNoModalWindow(const QString& path, const QString& type, TLSaveOperation operation, SaveCompletion completion);
+    void performSave(const QString& path, const QString& type, TLSaveOperation operation, SaveCompletion completion);
+    std::optional<TavError> writeToURLOfType(const QString& path, const QString& type);
+    void didWriteForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation);
+    void removeVideoTemporaryDirectory();
+
+    std::shared_ptr<TLDocumentStorage> m_storage;
+    std::shared_ptr<TavImage3> m_image;
+    std::shared_ptr<TavCanvas> m_canvas;
+    std::shared_ptr<TavNotificationCenter> m_notificationCenter;
+    std::shared_ptr<TavUndoManager> m_undoManager;
+    std::shared_ptr<int> m_undoObserver;
+    QString m_runtimeIdentifier;
+    QString m_fileURL;
+    QString m_fileType;
+    QString m_untitledName;
+    QString m_autosavedContentsFileURL;
+    QString m_autosavedDraftFileURL;
+    bool m_draft = false;
+    int m_changeCount = 0;
+    bool m_unautosavedChanges = false;
+    bool m_imported = false;
+    bool m_beingClosed = false;
+    bool m_videoProcessingInProgress = false;
+    TLSaveOperation m_currentSaveOperation = TLSaveOperation::None;
+    TLDocumentAutosaver m_autosaver;
+    TLDocumentThumbnailCache m_thumbnailCache;
+};

@@ -1,0 +1,331 @@
+#include "app/documentmodel/TLDocumentController.h"
+
+#include "app/canvas/TavCanvas.h"
+#include "app/documentmodel/TLDocument.h"
+#include "app/documentmodel/TLDocumentHost.h"
+#include "app/documentmodel/TLDocumentStorage.h"
+#include "app/documents/TLDocumentZipArchive.h"
+#include "app/documents/TLFileFormat.h"
+#include "app/documents/TLItemReplacement.h"
+#include "engine/image/TavImage3.h"
+#include "platform/TLSettings.h"
+#include "platform/TavNotificationCenter.h"
+#include "util/TavErrorAdditions.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMetaObject>
+
+namespace {
+// The path with links and "." or ".." resolved; the cleaned absolute path for a file that does not exist.
+QString canonicalPath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+}  // namespace
+
+std::shared_ptr<TLDocumentController> TLDocumentController::sharedDocumentController()
+{
+    static const std::shared_ptr<TLDocumentController> controller = [] {
+        std::shared_ptr<TLDocumentController> created(new TLDocumentController);
+        created->m_storage = TLDocumentStorage::createPackageStorage();
+        TLItemReplacement().recoverInterruptedReplacements();
+        TavDocumentControllerInterface::setSharedDocumentController(created);
+        if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            std::weak_ptr<TLDocumentController> weak = created;
+            QObject::connect(application, &QGuiApplication::applicationStateChanged, application, [weak](Qt::ApplicationState state) {
+                if (const auto self = weak.lock()) self->setApplicationInactive(state != Qt::ApplicationActive);
+            });
+        }
+        return created;
+    }();
+    return controller;
+}
+
+// ---- Active document --------------------------------------------------------------------------
+
+void TLDocumentController::setActiveDocument(const DocumentPtr& document)
+{
+    const DocumentPtr active = activeDocument();
+    if (active && active == document) return;
+    const auto center = TavNotificationCenter::defaultCenter();
+    if (active) center->postNotificationNameObject(TLDocumentWillResignActiveNotification, active);
+    m_activeDocument = document;
+    if (document) {
+        center->postNotificationNameObject(TLDocumentDidBecomeActiveNotification, document);
+        center->postNotificationName(TavColorProfileChangedNotification);
+    }
+}
+
+std::shared_ptr<TavImage3> TLDocumentController::activeImage() const
+{
+    const DocumentPtr active = activeDocument();
+    return active ? active->image() : nullptr;
+}
+
+std::shared_ptr<TavNotificationCenter> TLDocumentController::activeCenter() const
+{
+    const DocumentPtr active = activeDocument();
+    return active ? active->notificationCenter() : nullptr;
+}
+
+std::shared_ptr<TavCanvas> TLDocumentController::activeCanvas() const
+{
+    const DocumentPtr active = activeDocument();
+    return active ? active->canvas() : nullptr;
+}
+
+TavRect TLDocumentController::activeDocumentVisibleRect() const
+{
+    const DocumentPtr active = activeDocument();
+    return active ? active->visibleRect() : TavRect::zero();
+}
+
+int TLDocumentController::activeDocumentIndex() const
+{
+    const DocumentPtr active = activeDocument();
+    return active ? int(m_documents.indexOf(active)) : -1;
+}
+
+TLDocumentController::DocumentPtr TLDocumentController::nextDocument() const
+{
+    if (m_documents.isEmpty()) return nullptr;
+    const int index = activeDocumentIndex();
+    return m_documents.at(index < 0 ? 0 : (index + 1) % m_documents.size());
+}
+
+TLDocumentController::DocumentPtr TLDocumentController::previousDocument() const
+{
+    if (m_documents.isEmpty()) return nullptr;
+    const int index = activeDocumentIndex();
+    return m_documents.at(index <= 0 ? m_documents.size() - 1 : index - 1);
+}
+
+TLDocumentController::DocumentPtr TLDocumentController::selectDocument(const DocumentPtr& document)
+{
+    const int index = int(m_documents.indexOf(document));
+    return index < 0 ? nullptr : selectDocumentAtIndex(index);
+}
+
+TLDocumentController::DocumentPtr TLDocumentController::selectDocumentAtIndex(int index)
+{
+    if (index < 0 || index >= m_documents.size()) return nullptr;
+    DocumentPtr document = m_documents.at(index);
+    setActiveDocument(document);
+    return document;
+}
+
+// ---- List -------------------------------------------------------------------------------------
+
+void TLDocumentController::addDocument(const DocumentPtr& document)
+{
+    if (document && !m_documents.contains(document)) m_documents.append(document);
+}
+
+void TLDocumentController::removeDocument(const DocumentPtr& document)
+{
+    const int active = activeDocumentIndex();
+    const int removed = int(m_documents.indexOf(document));
+    if (removed < 0) return;
+    m_documents.removeAt(removed);
+    if (m_documents.isEmpty()) {
+        setActiveDocument(nullptr);
+        return;
+    }
+    if (active == removed) selectDocumentAtIndex(active == 0 ? 0 : active - 1);
+}
+
+TLDocumentController::DocumentPtr TLDocumentController::documentForURL(const QString& path) const
+{
+    if (path.isEmpty()) return nullptr;
+    const QString wanted = canonicalPath(path);
+    for (const DocumentPtr& document : m_documents) {
+        if (!document->fileURL().isEmpty() && canonicalPath(document->fileURL()) == wanted) return document;
+    }
+    return nullptr;
+}
+
+TLDocumentController::DocumentPtr TLDocumentController::failsafeDocumentForURL(const QString& path) const
+{
+    if (DocumentPtr document = documentForURL(path)) return document;
+    return m_documents.isEmpty() ? nullptr : m_documents.last();
+}
+
+TLDocumentController::DocumentPtr TLDocumentController::documentForTavImage(const std::shared_ptr<TavImage3>& image) const
+{
+    for (const DocumentPtr& document : m_documents) {
+        if (document->image() == image) return document;
+    }
+    return nullptr;
+}
+
+TLDocumentController::DocumentPtr TLDocumentController::documentForUndoManager(const std::shared_ptr<TavUndoManager>& undoManager) const
+{
+    for (const DocumentPtr& document : m_documents) {
+        if (document->undoManager() == undoManager) return document;
+    }
+    return nullptr;
+}
+
+TLDocumentController::DocumentPtr TLDocumentController::documentForRuntimeIdentifier(const QString& identifier) const
+{
+    for (const DocumentPtr& document : m_documents) {
+        if (document->runtimeIdentifier() == identifier) return document;
+    }
+    return nullptr;
+}
+
+QStringList TLDocumentController::documentURLs() const
+{
+    QStringList urls;
+    for (const DocumentPtr& document : m_documents) {
+        if (!document->fileURL().isEmpty()) urls.append(document->fileURL());
+    }
+    return urls;
+}
+
+// ---- Creating and opening ---------------------------------------------------------------------
+
+QString TLDocumentController::nextUntitledName() const
+{
+    QStringList names;
+    for (const DocumentPtr& document : m_documents) names.append(document->displayName());
+    QString name = TLFileFormatTavloraFileDraftName;
+    for (int counter = 2; names.contains(name); ++counter) name = TLFileFormatTavloraFileDraftName + QLatin1Char(' ') + QString::number(counter);
+    return name;
+}
+
+TLDocumentController::DocumentPtr TLDocumentController::openUntitledDocumentWithTavImage(std::shared_ptr<TavImage3> image)
+{
+    DocumentPtr document = TLDocument::create(m_storage);
+    document->setUntitledName(nextUntitledName());
+    document->setImage(std::move(image));
+    addDocument(document);
+    selectDocument(document);
+    TLDocumentHost::shared().showDocument(document);
+    return document;
+}
+
+QString TLDocumentController::typeForContentsOfURL(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && TLFileFormat::isTavloraFile(QUrl::fromLocalFile(path))) return TLFileFormatTavloraFileUTI;
+    if (info.isFile() && TLDocumentZipArchive::isDocumentInZipFormat(path)) return TLFileFormatTavloraFileZipUTI;
+    return {};
+}
+
+void TLDocumentController::openDocumentWithContentsOfURL(const QString& path, OpenCompletion completion)
+{
+    std::weak_ptr<TLDocumentController> weak = weak_from_this();
+    autosaveActiveDocumentIfNecessary([weak, path, completion](const std::optional<TavError>&) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (DocumentPtr open = self->documentForURL(path)) {
+            self->selectDocument(open);
+            TLDocumentHost::shared().showDocument(open);
+            if (completion) completion(open, true, std::nullopt);
+            return;
+        }
+        const QString file = canonicalPath(path);
+        const QString type = typeForContentsOfURL(file);
+        DocumentPtr document = TLDocument::create(self->m_storage);
+        if (const auto error = document->readFromURLOfType(file, type)) {
+            if (completion) completion(nullptr, false, error);
+            return;
+        }
+        document->setFileURL(file);
+        document->setFileType(type);
+        self->addDocument(document);
+        self->selectDocument(document);
+        TLDocumentHost::shared().showDocument(document);
+        if (completion) completion(document, false, std::nullopt);
+    });
+}
+
+// ---- Autosave ---------------------------------------------------------------------------------
+
+bool TLDocumentController::shouldAutosaveWhenAppBecomesInactive() const
+{
+    return TLSettings::boolForKey(TLSettingDocumentAutosavingInteractionBased) || !m_applicationInactive;
+}
+
+void TLDocumentController::autosaveActiveDocumentIfNecessary(ErrorBlock then)
+{
+    const DocumentPtr active = activeDocument();
+    if (TLSettings::boolForKey(TLSettingDocumentAutosavingInteractionBased) && active && active->hasUnautosavedChanges()) {
+        active->autosaveWithImplicitCancellabilityCompletionHandler(true, [then](const std::optional<TavError>& error) {
+            if (then) then(error);
+        });
+        return;
+    }
+    if (then) then(std::nullopt);
+}
+
+// ---- Closing and reopening --------------------------------------------------------------------
+
+void TLDocumentController::closeAllDocumentsWithDelegate(DidCloseAll didCloseAll, bool quitting)
+{
+    auto finish = [didCloseAll](bool closedAll) {
+        if (didCloseAll) {
+            didCloseAll(closedAll);
+            return;
+        }
+        TLDocumentHost& host = TLDocumentHost::shared();
+        if (closedAll) {
+            host.closeMainWindow();
+            return;
+        }
+        host.reloadDocumentStrip();
+        if (const DocumentPtr active = sharedDocumentController()->activeDocument()) host.showDocument(active);
+    };
+    if (m_documents.isEmpty()) {
+        finish(true);
+        return;
+    }
+    std::weak_ptr<TLDocumentController> weak = weak_from_this();
+    m_documents.last()->canCloseDocumentWithCompletionHandler(
+        [weak, didCloseAll, quitting, finish](bool shouldClose) {
+            const auto self = weak.lock();
+            if (!self) return;
+            if (shouldClose)
+                self->closeAllDocumentsWithDelegate(didCloseAll, quitting);
+            else
+                finish(false);
+        },
+        quitting);
+}
+
+void TLDocumentController::documentShouldCloseContextInfo(const DocumentPtr& document, bool shouldClose, const CloseCompletion& completion)
+{
+    document->setBeingClosed(false);
+    if (shouldClose) {
+        document->close();
+        if (!m_documents.isEmpty()) {
+            std::weak_ptr<TLDocumentController> weak = weak_from_this();
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [weak] {
+                    const auto self = weak.lock();
+                    if (const DocumentPtr active = self ? self->activeDocument() : nullptr) TLDocumentHost::shared().showDocument(active);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    if (completion) completion(shouldClose);
+}
+
+void TLDocumentController::reopenDocumentForURL(const QString& path, OpenCompletion completion)
+{
+    if (TLSettings::boolForKey(TLSettingLastActiveDocumentBeingOpenedKey)) {
+        TLSettings::setBoolForKey(false, TLSettingLastActiveDocumentBeingOpenedKey);
+        if (completion) completion(nullptr, false, std::nullopt);
+        return;
+    }
+    TLSettings::setBoolForKey(true, TLSettingLastActiveDocumentBeingOpenedKey);
+    openDocumentWithContentsOfURL(path, [completion](const DocumentPtr& document, bool alreadyOpen, const std::optional<TavError>& error) {
+        TLSettings::setBoolForKey(false, TLSettingLastActiveDocumentBeingOpenedKey);
+        if (completion) completion(document, alreadyOpen, error);
+    });
+}

@@ -1,0 +1,47 @@
+#pragma once
+// What documents ask of the application around them: whether a modal window is up, the progress
+// sheet, alerts, the close question and the save panel, showing a document, and the gates of
+// tools and edits. The application installs its own (TLDocumentWidgetsHost); until then a quiet
+// host answers as if nothing were on screen.
+
+#include "platform/TavError.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TLDocument;
+
+class TLDocumentHost {
+public:
+    enum class CloseAnswer { Save, DontSave, Cancel };
+
+    virtual ~TLDocumentHost() = default;
+
+    // A sheet or modal dialog of the application is up.
+    virtual bool isPresentingModalWindowControllers() const { return false; }
+    // Runs the action once no modal window is up any longer (at once when none is).
+    virtual void performWhenModalWindowsClose(std::function<void()> action) { action(); }
+
+    virtual void showProgressAlertWithTitleDesc(const QString& title, const QString& description) { (void)title, (void)description; }
+    virtual void hideProgressAlert() {}
+    virtual void presentError(const TavError& error) { (void)error; }
+    // The Save / Don't Save / Cancel question for an edited document about to close.
+    virtual CloseAnswer askToSaveChangesOfDocument(const TLDocument& document) { (void)document; return CloseAnswer::Cancel; }
+    // The destination chosen in the save panel (a path ending in ".tavlora"), empty when cancelled.
+    virtual QString runSavePanelForDocument(const TLDocument& document) { (void)document; return {}; }
+    virtual void showDocument(const std::shared_ptr<TLDocument>& document) { (void)document; }
+    virtual void reloadDocumentStrip() {}
+    // All documents closed on a close-all that did not come from quitting: the main window goes.
+    virtual void closeMainWindow() {}
+
+    // Gates of the tools and interactive edits: the active tool lets the document save, an edit
+    // (filter, transform, adjustment, typing) runs on the picture.
+    virtual bool activeToolAllowsSaving() const { return true; }
+    virtual bool isEditingInProgress() const { return false; }
+
+    // The installed host (the quiet one when none was installed).
+    static TLDocumentHost& shared();
+    static void setShared(std::shared_ptr<TLDocumentHost> host);
+};

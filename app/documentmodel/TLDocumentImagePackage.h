@@ -1,0 +1,31 @@
+#pragma once
+// The image document as the native package sees it (TLPackageImage) and as the thumbnail cache
+// renders it (TLThumbnailSource). Flattened pictures come with the image's export; until then
+// there is no preview and no thumbnail.
+
+#include "app/documents/TLDocumentThumbnailCache.h"
+#include "app/documents/TLPackageImage.h"
+
+#include <memory>
+
+class TavImage3;
+
+class TLDocumentImagePackage : public TLPackageImage, public TLThumbnailSource {
+public:
+    explicit TLDocumentImagePackage(std::shared_ptr<TavImage3> image) : m_image(std::move(image)) {}
+    const std::shared_ptr<TavImage3>& image() const { return m_image; }
+
+    TavSize size() const override;
+    std::optional<QVariantMap> dictionaryValue() override;
+    QString rootIdentifier() const override;
+    QStringList allLayersIdentifiers() const override;
+    QList<std::shared_ptr<TLPackagePixelLayer>> pixelLayers() const override;
+    std::shared_ptr<TLPackagePixelLayer> selectionLayer() const override { return nullptr; }
+    QImage getOSImageWithMaxSizeMaxScale(const TavSize& maxSize, double maxScale) override;
+    std::optional<TavError> error() const override;
+
+    QImage getOSImageWithExactSizeMaxScaleFill(const TavSize& pixelSize, double maxScale, bool fill) override;
+
+private:
+    std::shared_ptr<TavImage3> m_image;
+};

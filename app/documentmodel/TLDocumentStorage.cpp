@@ -1,0 +1,55 @@
+#include "app/documentmodel/TLDocumentStorage.h"
+
+#include "app/documentmodel/TLDocumentImagePackage.h"
+#include "app/documents/TLDocumentPackageSaver.h"
+#include "app/documents/TLDocumentReader.h"
+#include "app/documents/TLDocumentWrapper.h"
+#include "engine/image/TavImage3.h"
+
+namespace {
+class PackageStorage : public TLDocumentStorage {
+public:
+    PackageStorage()
+        : m_reader(TLDocumentReader::createWithImageFactory(
+              [](const QVariantMap& dictionary, const TLPackageSource& source, std::optional<TavError>& error) -> std::shared_ptr<TLPackageImage> {
+                  auto image = TavImage3::createWithDictionaryURL(dictionary, source.packagePath(), error);
+                  return image ? std::make_shared<TLDocumentImagePackage>(std::move(image)) : nullptr;
+              }))
+    {
+    }
+
+    Read readTavImage(const QString& package) override
+    {
+        std::optional<TavError> error;
+        const auto read = std::dynamic_pointer_cast<TLDocumentImagePackage>(m_reader->readTavImage(package, &error));
+        return {read ? read->image() : nullptr, error};
+    }
+
+    void readAndCopyVideosWithDocId(const QString& package, const QString& docId) override
+    {
+        m_reader->readAndCopyVideosWithDocId(package, docId);
+    }
+
+    std::optional<TavError> writePackage(TavImage3& image, const QString& destination, const QString& base, const QString& docId) override
+    {
+        TLDocumentImagePackage package(image.shared_from_this());
+        TLDocumentPackageSaver saver(TLDocumentWrapper::create());
+        return saver.writePackageToURLOriginalContentsURL(package, destination, base, docId);
+    }
+
+    std::optional<TavError> writeZipped(TavImage3& image, const QString& destination, const QString& docId) override
+    {
+        TLDocumentImagePackage package(image.shared_from_this());
+        TLDocumentPackageSaver saver(TLDocumentWrapper::create());
+        return saver.writeZippedToURL(package, destination, docId);
+    }
+
+private:
+    std::shared_ptr<TLDocumentReader> m_reader;
+};
+}  // namespace
+
+std::shared_ptr<TLDocumentStorage> TLDocumentStorage::createPackageStorage()
+{
+    return std::make_shared<PackageStorage>();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// How a document's picture goes to and from disk: read from a package folder, written as a
+// package folder (swapped into place only once complete) or as a zipped document. The document
+// holds one; tests give it one that fails on purpose.
+
+#include "platform/TavError.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class TavImage3;
+
+class TLDocumentStorage {
+public:
+    virtual ~TLDocumentStorage() = default;
+
+    struct Read {
+        std::shared_ptr<TavImage3> image;
+        // What stopped the read, or what went wrong while the picture was still made (a missing
+        // layer file).
+        std::optional<TavError> error;
+    };
+    virtual Read readTavImage(const QString& package) = 0;
+    virtual void readAndCopyVideosWithDocId(const QString& package, const QString& docId) = 0;
+    // The package written beside the destination and put in its place; base is the previous
+    // package unchanged layer files are copied from (may be empty). Nothing changes on failure.
+    virtual std::optional<TavError> writePackage(TavImage3& image, const QString& destination, const QString& base,
+                                                 const QString& docId) = 0;
+    virtual std::optional<TavError> writeZipped(TavImage3& image, const QString& destination, const QString& docId) = 0;
+
+    // The native package code over the image document.
+    static std::shared_ptr<TLDocumentStorage> createPackageStorage();
+};
