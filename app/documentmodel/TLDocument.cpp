@@ -470,9 +470,7 @@ void TLDocument::canCloseDocumentWithCompletionHandler(CloseCompletion completio
                                                                  answerWithSaveResult(error);
                                                                  return;
                                                              }
-                                                             self->saveToURLOfTypeForSaveOperationCompletionHandler(
-                                                                 self->autosavedContentsFileURL(), TLFileFormatTavloraFileUTI,
-                                                                 TLSaveOperation::AutosaveElsewhere, answerWithSaveResult);
+                                                             self->autosaveWithImplicitCancellabilityCompletionHandler(false, answerWithSaveResult);
                                                          });
         return;
     }

@@ -51,6 +51,7 @@ public:
     bool preview() const { return m_preview; }
     const std::shared_ptr<TavRootLayers>& rootLayers() const { return m_rootLayers; }
     int mipmapLevel() const { return m_mipmapLevel; }
+    void setMipmapLevel(int level) { m_mipmapLevel = level; }
 
     // The dictionary form stored as "data.json": size, layer tree, colour profile, EXIF data,
     // recording state, working time, stroke count, saved properties and helper colours.

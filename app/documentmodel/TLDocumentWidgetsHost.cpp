@@ -1,0 +1,117 @@
+#include "app/documentmodel/TLDocumentWidgetsHost.h"
+
+#include "app/documentmodel/TLDocument.h"
+#include "app/documents/TLFileFormat.h"
+#include "platform/TavLocalization.h"
+#include "util/TavErrorAdditions.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QTimer>
+
+namespace {
+// How often deferred saves look whether the modal window has gone.
+constexpr int kModalPollMilliseconds = 200;
+}  // namespace
+
+TLDocumentWidgetsHost::~TLDocumentWidgetsHost()
+{
+    delete m_progress;
+}
+
+bool TLDocumentWidgetsHost::isPresentingModalWindowControllers() const
+{
+    return m_sheetPresented || QApplication::activeModalWidget() != nullptr;
+}
+
+void TLDocumentWidgetsHost::performWhenModalWindowsClose(std::function<void()> action)
+{
+    if (!isPresentingModalWindowControllers()) {
+        action();
+        return;
+    }
+    m_pending.append(std::move(action));
+    if (m_pending.size() == 1) QTimer::singleShot(kModalPollMilliseconds, qApp, [this] { runPendingWhenNoModalWindow(); });
+}
+
+void TLDocumentWidgetsHost::runPendingWhenNoModalWindow()
+{
+    if (isPresentingModalWindowControllers()) {
+        QTimer::singleShot(kModalPollMilliseconds, qApp, [this] { runPendingWhenNoModalWindow(); });
+        return;
+    }
+    const QList<std::function<void()>> pending = std::exchange(m_pending, {});
+    for (const auto& action : pending) action();
+}
+
+void TLDocumentWidgetsHost::showProgressAlertWithTitleDesc(const QString& title, const QString& description)
+{
+    hideProgressAlert();
+    m_progress = new QProgressDialog(description, QString(), 0, 0, m_mainWindow);
+    m_progress->setWindowTitle(title);
+    m_progress->setMinimumDuration(0);
+    m_progress->show();
+}
+
+void TLDocumentWidgetsHost::hideProgressAlert()
+{
+    delete m_progress;
+}
+
+void TLDocumentWidgetsHost::presentError(const TavError& error)
+{
+    QMessageBox box(QMessageBox::Warning, QString(), error.message, QMessageBox::Ok, m_mainWindow);
+    box.setInformativeText(tlerror::localizedFormattedMessage(error) == error.message ? QString() : tlerror::localizedFormattedMessage(error));
+    box.exec();
+}
+
+TLDocumentHost::CloseAnswer TLDocumentWidgetsHost::askToSaveChangesOfDocument(const TLDocument& document)
+{
+    QMessageBox box(QMessageBox::Warning, QString(),
+                    TavLocalization::tr("TLDocument", "Do you want to save the changes made to the document \"%1\"?").arg(document.displayName()),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_mainWindow);
+    box.setInformativeText(TavLocalization::tr("TLDocument", "Your changes will be lost if you don't save them."));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return CloseAnswer::Save;
+    case QMessageBox::Discard:
+        return CloseAnswer::DontSave;
+    default:
+        return CloseAnswer::Cancel;
+    }
+}
+
+QString TLDocumentWidgetsHost::runSavePanelForDocument(const TLDocument& document)
+{
+    QFileDialog dialog(m_mainWindow);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDefaultSuffix(TLFileFormatTavloraFileExtension);
+    dialog.selectFile(document.displayName() + QLatin1Char('.') + TLFileFormatTavloraFileExtension);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+QStringList TLDocumentWidgetsHost::runOpenPanel()
+{
+    QFileDialog dialog(m_mainWindow);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    QString package;
+    // A package is a folder: entering it picks it instead of browsing its contents.
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, &package](const QString& folder) {
+        if (!TLFileFormat::isTavloraFile(QUrl::fromLocalFile(folder))) return;
+        package = folder;
+        static_cast<QDialog&>(dialog).done(QDialog::Accepted);
+    });
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return package.isEmpty() ? dialog.selectedFiles() : QStringList{package};
+}
+
+void TLDocumentWidgetsHost::closeMainWindow()
+{
+    if (m_mainWindow) m_mainWindow->close();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The application's answers to documents, on Qt Widgets: the progress sheet, error alerts, the
+// Save / Don't Save / Cancel question, the save and open panels, and modal-window tracking.
+// Kept thin: every rule lives in TLDocument and TLDocumentController.
+
+#include "app/documentmodel/TLDocumentHost.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+class QProgressDialog;
+class QWidget;
+
+class TLDocumentWidgetsHost : public TLDocumentHost {
+public:
+    explicit TLDocumentWidgetsHost(QWidget* mainWindow = nullptr) : m_mainWindow(mainWindow) {}
+    ~TLDocumentWidgetsHost() override;
+
+    // A sheet of the main window is up (set by whoever shows one).
+    void setSheetPresented(bool presented) { m_sheetPresented = presented; }
+
+    bool isPresentingModalWindowControllers() const override;
+    void performWhenModalWindowsClose(std::function<void()> action) override;
+    void showProgressAlertWithTitleDesc(const QString& title, const QString& description) override;
+    void hideProgressAlert() override;
+    void presentError(const TavError& error) override;
+    CloseAnswer askToSaveChangesOfDocument(const TLDocument& document) override;
+    QString runSavePanelForDocument(const TLDocument& document) override;
+    void closeMainWindow() override;
+
+    // Package folders ("….tavlora") and zipped documents; entering a package folder picks it.
+    QStringList runOpenPanel();
+
+private:
+    void runPendingWhenNoModalWindow();
+
+    QPointer<QWidget> m_mainWindow;
+    QPointer<QProgressDialog> m_progress;
+    QList<std::function<void()>> m_pending;
+    bool m_sheetPresented = false;
+};

@@ -1,0 +1,160 @@
+#pragma once
+// What the document tests share: a host that records what documents ask of the application and
+// answers as told, a storage that records writes and fails on request, and a fixture that gives
+// each test an empty document controller, fresh settings and its own application-data folder.
+
+#include "app/documentmodel/TLDocument.h"
+#include "app/documentmodel/TLDocumentController.h"
+#include "app/documentmodel/TLDocumentHost.h"
+#include "app/documentmodel/TLDocumentStorage.h"
+#include "engine/image/TavImage3.h"
+#include "platform/TLSettings.h"
+#include "platform/TavNotificationCenter.h"
+#include "tests/support/TemporarySettings.h"
+#include "util/TavErrorAdditions.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace doctest {
+
+class RecordingHost : public TLDocumentHost {
+public:
+    bool isPresentingModalWindowControllers() const override { return modal; }
+    void performWhenModalWindowsClose(std::function<void()> action) override
+    {
+        if (modal)
+            deferred.append(std::move(action));
+        else
+            action();
+    }
+    // The modal window closes: what waited for it runs.
+    void closeModalWindow()
+    {
+        modal = false;
+        for (const auto& action : std::exchange(deferred, {})) action();
+    }
+    void showProgressAlertWithTitleDesc(const QString& title, const QString& description) override { progress.append(title + QLatin1Char('|') + description); }
+    void hideProgressAlert() override { ++hideCount; }
+    void presentError(const TavError& error) override { alerts.append(error); }
+    CloseAnswer askToSaveChangesOfDocument(const TLDocument&) override
+    {
+        ++questionCount;
+        return closeAnswer;
+    }
+    QString runSavePanelForDocument(const TLDocument&) override { return savePanelAnswer; }
+    void showDocument(const std::shared_ptr<TLDocument>& document) override { shown.append(document); }
+    void reloadDocumentStrip() override { ++stripReloads; }
+    void closeMainWindow() override { ++mainWindowCloses; }
+
+    bool modal = false;
+    QList<std::function<void()>> deferred;
+    QStringList progress;
+    int hideCount = 0;
+    QList<TavError> alerts;
+    CloseAnswer closeAnswer = CloseAnswer::Cancel;
+    int questionCount = 0;
+    QString savePanelAnswer;
+    QList<std::shared_ptr<TLDocument>> shown;
+    int stripReloads = 0;
+    int mainWindowCloses = 0;
+};
+
+class RecordingStorage : public TLDocumentStorage {
+public:
+    struct Write {
+        QString destination;
+        QString base;
+        bool zipped = false;
+    };
+    Read readTavImage(const QString&) override { return {}; }
+    void readAndCopyVideosWithDocId(const QString&, const QString&) override {}
+    std::optional<TavError> writePackage(TavImage3&, const QString& destination, const QString& base, const QString&) override
+    {
+        return record({destination, base, false});
+    }
+    std::optional<TavError> writeZipped(TavImage3&, const QString& destination, const QString&) override { return record({destination, {}, true}); }
+
+    QList<Write> writes;
+    bool failWrites = false;
+
+private:
+    std::optional<TavError> record(const Write& write)
+    {
+        if (failWrites) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
+        writes.append(write);
+        return std::nullopt;
+    }
+};
+
+// Names (and objects, as documents) of the notifications of interest on the default centre.
+class NotificationRecorder {
+public:
+    explicit NotificationRecorder(const QStringList& watched)
+    {
+        for (const QString& name : watched) {
+            TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
+                TavObjectRef(m_token),
+                [this](const TavNotification& n) {
+                    names.append(n.name());
+                    objects.append(n.object<TLDocument>());
+                },
+                name);
+        }
+    }
+    ~NotificationRecorder() { TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_token)); }
+    void clear()
+    {
+        names.clear();
+        objects.clear();
+    }
+    QStringList names;
+    QList<std::shared_ptr<TLDocument>> objects;
+
+private:
+    std::shared_ptr<int> m_token = std::make_shared<int>(0);
+};
+
+class DocumentFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Autosaves, drafts and the replacement journal go to this test's own data folder.
+        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+        TLSettings::setBoolForKey(true, TLSettingDocumentAutosavingInteractionBased);
+        TLDocumentHost::setShared(host);
+        controller()->setDocumentStorage(storage);
+        controller()->setApplicationInactive(false);
+    }
+    void TearDown() override
+    {
+        for (const auto& document : controller()->documents()) controller()->removeDocument(document);
+        controller()->setActiveDocument(nullptr);
+        controller()->setDocumentStorage(TLDocumentStorage::createPackageStorage());
+        TLDocumentHost::setShared(nullptr);
+    }
+    static std::shared_ptr<TLDocumentController> controller() { return TLDocumentController::sharedDocumentController(); }
+
+    // A document holding a small picture, not in the controller's list.
+    std::shared_ptr<TLDocument> makeDocument(std::shared_ptr<TLDocumentStorage> withStorage = nullptr)
+    {
+        auto document = TLDocument::create(withStorage ? withStorage : storage);
+        document->setImage(TavImage3::createWithSize(TavSize(8, 8)));
+        return document;
+    }
+    // A document added to the controller's list.
+    std::shared_ptr<TLDocument> addDocument()
+    {
+        auto document = makeDocument();
+        controller()->addDocument(document);
+        return document;
+    }
+
+    QTemporaryDir dataHome;
+    TemporarySettings settings;
+    std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
+    std::shared_ptr<RecordingStorage> storage = std::make_shared<RecordingStorage>();
+};
+
+}  // namespace doctest
