@@ -59,6 +59,8 @@ QString unpackFolderOfPackage(const QString& package)
 std::shared_ptr<TLDocument> TLDocument::create(std::shared_ptr<TLDocumentStorage> storage)
 {
     std::shared_ptr<TLDocument> document(new TLDocument(std::move(storage)));
+    TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
+        document, &TLDocument::didBecomeActive, TLDocumentController::TLDocumentDidBecomeActiveNotification, TavObjectRef(document));
     return document;
 }
 
@@ -99,6 +101,11 @@ void TLDocument::setImage(std::shared_ptr<TavImage3> image)
     invalidateThumbnails();
     if (m_image && TLDocumentController::sharedDocumentController()->activeImage() == m_image) m_image->updateActiveLayer();
     if (m_image) center->postNotificationNameObject(TLDocumentDidLoadTavImageNotification, self);
+}
+
+void TLDocument::didBecomeActive(const TavNotification&)
+{
+    if (m_image) m_image->updateActiveLayer();
 }
 
 void TLDocument::registerForUndoManagerNotifications()
@@ -479,6 +486,8 @@ void TLDocument::canCloseDocumentWithCompletionHandler(CloseCompletion completio
         saveDocumentAsWithCompletion([answer](const std::optional<TavError>& error) { answer(!error); });
         return;
     case TLDocumentHost::CloseAnswer::DontSave:
+        // The changes are given up: so is their autosaved copy.
+        if (!m_autosavedContentsFileURL.isEmpty()) QDir(m_autosavedContentsFileURL).removeRecursively();
         answer(true);
         return;
     case TLDocumentHost::CloseAnswer::Cancel:

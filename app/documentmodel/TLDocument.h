@@ -153,6 +153,7 @@ public:
 
 private:
     explicit TLDocument(std::shared_ptr<TLDocumentStorage> storage);
+    void didBecomeActive(const TavNotification& notification);
     void registerForUndoManagerNotifications();
     void unregisterFromUndoManagerNotifications();
     void undoManagerDidChange(const TavNotification& notification);

@@ -63,7 +63,9 @@ void TLDocumentWidgetsHost::hideProgressAlert()
 void TLDocumentWidgetsHost::presentError(const TavError& error)
 {
     QMessageBox box(QMessageBox::Warning, QString(), error.message, QMessageBox::Ok, m_mainWindow);
-    box.setInformativeText(tlerror::localizedFormattedMessage(error) == error.message ? QString() : tlerror::localizedFormattedMessage(error));
+    // The failure reason or recovery suggestion, unless the error has only its description.
+    const QString details = tlerror::localizedFormattedMessage(error);
+    if (details != error.message) box.setInformativeText(details);
     box.exec();
 }
 
