@@ -302,7 +302,7 @@ void TLDocument::performSave(const QString& path, const QString& type, TLSaveOpe
                                             determineSaveAlertDescriptionForSaveOperation(QFileInfo(path).completeBaseName(), operation));
     }
     m_autosaver.resetAutosavingTimer();
-    const std::optional<TavError> error = writeToURLOfType(path, type);
+    const std::optional<TavError> error = writeToURLOfTypeForSaveOperation(path, type, operation);
     if (!error) didWriteForSaveOperation(path, type, operation);
     host.hideProgressAlert();
     m_imported = false;
@@ -312,12 +312,13 @@ void TLDocument::performSave(const QString& path, const QString& type, TLSaveOpe
     m_currentSaveOperation = TLSaveOperation::None;
 }
 
-std::optional<TavError> TLDocument::writeToURLOfType(const QString& path, const QString& type)
+std::optional<TavError> TLDocument::writeToURLOfTypeForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation)
 {
     if (!m_image || path.isEmpty()) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
-    if (type == TLFileFormatTavloraFileZipUTI) return m_storage->writeZipped(*m_image, path, m_runtimeIdentifier);
+    const auto kind = operation == TLSaveOperation::SaveTo ? TLDocumentStorage::WriteKind::Copy : TLDocumentStorage::WriteKind::Document;
+    if (type == TLFileFormatTavloraFileZipUTI) return m_storage->writeZipped(*m_image, path, m_runtimeIdentifier, kind);
     const QString base = m_autosavedContentsFileURL.isEmpty() ? m_fileURL : m_autosavedContentsFileURL;
-    return m_storage->writePackage(*m_image, path, base, m_runtimeIdentifier);
+    return m_storage->writePackage(*m_image, path, base, m_runtimeIdentifier, kind);
 }
 
 void TLDocument::didWriteForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation)

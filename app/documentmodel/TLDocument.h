@@ -159,7 +159,7 @@ private:
     void undoManagerDidChange(const TavNotification& notification);
     void saveWhenNoModalWindow(const QString& path, const QString& type, TLSaveOperation operation, SaveCompletion completion);
     void performSave(const QString& path, const QString& type, TLSaveOperation operation, SaveCompletion completion);
-    std::optional<TavError> writeToURLOfType(const QString& path, const QString& type);
+    std::optional<TavError> writeToURLOfTypeForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation);
     void didWriteForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation);
     void removeVideoTemporaryDirectory();
 

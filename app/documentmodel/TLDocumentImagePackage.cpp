@@ -8,14 +8,18 @@ namespace {
 // A raster layer whose pixels are one file of the package.
 class PixelLayer : public TLPackagePixelLayer {
 public:
-    explicit PixelLayer(std::shared_ptr<TavLoadContentMerger> layer) : m_layer(std::move(layer)) {}
+    PixelLayer(std::shared_ptr<TavLoadContentMerger> layer, bool keepsChangeMark) : m_layer(std::move(layer)), m_keepsChangeMark(keepsChangeMark) {}
     QString identifier() const override { return m_layer->identifier(); }
     bool changedSinceLastWrite() const override { return m_layer->changedSinceLastWrite(); }
-    void setChangedSinceLastWrite(bool changed) override { m_layer->setChangedSinceLastWrite(changed); }
+    void setChangedSinceLastWrite(bool changed) override
+    {
+        if (!m_keepsChangeMark) m_layer->setChangedSinceLastWrite(changed);
+    }
     QByteArray BMPData() override { return m_layer->BMPData(); }
 
 private:
     std::shared_ptr<TavLoadContentMerger> m_layer;
+    bool m_keepsChangeMark;
 };
 }  // namespace
 
@@ -47,7 +51,7 @@ QList<std::shared_ptr<TLPackagePixelLayer>> TLDocumentImagePackage::pixelLayers(
     QList<std::shared_ptr<TLPackagePixelLayer>> layers;
     if (!m_image->rootLayers()) return layers;
     for (const auto& layer : m_image->rootLayers()->allDescendants()) {
-        if (auto raster = std::dynamic_pointer_cast<TavLoadContentMerger>(layer)) layers.append(std::make_shared<PixelLayer>(std::move(raster)));
+        if (auto raster = std::dynamic_pointer_cast<TavLoadContentMerger>(layer)) layers.append(std::make_shared<PixelLayer>(std::move(raster), m_keepsChangeMarks));
     }
     return layers;
 }

@@ -12,7 +12,11 @@ class TavImage3;
 
 class TLDocumentImagePackage : public TLPackageImage, public TLThumbnailSource {
 public:
-    explicit TLDocumentImagePackage(std::shared_ptr<TavImage3> image) : m_image(std::move(image)) {}
+    // A copy leaves the layers' change marks alone.
+    explicit TLDocumentImagePackage(std::shared_ptr<TavImage3> image, bool keepsChangeMarks = false)
+        : m_image(std::move(image)), m_keepsChangeMarks(keepsChangeMarks)
+    {
+    }
     const std::shared_ptr<TavImage3>& image() const { return m_image; }
 
     TavSize size() const override;
@@ -28,4 +32,5 @@ public:
 
 private:
     std::shared_ptr<TavImage3> m_image;
+    bool m_keepsChangeMarks = false;
 };

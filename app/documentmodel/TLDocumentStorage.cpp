@@ -30,16 +30,17 @@ public:
         m_reader->readAndCopyVideosWithDocId(package, docId);
     }
 
-    std::optional<TavError> writePackage(TavImage3& image, const QString& destination, const QString& base, const QString& docId) override
+    std::optional<TavError> writePackage(TavImage3& image, const QString& destination, const QString& base, const QString& docId,
+                                         WriteKind kind) override
     {
-        TLDocumentImagePackage package(image.shared_from_this());
+        TLDocumentImagePackage package(image.shared_from_this(), kind == WriteKind::Copy);
         TLDocumentPackageSaver saver(TLDocumentWrapper::create());
         return saver.writePackageToURLOriginalContentsURL(package, destination, base, docId);
     }
 
-    std::optional<TavError> writeZipped(TavImage3& image, const QString& destination, const QString& docId) override
+    std::optional<TavError> writeZipped(TavImage3& image, const QString& destination, const QString& docId, WriteKind kind) override
     {
-        TLDocumentImagePackage package(image.shared_from_this());
+        TLDocumentImagePackage package(image.shared_from_this(), kind == WriteKind::Copy);
         TLDocumentPackageSaver saver(TLDocumentWrapper::create());
         return saver.writeZippedToURL(package, destination, docId);
     }

@@ -22,13 +22,18 @@ public:
         // layer file).
         std::optional<TavError> error;
     };
+    // A save of the document's own file (its layers' change marks then follow what was written),
+    // or a copy that leaves the document as it was: its changed layers stay marked, so that the
+    // next save of its own file writes them again instead of carrying the old files over.
+    enum class WriteKind { Document, Copy };
+
     virtual Read readTavImage(const QString& package) = 0;
     virtual void readAndCopyVideosWithDocId(const QString& package, const QString& docId) = 0;
     // The package written beside the destination and put in its place; base is the previous
     // package unchanged layer files are copied from (may be empty). Nothing changes on failure.
     virtual std::optional<TavError> writePackage(TavImage3& image, const QString& destination, const QString& base,
-                                                 const QString& docId) = 0;
-    virtual std::optional<TavError> writeZipped(TavImage3& image, const QString& destination, const QString& docId) = 0;
+                                                 const QString& docId, WriteKind kind) = 0;
+    virtual std::optional<TavError> writeZipped(TavImage3& image, const QString& destination, const QString& docId, WriteKind kind) = 0;
 
     // The native package code over the image document.
     static std::shared_ptr<TLDocumentStorage> createPackageStorage();

@@ -67,14 +67,18 @@ public:
         QString destination;
         QString base;
         bool zipped = false;
+        WriteKind kind = WriteKind::Document;
     };
     Read readTavImage(const QString&) override { return {}; }
     void readAndCopyVideosWithDocId(const QString&, const QString&) override {}
-    std::optional<TavError> writePackage(TavImage3&, const QString& destination, const QString& base, const QString&) override
+    std::optional<TavError> writePackage(TavImage3&, const QString& destination, const QString& base, const QString&, WriteKind kind) override
     {
-        return record({destination, base, false});
+        return record({destination, base, false, kind});
     }
-    std::optional<TavError> writeZipped(TavImage3&, const QString& destination, const QString&) override { return record({destination, {}, true}); }
+    std::optional<TavError> writeZipped(TavImage3&, const QString& destination, const QString&, WriteKind kind) override
+    {
+        return record({destination, {}, true, kind});
+    }
 
     QList<Write> writes;
     bool failWrites = false;
