@@ -240,6 +240,26 @@ std::optional<TavError> TLDocument::revertToContentsOfURLOfType(const QString& p
     return std::nullopt;
 }
 
+std::shared_ptr<TLDocument> TLDocument::duplicateAndReturnError(std::optional<TavError>* error)
+{
+    const QString folder = TavDirectoryUtility::uniqueTemporarySubdirectory();
+    const QString copy = folder + QLatin1Char('/') + TLFileFormatTavloraFileDraftName + QLatin1Char('.') + TLFileFormatTavloraFileExtension;
+    std::optional<TavError> failure = folder.isEmpty() ? tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed)
+                                                       : writeToURLOfTypeForSaveOperation(copy, TLFileFormatTavloraFileUTI, TLSaveOperation::SaveTo);
+    std::shared_ptr<TLDocument> duplicate;
+    if (!failure) {
+        duplicate = create(m_storage);
+        failure = duplicate->readFromURLOfType(copy, TLFileFormatTavloraFileUTI);
+        if (failure)
+            duplicate.reset();
+        else
+            duplicate->markForAutosaving();
+    }
+    if (!folder.isEmpty()) QDir(folder).removeRecursively();
+    if (error) *error = failure;
+    return duplicate;
+}
+
 // ---- Saving -----------------------------------------------------------------------------------
 
 QString TLDocument::determineSaveAlertTitleForSaveOperation(TLSaveOperation operation)

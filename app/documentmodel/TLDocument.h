@@ -97,6 +97,9 @@ public:
     // is presented; no picture, an unknown type or a failed unpacking is error 259 over the cause.
     std::optional<TavError> readFromURLOfType(const QString& path, const QString& type);
     std::optional<TavError> revertToContentsOfURLOfType(const QString& path, const QString& type);
+    // A new untitled document (not yet in the controller's list) holding the picture as it stands,
+    // read back from a copy written into a fresh temporary folder; nothing on failure.
+    std::shared_ptr<TLDocument> duplicateAndReturnError(std::optional<TavError>* error = nullptr);
 
     // --- Saving -----------------------------------------------------------------------------------
     void saveToURLOfTypeForSaveOperationCompletionHandler(const QString& path, const QString& type, TLSaveOperation operation,

@@ -208,6 +208,17 @@ TLDocumentController::DocumentPtr TLDocumentController::openUntitledDocumentWith
     return document;
 }
 
+TLDocumentController::DocumentPtr TLDocumentController::duplicateDocument(const DocumentPtr& document, std::optional<TavError>* error)
+{
+    DocumentPtr duplicate = document->duplicateAndReturnError(error);
+    if (!duplicate) return nullptr;
+    duplicate->setUntitledName(nextUntitledName());
+    addDocument(duplicate);
+    selectDocument(duplicate);
+    TLDocumentHost::shared().showDocument(duplicate);
+    return duplicate;
+}
+
 QString TLDocumentController::typeForContentsOfURL(const QString& path)
 {
     const QFileInfo info(path);

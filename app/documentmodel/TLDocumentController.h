@@ -74,6 +74,8 @@ public:
     DocumentPtr openUntitledDocumentWithTavImage(std::shared_ptr<TavImage3> image);
     // The document of the file: the open one, else read by its type, added and made active.
     void openDocumentWithContentsOfURL(const QString& path, OpenCompletion completion);
+    // An untitled copy of the document, added, made active and shown; nothing on failure.
+    DocumentPtr duplicateDocument(const DocumentPtr& document, std::optional<TavError>* error = nullptr);
     // The type of a file by its name: the package or the zipped document; empty for others.
     static QString typeForContentsOfURL(const QString& path);
 
