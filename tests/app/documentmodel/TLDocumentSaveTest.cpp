@@ -177,6 +177,27 @@ TEST_F(TLDocumentSaveTest, ProgressTextsNameTheDestination)
     EXPECT_EQ(storage->writes.size(), 1);
 }
 
+TEST_F(TLDocumentSaveTest, ExportGetsTheFileOrACopyOfAnUntitledDocument)
+{
+    const auto withFile = documentIn(State::WithFile);
+    QString handed;
+    withFile->prepareForExport([&](const QString& path) { handed = path; });
+    EXPECT_EQ(handed, withFile->fileURL());
+    ASSERT_EQ(storage->writes.size(), 1);
+    EXPECT_EQ(storage->writes[0].kind, TLDocumentStorage::WriteKind::Document);
+
+    // The untitled document is autosaved elsewhere first, then copied for the export.
+    const auto untitled = documentIn(State::Untitled);
+    handed.clear();
+    untitled->prepareForExport([&](const QString& path) { handed = path; });
+    ASSERT_EQ(storage->writes.size(), 3);
+    EXPECT_EQ(storage->writes[2].destination, handed);
+    EXPECT_EQ(storage->writes[2].kind, TLDocumentStorage::WriteKind::Copy);
+    EXPECT_TRUE(handed.endsWith(QStringLiteral("/Untitled.tavlora")));
+    EXPECT_TRUE(untitled->fileURL().isEmpty());
+    EXPECT_TRUE(untitled->isDocumentEdited());
+}
+
 TEST_F(TLDocumentSaveTest, UndoStepsCountAsChanges)
 {
     const auto document = makeDocument();
