@@ -6,7 +6,6 @@
 #include "app/documentmodel/TLDocumentImagePackage.h"
 #include "app/documents/TLDocumentZipArchive.h"
 #include "app/documents/TLFileFormat.h"
-#include "app/documents/TLVideoDirectory.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "platform/TavLocalization.h"

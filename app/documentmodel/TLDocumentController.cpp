@@ -10,7 +10,6 @@
 #include "engine/image/TavImage3.h"
 #include "platform/TLSettings.h"
 #include "platform/TavNotificationCenter.h"
-#include "util/TavErrorAdditions.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
