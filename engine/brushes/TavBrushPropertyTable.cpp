@@ -1,7 +1,7 @@
 #include "engine/brushes/TavBrushPropertyTable.h"
 
-#include "engine/brushes/TavBrushOptionLists.h"
 #include "engine/brushes/TavBrushPropertyKinds.h"
+#include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavCurvature.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
@@ -18,13 +18,13 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // Declaration order is the order controls and files list them.
 // clang-format off
 const TavBrushPropertyTable::Row kRows[] = {
-    {.key = "preferredTool", .title = "Preferred Tool", .kind = Kind::Option, .minimum = 1, .maximum = 1003, .defaultValue = 1002, .list = &TavBrushOptionLists::preferredToolsContainer},
-    {.key = "stampType", .title = "Stamp Type", .kind = Kind::Option, .minimum = 1, .maximum = 3, .defaultValue = 1, .list = &TavBrushOptionLists::stampTypesContainer, .save = false},
+    {.key = "preferredTool", .title = "Preferred Tool", .kind = Kind::Option, .minimum = 1, .maximum = 1003, .defaultValue = 1002, .list = &TavPresetManager::preferredToolsContainer},
+    {.key = "stampType", .title = "Stamp Type", .kind = Kind::Option, .minimum = 1, .maximum = 3, .defaultValue = 1, .list = &TavPresetManager::stampTypesContainer, .save = false},
     {.key = "spacing", .title = "Spacing", .kind = Kind::Fraction, .maximum = 10, .defaultValue = 0.25f, .step = 0.001f, .decimals = 1, .disabledText = "1 Pixel", .curvature = 4},
     {.key = "emboss", .title = "Emboss", .kind = Kind::Fraction, .decimals = 1, .disabledText = "Disabled"},
     {.key = "smoothing", .title = "Autoset Smoothing", .kind = Kind::Number, .minimum = -1, .maximum = 25, .defaultValue = -1, .factor = 1, .step = 1, .disabledText = "Global"},
     {.key = "pressureSmoothing", .title = "Pressure Smoothing", .kind = Kind::Fraction},
-    {.key = "sidebarOpacitySliderMode", .title = "Sidebar Opacity Slider Mode", .kind = Kind::Option, .minimum = 1, .maximum = 2, .defaultValue = 1, .list = &TavBrushOptionLists::sidebarOpacitySliderModesContainer},
+    {.key = "sidebarOpacitySliderMode", .title = "Sidebar Opacity Slider Mode", .kind = Kind::Option, .minimum = 1, .maximum = 2, .defaultValue = 1, .list = &TavPresetManager::sidebarOpacitySliderModesContainer},
     {.key = "airbrush", .title = "Airbrush", .kind = Kind::Flag},
     {.key = "blendEachStamp", .title = "Blend Each Stamp", .kind = Kind::Flag},
     {.key = "opacity", .title = "Opacity", .kind = Kind::Fraction, .minimum = 0.01f, .defaultValue = 1, .step = 0.01f, .toolTip = "Opacity"},
@@ -32,10 +32,10 @@ const TavBrushPropertyTable::Row kRows[] = {
     {.key = "brightness", .title = "Brightness", .kind = Kind::Fraction, .minimum = -1, .maximum = 0, .biDirectional = true},
     {.key = "contrast", .title = "Contrast", .kind = Kind::Fraction, .minimum = -1, .maximum = 1, .step = 0.001f, .decimals = 1, .biDirectional = true},
     {.key = "glazing", .title = "Glazing", .kind = Kind::Fraction},
-    {.key = "blending", .title = "Blend Mode", .kind = Kind::Option, .minimum = 0, .maximum = 33, .defaultValue = 1, .list = &TavBrushOptionLists::brushBlendingsContainer, .toolTip = "Blend Mode"},
+    {.key = "blending", .title = "Blend Mode", .kind = Kind::Option, .minimum = 0, .maximum = 33, .defaultValue = 1, .list = &TavPresetManager::brushBlendingsContainer, .toolTip = "Blend Mode"},
     {.key = "maxSize", .title = "Max Size", .kind = Kind::Pixels, .minimum = 1, .maximum = 4000, .defaultValue = 4000, .curvature = 1, .toolTip = "Max Brush Size", .lengthUnits = true},
     {.key = "maxFlow", .title = "Max Flow", .kind = Kind::Fraction, .minimum = 0.001f, .defaultValue = 1, .step = 0.001f, .decimals = 1, .toolTip = "Max Flow"},
-    {.key = "auxMode", .title = "Aux Mode", .kind = Kind::Option, .minimum = 1, .maximum = 2, .defaultValue = 1, .list = &TavBrushOptionLists::auxModesContainer, .toolTip = "Mode"},
+    {.key = "auxMode", .title = "Aux Mode", .kind = Kind::Option, .minimum = 1, .maximum = 2, .defaultValue = 1, .list = &TavPresetManager::auxModesContainer, .toolTip = "Mode"},
     {.key = "auxSpacing", .title = "Aux Spacing", .kind = Kind::Fraction, .maximum = 10, .defaultValue = 0.25f, .step = 0.001f, .decimals = 1, .disabledText = "1 Pixel", .curvature = 4},
     {.key = "auxEmboss", .title = "Aux Emboss", .kind = Kind::Fraction, .decimals = 1, .disabledText = "Disabled"},
     {.key = "auxKeepSizeRatio", .title = "Aux Keep Ratio", .kind = Kind::Flag, .defaultValue = 1},
@@ -43,7 +43,7 @@ const TavBrushPropertyTable::Row kRows[] = {
     {.key = "auxSizeRatio", .title = "Aux Ratio", .kind = Kind::Number, .maximum = 1000, .factor = 10000},
     {.key = "auxRotation", .title = "Aux Rotation", .kind = Kind::Number, .minimum = -500, .maximum = 500, .factor = 1, .step = 1},
     {.key = "auxMovement", .title = "Aux Movement", .kind = Kind::Fraction, .minimum = -0.01f, .disabledText = "Center"},
-    {.key = "auxBlending", .title = "Second Blending", .kind = Kind::Option, .minimum = 1, .maximum = 30, .defaultValue = 4, .list = &TavBrushOptionLists::auxStampBlendingsPresetContainer},
+    {.key = "auxBlending", .title = "Second Blending", .kind = Kind::Option, .minimum = 1, .maximum = 30, .defaultValue = 4, .list = &TavPresetManager::auxStampBlendingsPresetContainer},
     {.key = "auxFlow", .title = "Flow 2", .kind = Kind::Fraction, .minimum = 0.01f, .defaultValue = 1, .step = 0.05f},
     {.key = "auxScatterX", .title = "Scatter X 2", .kind = Kind::Fraction, .maximum = 10},
     {.key = "auxScatterY", .title = "Scatter Y 2", .kind = Kind::Fraction, .maximum = 10},
@@ -57,9 +57,9 @@ const TavBrushPropertyTable::Row kRows[] = {
     {.key = "patternInvert", .title = "Pattern Invert", .kind = Kind::Flag},
     {.key = "patternScale", .title = "Pattern Scale", .kind = Kind::Fraction, .minimum = 0.01f, .maximum = 10, .defaultValue = 1},
     {.key = "patternAngle", .title = "Pattern Angle", .kind = Kind::Angle, .minimum = -kPi, .maximum = kPi},
-    {.key = "patternFiltering", .title = "Pattern Filtering", .kind = Kind::Option, .minimum = 1, .maximum = 3, .defaultValue = 3, .list = &TavBrushOptionLists::patternFilteringsContainer},
-    {.key = "patternBlending", .title = "Pattern Blending", .kind = Kind::Option, .minimum = 1, .maximum = 30, .defaultValue = 4, .list = &TavBrushOptionLists::patternBlendingsPresetContainer},
-    {.key = "patternOffsetRandomness", .title = "Pattern Offset", .kind = Kind::Option, .minimum = 1, .maximum = 3, .defaultValue = 1, .list = &TavBrushOptionLists::patternOffsetsContainer},
+    {.key = "patternFiltering", .title = "Pattern Filtering", .kind = Kind::Option, .minimum = 1, .maximum = 3, .defaultValue = 3, .list = &TavPresetManager::patternFilteringsContainer},
+    {.key = "patternBlending", .title = "Pattern Blending", .kind = Kind::Option, .minimum = 1, .maximum = 30, .defaultValue = 4, .list = &TavPresetManager::patternBlendingsPresetContainer},
+    {.key = "patternOffsetRandomness", .title = "Pattern Offset", .kind = Kind::Option, .minimum = 1, .maximum = 3, .defaultValue = 1, .list = &TavPresetManager::patternOffsetsContainer},
     {.key = "patternOpacity", .title = "Pattern Opacity", .kind = Kind::Fraction, .defaultValue = 1},
     {.key = "patternBrightness", .title = "Pattern Brightness", .kind = Kind::Fraction, .minimum = -1, .maximum = 1},
     {.key = "patternContrast", .title = "Pattern Contrast", .kind = Kind::Fraction, .minimum = -1, .maximum = 1},
@@ -99,7 +99,7 @@ const TavBrushPropertyTable::Row kRows[] = {
     {.key = "wetness", .title = "Wetness", .kind = Kind::Fraction, .defaultValue = 0.2f},
     {.key = "wetBlurRadius", .title = "Wet Blur Radius", .kind = Kind::Pixels, .maximum = 50, .disabledText = "Disabled", .maxText = "Flat"},
     {.key = "flatHotspot", .title = "Flat Hotspot", .kind = Kind::Fraction, .defaultValue = 0.8f},
-    {.key = "blendTransparencyMode", .title = "Blend Transparency Mode", .kind = Kind::Option, .minimum = 1, .maximum = 4, .defaultValue = 3, .list = &TavBrushOptionLists::blendTransparencyContainer},
+    {.key = "blendTransparencyMode", .title = "Blend Transparency Mode", .kind = Kind::Option, .minimum = 1, .maximum = 4, .defaultValue = 3, .list = &TavPresetManager::blendTransparencyContainer},
     {.key = "paintAmount", .title = "Paint Amount", .kind = Kind::Fraction, .defaultValue = 0.25f},
     {.key = "mixRate", .title = "Mix Rate", .kind = Kind::Number, .minimum = 1, .maximum = 20, .defaultValue = 1, .factor = 1, .step = 1, .maxText = "Velocity", .localizedTitle = true},
     {.key = "paintLoadAmount", .title = "Paint Load Amount", .kind = Kind::Fraction, .defaultValue = 0.25f},
@@ -182,7 +182,7 @@ std::shared_ptr<TavProperty> TavBrushPropertyTable::propertyForRow(const Row& ro
         property->setConversionFactor(1);
         property->setAvailableValues(row.kind == Kind::BitSet ? QList<double>{0, 1, 2, 4, 3, 5, 6, 7} : QList<double>{0, 8, 1, 16, 32, 40});
         property->setDisabledString(rangeEndText("Off"));
-        property->setDataObj(TavBrushOptionLists::sharedInstance().dynamicControlsContainer());
+        property->setDataObj(TavPresetManager::sharedInstance().dynamicControlsContainer());
         break;
     case Kind::Angle:
         brushproperty::makeDegrees(*property);
@@ -195,7 +195,7 @@ std::shared_ptr<TavProperty> TavBrushPropertyTable::propertyForRow(const Row& ro
     if (row.factor != 0) property->setConversionFactor(row.factor);
     if (row.step != 0) property->setIncrementStep(row.step);
     if (row.decimals >= 0) property->setPxUnitDecimalPlaces(row.decimals);
-    if (row.list) property->setDataObj((TavBrushOptionLists::sharedInstance().*row.list)());
+    if (row.list) property->setDataObj((TavPresetManager::sharedInstance().*row.list)());
     if (row.disabledText) property->setDisabledString(rangeEndText(row.disabledText));
     if (row.maxText) property->setMaxString(rangeEndText(row.maxText));
     if (row.curvature != 0)

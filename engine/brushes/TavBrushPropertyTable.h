@@ -8,8 +8,8 @@
 #include <memory>
 #include <span>
 
-class TavBrushOptionLists;
-class TavOptionListContainer;
+class TavPresetContainer;
+class TavPresetManager;
 class TavProperties;
 class TavProperty;
 
@@ -25,7 +25,8 @@ public:
         Angle,         // radians shown in degrees
         Pixels,        // whole pixels, factor 1, unit pixels
     };
-    using OptionList = std::shared_ptr<TavOptionListContainer> (TavBrushOptionLists::*)() const;
+    // The preset manager's getter of the option list an Option row offers.
+    using OptionList = std::shared_ptr<TavPresetContainer> (TavPresetManager::*)();
 
     struct Row {
         const char* key;

@@ -1,8 +1,8 @@
 #include "engine/brushes/TavImageStamp.h"
 
-#include "engine/brushes/TavBrushOptionLists.h"
 #include "engine/brushes/TavBrushPropertyKinds.h"
 #include "engine/brushes/TavImageStampGeometry.h"
+#include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/storage/TavStorage2.h"
@@ -94,7 +94,7 @@ void TavImageStamp::buildProperties()
     brushproperty::makeBrushSizeCurvature(*size);
     brushproperty::addSqueezeAndAngle(set);
     auto filtering = set.addRangedPropertyWithKey(kFiltering, QStringLiteral("Filtering"), 1, 3, 3, 1);
-    filtering->setDataObj(TavBrushOptionLists::sharedInstance().patternFilteringsContainer());
+    filtering->setDataObj(TavPresetManager::sharedInstance().patternFilteringsContainer());
 }
 
 void TavImageStamp::readDictionary(const QVariantMap& dictionary)

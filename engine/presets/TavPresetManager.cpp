@@ -1,17 +1,33 @@
 #include "engine/presets/TavPresetManager.h"
 
-#include "engine/presets/TavOptionListPresetContainer.h"
 #include "engine/presets/TavImageSizesPresetContainer.h"
+#include "engine/presets/TavLibraryPresetContainer.h"
+#include "engine/presets/TavOptionListPresetContainer.h"
 #include "engine/presets/TavPredefinedColorProfilesPresetContainer.h"
-#include "engine/presets/TavPresetContainer.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
+#include "platform/TLSettings.h"
+#include "platform/TavBreadcrumbs.h"
+#include "util/TLCoordinatedFileManager.h"
+
+#include <QFileInfo>
+
+#include <array>
 
 namespace {
-std::shared_ptr<TavPresetContainer> containerNamed(std::shared_ptr<TavPresetContainer>& slot, const char* name)
+enum class Making { OptionList, Library };
+
+std::shared_ptr<TavPresetContainer> makeContainer(const char* containerName, Making making)
 {
-    if (!slot) slot = TavPresetContainer::createWithName(QString::fromLatin1(name));
-    return slot;
+    const QString name = QString::fromUtf8(containerName);
+    std::shared_ptr<TavPresetContainer> container;
+    if (making == Making::Library)
+        container = TavLibraryPresetContainer::createWithLibraryName(name);
+    else
+        container = TavOptionListPresetContainer::createWithListName(name);
+    // Every name of the table has a definition; a missing one is a broken build, not a user's error.
+    if (!container) throw std::logic_error("No container definition for " + name.toStdString());
+    return container;
 }
 
 // Which shared container supplies the objects of a property set's slot.
@@ -26,6 +42,38 @@ std::shared_ptr<TavPresetContainer> containerForObjectName(const QString& name)
 }
 
 const bool lookupInstalled = (TavProperties::setPresetContainerLookup(&containerForObjectName), true);
+
+std::shared_ptr<TavPresetContainer> colorProfiles(TavPresetManager& manager) { return manager.colorProfilesContainer(); }
+std::shared_ptr<TavPresetContainer> imageSizes(TavPresetManager& manager) { return manager.imageSizesContainer(); }
+std::shared_ptr<TavPresetContainer> tools(TavPresetManager& manager) { return manager.toolsContainer(); }
+
+// Every getter by name, the typed ones answering through the container base.
+const std::map<QString, std::shared_ptr<TavPresetContainer> (*)(TavPresetManager&)>& gettersByName()
+{
+    static const auto table = [] {
+        std::map<QString, std::shared_ptr<TavPresetContainer> (*)(TavPresetManager&)> getters{
+            {QStringLiteral("colorProfilesContainer"), &colorProfiles},
+            {QStringLiteral("imageSizesContainer"), &imageSizes},
+            {QStringLiteral("toolsContainer"), &tools},
+        };
+#define TAV_GETTER_ENTRY(getter, containerName, kind) \
+        getters.emplace(QStringLiteral(#getter), [](TavPresetManager& manager) { return manager.getter(); });
+        TAV_PRESET_MANAGER_CONTAINERS(TAV_GETTER_ENTRY)
+#undef TAV_GETTER_ENTRY
+        return getters;
+    }();
+    return table;
+}
+
+// The containers of start-up, import and saving, in their order.
+constexpr std::array<const char*, 25> kAllContainerGetters{
+    "layerBlendingsContainer", "groupBlendingsContainer", "auxStampBlendingsPresetContainer", "patternBlendingsPresetContainer",
+    "interpolationsContainer", "unitsContainer", "colorsContainer", "stampTypesContainer", "sampleSourcesContainer",
+    "toolTypesContainer", "brushesContainer", "toolsContainer", "imagesContainer", "patternsContainer",
+    "strokePositionsContainer", "glowPositionsContainer", "bevelPositionsContainer", "effectAlgorithmsPresetContainer",
+    "dynamicsSizeStylusContainer", "dynamicsAngleStylusContainer", "dynamicsSizeContainer", "dynamicsAngleContainer",
+    "gradientsContainer", "colorProfilesContainer", "cursorShapeContainer",
+};
 }  // namespace
 
 TavPresetManager& TavPresetManager::sharedInstance()
@@ -34,45 +82,15 @@ TavPresetManager& TavPresetManager::sharedInstance()
     return manager;
 }
 
-std::shared_ptr<TavPresetContainer> TavPresetManager::patternsContainer()
-{
-    return containerNamed(m_patterns, "Patterns");
-}
-
-std::shared_ptr<TavPresetContainer> TavPresetManager::gradientsContainer()
-{
-    return containerNamed(m_gradients, "Gradients");
-}
-
-std::shared_ptr<TavPresetContainer> TavPresetManager::imagesContainer()
-{
-    return containerNamed(m_images, "Images");
-}
-
-std::shared_ptr<TavPresetContainer> TavPresetManager::colorsContainer()
-{
-    return containerNamed(m_colors, "Colors");
-}
-
-std::shared_ptr<TavPresetContainer> TavPresetManager::optionList(const char* listName)
-{
-    auto& slot = m_optionLists[QString::fromLatin1(listName)];
-    if (!slot) slot = TavOptionListPresetContainer::createWithListName(QString::fromLatin1(listName));
-    return slot;
-}
-
-std::shared_ptr<TavPresetContainer> TavPresetManager::unitsContainer() { return optionList("Units"); }
-std::shared_ptr<TavPresetContainer> TavPresetManager::interpolationsContainer() { return optionList("Interpolations"); }
-std::shared_ptr<TavPresetContainer> TavPresetManager::canvasAnchorsPresetContainer() { return optionList("Canvas Anchors"); }
-std::shared_ptr<TavPresetContainer> TavPresetManager::backgroundTypesContainer() { return optionList("Background Types"); }
-std::shared_ptr<TavPresetContainer> TavPresetManager::orientationTypesContainer() { return optionList("Orientation Types"); }
-std::shared_ptr<TavPresetContainer> TavPresetManager::printPaperTypesContainer() { return optionList("Print Paper Types"); }
-std::shared_ptr<TavPresetContainer> TavPresetManager::layerMaskingsPresetContainer() { return optionList("Layer Maskings"); }
-std::shared_ptr<TavPresetContainer> TavPresetManager::referenceViewModePresetContainer()
-{
-    return optionList("Reference View Modes");
-}
-std::shared_ptr<TavPresetContainer> TavPresetManager::numbersContainer() { return optionList("Numbers"); }
+#define TAV_DEFINE_GETTER(getter, containerName, kind)                                \
+    std::shared_ptr<TavPresetContainer> TavPresetManager::getter()                    \
+    {                                                                                 \
+        auto& slot = m_containers[QStringLiteral(#getter)];                           \
+        if (!slot) slot = makeContainer(containerName, Making::kind);                 \
+        return slot;                                                                  \
+    }
+TAV_PRESET_MANAGER_CONTAINERS(TAV_DEFINE_GETTER)
+#undef TAV_DEFINE_GETTER
 
 std::shared_ptr<TavPresetContainer> TavPresetManager::colorProfilesContainer()
 {
@@ -88,31 +106,89 @@ std::shared_ptr<TavImageSizesPresetContainer> TavPresetManager::imageSizesContai
 
 std::shared_ptr<TavToolsPresetContainer> TavPresetManager::toolsContainer()
 {
-    if (!m_tools) m_tools = TavToolsPresetContainer::create();
+    if (m_tools) return m_tools;
+    // Stored first: opening the tools asks the manager for the active tool again.
+    m_tools = TavToolsPresetContainer::create();
+    if (TLSettings::boolForKey(TLSettingToolsContainerBeingOpenedKey)) m_tools->deleteAppGroupURLIfExists();
+    TLSettings::setBoolForKey(true, TLSettingToolsContainerBeingOpenedKey);
+    TLSettings::synchronize();
+    m_tools->setDefaultActiveTool();
+    TLSettings::setBoolForKey(false, TLSettingToolsContainerBeingOpenedKey);
+    TLSettings::synchronize();
     return m_tools;
+}
+
+QList<std::shared_ptr<TavPresetContainer>> TavPresetManager::allContainers()
+{
+    QList<std::shared_ptr<TavPresetContainer>> containers;
+    containers.reserve(qsizetype(kAllContainerGetters.size()));
+    for (const char* getter : kAllContainerGetters) containers.append(containerWithName(QString::fromLatin1(getter)));
+    return containers;
+}
+
+void TavPresetManager::createNecessaryContainers()
+{
+    allContainers();
+    toolsContainer()->fixColorInAllTools();
 }
 
 std::shared_ptr<TavPresetContainer> TavPresetManager::containerWithName(const QString& getterName)
 {
-    using Getter = std::shared_ptr<TavPresetContainer> (TavPresetManager::*)();
-    static const std::map<QString, Getter> getters = {
-        {"patternsContainer", &TavPresetManager::patternsContainer},
-        {"gradientsContainer", &TavPresetManager::gradientsContainer},
-        {"imagesContainer", &TavPresetManager::imagesContainer},
-        {"colorsContainer", &TavPresetManager::colorsContainer},
-        {"unitsContainer", &TavPresetManager::unitsContainer},
-        {"interpolationsContainer", &TavPresetManager::interpolationsContainer},
-        {"canvasAnchorsPresetContainer", &TavPresetManager::canvasAnchorsPresetContainer},
-        {"backgroundTypesContainer", &TavPresetManager::backgroundTypesContainer},
-        {"orientationTypesContainer", &TavPresetManager::orientationTypesContainer},
-        {"printPaperTypesContainer", &TavPresetManager::printPaperTypesContainer},
-        {"layerMaskingsPresetContainer", &TavPresetManager::layerMaskingsPresetContainer},
-        {"referenceViewModePresetContainer", &TavPresetManager::referenceViewModePresetContainer},
-        {"numbersContainer", &TavPresetManager::numbersContainer},
-        {"colorProfilesContainer", &TavPresetManager::colorProfilesContainer},
-    };
-    if (getterName == QLatin1String("toolsContainer")) return toolsContainer();
-    if (getterName == QLatin1String("imageSizesContainer")) return imageSizesContainer();
+    const auto& getters = gettersByName();
     const auto found = getters.find(getterName);
-    return found == getters.end() ? nullptr : (this->*found->second)();
+    return found == getters.end() ? nullptr : found->second(*this);
+}
+
+bool TavPresetManager::isFileSupported(const QString& fileName)
+{
+    for (const auto& container : allContainers())
+        if (container->canImportFileNamed(fileName)) return true;
+    return false;
+}
+
+void TavPresetManager::importFromURLPrefContainerAppendCompletion(const QString& url, const std::shared_ptr<TavPresetContainer>& preferred,
+                                                                   bool append, ErrorCompletion completion)
+{
+    QList<std::shared_ptr<TavPresetContainer>> candidates = allContainers();
+    if (preferred) candidates.prepend(preferred);
+    const QString fileName = QFileInfo(url).fileName();
+    std::shared_ptr<TavPresetContainer> importer;
+    for (const auto& candidate : candidates) {
+        if (candidate->canImportFileNamed(fileName)) {
+            importer = candidate;
+            break;
+        }
+    }
+    if (!importer) {
+        if (completion) completion(std::nullopt);
+        return;
+    }
+    // Access to files needs no granting on Linux, so there is no scoped access to start or stop.
+    TLCoordinatedFileManager::defaultManager().readFileAtURLOptionsCompletion(
+        url, TLCoordinatedFileManager::ReadingWithoutChanges,
+        [importer, append, completion = std::move(completion)](const QString& readURL, const std::optional<TavError>& error) {
+            if (error) {
+                if (completion) completion(error);
+                return;
+            }
+            importer->importWithURLAppendCompletion(readURL, append, completion);
+        });
+}
+
+void TavPresetManager::saveAll()
+{
+    for (const auto& container : allContainers()) {
+        if (container == m_tools || !container->isCurrentGroupLoaded()) continue;
+        if (container->type() == TavPresetContainer::ColorProfileList || container->type() == TavPresetContainer::Library)
+            if (const std::optional<TavError> error = container->saveCurrentGroup())
+                TavBreadcrumbs::leave(QStringLiteral("%1 not saved: %2").arg(container->name(), error->message));
+    }
+}
+
+void TavPresetManager::removeAllContainersForTesting()
+{
+    m_containers.clear();
+    m_colorProfiles.reset();
+    m_imageSizes.reset();
+    m_tools.reset();
 }

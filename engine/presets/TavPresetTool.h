@@ -13,6 +13,9 @@ public:
     // The tools library calls them when the tool becomes, and stops being, the active tool.
     virtual void activate() {}
     virtual void deactivate() {}
+    // The colour the tool paints or fills with; null for a tool without one.
+    virtual std::shared_ptr<TavPresetItem> colorItem() const { return nullptr; }
+    virtual void setColorItem(const std::shared_ptr<TavPresetItem>&) {}
 
 protected:
     TavPresetTool() = default;

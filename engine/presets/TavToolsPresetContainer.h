@@ -1,10 +1,11 @@
 #pragma once
-// The least of the tools library: the tools it holds, the one active tool of the application and
-// the previous one (held weakly), the tool of a type, and the switches between them. Changing the
+// The least of the tools library: the tools it holds (installed by the tool framework, else
+// loaded from the current application group), the one active tool of the application and the
+// previous one (held weakly), the tool of a type, and the switches between them. Changing the
 // active tool deactivates the old one, activates the new one and posts "TavActiveToolDidChange"
 // (no object) on the default notification centre.
 
-#include "engine/presets/TavPresetContainer.h"
+#include "engine/presets/TavLibraryPresetContainer.h"
 
 #include <QList>
 
@@ -14,7 +15,7 @@ class TavPresetTool;
 
 inline const QString TavActiveToolDidChange = QStringLiteral("TavActiveToolDidChange");
 
-class TavToolsPresetContainer : public TavPresetContainer {
+class TavToolsPresetContainer : public TavLibraryPresetContainer {
 public:
     static std::shared_ptr<TavToolsPresetContainer> create();
 
@@ -33,6 +34,12 @@ public:
     // Back to the previous tool when it has an icon and is not active; otherwise the paint tool,
     // or the move tool when the paint tool was the previous one.
     void setActiveToolToPrevious();
+    // Activates the tool whose class name "defaultToolClassName" holds; a missing name,
+    // "TavPencilTool" or a tool without an icon gives the paint tool. Loads the tools first.
+    void setDefaultActiveTool();
+    // Gives every tool the colour of the current tool: the active tool's when it has one, else the
+    // paint tool's. Nothing when neither has a colour.
+    void fixColorInAllTools();
     std::shared_ptr<TavPresetTool> eyedropperTool() const { return toolByType(kEyedropperType); }
     std::shared_ptr<TavPresetTool> panTool() const { return toolByType(kPanType); }
     std::shared_ptr<TavPresetTool> zoomTool() const { return toolByType(kZoomType); }
@@ -46,6 +53,9 @@ public:
 
 private:
     TavToolsPresetContainer();
+    // The tools of the current application group, unless tools are installed already.
+    void loadToolsIfNecessary();
+    std::shared_ptr<TavPresetTool> toolWithClassName(const QString& className) const;
 
     QList<std::shared_ptr<TavPresetTool>> m_tools;
     std::weak_ptr<TavPresetTool> m_activeTool;

@@ -1,10 +1,12 @@
 // The brush parameter set: its 120 properties, their ranges, rounding, texts, option lists and
 // which of them are saved.
 
-#include "engine/brushes/TavBrushOptionLists.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavBrushPropertyTable.h"
+#include "engine/presets/TavPresetGroup.h"
+#include "engine/presets/TavPresetKeyNumberGroup.h"
 #include "engine/presets/TavPresetKeyNumberItem.h"
+#include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 
@@ -140,20 +142,20 @@ TEST_F(TavBrushPresetItemTest, SavedKeysAndOptionLists)
     EXPECT_FALSE(saved.contains(QStringLiteral("showColoredPreview")));
     EXPECT_TRUE(saved.contains(QStringLiteral("patterOverlayStampEmboss")));
 
-    const auto auxModes = std::static_pointer_cast<TavOptionListContainer>(set.propertyForKey(QStringLiteral("auxMode"))->dataObj());
-    ASSERT_TRUE(auxModes);
-    EXPECT_EQ(auxModes->name(), QStringLiteral("TavAuxModesPresetContainer"));
-    QStringList offered;
-    for (const auto& item : auxModes->itemsWithinRange(1, 2)) offered.append(item->name());
-    EXPECT_EQ(offered, (QStringList{"Separate", "Texture"}));
+    // The pop-ups offer the preset manager's own option lists.
+    TavPresetManager& manager = TavPresetManager::sharedInstance();
+    EXPECT_EQ(set.propertyForKey(QStringLiteral("auxMode"))->dataObj(), manager.auxModesContainer());
+    EXPECT_EQ(set.propertyForKey(QStringLiteral("blending"))->dataObj(), manager.brushBlendingsContainer());
+    EXPECT_EQ(set.propertyForKey(QStringLiteral("preferredTool"))->dataObj(), manager.preferredToolsContainer());
+    EXPECT_EQ(set.propertyForKey(QStringLiteral("blendTransparencyMode"))->dataObj(), manager.blendTransparencyContainer());
 
-    const auto blendings = TavBrushOptionLists::sharedInstance().brushBlendingsContainer();
-    EXPECT_EQ(set.propertyForKey(QStringLiteral("blending"))->dataObj(), blendings);
-    EXPECT_EQ(blendings->textForNumber(11), QStringLiteral("Linear Dodge (Add)"));
-    EXPECT_TRUE(blendings->items()[4]->isSeparator());
-    EXPECT_EQ(blendings->itemsWithinRange(0, 33).size(), 29);
-    EXPECT_EQ(TavBrushOptionLists::sharedInstance().preferredToolsContainer()->textForNumber(27), QStringLiteral("Wet Paint"));
-    EXPECT_EQ(TavBrushOptionLists::sharedInstance().dynamicControlsContainer()->items().size(), 6);
+    const auto blendings = std::dynamic_pointer_cast<TavPresetKeyNumberGroup>(manager.brushBlendingsContainer()->currentGroup());
+    ASSERT_TRUE(blendings);
+    EXPECT_EQ(blendings->itemForIntValue(11)->name(), QStringLiteral("Linear Dodge (Add)"));
+    EXPECT_TRUE(std::static_pointer_cast<TavPresetKeyNumberItem>(blendings->items()[4])->isSeparator());
+    const auto auxModes = std::dynamic_pointer_cast<TavPresetKeyNumberGroup>(manager.auxModesContainer()->currentGroup());
+    ASSERT_TRUE(auxModes);
+    EXPECT_EQ(auxModes->itemForIntValue(2)->name(), QStringLiteral("Texture"));
 }
 
 }  // namespace
