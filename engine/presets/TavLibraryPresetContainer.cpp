@@ -81,5 +81,6 @@ void TavLibraryPresetContainer::importWithURLAppendCompletion(const QString& url
     }
     if (completion)
         completion(TavError(TavError::kDomain, kUnsupportedFormatError,
-                            TavLocalization::tr("Presets", "Importing this kind of file is not supported yet.")));
+                            TavLocalization::tr("Presets", "%1 cannot import .%2 files yet.")
+                                .arg(name(), replace::pathExtension(url).toLower())));
 }
