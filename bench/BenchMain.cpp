@@ -6,6 +6,9 @@
 #include "engine/gpu/TavGPUContext.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -25,8 +28,23 @@ static void BM_Memcpy_64MiB(benchmark::State& state)
 }
 BENCHMARK(BM_Memcpy_64MiB)->Unit(benchmark::kMillisecond);
 
+// The user's Documents, data and configuration folders inside a scratch folder, before anything
+// asks for them: benchmarks that create presets never write into the user's own folders.
+static bool redirectUserFolders(const QTemporaryDir& scratch)
+{
+    const QString config = scratch.filePath(QStringLiteral("config"));
+    QFile dirs(config + QStringLiteral("/user-dirs.dirs"));
+    if (!QDir().mkpath(config) || !dirs.open(QIODevice::WriteOnly)) return false;
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(scratch.filePath(QStringLiteral("Documents"))) + "\"\n");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("data"))));
+    return true;
+}
+
 int main(int argc, char** argv)
 {
+    QTemporaryDir userFolders;
+    if (!userFolders.isValid() || !redirectUserFolders(userFolders)) return 1;
     TavGPUContext::prepareApplication();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
