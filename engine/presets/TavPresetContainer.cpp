@@ -33,11 +33,6 @@ const QString kCustomPrefix = QStringLiteral("custom");
 QString urlOf(const std::optional<QVariantMap>& dict) { return dict ? dict->value(TavPresetContainer::kURLKey).toString() : QString(); }
 }  // namespace
 
-std::shared_ptr<TavPresetContainer> TavPresetContainer::createWithName(const QString& name)
-{
-    return std::shared_ptr<TavPresetContainer>(new TavPresetContainer(name));
-}
-
 TavPresetContainer::~TavPresetContainer() = default;
 
 QString TavPresetContainer::description() const { return QStringLiteral("TavPresetContainer %1").arg(name()); }
@@ -60,11 +55,7 @@ void TavPresetContainer::createDefaultGroupAtURL(const QString&) { unimplemented
 
 const TavPresetGroupClass& TavPresetContainer::groupClass() const { return TavPresetGroupClass::of<TavPresetGroup>(); }
 
-QString TavPresetContainer::name() const
-{
-    if (m_name.isEmpty()) unimplemented("name");
-    return m_name;
-}
+QString TavPresetContainer::name() const { unimplemented("name"); }
 
 QString TavPresetContainer::importLabel() const { return TavLocalization::tr("Tools", "Import"); }
 

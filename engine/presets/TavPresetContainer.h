@@ -61,9 +61,6 @@ public:
     static inline const QString kRecentKey = QStringLiteral("recent");
     static inline const QString kCustomFromBuiltinKey = QStringLiteral("customFromBuiltin");
 
-    // A container known only by its name, with no groups of its own (the preset manager's
-    // stand-in for kinds not built yet).
-    static std::shared_ptr<TavPresetContainer> createWithName(const QString& name);
     virtual ~TavPresetContainer();
     TavPresetContainer(const TavPresetContainer&) = delete;
     TavPresetContainer& operator=(const TavPresetContainer&) = delete;
@@ -276,7 +273,6 @@ public:
 
 protected:
     TavPresetContainer() = default;
-    explicit TavPresetContainer(QString name) : m_name(std::move(name)) {}
     [[noreturn]] void unimplemented(const char* operation) const;
 
 private:
@@ -294,7 +290,6 @@ private:
     static QVariantMap settingsDictionary(const QString& key);
     void storeSettingsEntry(const QString& key, const QVariant& value);
 
-    QString m_name;
     std::shared_ptr<TavPresetGroup> m_currentGroup;
     std::shared_ptr<TavPresetGroup> m_currentAppGroup;
     std::shared_ptr<TavPresetGroup> m_favouriteGroup;
