@@ -156,6 +156,11 @@ TEST_F(TavBrushPresetItemTest, SavedKeysAndOptionLists)
     const auto auxModes = std::dynamic_pointer_cast<TavPresetKeyNumberGroup>(manager.auxModesContainer()->currentGroup());
     ASSERT_TRUE(auxModes);
     EXPECT_EQ(auxModes->itemForIntValue(2)->name(), QStringLiteral("Texture"));
+    // A list whose options come from the application's resources.
+    const auto sliderModes = manager.sidebarOpacitySliderModesContainer();
+    EXPECT_EQ(set.propertyForKey(QStringLiteral("sidebarOpacitySliderMode"))->dataObj(), sliderModes);
+    EXPECT_EQ(sliderModes->currentGroup()->count(), 2);
+    EXPECT_TRUE(sliderModes->currentGroup()->itemByName(QStringLiteral("Opacity")));
 }
 
 }  // namespace
