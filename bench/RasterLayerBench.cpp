@@ -9,7 +9,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavLayer3.h"
-#include "engine/layers/TavLayerFile.h"
+#include "engine/storage/TavLayerFile.h"
 #include "engine/storage/TavIdentifier.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorageManager.h"

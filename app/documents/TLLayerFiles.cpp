@@ -3,8 +3,7 @@
 #include "app/documents/TLFileFormat.h"
 #include "app/documents/TLPackageImage.h"
 #include "app/documents/TLRegularFileCopy.h"
-#include "engine/storage/TavDataLZ4.h"
-#include "engine/storage/TavStorageBitmapCodec.h"
+#include "engine/storage/TavLayerFile.h"
 #include "platform/TavBreadcrumbs.h"
 #include "util/TavErrorAdditions.h"
 #include "util/TavFileWrapper.h"
@@ -42,8 +41,8 @@ std::optional<TavError> writeEncoded(TLPackagePixelLayer& layer, const QString& 
 std::optional<TavError> writeLayerFile(TLPackagePixelLayer& layer, const QString& folder, const QString& baseFolder)
 {
     const QString identifier = layer.identifier();
-    if (!TLLayerFiles::isValidLayerIdentifier(identifier)) return layerFileError(QStringLiteral("Invalid layer identifier ") + identifier);
-    const QString name = TLLayerFiles::filenameForIdentifier(identifier);
+    if (!TavLayerFile::isValidLayerIdentifier(identifier)) return layerFileError(QStringLiteral("Invalid layer identifier ") + identifier);
+    const QString name = TavLayerFile::fileNameForIdentifier(identifier);
     const QString path = folder + QLatin1Char('/') + name;
     const QString previous = baseFolder.isEmpty() ? QString() : baseFolder + QLatin1Char('/') + name;
     const bool carriesOver = !layer.changedSinceLastWrite() && !previous.isEmpty() && TLRegularFileCopy::isRegularFile(previous);
@@ -60,10 +59,10 @@ QString baseSubfolder(const QString& base, const QString& name)
 
 std::optional<TavError> addEncoded(TLPackagePixelLayer& layer, TavFileWrapper& folder)
 {
-    if (!TLLayerFiles::isValidLayerIdentifier(layer.identifier())) return layerFileError(QStringLiteral("Invalid layer identifier ") + layer.identifier());
+    if (!TavLayerFile::isValidLayerIdentifier(layer.identifier())) return layerFileError(QStringLiteral("Invalid layer identifier ") + layer.identifier());
     const TLLayerFiles::Encoded encoded = TLLayerFiles::encodeLayerFile(layer);
     if (!encoded.bytes) return encoded.error;
-    folder.addRegularFileWithContentsPreferredFilename(*encoded.bytes, TLLayerFiles::filenameForIdentifier(layer.identifier()));
+    folder.addRegularFileWithContentsPreferredFilename(*encoded.bytes, TavLayerFile::fileNameForIdentifier(layer.identifier()));
     layer.setChangedSinceLastWrite(false);
     return std::nullopt;
 }
@@ -80,41 +79,13 @@ std::shared_ptr<TavFileWrapper> subfolderCreatedIfNecessary(TavFileWrapper& pack
 
 }  // namespace
 
-bool TLLayerFiles::isValidLayerIdentifier(const QString& identifier)
-{
-    if (identifier.isEmpty()) return false;
-    for (const QChar c : identifier) {
-        const char16_t u = c.unicode();
-        const bool allowed = (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'-';
-        if (!allowed) return false;
-    }
-    return true;
-}
-
-QString TLLayerFiles::filenameForIdentifier(const QString& identifier)
-{
-    return identifier + QLatin1Char('.') + TLFileFormatBMPLZ4FileExtension;
-}
-
 TLLayerFiles::Encoded TLLayerFiles::encodeLayerFile(TLPackagePixelLayer& layer)
 {
     const QByteArray bitmap = layer.BMPData();
     if (bitmap.isEmpty()) return {std::nullopt, layerFileError(QStringLiteral("Cannot export the pixels of layer ") + layer.identifier())};
-    std::optional<QByteArray> frame = zip::compressLZ4(bitmap);
+    std::optional<QByteArray> frame = TavLayerFile::encodeLayerFileData(bitmap);
     if (!frame) return {std::nullopt, layerFileError(QStringLiteral("Cannot compress the pixels of layer ") + layer.identifier())};
     return {std::move(frame), std::nullopt};
-}
-
-TLLayerFiles::Encoded TLLayerFiles::decodeLayerFile(const QByteArray& file)
-{
-    // Decoded no further than the bitmap header announces, so a frame holding more is refused.
-    const std::optional<QByteArray> header = zip::decompressLZ4Beginning(file, TavStorageBitmapCodec::kAnnouncingHeaderBytes);
-    const std::optional<uint64_t> announced = header ? TavStorageBitmapCodec::announcedBMPSize(*header) : std::nullopt;
-    std::optional<QByteArray> bitmap = announced ? zip::decompressLZ4(file, false, *announced) : std::nullopt;
-    if (!bitmap) return {std::nullopt, TavError{TavError::kDomain, TavStorageResult::kUnreadable, QStringLiteral("The layer file is no LZ4 frame or is damaged")}};
-    TavStorageBitmapCodec::PixelRows rows;
-    if (std::optional<TavError> error = TavStorageBitmapCodec::checkBMPDataPixelRows(*bitmap, rows)) return {std::nullopt, error};
-    return {std::move(bitmap), std::nullopt};
 }
 
 bool TLLayerFiles::isPackageFolder(const QString& path)

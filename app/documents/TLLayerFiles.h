@@ -2,7 +2,8 @@
 // The pixel files of a package: one "<identifier>.bmp.lz4" per raster layer in "Layers" and one
 // for the selection mask in "Selection", each the layer's bitmap in an LZ4 frame. Writing into a
 // package folder encodes what changed and carries unchanged files over from the previous package;
-// writing into a tree in memory encodes everything.
+// writing into a tree in memory encodes everything. Names, identifiers and the frame are the
+// layer file's (TavLayerFile), the same the layers use when they write themselves.
 
 #include "platform/TavError.h"
 
@@ -17,21 +18,12 @@ class TLPackagePixelLayer;
 
 class TLLayerFiles {
 public:
-    // Letters, digits and hyphens only (a UUID), so that an identifier read from a file can never
-    // name a path outside its folder.
-    static bool isValidLayerIdentifier(const QString& identifier);
-    // "<identifier>.bmp.lz4".
-    static QString filenameForIdentifier(const QString& identifier);
-
     // The layer's file bytes: its bitmap in one LZ4 frame; an error when either step fails.
     struct Encoded {
         std::optional<QByteArray> bytes;
         std::optional<TavError> error;
     };
     static Encoded encodeLayerFile(TLPackagePixelLayer& layer);
-    // The bitmap inside a layer file, checked as the layer bitmap codec reads it; never more than
-    // the largest bitmap the codec accepts is decoded.
-    static Encoded decodeLayerFile(const QByteArray& file);
 
     // Every pixel layer's file into "<package>/Layers": a layer that changed since its last
     // write, or whose file the base package lacks (or the base is no package folder), is encoded;

@@ -1,6 +1,6 @@
 #include "app/documents/TLPackageSource.h"
 
-#include "app/documents/TLLayerFiles.h"
+#include "engine/storage/TavLayerFile.h"
 #include "app/documents/TLRegularFileCopy.h"
 #include "util/TavErrorAdditions.h"
 #include "util/TavFileWrapper.h"
@@ -33,8 +33,8 @@ TLPackageSource TLPackageSource::createWithFileWrapper(std::shared_ptr<const Tav
 
 TLPackageSource::FileResult TLPackageSource::readLayerFileInFolder(const QString& identifier, const QString& folder) const
 {
-    if (!TLLayerFiles::isValidLayerIdentifier(identifier)) return missingLayerFile(QStringLiteral("Invalid layer identifier"));
-    const QString name = TLLayerFiles::filenameForIdentifier(identifier);
+    if (!TavLayerFile::isValidLayerIdentifier(identifier)) return missingLayerFile(QStringLiteral("Invalid layer identifier"));
+    const QString name = TavLayerFile::fileNameForIdentifier(identifier);
     if (m_wrapper) {
         const std::shared_ptr<TavFileWrapper> files = m_wrapper->fileWrapperNamed(folder);
         const std::shared_ptr<TavFileWrapper> file = files ? files->fileWrapperNamed(name) : nullptr;

@@ -12,6 +12,7 @@
 #include "engine/layers/TavFillEffect.h"
 #include "engine/layers/TavLayersGroup.h"
 #include "engine/layers/TavRootLayers.h"
+#include "engine/layers/TavImageSelect.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
@@ -31,6 +32,7 @@ const QString kBlending = QStringLiteral("blending");
 const QString kWidth = QStringLiteral("width");
 const QString kHeight = QStringLiteral("height");
 const QString kLayers = QStringLiteral("layers");
+const QString kSelection = QStringLiteral("selection");
 const QString kColorProfile = QStringLiteral("colorProfile");
 const QString kExif = QStringLiteral("exif");
 const QString kExifProfileName = QStringLiteral("ProfileName");
@@ -117,6 +119,7 @@ TavImage3::~TavImage3()
 {
     if (m_rootLayers) m_rootLayers->cleanup();
     if (m_selectable) m_selectable->cleanup();
+    if (m_select) m_select->cleanup();
 }
 
 void TavImage3::commonInitWithSize(const TavSize& size, bool preview)
@@ -140,6 +143,7 @@ void TavImage3::commonInitBeforeRootLayers(const TavSize& size, bool preview)
 void TavImage3::commonInitAfterRootLayers()
 {
     m_selectable = TavMerger::createWithImage<TavSelectable>(shared_from_this());
+    if (!m_select) m_select = TavImageSelect::createWithImage(shared_from_this());
     if (!m_preview) m_undoManager = TavUndoManager::create();
     m_graphIsInvalid = true;
 }
@@ -171,6 +175,8 @@ void TavImage3::commonInitWithDictionary(const QVariantMap& dictionary, const Ta
     m_rootLayers = TavRootLayers::createWithDictionaryImage(dictionaryForKey(dictionary, kLayers).value_or(QVariantMap()),
                                                             shared_from_this());
     m_exifData = dictionaryForKey(dictionary, kExif);
+    if (const auto selection = dictionaryForKey(dictionary, kSelection))
+        m_select = TavImageSelect::createWithDictionaryImage(*selection, shared_from_this());
     QString profile = dictionary.value(kColorProfile).typeId() == QMetaType::QString ? dictionary.value(kColorProfile).toString() : QString();
     if (profile.isEmpty() && m_exifData && m_exifData->value(kExifProfileName).typeId() == QMetaType::QString)
         profile = m_exifData->value(kExifProfileName).toString();
@@ -191,6 +197,10 @@ QVariantMap TavImage3::dictionaryValue() const
     dictionary.insert(kWidth, double(m_size.width));
     dictionary.insert(kHeight, double(m_size.height));
     if (m_rootLayers) dictionary.insert(kLayers, m_rootLayers->dictionaryValue());
+    if (m_select) {
+        const QVariantMap selection = m_select->dictionaryValue();
+        if (!selection.isEmpty()) dictionary.insert(kSelection, selection);
+    }
     if (!m_colorProfile.isEmpty()) dictionary.insert(kColorProfile, m_colorProfile);
     if (m_exifData) {
         QVariantMap exif = *m_exifData;

@@ -17,6 +17,7 @@
 
 class TavPropertyObject;
 class TavProperties;
+class TavImageSelect;
 class TavRootLayers;
 class TavUndoManager;
 
@@ -127,6 +128,9 @@ public:
     // TavLayerImage.
     void invalidateGraph() override { m_graphIsInvalid = true; }
     std::shared_ptr<TavSelectable> selectable() const override { return m_selectable; }
+    // The document's selection facade, one per document.
+    const std::shared_ptr<TavImageSelect>& select() const { return m_select; }
+    void setSelect(const std::shared_ptr<TavImageSelect>& select) { m_select = select; }
     // The display node comes with the root's graph; nothing to dirty before it exists.
     void dirtyDisplayAll() override {}
     std::shared_ptr<TavNode3> displayNode() const override;
@@ -180,6 +184,7 @@ private:
     std::shared_ptr<TavProperties> m_properties;
     std::shared_ptr<TavRootLayers> m_rootLayers;
     std::shared_ptr<TavSelectable> m_selectable;
+    std::shared_ptr<TavImageSelect> m_select;
     bool m_graphIsInvalid = true;
     int m_mipmapLevel = 1;
     QString m_colorProfile;

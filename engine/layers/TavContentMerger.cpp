@@ -3,6 +3,7 @@
 #include "engine/gpu/TavMipmapOperation.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/layers/TavCanvasRequests.h"
+#include "engine/layers/TavEffects.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavPixelTools.h"
 #include "engine/storage/TavTiledBuffer.h"
@@ -153,6 +154,7 @@ void TavContentMerger::updateMipmapBufferRect()
 {
     if (const auto& buffer = mipmapBuffer()) buffer->setRectInDocumentSpace(mipmapRect());
     invalidateContentBounds();
+    if (const auto& stack = effects()) stack->updateBuffers();
 }
 
 void TavContentMerger::updateTilesData()
@@ -338,7 +340,7 @@ bool TavContentMerger::loadRenderedContent(TavTiledBuffer& target, bool pack)
 
 // ---- Transform state --------------------------------------------------------------------------
 
-void TavContentMerger::startTransformingWithClass(const Factory&)
+void TavContentMerger::startTransformingWithClass(const AttachmentClass&)
 {
     m_transforming = true;
 }

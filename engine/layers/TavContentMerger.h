@@ -82,8 +82,10 @@ public:
     virtual std::shared_ptr<TavContentMerger> mergerToClear() { return nullptr; }
     virtual void prepare() {}
 
-    // Transform state. The class names the transformable a subclass attaches.
-    virtual void startTransformingWithClass(const Factory& transformableClass);
+    // Transform state. The class makes the transformable a subclass attaches: the preview of an
+    // edit of this layer, made for the layer's image and the layer itself.
+    using AttachmentClass = std::function<Ptr(const ImagePtr& image, const Ptr& merger)>;
+    virtual void startTransformingWithClass(const AttachmentClass& transformableClass);
     virtual void endTransforming();
     virtual void applyTransforming() {}
     virtual void applyMatchColorProfileWithNameTransformLut(const QString& name, TavStorage2& lookupTable);

@@ -72,6 +72,9 @@ public:
     void disconnect();
     // The stack's parameters pushed to the blend operations ("inputAlpha" = "opacity").
     virtual void updateOperationsParameters();
+    // The layer's rectangle changed: an effect that keeps a buffer of its own fits it to the new
+    // rectangle. Effects that render straight from the layer's content have none.
+    virtual void updateContentMipmapBuffer() {}
 
 protected:
     TavEffect() = default;

@@ -203,6 +203,11 @@ void TavEffects::removeUselessMergeNodes()
     if (!node->hasParent()) node->disconnect();
 }
 
+void TavEffects::updateBuffers()
+{
+    if (m_fillEffect->enabled()) m_fillEffect->updateContentMipmapBuffer();
+}
+
 void TavEffects::updateParametersIfNecessary()
 {
     const auto layer = merger();

@@ -55,6 +55,8 @@ public:
     const std::shared_ptr<TavNode3>& contentMaskedMergedNode();
     // Pushes the fill's parameters and the fill opacity as "inputAlpha" of its blending.
     void updateParametersIfNecessary();
+    // After the layer's rectangle changed: every enabled effect fits its buffers to it.
+    void updateBuffers();
     // Wires one effect over content K, background G and group background GG (either may be null).
     void rebuildEffectContentNodeBackgroundNodeGroupBackgroundNode(TavEffect& effect, const std::shared_ptr<TavNode3>& content,
                                                                  const std::shared_ptr<TavNode3>& background,

@@ -25,6 +25,9 @@ public:
 
     // The processing graph must be rebuilt before the next pass; the display is wholly dirty.
     virtual void invalidateGraph() = 0;
+    // The processing graph follows a change of the nodes a layer shows (an edit preview attached
+    // or taken off); rebuilt before the next pass.
+    virtual void updateGraph() { invalidateGraph(); }
     // The selection mask, wired into the graph after the layer tree.
     virtual std::shared_ptr<TavSelectable> selectable() const = 0;
     virtual void dirtyDisplayAll() = 0;

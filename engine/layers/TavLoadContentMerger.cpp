@@ -2,9 +2,8 @@
 
 #include "engine/gpu/TavLoadBufferOperation.h"
 #include "engine/gpu/TavNode3.h"
-#include "engine/layers/TavLayerFile.h"
+#include "engine/storage/TavLayerFile.h"
 #include "engine/layers/TavTransformable2.h"
-#include "engine/storage/TavDataLZ4.h"
 #include "engine/storage/TavStorageManager.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
@@ -15,6 +14,7 @@
 #include "platform/TLSettings.h"
 #include "platform/TavUndoManager.h"
 #include "util/TavErrorAdditions.h"
+#include "util/TavFileWrapper.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -269,7 +269,7 @@ std::optional<QByteArray> TavLoadContentMerger::exportLayerData()
     manager.reserveAddMemory(bytes);
     const QByteArray bmp = tiles->BMPDataInRect(bounds);
     manager.reserveAddMemory(bytes);
-    std::optional<QByteArray> frame = bmp.isEmpty() ? std::nullopt : zip::compressLZ4(bmp);
+    std::optional<QByteArray> frame = TavLayerFile::encodeLayerFileData(bmp);
     manager.reserveSubtractMemory(bytes);
     manager.reserveSubtractMemory(bytes);
     return frame;
@@ -278,16 +278,27 @@ std::optional<QByteArray> TavLoadContentMerger::exportLayerData()
 QString TavLoadContentMerger::originalLayerURLFromLayerURLOriginalContentsURL(const QString& url, const QString& originalContentsURL)
 {
     if (originalContentsURL.isEmpty() || !QFileInfo(originalContentsURL).isDir()) return {};
-    return originalContentsURL + QStringLiteral("/Layers/") + QFileInfo(url).fileName();
+    // The same folder ("Layers" or "Selection") and name in the previous package.
+    const QFileInfo file(url);
+    return originalContentsURL + QLatin1Char('/') + file.dir().dirName() + QLatin1Char('/') + file.fileName();
 }
 
 std::optional<TavError> TavLoadContentMerger::writeToURLOriginalContentsURL(const QString& url, const QString& originalContentsURL)
 {
-    const QString previous = originalLayerURLFromLayerURLOriginalContentsURL(url, originalContentsURL);
     // An unchanged layer is copied from the previous package; without one it is encoded anew, so
-    // that no package lacks a layer's file.
+    // that no package lacks a layer's file. The selection mask is encoded at every save.
+    const QString previous = isSelectableType() ? QString() : originalLayerURLFromLayerURLOriginalContentsURL(url, originalContentsURL);
     if (changedSinceLastWrite() || previous.isEmpty() || !QFileInfo(previous).isFile()) return writeLayerToFile(url);
     return TavLayerFile::copyFileToPath(previous, url);
+}
+
+std::optional<TavError> TavLoadContentMerger::writeToFileWrapper(TavFileWrapper& folder)
+{
+    const std::optional<QByteArray> data = exportLayerData();
+    if (!data) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
+    folder.addRegularFileWithContentsPreferredFilename(*data, TavLayerFile::fileNameForIdentifier(identifier()));
+    setChangedSinceLastWrite(false);
+    return std::nullopt;
 }
 
 std::optional<TavError> TavLoadContentMerger::writeLayerToFile(const QString& url)
@@ -346,27 +357,28 @@ void TavLoadContentMerger::doSetRectAndUpdateTilesOffset(const TavRect& rect, Ta
 
 std::shared_ptr<TavNode3> TavLoadContentMerger::realContentNode()
 {
-    if (m_transformable) return m_transformable->mergeNode();
+    const QList<Ptr> attached = attachments();
+    if (!attached.isEmpty()) return attached.first()->mergeNode();
     return TavContentMerger::realContentNode();
 }
 
 void TavLoadContentMerger::connectNodes()
 {
     if (nodesConnected()) return;
-    if (m_transformable) m_transformable->connectNodes();
+    for (const Ptr& attachment : attachments()) attachment->connectNodes();
     TavContentMerger::connectNodes();
 }
 
 void TavLoadContentMerger::disconnectNodes()
 {
     if (m_loadNode) m_loadNode->disconnect();
-    if (m_transformable) m_transformable->disconnectNodes();
+    for (const Ptr& attachment : attachments()) attachment->disconnectNodes();
     TavContentMerger::disconnectNodes();
 }
 
 void TavLoadContentMerger::updateParametersIfNecessary()
 {
-    if (m_transformable) m_transformable->updateParametersIfNecessary();
+    for (const Ptr& attachment : attachments()) attachment->updateParametersIfNecessary();
     TavContentMerger::updateParametersIfNecessary();
 }
 
@@ -378,10 +390,13 @@ void TavLoadContentMerger::cleanup()
         if (const auto& buffer = m_loadNode->mipmapBuffer()) buffer->cleanup();
         m_loadNode->setMipmapBuffer(nullptr);
     }
-    if (m_transformable) {
-        m_transformable->disconnectNodes();
-        m_transformable->cleanup();
-        m_transformable.reset();
+    for (const Ptr& attachment : attachments()) {
+        attachment->disconnectNodes();
+        attachment->cleanup();
     }
+    m_transformable.reset();
+    m_filterable.reset();
+    m_quickAdjustment.reset();
+    m_filtering = m_quickAdjusting = false;
     TavContentMerger::cleanup();
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <set>
 
+class TavFileWrapper;
 class TavIdentifier;
 class TavStorage2;
 class TavTransformable2;
@@ -89,9 +90,31 @@ public:
     int transformMethod() const override { return 2; }
     TavPoint loadingOrigin() const { return m_loadingOrigin; }
 
-    // The transform preview attached to the layer, or null.
+    // ---- Edit previews ----------------------------------------------------------------------
+    // While the layer is transformed, filtered or quick-adjusted, an attachment previews the
+    // result: the layer shows the attachment's merge node in place of its own content (transform
+    // first, then filter, then quick adjustment) and wires and updates it with its own nodes.
+    // Starting a filter or a quick adjustment while one runs keeps the running one.
     const std::shared_ptr<TavTransformable2>& transformable() const { return m_transformable; }
     void setTransformable(const std::shared_ptr<TavTransformable2>& transformable) { m_transformable = transformable; }
+    bool perspectiveTransformAllowed() const override { return true; }
+    void startTransformingWithClass(const AttachmentClass& transformableClass) override;
+    void endTransforming() override;
+    void applyTransforming() override;
+    // Passed on only to a perspective preview.
+    void setPerspectiveTransform(const TavPerspectiveTransform& transform) override;
+    void setBezierSurfaceFullContentBounds(const TavBezierSurface& surface, const TavRect& fullContentBounds) override;
+
+    const Ptr& filterable() const { return m_filterable; }
+    bool filtering() const { return m_filtering; }
+    void startFilteringWithClass(const AttachmentClass& filterClass);
+    void startFilteringWithFilter(const Ptr& filter);
+    void endFiltering();
+
+    const Ptr& quickAdjustment() const { return m_quickAdjustment; }
+    bool quickAdjusting() const { return m_quickAdjusting; }
+    void startQuickAdjustmentWithClass(const AttachmentClass& adjustmentClass);
+    void endQuickAdjustment();
 
     // Documents. The dictionary adds the origin of the written bounds as "x" and "y".
     QVariantMap dictionaryValue() override;
@@ -106,7 +129,10 @@ public:
     // lacks its file, else copied from the previous package's "Layers" folder. The change mark is
     // cleared only once the file is written; a failure is the result.
     std::optional<TavError> writeToURLOriginalContentsURL(const QString& url, const QString& originalContentsURL);
-    // The previous package's file of the same name; empty without a previous package.
+    // Adds the layer file, encoded, to a folder of a package tree in memory (a zipped package has
+    // no previous files to carry over); the change mark is cleared once it is there.
+    std::optional<TavError> writeToFileWrapper(TavFileWrapper& folder);
+    // The previous package's file of the same folder and name; empty without a previous package.
     static QString originalLayerURLFromLayerURLOriginalContentsURL(const QString& url, const QString& originalContentsURL);
     // The layer's file in the package folder.
     QString layerURLInPackage(const QString& packageURL) const;
@@ -139,6 +165,8 @@ public:
     // What the selection mask keeps with a whole-buffer step; nothing for raster layers.
     virtual QVariant undoRedoSelData() const { return {}; }
     virtual void updateFromUndoRedoWithSelData(const QVariant&) {}
+    // The selection mask's outline on the canvas follows its pixels; raster layers show none.
+    virtual void updateMarchingAnts() {}
 
     // The layers panel's thumbnail, cached until the layer changes; trimmed to the image when the
     // user's setting asks for it.
@@ -227,8 +255,17 @@ private:
     QByteArray readBMPDataFromURL(const QString& packageURL);
     std::optional<TavError> writeLayerToFile(const QString& url);
 
+    // The attachments in the order the layer shows them.
+    QList<Ptr> attachments() const;
+    // Takes the attachment off the graph and drops it; the image rebuilds its graph.
+    void detachAttachment(Ptr& slot);
+
     std::shared_ptr<TavNode3> m_loadNode;
     std::shared_ptr<TavTransformable2> m_transformable;
+    Ptr m_filterable;
+    Ptr m_quickAdjustment;
+    bool m_filtering = false;
+    bool m_quickAdjusting = false;
     // The layer file could not be read: until the layer changes, its bytes are carried over to
     // the next package unchanged, at the origin they were read at, instead of an empty layer.
     bool m_keepsUnreadableFile = false;

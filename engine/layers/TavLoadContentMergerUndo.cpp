@@ -99,7 +99,10 @@ void TavLoadContentMerger::doBlitStoragesRefresh(const Storages& storages, bool 
     }
     const auto owner = image();
     if (refresh && owner) {
-        if (isSelectableType()) owner->invalidateGraph();
+        if (isSelectableType()) {
+            owner->invalidateGraph();
+            updateMarchingAnts();
+        }
         owner->prepareToProcess();
         TavCanvasRequests::updateCanvasContent();
     }
@@ -179,6 +182,7 @@ void TavLoadContentMerger::swapContentBufferUndoWithTitleBufferSelData(const QSt
     if (isSelectableType() && owner) {
         if (const auto display = owner->displayNode()) display->dirtyAll();
         owner->invalidateGraph();
+        updateMarchingAnts();
     }
     didChangePixels();
 }
@@ -209,7 +213,10 @@ void TavLoadContentMerger::addFullUndoWithBuffer(const std::shared_ptr<TavMipmap
                                                    [old](const std::shared_ptr<TavLoadContentMerger>& layer) { layer->addFullUndoWithBuffer(old); });
     }
     if (owner) {
-        if (isSelectableType()) owner->invalidateGraph();
+        if (isSelectableType()) {
+            owner->invalidateGraph();
+            updateMarchingAnts();
+        }
         // A drawable made for the old buffer no longer fits the layer.
         owner->deleteDrawableIfExists();
         owner->addDrawableIfActiveToolNeedsIt();

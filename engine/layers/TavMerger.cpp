@@ -13,6 +13,7 @@
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/properties/TavUnitProcessor.h"
+#include "engine/storage/TavLayerFile.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageImages.h"
@@ -63,18 +64,6 @@ QHash<QString, TavMerger::Factory>& typeRegistry()
 {
     static QHash<QString, TavMerger::Factory> registry;
     return registry;
-}
-
-// Identifiers name the layer's files inside the document package, so only the characters of a
-// UUID are accepted from a document.
-bool isSafeIdentifier(const QString& identifier)
-{
-    if (identifier.isEmpty() || identifier.size() > 64) return false;
-    for (const QChar c : identifier) {
-        const bool ok = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'-';
-        if (!ok) return false;
-    }
-    return true;
 }
 
 // Keys of the blend-mode items of the layer blend-mode list, by blend-mode number.
@@ -154,7 +143,7 @@ void TavMerger::initWithImage(const ImagePtr& image)
 void TavMerger::assignIdentifierFromDictionary(const QVariantMap& dictionary, const ImagePtr& image)
 {
     const QString identifier = dictionary.value(kIdentifier).toString();
-    if (isSafeIdentifier(identifier) && (!image || image->claimLayerIdentifier(identifier))) {
+    if (TavLayerFile::isValidLayerIdentifier(identifier) && (!image || image->claimLayerIdentifier(identifier))) {
         m_identifier = identifier;
         return;
     }

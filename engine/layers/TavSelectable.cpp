@@ -4,6 +4,7 @@
 #include "engine/gpu/TavMaskMonoOperation.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavRedMaskMonoOperation.h"
+#include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavTransformable2.h"
 #include "engine/storage/TavMipmapBuffer.h"
 
@@ -92,4 +93,10 @@ void TavSelectable::cleanup()
         m_viewNode.reset();
     }
     TavLoadContentMerger::cleanup();
+}
+
+void TavSelectable::updateMarchingAnts()
+{
+    m_marchingAntsNeedUpdate = true;
+    TavCanvasRequests::refresh();
 }

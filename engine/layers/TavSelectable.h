@@ -30,6 +30,11 @@ public:
     // Some mask pixel is above 0.
     bool isAnythingSelected() const { return !contentBoundsInDocumentSpace().isNull(); }
     const std::shared_ptr<TavNode3>& viewNode() const { return m_viewNode; }
+    // The outline the canvas draws around the selection is stale after the mask's pixels
+    // changed: it is traced again on the canvas's next draw, which this asks for.
+    void updateMarchingAnts() override;
+    bool marchingAntsNeedUpdate() const { return m_marchingAntsNeedUpdate; }
+    void marchingAntsUpdated() { m_marchingAntsNeedUpdate = false; }
 
     // Nothing is wired while nothing is selected; in modes 2 to 4 the view node takes the
     // display's input (the composite) and the mask, and becomes the display's input.
@@ -45,4 +50,5 @@ private:
 
     std::shared_ptr<TavNode3> m_viewNode;
     int m_viewMode = kViewMarchingAnts;
+    bool m_marchingAntsNeedUpdate = false;
 };

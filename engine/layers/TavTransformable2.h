@@ -22,6 +22,9 @@ public:
     Ptr merger() const { return m_merger.lock(); }
     // Writes the transformed result into the layer; nothing to write while it passes through.
     virtual void applyTransforming() {}
+    // What the preview shows: the layer's own full-resolution content, untransformed.
+    std::shared_ptr<TavNode3> mergeInputNode1() override { return nullptr; }
+    std::shared_ptr<TavNode3> mergeInputNode2() override;
 
 protected:
     TavTransformable2() = default;

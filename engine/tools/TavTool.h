@@ -26,6 +26,7 @@
 
 class TavEvent;
 class TavImageHelper;
+class TavMerger;
 class TavToolKeyMonitor;
 
 inline const QString TavToolContextMenuRequest = QStringLiteral("TavToolContextMenuRequest");
@@ -93,6 +94,16 @@ public:
     virtual int requiredLayerMode() const;
     bool needsBrush() const override;
     virtual bool needsColor() const;
+
+    // --- The painting drawable -----------------------------------------------------------------
+    // Called once the active raster layer got, or got back, the drawable this tool needs: the
+    // tool refreshes that drawable's parameters. Tools without a drawable have nothing to do.
+    virtual void prepare() {}
+    // Pushes the tool's settings into a stroke drawable; tools without stroke settings push none.
+    virtual void updateParametersOfDrawable(const std::shared_ptr<TavMerger>& /*drawable*/) {}
+    // YES while the brushes library activates the tool for a chosen brush.
+    bool brushWillBeSet() const { return m_brushWillBeSet; }
+    void setBrushWillBeSet(bool willBeSet) { m_brushWillBeSet = willBeSet; }
 
     // --- Overridable answers, with the defaults of the base -------------------------------------
     virtual QString defaultBuiltinBrushGroupName() const { return QStringLiteral("Basic"); }
@@ -263,5 +274,6 @@ private:
     std::unique_ptr<TavToolKeyMonitor> m_keyMonitor;
     float m_drawDistance = 0;
     bool m_isTextFieldActive = false;
+    bool m_brushWillBeSet = false;
     QVariantMap m_activateData;
 };

@@ -6,6 +6,7 @@
 
 #include "app/documents/TLDocumentReader.h"
 #include "app/documents/TLLayerFiles.h"
+#include "engine/storage/TavLayerFile.h"
 #include "app/documents/TLPackageImage.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageBitmapCodec.h"
@@ -231,14 +232,14 @@ private:
             layer->setPixels(filledImage(1, 1, Qt::transparent));
             return layer;
         }
-        const TLLayerFiles::Encoded bitmap = TLLayerFiles::decodeLayerFile(*file.bytes);
-        if (!bitmap.bytes) {
+        const TavLayerFile::Decoded bitmap = TavLayerFile::decodeLayerFileData(*file.bytes, false);
+        if (bitmap.error) {
             layerErrors.append(*bitmap.error);
             layer->setPixels(filledImage(1, 1, Qt::transparent));
             layer->setChangedSinceLastWrite(false);
             return layer;
         }
-        layer->setPixels(imageOfBitmap(*bitmap.bytes));
+        layer->setPixels(imageOfBitmap(bitmap.bmp));
         layer->setChangedSinceLastWrite(false);
         return layer;
     }

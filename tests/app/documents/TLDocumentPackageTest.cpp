@@ -10,6 +10,7 @@
 #include "app/documents/TLDocumentWrapper.h"
 #include "app/documents/TLRegularFileCopy.h"
 #include "engine/storage/TavDataLZ4.h"
+#include "engine/storage/TavLayerFile.h"
 #include "util/TavFileWrapper.h"
 
 #include <QImageReader>
@@ -142,13 +143,13 @@ TEST_F(PackageTest, UnchangedLayersAreCarriedOverNotEncoded)
         return files;
     };
     const QMap<QString, QByteArray> first = layersFolder();
-    const ino_t linked = inode(package + QStringLiteral("/Layers/") + TLLayerFiles::filenameForIdentifier(layers[3]->identifier()));
+    const ino_t linked = inode(package + QStringLiteral("/Layers/") + TavLayerFile::fileNameForIdentifier(layers[3]->identifier()));
 
     // Saved in place with nothing changed: every file comes from the old package, by link.
     ASSERT_FALSE(save(image, QStringLiteral("Pic.tavlora"), package));
     EXPECT_EQ(image.encodeCount(), 10);
     EXPECT_EQ(layersFolder(), first);
-    EXPECT_EQ(inode(package + QStringLiteral("/Layers/") + TLLayerFiles::filenameForIdentifier(layers[3]->identifier())), linked);
+    EXPECT_EQ(inode(package + QStringLiteral("/Layers/") + TavLayerFile::fileNameForIdentifier(layers[3]->identifier())), linked);
 
     // One layer edited, one deleted: one file encoded, eight carried over, none left for the deleted one.
     layers[0]->setPixels(fixture::filledImage(8, 8, Qt::yellow));
@@ -157,10 +158,10 @@ TEST_F(PackageTest, UnchangedLayersAreCarriedOverNotEncoded)
     // Nine layers left, encoded ten times in all.
     EXPECT_EQ(image.encodeCount(), 10);
     EXPECT_EQ(layersFolder().size(), 9);
-    EXPECT_FALSE(layersFolder().contains(QStringLiteral("Layers/") + TLLayerFiles::filenameForIdentifier(layers[9]->identifier())));
+    EXPECT_FALSE(layersFolder().contains(QStringLiteral("Layers/") + TavLayerFile::fileNameForIdentifier(layers[9]->identifier())));
 
     // A base that lacks a layer's file, or is a plain file, gets that layer encoded.
-    QFile::remove(package + QStringLiteral("/Layers/") + TLLayerFiles::filenameForIdentifier(layers[1]->identifier()));
+    QFile::remove(package + QStringLiteral("/Layers/") + TavLayerFile::fileNameForIdentifier(layers[1]->identifier()));
     ASSERT_FALSE(save(image, QStringLiteral("Copy.tavlora"), package));
     EXPECT_EQ(image.encodeCount(), 11);
     write(path(QStringLiteral("Old.tavlora.zip")), "PK\x03\x04");
@@ -174,7 +175,7 @@ TEST_F(PackageTest, LinkedLayerFileIsNeitherReadNorCarriedOver)
     const auto layer = image.addRasterLayer(fixture::filledImage(4, 4, Qt::blue));
     const QString package = path(QStringLiteral("Pic.tavlora"));
     ASSERT_FALSE(save(image, QStringLiteral("Pic.tavlora")));
-    const QString layerFile = package + QStringLiteral("/Layers/") + TLLayerFiles::filenameForIdentifier(layer->identifier());
+    const QString layerFile = package + QStringLiteral("/Layers/") + TavLayerFile::fileNameForIdentifier(layer->identifier());
     write(path(QStringLiteral("secret")), "private bytes");
     QFile::remove(layerFile);
     ASSERT_TRUE(QFile::link(path(QStringLiteral("secret")), layerFile));
@@ -247,8 +248,8 @@ TEST_F(PackageTest, DamagedLayerFilesGiveEmptyLayersAndRecordedErrors)
     const auto damaged = image.addRasterLayer(fixture::filledImage(4, 4, Qt::red));
     const QString package = path(QStringLiteral("Pic.tavlora"));
     ASSERT_FALSE(save(image, QStringLiteral("Pic.tavlora")));
-    QFile::remove(package + QStringLiteral("/Layers/") + TLLayerFiles::filenameForIdentifier(missing->identifier()));
-    write(package + QStringLiteral("/Layers/") + TLLayerFiles::filenameForIdentifier(damaged->identifier()), QByteArray::fromHex("04224D186040") + QByteArray(64, '\xFF'));
+    QFile::remove(package + QStringLiteral("/Layers/") + TavLayerFile::fileNameForIdentifier(missing->identifier()));
+    write(package + QStringLiteral("/Layers/") + TavLayerFile::fileNameForIdentifier(damaged->identifier()), QByteArray::fromHex("04224D186040") + QByteArray(64, '\xFF'));
 
     std::optional<TavError> error;
     const auto read = std::static_pointer_cast<fixture::Image>(fixture::reader()->readTavImage(package, &error));
@@ -265,10 +266,10 @@ TEST_F(PackageTest, LayerFileDecodesToExactlyWhatItsHeaderSays)
 {
     const QByteArray bitmap = fixture::bitmapOfImage(fixture::filledImage(3, 2, Qt::red), 5);
     ASSERT_EQ(bitmap.size(), 94);
-    EXPECT_EQ(TLLayerFiles::decodeLayerFile(zip::compressLZ4(bitmap).value()).bytes, bitmap);
+    EXPECT_EQ(TavLayerFile::decodeLayerFileData(zip::compressLZ4(bitmap).value(), false).bmp, bitmap);
     // Pixels beyond what the header declares: a decompression bomb is refused, not inflated.
-    EXPECT_FALSE(TLLayerFiles::decodeLayerFile(zip::compressLZ4(bitmap + QByteArray(1 << 20, '\0')).value()).bytes);
-    EXPECT_FALSE(TLLayerFiles::decodeLayerFile(bitmap).bytes);
+    EXPECT_TRUE(TavLayerFile::decodeLayerFileData(zip::compressLZ4(bitmap + QByteArray(1 << 20, '\0')).value(), false).error);
+    EXPECT_TRUE(TavLayerFile::decodeLayerFileData(bitmap, false).error);
 }
 
 TEST_F(PackageTest, IdentifierNeverNamesAPathOutsideLayers)

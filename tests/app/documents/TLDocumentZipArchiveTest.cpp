@@ -7,6 +7,7 @@
 #include "app/documents/TLDocumentWrapper.h"
 #include "app/documents/TLDocumentZipArchive.h"
 #include "app/documents/TLZipArchive.h"
+#include "engine/storage/TavLayerFile.h"
 #include "util/TavDirectoryUtility.h"
 #include "util/TavFileWrapper.h"
 
@@ -122,7 +123,7 @@ TEST_F(ZipTest, ZippedDocumentHoldsThePackageFilesStored)
         list.start(unzipTool, {QStringLiteral("-l"), path(QStringLiteral("Pic.tavlora.zip"))});
         ASSERT_TRUE(list.waitForFinished());
         EXPECT_EQ(list.exitCode(), 0);
-        EXPECT_TRUE(list.readAllStandardOutput().contains(TLLayerFiles::filenameForIdentifier(layer->identifier()).toUtf8()));
+        EXPECT_TRUE(list.readAllStandardOutput().contains(TavLayerFile::fileNameForIdentifier(layer->identifier()).toUtf8()));
     }
 
     // Read back through an unpack, then without the deleted layer's file.

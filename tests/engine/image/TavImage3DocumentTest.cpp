@@ -2,6 +2,7 @@
 // through JSON text and back, with the refusal of sizes no canvas can have.
 
 #include "engine/image/TavImage3.h"
+#include "engine/layers/TavImageSelect.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
@@ -201,6 +202,29 @@ TEST(TavImage3Document, ColourProfileChangesAreAnnouncedOnceAndItsSpaceIsBuiltOn
     EXPECT_FALSE(dictionary.contains(QStringLiteral("colorProfile")));
     EXPECT_FALSE(dictionary.value(QStringLiteral("exif")).toMap().contains(QStringLiteral("ProfileName")));
     center->removeObserver(TavObjectRef(listener));
+}
+
+}  // namespace
+
+namespace {
+
+// Every document owns one selection facade; a "selection" entry it cannot act on yet is written
+// back as it was read.
+TEST(TavImage3Document, SelectionFacadeIsOwnedAndKeepsItsEntry)
+{
+    const auto image = TavImage3::createWithSize(TavSize(64, 64));
+    ASSERT_TRUE(image->select());
+    EXPECT_FALSE(image->select()->hasSelection());
+    EXPECT_EQ(image->select()->image(), image);
+
+    QVariantMap dictionary = image->dictionaryValue();
+    const QVariantMap selection{{QStringLiteral("mode"), 1.0}};
+    dictionary.insert(QStringLiteral("selection"), selection);
+    std::optional<TavError> error;
+    const auto loaded = load(dictionary, error);
+    ASSERT_TRUE(loaded && loaded->select());
+    EXPECT_EQ(loaded->select()->image(), loaded);
+    EXPECT_EQ(loaded->dictionaryValue().value(QStringLiteral("selection")).toMap(), selection);
 }
 
 }  // namespace

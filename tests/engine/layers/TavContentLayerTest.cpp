@@ -4,6 +4,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/layers/TavSelectable.h"
+#include "engine/layers/TavTransformable2.h"
 #include "platform/TavException.h"
 #include "platform/TavUndoManager.h"
 
@@ -136,8 +137,10 @@ TEST_F(ContentLayerTest, FullUndoRestoresTheGeometry)
 TEST_F(ContentLayerTest, TransformStateAndAbstractTransforms)
 {
     EXPECT_FALSE(layer->isTransforming());
-    layer->startTransformingWithClass(nullptr);
-    layer->startTransformingWithClass(nullptr);
+    const auto preview = [](const TavMerger::ImagePtr& image, const TavMerger::Ptr& merger) {
+        return TavTransformable2::createWithImageMerger(image, merger);
+    };
+    layer->startTransformingWithClass(preview);
     EXPECT_TRUE(layer->isTransforming());
     layer->endTransforming();
     EXPECT_FALSE(layer->isTransforming());

@@ -4,13 +4,14 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavLayer3.h"
-#include "engine/layers/TavLayerFile.h"
+#include "engine/storage/TavLayerFile.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavDataLZ4.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavTiledBuffer.h"
 #include "tests/support/BitmapBytes.h"
 #include "util/TavErrorAdditions.h"
+#include "util/TavFileWrapper.h"
 
 #include <QDir>
 #include <QFile>
@@ -247,6 +248,35 @@ TEST_F(LayerFileTest, SelectionIsWrittenAtEverySave)
     const QString second = makePackage("s2.tav");
     ASSERT_EQ(selection->writeToURLOriginalContentsURL(selection->layerURLInPackage(second), first), std::nullopt);
     EXPECT_NE(readAll(selection->layerURLInPackage(second)), QByteArray("stale"));
+}
+
+}  // namespace
+
+namespace {
+
+// A zipped package is built in memory: every layer file is encoded into the tree's folder.
+TEST_F(LayerFileTest, LayerIsEncodedIntoAPackageTreeInMemory)
+{
+    const auto layer = paintedLayer(TavRect(0, 0, 3, 2));
+    const QString package = makePackage("disk.tav");
+    ASSERT_EQ(layer->writeToURLOriginalContentsURL(layer->layerURLInPackage(package), QString()), std::nullopt);
+    layer->setChangedSinceLastWrite(true);
+
+    const auto folder = TavFileWrapper::createDirectoryWithFileWrappers();
+    ASSERT_EQ(layer->writeToFileWrapper(*folder), std::nullopt);
+    EXPECT_FALSE(layer->changedSinceLastWrite());
+    const auto file = folder->fileWrapperNamed(TavLayerFile::fileNameForIdentifier(layer->identifier()));
+    ASSERT_TRUE(file && file->isRegularFile());
+    // The same bytes as the file a package folder gets.
+    EXPECT_EQ(file->regularFileContents(), readAll(layer->layerURLInPackage(package)));
+}
+
+TEST(LayerFileIdentifierTest, OnlyUUIDCharactersNameAFile)
+{
+    for (const char* good : {"0A1B-2C", "abc", "F81D4FAE-7DEC-11D0-A765-00A0C91E6BF6"}) EXPECT_TRUE(TavLayerFile::isValidLayerIdentifier(good)) << good;
+    for (const char* bad : {"", "../x", "a/b", "a\\b", ".hidden", "a b", "a.b"}) EXPECT_FALSE(TavLayerFile::isValidLayerIdentifier(bad)) << bad;
+    EXPECT_FALSE(TavLayerFile::isValidLayerIdentifier(QString(65, 'A')));
+    EXPECT_FALSE(TavLayerFile::isValidLayerIdentifier(QString("ab") + QChar(0) + "c"));
 }
 
 }  // namespace

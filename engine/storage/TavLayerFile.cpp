@@ -1,4 +1,4 @@
-#include "engine/layers/TavLayerFile.h"
+#include "engine/storage/TavLayerFile.h"
 
 #include "engine/storage/TavDataLZ4.h"
 #include "engine/storage/TavStorageBitmapCodec.h"
@@ -22,6 +22,23 @@ TavError damagedFile(const QString& reason)
 
 }  // namespace
 
+bool TavLayerFile::isValidLayerIdentifier(const QString& identifier)
+{
+    if (identifier.isEmpty() || identifier.size() > 64) return false;
+    for (const QChar c : identifier) {
+        const char16_t u = c.unicode();
+        const bool allowed = (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'-';
+        if (!allowed) return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> TavLayerFile::encodeLayerFileData(const QByteArray& bmp)
+{
+    if (bmp.isEmpty()) return std::nullopt;
+    return zip::compressLZ4(bmp);
+}
+
 TavLayerFile::Decoded TavLayerFile::decodeLayerFileData(const QByteArray& file, bool chargeMemory)
 {
     const std::optional<QByteArray> header = zip::decompressLZ4Beginning(file, TavStorageBitmapCodec::kAnnouncingHeaderBytes);
@@ -31,6 +48,8 @@ TavLayerFile::Decoded TavLayerFile::decodeLayerFileData(const QByteArray& file, 
     std::optional<QByteArray> bmp = zip::decompressLZ4(file, chargeMemory, *announced);
     if (!bmp) return {{}, damagedFile(QStringLiteral("The file does not decompress to the bitmap it announces."))};
     if (uint64_t(bmp->size()) != *announced) return {{}, damagedFile(QStringLiteral("The bitmap is shorter than its rows."))};
+    TavStorageBitmapCodec::PixelRows rows;
+    if (std::optional<TavError> error = TavStorageBitmapCodec::checkBMPDataPixelRows(*bmp, rows)) return {{}, error};
     return {std::move(*bmp), std::nullopt};
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The pixel file of a raster layer or of the selection mask: "<identifier>.bmp.lz4" in the
 // package folder "Layers" (or "Selection"), one LZ4 frame holding an uncompressed BMP of the
-// layer's content bounds. This class knows the names, the frame around the bitmap and how the
-// file reaches the disk; the bitmap itself is the tiled buffer's.
+// layer's content bounds. This one class knows the names, the frame around the bitmap and how
+// the file reaches the disk, for the layers that write themselves and for the package code
+// alike; the bitmap itself is the tiled buffer's.
 
 #include "platform/TavError.h"
 
@@ -13,12 +14,20 @@
 
 class TavLayerFile {
 public:
+    // Letters, digits and hyphens only (a UUID), at most 64 of them: an identifier read from a
+    // document names a file, and must never name a path outside its folder.
+    static bool isValidLayerIdentifier(const QString& identifier);
     static QString fileNameForIdentifier(const QString& identifier) { return identifier + QStringLiteral(".bmp.lz4"); }
     static QString folderForSelection(bool selection) { return selection ? QStringLiteral("Selection") : QStringLiteral("Layers"); }
 
+    // The file bytes of a bitmap: the bitmap in one LZ4 frame; nothing for an empty bitmap or
+    // when compression fails.
+    static std::optional<QByteArray> encodeLayerFileData(const QByteArray& bmp);
+
     // The bitmap inside a layer file: the frame is decoded no further than its header announces,
-    // and a frame holding more than that is refused, so a small file cannot inflate without
-    // bound. With chargeMemory the storage manager hears of every decoded piece.
+    // a frame holding more or less than that is refused, and so are rows that do not fit the
+    // data, so a small file cannot inflate without bound. With chargeMemory the storage manager
+    // hears of every decoded piece.
     struct Decoded {
         QByteArray bmp;
         std::optional<TavError> error;
