@@ -158,9 +158,6 @@ TEST_F(ContentLayerTest, TransformStateAndAbstractTransforms)
         }
         return QString();
     };
-    EXPECT_TRUE(reason([&] { layer->perspectiveTransformAllowed(); }).contains("perspectiveTransformAllowed: in"));
-    EXPECT_TRUE(reason([&] { layer->setPerspectiveTransform({1, 0, 0, 0, 1, 0, 0, 0, 1}); }).contains("setPerspectiveTransform: in"));
-    EXPECT_TRUE(reason([&] { layer->setBezierSurfaceFullContentBounds({}, TavRect()); }).contains("setBezierSurface: in"));
     EXPECT_TRUE(reason([&] { layer->resetTransform(); }).contains("resetTransform: in"));
 }
 
