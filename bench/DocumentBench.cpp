@@ -8,6 +8,7 @@
 #include "app/documents/TLPackageImage.h"
 #include "app/documents/TLRegularFileCopy.h"
 #include "app/documents/TLZipArchive.h"
+#include "engine/storage/TavLayerFile.h"
 #include "engine/storage/TavStorageBitmapCodec.h"
 #include "util/TavDirectoryUtility.h"
 #include "util/TavFileWrapper.h"
@@ -172,9 +173,10 @@ void BM_Document_LoadPackage_50x4096(benchmark::State& state)
         for (const QVariant& layer : dictionary.value(QStringLiteral("layers")).toMap().value(QStringLiteral("layers")).toList()) {
             const QString identifier = layer.toMap().value(QStringLiteral("identifier")).toString();
             const TLPackageSource::FileResult file = source.readLayerFileInFolder(identifier, QStringLiteral("Layers"));
-            const TLLayerFiles::Encoded bitmap = file.bytes ? TLLayerFiles::decodeLayerFile(*file.bytes) : TLLayerFiles::Encoded{};
-            if (!bitmap.bytes) return std::shared_ptr<BenchImage>();
-            benchmark::DoNotOptimize(bitmap.bytes->constData());
+            if (!file.bytes) return std::shared_ptr<BenchImage>();
+            const TavLayerFile::Decoded bitmap = TavLayerFile::decodeLayerFileData(*file.bytes, false);
+            if (bitmap.error) return std::shared_ptr<BenchImage>();
+            benchmark::DoNotOptimize(bitmap.bmp.constData());
         }
         return image;
     });
