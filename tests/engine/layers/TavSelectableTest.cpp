@@ -11,6 +11,7 @@
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavTiledBuffer.h"
+#include "platform/TavUndoManager.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,23 @@ TEST(ImageSelectTest, ReportsNoSelectionAndKeepsWhatItRead)
     const auto select = TavImageSelect::createWithDictionaryImage(read, image);
     EXPECT_FALSE(select->hasSelection());
     EXPECT_EQ(select->dictionaryValue(), read);
+}
+
+}  // namespace
+
+namespace {
+
+// The canvas traces the selection outline again whenever an undo step changes the mask.
+TEST_F(SelectableTest, UndoOfTheMaskAsksForNewMarchingAnts)
+{
+    select(TavRect(10, 10, 20, 20));
+    EXPECT_FALSE(selection->marchingAntsNeedUpdate());
+    selection->addFullBufferUndoWithTitleSelData("Select", {});
+    image->undoManager()->undo();
+    EXPECT_TRUE(selection->marchingAntsNeedUpdate());
+    selection->marchingAntsUpdated();
+    image->undoManager()->redo();
+    EXPECT_TRUE(selection->marchingAntsNeedUpdate());
 }
 
 }  // namespace
