@@ -43,21 +43,60 @@ static void BM_RegionFetch_RAM_2048(benchmark::State& state)
 }
 BENCHMARK(BM_RegionFetch_RAM_2048)->Unit(benchmark::kMillisecond);
 
+namespace {
+
+std::shared_ptr<TavMipmapBuffer> emptyPyramid(const TavRect& rect)
+{
+    auto pyramid = TavMipmapBuffer::createMipmapBuffer();
+    pyramid->setRectInDocumentSpace(rect);
+    pyramid->prepareMipmapsFromLevelToLevel(1, 1);
+    return pyramid;
+}
+
+// A slight scale and shift, so every pixel takes a fractional cubic sample.
+TavPerspectiveTransform slightScaleAndShift()
+{
+    return TavPerspectiveTransformMakeRectToQuad(TavPoint(0.25, 0.25), TavPoint(4096.75, 0.25), TavPoint(0.25, 4096.75),
+                                                 TavPoint(4096.75, 4096.75), TavRect(0, 0, 4096, 4096));
+}
+
+void setTransformedPixels(benchmark::State& state)
+{
+    state.SetItemsProcessed(int64_t(state.iterations()) * 4096 * 4096);
+    state.SetBytesProcessed(int64_t(state.iterations()) * 4096 * 4096 * 4);
+}
+
+}  // namespace
+
+// Into a destination whose tiles already hold textures from the runs before.
 static void BM_TiledBuffer_Transform_Cubic_4096(benchmark::State& state)
 {
     auto source = paintedPyramid(TavRect(0, 0, 4096, 4096));
-    auto destination = TavMipmapBuffer::createMipmapBuffer();
-    destination->setRectInDocumentSpace(TavRect(0, 0, 4096, 4096));
-    destination->prepareMipmapsFromLevelToLevel(1, 1);
-    // A slight scale and shift, so every pixel takes a fractional cubic sample.
-    const TavPerspectiveTransform transform = TavPerspectiveTransformMakeRectToQuad(
-        TavPoint(0.25, 0.25), TavPoint(4096.75, 0.25), TavPoint(0.25, 4096.75), TavPoint(4096.75, 4096.75),
-        TavRect(0, 0, 4096, 4096));
+    auto destination = emptyPyramid(TavRect(0, 0, 4096, 4096));
+    const TavPerspectiveTransform transform = slightScaleAndShift();
     for (auto _ : state)
         source->bufferInLevel(1)->transformDestBufferInterpolation(transform, *destination->bufferInLevel(1), 3);
-    state.SetItemsProcessed(int64_t(state.iterations()) * 4096 * 4096);
-    state.SetBytesProcessed(int64_t(state.iterations()) * 4096 * 4096 * 4);
+    setTransformedPixels(state);
 }
 // Timed on the wall clock, like BM_Peer_VipsAffine_Cubic_4096 that runs the peer beside it; CPU
 // is the whole process's, to set beside the peer's peer_cpu.
 BENCHMARK(BM_TiledBuffer_Transform_Cubic_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// Into a new destination each run, whose tiles get their textures from the pass, as when a
+// transform is committed into a new layer. Making and ending the destination is not timed.
+static void BM_TiledBuffer_Transform_Cubic_4096_NewTiles(benchmark::State& state)
+{
+    auto source = paintedPyramid(TavRect(0, 0, 4096, 4096));
+    const TavPerspectiveTransform transform = slightScaleAndShift();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto destination = emptyPyramid(TavRect(0, 0, 4096, 4096));
+        state.ResumeTiming();
+        source->bufferInLevel(1)->transformDestBufferInterpolation(transform, *destination->bufferInLevel(1), 3);
+        state.PauseTiming();
+        destination.reset();
+        state.ResumeTiming();
+    }
+    setTransformedPixels(state);
+}
+BENCHMARK(BM_TiledBuffer_Transform_Cubic_4096_NewTiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();

@@ -17,6 +17,12 @@ uint8_t* TavPixelMemory::allocate(size_t bytes)
     return static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1));
 }
 
+uint8_t* TavPixelMemory::allocateToOverwrite(size_t bytes)
+{
+    if (failAllocations.load(std::memory_order_relaxed)) return nullptr;
+    return static_cast<uint8_t*>(std::malloc(bytes ? bytes : 1));
+}
+
 void TavPixelMemory::prepareForFirstWrite(void* bytes, size_t size)
 {
     const auto start = reinterpret_cast<uintptr_t>(bytes);

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcStorage, "tavlora.storage")
 
@@ -187,6 +188,15 @@ uint64_t TavStorage2::sizeInBytes() const
 // RAM pixels
 
 bool TavStorage2::allocateRAMPixels() { return allocateStandInPixels(sizeInBytes(), sizeInBytes()); }
+
+bool TavStorage2::allocateRAMPixelsToOverwrite()
+{
+    if (!adoptAllocation(TavPixelMemory::allocateToOverwrite(sizeInBytes()), sizeInBytes())) return false;
+    const size_t rowBytes = size_t(width()) * size_t(m_bytesPerPixel), paddedBytes = size_t(m_bytesPerRow);
+    if (paddedBytes > rowBytes)
+        for (int y = 0; y < height(); ++y) std::memset(m_data8 + size_t(y) * paddedBytes + rowBytes, 0, paddedBytes - rowBytes);
+    return true;
+}
 
 bool TavStorage2::allocateStandInPixels(size_t bytes, uint64_t chargedBytes)
 {
@@ -404,6 +414,24 @@ bool TavStorage2::lockInRAMToWrite()
     return lockInRAM();
 }
 
+bool TavStorage2::lockInRAMToOverwrite()
+{
+    // A resident storage without texture is one whose texture could not be made: no lock is had.
+    if (!m_swapped && m_framebuffer == kNoGLObject) return false;
+    m_lockedToWrite = true;
+    m_lockedToRead = false;
+    // Unswapping makes room for the pixels; what the storage held is not brought back.
+    if (m_swapped) manager().storageWillUnswap(*this);
+    m_bytesPerRow = fixBytesPerRow(width() * m_bytesPerPixel);
+    releaseRAMPixelsKeepingLock();
+    if (!allocateRAMPixelsToOverwrite()) return false;
+    m_swapped = false;
+    m_textureAwaitsPixels = m_framebuffer == kNoGLObject;
+    ++m_lockedCount;
+    touch();
+    return true;
+}
+
 bool TavStorage2::lockInRAM()
 {
     if (!lockTextureInRAM()) return false;
@@ -440,6 +468,11 @@ void TavStorage2::unlock()
 
 void TavStorage2::unlockTextureFromRAM()
 {
+    if (std::exchange(m_textureAwaitsPixels, false) && m_data8) {
+        // The texture is made from the pixels, which then go; without one they stay in RAM.
+        if (!createTextureAndFramebuffer()) m_lockedCount = 1;
+        return;
+    }
     if (m_lockedToWrite && m_data8 && m_texture != kNoGLObject) {
         TavGPUContext::sharedContext().bindTextureInUnitWithFilterWithClamp(this, GL_TEXTURE0, GL_NEAREST,
                                                                             GL_CLAMP_TO_EDGE);

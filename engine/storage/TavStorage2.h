@@ -70,6 +70,11 @@ public:
     [[nodiscard]] bool lockInRAMToRead();
     [[nodiscard]] bool lockInRAMToWrite();
     [[nodiscard]] bool lockInRAMToReadAndWrite();
+    // A write lock for a caller that writes every pixel: the bytes are neither zeroed nor read
+    // back, and a storage without a texture gets it at unlock, made from the written pixels in
+    // one upload instead of a cleared texture overwritten afterwards. Should the texture fail
+    // then, the pixels stay in RAM, locked, as after a failed move to the GPU.
+    [[nodiscard]] bool lockInRAMToOverwrite();
     void unlock();
     bool isLocked() const { return m_lockedCount > 0; }
 
@@ -316,6 +321,8 @@ protected:
     void copyRowsFrom(const TavStorage2& source);
     // Allocates zeroed RAM pixels of sizeInBytes and charges them; false when memory is out.
     bool allocateRAMPixels();
+    // The same without zeroing what the caller overwrites; only row padding is zeroed.
+    bool allocateRAMPixelsToOverwrite();
     // Frees the RAM pixels and their charge; the lock count stays.
     void releaseRAMPixelsKeepingLock();
     // Holds `bytes` real bytes as the RAM pixels while charging `chargedBytes` to the budget.
@@ -364,6 +371,8 @@ private:
     int32_t m_lockedCount = 0;
     bool m_lockedToWrite = false;
     bool m_lockedToRead = false;
+    // Set by an overwrite lock of a storage without texture: the unlock makes it.
+    bool m_textureAwaitsPixels = false;
     bool m_preventSwapping = false;
     TavRect m_rectInDocumentSpace = TavRect::null();
     TavRect m_untrimmedRectInDocumentSpace = TavRect::zero();

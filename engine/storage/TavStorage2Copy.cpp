@@ -106,7 +106,7 @@ void TavStorage2::copyToRect(TavStorage2& destination, const TavRect& rect)
     if (m_data8 && rowsFit) {
         const bool coversDestination = destination.width() == width() && destination.height() == height() &&
                                        destination.isFullyVisible();
-        const TavStorageLock lock(destination, coversDestination ? TavStorageLock::Kind::Write
+        const TavStorageLock lock(destination, coversDestination ? TavStorageLock::Kind::Overwrite
                                                                   : TavStorageLock::Kind::ReadAndWrite);
         if (!lock.hasPixels()) return;
         const size_t rowBytes = size_t(width()) * size_t(m_bytesPerPixel);

@@ -10,6 +10,7 @@ bool lockForKind(TavStorage2& storage, TavStorageLock::Kind kind)
     case TavStorageLock::Kind::Read: return storage.lockInRAMToRead();
     case TavStorageLock::Kind::Write: return storage.lockInRAMToWrite();
     case TavStorageLock::Kind::ReadAndWrite: return storage.lockInRAMToReadAndWrite();
+    case TavStorageLock::Kind::Overwrite: return storage.lockInRAMToOverwrite();
     }
     return false;
 }

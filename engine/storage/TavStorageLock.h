@@ -7,7 +7,8 @@ class TavStorage2;
 
 class TavStorageLock {
 public:
-    enum class Kind { Read, Write, ReadAndWrite };
+    // Overwrite: a write of every pixel, which needs neither the old pixels nor zeroed bytes.
+    enum class Kind { Read, Write, ReadAndWrite, Overwrite };
 
     TavStorageLock(TavStorage2& storage, Kind kind);
     ~TavStorageLock();

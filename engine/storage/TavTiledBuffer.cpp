@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -53,6 +55,31 @@ TavRect fractionInside(const TavRect& rect, const TavRect& bufferRect)
     return {(inside.origin.x - rect.origin.x) / rect.size.width, (inside.origin.y - rect.origin.y) / rect.size.height,
             inside.size.width / rect.size.width, inside.size.height / rect.size.height};
 }
+
+// Source tiles kept in RAM across the destination tiles of one pass: each is read back from its
+// texture when the first destination tile needs it and let go after the last, instead of being
+// read again for every destination tile that overlaps it.
+class PassReadLocks {
+public:
+    void expectUse(const TavStorage2& tile) { ++m_held[&tile].usesLeft; }
+    void take(TavStorage2& tile)
+    {
+        Held& held = m_held.at(&tile);
+        if (!held.lock) held.lock.emplace(tile, TavStorageLock::Kind::Read);
+    }
+    void release(const TavStorage2& tile)
+    {
+        const auto it = m_held.find(&tile);
+        if (--it->second.usesLeft == 0) m_held.erase(it);
+    }
+
+private:
+    struct Held {
+        int usesLeft = 0;
+        std::optional<TavStorageLock> lock;
+    };
+    std::unordered_map<const TavStorage2*, Held> m_held;
+};
 
 }  // namespace
 
@@ -403,7 +430,7 @@ void TavTiledBuffer::applyRAMStorageWithRect(TavStorage2& storage, const TavRect
         const TavRect inside = r.intersection(untrimmed);
         // A tile overwritten completely does not need its old pixels.
         const bool whole = inside == untrimmed && tile->isFullyVisible();
-        const TavStorageLock lock(*tile, whole ? TavStorageLock::Kind::Write : TavStorageLock::Kind::ReadAndWrite);
+        const TavStorageLock lock(*tile, whole ? TavStorageLock::Kind::Overwrite : TavStorageLock::Kind::ReadAndWrite);
         if (!lock.hasPixels()) continue;
         const PixelBox box = boxOf(inside);
         copyRAMPixels(storage, box.x - int(r.origin.x), box.y - int(r.origin.y), *tile, box.x - int(untrimmed.origin.x),
@@ -770,11 +797,36 @@ void TavTiledBuffer::resample(const TavPerspectiveTransform& transform, TavTiled
         operation->setParameterForName(*checkOpaque, QStringLiteral("keepEdgeColorIfPossible"));
         if (opaque) edgeMode = 2;
     }
+    struct Target {
+        StorageRef tile;
+        TavRect sourceRect;
+        Storages sources;
+    };
+    std::vector<Target> targets;
     for (const StorageRef& tile : destination.allStorages()) {
-        operation->setOutputStorage(tile);
         const TavRect sourceRect = operation->sourceRectFromRectInLevel(tile->rectInDocumentSpace(), m_level);
+        Storages sources;
+        // A buffer resampled into itself is read as each tile is written: nothing is held.
+        if (&destination != this)
+            for (const StorageRef& source : storagesInRect(sourceRect))
+                if (!source->isEmpty()) sources.push_back(source);
+        targets.push_back({tile, sourceRect, std::move(sources)});
+    }
+    // Row by row, so that the source tiles held at any time are about two rows of them.
+    std::sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) {
+        const TavPoint p = a.tile->location(), q = b.tile->location();
+        return p.y != q.y ? p.y < q.y : p.x < q.x;
+    });
+    PassReadLocks held;
+    for (const Target& target : targets)
+        for (const StorageRef& source : target.sources) held.expectUse(*source);
+    for (const auto& [tile, sourceRect, sources] : targets) {
+        operation->setOutputStorage(tile);
+        for (const StorageRef& source : sources) held.take(*source);
         const StorageRef region = getRAMStorageWithRectEdgeMode(sourceRect, edgeMode);
-        const TavStorageLock lock(*tile, TavStorageLock::Kind::Write);
+        for (const StorageRef& source : sources) held.release(*source);
+        // The pass writes every pixel of the tile.
+        const TavStorageLock lock(*tile, TavStorageLock::Kind::Overwrite);
         if (lock.hasPixels()) {
             region->setRectInDocumentSpace(sourceRect);
             operation->setInputStorage1(region);

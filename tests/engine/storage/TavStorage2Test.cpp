@@ -186,6 +186,47 @@ TEST_F(StorageTest, FailedAllocationRefusesTheLockAndCountsNothing)
     s->cleanup();
 }
 
+// An overwrite lock hands out bytes that are neither zeroed nor read back; whatever the storage
+// held before, with or without a texture, the written pixels are what reads back, and row
+// padding is zero.
+TEST_F(StorageTest, OverwriteLockKeepsExactlyTheWrittenPixels)
+{
+    for (const bool resident : {false, true})
+        for (const int64_t format : {1, 5, 6}) {
+            Storage s = makeStorage(7, 3, format, TavColor(0, 1, 0, 1));
+            if (resident) s->moveToVRAM();
+            ASSERT_TRUE(s->lockInRAMToOverwrite());
+            std::vector<uint8_t> written(s->sizeInBytes(), 0);
+            const int rowBytes = s->width() * s->bytesPerPixel();
+            for (int y = 0; y < s->height(); ++y) {
+                for (int x = 0; x < rowBytes; ++x)
+                    written[size_t(y * s->bytesPerRow() + x)] = uint8_t((31 * y + 7 * x + 1) & 0x3B);
+                for (int x = rowBytes; x < s->bytesPerRow(); ++x) EXPECT_EQ(s->data8()[y * s->bytesPerRow() + x], 0);
+            }
+            std::memcpy(s->data8(), written.data(), written.size());
+            s->unlock();
+            EXPECT_FALSE(s->isLocked());
+            EXPECT_FALSE(s->isSwapped());
+            EXPECT_NE(s->texture(), TavStorage2::kNoGLObject);
+            EXPECT_EQ(s->data8(), nullptr);
+            EXPECT_FALSE(s->plainColor().has_value());
+            EXPECT_EQ(readAll(*s), written) << "format " << format << (resident ? " with a texture" : " new");
+            s->cleanup();
+        }
+}
+
+TEST_F(StorageTest, OverwriteLockWithoutMemoryLeavesTheStorageAsItWas)
+{
+    Storage s = makeStorage(16, 16, 5, TavColor(0, 1, 0, 1));
+    TavPixelMemory::setFailAllocationsForTesting(true);
+    EXPECT_FALSE(s->lockInRAMToOverwrite());
+    EXPECT_FALSE(s->isLocked());
+    EXPECT_TRUE(s->isSwapped());
+    TavPixelMemory::setFailAllocationsForTesting(false);
+    EXPECT_EQ(readAll(*s)[1], 255);   // still its plain colour
+    s->cleanup();
+}
+
 TEST_F(StorageTest, CleanupTwiceOrFromAnotherThreadFreesOnce)
 {
     TavStorageManager& manager = TavStorageManager::sharedInstance();
@@ -445,7 +486,7 @@ TEST_F(StorageTest, TextureThatCannotBeMadeRefusesLocksInsteadOfHandingOutGarbag
                             [](const QString& line) { return line.contains(QStringLiteral("texture allocation failed")); }));
 
     for (const auto lock : {&TavStorage2::lockInRAMToRead, &TavStorage2::lockInRAMToWrite,
-                            &TavStorage2::lockInRAMToReadAndWrite}) {
+                            &TavStorage2::lockInRAMToReadAndWrite, &TavStorage2::lockInRAMToOverwrite}) {
         EXPECT_FALSE(((*s).*lock)());
         EXPECT_FALSE(s->isLocked());
         EXPECT_EQ(s->data8(), nullptr);
