@@ -49,7 +49,7 @@ public:
     const std::shared_ptr<TavUndoManager>& undoManager() const override { return m_undoManager; }
     const std::shared_ptr<TavProperties>& properties() const override { return m_properties; }
     TavSize size() const override { return m_size; }
-    bool preview() const { return m_preview; }
+    bool preview() const override { return m_preview; }
     const std::shared_ptr<TavRootLayers>& rootLayers() const { return m_rootLayers; }
     int mipmapLevel() const { return m_mipmapLevel; }
     void setMipmapLevel(int level) { m_mipmapLevel = level; }

@@ -1,9 +1,5 @@
 #include "engine/layers/TavLayer3.h"
 
-#include "engine/gpu/TavNode3.h"
-#include "engine/gpu/TavOperation2.h"
-#include "platform/TavTypeName.h"
-
 namespace {
 const bool registered = TavMerger::registerType(QStringLiteral("layer"), &TavLayer3::newEmpty);
 }
@@ -22,12 +18,7 @@ void TavLayer3::buildProperties()
 
 QString TavLayer3::description() const
 {
-    QString text = name() + QStringLiteral(" Layer");
-    if (contentBuffer()) text += QStringLiteral(" rect: ") + rectDescription(rectInDocumentSpace());
-    const auto content = contentNode();
-    const auto operation = content ? content->operation() : nullptr;
-    text += QStringLiteral(" oper:") + (operation ? demangledTypeName(typeid(*operation)) : QString());
-    return text;
+    return descriptionOfKind(QStringLiteral("Layer"));
 }
 
 void TavLayer3::propertyChanged(const QString& key)

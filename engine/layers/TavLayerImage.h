@@ -22,6 +22,8 @@ class TavTiledBuffer;
 class TavLayerImage : public TavPropertiesImage {
 public:
     virtual TavSize size() const = 0;
+    // A throw-away brush-preview image: tools push no brush into its drawables.
+    virtual bool preview() const { return false; }
 
     // The processing graph must be rebuilt before the next pass; the display is wholly dirty.
     virtual void invalidateGraph() = 0;

@@ -2,6 +2,8 @@
 
 #include "engine/gpu/TavLoadBufferOperation.h"
 #include "engine/gpu/TavNode3.h"
+#include "engine/layers/TavAuxDrawable.h"
+#include "engine/layers/TavDrawable3.h"
 #include "engine/storage/TavLayerFile.h"
 #include "engine/layers/TavTransformable2.h"
 #include "engine/storage/TavStorageManager.h"
@@ -11,6 +13,7 @@
 #include "engine/storage/TavTiledBuffer.h"
 #include "platform/TavBreadcrumbs.h"
 #include "platform/TavLocalization.h"
+#include "platform/TavTypeName.h"
 #include "platform/TLSettings.h"
 #include "platform/TavUndoManager.h"
 #include "util/TavErrorAdditions.h"
@@ -209,6 +212,16 @@ QString TavLoadContentMerger::rectDescription(const TavRect& rect)
     return QStringLiteral("{{%1, %2}, {%3, %4}}").arg(rect.origin.x).arg(rect.origin.y).arg(rect.size.width).arg(rect.size.height);
 }
 
+QString TavLoadContentMerger::descriptionOfKind(const QString& kind) const
+{
+    QString text = name() + QLatin1Char(' ') + kind;
+    if (contentBuffer()) text += QStringLiteral(" rect: ") + rectDescription(rectInDocumentSpace());
+    const auto content = contentNode();
+    const auto operation = content ? content->operation() : nullptr;
+    text += QStringLiteral(" oper:") + (operation ? demangledTypeName(typeid(*operation)) : QString());
+    return text;
+}
+
 std::shared_ptr<TavTiledBuffer> TavLoadContentMerger::contentTiles() const
 {
     const auto buffer = contentBuffer();
@@ -350,6 +363,10 @@ void TavLoadContentMerger::doSetRectAndUpdateTilesOffset(const TavRect& rect, Ta
     setOffsetToDocumentTopLeftCornerInDocumentSpace(offset);
     setRectInDocumentSpace(rect);
     updateTilesData();
+    if (m_drawable) {
+        forEachDrawablePart([](TavLoadContentMerger& part) { part.updateTilesData(); });
+        copyContentToDrawableIfNecessary();
+    }
     changed();
 }
 
@@ -379,6 +396,7 @@ void TavLoadContentMerger::disconnectNodes()
 void TavLoadContentMerger::updateParametersIfNecessary()
 {
     for (const Ptr& attachment : attachments()) attachment->updateParametersIfNecessary();
+    if (m_drawable) m_drawable->forEachAuxDrawable([](TavLoadContentMerger& part) { part.updateParametersIfNecessary(); });
     TavContentMerger::updateParametersIfNecessary();
 }
 
@@ -394,6 +412,7 @@ void TavLoadContentMerger::cleanup()
         attachment->disconnectNodes();
         attachment->cleanup();
     }
+    m_drawable.reset();
     m_transformable.reset();
     m_filterable.reset();
     m_quickAdjustment.reset();

@@ -15,6 +15,7 @@
 #include <functional>
 #include <set>
 
+class TavDrawable3;
 class TavFileWrapper;
 class TavIdentifier;
 class TavStorage2;
@@ -84,7 +85,8 @@ public:
     void setNameQuiet(const QString& name) override;
 
     std::shared_ptr<TavNode3> contentNode() const override { return m_loadNode; }
-    // What the layer shows: the attachment's merge node while one is attached.
+    // What the layer shows: the merge node of the drawable, else of the transform preview, while
+    // one is attached.
     std::shared_ptr<TavNode3> realContentNode() override;
     bool canBeTrimmed() const override { return true; }
     int transformMethod() const override { return 2; }
@@ -137,6 +139,30 @@ public:
     // The layer's file in the package folder.
     QString layerURLInPackage(const QString& packageURL) const;
 
+    // ---- Drawable ---------------------------------------------------------------------------
+    // The working layer of the active tool on this layer, owned by the layer; null without one.
+    // It shares the layer's rectangle, offset and size lock, and shows in the layer's place.
+    const std::shared_ptr<TavDrawable3>& drawable() const { return m_drawable; }
+    // Makes the drawable of the class in the format the mode asks for, with its auxiliary
+    // drawables, and copies the layer's pixels in when the mode starts from them (unless the
+    // active tool sets its brush and copies itself). Nothing for mode 1 or while one exists.
+    void addDrawableWithModeAndClass(int mode, const std::function<std::shared_ptr<TavDrawable3>()>& drawableClass);
+    // Takes over a drawable as it is (rectangle and offset unchanged).
+    void attachDrawable(const std::shared_ptr<TavDrawable3>& drawable);
+    // Gives the drawable away, tied to no layer and unwired; null without one.
+    std::shared_ptr<TavDrawable3> detachDrawable();
+    void deleteDrawable();
+    // A drawable exists and its mode starts from the layer's pixels.
+    bool drawableNeedsLayerCopy() const;
+    void copyContentToDrawableIfNecessary();
+    // The drawable class decides whether the pixels go into it or an auxiliary drawable.
+    void copyContentToDrawableOrAuxDrawable(bool refresh);
+    // Starts the drawable afresh: the layer's pixels again, or empty; the canvas refreshes.
+    void clearDrawableAndRefresh();
+    // The same before a recognised shape is redrawn, without the auxiliary finalize drawable and
+    // without a refresh.
+    void prepareDrawableForAutoshapeUpdate();
+
     // ---- Pixel undo -------------------------------------------------------------------------
     // Tile undo keeps copies of the 512 x 512 tiles an edit overwrites, held by the undo step
     // through identifiers that own them, and blits them back; whole-buffer undo keeps a copy of
@@ -180,6 +206,10 @@ public:
     void lockSize() override;
     void unlockSize() override;
     void updateTilesData() override;
+    // Rectangle, offset and trim pass on to the drawable and its auxiliary drawables.
+    void setRectInDocumentSpace(const TavRect& rect) override;
+    void setOffsetToDocumentTopLeftCornerInDocumentSpace(TavPoint offset) override;
+    void trim(bool includeCanvas) override;
     // The buffer grows to cover at least the canvas and the content.
     void updateSizeIfNecessary();
     // One undoable step (when the image can already undo something; whole-buffer undo when the
@@ -233,6 +263,8 @@ protected:
     std::shared_ptr<TavTiledBuffer> contentTiles() const;
     // "{{x, y}, {width, height}}".
     static QString rectDescription(const TavRect& rect);
+    // "<name> <kind> rect: {{x, y}, {w, h}} oper:<class of the content operation>".
+    QString descriptionOfKind(const QString& kind) const;
 
     TavPoint m_loadingOrigin;
 
@@ -250,6 +282,14 @@ private:
     std::shared_ptr<TavMipmapBuffer> replaceContentBuffer(const std::shared_ptr<TavMipmapBuffer>& buffer);
     // The refreshes after the pixels changed.
     void didChangePixels();
+    // The drawable and its auxiliary drawables, those present.
+    void forEachDrawablePart(const std::function<void(TavLoadContentMerger&)>& function) const;
+    // After a whole-buffer undo: a drawable that no longer fits the layer is replaced by the one
+    // the active tool needs; one that still fits takes the restored pixels again.
+    void refitDrawableAfterBufferSwap();
+    // Where an undo rewrote a tile of the layer: the drawable's copy follows, or its tile clears.
+    // The operations copy plainly or into a half-packed tile.
+    void followBlitInDrawable(TavStorage2& storage, TavOperation2& blit, TavOperation2& blitAndPack);
     // The BMP bytes of this layer's file in the package; null when there is none to use, with
     // the image told why.
     QByteArray readBMPDataFromURL(const QString& packageURL);
@@ -266,6 +306,7 @@ private:
     Ptr m_quickAdjustment;
     bool m_filtering = false;
     bool m_quickAdjusting = false;
+    std::shared_ptr<TavDrawable3> m_drawable;
     // The layer file could not be read: until the layer changes, its bytes are carried over to
     // the next package unchanged, at the origin they were read at, instead of an empty layer.
     bool m_keepsUnreadableFile = false;

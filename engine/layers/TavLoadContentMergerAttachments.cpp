@@ -1,8 +1,10 @@
-// Edit previews of a raster layer: the transform, filter and quick-adjustment attachments.
+// Edit previews of a raster layer: the transform, filter and quick-adjustment attachments, shown
+// after the drawable when the layer has one.
 
 #include "engine/layers/TavLoadContentMerger.h"
 
 #include "engine/gpu/TavNode3.h"
+#include "engine/layers/TavDrawable3.h"
 #include "engine/layers/TavPerspectiveTrans.h"
 #include "engine/layers/TavTransformable2.h"
 
@@ -25,7 +27,7 @@ TavMerger::Ptr makeAttachment(const TavContentMerger::AttachmentClass& attachmen
 QList<TavMerger::Ptr> TavLoadContentMerger::attachments() const
 {
     QList<Ptr> attached;
-    for (const Ptr& attachment : {Ptr(m_transformable), m_filterable, m_quickAdjustment})
+    for (const Ptr& attachment : {Ptr(m_drawable), Ptr(m_transformable), m_filterable, m_quickAdjustment})
         if (attachment) attached.append(attachment);
     return attached;
 }

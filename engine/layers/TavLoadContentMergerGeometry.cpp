@@ -36,6 +36,7 @@ float sharpenStrength(int interpolation)
 
 void TavLoadContentMerger::setSizeLocked(bool locked)
 {
+    forEachDrawablePart([locked](TavLoadContentMerger& part) { part.setSizeLocked(locked); });
     if (locked == m_sizeLocked) return;
     m_sizeLocked = locked;
     updateSizeLocked();
@@ -53,12 +54,14 @@ void TavLoadContentMerger::updateSizeLocked()
 void TavLoadContentMerger::lockSize()
 {
     if (const auto buffer = contentBuffer()) buffer->setBlockAutocreateStorages(true);
+    forEachDrawablePart([](TavLoadContentMerger& part) { part.lockSize(); });
     TavContentMerger::lockSize();
 }
 
 void TavLoadContentMerger::unlockSize()
 {
     if (const auto buffer = contentBuffer()) buffer->setBlockAutocreateStorages(false);
+    forEachDrawablePart([](TavLoadContentMerger& part) { part.unlockSize(); });
     TavContentMerger::unlockSize();
 }
 
@@ -66,6 +69,24 @@ void TavLoadContentMerger::updateTilesData()
 {
     if (const auto buffer = contentBuffer()) buffer->updateBuffersTileData();
     TavContentMerger::updateTilesData();
+}
+
+void TavLoadContentMerger::setRectInDocumentSpace(const TavRect& rect)
+{
+    TavContentMerger::setRectInDocumentSpace(rect);
+    forEachDrawablePart([&rect](TavLoadContentMerger& part) { part.setRectInDocumentSpace(rect); });
+}
+
+void TavLoadContentMerger::setOffsetToDocumentTopLeftCornerInDocumentSpace(TavPoint offset)
+{
+    TavContentMerger::setOffsetToDocumentTopLeftCornerInDocumentSpace(offset);
+    forEachDrawablePart([offset](TavLoadContentMerger& part) { part.setOffsetToDocumentTopLeftCornerInDocumentSpace(offset); });
+}
+
+void TavLoadContentMerger::trim(bool includeCanvas)
+{
+    TavContentMerger::trim(includeCanvas);
+    forEachDrawablePart([includeCanvas](TavLoadContentMerger& part) { part.trim(includeCanvas); });
 }
 
 // ---- Whole-layer edits ------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/layers/TavCanvasRequests.h"
+#include "engine/layers/TavDrawable3.h"
 #include "engine/storage/TavIdentifier.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
@@ -26,6 +27,17 @@ std::shared_ptr<TavIdentifier> undoCopyOfTile(TavStorage2& tile, const QString& 
     copy->setForUndo(true);
     copy->setName(name);
     return TavIdentifier::createWithIdentifierUndo(copy->identifier(), true);
+}
+
+// A copy of whole tiles, pixel for pixel.
+template<class Operation>
+std::shared_ptr<TavOperation2> blitOperation(const QString& name)
+{
+    std::shared_ptr<TavOperation2> operation = TavOperation2::createOperation<Operation>();
+    operation->setName(name);
+    operation->setParameterForName(1.0, QStringLiteral("inputAlpha"));
+    operation->setFiltering(kNearestFiltering);
+    return operation;
 }
 
 }  // namespace
@@ -73,12 +85,13 @@ void TavLoadContentMerger::doBlitStoragesRefresh(const Storages& storages, bool 
 {
     const auto tiles = contentTiles();
     if (!tiles) return;
-    // One copy operation serves every tile of the blit.
-    const auto blit = TavOperation2::createOperation<TavPassthroughOperation>();
-    blit->setName(QStringLiteral("Blit Operation"));
-    blit->setParameterForName(1.0, QStringLiteral("inputAlpha"));
-    blit->setFiltering(kNearestFiltering);
+    // One copy operation of each kind serves every tile of the blit.
+    const auto blit = blitOperation<TavPassthroughOperation>(QStringLiteral("Blit Operation"));
+    const auto blitAndPack = blitOperation<TavCopyPackOperation>(QStringLiteral("Blit And Pack Operation"));
     const auto content = contentNode();
+    const auto owner = image();
+    const auto undoManager = owner ? owner->undoManager() : nullptr;
+    const bool replaying = undoManager && (undoManager->isUndoing() || undoManager->isRedoing());
     for (const auto& storage : storages) {
         const auto tile = tiles->storageAtLocationCreate(storage->location(), true);
         if (!tile) continue;
@@ -90,25 +103,46 @@ void TavLoadContentMerger::doBlitStoragesRefresh(const Storages& storages, bool 
             blit->setOutputRect(TavRect(TavPoint(), tile->size()));
             blit->process();
         }
+        if (replaying) followBlitInDrawable(*storage, *blit, *blitAndPack);
         const TavRect rect = tile->rectInDocumentSpace();
         if (refresh) {
             content->dirtyRect(rect);
+            forEachDrawablePart([&rect](TavLoadContentMerger& part) { part.contentNode()->dirtyRect(rect); });
         } else {
+            forEachDrawablePart([&rect](TavLoadContentMerger& part) { part.contentNode()->dirtyUpToMipmapNodeRect(rect); });
             content->dirtyUpToMipmapNodeRect(rect);
         }
     }
-    const auto owner = image();
     if (refresh && owner) {
         if (isSelectableType()) {
             owner->invalidateGraph();
             updateMarchingAnts();
         }
+        if (m_drawable) m_drawable->invalidateParameters();
         owner->prepareToProcess();
         TavCanvasRequests::updateCanvasContent();
     }
     changed();
     updateContentBounds();
     TavCanvasRequests::updateLayerThumbnails();
+}
+
+void TavLoadContentMerger::followBlitInDrawable(TavStorage2& storage, TavOperation2& blit, TavOperation2& blitAndPack)
+{
+    const auto drawableBuffer = m_drawable ? m_drawable->contentBuffer() : nullptr;
+    const auto drawableTiles = drawableBuffer ? drawableBuffer->bufferInLevel(1) : nullptr;
+    const auto target = drawableTiles ? drawableTiles->storageAtLocationCreate(storage.location(), true) : nullptr;
+    if (!target) return;
+    if (!drawableNeedsLayerCopy() || !m_drawable->copyContentAfterBlit()) {
+        target->clear();
+        return;
+    }
+    TavOperation2& copy = target->halfPacked() ? blitAndPack : blit;
+    copy.setInputStorage1(storage.shared_from_this());
+    copy.setOutputStorage(target);
+    copy.setInputRect(TavRect(TavPoint(), storage.size()));
+    copy.setOutputRect(TavRect(TavPoint(), target->size()));
+    copy.process();
 }
 
 void TavLoadContentMerger::addUndoInRectWithTitle(const TavRect& rect, const QString& title)
@@ -170,7 +204,12 @@ void TavLoadContentMerger::swapContentBufferUndoWithTitleBufferSelData(const QSt
     const QVariant current = undoRedoSelData();
     const auto owner = image();
     const auto undoManager = owner ? owner->undoManager() : nullptr;
-    if (undoManager && (undoManager->isUndoing() || undoManager->isRedoing())) updateFromUndoRedoWithSelData(selectionData);
+    if (undoManager && (undoManager->isUndoing() || undoManager->isRedoing())) {
+        updateFromUndoRedoWithSelData(selectionData);
+        copyContentToDrawableIfNecessary();
+        forEachDrawablePart([](TavLoadContentMerger& part) { part.contentNode()->dirtyAll(); });
+        updateSizeLocked();
+    }
     if (undoManager) {
         owner->prepareToUndo();
         undoManager->registerUndoWithTargetHandler(std::static_pointer_cast<TavLoadContentMerger>(self()),
@@ -185,6 +224,21 @@ void TavLoadContentMerger::swapContentBufferUndoWithTitleBufferSelData(const QSt
         updateMarchingAnts();
     }
     didChangePixels();
+}
+
+void TavLoadContentMerger::refitDrawableAfterBufferSwap()
+{
+    const bool fits = drawableNeedsLayerCopy() && m_drawable->rectInDocumentSpace() == rectInDocumentSpace() &&
+                      m_drawable->offsetToDocumentTopLeftCornerInDocumentSpace() == offsetToDocumentTopLeftCornerInDocumentSpace();
+    if (fits) {
+        copyContentToDrawableIfNecessary();
+        m_drawable->contentNode()->dirtyAll();
+        return;
+    }
+    if (const auto owner = image()) {
+        owner->deleteDrawableIfExists();
+        owner->addDrawableIfActiveToolNeedsIt();
+    }
 }
 
 void TavLoadContentMerger::addFullUndo()
@@ -212,15 +266,11 @@ void TavLoadContentMerger::addFullUndoWithBuffer(const std::shared_ptr<TavMipmap
         undoManager->registerUndoWithTargetHandler(std::static_pointer_cast<TavLoadContentMerger>(self()),
                                                    [old](const std::shared_ptr<TavLoadContentMerger>& layer) { layer->addFullUndoWithBuffer(old); });
     }
-    if (owner) {
-        if (isSelectableType()) {
-            owner->invalidateGraph();
-            updateMarchingAnts();
-        }
-        // A drawable made for the old buffer no longer fits the layer.
-        owner->deleteDrawableIfExists();
-        owner->addDrawableIfActiveToolNeedsIt();
+    if (owner && isSelectableType()) {
+        owner->invalidateGraph();
+        updateMarchingAnts();
     }
+    refitDrawableAfterBufferSwap();
     didChangePixels();
     updateContentBounds();
     setSizeLocked(locked);

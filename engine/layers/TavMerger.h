@@ -365,6 +365,9 @@ protected:
     Ptr self() const { return std::const_pointer_cast<TavMerger>(shared_from_this()); }
     // The class name, for the texts of programming errors.
     std::string className() const;
+    // Makes the node in slot when missing (named after the layer) and gives it an operation of
+    // the class when it has another one.
+    std::shared_ptr<TavNode3> preparedNode(std::shared_ptr<TavNode3>& slot, const QString& suffix, OperationFactory operation);
 
 private:
     void commonInit();
@@ -379,9 +382,6 @@ private:
     bool parentIsTruePassThrough() const;
     // The fill's blend mode; 0 without effects.
     int fillBlending() const;
-    // Makes the node in slot when missing (named after the layer) and gives it an operation of
-    // the class when it has another one.
-    std::shared_ptr<TavNode3> preparedNode(std::shared_ptr<TavNode3>& slot, const QString& suffix, OperationFactory operation);
     std::shared_ptr<TavNode3> computeMergeInputNode1() const;
     std::shared_ptr<TavNode3> computeGroupMergeInputNode1() const;
     // The lower input of a clipping mask: the nearest clipping mask below it in its run (its
