@@ -8,8 +8,10 @@
 #include "engine/image/TavUndoManagerDetails.h"
 #include "engine/storage/ColorProfileUtils.h"
 #include "engine/layers/TavDisplay.h"
+#include "engine/layers/TavDrawable3.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavFillEffect.h"
+#include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavLayersGroup.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/layers/TavImageSelect.h"
@@ -112,7 +114,21 @@ std::shared_ptr<TavImage3> TavImage3::createForBrushPreviewWithSize(const TavSiz
 {
     std::shared_ptr<TavImage3> image(new TavImage3);
     image->commonInitWithSize(size, true);
+    image->addBrushPreviewLayers();
     return image;
+}
+
+void TavImage3::addBrushPreviewLayers()
+{
+    // The preview paints on an empty layer over the previews' dark background.
+    static constexpr TavColor kBrushPreviewBackground = TavColor::grey(0.1, 1);
+    const auto self = shared_from_this();
+    const TavRect canvas(0, 0, m_size.width, m_size.height);
+    const auto background = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(self, canvas, kBrushPreviewBackground, 5);
+    m_rootLayers->attachMergerAtIndex(background, 0);
+    const auto paintLayer = TavMerger::createWithImage<TavLayer3>(self);
+    m_rootLayers->attachMergerAtIndex(paintLayer, 1);
+    paintLayer->addDrawableWithModeAndClass(5, TavDrawable3::classNamed(QStringLiteral("TavPaintDrawable")));
 }
 
 TavImage3::~TavImage3()

@@ -35,7 +35,9 @@ public:
     // A document image: an undo manager keeping "TLSettingUndoStepsKey" steps and
     // an empty property set whose image is this one.
     static std::shared_ptr<TavImage3> createWithSize(const TavSize& size);
-    // An image for brush previews: no undo manager.
+    // An image for brush previews: no undo manager, and two layers, the lower one filled with the
+    // previews' background, the upper one empty and carrying a paint drawable (once the paint
+    // drawable class is registered by name).
     static std::shared_ptr<TavImage3> createForBrushPreviewWithSize(const TavSize& size);
     // A document read from its dictionary form ("data.json"), its layers finding their files in
     // the package at the URL. The error holds on entry what the caller already knows and gains
@@ -168,6 +170,7 @@ private:
     void commonInitBeforeRootLayers(const TavSize& size, bool preview);
     void commonInitAfterRootLayers();
     void commonInitWithDictionary(const QVariantMap& dictionary, const TavSize& size);
+    void addBrushPreviewLayers();
     // A colour of the document's dictionary form: its JSON key and its field.
     struct HelperColor {
         QString key;

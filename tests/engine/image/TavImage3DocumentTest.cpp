@@ -2,11 +2,18 @@
 // through JSON text and back, with the refusal of sizes no canvas can have.
 
 #include "engine/image/TavImage3.h"
+#include "engine/gpu/TavNode3.h"
+#include "engine/gpu/TavPassthroughOperation.h"
+#include "engine/layers/TavAuxDrawable.h"
+#include "engine/layers/TavDrawable3.h"
+#include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavImageSelect.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/storage/ColorProfileUtils.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavTiledBuffer.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
@@ -201,6 +208,48 @@ TEST(TavImage3Document, ColourProfileChangesAreAnnouncedOnceAndItsSpaceIsBuiltOn
     const QVariantMap dictionary = image->dictionaryValue();
     EXPECT_FALSE(dictionary.contains(QStringLiteral("colorProfile")));
     EXPECT_FALSE(dictionary.value(QStringLiteral("exif")).toMap().contains(QStringLiteral("ProfileName")));
+    center->removeObserver(TavObjectRef(listener));
+}
+
+// Stands in for the paint drawable class while the stroke engine does not register its own.
+class StandInPaintDrawable : public TavDrawable3 {
+public:
+    static std::shared_ptr<TavDrawable3> newEmptyDrawable() { return std::shared_ptr<TavDrawable3>(new StandInPaintDrawable); }
+    Ptr makeEmpty() const override { return newEmptyDrawable(); }
+    bool selectionCutsCurrentContent() const override { return false; }
+    bool cleanAfterBlit() const override { return true; }
+    OperationFactory mergeNodeOperation() override { return &TavOperation2::createAsBase<TavPassthroughOperation>; }
+};
+
+struct TreeListener {
+    int notifications = 0;
+    void treeChanged(const TavNotification&) { ++notifications; }
+};
+
+TEST(TavImage3Document, BrushPreviewPaintsOnAnEmptyLayerOverTheBackground)
+{
+    TavDrawable3::registerClass(QStringLiteral("TavPaintDrawable"), &StandInPaintDrawable::newEmptyDrawable);
+    const auto listener = std::make_shared<TreeListener>();
+    const auto center = TavNotificationCenter::defaultCenter();
+    center->addObserverSelectorNameObject(listener, &TreeListener::treeChanged, TavMerger::TavLayerTreeDidChange);
+
+    const auto preview = TavImage3::createForBrushPreviewWithSize({64, 48});
+    EXPECT_EQ(preview->undoManager(), nullptr);
+    const auto layers = preview->rootLayers()->mergersArray();
+    ASSERT_EQ(layers.size(), 2);
+    const auto background = std::static_pointer_cast<TavLoadContentMerger>(layers[0]);
+    const auto paint = std::static_pointer_cast<TavLoadContentMerger>(layers[1]);
+    const TavColor backgroundColor = background->contentNode()->mipmapBuffer()->bufferInLevel(1)->colorAtLocation(TavPoint(5, 5));
+    for (const double channel : {backgroundColor.r, backgroundColor.g, backgroundColor.b}) EXPECT_NEAR(channel, 0.1, 1.0 / 255);
+    EXPECT_EQ(backgroundColor.a, 1);
+    EXPECT_EQ(background->drawable(), nullptr);
+    const auto drawable = paint->drawable();
+    ASSERT_NE(drawable, nullptr);
+    EXPECT_EQ(drawable->drawableMode(), 5);
+    EXPECT_EQ(drawable->contentNode()->mipmapBuffer()->format(), 7);
+    EXPECT_EQ(drawable->auxDrawable()->contentNode()->mipmapBuffer()->format(), 1);
+    EXPECT_EQ(drawable->auxFinalizeDrawable()->contentNode()->mipmapBuffer()->format(), 5);
+    EXPECT_EQ(listener->notifications, 0);
     center->removeObserver(TavObjectRef(listener));
 }
 
