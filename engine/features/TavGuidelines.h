@@ -3,23 +3,25 @@
 // "guidelines" dictionary is kept as read and written back unchanged. Configuring the grid and
 // the perspective points does nothing yet.
 
+#include "engine/image/TavImageGuides.h"
+
 #include <QVariantMap>
 
 #include <memory>
 
 class TavImage3;
 
-class TavGuidelines {
+class TavGuidelines : public TavImageGuides {
 public:
     static std::shared_ptr<TavGuidelines> createWithImage(const std::shared_ptr<TavImage3>& image);
     static std::shared_ptr<TavGuidelines> createWithDictionaryImage(const QVariantMap& dictionary, const std::shared_ptr<TavImage3>& image);
 
-    QVariantMap dictionaryValue() const { return m_dictionary; }
+    QVariantMap dictionaryValue() const override { return m_dictionary; }
     // Replaces the guide lines (undo comes with the guides model).
     void updateFromDictionaryUndo(const QVariantMap& dictionary, bool undo);
     void deleteAllGuidelines() { m_dictionary.clear(); }
     void configureGrid() {}
-    void reconfigureGrid() {}
+    void reconfigureGrid() override {}
     void invalidatePerspectivePoints() {}
 
 private:

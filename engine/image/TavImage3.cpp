@@ -5,16 +5,17 @@
 #include "engine/gpu/TavProcessingImage.h"
 #include "engine/image/TavDocumentProperties.h"
 #include "engine/image/TavHelperColors.h"
+#include "engine/image/TavImageGuides.h"
 #include "engine/image/TavUndoManagerDetails.h"
 #include "engine/storage/ColorProfileUtils.h"
 #include "engine/layers/TavDisplay.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavFillEffect.h"
+#include "engine/layers/TavImageSelect.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavLayersGroup.h"
 #include "engine/layers/TavRootLayers.h"
-#include "engine/layers/TavImageSelect.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
@@ -34,6 +35,7 @@ const QString kBlending = QStringLiteral("blending");
 const QString kWidth = QStringLiteral("width");
 const QString kHeight = QStringLiteral("height");
 const QString kLayers = QStringLiteral("layers");
+const QString kGuidelines = QStringLiteral("guidelines");
 const QString kSelection = QStringLiteral("selection");
 const QString kColorProfile = QStringLiteral("colorProfile");
 const QString kExif = QStringLiteral("exif");
@@ -142,6 +144,7 @@ void TavImage3::commonInitWithSize(const TavSize& size, bool preview)
 {
     commonInitBeforeRootLayers(size, preview);
     m_rootLayers = TavMerger::createWithImage<TavRootLayers>(shared_from_this());
+    m_guides = TavImageGuides::createWithDictionaryImage(std::nullopt, shared_from_this());
     commonInitAfterRootLayers();
 }
 
@@ -190,6 +193,7 @@ void TavImage3::commonInitWithDictionary(const QVariantMap& dictionary, const Ta
         m_properties->updateValuesFromDictionaryAddUndoUndoTitleQuiet(*properties, false, QString(), true);
     m_rootLayers = TavRootLayers::createWithDictionaryImage(dictionaryForKey(dictionary, kLayers).value_or(QVariantMap()),
                                                             shared_from_this());
+    m_guides = TavImageGuides::createWithDictionaryImage(dictionaryForKey(dictionary, kGuidelines), shared_from_this());
     m_exifData = dictionaryForKey(dictionary, kExif);
     if (const auto selection = dictionaryForKey(dictionary, kSelection))
         m_select = TavImageSelect::createWithDictionaryImage(*selection, shared_from_this());
@@ -213,6 +217,7 @@ QVariantMap TavImage3::dictionaryValue() const
     dictionary.insert(kWidth, double(m_size.width));
     dictionary.insert(kHeight, double(m_size.height));
     if (m_rootLayers) dictionary.insert(kLayers, m_rootLayers->dictionaryValue());
+    if (m_guides) dictionary.insert(kGuidelines, m_guides->dictionaryValue());
     if (m_select) {
         const QVariantMap selection = m_select->dictionaryValue();
         if (!selection.isEmpty()) dictionary.insert(kSelection, selection);

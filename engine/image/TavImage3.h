@@ -15,9 +15,10 @@
 
 #include <memory>
 
+class TavImageGuides;
+class TavImageSelect;
 class TavPropertyObject;
 class TavProperties;
-class TavImageSelect;
 class TavRootLayers;
 class TavUndoManager;
 
@@ -53,11 +54,14 @@ public:
     TavSize size() const override { return m_size; }
     bool preview() const override { return m_preview; }
     const std::shared_ptr<TavRootLayers>& rootLayers() const { return m_rootLayers; }
+    // The guides; null while no floor provides them.
+    const std::shared_ptr<TavImageGuides>& guides() const { return m_guides; }
     int mipmapLevel() const { return m_mipmapLevel; }
     void setMipmapLevel(int level) { m_mipmapLevel = level; }
 
-    // The dictionary form stored as "data.json": size, layer tree, colour profile, EXIF data,
-    // recording state, working time, stroke count, saved properties and helper colours.
+    // The dictionary form stored as "data.json": size, layer tree, guides, selection, colour
+    // profile, EXIF data, recording state, working time, stroke count, saved properties and
+    // helper colours.
     QVariantMap dictionaryValue() const;
     // The property values (and colours) of one helper each, for attaching it to a layer.
     QVariantMap guidesDictionaryValue();
@@ -187,6 +191,7 @@ private:
     std::shared_ptr<TavProperties> m_properties;
     std::shared_ptr<TavRootLayers> m_rootLayers;
     std::shared_ptr<TavSelectable> m_selectable;
+    std::shared_ptr<TavImageGuides> m_guides;
     std::shared_ptr<TavImageSelect> m_select;
     bool m_graphIsInvalid = true;
     int m_mipmapLevel = 1;

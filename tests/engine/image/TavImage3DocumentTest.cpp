@@ -116,6 +116,31 @@ TEST(TavImage3Document, DictionaryRoundTripsThroughJsonText)
                     ->isEqualToColor(*std::dynamic_pointer_cast<TavColorPresetItem>(image->guidelinesColor())));
 }
 
+// The guides and a selection entry the document reads come back unchanged; a new document
+// writes empty guides and no selection.
+TEST(TavImage3Document, GuidesAndSelectionEntriesRoundTrip)
+{
+    const QVariantMap fresh = TavImage3::createWithSize(TavSize(64, 64))->dictionaryValue();
+    EXPECT_EQ(fresh.value(QStringLiteral("guidelines")), QVariant(QVariantMap()));
+    EXPECT_FALSE(fresh.contains(QStringLiteral("selection")));
+
+    const QVariantMap guides{{QStringLiteral("horizontal"), QVariantList{10.0, 20.0}}};
+    const QVariantMap selection{{QStringLiteral("mode"), 2.0}};
+    QVariantMap dictionary = fresh;
+    dictionary.insert(QStringLiteral("guidelines"), guides);
+    dictionary.insert(QStringLiteral("selection"), selection);
+    const QVariantMap read = throughJsonText(dictionary);
+    std::optional<TavError> error;
+    const auto loaded = load(read, error);
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(loaded->guides());
+    const QVariantMap written = throughJsonText(loaded->dictionaryValue());
+    for (const char* key : {"guidelines", "selection"}) {
+        EXPECT_FALSE(read.value(QLatin1String(key)).toMap().isEmpty()) << key;
+        EXPECT_EQ(written.value(QLatin1String(key)), read.value(QLatin1String(key))) << key;
+    }
+}
+
 TEST(TavImage3Document, ProfileComesFromExifWhenNotStoredAndColoursNeverAskedForAreNotWritten)
 {
     const QVariantMap exif{{QStringLiteral("ProfileName"), QStringLiteral("Display P3")}};
