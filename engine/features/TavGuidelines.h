@@ -18,11 +18,11 @@ public:
 
     QVariantMap dictionaryValue() const override { return m_dictionary; }
     // Replaces the guide lines (undo comes with the guides model).
-    void updateFromDictionaryUndo(const QVariantMap& dictionary, bool undo);
-    void deleteAllGuidelines() { m_dictionary.clear(); }
-    void configureGrid() {}
+    void updateFromDictionaryUndo(const QVariantMap& dictionary, bool undo) override;
+    void deleteAllGuidelines() override { m_dictionary.clear(); }
+    void configureGrid() override {}
     void reconfigureGrid() override {}
-    void invalidatePerspectivePoints() {}
+    void invalidatePerspectivePoints() override {}
 
 private:
     TavGuidelines() = default;

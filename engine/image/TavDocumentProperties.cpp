@@ -1,5 +1,6 @@
 #include "engine/image/TavDocumentProperties.h"
 
+#include "engine/properties/TavOptionLists.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/properties/TavUnitProcessor.h"
@@ -97,6 +98,8 @@ void buildPerspectiveProperties(TavProperties& properties)
     };
     for (const PropertySpec& spec : specs) addProperty(properties, spec);
     properties.propertyForKey(QStringLiteral("persAngle"))->setOtherUnitsDecimalPlaces(2);
+    properties.propertyForKey(QStringLiteral("persPointsCount"))
+        ->setDataObj(TavOptionLists::containerWithName(QStringLiteral("numbersContainer")));
     for (const char* key : {"persP1X", "persP1Y", "persP2X", "persP2Y", "persP3X", "persP3Y"})
         properties.propertyForKey(QString::fromLatin1(key))->setOtherUnitsDecimalPlaces(2);
 }

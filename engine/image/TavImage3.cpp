@@ -5,9 +5,11 @@
 #include "engine/gpu/TavProcessingImage.h"
 #include "engine/image/TavDocumentProperties.h"
 #include "engine/image/TavHelperColors.h"
+#include "engine/image/TavImageFeature.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/TavUndoManagerDetails.h"
 #include "engine/storage/ColorProfileUtils.h"
+#include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavDisplay.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/layers/TavEffects.h"
@@ -62,6 +64,15 @@ std::optional<double> numberForKey(const QVariantMap& dictionary, const QString&
     const QVariant value = dictionary.value(key);
     if (!isNumber(value)) return std::nullopt;
     return value.toDouble();
+}
+
+const QString kPerspectiveGridFeature = QStringLiteral("TavPerspectiveGridFeature");
+
+// The perspective grid settings a document copied, for pasting into any document.
+std::optional<QVariantMap>& savedPerspectiveGridSettings()
+{
+    static std::optional<QVariantMap> settings;
+    return settings;
 }
 
 std::optional<QVariantMap> dictionaryForKey(const QVariantMap& dictionary, const QString& key)
@@ -157,6 +168,7 @@ void TavImage3::commonInitBeforeRootLayers(const TavSize& size, bool preview)
     m_properties = TavProperties::properties();
     m_properties->setImage(weak_from_this());
     TavDocumentProperties::buildPropertiesForSize(*m_properties, size);
+    addHelperActions();
 }
 
 void TavImage3::commonInitAfterRootLayers()
@@ -302,7 +314,31 @@ void TavImage3::setColorProfile(const QString& name)
     m_colorProfile = platformValidColorProfileForColorProfile(name);
     if (const auto delegate = m_colorProfileDelegate.lock()) delegate->colorProfileDidChangeInImage(*this);
     TavNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("TavColorProfileChangedNotification"));
+    // Thumbnails show the layers in the profile: all of them are made again.
+    resetLayersThumbnails();
     resetAllAnimationThumbnails();
+    TavCanvasRequests::updateLayerThumbnails();
+    TavCanvasRequests::refresh();
+}
+
+void TavImage3::fixColorProfileForOSImage(const QImage& image)
+{
+    if (image.isNull()) return;
+    // Grey pixels carry no colour profile of their own.
+    if (image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_Grayscale16) {
+        setColorProfile(QString());
+        return;
+    }
+    const QColorSpace space = image.colorSpace();
+    if (!space.isValid()) return;
+    const QString name = ColorProfileUtils::profileNameForProfileWithData(space.iccProfile());
+    if (!name.isEmpty()) setColorProfile(name);
+}
+
+void TavImage3::resetLayersThumbnails()
+{
+    if (!m_rootLayers) return;
+    for (const auto& layer : m_rootLayers->allDescendants()) layer->setThumbnailIsInvalid(true);
 }
 
 void TavImage3::setExifData(const std::optional<QVariantMap>& exif)
@@ -324,6 +360,92 @@ std::shared_ptr<const QColorSpace> TavImage3::colorSpace()
     m_cachedColorSpace = std::make_shared<const QColorSpace>(space);
     m_cachedColorSpaceKey = m_colorProfile;
     return m_cachedColorSpace;
+}
+
+// ---- Helper actions ---------------------------------------------------------------------------
+
+void TavImage3::addHelperActions()
+{
+    using Action = void (TavImage3::*)();
+    static const std::pair<const char*, Action> actions[] = {
+        {"resetPerspectiveAngle", &TavImage3::resetPerspectiveAngle},
+        {"resetPerspectiveGrid", &TavImage3::resetPerspectiveGrid},
+        {"copyPerspectiveGrid", &TavImage3::copyPerspectiveGrid},
+        {"pastePerspectiveGrid", &TavImage3::pastePerspectiveGrid},
+        {"resetGrid", &TavImage3::resetGrid},
+        {"resetGuidelines", &TavImage3::resetGuidelines},
+        {"removeAllGuidelines", &TavImage3::removeAllGuidelines},
+    };
+    for (const auto& [name, action] : actions) m_properties->addActionTarget(QString::fromLatin1(name), shared_from_this(), action);
+}
+
+std::shared_ptr<TavImageFeature> TavImage3::runningFeatureOfClass(const QString& className) const
+{
+    return m_featurable && m_featurable->featureClassName() == className ? m_featurable : nullptr;
+}
+
+void TavImage3::resetPerspectiveAngle()
+{
+    if (const auto feature = runningFeatureOfClass(kPerspectiveGridFeature)) feature->resetAngle();
+}
+
+void TavImage3::updatePerspectiveHelpers()
+{
+    if (const auto feature = runningFeatureOfClass(kPerspectiveGridFeature)) feature->updatePersHelpers();
+}
+
+void TavImage3::resetPerspectiveGrid()
+{
+    if (const auto feature = runningFeatureOfClass(kPerspectiveGridFeature)) feature->reset();
+}
+
+void TavImage3::copyPerspectiveGrid()
+{
+    if (runningFeatureOfClass(kPerspectiveGridFeature)) saveCurrentPerspectiveGridSettings();
+}
+
+void TavImage3::pastePerspectiveGrid()
+{
+    if (runningFeatureOfClass(kPerspectiveGridFeature)) loadSavedPerspectiveGridSettings();
+}
+
+void TavImage3::resetGrid()
+{
+    if (const auto feature = runningFeatureOfClass(QStringLiteral("TavGridFeature"))) feature->reset();
+}
+
+void TavImage3::resetGuidelines()
+{
+    if (const auto feature = runningFeatureOfClass(QStringLiteral("TavGuidelinesFeature"))) feature->reset();
+}
+
+void TavImage3::removeAllGuidelines()
+{
+    if (m_guides) m_guides->deleteAllGuidelines();
+    TavCanvasRequests::fullRefreshSynchronously();
+}
+
+void TavImage3::saveCurrentPerspectiveGridSettings()
+{
+    savedPerspectiveGridSettings() = perspectiveGridDictionaryValue();
+}
+
+void TavImage3::loadSavedPerspectiveGridSettings()
+{
+    if (const auto& saved = savedPerspectiveGridSettings()) updatePerspectiveGridFromDictionary(*saved);
+}
+
+void TavImage3::updatePerspectiveGridFromDictionary(const QVariantMap& dictionary)
+{
+    m_properties->updateValuesFromDictionaryAddUndoUndoTitleQuiet(dictionary, false, QString(), true);
+    for (const HelperColor& color : helperColors()) {
+        if (!color.key.startsWith(QLatin1String("persColor"))) continue;
+        if (const auto colorDictionary = dictionaryForKey(dictionary, color.key))
+            this->*color.field = TavHelperColors::factory().colorWithDictionary(*colorDictionary);
+    }
+    updatePerspectiveHelpers();
+    if (m_guides) m_guides->invalidatePerspectivePoints();
+    TavCanvasRequests::fullRefreshSynchronously();
 }
 
 void TavImage3::resetSymmetryToDefaults()

@@ -9,12 +9,14 @@
 #include "platform/TavGeometry.h"
 
 #include <QColorSpace>
+#include <QImage>
 #include <QSet>
 #include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
 
+class TavImageFeature;
 class TavImageGuides;
 class TavImageSelect;
 class TavPropertyObject;
@@ -70,9 +72,15 @@ public:
 
     // The colour profile's name; a null string for none.
     QString colorProfile() const { return m_colorProfile; }
-    // A different name (or none, always) tells the delegate and posts
-    // "TavColorProfileChangedNotification" on the application-wide centre.
+    // A different name (or none, always) tells the delegate, posts
+    // "TavColorProfileChangedNotification" on the application-wide centre and has every
+    // thumbnail made again and the canvas redrawn.
     void setColorProfile(const QString& name);
+    // Takes the profile of a picture the document was made from: none for a grey picture, the
+    // name of a recognised profile, and otherwise no change.
+    void fixColorProfileForOSImage(const QImage& image);
+    // Every layer makes its panel thumbnail again.
+    void resetLayersThumbnails();
     static QString platformValidColorProfileForColorProfile(const QString& name) { return name; }
     // The colour space of the profile, sRGB without one; built once per profile name.
     std::shared_ptr<const QColorSpace> colorSpace();
@@ -102,6 +110,27 @@ public:
     void setGuidelinesColor(std::shared_ptr<TavPropertyObject> color) { m_guidelinesColor = std::move(color); }
     // Puts the symmetry axis back at its defaults.
     void resetSymmetryToDefaults();
+
+    // ---- Helper actions: the buttons of the helper windows call them by name -------------------
+    // The document feature running on the canvas, or null.
+    const std::shared_ptr<TavImageFeature>& featurable() const { return m_featurable; }
+    void setFeaturable(const std::shared_ptr<TavImageFeature>& feature) { m_featurable = feature; }
+    // Each acts on the running feature of its kind and does nothing while another one or none runs.
+    void resetPerspectiveAngle();
+    void updatePerspectiveHelpers();
+    void resetPerspectiveGrid();
+    void copyPerspectiveGrid();
+    void pastePerspectiveGrid();
+    void resetGrid();
+    void resetGuidelines();
+    // Deletes every guide and redraws the canvas.
+    void removeAllGuidelines();
+    // One copy of the perspective grid settings, shared by all documents: kept from this document
+    // and applied to it (nothing before a copy was kept).
+    void saveCurrentPerspectiveGridSettings();
+    void loadSavedPerspectiveGridSettings();
+    // Applies perspective settings quietly and without undo, colours included, and redraws.
+    void updatePerspectiveGridFromDictionary(const QVariantMap& dictionary);
 
     // The processing graph must be rebuilt before the next pass.
     bool graphIsInvalid() const { return m_graphIsInvalid; }
@@ -182,6 +211,9 @@ private:
         double red, green, blue;
     };
     static const QList<HelperColor>& helperColors();
+    void addHelperActions();
+    // The running feature when it is of the class, else null.
+    std::shared_ptr<TavImageFeature> runningFeatureOfClass(const QString& className) const;
     std::shared_ptr<TavPropertyObject> helperColor(const HelperColor& color);
     void addHelperColorsToDictionary(QVariantMap& dictionary, const QStringList& keys) const;
 
@@ -193,6 +225,7 @@ private:
     std::shared_ptr<TavSelectable> m_selectable;
     std::shared_ptr<TavImageGuides> m_guides;
     std::shared_ptr<TavImageSelect> m_select;
+    std::shared_ptr<TavImageFeature> m_featurable;
     bool m_graphIsInvalid = true;
     int m_mipmapLevel = 1;
     QString m_colorProfile;

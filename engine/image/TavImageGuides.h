@@ -1,7 +1,8 @@
 #pragma once
-// The guides of an image as the document needs them: their dictionary form for "data.json" and
-// the refresh after a change of canvas size. The guides belong to a higher floor, which installs
-// the way to make them when it is loaded; until then an image has no guides.
+// The guides of an image as the document needs them: their dictionary form for "data.json",
+// replacing and removing the guide lines, and the refreshes after the grid or the perspective
+// settings changed. The guides belong to a higher floor, which installs the way to make them
+// when it is loaded; until then an image has no guides.
 
 #include "platform/TavHook.h"
 
@@ -17,7 +18,12 @@ public:
     virtual ~TavImageGuides() = default;
 
     virtual QVariantMap dictionaryValue() const = 0;
+    // Replaces the guide lines, as one undo step when asked.
+    virtual void updateFromDictionaryUndo(const QVariantMap& dictionary, bool undo) = 0;
+    virtual void deleteAllGuidelines() = 0;
+    virtual void configureGrid() = 0;
     virtual void reconfigureGrid() = 0;
+    virtual void invalidatePerspectivePoints() = 0;
 
     // The guides of the image, from their dictionary when the document had one; null while no
     // floor provides guides.

@@ -5,6 +5,7 @@
 #include "engine/presets/TavOptionListPresetContainer.h"
 #include "engine/presets/TavPredefinedColorProfilesPresetContainer.h"
 #include "engine/presets/TavToolsPresetContainer.h"
+#include "engine/properties/TavOptionLists.h"
 #include "engine/properties/TavProperties.h"
 #include "platform/TLSettings.h"
 #include "platform/TavBreadcrumbs.h"
@@ -74,6 +75,12 @@ constexpr std::array<const char*, 25> kAllContainerGetters{
     "dynamicsSizeStylusContainer", "dynamicsAngleStylusContainer", "dynamicsSizeContainer", "dynamicsAngleContainer",
     "gradientsContainer", "colorProfilesContainer", "cursorShapeContainer",
 };
+
+std::shared_ptr<TavPresetContainer> optionListNamed(const QString& getterName)
+{
+    return TavPresetManager::sharedInstance().containerWithName(getterName);
+}
+const bool optionListsInstalled = (TavOptionLists::setLookup(&optionListNamed), true);
 }  // namespace
 
 TavPresetManager& TavPresetManager::sharedInstance()

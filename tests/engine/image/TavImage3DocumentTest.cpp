@@ -2,6 +2,8 @@
 // through JSON text and back, with the refusal of sizes no canvas can have.
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/TavImageFeature.h"
+#include "engine/image/TavImageGuides.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/layers/TavAuxDrawable.h"
@@ -9,6 +11,7 @@
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavImageSelect.h"
 #include "engine/layers/TavRootLayers.h"
+#include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/storage/ColorProfileUtils.h"
@@ -276,6 +279,90 @@ TEST(TavImage3Document, BrushPreviewPaintsOnAnEmptyLayerOverTheBackground)
     EXPECT_EQ(drawable->auxFinalizeDrawable()->contentNode()->mipmapBuffer()->format(), 5);
     EXPECT_EQ(listener->notifications, 0);
     center->removeObserver(TavObjectRef(listener));
+}
+
+// A feature running on the canvas, counting what the helper actions ask of it.
+class CountingFeature : public TavImageFeature {
+public:
+    explicit CountingFeature(QString name) : m_name(std::move(name)) {}
+    QString featureClassName() const override { return m_name; }
+    void reset() override { ++resets; }
+    void resetAngle() override { ++angleResets; }
+    int resets = 0;
+    int angleResets = 0;
+
+private:
+    QString m_name;
+};
+
+// The helper windows' actions exist by name and reach only the feature of their kind; copying a
+// perspective grid carries its settings and colours to another document.
+TEST(TavImage3Document, HelperActionsActOnTheirOwnFeature)
+{
+    const auto image = TavImage3::createWithSize(TavSize(100, 100));
+    for (const char* name : {"resetPerspectiveAngle", "resetPerspectiveGrid", "copyPerspectiveGrid", "pastePerspectiveGrid", "resetGrid",
+                             "resetGuidelines", "removeAllGuidelines"})
+        EXPECT_TRUE(image->properties()->hasActionNamed(QString::fromLatin1(name))) << name;
+    EXPECT_NE(image->properties()->propertyForKey(QStringLiteral("persPointsCount"))->dataObj(), nullptr);
+    EXPECT_EQ(image->properties()->propertyForKey(QStringLiteral("persPointsCount"))->dataObj(),
+              TavPresetManager::sharedInstance().numbersContainer());
+
+    image->resetGrid();
+    const auto grid = std::make_shared<CountingFeature>(QStringLiteral("TavGridFeature"));
+    image->setFeaturable(grid);
+    image->resetGrid();
+    image->resetGuidelines();
+    image->resetPerspectiveGrid();
+    image->resetPerspectiveAngle();
+    EXPECT_EQ(grid->resets, 1);
+    EXPECT_EQ(grid->angleResets, 0);
+
+    const auto perspective = std::make_shared<CountingFeature>(QStringLiteral("TavPerspectiveGridFeature"));
+    image->setFeaturable(perspective);
+    image->resetPerspectiveAngle();
+    EXPECT_EQ(perspective->angleResets, 1);
+    image->properties()->setFloatForKey(0.3f, QStringLiteral("persP1X"));
+    image->setPersColor2(TavColorPresetItem::colorWithRedGreenBlue(0.2, 0.4, 0.6));
+    image->copyPerspectiveGrid();
+
+    const auto other = TavImage3::createWithSize(TavSize(100, 100));
+    other->pastePerspectiveGrid();
+    EXPECT_FLOAT_EQ(value(other, "persP1X"), 0.1f);
+    other->setFeaturable(perspective);
+    other->pastePerspectiveGrid();
+    EXPECT_FLOAT_EQ(value(other, "persP1X"), 0.3f);
+    EXPECT_TRUE(std::dynamic_pointer_cast<TavColorPresetItem>(other->persColor2())
+                    ->isEqualToColor(*std::dynamic_pointer_cast<TavColorPresetItem>(image->persColor2())));
+
+    std::optional<TavError> error;
+    const auto guided = load(QVariantMap{{QStringLiteral("width"), 10.0},
+                                         {QStringLiteral("height"), 10.0},
+                                         {QStringLiteral("guidelines"), QVariantMap{{QStringLiteral("horizontal"), QVariantList{5.0}}}}},
+                             error);
+    ASSERT_TRUE(guided && guided->guides());
+    guided->removeAllGuidelines();
+    EXPECT_TRUE(guided->guides()->dictionaryValue().isEmpty());
+}
+
+// A picture's profile becomes the document's when it is recognised; grey pictures have none,
+// and pictures without a usable profile leave the document's as it was.
+TEST(TavImage3Document, ProfileTakenFromAPicture)
+{
+    const auto image = TavImage3::createWithSize(TavSize(8, 8));
+    QImage linear(4, 4, QImage::Format_RGBA8888);
+    linear.setColorSpace(QColorSpace::fromIccProfile(ColorProfileUtils::profileDataForProfileWithName(QStringLiteral("Linear sRGB"))));
+    image->fixColorProfileForOSImage(linear);
+    EXPECT_EQ(image->colorProfile(), QStringLiteral("Linear sRGB"));
+    image->fixColorProfileForOSImage(QImage(4, 4, QImage::Format_RGBA8888));
+    image->fixColorProfileForOSImage(QImage());
+    EXPECT_EQ(image->colorProfile(), QStringLiteral("Linear sRGB"));
+
+    const auto layer = TavMerger::createWithImage<TavLayer3>(image);
+    image->rootLayers()->attachMergerAtIndex(layer, 0);
+    layer->setThumbnailIsInvalid(false);
+    image->fixColorProfileForOSImage(QImage(4, 4, QImage::Format_Grayscale8));
+    EXPECT_TRUE(image->colorProfile().isEmpty());
+    EXPECT_TRUE(layer->thumbnailIsInvalid());
 }
 
 }  // namespace
