@@ -1,0 +1,122 @@
+// Image documents saved as native packages and opened again: the layer tree, every layer's
+// pixels and the composite come back; a lost layer file is reported, not fatal.
+
+#include "app/documentmodel/TLDocumentImagePackage.h"
+#include "app/documentmodel/TLDocumentStorage.h"
+#include "engine/gpu/TavGraphProcessor.h"
+#include "engine/gpu/TavNode3.h"
+#include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/TavImage3.h"
+#include "engine/layers/TavDisplay.h"
+#include "engine/layers/TavLayer3.h"
+#include "engine/layers/TavLayersGroup.h"
+#include "engine/layers/TavRootLayers.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavTiledBuffer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kMaskingMask = 2;
+constexpr int kMaskingClippingMask = 3;
+
+// The display's composite at full size, rendered afresh.
+QImage composite(TavImage3& image)
+{
+    const auto& root = image.rootLayers();
+    const auto node = root->display()->mergeNode();
+    root->reconnectNodes();
+    node->invalidateMipmapConnections();
+    root->updateParametersIfNecessary();
+    node->dirtyAll();
+    TavProcessingManager::sharedInstance().graphProcessor()->processDirtyTilesInNodeInLevel(node, 1);
+    return root->display()->mipmapBuffer()->bufferInLevel(1)->getOSImage();
+}
+
+bool chainHasCode(const std::optional<TavError>& error, int code)
+{
+    for (const TavError* link = error ? &*error : nullptr; link; link = link->underlying.get()) {
+        if (link->code == code) return true;
+    }
+    return false;
+}
+
+class ImagePackageRoundTripTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto root = image->rootLayers();
+        addRaster(root, TavRect(0, 0, 600, 400), TavColor(1, 0, 0, 1));
+        const auto group = TavMerger::createWithImage<TavLayersGroup>(image);
+        root->attachMergerAtIndex(group, 1);
+        addRaster(group, TavRect(100, 50, 300, 200), TavColor(0, 0, 1, 0.5));
+        addRaster(group, TavRect(150, 80, 100, 100), TavColor(1, 1, 1, 1))->properties()->setIntegerForKey(kMaskingMask, "masking");
+        addRaster(group, TavRect(0, 0, 550, 90), TavColor(0, 1, 0, 1))->properties()->setIntegerForKey(kMaskingClippingMask, "masking");
+    }
+    std::shared_ptr<TavLayer3> addRaster(const std::shared_ptr<TavGroupMerger>& group, const TavRect& rect, const TavColor& color)
+    {
+        auto layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image, rect, color, 5);
+        group->attachMergerAtIndex(layer, group->numberOfMergers());
+        return layer;
+    }
+    QString path(const QString& name) const { return m_folder.path() + QLatin1Char('/') + name; }
+    std::optional<TavError> save(const QString& package)
+    {
+        return storage->writePackage(*image, package, {}, QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                     TLDocumentStorage::WriteKind::Document);
+    }
+
+    std::shared_ptr<TLDocumentStorage> storage = TLDocumentStorage::createPackageStorage();
+    QTemporaryDir m_folder;
+    std::shared_ptr<TavImage3> image = TavImage3::createWithSize({600, 400});
+};
+
+// Every raster layer comes back with the same pixels and the same place in the tree, and the
+// composite is the same picture.
+TEST_F(ImagePackageRoundTripTest, SavedDocumentOpensWithTheSamePixelsAndComposite)
+{
+    const QString package = path(QStringLiteral("Pic.tavlora"));
+    ASSERT_FALSE(save(package));
+    EXPECT_TRUE(QFile::exists(package + QStringLiteral("/Data/data.json")));
+    EXPECT_EQ(QDir(package + QStringLiteral("/Layers")).entryList(QDir::Files).size(), 4);
+
+    const TLDocumentStorage::Read read = storage->readTavImage(package);
+    ASSERT_TRUE(read.image);
+    EXPECT_FALSE(read.error);
+    TLDocumentImagePackage before(image), after(read.image);
+    EXPECT_EQ(after.allLayersIdentifiers(), before.allLayersIdentifiers());
+    const auto written = before.pixelLayers();
+    const auto opened = after.pixelLayers();
+    ASSERT_EQ(opened.size(), 4);
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        EXPECT_EQ(opened[i]->identifier(), written[i]->identifier());
+        EXPECT_EQ(opened[i]->BMPData(), written[i]->BMPData()) << i;
+    }
+    const QImage picture = composite(*image);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.pixelColor(590, 390), QColor(255, 0, 0));
+    EXPECT_EQ(composite(*read.image), picture);
+}
+
+// A layer whose file is gone opens empty and the document reports the missing file.
+TEST_F(ImagePackageRoundTripTest, MissingLayerFileStillOpens)
+{
+    const QString package = path(QStringLiteral("Pic.tavlora"));
+    ASSERT_FALSE(save(package));
+    const QString lost = TLDocumentImagePackage(image).pixelLayers()[1]->identifier();
+    ASSERT_TRUE(QFile::remove(package + QStringLiteral("/Layers/%1.bmp.lz4").arg(lost)));
+
+    const TLDocumentStorage::Read read = storage->readTavImage(package);
+    ASSERT_TRUE(read.image);
+    EXPECT_TRUE(chainHasCode(read.error, 102));
+    EXPECT_EQ(TLDocumentImagePackage(read.image).pixelLayers().size(), 4);
+}
+
+}  // namespace
