@@ -6,6 +6,8 @@
 // document recorded. The document model completes the class (JSON, commands, graph).
 
 #include "engine/layers/TavLayerImage.h"
+#include "platform/TavClock.h"
+#include "platform/TavColor.h"
 #include "platform/TavGeometry.h"
 
 #include <QColorSpace>
@@ -14,13 +16,17 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
+class TavGroupMerger;
 class TavImageFeature;
 class TavImageGuides;
 class TavImageSelect;
 class TavPropertyObject;
 class TavProperties;
+class TavTimer;
 class TavRootLayers;
 class TavUndoManager;
 
@@ -175,7 +181,7 @@ public:
     void multiSetLayerFillEffectPropertyValueLayers(const QString& key, float value,
                                                     const QList<std::shared_ptr<TavMerger>>& layers) override;
     // Activation, attached guides and grids come with the document's layer commands.
-    void updateActiveLayer() override {}
+    void updateActiveLayer() override;
     void autosetGridAndGuidesForMerger(const std::shared_ptr<TavMerger>&) override {}
     void attachGuidesForMerger(const std::shared_ptr<TavMerger>&) override {}
     void attachGridForMerger(const std::shared_ptr<TavMerger>&) override {}
@@ -194,6 +200,161 @@ public:
     // the layer tree exists.
     QStringList selectedLayersIdentifiers() const;
     QStringList expandedGroupsIdentifiers() const;
+
+    // ---- Layer queries and selection sets (TavImage3Queries.cpp) ----------------------------
+    // Every answer walks the tree when asked and lists mergers in tree order (each group after
+    // its contents), each at most once.
+    using MergerPtr = std::shared_ptr<TavMerger>;
+    using MergerList = QList<MergerPtr>;
+    MergerList allMergers() const;
+    MergerList allLayers() const;
+    MergerList allContentMergers() const;
+    MergerList allLayersAndVectors() const { return allContentMergers(); }
+    MergerList allLayersAndGroupsAndAdjustments() const;
+    MergerList reallyVisibleMergers() const;
+    MergerList reallyVisibleContentMergers() const;
+    MergerList enabledMergers() const;
+    MergerList expandedGroups() const;
+    // Content and adjustment layers.
+    int infoLayerCount() const;
+    MergerList selectedTextLayers() const;
+    MergerList selectedLayersAndGroupsAndAdjustments() const;
+    MergerList selectedRasterizableLayers() const;
+    MergerList selectedLayersInclLayersFromSelectedGroup() const;
+    MergerList selectedLoadContentLayersInclLayersFromSelectedGroup() const;
+    MergerList selectedTransformableLayersInclLayersFromSelectedGroup() const;
+    MergerList selectedFullyTransformableLayersInclLayersFromSelectedGroup() const;
+    // Empty as soon as a selected group holds a position-locked layer.
+    MergerList selectedMovableLayersInclLayersFromSelectedGroup() const;
+    MergerList selectedVisibleMovableLayersInclLayersFromSelectedGroup() const;
+    // The outermost selected groups and content layers with content; empty when a selected
+    // merger is position-locked.
+    MergerList selectedGroupsAndMovableLayersOutsideTheseGroups() const;
+    MergerList unselectedReallyVisibleContentMergers() const;
+    MergerPtr lastSelectedLayer() const;
+    MergerPtr topmostSelectedLayer() const;
+    bool canSelectMergers() const { return !isTyping(); }
+    static bool groupContainsPositionLockedLayers(const TavGroupMerger& group);
+    bool selectedMovableLayersContainPositionLockedLayers() const;
+    bool doLayersExistWithIdentifiers(const QStringList& identifiers) const;
+    // The list without the descendants of the groups it holds, in its order.
+    static MergerList layersExcludingLayersInGroups(const MergerList& mergers);
+    // The last of the masks directly above the merger, or the merger itself.
+    static MergerPtr mergerToAddAdjustmentLayer(const MergerPtr& merger);
+    // The really visible mergers up to the active layer (with it / without it).
+    MergerList currentAndBelowLayers() const;
+    MergerList belowLayers() const;
+    // The layers panel's rows: an expanded group's contents just before it.
+    MergerList tableViewMergers() const;
+    void deselectLayers();
+    // The one selected merger; null with none or several selected.
+    const MergerPtr& activeLayer() const { return m_activeLayer; }
+    MergerPtr layerTypeActiveLayer() const;
+    MergerPtr textTypeActiveLayer() const;
+    MergerPtr adjustmentTypeActiveLayer() const;
+    // A typing session on a text layer runs; layer commands are refused meanwhile.
+    bool isTyping() const { return m_typing; }
+    void setTyping(bool typing) { m_typing = typing; }
+    // Posts "TavLayerTreeDidChange" unless this is a preview or the notification is held back.
+    void updateLayersTreeView();
+
+    // ---- Activation and hit testing (TavImage3Activation.cpp) -------------------------------
+    void activateMerger(const MergerPtr& merger) { activateMergerExpand(merger, false); }
+    void activateMergerExpand(const MergerPtr& merger, bool expand);
+    // Flashes a really visible merger when "TLSettingLayerFlashingKey" is on: its fade
+    // multiplier runs from 1 to 0 over kFadeAnimationDuration on a 1/60 s timer.
+    void fadeAnimationMerger(const MergerPtr& merger);
+    void fadeAnimationMergerTimerAction();
+    void cancelFadeAnimationMerger();
+    const MergerPtr& fadeAnimationMergerInProgress() const { return m_fadeAnimationMerger; }
+    static constexpr double kFadeAnimationDuration = 0.3;
+    static constexpr float kFadeAnimationInterval = 1.0f / 60.0f;
+    void activateVisibleMovableLayerAtLocation(TavPoint location);
+    void activateRootGroupWithVisibleMovableLayerAtLocation(TavPoint location);
+    // Topmost first.
+    MergerList visibleMergersAtLocation(TavPoint location) const;
+    // The colour of the merger's own content at a document point; null without content there.
+    static std::optional<TavColor> sampleColorInMerger(const MergerPtr& merger, TavPoint location);
+
+    // ---- Adding layers (TavImage3Adding.cpp) ------------------------------------------------
+    // Every add is refused while typing or while a layer flash runs.
+    bool isAddingRefused() const;
+    // At the insertion point of the topmost selected layer, as one undo step.
+    void addMergerUndoTitle(const MergerPtr& merger, const QString& title);
+    // At a given place as one undo step; activates the merger.
+    void addMergerInGroupAtIndexUndoTitle(const MergerPtr& merger, const std::shared_ptr<TavGroupMerger>& group, int index,
+                                          const QString& title);
+    // Attaches and registers the removal as undo; no step of its own.
+    void addMergerInGroupAtIndex(const MergerPtr& merger, const std::shared_ptr<TavGroupMerger>& group, int index);
+    // Names a raster layer "Layer N" (N counting content layers) and adds it.
+    void addLayerUndoTitle(const MergerPtr& layer, const QString& title);
+    MergerPtr addEmptyLayer();
+    MergerPtr addEmptyLayerWithUndoTitlePigmentMode(const QString& title, bool pigmentMode);
+    MergerPtr addLayerWithColor(const TavColor& color);
+    MergerPtr addLayerWithColorUndoTitlePigmentMode(const TavColor& color, const QString& title, bool pigmentMode);
+    MergerPtr addLayerWithCGImageOriginUndoTitle(const QImage& picture, TavPoint origin, const QString& title);
+    // An image file centred as a layer; the size is read from the file's header and refused
+    // (error 106 alert) before any pixel is decoded. Null when unreadable or too large.
+    MergerPtr addLayerWithImageURL(const QString& path);
+    static qint64 maxImportPixels();
+    bool canImportImageWithSize(qint64 width, qint64 height) const;
+    // A new expanded user group.
+    MergerPtr addLayersGroup();
+    MergerPtr addEmptyGroup() { return addLayersGroup(); }
+    // An adjustment layer (made by the caller) named `name`, above the anchor's masks; null when
+    // refused.
+    MergerPtr addAdjustmentWithName(const MergerPtr& adjustment, const QString& name);
+    void duplicateSelectedLayers() { duplicateSelectedLayersWithMode(1); }
+    void duplicateSelectedLayersWithMode(int mode);
+    void duplicateLayer(const MergerPtr& layer);
+    void duplicateMergersToGroupAtIndexMode(const MergerList& mergers, const std::shared_ptr<TavGroupMerger>& group, int index, int mode);
+    void pasteLayersWithIdentifiersAndSourceImage(const QStringList& identifiers, const std::shared_ptr<TavImage3>& source);
+    void pasteMergersToGroupAtIndex(const MergerList& mergers, const std::shared_ptr<TavGroupMerger>& group, int index);
+    MergerPtr mergerWithIdentifier(const QString& identifier) const;
+    bool checkNameIsInLayers(const QString& name) const;
+    // The copy's name: the "copy" base name, numbered when a root child already has it.
+    QString copyNameForName(const QString& name) const;
+    bool addingAdjustmentLayer() const { return m_addingAdjustmentLayer; }
+
+    // ---- Removing layers (TavImage3Removing.cpp) --------------------------------------------
+    void deleteSelectedLayers();
+    void deleteLayer(const MergerPtr& merger);
+    void deleteMergersUndoGrouping(const MergerList& mergers, bool undoGrouping);
+    void deleteMerger(const MergerPtr& merger);
+    void beginLayersUndelete();
+    void endLayersUndelete();
+    bool undeletingLayers() const { return m_undeletedMergers.has_value(); }
+    MergerPtr mergerToActivateAfterDeletingMergers(const MergerList& mergers) const;
+    MergerPtr mergerToActivateAfterDeletingSelectedLayers() const { return mergerToActivateAfterDeletingMergers(selectedLayers()); }
+    bool showLockPixelsAlertInDeleteSeletedLayers() const;
+
+    // ---- Moving layers (TavImage3Moving.cpp) ------------------------------------------------
+    // Where the mergers would go: refused when the last one would stay where it is, or a group
+    // would go into itself or a descendant. A null group is the root.
+    bool canMoveMergersToGroupAtIndex(const MergerList& mergers, std::shared_ptr<TavGroupMerger> group, int index) const;
+    bool canMoveMergerToGroupAtIndex(const MergerPtr& merger, const std::shared_ptr<TavGroupMerger>& group, int index) const;
+    bool canMoveSelectedMergersToGroupAtIndex(const std::shared_ptr<TavGroupMerger>& group, int index) const;
+    // Does nothing when canMoveMergersToGroupAtIndex refuses a group into itself.
+    void moveMergersToGroupAtIndex(const MergerList& mergers, std::shared_ptr<TavGroupMerger> group, int index);
+    void moveMergerToGroupAtIndex(const MergerPtr& merger, const std::shared_ptr<TavGroupMerger>& group, int index);
+    void moveSelectedLayersToGroupAtIndex(const std::shared_ptr<TavGroupMerger>& group, int index);
+    struct MoveRecord {
+        MergerPtr sourceMerger;
+        std::shared_ptr<TavGroupMerger> destGroupMerger;
+        int insertIndex = 0;
+    };
+    void moveMergersWithMoveArray(QList<MoveRecord> moves);
+    // Whether the merger, where it stands, may become a mask / a clipping mask.
+    bool canEnableMaskForMerger(const MergerPtr& merger) const;
+    bool canEnableClippingMaskForMerger(const MergerPtr& merger) const;
+
+    // ---- Active drawable (TavImage3Drawable.cpp) --------------------------------------------
+    bool canUseCurrentDrawableForMerger(const MergerPtr& merger) const;
+    void deleteDrawableIfExists() override;
+    void addDrawableIfActiveToolNeedsIt() override;
+    void detachDrawable();
+    void moveDrawableFromLayer(const MergerPtr& previous);
+    void cleanupDetachedDrawable();
 
 protected:
     TavImage3() = default;
@@ -249,4 +410,26 @@ private:
     QList<TavError> m_loadWarnings;
     // The entries handed over while a multi-layer step is taken back.
     QList<MultiLayerChange> m_undoObject;
+
+    // Layer-tree editing.
+    MergerPtr m_activeLayer;
+    bool m_typing = false;
+    bool m_dontChangeDrawable = false;
+    bool m_addingAdjustmentLayer = false;
+    bool m_disableLayerTreeDidChangeNotification = false;
+    std::optional<MergerList> m_undeletedMergers;
+    std::unique_ptr<TavTimer> m_fadeAnimationMergerTimer;
+    MergerPtr m_fadeAnimationMerger;
+    double m_fadeAnimationStartTime = 0;
+    // Layer-tree editing helpers.
+    // The group and index a new merger goes to, with its masking adjusted.
+    std::pair<std::shared_ptr<TavGroupMerger>, int> insertionPointForMerger(const MergerPtr& merger) const;
+    void releaseMaskingOfMergers(const MergerList& mergers, const MergerList& moving);
+    void setMaskingWithUndo(const MergerPtr& merger, int masking);
+    void refreshCanvasUnlessPreview() const;
+    // An undo step around the body: opened, in an undo group of its own when asked, and named
+    // with the title; `from` names the operation in the breadcrumb. Previews register nothing.
+    void runUndoStep(const QString& title, bool undoGrouping, const char* from, const std::function<void()>& body);
+    void registerUndo(std::function<void(TavImage3&)> action);
+    static bool isAlphaHit(const MergerPtr& merger, TavPoint location);
 };

@@ -1,0 +1,138 @@
+// Making one merger the active layer, the short flash that shows which layer was picked, and
+// finding the layers under a point of the picture.
+
+#include "engine/gpu/TavNode3.h"
+#include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/TavImage3.h"
+#include "engine/image/TavImageActiveTool.h"
+#include "engine/layers/TavCanvasRequests.h"
+#include "engine/layers/TavContentMerger.h"
+#include "engine/layers/TavRootLayers.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavTiledBuffer.h"
+#include "platform/TLSettings.h"
+
+#include <algorithm>
+
+void TavImage3::activateMergerExpand(const MergerPtr& merger, bool expand)
+{
+    if (merger == m_activeLayer || isTyping()) return;
+    if (const auto tool = TavImageActiveTool::activeTool(); tool && tool->isMoveTool()) tool->applyMovingLayerPartIfNecessary();
+    MergerPtr drawableOwner;
+    if (merger && canUseCurrentDrawableForMerger(merger)) {
+        drawableOwner = m_activeLayer;
+        m_dontChangeDrawable = true;
+    }
+    deselectLayers();
+    if (merger) merger->select();
+    if (m_dontChangeDrawable) {
+        m_dontChangeDrawable = false;
+        moveDrawableFromLayer(drawableOwner);
+    }
+    if (expand && merger) merger->expandAllParentGroups();
+    updateLayersTreeView();
+}
+
+void TavImage3::fadeAnimationMerger(const MergerPtr& merger)
+{
+    if (!TLSettings::boolForKey(TLSettingLayerFlashingKey) || !merger || !merger->isReallyVisible()) return;
+    cancelFadeAnimationMerger();
+    merger->setFadeAnimationInvMultiplier(1.0f);
+    m_fadeAnimationStartTime = TavClock::now();
+    m_fadeAnimationMerger = merger;
+    const std::weak_ptr<TavImage3> weakSelf = weak_from_this();
+    m_fadeAnimationMergerTimer = TavTimerService::shared().scheduleTimer(kFadeAnimationInterval, true, [weakSelf] {
+        if (const auto self = weakSelf.lock()) self->fadeAnimationMergerTimerAction();
+    });
+    TavProcessingManager::sharedInstance().animationStarted();
+    fadeAnimationMergerTimerAction();
+}
+
+void TavImage3::fadeAnimationMergerTimerAction()
+{
+    if (!m_fadeAnimationMerger) return;
+    float multiplier = float((TavClock::now() - m_fadeAnimationStartTime) / -kFadeAnimationDuration) + 1.0f;
+    multiplier = std::max(0.0f, std::min(1.0f, multiplier));
+    m_fadeAnimationMerger->setFadeAnimationInvMultiplier(multiplier);
+    if (multiplier <= 0) {
+        cancelFadeAnimationMerger();
+        return;
+    }
+    m_fadeAnimationMerger->invalidateParameters();
+    TavCanvasRequests::refreshSynchronously();
+}
+
+void TavImage3::cancelFadeAnimationMerger()
+{
+    if (!m_fadeAnimationMergerTimer) return;
+    m_fadeAnimationMergerTimer->invalidate();
+    m_fadeAnimationMergerTimer.reset();
+    m_fadeAnimationMerger->setFadeAnimationInvMultiplier(0);
+    m_fadeAnimationMerger->invalidateParameters();
+    m_fadeAnimationMerger.reset();
+    TavProcessingManager::sharedInstance().animationEnded();
+    TavCanvasRequests::refreshSynchronously();
+}
+
+std::optional<TavColor> TavImage3::sampleColorInMerger(const MergerPtr& merger, TavPoint location)
+{
+    const auto content = std::dynamic_pointer_cast<TavContentMerger>(merger);
+    const auto node = content ? content->contentNode() : nullptr;
+    if (!node || !node->hasMipmapBuffer()) return std::nullopt;
+    const auto buffer = node->mipmapBuffer()->bufferInLevel(1);
+    if (!buffer) return std::nullopt;
+    return buffer->colorAtLocation(location);
+}
+
+bool TavImage3::isAlphaHit(const MergerPtr& merger, TavPoint location)
+{
+    const auto color = sampleColorInMerger(merger, location);
+    return color && color->alpha() > 0;
+}
+
+void TavImage3::activateVisibleMovableLayerAtLocation(TavPoint location)
+{
+    const MergerList tree = allMergers();
+    for (auto it = tree.crbegin(); it != tree.crend(); ++it) {
+        const MergerPtr& merger = *it;
+        if (!merger->isReallyVisible() || !merger->movable() || !isAlphaHit(merger, location)) continue;
+        if (!merger->isSelected()) activateMerger(merger);
+        return;
+    }
+    deselectLayers();
+}
+
+void TavImage3::activateRootGroupWithVisibleMovableLayerAtLocation(TavPoint location)
+{
+    const MergerList tree = allMergers();
+    for (auto it = tree.crbegin(); it != tree.crend(); ++it) {
+        const MergerPtr& merger = *it;
+        if (!merger->isReallyVisible() || !merger->movable() || !isAlphaHit(merger, location)) continue;
+        const auto group = merger->groupMergerPtr();
+        if (group && group->isRootLayersType()) {
+            activateMerger(merger);
+        } else {
+            const auto top = merger->topGroupMerger();
+            activateMerger(top && !groupContainsPositionLockedLayers(*top) ? MergerPtr(top) : nullptr);
+        }
+        return;
+    }
+    activateMerger(nullptr);
+}
+
+TavImage3::MergerList TavImage3::visibleMergersAtLocation(TavPoint location) const
+{
+    MergerList hits;
+    for (const auto& merger : allMergers()) {
+        if (!merger->isReallyVisible()) continue;
+        if (merger->isAdjustmentType()) {
+            hits.append(merger);
+        } else if (merger->isContentType()) {
+            if (isAlphaHit(merger, location)) hits.append(merger);
+        } else if (merger->isGroupMergerType()) {
+            if (!hits.isEmpty() && hits.last()->groupMerger() == merger.get()) hits.append(merger);
+        }
+    }
+    std::reverse(hits.begin(), hits.end());
+    return hits;
+}

@@ -1,0 +1,339 @@
+// Putting new layers into the document's layer tree: where a new layer goes, the attach step with
+// its undo, the factories for raster layers, groups and adjustment layers, duplication and pasting.
+
+#include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/TavImage3.h"
+#include "engine/image/TavImageActiveTool.h"
+#include "engine/layers/TavCanvasRequests.h"
+#include "engine/layers/TavLayer3.h"
+#include "engine/layers/TavLayersGroup.h"
+#include "engine/layers/TavRootLayers.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/storage/TavStorageManager.h"
+#include "platform/TavBreadcrumbs.h"
+#include "platform/TavLocalization.h"
+#include "platform/TavUndoManager.h"
+#include "util/TavErrorAdditions.h"
+#include "util/TavRequests.h"
+
+#include <QImageReader>
+
+#include <cmath>
+
+namespace {
+const QString kMasking = QStringLiteral("masking");
+const QString kEnabled = QStringLiteral("enabled");
+
+void cancelToolInProgress()
+{
+    if (const auto tool = TavImageActiveTool::activeTool()) tool->cancelToolInProgress();
+}
+}  // namespace
+
+void TavImage3::registerUndo(std::function<void(TavImage3&)> action)
+{
+    if (!m_undoManager) return;
+    m_undoManager->registerUndoWithTargetHandler(shared_from_this(), [action = std::move(action)](const std::shared_ptr<TavImage3>& image) {
+        action(*image);
+    });
+}
+
+void TavImage3::runUndoStep(const QString& title, bool undoGrouping, const char* from, const std::function<void()>& body)
+{
+    if (!m_undoManager) {
+        body();
+        return;
+    }
+    prepareToUndo();
+    if (undoGrouping) m_undoManager->beginUndoGrouping();
+    body();
+    finalizeUndoWithTitleAuxData(title, std::nullopt);
+    if (undoGrouping) {
+        TavBreadcrumbs::leave(QStringLiteral("endUndoGrouping from: %1").arg(QLatin1String(from)));
+        m_undoManager->endUndoGrouping();
+    }
+}
+
+void TavImage3::refreshCanvasUnlessPreview() const
+{
+    if (!m_preview) TavCanvasRequests::refresh();
+}
+
+bool TavImage3::isAddingRefused() const
+{
+    return isTyping() || TavProcessingManager::sharedInstance().isAnimation();
+}
+
+std::pair<std::shared_ptr<TavGroupMerger>, int> TavImage3::insertionPointForMerger(const MergerPtr& merger) const
+{
+    MergerPtr anchor = topmostSelectedLayer();
+    if (!anchor) anchor = m_rootLayers->topMostMerger();
+    if (!anchor) return {m_rootLayers, 0};
+
+    std::shared_ptr<TavGroupMerger> group;
+    int index = 0;
+    if (anchor->isLayersGroupType() && std::static_pointer_cast<TavLayersGroup>(anchor)->isExpanded()) {
+        group = std::static_pointer_cast<TavGroupMerger>(anchor);
+        index = group->numberOfMergers();
+    } else {
+        group = anchor->groupMergerPtr();
+        const MergerPtr below = m_addingAdjustmentLayer && !anchor->isLayersGroupType() ? mergerToAddAdjustmentLayer(anchor) : anchor;
+        index = group->indexOfMerger(below) + 1;
+    }
+    const MergerPtr upper = index < group->numberOfMergers() ? group->mergerAtIndex(index) : nullptr;
+    if (upper && upper->isClippingMask() && !merger->isGroupMergerType() && !merger->isMaskOrClippingMask()) {
+        merger->properties()->disableDelegateAndNotifications();
+        merger->properties()->setIntegerForKey(3, kMasking);
+        merger->properties()->enableDelegateAndNotifications();
+    }
+    return {group, index};
+}
+
+void TavImage3::addMergerUndoTitle(const MergerPtr& merger, const QString& title)
+{
+    if (isAddingRefused()) return;
+    merger->setImage(shared_from_this());
+    const auto [group, index] = insertionPointForMerger(merger);
+    addMergerInGroupAtIndexUndoTitle(merger, group, index, title);
+}
+
+void TavImage3::addMergerInGroupAtIndexUndoTitle(const MergerPtr& merger, const std::shared_ptr<TavGroupMerger>& group, int index,
+                                                 const QString& title)
+{
+    if (m_addingAdjustmentLayer) {
+        addMergerInGroupAtIndex(merger, group, index);
+        return;
+    }
+    runUndoStep(title, true, "-[TavImage3 addMerger:inGroup:atIndex:undoTitle:]", [&] {
+        addMergerInGroupAtIndex(merger, group, index);
+        if (!m_preview) activateMerger(merger);
+    });
+}
+
+void TavImage3::addMergerInGroupAtIndex(const MergerPtr& merger, const std::shared_ptr<TavGroupMerger>& group, int index)
+{
+    if (m_undoManager && !m_undoManager->isUndoing() && !m_undoManager->isRedoing()) {
+        registerUndo([merger](TavImage3& image) { image.deleteMergersUndoGrouping({merger}, true); });
+    }
+    if (m_undeletedMergers) m_undeletedMergers->append(merger);
+    group->attachMergerAtIndex(merger, index);
+    updateLayersTreeView();
+    invalidateGraph();
+    refreshCanvasUnlessPreview();
+}
+
+void TavImage3::addLayerUndoTitle(const MergerPtr& layer, const QString& title)
+{
+    const QString number = QString::number(allLayersAndVectors().size() + 1);
+    layer->setName(TavLocalization::tr("Layers", "Layer %@").replace(QStringLiteral("%@"), number));
+    addMergerUndoTitle(layer, title);
+}
+
+TavImage3::MergerPtr TavImage3::addEmptyLayer()
+{
+    const bool pigmentMode = m_activeLayer && m_activeLayer->hasEffects() && m_activeLayer->isPigmentMode();
+    return addEmptyLayerWithUndoTitlePigmentMode(TavLocalization::tr("Menu", "AddLayer"), pigmentMode);
+}
+
+TavImage3::MergerPtr TavImage3::addEmptyLayerWithUndoTitlePigmentMode(const QString& title, bool pigmentMode)
+{
+    return addLayerWithColorUndoTitlePigmentMode(TavColor(0, 0, 0, 0), title, pigmentMode);
+}
+
+TavImage3::MergerPtr TavImage3::addLayerWithColor(const TavColor& color)
+{
+    return addLayerWithColorUndoTitlePigmentMode(color, TavLocalization::tr("Menu", "AddLayer"), false);
+}
+
+TavImage3::MergerPtr TavImage3::addLayerWithColorUndoTitlePigmentMode(const TavColor& color, const QString& title, bool pigmentMode)
+{
+    const auto layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(shared_from_this(), TavRect(TavPoint(0, 0), m_size),
+                                                                                       color, 5);
+    if (pigmentMode) layer->setPigmentModeQuiet(true);
+    addLayerUndoTitle(layer, title);
+    return layer;
+}
+
+TavImage3::MergerPtr TavImage3::addLayerWithCGImageOriginUndoTitle(const QImage& picture, TavPoint origin, const QString& title)
+{
+    cancelToolInProgress();
+    const auto layer = TavLoadContentMerger::createWithImageCGImageOrigin<TavLayer3>(shared_from_this(), picture, origin);
+    addLayerUndoTitle(layer, title);
+    return layer;
+}
+
+qint64 TavImage3::maxImportPixels()
+{
+    return qint64(TavStorageManager::sharedInstance().maxImagePixels());
+}
+
+bool TavImage3::canImportImageWithSize(qint64 width, qint64 height) const
+{
+    if (width * height <= maxImportPixels()) return true;
+    const TavError error = tlerror::documentErrorWithCodeAndInfo(106, {{QStringLiteral("maxPixels"), maxImportPixels()}});
+    TavShowAlert(error.message, error.recoverySuggestion);
+    return false;
+}
+
+TavImage3::MergerPtr TavImage3::addLayerWithImageURL(const QString& path)
+{
+    cancelToolInProgress();
+    QImageReader reader(path);
+    // The size comes from the header: a huge picture is refused before anything is decoded.
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) return nullptr;
+    if (!canImportImageWithSize(size.width(), size.height())) return nullptr;
+    const QImage picture = reader.read();
+    if (picture.isNull()) return nullptr;
+    const TavPoint origin(std::floor((m_size.width - picture.width()) / 2.0), std::floor((m_size.height - picture.height()) / 2.0));
+    return addLayerWithCGImageOriginUndoTitle(picture, origin, QStringLiteral("Drag"));
+}
+
+TavImage3::MergerPtr TavImage3::addLayersGroup()
+{
+    const auto group = TavMerger::createWithImage<TavLayersGroup>(shared_from_this());
+    group->setName(TavLocalization::tr("Layers", "Group of Layers"));
+    addMergerUndoTitle(group, QStringLiteral("Add Group"));
+    group->expand();
+    return group;
+}
+
+TavImage3::MergerPtr TavImage3::addAdjustmentWithName(const MergerPtr& adjustment, const QString& name)
+{
+    if (isAddingRefused()) return nullptr;
+    adjustment->setName(name);
+    const QString title = QStringLiteral("Add %1").arg(name);
+    m_addingAdjustmentLayer = true;
+    runUndoStep(title, true, "-[TavImage3 addAdjustment:]", [&] {
+        addMergerUndoTitle(adjustment, title);
+        activateMerger(adjustment);
+    });
+    m_addingAdjustmentLayer = false;
+    return adjustment;
+}
+
+namespace {
+QString duplicateTitleForMode(int mode)
+{
+    static const char* const keys[] = {"PasteLayers", "DuplicateLayer", "AddLayerViaCopy", "AddLayerViaCut"};
+    return mode >= 0 && mode < 4 ? TavLocalization::tr("Menu", keys[mode]) : QString();
+}
+}  // namespace
+
+void TavImage3::duplicateMergersToGroupAtIndexMode(const MergerList& mergers, const std::shared_ptr<TavGroupMerger>& group, int index,
+                                                   int mode)
+{
+    if (isAddingRefused()) return;
+    const QString title = duplicateTitleForMode(mode);
+    runUndoStep(title, true, "-[TavImage3 duplicateMergers:toGroup:atIndex:mode:]", [&] {
+        MergerList copies;
+        int insertIndex = index;
+        for (const auto& source : layersExcludingLayersInGroups(mergers)) {
+            const bool enabled = source->isEnabled();
+            const auto content = std::dynamic_pointer_cast<TavContentMerger>(source);
+            const bool moving = content && content->isMoving();
+            const MergerPtr copy = source->clone(shared_from_this());
+            if (moving) {
+                content->cancelMoving();
+                std::static_pointer_cast<TavContentMerger>(copy)->startMoving();
+            }
+            source->deselect();
+            copy->setName(copyNameForName(source->name()));
+            if (!enabled) copy->properties()->setBoolForKey(true, kEnabled);
+            addMergerInGroupAtIndexUndoTitle(copy, group, insertIndex++, title);
+            copy->select();
+            copies.append(copy);
+        }
+        for (const auto& copy : copies) copy->select();
+    });
+}
+
+void TavImage3::duplicateSelectedLayersWithMode(int mode)
+{
+    const MergerList selected = selectedLayers();
+    if (selected.isEmpty()) return;
+    const MergerPtr last = selected.last();
+    duplicateMergersToGroupAtIndexMode(selected, last->groupMergerPtr(), last->indexInGroup() + 1, mode);
+}
+
+void TavImage3::duplicateLayer(const MergerPtr& layer)
+{
+    duplicateMergersToGroupAtIndexMode({layer}, layer->groupMergerPtr(), layer->indexInGroup() + 1, 1);
+}
+
+QString TavImage3::copyNameForName(const QString& name) const
+{
+    const QString suffix = TavLocalization::tr("Layers", "copy");
+    const QStringList words = name.split(QLatin1Char(' '));
+    bool numbered = false;
+    if (words.size() >= 3) words.last().toULongLong(&numbered);
+    QString base;
+    if (numbered && words.at(words.size() - 2) == suffix) {
+        base = name.left(name.size() - words.last().size() - 1);
+    } else if (!name.endsWith(QLatin1Char(' ') + suffix)) {
+        base = name + QLatin1Char(' ') + suffix;
+    } else {
+        base = name;
+    }
+    if (!checkNameIsInLayers(base)) return base;
+    for (qulonglong number = 2;; ++number) {
+        const QString candidate = QStringLiteral("%1 %2").arg(base).arg(number);
+        if (!checkNameIsInLayers(candidate)) return candidate;
+    }
+}
+
+TavImage3::MergerPtr TavImage3::mergerWithIdentifier(const QString& identifier) const
+{
+    for (const auto& merger : allMergers()) {
+        if (merger->identifier() == identifier) return merger;
+    }
+    return nullptr;
+}
+
+bool TavImage3::checkNameIsInLayers(const QString& name) const
+{
+    for (const auto& child : m_rootLayers->mergersArray()) {
+        if (child->name() == name) return true;
+    }
+    return false;
+}
+
+void TavImage3::pasteLayersWithIdentifiersAndSourceImage(const QStringList& identifiers, const std::shared_ptr<TavImage3>& source)
+{
+    std::shared_ptr<TavGroupMerger> group = m_rootLayers;
+    int index = 1;
+    if (const MergerPtr last = lastSelectedLayer()) {
+        group = last->groupMergerPtr();
+        index = last->indexInGroup() + 1;
+    }
+    MergerList mergers;
+    for (const auto& identifier : identifiers) {
+        if (const MergerPtr merger = source->mergerWithIdentifier(identifier)) mergers.append(merger);
+    }
+    if (source.get() == this) {
+        duplicateMergersToGroupAtIndexMode(mergers, group, index, 0);
+    } else {
+        pasteMergersToGroupAtIndex(mergers, group, index);
+    }
+}
+
+void TavImage3::pasteMergersToGroupAtIndex(const MergerList& mergers, const std::shared_ptr<TavGroupMerger>& group, int index)
+{
+    if (mergers.isEmpty()) return;
+    const QString title = QStringLiteral("Paste Layers");
+    m_disableLayerTreeDidChangeNotification = true;
+    runUndoStep(title, true, "-[TavImage3 pasteMergers:toGroup:atIndex:]", [&] {
+        MergerList copies;
+        int insertIndex = index;
+        for (const auto& source : layersExcludingLayersInGroups(mergers)) {
+            const MergerPtr copy = source->clone(shared_from_this());
+            copy->setName(source->name());
+            addMergerInGroupAtIndexUndoTitle(copy, group, insertIndex++, title);
+            if (const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(copy)) layer->updateSizeIfNecessary();
+            copies.append(copy);
+        }
+        for (const auto& copy : copies) copy->select();
+    });
+    m_disableLayerTreeDidChangeNotification = false;
+    updateLayersTreeView();
+}

@@ -1,0 +1,112 @@
+// Deleting layers as one undoable step. Undo re-attaches every deleted merger inside an undelete
+// bracket that collects them, so that redo deletes exactly the mergers that came back.
+
+#include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/TavImage3.h"
+#include "engine/layers/TavGroupMerger.h"
+#include "platform/TavLocalization.h"
+#include "platform/TavBreadcrumbs.h"
+#include "platform/TavUndoManager.h"
+#include "util/TavRequests.h"
+
+namespace {
+void showLockPixelsAlert()
+{
+    TavShowAlert(QStringLiteral("Selected layers cannot be deleted"), QStringLiteral("Disable 'Lock Pixels' option to allow deleting"));
+}
+
+bool holdsPixelsLockedLayer(const TavMerger& merger)
+{
+    if (!merger.isLayersGroupType()) return merger.isPixelsLockedInSelfOrParent();
+    for (const auto& descendant : static_cast<const TavGroupMerger&>(merger).allDescendants()) {
+        if (descendant->isPixelsLockedInSelfOrParent()) return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool TavImage3::showLockPixelsAlertInDeleteSeletedLayers() const
+{
+    for (const auto& merger : selectedLayersInclLayersFromSelectedGroup()) {
+        if (merger->isPixelsLockedInSelfOrParent()) return true;
+    }
+    return false;
+}
+
+void TavImage3::deleteSelectedLayers()
+{
+    if (showLockPixelsAlertInDeleteSeletedLayers()) {
+        showLockPixelsAlert();
+        return;
+    }
+    if (isTyping() || TavProcessingManager::sharedInstance().isAnimation()) return;
+    detachDrawable();
+    deleteMergersUndoGrouping(selectedLayers(), true);
+}
+
+void TavImage3::deleteLayer(const MergerPtr& merger)
+{
+    if (holdsPixelsLockedLayer(*merger)) {
+        showLockPixelsAlert();
+        return;
+    }
+    deleteMergersUndoGrouping({merger}, true);
+}
+
+void TavImage3::deleteMergersUndoGrouping(const MergerList& mergers, bool undoGrouping)
+{
+    // Nothing to delete makes no step: an empty step would only clutter the undo menu.
+    if (mergers.isEmpty()) return;
+    runUndoStep(TavLocalization::tr("Menu", "Delete Layer"), undoGrouping, "-[TavImage3 deleteMergers:undoGrouping:]", [&] {
+        registerUndo([](TavImage3& image) { image.endLayersUndelete(); });
+        for (const auto& merger : mergers) merger->dirtyNodes();
+        const MergerPtr toActivate = mergerToActivateAfterDeletingMergers(mergers);
+        for (const auto& merger : mergers) deleteMerger(merger);
+        activateMerger(toActivate);
+        registerUndo([](TavImage3& image) { image.beginLayersUndelete(); });
+    });
+}
+
+void TavImage3::deleteMerger(const MergerPtr& merger)
+{
+    const auto group = merger->groupMergerPtr();
+    const int index = group->indexOfMerger(merger);
+    registerUndo([merger, group, index](TavImage3& image) { image.addMergerInGroupAtIndex(merger, group, index); });
+    group->detachMerger(merger);
+    merger->deselect();
+    updateLayersTreeView();
+    invalidateGraph();
+    refreshCanvasUnlessPreview();
+}
+
+void TavImage3::beginLayersUndelete()
+{
+    m_undeletedMergers = MergerList();
+    deselectLayers();
+}
+
+void TavImage3::endLayersUndelete()
+{
+    const MergerList undeleted = m_undeletedMergers.value_or(MergerList());
+    m_undeletedMergers.reset();
+    runUndoStep(QStringLiteral("Undelete"), true, "-[TavImage3 endLayersUndelete]", [&] {
+        registerUndo([undeleted](TavImage3& image) { image.deleteMergersUndoGrouping(undeleted, true); });
+    });
+    updateLayersTreeView();
+}
+
+TavImage3::MergerPtr TavImage3::mergerToActivateAfterDeletingMergers(const MergerList& mergers) const
+{
+    if (mergers.isEmpty()) return nullptr;
+    const MergerPtr last = mergers.last();
+    const auto group = last->groupMergerPtr();
+    if (!group) return nullptr;
+    const int index = group->indexOfMerger(last);
+    for (int below = index - 1; below >= 0; --below) {
+        if (!group->mergerAtIndex(below)->isSelected()) return group->mergerAtIndex(below);
+    }
+    for (int above = index + 1; above < group->numberOfMergers(); ++above) {
+        if (!group->mergerAtIndex(above)->isSelected()) return group->mergerAtIndex(above);
+    }
+    return group->isRootLayersType() ? nullptr : MergerPtr(group);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// What the document asks of the application's active tool when it changes layers: the painting
+// drawable the tool needs (its mode, 1 for none, and the class name of the drawable), getting
+// ready for a drawable it was given, committing a pending move of a selected part and ending a
+// stroke in progress. The tools floor, which owns the tools, installs the active tool here
+// whenever it changes; no tool is installed until then. Main thread only.
+
+#include <QString>
+
+#include <memory>
+
+class TavImageActiveTool {
+public:
+    virtual ~TavImageActiveTool() = default;
+
+    virtual int drawableMode() const = 0;
+    virtual QString drawableClass() const = 0;
+    // Gets ready to paint into the active layer's drawable, which was just given or moved to it.
+    virtual void prepare() {}
+    virtual bool isMoveTool() const { return false; }
+    virtual void applyMovingLayerPartIfNecessary() {}
+    virtual void cancelToolInProgress() {}
+
+    // The active tool, held weakly; null when none is installed or it has gone.
+    static std::shared_ptr<TavImageActiveTool> activeTool() { return s_activeTool.lock(); }
+    static void setActiveTool(const std::shared_ptr<TavImageActiveTool>& tool) { s_activeTool = tool; }
+
+private:
+    static inline std::weak_ptr<TavImageActiveTool> s_activeTool;
+};

@@ -1,0 +1,222 @@
+// The document's layer queries, the active layer derived from the selection, activation with
+// its flash, and hit testing.
+
+#include "LayerTreeFixture.h"
+
+#include "engine/adjustments/TavAdjustment2.h"
+#include "engine/gpu/TavProcessingManager.h"
+#include "platform/TLSettings.h"
+#include "platform/TavVirtualTimerService.h"
+
+namespace {
+
+using LayerQueries = LayerTreeTest;
+
+TEST_F(LayerQueries, EmptyTreeAnswersNothing)
+{
+    EXPECT_TRUE(image->allMergers().isEmpty());
+    EXPECT_TRUE(image->selectedLayersInclLayersFromSelectedGroup().isEmpty());
+    EXPECT_TRUE(image->tableViewMergers().isEmpty());
+    EXPECT_EQ(image->lastSelectedLayer(), nullptr);
+    EXPECT_EQ(image->topmostSelectedLayer(), nullptr);
+    EXPECT_EQ(image->infoLayerCount(), 0);
+    EXPECT_TRUE(image->doLayersExistWithIdentifiers({}));
+    EXPECT_FALSE(image->doLayersExistWithIdentifiers({QStringLiteral("gone")}));
+}
+
+TEST_F(LayerQueries, ActiveLayerIsTheOnlySelectedOne)
+{
+    const auto a = layer("a");
+    const auto b = layer("b");
+    a->select();
+    EXPECT_EQ(image->activeLayer(), a);
+    b->select();
+    EXPECT_EQ(image->activeLayer(), nullptr);
+    a->deselect();
+    EXPECT_EQ(image->activeLayer(), b);
+    EXPECT_EQ(image->layerTypeActiveLayer(), b);
+    EXPECT_EQ(image->adjustmentTypeActiveLayer(), nullptr);
+}
+
+// Group g (a, locked) with g and a selected, next to a selected movable layer m.
+TEST_F(LayerQueries, SelectedGroupContentsAndPositionLocks)
+{
+    const auto g = group("g");
+    const auto a = layer("a", g, TavColor(1, 0, 0, 1));
+    const auto locked = layer("locked", g, TavColor(1, 0, 0, 1));
+    const auto m = layer("m", nullptr, TavColor(1, 0, 0, 1));
+    setQuiet(locked, "lockPosition", 1);
+    for (const MergerPtr& merger : MergerList{a, g, m}) merger->select();
+
+    EXPECT_EQ(names(image->selectedLayersInclLayersFromSelectedGroup()), (QStringList{"a", "g", "locked", "m"}));
+    EXPECT_TRUE(image->selectedMovableLayersInclLayersFromSelectedGroup().isEmpty());
+    EXPECT_TRUE(image->selectedMovableLayersContainPositionLockedLayers());
+    EXPECT_EQ(names(image->selectedGroupsAndMovableLayersOutsideTheseGroups()), (QStringList{"g", "m"}));
+
+    setQuiet(locked, "lockPosition", 0);
+    EXPECT_EQ(names(image->selectedMovableLayersInclLayersFromSelectedGroup()), (QStringList{"a", "locked", "m"}));
+    setQuiet(m, "lockPosition", 1);
+    EXPECT_TRUE(image->selectedGroupsAndMovableLayersOutsideTheseGroups().isEmpty());
+    EXPECT_EQ(names(image->selectedMovableLayersInclLayersFromSelectedGroup()), (QStringList{"a", "locked"}));
+    EXPECT_EQ(names(image->layersExcludingLayersInGroups({a, g, m})), (QStringList{"g", "m"}));
+}
+
+TEST_F(LayerQueries, TableRowsHideTheContentsOfCollapsedGroups)
+{
+    layer("bottom");
+    const auto open = group("open");
+    layer("inOpen", open);
+    const auto closed = group("closed", nullptr, false);
+    layer("inClosed", closed);
+    EXPECT_EQ(names(image->tableViewMergers()), (QStringList{"bottom", "inOpen", "open", "closed"}));
+    EXPECT_EQ(names(image->allMergers()), (QStringList{"bottom", "inOpen", "open", "inClosed", "closed"}));
+    EXPECT_EQ(names(image->expandedGroups()), QStringList{"open"});
+}
+
+TEST_F(LayerQueries, BelowLayersStopAtTheActiveLayer)
+{
+    layer("a");
+    const auto hidden = layer("hidden");
+    const auto active = layer("active");
+    layer("top");
+    hidden->properties()->setBoolForKey(false, QStringLiteral("enabled"));
+    active->select();
+    EXPECT_EQ(names(image->currentAndBelowLayers()), (QStringList{"a", "active"}));
+    EXPECT_EQ(names(image->belowLayers()), QStringList{"a"});
+    active->properties()->setBoolForKey(false, QStringLiteral("enabled"));
+    EXPECT_EQ(names(image->currentAndBelowLayers()), QStringList{"a"});
+}
+
+TEST_F(LayerQueries, AdjustmentGoesAboveMasksButNotAboveAClippingMask)
+{
+    const auto base = layer("base");
+    const auto mask1 = layer("mask1");
+    const auto mask2 = layer("mask2");
+    layer("normal");
+    setMasking(mask1, 2);
+    setMasking(mask2, 2);
+    EXPECT_EQ(TavImage3::mergerToAddAdjustmentLayer(base), mask2);
+    setMasking(mask1, 3);
+    EXPECT_EQ(TavImage3::mergerToAddAdjustmentLayer(base), base);
+}
+
+using LayerActivation = LayerTreeTest;
+
+TEST_F(LayerActivation, ActivatingTheActiveLayerDoesNothing)
+{
+    const auto a = layer("a");
+    const auto g = group("g", nullptr, false);
+    const auto inner = layer("inner", g);
+    image->activateMerger(a);
+    EXPECT_EQ(image->activeLayer(), a);
+    received.clear();
+    image->activateMergerExpand(a, true);
+    EXPECT_TRUE(received.isEmpty());
+
+    image->activateMergerExpand(inner, true);
+    EXPECT_EQ(image->activeLayer(), inner);
+    EXPECT_FALSE(a->isSelected());
+    EXPECT_TRUE(g->isExpanded());
+
+    image->setTyping(true);
+    image->activateMerger(a);
+    EXPECT_EQ(image->activeLayer(), inner);
+    image->setTyping(false);
+    image->activateMerger(nullptr);
+    EXPECT_EQ(image->activeLayer(), nullptr);
+    EXPECT_TRUE(image->selectedLayers().isEmpty());
+}
+
+class LayerFlash : public LayerTreeTest {
+protected:
+    LayerFlash() { TavTimerService::install(clock); }
+    ~LayerFlash() override
+    {
+        image->cancelFadeAnimationMerger();
+        TavTimerService::install(nullptr);
+    }
+    std::shared_ptr<TavVirtualTimerService> clock = TavVirtualTimerService::create();
+};
+
+TEST_F(LayerFlash, FlashNeedsTheSettingAndAVisibleLayer)
+{
+    const auto a = layer("a");
+    image->fadeAnimationMerger(a);
+    EXPECT_FALSE(TavProcessingManager::sharedInstance().isAnimation());
+    EXPECT_EQ(clock->pendingTimerCount(), 0);
+
+    TLSettings::setBoolForKey(true, TLSettingLayerFlashingKey);
+    a->properties()->setBoolForKey(false, QStringLiteral("enabled"));
+    image->fadeAnimationMerger(a);
+    EXPECT_FALSE(TavProcessingManager::sharedInstance().isAnimation());
+}
+
+TEST_F(LayerFlash, MultiplierFallsToZeroOverThreeTenthsAndBlocksAdding)
+{
+    TLSettings::setBoolForKey(true, TLSettingLayerFlashingKey);
+    const auto a = layer("a");
+    const auto b = layer("b");
+    image->fadeAnimationMerger(a);
+    EXPECT_FLOAT_EQ(a->fadeAnimationInvMultiplier(), 1.0f);
+    EXPECT_TRUE(TavProcessingManager::sharedInstance().isAnimation());
+
+    const int stepsBefore = undoSteps();
+    EXPECT_EQ(image->addEmptyLayer()->groupMerger(), nullptr);
+    image->deleteSelectedLayers();
+    EXPECT_EQ(undoSteps(), stepsBefore);
+
+    // One tick moves the multiplier by (1/60) / 0.3.
+    clock->advance(0.16);
+    EXPECT_NEAR(a->fadeAnimationInvMultiplier(), 0.5, 0.06);
+
+    // A second flash puts the first layer back at once and starts from 1.
+    image->fadeAnimationMerger(b);
+    EXPECT_EQ(a->fadeAnimationInvMultiplier(), 0.0f);
+    EXPECT_FLOAT_EQ(b->fadeAnimationInvMultiplier(), 1.0f);
+    clock->advance(0.29);
+    EXPECT_GT(b->fadeAnimationInvMultiplier(), 0.0f);
+    EXPECT_TRUE(TavProcessingManager::sharedInstance().isAnimation());
+    clock->advance(0.02);
+    EXPECT_EQ(b->fadeAnimationInvMultiplier(), 0.0f);
+    EXPECT_FALSE(TavProcessingManager::sharedInstance().isAnimation());
+    EXPECT_EQ(clock->pendingTimerCount(), 0);
+}
+
+using LayerHitTest = LayerTreeTest;
+
+TEST_F(LayerHitTest, ClickSelectsTheTopmostLayerWithPixelsThere)
+{
+    const auto lower = layer("lower", nullptr, TavColor(0, 0, 1, 1), TavRect(0, 0, 32, 32));
+    const auto top = layer("top", nullptr, TavColor(1, 0, 0, 1), TavRect(32, 32, 32, 32));
+    image->activateVisibleMovableLayerAtLocation(TavPoint(10, 10));
+    EXPECT_EQ(image->activeLayer(), lower);
+    image->activateVisibleMovableLayerAtLocation(TavPoint(40, 40));
+    EXPECT_EQ(image->activeLayer(), top);
+    image->activateVisibleMovableLayerAtLocation(TavPoint(10, 50));
+    EXPECT_TRUE(image->selectedLayers().isEmpty());
+}
+
+TEST_F(LayerHitTest, VisibleMergersListAdjustmentGroupAndLayerTopmostFirst)
+{
+    const auto g = group("g");
+    const auto inner = layer("inner", g, TavColor(1, 0, 0, 1), TavRect(0, 0, 16, 16));
+    const auto adjustment = TavAdjustment2::createWithAdjustmentTypeImage(TavAdjustment2::adjustmentTypes().first(), image);
+    attach(adjustment, nullptr);
+    EXPECT_EQ(image->visibleMergersAtLocation(TavPoint(5, 5)), (MergerList{adjustment, g, inner}));
+    EXPECT_EQ(image->visibleMergersAtLocation(TavPoint(30, 30)), MergerList{adjustment});
+}
+
+TEST_F(LayerHitTest, GroupModeActivatesTheOutermostGroup)
+{
+    const auto outer = group("outer");
+    const auto nested = group("nested", outer);
+    const auto inner = layer("inner", nested, TavColor(1, 0, 0, 1), TavRect(0, 0, 16, 16));
+    image->activateRootGroupWithVisibleMovableLayerAtLocation(TavPoint(5, 5));
+    EXPECT_EQ(image->activeLayer(), outer);
+    layer("other", outer)->lockPosition();
+    image->activateRootGroupWithVisibleMovableLayerAtLocation(TavPoint(5, 5));
+    EXPECT_EQ(image->activeLayer(), nullptr);
+    (void)inner;
+}
+
+}  // namespace
