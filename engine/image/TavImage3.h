@@ -293,6 +293,9 @@ public:
     MergerPtr addLayerWithColor(const TavColor& color);
     MergerPtr addLayerWithColorUndoTitlePigmentMode(const TavColor& color, const QString& title, bool pigmentMode);
     MergerPtr addLayerWithCGImageOriginUndoTitle(const QImage& picture, TavPoint origin, const QString& title);
+    MergerPtr addLayerWithBMPDataOriginUndoTitle(const QByteArray& data, TavPoint origin, const QString& title);
+    // Centred on the canvas.
+    MergerPtr addLayerWithOSImageUndoTitle(const QImage& picture, const QString& title);
     // An image file centred as a layer; the size is read from the file's header and refused
     // (error 106 alert) before any pixel is decoded. Null when unreadable or too large.
     MergerPtr addLayerWithImageURL(const QString& path);
@@ -308,6 +311,9 @@ public:
     void duplicateSelectedLayersWithMode(int mode);
     void duplicateLayer(const MergerPtr& layer);
     void duplicateMergersToGroupAtIndexMode(const MergerList& mergers, const std::shared_ptr<TavGroupMerger>& group, int index, int mode);
+    // A new document of this size and resolution holding copies of the selected layers (those of
+    // selected groups come with their group), without undo history.
+    std::shared_ptr<TavImage3> duplicateSelectedLayersToNewImage() const;
     void pasteLayersWithIdentifiersAndSourceImage(const QStringList& identifiers, const std::shared_ptr<TavImage3>& source);
     void pasteMergersToGroupAtIndex(const MergerList& mergers, const std::shared_ptr<TavGroupMerger>& group, int index);
     MergerPtr mergerWithIdentifier(const QString& identifier) const;

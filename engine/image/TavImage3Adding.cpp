@@ -10,6 +10,7 @@
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavStorageManager.h"
+#include "platform/TLSettings.h"
 #include "platform/TavBreadcrumbs.h"
 #include "platform/TavLocalization.h"
 #include "platform/TavUndoManager.h"
@@ -162,6 +163,19 @@ TavImage3::MergerPtr TavImage3::addLayerWithCGImageOriginUndoTitle(const QImage&
     return layer;
 }
 
+TavImage3::MergerPtr TavImage3::addLayerWithBMPDataOriginUndoTitle(const QByteArray& data, TavPoint origin, const QString& title)
+{
+    const auto layer = TavLoadContentMerger::createWithImageBMPDataOrigin<TavLayer3>(shared_from_this(), data, origin);
+    addLayerUndoTitle(layer, title);
+    return layer;
+}
+
+TavImage3::MergerPtr TavImage3::addLayerWithOSImageUndoTitle(const QImage& picture, const QString& title)
+{
+    const TavPoint origin(std::floor((m_size.width - picture.width()) / 2.0), std::floor((m_size.height - picture.height()) / 2.0));
+    return addLayerWithCGImageOriginUndoTitle(picture, origin, title);
+}
+
 qint64 TavImage3::maxImportPixels()
 {
     return qint64(TavStorageManager::sharedInstance().maxImagePixels());
@@ -185,8 +199,7 @@ TavImage3::MergerPtr TavImage3::addLayerWithImageURL(const QString& path)
     if (!canImportImageWithSize(size.width(), size.height())) return nullptr;
     const QImage picture = reader.read();
     if (picture.isNull()) return nullptr;
-    const TavPoint origin(std::floor((m_size.width - picture.width()) / 2.0), std::floor((m_size.height - picture.height()) / 2.0));
-    return addLayerWithCGImageOriginUndoTitle(picture, origin, QStringLiteral("Drag"));
+    return addLayerWithOSImageUndoTitle(picture, QStringLiteral("Drag"));
 }
 
 TavImage3::MergerPtr TavImage3::addLayersGroup()
@@ -296,6 +309,23 @@ bool TavImage3::checkNameIsInLayers(const QString& name) const
         if (child->name() == name) return true;
     }
     return false;
+}
+
+std::shared_ptr<TavImage3> TavImage3::duplicateSelectedLayersToNewImage() const
+{
+    const auto document = createWithSize(m_size);
+    document->undoManager()->disableUndoRegistration();
+    const QString resolution = QStringLiteral("resolution");
+    document->properties()->setIntegerForKey(m_properties->integerForKey(resolution), resolution);
+    int index = 0;
+    for (const auto& source : layersExcludingLayersInGroups(selectedLayers())) {
+        const MergerPtr copy = source->clone(document);
+        copy->setName(source->name());
+        document->rootLayers()->attachMergerAtIndex(copy, index++);
+    }
+    document->undoManager()->enableUndoRegistration();
+    document->setVideoRecording(TLSettings::boolForKey(TLSettingAutoVideoRecordingKey));
+    return document;
 }
 
 void TavImage3::pasteLayersWithIdentifiersAndSourceImage(const QStringList& identifiers, const std::shared_ptr<TavImage3>& source)

@@ -141,6 +141,25 @@ TEST_F(AddingLayers, EachAddIsOneNamedStepAndNoneWhileTyping)
     EXPECT_EQ(image->rootLayers()->numberOfMergers(), 1);
 }
 
+TEST_F(AddingLayers, DuplicatesIntoANewDocumentWithoutHistory)
+{
+    image->properties()->setIntegerForKey(150, QStringLiteral("resolution"));
+    const auto g = group("g");
+    const auto child = layer("child", g);
+    const auto solo = layer("solo");
+    layer("unselected");
+    g->select();
+    child->select();
+    solo->select();
+    const auto document = image->duplicateSelectedLayersToNewImage();
+    EXPECT_EQ(document->size(), image->size());
+    EXPECT_EQ(document->properties()->integerForKey(QStringLiteral("resolution")), 150);
+    EXPECT_EQ(names(document->rootLayers()->mergersArray()), (QStringList{"g", "solo"}));
+    EXPECT_EQ(document->allMergers().size(), 3);
+    EXPECT_EQ(document->rootLayers()->mergerAtIndex(1)->image(), document);
+    EXPECT_FALSE(document->undoManager()->canUndo());
+}
+
 quint32 crc32(const QByteArray& bytes)
 {
     quint32 crc = 0xFFFFFFFFu;
