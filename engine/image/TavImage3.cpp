@@ -146,6 +146,8 @@ void TavImage3::addBrushPreviewLayers()
 
 TavImage3::~TavImage3()
 {
+    // A flash left running would keep the application's animation flag set.
+    cancelFadeAnimationMerger();
     if (m_rootLayers) m_rootLayers->cleanup();
     if (m_selectable) m_selectable->cleanup();
     if (m_select) m_select->cleanup();

@@ -132,7 +132,7 @@ protected:
     LayerFlash() { TavTimerService::install(clock); }
     ~LayerFlash() override
     {
-        image->cancelFadeAnimationMerger();
+        if (image) image->cancelFadeAnimationMerger();
         TavTimerService::install(nullptr);
     }
     std::shared_ptr<TavVirtualTimerService> clock = TavVirtualTimerService::create();
@@ -178,6 +178,12 @@ TEST_F(LayerFlash, MultiplierFallsToZeroOverThreeTenthsAndBlocksAdding)
     EXPECT_TRUE(TavProcessingManager::sharedInstance().isAnimation());
     clock->advance(0.02);
     EXPECT_EQ(b->fadeAnimationInvMultiplier(), 0.0f);
+    EXPECT_FALSE(TavProcessingManager::sharedInstance().isAnimation());
+    EXPECT_EQ(clock->pendingTimerCount(), 0);
+
+    // Closing the document mid-flash ends the flash.
+    image->fadeAnimationMerger(a);
+    image.reset();
     EXPECT_FALSE(TavProcessingManager::sharedInstance().isAnimation());
     EXPECT_EQ(clock->pendingTimerCount(), 0);
 }
