@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+class TavDrawable3;
 class TavGroupMerger;
 class TavImageFeature;
 class TavImageGuides;
@@ -355,12 +356,21 @@ public:
     bool canEnableClippingMaskForMerger(const MergerPtr& merger) const;
 
     // ---- Active drawable (TavImage3Drawable.cpp) --------------------------------------------
+    // The active raster layer's painting drawable; null for other layers.
+    std::shared_ptr<TavDrawable3> activeDrawable() const;
+    // The drawable is of exactly the active tool's class and mode, with the merger's rectangle
+    // and offset.
+    bool canUseDrawableForMerger(const std::shared_ptr<TavDrawable3>& drawable, const MergerPtr& merger) const;
     bool canUseCurrentDrawableForMerger(const MergerPtr& merger) const;
     void deleteDrawableIfExists() override;
     void addDrawableIfActiveToolNeedsIt() override;
     void detachDrawable();
     void moveDrawableFromLayer(const MergerPtr& previous);
     void cleanupDetachedDrawable();
+    // A drawable taken off the active layer and kept for reuse; null when none is parked.
+    const std::shared_ptr<TavDrawable3>& detachedDrawable() const { return m_detachedDrawable; }
+    // The active raster layer, then the selection mask, fit their pixels to content and canvas.
+    void updateActiveLayerSizeIfNecessary();
 
 protected:
     TavImage3() = default;
@@ -427,6 +437,7 @@ private:
     std::unique_ptr<TavTimer> m_fadeAnimationMergerTimer;
     MergerPtr m_fadeAnimationMerger;
     double m_fadeAnimationStartTime = 0;
+    std::shared_ptr<TavDrawable3> m_detachedDrawable;
     // Layer-tree editing helpers.
     // The group and index a new merger goes to, with its masking adjusted.
     std::pair<std::shared_ptr<TavGroupMerger>, int> insertionPointForMerger(const MergerPtr& merger) const;

@@ -1,0 +1,125 @@
+// The active layer's painting drawable: reused across layers of the same geometry for the same
+// tool, rebuilt otherwise, parked and discarded as layers change.
+
+#include "LayerTreeFixture.h"
+
+#include "engine/gpu/TavPassthroughOperation.h"
+#include "engine/image/TavImageActiveTool.h"
+#include "engine/layers/TavDrawable3.h"
+#include "engine/text/TavTextLayer.h"
+
+// Drawable classes as a painting tool names them.
+class LayerTreeTestDrawable : public TavDrawable3 {
+public:
+    static std::shared_ptr<TavDrawable3> create() { return std::shared_ptr<TavDrawable3>(new LayerTreeTestDrawable); }
+    Ptr makeEmpty() const override { return create(); }
+    bool selectionCutsCurrentContent() const override { return false; }
+    bool cleanAfterBlit() const override { return true; }
+    OperationFactory mergeNodeOperation() override { return &TavOperation2::createAsBase<TavPassthroughOperation>; }
+};
+
+class LayerTreeTestSubDrawable : public LayerTreeTestDrawable {
+public:
+    static std::shared_ptr<TavDrawable3> create() { return std::shared_ptr<TavDrawable3>(new LayerTreeTestSubDrawable); }
+    Ptr makeEmpty() const override { return create(); }
+};
+
+namespace {
+
+const bool registered = TavDrawable3::registerClass(QStringLiteral("LayerTreeTestDrawable"), &LayerTreeTestDrawable::create) &&
+                        TavDrawable3::registerClass(QStringLiteral("LayerTreeTestSubDrawable"), &LayerTreeTestSubDrawable::create);
+
+class StubTool : public TavImageActiveTool {
+public:
+    int drawableMode() const override { return mode; }
+    QString drawableClass() const override { return drawableClassName; }
+    void prepare() override { ++prepared; }
+    int mode = 5;
+    QString drawableClassName = QStringLiteral("LayerTreeTestDrawable");
+    int prepared = 0;
+};
+
+class ActiveDrawable : public LayerTreeTest {
+protected:
+    ActiveDrawable() { TavImageActiveTool::setActiveTool(tool); }
+    ~ActiveDrawable() override
+    {
+        image->activateMerger(nullptr);
+        image->cleanupDetachedDrawable();
+        for (const auto& merger : image->allLayers()) std::static_pointer_cast<TavLoadContentMerger>(merger)->deleteDrawable();
+        TavImageActiveTool::setActiveTool(nullptr);
+    }
+    std::shared_ptr<StubTool> tool = std::make_shared<StubTool>();
+};
+
+TEST_F(ActiveDrawable, LayersOfTheSameGeometryShareOneDrawable)
+{
+    ASSERT_TRUE(registered);
+    const auto a = layer("a");
+    const auto b = layer("b");
+    image->activateMerger(a);
+    const auto drawable = image->activeDrawable();
+    ASSERT_NE(drawable, nullptr);
+    EXPECT_EQ(a->drawable(), drawable);
+    EXPECT_TRUE(image->canUseCurrentDrawableForMerger(b));
+
+    // Handed straight over by activation.
+    image->activateMerger(b);
+    EXPECT_EQ(image->activeDrawable(), drawable);
+    EXPECT_EQ(a->drawable(), nullptr);
+
+    // Parked while nothing is active, then reused.
+    b->deselect();
+    EXPECT_EQ(image->detachedDrawable(), drawable);
+    a->select();
+    EXPECT_EQ(image->activeDrawable(), drawable);
+    EXPECT_EQ(image->detachedDrawable(), nullptr);
+    EXPECT_EQ(tool->prepared, 3);
+}
+
+TEST_F(ActiveDrawable, OtherGeometryOrClassGetsANewDrawable)
+{
+    const auto a = layer("a");
+    const auto moved = layer("moved");
+    moved->setOrigin(TavPoint(10, 10));
+    const auto b = layer("b");
+    image->activateMerger(a);
+    const auto first = image->activeDrawable();
+    EXPECT_FALSE(image->canUseCurrentDrawableForMerger(moved));
+    image->activateMerger(moved);
+    const auto second = image->activeDrawable();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->rectInDocumentSpace(), moved->rectInDocumentSpace());
+
+    // A subclass of the parked drawable's class is never served by it.
+    image->activateMerger(b);
+    tool->drawableClassName = QStringLiteral("LayerTreeTestSubDrawable");
+    image->activateMerger(a);
+    ASSERT_NE(image->activeDrawable(), nullptr);
+    EXPECT_NE(dynamic_cast<LayerTreeTestSubDrawable*>(image->activeDrawable().get()), nullptr);
+}
+
+TEST_F(ActiveDrawable, ToolsWithoutDrawableAndOtherLayerKinds)
+{
+    const auto a = layer("a");
+    const auto b = layer("b");
+    const auto text = TavMerger::createWithImage<TavTextLayer>(image);
+    attach(text, nullptr);
+    image->activateMerger(a);
+    const auto drawable = image->activeDrawable();
+
+    tool->mode = 1;
+    a->deselect();
+    b->select();
+    EXPECT_EQ(image->activeDrawable(), nullptr);
+    EXPECT_EQ(image->detachedDrawable(), drawable);
+
+    tool->mode = 5;
+    image->activateMerger(text);
+    EXPECT_FALSE(image->canUseCurrentDrawableForMerger(a));
+    EXPECT_EQ(image->activeDrawable(), nullptr);
+    EXPECT_EQ(image->detachedDrawable(), nullptr);
+}
+
+}  // namespace
