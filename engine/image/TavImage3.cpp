@@ -148,6 +148,7 @@ TavImage3::~TavImage3()
 {
     // A flash left running would keep the application's animation flag set.
     cancelFadeAnimationMerger();
+    cleanupDetachedDrawable();
     if (m_rootLayers) m_rootLayers->cleanup();
     if (m_selectable) m_selectable->cleanup();
     if (m_select) m_select->cleanup();
