@@ -609,6 +609,13 @@ bool TavImage3::claimLayerIdentifier(const QString& identifier)
     return true;
 }
 
+void TavImage3::updateGraphIfNecessary()
+{
+    if (!m_graphIsInvalid || !m_rootLayers) return;
+    m_rootLayers->reconnectNodes();
+    graphRebuilt();
+}
+
 std::shared_ptr<TavNode3> TavImage3::displayNode() const
 {
     const auto display = m_rootLayers ? m_rootLayers->display() : nullptr;

@@ -5,6 +5,7 @@
 // (`undoDetails`), the root of its layer tree, multi-layer parameter changes and what reading a
 // document recorded. The document model completes the class (JSON, commands, graph).
 
+#include "engine/gpu/TavProcessingImage.h"
 #include "engine/layers/TavLayerImage.h"
 #include "platform/TavClock.h"
 #include "platform/TavColor.h"
@@ -40,7 +41,7 @@ public:
     virtual void colorProfileDidChangeInImage(TavImage3& image) = 0;
 };
 
-class TavImage3 : public TavLayerImage, public std::enable_shared_from_this<TavImage3> {
+class TavImage3 : public TavLayerImage, public TavProcessingImage, public std::enable_shared_from_this<TavImage3> {
 public:
     // A document image: an undo manager keeping "TLSettingUndoStepsKey" steps and
     // an empty property set whose image is this one.
@@ -65,7 +66,7 @@ public:
     const std::shared_ptr<TavRootLayers>& rootLayers() const { return m_rootLayers; }
     // The guides; null while no floor provides them.
     const std::shared_ptr<TavImageGuides>& guides() const { return m_guides; }
-    int mipmapLevel() const { return m_mipmapLevel; }
+    int mipmapLevel() const override { return m_mipmapLevel; }
     void setMipmapLevel(int level) { m_mipmapLevel = level; }
 
     // The dictionary form stored as "data.json": size, layer tree, guides, selection, colour
@@ -176,6 +177,18 @@ public:
     // The display node comes with the root's graph; nothing to dirty before it exists.
     void dirtyDisplayAll() override {}
     std::shared_ptr<TavNode3> displayNode() const override;
+
+    // TavProcessingImage: the graph is rebuilt from the layer tree when it was invalidated; the
+    // interactive edits come with their tools, so none is in progress yet.
+    void updateGraphIfNecessary() override;
+    void prepareToProcess() override {}
+    bool isLayerAdjusting() const override { return false; }
+    bool isQuickAdjusting() const override { return false; }
+    bool isTransforming() const override { return false; }
+    bool isFiltering() const override { return false; }
+    bool isElastifying() const override { return false; }
+    bool isFeaturing() const override { return false; }
+    bool isTyping() const override { return false; }
     bool multiLayerChangeProperty() const override { return m_multiLayerChangeProperty; }
     QList<std::shared_ptr<TavMerger>> selectedLayersExcludingLayer(const std::shared_ptr<TavMerger>& layer) const override;
     void multiSetLayerPropertyValueLayers(const QString& key, float value, const QList<std::shared_ptr<TavMerger>>& layers) override;

@@ -108,6 +108,18 @@ void transformCube(uint8_t* bytes, size_t bytesPerRow, const QByteArray& space, 
                              cmsUInt32Number(bytesPerRow), 0, 0);
 }
 
+// Converts the cube's colours, read in one RGB space, into another; the alpha bytes stay.
+void convertCube(uint8_t* bytes, size_t bytesPerRow, const QByteArray& source, const QByteArray& destination)
+{
+    const Profile from = profileOrSRGB(source);
+    const Profile to = profileOrSRGB(destination);
+    const Transform convert(cmsCreateTransform(from.get(), TYPE_RGBA_8, to.get(), TYPE_RGBA_8, INTENT_PERCEPTUAL,
+                                               cmsFLAGS_COPY_ALPHA));
+    if (!convert) return;
+    cmsDoTransformLineStride(convert.get(), bytes, bytes, kCubeSide, kCubeSide, cmsUInt32Number(bytesPerRow),
+                             cmsUInt32Number(bytesPerRow), 0, 0);
+}
+
 constexpr cmsCIExyY kD65{0.3127, 0.3290, 1.0};
 constexpr cmsCIExyYTRIPLE kSRGBPrimaries{{0.640, 0.330, 1.0}, {0.300, 0.600, 1.0}, {0.150, 0.060, 1.0}};
 
@@ -159,6 +171,27 @@ std::shared_ptr<TavStorage2> ColorProfileUtils::storageWithLookupTableWithColorS
     if (table->data8()) {
         writeIdentityCube(table->data8(), size_t(table->bytesPerRow()));
         transformCube(table->data8(), size_t(table->bytesPerRow()), space, finalSpace);
+        table->markNotPlain();
+    }
+    table->moveToVRAM();
+    return table;
+}
+
+bool ColorProfileUtils::isCMYKProfileData(const QByteArray& data)
+{
+    if (data.isEmpty()) return false;
+    const Profile profile(cmsOpenProfileFromMem(data.constData(), cmsUInt32Number(data.size())));
+    return profile && cmsGetColorSpace(profile.get()) == cmsSigCmykData;
+}
+
+std::shared_ptr<TavStorage2> ColorProfileUtils::lookupTableFromTo(const QByteArray& source, const QByteArray& destination)
+{
+    if (isCMYKProfileData(source)) return storageWithLookupTableWithColorSpaceTransformationToFinalSpace(source, destination);
+    auto table = TavStorage2::createWithSizeColorFormat(TavSize(kCubeSide, kCubeSide), std::nullopt, 5);
+    table->allocRAM();
+    if (table->data8()) {
+        writeIdentityCube(table->data8(), size_t(table->bytesPerRow()));
+        convertCube(table->data8(), size_t(table->bytesPerRow()), source, destination);
         table->markNotPlain();
     }
     table->moveToVRAM();

@@ -25,6 +25,12 @@ public:
     // through the space. ICC data that is no profile stands for sRGB.
     static std::shared_ptr<TavStorage2> storageWithLookupTableWithColorSpaceTransformationToFinalSpace(
         const QByteArray& space, const QByteArray& finalSpace);
+    // The same cube read in the source space and converted into the destination space: what the
+    // display shows of a document's colours. A CMYK source takes the sRGB trip above instead.
+    // ICC data that is no profile stands for sRGB.
+    static std::shared_ptr<TavStorage2> lookupTableFromTo(const QByteArray& source, const QByteArray& destination);
+    // Whether the ICC data is a CMYK profile.
+    static bool isCMYKProfileData(const QByteArray& data);
     // Where the generic CMYK profile is installed.
     static QString genericCMYKProfilePath();
 };

@@ -1,0 +1,414 @@
+#include "app/canvas/TLCanvas2Controller.h"
+
+#include "app/canvas/TLCanvasView.h"
+#include "app/canvas/TavCanvas.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
+#include "engine/gpu/TavGPUContext.h"
+#include "engine/gpu/TavNode3.h"
+#include "engine/gpu/TavProcessingManager.h"
+#include "engine/layers/TavCanvasRequests.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavTiledBuffer.h"
+#include "platform/TavClock.h"
+#include "platform/TavNotificationCenter.h"
+#include "util/TavPerspectiveTransform.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kCoarsestLevel = 4;
+constexpr double kDefaultRefreshRate = 60;
+
+double tickInterval()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double rate = screen && screen->refreshRate() > 1 ? screen->refreshRate() : kDefaultRefreshRate;
+    return 1.0 / rate;
+}
+
+bool dictionaryFlag(const TavNotification* notification, const char* key)
+{
+    return notification && notification->objectDictionary().value(QLatin1String(key)).toBool();
+}
+
+}  // namespace
+
+std::shared_ptr<TLCanvas2Controller> TLCanvas2Controller::createWithDocumentCenter(std::shared_ptr<TavNotificationCenter> documentCenter,
+                                                                                   std::shared_ptr<TavProcessingManager> manager,
+                                                                                   bool tickSource)
+{
+    std::shared_ptr<TLCanvas2Controller> controller(new TLCanvas2Controller);
+    controller->m_documentCenter = std::move(documentCenter);
+    controller->m_processingManager = std::move(manager);
+    if (const auto image = TavDocumentControllerInterface::currentActiveImage()) image->setColorProfileDelegate(controller);
+    controller->loadView();
+    controller->initDisplayLink(tickSource);
+    return controller;
+}
+
+TLCanvas2Controller::~TLCanvas2Controller() { cleanup(); }
+
+void TLCanvas2Controller::loadView()
+{
+    // The dock: the canvas view taking all input, the display view filling it.
+    auto* canvasView = new TLCanvasView;
+    auto* displayView = new TLGLDisplayView(canvasView);
+    auto* layout = new QVBoxLayout(canvasView);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(displayView);
+    canvasView->setDisplayView(displayView);
+    canvasView->setFocusPolicy(Qt::StrongFocus);
+    m_canvasView = canvasView;
+    m_glDisplayView = displayView;
+    setView(canvasView);
+}
+
+void TLCanvas2Controller::initDisplayLink(bool tickSource)
+{
+    const std::weak_ptr<TLCanvas2Controller> weakSelf = weak_from_this();
+    // A timer fires at most once per event-loop turn, so periods missed while the main thread
+    // was busy merge into one tick.
+    if (tickSource)
+        m_tickTimer = TavTimerService::shared().scheduleTimer(tickInterval(), true, [weakSelf] {
+            if (const auto self = weakSelf.lock()) self->displayLinkCallback();
+        });
+    observeNotifications();
+}
+
+void TLCanvas2Controller::observeNotifications()
+{
+    const auto self = shared_from_this();
+    const auto application = TavNotificationCenter::defaultCenter();
+    application->addObserverSelectorNameObject(self, &TLCanvas2Controller::canvasTransformChanged, TavCanvas::TavCanvasTransformDidChange);
+    application->addObserverSelectorNameObject(self, &TLCanvas2Controller::activeToolDidChange, TavActiveToolDidChange);
+    application->addObserverSelectorNameObject(self, &TLCanvas2Controller::selectionChanged, TavSelectionDidChange);
+    if (!m_documentCenter) return;
+    auto& document = *m_documentCenter;
+    document.addObserverSelectorNameObject(self, &TLCanvas2Controller::canvasTransformStartedChanging,
+                                           TavCanvas::TavCanvasTransformDidStartChanging);
+    document.addObserverSelectorNameObject(self, &TLCanvas2Controller::canvasTransformEndedChanging,
+                                           TavCanvas::TavCanvasTransformDidEndChanging);
+    document.addObserverSelectorNameObject(self, &TLCanvas2Controller::layerEndedModifying, TavCanvas::TavLayerDidEndModifying);
+    document.addObserverSelectorNameObject(self, &TLCanvas2Controller::layerModified, TavLayerDidModify);
+    document.addObserverSelectorNameObject(self, &TLCanvas2Controller::canvasContentChanged, TavCanvasRequests::TavCanvasContentDidChange);
+    document.addObserverSelectorNameObject(self, &TLCanvas2Controller::strokeDidDraw, TavStrokeDidDraw);
+    document.addObserverSelectorNameObject(self, &TLCanvas2Controller::dirtyRefreshNotification, TavCanvasRequests::TavCanvasRefreshRequest);
+}
+
+void TLCanvas2Controller::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled) return;
+    m_enabled = enabled;
+    if (!enabled) finalizeTiles();
+}
+
+void TLCanvas2Controller::cleanup()
+{
+    finalizeTiles();
+    m_tickTimer.reset();
+    m_marchingAntsHiddenTimer.reset();
+    // A controller being destroyed is dropped by the centres on their own.
+    if (const auto self = weak_from_this().lock()) {
+        TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(self));
+        if (m_documentCenter) m_documentCenter->removeObserver(TavObjectRef(self));
+    }
+}
+
+TavProcessingManager& TLCanvas2Controller::processingManager() const
+{
+    return m_processingManager ? *m_processingManager : TavProcessingManager::sharedInstance();
+}
+
+std::shared_ptr<TavImage3> TLCanvas2Controller::image() const { return TavDocumentControllerInterface::currentActiveImage(); }
+
+std::shared_ptr<TavTiledBuffer> TLCanvas2Controller::displayBufferInLevel(int level) const
+{
+    const auto current = image();
+    const auto node = current ? current->displayNode() : nullptr;
+    return node ? node->tiledBufferInLevel(level) : nullptr;
+}
+
+void TLCanvas2Controller::updateTilesVisibility() const
+{
+    const auto current = image();
+    const auto node = current ? current->displayNode() : nullptr;
+    if (node && node->mipmapBuffer()) node->mipmapBuffer()->updateTilesVisibility();
+}
+
+// --- Refresh requests ---------------------------------------------------------------------------
+
+void TLCanvas2Controller::raiseRefresh(int refresh) { m_refresh = std::max(m_refresh, refresh); }
+
+void TLCanvas2Controller::fullRefresh()
+{
+    raiseRefresh(kFullRefresh);
+    m_process = true;
+}
+
+void TLCanvas2Controller::asyncDirtyRefresh()
+{
+    raiseRefresh(kDirtyRefresh);
+    m_process = true;
+}
+
+void TLCanvas2Controller::syncFullRefresh()
+{
+    raiseRefresh(kFullRefresh);
+    if (processingManager().isProcessing()) return;
+    processingManager().syncProcessDirtyVisible();
+    m_process = false;
+    displayLinkCallback();
+}
+
+void TLCanvas2Controller::syncDirtyRefresh()
+{
+    raiseRefresh(kDirtyRefresh);
+    processingManager().syncProcessDirtyVisible();
+    m_process = false;
+    displayLinkCallback();
+}
+
+void TLCanvas2Controller::dirtyRefresh(const TavNotification* notification)
+{
+    const bool full = dictionaryFlag(notification, "full");
+    const bool synchronously = dictionaryFlag(notification, "synchronously");
+    if (full && synchronously) syncFullRefresh();
+    else if (full) fullRefresh();
+    else if (synchronously) syncDirtyRefresh();
+    else asyncDirtyRefresh();
+}
+
+// --- The tick -----------------------------------------------------------------------------------
+
+bool TLCanvas2Controller::canDisplay(const TavImage3* image) const
+{
+    const bool resizing = m_canvasView && m_canvasView->isInLiveResize();
+    return !m_processing && m_refresh != kNoRefresh && image && !m_displayLinkPaused && !resizing && m_glDisplayView
+           && m_glDisplayView->isReady() && processingManager().canDisplay();
+}
+
+void TLCanvas2Controller::displayLinkCallback()
+{
+    if (!m_enabled) {
+        commitStroke();
+        return;
+    }
+    if (m_process && !m_fastLoQualityDisplay) {
+        m_process = false;
+        processingManager().asyncProcessDirtyVisible();
+        return;
+    }
+    const auto current = image();
+    if (!canDisplay(current.get())) {
+        // Re-entered from inside a drawing pass: the outer tick commits.
+        if (!m_processing) commitStroke();
+        return;
+    }
+    TavProcessingManager& manager = processingManager();
+    manager.displayingStarted();
+    m_processing = true;
+    m_glDisplayView->setWindowResizing(false);
+    if (m_fastLoQualityDisplay) fastDisplay();
+    else normalDisplay();
+    m_processing = false;
+    m_refresh = kNoRefresh;
+    ++m_displayCount;
+    commitStroke();
+    manager.displayingEnded();
+    if (m_transformEndsAfterRefresh) {
+        m_transformEndsAfterRefresh = false;
+        manager.canvasMovingEnded();
+    }
+}
+
+void TLCanvas2Controller::commitStroke()
+{
+    if (!m_blitAfterRefresh) return;
+    m_blitAfterRefresh = false;
+    if (const auto host = m_strokeHost.lock()) host->activeDrawableDoBlit();
+}
+
+int TLCanvas2Controller::mipmapLevelForZoom(float zoom)
+{
+    int level = 1;
+    while (zoom < 0.64f && level < kCoarsestLevel) {
+        ++level;
+        zoom *= 2;
+    }
+    return level;
+}
+
+int TLCanvas2Controller::mipmapLevelForCurrentZoom() const
+{
+    const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
+    return mipmapLevelForZoom(canvas ? canvas->canvasZoom() : 1.0f);
+}
+
+void TLCanvas2Controller::normalDisplay()
+{
+    const int refresh = m_refresh;
+    const auto current = image();
+    const auto buffer = displayBufferInLevel(current->mipmapLevel());
+    finalizeTiles();
+    updateDisplayVariablesWithTiles(buffer ? buffer->visibleStorages() : Storages());
+    TLGLDisplayView& view = *m_glDisplayView;
+    view.prepareToDisplay();
+    if (refresh == kFullRefresh) view.clear();
+    view.draw();
+    view.display();
+    view.finishDrawing();
+}
+
+TLCanvas2Controller::Storages TLCanvas2Controller::storagesForFastDisplay(int level) const
+{
+    const auto buffer = displayBufferInLevel(level);
+    if (!buffer) return {};
+    return m_refresh == kFullRefresh ? buffer->visibleStorages() : buffer->dirtyVisibleStorages();
+}
+
+void TLCanvas2Controller::fastDisplay()
+{
+    const auto current = image();
+    const int level = current->mipmapLevel();
+    unswapIfNecessaryForFastDisplay();
+    finalizeTiles();
+    TLGLDisplayView::Tiles tiles;
+    // Coarsest first: finer tiles that are ready are drawn over the coarse picture.
+    for (int l = kCoarsestLevel; l >= level; --l) {
+        current->setMipmapLevel(l);
+        updateDisplayVariablesWithTiles(storagesForFastDisplay(l));
+        tiles += m_glDisplayView->drawTiles();
+    }
+    TLGLDisplayView& view = *m_glDisplayView;
+    view.prepareToDisplay();
+    if (m_refresh == kFullRefresh) view.clear();
+    view.setDrawTiles(tiles);
+    view.draw();
+    view.display();
+    view.finishDrawing();
+    current->setMipmapLevel(level);
+    updateTilesVisibility();
+}
+
+void TLCanvas2Controller::unswapIfNecessaryForFastDisplay()
+{
+    const auto current = image();
+    const int level = current->mipmapLevel();
+    TavGPUContext::useContext();
+    updateTilesVisibility();
+    // Only the coarsest level is forced onto the GPU; finer tiles show when they are there.
+    for (const auto& tile : storagesForFastDisplay(std::max(level, kCoarsestLevel))) tile->loadToVRAMForReadingAndWriting();
+}
+
+void TLCanvas2Controller::updateDisplayVariablesWithTiles(const Storages& tiles)
+{
+    const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
+    const QTransform transform = canvas ? canvas->mirroredCanvasTransform() : QTransform(0, 0, 0, 0, 0, 0);
+    const TavPerspectiveTransform perspective = TavPerspectiveTransformFromAffineTransform(transform);
+    const auto current = image();
+    const bool coarsest = current && current->mipmapLevel() >= kCoarsestLevel;
+    TavGPUContext::useContext();
+    TLGLDisplayView::Tiles descriptions;
+    for (const auto& tile : tiles) {
+        if (m_fastLoQualityDisplay && (tile->isSwapped() || tile->dirty()) && !coarsest) continue;
+        tile->loadToVRAMForReadingAndWriting();
+        tile->updatePointsTransformedIfNecessary(perspective);
+        tile->preventFromSwapping();
+        descriptions.append({tile->level(), tile, tile->pointsTransformed(), tile->textureCoords()});
+    }
+    m_glDisplayView->setCanvasTransform(transform);
+    m_glDisplayView->setDrawTiles(descriptions);
+}
+
+void TLCanvas2Controller::finalizeTiles()
+{
+    if (m_glDisplayView) m_glDisplayView->setDrawTiles({});
+}
+
+// --- Notifications ------------------------------------------------------------------------------
+
+void TLCanvas2Controller::canvasTransformChanged(const TavNotification&)
+{
+    const auto current = image();
+    if (!current || !m_enabled) return;
+    current->setMipmapLevel(mipmapLevelForCurrentZoom());
+    // Tiles that came into view are processed with this refresh, not only after the change.
+    updateTilesVisibility();
+    syncFullRefresh();
+    const std::weak_ptr<TLCanvas2Controller> weakSelf = weak_from_this();
+    m_marchingAntsHiddenTimer = TavTimerService::shared().scheduleTimer(kTransformEndDelay, false, [weakSelf] {
+        if (const auto self = weakSelf.lock()) self->marchingAntsHiddenTimerAction();
+    });
+}
+
+void TLCanvas2Controller::canvasTransformStartedChanging(const TavNotification&)
+{
+    if (!m_enabled) return;
+    m_fastLoQualityDisplay = true;
+    m_transformEndsAfterRefresh = false;
+    processingManager().canvasMovingStarted();
+}
+
+void TLCanvas2Controller::canvasTransformEndedChanging(const TavNotification&)
+{
+    m_marchingAntsHiddenTimer.reset();
+    canvasTransformEndedChanging();
+}
+
+void TLCanvas2Controller::marchingAntsHiddenTimerAction()
+{
+    // The one-shot timer has run out; it is replaced by the next change.
+    canvasTransformEndedChanging();
+}
+
+void TLCanvas2Controller::canvasTransformEndedChanging()
+{
+    if (!m_enabled) return;
+    m_fastLoQualityDisplay = false;
+    updateTilesVisibility();
+    fullRefresh();
+    if (!processingManager().isCanvasMoving()) processingManager().canvasMovingStarted();
+    m_transformEndsAfterRefresh = true;
+}
+
+void TLCanvas2Controller::layerEndedModifying(const TavNotification&)
+{
+    if (!m_enabled) return;
+    fullRefresh();
+}
+
+void TLCanvas2Controller::layerModified(const TavNotification&)
+{
+    if (m_enabled) syncDirtyRefresh();
+}
+
+void TLCanvas2Controller::canvasContentChanged(const TavNotification& notification)
+{
+    processingManager().processHighestMipmap();
+    if (dictionaryFlag(&notification, "synchronously")) syncDirtyRefresh();
+    else fullRefresh();
+}
+
+void TLCanvas2Controller::strokeDidDraw(const TavNotification& notification)
+{
+    m_blitAfterRefresh = dictionaryFlag(&notification, "blit");
+    const auto host = m_strokeHost.lock();
+    // Spring and rope smoothing (modes 2 and 3) redraw the whole stroke.
+    const bool smoothing = host && (host->activeToolSmoothingMode() & ~1) == 2 && host->activeToolSmoothingValue() > 0;
+    if (smoothing) syncFullRefresh();
+    else syncDirtyRefresh();
+}
+
+void TLCanvas2Controller::activeToolDidChange(const TavNotification&)
+{
+    // A stroke still waiting for its display is committed before another tool takes over.
+    commitStroke();
+}
+
+void TLCanvas2Controller::selectionChanged(const TavNotification&) { fullRefresh(); }

@@ -1,0 +1,153 @@
+#pragma once
+// The dock controller of one document's canvas: the piece that makes a painted stroke visible. A
+// tick paced at the screen's refresh rate has the processing manager evaluate the dirty visible
+// tiles of the image's display node, hands the resulting tiles to the display view and has it
+// draw them. A small refresh state (0 nothing, 1 dirty tiles, 2 full) is raised by the canvas
+// model's requests, by content and layer changes and by the stroke engine; a stroke is shown in
+// the same main-thread turn as its dabs and committed into its layer right after it was shown.
+// During a pan, zoom or rotation the display turns fast: coarse mipmap levels first, finer
+// ones over them.
+//
+// The refresh state only rises until a display resets it, so a dirty request arriving while a
+// full refresh is pending still clears the next frame. A stroke whose end could not be shown is
+// committed by the end of the tick anyway, and before the active tool changes, so that no
+// stroke is left uncommitted. Main thread only.
+
+#include "app/canvas/TLDockController.h"
+#include "app/canvas/TLGLDisplayView.h"
+#include "engine/image/TavImage3.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class TLCanvasView;
+class TavNotification;
+class TavNotificationCenter;
+class TavProcessingManager;
+class TavTimer;
+class TavTiledBuffer;
+
+// What the controller asks of the tools and the stroke engine: the active drawable's commit and
+// the active tool's smoothing. The tool framework installs it; without one nothing is committed
+// and no smoothing applies.
+class TLCanvasStrokeHost {
+public:
+    virtual ~TLCanvasStrokeHost() = default;
+    virtual void activeDrawableDoBlit() = 0;
+    virtual int activeToolSmoothingMode() const = 0;
+    virtual double activeToolSmoothingValue() const = 0;
+};
+
+class TLCanvas2Controller : public TLDockController,
+                            public TavImageColorProfileChangeDelegate,
+                            public std::enable_shared_from_this<TLCanvas2Controller> {
+public:
+    enum Refresh : int { kNoRefresh = 0, kDirtyRefresh = 1, kFullRefresh = 2 };
+    static inline const QString TavStrokeDidDraw = QStringLiteral("TavStrokeDidDraw");
+    static inline const QString TavActiveToolDidChange = QStringLiteral("TavActiveToolDidChange");
+    static inline const QString TavImageParametersDidChange = QStringLiteral("TavImageParametersDidChange");
+    static inline const QString TavLayerDidModify = QStringLiteral("TavLayerDidModify");
+    static inline const QString TavSelectionDidChange = QStringLiteral("TavSelectionDidChange");
+    static constexpr double kTransformEndDelay = 0.2;
+
+    // The canvas dock of the document whose notification centre is given: the canvas view with
+    // the display view inside, the tick started, the notifications observed. A null manager
+    // means the shared one; tickSource NO leaves the tick to the synchronous refreshes.
+    static std::shared_ptr<TLCanvas2Controller> createWithDocumentCenter(std::shared_ptr<TavNotificationCenter> documentCenter,
+                                                                          std::shared_ptr<TavProcessingManager> manager = nullptr,
+                                                                          bool tickSource = true);
+    ~TLCanvas2Controller() override;
+
+    TLCanvasView* canvasView() const { return m_canvasView; }
+    TLGLDisplayView* glDisplayView() const { return m_glDisplayView; }
+    int widthType() const override { return kFill; }
+    int heightType() const override { return kFill; }
+
+    bool enabled() const { return m_enabled; }
+    // Disabling drops the display view's frame; enabling lets the ticks draw again.
+    void setEnabled(bool enabled);
+    // The document is going away: no more ticks or timers.
+    void cleanup();
+    void setStrokeHost(std::weak_ptr<TLCanvasStrokeHost> host) { m_strokeHost = std::move(host); }
+    void colorProfileDidChangeInImage(TavImage3&) override {}
+
+    // --- Refresh requests --------------------------------------------------------------------
+    void fullRefresh();
+    void asyncDirtyRefresh();
+    void syncFullRefresh();
+    void syncDirtyRefresh();
+    // "TavCanvasRefreshRequest": by its "full" and "synchronously" entries.
+    void dirtyRefresh(const TavNotification* notification);
+
+    // --- The tick ----------------------------------------------------------------------------
+    void displayLinkCallback();
+    // The mipmap level for a zoom: 1 from 0.64 up, 2 from 0.32, 3 from 0.16, else 4.
+    static int mipmapLevelForZoom(float zoom);
+    int mipmapLevelForCurrentZoom() const;
+
+    // --- State (tests and diagnosis) ---------------------------------------------------------
+    int refresh() const { return m_refresh; }
+    bool process() const { return m_process; }
+    bool blitAfterRefresh() const { return m_blitAfterRefresh; }
+    bool transformEndsAfterRefresh() const { return m_transformEndsAfterRefresh; }
+    bool fastLoQualityDisplay() const { return m_fastLoQualityDisplay; }
+    bool displayLinkPaused() const { return m_displayLinkPaused; }
+    bool hasTickSource() const { return m_tickTimer != nullptr; }
+    // The number of frames drawn so far.
+    int displayCount() const { return m_displayCount; }
+
+    void windowWillStartLiveResize() { m_displayLinkPaused = true; }
+    void windowDidEndLiveResize() { m_displayLinkPaused = false; }
+
+private:
+    TLCanvas2Controller() = default;
+    void loadView();
+    void initDisplayLink(bool tickSource);
+    void observeNotifications();
+    TavProcessingManager& processingManager() const;
+    std::shared_ptr<TavImage3> image() const;
+    std::shared_ptr<TavTiledBuffer> displayBufferInLevel(int level) const;
+    void updateTilesVisibility() const;
+    void raiseRefresh(int refresh);
+
+    bool canDisplay(const TavImage3* image) const;
+    void normalDisplay();
+    void fastDisplay();
+    void unswapIfNecessaryForFastDisplay();
+    using Storages = std::vector<std::shared_ptr<TavStorage2>>;
+    Storages storagesForFastDisplay(int level) const;
+    void updateDisplayVariablesWithTiles(const Storages& tiles);
+    void finalizeTiles();
+    void commitStroke();
+
+    void canvasTransformChanged(const TavNotification& notification);
+    void canvasTransformStartedChanging(const TavNotification& notification);
+    void canvasTransformEndedChanging(const TavNotification& notification);
+    void canvasTransformEndedChanging();
+    void marchingAntsHiddenTimerAction();
+    void layerEndedModifying(const TavNotification& notification);
+    void layerModified(const TavNotification& notification);
+    void canvasContentChanged(const TavNotification& notification);
+    void strokeDidDraw(const TavNotification& notification);
+    void activeToolDidChange(const TavNotification& notification);
+    void selectionChanged(const TavNotification& notification);
+    void dirtyRefreshNotification(const TavNotification& notification) { dirtyRefresh(&notification); }
+
+    std::shared_ptr<TavNotificationCenter> m_documentCenter;
+    std::shared_ptr<TavProcessingManager> m_processingManager;
+    std::weak_ptr<TLCanvasStrokeHost> m_strokeHost;
+    QPointer<TLCanvasView> m_canvasView;
+    QPointer<TLGLDisplayView> m_glDisplayView;
+    std::unique_ptr<TavTimer> m_tickTimer;
+    std::unique_ptr<TavTimer> m_marchingAntsHiddenTimer;
+    bool m_displayLinkPaused = false;
+    bool m_processing = false;
+    int m_refresh = kNoRefresh;
+    bool m_process = false;
+    bool m_blitAfterRefresh = false;
+    bool m_transformEndsAfterRefresh = false;
+    bool m_fastLoQualityDisplay = false;
+    bool m_enabled = false;
+    int m_displayCount = 0;
+};

@@ -1,0 +1,563 @@
+#include "app/canvas/TLGLDisplayView.h"
+
+#include "app/canvas/TLColorProfileLookup.h"
+#include "app/canvas/TavCanvas.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
+#include "engine/gpu/TavGLFunctions.h"
+#include "engine/gpu/TavGPUContext.h"
+#include "engine/image/TavImage3.h"
+#include "engine/storage/TavStorage2.h"
+#include "platform/TavClock.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kInitDelay = 0.2;
+constexpr float kBackgroundGrey = 0.1f;
+constexpr GLuint kPositionAttribute = 0;
+constexpr GLuint kTextureCoordinateAttribute = 1;
+constexpr float kAbsentCorner = -1.0f;
+
+const char* const kDisplayVertexShader = R"(#version 120
+attribute vec4 position;
+attribute vec4 inputTextureCoordinate;
+varying vec2 textureCoordinate;
+void main()
+{
+    gl_Position = position;
+    textureCoordinate = inputTextureCoordinate.xy;
+}
+)";
+
+// Tiles are straight-alpha colours. Across a tile border the four samples of the bilinear mix
+// come from the neighbour tiles (the diagonal ones as single corner pixels), so the seams between
+// tiles vanish without a pass of their own.
+const char* const kDisplayFragmentShader = R"(#version 120
+varying vec2 textureCoordinate;
+uniform sampler2D inputImageTexture;
+uniform sampler2D surroundingImageTextureTop;
+uniform sampler2D surroundingImageTextureLeft;
+uniform sampler2D surroundingImageTextureRight;
+uniform sampler2D surroundingImageTextureBottom;
+uniform int surroundingTopAvailable;
+uniform int surroundingLeftAvailable;
+uniform int surroundingBottomAvailable;
+uniform int surroundingRightAvailable;
+uniform vec4 surroundingPixelTopLeft;
+uniform vec4 surroundingPixelTopRight;
+uniform vec4 surroundingPixelBottomLeft;
+uniform vec4 surroundingPixelBottomRight;
+uniform vec2 textureLocation;
+uniform int textureWidth;
+uniform int textureHeight;
+uniform sampler2D colorProfileLookupTexture;
+uniform int applyColorProfile;
+uniform int applyInterpolation;
+uniform float viewHeight;
+uniform float topSpacing;
+uniform float leftSpacing;
+uniform float checkerSize;
+
+const vec4 color1 = vec4(0.9, 0.9, 0.9, 1.0);
+const vec4 color2 = vec4(0.8, 0.8, 0.8, 1.0);
+
+vec4 surroundingPixel(vec2 c)
+{
+    vec4 result;
+    if (c.x > 0.0 && c.x < 1.0 && c.y > 0.0 && c.y < 1.0)
+        result = texture2D(inputImageTexture, c);
+    else if (c.x < 0.0 && c.y >= 0.0 && c.y < 1.0 && surroundingLeftAvailable == 1)
+        result = texture2D(surroundingImageTextureLeft, vec2(1.0 + c.x, c.y));
+    else if (c.x > 1.0 && c.y >= 0.0 && c.y < 1.0 && surroundingRightAvailable == 1)
+        result = texture2D(surroundingImageTextureRight, vec2(c.x - 1.0, c.y));
+    else if (c.y < 0.0 && c.x >= 0.0 && c.x < 1.0 && surroundingTopAvailable == 1)
+        result = texture2D(surroundingImageTextureTop, vec2(c.x, 1.0 + c.y));
+    else if (c.y > 1.0 && c.x >= 0.0 && c.x < 1.0 && surroundingBottomAvailable == 1)
+        result = texture2D(surroundingImageTextureBottom, vec2(c.x, c.y - 1.0));
+    else if (c.x < 0.0 && c.y < 0.0 && textureLocation.x >= 1.0 && textureLocation.y >= 1.0)
+        result = surroundingPixelTopLeft;
+    else if (c.x < 0.0 && c.y > 1.0)
+        result = surroundingPixelBottomLeft;
+    else if (c.x > 1.0 && c.y < 0.0)
+        result = surroundingPixelTopRight;
+    else if (c.x > 1.0 && c.y > 1.0)
+        result = surroundingPixelBottomRight;
+    else
+        result = texture2D(inputImageTexture, c);
+    // An absent diagonal neighbour: the tile's own edge.
+    if (result.r < -0.5) result = texture2D(inputImageTexture, c);
+    return result;
+}
+
+vec4 interpolatedPixel(vec2 c)
+{
+    vec2 size = vec2(float(textureWidth), float(textureHeight));
+    vec2 p = c * size - 0.5;
+    vec2 p0 = floor(p);
+    vec2 p1 = p0 + 1.0;
+    vec4 s1 = surroundingPixel(vec2((p0.x + 0.5) / size.x, (p0.y + 0.5) / size.y));
+    vec4 s2 = surroundingPixel(vec2((p1.x + 0.5) / size.x, (p0.y + 0.5) / size.y));
+    vec4 s3 = surroundingPixel(vec2((p0.x + 0.5) / size.x, (p1.y + 0.5) / size.y));
+    vec4 s4 = surroundingPixel(vec2((p1.x + 0.5) / size.x, (p1.y + 0.5) / size.y));
+    vec2 d = p - p0;
+    float a = (1.0 - d.y) * (s1.a + d.x * (s2.a - s1.a)) + d.y * (s3.a + d.x * (s4.a - s3.a));
+    if (a <= 0.0) return vec4(0.0);
+    vec3 c1 = s1.rgb * s1.a;
+    vec3 c2 = s2.rgb * s2.a;
+    vec3 c3 = s3.rgb * s3.a;
+    vec3 c4 = s4.rgb * s4.a;
+    vec3 rgb = (1.0 - d.y) * (c1 + d.x * (c2 - c1)) + d.y * (c3 + d.x * (c4 - c3));
+    return vec4(rgb / a, a);
+}
+
+vec2 lookupPosition(float blueLevel, vec2 redGreen)
+{
+    float row = floor(blueLevel / 8.0);
+    vec2 square = vec2(blueLevel - 8.0 * row, row);
+    return square * 0.125 + 0.5 / 512.0 + (0.125 - 1.0 / 512.0) * redGreen;
+}
+
+vec3 colorProfileFilter(vec3 c)
+{
+    float blue = c.b * 63.0;
+    vec3 low = texture2D(colorProfileLookupTexture, lookupPosition(floor(blue), c.rg)).rgb;
+    vec3 high = texture2D(colorProfileLookupTexture, lookupPosition(ceil(blue), c.rg)).rgb;
+    return mix(low, high, fract(blue));
+}
+
+void main()
+{
+    vec4 colour = applyInterpolation == 1 ? interpolatedPixel(textureCoordinate)
+                                          : texture2D(inputImageTexture, textureCoordinate);
+    if (applyColorProfile == 1) colour.rgb = colorProfileFilter(colour.rgb);
+    float parity = floor((gl_FragCoord.x - leftSpacing) / checkerSize)
+                 + floor((viewHeight - (gl_FragCoord.y + topSpacing)) / checkerSize);
+    vec4 checker = mod(parity, 2.0) < 0.5 ? color1 : color2;
+    // The view is opaque: what lies under a transparent picture is the checkerboard.
+    gl_FragColor = vec4(mix(checker.rgb, colour.rgb, colour.a), 1.0);
+}
+)";
+
+const char* const kBorderVertexShader = R"(#version 120
+attribute vec4 position;
+void main() { gl_Position = position; }
+)";
+
+const char* const kBorderFragmentShader = R"(#version 120
+void main() { gl_FragColor = vec4(0.0, 0.0, 0.0, 1.0); }
+)";
+
+// The neighbour offsets of the samplers on units 2 (top), 3 (left), 4 (right), 5 (bottom).
+struct SurroundingSlot {
+    int dx, dy;
+    const char* sampler;
+    const char* available;
+};
+constexpr SurroundingSlot kSurroundingSlots[] = {
+    {0, -1, "surroundingImageTextureTop", "surroundingTopAvailable"},
+    {-1, 0, "surroundingImageTextureLeft", "surroundingLeftAvailable"},
+    {1, 0, "surroundingImageTextureRight", "surroundingRightAvailable"},
+    {0, 1, "surroundingImageTextureBottom", "surroundingBottomAvailable"},
+};
+
+// The diagonal neighbours and the corner of each that touches the tile (Part numbering of
+// pixelAtCorner: 1 top-left, 2 top-right, 3 bottom-left, 4 bottom-right).
+struct DiagonalSlot {
+    int dx, dy, corner;
+    const char* uniform;
+};
+constexpr DiagonalSlot kDiagonalSlots[] = {
+    {-1, -1, 4, "surroundingPixelTopLeft"},
+    {1, -1, 3, "surroundingPixelTopRight"},
+    {-1, 1, 2, "surroundingPixelBottomLeft"},
+    {1, 1, 1, "surroundingPixelBottomRight"},
+};
+
+std::shared_ptr<TavCanvas> activeCanvas() { return TavDocumentControllerInterface::currentActiveCanvas(); }
+
+double canvasScale()
+{
+    const auto canvas = activeCanvas();
+    return canvas ? canvas->scaleFactor() : 1.0;
+}
+
+std::unique_ptr<QOpenGLShaderProgram> linkedProgram(const char* vertex, const char* fragment, bool withTextureCoordinate)
+{
+    auto program = std::make_unique<QOpenGLShaderProgram>();
+    if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, vertex)
+        || !program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragment))
+        return nullptr;
+    program->bindAttributeLocation("position", kPositionAttribute);
+    if (withTextureCoordinate) program->bindAttributeLocation("inputTextureCoordinate", kTextureCoordinateAttribute);
+    // A program that fails to link is dropped; the view goes on without it.
+    if (!program->link()) return nullptr;
+    return program;
+}
+
+}  // namespace
+
+QSurfaceFormat TLGLDisplayView::displayFormat()
+{
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setVersion(2, 1);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    format.setSwapInterval(0);
+    return format;
+}
+
+TLGLDisplayView::TLGLDisplayView(QWidget* parent)
+    : QOpenGLWidget(parent), m_colorProfileLookup(std::make_unique<TLColorProfileLookup>())
+{
+    setFormat(displayFormat());
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (const auto canvas = activeCanvas()) canvas->setCanvasView(this);
+    m_initTimer = TavTimerService::shared().scheduleTimer(kInitDelay, false, [this] { initTimerAction(); });
+}
+
+TLGLDisplayView::~TLGLDisplayView()
+{
+    if (m_initTimer) m_initTimer->invalidate();
+    // The look-up storage lives in the engine context; the programs in the widget's.
+    TavGPUContext::useContext();
+    m_colorProfileLookup.reset();
+    if (isValid()) {
+        makeCurrent();
+        m_displayProgram.reset();
+        m_borderProgram.reset();
+        doneCurrent();
+    }
+    restoreEngineContext();
+}
+
+bool TLGLDisplayView::isInterpolationDisabledForZoomAngle(double mipmapZoom, double angle)
+{
+    return (angle == 0 && mipmapZoom == 1) || mipmapZoom > 3;
+}
+
+bool TLGLDisplayView::isInterpolationDisabled() const
+{
+    const auto canvas = activeCanvas();
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    if (!canvas || !image) return false;
+    const double mipmapZoom = double(canvas->canvasZoom()) * std::exp2(image->mipmapLevel() - 1);
+    return isInterpolationDisabledForZoomAngle(float(mipmapZoom), canvas->canvasAngle());
+}
+
+// --- Set-up and size ----------------------------------------------------------------------------
+
+void TLGLDisplayView::initializeGL()
+{
+    m_gl = context()->extraFunctions();
+    buildProgram();
+    // The marching ants are GL points of a size the program sets.
+    m_gl->glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
+}
+
+void TLGLDisplayView::buildProgram()
+{
+    m_displayProgram = linkedProgram(kDisplayVertexShader, kDisplayFragmentShader, true);
+    m_borderProgram = linkedProgram(kBorderVertexShader, kBorderFragmentShader, false);
+}
+
+void TLGLDisplayView::initTimerAction()
+{
+    m_initTimer.reset();
+    m_windowIsReady = true;
+    if (!isValid()) return;
+    updateOpenGLSize();
+    m_ready = true;
+}
+
+void TLGLDisplayView::resizeGL(int, int)
+{
+    // The framebuffer object was made anew: its old frame is gone.
+    m_frameRendered = false;
+    if (!m_windowIsReady) return;
+    updateOpenGLSize();
+    m_ready = true;
+}
+
+void TLGLDisplayView::updateOpenGLSize()
+{
+    const double s = canvasScale();
+    m_backingWidth = int(width() * s);
+    m_backingHeight = int(height() * s);
+    if (m_backingWidth == m_oldBackingWidth && m_backingHeight == m_oldBackingHeight) return;
+    m_oldBackingWidth = m_backingWidth;
+    m_oldBackingHeight = m_backingHeight;
+    if (const auto canvas = activeCanvas()) {
+        canvas->setOpenGLSize(TavSize(width(), height()));
+        canvas->setScaleFactor(s);
+    }
+    erase();
+}
+
+void TLGLDisplayView::paintGL()
+{
+    if (m_frameRendered) {
+        m_frameRendered = false;
+        return;
+    }
+    if (m_inFrame) return;
+    // Qt asks for a frame of its own (expose, resize): the last tiles again, on a clean frame.
+    const Tiles current = m_drawTiles;
+    setDrawTiles(m_ready ? m_lastDrawnTiles : Tiles());
+    prepareToDisplay();
+    clear();
+    if (m_ready && m_backingWidth > 0 && m_backingHeight > 0) draw();
+    m_gl->glFlush();
+    m_inFrame = false;
+    finishDrawing();
+    setDrawTiles(current);
+}
+
+// --- A frame ------------------------------------------------------------------------------------
+
+void TLGLDisplayView::prepareToDisplay()
+{
+    if (!isValid()) return;
+    TavGPUContext::useContext();
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    m_colorProfileLookup->refreshColorProfileLookupTableStorage(image.get());
+    for (const TileDescription& tile : m_drawTiles) tile.storage->loadToVRAMForReadingAndWriting();
+    readCornerPixels();
+    TavGPUContext::sharedContext().gl().glFlush();
+
+    makeCurrent();
+    m_inFrame = true;
+    setDisplayFramebuffer();
+    if (m_forcedEraseCounter > 0) {
+        clear();
+        --m_forcedEraseCounter;
+    }
+}
+
+void TLGLDisplayView::setDisplayFramebuffer()
+{
+    m_gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+    const double s = devicePixelRatioF();
+    m_gl->glViewport(0, 0, GLsizei(width() * s), GLsizei(height() * s));
+}
+
+void TLGLDisplayView::clear()
+{
+    if (!m_inFrame) return;
+    m_gl->glClearColor(kBackgroundGrey, kBackgroundGrey, kBackgroundGrey, 1);
+    m_gl->glClear(GL_COLOR_BUFFER_BIT);
+    m_cleared = true;
+}
+
+void TLGLDisplayView::readCornerPixels()
+{
+    m_cornerPixels.clear();
+    for (const TileDescription& tile : m_drawTiles) {
+        CornerPixels corners;
+        for (auto& corner : corners) corner.fill(kAbsentCorner);
+        const auto found = m_surroundingTilesMap.find(tile.storage->identifier());
+        if (found != m_surroundingTilesMap.end()) {
+            for (size_t i = 0; i < std::size(kDiagonalSlots); ++i) {
+                const DiagonalSlot& slot = kDiagonalSlots[i];
+                const auto& neighbour = found->second[size_t(slot.dx + 1)][size_t(slot.dy + 1)];
+                if (!neighbour) continue;
+                if (const auto* pixel = neighbour->pixelAtCorner(slot.corner)) corners[i] = *pixel;
+            }
+        }
+        m_cornerPixels[tile.storage->identifier()] = corners;
+    }
+}
+
+void TLGLDisplayView::draw()
+{
+    if (!m_inFrame || !m_displayProgram) return;
+    const auto canvas = activeCanvas();
+    const float s = float(canvasScale());
+    m_displayProgram->bind();
+    m_gl->glDisable(GL_BLEND);
+    bindColorProfileAndSetUniforms();
+    QOpenGLShaderProgram& p = *m_displayProgram;
+    p.setUniformValue("inputImageTexture", 0);
+    for (size_t i = 0; i < std::size(kSurroundingSlots); ++i) p.setUniformValue(kSurroundingSlots[i].sampler, GLint(i + 2));
+    p.setUniformValue("viewHeight", float(m_backingHeight));
+    // While a window is resized the checkerboard keeps its anchor.
+    if (!m_windowResizing && canvas) {
+        const TavPoint o = canvas->convertPointFromDocumentSpaceToOpenGL(TavPoint(0, 0));
+        m_leftSpacing = float(o.x) * s;
+        m_topSpacing = float(o.y) * s;
+    }
+    p.setUniformValue("leftSpacing", m_leftSpacing);
+    p.setUniformValue("topSpacing", m_topSpacing);
+    p.setUniformValue("checkerSize", 5 * s);
+    const bool interpolate = !isInterpolationDisabled();
+    p.setUniformValue("applyInterpolation", interpolate ? 1 : 0);
+    for (const TileDescription& tile : m_drawTiles) {
+        setTileUniforms(tile);
+        m_gl->glActiveTexture(GL_TEXTURE0);
+        m_gl->glBindTexture(GL_TEXTURE_2D, tile.storage->texture());
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (interpolate) bindSurroundingTextures(tile);
+        drawTile(tile);
+    }
+    m_lastDrawnTiles = m_drawTiles;
+    if (m_cleared) drawBorder();
+    m_cleared = false;
+}
+
+void TLGLDisplayView::bindColorProfileAndSetUniforms()
+{
+    QOpenGLShaderProgram& p = *m_displayProgram;
+    p.setUniformValue("colorProfileLookupTexture", 1);
+    const auto& table = m_colorProfileLookup->colorProfileLookupTableStorage();
+    p.setUniformValue("applyColorProfile", table ? 1 : 0);
+    if (!table) return;
+    m_gl->glActiveTexture(GL_TEXTURE1);
+    m_gl->glBindTexture(GL_TEXTURE_2D, table->texture());
+    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void TLGLDisplayView::setTileUniforms(const TileDescription& tile)
+{
+    QOpenGLShaderProgram& p = *m_displayProgram;
+    const TavStorage2& storage = *tile.storage;
+    p.setUniformValue("textureWidth", GLint(storage.size().width));
+    p.setUniformValue("textureHeight", GLint(storage.size().height));
+    p.setUniformValue("textureLocation", float(storage.location().x), float(storage.location().y));
+    // Every corner is set on every tile, so no tile inherits another tile's neighbour.
+    const auto corners = m_cornerPixels.find(storage.identifier());
+    for (size_t i = 0; i < std::size(kDiagonalSlots); ++i) {
+        std::array<float, 4> value{kAbsentCorner, kAbsentCorner, kAbsentCorner, kAbsentCorner};
+        if (corners != m_cornerPixels.end()) value = corners->second[i];
+        p.setUniformValue(kDiagonalSlots[i].uniform, value[0], value[1], value[2], value[3]);
+    }
+}
+
+void TLGLDisplayView::bindSurroundingTextures(const TileDescription& tile)
+{
+    const auto found = m_surroundingTilesMap.find(tile.storage->identifier());
+    for (size_t i = 0; i < std::size(kSurroundingSlots); ++i) {
+        const SurroundingSlot& slot = kSurroundingSlots[i];
+        const std::shared_ptr<TavStorage2> neighbour =
+            found != m_surroundingTilesMap.end() ? found->second[size_t(slot.dx + 1)][size_t(slot.dy + 1)] : nullptr;
+        m_displayProgram->setUniformValue(slot.available, neighbour ? 1 : 0);
+        if (!neighbour) continue;
+        m_gl->glActiveTexture(GLenum(GL_TEXTURE2 + i));
+        m_gl->glBindTexture(GL_TEXTURE_2D, neighbour->texture());
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    m_gl->glActiveTexture(GL_TEXTURE0);
+}
+
+void TLGLDisplayView::drawTile(const TileDescription& tile)
+{
+    if (tile.vertices.size() != 4) return;
+    const float s = float(canvasScale());
+    const float pointsWide = float(m_backingWidth) / s;
+    const float pointsHigh = float(m_backingHeight) / s;
+    GLfloat positions[8];
+    for (int i = 0; i < 4; ++i) {
+        positions[2 * i] = 2 * float(tile.vertices[i].x) / pointsWide - 1;
+        positions[2 * i + 1] = 2 * (1 - float(tile.vertices[i].y) / pointsHigh) - 1;
+    }
+    const TavRect& t = tile.textureCoords;
+    const float x0 = float(t.origin.x), y0 = float(t.origin.y);
+    const float x1 = x0 + float(t.size.width), y1 = y0 + float(t.size.height);
+    const GLfloat coordinates[8] = {x0, y0, x1, y0, x0, y1, x1, y1};
+    m_gl->glEnableVertexAttribArray(kPositionAttribute);
+    m_gl->glEnableVertexAttribArray(kTextureCoordinateAttribute);
+    m_gl->glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, 0, positions);
+    m_gl->glVertexAttribPointer(kTextureCoordinateAttribute, 2, GL_FLOAT, GL_FALSE, 0, coordinates);
+    m_gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    m_gl->glDisableVertexAttribArray(kTextureCoordinateAttribute);
+    m_gl->glDisableVertexAttribArray(kPositionAttribute);
+}
+
+void TLGLDisplayView::drawBorder()
+{
+    const auto canvas = activeCanvas();
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    if (!canvas || !image || !m_borderProgram || m_backingWidth <= 0 || m_backingHeight <= 0) return;
+    const TavSize size = image->size();
+    const float s = float(canvasScale());
+    const float pointsWide = float(m_backingWidth) / s;
+    const float pointsHigh = float(m_backingHeight) / s;
+    // One point outside the picture, through the centres of the pixels around it.
+    const double half = 0.5 / double(canvas->canvasZoom() / s);
+    const TavPoint corners[4] = {{-half, -half}, {size.width + half, -half}, {size.width + half, size.height + half},
+                                 {-half, size.height + half}};
+    GLfloat positions[8];
+    for (int i = 0; i < 4; ++i) {
+        const TavPoint p = canvas->convertPointFromDocumentSpaceToOpenGL(corners[i]);
+        positions[2 * i] = 2 * float(p.x) / pointsWide - 1;
+        positions[2 * i + 1] = 2 * (1 - float(p.y) / pointsHigh) - 1;
+    }
+    m_borderProgram->bind();
+    m_gl->glLineWidth(s);
+    m_gl->glEnableVertexAttribArray(kPositionAttribute);
+    m_gl->glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, 0, positions);
+    m_gl->glDrawArrays(GL_LINE_LOOP, 0, 4);
+    m_gl->glDisableVertexAttribArray(kPositionAttribute);
+    m_displayProgram->bind();
+}
+
+void TLGLDisplayView::display()
+{
+    if (!m_inFrame) return;
+    m_gl->glFlush();
+    m_inFrame = false;
+    m_frameRendered = true;
+    restoreEngineContext();
+    update();
+}
+
+void TLGLDisplayView::restoreEngineContext()
+{
+    if (QOpenGLContext::currentContext() == context()) doneCurrent();
+    TavGPUContext::useContext();
+}
+
+void TLGLDisplayView::finishDrawing()
+{
+    for (const TileDescription& tile : m_drawTiles) tile.storage->unpreventFromSwapping();
+}
+
+void TLGLDisplayView::redraw()
+{
+    prepareToDisplay();
+    if (m_backingWidth > 0 && m_backingHeight > 0) draw();
+    display();
+}
+
+void TLGLDisplayView::setDrawTiles(const Tiles& tiles)
+{
+    if (!isInterpolationDisabled()) {
+        m_surroundingTilesMap.clear();
+        for (const TileDescription& tile : tiles) {
+            Neighbourhood neighbourhood;
+            const TavPoint at = tile.storage->location();
+            for (const TileDescription& other : tiles) {
+                if (other.storage->level() != tile.storage->level()) continue;
+                const TavPoint there = other.storage->location();
+                const int dx = int(there.x - at.x), dy = int(there.y - at.y);
+                if (std::abs(dx) > 1 || std::abs(dy) > 1 || (dx == 0 && dy == 0)) continue;
+                neighbourhood[size_t(dx + 1)][size_t(dy + 1)] = other.storage;
+            }
+            m_surroundingTilesMap[tile.storage->identifier()] = neighbourhood;
+        }
+    }
+    m_drawTiles = tiles;
+}

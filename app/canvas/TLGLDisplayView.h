@@ -1,0 +1,136 @@
+#pragma once
+// The view that shows the picture: an OpenGL widget in the engine's share group that draws the
+// display buffer's tiles handed to it by the canvas controller, straight from the engine's tile
+// textures, as quads placed by the canvas transform. The tile shader blends each tile across its
+// borders with its neighbours (no seams under bilinear filtering), matches the document's colour
+// profile to the display through a look-up cube, and composes the result over a checkerboard
+// that is fixed to the screen.
+//
+// A frame is prepareToDisplay, optionally clear, draw, display, finishDrawing. The engine work of
+// a frame (the look-up table, loading tiles to the GPU, reading the neighbours' corner pixels)
+// runs first in the engine context; then the widget's own context draws into its framebuffer
+// object. The frame persists between refreshes (partial updates); paintGL redraws the last
+// frame only when Qt asks for reasons of its own (expose, resize). Main thread only.
+
+#include "app/canvas/TavCanvasDisplayInterface.h"
+#include "platform/TavGeometry.h"
+
+#include <QList>
+#include <QOpenGLShaderProgram>
+#include <QOpenGLWidget>
+#include <QTransform>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+class TavStorage2;
+class TavTimer;
+class QOpenGLExtraFunctions;
+class TLColorProfileLookup;
+
+class TLGLDisplayView : public QOpenGLWidget, public TavCanvasDisplayInterface {
+public:
+    // One tile of a frame: its level, its storage, its corners in canvas-view points (y down) and
+    // the part of its texture to show.
+    struct TileDescription {
+        int tileLevel = 1;
+        std::shared_ptr<TavStorage2> storage;
+        QList<TavPoint> vertices;
+        TavRect textureCoords;
+    };
+    using Tiles = QList<TileDescription>;
+
+    // The 2.1 compatibility format with a 24-bit depth buffer and no wait for the vertical blank.
+    static QSurfaceFormat displayFormat();
+
+    explicit TLGLDisplayView(QWidget* parent = nullptr);
+    ~TLGLDisplayView() override;
+
+    // Ready once the first resize after the start-up delay has been handled.
+    bool isReady() const { return m_ready; }
+
+    // --- A frame -----------------------------------------------------------------------------
+    void prepareToDisplay();
+    // Dark grey; the frame then gets its border again.
+    void clear();
+    void draw();
+    void display();
+    void finishDrawing();
+    // The next two frames start with a clear.
+    void erase() { m_forcedEraseCounter = 2; }
+    // Prepare, draw (when the view has pixels) and display the current tiles.
+    void redraw();
+
+    const Tiles& drawTiles() const { return m_drawTiles; }
+    // Rebuilds the neighbour map unless interpolation is off.
+    void setDrawTiles(const Tiles& tiles);
+    const QTransform& canvasTransform() const { return m_canvasTransform; }
+    void setCanvasTransform(const QTransform& transform) { m_canvasTransform = transform; }
+
+    // Plain nearest sampling at exactly 1:1 unrotated and when magnified more than three times.
+    static bool isInterpolationDisabledForZoomAngle(double mipmapZoom, double angle);
+    bool isInterpolationDisabled() const;
+
+    int backingWidth() const { return m_backingWidth; }
+    int backingHeight() const { return m_backingHeight; }
+    bool windowResizing() const { return m_windowResizing; }
+    void setWindowResizing(bool resizing) { m_windowResizing = resizing; }
+    // The look-up table of the document's colour profile.
+    TLColorProfileLookup& colorProfileLookup() { return *m_colorProfileLookup; }
+
+    // The canvas model's marching ants need no conversion here: they are drawn in clip space.
+    void prepareAntsForOpenGLDisplay(TavPointGroup&) override {}
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+
+private:
+    // The 3 x 3 neighbourhood of a tile, [x + 1][y + 1], null where there is none.
+    using Neighbourhood = std::array<std::array<std::shared_ptr<TavStorage2>, 3>, 3>;
+    // The nearest corner pixel of each diagonal neighbour (top-left, top-right, bottom-left,
+    // bottom-right); red −1 marks an absent neighbour.
+    using CornerPixels = std::array<std::array<float, 4>, 4>;
+
+    void buildProgram();
+    void updateOpenGLSize();
+    void initTimerAction();
+    void setDisplayFramebuffer();
+    void readCornerPixels();
+    void bindColorProfileAndSetUniforms();
+    void setTileUniforms(const TileDescription& tile);
+    void bindSurroundingTextures(const TileDescription& tile);
+    void drawTile(const TileDescription& tile);
+    void drawBorder();
+    void restoreEngineContext();
+
+    QOpenGLExtraFunctions* m_gl = nullptr;
+    std::unique_ptr<QOpenGLShaderProgram> m_displayProgram;
+    std::unique_ptr<QOpenGLShaderProgram> m_borderProgram;
+    std::unique_ptr<TLColorProfileLookup> m_colorProfileLookup;
+    std::unique_ptr<TavTimer> m_initTimer;
+    int m_backingWidth = 0;
+    int m_backingHeight = 0;
+    int m_oldBackingWidth = 0;
+    int m_oldBackingHeight = 0;
+    int m_forcedEraseCounter = 0;
+    bool m_ready = false;
+    bool m_windowIsReady = false;
+    bool m_windowResizing = false;
+    bool m_cleared = false;
+    // The widget's framebuffer holds the current frame: paintGL has nothing to add.
+    bool m_frameRendered = false;
+    // Between prepareToDisplay and display.
+    bool m_inFrame = false;
+    float m_leftSpacing = 0;
+    float m_topSpacing = 0;
+    Tiles m_drawTiles;
+    // The tiles of the last frame drawn, for redraws that Qt asks for.
+    Tiles m_lastDrawnTiles;
+    QTransform m_canvasTransform;
+    std::unordered_map<int64_t, Neighbourhood> m_surroundingTilesMap;
+    std::unordered_map<int64_t, CornerPixels> m_cornerPixels;
+};
