@@ -1,0 +1,178 @@
+#include "tests/app/canvas/CanvasDisplayFixture.h"
+
+#include "engine/layers/TavCanvasRequests.h"
+
+#include <QVariantMap>
+
+namespace {
+
+// Records the commits and answers the smoothing of the active tool; each commit notes how many
+// frames had been drawn by then.
+class RecordingStrokeHost : public TLCanvasStrokeHost {
+public:
+    explicit RecordingStrokeHost(const TLCanvas2Controller* controller) : m_controller(controller) {}
+    void activeDrawableDoBlit() override { commitsAfterFrames.append(m_controller->displayCount()); }
+    int activeToolSmoothingMode() const override { return smoothingMode; }
+    double activeToolSmoothingValue() const override { return smoothingValue; }
+
+    QList<int> commitsAfterFrames;
+    int smoothingMode = 1;
+    double smoothingValue = 0;
+
+private:
+    const TLCanvas2Controller* m_controller;
+};
+
+TEST(CanvasMipmapLevel, LevelFollowsTheZoom)
+{
+    struct Case {
+        float zoom;
+        int level;
+    };
+    for (const Case& c : {Case{2, 1}, Case{0.64f, 1}, Case{0.6399f, 2}, Case{0.32f, 2}, Case{0.3199f, 3}, Case{0.16f, 3}, Case{0.1599f, 4},
+                          Case{0.01f, 4}})
+        EXPECT_EQ(TLCanvas2Controller::mipmapLevelForZoom(c.zoom), c.level) << c.zoom;
+}
+
+class CanvasControllerTest : public CanvasDisplayFixture {
+protected:
+    void showWhiteDocument(bool tickSource = true)
+    {
+        showDocument({1000, 800}, tickSource);
+        addLayer({0, 0, 1000, 800}, {1, 1, 1, 1});
+        host = std::make_shared<RecordingStrokeHost>(controller.get());
+        controller->setStrokeHost(host);
+        refreshFully();
+    }
+    void post(const QString& name, const QVariantMap& object) { document->center->postNotificationNameObject(name, object); }
+    void post(const QString& name) { document->center->postNotificationName(name); }
+
+    std::shared_ptr<RecordingStrokeHost> host;
+};
+
+TEST_F(CanvasControllerTest, RefreshRequestsRaiseTheStateAndTheTickProcessesBeforeItDisplays)
+{
+    showWhiteDocument();
+    controller->setEnabled(false);
+    post(TavCanvasRequests::TavCanvasRefreshRequest, {{"full", true}});
+    EXPECT_EQ(controller->refresh(), 2);
+    EXPECT_TRUE(controller->process());
+    // A dirty request does not lower a pending full refresh: the next frame still starts cleared.
+    post(TavCanvasRequests::TavCanvasRefreshRequest, {});
+    EXPECT_EQ(controller->refresh(), 2);
+
+    const int frames = controller->displayCount();
+    controller->displayLinkCallback();
+    EXPECT_EQ(controller->displayCount(), frames) << "a disabled controller draws nothing";
+    controller->setEnabled(true);
+    controller->displayLinkCallback();
+    EXPECT_FALSE(controller->process()) << "the first tick starts processing";
+    EXPECT_EQ(controller->displayCount(), frames) << "and displays nothing";
+    while (TavProcessingManager::sharedInstance().isProcessing()) QCoreApplication::processEvents();
+    controller->displayLinkCallback();
+    EXPECT_EQ(controller->displayCount(), frames + 1);
+    EXPECT_EQ(controller->refresh(), 0);
+}
+
+TEST_F(CanvasControllerTest, ProcessingWaitsUntilThePanHasEnded)
+{
+    showWhiteDocument();
+    post(TavCanvas::TavCanvasTransformDidStartChanging);
+    EXPECT_TRUE(controller->fastLoQualityDisplay());
+    controller->asyncDirtyRefresh();
+    for (int i = 0; i < 3; ++i) controller->displayLinkCallback();
+    EXPECT_TRUE(controller->process()) << "no processing during the pan";
+
+    post(TavCanvas::TavCanvasTransformDidEndChanging);
+    EXPECT_FALSE(controller->fastLoQualityDisplay());
+    EXPECT_TRUE(controller->transformEndsAfterRefresh());
+    controller->displayLinkCallback();
+    EXPECT_FALSE(controller->process()) << "the first tick after the pan processes";
+    while (TavProcessingManager::sharedInstance().isProcessing()) QCoreApplication::processEvents();
+    controller->displayLinkCallback();
+    EXPECT_FALSE(controller->transformEndsAfterRefresh());
+    EXPECT_FALSE(TavProcessingManager::sharedInstance().isCanvasMoving());
+}
+
+TEST_F(CanvasControllerTest, TransformChangesSetTheLevelAndABurstEndsAfterItsLastChange)
+{
+    // No tick runs while the clock advances, so the state stays as the timers leave it.
+    showWhiteDocument(false);
+    controller->syncFullRefresh();
+    ASSERT_FALSE(controller->transformEndsAfterRefresh());
+    // A change without start and end notifications, as a wheel zoom makes them.
+    const auto zoomTo = [this](double zoom) {
+        const QTransform t = QTransform::fromScale(zoom, zoom);
+        document->canvas->setCanvasTransformDOC(t);
+        document->canvas->setCanvasTransform(t);
+    };
+    zoomTo(0.4);
+    EXPECT_EQ(document->image->mipmapLevel(), 2);
+    clock->advance(0.15);
+    zoomTo(0.1);
+    EXPECT_EQ(document->image->mipmapLevel(), 4);
+    clock->advance(0.15);
+    EXPECT_FALSE(controller->transformEndsAfterRefresh()) << "0.2 s after the last change, not the first";
+    clock->advance(0.06);
+    EXPECT_TRUE(controller->transformEndsAfterRefresh());
+    EXPECT_EQ(controller->refresh(), 2);
+}
+
+TEST_F(CanvasControllerTest, StrokeIsShownThenCommittedInTheSameTurn)
+{
+    showWhiteDocument();
+    const int frames = controller->displayCount();
+    post(TLCanvas2Controller::TavStrokeDidDraw, {{"blit", false}});
+    EXPECT_EQ(controller->displayCount(), frames + 1) << "shown at once";
+    EXPECT_TRUE(host->commitsAfterFrames.isEmpty());
+    post(TLCanvas2Controller::TavStrokeDidDraw, {{"blit", true}});
+    EXPECT_EQ(host->commitsAfterFrames, QList<int>{frames + 2}) << "committed right after its display";
+    EXPECT_FALSE(controller->blitAfterRefresh());
+}
+
+TEST_F(CanvasControllerTest, SmoothedStrokesRefreshFully)
+{
+    showWhiteDocument();
+    struct Case {
+        int mode;
+        double value;
+        int refresh;
+    };
+    // Shown by a disabled controller, whose state stays as the request left it.
+    controller->setEnabled(false);
+    for (const Case& c : {Case{1, 0.5, 1}, Case{2, 0.5, 2}, Case{3, 0.5, 2}, Case{2, 0, 1}, Case{6, 0.5, 1}}) {
+        host->smoothingMode = c.mode;
+        host->smoothingValue = c.value;
+        controller->setEnabled(true);
+        controller->displayLinkCallback();
+        controller->setEnabled(false);
+        ASSERT_EQ(controller->refresh(), 0);
+        post(TLCanvas2Controller::TavStrokeDidDraw, {{"blit", false}});
+        EXPECT_EQ(controller->refresh(), c.refresh) << c.mode << " " << c.value;
+    }
+}
+
+TEST_F(CanvasControllerTest, StrokeThatCannotBeShownIsStillCommittedByTheEndOfTheTick)
+{
+    showWhiteDocument();
+    const int frames = controller->displayCount();
+    TavProcessingManager::sharedInstance().stopRefreshing();
+    post(TLCanvas2Controller::TavStrokeDidDraw, {{"blit", true}});
+    TavProcessingManager::sharedInstance().startRefreshing();
+    EXPECT_EQ(controller->displayCount(), frames);
+    EXPECT_EQ(host->commitsAfterFrames, QList<int>{frames});
+}
+
+TEST_F(CanvasControllerTest, WithoutATickSourceSynchronousRefreshesStillDraw)
+{
+    showWhiteDocument(false);
+    EXPECT_FALSE(controller->hasTickSource());
+    const int frames = controller->displayCount();
+    controller->syncDirtyRefresh();
+    EXPECT_EQ(controller->displayCount(), frames + 1);
+    controller->fullRefresh();
+    clock->advance(1);
+    EXPECT_EQ(controller->displayCount(), frames + 1) << "no tick runs";
+}
+
+}  // namespace

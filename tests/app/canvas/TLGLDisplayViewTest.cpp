@@ -1,0 +1,137 @@
+#include "tests/app/canvas/CanvasDisplayFixture.h"
+
+#include "app/canvas/TLColorProfileLookup.h"
+#include "app/canvas/TLGLDisplayView.h"
+
+#include <QTransform>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr Rgb kBackground{26, 26, 26};
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kChecker1{230, 230, 230};
+constexpr Rgb kChecker2{204, 204, 204};
+
+TEST(DisplayInterpolation, PlainSamplingOnlyAtOneToOneUnrotatedAndAboveThreeTimes)
+{
+    struct Case {
+        double zoom, angle;
+        bool disabled;
+    };
+    for (const Case& c : {Case{1, 0, true}, Case{1, 0.1, false}, Case{0.72, 0, false}, Case{3, 0, false}, Case{3.01, 0, true},
+                          Case{3.01, 1, true}}) {
+        EXPECT_EQ(TLGLDisplayView::isInterpolationDisabledForZoomAngle(c.zoom, c.angle), c.disabled) << c.zoom << " " << c.angle;
+    }
+}
+
+using DisplayViewTest = CanvasDisplayFixture;
+
+TEST_F(DisplayViewTest, FitPictureIsWhiteInsideItsBorderOnDarkGrey)
+{
+    showDocument({1000, 800});
+    addLayer({0, 0, 1000, 800}, {1, 1, 1, 1});
+    refreshFully();
+    const QImage frame = grab();
+    ASSERT_EQ(frame.size(), QSize(800, 600));
+    const TavPoint topLeft = viewPointOf({0, 0});
+    const TavPoint bottomRight = viewPointOf({1000, 800});
+    EXPECT_TRUE(near(pixelAt(frame, 5, 5), kBackground, 1));
+    EXPECT_TRUE(near(pixelAt(frame, 795, 595), kBackground, 1));
+    EXPECT_TRUE(near(pixelAt(frame, 400, 300), kWhite, 1));
+    EXPECT_TRUE(near(pixelAt(frame, topLeft.x + 3, topLeft.y + 3), kWhite, 1));
+    // The one-point border just outside the picture, where the transform puts it (±1 pixel).
+    const auto darkNear = [&frame](double x, double y) {
+        int darkest = 255;
+        for (int d = -1; d <= 1; ++d) darkest = std::min(darkest, pixelAt(frame, x + d, y).r);
+        return darkest;
+    };
+    EXPECT_LT(darkNear(topLeft.x - 1, 300), 10);
+    EXPECT_LT(darkNear(bottomRight.x, 300), 10);
+
+    // A dirty refresh draws no clear: the border stays.
+    controller->syncDirtyRefresh();
+    EXPECT_LT(darkNear(topLeft.x - 1, 300), 10);
+}
+
+TEST_F(DisplayViewTest, TileBorderBlendsLikeOneBilinearPicture)
+{
+    showDocument({1024, 512});
+    addLayer({0, 0, 512, 512}, {1, 0, 0, 1});
+    addLayer({512, 0, 512, 512}, {0, 0, 1, 1});
+    document->canvas->scaleTo(1.5f);
+    const double angle = 37 * std::numbers::pi / 180;
+    QTransform t = document->canvas->canvasTransform();
+    const TavPoint centre = viewPointOf({512, 256});
+    t = t * QTransform().translate(-centre.x, -centre.y) * QTransform().rotateRadians(angle) * QTransform().translate(centre.x, centre.y);
+    document->canvas->setCanvasTransformDOC(t);
+    document->canvas->setCanvasTransform(t);
+    refreshFully();
+    const QImage frame = grab();
+    const QTransform toDocument = document->canvas->mirroredCanvasTransform().inverted();
+    int compared = 0;
+    for (int y = 200; y < 400; y += 3) {
+        for (int x = 250; x < 550; x += 3) {
+            const QPointF u = toDocument.map(QPointF(x + 0.5, y + 0.5));
+            if (u.x() < 400 || u.x() > 624 || u.y() < 4 || u.y() > 508) continue;
+            // Pixel centres at i + 0.5: the blue weight rises across the one pixel step at 512.
+            const double blue = std::clamp(u.x() - 0.5 - 511, 0.0, 1.0);
+            const Rgb expected{int(std::lround(255 * (1 - blue))), 0, int(std::lround(255 * blue))};
+            EXPECT_TRUE(near(pixelAt(frame, x, y), expected, 2)) << x << ", " << y << " doc " << u.x();
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 500);
+}
+
+TEST_F(DisplayViewTest, TransparentPictureShowsScreenFixedCheckerboardAnchoredAtItsOrigin)
+{
+    showDocument({1000, 800});
+    for (const double degrees : {0.0, 30.0}) {
+        QTransform t = document->canvas->canvasTransform();
+        const TavPoint centre = viewPointOf({500, 400});
+        t = t * QTransform().translate(-centre.x, -centre.y) * QTransform().rotate(degrees) * QTransform().translate(centre.x, centre.y);
+        document->canvas->setCanvasTransformDOC(t);
+        document->canvas->setCanvasTransform(t);
+        refreshFully();
+        const QImage frame = grab();
+        const TavPoint origin = viewPointOf({0, 0});
+        int probes = 0;
+        for (double x = 300.5; x < 500; x += 7) {
+            for (double y = 200.5; y < 400; y += 11) {
+                const double cx = (x - origin.x) / 5, cy = (y - origin.y) / 5;
+                // Skip centres on a square's edge, where llvmpipe and a GPU may round apart.
+                if (std::abs(cx - std::round(cx)) < 0.1 || std::abs(cy - std::round(cy)) < 0.1) continue;
+                const bool even = (int(std::floor(cx)) + int(std::floor(cy))) % 2 == 0;
+                EXPECT_TRUE(near(pixelAt(frame, x, y), even ? kChecker1 : kChecker2, 1)) << degrees << "° at " << x << ", " << y;
+                ++probes;
+            }
+        }
+        EXPECT_GT(probes, 100);
+        document->canvas->scaleToFit();
+    }
+}
+
+TEST_F(DisplayViewTest, ColourProfileIsMatchedToTheDisplay)
+{
+    showDocument({600, 400});
+    const double grey = 128 / 255.0;
+    addLayer({0, 0, 600, 400}, {grey, grey, grey, 1});
+    refreshFully();
+    EXPECT_TRUE(near(pixelAt(grab(), 400, 300), {128, 128, 128}, 1)) << "no profile: no look-up";
+
+    // Linear light 0.502 is 0.735 in sRGB.
+    document->image->setColorProfile(QStringLiteral("Linear sRGB"));
+    refreshFully();
+    EXPECT_TRUE(near(pixelAt(grab(), 400, 300), {188, 188, 188}, 2));
+    EXPECT_NE(controller->glDisplayView()->colorProfileLookup().colorProfileLookupTableStorage(), nullptr);
+
+    document->image->setColorProfile(QString());
+    refreshFully();
+    EXPECT_TRUE(near(pixelAt(grab(), 400, 300), {128, 128, 128}, 1));
+    EXPECT_EQ(controller->glDisplayView()->colorProfileLookup().colorProfileLookupTableStorage(), nullptr);
+}
+
+}  // namespace
