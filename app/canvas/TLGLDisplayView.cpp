@@ -11,6 +11,8 @@
 
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
+#include <QScreen>
+#include <QWindow>
 
 #include <cmath>
 
@@ -316,6 +318,21 @@ void TLGLDisplayView::paintGL()
     m_inFrame = false;
     finishDrawing();
     setDrawTiles(current);
+}
+
+void TLGLDisplayView::showEvent(QShowEvent* event)
+{
+    QOpenGLWidget::showEvent(event);
+    QWindow* handle = window()->windowHandle();
+    if (m_watchesScreen || !handle) return;
+    m_watchesScreen = true;
+    connect(handle, &QWindow::screenChanged, this, [this] { didChangeScreenColorProfile(); });
+}
+
+void TLGLDisplayView::didChangeScreenColorProfile()
+{
+    m_colorProfileLookup->forgetCurrentColorProfile();
+    if (const auto canvas = activeCanvas()) canvas->refresh();
 }
 
 // --- A frame ------------------------------------------------------------------------------------

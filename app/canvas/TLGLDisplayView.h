@@ -80,6 +80,10 @@ public:
     // The look-up table of the document's colour profile.
     TLColorProfileLookup& colorProfileLookup() { return *m_colorProfileLookup; }
 
+    // The window moved to another screen: the look-up table is rebuilt for its colours and the
+    // canvas refreshed.
+    void didChangeScreenColorProfile();
+
     // The canvas model's marching ants need no conversion here: they are drawn in clip space.
     void prepareAntsForOpenGLDisplay(TavPointGroup&) override {}
 
@@ -87,6 +91,7 @@ protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
     void paintGL() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // The 3 x 3 neighbourhood of a tile, [x + 1][y + 1], null where there is none.
@@ -121,6 +126,7 @@ private:
     bool m_windowIsReady = false;
     bool m_windowResizing = false;
     bool m_cleared = false;
+    bool m_watchesScreen = false;
     // The widget's framebuffer holds the current frame: paintGL has nothing to add.
     bool m_frameRendered = false;
     // Between prepareToDisplay and display.

@@ -126,7 +126,17 @@ TEST_F(DisplayViewTest, ColourProfileIsMatchedToTheDisplay)
     document->image->setColorProfile(QStringLiteral("Linear sRGB"));
     refreshFully();
     EXPECT_TRUE(near(pixelAt(grab(), 400, 300), {188, 188, 188}, 2));
-    EXPECT_NE(controller->glDisplayView()->colorProfileLookup().colorProfileLookupTableStorage(), nullptr);
+    TLColorProfileLookup& lookup = controller->glDisplayView()->colorProfileLookup();
+    const auto table = lookup.colorProfileLookupTableStorage();
+    ASSERT_NE(table, nullptr);
+    refreshFully();
+    EXPECT_EQ(lookup.colorProfileLookupTableStorage(), table) << "built once per profile";
+    // Another screen: the next frame builds the table again.
+    controller->glDisplayView()->didChangeScreenColorProfile();
+    refreshFully();
+    EXPECT_NE(lookup.colorProfileLookupTableStorage(), table);
+    EXPECT_EQ(lookup.currentColorProfile(), QStringLiteral("Linear sRGB"));
+    EXPECT_TRUE(near(pixelAt(grab(), 400, 300), {188, 188, 188}, 2));
 
     document->image->setColorProfile(QString());
     refreshFully();
