@@ -79,9 +79,11 @@ protected:
         root->attachMergerAtIndex(layer, root->numberOfMergers());
         document->image->invalidateGraph();
     }
-    // Processes what is dirty and shows it as a full refresh.
+    // Processes what is dirty (and the coarsest level, as the application does when it shows a
+    // document) and shows it as a full refresh.
     void refreshFully()
     {
+        TavProcessingManager::sharedInstance().processHighestMipmap();
         controller->syncFullRefresh();
         clock->advance(0.25);
     }

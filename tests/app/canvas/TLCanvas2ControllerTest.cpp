@@ -79,9 +79,13 @@ TEST_F(CanvasControllerTest, ProcessingWaitsUntilThePanHasEnded)
     showWhiteDocument();
     post(TavCanvas::TavCanvasTransformDidStartChanging);
     EXPECT_TRUE(controller->fastLoQualityDisplay());
+    const int frames = controller->displayCount();
     controller->asyncDirtyRefresh();
     for (int i = 0; i < 3; ++i) controller->displayLinkCallback();
     EXPECT_TRUE(controller->process()) << "no processing during the pan";
+    // The fast display shows what is there, coarsest level first.
+    EXPECT_EQ(controller->displayCount(), frames + 1);
+    EXPECT_TRUE(near(pixelAt(grab(), 400, 300), {255, 255, 255}, 1));
 
     post(TavCanvas::TavCanvasTransformDidEndChanging);
     EXPECT_FALSE(controller->fastLoQualityDisplay());
