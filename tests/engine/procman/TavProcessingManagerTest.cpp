@@ -41,7 +41,7 @@ protected:
     RecordingOperation() = default;
 };
 
-class FakeImage : public TavImage3, public TavProcessingImage {
+class FakeImage : public TavImage3 {
 public:
     void updateGraphIfNecessary() override { ++graphUpdates; }
     void prepareToProcess() override
