@@ -286,9 +286,11 @@ void TLCanvas2Controller::fastDisplay()
         tiles += m_glDisplayView->drawTiles();
     }
     TLGLDisplayView& view = *m_glDisplayView;
+    // The whole list before the frame starts, so that the corner pixels of every level's
+    // neighbours are read with the engine work of the frame.
+    view.setDrawTiles(tiles);
     view.prepareToDisplay();
     if (m_refresh == kFullRefresh) view.clear();
-    view.setDrawTiles(tiles);
     view.draw();
     view.display();
     view.finishDrawing();
