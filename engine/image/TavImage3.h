@@ -188,7 +188,7 @@ public:
     bool isFiltering() const override { return false; }
     bool isElastifying() const override { return false; }
     bool isFeaturing() const override { return false; }
-    bool isTyping() const override { return false; }
+    bool isTyping() const override { return m_typing; }
     bool multiLayerChangeProperty() const override { return m_multiLayerChangeProperty; }
     QList<std::shared_ptr<TavMerger>> selectedLayersExcludingLayer(const std::shared_ptr<TavMerger>& layer) const override;
     void multiSetLayerPropertyValueLayers(const QString& key, float value, const QList<std::shared_ptr<TavMerger>>& layers) override;
@@ -266,8 +266,7 @@ public:
     MergerPtr layerTypeActiveLayer() const;
     MergerPtr textTypeActiveLayer() const;
     MergerPtr adjustmentTypeActiveLayer() const;
-    // A typing session on a text layer runs; layer commands are refused meanwhile.
-    bool isTyping() const { return m_typing; }
+    // A typing session on a text layer runs (isTyping); layer commands are refused meanwhile.
     void setTyping(bool typing) { m_typing = typing; }
     // Posts "TavLayerTreeDidChange" unless this is a preview or the notification is held back.
     void updateLayersTreeView();
