@@ -58,6 +58,7 @@ QString unpackFolderOfPackage(const QString& package)
 std::shared_ptr<TLDocument> TLDocument::create(std::shared_ptr<TLDocumentStorage> storage)
 {
     std::shared_ptr<TLDocument> document(new TLDocument(std::move(storage)));
+    document->m_autosaver = TLDocumentAutosaver::createWithDocument(document);
     TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
         document, &TLDocument::didBecomeActive, TLDocumentController::TLDocumentDidBecomeActiveNotification, TavObjectRef(document));
     return document;
@@ -68,14 +69,18 @@ TLDocument::TLDocument(std::shared_ptr<TLDocumentStorage> storage)
       m_canvas(TavCanvas::create()),
       m_notificationCenter(TavNotificationCenter::create()),
       m_undoObserver(std::make_shared<int>(0)),
-      m_runtimeIdentifier(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()),
-      m_autosaver([this] { return m_videoProcessingInProgress || TLDocumentHost::shared().isEditingInProgress(); })
+      m_runtimeIdentifier(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
 {
 }
 
 TLDocument::~TLDocument()
 {
     unregisterFromUndoManagerNotifications();
+}
+
+bool TLDocument::isDocumentApplyingAnEffectInProgress() const
+{
+    return TLDocumentHost::shared().isEditingInProgress();
 }
 
 void TLDocument::cleanup()
@@ -177,7 +182,7 @@ void TLDocument::setDraft(bool draft)
 
 void TLDocument::updateChangeCount(ChangeKind kind)
 {
-    if (kind == ChangeKind::Done) m_autosaver.setAutosavingTimer();
+    if (kind == ChangeKind::Done) m_autosaver->setAutosavingTimer();
     TavProcessingManager::sharedInstance().updateLastInputEvent();
     switch (kind) {
     case ChangeKind::Done:
@@ -291,7 +296,7 @@ void TLDocument::saveToURLOfTypeForSaveOperationCompletionHandler(const QString&
         if (modal || operation == TLSaveOperation::AutosaveAs) {
             if (m_autosavedDraftFileURL.isEmpty()) m_autosavedDraftFileURL = path;
             if (completion) completion(std::nullopt);
-            m_autosaver.resetAutosavingTimer();
+            m_autosaver->resetAutosavingTimer();
             m_currentSaveOperation = TLSaveOperation::None;
             return;
         }
@@ -320,7 +325,7 @@ void TLDocument::performSave(const QString& path, const QString& type, TLSaveOpe
         host.showProgressAlertWithTitleDesc(determineSaveAlertTitleForSaveOperation(operation),
                                             determineSaveAlertDescriptionForSaveOperation(QFileInfo(path).completeBaseName(), operation));
     }
-    m_autosaver.resetAutosavingTimer();
+    m_autosaver->resetAutosavingTimer();
     const std::optional<TavError> error = writeToURLOfTypeForSaveOperation(path, type, operation);
     if (!error) didWriteForSaveOperation(path, type, operation);
     host.hideProgressAlert();
@@ -415,8 +420,8 @@ TLSaveOperation TLDocument::autosavingOperation() const
 
 void TLDocument::autosaveConditionallyWithCompletionHandler(SavedCompletion completion)
 {
-    if (m_autosaver.shouldRetryAutosaveAttempt()) {
-        m_autosaver.rescheduleAutosaveAttempt();
+    if (m_autosaver->shouldRetryAutosaveAttempt()) {
+        m_autosaver->rescheduleAutosaveAttempt();
         if (completion) completion(false);
         return;
     }
@@ -521,6 +526,8 @@ void TLDocument::close()
     const auto self = shared_from_this();
     const auto center = TavNotificationCenter::defaultCenter();
     center->postNotificationNameObject(TLDocumentWillCloseNotification, self);
+    // A retry timer would otherwise keep asking a document that is gone.
+    m_autosaver->invalidate();
     removeVideoTemporaryDirectory();
     TLDocumentController::sharedDocumentController()->removeDocument(self);
     center->postNotificationNameObject(TLDocumentDidCloseNotification, self);

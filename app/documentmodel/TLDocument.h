@@ -10,6 +10,7 @@
 // to close. A failed write leaves the previous file and the document's edited state as they were.
 
 #include "app/documentmodel/TLDocumentAutosaver.h"
+#include "app/documentmodel/TLDocumentAutosaverProtocol.h"
 #include "app/documentmodel/TLDocumentStorage.h"
 #include "app/documentmodel/TLSaveOperation.h"
 #include "app/documents/TLDocumentThumbnailCache.h"
@@ -29,7 +30,7 @@ class TavNotification;
 class TavNotificationCenter;
 class TavUndoManager;
 
-class TLDocument : public std::enable_shared_from_this<TLDocument> {
+class TLDocument : public TLDocumentAutosaverProtocol, public std::enable_shared_from_this<TLDocument> {
 public:
     static inline const QString TLDocumentWillLoadTavImageNotification = QStringLiteral("TLDocumentWillLoadTavImageNotification");
     static inline const QString TLDocumentDidLoadTavImageNotification = QStringLiteral("TLDocumentDidLoadTavImageNotification");
@@ -44,7 +45,7 @@ public:
     using CloseCompletion = std::function<void(bool shouldClose)>;
 
     static std::shared_ptr<TLDocument> create(std::shared_ptr<TLDocumentStorage> storage = TLDocumentStorage::createPackageStorage());
-    ~TLDocument();
+    ~TLDocument() override;
 
     // --- Contents -------------------------------------------------------------------------------
     const std::shared_ptr<TavImage3>& image() const { return m_image; }
@@ -87,8 +88,8 @@ public:
     void setBeingClosed(bool beingClosed) { m_beingClosed = beingClosed; }
     const QString& autosavedDraftFileURL() const { return m_autosavedDraftFileURL; }
     TLSaveOperation currentSaveOperation() const { return m_currentSaveOperation; }
-    TLDocumentAutosaver& documentAutosaver() { return m_autosaver; }
-    bool isIdle() const { return !m_autosaver.isDocumentInProgress(); }
+    TLDocumentAutosaver& documentAutosaver() { return *m_autosaver; }
+    bool isIdle() const { return !m_autosaver->isDocumentInProgress(); }
     bool videoProcessingInProgress() const { return m_videoProcessingInProgress; }
     void setVideoProcessingInProgress(bool inProgress) { m_videoProcessingInProgress = inProgress; }
 
@@ -114,7 +115,12 @@ public:
     void autosaveConditionallyWithCompletionHandler(SavedCompletion completion);
     void autosaveImmediatelyWithCompletionHandler(SavedCompletion completion);
     void autosaveWithImplicitCancellabilityCompletionHandler(bool implicitlyCancellable, SaveCompletion completion);
-    void documentShouldAutosave() { autosaveConditionallyWithCompletionHandler(nullptr); }
+    // TLDocumentAutosaverProtocol: one tick of the periodic autosaver's retries.
+    void documentShouldAutosave() override { autosaveConditionallyWithCompletionHandler(nullptr); }
+    bool isDocumentApplyingAnEffectInProgress() const override;
+    bool isDocumentVideoProcessingInProgress() const override { return m_videoProcessingInProgress; }
+    // The period setting changed (the preferences call it for every open document).
+    void updatePeriodicAutosavingProperties() { m_autosaver->periodicAutosavingDelayDidChange(); }
     // In place for a document with a file, else elsewhere ("Autosave Information").
     TLSaveOperation autosavingOperation() const;
     // The untitled document's draft: "Drafts"/"Untitled.tavlora", made unique.
@@ -185,6 +191,6 @@ private:
     bool m_beingClosed = false;
     bool m_videoProcessingInProgress = false;
     TLSaveOperation m_currentSaveOperation = TLSaveOperation::None;
-    TLDocumentAutosaver m_autosaver;
+    std::shared_ptr<TLDocumentAutosaver> m_autosaver;
     TLDocumentThumbnailCache m_thumbnailCache;
 };

@@ -1,27 +1,66 @@
 #pragma once
-// The autosave timer of one document, as far as saving relies on it: whether a periodic autosave
-// is armed, and whether an autosave should wait because the document is busy. The periodic timer
-// and its retries come with the autosave package; here the timer is a flag.
+// The periodic autosave of one document. The first change after a save arms a one-shot timer of
+// the user's period ("TLSettingDocumentAutosavingPeriod", minutes); when it fires, the document
+// is asked once a second to autosave until the user has been idle for more than two seconds and
+// nothing is in progress. A save resets both timers. Main thread only.
+//
+// States: Idle (no timer), Armed (period timer valid), Due (period timer fired, retry timer
+// running), Fired without retry (the period fired while the autosaver was disabled). Changes made
+// while Armed or Due do not restart the period. The timers run on the application's timer service;
+// its tolerance only widens the firing time, so the nominal intervals are used.
 
-#include <functional>
+#include "platform/TavClock.h"
 
-class TLDocumentAutosaver {
+#include <QString>
+
+#include <memory>
+
+class TLDocumentAutosaverProtocol;
+
+class TLDocumentAutosaver : public std::enable_shared_from_this<TLDocumentAutosaver> {
 public:
-    using BusyCheck = std::function<bool()>;
-    explicit TLDocumentAutosaver(BusyCheck isDocumentInProgress) : m_isDocumentInProgress(std::move(isDocumentInProgress)) {}
+    static inline const QString TLDocumentAutosaveStateChangedNotification = QStringLiteral("TLDocumentAutosaveStateChangedNotification");
+    static constexpr double kRetryInterval = 1.0;
+    // More than this many seconds without input make the user idle.
+    static constexpr double kIdleInterval = 2.0;
 
-    // A change was made: arm the periodic autosave unless it already is.
-    void setAutosavingTimer() { m_timerArmed = true; }
-    // A save ran or was skipped: the period starts again.
-    void resetAutosavingTimer() { m_timerArmed = false; }
-    bool isTimerArmed() const { return m_timerArmed; }
+    // Keeps the document weakly; no timer runs.
+    static std::shared_ptr<TLDocumentAutosaver> createWithDocument(std::weak_ptr<TLDocumentAutosaverProtocol> document);
+    ~TLDocumentAutosaver();
 
-    bool isDocumentInProgress() const { return m_isDocumentInProgress && m_isDocumentInProgress(); }
-    bool shouldRetryAutosaveAttempt() const { return isDocumentInProgress(); }
-    void rescheduleAutosaveAttempt() { m_timerArmed = true; }
-    void periodicAutosavingDelayDidChange() {}
+    // The period in seconds, read from the setting on every call; 0 or less disables.
+    static double autosavingDelay();
+    bool isEnabled() const { return autosavingDelay() > 0; }
+
+    // A change was made: arms the period unless a period timer (also a fired one) is referenced.
+    void setAutosavingTimer();
+    // A save starts: drops the period timer, and stops a running retry timer (announced).
+    void resetAutosavingTimer();
+    // Starts the once-a-second retries (announced) unless they run already.
+    void rescheduleAutosaveAttempt();
+    // YES while the document should wait: input within the idle interval, or something in progress.
+    bool shouldRetryAutosaveAttempt() const;
+    // A modal window, popup menu or sheet, a tool or control gesture, an edit, a tool that forbids
+    // saving, or the video being processed.
+    bool isDocumentInProgress() const;
+    // The period setting changed.
+    void periodicAutosavingDelayDidChange();
+    // The document goes away: both timers stop, silently.
+    void invalidate();
+
+    void periodicAutosavingTimerDidFire();
+    void retryAutosavingTimerDidFire();
+
+    const TavTimer* periodicAutosavingTimer() const { return m_periodicAutosavingTimer.get(); }
+    const TavTimer* retryAutosavingTimer() const { return m_retryAutosavingTimer.get(); }
+    bool isRetryAutosavingScheduled() const { return m_retryAutosavingTimer != nullptr; }
+    bool isPeriodArmed() const { return m_periodicAutosavingTimer && m_periodicAutosavingTimer->isValid(); }
 
 private:
-    BusyCheck m_isDocumentInProgress;
-    bool m_timerArmed = false;
+    explicit TLDocumentAutosaver(std::weak_ptr<TLDocumentAutosaverProtocol> document) : m_document(std::move(document)) {}
+    void postStateChanged();
+
+    std::weak_ptr<TLDocumentAutosaverProtocol> m_document;
+    std::unique_ptr<TavTimer> m_periodicAutosavingTimer;
+    std::unique_ptr<TavTimer> m_retryAutosavingTimer;
 };

@@ -21,6 +21,9 @@ public:
 
     // A sheet or modal dialog of the application is up.
     virtual bool isPresentingModalWindowControllers() const { return false; }
+    // A popup menu or a modal dialog runs its own event loop: timers still fire inside it here,
+    // but work that must wait for the user waits for it too.
+    virtual bool isMenuOrModalLoopRunning() const { return false; }
     // Runs the action once no modal window is up any longer (at once when none is).
     virtual void performWhenModalWindowsClose(std::function<void()> action) { action(); }
 

@@ -26,6 +26,11 @@ bool TLDocumentWidgetsHost::isPresentingModalWindowControllers() const
     return m_sheetPresented || QApplication::activeModalWidget() != nullptr;
 }
 
+bool TLDocumentWidgetsHost::isMenuOrModalLoopRunning() const
+{
+    return QApplication::activePopupWidget() != nullptr || QApplication::activeModalWidget() != nullptr;
+}
+
 void TLDocumentWidgetsHost::performWhenModalWindowsClose(std::function<void()> action)
 {
     if (!isPresentingModalWindowControllers()) {

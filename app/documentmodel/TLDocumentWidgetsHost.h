@@ -21,6 +21,7 @@ public:
     void setSheetPresented(bool presented) { m_sheetPresented = presented; }
 
     bool isPresentingModalWindowControllers() const override;
+    bool isMenuOrModalLoopRunning() const override;
     void performWhenModalWindowsClose(std::function<void()> action) override;
     void showProgressAlertWithTitleDesc(const QString& title, const QString& description) override;
     void hideProgressAlert() override;

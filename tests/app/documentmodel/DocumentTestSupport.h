@@ -22,6 +22,9 @@ namespace doctest {
 class RecordingHost : public TLDocumentHost {
 public:
     bool isPresentingModalWindowControllers() const override { return modal; }
+    bool isMenuOrModalLoopRunning() const override { return menuOpen; }
+    bool activeToolAllowsSaving() const override { return toolAllowsSaving; }
+    bool isEditingInProgress() const override { return editing; }
     void performWhenModalWindowsClose(std::function<void()> action) override
     {
         if (modal)
@@ -49,6 +52,9 @@ public:
     void closeMainWindow() override { ++mainWindowCloses; }
 
     bool modal = false;
+    bool menuOpen = false;
+    bool toolAllowsSaving = true;
+    bool editing = false;
     QList<std::function<void()>> deferred;
     QStringList progress;
     int hideCount = 0;

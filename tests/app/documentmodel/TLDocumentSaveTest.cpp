@@ -200,6 +200,7 @@ TEST_F(TLDocumentSaveTest, ExportGetsTheFileOrACopyOfAnUntitledDocument)
 
 TEST_F(TLDocumentSaveTest, UndoStepsCountAsChanges)
 {
+    TLSettings::setIntegerForKey(5, TLSettingDocumentAutosavingPeriod);
     const auto document = makeDocument();
     const auto undo = document->undoManager();
     ASSERT_NE(undo, nullptr);
@@ -213,7 +214,7 @@ TEST_F(TLDocumentSaveTest, UndoStepsCountAsChanges)
     undo->endUndoGrouping();
     EXPECT_TRUE(document->isDocumentEdited());
     EXPECT_TRUE(document->hasUnautosavedChanges());
-    EXPECT_TRUE(document->documentAutosaver().isTimerArmed());
+    EXPECT_TRUE(document->documentAutosaver().isPeriodArmed());
     undo->undo();
     EXPECT_FALSE(document->isDocumentEdited());
     undo->redo();
