@@ -102,6 +102,7 @@ bool countsInTenThousands()
 TavError documentErrorWithCodeAndInfo(int code, const QVariantMap& info)
 {
     TavError error{TavError::kDomain, code, {}};
+    error.userInfo = info;
     switch (code) {
     case TLDocumentErrorMissingFonts:
         error.message = QStringLiteral("Missing font files");

@@ -17,8 +17,10 @@
 #include "platform/TavError.h"
 #include "platform/TavGeometry.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -92,6 +94,28 @@ public:
     bool isIdle() const { return !m_autosaver->isDocumentInProgress(); }
     bool videoProcessingInProgress() const { return m_videoProcessingInProgress; }
     void setVideoProcessingInProgress(bool inProgress) { m_videoProcessingInProgress = inProgress; }
+
+    // --- Preparing new documents (TLDocumentPreparation.cpp) ------------------------------------
+    // Keys of a new document's presets (numbers).
+    static inline const QString TLDocumentPresetWidth = QStringLiteral("TLDocumentPresetWidth");
+    static inline const QString TLDocumentPresetHeight = QStringLiteral("TLDocumentPresetHeight");
+    static inline const QString TLDocumentPresetResolution = QStringLiteral("TLDocumentPresetResolution");
+    static inline const QString TLDocumentPresetBackground = QStringLiteral("TLDocumentPresetBackground");
+    static inline const QString TLDocumentPresetColorProfile = QStringLiteral("TLDocumentPresetColorProfile");
+    static constexpr int kDefaultBackground = 5;
+    // A picture of the presets' size (100 for a missing side) and resolution becomes the image.
+    void prepareTavImage(const QVariantMap& presets);
+    // The picture with the layers of the background number and the colour profile, no undo step.
+    void prepareUntitledDocument(const QVariantMap& presets);
+    // The picture with one layer holding the image, named when a name is given.
+    void prepareDocumentImageImageDataNamed(const QVariantMap& presets, const QImage& image, const QByteArray& imageData, const QString& name);
+    // The same for an opened file, with its EXIF data and colour profile; a GIF's bytes (or no image)
+    // give a white "Background" layer and one layer per frame.
+    void prepareDocumentImageImageDataNamedOriginalNameExif(const QVariantMap& presets, const QImage& image, const QByteArray& imageData,
+                                                            const QString& name, const QString& originalName,
+                                                            const std::optional<QVariantMap>& exif);
+    static QVariantMap presetsForImageProperties(const QImage& image, const std::optional<QVariantMap>& properties);
+    static QVariantMap presetsForTavImage(const TavImage3& image);
 
     // --- Reading ----------------------------------------------------------------------------------
     // Reads a package or a zipped document. A picture read with problems opens after the problem

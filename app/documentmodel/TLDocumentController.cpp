@@ -3,6 +3,7 @@
 #include "app/canvas/TavCanvas.h"
 #include "app/documentmodel/TLDocument.h"
 #include "app/documentmodel/TLDocumentHost.h"
+#include "app/documentmodel/TLDocumentLayerPasteboard.h"
 #include "app/documentmodel/TLDocumentStorage.h"
 #include "app/documents/TLDocumentZipArchive.h"
 #include "app/documents/TLFileFormat.h"
@@ -41,6 +42,15 @@ std::shared_ptr<TLDocumentController> TLDocumentController::sharedDocumentContro
         return created;
     }();
     return controller;
+}
+
+TLDocumentController::TLDocumentController() : m_layerPasteboard(std::make_unique<TLDocumentLayerPasteboard>()) {}
+
+TLDocumentController::~TLDocumentController() = default;
+
+TLDocumentLayerPasteboard& TLDocumentController::layerPasteboard()
+{
+    return *m_layerPasteboard;
 }
 
 // ---- Active document --------------------------------------------------------------------------
@@ -196,17 +206,6 @@ QString TLDocumentController::nextUntitledName() const
     return name;
 }
 
-TLDocumentController::DocumentPtr TLDocumentController::openUntitledDocumentWithTavImage(std::shared_ptr<TavImage3> image)
-{
-    DocumentPtr document = TLDocument::create(m_storage);
-    document->setUntitledName(nextUntitledName());
-    document->setImage(std::move(image));
-    addDocument(document);
-    selectDocument(document);
-    TLDocumentHost::shared().showDocument(document);
-    return document;
-}
-
 TLDocumentController::DocumentPtr TLDocumentController::duplicateDocument(const DocumentPtr& document, std::optional<TavError>* error)
 {
     DocumentPtr duplicate = document->duplicateAndReturnError(error);
@@ -248,6 +247,8 @@ void TLDocumentController::openDocumentWithContentsOfURL(const QString& path, Op
         document->setFileURL(file);
         document->setFileType(type);
         self->addDocument(document);
+        // The strip lists the new document beside the one that was active.
+        self->reloadDocumentMenuIfNecessary(document);
         self->selectDocument(document);
         TLDocumentHost::shared().showDocument(document);
         if (completion) completion(document, false, std::nullopt);

@@ -7,15 +7,19 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "platform/TavError.h"
 
+#include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 class TLDocument;
+class TLDocumentLayerPasteboard;
 class TLDocumentStorage;
 class TavUndoManager;
 
@@ -31,10 +35,15 @@ public:
     using CloseCompletion = std::function<void(bool shouldClose)>;
     // Told at the end of a close-all whether every document closed.
     using DidCloseAll = std::function<void(bool didCloseAll)>;
+    // Told the new document, or nothing when it was refused or its first autosave failed.
+    using DocumentCompletion = std::function<void(const DocumentPtr& document)>;
+    // Told the document of a file (nothing on failure) and what went wrong.
+    using ImportCompletion = std::function<void(const DocumentPtr& document, const std::optional<TavError>& error)>;
 
     // The one controller, created and installed as the engine's document controller on first use;
     // creating it finishes any package replacement an earlier run left half done.
     static std::shared_ptr<TLDocumentController> sharedDocumentController();
+    ~TLDocumentController() override;
 
     // --- Active document ----------------------------------------------------------------------
     DocumentPtr activeDocument() const { return m_activeDocument.lock(); }
@@ -70,14 +79,70 @@ public:
     // --- Creating and opening -----------------------------------------------------------------
     // The storage new documents read and write through (the native package code by default).
     void setDocumentStorage(std::shared_ptr<TLDocumentStorage> storage) { m_storage = std::move(storage); }
-    // A new untitled document ("Untitled", "Untitled 2", …) holding the image, added and active.
-    DocumentPtr openUntitledDocumentWithTavImage(std::shared_ptr<TavImage3> image);
     // The document of the file: the open one, else read by its type, added and made active.
     void openDocumentWithContentsOfURL(const QString& path, OpenCompletion completion);
     // An untitled copy of the document, added, made active and shown; nothing on failure.
     DocumentPtr duplicateDocument(const DocumentPtr& document, std::optional<TavError>* error = nullptr);
     // The type of a file by its name: the package or the zipped document; empty for others.
     static QString typeForContentsOfURL(const QString& path);
+    // Queues a reload of the document strip when another document than the given one is active.
+    void reloadDocumentMenuIfNecessary(const DocumentPtr& document);
+
+    // --- New documents (TLDocumentControllerOpening.cpp) -------------------------------------
+    // Each runs the interaction-based autosave of the active document first.
+    void newDocument();
+    void presentNewDocumentWindow();
+    void newDocumentFromClipboard();
+    void openDocumentFromClipboard();
+    void newDocumentInCurrentSize();
+    void openDocumentInCurrentSize();
+    void openAndShowDocumentFromSelectedLayersOfImage(const std::shared_ptr<TavImage3>& image);
+    // The presets of a new picture from the new-image settings (size, resolution, background).
+    static QVariantMap newImagePresets();
+
+    // Untitled documents prepared from presets, an image or a ready picture; added, made active
+    // and shown when display is YES.
+    DocumentPtr openUntitledDocumentAndDisplayError(const QVariantMap& presets, bool display, std::optional<TavError>* error = nullptr);
+    DocumentPtr openDocumentImageImageDataNameOriginalNameExifAndDisplayError(const QVariantMap& presets, const QImage& image,
+                                                                            const QByteArray& imageData, const QString& name,
+                                                                            const QString& originalName,
+                                                                            const std::optional<QVariantMap>& exif, bool display,
+                                                                            std::optional<TavError>* error = nullptr);
+    DocumentPtr openDocumentImageImageDataNameAndDisplayError(const QVariantMap& presets, const QImage& image, const QByteArray& imageData,
+                                                              const QString& name, bool display, std::optional<TavError>* error = nullptr);
+    DocumentPtr openDocumentAndDisplayError(std::shared_ptr<TavImage3> image, bool display, std::optional<TavError>* error = nullptr);
+
+    // New documents from images: refused (nothing) when too large, else marked imported and edited
+    // and autosaved at once; the completion gets the document, or nothing when that autosave failed
+    // (the document stays open).
+    void openDocumentWithImageCompletionHandler(const QImage& image, DocumentCompletion completion);
+    void openDocumentWithImageNamedCompletionHandler(const QImage& image, const QString& name, DocumentCompletion completion);
+    void openDocumentWithImageImageDataNamedOriginalNamePropertiesCompletionHandler(const QImage& image, const QByteArray& imageData,
+                                                                                   const QString& name, const QString& originalName,
+                                                                                   const std::optional<QVariantMap>& properties,
+                                                                                   DocumentCompletion completion);
+    void openDocumentWithTavImageCompletionHandler(std::shared_ptr<TavImage3> image, DocumentCompletion completion);
+    void openDocumentWithTavImageNamedCompletionHandler(std::shared_ptr<TavImage3> image, const QString& name, DocumentCompletion completion);
+    void finishCreatingDocumentWithImageNamedCompletionHandler(const DocumentPtr& document, const QString& name, DocumentCompletion completion);
+    // The name made unique among the display names of the open documents.
+    QString uniqueNameWithinDocuments(const QString& name) const;
+
+    // --- Opening files ------------------------------------------------------------------------
+    // The open panel (package folders, zipped documents and images); the chosen files go to
+    // openDocumentsAndShowTheLastOne.
+    void beginOpenPanel();
+    // Routes every file by kind (native, image, Photoshop, PDF) and selects the document of the
+    // last one once all completed. A file of no known kind completes at once with error 259.
+    void openDocumentsAndShowTheLastOne(const QStringList& paths);
+
+    // --- Import checks --------------------------------------------------------------------------
+    // NO (with the "Import Error" alert) for more pixels than the engine holds, or a side longer
+    // than the engine's longest.
+    bool canImportImage(const QSize& size, std::optional<TavError>* refusal = nullptr);
+    void showAlertWithErrorDuringDocumentImport(const TavError& error, const QString& description);
+
+    // --- Layer pasteboard -------------------------------------------------------------------------
+    TLDocumentLayerPasteboard& layerPasteboard();
 
     // --- Autosave -------------------------------------------------------------------------------
     bool applicationInactive() const { return m_applicationInactive; }
@@ -97,12 +162,22 @@ public:
     void reopenDocumentForURL(const QString& path, OpenCompletion completion);
 
 private:
-    TLDocumentController() = default;
+    TLDocumentController();
     QString nextUntitledName() const;
+    // Adds a prepared document, makes it active and shows it when asked.
+    DocumentPtr addCreatedDocument(const DocumentPtr& document, bool display);
+    DocumentPtr createUntitledDocument();
+    void openDocumentWithImageAfterAutosave(const QImage& image, const QByteArray& imageData, const QString& name,
+                                            const QString& originalName, const std::optional<QVariantMap>& properties,
+                                            DocumentCompletion completion);
+    void openDocumentWithTavImageAfterAutosave(std::shared_ptr<TavImage3> image, const QString& name, DocumentCompletion completion);
+    // One file of openDocumentsAndShowTheLastOne, completing with what it became.
+    void routeFileForOpening(const QString& path, ImportCompletion completion);
 
     QList<DocumentPtr> m_documents;
     std::weak_ptr<TLDocument> m_activeDocument;
     std::shared_ptr<TLDocumentStorage> m_storage;
+    std::unique_ptr<TLDocumentLayerPasteboard> m_layerPasteboard;
     QString m_lastActiveDocumentURL;
     bool m_applicationInactive = false;
 };

@@ -7,6 +7,7 @@
 #include "platform/TavError.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -30,11 +31,20 @@ public:
     virtual void showProgressAlertWithTitleDesc(const QString& title, const QString& description) { (void)title, (void)description; }
     virtual void hideProgressAlert() {}
     virtual void presentError(const TavError& error) { (void)error; }
+    // An alert that only informs ("Import Error").
+    virtual void showInformationAlertWithTitleDesc(const QString& title, const QString& description) { (void)title, (void)description; }
     // The Save / Don't Save / Cancel question for an edited document about to close.
     virtual CloseAnswer askToSaveChangesOfDocument(const TLDocument& document) { (void)document; return CloseAnswer::Cancel; }
     // The destination chosen in the save panel (a path ending in ".tavlora"), empty when cancelled.
     virtual QString runSavePanelForDocument(const TLDocument& document) { (void)document; return {}; }
     virtual void showDocument(const std::shared_ptr<TLDocument>& document) { (void)document; }
+    // The new-image dialog; NO when the application has none, and the document controller then
+    // makes the document from the new-image settings.
+    virtual bool showNewImageController() { return false; }
+    // The open panel: the chosen files (package folders, zipped documents, images), none when cancelled.
+    virtual QStringList runOpenPanel() { return {}; }
+    // The modal "Load Raw Photo" question; YES for the denoised decoding.
+    virtual bool askToLoadDenoisedRAW(const QString& path) { (void)path; return false; }
     virtual void reloadDocumentStrip() {}
     // All documents closed on a close-all that did not come from quitting: the main window goes.
     virtual void closeMainWindow() {}

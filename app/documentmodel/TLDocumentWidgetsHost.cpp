@@ -7,13 +7,27 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
 // How often deferred saves look whether the modal window has gone.
 constexpr int kModalPollMilliseconds = 200;
+
+// Native documents and every kind of picture the document controller routes.
+QString openPanelNameFilter()
+{
+    QStringList extensions{TLFileFormatTavloraFileExtension, TLFileFormatTavloraZIPFileExtension, TLFileFormatBMPFileExtension,
+                           TLFileFormatICOFileExtension, TLFileFormatPDFFileExtension};
+    extensions += TLFileFormat::supportedImageExtensions() + TLFileFormat::rawExtensions() + TLFileFormat::gifExtensions();
+    extensions.removeDuplicates();
+    QStringList patterns;
+    for (const QString& extension : extensions) patterns.append(QStringLiteral("*.") + extension);
+    return TavLocalization::tr("TLDocument", "Documents and images") + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
 }  // namespace
 
 TLDocumentWidgetsHost::~TLDocumentWidgetsHost()
@@ -74,6 +88,23 @@ void TLDocumentWidgetsHost::presentError(const TavError& error)
     box.exec();
 }
 
+void TLDocumentWidgetsHost::showInformationAlertWithTitleDesc(const QString& title, const QString& description)
+{
+    QMessageBox box(QMessageBox::Information, title, title, QMessageBox::Ok, m_mainWindow);
+    box.setInformativeText(description);
+    box.exec();
+}
+
+bool TLDocumentWidgetsHost::askToLoadDenoisedRAW(const QString& path)
+{
+    QMessageBox box(QMessageBox::Question, QString(), TavLocalization::tr("Alerts", "Load Raw Photo"), QMessageBox::NoButton, m_mainWindow);
+    box.setInformativeText(QFileInfo(path).fileName());
+    box.addButton(TavLocalization::tr("Alerts", "Load Original RAW"), QMessageBox::RejectRole);
+    QAbstractButton* denoised = box.addButton(TavLocalization::tr("Alerts", "Load Denoised RAW"), QMessageBox::AcceptRole);
+    box.exec();
+    return box.clickedButton() == denoised;
+}
+
 TLDocumentHost::CloseAnswer TLDocumentWidgetsHost::askToSaveChangesOfDocument(const TLDocument& document)
 {
     QMessageBox box(QMessageBox::Warning, QString(),
@@ -107,6 +138,7 @@ QStringList TLDocumentWidgetsHost::runOpenPanel()
     QFileDialog dialog(m_mainWindow);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilter(openPanelNameFilter());
     QString package;
     // A package is a folder: entering it picks it instead of browsing its contents.
     QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, &package](const QString& folder) {

@@ -26,12 +26,14 @@ public:
     void showProgressAlertWithTitleDesc(const QString& title, const QString& description) override;
     void hideProgressAlert() override;
     void presentError(const TavError& error) override;
+    void showInformationAlertWithTitleDesc(const QString& title, const QString& description) override;
+    bool askToLoadDenoisedRAW(const QString& path) override;
     CloseAnswer askToSaveChangesOfDocument(const TLDocument& document) override;
     QString runSavePanelForDocument(const TLDocument& document) override;
     void closeMainWindow() override;
 
-    // Package folders ("….tavlora") and zipped documents; entering a package folder picks it.
-    QStringList runOpenPanel();
+    // Package folders ("….tavlora"), zipped documents and images; entering a package folder picks it.
+    QStringList runOpenPanel() override;
 
 private:
     void runPendingWhenNoModalWindow();

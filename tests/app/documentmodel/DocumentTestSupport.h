@@ -41,6 +41,15 @@ public:
     void showProgressAlertWithTitleDesc(const QString& title, const QString& description) override { progress.append(title + QLatin1Char('|') + description); }
     void hideProgressAlert() override { ++hideCount; }
     void presentError(const TavError& error) override { alerts.append(error); }
+    void showInformationAlertWithTitleDesc(const QString& title, const QString& description) override
+    {
+        informationAlerts.append(title + QLatin1Char('|') + description);
+    }
+    bool askToLoadDenoisedRAW(const QString& path) override
+    {
+        rawQuestions.append(path);
+        return false;
+    }
     CloseAnswer askToSaveChangesOfDocument(const TLDocument&) override
     {
         ++questionCount;
@@ -59,6 +68,8 @@ public:
     QStringList progress;
     int hideCount = 0;
     QList<TavError> alerts;
+    QStringList informationAlerts;
+    QStringList rawQuestions;
     CloseAnswer closeAnswer = CloseAnswer::Cancel;
     int questionCount = 0;
     QString savePanelAnswer;

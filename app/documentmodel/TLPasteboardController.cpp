@@ -1,0 +1,68 @@
+#include "app/documentmodel/TLPasteboardController.h"
+
+#include "app/documentmodel/TLDocumentController.h"
+#include "app/documentmodel/TLDocumentHost.h"
+#include "app/documentmodel/TLDocumentImporter.h"
+#include "app/documents/TLFileFormat.h"
+#include "platform/TavLocalization.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QMimeData>
+
+namespace {
+// The first encoded picture the clipboard offers: its size is read before it is decoded.
+QImage decodedClipboardImage(const QMimeData& data)
+{
+    for (const QString& format : data.formats()) {
+        if (!format.startsWith(QStringLiteral("image/"))) continue;
+        QBuffer buffer;
+        buffer.setData(data.data(format));
+        QImageReader reader(&buffer);
+        if (!reader.canRead()) continue;
+        if (reader.size().isValid() && !TLDocumentController::sharedDocumentController()->canImportImage(reader.size())) return {};
+        return reader.read();
+    }
+    return qvariant_cast<QImage>(data.imageData());
+}
+}  // namespace
+
+TLPasteboardController& TLPasteboardController::sharedInstance()
+{
+    static TLPasteboardController controller;
+    return controller;
+}
+
+QString TLPasteboardController::imageFilePath(const QMimeData& data)
+{
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile() && TLFileFormat::isImageFile(url)) return url.toLocalFile();
+    }
+    return {};
+}
+
+bool TLPasteboardController::canCopyFromPasteboard() const
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && (!imageFilePath(*data).isEmpty() || data->hasImage());
+}
+
+void TLPasteboardController::copyImageAsDocumentFromPasteboard()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data) return;
+    if (const QString path = imageFilePath(*data); !path.isEmpty()) {
+        TLDocumentImporter::sharedDocumentImporter().importImageAtURLCompletion(path, [](const auto&, const auto& error) {
+            if (error) TLDocumentHost::shared().presentError(*error);
+        });
+        return;
+    }
+    const QImage image = decodedClipboardImage(*data);
+    if (image.isNull()) return;
+    TLDocumentHost& host = TLDocumentHost::shared();
+    host.showProgressAlertWithTitleDesc(QStringLiteral("Tavlora"), TavLocalization::tr("Alerts", "Opening new document from Clipboard..."));
+    TLDocumentController::sharedDocumentController()->openDocumentWithImageCompletionHandler(
+        image, [](const auto&) { TLDocumentHost::shared().hideProgressAlert(); });
+}

@@ -1,0 +1,15 @@
+#include "app/documentmodel/TLRAWFileImporter.h"
+
+#include "app/documentmodel/TLDocumentHost.h"
+
+TLRAWFileImporter& TLRAWFileImporter::sharedInstance()
+{
+    static TLRAWFileImporter importer;
+    return importer;
+}
+
+void TLRAWFileImporter::showRAWAlertWithURLJpgAllowedCompletion(const QString& path, bool, const std::function<void()>& completion)
+{
+    m_importType = TLDocumentHost::shared().askToLoadDenoisedRAW(path) ? ImportType::Denoised : ImportType::Original;
+    if (completion) completion();
+}
