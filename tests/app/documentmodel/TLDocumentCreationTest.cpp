@@ -2,6 +2,7 @@
 // pictures and GIF animations, the import size check, opening files by kind, and the
 // interaction-based autosave before New.
 
+#include "app/documentmodel/TLPasteboardController.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/presets/TavPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
@@ -11,7 +12,9 @@
 #include "platform/TavUndoManager.h"
 #include "tests/app/documentmodel/DocumentTestSupport.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 
 namespace doctest {
@@ -281,6 +284,35 @@ TEST_F(TLDocumentCreationTest, OpeningFilesRoutesByKindAndSelectsTheLastOnce)
     EXPECT_EQ(host->progress.size(), 4);
     EXPECT_EQ(host->hideCount - hidden, 4) << "every progress sheet is taken down";
     EXPECT_EQ(controller()->documents().size(), 3);
+}
+
+TEST_F(TLDocumentCreationTest, ClipboardPicturesAndSelectedLayersBecomeDocuments)
+{
+    QImage picture(5, 3, QImage::Format_RGBA8888);
+    picture.fill(Qt::green);
+    QGuiApplication::clipboard()->setImage(picture);
+    EXPECT_TRUE(TLPasteboardController::sharedInstance().canCopyFromPasteboard());
+    controller()->newDocumentFromClipboard();
+    const auto pasted = controller()->activeDocument();
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->image()->size(), TavSize(5, 3));
+    EXPECT_EQ(pasted->displayName(), QStringLiteral("Untitled")) << "a clipboard picture has no name of its own";
+    EXPECT_EQ(host->progress, QStringList{QStringLiteral("Tavlora|Opening new document from Clipboard...")});
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(TLPasteboardController::sharedInstance().canCopyFromPasteboard());
+
+    // The selected layers as a new document: the progress sheet stays up until its first save.
+    host->progress.clear();
+    const int hidden = host->hideCount;
+    const auto source = controller()->openUntitledDocumentAndDisplayError({}, true);
+    ASSERT_FALSE(source->image()->selectedLayers().isEmpty());
+    controller()->openAndShowDocumentFromSelectedLayersOfImage(source->image());
+    const auto copy = controller()->activeDocument();
+    ASSERT_NE(copy, source);
+    EXPECT_EQ(copy->image()->allLayers().size(), source->image()->selectedLayers().size());
+    EXPECT_EQ(host->progress, QStringList{QStringLiteral("Tavlora|Opening new document...")});
+    EXPECT_EQ(host->hideCount, hidden + 1);
+    EXPECT_FALSE(copy->hasUnautosavedChanges());
 }
 
 TEST_F(TLDocumentCreationTest, InteractionBasedAutosaveRunsBeforeNew)
