@@ -44,6 +44,13 @@ void TLDocumentImporter::importImageAtURLCompletion(const QString& path, Complet
         completion(nullptr, importFailed(QStringLiteral("Camera RAW photos cannot be decoded yet.")));
         return;
     }
+    const auto controller = TLDocumentController::sharedDocumentController();
+    // The header's size, before anything is decoded or even read whole: a picture too large never is.
+    QImageReader header(path);
+    if (header.size().isValid() && !controller->canImportImage(header.size())) {
+        completion(nullptr, std::nullopt);
+        return;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         completion(nullptr, importFailed(file.errorString()));
@@ -53,12 +60,8 @@ void TLDocumentImporter::importImageAtURLCompletion(const QString& path, Complet
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);
-    const auto controller = TLDocumentController::sharedDocumentController();
-    // The header's size, before decoding: a picture too large is never decoded.
-    if (reader.size().isValid() && !controller->canImportImage(reader.size())) {
-        completion(nullptr, std::nullopt);
-        return;
-    }
+    // A size checked above is the limit; Qt's own default would refuse pictures the engine holds.
+    if (header.size().isValid()) reader.setAllocationLimit(0);
     const QImage image = reader.read();
     if (image.isNull()) {
         completion(nullptr, importFailed(reader.errorString()));

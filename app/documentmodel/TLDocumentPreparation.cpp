@@ -62,12 +62,14 @@ void nameLayer(const std::shared_ptr<TavMerger>& layer, const QString& name)
 }
 
 // One layer per frame of the bytes, in order; none when they do not read as images. Frames are
-// read one after the other: not every reader can jump to a frame.
+// read one after the other: not every reader can jump to a frame. Frames are no larger than the
+// picture, whose size was checked before the document was made.
 void addFrameLayers(TavImage3& image, const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);
+    reader.setAllocationLimit(0);
     const int count = reader.imageCount();
     for (int frame = 0; frame < count; ++frame) {
         const QImage picture = reader.read();

@@ -22,7 +22,10 @@ QImage decodedClipboardImage(const QMimeData& data)
         buffer.setData(data.data(format));
         QImageReader reader(&buffer);
         if (!reader.canRead()) continue;
-        if (reader.size().isValid() && !TLDocumentController::sharedDocumentController()->canImportImage(reader.size())) return {};
+        if (!reader.size().isValid()) return reader.read();
+        if (!TLDocumentController::sharedDocumentController()->canImportImage(reader.size())) return {};
+        // The size check is the limit; Qt's own default would refuse pictures the engine holds.
+        reader.setAllocationLimit(0);
         return reader.read();
     }
     return qvariant_cast<QImage>(data.imageData());
