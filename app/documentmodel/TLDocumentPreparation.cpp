@@ -127,6 +127,7 @@ void TLDocument::prepareDocumentImageImageDataNamedOriginalNameExif(const QVaria
     prepareTavImage(presets);
     TavImage3& image = *m_image;
     if (exif) image.setExifData(exif::validateDictionaryWithExifData(*exif));
+    if (!picture.isNull()) image.fixColorProfileForOSImage(picture);
     const bool animation = QFileInfo(originalName).suffix().toLower() == TLFileFormatGIFFileExtension && !imageData.isEmpty();
     withoutUndo(image, [&] {
         if (animation || picture.isNull()) {
