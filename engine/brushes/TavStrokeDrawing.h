@@ -1,0 +1,20 @@
+#pragma once
+// What a freehand tool asks of the drawable it paints into: draw the dabs of one path piece,
+// commit the stroke into the layer, and start the next stroke afresh. The two layer requests
+// (the undo title of the next commit, dropping the uncommitted stroke) go to the layer that owns
+// the drawable.
+
+#include "engine/brushes/TavPaintPath.h"
+
+#include <QString>
+
+class TavStrokeDrawing {
+public:
+    virtual ~TavStrokeDrawing() = default;
+    // display asks for the canvas to show the dabs now; predicted dabs are provisional.
+    virtual void drawStrokeArraySecondBrushDisplayPredicted(const TavPaintPath::Dabs& dabs, bool secondBrush, bool display, bool predicted) = 0;
+    virtual void blit() = 0;
+    virtual void setFirstStroke(bool first) = 0;
+    virtual void setBlitReason(const QString& reason) = 0;
+    virtual void clearDrawableAndRefresh() = 0;
+};

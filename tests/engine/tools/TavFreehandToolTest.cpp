@@ -1,0 +1,323 @@
+#include "app/canvas/TavCanvas.h"
+#include "app/canvas/TavEvent.h"
+#include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/brushes/TavStrokeDrawing.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
+#include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/TavImage3.h"
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavToolsPresetContainer.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/tools/TavFreehandTool.h"
+#include "platform/TLSettings.h"
+#include "platform/TavNotificationCenter.h"
+#include "platform/TavVirtualTimerService.h"
+#include "tests/support/TemporarySettings.h"
+
+#include <gtest/gtest.h>
+
+
+// Captures what a freehand tool hands to its drawable.
+class RecordingStrokeDrawing : public TavStrokeDrawing {
+public:
+    struct Draw {
+        size_t dabs;
+        bool secondBrush, display, predicted;
+    };
+    QList<Draw> draws;
+    QStringList requests;
+
+    void drawStrokeArraySecondBrushDisplayPredicted(const TavPaintPath::Dabs& dabs, bool secondBrush, bool display, bool predicted) override
+    {
+        draws.append({dabs.size(), secondBrush, display, predicted});
+    }
+    void blit() override { requests << "blit"; }
+    void setFirstStroke(bool first) override { requests << QStringLiteral("firstStroke %1").arg(first); }
+    void setBlitReason(const QString& reason) override { requests << "reason " + reason; }
+    void clearDrawableAndRefresh() override { requests << "clear"; }
+};
+
+// A painting tool whose drawable is the recording one and that keeps a copy of every path painted.
+class RecordingFreehandTool : public TavFreehandTool {
+    TAV_PRESET_ITEM_CLASS()
+
+public:
+    struct Painted {
+        std::vector<TavPaintNode> nodes;
+        bool calculatingFullLength;
+        float length, lengthWhenEndingStarted, fullLength, initialVelocity, initialDirection, initialRotatingAngle;
+    };
+    std::shared_ptr<RecordingStrokeDrawing> drawing = std::make_shared<RecordingStrokeDrawing>();
+    QList<Painted> paths;
+    QStringList shapeCalls;
+
+    qint64 type() const override { return kPaintType; }
+    QString name() const override { return QStringLiteral("Paint"); }
+    qint64 toolpack() const override { return 1; }
+    int drawableMode() const override { return 2; }
+    QString drawableClass() const override { return {}; }
+    bool needsBrush() const override { return true; }
+    bool needsColor() const override { return true; }
+
+    void paintPathOnDrawable(const std::shared_ptr<TavPaintPath>& path, const std::shared_ptr<TavStrokeDrawing>& drawable) override
+    {
+        TavFreehandTool::paintPathOnDrawable(path, drawable);
+        Painted painted{{},
+                        calculatingFullLength(),
+                        strokeLength(),
+                        path->lengthWhenEndingStarted(),
+                        path->fullLength(),
+                        path->initialVelocity(),
+                        path->initialDirection(),
+                        path->initialRotatingAngle()};
+        for (const auto& node : path->nodes()) painted.nodes.push_back(*node);
+        paths.append(painted);
+    }
+
+protected:
+    RecordingFreehandTool() = default;
+    std::shared_ptr<TavStrokeDrawing> activeStrokeDrawing() const override { return drawing; }
+    bool hasActiveRasterLayer() const override { return true; }
+    void lineBeginWithEvent(const std::shared_ptr<TavEvent>&) override { shapeCalls << "lineBegin"; }
+    void lineMoveWithEvent(const std::shared_ptr<TavEvent>&) override { shapeCalls << "lineMove"; }
+    void rectangleBeginWithEvent(const std::shared_ptr<TavEvent>&) override { shapeCalls << "rectangleBegin"; }
+    void ellipseBeginWithEvent(const std::shared_ptr<TavEvent>&) override { shapeCalls << "ellipseBegin"; }
+    void polygonBeginWithEvent(const std::shared_ptr<TavEvent>&) override { shapeCalls << "polygonBegin"; }
+};
+
+TAV_REGISTER_PRESET_ITEM_CLASS(RecordingFreehandTool, false)
+
+namespace {
+
+class ActiveDocument : public TavDocumentControllerInterface {
+public:
+    std::shared_ptr<TavCanvas> canvas = TavCanvas::create();
+    std::shared_ptr<TavImage3> image = TavImage3::createWithSize({1000, 800});
+    std::shared_ptr<TavNotificationCenter> center = TavNotificationCenter::create();
+    std::shared_ptr<TavImage3> activeImage() const override { return image; }
+    std::shared_ptr<TavNotificationCenter> activeCenter() const override { return center; }
+    std::shared_ptr<TavCanvas> activeCanvas() const override { return canvas; }
+};
+
+TavInputEvent pointer(int type, TavPoint qtPosition, float pressure)
+{
+    TavInputEvent event;
+    event.type = type;
+    event.subtype = TavInputEvent::kTabletPointSubtype;
+    event.pointingDeviceType = TavInputEvent::kPenTip;
+    event.position = qtPosition;
+    event.clickCount = 1;
+    event.pressure = pressure;
+    event.buttonMask = type == TavInputEvent::kLeftMouseUp ? 0u : unsigned(TavInputEvent::kTipButton);
+    return event;
+}
+
+class FreehandToolTest : public ::testing::Test {
+protected:
+    static constexpr int kViewHeight = 600;
+
+    void SetUp() override
+    {
+        TLSettings::registerDefaults();
+        TavTimerService::install(clock);
+        TavDocumentControllerInterface::setSharedDocumentController(document);
+        // One to one, upright: document coordinates equal the widget's.
+        document->canvas->setCanvasTransformDOC(QTransform(1, 0, 0, -1, 0, kViewHeight));
+        view.resize(800, kViewHeight);
+        TavProcessingManager::sharedInstance().resetAllGestures();
+        tool->properties()->setIntegerForKey(TavFreehandTool::kFreehand, QStringLiteral("drawingMode"));
+        container()->setActiveTool(tool);
+    }
+    void TearDown() override
+    {
+        container()->setActiveTool(nullptr);
+        TavDocumentControllerInterface::setSharedDocumentController(nullptr);
+        TavTimerService::install(nullptr);
+        TavProcessingManager::sharedInstance().resetAllGestures();
+    }
+    static std::shared_ptr<TavToolsPresetContainer> container() { return TavPresetManager::sharedInstance().toolsContainer(); }
+
+    void press(TavPoint p, float pressure = 1)
+    {
+        clock->advance(1);
+        tool->mouseDownInCanvasTime(pointer(TavInputEvent::kLeftMouseDown, p, pressure), &view, clock->now());
+    }
+    void drag(TavPoint p, float pressure = 1)
+    {
+        clock->advance(0.01);
+        tool->mouseDraggedInCanvas(pointer(TavInputEvent::kLeftMouseDragged, p, pressure), &view);
+    }
+    // A pen's release reports the last pressure it measured.
+    void release(TavPoint p, float pressure = 1)
+    {
+        clock->advance(0.01);
+        tool->mouseUpInCanvas(pointer(TavInputEvent::kLeftMouseUp, p, pressure), &view);
+    }
+    // Five samples along a line, released at the fifth.
+    void strokeAlongLine()
+    {
+        press({100, 100});
+        for (int i = 1; i < 5; ++i) drag({100.0 + 10 * i, 100});
+        release({140, 100});
+    }
+    QList<RecordingFreehandTool::Painted> paintedPaths() const
+    {
+        QList<RecordingFreehandTool::Painted> painted;
+        for (const auto& p : tool->paths)
+            if (!p.calculatingFullLength) painted << p;
+        return painted;
+    }
+
+    TemporarySettings settings;
+    std::shared_ptr<TavVirtualTimerService> clock = TavVirtualTimerService::create(1000);
+    std::shared_ptr<ActiveDocument> document = std::make_shared<ActiveDocument>();
+    std::shared_ptr<RecordingFreehandTool> tool = TavPresetItem::create<RecordingFreehandTool>();
+    QWidget view;
+};
+
+TEST_F(FreehandToolTest, SegmentsStartAtTheFirstSampleMeetAtMidpointsAndEndAtTheRelease)
+{
+    strokeAlongLine();
+    const auto painted = paintedPaths();
+    ASSERT_GE(painted.size(), 3);
+    for (const auto& p : painted) ASSERT_EQ(p.nodes.size(), 1u);
+
+    const auto& first = painted.front().nodes.front();
+    EXPECT_DOUBLE_EQ(first.inPoint().x, 100);
+    EXPECT_DOUBLE_EQ(first.anchorPoint().x, 110);
+    // Each later node starts where the previous one ended, at the midpoint of its in-sample and
+    // anchor once the newest sample was pulled back by a fifth.
+    for (qsizetype i = 1; i < painted.size(); ++i) {
+        const auto& previous = painted[i - 1].nodes.front();
+        const auto& node = painted[i].nodes.front();
+        EXPECT_DOUBLE_EQ(node.inPoint().x, previous.outPoint().x) << i;
+        EXPECT_DOUBLE_EQ(node.inPoint().y, 100) << i;
+    }
+    // The second node ends halfway to the third sample pulled back by a fifth (in single precision).
+    const double pulledFourth = 120 + double(0.8f) * 10;
+    EXPECT_DOUBLE_EQ(painted[1].nodes.front().inPoint().x, 115);
+    EXPECT_DOUBLE_EQ(painted[1].nodes.front().outPoint().x, (120 + pulledFourth) / 2);
+    EXPECT_DOUBLE_EQ(painted[2].nodes.front().anchorPoint().x, pulledFourth);
+    EXPECT_DOUBLE_EQ(painted.back().nodes.front().outPoint().x, 140);
+
+    // Committed with the tool's name after the final segment, which asked for a display.
+    EXPECT_EQ(tool->drawing->requests, (QStringList{"reason Paint", "blit"}));
+    EXPECT_TRUE(tool->drawing->draws.back().display);
+}
+
+TEST_F(FreehandToolTest, ClickPaintsOneDabAtTheSnappedLocationAndCommits)
+{
+    QList<QVariantMap> strokeNotifications;
+    const auto token = std::make_shared<int>(0);
+    document->center->addObserverSelectorNameObject(
+        TavObjectRef(token), [&](const TavNotification& n) { strokeNotifications << n.objectDictionary(); }, QStringLiteral("TavStrokeDidDraw"));
+
+    press({200, 150}, 0.4f);
+    release({200, 150}, 0.4f);
+    ASSERT_EQ(tool->paths.size(), 1);
+    const auto& dot = tool->paths.front();
+    ASSERT_EQ(dot.nodes.size(), 1u);
+    EXPECT_DOUBLE_EQ(dot.nodes.front().anchorPoint().x, 200);
+    EXPECT_DOUBLE_EQ(dot.nodes.front().anchorPoint().y, 150);
+    // The click's pressure as the pen's pressure curve reports it.
+    const float clickPressure = TavEvent::pressureForEvent(pointer(TavInputEvent::kLeftMouseUp, {200, 150}, 0.4f));
+    EXPECT_FLOAT_EQ(dot.nodes.front().anchorPressure(), clickPressure);
+    EXPECT_EQ(dot.nodes.front().anchorVelocity(), 0);
+    EXPECT_EQ(dot.initialVelocity, 0);
+    EXPECT_EQ(dot.initialDirection, 0);
+    EXPECT_EQ(dot.initialRotatingAngle, 0);
+    EXPECT_EQ(tool->drawing->requests, (QStringList{"reason Paint", "blit"}));
+
+    // Revoking drops the uncommitted stroke and tells the canvas nothing was committed.
+    EXPECT_TRUE(tool->revokeWithEvent(nullptr));
+    EXPECT_EQ(tool->drawing->requests.mid(2), (QStringList{"clear", "firstStroke 1"}));
+    ASSERT_EQ(strokeNotifications.size(), 1);
+    EXPECT_EQ(strokeNotifications.front().value("blit"), QVariant(false));
+}
+
+TEST_F(FreehandToolTest, DrawingModesRouteToTheirHandlers)
+{
+    struct Case {
+        int mode;
+        const char* firstCall;
+    };
+    for (const Case c : {Case{TavFreehandTool::kLine, "lineBegin"}, Case{TavFreehandTool::kRectangle, "rectangleBegin"},
+                         Case{TavFreehandTool::kEllipse, "ellipseBegin"}, Case{TavFreehandTool::kPolygon, "polygonBegin"}}) {
+        tool->shapeCalls.clear();
+        tool->paths.clear();
+        tool->properties()->setIntegerForKey(c.mode, QStringLiteral("drawingMode"));
+        ASSERT_EQ(tool->drawingMode(), c.mode);
+        strokeAlongLine();
+        EXPECT_TRUE(tool->paths.isEmpty()) << c.mode;
+        ASSERT_FALSE(tool->shapeCalls.isEmpty()) << c.mode;
+        EXPECT_EQ(tool->shapeCalls.front(), c.firstCall) << c.mode;
+    }
+}
+
+TEST_F(FreehandToolTest, PressureChangeWithoutMovementIsDropped)
+{
+    press({100, 100}, 0.5f);
+    drag({110, 100}, 0.5f);
+    drag({120, 100}, 0.5f);
+    const auto before = tool->paths.size();
+    const int windowBefore = tool->pointsIndex();
+    // The base drops a drag at the same screen location, so hand the sample in directly.
+    auto still = TavEvent::create();
+    still->setSnappedLocation({120, 100});
+    still->setPrevSnappedLocation({120, 100});
+    still->setPressure(0.9);
+    still->setPrevPressure(0.5);
+    tool->freehandMoveWithEvent(still);
+    EXPECT_EQ(tool->paths.size(), before);
+    EXPECT_EQ(tool->pointsIndex(), windowBefore);
+    release({120, 100});
+}
+
+TEST_F(FreehandToolTest, MeasuringTheEndLeavesTheStrokeAsItWasAndSetsTheFullLength)
+{
+    tool->setBrush(TavBrushPresetItem::defaultBrush());
+    tool->setRandomizer(TavRandom(7));
+    strokeAlongLine();
+    const auto all = tool->paths;
+    const auto painted = paintedPaths();
+    ASSERT_GE(painted.size(), 3);
+
+    // The measuring pass painted the same final segment as the real one, from the same state.
+    QList<RecordingFreehandTool::Painted> measured;
+    for (const auto& p : all)
+        if (p.calculatingFullLength) measured << p;
+    ASSERT_EQ(measured.size(), 1);
+    const auto& last = painted.back();
+    EXPECT_DOUBLE_EQ(measured.front().nodes.front().outPoint().x, last.nodes.front().outPoint().x);
+    EXPECT_FLOAT_EQ(measured.front().length, last.length);
+    // The full length is what the real pass reaches; the end taper starts where the end began.
+    EXPECT_FLOAT_EQ(last.fullLength, last.length);
+    EXPECT_FLOAT_EQ(last.lengthWhenEndingStarted, painted[painted.size() - 2].length);
+    EXPECT_FLOAT_EQ(tool->strokeFullLength(), tool->strokeLength());
+
+    // The same input without any measuring yields the same dabs before the end.
+    const auto firstDraws = tool->drawing->draws;
+    tool->paths.clear();
+    tool->drawing->draws.clear();
+    tool->setRandomizer(TavRandom(7));
+    strokeAlongLine();
+    ASSERT_EQ(tool->drawing->draws.size(), firstDraws.size());
+    for (qsizetype i = 0; i < firstDraws.size(); ++i) EXPECT_EQ(tool->drawing->draws[i].dabs, firstDraws[i].dabs) << i;
+}
+
+TEST(PaintNodeTest, SingleFieldsAreSinglePrecisionAndCopiesAreIndependent)
+{
+    const auto node = TavPaintNode::createWithAnchorPoint({1, 2, 0.5, 3, 0.2, -0.4});
+    EXPECT_DOUBLE_EQ(node->inPoint().x, 1);
+    EXPECT_DOUBLE_EQ(node->outPoint().y, 2);
+    EXPECT_DOUBLE_EQ(node->predictedAnchorPoint().pressure, 0.5);
+    node->setAnchorPressure(0.3f);
+    EXPECT_EQ(node->anchorPoint().pressure, 0.30000001192092896);
+    const auto copy = node->copy();
+    copy->setAnchorPressure(0.9f);
+    EXPECT_FLOAT_EQ(node->anchorPressure(), 0.3f);
+    EXPECT_EQ(TavPaintNode::createWithPoints({}, {}, {})->predictedAnchorPoint().x, 0);
+    EXPECT_EQ(node->description(), "TavPaintNode in: 1.000000,2.000000 anchor: 1.000000,2.000000 out: 1.000000,2.000000");
+}
+
+}  // namespace
