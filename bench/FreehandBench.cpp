@@ -43,6 +43,7 @@ public:
         dabs += int64_t(array.size());
     }
     void blit() override {}
+    void doBlit() override {}
     void setFirstStroke(bool) override {}
     void setBlitReason(const QString&) override {}
     void clearDrawableAndRefresh() override {}

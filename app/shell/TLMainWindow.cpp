@@ -6,11 +6,16 @@
 #include "app/canvas/TavCanvas.h"
 #include "app/shell/TLNewDocumentStandIn.h"
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/TavImage3.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/tools/TavToolCanvasDriver.h"
+#include "engine/tools/TavToolStrokeHost.h"
 #include "engine/tools/TavViewTools.h"
 #include "platform/TavClock.h"
+#include "platform/TavUndoManager.h"
+
+#include <QShortcut>
 
 TLMainWindow::TLMainWindow(std::shared_ptr<TLNewDocumentStandIn> document) : m_document(std::move(document))
 {
@@ -23,7 +28,21 @@ TLMainWindow::TLMainWindow(std::shared_ptr<TLNewDocumentStandIn> document) : m_d
     view->setTouchDelegate(m_touchController);
     setCentralWidget(view);
     installViewTools();
+    m_strokeHost = TavToolStrokeHost::create();
+    m_canvasController->setStrokeHost(m_strokeHost);
+    installUndoShortcuts();
     m_canvasController->setEnabled(true);
+}
+
+void TLMainWindow::installUndoShortcuts()
+{
+    const auto undoManager = [this] { return m_document->activeImage()->undoManager(); };
+    connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, [undoManager] {
+        if (const auto manager = undoManager(); manager && manager->canUndo()) manager->undo();
+    });
+    connect(new QShortcut(QKeySequence::Redo, this), &QShortcut::activated, this, [undoManager] {
+        if (const auto manager = undoManager(); manager && manager->canRedo()) manager->redo();
+    });
 }
 
 TLMainWindow::~TLMainWindow()

@@ -2,7 +2,8 @@
 // The least main window: the canvas dock of the one open document and nothing else yet. It docks
 // the document's canvas controller, links the canvas input to the document's canvas model,
 // gives the tools library its view tools (pan, zoom, rotate; the pan tool active) and shows
-// the picture fitted into the canvas.
+// the picture fitted into the canvas. The active layer's stroke is committed through the tools'
+// stroke host; Ctrl+Z and Ctrl+Shift+Z undo and redo in the document.
 
 #include <QList>
 #include <QMainWindow>
@@ -14,6 +15,7 @@ class TLCanvasTouchController;
 class TLNewDocumentStandIn;
 class TavPresetTool;
 class TavTimer;
+class TavToolStrokeHost;
 
 class TLMainWindow : public QMainWindow {
 public:
@@ -31,11 +33,13 @@ protected:
 
 private:
     void installViewTools();
+    void installUndoShortcuts();
     void firstRefresh();
 
     std::shared_ptr<TLNewDocumentStandIn> m_document;
     std::shared_ptr<TLCanvas2Controller> m_canvasController;
     std::shared_ptr<TLCanvasTouchController> m_touchController;
+    std::shared_ptr<TavToolStrokeHost> m_strokeHost;
     QList<std::shared_ptr<TavPresetTool>> m_viewTools;
     std::unique_ptr<TavTimer> m_firstRefreshTimer;
 };

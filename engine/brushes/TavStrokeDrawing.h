@@ -1,6 +1,7 @@
 #pragma once
 // What a freehand tool asks of the drawable it paints into: draw the dabs of one path piece,
-// commit the stroke into the layer, and start the next stroke afresh. The two layer requests
+// commit the stroke into the layer (blit asks for the commit, which the canvas runs with doBlit
+// once the stroke was shown), and start the next stroke afresh. The two layer requests
 // (the undo title of the next commit, dropping the uncommitted stroke) go to the layer that owns
 // the drawable.
 
@@ -14,6 +15,7 @@ public:
     // display asks for the canvas to show the dabs now; predicted dabs are provisional.
     virtual void drawStrokeArraySecondBrushDisplayPredicted(const TavPaintPath::Dabs& dabs, bool secondBrush, bool display, bool predicted) = 0;
     virtual void blit() = 0;
+    virtual void doBlit() = 0;
     virtual void setFirstStroke(bool first) = 0;
     virtual void setBlitReason(const QString& reason) = 0;
     virtual void clearDrawableAndRefresh() = 0;

@@ -9,6 +9,8 @@
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/tools/TavFreehandTool.h"
+#include "app/canvas/TLCanvasView.h"
+#include "engine/tools/TavToolStrokeHost.h"
 #include "platform/TLSettings.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavVirtualTimerService.h"
@@ -32,6 +34,7 @@ public:
         draws.append({dabs.size(), secondBrush, display, predicted});
     }
     void blit() override { requests << "blit"; }
+    void doBlit() override { requests << "doBlit"; }
     void setFirstStroke(bool first) override { requests << QStringLiteral("firstStroke %1").arg(first); }
     void setBlitReason(const QString& reason) override { requests << "reason " + reason; }
     void clearDrawableAndRefresh() override { requests << "clear"; }
@@ -303,6 +306,21 @@ TEST_F(FreehandToolTest, MeasuringTheEndLeavesTheStrokeAsItWasAndSetsTheFullLeng
     strokeAlongLine();
     ASSERT_EQ(tool->drawing->draws.size(), firstDraws.size());
     for (qsizetype i = 0; i < firstDraws.size(); ++i) EXPECT_EQ(tool->drawing->draws[i].dabs, firstDraws[i].dabs) << i;
+}
+
+TEST_F(FreehandToolTest, StrokeHostAnswersWithTheActiveFreehandTool)
+{
+    const auto host = TavToolStrokeHost::create();
+    tool->properties()->setIntegerForKey(3, QStringLiteral("smoothingMode"));
+    tool->properties()->setIntegerForKey(25, QStringLiteral("toolSmoothing"));
+    EXPECT_EQ(host->activeToolSmoothingMode(), 3);
+    EXPECT_EQ(host->activeToolSmoothingValue(), 25);
+    container()->setActiveTool(nullptr);
+    EXPECT_EQ(host->activeToolSmoothingMode(), 1);
+    EXPECT_EQ(host->activeToolSmoothingValue(), 0);
+    // Without a stroke drawable on the active layer there is nothing to commit.
+    host->activeDrawableDoBlit();
+    EXPECT_TRUE(tool->drawing->requests.isEmpty());
 }
 
 TEST(PaintNodeTest, SingleFieldsAreSinglePrecisionAndCopiesAreIndependent)

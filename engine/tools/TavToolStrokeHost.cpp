@@ -1,0 +1,35 @@
+#include "engine/tools/TavToolStrokeHost.h"
+
+#include "app/canvas/TLCanvasView.h"
+#include "engine/brushes/TavStrokeDrawing.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
+#include "engine/image/TavImage3.h"
+#include "engine/layers/TavDrawable3.h"
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavToolsPresetContainer.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/tools/TavFreehandTool.h"
+
+void TavToolStrokeHost::activeDrawableDoBlit()
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    if (!image) return;
+    if (const auto drawing = std::dynamic_pointer_cast<TavStrokeDrawing>(image->activeDrawable())) drawing->doBlit();
+}
+
+std::shared_ptr<TavFreehandTool> TavToolStrokeHost::activeFreehandTool()
+{
+    return std::dynamic_pointer_cast<TavFreehandTool>(TavPresetManager::sharedInstance().toolsContainer()->activeTool());
+}
+
+int TavToolStrokeHost::activeToolSmoothingMode() const
+{
+    const auto tool = activeFreehandTool();
+    return tool ? tool->smoothingMode() : 1;
+}
+
+double TavToolStrokeHost::activeToolSmoothingValue() const
+{
+    const auto tool = activeFreehandTool();
+    return tool ? tool->properties()->floatForKey(QStringLiteral("toolSmoothing")) : 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The tools' side of the canvas controller's stroke commit and smoothing: the commit goes to the
+// active layer's stroke drawable, the smoothing answers come from the active freehand tool. With
+// no such drawable nothing is committed; other tools answer the defaults (mode 1, no smoothing).
+
+#include "app/canvas/TLCanvas2Controller.h"
+
+class TavFreehandTool;
+
+class TavToolStrokeHost : public TLCanvasStrokeHost {
+public:
+    static std::shared_ptr<TavToolStrokeHost> create() { return std::make_shared<TavToolStrokeHost>(); }
+
+    void activeDrawableDoBlit() override;
+    int activeToolSmoothingMode() const override;
+    double activeToolSmoothingValue() const override;
+
+private:
+    static std::shared_ptr<TavFreehandTool> activeFreehandTool();
+};
