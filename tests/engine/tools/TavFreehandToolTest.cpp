@@ -12,6 +12,7 @@
 #include "app/canvas/TLCanvasView.h"
 #include "engine/tools/TavToolStrokeHost.h"
 #include "platform/TLSettings.h"
+#include "platform/TavModifierFlags.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavVirtualTimerService.h"
 #include "tests/support/TemporarySettings.h"
@@ -255,6 +256,18 @@ TEST_F(FreehandToolTest, DrawingModesRouteToTheirHandlers)
         ASSERT_FALSE(tool->shapeCalls.isEmpty()) << c.mode;
         EXPECT_EQ(tool->shapeCalls.front(), c.firstCall) << c.mode;
     }
+}
+
+TEST_F(FreehandToolTest, ShiftInFreehandModeDrawsALineInsteadOfPaint)
+{
+    TavModifierFlags::setCurrentFlags(TavModifierFlags::kShift);
+    strokeAlongLine();
+    TavModifierFlags::setCurrentFlags(0);
+    EXPECT_TRUE(tool->paths.isEmpty());
+    ASSERT_GE(tool->shapeCalls.size(), 2);
+    // The line starts with the initial event and gets the first sample as its first move.
+    EXPECT_EQ(tool->shapeCalls.mid(0, 2), (QStringList{"lineBegin", "lineMove"}));
+    EXPECT_FALSE(tool->freehandShiftLineMode());
 }
 
 TEST_F(FreehandToolTest, PressureChangeWithoutMovementIsDropped)
