@@ -321,6 +321,20 @@ TEST_F(FreehandToolTest, MeasuringTheEndLeavesTheStrokeAsItWasAndSetsTheFullLeng
     for (qsizetype i = 0; i < firstDraws.size(); ++i) EXPECT_EQ(tool->drawing->draws[i].dabs, firstDraws[i].dabs) << i;
 }
 
+TEST_F(FreehandToolTest, WarmUpDabIsOneCommittedDabAtTheOrigin)
+{
+    tool->drawFakeDot();
+    ASSERT_EQ(tool->paths.size(), 1);
+    const auto& node = tool->paths.front().nodes.front();
+    EXPECT_EQ(node.anchorPoint().x, 0);
+    EXPECT_EQ(node.anchorPoint().y, 0);
+    EXPECT_EQ(node.anchorPoint().pressure, 1);
+    EXPECT_EQ(node.anchorPoint().velocity, 0);
+    EXPECT_EQ(node.anchorPoint().azimuth, 1.57);
+    EXPECT_EQ(node.anchorPoint().azimuthRotation, -1.57);
+    EXPECT_EQ(tool->drawing->requests, (QStringList{"reason Paint", "blit"}));
+}
+
 TEST_F(FreehandToolTest, StrokeHostAnswersWithTheActiveFreehandTool)
 {
     const auto host = TavToolStrokeHost::create();
