@@ -22,6 +22,7 @@
 #include <optional>
 
 class TavDrawable3;
+class TavContentMerger;
 class TavGroupMerger;
 class TavImageFeature;
 class TavImageGuides;
@@ -57,6 +58,13 @@ public:
     static std::shared_ptr<TavImage3> createWithDictionaryURL(const QVariantMap& dictionary, const QString& url,
                                                               std::optional<TavError>& error);
     static constexpr int kMaxImageSize = 16384;
+    // A document from a layered-file reader's dictionary ("width", "height", "colorMode",
+    // "colorProfile", "containsAlpha", "numberOfChannels", "resolution", "depth" and the layer
+    // records). A width or height that is no number from 1 to kMaxImageSize gives no document and
+    // error 101.
+    static std::shared_ptr<TavImage3> createWithPSDDictionaryError(const QVariantMap& dictionary, std::optional<TavError>& error);
+    // The pixel format the file's channel data is held in: colour mode 1 grey, 3 RGB, 4 CMYK.
+    static int64_t formatFromColorModelAndNumberOfChannelsAndDepthAndAlpha(unsigned colorModel, int channels, int depth, bool alpha);
     ~TavImage3() override;
 
     const std::shared_ptr<TavUndoManager>& undoManager() const override { return m_undoManager; }
@@ -116,6 +124,18 @@ public:
     void setGridColor1(std::shared_ptr<TavPropertyObject> color) { m_gridColor1 = std::move(color); }
     void setGridColor2(std::shared_ptr<TavPropertyObject> color) { m_gridColor2 = std::move(color); }
     void setGuidelinesColor(std::shared_ptr<TavPropertyObject> color) { m_guidelinesColor = std::move(color); }
+    // ---- Helper settings (TavImage3HelperSettings.cpp) --------------------------------------
+    // The helper colours and switches, grid and perspective grid (not symmetry, "resolution" or
+    // "mirrorView") carry over from the other document; without one, from the settings store
+    // when settings were stored there. None of it registers undo or notifies.
+    void updateBasicSettingsFromTavImage(const std::shared_ptr<TavImage3>& other);
+    // The store holds "BasicSettings_showHelpers".
+    static bool hasStoredBasicSettings();
+    // Writes every helper setting under "BasicSettings_<name>" with its type.
+    void storeBasicSettings();
+    // Missing colours stay; a missing number reads as 0 (NO), clamped into its property's range.
+    void restoreBasicSettings();
+
     // Puts the symmetry axis back at its defaults.
     void resetSymmetryToDefaults();
 
@@ -367,6 +387,45 @@ public:
     bool canEnableMaskForMerger(const MergerPtr& merger) const;
     bool canEnableClippingMaskForMerger(const MergerPtr& merger) const;
 
+    // ---- Align and distribute (TavImage3Align.cpp) ------------------------------------------
+    // Some pixel of the selection mask is selected.
+    bool hasSelection() const;
+    // The selected groups and movable layers: at least one with a pixel selection, two without.
+    bool canAlign() const;
+    // Modes: 0 left, 1 centre, 2 right, 3 top, 4 middle, 5 bottom, 6 distribute along x, 7 along y.
+    void alignWithMode(int mode);
+    void alignLeft() { alignWithMode(0); }
+    void alignCenter() { alignWithMode(1); }
+    void alignRight() { alignWithMode(2); }
+    void alignTop() { alignWithMode(3); }
+    void alignMiddle() { alignWithMode(4); }
+    void alignBottom() { alignWithMode(5); }
+    void distributeSpacingX() { alignWithMode(6); }
+    void distributeSpacingY() { alignWithMode(7); }
+    // The pixel selection's bounds, or without one the union of the selected content bounds.
+    TavRect alignBounds() const;
+    // The widths and the heights of the selected content bounds, each rounded up, summed.
+    TavSize alignSizeSum() const;
+    struct OriginChange {
+        std::shared_ptr<TavContentMerger> merger;
+        TavPoint origin;
+    };
+    // Moves the layers to their new origins as one undo step titled "Move Layer" or "Move Layers";
+    // an empty list registers no step.
+    void changeMergersOriginsWithArray(const QList<OriginChange>& changes);
+
+    // ---- Layer commands (TavImage3LayerCommands.cpp) ----------------------------------------
+    // Each is refused while typing or while a layer flash runs.
+    bool canAddLayerViaCopy() const;
+    // A pixel selection, one raster layer affected and it is the active layer.
+    bool canAddLayerViaCut() const;
+    bool canAddLayerViaMerge() const;
+    bool canCropSelectedLayersToSelection() const;
+    bool canCropSelectedLayersToImageBounds() const;
+    // The selected raster layers (also those of selected groups) lose every pixel outside the
+    // canvas, as one undo step titled "CropToImageBounds"; nothing selected registers no step.
+    void cropSelectedLayersToImageBounds();
+
     // ---- Active drawable (TavImage3Drawable.cpp) --------------------------------------------
     // The active raster layer's painting drawable; null for other layers.
     std::shared_ptr<TavDrawable3> activeDrawable() const;
@@ -393,6 +452,7 @@ private:
     void commonInitAfterRootLayers();
     void commonInitWithDictionary(const QVariantMap& dictionary, const TavSize& size);
     void addBrushPreviewLayers();
+    void commonInitWithPSDDictionary(const QVariantMap& dictionary, const TavSize& size);
     // A colour of the document's dictionary form: its JSON key and its field.
     struct HelperColor {
         QString key;
@@ -403,6 +463,13 @@ private:
     void addHelperActions();
     // The running feature when it is of the class, else null.
     std::shared_ptr<TavImageFeature> runningFeatureOfClass(const QString& className) const;
+    // A helper colour by its settings name, with its getter (which makes the default) and setter.
+    struct HelperColorAccess {
+        QString name;
+        std::shared_ptr<TavPropertyObject> (TavImage3::*get)();
+        void (TavImage3::*set)(std::shared_ptr<TavPropertyObject>);
+    };
+    static const QList<HelperColorAccess>& helperColorAccessors();
     std::shared_ptr<TavPropertyObject> helperColor(const HelperColor& color);
     void addHelperColorsToDictionary(QVariantMap& dictionary, const QStringList& keys) const;
 
@@ -460,5 +527,7 @@ private:
     // with the title; `from` names the operation in the breadcrumb. Previews register nothing.
     void runUndoStep(const QString& title, bool undoGrouping, const char* from, const std::function<void()>& body);
     void registerUndo(std::function<void(TavImage3&)> action);
+    void applyOriginChanges(const QList<OriginChange>& changes);
+    bool isLayerCommandRefused() const;
     static bool isAlphaHit(const MergerPtr& merger, TavPoint location);
 };

@@ -1,0 +1,143 @@
+#include "engine/image/TavImage3.h"
+
+#include "engine/layers/TavCanvasRequests.h"
+#include "engine/layers/TavContentMerger.h"
+#include "engine/layers/TavGroupMerger.h"
+#include "engine/layers/TavSelectable.h"
+#include "platform/TavLocalization.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int kDistributeSpacingX = 6;
+constexpr int kDistributeSpacingY = 7;
+
+bool hasAlignableBounds(const TavImage3::MergerPtr& merger)
+{
+    return std::dynamic_pointer_cast<TavContentMerger>(merger) || std::dynamic_pointer_cast<TavGroupMerger>(merger);
+}
+
+// The content layers a move of the entry moves: the layer itself, or every content layer of the group.
+QList<std::shared_ptr<TavContentMerger>> movedContentLayers(const TavImage3::MergerPtr& merger)
+{
+    if (const auto content = std::dynamic_pointer_cast<TavContentMerger>(merger)) return {content};
+    QList<std::shared_ptr<TavContentMerger>> layers;
+    if (const auto group = std::dynamic_pointer_cast<TavGroupMerger>(merger)) {
+        for (const auto& descendant : group->allDescendants()) {
+            if (const auto content = std::dynamic_pointer_cast<TavContentMerger>(descendant)) layers.append(content);
+        }
+    }
+    return layers;
+}
+}  // namespace
+
+bool TavImage3::hasSelection() const
+{
+    return m_selectable && m_selectable->isAnythingSelected();
+}
+
+bool TavImage3::canAlign() const
+{
+    const qsizetype count = selectedGroupsAndMovableLayersOutsideTheseGroups().size();
+    return hasSelection() ? count >= 1 : count >= 2;
+}
+
+TavRect TavImage3::alignBounds() const
+{
+    if (hasSelection()) return m_selectable->contentBoundsInDocumentSpace();
+    TavRect bounds = TavRect::null();
+    for (const auto& merger : selectedGroupsAndMovableLayersOutsideTheseGroups()) {
+        if (hasAlignableBounds(merger)) bounds = bounds.unionWith(merger->contentBoundsInDocumentSpace());
+    }
+    return bounds;
+}
+
+TavSize TavImage3::alignSizeSum() const
+{
+    qint32 width = 0;
+    qint32 height = 0;
+    for (const auto& merger : selectedGroupsAndMovableLayersOutsideTheseGroups()) {
+        if (!hasAlignableBounds(merger)) continue;
+        const TavRect bounds = merger->contentBoundsInDocumentSpace();
+        width += qint32(std::ceil(bounds.size.width));
+        height += qint32(std::ceil(bounds.size.height));
+    }
+    return TavSize(width, height);
+}
+
+void TavImage3::alignWithMode(int mode)
+{
+    if (!canAlign()) return;
+    const TavRect bounds = alignBounds();
+    if (bounds.isNull()) return;
+    MergerList entries = selectedGroupsAndMovableLayersOutsideTheseGroups();
+    const bool distributing = mode == kDistributeSpacingX || mode == kDistributeSpacingY;
+    const bool alongX = mode != kDistributeSpacingY;
+    QList<OriginChange> changes;
+    if (!distributing || entries.size() >= 2) {
+        if (distributing) {
+            const auto leadingEdge = [alongX](const MergerPtr& merger) {
+                const TavRect r = merger->contentBoundsInDocumentSpace();
+                return float(alongX ? r.minX() : r.minY());
+            };
+            std::stable_sort(entries.begin(), entries.end(), [&](const MergerPtr& a, const MergerPtr& b) {
+                return hasAlignableBounds(a) && hasAlignableBounds(b) && leadingEdge(a) < leadingEdge(b);
+            });
+        }
+        const TavSize sums = alignSizeSum();
+        const double gap = alongX ? (bounds.size.width - sums.width) / double(entries.size() - 1)
+                                  : (bounds.size.height - sums.height) / double(entries.size() - 1);
+        float advance = 0;
+        for (const auto& entry : entries) {
+            if (!hasAlignableBounds(entry)) continue;
+            const TavRect r = entry->contentBoundsInDocumentSpace();
+            double dx = 0;
+            double dy = 0;
+            switch (mode) {
+            case 0: dx = bounds.minX() - r.minX(); break;
+            case 1: dx = bounds.midX() - r.midX(); break;
+            case 2: dx = bounds.maxX() - r.maxX(); break;
+            case 3: dy = bounds.minY() - r.minY(); break;
+            case 4: dy = bounds.midY() - r.midY(); break;
+            case 5: dy = bounds.maxY() - r.maxY(); break;
+            case kDistributeSpacingX:
+                dx = std::round(bounds.minX() + advance) - r.minX();
+                advance = float(r.size.width + gap + advance);
+                break;
+            case kDistributeSpacingY:
+                dy = std::round(bounds.minY() + advance) - r.minY();
+                advance = float(r.size.height + gap + advance);
+                break;
+            default: return;
+            }
+            for (const auto& layer : movedContentLayers(entry)) {
+                const TavPoint origin = layer->origin();
+                changes.append({layer, TavPoint(origin.x + dx, origin.y + dy)});
+            }
+        }
+    }
+    changeMergersOriginsWithArray(changes);
+    TavCanvasRequests::layerModified();
+}
+
+void TavImage3::changeMergersOriginsWithArray(const QList<OriginChange>& changes)
+{
+    // A change list that moves nothing leaves no step behind.
+    if (changes.isEmpty()) return;
+    const QString title = TavLocalization::tr("Tools", changes.size() == 1 ? "Move Layer" : "Move Layers");
+    runUndoStep(title, true, "-[TavImage3 changeMergersOriginsWithArray:allowUndoRemove:]", [&] { applyOriginChanges(changes); });
+}
+
+void TavImage3::applyOriginChanges(const QList<OriginChange>& changes)
+{
+    QList<OriginChange> inverse;
+    for (const OriginChange& change : changes) {
+        inverse.append({change.merger, change.merger->origin()});
+        change.merger->setOrigin(change.origin);
+        change.merger->changed();
+    }
+    // Undoing registers the inverse again, which becomes the redo step.
+    registerUndo([inverse](TavImage3& image) { image.applyOriginChanges(inverse); });
+    invalidateGraph();
+}

@@ -1,0 +1,68 @@
+#include "engine/image/TavImage3.h"
+
+#include "engine/image/TavImageGuides.h"
+#include "engine/layers/TavRootLayers.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/storage/ColorProfileUtils.h"
+#include "engine/storage/TavPhotoshopFormats.h"
+#include "platform/TLSettings.h"
+#include "util/TavErrorAdditions.h"
+
+namespace {
+const QString kWidth = QStringLiteral("width");
+const QString kHeight = QStringLiteral("height");
+const QString kColorMode = QStringLiteral("colorMode");
+const QString kColorProfile = QStringLiteral("colorProfile");
+const QString kContainsAlpha = QStringLiteral("containsAlpha");
+const QString kNumberOfChannels = QStringLiteral("numberOfChannels");
+const QString kResolution = QStringLiteral("resolution");
+const QString kDepth = QStringLiteral("depth");
+constexpr int kDefaultDepth = 8;
+
+// A canvas side read from the reader's header: 0 when it is missing or outside 1 to the largest canvas.
+int canvasSide(const QVariantMap& dictionary, const QString& key)
+{
+    bool ok = false;
+    const qlonglong side = dictionary.value(key).toLongLong(&ok);
+    return ok && side >= 1 && side <= TavImage3::kMaxImageSize ? int(side) : 0;
+}
+}  // namespace
+
+int64_t TavImage3::formatFromColorModelAndNumberOfChannelsAndDepthAndAlpha(unsigned colorModel, int channels, int depth, bool alpha)
+{
+    return TavPhotoshopFormats::formatFromColorModelAndNumberOfChannelsAndDepthAndAlpha(colorModel, channels, depth, alpha);
+}
+
+std::shared_ptr<TavImage3> TavImage3::createWithPSDDictionaryError(const QVariantMap& dictionary, std::optional<TavError>& error)
+{
+    // A document without a canvas cannot be edited or saved: refuse it here rather than build it.
+    const int width = canvasSide(dictionary, kWidth);
+    const int height = canvasSide(dictionary, kHeight);
+    if (width == 0 || height == 0) {
+        error = tlerror::documentErrorWithCode(tlerror::TLDocumentErrorImportFailed);
+        return nullptr;
+    }
+    std::shared_ptr<TavImage3> image(new TavImage3);
+    image->commonInitWithPSDDictionary(dictionary, TavSize(width, height));
+    return image;
+}
+
+void TavImage3::commonInitWithPSDDictionary(const QVariantMap& dictionary, const TavSize& size)
+{
+    const unsigned colorMode = dictionary.value(kColorMode).toUInt();
+    const QString profile = ColorProfileUtils::profileNameForProfileWithData(dictionary.value(kColorProfile).toByteArray());
+    const bool alpha = dictionary.value(kContainsAlpha).toBool();
+    const int channels = dictionary.value(kNumberOfChannels).toInt();
+    const int resolution = dictionary.value(kResolution).toInt();
+    const int depth = dictionary.contains(kDepth) ? dictionary.value(kDepth).toInt() : kDefaultDepth;
+    const int64_t sourceFormat = formatFromColorModelAndNumberOfChannelsAndDepthAndAlpha(colorMode, channels, depth, alpha);
+
+    commonInitBeforeRootLayers(size, false);
+    m_colorProfile = profile.isEmpty() ? QString() : platformValidColorProfileForColorProfile(profile);
+    // The property keeps the value inside its range of 1 to 5000.
+    m_properties->setIntegerForKey(resolution, kResolution);
+    m_rootLayers = TavMerger::createWithPSDDictionarySrcFormatImage<TavRootLayers>(dictionary, int(sourceFormat), shared_from_this());
+    m_guides = TavImageGuides::createWithDictionaryImage(std::nullopt, shared_from_this());
+    commonInitAfterRootLayers();
+    m_videoRecording = TLSettings::boolForKey(TLSettingAutoVideoRecordingKey);
+}

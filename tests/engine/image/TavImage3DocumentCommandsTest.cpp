@@ -1,0 +1,251 @@
+// Document commands: aligning and distributing layers, cropping them to the canvas, the layer
+// command validators, helper settings carried between documents and through the settings store,
+// and documents built from a layered-file reader's dictionary.
+
+#include "LayerTreeFixture.h"
+
+#include "engine/values/TavColorPresetItem.h"
+#include "platform/TLSettings.h"
+#include "platform/TavLocalization.h"
+#include "platform/TavSettingsStore.h"
+
+namespace {
+
+const TavColor kRed(1, 0, 0, 1);
+
+// ---- Align and distribute -------------------------------------------------------------------
+
+class AlignLayers : public LayerTreeTest {
+protected:
+    std::shared_ptr<TavLayer3> block(const QString& name, TavRect rect, const std::shared_ptr<TavGroupMerger>& group = nullptr)
+    {
+        const auto made = layer(name, group, kRed, rect);
+        made->select();
+        return made;
+    }
+    static TavRect bounds(const MergerPtr& merger) { return merger->contentBoundsInDocumentSpace(); }
+};
+
+TEST_F(AlignLayers, AlignLeftKeepsTheLeftmostAndIsOneMoveStep)
+{
+    const auto left = block("left", TavRect(4, 10, 8, 8));
+    const auto right = block("right", TavRect(30, 20, 8, 8));
+    ASSERT_TRUE(image->canAlign());
+    image->alignLeft();
+    EXPECT_EQ(bounds(left), TavRect(4, 10, 8, 8));
+    EXPECT_EQ(bounds(right), TavRect(4, 20, 8, 8));
+    EXPECT_EQ(undoSteps(), 1);
+    EXPECT_EQ(undoTitle(), TavLocalization::tr("Tools", "Move Layers"));
+
+    image->undoManager()->undo();
+    EXPECT_EQ(bounds(right), TavRect(30, 20, 8, 8));
+    image->undoManager()->redo();
+    EXPECT_EQ(bounds(right), TavRect(4, 20, 8, 8));
+}
+
+TEST_F(AlignLayers, DistributeLeavesEqualGapsInTheOrderOfLeftEdges)
+{
+    // Created out of order: distribution sorts by the left edges.
+    const auto wide = block("30", TavRect(70, 0, 30, 4));
+    const auto narrow = block("10", TavRect(0, 10, 10, 4));
+    const auto middle = block("20", TavRect(12, 20, 20, 4));
+    EXPECT_EQ(image->alignSizeSum(), TavSize(60, 12));
+    image->distributeSpacingX();
+    EXPECT_EQ(bounds(narrow).minX(), 0);
+    EXPECT_EQ(bounds(middle).minX(), 30);
+    EXPECT_EQ(bounds(wide).minX(), 70);
+    EXPECT_EQ(bounds(middle).minY(), 20);
+}
+
+TEST_F(AlignLayers, APositionLockedLayerStopsTheWholeAlignment)
+{
+    const auto a = block("a", TavRect(0, 0, 8, 8));
+    const auto b = block("b", TavRect(20, 20, 8, 8));
+    setQuiet(b, "lockPosition", 1);
+    EXPECT_FALSE(image->canAlign());
+    image->alignTop();
+    EXPECT_EQ(bounds(a), TavRect(0, 0, 8, 8));
+    EXPECT_EQ(bounds(b), TavRect(20, 20, 8, 8));
+    EXPECT_EQ(undoSteps(), 0);
+}
+
+TEST_F(AlignLayers, AGroupMovesAllOfItsContentLayersByItsOwnOffset)
+{
+    const auto g = group("g");
+    const auto inner1 = layer("inner1", g, kRed, TavRect(10, 30, 4, 4));
+    const auto inner2 = layer("inner2", g, kRed, TavRect(20, 40, 4, 4));
+    inner2->properties()->setBoolForKey(false, QStringLiteral("enabled"));
+    g->select();
+    const auto outside = block("outside", TavRect(0, 20, 4, 4));
+    image->alignTop();
+    EXPECT_EQ(bounds(inner1).minY(), 20);
+    EXPECT_EQ(bounds(inner2).minY(), 30);
+    EXPECT_EQ(bounds(outside).minY(), 20);
+}
+
+TEST_F(AlignLayers, OneLayerWithoutAPixelSelectionCannotAlign)
+{
+    block("only", TavRect(0, 0, 8, 8));
+    EXPECT_FALSE(image->canAlign());
+    image->distributeSpacingY();
+    EXPECT_EQ(undoSteps(), 0);
+}
+
+// ---- Cropping and the layer command validators -----------------------------------------------
+
+using LayerCommands = LayerTreeTest;
+
+TEST_F(LayerCommands, CropToImageBoundsDropsTheOutsideAndUndoBringsItBack)
+{
+    const auto half = layer("half", nullptr, kRed, TavRect(32, 0, 64, 64));
+    half->select();
+    ASSERT_TRUE(image->canCropSelectedLayersToImageBounds());
+    image->cropSelectedLayersToImageBounds();
+    EXPECT_EQ(half->contentBoundsInDocumentSpace(), TavRect(32, 0, 32, 64));
+    EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "CropToImageBounds"));
+    image->undoManager()->undo();
+    EXPECT_EQ(half->contentBoundsInDocumentSpace(), TavRect(32, 0, 64, 64));
+}
+
+TEST_F(LayerCommands, CroppingWithNothingSelectedRegistersNoStep)
+{
+    layer("unselected", nullptr, kRed);
+    EXPECT_FALSE(image->canCropSelectedLayersToImageBounds());
+    image->cropSelectedLayersToImageBounds();
+    EXPECT_EQ(undoSteps(), 0);
+}
+
+TEST_F(LayerCommands, ValidatorsRefuseWhileTypingAndViaCutNeedsASelection)
+{
+    const auto a = layer("a", nullptr, kRed);
+    image->activateMerger(a);
+    EXPECT_TRUE(image->canAddLayerViaCopy());
+    EXPECT_TRUE(image->canAddLayerViaMerge());
+    EXPECT_FALSE(image->canAddLayerViaCut());
+    EXPECT_FALSE(image->canCropSelectedLayersToSelection());
+    image->setTyping(true);
+    EXPECT_FALSE(image->canAddLayerViaCopy());
+    EXPECT_FALSE(image->canAddLayerViaMerge());
+    image->setTyping(false);
+}
+
+// ---- Helper settings -------------------------------------------------------------------------
+
+class HelperSettings : public ::testing::Test {
+protected:
+    static bool sameColor(const std::shared_ptr<TavPropertyObject>& a, const std::shared_ptr<TavPropertyObject>& b)
+    {
+        return std::dynamic_pointer_cast<TavColorPresetItem>(a)->isEqualToColor(*std::dynamic_pointer_cast<TavColorPresetItem>(b));
+    }
+    static TavProperties& props(const std::shared_ptr<TavImage3>& image) { return *image->properties(); }
+
+    TemporarySettings settings;
+    std::shared_ptr<TavImage3> source = TavImage3::createWithSize({200, 100});
+    std::shared_ptr<TavImage3> target = TavImage3::createWithSize({64, 64});
+};
+
+TEST_F(HelperSettings, ANewDocumentCopiesHelpersButNotSymmetryResolutionOrMirror)
+{
+    source->setGridColor2(TavColorPresetItem::colorWithRedGreenBlue(0.1, 0.2, 0.3));
+    props(source).setBoolForKey(true, QStringLiteral("showGrid"));
+    props(source).setIntegerForKey(37, QStringLiteral("gridSpacing"));
+    props(source).setFloatForKey(0.25f, QStringLiteral("persP3Y"));
+    props(source).setBoolForKey(true, QStringLiteral("symmEnabled"));
+    props(source).setIntegerForKey(300, QStringLiteral("resolution"));
+    props(source).setBoolForKey(true, QStringLiteral("mirrorView"));
+
+    target->updateBasicSettingsFromTavImage(source);
+    EXPECT_TRUE(sameColor(target->gridColor2(), source->gridColor2()));
+    EXPECT_NE(target->gridColor2(), source->gridColor2());
+    EXPECT_TRUE(props(target).boolForKey(QStringLiteral("showGrid")));
+    EXPECT_EQ(props(target).integerForKey(QStringLiteral("gridSpacing")), 37);
+    EXPECT_FLOAT_EQ(props(target).floatForKey(QStringLiteral("persP3Y")), 0.25f);
+    EXPECT_FALSE(props(target).boolForKey(QStringLiteral("symmEnabled")));
+    EXPECT_EQ(props(target).integerForKey(QStringLiteral("resolution")), 72);
+    EXPECT_FALSE(props(target).boolForKey(QStringLiteral("mirrorView")));
+    EXPECT_EQ(target->undoManager()->undoStepCount(), 0);
+}
+
+TEST_F(HelperSettings, StoredSettingsAreTypedRestoredAndForgotten)
+{
+    EXPECT_FALSE(TavImage3::hasStoredBasicSettings());
+    target->updateBasicSettingsFromTavImage(nullptr);
+    EXPECT_EQ(props(target).integerForKey(QStringLiteral("gridSpacing")), 100);
+
+    props(source).setIntegerForKey(12, QStringLiteral("gridSubdivisions"));
+    props(source).setBoolForKey(true, QStringLiteral("snapToGrid"));
+    source->storeBasicSettings();
+    const auto store = TavSettingsStore::standard();
+    EXPECT_EQ(store->objectForKey(QStringLiteral("BasicSettings_snapToGrid")).typeId(), QMetaType::Bool);
+    EXPECT_EQ(store->objectForKey(QStringLiteral("BasicSettings_gridSubdivisions")).toInt(), 12);
+    EXPECT_TRUE(TLSettings::dictionaryForKey(QStringLiteral("BasicSettings_guidelinesColor")).has_value());
+    ASSERT_TRUE(TavImage3::hasStoredBasicSettings());
+
+    // A missing number reads as 0 and lands on the property's minimum; a missing colour stays.
+    TLSettings::removeObjectForKey(QStringLiteral("BasicSettings_gridSpacing"));
+    TLSettings::removeObjectForKey(QStringLiteral("BasicSettings_gridColor1"));
+    const auto defaultColor = target->gridColor1();
+    target->updateBasicSettingsFromTavImage(nullptr);
+    EXPECT_EQ(props(target).integerForKey(QStringLiteral("gridSubdivisions")), 12);
+    EXPECT_TRUE(props(target).boolForKey(QStringLiteral("snapToGrid")));
+    EXPECT_EQ(props(target).integerForKey(QStringLiteral("gridSpacing")), 1);
+    EXPECT_EQ(target->gridColor1(), defaultColor);
+
+    TLSettings::resetImageBasicSettings();
+    EXPECT_FALSE(TavImage3::hasStoredBasicSettings());
+}
+
+// ---- Documents from a layered file's dictionary ----------------------------------------------
+
+TEST(PhotoshopFormats, ColourModeDepthChannelsAndAlphaGiveTheFormat)
+{
+    struct Case {
+        unsigned mode;
+        int channels, depth;
+        bool alpha;
+        int64_t format;
+    };
+    const Case cases[] = {
+        {3, 3, 8, false, 10}, {3, 4, 8, true, 5},    {3, 4, 8, false, 10}, {1, 2, 16, false, 16}, {1, 1, 32, false, 17},
+        {4, 5, 8, true, 12},  {4, 5, 16, true, 20},  {4, 4, 32, false, 5}, {4, 5, 32, true, 5},   {7, 3, 8, false, 5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TavImage3::formatFromColorModelAndNumberOfChannelsAndDepthAndAlpha(c.mode, c.channels, c.depth, c.alpha), c.format)
+            << c.mode << " " << c.channels << " " << c.depth << " " << c.alpha;
+    }
+}
+
+class PhotoshopDocument : public ::testing::Test {
+protected:
+    static QVariantMap header(int width, int height)
+    {
+        return {{"width", width}, {"height", height}, {"colorMode", 3}, {"numberOfChannels", 3}, {"resolution", 9000}};
+    }
+    TemporarySettings settings;
+};
+
+TEST_F(PhotoshopDocument, BuildsTheCanvasWithClampedResolutionAndRecordingSetting)
+{
+    TLSettings::setBoolForKey(true, TLSettingAutoVideoRecordingKey);
+    std::optional<TavError> error;
+    const auto image = TavImage3::createWithPSDDictionaryError(header(120, 80), error);
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(image->size(), TavSize(120, 80));
+    EXPECT_EQ(image->properties()->integerForKey(QStringLiteral("resolution")), 5000);
+    EXPECT_TRUE(image->videoRecording());
+    EXPECT_TRUE(image->colorProfile().isEmpty());
+    EXPECT_TRUE(image->undoManager());
+}
+
+TEST_F(PhotoshopDocument, AZeroOrMissingSizeIsRefusedWithAnError)
+{
+    for (const QVariantMap& dictionary : {header(0, 80), header(120, 0), QVariantMap{{"colorMode", 3}}}) {
+        std::optional<TavError> error;
+        EXPECT_FALSE(TavImage3::createWithPSDDictionaryError(dictionary, error));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code, 101);
+    }
+}
+
+}  // namespace
