@@ -425,6 +425,16 @@ public:
     // The selected raster layers (also those of selected groups) lose every pixel outside the
     // canvas, as one undo step titled "CropToImageBounds"; nothing selected registers no step.
     void cropSelectedLayersToImageBounds();
+    // Each selected raster layer loses every pixel outside the pixel selection and shrinks to
+    // what is left, as one undo step titled "CropToSelection"; all of them end selected.
+    void cropSelectedLayersToSelection();
+    // Layer via copy: the copy of a single raster layer keeps only the selected pixels.
+    void addLayerViaCopy() { duplicateSelectedLayersWithMode(2); }
+    // Layer via cut: as via copy, and the selected pixels are cleared in the source.
+    void addLayerViaCut() { duplicateSelectedLayersWithMode(3); }
+    // The clear filters, registered by name on the filters floor.
+    static inline const QString kClearFilter = QStringLiteral("TavClearFilter");
+    static inline const QString kClearInvertedFilter = QStringLiteral("TavClearInvertedFilter");
 
     // ---- Active drawable (TavImage3Drawable.cpp) --------------------------------------------
     // The active raster layer's painting drawable; null for other layers.
@@ -529,5 +539,7 @@ private:
     void registerUndo(std::function<void(TavImage3&)> action);
     void applyOriginChanges(const QList<OriginChange>& changes);
     bool isLayerCommandRefused() const;
+    // Runs the named filter over the raster layer's pixels at once, with a whole-buffer undo copy.
+    void applyFilterWithoutPreviewWithNameToLayer(const QString& name, const MergerPtr& merger);
     static bool isAlphaHit(const MergerPtr& merger, TavPoint location);
 };

@@ -241,7 +241,8 @@ void TavImage3::duplicateMergersToGroupAtIndexMode(const MergerList& mergers, co
     runUndoStep(title, true, "-[TavImage3 duplicateMergers:toGroup:atIndex:mode:]", [&] {
         MergerList copies;
         int insertIndex = index;
-        for (const auto& source : layersExcludingLayersInGroups(mergers)) {
+        const MergerList sources = layersExcludingLayersInGroups(mergers);
+        for (const auto& source : sources) {
             const bool enabled = source->isEnabled();
             const auto content = std::dynamic_pointer_cast<TavContentMerger>(source);
             const bool moving = content && content->isMoving();
@@ -250,11 +251,18 @@ void TavImage3::duplicateMergersToGroupAtIndexMode(const MergerList& mergers, co
                 content->cancelMoving();
                 std::static_pointer_cast<TavContentMerger>(copy)->startMoving();
             }
+            // Via copy and via cut take the selected pixels of a single raster layer only.
+            const bool selectionApplies = sources.size() == 1 && copy->isLoadContentType() && hasSelection() && !moving;
+            if (selectionApplies && mode == 3) applyFilterWithoutPreviewWithNameToLayer(kClearFilter, source);
             source->deselect();
             copy->setName(copyNameForName(source->name()));
             if (!enabled) copy->properties()->setBoolForKey(true, kEnabled);
             addMergerInGroupAtIndexUndoTitle(copy, group, insertIndex++, title);
             copy->select();
+            if (selectionApplies && (mode == 2 || mode == 3)) {
+                applyFilterWithoutPreviewWithNameToLayer(kClearInvertedFilter, copy);
+                std::static_pointer_cast<TavLoadContentMerger>(copy)->updateSizeIfNecessary();
+            }
             copies.append(copy);
         }
         for (const auto& copy : copies) copy->select();

@@ -4,6 +4,10 @@
 
 #include "LayerTreeFixture.h"
 
+#include "engine/gpu/TavNode3.h"
+#include "engine/layers/TavSelectable.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavTiledBuffer.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "platform/TLSettings.h"
 #include "platform/TavLocalization.h"
@@ -93,7 +97,20 @@ TEST_F(AlignLayers, OneLayerWithoutAPixelSelectionCannotAlign)
 
 // ---- Cropping and the layer command validators -----------------------------------------------
 
-using LayerCommands = LayerTreeTest;
+class LayerCommands : public LayerTreeTest {
+protected:
+    // Selects the rectangle of the canvas fully.
+    void selectRect(const TavRect& rect)
+    {
+        const auto selection = image->selectable();
+        selection->contentNode()->mipmapBuffer()->bufferInLevel(1)->fillWithColorInRect(TavColor(1, 1, 1, 1), rect);
+        selection->changed();
+    }
+    static TavColor colorAt(const MergerPtr& merger, TavPoint point)
+    {
+        return TavImage3::sampleColorInMerger(merger, point).value_or(TavColor(0, 0, 0, 0));
+    }
+};
 
 TEST_F(LayerCommands, CropToImageBoundsDropsTheOutsideAndUndoBringsItBack)
 {
@@ -127,6 +144,71 @@ TEST_F(LayerCommands, ValidatorsRefuseWhileTypingAndViaCutNeedsASelection)
     EXPECT_FALSE(image->canAddLayerViaCopy());
     EXPECT_FALSE(image->canAddLayerViaMerge());
     image->setTyping(false);
+}
+
+TEST_F(LayerCommands, ViaCopyKeepsOnlyTheSelectedPixelsShrunkToThem)
+{
+    const auto source = layer("source", nullptr, kRed);
+    image->activateMerger(source);
+    selectRect(TavRect(8, 8, 16, 16));
+    image->addLayerViaCopy();
+    const auto copy = image->activeLayer();
+    ASSERT_NE(copy, source);
+    EXPECT_EQ(copy->contentBoundsInDocumentSpace(), TavRect(8, 8, 16, 16));
+    EXPECT_EQ(source->contentBoundsInDocumentSpace(), TavRect(0, 0, 64, 64));
+    EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "AddLayerViaCopy"));
+}
+
+TEST_F(LayerCommands, ViaCutClearsTheSelectionInTheSourceEvenWhenHidden)
+{
+    const auto source = layer("source", nullptr, kRed);
+    setQuiet(source, "enabled", 0);
+    image->activateMerger(source);
+    selectRect(TavRect(0, 0, 32, 64));
+    ASSERT_TRUE(image->canAddLayerViaCut());
+    image->addLayerViaCut();
+    const auto copy = image->activeLayer();
+    EXPECT_EQ(copy->contentBoundsInDocumentSpace(), TavRect(0, 0, 32, 64));
+    EXPECT_TRUE(copy->isEnabled());
+    EXPECT_EQ(source->contentBoundsInDocumentSpace(), TavRect(32, 0, 32, 64));
+    EXPECT_EQ(colorAt(source, TavPoint(4, 4)).alpha(), 0);
+    EXPECT_EQ(undoSteps(), 1);
+    image->undoManager()->undo();
+    EXPECT_EQ(source->contentBoundsInDocumentSpace(), TavRect(0, 0, 64, 64));
+}
+
+TEST_F(LayerCommands, ViaCutNeedsOneSelectedRasterLayerThatIsActive)
+{
+    const auto a = layer("a", nullptr, kRed);
+    const auto b = layer("b", nullptr, kRed);
+    selectRect(TavRect(0, 0, 8, 8));
+    a->select();
+    b->select();
+    EXPECT_FALSE(image->canAddLayerViaCut());
+    const auto g = group("g");
+    layer("inner", g, kRed);
+    image->activateMerger(g);
+    EXPECT_FALSE(image->canAddLayerViaCut());
+}
+
+TEST_F(LayerCommands, CropToSelectionCropsEveryLayerAndReselectsThem)
+{
+    const auto g = group("g");
+    const auto inner = layer("inner", g, kRed);
+    const auto outside = layer("outside", nullptr, kRed);
+    g->select();
+    outside->select();
+    selectRect(TavRect(16, 16, 8, 8));
+    ASSERT_TRUE(image->canCropSelectedLayersToSelection());
+    image->cropSelectedLayersToSelection();
+    for (const auto& cropped : {MergerPtr(inner), MergerPtr(outside)}) {
+        EXPECT_EQ(cropped->contentBoundsInDocumentSpace(), TavRect(16, 16, 8, 8));
+        EXPECT_TRUE(cropped->isSelected());
+    }
+    EXPECT_FALSE(g->isSelected());
+    EXPECT_EQ(image->activeLayer(), nullptr);
+    EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "CropToSelection"));
+    EXPECT_EQ(undoSteps(), 1);
 }
 
 // ---- Helper settings -------------------------------------------------------------------------
