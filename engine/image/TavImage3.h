@@ -214,12 +214,17 @@ public:
     void multiSetLayerPropertyValueLayers(const QString& key, float value, const QList<std::shared_ptr<TavMerger>>& layers) override;
     void multiSetLayerFillEffectPropertyValueLayers(const QString& key, float value,
                                                     const QList<std::shared_ptr<TavMerger>>& layers) override;
-    // Activation, attached guides and grids come with the document's layer commands.
     void updateActiveLayer() override;
-    void autosetGridAndGuidesForMerger(const std::shared_ptr<TavMerger>&) override {}
-    void attachGuidesForMerger(const std::shared_ptr<TavMerger>&) override {}
-    void attachGridForMerger(const std::shared_ptr<TavMerger>&) override {}
-    void attachPerspectiveGridForMerger(const std::shared_ptr<TavMerger>&) override {}
+    // Attached guides and grids (TavImage3AttachedHelpers.cpp). A layer stores the document's
+    // current snapshot of a helper whenever its attach property changes, and has the helpers
+    // that apply to it restored whenever it is selected or deselected.
+    void autosetGridAndGuidesForMerger(const std::shared_ptr<TavMerger>& merger) override;
+    void attachGuidesForMerger(const std::shared_ptr<TavMerger>& merger) override { attachHelperForMerger(Helper::Guides, merger); }
+    void attachGridForMerger(const std::shared_ptr<TavMerger>& merger) override { attachHelperForMerger(Helper::Grid, merger); }
+    void attachPerspectiveGridForMerger(const std::shared_ptr<TavMerger>& merger) override
+    {
+        attachHelperForMerger(Helper::PerspectiveGrid, merger);
+    }
     void resetAllAnimationThumbnails() override;
     bool claimLayerIdentifier(const QString& identifier) override;
     QString documentURL() const override { return m_documentURL; }
@@ -414,6 +419,54 @@ public:
     // an empty list registers no step.
     void changeMergersOriginsWithArray(const QList<OriginChange>& changes);
 
+    // ---- Attached guides and grids (TavImage3AttachedHelpers.cpp) --------------------------
+    enum class Helper { Guides, Grid, PerspectiveGrid };
+    // Replaces the guides the floor that owns them made.
+    void setGuides(const std::shared_ptr<TavImageGuides>& guides) { m_guides = guides; }
+    // The layer itself when its property of the key ("attachGuides", "attachGrid",
+    // "attachPerspectiveGrid") is on, else the nearest enclosing user group with it on, else null.
+    MergerPtr autosetSourceMergerForMergerAutosetKey(const MergerPtr& merger, const QString& key) const;
+    // Restore from the layer's snapshot; nothing for null or a layer without one.
+    void autosetGuidesFromMerger(const MergerPtr& merger);
+    void autosetGridFromMerger(const MergerPtr& merger);
+    void autosetPerspectiveGridFromInMerger(const MergerPtr& merger);
+    // Apply a snapshot: properties and colours without undo; the guide lines with undo. (The
+    // perspective grid's is updatePerspectiveGridFromDictionary.)
+    void updateGuidesFromDictionary(const QVariantMap& snapshot);
+    void updateGridFromDictionary(const QVariantMap& snapshot);
+    // The menu commands on the selected layers. Every validator answers NO while typing; a
+    // selection mixing layers with and without the helper can neither enable nor disable it.
+    void enableDisableAutosetGuides() { enableDisableAutoset(Helper::Guides); }
+    void enableAutosetGuides() { enableAutoset(Helper::Guides); }
+    void disableAutosetGuides() { disableAutoset(Helper::Guides); }
+    bool canEnableAutosetGuides() const { return canEnableAutoset(Helper::Guides); }
+    bool canDisableAutosetGuides() const { return canDisableAutoset(Helper::Guides); }
+    bool canEnableDisableAutosetGuides() const { return canEnableDisableAutoset(Helper::Guides); }
+    bool canEnableAutosetGuidesForMergers(const MergerList& mergers) const { return canEnableAutosetForMergers(Helper::Guides, mergers); }
+    bool canDisableAutosetGuidesForMergers(const MergerList& mergers) const { return canDisableAutosetForMergers(Helper::Guides, mergers); }
+    void enableDisableAutosetGrid() { enableDisableAutoset(Helper::Grid); }
+    void enableAutosetGrid() { enableAutoset(Helper::Grid); }
+    void disableAutosetGrid() { disableAutoset(Helper::Grid); }
+    bool canEnableAutosetGrid() const { return canEnableAutoset(Helper::Grid); }
+    bool canDisableAutosetGrid() const { return canDisableAutoset(Helper::Grid); }
+    bool canEnableDisableAutosetGrid() const { return canEnableDisableAutoset(Helper::Grid); }
+    bool canEnableAutosetGridForMergers(const MergerList& mergers) const { return canEnableAutosetForMergers(Helper::Grid, mergers); }
+    bool canDisableAutosetGridForMergers(const MergerList& mergers) const { return canDisableAutosetForMergers(Helper::Grid, mergers); }
+    void enableDisableAutosetPerspectiveGrid() { enableDisableAutoset(Helper::PerspectiveGrid); }
+    void enableAutosetPerspectiveGrid() { enableAutoset(Helper::PerspectiveGrid); }
+    void disableAutosetPerspectiveGrid() { disableAutoset(Helper::PerspectiveGrid); }
+    bool canEnableAutosetPerspectiveGrid() const { return canEnableAutoset(Helper::PerspectiveGrid); }
+    bool canDisableAutosetPerspectiveGrid() const { return canDisableAutoset(Helper::PerspectiveGrid); }
+    bool canEnableDisableAutosetPerspectiveGrid() const { return canEnableDisableAutoset(Helper::PerspectiveGrid); }
+    bool canEnableAutosetPerspectiveGridForMergers(const MergerList& mergers) const
+    {
+        return canEnableAutosetForMergers(Helper::PerspectiveGrid, mergers);
+    }
+    bool canDisableAutosetPerspectiveGridForMergers(const MergerList& mergers) const
+    {
+        return canDisableAutosetForMergers(Helper::PerspectiveGrid, mergers);
+    }
+
     // ---- Layer commands (TavImage3LayerCommands.cpp) ----------------------------------------
     // Each is refused while typing or while a layer flash runs.
     bool canAddLayerViaCopy() const;
@@ -539,6 +592,21 @@ private:
     void registerUndo(std::function<void(TavImage3&)> action);
     void applyOriginChanges(const QList<OriginChange>& changes);
     bool isLayerCommandRefused() const;
+    QVariantMap helperDictionaryValue(Helper helper);
+    void attachHelperForMerger(Helper helper, const MergerPtr& merger);
+    struct HelperColorKey {
+        QString key;
+        std::shared_ptr<TavPropertyObject> TavImage3::*field;
+    };
+    void updateHelperPropertiesAndColors(const QVariantMap& snapshot, const QList<HelperColorKey>& colors);
+    bool canEnableAutosetForMergers(Helper helper, const MergerList& mergers) const;
+    bool canDisableAutosetForMergers(Helper helper, const MergerList& mergers) const;
+    bool canEnableAutoset(Helper helper) const;
+    bool canDisableAutoset(Helper helper) const;
+    bool canEnableDisableAutoset(Helper helper) const;
+    void enableAutoset(Helper helper);
+    void disableAutoset(Helper helper);
+    void enableDisableAutoset(Helper helper);
     // Runs the named filter over the raster layer's pixels at once, with a whole-buffer undo copy.
     void applyFilterWithoutPreviewWithNameToLayer(const QString& name, const MergerPtr& merger);
     static bool isAlphaHit(const MergerPtr& merger, TavPoint location);

@@ -1,6 +1,7 @@
 #include "engine/image/TavImage3.h"
 
 #include "engine/image/TavHelperColors.h"
+#include "engine/image/TavImageGuides.h"
 #include "engine/properties/TavProperties.h"
 #include "platform/TLSettings.h"
 
@@ -65,6 +66,7 @@ void TavImage3::updateBasicSettingsFromTavImage(const std::shared_ptr<TavImage3>
         }
     }
     m_properties->enableDelegateAndNotifications();
+    if (m_guides) m_guides->configureGrid();
 }
 
 bool TavImage3::hasStoredBasicSettings()
@@ -107,4 +109,5 @@ void TavImage3::restoreBasicSettings()
         }
     }
     m_properties->enableDelegateAndNotifications();
+    if (m_guides) m_guides->configureGrid();
 }

@@ -5,6 +5,7 @@
 #include "LayerTreeFixture.h"
 
 #include "engine/gpu/TavNode3.h"
+#include "engine/image/TavImageGuides.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavTiledBuffer.h"
@@ -209,6 +210,92 @@ TEST_F(LayerCommands, CropToSelectionCropsEveryLayerAndReselectsThem)
     EXPECT_EQ(image->activeLayer(), nullptr);
     EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "CropToSelection"));
     EXPECT_EQ(undoSteps(), 1);
+}
+
+// ---- Attached guides and grids ---------------------------------------------------------------
+
+// Guides that remember what they were given.
+class RecordingGuides : public TavImageGuides {
+public:
+    void updateFromDictionaryUndo(const QVariantMap& dictionary, bool undo) override
+    {
+        lines = dictionary;
+        withUndo = undo;
+    }
+    QVariantMap dictionaryValue() const override { return lines; }
+    void deleteAllGuidelines() override { lines.clear(); }
+    void configureGrid() override {}
+    void reconfigureGrid() override {}
+    void invalidatePerspectivePoints() override {}
+    QVariantMap lines;
+    bool withUndo = false;
+};
+
+class AttachedHelpers : public LayerTreeTest {
+protected:
+    AttachedHelpers() { image->setGuides(guides); }
+    void showGuides(bool on, int lineCount)
+    {
+        image->properties()->setBoolForKey(on, QStringLiteral("showGuidelines"));
+        guides->lines = {{"count", lineCount}};
+    }
+    bool guidesShown() const { return image->properties()->boolForKey(QStringLiteral("showGuidelines")); }
+    // The snapshot a layer takes when guides are attached, with guide lines of the given count.
+    void attachGuides(const MergerPtr& merger, bool on, int lineCount)
+    {
+        showGuides(on, lineCount);
+        merger->enableAttachGuides();
+        auto snapshot = *merger->autosetGuidesDict();
+        snapshot.insert(QStringLiteral("guidelines"), guides->lines);
+        merger->setAutosetGuidesDict(snapshot);
+    }
+    std::shared_ptr<RecordingGuides> guides = std::make_shared<RecordingGuides>();
+};
+
+TEST_F(AttachedHelpers, ALayerTakesItsOwnGuidesBeforeItsGroupsAndOnlyTheLinesRegisterUndo)
+{
+    const auto g = group("g");
+    const auto plain = layer("plain", g);
+    const auto own = layer("own", g);
+    attachGuides(g, true, 3);
+    attachGuides(own, false, 5);
+    showGuides(true, 0);
+    const int stepsBefore = undoSteps();
+
+    plain->select();
+    EXPECT_TRUE(guidesShown());
+    EXPECT_EQ(guides->lines.value("count").toInt(), 3);
+    EXPECT_TRUE(guides->withUndo);
+    plain->deselect();
+    own->select();
+    EXPECT_FALSE(guidesShown());
+    EXPECT_EQ(guides->lines.value("count").toInt(), 5);
+    EXPECT_EQ(undoSteps(), stepsBefore);
+    EXPECT_EQ(image->autosetSourceMergerForMergerAutosetKey(plain, QStringLiteral("attachGrid")), nullptr);
+}
+
+TEST_F(AttachedHelpers, AMixedSelectionOrTypingDisablesEveryValidator)
+{
+    const auto with = layer("with");
+    const auto without = layer("without");
+    attachGuides(with, true, 1);
+    with->select();
+    without->select();
+    EXPECT_FALSE(image->canEnableAutosetGuides());
+    EXPECT_FALSE(image->canDisableAutosetGuides());
+    image->enableDisableAutosetGuides();
+    EXPECT_FALSE(without->isAttachGuidesEnabled());
+    EXPECT_TRUE(with->isAttachGuidesEnabled());
+
+    without->deselect();
+    EXPECT_TRUE(image->canDisableAutosetGuides());
+    EXPECT_TRUE(image->canEnableAutosetGrid());
+    image->setTyping(true);
+    EXPECT_FALSE(image->canDisableAutosetGuides());
+    EXPECT_FALSE(image->canEnableAutosetGrid());
+    EXPECT_FALSE(image->canEnableDisableAutosetPerspectiveGrid());
+    EXPECT_FALSE(image->canEnableAutosetGuidesForMergers({}));
+    image->setTyping(false);
 }
 
 // ---- Helper settings -------------------------------------------------------------------------
