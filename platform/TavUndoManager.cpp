@@ -182,9 +182,11 @@ void TavUndoManager::replayTopStep(std::deque<Group>& stack, bool& replayingFlag
             throw;
         }
         while (!m_openGroups.empty()) endUndoGrouping();
+        // Observers of the did notification still see the manager undoing (redoing) this step,
+        // under its name: they restore what the step recorded.
+        post(didNotification);
         m_performingName.clear();
     }
-    post(didNotification);
 }
 
 void TavUndoManager::perform(Group& group)

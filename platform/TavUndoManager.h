@@ -33,7 +33,8 @@ public:
     using Handler = std::function<void(const std::shared_ptr<void>& target)>;
 
     // Notifications posted on the default centre with the manager as object, before and after a
-    // step is undone or redone.
+    // step is undone or redone. The did notifications come while isUndoing (isRedoing) is still
+    // true and the current action name is still that of the step.
     static inline const QString WillUndoChangeNotification = QStringLiteral("TavUndoManagerWillUndoChangeNotification");
     static inline const QString DidUndoChangeNotification = QStringLiteral("TavUndoManagerDidUndoChangeNotification");
     static inline const QString WillRedoChangeNotification = QStringLiteral("TavUndoManagerWillRedoChangeNotification");

@@ -500,7 +500,7 @@ QList<std::shared_ptr<TavMerger>> TavImage3::selectedLayersExcludingLayer(const 
 
 void TavImage3::prepareToUndo()
 {
-    details::prepareToUndo(*m_undoManager);
+    details::prepareToUndo(*m_undoManager, shared_from_this());
 }
 
 void TavImage3::finalizeUndoWithTitleAuxData(const QString& title, const std::optional<QVariantMap>& auxData)

@@ -240,6 +240,24 @@ public:
     QStringList selectedLayersIdentifiers() const;
     QStringList expandedGroupsIdentifiers() const;
 
+    // ---- Undo steps (TavImage3Undo.cpp) --------------------------------------------------------
+    // Selects (expands) exactly the layers (groups) listed in the layer state, touching only nodes
+    // whose state differs, then posts the layer-tree change; none clears both.
+    void updateFromUndoDetails(const std::optional<QVariantMap>& details);
+    // The whole-document step of canvas-size commands: registered with the new size before the
+    // layers' full-content inverses and with the old size after them, so each direction sets the
+    // canvas size first and ends with the view refitted.
+    void fullUndoStart(const TavSize& size);
+    void fullUndoEnd(const TavSize& size);
+    // Stores the canvas size and posts "TavImageParametersDidChange"; layers are not touched.
+    void setSize(const TavSize& size);
+    // Symmetry axis back to the vertical through the canvas centre, symmetry off.
+    void hideAndResetSymmetry();
+    // Brackets an image-wide command.
+    void startOperation() { m_operating = true; }
+    void endOperation() { m_operating = false; }
+    bool isOperating() const { return m_operating; }
+
     // ---- Layer queries and selection sets (TavImage3Queries.cpp) ----------------------------
     // Every answer walks the tree when asked and lists mergers in tree order (each group after
     // its contents), each at most once.
@@ -572,6 +590,7 @@ private:
     // Layer-tree editing.
     MergerPtr m_activeLayer;
     bool m_typing = false;
+    bool m_operating = false;
     bool m_dontChangeDrawable = false;
     bool m_addingAdjustmentLayer = false;
     bool m_disableLayerTreeDidChangeNotification = false;

@@ -12,6 +12,7 @@ struct ProcessState {
     int nestingCounter = 0;
     std::optional<QString> pendingActionName;
     std::optional<QVariantMap> capturedDetails;
+    std::optional<QVariantMap> detailsToRestore;
     bool removing = false;
 };
 
@@ -28,19 +29,32 @@ QString titleOf(const QString& actionName)
     return dict->value(QStringLiteral("title")).toString();
 }
 
-std::optional<QVariantMap> auxDataOf(const QString& actionName)
+// The object under key in the JSON action name; none when the name is not JSON or has no object there.
+std::optional<QVariantMap> objectOf(const QString& actionName, const QString& key)
 {
     const auto dict = details::dictFromJSONString(actionName);
     if (!dict) return std::nullopt;
-    const auto it = dict->constFind(QStringLiteral("auxData"));
+    const auto it = dict->constFind(key);
     if (it == dict->constEnd() || it->typeId() != QMetaType::QVariantMap) return std::nullopt;
     return it->toMap();
+}
+
+std::optional<QVariantMap> auxDataOf(const QString& actionName)
+{
+    return objectOf(actionName, QStringLiteral("auxData"));
 }
 }  // namespace
 
 namespace details {
 
 void prepareToUndo(TavUndoManager& undoManager)
+{
+    auto image = TavDocumentControllerInterface::currentActiveImage();
+    if (image && image->undoManager().get() != &undoManager) image.reset();
+    prepareToUndo(undoManager, image);
+}
+
+void prepareToUndo(TavUndoManager& undoManager, const std::shared_ptr<TavImage3>& image)
 {
     if (!undoManager.isUndoRegistrationEnabled()) return;
     ProcessState& s = state();
@@ -51,7 +65,6 @@ void prepareToUndo(TavUndoManager& undoManager)
             s.pendingActionName = undoManager.redoActionName();
         else
             s.pendingActionName.reset();
-        const auto image = TavDocumentControllerInterface::currentActiveImage();
         if (image)
             s.capturedDetails = image->undoDetails();
         else
@@ -125,6 +138,33 @@ std::optional<QVariantMap> undoAuxData(TavUndoManager& undoManager)
 std::optional<QVariantMap> redoAuxData(TavUndoManager& undoManager)
 {
     return auxDataOf(undoManager.redoActionName());
+}
+
+std::optional<QVariantMap> undoDetails(TavUndoManager& undoManager)
+{
+    return objectOf(undoManager.undoActionName(), QStringLiteral("undoDetails"));
+}
+
+std::optional<QVariantMap> redoDetails(TavUndoManager& undoManager)
+{
+    return objectOf(undoManager.redoActionName(), QStringLiteral("redoDetails"));
+}
+
+void startUndo(TavUndoManager& undoManager)
+{
+    state().detailsToRestore = undoDetails(undoManager);
+}
+
+void startRedo(TavUndoManager& undoManager)
+{
+    state().detailsToRestore = redoDetails(undoManager);
+}
+
+void finishToUndoOrRedoWithImage(TavUndoManager&, const std::shared_ptr<TavImage3>& image)
+{
+    ProcessState& s = state();
+    if (image) image->updateFromUndoDetails(s.detailsToRestore);
+    s.detailsToRestore.reset();
 }
 
 void startRemovingUndo(TavUndoManager&)

@@ -1,6 +1,5 @@
 #pragma once
-// The step-description protocol of the undo manager (its `Details` additions; the undo/redo hooks
-// come with the document model): every step is opened with prepareToUndo and closed with
+// The step-description protocol of the undo manager (its `Details` additions): every step is opened with prepareToUndo and closed with
 // finalizeUndoWithTitleImageAuxData, which names the step with a compact JSON text
 // {"title", "undoDetails", "redoDetails", "auxData"}; nested pairs merge into the outermost one.
 // The nesting counter, the pending name, the captured details and the removing flag are
@@ -19,7 +18,11 @@ namespace details {
 
 // Opens one nesting level of a step (nothing while registration is disabled). On the outermost
 // level remembers the manager's current undo (redo) action name when it is undoing (redoing), and
-// the active image's undoDetails.
+// the undoDetails of the image that owns the manager.
+void prepareToUndo(TavUndoManager& undoManager, const std::shared_ptr<TavImage3>& image);
+// The same for the active image. When the active image does not own this manager (a command on a
+// document being prepared, a background export), nothing is captured and the step's undoDetails
+// are read from the image given when it closes, so another document's layers never leak in.
 void prepareToUndo(TavUndoManager& undoManager);
 // The nesting counter is above 0.
 bool isPreparedToUndo(TavUndoManager& undoManager);
@@ -39,6 +42,17 @@ QString redoTitle(TavUndoManager& undoManager);
 // "auxData" of the step on top of the undo (redo) stack; none when not JSON or absent.
 std::optional<QVariantMap> undoAuxData(TavUndoManager& undoManager);
 std::optional<QVariantMap> redoAuxData(TavUndoManager& undoManager);
+
+// "undoDetails" of the step on top of the undo stack / "redoDetails" of the step on top of the
+// redo stack; none when its action name is not JSON or lacks them.
+std::optional<QVariantMap> undoDetails(TavUndoManager& undoManager);
+std::optional<QVariantMap> redoDetails(TavUndoManager& undoManager);
+
+// The undo/redo hooks: before an undo (redo) of the active image the details to restore become the
+// step's "before" ("after") layer state; after it the image applies them and they are cleared.
+void startUndo(TavUndoManager& undoManager);
+void startRedo(TavUndoManager& undoManager);
+void finishToUndoOrRedoWithImage(TavUndoManager& undoManager, const std::shared_ptr<TavImage3>& image);
 
 // The process-wide flag: an undo step is being taken back without effect.
 void startRemovingUndo(TavUndoManager& undoManager);

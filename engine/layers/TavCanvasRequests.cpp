@@ -35,3 +35,8 @@ void TavCanvasRequests::layerModified()
 {
     if (const auto center = TavDocumentControllerInterface::currentActiveCenter()) center->postNotificationName(TavLayerDidModify);
 }
+
+void TavCanvasRequests::scaleToFit()
+{
+    if (const auto center = TavDocumentControllerInterface::currentActiveCenter()) center->postNotificationName(TavCanvasScaleToFitRequest);
+}

@@ -11,6 +11,7 @@ public:
     static inline const QString TavCanvasContentDidChange = QStringLiteral("TavCanvasContentDidChange");
     static inline const QString TavLayerThumbnailRefresh = QStringLiteral("TavLayerThumbnailRefresh");
     static inline const QString TavLayerDidModify = QStringLiteral("TavLayerDidModify");
+    static inline const QString TavCanvasScaleToFitRequest = QStringLiteral("TavCanvasScaleToFitRequest");
 
     // "TavCanvasRefreshRequest" with {"full", "synchronously"}.
     static void refresh() { postRefresh(false, false); }
@@ -23,6 +24,8 @@ public:
     static void updateCanvasContentSynchronously();
     static void updateLayerThumbnails();
     static void layerModified();
+    // "TavCanvasScaleToFitRequest": the canvas fits the whole image in its view.
+    static void scaleToFit();
 
 private:
     static void postRefresh(bool full, bool synchronously);

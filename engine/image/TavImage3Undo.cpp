@@ -1,0 +1,86 @@
+// TavImage3: applying the layer state of undo steps and the whole-document step of canvas-size
+// commands.
+
+#include "engine/image/TavDocumentProperties.h"
+#include "engine/image/TavImage3.h"
+#include "engine/image/TavImageGuides.h"
+#include "engine/image/TavUndoManagerDetails.h"
+#include "engine/layers/TavCanvasRequests.h"
+#include "engine/layers/TavLayersGroup.h"
+#include "engine/layers/TavRootLayers.h"
+#include "engine/properties/TavProperties.h"
+#include "platform/TavBreadcrumbs.h"
+#include "platform/TavNotificationCenter.h"
+#include "platform/TavUndoManager.h"
+
+#include <QSet>
+
+namespace {
+const QString kImageParametersDidChange = QStringLiteral("TavImageParametersDidChange");
+
+QSet<QString> identifierSet(const QVariant& list)
+{
+    QSet<QString> set;
+    for (const QVariant& identifier : list.toList()) set.insert(identifier.toString());
+    return set;
+}
+}  // namespace
+
+void TavImage3::updateFromUndoDetails(const std::optional<QVariantMap>& details)
+{
+    const QVariantMap state = details.value_or(QVariantMap());
+    // Membership is asked of every node: hash sets keep that linear in the tree size.
+    const QSet<QString> selected = identifierSet(state.value(QStringLiteral("selected")));
+    const QSet<QString> expanded = identifierSet(state.value(QStringLiteral("expanded")));
+    if (m_rootLayers) {
+        for (const auto& node : m_rootLayers->allDescendants()) {
+            const QString identifier = node->identifier();
+            const bool select = selected.contains(identifier);
+            if (select != node->isSelected()) select ? node->select() : node->deselect();
+            if (const auto group = std::dynamic_pointer_cast<TavLayersGroup>(node)) {
+                const bool expand = expanded.contains(identifier);
+                if (expand != group->isExpanded()) expand ? group->expand() : group->deexpand();
+            }
+        }
+    }
+    updateLayersTreeView();
+}
+
+void TavImage3::fullUndoStart(const TavSize& size)
+{
+    const auto self = shared_from_this();
+    details::prepareToUndo(*m_undoManager, self);
+    m_undoManager->beginUndoGrouping();
+    m_undoManager->registerUndoWithTargetHandler(self, [size](const std::shared_ptr<TavImage3>& image) { image->fullUndoEnd(size); });
+    startOperation();
+    setSize(size);
+    hideAndResetSymmetry();
+}
+
+void TavImage3::fullUndoEnd(const TavSize& size)
+{
+    const auto self = shared_from_this();
+    m_undoManager->registerUndoWithTargetHandler(self, [size](const std::shared_ptr<TavImage3>& image) { image->fullUndoStart(size); });
+    TavBreadcrumbs::leave(QStringLiteral("endUndoGrouping from: %1").arg(QStringLiteral("-[TavImage3 fullUndoEnd:]")));
+    m_undoManager->endUndoGrouping();
+    details::finalizeUndoWithTitleImageAuxData(*m_undoManager, QStringLiteral("Resize Image 2"), self, std::nullopt);
+    endOperation();
+    deleteDrawableIfExists();
+    addDrawableIfActiveToolNeedsIt();
+    TavCanvasRequests::scaleToFit();
+    updateLayersTreeView();
+    hideAndResetSymmetry();
+}
+
+void TavImage3::setSize(const TavSize& size)
+{
+    m_size = size;
+    TavNotificationCenter::defaultCenter()->postNotificationName(kImageParametersDidChange);
+    if (m_guides) m_guides->reconfigureGrid();
+}
+
+void TavImage3::hideAndResetSymmetry()
+{
+    TavDocumentProperties::resetSymmetryToVertical(*m_properties, m_size);
+    m_properties->setBoolForKey(false, QStringLiteral("symmEnabled"));
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Pairs prepareToUndo with finalizeUndoWithTitleImageAuxData for one command. The nesting counter
+// of the step protocol is process-wide: a level left open by an exception would swallow every
+// later step into it, so the destructor closes a level that finalize did not (untitled).
+
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+class TavImage3;
+class TavUndoManager;
+
+class TavUndoStepGuard {
+public:
+    // Opens one level on the image's undo manager.
+    explicit TavUndoStepGuard(std::shared_ptr<TavImage3> image);
+    ~TavUndoStepGuard();
+    TavUndoStepGuard(const TavUndoStepGuard&) = delete;
+    TavUndoStepGuard& operator=(const TavUndoStepGuard&) = delete;
+
+    // Closes the level, naming the step when it is the outermost one; once only.
+    void finalizeWithTitleAuxData(const QString& title, const std::optional<QVariantMap>& auxData = std::nullopt);
+
+private:
+    std::shared_ptr<TavImage3> m_image;
+    std::shared_ptr<TavUndoManager> m_undoManager;
+    bool m_open = true;
+};
