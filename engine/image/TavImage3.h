@@ -42,6 +42,15 @@ public:
     virtual void colorProfileDidChangeInImage(TavImage3& image) = 0;
 };
 
+// Holds a stroke that was drawn but not yet committed into its layer (the canvas controller
+// commits it after its next display). The image asks it to commit before the drawable can leave
+// the active layer, so that the stroke never lands in another drawable or gets lost.
+class TavImagePendingStrokeDelegate {
+public:
+    virtual ~TavImagePendingStrokeDelegate() = default;
+    virtual void commitPendingStroke() = 0;
+};
+
 class TavImage3 : public TavLayerImage, public TavProcessingImage, public std::enable_shared_from_this<TavImage3> {
 public:
     // A document image: an undo manager keeping "TLSettingUndoStepsKey" steps and
@@ -101,6 +110,10 @@ public:
     // The colour space of the profile, sRGB without one; built once per profile name.
     std::shared_ptr<const QColorSpace> colorSpace();
     void setColorProfileDelegate(const std::weak_ptr<TavImageColorProfileChangeDelegate>& delegate) { m_colorProfileDelegate = delegate; }
+    void setPendingStrokeDelegate(const std::weak_ptr<TavImagePendingStrokeDelegate>& delegate) { m_pendingStrokeDelegate = delegate; }
+    // Commits a stroke still waiting for its display; before the drawable is detached, deleted or
+    // moved, before the active layer changes, and before the document is saved or closed.
+    void commitPendingStroke();
     const std::optional<QVariantMap>& exifData() const { return m_exifData; }
     // Stores the EXIF data and takes its "ProfileName" as the colour profile (none without it).
     void setExifData(const std::optional<QVariantMap>& exif);
@@ -568,6 +581,7 @@ private:
     QString m_colorProfile;
     std::optional<QVariantMap> m_exifData;
     std::weak_ptr<TavImageColorProfileChangeDelegate> m_colorProfileDelegate;
+    std::weak_ptr<TavImagePendingStrokeDelegate> m_pendingStrokeDelegate;
     std::shared_ptr<const QColorSpace> m_cachedColorSpace;
     QString m_cachedColorSpaceKey;
     bool m_videoRecording = false;
