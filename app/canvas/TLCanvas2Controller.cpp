@@ -7,6 +7,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/layers/TavCanvasRequests.h"
+#include "engine/layers/TavDrawable3.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavTiledBuffer.h"
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -46,7 +48,10 @@ std::shared_ptr<TLCanvas2Controller> TLCanvas2Controller::createWithDocumentCent
     std::shared_ptr<TLCanvas2Controller> controller(new TLCanvas2Controller);
     controller->m_documentCenter = std::move(documentCenter);
     controller->m_processingManager = std::move(manager);
-    if (const auto image = TavDocumentControllerInterface::currentActiveImage()) image->setColorProfileDelegate(controller);
+    if (const auto image = TavDocumentControllerInterface::currentActiveImage()) {
+        image->setColorProfileDelegate(controller);
+        image->setPendingStrokeDelegate(controller);
+    }
     controller->loadView();
     controller->initDisplayLink(tickSource);
     return controller;
@@ -202,6 +207,7 @@ void TLCanvas2Controller::displayLinkCallback()
     if (m_process && !m_fastLoQualityDisplay) {
         m_process = false;
         processingManager().asyncProcessDirtyVisible();
+        if (!m_processing) commitStroke();
         return;
     }
     const auto current = image();
@@ -231,6 +237,13 @@ void TLCanvas2Controller::commitStroke()
 {
     if (!m_blitAfterRefresh) return;
     m_blitAfterRefresh = false;
+    const std::weak_ptr<TavDrawable3> bound = std::exchange(m_pendingCommitDrawable, {});
+    const auto current = image();
+    const std::shared_ptr<TavDrawable3> active = current ? current->activeDrawable() : nullptr;
+    // The image commits before it lets a drawable go, so the one that drew the stroke is still
+    // the active one; a stroke is never committed into another drawable.
+    const bool sameDrawable = !bound.owner_before(active) && !active.owner_before(bound);
+    if (!sameDrawable) return;
     if (const auto host = m_strokeHost.lock()) host->activeDrawableDoBlit();
 }
 
@@ -399,7 +412,12 @@ void TLCanvas2Controller::canvasContentChanged(const TavNotification& notificati
 
 void TLCanvas2Controller::strokeDidDraw(const TavNotification& notification)
 {
-    m_blitAfterRefresh = dictionaryFlag(&notification, "blit");
+    // A batch of dabs after the stroke's end does not cancel the commit that is still pending.
+    if (dictionaryFlag(&notification, "blit") && !m_blitAfterRefresh) {
+        m_blitAfterRefresh = true;
+        const auto current = image();
+        m_pendingCommitDrawable = current ? current->activeDrawable() : nullptr;
+    }
     const auto host = m_strokeHost.lock();
     // Spring and rope smoothing (modes 2 and 3) redraw the whole stroke.
     const bool smoothing = host && (host->activeToolSmoothingMode() & ~1) == 2 && host->activeToolSmoothingValue() > 0;

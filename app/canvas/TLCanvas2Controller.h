@@ -9,9 +9,10 @@
 // ones over them.
 //
 // The refresh state only rises until a display resets it, so a dirty request arriving while a
-// full refresh is pending still clears the next frame. A stroke whose end could not be shown is
-// committed by the end of the tick anyway, and before the active tool changes, so that no
-// stroke is left uncommitted. Main thread only.
+// full refresh is pending still clears the next frame. A pending commit belongs to the drawable
+// whose stroke asked for it: it runs by the end of the tick even when nothing could be shown, and
+// earlier when the image is about to let that drawable go (detach, delete, another active layer,
+// save, close) or the tool changes; it never lands in another drawable. Main thread only.
 
 #include "app/canvas/TLDockController.h"
 #include "app/canvas/TLGLDisplayView.h"
@@ -27,6 +28,7 @@ class TavNotificationCenter;
 class TavProcessingManager;
 class TavTimer;
 class TavTiledBuffer;
+class TavDrawable3;
 
 // What the controller asks of the tools and the stroke engine: the active drawable's commit and
 // the active tool's smoothing. The tool framework installs it; without one nothing is committed
@@ -41,6 +43,7 @@ public:
 
 class TLCanvas2Controller : public TLDockController,
                             public TavImageColorProfileChangeDelegate,
+                            public TavImagePendingStrokeDelegate,
                             public std::enable_shared_from_this<TLCanvas2Controller> {
 public:
     enum Refresh : int { kNoRefresh = 0, kDirtyRefresh = 1, kFullRefresh = 2 };
@@ -71,6 +74,8 @@ public:
     void cleanup();
     void setStrokeHost(std::weak_ptr<TLCanvasStrokeHost> host) { m_strokeHost = std::move(host); }
     void colorProfileDidChangeInImage(TavImage3&) override {}
+    // Commits the stroke waiting for its display, if any, into the drawable that drew it.
+    void commitPendingStroke() override { commitStroke(); }
 
     // --- Refresh requests --------------------------------------------------------------------
     void fullRefresh();
@@ -137,6 +142,8 @@ private:
     std::shared_ptr<TavNotificationCenter> m_documentCenter;
     std::shared_ptr<TavProcessingManager> m_processingManager;
     std::weak_ptr<TLCanvasStrokeHost> m_strokeHost;
+    // The drawable of the stroke waiting for its commit (empty for an image without one).
+    std::weak_ptr<TavDrawable3> m_pendingCommitDrawable;
     QPointer<TLCanvasView> m_canvasView;
     QPointer<TLGLDisplayView> m_glDisplayView;
     std::unique_ptr<TavTimer> m_tickTimer;

@@ -326,6 +326,8 @@ void TLDocument::performSave(const QString& path, const QString& type, TLSaveOpe
                                             determineSaveAlertDescriptionForSaveOperation(QFileInfo(path).completeBaseName(), operation));
     }
     m_autosaver->resetAutosavingTimer();
+    // A stroke still waiting for its display is part of what the user sees: it is saved with it.
+    if (m_image) m_image->commitPendingStroke();
     const std::optional<TavError> error = writeToURLOfTypeForSaveOperation(path, type, operation);
     if (!error) didWriteForSaveOperation(path, type, operation);
     host.hideProgressAlert();
@@ -477,6 +479,8 @@ void TLDocument::prepareForExport(std::function<void(const QString& path)> handl
 void TLDocument::canCloseDocumentWithCompletionHandler(CloseCompletion completion, bool quitting)
 {
     m_beingClosed = true;
+    // The edited state below must include a stroke that was drawn but not yet committed.
+    if (m_image) m_image->commitPendingStroke();
     const auto self = shared_from_this();
     auto answer = [self, completion](bool shouldClose) {
         TLDocumentController::sharedDocumentController()->documentShouldCloseContextInfo(self, shouldClose, completion);
@@ -523,6 +527,7 @@ void TLDocument::canCloseDocumentWithCompletionHandler(CloseCompletion completio
 
 void TLDocument::close()
 {
+    if (m_image) m_image->commitPendingStroke();
     const auto self = shared_from_this();
     const auto center = TavNotificationCenter::defaultCenter();
     center->postNotificationNameObject(TLDocumentWillCloseNotification, self);

@@ -56,8 +56,14 @@ void TavImage3::addDrawableIfActiveToolNeedsIt()
     }
 }
 
+void TavImage3::commitPendingStroke()
+{
+    if (const auto delegate = m_pendingStrokeDelegate.lock()) delegate->commitPendingStroke();
+}
+
 void TavImage3::detachDrawable()
 {
+    commitPendingStroke();
     const auto layer = asRasterLayer(m_activeLayer);
     if (!layer || !layer->drawable()) return;
     auto drawable = layer->detachDrawable();
@@ -67,12 +73,14 @@ void TavImage3::detachDrawable()
 
 void TavImage3::deleteDrawableIfExists()
 {
+    commitPendingStroke();
     detachDrawable();
     if (const auto layer = asRasterLayer(m_activeLayer)) layer->deleteDrawable();
 }
 
 void TavImage3::moveDrawableFromLayer(const MergerPtr& previous)
 {
+    commitPendingStroke();
     cleanupDetachedDrawable();
     const auto from = asRasterLayer(previous);
     const auto drawable = from ? from->detachDrawable() : nullptr;

@@ -338,6 +338,8 @@ void TavImage3::updateActiveLayer()
     }
     MergerPtr candidate = count == 1 ? last : nullptr;
     if (candidate == m_activeLayer) return;
+    // The stroke belongs to the layer that is still active.
+    commitPendingStroke();
     if (!m_dontChangeDrawable) deleteDrawableIfExists();
     m_activeLayer = std::move(candidate);
     if (!m_dontChangeDrawable) addDrawableIfActiveToolNeedsIt();

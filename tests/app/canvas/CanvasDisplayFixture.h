@@ -54,12 +54,12 @@ protected:
     }
 
     // The document, then the dock: shown, ready, enabled; the view fitted to the picture.
-    void showDocument(const TavSize& size, bool tickSource = true)
+    void showDocument(const TavSize& size, bool tickSource = true, std::shared_ptr<TavProcessingManager> manager = nullptr)
     {
         document->image = TavImage3::createWithSize(size);
         document->image->properties()->addRangedPropertyWithKey(QStringLiteral("resolution"), QStringLiteral("Resolution"), 1, 10000, 72, 1);
         TavDocumentControllerInterface::setSharedDocumentController(document);
-        controller = TLCanvas2Controller::createWithDocumentCenter(document->center, nullptr, tickSource);
+        controller = TLCanvas2Controller::createWithDocumentCenter(document->center, std::move(manager), tickSource);
         touch = TLCanvasTouchController::create();
         touch->setCanvasView(controller->canvasView());
         document->canvas->setCanvasTouchController(touch);
@@ -72,12 +72,13 @@ protected:
         controller->setEnabled(true);
         document->canvas->scaleToFit();
     }
-    void addLayer(const TavRect& rect, const TavColor& color)
+    std::shared_ptr<TavLayer3> addLayer(const TavRect& rect, const TavColor& color)
     {
         const auto& root = document->image->rootLayers();
         const auto layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(document->image, rect, color, 5);
         root->attachMergerAtIndex(layer, root->numberOfMergers());
         document->image->invalidateGraph();
+        return layer;
     }
     // Processes what is dirty (and the coarsest level, as the application does when it shows a
     // document) and shows it as a full refresh.

@@ -1,6 +1,9 @@
 #include "tests/app/canvas/CanvasDisplayFixture.h"
 
+#include "engine/gpu/TavGraphProcessor.h"
+#include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/layers/TavCanvasRequests.h"
+#include "engine/layers/TavDrawable3.h"
 
 #include <QVariantMap>
 
@@ -11,16 +14,39 @@ namespace {
 class RecordingStrokeHost : public TLCanvasStrokeHost {
 public:
     explicit RecordingStrokeHost(const TLCanvas2Controller* controller) : m_controller(controller) {}
-    void activeDrawableDoBlit() override { commitsAfterFrames.append(m_controller->displayCount()); }
+    void activeDrawableDoBlit() override
+    {
+        commitsAfterFrames.append(m_controller->displayCount());
+        const auto image = TavDocumentControllerInterface::currentActiveImage();
+        committedInto.append(image ? image->activeDrawable() : nullptr);
+    }
     int activeToolSmoothingMode() const override { return smoothingMode; }
     double activeToolSmoothingValue() const override { return smoothingValue; }
 
     QList<int> commitsAfterFrames;
+    QList<std::shared_ptr<TavDrawable3>> committedInto;
     int smoothingMode = 1;
     double smoothingValue = 0;
 
 private:
     const TLCanvas2Controller* m_controller;
+};
+
+// A stroke drawable that only shows its layer.
+class PlainDrawable : public TavDrawable3 {
+public:
+    static std::shared_ptr<TavDrawable3> newDrawable() { return std::shared_ptr<TavDrawable3>(new PlainDrawable); }
+    Ptr makeEmpty() const override { return newDrawable(); }
+    OperationFactory mergeNodeOperation() override { return &TavOperation2::createAsBase<TavPassthroughOperation>; }
+    bool isStrokeDrawable() const override { return true; }
+};
+
+// A processing pass that can be made to run for as long as a test needs.
+class SwitchableProcessing : public TavProcessingManager {
+public:
+    SwitchableProcessing() { setGraphProcessor(TavGraphProcessor::create()); }
+    bool busy = false;
+    bool isProcessing() const override { return busy || TavProcessingManager::isProcessing(); }
 };
 
 TEST(CanvasMipmapLevel, LevelFollowsTheZoom)
@@ -165,6 +191,88 @@ TEST_F(CanvasControllerTest, StrokeThatCannotBeShownIsStillCommittedByTheEndOfTh
     TavProcessingManager::sharedInstance().startRefreshing();
     EXPECT_EQ(controller->displayCount(), frames);
     EXPECT_EQ(host->commitsAfterFrames, QList<int>{frames});
+}
+
+// Two layers, the lower active with a drawable; a smoothed stroke ends while a processing pass
+// runs, so its commit is left pending.
+class PendingCommitTest : public CanvasControllerTest {
+protected:
+    void SetUp() override
+    {
+        CanvasControllerTest::SetUp();
+        showDocument({1000, 800}, true, manager);
+        lower = addLayer({0, 0, 1000, 800}, {1, 1, 1, 1});
+        upper = addLayer({0, 0, 1000, 800}, {0, 0, 0, 0});
+        host = std::make_shared<RecordingStrokeHost>(controller.get());
+        host->smoothingMode = 2;
+        host->smoothingValue = 0.5;
+        controller->setStrokeHost(host);
+        refreshFully();
+        document->image->activateMerger(lower);
+        lower->addDrawableWithModeAndClass(2, &PlainDrawable::newDrawable);
+        drawable = document->image->activeDrawable();
+        ASSERT_TRUE(drawable);
+        manager->busy = true;
+        post(TLCanvas2Controller::TavStrokeDidDraw, {{"blit", true}});
+        ASSERT_TRUE(controller->blitAfterRefresh()) << "pending while the pass runs";
+    }
+    void TearDown() override
+    {
+        manager->busy = false;
+        CanvasControllerTest::TearDown();
+    }
+
+    std::shared_ptr<SwitchableProcessing> manager = std::make_shared<SwitchableProcessing>();
+    std::shared_ptr<TavLayer3> lower, upper;
+    std::shared_ptr<TavDrawable3> drawable;
+};
+
+TEST_F(PendingCommitTest, CommitRunsInItsDrawableBeforeTheImageLetsItGo)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> departures = {
+        {"another active layer", [this] { document->image->activateMerger(upper); }},
+        {"drawable detached", [this] { document->image->detachDrawable(); }},
+        {"drawable deleted", [this] { document->image->deleteDrawableIfExists(); }},
+        {"tool changed", [] { TavNotificationCenter::defaultCenter()->postNotificationName(TLCanvas2Controller::TavActiveToolDidChange); }},
+        {"document saved or closed", [this] { document->image->commitPendingStroke(); }},
+    };
+    for (const auto& [what, depart] : departures) {
+        SCOPED_TRACE(what);
+        if (document->image->activeDrawable() != drawable) {
+            document->image->activateMerger(lower);
+            document->image->cleanupDetachedDrawable();
+            lower->addDrawableWithModeAndClass(2, &PlainDrawable::newDrawable);
+            drawable = document->image->activeDrawable();
+        }
+        if (!controller->blitAfterRefresh()) post(TLCanvas2Controller::TavStrokeDidDraw, {{"blit", true}});
+        host->committedInto.clear();
+        depart();
+        EXPECT_EQ(host->committedInto, QList<std::shared_ptr<TavDrawable3>>{drawable});
+        EXPECT_FALSE(controller->blitAfterRefresh());
+    }
+}
+
+TEST_F(PendingCommitTest, LaterDabsKeepThePendingCommitAndTheTickRunsIt)
+{
+    post(TLCanvas2Controller::TavStrokeDidDraw, {{"blit", false}});
+    EXPECT_TRUE(controller->blitAfterRefresh());
+    manager->busy = false;
+    // A tick that only starts processing still commits.
+    controller->asyncDirtyRefresh();
+    clock->advance(0.02);
+    EXPECT_EQ(host->committedInto, QList<std::shared_ptr<TavDrawable3>>{drawable});
+}
+
+TEST_F(PendingCommitTest, NeverCommitsIntoAnotherDrawable)
+{
+    // Swapped behind the image's back: the stroke's drawable is gone.
+    lower->deleteDrawable();
+    lower->addDrawableWithModeAndClass(2, &PlainDrawable::newDrawable);
+    ASSERT_NE(document->image->activeDrawable(), drawable);
+    manager->busy = false;
+    controller->displayLinkCallback();
+    EXPECT_TRUE(host->committedInto.isEmpty());
+    EXPECT_FALSE(controller->blitAfterRefresh());
 }
 
 TEST_F(CanvasControllerTest, WithoutATickSourceSynchronousRefreshesStillDraw)
