@@ -15,6 +15,9 @@
 #include <QWindow>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
 
 namespace {
 
@@ -178,6 +181,26 @@ constexpr DiagonalSlot kDiagonalSlots[] = {
     {-1, 1, 2, "surroundingPixelBottomLeft"},
     {1, 1, 1, "surroundingPixelBottomRight"},
 };
+
+// Where a tile sits: its level and its column and row in that level's grid.
+struct TilePlace {
+    int level, column, row;
+    friend bool operator==(const TilePlace&, const TilePlace&) = default;
+};
+
+struct TilePlaceHash {
+    size_t operator()(const TilePlace& p) const
+    {
+        const uint64_t packed = (uint64_t(uint32_t(p.column)) << 32) ^ (uint64_t(uint32_t(p.row)) << 4) ^ uint64_t(uint32_t(p.level));
+        return std::hash<uint64_t>()(packed);
+    }
+};
+
+TilePlace placeOf(const TavStorage2& tile, int dx, int dy)
+{
+    const TavPoint at = tile.location();
+    return {tile.level(), int(std::lround(at.x)) + dx, int(std::lround(at.y)) + dy};
+}
 
 std::shared_ptr<TavCanvas> activeCanvas() { return TavDocumentControllerInterface::currentActiveCanvas(); }
 
@@ -559,22 +582,31 @@ void TLGLDisplayView::redraw()
     display();
 }
 
-void TLGLDisplayView::setDrawTiles(const Tiles& tiles)
+TLGLDisplayView::SurroundingTilesMap TLGLDisplayView::surroundingTilesMapForTiles(const Tiles& tiles)
 {
-    if (!isInterpolationDisabled()) {
-        m_surroundingTilesMap.clear();
-        for (const TileDescription& tile : tiles) {
-            Neighbourhood neighbourhood;
-            const TavPoint at = tile.storage->location();
-            for (const TileDescription& other : tiles) {
-                if (other.storage->level() != tile.storage->level()) continue;
-                const TavPoint there = other.storage->location();
-                const int dx = int(there.x - at.x), dy = int(there.y - at.y);
-                if (std::abs(dx) > 1 || std::abs(dy) > 1 || (dx == 0 && dy == 0)) continue;
-                neighbourhood[size_t(dx + 1)][size_t(dy + 1)] = other.storage;
+    // One pass files every tile under its place, one more looks up the eight places around each:
+    // linear in the list where comparing every pair was quadratic. A later tile at a place takes
+    // it over, as it would in a scan of the whole list.
+    std::unordered_map<TilePlace, const std::shared_ptr<TavStorage2>*, TilePlaceHash> byPlace;
+    byPlace.reserve(size_t(tiles.size()));
+    for (const TileDescription& tile : tiles) byPlace.insert_or_assign(placeOf(*tile.storage, 0, 0), &tile.storage);
+    SurroundingTilesMap map;
+    map.reserve(size_t(tiles.size()));
+    for (const TileDescription& tile : tiles) {
+        Neighbourhood& neighbourhood = map[tile.storage->identifier()];
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (dx == 0 && dy == 0) continue;
+                const auto found = byPlace.find(placeOf(*tile.storage, dx, dy));
+                if (found != byPlace.end()) neighbourhood[size_t(dx + 1)][size_t(dy + 1)] = *found->second;
             }
-            m_surroundingTilesMap[tile.storage->identifier()] = neighbourhood;
         }
     }
+    return map;
+}
+
+void TLGLDisplayView::setDrawTiles(const Tiles& tiles)
+{
+    if (!isInterpolationDisabled()) m_surroundingTilesMap = surroundingTilesMapForTiles(tiles);
     m_drawTiles = tiles;
 }

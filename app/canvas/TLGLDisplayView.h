@@ -41,6 +41,13 @@ public:
         TavRect textureCoords;
     };
     using Tiles = QList<TileDescription>;
+    // The 3 x 3 neighbourhood of a tile, [x + 1][y + 1], null where there is none.
+    using Neighbourhood = std::array<std::array<std::shared_ptr<TavStorage2>, 3>, 3>;
+    // Each tile's neighbourhood by the tile's storage identifier.
+    using SurroundingTilesMap = std::unordered_map<int64_t, Neighbourhood>;
+
+    // The tiles of the list next to each tile of the list at the same level.
+    static SurroundingTilesMap surroundingTilesMapForTiles(const Tiles& tiles);
 
     // The 2.1 compatibility format with a 24-bit depth buffer and no wait for the vertical blank.
     static QSurfaceFormat displayFormat();
@@ -94,8 +101,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The 3 x 3 neighbourhood of a tile, [x + 1][y + 1], null where there is none.
-    using Neighbourhood = std::array<std::array<std::shared_ptr<TavStorage2>, 3>, 3>;
     // The nearest corner pixel of each diagonal neighbour (top-left, top-right, bottom-left,
     // bottom-right); red −1 marks an absent neighbour.
     using CornerPixels = std::array<std::array<float, 4>, 4>;
@@ -137,6 +142,6 @@ private:
     // The tiles of the last frame drawn, for redraws that Qt asks for.
     Tiles m_lastDrawnTiles;
     QTransform m_canvasTransform;
-    std::unordered_map<int64_t, Neighbourhood> m_surroundingTilesMap;
+    SurroundingTilesMap m_surroundingTilesMap;
     std::unordered_map<int64_t, CornerPixels> m_cornerPixels;
 };

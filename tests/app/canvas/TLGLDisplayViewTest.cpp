@@ -2,6 +2,7 @@
 
 #include "app/canvas/TLColorProfileLookup.h"
 #include "app/canvas/TLGLDisplayView.h"
+#include "engine/storage/TavStorage2.h"
 
 #include <QTransform>
 
@@ -24,6 +25,50 @@ TEST(DisplayInterpolation, PlainSamplingOnlyAtOneToOneUnrotatedAndAboveThreeTime
     for (const Case& c : {Case{1, 0, true}, Case{1, 0.1, false}, Case{0.72, 0, false}, Case{3, 0, false}, Case{3.01, 0, true},
                           Case{3.01, 1, true}}) {
         EXPECT_EQ(TLGLDisplayView::isInterpolationDisabledForZoomAngle(c.zoom, c.angle), c.disabled) << c.zoom << " " << c.angle;
+    }
+}
+
+// The neighbours of each tile by the plain rule: every other tile of the list at the same level
+// one column or row away, a later one winning a place.
+TLGLDisplayView::SurroundingTilesMap neighboursByScanningPairs(const TLGLDisplayView::Tiles& tiles)
+{
+    TLGLDisplayView::SurroundingTilesMap map;
+    for (const auto& tile : tiles) {
+        TLGLDisplayView::Neighbourhood neighbourhood;
+        for (const auto& other : tiles) {
+            const int dx = int(other.storage->location().x - tile.storage->location().x);
+            const int dy = int(other.storage->location().y - tile.storage->location().y);
+            if (other.storage->level() != tile.storage->level() || std::abs(dx) > 1 || std::abs(dy) > 1 || (dx == 0 && dy == 0)) continue;
+            neighbourhood[size_t(dx + 1)][size_t(dy + 1)] = other.storage;
+        }
+        map[tile.storage->identifier()] = neighbourhood;
+    }
+    return map;
+}
+
+TEST(DisplayNeighbourMap, SameNeighboursAsScanningEveryPair)
+{
+    struct Tile {
+        int level, column, row;
+    };
+    // A grid with a hole, a coarser level over it, a tile at a place already taken, negative places.
+    const std::vector<std::vector<Tile>> lists = {
+        {},
+        {{1, 0, 0}},
+        {{1, 0, 0}, {1, 1, 0}, {1, 2, 0}, {1, 0, 1}, {1, 2, 1}, {1, 0, 2}, {1, 1, 2}, {1, 2, 2}},
+        {{4, 0, 0}, {4, 1, 0}, {3, 0, 0}, {3, 1, 1}, {1, 0, 0}, {1, 1, 1}, {1, 3, 3}},
+        {{1, 0, 0}, {1, 1, 0}, {1, 1, 0}, {1, 0, 1}},
+        {{1, -1, -1}, {1, 0, 0}, {1, -1, 0}},
+    };
+    for (size_t i = 0; i < lists.size(); ++i) {
+        TLGLDisplayView::Tiles tiles;
+        for (const Tile& t : lists[i]) {
+            auto storage = TavStorage2::createWithSizeColorFormat({4, 4}, std::nullopt, 5);
+            storage->setLevel(t.level);
+            storage->setLocation(TavPoint(t.column, t.row));
+            tiles.append({t.level, storage, {}, {}});
+        }
+        EXPECT_EQ(TLGLDisplayView::surroundingTilesMapForTiles(tiles), neighboursByScanningPairs(tiles)) << "list " << i;
     }
 }
 
