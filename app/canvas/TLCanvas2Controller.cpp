@@ -8,6 +8,7 @@
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavDrawable3.h"
+#include "engine/layers/TavImageSelect.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavTiledBuffer.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int kCoarsestLevel = 4;
 constexpr double kDefaultRefreshRate = 60;
+constexpr double kMarchingAntsInterval = 0.1;
 
 double tickInterval()
 {
@@ -83,6 +85,12 @@ void TLCanvas2Controller::initDisplayLink(bool tickSource)
         m_tickTimer = TavTimerService::shared().scheduleTimer(tickInterval(), true, [weakSelf] {
             if (const auto self = weakSelf.lock()) self->displayLinkCallback();
         });
+    // The screen's scale factor, taken once: the ants walk one point per step.
+    const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
+    const double scale = canvas ? canvas->scaleFactor() : 1.0;
+    m_marchingAntsTimer = TavTimerService::shared().scheduleTimer(kMarchingAntsInterval / scale, true, [weakSelf] {
+        if (const auto self = weakSelf.lock()) self->marchingAntsTimerAction();
+    });
     observeNotifications();
 }
 
@@ -99,6 +107,7 @@ void TLCanvas2Controller::observeNotifications()
                                            TavCanvas::TavCanvasTransformDidStartChanging);
     document.addObserverSelectorNameObject(self, &TLCanvas2Controller::canvasTransformEndedChanging,
                                            TavCanvas::TavCanvasTransformDidEndChanging);
+    document.addObserverSelectorNameObject(self, &TLCanvas2Controller::layerStartedModifying, TavCanvas::TavLayerDidStartModifying);
     document.addObserverSelectorNameObject(self, &TLCanvas2Controller::layerEndedModifying, TavCanvas::TavLayerDidEndModifying);
     document.addObserverSelectorNameObject(self, &TLCanvas2Controller::layerModified, TavLayerDidModify);
     document.addObserverSelectorNameObject(self, &TLCanvas2Controller::canvasContentChanged, TavCanvasRequests::TavCanvasContentDidChange);
@@ -118,6 +127,7 @@ void TLCanvas2Controller::cleanup()
     finalizeTiles();
     m_tickTimer.reset();
     m_marchingAntsHiddenTimer.reset();
+    m_marchingAntsTimer.reset();
     // A controller being destroyed is dropped by the centres on their own.
     if (const auto self = weak_from_this().lock()) {
         TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(self));
@@ -392,9 +402,15 @@ void TLCanvas2Controller::canvasTransformEndedChanging()
     m_transformEndsAfterRefresh = true;
 }
 
+void TLCanvas2Controller::layerStartedModifying(const TavNotification&)
+{
+    if (m_enabled) m_hideMarchingAnts = true;
+}
+
 void TLCanvas2Controller::layerEndedModifying(const TavNotification&)
 {
     if (!m_enabled) return;
+    m_hideMarchingAnts = false;
     fullRefresh();
 }
 
@@ -432,3 +448,29 @@ void TLCanvas2Controller::activeToolDidChange(const TavNotification&)
 }
 
 void TLCanvas2Controller::selectionChanged(const TavNotification&) { fullRefresh(); }
+
+// --- Marching ants ------------------------------------------------------------------------------
+
+TLCanvas2Controller::MarchingAntsGroups TLCanvas2Controller::marchingAntsGroupsForIndexScale(int index, float scale)
+{
+    MarchingAntsGroups groups;
+    const int n = int(4 * scale);
+    groups.period = int(8 * scale);
+    const int k = int(2 * (scale - 1));
+    if (groups.period <= 0) return groups;
+    for (int i = 0; i < n; ++i) groups.black.append((index + i) % groups.period);
+    for (int i = 0; i < n - k; ++i) groups.white.append((index + n + i) % groups.period);
+    return groups;
+}
+
+void TLCanvas2Controller::marchingAntsTimerAction()
+{
+    const auto current = image();
+    const auto select = current ? current->select() : nullptr;
+    if (select && select->hasSelection()) {
+        ++m_marchingAntsIndex;
+        fullRefresh();
+    } else {
+        m_marchingAntsIndex = 0;
+    }
+}

@@ -91,6 +91,22 @@ public:
     static int mipmapLevelForZoom(float zoom);
     int mipmapLevelForCurrentZoom() const;
 
+    // --- Marching ants ------------------------------------------------------------------------
+    // Which ant groups a frame draws in black and which in white, for the animation index and
+    // the screen's scale factor: int(4 s) black groups from index mod int(8 s), then
+    // int(4 s) - int(2 (s - 1)) white ones after them, of int(8 s) groups in all.
+    struct MarchingAntsGroups {
+        QList<int> black;
+        QList<int> white;
+        int period = 0;
+    };
+    static MarchingAntsGroups marchingAntsGroupsForIndexScale(int index, float scale);
+    // One animation step: the ants move on while there is a selection; without one the phase
+    // starts over.
+    void marchingAntsTimerAction();
+    int marchingAntsIndex() const { return m_marchingAntsIndex; }
+    bool hideMarchingAnts() const { return m_hideMarchingAnts; }
+
     // --- State (tests and diagnosis) ---------------------------------------------------------
     int refresh() const { return m_refresh; }
     bool process() const { return m_process; }
@@ -131,6 +147,7 @@ private:
     void canvasTransformEndedChanging(const TavNotification& notification);
     void canvasTransformEndedChanging();
     void marchingAntsHiddenTimerAction();
+    void layerStartedModifying(const TavNotification& notification);
     void layerEndedModifying(const TavNotification& notification);
     void layerModified(const TavNotification& notification);
     void canvasContentChanged(const TavNotification& notification);
@@ -148,6 +165,9 @@ private:
     QPointer<TLGLDisplayView> m_glDisplayView;
     std::unique_ptr<TavTimer> m_tickTimer;
     std::unique_ptr<TavTimer> m_marchingAntsHiddenTimer;
+    std::unique_ptr<TavTimer> m_marchingAntsTimer;
+    int m_marchingAntsIndex = 0;
+    bool m_hideMarchingAnts = false;
     bool m_displayLinkPaused = false;
     bool m_processing = false;
     int m_refresh = kNoRefresh;

@@ -60,6 +60,23 @@ TEST(CanvasMipmapLevel, LevelFollowsTheZoom)
         EXPECT_EQ(TLCanvas2Controller::mipmapLevelForZoom(c.zoom), c.level) << c.zoom;
 }
 
+TEST(CanvasMarchingAnts, GroupsDrawnInBlackAndWhite)
+{
+    struct Case {
+        int index;
+        float scale;
+        QList<int> black, white;
+        int period;
+    };
+    for (const Case& c : {Case{0, 1, {0, 1, 2, 3}, {4, 5, 6, 7}, 8}, Case{6, 1, {6, 7, 0, 1}, {2, 3, 4, 5}, 8},
+                          Case{3, 2, {3, 4, 5, 6, 7, 8, 9, 10}, {11, 12, 13, 14, 15, 0}, 16}}) {
+        const auto groups = TLCanvas2Controller::marchingAntsGroupsForIndexScale(c.index, c.scale);
+        EXPECT_EQ(groups.black, c.black) << c.index << " " << c.scale;
+        EXPECT_EQ(groups.white, c.white) << c.index << " " << c.scale;
+        EXPECT_EQ(groups.period, c.period);
+    }
+}
+
 class CanvasControllerTest : public CanvasDisplayFixture {
 protected:
     void showWhiteDocument(bool tickSource = true)
@@ -273,6 +290,19 @@ TEST_F(PendingCommitTest, NeverCommitsIntoAnotherDrawable)
     controller->displayLinkCallback();
     EXPECT_TRUE(host->committedInto.isEmpty());
     EXPECT_FALSE(controller->blitAfterRefresh());
+}
+
+TEST_F(CanvasControllerTest, AntsStartOverWithoutASelectionAndHideWhileALayerIsModified)
+{
+    showWhiteDocument();
+    const int frames = controller->displayCount();
+    clock->advance(0.35);
+    EXPECT_EQ(controller->marchingAntsIndex(), 0);
+    EXPECT_EQ(controller->displayCount(), frames) << "no selection: the ants ask for no frames";
+    post(TavCanvas::TavLayerDidStartModifying);
+    EXPECT_TRUE(controller->hideMarchingAnts());
+    post(TavCanvas::TavLayerDidEndModifying);
+    EXPECT_FALSE(controller->hideMarchingAnts());
 }
 
 TEST_F(CanvasControllerTest, WithoutATickSourceSynchronousRefreshesStillDraw)
