@@ -20,6 +20,9 @@ public:
     virtual void updateSizePropertyMaximumValueWithQuiet(bool quiet) = 0;
     // Makes its brush's "maxFlow" the flow maximum, lowering "flow" when it is above.
     virtual void updateFlowPropertyMaximumValueWithQuiet(bool quiet) = 0;
+    // Draws the invisible warm-up dab at the document origin and commits it at once; tools that
+    // declare "everPrepared2" provide it.
+    virtual void drawFakeDot() {}
 
     using Provider = std::function<std::shared_ptr<TavActiveBrushTool>()>;
     // The active tool; null when no provider is installed or no tool is active.

@@ -121,8 +121,8 @@ public:
     void setVideoRecording(bool recording) { m_videoRecording = recording; }
     double timeSpent() const { return m_timeSpent; }
     void setTimeSpent(double seconds) { m_timeSpent = seconds; }
-    quint64 strokesMade() const { return m_strokesMade; }
-    void setStrokesMade(quint64 count) { m_strokesMade = count; }
+    quint64 strokesMade() const override { return m_strokesMade; }
+    void setStrokesMade(quint64 count) override { m_strokesMade = count; }
 
     // The helper colours (colour items); each is made with its default on first use.
     std::shared_ptr<TavPropertyObject> persColor1();

@@ -14,6 +14,7 @@
 
 #include <QList>
 #include <QString>
+#include <QTransform>
 
 #include <functional>
 #include <memory>
@@ -106,6 +107,20 @@ public:
     void disconnectNodes() override;
     // A change of selection makes the next evaluation read the parameters again.
     void selectionChanged(const TavNotification& notification);
+
+    // ---- Painting and commit ------------------------------------------------------------------
+    // The merge operation's "lockAlpha": the layer's transparency lock, which an erasing drawable
+    // ignores when the user's setting "TLSettingEraserIgnoresTransparencyLockKey" says so.
+    void updateLockAlpha();
+    // The reflection across the image's symmetry line ("symmP1X" … "symmP2Y"); the identity
+    // when both points coincide. m11 = a, m12 = b, m21 = c, m22 = d, dx = tx, dy = ty.
+    QTransform symmetryTransform() const;
+    // Asks for the commit: "TavStrokeDidDraw" {"blit": true} on the active document's centre; the
+    // canvas calls doBlit after its next display.
+    virtual void blit();
+    // Renders the merge node over each layer tile to write and hands the results to the layer as
+    // one undo step; counts the stroke. Drawables that clean after a commit are empty afterwards.
+    virtual void doBlit();
 
     // Runs once: the observer, the drawable's own nodes, the auxiliary drawables, then the layer's.
     void cleanup() override;

@@ -25,6 +25,10 @@ public:
     // A throw-away brush-preview image: tools push no brush into its drawables.
     virtual bool preview() const { return false; }
 
+    // The count of strokes painted in the document; a commit adds one.
+    virtual quint64 strokesMade() const { return 0; }
+    virtual void setStrokesMade(quint64) {}
+
     // The processing graph must be rebuilt before the next pass; the display is wholly dirty.
     virtual void invalidateGraph() = 0;
     // The processing graph follows a change of the nodes a layer shows (an edit preview attached

@@ -1,0 +1,233 @@
+#pragma once
+// The drawable of every brush tool. It receives the dabs a freehand tool's paint path produces,
+// keeps them until the canvas wants to display, prepares their output geometry over all cores,
+// adds their mirror images when the image symmetry is on, and draws each dab with the class's
+// draw operation into the tiles of its level-1 buffer (the auxiliary drawable's for second-brush
+// dabs). It collects the layer tiles the commit must write and tells the canvas once per
+// displayed batch ("TavStrokeDidDraw" {"blit": false}).
+//
+// Dabs are drawn either dab by dab over the tiles each covers, or, when every dab reads only the
+// tile it writes, tile by tile over the dabs that cover it (sorted drawing), which keeps a tile
+// bound while many dabs land in it.
+//
+// The class is abstract: a derived class chooses the draw operation and the merge and finalize
+// behaviour. Main thread only, except the per-dab preparation, which reads the drawable's fields.
+
+#include "engine/layers/TavDrawable3.h"
+
+#include <QList>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+class TavCurve;
+class TavPaintStroke;
+class TavTiledBuffer;
+
+class TavStrokeDrawable : public TavDrawable3 {
+public:
+    using Stroke = std::shared_ptr<TavPaintStroke>;
+    using Strokes = std::vector<Stroke>;
+
+    bool isStrokeDrawable() const override { return true; }
+
+    // ---- Called by the freehand tool --------------------------------------------------------
+    // One piece of stroke: main-brush dabs (display only when no second-brush dabs follow), then,
+    // for the dual brush, its dabs with secondBrush true. Dabs wait until a display is asked for,
+    // the predicted flag changes or the stroke begins.
+    void drawStrokeArraySecondBrushDisplayPredicted(const Strokes& strokes, bool secondBrush, bool display, bool predicted);
+    // Draws what is stored (main-brush dabs first), then asks the canvas for the commit.
+    void blit() override;
+    // The commit; the next dab begins a new stroke.
+    void doBlit() override;
+    bool firstStroke() const { return m_firstStroke; }
+    void setFirstStroke(bool first) { m_firstStroke = first; }
+
+    // ---- Brush values the tool pushes before every piece ------------------------------------
+    bool paintDualBrush() const { return m_paintDualBrush; }
+    // A change rebuilds the image graph: the finalize wiring depends on it.
+    void setPaintDualBrush(bool value);
+    bool paintDualBrushEachStamp() const { return m_paintDualBrushEachStamp; }
+    void setPaintDualBrushEachStamp(bool value) { m_paintDualBrushEachStamp = value; }
+    bool paintDualBrushTexture() const { return m_paintDualBrushTexture; }
+    void setPaintDualBrushTexture(bool value) { m_paintDualBrushTexture = value; }
+    bool patternOverrideStampBriCon() const { return m_patternOverrideStampBriCon; }
+    void setPatternOverrideStampBriCon(bool value) { m_patternOverrideStampBriCon = value; }
+    bool noise() const { return m_noise; }
+    void setNoise(bool value) { m_noise = value; }
+    bool paintHardEdges() const { return m_paintHardEdges; }
+    void setPaintHardEdges(bool value) { m_paintHardEdges = value; }
+    bool symmetryAllowed() const { return m_symmetryAllowed; }
+    void setSymmetryAllowed(bool value) { m_symmetryAllowed = value; }
+    int strokeNumber() const { return m_strokeNumber; }
+    void setStrokeNumber(int value) { m_strokeNumber = value; }
+    int mixRate() const { return m_mixRate; }
+    void setMixRate(int value) { m_mixRate = value; }
+    float paintWet() const { return m_paintWet; }
+    void setPaintWet(float value) { m_paintWet = value; }
+    float glazing() const { return m_glazing; }
+    void setGlazing(float value) { m_glazing = value; }
+    float emboss() const { return m_emboss; }
+    void setEmboss(float value) { m_emboss = value; }
+    float patternEmboss() const { return m_patternEmboss; }
+    void setPatternEmboss(float value) { m_patternEmboss = value; }
+    float paintOpacity() const { return m_paintOpacity; }
+    // A new value mid-stroke acts on everything drawn already: the next batch re-evaluates the
+    // whole drawable.
+    void setPaintOpacity(float value);
+    int patternOffsetRandomness() const { return m_patternOffsetRandomness; }
+    void setPatternOffsetRandomness(int value) { m_patternOffsetRandomness = value; }
+    const std::shared_ptr<TavCurve>& wetCurve() const { return m_wetCurve; }
+    void setWetCurve(const std::shared_ptr<TavCurve>& curve) { m_wetCurve = curve; }
+    float wetCurveStrength() const { return m_wetCurveStrength; }
+    void setWetCurveStrength(float value) { m_wetCurveStrength = value; }
+    bool fakeDot() const { return m_fakeDot; }
+    void setFakeDot(bool value) { m_fakeDot = value; }
+    float dissolveSeed() const { return m_dissolveSeed; }
+    TavRect dirtyRect() const { return m_dirtyRect; }
+    TavRect secondBrushDirtyRect() const { return m_secondBrushDirtyRect; }
+    bool displayStroke() const { return m_displayStroke; }
+    bool dirtyWholeDrawable() const { return m_dirtyWholeDrawable; }
+    bool dirtyWholeAuxDrawable() const { return m_dirtyWholeAuxDrawable; }
+    const Strokes& storedStrokes() const { return m_storedStrokes; }
+    const Strokes& storedSecondStrokes() const { return m_storedSecondStrokes; }
+    // The generator of the dissolve seed and the noise seeds, drawn on the main thread; tests seed it.
+    void seedRandom(uint32_t seed) { m_random.seed(seed); }
+
+    // ---- Draw operation ---------------------------------------------------------------------
+    const std::shared_ptr<TavOperation2>& drawOperation() const { return m_drawOperation; }
+    void setDrawOperation(const std::shared_ptr<TavOperation2>& operation) { m_drawOperation = operation; }
+    // Scratch storages in the content format, re-made when drawInputStorageCopySize changes.
+    std::shared_ptr<TavStorage2> drawInputStorageCopy();
+    std::shared_ptr<TavStorage2> drawOutputStorage();
+    TavSize drawInputStorageCopySize() const { return m_drawInputStorageCopySize; }
+    void setDrawInputStorageCopySize(TavSize size) { m_drawInputStorageCopySize = size; }
+    const std::shared_ptr<TavOperation2>& copyOperation();
+
+    // ---- Finalize pass ----------------------------------------------------------------------
+    // The node "Drawable Finalize", made on first use; throws "This merger does not have
+    // finalizeNode: " when the class has none.
+    std::shared_ptr<TavNode3> finalizeNode();
+    // 1 when the second brush is combined in the finalize pass (two inputs), else 0.
+    virtual int useDoubleInputFinalizeNode() const { return m_paintDualBrush ? 1 : 0; }
+    virtual OperationFactory finalizeNodeOperation();
+    std::shared_ptr<TavNode3> processedMipmapNode() override;
+    std::shared_ptr<TavNode3> mergeInputNode2() override;
+    void connectNodes() override;
+    void disconnectNodes() override;
+
+    // ---- What a stroke drawable class answers -----------------------------------------------
+    virtual bool hasFinalizeNode() const { return false; }
+    virtual bool allowSortedDrawing() const { return false; }
+    virtual bool ditheringAllowed() const { return false; }
+    virtual int clearBehind() const { return 0; }
+    virtual bool paintBlack() const { return false; }
+    virtual bool highQualityResizeAllowed() const { return false; }
+    // Per-dab work a class does before the dab is drawn (the wet paint drawable's sampling).
+    virtual void prepareStroke(TavPaintStroke&) {}
+    // Chooses the draw operation for the batch; abstract.
+    virtual void updateDrawOperationWithSecondBrush(bool secondBrush);
+    // Pushes the tool's values into the draw and finalize operations once per batch.
+    virtual void updateFromToolPropertiesWithSecondBrush(bool secondBrush);
+    // Pushes one dab's values into the draw operation.
+    virtual void updateFromStrokePropertiesFinalizeNodeSecondBrush(const TavPaintStroke& stroke, const std::shared_ptr<TavNode3>& finalizeNode,
+                                                                   bool secondBrush);
+
+    // ---- Steps of the drawing ---------------------------------------------------------------
+    void drawStoredStrokeArrayWithDisplayPredicted(bool display, bool predicted);
+    void drawStrokeArray2SecondBrushDisplayPredicted(const Strokes& strokes, bool secondBrush, bool display, bool predicted);
+    // Prepared dabs with their mirrored copies after all of them.
+    Strokes prepareStrokesSecondBrush(const Strokes& strokes, bool secondBrush);
+    // Prepares the dabs whose index i satisfies i mod cores = core. Reads the drawable only.
+    void processStrokesSecondBrushCoreCores(const Strokes& strokes, bool secondBrush, int core, int cores) const;
+    bool velocityBasedWetness() const { return m_mixRate == 20; }
+    bool eachStrokeWetness() const { return m_mixRate == 1; }
+    bool useSortedDrawingWithStrokeOnBuffer(const Strokes& strokes, TavTiledBuffer& buffer);
+    void drawSortedStrokesInRangeOnBufferSecondBrush(const Strokes& strokes, size_t location, size_t length, TavTiledBuffer& buffer,
+                                                     bool secondBrush);
+    void drawStrokesOnBufferSecondBrush(const Strokes& strokes, TavTiledBuffer& buffer, bool secondBrush);
+    TavRect drawStrokeOnBufferSecondBrush(TavPaintStroke& stroke, TavTiledBuffer& buffer, bool secondBrush);
+    void drawStrokeOnStorageCacheIndexSecondBrush(TavPaintStroke& stroke, const std::shared_ptr<TavStorage2>& tile, size_t cacheIndex,
+                                                  bool secondBrush);
+    void prepareCachedRectsForBuffer(TavTiledBuffer& buffer);
+    void freeCachedRects();
+    void prepareStrokeIfNecessary(TavPaintStroke& stroke);
+    Strokes symmetryStrokesFromStroke(const TavPaintStroke& stroke) const;
+    Strokes strokesAfterApplyingSymmetryFromStrokes(const Strokes& strokes) const;
+
+    // ---- Through the layer ------------------------------------------------------------------
+    // After the layer's: the warm-up dab of the active tool, once per process.
+    void prepare() override;
+    // Clears the pixels and the predicted-dab bookkeeping.
+    void clear();
+    void clearOtherData() override;
+    void cleanup() override;
+    ~TavStrokeDrawable() override;
+
+    // Whether this process has drawn its warm-up dab; tests reset it.
+    static bool warmUpDabDrawn();
+    static void setWarmUpDabDrawn(bool drawn);
+
+protected:
+    TavStrokeDrawable() = default;
+    void initWithImageMergerFormat(const ImagePtr& image, const std::shared_ptr<TavLoadContentMerger>& merger, int format) override;
+
+private:
+    // Keeps the graph in step with the finalize node the class asks for.
+    void updateFinalizeNodeWiring();
+    // The tile's draw input: the tile itself when the operation can read the destination, else
+    // the scratch copy refreshed over the area (the whole tile for a null area).
+    std::shared_ptr<TavStorage2> destinationInputForTile(const std::shared_ptr<TavStorage2>& tile, const TavRect& changedArea);
+    void setDrawInputRectForStroke(const TavPaintStroke& stroke, TavPoint origin);
+    void drawStrokeThroughNeighbourhood(TavPaintStroke& stroke, TavTiledBuffer& buffer, const std::shared_ptr<TavStorage2>& tile,
+                                        const TavRect& source);
+    void collectLayerTilesInRect(const TavRect& rect);
+    void markDrawnContentDirty(bool secondBrush, const TavRect& rect);
+    void postStrokeDidDraw(bool blit);
+    std::shared_ptr<TavStorage2> makeScratchStorage(const QString& name) const;
+    float nextRandomSeed();
+
+    TavRect m_dirtyRect = TavRect::null();
+    TavRect m_secondBrushDirtyRect = TavRect::null();
+    float m_dissolveSeed = 0;
+    bool m_displayStroke = false;
+    bool m_fakeDot = false;
+    std::shared_ptr<TavStorage2> m_drawInputStorageCopy;
+    std::shared_ptr<TavStorage2> m_drawOutputStorage;
+    TavSize m_drawInputStorageCopySize{512, 512};
+    std::shared_ptr<TavOperation2> m_copyOperation;
+    TavRect m_prevDirtyStrokeRect = TavRect::null();
+    std::vector<TavRect> m_cachedRectsInDocumentSpace;
+    std::vector<TavRect> m_cachedUntrimmedRectsInDocumentSpace;
+    std::shared_ptr<TavNode3> m_drawStrokeFinalizeNode;
+    bool m_dirtyWholeDrawable = false;
+    bool m_dirtyWholeAuxDrawable = false;
+    Strokes m_storedStrokes;
+    Strokes m_storedSecondStrokes;
+    bool m_prevPredicted = false;
+    std::shared_ptr<TavCurve> m_wetCurve;
+    float m_wetCurveStrength = 0;
+    bool m_firstStroke = true;
+    bool m_paintDualBrush = false;
+    bool m_paintDualBrushEachStamp = false;
+    bool m_paintDualBrushTexture = false;
+    bool m_patternOverrideStampBriCon = false;
+    bool m_noise = false;
+    bool m_paintHardEdges = false;
+    bool m_symmetryAllowed = false;
+    int m_strokeNumber = 0;
+    int m_mixRate = 0;
+    float m_paintWet = 0;
+    float m_glazing = 0;
+    float m_emboss = 0;
+    float m_patternEmboss = 0;
+    float m_paintOpacity = 1;
+    int m_patternOffsetRandomness = 0;
+    std::shared_ptr<TavOperation2> m_drawOperation;
+    std::shared_ptr<TavNode3> m_finalizeNode;
+    bool m_strokeCleanedUp = false;
+    // Noise seeds of the batch being prepared, drawn in dab order before the parallel phase.
+    std::vector<float> m_batchNoiseSeeds;
+    std::mt19937 m_random{std::random_device{}()};
+};

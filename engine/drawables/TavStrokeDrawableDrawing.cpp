@@ -1,0 +1,197 @@
+// The stroke drawable's drawing loops: per dab over the tiles it covers, or per tile over the dabs
+// of a run (sorted drawing), and the neighbourhood path for operations that read around a tile.
+
+#include "engine/drawables/TavStrokeDrawable.h"
+
+#include "engine/brushes/TavPaintStroke.h"
+#include "engine/gpu/TavGPUContext.h"
+#include "engine/gpu/TavOperation2.h"
+#include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavTiledBuffer.h"
+
+namespace {
+constexpr int kEdgeModeReplicate = 2;
+constexpr int kSortedTileSize = 512;
+
+// Whether the operation reads nothing outside the tile it writes.
+bool readsOnlyTile(const TavOperation2& operation, const TavRect& tileRect)
+{
+    return operation.sourceRectFromRectInLevel(tileRect, 1) == tileRect;
+}
+}  // namespace
+
+void TavStrokeDrawable::prepareCachedRectsForBuffer(TavTiledBuffer& buffer)
+{
+    const auto tiles = buffer.allStorages();
+    m_cachedRectsInDocumentSpace.resize(tiles.size());
+    m_cachedUntrimmedRectsInDocumentSpace.resize(tiles.size());
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        m_cachedRectsInDocumentSpace[i] = tiles[i]->rectInDocumentSpace();
+        m_cachedUntrimmedRectsInDocumentSpace[i] = tiles[i]->untrimmedRectInDocumentSpace();
+    }
+}
+
+void TavStrokeDrawable::freeCachedRects()
+{
+    m_cachedRectsInDocumentSpace.clear();
+    m_cachedUntrimmedRectsInDocumentSpace.clear();
+}
+
+void TavStrokeDrawable::prepareStrokeIfNecessary(TavPaintStroke& stroke)
+{
+    if (stroke.preparedForDrawing()) return;
+    prepareStroke(stroke);
+    stroke.setPreparedForDrawing(true);
+}
+
+bool TavStrokeDrawable::useSortedDrawingWithStrokeOnBuffer(const Strokes& strokes, TavTiledBuffer& buffer)
+{
+    if (buffer.tileSize() != kSortedTileSize || !allowSortedDrawing()) return false;
+    for (const auto& stroke : strokes) {
+        if (stroke->forceProcessWetness()) return false;
+    }
+    if (!m_drawOperation) return true;
+    for (const auto& stroke : strokes) {
+        for (const TavRect& tileRect : m_cachedRectsInDocumentSpace) {
+            if (tileRect.intersects(stroke->bound()) && !readsOnlyTile(*m_drawOperation, tileRect)) return false;
+        }
+    }
+    return true;
+}
+
+void TavStrokeDrawable::setDrawInputRectForStroke(const TavPaintStroke& stroke, TavPoint origin)
+{
+    m_drawOperation->setInputRect(stroke.rect().offsetBy(-origin.x, -origin.y));
+    if (!stroke.aRectPointsUsed()) return;
+    const TavQuad& q = stroke.aRectPoints();
+    const auto shifted = [&](TavPoint p) { return TavPoint(p.x - origin.x, p.y - origin.y); };
+    m_drawOperation->setAInputPoints({shifted(q.p0), shifted(q.p1), shifted(q.p2), shifted(q.p3)});
+    m_drawOperation->setAInputPointsUsed(true);
+}
+
+std::shared_ptr<TavStorage2> TavStrokeDrawable::destinationInputForTile(const std::shared_ptr<TavStorage2>& tile, const TavRect& changedArea)
+{
+    if (m_drawOperation->glBlending() || TavGPUContext::deviceSupportsFramebufferReads()) return tile;
+    // Without destination reads the shader samples a copy of the tile; only the area the
+    // previous dab changed needs copying again.
+    const auto copy = drawInputStorageCopy();
+    copy->setTextureCoords(tile->textureCoords());
+    if (changedArea.isNull()) {
+        tile->copyTo(*copy);
+    } else {
+        const TavRect tileRect = tile->untrimmedRectInDocumentSpace();
+        tile->copyToRect(*copy, changedArea.offsetBy(-tileRect.origin.x, -tileRect.origin.y));
+    }
+    copy->setTiledBuffer(tile->tiledBuffer());
+    return copy;
+}
+
+// ---- Sorted drawing -----------------------------------------------------------------------------
+
+void TavStrokeDrawable::drawSortedStrokesInRangeOnBufferSecondBrush(const Strokes& strokes, size_t location, size_t length,
+                                                                    TavTiledBuffer& buffer, bool secondBrush)
+{
+    TavRect plain = TavRect::null();
+    TavRect mirrored = TavRect::null();
+    TavRect& dirty = secondBrush ? m_secondBrushDirtyRect : m_dirtyRect;
+    for (size_t i = location; i < location + length; ++i) {
+        const TavRect bound = strokes[i]->bound();
+        dirty = dirty.unionWith(bound);
+        (strokes[i]->symmetrical() ? mirrored : plain) = (strokes[i]->symmetrical() ? mirrored : plain).unionWith(bound);
+    }
+    const auto tiles = buffer.allStorages();
+    for (size_t tileIndex = 0; tileIndex < tiles.size() && tileIndex < m_cachedRectsInDocumentSpace.size(); ++tileIndex) {
+        const TavRect& tileRect = m_cachedRectsInDocumentSpace[tileIndex];
+        if (!tileRect.intersects(plain) && !tileRect.intersects(mirrored)) continue;
+        m_prevDirtyStrokeRect = TavRect::null();
+        for (size_t i = location; i < location + length; ++i) {
+            TavPaintStroke& stroke = *strokes[i];
+            prepareStrokeIfNecessary(stroke);
+            if (tileRect.intersects(stroke.bound())) drawStrokeOnStorageCacheIndexSecondBrush(stroke, tiles[tileIndex], tileIndex, secondBrush);
+        }
+    }
+}
+
+void TavStrokeDrawable::drawStrokeOnStorageCacheIndexSecondBrush(TavPaintStroke& stroke, const std::shared_ptr<TavStorage2>& tile,
+                                                                 size_t cacheIndex, bool secondBrush)
+{
+    const TavRect untrimmed = m_cachedUntrimmedRectsInDocumentSpace[cacheIndex];
+    setDrawInputRectForStroke(stroke, untrimmed.origin);
+    updateFromStrokePropertiesFinalizeNodeSecondBrush(stroke, m_drawStrokeFinalizeNode, secondBrush);
+    m_drawOperation->setOutputRect(TavRect(0, 0, kSortedTileSize, kSortedTileSize));
+    const auto input = destinationInputForTile(tile, m_prevDirtyStrokeRect);
+    if (input != tile) m_prevDirtyStrokeRect = stroke.bound().integral();
+    m_drawOperation->setInputStorage1(input);
+    m_drawOperation->setOutputUntrimmedRect(untrimmed);
+    m_drawOperation->setOutputStorage(tile);
+    m_drawOperation->process();
+    m_drawOperation->setAInputPointsUsed(false);
+    m_firstStroke = false;
+}
+
+// ---- Per-dab drawing ----------------------------------------------------------------------------
+
+void TavStrokeDrawable::drawStrokesOnBufferSecondBrush(const Strokes& strokes, TavTiledBuffer& buffer, bool secondBrush)
+{
+    TavRect& dirty = secondBrush ? m_secondBrushDirtyRect : m_dirtyRect;
+    for (const auto& stroke : strokes) {
+        prepareStrokeIfNecessary(*stroke);
+        dirty = dirty.unionWith(drawStrokeOnBufferSecondBrush(*stroke, buffer, secondBrush));
+    }
+}
+
+TavRect TavStrokeDrawable::drawStrokeOnBufferSecondBrush(TavPaintStroke& stroke, TavTiledBuffer& buffer, bool secondBrush)
+{
+    updateFromStrokePropertiesFinalizeNodeSecondBrush(stroke, m_drawStrokeFinalizeNode, secondBrush);
+    const double tileSize = buffer.tileSize();
+    const auto tiles = buffer.allStorages();
+    for (size_t i = 0; i < tiles.size() && i < m_cachedRectsInDocumentSpace.size(); ++i) {
+        const TavRect& tileRect = m_cachedRectsInDocumentSpace[i];
+        if (!tileRect.intersects(stroke.bound())) continue;
+        m_drawOperation->setOutputRect(TavRect(0, 0, tileSize, tileSize));
+        const TavRect source = m_drawOperation->sourceRectFromRectInLevel(tileRect, 1);
+        if (source == tileRect) {
+            const TavRect untrimmed = m_cachedUntrimmedRectsInDocumentSpace[i];
+            m_drawInputStorageCopySize = TavSize(tileSize, tileSize);
+            setDrawInputRectForStroke(stroke, untrimmed.origin);
+            m_drawOperation->setInputStorage1(destinationInputForTile(tiles[i], TavRect::null()));
+            m_drawOperation->setOutputStorage(tiles[i]);
+            m_drawOperation->setOutputUntrimmedRect(untrimmed);
+            m_drawOperation->process();
+        } else {
+            drawStrokeThroughNeighbourhood(stroke, buffer, tiles[i], source);
+        }
+        m_drawOperation->setAInputPointsUsed(false);
+    }
+    m_firstStroke = false;
+    return stroke.bound();
+}
+
+void TavStrokeDrawable::drawStrokeThroughNeighbourhood(TavPaintStroke& stroke, TavTiledBuffer& buffer, const std::shared_ptr<TavStorage2>& tile,
+                                                       const TavRect& source)
+{
+    setDrawInputRectForStroke(stroke, source.origin);
+    m_drawInputStorageCopySize = source.size;
+    const auto input = buffer.getVRAMStorageWithRectDestStorageEdgeMode(source, drawInputStorageCopy(), kEdgeModeReplicate);
+    const auto output = drawOutputStorage();
+    input->copyTo(*output);
+    output->setRectInDocumentSpace(source);
+    output->setUntrimmedRectInDocumentSpace(source);
+    m_drawOperation->setInputStorage1(input);
+    m_drawOperation->setOutputStorage(output);
+    m_drawOperation->setOutputRect(TavRect(0, 0, source.size.width, source.size.height));
+    m_drawOperation->setOutputUntrimmedRect(source);
+    m_drawOperation->process();
+
+    // The result of the neighbourhood goes back into the tile it belongs to.
+    const auto& copy = copyOperation();
+    const TavRect untrimmed = tile->untrimmedRectInDocumentSpace();
+    const double tileSize = buffer.tileSize();
+    copy->setInputStorage1(output);
+    copy->setOutputStorage(tile);
+    copy->setInputRect(untrimmed.offsetBy(-source.origin.x, -source.origin.y));
+    copy->setOutputRect(TavRect(0, 0, tileSize, tileSize));
+    copy->process();
+    copy->setInputStorage1(nullptr);
+    copy->setOutputStorage(nullptr);
+}
