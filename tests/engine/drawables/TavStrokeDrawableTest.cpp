@@ -1,0 +1,333 @@
+// The stroke drawable: batches and the canvas notification, the preparation of dabs in shares,
+// mirroring by the image symmetry, the choice of the drawing order, and the commit into the layer.
+
+#include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/brushes/TavPaintStroke.h"
+#include "engine/drawables/TavStrokeDrawable.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
+#include "engine/gpu/TavCopyInput2Operation.h"
+#include "engine/gpu/TavFillOperation.h"
+#include "engine/gpu/TavNode3.h"
+#include "engine/gpu/TavPassthroughOperation.h"
+#include "engine/image/TavImage3.h"
+#include "engine/layers/TavLayer3.h"
+#include "engine/layers/TavRootLayers.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavTiledBuffer.h"
+#include "platform/TavException.h"
+#include "platform/TavNotificationCenter.h"
+#include "platform/TavUndoManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A drawable class as a brush tool's would be: it fills each dab's rectangle.
+class FillStrokeDrawable : public TavStrokeDrawable {
+public:
+    static std::shared_ptr<TavDrawable3> create() { return std::shared_ptr<TavDrawable3>(new FillStrokeDrawable); }
+    Ptr makeEmpty() const override { return create(); }
+    bool selectionCutsCurrentContent() const override { return false; }
+    bool cleanAfterBlit() const override { return true; }
+    bool allowSortedDrawing() const override { return sorted; }
+    // The drawable's pixels replace the layer's: a commit shows exactly what was drawn.
+    OperationFactory mergeNodeOperation() override { return &TavOperation2::createAsBase<TavCopyInput2Operation>; }
+    void updateDrawOperationWithSecondBrush(bool) override
+    {
+        if (!drawOperation()) setDrawOperation(TavOperation2::createOperation<TavFillOperation>());
+    }
+    bool sorted = false;
+};
+
+class BareStrokeDrawable : public TavStrokeDrawable {
+public:
+    static std::shared_ptr<TavDrawable3> create() { return std::shared_ptr<TavDrawable3>(new BareStrokeDrawable); }
+    Ptr makeEmpty() const override { return create(); }
+};
+
+class Document : public TavDocumentControllerInterface {
+public:
+    std::shared_ptr<TavImage3> image = TavImage3::createWithSize({1000, 600});
+    std::shared_ptr<TavNotificationCenter> center = TavNotificationCenter::create();
+    std::shared_ptr<TavImage3> activeImage() const override { return image; }
+    std::shared_ptr<TavNotificationCenter> activeCenter() const override { return center; }
+};
+
+class TavStrokeDrawableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TavDocumentControllerInterface::setSharedDocumentController(document);
+        document->center->addObserverSelectorNameObject(
+            TavObjectRef(token), [this](const TavNotification& n) { posted.append(n.objectDictionary().value("blit").toBool()); },
+            QStringLiteral("TavStrokeDidDraw"));
+        layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image(), TavRect(0, 0, 1000, 600), TavColor(0, 0, 0, 0), 5);
+        image()->rootLayers()->attachMergerAtIndex(layer, 0);
+        layer->addDrawableWithModeAndClass(5, &FillStrokeDrawable::create);
+        drawable = std::static_pointer_cast<FillStrokeDrawable>(layer->drawable());
+        drawable->seedRandom(7);
+        TavPaintStroke::restoreSnapshot(TavPaintStrokeState{});
+        TavPaintStroke::updateCacheWithBrush(*brush);
+    }
+    void TearDown() override
+    {
+        document->center->removeObserver(TavObjectRef(token));
+        layer->deleteDrawable();
+        TavDocumentControllerInterface::setSharedDocumentController(nullptr);
+        TavPaintStroke::restoreSnapshot(TavPaintStrokeState{});
+    }
+    const std::shared_ptr<TavImage3>& image() const { return document->image; }
+
+    TavStrokeDrawable::Strokes dabs(int count, TavPoint start = {100, 100}, double step = 5)
+    {
+        TavStrokeDrawable::Strokes made;
+        for (int i = 0; i < count; ++i) {
+            auto dab = std::make_shared<TavPaintStroke>();
+            dab->setInputStamp(brush->stamp());
+            dab->setRotatingStamp(brush->secondStamp());
+            dab->setLocation({start.x + step * i, start.y});
+            made.push_back(dab);
+        }
+        return made;
+    }
+    void setSymmetry(bool enabled, TavPoint p1, TavPoint p2)
+    {
+        auto& properties = *image()->properties();
+        properties.setBoolForKey(enabled, "symmEnabled");
+        properties.setFloatForKey(float(p1.x), "symmP1X");
+        properties.setFloatForKey(float(p1.y), "symmP1Y");
+        properties.setFloatForKey(float(p2.x), "symmP2X");
+        properties.setFloatForKey(float(p2.y), "symmP2Y");
+    }
+
+    std::shared_ptr<int> token = std::make_shared<int>(0);
+    QList<bool> posted;
+    std::shared_ptr<Document> document = std::make_shared<Document>();
+    std::shared_ptr<TavBrushPresetItem> brush = TavBrushPresetItem::defaultBrush();
+    std::shared_ptr<TavLayer3> layer;
+    std::shared_ptr<FillStrokeDrawable> drawable;
+};
+
+TEST_F(TavStrokeDrawableTest, SymmetryTransformReflectsAcrossTheLine)
+{
+    setSymmetry(true, {100, 100}, {100, 100});
+    EXPECT_TRUE(drawable->symmetryTransform().isIdentity());
+
+    setSymmetry(true, {100, 0}, {100, 50});
+    const QTransform t = drawable->symmetryTransform();
+    EXPECT_EQ(t.map(QPointF(0, 0)), QPointF(200, 0));
+    EXPECT_EQ(t.map(QPointF(130, 40)), QPointF(70, 40));
+}
+
+// Wetness marks and counters follow the dab's index; the shares give the same values however many.
+TEST_F(TavStrokeDrawableTest, PreparationMarksWetnessByIndexWhateverTheCores)
+{
+    struct Case {
+        int mixRate;
+        bool secondBrush;
+        std::vector<int> wet;
+        std::vector<float> wetnessPos;  // of the wet dabs
+        int strokeNumberAfter;
+    };
+    const Case cases[] = {
+        {4, false, {0, 4, 8}, {0.25f, 0.25f, 0.25f}, 10},
+        {20, false, {0}, {0.1f}, 10},
+        {4, true, {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mixRate * 10 + c.secondBrush);
+        drawable->setMixRate(c.mixRate);
+        drawable->setNoise(true);
+        std::vector<std::vector<float>> seedsByCores;
+        for (const int cores : {1, 2, 8, 16}) {
+            drawable->setFirstStroke(true);
+            drawable->seedRandom(99);
+            const auto batch = dabs(10);
+            // The seeds are drawn up front; every share of any split gives each dab the same values.
+            drawable->prepareStrokesSecondBrush(batch, c.secondBrush);
+            for (int core = 0; core < cores; ++core) {
+                drawable->setStrokeNumber(0);
+                drawable->processStrokesSecondBrushCoreCores(batch, c.secondBrush, core, cores);
+            }
+            std::vector<int> wet;
+            std::vector<float> seeds;
+            for (int i = 0; i < 10; ++i) {
+                if (batch[size_t(i)]->processWetness()) {
+                    wet.push_back(i);
+                    EXPECT_FLOAT_EQ(batch[size_t(i)]->wetnessPos(), c.wetnessPos[wet.size() - 1]);
+                }
+                if (!c.secondBrush) {
+                    EXPECT_EQ(batch[size_t(i)]->strokeNumber(), i);
+                }
+                seeds.push_back(batch[size_t(i)]->drawCircleRandomSeed());
+            }
+            EXPECT_EQ(wet, c.wet) << cores << " cores";
+            seedsByCores.push_back(seeds);
+        }
+        for (const auto& seeds : seedsByCores) EXPECT_EQ(seeds, seedsByCores.front());
+        if (c.secondBrush) {
+            EXPECT_EQ(seedsByCores.front(), std::vector<float>(10, -1.0f));
+        } else {
+            EXPECT_GT(*std::max_element(seedsByCores.front().begin(), seedsByCores.front().end()), 0.0f);
+        }
+        drawable->setStrokeNumber(0);
+        drawable->setFirstStroke(true);
+        drawable->prepareStrokesSecondBrush(dabs(10), c.secondBrush);
+        EXPECT_EQ(drawable->strokeNumber(), c.strokeNumberAfter);
+    }
+    // Seeded alike, the generator gives the same seeds again: strokes with noise replay exactly.
+    drawable->setMixRate(0);
+    drawable->seedRandom(5);
+    const auto first = dabs(3);
+    drawable->prepareStrokesSecondBrush(first, false);
+    drawable->seedRandom(5);
+    const auto again = dabs(3);
+    drawable->prepareStrokesSecondBrush(again, false);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(first[i]->drawCircleRandomSeed(), again[i]->drawCircleRandomSeed());
+}
+
+TEST_F(TavStrokeDrawableTest, MirroredCopiesFollowAllOriginals)
+{
+    struct Case {
+        bool allowed, enabled;
+        size_t count;
+    };
+    for (const Case& c : {Case{true, true, 6}, Case{true, false, 3}, Case{false, true, 3}}) {
+        drawable->setSymmetryAllowed(c.allowed);
+        setSymmetry(c.enabled, {500, 0}, {500, 600});
+        const auto prepared = drawable->prepareStrokesSecondBrush(dabs(3), false);
+        ASSERT_EQ(prepared.size(), c.count);
+        for (size_t i = 0; i < prepared.size(); ++i) EXPECT_EQ(prepared[i]->symmetrical(), i >= 3);
+        if (c.count == 6) {
+            const TavRect original = prepared[0]->bound();
+            const TavRect mirrored = prepared[3]->bound();
+            EXPECT_NEAR(mirrored.origin.x, 1000 - original.origin.x - original.size.width, 1e-9);
+            EXPECT_EQ(mirrored.origin.y, original.origin.y);
+        }
+    }
+}
+
+TEST_F(TavStrokeDrawableTest, DabsWaitForDisplayAndTheCanvasIsToldOncePerBatch)
+{
+    drawable->drawStrokeArraySecondBrushDisplayPredicted(dabs(2), false, false, false);  // begins the stroke
+    drawable->drawStrokeArraySecondBrushDisplayPredicted(dabs(3), false, false, false);
+    EXPECT_EQ(drawable->storedStrokes().size(), 3u);
+    EXPECT_TRUE(posted.isEmpty());
+    EXPECT_TRUE(drawable->displayStroke());
+
+    // A piece with no dabs that asks for display flushes the pending batch: exactly one post.
+    drawable->drawStrokeArraySecondBrushDisplayPredicted({}, false, true, false);
+    EXPECT_EQ(posted, QList<bool>({false}));
+    EXPECT_TRUE(drawable->storedStrokes().empty());
+    EXPECT_FALSE(layer->drawable()->mergerContentStoragesToBlit().isEmpty());
+    drawable->drawStrokeArraySecondBrushDisplayPredicted({}, false, true, false);
+    EXPECT_EQ(posted.size(), 1);
+
+    // Main-brush dabs are drawn before the second brush's of the same piece.
+    drawable->drawStrokeArraySecondBrushDisplayPredicted(dabs(2), false, false, false);
+    drawable->drawStrokeArraySecondBrushDisplayPredicted(dabs(2, {300, 300}), true, true, false);
+    EXPECT_TRUE(drawable->storedStrokes().empty());
+    EXPECT_TRUE(drawable->storedSecondStrokes().empty());
+    EXPECT_EQ(posted, QList<bool>({false, false}));
+    EXPECT_FALSE(drawable->secondBrushDirtyRect().isNull());
+
+    drawable->blit();
+    EXPECT_EQ(posted.last(), true);
+}
+
+TEST_F(TavStrokeDrawableTest, PreviewImagesAndStrokesOutsideTheLayerPostNothing)
+{
+    // Dabs far outside every layer tile collect nothing, mark nothing and post nothing.
+    drawable->drawStrokeArraySecondBrushDisplayPredicted(dabs(2, {-5000, -5000}), false, true, false);
+    EXPECT_TRUE(drawable->mergerContentStoragesToBlit().isEmpty());
+    EXPECT_TRUE(posted.isEmpty());
+
+    const auto preview = TavImage3::createForBrushPreviewWithSize({200, 100});
+    const auto drawn = std::dynamic_pointer_cast<TavStrokeDrawable>(preview->activeDrawable());
+    if (drawn) {
+        drawn->drawStrokeArraySecondBrushDisplayPredicted(dabs(2, {50, 50}), false, true, false);
+        EXPECT_TRUE(posted.isEmpty());
+    }
+}
+
+TEST_F(TavStrokeDrawableTest, OpacityChangedMidStrokeReevaluatesTheWholeDrawable)
+{
+    drawable->setPaintOpacity(0.5f);
+    EXPECT_FALSE(drawable->dirtyWholeDrawable());
+    drawable->drawStrokeArraySecondBrushDisplayPredicted(dabs(2), false, true, false);
+    EXPECT_FALSE(drawable->firstStroke());
+    drawable->setPaintOpacity(0.5f);
+    EXPECT_FALSE(drawable->dirtyWholeDrawable());
+    drawable->setPaintOpacity(0.7f);
+    EXPECT_TRUE(drawable->dirtyWholeDrawable());
+    drawable->drawStrokeArraySecondBrushDisplayPredicted(dabs(2), false, true, false);
+    EXPECT_FALSE(drawable->dirtyWholeDrawable());
+}
+
+TEST_F(TavStrokeDrawableTest, SortedDrawingOnlyForTileLocalDabsWithoutForcedWetness)
+{
+    drawable->updateDrawOperationWithSecondBrush(false);
+    auto& tiles = *drawable->contentNode()->mipmapBuffer()->bufferInLevel(1);
+    drawable->prepareCachedRectsForBuffer(tiles);
+    auto batch = drawable->prepareStrokesSecondBrush(dabs(3), false);
+    EXPECT_FALSE(drawable->useSortedDrawingWithStrokeOnBuffer(batch, tiles));
+    drawable->sorted = true;
+    EXPECT_TRUE(drawable->useSortedDrawingWithStrokeOnBuffer(batch, tiles));
+    EXPECT_TRUE(drawable->useSortedDrawingWithStrokeOnBuffer({}, tiles));
+    batch[1]->setForceProcessWetness(true);
+    EXPECT_FALSE(drawable->useSortedDrawingWithStrokeOnBuffer(batch, tiles));
+    drawable->freeCachedRects();
+}
+
+TEST_F(TavStrokeDrawableTest, ProgrammingErrorsThrowTheirNamedExceptions)
+{
+    EXPECT_THROW(drawable->finalizeNode(), TavException);
+    EXPECT_THROW(drawable->auxMergeNode(), TavException);
+    const auto bare = TavDrawable3::createWithClassImageMergerFormat(&BareStrokeDrawable::create, image(), layer, 5);
+    EXPECT_THROW(std::static_pointer_cast<TavStrokeDrawable>(bare)->updateDrawOperationWithSecondBrush(false), TavUnimplemented);
+    bare->cleanup();
+}
+
+TEST_F(TavStrokeDrawableTest, CommitCountsTheStrokeAndEmptiesThePaintDrawable)
+{
+    const quint64 strokes = image()->strokesMade();
+    image()->updateGraphIfNecessary();
+    drawable->drawStrokeArraySecondBrushDisplayPredicted(dabs(2), false, true, false);
+    ASSERT_FALSE(drawable->mergerContentStoragesToBlit().isEmpty());
+    drawable->blit();
+    drawable->doBlit();
+    EXPECT_EQ(image()->strokesMade(), strokes + 1);
+    EXPECT_TRUE(drawable->mergerContentStoragesToBlit().isEmpty());
+    EXPECT_TRUE(drawable->firstStroke());
+    EXPECT_EQ(drawable->contentNode()->mipmapBuffer()->bufferInLevel(1)->colorAtLocation({102, 100}), TavColor(0, 0, 0, 0));
+}
+
+// A layer whose tile grid is not the document's commits through copies of its tiles; only the
+// tiles under the batch are written, and undo gives the previous pixels back exactly.
+TEST_F(TavStrokeDrawableTest, OffsetLayerCommitsThroughCopiesAndUndoRestoresIt)
+{
+    const TavColor red(1, 0, 0, 1);
+    layer->deleteDrawable();
+    const auto offsetLayer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image(), TavRect(0, 0, 1000, 600), red, 5);
+    offsetLayer->doSetRectAndUpdateTilesOffset(TavRect(0, 0, 1000, 600), {100, 37});
+    image()->rootLayers()->attachMergerAtIndex(offsetLayer, 1);
+    offsetLayer->addDrawableWithModeAndClass(5, &FillStrokeDrawable::create);
+    const auto painted = std::static_pointer_cast<FillStrokeDrawable>(offsetLayer->drawable());
+    auto& pixels = *offsetLayer->contentNode()->mipmapBuffer()->bufferInLevel(1);
+    ASSERT_EQ(pixels.colorAtLocation({300, 300}), red);
+    image()->updateGraphIfNecessary();  // what the canvas does before it draws
+
+    painted->drawStrokeArraySecondBrushDisplayPredicted(dabs(2, {300, 300}), false, true, false);
+    painted->blit();
+    painted->doBlit();
+    EXPECT_NE(pixels.colorAtLocation({300, 300}), red);
+    EXPECT_EQ(pixels.colorAtLocation({900, 550}), red);  // a tile the batch did not touch
+
+    image()->undoManager()->undo();
+    EXPECT_EQ(pixels.colorAtLocation({300, 300}), red);
+    offsetLayer->deleteDrawable();
+}
+
+}  // namespace
