@@ -1,6 +1,7 @@
 // The stroke drawable: batches and the canvas notification, the preparation of dabs in shares,
 // mirroring by the image symmetry, the choice of the drawing order, and the commit into the layer.
 
+#include "engine/brushes/TavActiveBrushTool.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavPaintStroke.h"
 #include "engine/drawables/TavStrokeDrawable.h"
@@ -21,6 +22,8 @@
 #include "platform/TavUndoManager.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -45,6 +48,34 @@ class BareStrokeDrawable : public TavStrokeDrawable {
 public:
     static std::shared_ptr<TavDrawable3> create() { return std::shared_ptr<TavDrawable3>(new BareStrokeDrawable); }
     Ptr makeEmpty() const override { return create(); }
+};
+
+// The paint tool as the warm-up sees it: it declares "everPrepared2" and draws its warm-up dab
+// through the drawable it is given.
+class WarmUpTool : public TavActiveBrushTool {
+public:
+    WarmUpTool() { toolProperties->addRangedPropertyWithKey(QStringLiteral("everPrepared2"), QStringLiteral("Ever Prepared"), 0, 1, 0, 1); }
+    std::shared_ptr<TavBrushPresetItem> brush() const override { return nullptr; }
+    std::shared_ptr<TavProperties> properties() const override { return toolProperties; }
+    void updateSizePropertyMaximumValueWithQuiet(bool) override {}
+    void updateFlowPropertyMaximumValueWithQuiet(bool) override {}
+    void drawFakeDot() override
+    {
+        ++dots;
+        const auto drawable = std::static_pointer_cast<TavStrokeDrawable>(layer->drawable());
+        const auto dab = dotDabs();
+        drawable->drawStrokeArraySecondBrushDisplayPredicted(dab, false, true, false);
+        drawnAlpha = drawable->drawOperation()->inputAlpha();
+        drawnAsFakeDot = drawable->fakeDot();
+        drawable->blit();
+        drawable->doBlit();
+    }
+    std::function<TavStrokeDrawable::Strokes()> dotDabs;
+    std::shared_ptr<TavLoadContentMerger> layer;
+    std::shared_ptr<TavProperties> toolProperties = TavProperties::properties();
+    int dots = 0;
+    float drawnAlpha = -1;
+    bool drawnAsFakeDot = false;
 };
 
 class Document : public TavDocumentControllerInterface {
@@ -328,6 +359,36 @@ TEST_F(TavStrokeDrawableTest, OffsetLayerCommitsThroughCopiesAndUndoRestoresIt)
     image()->undoManager()->undo();
     EXPECT_EQ(pixels.colorAtLocation({300, 300}), red);
     offsetLayer->deleteDrawable();
+}
+
+// The warm-up dab runs once per process, the first time a tool declaring "everPrepared2" gets a
+// drawable; it is drawn with alpha 0.
+TEST_F(TavStrokeDrawableTest, WarmUpDabRunsOncePerProcessAndChangesNoPixel)
+{
+    layer->deleteDrawable();
+    const auto painted = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image(), TavRect(0, 0, 1000, 600), TavColor(1, 0, 0, 1), 5);
+    image()->rootLayers()->attachMergerAtIndex(painted, 1);
+    auto tool = std::make_shared<WarmUpTool>();
+    tool->dotDabs = [this] { return dabs(1, {0, 0}); };
+    TavActiveBrushTool::setProvider([tool] { return tool; });
+    tool->layer = painted;
+    TavStrokeDrawable::setWarmUpDabDrawn(false);
+    painted->addDrawableWithModeAndClass(5, &FillStrokeDrawable::create);  // prepares it
+    const auto drawable = std::static_pointer_cast<TavStrokeDrawable>(painted->drawable());
+    drawable->prepare();
+    EXPECT_EQ(tool->dots, 1);
+    EXPECT_TRUE(tool->toolProperties->boolForKey(QStringLiteral("everPrepared2")));
+    EXPECT_TRUE(tool->drawnAsFakeDot);
+    EXPECT_EQ(tool->drawnAlpha, 0.0f);
+    EXPECT_FALSE(drawable->fakeDot());
+
+    // Another tool that was never prepared does not draw a second one in this process.
+    tool->toolProperties->setBoolForKey(false, QStringLiteral("everPrepared2"));
+    drawable->prepare();
+    EXPECT_EQ(tool->dots, 1);
+    TavActiveBrushTool::setProvider({});
+    tool->layer.reset();
+    painted->deleteDrawable();
 }
 
 }  // namespace

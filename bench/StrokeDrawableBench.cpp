@@ -1,0 +1,142 @@
+// The stroke drawable's own loops on a 4096 x 4096 document: batches of 32 dabs of a round tip
+// drawn through preparation, mirroring and the tile loops, per dab or sorted by tile, each batch
+// finished with glFinish (the draw operation is a plain fill, so the figures are the loops' cost
+// over the cheapest shader); and the commit of a stroke over 1, 16 or 64 layer tiles (merge-node
+// render per tile, undo copies, write-back). Items are dabs or tiles.
+
+#include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/brushes/TavCircleStamp.h"
+#include "engine/brushes/TavPaintStroke.h"
+#include "engine/drawables/TavStrokeDrawable.h"
+#include "engine/gpu/TavCopyInput2Operation.h"
+#include "engine/gpu/TavFillOperation.h"
+#include "engine/image/TavImage3.h"
+#include "engine/layers/TavLayer3.h"
+#include "engine/layers/TavRootLayers.h"
+#include "engine/properties/TavProperties.h"
+
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kDocument = 4096;
+constexpr int kDabsPerBatch = 32;
+
+class BenchStrokeDrawable : public TavStrokeDrawable {
+public:
+    static std::shared_ptr<TavDrawable3> create() { return std::shared_ptr<TavDrawable3>(new BenchStrokeDrawable); }
+    Ptr makeEmpty() const override { return create(); }
+    bool selectionCutsCurrentContent() const override { return false; }
+    bool cleanAfterBlit() const override { return true; }
+    bool allowSortedDrawing() const override { return sorted; }
+    OperationFactory mergeNodeOperation() override { return &TavOperation2::createAsBase<TavCopyInput2Operation>; }
+    void updateDrawOperationWithSecondBrush(bool) override
+    {
+        if (!drawOperation()) setDrawOperation(TavOperation2::createOperation<TavFillOperation>());
+    }
+    bool sorted = false;
+};
+
+struct StrokeDocument {
+    std::shared_ptr<TavImage3> image = TavImage3::createWithSize({kDocument, kDocument});
+    std::shared_ptr<TavLayer3> layer;
+    std::shared_ptr<BenchStrokeDrawable> drawable;
+    std::shared_ptr<TavBrushPresetItem> brush = TavBrushPresetItem::defaultBrush();
+    std::shared_ptr<TavStamp> tip = TavPresetItem::create<TavCircleStamp>();
+
+    explicit StrokeDocument(int tipSide)
+    {
+        layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image, TavRect(0, 0, kDocument, kDocument),
+                                                                               TavColor(1, 1, 1, 1), 5);
+        image->rootLayers()->attachMergerAtIndex(layer, 0);
+        layer->addDrawableWithModeAndClass(5, &BenchStrokeDrawable::create);
+        drawable = std::static_pointer_cast<BenchStrokeDrawable>(layer->drawable());
+        image->updateGraphIfNecessary();
+        tip->properties()->setFloatForKey(float(tipSide), "diameter");
+        TavPaintStroke::updateCacheWithBrush(*brush);
+    }
+    ~StrokeDocument()
+    {
+        layer->deleteDrawable();
+    }
+    // Dabs along a diagonal that spans the given number of tiles per side.
+    TavStrokeDrawable::Strokes dabs(int count, double span)
+    {
+        TavStrokeDrawable::Strokes made;
+        for (int i = 0; i < count; ++i) {
+            auto dab = std::make_shared<TavPaintStroke>();
+            dab->setInputStamp(tip);
+            dab->setRotatingStamp(brush->secondStamp());
+            const double t = (i + 0.5) / count;
+            dab->setLocation({16 + t * span, 16 + t * span});
+            made.push_back(dab);
+        }
+        return made;
+    }
+    // One dab in the middle of each tile of an n x n block of tiles.
+    TavStrokeDrawable::Strokes dabsInTiles(int n)
+    {
+        TavStrokeDrawable::Strokes made;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                auto dab = std::make_shared<TavPaintStroke>();
+                dab->setInputStamp(tip);
+                dab->setRotatingStamp(brush->secondStamp());
+                dab->setLocation({x * 512.0 + 256, y * 512.0 + 256});
+                made.push_back(dab);
+            }
+        return made;
+    }
+};
+
+void drawBatches(benchmark::State& state, int side, bool sorted)
+{
+    StrokeDocument document(side);
+    document.drawable->sorted = sorted;
+    TavGLFunctions& gl = TavGPUContext::sharedContext().gl();
+    const auto batch = [&] {
+        document.drawable->drawStrokeArraySecondBrushDisplayPredicted(document.dabs(kDabsPerBatch, 1000), false, true, false);
+        gl.glFinish();
+    };
+    batch();
+    for (auto _ : state) batch();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kDabsPerBatch);
+}
+
+void commitStroke(benchmark::State& state, int tilesPerSide)
+{
+    StrokeDocument document(24);
+    TavGLFunctions& gl = TavGPUContext::sharedContext().gl();
+    for (auto _ : state) {
+        state.PauseTiming();
+        document.layer->setBlitReason(QStringLiteral("Brush"));
+        document.drawable->drawStrokeArraySecondBrushDisplayPredicted(document.dabsInTiles(tilesPerSide), false, true, false);
+        gl.glFinish();
+        state.ResumeTiming();
+        document.drawable->doBlit();
+        gl.glFinish();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * tilesPerSide * tilesPerSide);
+}
+
+const bool registered = [] {
+    for (const int side : {8, 32, 128, 512}) {
+        benchmark::RegisterBenchmark(("BM_Stroke_DrawDabsLoop/" + std::to_string(side)).c_str(),
+                                     [side](benchmark::State& state) { drawBatches(state, side, false); })
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("BM_Stroke_DrawDabsSortedLoop/" + std::to_string(side)).c_str(),
+                                     [side](benchmark::State& state) { drawBatches(state, side, true); })
+            ->UseRealTime();
+    }
+    for (const int tilesPerSide : {1, 4, 8})
+        benchmark::RegisterBenchmark(("BM_Stroke_Commit/" + std::to_string(tilesPerSide * tilesPerSide)).c_str(),
+                                     [tilesPerSide](benchmark::State& state) { commitStroke(state, tilesPerSide); })
+            ->UseRealTime();
+    return true;
+}();
+
+}  // namespace
