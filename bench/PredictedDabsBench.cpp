@@ -40,4 +40,5 @@ static void BM_Stroke_PredictedRestore(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * tileCount * 2 * int64_t(tiles.front()->sizeInBytes()));
     for (const auto& t : tiles) t->cleanup();
 }
-BENCHMARK(BM_Stroke_PredictedRestore)->Arg(1)->Arg(9)->Unit(benchmark::kMicrosecond);
+// The copies run on the GL driver's threads: the rate is read against the wall clock.
+BENCHMARK(BM_Stroke_PredictedRestore)->Arg(1)->Arg(9)->UseRealTime()->Unit(benchmark::kMicrosecond);
