@@ -1,8 +1,6 @@
 #include "engine/dabs/TavPaintDrawableSettings.h"
 
 #include "engine/dabs/TavDodgeBurnMergeOperation.h"
-#include "engine/dabs/TavDrawFinalizeDoubleBrushOperation.h"
-#include "engine/dabs/TavDrawFinalizeOperation.h"
 #include "engine/dabs/TavDrawGLMonoOperation.h"
 #include "engine/dabs/TavDrawGLOneComponentOperation.h"
 #include "engine/dabs/TavDrawMonoFetchOperation.h"
@@ -55,11 +53,6 @@ bool TavPaintDrawableSettings::eraseBlendMode() const
     return kind == TavPaintDrawableKind::Eraser || paintBlendMode == kBlendModeClear;
 }
 
-bool TavPaintDrawableSettings::lockAlpha(bool layerLocksTransparency, bool eraserIgnoresTransparencyLock) const
-{
-    return layerLocksTransparency && !(eraseBlendMode() && eraserIgnoresTransparencyLock);
-}
-
 TavOperation2::Factory TavPaintDrawableSettings::mergeNodeOperation() const
 {
     switch (kind) {
@@ -78,12 +71,6 @@ TavOperation2::Factory TavPaintDrawableSettings::drawOperationClassWithSecondBru
     if (useGLMonoOperation()) return &TavOperation2::createAsBase<TavDrawGLMonoOperation>;
     if (framebufferReads) return &TavOperation2::createAsBase<TavDrawMonoFetchOperation>;
     return &TavOperation2::createAsBase<TavDrawMonoOperation>;
-}
-
-TavOperation2::Factory TavPaintDrawableSettings::finalizeNodeOperation() const
-{
-    if (paintDualBrush) return &TavOperation2::createAsBase<TavDrawFinalizeDoubleBrushOperation>;
-    return &TavOperation2::createAsBase<TavDrawFinalizeOperation>;
 }
 
 TavPoint TavPaintDrawableSettings::randomizedPatternOffsetForStroke(TavPoint dabPatternOffset) const

@@ -51,15 +51,11 @@ struct TavPaintDrawableSettings {
     bool paintBlack(bool layerIsMask, bool layerIsMaskOverMask) const;
     int clearBehind(bool paintBlack) const;
     bool eraseBlendMode() const;
-    // The transparency lock holds unless an erasing stroke runs with the user's setting that
-    // lets the eraser ignore it.
-    bool lockAlpha(bool layerLocksTransparency, bool eraserIgnoresTransparencyLock) const;
 
     TavOperation2::Factory mergeNodeOperation() const;
     // Second-brush dabs draw one component; main dabs GL mono when they can, else the mono pass
     // reading the framebuffer where the device can.
     TavOperation2::Factory drawOperationClassWithSecondBrush(bool secondBrush, bool framebufferReads) const;
-    TavOperation2::Factory finalizeNodeOperation() const;
 
     // The pattern offset of a dab whose own offset is dabPatternOffset.
     TavPoint randomizedPatternOffsetForStroke(TavPoint dabPatternOffset) const;

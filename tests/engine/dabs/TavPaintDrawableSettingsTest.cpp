@@ -1,6 +1,4 @@
 #include "engine/dabs/TavDodgeBurnMergeOperation.h"
-#include "engine/dabs/TavDrawFinalizeDoubleBrushOperation.h"
-#include "engine/dabs/TavDrawFinalizeOperation.h"
 #include "engine/dabs/TavDrawGLMonoOperation.h"
 #include "engine/dabs/TavDrawGLOneComponentOperation.h"
 #include "engine/dabs/TavDrawMonoFetchOperation.h"
@@ -68,16 +66,6 @@ TEST(PaintDrawableSettingsTest, APlainBrushDrawsGLMonoAndColoursInTheFinalizePas
     }
 }
 
-TEST(PaintDrawableSettingsTest, TheSeparateDualBrushSwapsTheFinalizeOperation)
-{
-    Settings s;
-    EXPECT_EQ(s.finalizeNodeOperation(), classOf<TavDrawFinalizeOperation>());
-    s.paintDualBrush = true;
-    EXPECT_EQ(s.finalizeNodeOperation(), classOf<TavDrawFinalizeDoubleBrushOperation>());
-    s.paintDualBrush = false;
-    EXPECT_EQ(s.finalizeNodeOperation(), classOf<TavDrawFinalizeOperation>());
-}
-
 TEST(PaintDrawableSettingsTest, BlendModesDecideClearingPaintingBlackAndTheMergeOperation)
 {
     struct Case {
@@ -113,23 +101,6 @@ TEST(PaintDrawableSettingsTest, BlendModesDecideClearingPaintingBlackAndTheMerge
         EXPECT_EQ(s.mergeNodeOperation(), c.merge) << where;
     }
     EXPECT_NE(TavBlendOperationClassForMode(4), TavBlendOperationClassForMode(1));
-}
-
-TEST(PaintDrawableSettingsTest, OnlyErasingStrokesMayIgnoreTheTransparencyLock)
-{
-    Settings eraser;
-    eraser.kind = Kind::Eraser;
-    EXPECT_TRUE(eraser.lockAlpha(true, false));
-    EXPECT_FALSE(eraser.lockAlpha(true, true));
-    EXPECT_FALSE(eraser.lockAlpha(false, false));
-    for (int64_t mode = 0; mode < 33; ++mode) {
-        Settings paint;
-        paint.paintBlendMode = mode;
-        EXPECT_TRUE(paint.lockAlpha(true, true)) << mode;
-    }
-    Settings clear;
-    clear.paintBlendMode = 33;
-    EXPECT_FALSE(clear.lockAlpha(true, true));
 }
 
 TEST(PaintDrawableSettingsTest, PatternOffsets)
