@@ -317,8 +317,12 @@ TEST(TavUndoManager, PostsWillAndDidNotifications)
         center->addObserverSelectorNameObject(TavObjectRef(listener), [&](const TavNotification& n) {
             EXPECT_EQ(n.object<TavUndoManager>(), undo);
             // The did notifications come while the step is still being undone (redone), under its name.
-            if (n.name() == TavUndoManager::DidUndoChangeNotification) EXPECT_TRUE(undo->isUndoing() && undo->undoActionName() == "Step");
-            if (n.name() == TavUndoManager::DidRedoChangeNotification) EXPECT_TRUE(undo->isRedoing() && undo->redoActionName() == "Step");
+            if (n.name() == TavUndoManager::DidUndoChangeNotification) {
+                EXPECT_TRUE(undo->isUndoing() && undo->undoActionName() == "Step");
+            }
+            if (n.name() == TavUndoManager::DidRedoChangeNotification) {
+                EXPECT_TRUE(undo->isRedoing() && undo->redoActionName() == "Step");
+            }
             names.push_back(n.name());
         }, name, TavObjectRef(undo));
     undo->beginUndoGrouping();
