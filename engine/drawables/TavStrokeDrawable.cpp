@@ -328,6 +328,16 @@ void TavStrokeDrawable::doBlit()
 #endif
 }
 
+void TavStrokeDrawable::setBlitReason(const QString& reason)
+{
+    if (const auto layer = merger()) layer->setBlitReason(reason);
+}
+
+void TavStrokeDrawable::clearDrawableAndRefresh()
+{
+    if (const auto layer = merger()) layer->clearDrawableAndRefresh();
+}
+
 // ---- One batch ----------------------------------------------------------------------------------
 
 float TavStrokeDrawable::nextRandomSeed()

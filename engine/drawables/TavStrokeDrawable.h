@@ -13,6 +13,7 @@
 // The class is abstract: a derived class chooses the draw operation and the merge and finalize
 // behaviour. Main thread only, except the per-dab preparation, which reads the drawable's fields.
 
+#include "engine/brushes/TavStrokeDrawing.h"
 #include "engine/layers/TavDrawable3.h"
 
 #include <QList>
@@ -25,7 +26,7 @@ class TavCurve;
 class TavPaintStroke;
 class TavTiledBuffer;
 
-class TavStrokeDrawable : public TavDrawable3 {
+class TavStrokeDrawable : public TavDrawable3, public TavStrokeDrawing {
 public:
     using Stroke = std::shared_ptr<TavPaintStroke>;
     using Strokes = std::vector<Stroke>;
@@ -36,13 +37,17 @@ public:
     // One piece of stroke: main-brush dabs (display only when no second-brush dabs follow), then,
     // for the dual brush, its dabs with secondBrush true. Dabs wait until a display is asked for,
     // the predicted flag changes or the stroke begins.
-    void drawStrokeArraySecondBrushDisplayPredicted(const Strokes& strokes, bool secondBrush, bool display, bool predicted);
+    void drawStrokeArraySecondBrushDisplayPredicted(const Strokes& strokes, bool secondBrush, bool display, bool predicted) override;
     // Draws what is stored (main-brush dabs first), then asks the canvas for the commit.
     void blit() override;
     // The commit; the next dab begins a new stroke.
     void doBlit() override;
     bool firstStroke() const { return m_firstStroke; }
-    void setFirstStroke(bool first) { m_firstStroke = first; }
+    void setFirstStroke(bool first) override { m_firstStroke = first; }
+    // The undo title of the next commit and dropping the uncommitted stroke belong to the layer
+    // this drawable paints for.
+    void setBlitReason(const QString& reason) override;
+    void clearDrawableAndRefresh() override;
 
     // ---- Brush values the tool pushes before every piece ------------------------------------
     bool paintDualBrush() const { return m_paintDualBrush; }

@@ -11,6 +11,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/TavUndoManagerDetails.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
@@ -321,14 +322,20 @@ TEST_F(TavStrokeDrawableTest, ProgrammingErrorsThrowTheirNamedExceptions)
     bare->cleanup();
 }
 
+// Driven the way a freehand tool drives it, through the tool's view of a stroke drawable: the
+// undo title set on the drawable is the layer's, and names the commit's undo step.
 TEST_F(TavStrokeDrawableTest, CommitCountsTheStrokeAndEmptiesThePaintDrawable)
 {
     const quint64 strokes = image()->strokesMade();
     image()->updateGraphIfNecessary();
-    drawable->drawStrokeArraySecondBrushDisplayPredicted(dabs(2), false, true, false);
+    const std::shared_ptr<TavStrokeDrawing> tool = drawable;
+    tool->setBlitReason(QStringLiteral("Brush"));
+    EXPECT_EQ(layer->blitReason(), QStringLiteral("Brush"));
+    tool->drawStrokeArraySecondBrushDisplayPredicted(dabs(2), false, true, false);
     ASSERT_FALSE(drawable->mergerContentStoragesToBlit().isEmpty());
-    drawable->blit();
-    drawable->doBlit();
+    tool->blit();
+    tool->doBlit();
+    EXPECT_EQ(details::undoTitle(*image()->undoManager()), QStringLiteral("Brush"));
     EXPECT_EQ(image()->strokesMade(), strokes + 1);
     EXPECT_TRUE(drawable->mergerContentStoragesToBlit().isEmpty());
     EXPECT_TRUE(drawable->firstStroke());
