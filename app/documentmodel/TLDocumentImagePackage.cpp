@@ -1,8 +1,18 @@
 #include "app/documentmodel/TLDocumentImagePackage.h"
 
+#include "engine/gpu/TavGraphProcessor.h"
+#include "engine/gpu/TavNode3.h"
+#include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/layers/TavDisplay.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/layers/TavRootLayers.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavTiledBuffer.h"
+
+#include <QPainter>
+
+#include <algorithm>
 
 namespace {
 // A raster layer whose pixels are one file of the package.
@@ -21,6 +31,31 @@ private:
     std::shared_ptr<TavLoadContentMerger> m_layer;
     bool m_keepsChangeMark;
 };
+// The picture as the display composites it, at full size. The image's own flattened export will
+// replace this; until then previews and thumbnails are rendered through the display node.
+QImage displayComposite(TavImage3& image)
+{
+    const auto& root = image.rootLayers();
+    if (!root || !root->display()) return {};
+    image.updateGraphIfNecessary();
+    const auto node = root->display()->mergeNode();
+    root->updateParametersIfNecessary();
+    // Only what changed since the last render is processed again.
+    TavProcessingManager::sharedInstance().graphProcessor()->processDirtyTilesInNodeInLevel(node, 1);
+    return root->display()->mipmapBuffer()->bufferInLevel(1)->getOSImage();
+}
+
+// Scales the composite by `scale` into a picture of `canvas` pixels, centred, transparent around.
+QImage placedComposite(const QImage& composite, double scale, QSize canvas)
+{
+    QImage placed(canvas, QImage::Format_ARGB32_Premultiplied);
+    placed.fill(Qt::transparent);
+    QPainter painter(&placed);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF drawn(composite.width() * scale, composite.height() * scale);
+    painter.drawImage(QRectF(QPointF((canvas.width() - drawn.width()) / 2, (canvas.height() - drawn.height()) / 2), drawn), composite);
+    return placed;
+}
 }  // namespace
 
 TavSize TLDocumentImagePackage::size() const
@@ -56,9 +91,13 @@ QList<std::shared_ptr<TLPackagePixelLayer>> TLDocumentImagePackage::pixelLayers(
     return layers;
 }
 
-QImage TLDocumentImagePackage::getOSImageWithMaxSizeMaxScale(const TavSize&, double)
+QImage TLDocumentImagePackage::getOSImageWithMaxSizeMaxScale(const TavSize& maxSize, double maxScale)
 {
-    return {};
+    const QImage composite = displayComposite(*m_image);
+    if (composite.isNull()) return {};
+    const double scale = std::min({maxSize.width / composite.width(), maxSize.height / composite.height(), maxScale});
+    const QSize size(std::max(1, int(composite.width() * scale + 0.5)), std::max(1, int(composite.height() * scale + 0.5)));
+    return placedComposite(composite, scale, size);
 }
 
 std::optional<TavError> TLDocumentImagePackage::error() const
@@ -66,7 +105,12 @@ std::optional<TavError> TLDocumentImagePackage::error() const
     return m_image->error();
 }
 
-QImage TLDocumentImagePackage::getOSImageWithExactSizeMaxScaleFill(const TavSize&, double, bool)
+QImage TLDocumentImagePackage::getOSImageWithExactSizeMaxScaleFill(const TavSize& pixelSize, double maxScale, bool fill)
 {
-    return {};
+    const QImage composite = displayComposite(*m_image);
+    if (composite.isNull()) return {};
+    const double across = pixelSize.width / composite.width();
+    const double down = pixelSize.height / composite.height();
+    const double scale = std::min(fill ? std::max(across, down) : std::min(across, down), maxScale);
+    return placedComposite(composite, scale, QSize(int(pixelSize.width), int(pixelSize.height)));
 }

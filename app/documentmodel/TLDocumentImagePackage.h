@@ -1,7 +1,6 @@
 #pragma once
 // The image document as the native package sees it (TLPackageImage) and as the thumbnail cache
-// renders it (TLThumbnailSource). Flattened pictures come with the image's export; until then
-// there is no preview and no thumbnail.
+// renders it (TLThumbnailSource). Previews and thumbnails are the display's composite, scaled.
 
 #include "app/documents/TLDocumentThumbnailCache.h"
 #include "app/documents/TLPackageImage.h"

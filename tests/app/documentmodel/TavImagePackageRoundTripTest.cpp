@@ -105,6 +105,35 @@ TEST_F(ImagePackageRoundTripTest, SavedDocumentOpensWithTheSamePixelsAndComposit
     EXPECT_EQ(composite(*read.image), picture);
 }
 
+// Previews and thumbnails are the composite scaled: fitted inside a size, or filling an exact size
+// (cropped) or fitted into it (transparent around); a saved package carries both.
+TEST_F(ImagePackageRoundTripTest, PreviewsAreTheCompositeScaled)
+{
+    TLDocumentImagePackage package(image);
+    const QImage fitted = package.getOSImageWithMaxSizeMaxScale({300, 300}, 1.0);
+    EXPECT_EQ(fitted.size(), QSize(300, 200));
+    EXPECT_EQ(fitted.pixelColor(297, 197), QColor(255, 0, 0));
+    EXPECT_EQ(package.getOSImageWithMaxSizeMaxScale({2000, 2000}, 1.0).size(), QSize(600, 400));
+
+    struct Case {
+        bool fill;
+        int topAlpha;
+    } const cases[] = {{true, 255}, {false, 0}};
+    for (const Case& c : cases) {
+        const QImage square = package.getOSImageWithExactSizeMaxScaleFill({100, 100}, 1.0, c.fill);
+        EXPECT_EQ(square.size(), QSize(100, 100));
+        EXPECT_EQ(square.pixelColor(50, 2).alpha(), c.topAlpha) << c.fill;
+        EXPECT_EQ(square.pixelColor(50, 50).alpha(), 255) << c.fill;
+    }
+
+    const QString saved = path(QStringLiteral("Shown.tavlora"));
+    ASSERT_FALSE(save(saved));
+    const QImage preview(saved + QStringLiteral("/QuickLook/Preview.png"));
+    EXPECT_EQ(preview.size(), QSize(600, 400));
+    EXPECT_EQ(preview.pixelColor(590, 390), QColor(255, 0, 0));
+    EXPECT_FALSE(QImage(saved + QStringLiteral("/QuickLook/Thumbnail.png")).isNull());
+}
+
 // A layer whose file is gone opens empty and the document reports the missing file.
 TEST_F(ImagePackageRoundTripTest, MissingLayerFileStillOpens)
 {
