@@ -527,7 +527,10 @@ void TLDocument::canCloseDocumentWithCompletionHandler(CloseCompletion completio
 
 void TLDocument::close()
 {
-    if (m_image) m_image->commitPendingStroke();
+    if (m_image) {
+        m_image->commitPendingStroke();
+        m_image->storeBasicSettings();
+    }
     const auto self = shared_from_this();
     const auto center = TavNotificationCenter::defaultCenter();
     center->postNotificationNameObject(TLDocumentWillCloseNotification, self);

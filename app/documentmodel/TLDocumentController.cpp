@@ -60,9 +60,17 @@ void TLDocumentController::setActiveDocument(const DocumentPtr& document)
     const DocumentPtr active = activeDocument();
     if (active && active == document) return;
     const auto center = TavNotificationCenter::defaultCenter();
-    if (active) center->postNotificationNameObject(TLDocumentWillResignActiveNotification, active);
+    // New documents take their guide, grid, perspective and symmetry settings from the ones stored here.
+    const auto storeBasicSettings = [&document] {
+        if (document && document->image()) document->image()->storeBasicSettings();
+    };
+    if (active) {
+        storeBasicSettings();
+        center->postNotificationNameObject(TLDocumentWillResignActiveNotification, active);
+    }
     m_activeDocument = document;
     if (document) {
+        storeBasicSettings();
         center->postNotificationNameObject(TLDocumentDidBecomeActiveNotification, document);
         center->postNotificationName(TavColorProfileChangedNotification);
     }

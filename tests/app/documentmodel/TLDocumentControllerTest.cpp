@@ -5,6 +5,8 @@
 #include "tests/app/documentmodel/DocumentTestSupport.h"
 
 #include "app/documents/TLVideoDirectory.h"
+#include "engine/image/TavImage3.h"
+#include "platform/TLSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,6 +62,17 @@ TEST_F(TLDocumentControllerTest, SwitchingPostsResignBecomeAndProfileInOrder)
     controller()->setActiveDocument(nullptr);
     EXPECT_EQ(recorder.names, QStringList{TLDocumentController::TLDocumentWillResignActiveNotification});
     EXPECT_EQ(recorder.objects.value(0), b);
+}
+
+// The document that becomes active stores its guide, grid, perspective and symmetry settings,
+// which new documents then start from.
+TEST_F(TLDocumentControllerTest, ActivationStoresTheBasicSettings)
+{
+    const auto a = addDocument();
+    TLSettings::removeObjectForKey(TLSettings::kBasicSettingsShowHelpersKey);
+    ASSERT_FALSE(a->image()->hasStoredBasicSettings());
+    controller()->setActiveDocument(a);
+    EXPECT_TRUE(a->image()->hasStoredBasicSettings());
 }
 
 TEST_F(TLDocumentControllerTest, RemovingADocumentChoosesTheNextActiveOne)
