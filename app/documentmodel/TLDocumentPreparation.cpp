@@ -5,6 +5,7 @@
 
 #include "app/documentmodel/TLDocumentController.h"
 #include "app/documents/TLFileFormat.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/presets/TavPresetContainer.h"
@@ -84,9 +85,12 @@ void TLDocument::prepareTavImage(const QVariantMap& presets)
     const int width = presets.value(TLDocumentPresetWidth).toInt();
     const int height = presets.value(TLDocumentPresetHeight).toInt();
     const int resolution = presets.value(TLDocumentPresetResolution).toInt();
+    // Guides, grid, perspective and symmetry carry over from the document that was active before.
+    const std::shared_ptr<TavImage3> previous = TavDocumentControllerInterface::currentActiveImage();
     auto image = TavImage3::createWithSize(TavSize(width == 0 ? kDefaultSide : width, height == 0 ? kDefaultSide : height));
     setImage(image);
     withoutUndo(*image, [&] { image->properties()->setFloatForKey(float(resolution), kResolution); });
+    image->updateBasicSettingsFromTavImage(previous);
     image->setVideoRecording(TLSettings::boolForKey(TLSettingAutoVideoRecordingKey));
 }
 

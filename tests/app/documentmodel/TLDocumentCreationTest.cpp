@@ -148,13 +148,16 @@ TEST_F(TLDocumentCreationTest, PresetsGiveSizeResolutionAndColourProfile)
     EXPECT_EQ(made->image()->properties()->integerForKey(QStringLiteral("resolution")), 300);
     EXPECT_EQ(made->image()->colorProfile(), QStringLiteral("DCI P3"));
 
-    // "New in current size" carries size, resolution and profile over.
+    // "New in current size" carries size, resolution and profile over; like every new document, it
+    // takes the grid and guide settings of the document that was active.
+    made->image()->properties()->setIntegerForKey(37, QStringLiteral("gridSpacing"));
     controller()->openDocumentInCurrentSize();
     const auto same = controller()->activeDocument();
     EXPECT_NE(same, made);
     EXPECT_EQ(same->image()->size(), TavSize(40, 30));
     EXPECT_EQ(same->image()->properties()->integerForKey(QStringLiteral("resolution")), 300);
     EXPECT_EQ(same->image()->colorProfile(), QStringLiteral("DCI P3"));
+    EXPECT_EQ(same->image()->properties()->integerForKey(QStringLiteral("gridSpacing")), 37);
 
     const auto plain = controller()->openUntitledDocumentAndDisplayError({{TLDocument::TLDocumentPresetColorProfile, none->uniqId()}}, true);
     EXPECT_TRUE(plain->image()->colorProfile().isNull());
