@@ -1,8 +1,9 @@
-// The application: one window showing a new document's canvas.
+// The application: one window showing the active document's canvas, a new one at start-up.
 
+#include "app/documentmodel/TLDocumentController.h"
+#include "app/documentmodel/TLDocumentWidgetsHost.h"
 #include "app/documents/TLItemReplacement.h"
 #include "app/shell/TLMainWindow.h"
-#include "app/shell/TLNewDocumentStandIn.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "platform/TLSettings.h"
 #include "platform/TavApplicationInputFilter.h"
@@ -11,8 +12,6 @@
 #include <QApplication>
 
 namespace {
-constexpr double kNewDocumentWidth = 1024;
-constexpr double kNewDocumentHeight = 768;
 constexpr int kInitialWindowWidth = 1200;
 constexpr int kInitialWindowHeight = 850;
 }  // namespace
@@ -32,7 +31,8 @@ int main(int argc, char** argv)
     TavApplicationInputFilter::installWithProximityHandler({});
     TavGPUContext::useContext();
 
-    TLMainWindow window(TLNewDocumentStandIn::createWithSize(TavSize(kNewDocumentWidth, kNewDocumentHeight)));
+    TLMainWindow window(TLDocumentController::sharedDocumentController());
+    TLDocumentHost::setShared(std::make_shared<TLDocumentWidgetsHost>(&window));
     window.resize(kInitialWindowWidth, kInitialWindowHeight);
     window.show();
     return QApplication::exec();

@@ -4,7 +4,9 @@
 #include "app/canvas/TLCanvasTouchController.h"
 #include "app/canvas/TLCanvasView.h"
 #include "app/canvas/TavCanvas.h"
-#include "app/shell/TLNewDocumentStandIn.h"
+#include "app/documentmodel/TLDocument.h"
+#include "app/documentmodel/TLDocumentController.h"
+#include "app/documentmodel/TLDocumentHost.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/presets/TavPresetManager.h"
@@ -13,30 +15,72 @@
 #include "engine/tools/TavToolStrokeHost.h"
 #include "engine/tools/TavViewTools.h"
 #include "platform/TavClock.h"
+#include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
 
 #include <QShortcut>
 
-TLMainWindow::TLMainWindow(std::shared_ptr<TLNewDocumentStandIn> document) : m_document(std::move(document))
+TLMainWindow::TLMainWindow(std::shared_ptr<TLDocumentController> documents) : m_document(std::move(documents))
 {
     setWindowTitle(QStringLiteral("Tavlora"));
-    m_canvasController = TLCanvas2Controller::createWithDocumentCenter(m_document->activeCenter());
-    TLCanvasView* view = m_canvasController->canvasView();
     m_touchController = TLCanvasTouchController::create();
-    m_touchController->setCanvasView(view);
-    m_document->activeCanvas()->setCanvasTouchController(m_touchController);
-    view->setTouchDelegate(m_touchController);
-    setCentralWidget(view);
     installViewTools();
     m_strokeHost = TavToolStrokeHost::create();
-    m_canvasController->setStrokeHost(m_strokeHost);
     installUndoShortcuts();
+    installDocumentShortcuts();
+    TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
+        TavObjectRef(this), [this](const TavNotification&) { showActiveDocument(); },
+        TLDocumentController::TLDocumentDidBecomeActiveNotification);
+    if (!m_document->activeDocument()) m_document->newDocument();
+    if (!m_canvasController) showActiveDocument();
+}
+
+void TLMainWindow::showActiveDocument()
+{
+    const auto canvas = m_document->activeCanvas();
+    if (!canvas) return;
+    if (m_canvasController) {
+        m_canvasController->cleanup();
+        if (const auto shown = m_shownCanvas.lock(); shown && shown != canvas) shown->setActive(false);
+    }
+    m_shownCanvas = canvas;
+    canvas->setActive(true);
+    m_canvasController = TLCanvas2Controller::createWithDocumentCenter(m_document->activeCenter());
+    TLCanvasView* view = m_canvasController->canvasView();
+    m_touchController->setCanvasView(view);
+    canvas->setCanvasTouchController(m_touchController);
+    view->setTouchDelegate(m_touchController);
+    setCentralWidget(view);
+    m_canvasController->setStrokeHost(m_strokeHost);
     m_canvasController->setEnabled(true);
+    m_firstRefreshTimer.reset();
+    if (isVisible()) scheduleFirstRefresh();
+}
+
+void TLMainWindow::installDocumentShortcuts()
+{
+    // A cancelled save panel is the user's choice, not a failure to report.
+    constexpr int kUserCancelled = 3072;
+    const auto reportFailure = [](const std::optional<TavError>& error) {
+        if (error && error->code != kUserCancelled) TLDocumentHost::shared().presentError(*error);
+    };
+    connect(new QShortcut(QKeySequence::New, this), &QShortcut::activated, this, [this] { m_document->newDocument(); });
+    connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, [this] { m_document->beginOpenPanel(); });
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this, reportFailure] {
+        if (const auto document = m_document->activeDocument()) document->saveDocumentWithCompletion(reportFailure);
+    });
+    // Spelled out: not every key theme binds Save As.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this), &QShortcut::activated, this, [this, reportFailure] {
+        if (const auto document = m_document->activeDocument()) document->saveDocumentAsWithCompletion(reportFailure);
+    });
 }
 
 void TLMainWindow::installUndoShortcuts()
 {
-    const auto undoManager = [this] { return m_document->activeImage()->undoManager(); };
+    const auto undoManager = [this] {
+        const auto image = m_document->activeImage();
+        return image ? image->undoManager() : nullptr;
+    };
     connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, [undoManager] {
         if (const auto manager = undoManager(); manager && manager->canUndo()) manager->undo();
     });
@@ -47,10 +91,11 @@ void TLMainWindow::installUndoShortcuts()
 
 TLMainWindow::~TLMainWindow()
 {
+    TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(this));
     const auto tools = TavPresetManager::sharedInstance().toolsContainer();
     tools->setActiveTool(nullptr);
     tools->setTools({});
-    m_canvasController->cleanup();
+    if (m_canvasController) m_canvasController->cleanup();
 }
 
 void TLMainWindow::installViewTools()
@@ -67,13 +112,19 @@ void TLMainWindow::installViewTools()
 void TLMainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (m_firstRefreshTimer) return;
+    if (!m_firstRefreshTimer) scheduleFirstRefresh();
+}
+
+void TLMainWindow::scheduleFirstRefresh()
+{
     m_firstRefreshTimer = TavTimerService::shared().scheduleTimer(kFirstRefreshDelay, false, [this] { firstRefresh(); });
 }
 
 void TLMainWindow::firstRefresh()
 {
-    m_document->activeCanvas()->scaleToFit();
+    const auto canvas = m_shownCanvas.lock();
+    if (!canvas) return;
+    canvas->scaleToFit();
     TavProcessingManager::sharedInstance().processHighestMipmap();
-    m_document->activeCanvas()->fullRefreshSynchronously();
+    canvas->fullRefreshSynchronously();
 }

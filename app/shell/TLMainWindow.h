@@ -1,9 +1,12 @@
 #pragma once
-// The least main window: the canvas dock of the one open document and nothing else yet. It docks
-// the document's canvas controller, links the canvas input to the document's canvas model,
+// The least main window: the canvas dock of the document controller's active document and nothing
+// else yet. It docks the active document's canvas controller (again whenever another document
+// becomes active), links the canvas input to the document's canvas model,
 // gives the tools library its view tools (pan, zoom, rotate; the pan tool active) and shows
 // the picture fitted into the canvas. The active layer's stroke is committed through the tools'
-// stroke host; Ctrl+Z and Ctrl+Shift+Z undo and redo in the document.
+// stroke host; Ctrl+Z and Ctrl+Shift+Z undo and redo in the document. Without an active document
+// it starts with a new untitled one. Ctrl+N, Ctrl+O, Ctrl+S and Ctrl+Shift+S make a new document,
+// open files, save and save as through the controller and the active document.
 
 #include <QList>
 #include <QMainWindow>
@@ -12,7 +15,8 @@
 
 class TLCanvas2Controller;
 class TLCanvasTouchController;
-class TLNewDocumentStandIn;
+class TavCanvas;
+class TLDocumentController;
 class TavPresetTool;
 class TavTimer;
 class TavToolStrokeHost;
@@ -22,7 +26,7 @@ public:
     // The delay after which a shown document gets its first synchronous full refresh.
     static constexpr double kFirstRefreshDelay = 0.01;
 
-    explicit TLMainWindow(std::shared_ptr<TLNewDocumentStandIn> document);
+    explicit TLMainWindow(std::shared_ptr<TLDocumentController> documents);
     ~TLMainWindow() override;
 
     const std::shared_ptr<TLCanvas2Controller>& canvasController() const { return m_canvasController; }
@@ -34,9 +38,14 @@ protected:
 private:
     void installViewTools();
     void installUndoShortcuts();
+    void installDocumentShortcuts();
+    // Docks the canvas of the controller's active document, replacing the one shown before.
+    void showActiveDocument();
+    void scheduleFirstRefresh();
     void firstRefresh();
 
-    std::shared_ptr<TLNewDocumentStandIn> m_document;
+    std::shared_ptr<TLDocumentController> m_document;
+    std::weak_ptr<TavCanvas> m_shownCanvas;
     std::shared_ptr<TLCanvas2Controller> m_canvasController;
     std::shared_ptr<TLCanvasTouchController> m_touchController;
     std::shared_ptr<TavToolStrokeHost> m_strokeHost;

@@ -4,14 +4,16 @@
 #include "app/canvas/TLCanvasView.h"
 #include "app/canvas/TLGLDisplayView.h"
 #include "app/canvas/TavCanvas.h"
-#include "app/shell/TLNewDocumentStandIn.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "platform/TLSettings.h"
 #include "platform/TavApplicationInputFilter.h"
 #include "platform/TavVirtualTimerService.h"
+#include "tests/app/documentmodel/DocumentTestSupport.h"
 #include "tests/support/TemporarySettings.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -24,18 +26,29 @@ protected:
     void SetUp() override
     {
         TLSettings::registerDefaults();
+        // Autosaves and drafts go to this test's own data folder.
+        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+        TLSettings::setIntegerForKey(1024, TLSettingNewImageWidth);
+        TLSettings::setIntegerForKey(768, TLSettingNewImageHeight);
+        TLSettings::setIntegerForKey(kWhiteAndEmptyLayer, TLSettingNewImageBackground);
+        TLDocumentHost::setShared(host);
         TavTimerService::install(clock);
         TavApplicationInputFilter::installWithProximityHandler({});
-        window = std::make_unique<TLMainWindow>(document);
+        window = std::make_unique<TLMainWindow>(controller);
         window->resize(900, 700);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // The window's shortcuts answer only in the active window; Xvfb has no window manager to activate it.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         tick(0.25);
     }
     void TearDown() override
     {
         window.reset();
-        TavDocumentControllerInterface::setSharedDocumentController(nullptr);
+        for (const auto& document : controller->documents()) controller->removeDocument(document);
+        controller->setActiveDocument(nullptr);
+        TLDocumentHost::setShared(nullptr);
         TavTimerService::install(nullptr);
     }
     void tick(double seconds)
@@ -45,7 +58,7 @@ protected:
         QCoreApplication::processEvents();
     }
     QImage frame() const { return window->canvasController()->glDisplayView()->grabFramebuffer(); }
-    TavPoint viewPointOf(const TavPoint& point) const { return document->activeCanvas()->convertPointFromDocumentSpaceToOpenGL(point); }
+    TavPoint viewPointOf(const TavPoint& point) const { return controller->activeCanvas()->convertPointFromDocumentSpaceToOpenGL(point); }
     static QRgb grey(int value) { return qRgb(value, value, value); }
     static bool near(QRgb got, QRgb expected)
     {
@@ -54,15 +67,25 @@ protected:
     }
     QRgb pixelAt(const QImage& image, const TavPoint& p) const { return image.pixel(int(p.x), int(p.y)); }
 
+    // The new-image background of a white layer under an empty one.
+    static constexpr int kWhiteAndEmptyLayer = 1;
+
+    QTemporaryDir dataHome;
     TemporarySettings settings;
+    std::shared_ptr<doctest::RecordingHost> host = std::make_shared<doctest::RecordingHost>();
     std::shared_ptr<TavVirtualTimerService> clock = TavVirtualTimerService::create();
-    std::shared_ptr<TLNewDocumentStandIn> document = TLNewDocumentStandIn::createWithSize({1024, 768});
+    std::shared_ptr<TLDocumentController> controller = TLDocumentController::sharedDocumentController();
     std::unique_ptr<TLMainWindow> window;
 };
 
 TEST_F(MainWindowTest, ShowsTheNewDocumentFittedAndNavigates)
 {
-    EXPECT_EQ(document->activeImage()->size(), TavSize(1024, 768));
+    // The window starts with one new untitled document from the new-image settings.
+    ASSERT_EQ(controller->documents().size(), 1);
+    EXPECT_EQ(controller->activeDocument(), controller->documents().first());
+    EXPECT_TRUE(controller->activeDocument()->fileURL().isEmpty());
+    EXPECT_EQ(controller->activeImage()->size(), TavSize(1024, 768));
+    EXPECT_EQ(controller->activeImage()->allLayers().size(), 2);
     TLCanvasView* view = window->canvasController()->canvasView();
     EXPECT_EQ(window->centralWidget(), view);
     QImage shot = frame();
@@ -102,6 +125,49 @@ TEST_F(MainWindowTest, ShowsTheNewDocumentFittedAndNavigates)
     EXPECT_NEAR(panned.x - scrolled.x, -50, 1);
     EXPECT_NEAR(panned.y - scrolled.y, -20, 1);
     expectPicture(frame());
+}
+
+TEST_F(MainWindowTest, KeyboardMakesNewDocumentsAndSavesAsAPackageThatReopens)
+{
+    const auto first = controller->activeDocument();
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(controller->documents().size(), 2);
+    const auto second = controller->activeDocument();
+    EXPECT_NE(second, first);
+    // The window docks the canvas of the document that became active.
+    EXPECT_TRUE(second->canvas()->isActive());
+    EXPECT_FALSE(first->canvas()->isActive());
+    EXPECT_EQ(window->centralWidget(), window->canvasController()->canvasView());
+    tick(0.25);
+    EXPECT_TRUE(near(frame().pixel(int(viewPointOf({512, 384}).x), int(viewPointOf({512, 384}).y)), grey(255)));
+
+    // A cancelled save panel saves nothing and reports nothing.
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(second->fileURL().isEmpty());
+    EXPECT_TRUE(host->alerts.isEmpty());
+
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Saved.tavlora"));
+    host->savePanelAnswer = path;
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(host->alerts.isEmpty());
+    ASSERT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(QFileInfo(second->fileURL()).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+
+    controller->removeDocument(second);
+    std::shared_ptr<TLDocument> reopened;
+    std::optional<TavError> error;
+    controller->openDocumentWithContentsOfURL(path, [&](const std::shared_ptr<TLDocument>& document, bool, const std::optional<TavError>& e) {
+        reopened = document;
+        error = e;
+    });
+    ASSERT_FALSE(error) << error->message.toStdString();
+    ASSERT_TRUE(reopened);
+    EXPECT_NE(reopened, second);
+    EXPECT_EQ(reopened->image()->size(), TavSize(1024, 768));
+    EXPECT_EQ(reopened->image()->allLayers().size(), 2);
+    EXPECT_EQ(controller->activeDocument(), reopened);
+    EXPECT_TRUE(reopened->canvas()->isActive());
 }
 
 }  // namespace
