@@ -72,7 +72,8 @@ public:
     }
 
 private:
-    static constexpr size_t kLanes = 64;  // a multiple of every stride
+    static constexpr size_t kLanes = 16;  // one vector register; a multiple of every stride
+    static constexpr int kRowsPerFold = 8;
 
     struct Band {
         explicit Band(size_t rowBytes) : columns(rowBytes, 0) {}
@@ -89,35 +90,56 @@ private:
 
     void scanRows(int first, int end, Band& band) const
     {
-        for (int y = first; y < end; ++y) {
-            const uint8_t largest = foldRow(m_data + size_t(y) * m_bytesPerRow, band.columns.data());
-            if (int(largest) > m_threshold) {
-                band.top = std::min(band.top, y);
-                band.bottom = y;
-            }
+        int y = first;
+        for (; y + kRowsPerFold <= end; y += kRowsPerFold) foldRowsMarking<kRowsPerFold>(y, band);
+        for (; y < end; ++y) foldRowsMarking<1>(y, band);
+    }
+
+    template <int Rows>
+    void foldRowsMarking(int y, Band& band) const
+    {
+        uint8_t largest[Rows];
+        foldRows<Rows>(m_data + size_t(y) * m_bytesPerRow, band.columns.data(), largest);
+        for (int r = 0; r < Rows; ++r) {
+            if (int(largest[r]) <= m_threshold) continue;
+            band.top = std::min(band.top, y + r);
+            band.bottom = y + r;
         }
     }
 
-    // Folds one row into the column maxima and answers its largest alpha byte. The byte
-    // maximum of whole 64-byte blocks vectorises; only the alpha lanes are looked at after.
-    uint8_t foldRow(const uint8_t* __restrict row, uint8_t* __restrict columns) const
+    // Folds `Rows` consecutive rows into the column maxima and answers each row's largest alpha
+    // byte. The rows are folded together before the column maxima are read and written, so the
+    // columns cost one load and one store per group of rows; the byte maxima of whole blocks
+    // vectorise, and only the alpha lanes are looked at after.
+    template <int Rows>
+    void foldRows(const uint8_t* __restrict first, uint8_t* __restrict columns, uint8_t* largest) const
     {
-        uint8_t lanes[kLanes] = {};
+        uint8_t lanes[Rows][kLanes] = {};
         size_t i = 0;
-        for (; i + kLanes <= m_rowBytes; i += kLanes)
-            for (size_t j = 0; j < kLanes; ++j) {
+        for (; i + kLanes <= m_rowBytes; i += kLanes) {
+            uint8_t folded[kLanes];
+            std::memcpy(folded, columns + i, kLanes);
+            for (int r = 0; r < Rows; ++r) {
+                const uint8_t* __restrict row = first + size_t(r) * m_bytesPerRow + i;
                 // Values, not the references std::max answers, so the loop vectorises.
-                const uint8_t v = row[i + j], column = columns[i + j], lane = lanes[j];
-                columns[i + j] = column > v ? column : v;
-                lanes[j] = lane > v ? lane : v;
+                for (size_t j = 0; j < kLanes; ++j) {
+                    const uint8_t v = row[j], lane = lanes[r][j], fold = folded[j];
+                    folded[j] = fold > v ? fold : v;
+                    lanes[r][j] = lane > v ? lane : v;
+                }
             }
-        for (size_t j = 0; i + j < m_rowBytes; ++j) {
-            columns[i + j] = std::max(columns[i + j], row[i + j]);
-            lanes[j] = std::max(lanes[j], row[i + j]);
+            std::memcpy(columns + i, folded, kLanes);
         }
-        uint8_t largest = 0;
-        for (size_t j = size_t(m_stride - 1); j < kLanes; j += size_t(m_stride)) largest = std::max(largest, lanes[j]);
-        return largest;
+        for (size_t j = 0; i + j < m_rowBytes; ++j)
+            for (int r = 0; r < Rows; ++r) {
+                const uint8_t v = first[size_t(r) * m_bytesPerRow + i + j];
+                columns[i + j] = std::max(columns[i + j], v);
+                lanes[r][j] = std::max(lanes[r][j], v);
+            }
+        for (int r = 0; r < Rows; ++r) {
+            largest[r] = 0;
+            for (size_t j = size_t(m_stride - 1); j < kLanes; j += size_t(m_stride)) largest[r] = std::max(largest[r], lanes[r][j]);
+        }
     }
 
     bool columnCounts(const uint8_t* columns, int x) const
