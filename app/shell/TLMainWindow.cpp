@@ -11,7 +11,10 @@
 #include "engine/image/TavImage3.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
+#include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/tools/TavPaintTool.h"
 #include "engine/tools/TavToolCanvasDriver.h"
+#include "engine/values/TavColorPresetItem.h"
 #include "engine/tools/TavToolStrokeHost.h"
 #include "engine/tools/TavViewTools.h"
 #include "platform/TavClock.h"
@@ -24,7 +27,7 @@ TLMainWindow::TLMainWindow(std::shared_ptr<TLDocumentController> documents) : m_
 {
     setWindowTitle(QStringLiteral("Tavlora"));
     m_touchController = TLCanvasTouchController::create();
-    installViewTools();
+    installTools();
     m_strokeHost = TavToolStrokeHost::create();
     installUndoShortcuts();
     installDocumentShortcuts();
@@ -98,15 +101,19 @@ TLMainWindow::~TLMainWindow()
     if (m_canvasController) m_canvasController->cleanup();
 }
 
-void TLMainWindow::installViewTools()
+void TLMainWindow::installTools()
 {
-    // The freehand tools come with their own package; until then the view tools navigate.
+    // Until the tools library loads its tools: the brush tool with the default round brush in
+    // black, and the view tools, reachable by their temporary keys.
     TavToolCanvasDriver::installShared();
-    const auto pan = TavPresetItem::create<TavPanTool>();
-    m_viewTools = {pan, TavPresetItem::create<TavZoomTool>(), TavPresetItem::create<TavRotateTool>()};
+    const auto paint = TavPresetItem::create<TavPaintTool>();
+    paint->setNameQuiet(QStringLiteral("Paint"));
+    paint->setBrush(TavBrushPresetItem::defaultBrush());
+    paint->setColor(TavColorPresetItem::createWithColor(TavColor::black()));
+    m_tools = {paint, TavPresetItem::create<TavPanTool>(), TavPresetItem::create<TavZoomTool>(), TavPresetItem::create<TavRotateTool>()};
     const auto tools = TavPresetManager::sharedInstance().toolsContainer();
-    tools->setTools(m_viewTools);
-    tools->setActiveTool(pan);
+    tools->setTools(m_tools);
+    tools->setActiveTool(paint);
 }
 
 void TLMainWindow::showEvent(QShowEvent* event)

@@ -2,8 +2,8 @@
 // The least main window: the canvas dock of the document controller's active document and nothing
 // else yet. It docks the active document's canvas controller (again whenever another document
 // becomes active), links the canvas input to the document's canvas model,
-// gives the tools library its view tools (pan, zoom, rotate; the pan tool active) and shows
-// the picture fitted into the canvas. The active layer's stroke is committed through the tools'
+// gives the tools library the brush tool (active) and the view tools (pan, zoom, rotate; reached
+// by their temporary keys) and shows the picture fitted into the canvas. The active layer's stroke is committed through the tools'
 // stroke host; Ctrl+Z and Ctrl+Shift+Z undo and redo in the document. Without an active document
 // it starts with a new untitled one. Ctrl+N, Ctrl+O, Ctrl+S and Ctrl+Shift+S make a new document,
 // open files, save and save as through the controller and the active document.
@@ -36,7 +36,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void installViewTools();
+    void installTools();
     void installUndoShortcuts();
     void installDocumentShortcuts();
     // Docks the canvas of the controller's active document, replacing the one shown before.
@@ -49,6 +49,6 @@ private:
     std::shared_ptr<TLCanvas2Controller> m_canvasController;
     std::shared_ptr<TLCanvasTouchController> m_touchController;
     std::shared_ptr<TavToolStrokeHost> m_strokeHost;
-    QList<std::shared_ptr<TavPresetTool>> m_viewTools;
+    QList<std::shared_ptr<TavPresetTool>> m_tools;
     std::unique_ptr<TavTimer> m_firstRefreshTimer;
 };

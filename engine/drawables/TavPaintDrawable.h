@@ -37,6 +37,10 @@ public:
     bool eraseBlendMode() const override { return settings().eraseBlendMode(); }
     OperationFactory mergeNodeOperation() override { return settings().mergeNodeOperation(); }
     void updateDrawOperationWithSecondBrush(bool secondBrush) override;
+    // The wet-edge curve, no pattern and no second tip (the only kinds built so far), then who
+    // applies the colour: each dab when the colour or the blending varies per dab, else the
+    // finalize pass over the drawn coverage.
+    void updateFromToolPropertiesWithSecondBrush(bool secondBrush) override;
 
 protected:
     TavPaintDrawable() = default;

@@ -2,6 +2,7 @@
 
 #include "engine/brushes/TavActiveBrushTool.h"
 #include "engine/brushes/TavPaintStroke.h"
+#include "engine/brushes/TavStamp.h"
 #include "engine/dabs/TavDrawFinalizeDoubleBrushOperation.h"
 #include "engine/dabs/TavDrawFinalizeOperation.h"
 #include "engine/gpu/TavCopyOperation.h"
@@ -24,6 +25,9 @@
 
 namespace {
 std::atomic<bool> s_warmUpDabDrawn{false};
+constexpr float kDitherStrength = 32768.0f;
+// A dab whose drawCircleDiameter is above this is drawn as a circle, not from its tip raster.
+constexpr float kNoCircle = -0.5f;
 
 std::shared_ptr<TavTiledBuffer> levelOneTiles(const TavContentMerger& merger)
 {
@@ -159,12 +163,66 @@ void TavStrokeDrawable::updateDrawOperationWithSecondBrush(bool)
 void TavStrokeDrawable::updateFromToolPropertiesWithSecondBrush(bool)
 {
     updateLockAlpha();
+    const auto merge = mergeNode()->operation();
+    if (!merge) return;
+    merge->setParameterForName(m_paintOpacity, QStringLiteral("inputAlpha"));
+    merge->setParameterForName(m_dissolveSeed, QStringLiteral("dissolveSeed"));
+    merge->setParameterForName(clearBehind(), QStringLiteral("clearBehind"));
+    merge->setParameterForName(m_paintHardEdges, QStringLiteral("hardEdges"));
+    // The dither goes to the last pass before the merge: the finalize pass when there is one.
+    const float dither = ditheringAllowed() ? kDitherStrength : 0.0f;
+    if (hasFinalizeNode()) {
+        const auto finalize = finalizeNode()->operation();
+        finalize->setParameterForName(1.0, QStringLiteral("inputAlpha"));
+        finalize->setDitherStrength(dither);
+        merge->setDitherStrength(0);
+    } else {
+        merge->setDitherStrength(dither);
+    }
 }
 
-void TavStrokeDrawable::updateFromStrokePropertiesFinalizeNodeSecondBrush(const TavPaintStroke& stroke, const std::shared_ptr<TavNode3>&, bool)
+void TavStrokeDrawable::updateFromStrokePropertiesFinalizeNodeSecondBrush(const TavPaintStroke& stroke,
+                                                                          const std::shared_ptr<TavNode3>& finalizeNode, bool)
 {
+    const TavPixelDouble pixel = stroke.pixelDouble();
+    const TavColor color = paintBlack() ? TavColor::black() : TavColor(pixel.r, pixel.g, pixel.b, pixel.a);
+    if (finalizeNode && finalizeNode->operation()) finalizeNode->operation()->setInputColorPixel(color);
+    const auto& draw = m_drawOperation;
+    draw->setInputColorPixel(color);
+    draw->setInputStorage2(stroke.outputStorage());
     // The warm-up dab runs every step of a real dab but leaves the pixels as they are.
-    m_drawOperation->setInputAlpha(m_fakeDot ? 0.0f : stroke.flow());
+    draw->setInputAlpha(m_fakeDot ? 0.0f : stroke.flow());
+    draw->setMaxAlpha(stroke.maxFlow());
+    draw->setPatternOpacity(stroke.patternEachStrokeOpacity());
+    draw->setGradation(stroke.gradation());
+    draw->setGradationAngle(stroke.gradationAngle());
+    draw->setGradationCenter(stroke.gradationCenter());
+    draw->setGradationLength(stroke.gradationLength());
+    draw->setBrightness(stroke.brightness());
+    draw->setContrast(stroke.contrast());
+    draw->setPatternOverrideStampBriCon(m_patternOverrideStampBriCon);
+    draw->setHardEdges(m_paintHardEdges);
+    draw->setStampScaledDown(stroke.inputStamp() && stroke.inputStamp()->currentScale() < 1.0f);
+    draw->setEmboss(m_emboss);
+    draw->setPatternEmboss(m_patternEmboss);
+    draw->setGlazing(m_glazing);
+    // The second tip applied per stamp or as texture is not drawn by any kind yet.
+    draw->setAuxStorage3(nullptr);
+    if (stroke.drawCircleDiameter() > kNoCircle) {
+        draw->setDrawCircleDiameter(stroke.drawCircleDiameter());
+        draw->setDrawCircleCenter(stroke.drawCircleCenter());
+        draw->setDrawCircleHardness(stroke.drawCircleHardness());
+        draw->setDrawCircleEdgeSoftness(stroke.drawCircleEdgeSoftness());
+        draw->setDrawCircleAngle(stroke.drawCircleAngle());
+        draw->setDrawCircleSqueeze(stroke.drawCircleSqueeze());
+        draw->setDrawCircleTiltScale(stroke.drawCircleTiltScale());
+        draw->setDrawCircleTiltAngle(stroke.drawCircleTiltAngle());
+    } else {
+        draw->setDrawCircleAngle(stroke.rectAngle());
+        draw->setDrawCircleDiameter(-1.0f);
+    }
+    draw->setDrawCircleRandomSeed(stroke.drawCircleRandomSeed());
+    if (const auto& tip = stroke.outputStorage()) draw->setStampSize(tip->size());
 }
 
 // ---- Scratch storages ---------------------------------------------------------------------------

@@ -8,9 +8,11 @@
 #include "app/canvas/TavPivotHelper.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/TavImage3.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
+#include "engine/tools/TavToolImageLink.h"
 #include "engine/tools/TavToolKeyMonitor.h"
 #include "platform/TLSettings.h"
 #include "platform/TavBreadcrumbs.h"
@@ -238,6 +240,9 @@ void TavTool::activate()
     TavBreadcrumbs::leave(QStringLiteral("Tool activate: %1").arg(description()));
     m_layerErrorDisplayed = 0;
     TavHideInfoBar();
+    m_imageLink = std::make_shared<TavToolImageLink>(sharedTool());
+    TavImageActiveTool::setActiveTool(m_imageLink);
+    if (const auto image = TavDocumentControllerInterface::currentActiveImage()) image->addDrawableIfActiveToolNeedsIt();
     m_active = true;
     m_eventsSinceActivate = false;
     updateControls();
@@ -257,6 +262,8 @@ void TavTool::deactivate()
     m_active = false;
     m_draggedHelper = nullptr;
     TavBreadcrumbs::leave(QStringLiteral("Tool deactivate: %1").arg(description()));
+    if (const auto image = TavDocumentControllerInterface::currentActiveImage()) image->deleteDrawableIfExists();
+    m_imageLink.reset();
     processingManager().resetAllGestures();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "platform/TLSettings.h"
+#include "platform/TavUndoManager.h"
 #include "platform/TavApplicationInputFilter.h"
 #include "platform/TavVirtualTimerService.h"
 #include "tests/app/documentmodel/DocumentTestSupport.h"
@@ -58,6 +59,7 @@ protected:
         QCoreApplication::processEvents();
     }
     QImage frame() const { return window->canvasController()->glDisplayView()->grabFramebuffer(); }
+    static constexpr int kMaxFramesToSettle = 30;
     TavPoint viewPointOf(const TavPoint& point) const { return controller->activeCanvas()->convertPointFromDocumentSpaceToOpenGL(point); }
     static QRgb grey(int value) { return qRgb(value, value, value); }
     static bool near(QRgb got, QRgb expected)
@@ -114,12 +116,14 @@ TEST_F(MainWindowTest, ShowsTheNewDocumentFittedAndNavigates)
     EXPECT_NE(viewPointOf({0, 0}), before);
     expectPicture(frame());
 
-    // The pan tool, active while no painting tool exists, drags it.
+    // The pan tool, held by the space bar, drags it.
     const TavPoint scrolled = viewPointOf({0, 0});
+    QTest::keyPress(view, Qt::Key_Space);
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
     QTest::mouseMove(view, QPoint(380, 290));
     QTest::mouseMove(view, QPoint(350, 280));
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(350, 280));
+    QTest::keyRelease(view, Qt::Key_Space);
     tick(0.3);
     const TavPoint panned = viewPointOf({0, 0});
     EXPECT_NEAR(panned.x - scrolled.x, -50, 1);
@@ -168,6 +172,48 @@ TEST_F(MainWindowTest, KeyboardMakesNewDocumentsAndSavesAsAPackageThatReopens)
     EXPECT_EQ(reopened->image()->allLayers().size(), 2);
     EXPECT_EQ(controller->activeDocument(), reopened);
     EXPECT_TRUE(reopened->canvas()->isActive());
+}
+
+TEST_F(MainWindowTest, DragPaintsABlackStrokeThatUndoRemoves)
+{
+    TLCanvasView* view = window->canvasController()->canvasView();
+    const QImage before = frame();
+    const TavPoint start = viewPointOf({300, 384});
+    const TavPoint end = viewPointOf({700, 384});
+    const auto at = [](const TavPoint& p) { return QPoint(int(p.x), int(p.y)); };
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, at(start));
+    constexpr int kSteps = 16;
+    for (int i = 1; i <= kSteps; ++i) {
+        QTest::mouseMove(view, at({start.x + (end.x - start.x) * i / kSteps, start.y}));
+        tick(0.02);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at(end));
+    tick(0.3);
+
+    const QImage painted = frame();
+    for (double x : {350.0, 500.0, 650.0}) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(near(pixelAt(painted, viewPointOf({x, 384})), grey(0)));
+        // The default tip is 10 px wide: well above and below the path the paper stays white.
+        EXPECT_TRUE(near(pixelAt(painted, viewPointOf({x, 384 - 30})), grey(255)));
+        EXPECT_TRUE(near(pixelAt(painted, viewPointOf({x, 384 + 30})), grey(255)));
+    }
+    const auto undoManager = controller->activeImage()->undoManager();
+    ASSERT_TRUE(undoManager->canUndo());
+
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    // The canvas brings changed tiles back a few per frame.
+    QImage undone = frame();
+    for (int frames = 0; frames < kMaxFramesToSettle && undone != before; ++frames) {
+        tick(0.1);
+        undone = frame();
+    }
+    for (double x : {350.0, 500.0, 650.0}) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(near(pixelAt(undone, viewPointOf({x, 384})), grey(255)));
+    }
+    EXPECT_FALSE(undoManager->canUndo());
+    EXPECT_EQ(undone, before);
 }
 
 }  // namespace
