@@ -5,6 +5,7 @@
 #include "engine/drawables/TavPaintDrawable.h"
 #include "engine/gpu/TavBlendModeClasses.h"
 #include "engine/gpu/TavGPUContext.h"
+#include "engine/gpu/TavNode3.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,34 @@ TEST(PaintDrawableTest, TheStrokeDrawablesOwnFieldsTakePartInTheOperationChoice)
     const auto main = drawable->cachedDrawOperationMain();
     drawable->updateDrawOperationWithSecondBrush(false);
     EXPECT_EQ(drawable->drawOperation(), main);
+}
+
+// Each dab carries its colour when the colour varies per dab; otherwise the dabs draw coverage and
+// the finalize pass applies the one colour, unless there is no finalize pass.
+TEST(PaintDrawableTest, TheColourIsAppliedByTheDabsOrByTheFinalizePass)
+{
+    struct Case {
+        bool colorsDynamics;
+        float wet;
+        bool drawAppliesColor;
+        int finalizeAppliesColor;  // -1: no finalize pass
+    };
+    for (const Case& c : {Case{false, 0, false, 1}, Case{true, 0, true, -1}, Case{true, 0.5f, true, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.colorsDynamics << " " << c.wet);
+        const auto drawable = newPaintDrawable();
+        ASSERT_TRUE(drawable);
+        drawable->setPaintColorsDynamics(c.colorsDynamics);
+        drawable->setPaintWet(c.wet);
+        drawable->updateDrawOperationWithSecondBrush(false);
+        drawable->updateFromToolPropertiesWithSecondBrush(false);
+        EXPECT_EQ(drawable->drawOperation()->applyInputColor(), c.drawAppliesColor);
+        ASSERT_EQ(drawable->hasFinalizeNode(), c.finalizeAppliesColor >= 0);
+        if (c.finalizeAppliesColor >= 0) {
+            const auto finalize = drawable->finalizeNode()->operation();
+            EXPECT_EQ(finalize->parameters().value(QStringLiteral("applyInputColor")).toInt(), c.finalizeAppliesColor);
+            EXPECT_DOUBLE_EQ(finalize->parameters().value(QStringLiteral("inputAlpha")).toDouble(), 1.0);
+        }
+    }
 }
 
 }  // namespace
