@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, KeyboardMakesNewDocumentsAndSavesAsAPackageThatReopens)
     EXPECT_TRUE(reopened->canvas()->isActive());
 }
 
-TEST_F(MainWindowTest, DragPaintsABlackStrokeThatUndoRemoves)
+TEST_F(MainWindowTest, DragPaintsABlackStrokeThatUndoRemovesAndRedoRestores)
 {
     TLCanvasView* view = window->canvasController()->canvasView();
     const QImage before = frame();
@@ -214,6 +214,14 @@ TEST_F(MainWindowTest, DragPaintsABlackStrokeThatUndoRemoves)
     }
     EXPECT_FALSE(undoManager->canUndo());
     EXPECT_EQ(undone, before);
+
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QImage redone = frame();
+    for (int frames = 0; frames < kMaxFramesToSettle && redone != painted; ++frames) {
+        tick(0.1);
+        redone = frame();
+    }
+    EXPECT_EQ(redone, painted);
 }
 
 }  // namespace
