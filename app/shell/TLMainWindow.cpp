@@ -31,6 +31,7 @@ TLMainWindow::TLMainWindow(std::shared_ptr<TLDocumentController> documents) : m_
     m_strokeHost = TavToolStrokeHost::create();
     installUndoShortcuts();
     installDocumentShortcuts();
+    installLayerShortcuts();
     TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
         TavObjectRef(this), [this](const TavNotification&) { showActiveDocument(); },
         TLDocumentController::TLDocumentDidBecomeActiveNotification);
@@ -75,6 +76,17 @@ void TLMainWindow::installDocumentShortcuts()
     // Spelled out: not every key theme binds Save As.
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this), &QShortcut::activated, this, [this, reportFailure] {
         if (const auto document = m_document->activeDocument()) document->saveDocumentAsWithCompletion(reportFailure);
+    });
+}
+
+void TLMainWindow::installLayerShortcuts()
+{
+    // Spelled out: no standard key binds adding a layer.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), this), &QShortcut::activated, this, [this] {
+        if (const auto image = m_document->activeImage()) image->addEmptyLayer();
+    });
+    connect(new QShortcut(QKeySequence::Delete, this), &QShortcut::activated, this, [this] {
+        if (const auto image = m_document->activeImage()) image->deleteSelectedLayers();
     });
 }
 

@@ -39,6 +39,7 @@ private:
     void installTools();
     void installUndoShortcuts();
     void installDocumentShortcuts();
+    void installLayerShortcuts();
     // Docks the canvas of the controller's active document, replacing the one shown before.
     void showActiveDocument();
     void scheduleFirstRefresh();

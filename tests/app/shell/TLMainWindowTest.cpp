@@ -4,6 +4,7 @@
 #include "app/canvas/TLCanvasView.h"
 #include "app/canvas/TLGLDisplayView.h"
 #include "app/canvas/TavCanvas.h"
+#include "app/documentmodel/TLDocumentImagePackage.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "platform/TLSettings.h"
@@ -68,6 +69,28 @@ protected:
                && std::abs(qBlue(got) - qBlue(expected)) <= 1;
     }
     QRgb pixelAt(const QImage& image, const TavPoint& p) const { return image.pixel(int(p.x), int(p.y)); }
+    // A mouse drag in a straight line between two document points, a frame between samples.
+    void dragAcross(const TavPoint& from, const TavPoint& to)
+    {
+        TLCanvasView* view = window->canvasController()->canvasView();
+        const TavPoint start = viewPointOf(from);
+        const TavPoint end = viewPointOf(to);
+        const auto at = [](const TavPoint& p) { return QPoint(int(p.x), int(p.y)); };
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, at(start));
+        constexpr int kSteps = 16;
+        for (int i = 1; i <= kSteps; ++i) {
+            QTest::mouseMove(view, at({start.x + (end.x - start.x) * i / kSteps, start.y + (end.y - start.y) * i / kSteps}));
+            tick(0.02);
+        }
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at(end));
+        tick(0.3);
+    }
+    static QList<QByteArray> layerBitmaps(const std::shared_ptr<TavImage3>& image)
+    {
+        QList<QByteArray> bitmaps;
+        for (const auto& layer : TLDocumentImagePackage(image).pixelLayers()) bitmaps.append(layer->BMPData());
+        return bitmaps;
+    }
 
     // The new-image background of a white layer under an empty one.
     static constexpr int kWhiteAndEmptyLayer = 1;
@@ -178,17 +201,7 @@ TEST_F(MainWindowTest, DragPaintsABlackStrokeThatUndoRemovesAndRedoRestores)
 {
     TLCanvasView* view = window->canvasController()->canvasView();
     const QImage before = frame();
-    const TavPoint start = viewPointOf({300, 384});
-    const TavPoint end = viewPointOf({700, 384});
-    const auto at = [](const TavPoint& p) { return QPoint(int(p.x), int(p.y)); };
-    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, at(start));
-    constexpr int kSteps = 16;
-    for (int i = 1; i <= kSteps; ++i) {
-        QTest::mouseMove(view, at({start.x + (end.x - start.x) * i / kSteps, start.y}));
-        tick(0.02);
-    }
-    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at(end));
-    tick(0.3);
+    dragAcross({300, 384}, {700, 384});
 
     const QImage painted = frame();
     for (double x : {350.0, 500.0, 650.0}) {
@@ -222,6 +235,39 @@ TEST_F(MainWindowTest, DragPaintsABlackStrokeThatUndoRemovesAndRedoRestores)
         redone = frame();
     }
     EXPECT_EQ(redone, painted);
+}
+
+// A user paints, adds a layer, saves, and reopens the document: every layer comes back with the
+// pixels it was saved with. Delete takes the selected layer away again.
+TEST_F(MainWindowTest, PaintedLayersSaveAndReopenWithTheirPixels)
+{
+    dragAcross({300, 384}, {700, 384});
+    dragAcross({500, 200}, {500, 600});
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(controller->activeImage()->allLayers().size(), 3);
+
+    const auto document = controller->activeDocument();
+    const QList<QByteArray> painted = layerBitmaps(document->image());
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Painted.tavlora"));
+    host->savePanelAnswer = path;
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(QFileInfo(path).isDir());
+    controller->removeDocument(document);
+
+    std::shared_ptr<TLDocument> reopened;
+    controller->openDocumentWithContentsOfURL(path, [&](const std::shared_ptr<TLDocument>& opened, bool, const std::optional<TavError>&) {
+        reopened = opened;
+    });
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(layerBitmaps(reopened->image()), painted);
+    tick(0.3);
+    EXPECT_TRUE(near(pixelAt(frame(), viewPointOf({500, 300})), grey(0)));
+    EXPECT_TRUE(near(pixelAt(frame(), viewPointOf({350, 384})), grey(0)));
+
+    reopened->image()->activateMerger(reopened->image()->allLayers().last());
+    QTest::keyClick(window.get(), Qt::Key_Delete);
+    EXPECT_EQ(reopened->image()->allLayers().size(), 2);
 }
 
 }  // namespace
