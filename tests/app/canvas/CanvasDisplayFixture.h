@@ -7,7 +7,6 @@
 #include "app/canvas/TLCanvasTouchController.h"
 #include "app/canvas/TLCanvasView.h"
 #include "app/canvas/TavCanvas.h"
-#include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavLayer3.h"
@@ -16,6 +15,7 @@
 #include "platform/TLSettings.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavVirtualTimerService.h"
+#include "tests/app/canvas/CanvasTestDocument.h"
 #include "tests/support/TemporarySettings.h"
 
 #include <QImage>
@@ -23,15 +23,9 @@
 
 #include <gtest/gtest.h>
 
-class DisplayTestDocument : public TavDocumentControllerInterface {
+// The canvas test document whose visible rect is what its canvas shows of the picture.
+class DisplayTestDocument : public CanvasTestDocument {
 public:
-    std::shared_ptr<TavImage3> image;
-    std::shared_ptr<TavNotificationCenter> center = TavNotificationCenter::create();
-    std::shared_ptr<TavCanvas> canvas = TavCanvas::create();
-
-    std::shared_ptr<TavImage3> activeImage() const override { return image; }
-    std::shared_ptr<TavNotificationCenter> activeCenter() const override { return center; }
-    std::shared_ptr<TavCanvas> activeCanvas() const override { return canvas; }
     TavRect activeDocumentVisibleRect() const override
     {
         return canvas->canvasRectInDocumentSpace().intersection(TavRect(TavPoint::zero(), image->size()));
