@@ -3,6 +3,7 @@
 #include "app/documentmodel/TLDocumentController.h"
 #include "app/documentmodel/TLDocumentWidgetsHost.h"
 #include "app/documents/TLItemReplacement.h"
+#include "app/shell/TLAppController.h"
 #include "app/shell/TLMainWindow.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "platform/TLSettings.h"
@@ -30,6 +31,9 @@ int main(int argc, char** argv)
     TLItemReplacement().recoverInterruptedReplacements();
     TavApplicationInputFilter::installWithProximityHandler({});
     TavGPUContext::useContext();
+    // Answers the engine's progress requests, whose work (commits of the editing sessions) runs
+    // inside them.
+    TLAppController::sharedInstance();
 
     TLMainWindow window(TLDocumentController::sharedDocumentController());
     TLDocumentHost::setShared(std::make_shared<TLDocumentWidgetsHost>(&window));

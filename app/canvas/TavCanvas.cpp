@@ -326,9 +326,9 @@ void TavCanvas::postOnActiveCenter(const QString& name)
 
 void TavCanvas::startCanvasTransform() { postOnActiveCenter(TavCanvasTransformDidStartChanging); }
 void TavCanvas::finishCanvasTransform() { postOnActiveCenter(TavCanvasTransformDidEndChanging); }
-void TavCanvas::startLayerModification() { postOnActiveCenter(TavLayerDidStartModifying); }
+void TavCanvas::startLayerModification() { TavCanvasRequests::startLayerModification(); }
 void TavCanvas::layerModified() { TavCanvasRequests::layerModified(); }
-void TavCanvas::finishLayerModification() { postOnActiveCenter(TavLayerDidEndModifying); }
+void TavCanvas::finishLayerModification() { TavCanvasRequests::finishLayerModification(); }
 
 void TavCanvas::updateCanvasFrame()
 {

@@ -14,6 +14,7 @@
 // left to right inside its width.
 
 #include "app/canvas/TavCanvasDisplayInterface.h"
+#include "engine/layers/TavCanvasRequests.h"
 #include "platform/TavGeometry.h"
 
 #include <QList>
@@ -35,8 +36,8 @@ public:
     static inline const QString TavCanvasTransformDidStartChanging = QStringLiteral("TavCanvasTransformDidStartChanging");
     static inline const QString TavCanvasTransformDidEndChanging = QStringLiteral("TavCanvasTransformDidEndChanging");
     static inline const QString TavCanvasFrameDidChange = QStringLiteral("TavCanvasFrameDidChange");
-    static inline const QString TavLayerDidStartModifying = QStringLiteral("TavLayerDidStartModifying");
-    static inline const QString TavLayerDidEndModifying = QStringLiteral("TavLayerDidEndModifying");
+    static inline const QString& TavLayerDidStartModifying = TavCanvasRequests::TavLayerDidStartModifying;
+    static inline const QString& TavLayerDidEndModifying = TavCanvasRequests::TavLayerDidEndModifying;
 
     // Identity transforms, the primary screen's scale factor, no view and no touch controller.
     static std::shared_ptr<TavCanvas> create();

@@ -16,7 +16,7 @@ public:
     // The undo title.
     virtual QString name() const;
     QString description() const override { return name(); }
-    bool useAsLastFilter() const { return false; }
+    bool useAsLastFilter() const override { return false; }
     bool ignoreLockedAlpha() const { return true; }
     virtual bool invertSelection() const { return false; }
     // Weights every pixel of the buffer by the selection (or its inverse); without a selection

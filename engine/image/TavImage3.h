@@ -215,12 +215,12 @@ public:
     // interactive edits come with their tools, so none is in progress yet.
     void updateGraphIfNecessary() override;
     void prepareToProcess() override {}
-    bool isLayerAdjusting() const override { return false; }
-    bool isQuickAdjusting() const override { return false; }
-    bool isTransforming() const override { return false; }
-    bool isFiltering() const override { return false; }
-    bool isElastifying() const override { return false; }
-    bool isFeaturing() const override { return false; }
+    bool isLayerAdjusting() const override { return m_sessions.layerAdjusting; }
+    bool isQuickAdjusting() const override { return m_sessions.quickAdjusting; }
+    bool isTransforming() const override { return m_sessions.transforming; }
+    bool isFiltering() const override { return m_sessions.filtering; }
+    bool isElastifying() const override { return m_sessions.elastifying; }
+    bool isFeaturing() const override { return m_sessions.featuring; }
     bool isTyping() const override { return m_typing; }
     bool multiLayerChangeProperty() const override { return m_multiLayerChangeProperty; }
     QList<std::shared_ptr<TavMerger>> selectedLayersExcludingLayer(const std::shared_ptr<TavMerger>& layer) const override;
@@ -266,9 +266,10 @@ public:
     void setSize(const TavSize& size);
     // Symmetry axis back to the vertical through the canvas centre, symmetry off.
     void hideAndResetSymmetry();
-    // Brackets an image-wide command.
-    void startOperation() { m_operating = true; }
-    void endOperation() { m_operating = false; }
+    // Brackets an image-wide command (TavImage3Sessions.cpp): the drawable goes and the graph is
+    // brought up to date before; the graph and the canvas content after.
+    void startOperation();
+    void endOperation();
     bool isOperating() const { return m_operating; }
 
     // ---- Layer queries and selection sets (TavImage3Queries.cpp) ----------------------------
@@ -536,6 +537,103 @@ public:
     const std::shared_ptr<TavDrawable3>& detachedDrawable() const { return m_detachedDrawable; }
     // The active raster layer, then the selection mask, fit their pixels to content and canvas.
     void updateActiveLayerSizeIfNecessary();
+
+    // ---- Editing sessions (TavImage3Sessions.cpp, TavImage3Typing.cpp, TavImage3Filtering.cpp) ----
+    // At most one interactive edit runs at a time. Each is hosted by a tool, and activating
+    // another tool closes the running one in its own way (filters and features are cancelled,
+    // text is committed, transforms end without applying). While one of the seven counted
+    // sessions runs the document is busy: autosave waits, menus and tool shortcuts refuse.
+    bool isEditingInProgress() const;
+    // A feature of the class (named "Featurable") runs until endFeature; unless it keeps the tool
+    // the feature tool holds the canvas meanwhile. A class no floor registered opens nothing, so
+    // isFeaturing tells the caller.
+    void startFeatureWithClass(const QString& className);
+    void startNilFeature();
+    // The flag goes first, so that the feature tool's deactivation does not cancel the feature.
+    void endFeature();
+    // Each selected raster layer, then the selection mask, fits its pixels to content and canvas.
+    void updateSelectedLayerSizesIfNecessary();
+    // Layer bounds stay still while a session previews: every raster layer, then the mask.
+    void lockSize();
+    void unlockSize();
+    // Transform and elastify previews on the selected (fully) transformable layers; the end
+    // takes the previews off and discards what was not applied.
+    void startTransforming();
+    void endTransforming();
+    void startElastifying();
+    void endElastifying();
+
+    // Typing into the active text layer.
+    void startTyping();
+    void startTypingAtLocation(TavPoint location);
+    void startTypingStartingOrEnding() { m_sessions.typingEnding = true; }
+    void endTypingStartingOrEnding() { m_sessions.typingEnding = false; }
+    // YES while a typing session is being started or ended.
+    bool isTypingEnding() const { return m_sessions.typingEnding; }
+    // The typed text and the layer's new name as one undo step under the title.
+    void applyTypingWithUndoTitle(const QString& title);
+    // Line feeds become spaces; at most 20 UTF-16 units, never ending inside a surrogate pair.
+    static QString layerNameFromString(const QString& text);
+    static constexpr int kMaxLayerNameFromStringLength = 20;
+    // Posts "TavTextToolEndEditingRequest" (no object) on the default centre.
+    void endTyping();
+    static inline const QString TavTextToolEndEditingRequest = QStringLiteral("TavTextToolEndEditingRequest");
+    // A text layer of the installed kind, named after the text, above the selected layers as the
+    // step "Add Text Layer"; null when refused or when no text layer kind is installed.
+    MergerPtr addTextLayerWithStringOrigin(const QString& text, TavPoint origin);
+    // Adds the layer before typing starts, since adding is refused while typing.
+    MergerPtr addTextLayerAndStartTypingWithStringOrigin(const QString& text, TavPoint origin);
+
+    // Filter sessions on the active raster layer. The class name is not consulted.
+    bool canStartFilter(const QString& className) const;
+    // 0 when the filter has a window, else the progress it shows while applying.
+    int progressAlertTypeBeforeStartForFilterClass(const QString& className);
+    // Opens a session with a live preview; a filter without a window is applied and the session
+    // closed before the call returns when apply is YES.
+    void startFilterWithClassApplyFilterWithoutPreview(const QString& className, bool apply);
+    void applyNoPreviewFilter();
+    void applyFilter();
+    void applyFilterWithCompletionHandler(std::function<void()> handler);
+    void applyFilterWithMerger(const MergerPtr& layer);
+    void applyFilterWithMergerWithCompletionHandler(const MergerPtr& layer, std::function<void()> handler);
+    // The Apply button: remember the settings, record the last filter, apply, end.
+    void applyThenEndFilter();
+    // Ends with the previous tool active again / without a tool change (the tool switch that
+    // cancels is already under way).
+    void endFilter();
+    void cancelFilter();
+    void endFilterWithMergerActivatePrevTool(const MergerPtr& layer, bool activatePrevTool);
+    void saveLastFilter();
+    void saveLastElastify();
+    bool canApplyLastFilter() const;
+    QString lastFilterMenuTitle() const;
+    void applyLastFilter();
+    void resetFilter();
+    // The active raster layer's filter overlay; null without one.
+    MergerPtr activeFilterable() const;
+    bool isFilteringWithoutPreview() const { return m_sessions.filteringWithoutPreview; }
+    bool isApplyingFilter() const;
+    // Runs a filter object once on the layer through a whole session.
+    void quickFilterWithFilterWithMergerUseSelection(const MergerPtr& filter, const MergerPtr& layer, bool useSelection);
+
+private:
+    // The session flags, all NO when the document is created; none is saved.
+    struct SessionFlags {
+        bool filtering = false;
+        bool filteringWithoutPreview = false;
+        bool layerAdjusting = false;
+        bool quickAdjusting = false;
+        bool featuring = false;
+        bool typingEnding = false;
+        bool transforming = false;
+        bool elastifying = false;
+    };
+    SessionFlags m_sessions;
+    // Both undo switches a previewing session turns off, back on; registration only when it is
+    // still off, so a session that was never applied restores it exactly once.
+    void restoreUndoRegistrationAndGrouping();
+    // The layers a transform (elastify) session previews on.
+    MergerList transformSessionLayers(bool elastify) const;
 
 protected:
     TavImage3() = default;

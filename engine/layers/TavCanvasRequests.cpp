@@ -36,6 +36,16 @@ void TavCanvasRequests::layerModified()
     if (const auto center = TavDocumentControllerInterface::currentActiveCenter()) center->postNotificationName(TavLayerDidModify);
 }
 
+void TavCanvasRequests::startLayerModification()
+{
+    if (const auto center = TavDocumentControllerInterface::currentActiveCenter()) center->postNotificationName(TavLayerDidStartModifying);
+}
+
+void TavCanvasRequests::finishLayerModification()
+{
+    if (const auto center = TavDocumentControllerInterface::currentActiveCenter()) center->postNotificationName(TavLayerDidEndModifying);
+}
+
 void TavCanvasRequests::scaleToFit()
 {
     if (const auto center = TavDocumentControllerInterface::currentActiveCenter()) center->postNotificationName(TavCanvasScaleToFitRequest);

@@ -12,6 +12,8 @@ public:
     static inline const QString TavLayerThumbnailRefresh = QStringLiteral("TavLayerThumbnailRefresh");
     static inline const QString TavLayerDidModify = QStringLiteral("TavLayerDidModify");
     static inline const QString TavCanvasScaleToFitRequest = QStringLiteral("TavCanvasScaleToFitRequest");
+    static inline const QString TavLayerDidStartModifying = QStringLiteral("TavLayerDidStartModifying");
+    static inline const QString TavLayerDidEndModifying = QStringLiteral("TavLayerDidEndModifying");
 
     // "TavCanvasRefreshRequest" with {"full", "synchronously"}.
     static void refresh() { postRefresh(false, false); }
@@ -24,6 +26,9 @@ public:
     static void updateCanvasContentSynchronously();
     static void updateLayerThumbnails();
     static void layerModified();
+    // "TavLayerDidStartModifying" / "TavLayerDidEndModifying": an edit previews on a layer.
+    static void startLayerModification();
+    static void finishLayerModification();
     // "TavCanvasScaleToFitRequest": the canvas fits the whole image in its view.
     static void scaleToFit();
 

@@ -11,6 +11,8 @@ public:
     virtual bool needsBrush() const = 0;
     virtual QString iconName() const { return {}; }
     // The tools library calls them when the tool becomes, and stops being, the active tool.
+    // Whether the tool may become active now.
+    virtual bool canActivate() const { return true; }
     virtual void activate() {}
     virtual void deactivate() {}
     // The colour the tool paints or fills with; null for a tool without one.

@@ -32,6 +32,15 @@ void TavToolsPresetContainer::setActiveTool(const std::shared_ptr<TavPresetTool>
     TavNotificationCenter::defaultCenter()->postNotificationName(TavActiveToolDidChange);
 }
 
+void TavToolsPresetContainer::setActiveToolWithClass(const QString& className)
+{
+    const auto active = activeTool();
+    if (active && active->className() == className) return;
+    auto tool = toolWithClassName(className);
+    if (!tool && !m_tools.isEmpty()) tool = m_tools.first();
+    if (tool && tool->canActivate()) setActiveTool(tool);
+}
+
 void TavToolsPresetContainer::deactivateAnyTool()
 {
     const auto active = activeTool();

@@ -28,6 +28,9 @@ public:
     // When the tool differs from the active one: deactivates that one, which becomes the previous
     // tool, activates the new one and posts the notification.
     void setActiveTool(const std::shared_ptr<TavPresetTool>& tool);
+    // Nothing when the active tool is of the class; otherwise the library's tool of the class (the
+    // first tool when none is of it) becomes active when it can be activated.
+    void setActiveToolWithClass(const QString& className);
     // Parks the application on the null tool, remembering the active tool's class in
     // "defaultToolClassName"; nothing when the null tool or a tool without icon is active.
     void deactivateAnyTool();

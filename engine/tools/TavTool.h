@@ -115,7 +115,7 @@ public:
     QString iconName() const override { return {}; }
     virtual QString controllerName() const { return {}; }
     virtual int smoothingEnablingMode() const { return 1; }
-    virtual bool canActivate() const { return true; }
+    bool canActivate() const override { return true; }
     virtual float maxStampSize() const { return 4000; }
     virtual int smoothingMode() const { return 1; }
     virtual bool receiveBeginEventWithoutMoving() const { return false; }

@@ -1,0 +1,108 @@
+#include "app/shell/TLAppController.h"
+
+#include "engine/gpu/TavDocumentControllerInterface.h"
+#include "engine/image/TavImage3.h"
+#include "engine/image/TavImageFeature.h"
+#include "engine/image/TavImageSessionTools.h"
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavToolsPresetContainer.h"
+#include "engine/tools/TavTool.h"
+#include "platform/TavLocalization.h"
+#include "platform/TavNotificationCenter.h"
+#include "util/TavRequests.h"
+
+namespace {
+
+bool isRepeatingLastFilter()
+{
+    const auto& tools = TavImageSessionTools::shared();
+    const auto filterTool = tools ? tools->filterTool() : nullptr;
+    return filterTool && filterTool->applyingLast();
+}
+
+QString activeToolControllerName()
+{
+    const auto container = TavPresetManager::sharedInstance().toolsContainer();
+    const auto tool = container ? std::dynamic_pointer_cast<TavTool>(container->activeTool()) : nullptr;
+    return tool ? tool->controllerName() : QString();
+}
+
+}  // namespace
+
+const std::shared_ptr<TLAppController>& TLAppController::sharedInstance()
+{
+    static const std::shared_ptr<TLAppController> controller = [] {
+        std::shared_ptr<TLAppController> made(new TLAppController);
+        made->observeRequests();
+        TavImageAppController::setShared(made);
+        return made;
+    }();
+    return controller;
+}
+
+TLAppController::~TLAppController() { TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_observerToken)); }
+
+void TLAppController::observeRequests()
+{
+    const auto center = TavNotificationCenter::defaultCenter();
+    center->addObserverSelectorNameObject(
+        TavObjectRef(m_observerToken), [this](const TavNotification& n) { showProgressAlertWithNotification(n); }, TavShowProgressRequest);
+    center->addObserverSelectorNameObject(
+        TavObjectRef(m_observerToken), [this](const TavNotification&) { m_progressSheetShown = false; }, TavHideProgressRequest);
+}
+
+void TLAppController::showProgressAlertWithNotification(const TavNotification& notification)
+{
+    const QVariantMap request = notification.objectDictionary();
+    m_progressSheetShown = request.value(QStringLiteral("progressType")).toLongLong() != 0;
+    const auto completion = request.value(QStringLiteral("completion")).value<TavProgressCompletion>();
+    if (completion) completion();
+}
+
+// ---- Filters --------------------------------------------------------------------------------------
+
+void TLAppController::startFilter(const QString& className)
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    if (!image) return;
+    if (!image->canStartFilter(className)) {
+        TavShowAlert(QStringLiteral("Filter"), QStringLiteral("Cannot apply filter on this layer"));
+        return;
+    }
+    const int progressType = image->progressAlertTypeBeforeStartForFilterClass(className);
+    if (progressType == 0) {
+        startFilterOnImage(image, className);
+        return;
+    }
+    TavShowProgress(TavLocalization::tr("Localizable", "Processing..."), QString(), progressType, false,
+                    [this, image, className] { startFilterOnImage(image, className); });
+}
+
+void TLAppController::startFilterOnImage(const std::shared_ptr<TavImage3>& image, const QString& className)
+{
+    image->startFilterWithClassApplyFilterWithoutPreview(className, true);
+    if (image->isFiltering() && !isRepeatingLastFilter()) openSessionWindow(activeToolControllerName());
+}
+
+void TLAppController::endFilter()
+{
+    TavHideProgress();
+    closeSessionWindow();
+}
+
+// ---- Features -------------------------------------------------------------------------------------
+
+void TLAppController::startFeatureAsSheetModal(const QString& className, bool, bool modal)
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    if (!image) return;
+    image->startFeatureWithClass(className);
+    if (!image->isFeaturing()) {
+        image->endFeature();
+        return;
+    }
+    openSessionWindow(image->featurable() ? image->featurable()->controllerName() : QString());
+    if (modal && image->isFeaturing()) image->endFeature();
+}
+
+void TLAppController::endFeature() { closeSessionWindow(); }

@@ -1,0 +1,165 @@
+// The rules the editing sessions share, the feature session, the image-wide operation bracket,
+// the size locking of the previewing sessions and the transform and elastify previews.
+
+#include "engine/image/TavImage3.h"
+
+#include "engine/image/TavImageAppController.h"
+#include "engine/image/TavImageFeature.h"
+#include "engine/image/TavImageSessionTools.h"
+#include "engine/layers/TavCanvasRequests.h"
+#include "engine/layers/TavElastifyTrans.h"
+#include "engine/layers/TavLoadContentMerger.h"
+#include "engine/layers/TavPerspectiveTrans.h"
+#include "engine/layers/TavSelectable.h"
+#include "platform/TavUndoManager.h"
+
+namespace {
+
+const QString kFeatureTool = QStringLiteral("TavFeatureTool");
+
+void activateToolWithClass(const QString& className)
+{
+    if (const auto& tools = TavImageSessionTools::shared()) tools->setActiveToolWithClass(className);
+}
+
+void activatePreviousTool()
+{
+    if (const auto& tools = TavImageSessionTools::shared()) tools->setActiveToolToPrevious();
+}
+
+template<class Preview>
+TavContentMerger::AttachmentClass previewClass()
+{
+    return [](const TavMerger::ImagePtr& image, const TavMerger::Ptr& merger) -> TavMerger::Ptr {
+        return TavTransformable2::createWithImageMerger<Preview>(image, merger);
+    };
+}
+
+}  // namespace
+
+bool TavImage3::isEditingInProgress() const
+{
+    return isFiltering() || isTransforming() || isElastifying() || isFeaturing() || isQuickAdjusting() || isLayerAdjusting() || isTyping();
+}
+
+// ---- Features -----------------------------------------------------------------------------------
+
+void TavImage3::startFeatureWithClass(const QString& className)
+{
+    auto feature = TavImageFeature::createWithClassImage(className, shared_from_this());
+    if (!feature) return;
+    m_featurable = std::move(feature);
+    m_featurable->setName(QStringLiteral("Featurable"));
+    if (!m_featurable->keepTool()) {
+        deleteDrawableIfExists();
+        activateToolWithClass(kFeatureTool);
+    }
+    m_sessions.featuring = true;
+    m_featurable->addHelpers();
+}
+
+void TavImage3::startNilFeature()
+{
+    deleteDrawableIfExists();
+    activateToolWithClass(kFeatureTool);
+    m_sessions.featuring = true;
+}
+
+void TavImage3::endFeature()
+{
+    m_sessions.featuring = false;
+    if (!m_featurable || !m_featurable->keepTool()) activatePreviousTool();
+    if (const auto feature = std::exchange(m_featurable, nullptr)) feature->cleanup();
+    if (const auto controller = TavImageAppController::shared()) controller->endFeature();
+}
+
+// ---- Image-wide operations ----------------------------------------------------------------------
+
+void TavImage3::startOperation()
+{
+    deleteDrawableIfExists();
+    updateGraphIfNecessary();
+    m_operating = true;
+}
+
+void TavImage3::endOperation()
+{
+    updateGraphIfNecessary();
+    TavCanvasRequests::updateCanvasContent();
+    m_operating = false;
+}
+
+// ---- Layer sizes --------------------------------------------------------------------------------
+
+void TavImage3::updateSelectedLayerSizesIfNecessary()
+{
+    for (const auto& merger : selectedLayers())
+        if (const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(merger)) layer->updateSizeIfNecessary();
+    if (m_selectable) m_selectable->updateSizeIfNecessary();
+}
+
+void TavImage3::lockSize()
+{
+    for (const auto& merger : allLayers())
+        if (const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(merger)) layer->setSizeLocked(true);
+    if (m_selectable) m_selectable->setSizeLocked(true);
+}
+
+void TavImage3::unlockSize()
+{
+    for (const auto& merger : allLayers())
+        if (const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(merger)) layer->setSizeLocked(false);
+    if (m_selectable) m_selectable->setSizeLocked(false);
+}
+
+// ---- Transform and elastify previews ------------------------------------------------------------
+
+TavImage3::MergerList TavImage3::transformSessionLayers(bool elastify) const
+{
+    return elastify ? selectedFullyTransformableLayersInclLayersFromSelectedGroup() : selectedTransformableLayersInclLayersFromSelectedGroup();
+}
+
+void TavImage3::startTransforming()
+{
+    deleteDrawableIfExists();
+    updateSelectedLayerSizesIfNecessary();
+    lockSize();
+    for (const auto& merger : transformSessionLayers(false))
+        if (const auto layer = std::dynamic_pointer_cast<TavContentMerger>(merger)) layer->startTransformingWithClass(previewClass<TavPerspectiveTrans>());
+    m_sessions.transforming = true;
+}
+
+void TavImage3::endTransforming()
+{
+    for (const auto& merger : transformSessionLayers(false))
+        if (const auto layer = std::dynamic_pointer_cast<TavContentMerger>(merger)) layer->endTransforming();
+    unlockSize();
+    m_sessions.transforming = false;
+}
+
+void TavImage3::startElastifying()
+{
+    deleteDrawableIfExists();
+    updateSelectedLayerSizesIfNecessary();
+    lockSize();
+    for (const auto& merger : transformSessionLayers(true))
+        if (const auto layer = std::dynamic_pointer_cast<TavContentMerger>(merger)) layer->startTransformingWithClass(previewClass<TavElastifyTrans>());
+    m_sessions.elastifying = true;
+}
+
+void TavImage3::endElastifying()
+{
+    for (const auto& merger : transformSessionLayers(true))
+        if (const auto layer = std::dynamic_pointer_cast<TavContentMerger>(merger)) layer->endTransforming();
+    unlockSize();
+    m_sessions.elastifying = false;
+}
+
+// ---- Undo switches of the previewing sessions ---------------------------------------------------
+
+void TavImage3::restoreUndoRegistrationAndGrouping()
+{
+    if (!m_undoManager) return;
+    if (!m_undoManager->isUndoRegistrationEnabled()) m_undoManager->enableUndoRegistration();
+    m_undoManager->setGroupsByEvent(true);
+}

@@ -1,0 +1,82 @@
+// The typing session: typing into the active text layer, committing what was typed as one undo
+// step that also renames the layer after its text, and telling the text tool's options bar that
+// editing ended.
+
+#include "engine/image/TavImage3.h"
+
+#include "engine/layers/TavTypingLayer.h"
+#include "platform/TavNotificationCenter.h"
+
+namespace {
+
+// The active text layer as the session types into it; null without one.
+std::shared_ptr<TavTypingLayer> typingLayer(const TavImage3::MergerPtr& textLayer)
+{
+    return std::dynamic_pointer_cast<TavTypingLayer>(textLayer);
+}
+
+}  // namespace
+
+void TavImage3::startTyping()
+{
+    m_typing = true;
+    if (const auto layer = typingLayer(textTypeActiveLayer())) layer->updateTyping();
+}
+
+void TavImage3::startTypingAtLocation(TavPoint) { startTyping(); }
+
+void TavImage3::applyTypingWithUndoTitle(const QString& title)
+{
+    startTypingStartingOrEnding();
+    const MergerPtr textLayer = textTypeActiveLayer();
+    // The text and the rename are one step under the caller's title; naming the step before the
+    // group closes keeps an empty commit from renaming the step below it.
+    runUndoStep(title, true, "-[TavImage3 applyTypingWithUndoTitle:]", [&] {
+        const auto layer = typingLayer(textLayer);
+        if (!layer) return;
+        layer->applyTypingWithUndoTitle(title);
+        textLayer->renameTo(layerNameFromString(layer->string()));
+    });
+    endTypingStartingOrEnding();
+}
+
+QString TavImage3::layerNameFromString(const QString& text)
+{
+    QString name = text;
+    name.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (name.size() <= kMaxLayerNameFromStringLength) return name;
+    name.truncate(kMaxLayerNameFromStringLength);
+    // A cut inside a surrogate pair would leave half a character in the name (and so in the
+    // document and its exports).
+    if (name.back().isHighSurrogate()) name.chop(1);
+    return name;
+}
+
+void TavImage3::endTyping()
+{
+    m_typing = false;
+    startTypingStartingOrEnding();
+    if (const auto layer = typingLayer(textTypeActiveLayer())) {
+        layer->updateTransformFromTypingOffset();
+        layer->updateTyping();
+    }
+    TavNotificationCenter::defaultCenter()->postNotificationName(TavTextToolEndEditingRequest);
+    endTypingStartingOrEnding();
+}
+
+TavImage3::MergerPtr TavImage3::addTextLayerWithStringOrigin(const QString& text, TavPoint origin)
+{
+    if (isAddingRefused()) return nullptr;
+    const MergerPtr layer = TavTypingLayer::makeWithImageTextOrigin(shared_from_this(), text, origin);
+    if (!layer) return nullptr;
+    layer->setName(text);
+    addMergerUndoTitle(layer, QStringLiteral("Add Text Layer"));
+    return layer;
+}
+
+TavImage3::MergerPtr TavImage3::addTextLayerAndStartTypingWithStringOrigin(const QString& text, TavPoint origin)
+{
+    const MergerPtr layer = addTextLayerWithStringOrigin(text, origin);
+    startTyping();
+    return layer;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// What the document's editing sessions ask of the application controller: close the window a
+// session opened, and start a filter by class the way the filter menu does (the apply-last-filter
+// command). The controller lives in the application shell and installs itself here; without one
+// (tests of the document alone, command-line programs) nothing is opened and nothing closes.
+
+#include <QString>
+
+#include <memory>
+
+class TavImageAppController {
+public:
+    virtual ~TavImageAppController() = default;
+
+    // Checks the active image, shows the filter's progress sheet when it has one, starts the
+    // filter with apply-without-preview YES and opens its window unless the last filter is
+    // being repeated.
+    virtual void startFilter(const QString& className) = 0;
+    // Hides the progress sheet and closes the filter window.
+    virtual void endFilter() = 0;
+    // Closes a non-modal feature window.
+    virtual void endFeature() = 0;
+
+    static std::shared_ptr<TavImageAppController> shared() { return s_shared.lock(); }
+    static void setShared(const std::shared_ptr<TavImageAppController>& controller) { s_shared = controller; }
+
+private:
+    static inline std::weak_ptr<TavImageAppController> s_shared;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// What the document's editing sessions ask of the tools library and of the tools that keep the
+// last filter. The tools live on higher floors: the tools floor installs its library here when
+// its code is loaded. Without one (programs without tools) no tool changes and there is no last
+// filter. Main thread only.
+
+#include <QString>
+
+#include <memory>
+
+// The filter tool (type 13): it hosts filter sessions and keeps the last filter for the run of
+// the application.
+class TavImageFilterTool {
+public:
+    virtual ~TavImageFilterTool() = default;
+
+    // The class name of the last filter applied through a session, or the elastify tool's after
+    // an elastify; empty before.
+    virtual QString lastFilterClass() const = 0;
+    virtual void setLastFilterClass(const QString& className) = 0;
+    // The last filter's title as the menu key: "ApplyLastFilter" localized without one.
+    virtual QString lastFilterName() const = 0;
+    virtual bool canApplyLastFilter() const = 0;
+    // The running filter's parameters are remembered for the next filter of its class.
+    virtual void rememberFilterSettings() = 0;
+    virtual bool applyingLast() const = 0;
+    virtual void setApplyingLast(bool applyingLast) = 0;
+    // The running filter's parameters go back to their defaults, with change notifications.
+    virtual void resetFilterSettings() = 0;
+};
+
+// The elastify tool (type 35) as far as the last filter needs it: its stored vector field.
+class TavImageElastifyTool {
+public:
+    virtual ~TavImageElastifyTool() = default;
+
+    virtual QString className() const = 0;
+    virtual void storeVectors() = 0;
+    virtual void clearStoredVectors() = 0;
+};
+
+class TavImageSessionTools {
+public:
+    virtual ~TavImageSessionTools() = default;
+
+    // Nothing when the active tool is of the class; otherwise the library's tool of that class
+    // becomes active (the previous one is deactivated, which closes its session).
+    virtual void setActiveToolWithClass(const QString& className) = 0;
+    virtual void setActiveToolToPrevious() = 0;
+    // The active tool's class name; empty without one.
+    virtual QString activeToolClassName() const = 0;
+    // The library's tools of type 13 and 35; null when it holds none.
+    virtual std::shared_ptr<TavImageFilterTool> filterTool() const = 0;
+    virtual std::shared_ptr<TavImageElastifyTool> elastifyTool() const = 0;
+
+    // The installed library, or null.
+    static const std::shared_ptr<TavImageSessionTools>& shared() { return s_shared; }
+    static void setShared(std::shared_ptr<TavImageSessionTools> tools) { s_shared = std::move(tools); }
+
+private:
+    static inline std::shared_ptr<TavImageSessionTools> s_shared;
+};

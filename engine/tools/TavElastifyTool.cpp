@@ -1,0 +1,12 @@
+#include "engine/tools/TavElastifyTool.h"
+
+#include "engine/image/TavImage3.h"
+
+TAV_REGISTER_PRESET_ITEM_CLASS(TavElastifyTool, false)
+
+void TavElastifyTool::openSession(TavImage3& image) { image.startElastifying(); }
+
+void TavElastifyTool::closeSession(TavImage3& image)
+{
+    if (image.isElastifying()) image.endElastifying();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The elastify tool (type 35), as far as the elastify session and the last filter need it:
+// activating it puts elastify previews on the selected layers, taking another tool ends the
+// session without applying it, and it keeps a stored copy of its vector field for repeating the
+// last elastify. Until the vector field exists, the stored copy is only its presence.
+
+#include "engine/image/TavImageSessionTools.h"
+#include "engine/tools/TavSessionHostTool.h"
+
+class TavElastifyTool : public TavSessionHostTool, public TavImageElastifyTool {
+    TAV_PRESET_ITEM_CLASS()
+
+public:
+    static constexpr qint64 kType = 35;
+    static inline const QString kClassName = QStringLiteral("TavElastifyTool");
+    qint64 type() const override { return kType; }
+    QString iconName() const override { return QStringLiteral("ToolElastify"); }
+
+    // TavImageElastifyTool.
+    QString className() const override { return kClassName; }
+    void storeVectors() override { m_hasStoredVectors = true; }
+    void clearStoredVectors() override { m_hasStoredVectors = false; }
+    bool canRestoreVectors() const { return m_hasStoredVectors; }
+
+protected:
+    TavElastifyTool() = default;
+
+private:
+    void openSession(TavImage3& image) override;
+    void closeSession(TavImage3& image) override;
+
+    bool m_hasStoredVectors = false;
+};

@@ -1,0 +1,11 @@
+#include "engine/tools/TavFeatureTool.h"
+
+#include "engine/image/TavImage3.h"
+#include "engine/image/TavImageFeature.h"
+
+TAV_REGISTER_PRESET_ITEM_CLASS(TavFeatureTool, false)
+
+void TavFeatureTool::closeSession(TavImage3& image)
+{
+    if (image.isFeaturing() && image.featurable()) image.featurable()->cancel();
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The feature tool (type 14): the pseudo-tool that holds the canvas while a document feature
+// runs. Taking another tool cancels the running feature; its window then ends the session.
+
+#include "engine/tools/TavSessionHostTool.h"
+
+class TavFeatureTool : public TavSessionHostTool {
+    TAV_PRESET_ITEM_CLASS()
+
+public:
+    static constexpr qint64 kType = 14;
+    qint64 type() const override { return kType; }
+    bool saveAllowedWhenActive() const override { return false; }
+
+protected:
+    TavFeatureTool() = default;
+
+private:
+    void closeSession(TavImage3& image) override;
+};

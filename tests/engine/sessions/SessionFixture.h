@@ -1,0 +1,183 @@
+#pragma once
+// A document with the tools library of the editing sessions installed: a paint tool standing in
+// for the tool the user works with, the host tools, the application controller answering
+// progress requests, a text layer that can be typed into and two filters of the menus (one with
+// a window, one without).
+
+#include "app/shell/TLAppController.h"
+#include "engine/filters/TavFilterable.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
+#include "engine/image/TavImage3.h"
+#include "engine/layers/TavTypingLayer.h"
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavToolsPresetContainer.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/text/TavTextLayer.h"
+#include "engine/tools/TavElastifyTool.h"
+#include "engine/tools/TavFeatureTool.h"
+#include "engine/tools/TavFilterTool.h"
+#include "engine/tools/TavFreeTransformTool.h"
+#include "engine/tools/TavTextTool.h"
+#include "platform/TavUndoManager.h"
+#include "tests/engine/image/LayerTreeFixture.h"
+
+// The tool the user paints with; it records its deactivations.
+class SessionPaintTool : public TavTool {
+    TAV_PRESET_ITEM_CLASS()
+
+public:
+    int deactivations = 0;
+    qint64 type() const override { return kPaintType; }
+    QString iconName() const override { return QStringLiteral("ToolPaint"); }
+    qint64 toolpack() const override { return 1; }
+    int drawableMode() const override { return 1; }
+    QString drawableClass() const override { return {}; }
+    int requiredLayerMode() const override { return kAnyLayer; }
+    bool needsBrush() const override { return false; }
+    bool needsColor() const override { return false; }
+    void deactivate() override
+    {
+        ++deactivations;
+        TavTool::deactivate();
+    }
+
+protected:
+    SessionPaintTool() = default;
+};
+
+// A text layer that can be typed into: its text, a typed text committed with a nested undo
+// registration of its own (named, so that the enclosing step's title is seen to win) and counts
+// of the typing calls. A typed text that is blank after trimming is not stored.
+class TypingTextLayer : public TavTextLayer, public TavTypingLayer {
+public:
+    static Ptr newEmpty() { return Ptr(new TypingTextLayer); }
+    Ptr makeEmpty() const override { return newEmpty(); }
+
+    QString text;
+    QString typed;
+    int typingUpdates = 0;
+    int offsetFolds = 0;
+
+    QString string() const override { return text; }
+    void applyTypingWithUndoTitle(const QString&) override
+    {
+        if (typed.trimmed().isEmpty()) return;
+        const auto manager = image()->undoManager();
+        manager->registerUndoWithTargetHandler(std::static_pointer_cast<TypingTextLayer>(self()),
+                                               [old = text](const std::shared_ptr<TypingTextLayer>& layer) { layer->text = old; });
+        manager->setActionName(QStringLiteral("Typing"));
+        text = typed;
+    }
+    void updateTransformFromTypingOffset() override { ++offsetFolds; }
+    void updateTyping() override { ++typingUpdates; }
+
+protected:
+    TypingTextLayer() = default;
+};
+
+// A filter with a window: one parameter "amount" (recalled from what the last apply remembered)
+// and a count of its applies; a given progress type while it applies.
+class PreviewFilter : public TavFilterable {
+public:
+    static inline const QString kClassName = QStringLiteral("PreviewFilter");
+    static inline int applies = 0;
+    static inline int appliedWithAmount = -1;
+    static inline int popup = 0;
+    static inline int helpersAdded = 0;
+    static Ptr newEmpty() { return Ptr(new PreviewFilter); }
+    Ptr makeEmpty() const override { return newEmpty(); }
+    QString description() const override { return QStringLiteral("Gaussian Blur..."); }
+    QString controllerName() const override { return QStringLiteral("TLGaussianBlurController"); }
+    int applyPopup() const override { return popup; }
+    void addHelpers() override { ++helpersAdded; }
+    void applyFilterToTiledBuffer(const std::shared_ptr<TavTiledBuffer>&) override
+    {
+        ++applies;
+        appliedWithAmount = properties()->integerForKey(QStringLiteral("amount"));
+    }
+
+protected:
+    PreviewFilter() = default;
+    void buildProperties() override
+    {
+        addParameter(QStringLiteral("amount"), "Amount", 0, 100, 10, 1);
+        properties()->recallValueForKey(QStringLiteral("amount"));
+    }
+};
+
+// A filter without a window that counts its applies.
+class InstantFilter : public TavFilterable {
+public:
+    static inline const QString kClassName = QStringLiteral("InstantFilter");
+    static inline int applies = 0;
+    static Ptr newEmpty() { return Ptr(new InstantFilter); }
+    Ptr makeEmpty() const override { return newEmpty(); }
+    QString description() const override { return QStringLiteral("Invert"); }
+    void applyFilterToTiledBuffer(const std::shared_ptr<TavTiledBuffer>&) override { ++applies; }
+
+protected:
+    InstantFilter() = default;
+};
+
+class SessionTest : public LayerTreeTest {
+protected:
+    class ActiveDocument : public TavDocumentControllerInterface {
+    public:
+        explicit ActiveDocument(std::shared_ptr<TavImage3> image) : m_image(std::move(image)) {}
+        std::shared_ptr<TavImage3> activeImage() const override { return m_image; }
+        std::shared_ptr<TavNotificationCenter> activeCenter() const override { return nullptr; }
+
+    private:
+        std::shared_ptr<TavImage3> m_image;
+    };
+
+    SessionTest()
+    {
+        TavDocumentControllerInterface::setSharedDocumentController(std::make_shared<ActiveDocument>(image));
+        container()->setTools({paintTool, filterTool, featureTool, textTool, transformTool, elastifyTool});
+        container()->setActiveTool(paintTool);
+        TLAppController::sharedInstance();
+        PreviewFilter::applies = 0;
+        PreviewFilter::popup = 0;
+        PreviewFilter::helpersAdded = 0;
+        InstantFilter::applies = 0;
+        raster = layer(QStringLiteral("Paint"));
+        image->activateMerger(raster);
+        endTurn();
+        stepsBefore = undoSteps();
+    }
+    ~SessionTest() override
+    {
+        container()->setActiveTool(nullptr);
+        container()->setTools({});
+        TavDocumentControllerInterface::setSharedDocumentController(nullptr);
+    }
+
+    static std::shared_ptr<TavToolsPresetContainer> container() { return TavPresetManager::sharedInstance().toolsContainer(); }
+    std::shared_ptr<TavPresetTool> activeTool() const { return container()->activeTool(); }
+    TavUndoManager& undo() const { return *image->undoManager(); }
+    // The undo manager is as a document without a session leaves it.
+    void expectUndoSwitchesRestored() const
+    {
+        EXPECT_TRUE(undo().isUndoRegistrationEnabled());
+        EXPECT_TRUE(undo().groupsByEvent());
+    }
+    std::shared_ptr<TypingTextLayer> textLayer(const QString& text)
+    {
+        auto made = TavMerger::createWithImage<TypingTextLayer>(image);
+        made->text = text;
+        made->setName(text);
+        attach(made, nullptr);
+        image->activateMerger(made);
+        return made;
+    }
+
+    std::shared_ptr<SessionPaintTool> paintTool = TavPresetItem::create<SessionPaintTool>();
+    std::shared_ptr<TavFilterTool> filterTool = TavPresetItem::create<TavFilterTool>();
+    std::shared_ptr<TavFeatureTool> featureTool = TavPresetItem::create<TavFeatureTool>();
+    std::shared_ptr<TavTextTool> textTool = TavPresetItem::create<TavTextTool>();
+    std::shared_ptr<TavFreeTransformTool> transformTool = TavPresetItem::create<TavFreeTransformTool>();
+    std::shared_ptr<TavElastifyTool> elastifyTool = TavPresetItem::create<TavElastifyTool>();
+    std::shared_ptr<TavLayer3> raster;
+    int stepsBefore = 0;
+};

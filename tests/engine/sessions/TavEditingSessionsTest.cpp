@@ -1,0 +1,163 @@
+#include "tests/engine/sessions/SessionFixture.h"
+
+#include "engine/features/TavFeaturable.h"
+#include "engine/gpu/TavProcessingManager.h"
+#include "engine/layers/TavSelectable.h"
+#include "engine/layers/TavTransformable2.h"
+
+namespace {
+
+// A feature that counts what the session calls; keepTool as asked.
+class CountingFeature : public TavFeaturable {
+public:
+    static inline const QString kClassName = QStringLiteral("CountingFeature");
+    static inline int made = 0, cancels = 0, cleanups = 0, helpers = 0;
+    static inline bool keepsTool = false;
+    QString featureClassName() const override { return kClassName; }
+    bool keepTool() const override { return keepsTool; }
+    void addHelpers() override { ++helpers; }
+    void cancel() override { ++cancels; }
+    void cleanup() override { ++cleanups; }
+    static void resetCounts()
+    {
+        made = cancels = cleanups = helpers = 0;
+        keepsTool = false;
+    }
+};
+
+[[maybe_unused]] const bool registered = TavImageFeature::registerFeatureClass(CountingFeature::kClassName, [](const std::shared_ptr<TavImage3>&) {
+    ++CountingFeature::made;
+    return std::make_shared<CountingFeature>();
+});
+
+}  // namespace
+
+class EditingSessionTest : public SessionTest {
+protected:
+    EditingSessionTest() { CountingFeature::resetCounts(); }
+};
+
+TEST_F(EditingSessionTest, EachCountedSessionMakesTheDocumentBusyAndBlocksToolShortcuts)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"transform", [&] { container()->setActiveToolWithClass("TavFreeTransformTool"); }, [&] { container()->setActiveTool(paintTool); }},
+        {"elastify", [&] { container()->setActiveToolWithClass("TavElastifyTool"); }, [&] { container()->setActiveTool(paintTool); }},
+        {"feature", [&] { image->startFeatureWithClass(TavFeaturable::kClassName); }, [&] { image->endFeature(); }},
+        {"nil feature", [&] { image->startNilFeature(); }, [&] { image->endFeature(); }},
+        {"filter", [&] { image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true); }, [&] { image->endFilter(); }},
+        {"typing", [&] { image->startTyping(); }, [&] { image->endTyping(); }},
+    };
+    auto& manager = TavProcessingManager::sharedInstance();
+    ASSERT_FALSE(image->isEditingInProgress());
+    for (const Case& c : cases) {
+        c.open();
+        EXPECT_TRUE(image->isEditingInProgress()) << c.name;
+        EXPECT_FALSE(manager.canChangeToolUsingKeyShortcut()) << c.name;
+        c.close();
+        EXPECT_FALSE(image->isEditingInProgress()) << c.name;
+        EXPECT_TRUE(manager.canChangeToolUsingKeyShortcut()) << c.name;
+        EXPECT_EQ(activeTool(), paintTool) << c.name;
+    }
+    // An image-wide operation is not an interactive edit.
+    image->startOperation();
+    EXPECT_TRUE(image->isOperating());
+    EXPECT_FALSE(image->isEditingInProgress());
+    image->endOperation();
+    EXPECT_FALSE(image->isOperating());
+}
+
+TEST_F(EditingSessionTest, TransformAndElastifyPreviewLockedLayersAndAToolSwitchEndsThemUnapplied)
+{
+    for (const char* tool : {"TavFreeTransformTool", "TavElastifyTool"}) {
+        container()->setActiveToolWithClass(tool);
+        EXPECT_TRUE(raster->isTransforming()) << tool;
+        EXPECT_TRUE(raster->transformable()) << tool;
+        EXPECT_TRUE(raster->sizeLocked()) << tool;
+        EXPECT_TRUE(image->selectable()->sizeLocked()) << tool;
+        container()->setActiveTool(paintTool);
+        EXPECT_FALSE(image->isTransforming() || image->isElastifying()) << tool;
+        EXPECT_FALSE(raster->transformable()) << tool;
+        EXPECT_FALSE(raster->sizeLocked()) << tool;
+        EXPECT_FALSE(image->selectable()->sizeLocked()) << tool;
+        EXPECT_EQ(activeTool(), paintTool) << tool;
+    }
+    EXPECT_EQ(undoSteps(), stepsBefore);
+}
+
+TEST_F(EditingSessionTest, FeatureSessionStartsOnTheFeatureToolAndEndsWithoutCancel)
+{
+    image->startFeatureWithClass(CountingFeature::kClassName);
+    ASSERT_TRUE(image->isFeaturing());
+    ASSERT_TRUE(image->featurable());
+    EXPECT_EQ(image->featurable()->name(), "Featurable");
+    EXPECT_EQ(activeTool(), featureTool);
+    EXPECT_EQ(CountingFeature::helpers, 1);
+
+    image->endFeature();
+    EXPECT_FALSE(image->isFeaturing());
+    EXPECT_FALSE(image->featurable());
+    EXPECT_EQ(CountingFeature::cancels, 0);
+    EXPECT_EQ(CountingFeature::cleanups, 1);
+    EXPECT_EQ(activeTool(), paintTool);
+}
+
+TEST_F(EditingSessionTest, AnotherToolCancelsTheRunningFeatureAndStaysActive)
+{
+    image->startFeatureWithClass(CountingFeature::kClassName);
+    container()->setActiveToolWithClass("TavTextTool");
+    EXPECT_EQ(CountingFeature::cancels, 1);
+    EXPECT_EQ(activeTool(), textTool);
+    // The feature's window ends the session; the chosen tool stays.
+    image->endFeature();
+    EXPECT_EQ(CountingFeature::cancels, 1);
+}
+
+TEST_F(EditingSessionTest, AFeatureThatKeepsTheToolLeavesToolsAlone)
+{
+    CountingFeature::keepsTool = true;
+    image->startFeatureWithClass(CountingFeature::kClassName);
+    EXPECT_TRUE(image->isFeaturing());
+    EXPECT_EQ(activeTool(), paintTool);
+    image->endFeature();
+    EXPECT_EQ(activeTool(), paintTool);
+    EXPECT_EQ(paintTool->deactivations, 0);
+}
+
+TEST_F(EditingSessionTest, NilFeatureInsideARunningFeatureLeavesThatSessionAlone)
+{
+    image->startFeatureWithClass(CountingFeature::kClassName);
+    const auto running = image->featurable();
+    image->startNilFeature();
+    EXPECT_TRUE(image->isFeaturing());
+    EXPECT_EQ(image->featurable(), running);
+    EXPECT_EQ(activeTool(), featureTool);
+    EXPECT_EQ(CountingFeature::cancels, 0);
+    image->endFeature();
+}
+
+TEST_F(EditingSessionTest, UnknownFeatureClassOpensNothing)
+{
+    image->startFeatureWithClass(QStringLiteral("NoSuchFeature"));
+    EXPECT_FALSE(image->isFeaturing());
+    EXPECT_EQ(activeTool(), paintTool);
+}
+
+TEST_F(EditingSessionTest, ControllerOpensTheFeatureWindowAndEndsAModalRun)
+{
+    const auto& controller = TLAppController::sharedInstance();
+    controller->startFeatureAsSheetModal(CountingFeature::kClassName, true, false);
+    EXPECT_TRUE(image->isFeaturing());
+    image->endFeature();
+    EXPECT_TRUE(controller->openWindowName().isEmpty());
+
+    controller->startFeatureAsSheetModal(CountingFeature::kClassName, true, true);
+    EXPECT_FALSE(image->isFeaturing());
+    EXPECT_EQ(CountingFeature::made, 2);
+    EXPECT_EQ(CountingFeature::cleanups, 2);
+    EXPECT_EQ(activeTool(), paintTool);
+}

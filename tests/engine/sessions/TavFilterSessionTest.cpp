@@ -1,0 +1,211 @@
+#include "tests/engine/sessions/SessionFixture.h"
+
+#include "engine/filters/TavClearFilter.h"
+#include "engine/layers/TavLoadContentMerger.h"
+#include "platform/TavException.h"
+
+class FilterSessionTest : public SessionTest {};
+
+TEST_F(FilterSessionTest, StartPreviewsWithUndoSwitchedOffOnTheFilterTool)
+{
+    image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
+    EXPECT_TRUE(image->isFiltering());
+    EXPECT_FALSE(image->isFilteringWithoutPreview());
+    EXPECT_FALSE(undo().groupsByEvent());
+    EXPECT_FALSE(undo().isUndoRegistrationEnabled());
+    EXPECT_EQ(activeTool(), filterTool);
+    EXPECT_EQ(PreviewFilter::helpersAdded, 1);
+    EXPECT_EQ(filterTool->controllerName(), "TLGaussianBlurController");
+    EXPECT_TRUE(image->activeFilterable());
+    EXPECT_EQ(PreviewFilter::applies, 0);
+    image->endFilter();
+}
+
+TEST_F(FilterSessionTest, ApplyRecordsTheFiltersOneStepAndReturnsToThePreviousTool)
+{
+    for (const int popup : {0, 1}) {
+        PreviewFilter::popup = popup;
+        const int before = undoSteps();
+        image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
+        image->applyThenEndFilter();
+        EXPECT_EQ(PreviewFilter::applies, popup + 1) << popup;
+        EXPECT_EQ(undoSteps(), before + 1) << popup;
+        EXPECT_EQ(undoTitle(), "Gaussian Blur...") << popup;
+        EXPECT_FALSE(image->isFiltering()) << popup;
+        EXPECT_FALSE(image->activeFilterable()) << popup;
+        EXPECT_EQ(activeTool(), paintTool) << popup;
+        EXPECT_FALSE(TLAppController::sharedInstance()->isProgressSheetShown()) << popup;
+        expectUndoSwitchesRestored();
+        // Registration was enabled exactly once: one more enable is unmatched.
+        EXPECT_THROW(undo().enableUndoRegistration(), TavException) << popup;
+    }
+}
+
+TEST_F(FilterSessionTest, CancelRecordsNothingAndLeavesTheNewToolActive)
+{
+    image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
+    container()->setActiveToolWithClass("TavTextTool");
+    EXPECT_FALSE(image->isFiltering());
+    EXPECT_FALSE(image->activeFilterable());
+    EXPECT_EQ(activeTool(), textTool);
+    EXPECT_EQ(PreviewFilter::applies, 0);
+    endTurn();
+    EXPECT_EQ(undoSteps(), stepsBefore);
+    expectUndoSwitchesRestored();
+    EXPECT_TRUE(TLAppController::sharedInstance()->openWindowName().isEmpty());
+}
+
+TEST_F(FilterSessionTest, StartingAFilterEndsARunningTransformAndStaysBalanced)
+{
+    container()->setActiveToolWithClass("TavFreeTransformTool");
+    ASSERT_TRUE(image->isTransforming());
+    image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
+    EXPECT_FALSE(image->isTransforming());
+    EXPECT_FALSE(raster->transformable());
+    EXPECT_TRUE(image->isFiltering());
+    EXPECT_EQ(activeTool(), filterTool);
+    image->applyThenEndFilter();
+    EXPECT_EQ(undoSteps(), stepsBefore + 1);
+    expectUndoSwitchesRestored();
+    // The previous tool is the transform tool, which starts its session again.
+    EXPECT_EQ(activeTool(), transformTool);
+    container()->setActiveTool(paintTool);
+}
+
+TEST_F(FilterSessionTest, CanStartFilterRefusesHiddenBasesAndLockedGroups)
+{
+    EXPECT_TRUE(image->canStartFilter(PreviewFilter::kClassName));
+    EXPECT_TRUE(image->canStartFilter(QStringLiteral("AnyName")));
+    setQuiet(raster, "enabled", 0);
+    EXPECT_FALSE(image->canStartFilter(PreviewFilter::kClassName));
+    setQuiet(raster, "enabled", 1);
+
+    const auto mask = layer(QStringLiteral("Mask"));
+    setMasking(mask, 2);
+    image->activateMerger(mask);
+    EXPECT_TRUE(image->canStartFilter({}));
+    setQuiet(raster, "enabled", 0);
+    EXPECT_FALSE(image->canStartFilter({}));
+    setQuiet(raster, "enabled", 1);
+
+    const auto locked = group(QStringLiteral("Locked"));
+    const auto inside = layer(QStringLiteral("Inside"), locked);
+    setQuiet(locked, "lockPixels", 1);
+    image->activateMerger(inside);
+    EXPECT_FALSE(image->canStartFilter({}));
+
+    // Typing is not looked at.
+    image->activateMerger(raster);
+    image->setTyping(true);
+    EXPECT_TRUE(image->canStartFilter({}));
+    image->setTyping(false);
+}
+
+TEST_F(FilterSessionTest, NoPreviewFiltersApplyWithinTheStartUnlessAskedNot)
+{
+    for (const QString& name : {TavClearFilter::kClassName, TavCutFilter::kClassName}) {
+        const int before = undoSteps();
+        image->startFilterWithClassApplyFilterWithoutPreview(name, true);
+        EXPECT_FALSE(image->isFiltering()) << name.toStdString();
+        EXPECT_EQ(undoSteps(), before + 1) << name.toStdString();
+        expectUndoSwitchesRestored();
+    }
+    EXPECT_EQ(undoTitle(), "Cut");
+
+    image->startFilterWithClassApplyFilterWithoutPreview(InstantFilter::kClassName, false);
+    EXPECT_TRUE(image->isFilteringWithoutPreview());
+    image->applyThenEndFilter();
+    EXPECT_EQ(InstantFilter::applies, 0);
+    EXPECT_TRUE(image->isFiltering());
+    image->endFilter();
+    EXPECT_FALSE(image->isFiltering());
+    EXPECT_FALSE(image->isFilteringWithoutPreview());
+    expectUndoSwitchesRestored();
+}
+
+TEST_F(FilterSessionTest, EndWithoutSessionKeepsRegistrationEnabled)
+{
+    image->endFilter();
+    image->cancelFilter();
+    expectUndoSwitchesRestored();
+    EXPECT_THROW(undo().enableUndoRegistration(), TavException);
+    // The document's own commands still record.
+    image->addEmptyLayer();
+    EXPECT_EQ(undoSteps(), stepsBefore + 1);
+}
+
+TEST_F(FilterSessionTest, QuickFilterLeavesRegistrationAsItFoundIt)
+{
+    const auto filter = TavFilterable::createWithImageMerger<InstantFilter>(image, raster);
+    image->quickFilterWithFilterWithMergerUseSelection(filter, raster, true);
+    EXPECT_EQ(InstantFilter::applies, 1);
+    EXPECT_EQ(undoSteps(), stepsBefore + 1);
+    EXPECT_FALSE(image->isFiltering());
+    expectUndoSwitchesRestored();
+    EXPECT_THROW(undo().enableUndoRegistration(), TavException);
+}
+
+TEST_F(FilterSessionTest, LastFilterMenuTitleAndRecording)
+{
+    EXPECT_FALSE(image->canApplyLastFilter());
+    EXPECT_EQ(image->lastFilterMenuTitle(), "ApplyLastFilter");
+
+    elastifyTool->storeVectors();
+    image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
+    image->applyThenEndFilter();
+    EXPECT_EQ(filterTool->lastFilterClass(), PreviewFilter::kClassName);
+    EXPECT_FALSE(elastifyTool->canRestoreVectors());
+    EXPECT_EQ(image->lastFilterMenuTitle(), "Gaussian Blur");
+    EXPECT_TRUE(image->canApplyLastFilter());
+
+    // The Clear command's filter is never the last filter.
+    image->startFilterWithClassApplyFilterWithoutPreview(TavClearFilter::kClassName, true);
+    EXPECT_EQ(filterTool->lastFilterClass(), PreviewFilter::kClassName);
+
+    filterTool->setLastFilterClass(QStringLiteral("NotInTheTable"));
+    EXPECT_EQ(image->lastFilterMenuTitle(), "Uknown Filter");
+}
+
+TEST_F(FilterSessionTest, AnElastifyBecomesTheLastFilter)
+{
+    container()->setActiveTool(elastifyTool);
+    image->saveLastElastify();
+    EXPECT_TRUE(elastifyTool->canRestoreVectors());
+    EXPECT_EQ(filterTool->lastFilterClass(), "TavElastifyTool");
+    EXPECT_EQ(image->lastFilterMenuTitle(), "Elastify");
+    container()->setActiveTool(paintTool);
+}
+
+TEST_F(FilterSessionTest, ApplyLastFilterOpensNoWindowAndUsesTheRememberedValues)
+{
+    image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
+    image->activeFilterable()->properties()->setIntegerForKey(42, QStringLiteral("amount"));
+    image->applyThenEndFilter();
+    EXPECT_EQ(PreviewFilter::appliedWithAmount, 42);
+
+    PreviewFilter::appliedWithAmount = -1;
+    image->applyLastFilter();
+    EXPECT_EQ(PreviewFilter::applies, 2);
+    EXPECT_EQ(PreviewFilter::appliedWithAmount, 42);
+    EXPECT_FALSE(filterTool->applyingLast());
+    EXPECT_FALSE(image->isFiltering());
+    EXPECT_TRUE(TLAppController::sharedInstance()->openWindowName().isEmpty());
+    EXPECT_EQ(undoSteps(), stepsBefore + 2);
+    expectUndoSwitchesRestored();
+
+    // From the menu the filter's window opens.
+    TLAppController::sharedInstance()->startFilter(PreviewFilter::kClassName);
+    EXPECT_EQ(TLAppController::sharedInstance()->openWindowName(), "TLGaussianBlurController");
+    image->endFilter();
+    EXPECT_TRUE(TLAppController::sharedInstance()->openWindowName().isEmpty());
+}
+
+TEST_F(FilterSessionTest, ResetPutsTheParametersBack)
+{
+    image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
+    const auto parameters = image->activeFilterable()->properties();
+    parameters->setIntegerForKey(77, QStringLiteral("amount"));
+    image->resetFilter();
+    EXPECT_EQ(parameters->integerForKey(QStringLiteral("amount")), 10);
+    image->endFilter();
+}
