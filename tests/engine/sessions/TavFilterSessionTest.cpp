@@ -209,3 +209,49 @@ TEST_F(FilterSessionTest, ResetPutsTheParametersBack)
     EXPECT_EQ(parameters->integerForKey(QStringLiteral("amount")), 10);
     image->endFilter();
 }
+
+namespace {
+// A filter with a window and a progress bar whose apply finishes a turn of the event loop later.
+class SteppedFilter : public TavFilterable {
+public:
+    static inline const QString kClassName = QStringLiteral("SteppedFilter");
+    static Ptr newEmpty() { return Ptr(new SteppedFilter); }
+    Ptr makeEmpty() const override { return newEmpty(); }
+    QString description() const override { return QStringLiteral("Stepped..."); }
+    QString controllerName() const override { return QStringLiteral("TLSteppedController"); }
+    int applyPopup() const override { return 2; }
+    void applyFilterToTiledBuffer(const std::shared_ptr<TavTiledBuffer>&) override {}
+    void applyFilterWithCompletionHandler(std::function<void()> handler) override
+    {
+        applyFilter();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(handler), Qt::QueuedConnection);
+    }
+
+protected:
+    SteppedFilter() = default;
+};
+
+[[maybe_unused]] const bool steppedRegistered =
+    TavLayerFilters::registerFilter(SteppedFilter::kClassName, [](const TavMerger::ImagePtr& owner, const TavMerger::Ptr& merger) {
+        return TavFilterable::createWithImageMerger<SteppedFilter>(owner, merger);
+    });
+}  // namespace
+
+TEST_F(FilterSessionTest, AFilterFinishingLaterEndsTheSessionFromItsCompletion)
+{
+    image->startFilterWithClassApplyFilterWithoutPreview(SteppedFilter::kClassName, true);
+    image->applyThenEndFilter();
+    // Applied and recording enabled again, but the session waits for the filter to finish.
+    EXPECT_TRUE(image->isFiltering());
+    EXPECT_TRUE(image->isApplyingFilter());
+    EXPECT_TRUE(undo().isUndoRegistrationEnabled());
+    EXPECT_TRUE(TLAppController::sharedInstance()->isProgressSheetShown());
+    endTurn();
+    EXPECT_FALSE(image->isFiltering());
+    EXPECT_FALSE(TLAppController::sharedInstance()->isProgressSheetShown());
+    EXPECT_EQ(undoSteps(), stepsBefore + 1);
+    EXPECT_EQ(undoTitle(), "Stepped...");
+    EXPECT_EQ(activeTool(), paintTool);
+    expectUndoSwitchesRestored();
+    EXPECT_THROW(undo().enableUndoRegistration(), TavException);
+}
