@@ -2,6 +2,8 @@
 
 #include "app/documentmodel/TLDocument.h"
 #include "app/documents/TLFileFormat.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
+#include "engine/image/TavImage3.h"
 #include "platform/TavLocalization.h"
 #include "util/TavErrorAdditions.h"
 
@@ -153,4 +155,10 @@ QStringList TLDocumentWidgetsHost::runOpenPanel()
 void TLDocumentWidgetsHost::closeMainWindow()
 {
     if (m_mainWindow) m_mainWindow->close();
+}
+
+bool TLDocumentWidgetsHost::isEditingInProgress() const
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    return image && image->isEditingInProgress();
 }

@@ -31,6 +31,8 @@ public:
     CloseAnswer askToSaveChangesOfDocument(const TLDocument& document) override;
     QString runSavePanelForDocument(const TLDocument& document) override;
     void closeMainWindow() override;
+    // An editing session runs on the active document's picture.
+    bool isEditingInProgress() const override;
 
     // Package folders ("….tavlora"), zipped documents and images; entering a package folder picks it.
     QStringList runOpenPanel() override;

@@ -1,5 +1,6 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
+#include "app/documentmodel/TLDocumentWidgetsHost.h"
 #include "engine/features/TavFeaturable.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/layers/TavSelectable.h"
@@ -53,14 +54,18 @@ TEST_F(EditingSessionTest, EachCountedSessionMakesTheDocumentBusyAndBlocksToolSh
         {"typing", [&] { image->startTyping(); }, [&] { image->endTyping(); }},
     };
     auto& manager = TavProcessingManager::sharedInstance();
+    // The document asks its host whether its picture is busy (autosave, menus).
+    const TLDocumentWidgetsHost host;
     ASSERT_FALSE(image->isEditingInProgress());
     for (const Case& c : cases) {
         c.open();
         EXPECT_TRUE(image->isEditingInProgress()) << c.name;
         EXPECT_FALSE(manager.canChangeToolUsingKeyShortcut()) << c.name;
+        EXPECT_TRUE(host.isEditingInProgress()) << c.name;
         c.close();
         EXPECT_FALSE(image->isEditingInProgress()) << c.name;
         EXPECT_TRUE(manager.canChangeToolUsingKeyShortcut()) << c.name;
+        EXPECT_FALSE(host.isEditingInProgress()) << c.name;
         EXPECT_EQ(activeTool(), paintTool) << c.name;
     }
     // An image-wide operation is not an interactive edit.
