@@ -212,7 +212,7 @@ public:
     std::shared_ptr<TavNode3> displayNode() const override;
 
     // TavProcessingImage: the graph is rebuilt from the layer tree when it was invalidated; the
-    // interactive edits come with their tools, so none is in progress yet.
+    // interactive edits in progress are the editing sessions' flags (below).
     void updateGraphIfNecessary() override;
     void prepareToProcess() override {}
     bool isLayerAdjusting() const override { return m_sessions.layerAdjusting; }
