@@ -57,10 +57,12 @@ public:
     QString typed;
     int typingUpdates = 0;
     int offsetFolds = 0;
+    bool endingDuringApply = false;
 
     QString string() const override { return text; }
     void applyTypingWithUndoTitle(const QString&) override
     {
+        endingDuringApply = std::static_pointer_cast<TavImage3>(image())->isTypingEnding();
         if (typed.trimmed().isEmpty()) return;
         const auto manager = image()->undoManager();
         manager->registerUndoWithTargetHandler(std::static_pointer_cast<TypingTextLayer>(self()),

@@ -60,7 +60,9 @@ TEST_F(TypingSessionTest, CommitIsOneStepUnderTheGivenTitleWithTheRename)
     EXPECT_EQ(text->typingUpdates, 1);
     text->typed = QStringLiteral("first line\nsecond line is long");
 
+    EXPECT_FALSE(image->isTypingEnding());
     image->applyTypingWithUndoTitle(QStringLiteral("Edit Text"));
+    EXPECT_TRUE(text->endingDuringApply);
     EXPECT_FALSE(image->isTypingEnding());
     EXPECT_EQ(undoSteps(), before + 1);
     EXPECT_EQ(undoTitle(), "Edit Text");
