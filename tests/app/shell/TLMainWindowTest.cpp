@@ -6,6 +6,7 @@
 #include "app/canvas/TavCanvas.h"
 #include "app/documentmodel/TLDocumentImagePackage.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
+#include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "platform/TLSettings.h"
 #include "platform/TavUndoManager.h"
@@ -59,8 +60,17 @@ protected:
         clock->advance(seconds);
         QCoreApplication::processEvents();
     }
+    // The virtual clock runs no event loop between ticks, so a processing pass of the picture
+    // (after a new layer, say) advances a tile or so per tick; a press during a pass never reaches
+    // the tool (it waits for the pass), so a test drags only once the picture is processed.
+    void settle()
+    {
+        for (int ticks = 0; ticks < kMaxTicksToProcess && TavProcessingManager::sharedInstance().isProcessing(); ++ticks) tick(0.02);
+        ASSERT_FALSE(TavProcessingManager::sharedInstance().isProcessing());
+    }
     QImage frame() const { return window->canvasController()->glDisplayView()->grabFramebuffer(); }
     static constexpr int kMaxFramesToSettle = 30;
+    static constexpr int kMaxTicksToProcess = 500;
     TavPoint viewPointOf(const TavPoint& point) const { return controller->activeCanvas()->convertPointFromDocumentSpaceToOpenGL(point); }
     static QRgb grey(int value) { return qRgb(value, value, value); }
     static bool near(QRgb got, QRgb expected)
@@ -235,6 +245,31 @@ TEST_F(MainWindowTest, DragPaintsABlackStrokeThatUndoRemovesAndRedoRestores)
         redone = frame();
     }
     EXPECT_EQ(redone, painted);
+}
+
+// A stroke on a layer added from the keyboard shows on screen and lands in that layer alone.
+TEST_F(MainWindowTest, StrokeOnAnAddedLayerShows)
+{
+    const auto image = controller->activeImage();
+    const QList<QByteArray> before = layerBitmaps(image);
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(image->allLayers().size(), 3);
+    EXPECT_EQ(image->activeLayer(), image->allLayers().last());
+    settle();
+    dragAcross({300, 384}, {700, 384});
+
+    const QImage painted = frame();
+    for (double x : {350.0, 500.0, 650.0}) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(near(pixelAt(painted, viewPointOf({x, 384})), grey(0)));
+        EXPECT_TRUE(near(pixelAt(painted, viewPointOf({x, 384 - 30})), grey(255)));
+    }
+    const QList<QByteArray> after = layerBitmaps(image);
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_EQ(after.mid(0, 2), before);
+    // The new layer, empty before like the one under it, now holds the stroke.
+    EXPECT_NE(after[2], before[1]);
+    EXPECT_TRUE(image->undoManager()->canUndo());
 }
 
 // A user paints, adds a layer, saves, and reopens the document: every layer comes back with the
