@@ -3,15 +3,15 @@
 // commit the stroke into the layer (blit asks for the commit, which the canvas runs with doBlit
 // once the stroke was shown), and start the next stroke afresh. The two layer requests
 // (the undo title of the next commit, dropping the uncommitted stroke) go to the layer that owns
-// the drawable.
+// the drawable. The tool's settings arrive through the parameter setters before every path.
 
 #include "engine/brushes/TavPaintPath.h"
+#include "engine/brushes/TavStrokeDrawingParameters.h"
 
 #include <QString>
 
-class TavStrokeDrawing {
+class TavStrokeDrawing : public TavStrokeDrawingParameters {
 public:
-    virtual ~TavStrokeDrawing() = default;
     // display asks for the canvas to show the dabs now; predicted dabs are provisional.
     virtual void drawStrokeArraySecondBrushDisplayPredicted(const TavPaintPath::Dabs& dabs, bool secondBrush, bool display, bool predicted) = 0;
     virtual void blit() = 0;

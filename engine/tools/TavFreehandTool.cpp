@@ -48,7 +48,6 @@ TavPrPoint blend(const TavPrPoint& a, const TavPrPoint& b, double t)
 
 TavPrPoint midpoint(const TavPrPoint& a, const TavPrPoint& b) { return blend(a, b, 0.5); }
 
-double midAngle(double a, double b) { return normalizedAngle(a + normalizedAngle(b - a) / 2); }
 
 TavPrPoint prPoint(const TavPoint& location, double pressure, double velocity, double azimuth, double rotation)
 {
@@ -58,6 +57,8 @@ TavPrPoint prPoint(const TavPoint& location, double pressure, double velocity, d
 uint32_t freshSeed() { return static_cast<uint32_t>(TavProcessRandom::random()); }
 
 }  // namespace
+
+double TavFreehandTool::midAngle(double a, double b) { return normalizedAngle(a + normalizedAngle(b - a) / 2); }
 
 TavFreehandTool::TavFreehandTool() : m_randomizer(freshSeed()), m_randomizer2(freshSeed()) {}
 
@@ -80,15 +81,6 @@ float TavFreehandTool::pressureSmoothingValue() const
 {
     if (!needsBrush() || !m_brush) return 0;
     return m_brush->properties()->floatForKey(QStringLiteral("pressureSmoothing")) * 0.99f;
-}
-
-float TavFreehandTool::pathFlow() const
-{
-    const auto& props = properties();
-    if (props->hasPropertyForKey(QStringLiteral("flow"))) return props->floatForKey(QStringLiteral("flow"));
-    if (props->hasPropertyForKey(QStringLiteral("strength"))) return props->floatForKey(QStringLiteral("strength"));
-    if (needsBrush() && m_brush) return m_brush->properties()->floatForKey(QStringLiteral("flow"));
-    return 1;
 }
 
 bool TavFreehandTool::dualBrushEnabled() const
@@ -129,15 +121,50 @@ bool TavFreehandTool::hasActiveRasterLayer() const
     return image && image->activeDrawable() != nullptr;
 }
 
+// --- Activation --------------------------------------------------------------------------------
+
+void TavFreehandTool::activate()
+{
+    TavTool::activate();
+    prepare();
+    if (m_previousDrawingMode == 0) updatePreviousDrawingMode();
+}
+
+void TavFreehandTool::updatePreviousDrawingMode()
+{
+    m_previousDrawingMode = drawingMode() == kFreehandAndLine ? kFreehandAndLine : kFreehand;
+}
+
+void TavFreehandTool::deactivate()
+{
+    m_freehandShiftLineMode = false;
+    m_lastEndingEvent = nullptr;
+    cancelTimers();
+    TavTool::deactivate();
+    removeHelpersIfExist();
+}
+
+void TavFreehandTool::cancelTimers()
+{
+    cancelAirbrushTimer();
+    cancelFreehandAutoshapeTimer();
+}
+
 // --- Routing ---------------------------------------------------------------------------------------
 
 void TavFreehandTool::beginWithEvent(const std::shared_ptr<TavEvent>& event)
 {
     if (m_brush) TavPaintStroke::updateCacheWithBrush(*m_brush);
     TavPaintStroke::updateCacheWithColor(m_color);
-    m_freehandAutoshape = false;
+    resetFreehandLineMode();
     resetAveragePathCountData();
+    resetSmoothingLocations();
+    updateSmoothingCountForEvent(event);
     TavPaintStroke::startNewStroke();
+    m_drawing.perspectiveDistance = -1;
+    m_drawing.perspectivePoint = {};
+    updateStrokeBlendingMode();
+    if (drawingMode() != kPolygon) removeHelpersIfExist();
 
     if (isFreehandShiftLineMode()) {
         m_freehandShiftLineMode = true;
@@ -190,7 +217,13 @@ void TavFreehandTool::endWithEvent(const std::shared_ptr<TavEvent>& event)
     } else if (isPolygonMode()) {
         polygonEndWithEvent(event);
     }
-    m_freehandAutoshape = false;
+    cancelTimers();
+    resetFreehandLineMode();
+}
+
+void TavFreehandTool::moveWithPredictedEvent(const std::shared_ptr<TavEvent>& event)
+{
+    if (allowPredicting() && isFreehandMode() && !m_freehandShiftLineMode) freehandPredictedMoveWithEvent(event);
 }
 
 bool TavFreehandTool::revokeWithEvent(const std::shared_ptr<TavEvent>&)
@@ -203,41 +236,48 @@ bool TavFreehandTool::revokeWithEvent(const std::shared_ptr<TavEvent>&)
 
 void TavFreehandTool::freehandBeginWithEvent(const std::shared_ptr<TavEvent>& event)
 {
+    updateRecentDistancesWithEvent(event);
+    removeHelpersIfExist();
     const float pressure = sharpTaper() ? 0.0f : static_cast<float>(event->pressure());
     const float velocity = static_cast<float>(event->screenVelocity());
 
-    m_stroke.minEndingVelocity = m_stroke.prevVelocity = 0;
-    m_stroke.prevScreenLocation = m_stroke.beginScreenLocation = event->snappedScreenLocation();
-    m_stroke.prevLocation = event->snappedLocation();
+    m_drawing.prevVelocity = m_stroke.minEndingVelocity = 0;
+    m_drawing.prevScreenLocation = m_stroke.beginScreenLocation = event->snappedScreenLocation();
+    m_drawing.prevLocation = event->snappedLocation();
     m_stroke.lastEventPressure = m_stroke.maxEventPressure = static_cast<float>(event->pressure());
-    m_stroke.prevDrawPressure = m_stroke.prevPrevDrawPressure = 0;
+    m_paintFromSmoothingTimer = 0;
+    m_drawing.prevDrawPressure = m_drawing.prevPrevDrawPressure = 0;
+    m_lastPaintedIndex = -1;
+    m_airbrushPrevLocation = {-99999.9, -99999.9};
     m_stroke.lastMoveEventTime = TavClock::now();
     m_stroke.framerate = 60;
 
+    m_smoother->addPoint(event->snappedLocation().x, event->snappedLocation().y, pressure, velocity);
     m_pointsToSmooth = {};
     m_pointsToSmooth[0] =
         TavPaintNode::createWithAnchorPoint(prPoint(event->snappedLocation(), pressure, velocity, event->azimuth(), event->azimuthRotation()));
     m_pointsIndex = 1;
     resetStrokeDataWithLocation(event->snappedLocation());
+    startAirbrushTimerIfNecessary();
 }
 
 void TavFreehandTool::resetStrokeDataWithLocation(const TavPoint& location)
 {
     resetCarriedStrokeState();
-    m_stroke.lastPrevStrokeLocation = m_stroke.lastPrevStrokeLocation2 = location;
-    m_stroke.lastMovementVector = {};
+    m_carried.lastPrevStrokeLocation = m_carried.lastPrevStrokeLocation2 = location;
+    m_carried.lastMovementVector = {};
     m_stroke.strokeFullLength = 0;
-    m_stroke.pathStarted = false;
+    m_carried.pathStarted = false;
 }
 
 void TavFreehandTool::resetCarriedStrokeState()
 {
-    m_stroke.lastRemainder = m_stroke.lastRemainder2 = 0;
-    m_stroke.strokeLength = 0;
-    m_stroke.strokeLengthWhenEndingStarted = kNotEnding;
-    m_stroke.initialVelocity = -1;
-    m_stroke.initialDirection = m_stroke.initialRotatingAngle = -10;
-    m_stroke.initialMovement = {-10, -10};
+    m_carried.lastRemainder = m_carried.lastRemainder2 = 0;
+    m_carried.strokeLength = 0;
+    m_drawing.strokeLengthWhenEndingStarted = kNotEnding;
+    m_carried.initialVelocity = -1;
+    m_carried.initialDirection = m_carried.initialRotatingAngle = -10;
+    m_carried.initialMovement = {-10, -10};
 }
 
 void TavFreehandTool::setRandomizer(const TavRandom& randomizer)
@@ -249,7 +289,7 @@ void TavFreehandTool::setRandomizer(const TavRandom& randomizer)
 void TavFreehandTool::setRandomizer2(const TavRandom& randomizer)
 {
     m_randomizer2 = randomizer;
-    m_stroke.lastRemainder2 = 0;
+    m_carried.lastRemainder2 = 0;
 }
 
 void TavFreehandTool::resetAveragePathCountData()
@@ -261,29 +301,49 @@ void TavFreehandTool::resetAveragePathCountData()
 
 void TavFreehandTool::freehandMoveWithEvent(const std::shared_ptr<TavEvent>& event)
 {
+    updateRecentDistancesWithEvent(event);
     m_stroke.lastEventPressure = static_cast<float>(event->pressure());
     m_stroke.maxEventPressure = std::max(m_stroke.maxEventPressure, m_stroke.lastEventPressure);
 
-    const double now = TavClock::now();
-    const double dt = now - m_stroke.lastMoveEventTime;
-    m_stroke.lastMoveEventTime = now;
-    const float rate = dt > 0 ? static_cast<float>(std::min(60.0, 1.0 / dt)) : 60.0f;
-    m_stroke.framerate += (rate - m_stroke.framerate) * kFramerateBlend;
+    if (!m_finalizing) {
+        const double now = TavClock::now();
+        const double dt = now - m_stroke.lastMoveEventTime;
+        m_stroke.lastMoveEventTime = now;
+        const float rate = dt > 0 ? static_cast<float>(std::min(60.0, 1.0 / dt)) : 60.0f;
+        m_stroke.framerate += (rate - m_stroke.framerate) * kFramerateBlend;
+    }
 
     // Tablets that report pressure alone must not pile dabs up on one spot.
     const bool stoodStill = event->snappedLocation() == event->prevSnappedLocation();
-    if (stoodStill && !m_stroke.lastSegment && event->pressure() != event->prevPressure()) return;
+    if (stoodStill && !m_stroke.lastSegment && event->pressure() != event->prevPressure()) {
+        if (m_paintFromSmoothingTimer != 3) return;
+        m_paintFromSmoothingTimer = 2;
+    }
 
-    const TavPoint location = event->snappedLocation();
-    float pressure;
-    if (m_stroke.lastSegment)
-        pressure = sharpTaper() ? 0.0f : m_stroke.prevDrawPressure;
-    else
-        pressure = std::clamp(static_cast<float>(event->pressure()), 0.0f, 1.0f);
-    const float velocity = std::max(static_cast<float>(event->screenVelocity()), m_stroke.minEndingVelocity);
-    m_stroke.prevVelocity = velocity;
+    const TavPoint location = perspectiveFixedLocationWithEventLocationPrevRevoke(
+        event, event->snappedLocation(), initialEvent() ? initialEvent()->snappedLocation() : event->snappedLocation(), true);
+    float pressure = static_cast<float>(event->pressure());
+    float velocity = static_cast<float>(event->screenVelocity());
+    if (m_stroke.lastSegment) {
+        pressure = sharpTaper() ? 0.0f : m_drawing.prevDrawPressure;
+    } else {
+        m_smoother->addPoint(location.x, location.y, event->pressure(), event->screenVelocity());
+        const SmoothedPoint newest = calculateSmoothingLocationAndPressure();
+        pressure = newest.pressure;
+        velocity = newest.velocity;
+    }
+    velocity = std::max(velocity, m_stroke.minEndingVelocity);
+    m_drawing.prevVelocity = velocity;
 
-    drawWithEventLocationPressureVelocityLastSegmentRefresh(event, location, pressure, velocity, m_stroke.lastSegment, event->lastInGroup());
+    bool refresh = event->lastInGroup();
+    const bool previewDue = !event->predictedComing() && event->lastInGroup() && !m_stroke.lastSegment && shouldFinalizeWithEvent(event);
+    if (previewDue) refresh = false;
+    drawWithEventLocationPressureVelocityLastSegmentRefresh(event, location, pressure, velocity, m_stroke.lastSegment, refresh);
+    if (previewDue) {
+        savePaintPointsData();
+        finalizeWithEvent(event);
+        restorePaintPointsData();
+    }
 }
 
 void TavFreehandTool::drawWithEventLocationPressureVelocityLastSegmentRefresh(const std::shared_ptr<TavEvent>& event, const TavPoint& location,
@@ -302,8 +362,8 @@ void TavFreehandTool::drawWithEventLocationPressureVelocityLastSegmentRefresh(co
     if (moved() && m_pointsIndex > 0) {
         const auto& previous = *m_pointsToSmooth[m_pointsIndex - 1];
         if (!m_calculatingFullLength) {
-            m_stroke.prevPrevDrawPressure = m_stroke.prevDrawPressure;
-            m_stroke.prevDrawPressure = pressure;
+            m_drawing.prevPrevDrawPressure = m_drawing.prevDrawPressure;
+            m_drawing.prevDrawPressure = pressure;
         }
         const float s = pressureSmoothingValue();
         pressure = (1 - s) * pressure + s * previous.anchorPressure();
@@ -328,7 +388,7 @@ void TavFreehandTool::drawWithEventLocationPressureVelocityLastSegmentRefresh(co
     m_pointsToSmooth[m_pointsIndex++] = TavPaintNode::createWithAnchorPoint(prPoint(location, pressure, velocity, azimuth, rotation));
 
     if (m_pointsIndex < 3) return;
-    m_stroke.refreshCanvas = refresh && !event->predictedComing();
+    m_drawing.refreshCanvas = refresh && !event->predictedComing();
     if (lastSegment) {
         m_pointsToSmooth[0]->setAnchorPoint(m_pointsToSmooth[1]->anchorPoint());
         m_pointsToSmooth[1] = m_pointsToSmooth[2];
@@ -343,7 +403,7 @@ void TavFreehandTool::paintPointsTouch3d(bool stylus, bool touch3d)
 {
     const int n = m_pointsIndex;
     if (n < 2) return;
-    if (m_stroke.pathStarted && n == 3) {
+    if (m_carried.pathStarted && n == 3) {
         const TavPrPoint a1 = m_pointsToSmooth[1]->anchorPoint();
         m_pointsToSmooth[2]->setAnchorPoint(blend(a1, m_pointsToSmooth[2]->anchorPoint(), kNewestSamplePull));
     }
@@ -354,10 +414,10 @@ void TavFreehandTool::paintPointsTouch3d(bool stylus, bool touch3d)
     auto& middle = *m_pointsToSmooth[1];
     if (n == 3) {
         const TavPrPoint a2 = m_pointsToSmooth[2]->anchorPoint();
-        middle.setInPoint(m_stroke.pathStarted ? midpoint(a0, a1) : a0);
+        middle.setInPoint(m_carried.pathStarted ? midpoint(a0, a1) : a0);
         middle.setAnchorPoint(a1);
         middle.setOutPoint(midpoint(a1, a2));
-        m_stroke.pathStarted = true;
+        m_carried.pathStarted = true;
     } else {
         middle.setInPoint(m_pointsToSmooth[0]->outPoint());
         middle.setAnchorPoint(a0);
@@ -374,21 +434,22 @@ void TavFreehandTool::paintPointsTouch3d(bool stylus, bool touch3d)
 void TavFreehandTool::calculateInitialValues()
 {
     if (isAutoshapeShapeMode()) return;
-    if (m_stroke.initialVelocity < 0) {
+    auto& c = m_carried;
+    if (c.initialVelocity < 0) {
         const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
         const float zoom = canvas ? canvas->canvasZoom() : 1.0f;
-        m_stroke.initialVelocity = m_pointsToSmooth[1]->outVelocity() / zoom;
+        c.initialVelocity = m_pointsToSmooth[1]->outVelocity() / zoom;
     }
-    if (m_stroke.initialDirection < -9) m_stroke.initialDirection = eventDirection();
-    if (m_stroke.initialRotatingAngle < -9) m_stroke.initialRotatingAngle = m_randomizer.nextFloatMinMax(0, kFullTurn);
-    if (m_stroke.initialMovement.x < -9) {
+    if (c.initialDirection < -9) c.initialDirection = eventDirection();
+    if (c.initialRotatingAngle < -9) c.initialRotatingAngle = m_randomizer.nextFloatMinMax(0, kFullTurn);
+    if (c.initialMovement.x < -9) {
         const bool moves = m_brush && m_brush->properties()->floatForKey(QStringLiteral("auxMovement")) >= 0;
         if (moves) {
             const float x = m_randomizer.nextFloatMinMax(0, 1);
             const float y = m_randomizer.nextFloatMinMax(0, 1);
-            m_stroke.initialMovement = {x, y};
+            c.initialMovement = {x, y};
         } else {
-            m_stroke.initialMovement = {0, 0};
+            c.initialMovement = {0, 0};
         }
     }
 }
@@ -397,6 +458,7 @@ void TavFreehandTool::paintNodeStylusTouch3dAirbrush(const std::shared_ptr<TavPa
 {
     if (!node) return;
     const auto drawable = activeStrokeDrawing();
+    if (drawable) updateParametersOfDrawable(*drawable);
     auto path = TavPaintPath::create();
     path->setStylus(stylus);
     path->setTouch3d(touch3d);
@@ -409,25 +471,27 @@ void TavFreehandTool::paintNodeStylusTouch3dAirbrush(const std::shared_ptr<TavPa
 
 void TavFreehandTool::paintPathOnDrawable(const std::shared_ptr<TavPaintPath>& path, const std::shared_ptr<TavStrokeDrawing>& drawable)
 {
+    if (!m_calculatingFullLength && drawable) updateParametersOfDrawable(*drawable);
+    auto& c = m_carried;
     auto& s = m_stroke;
     path->setCalculatingFullLength(m_calculatingFullLength);
-    path->setInitialVelocity(s.initialVelocity);
+    path->setInitialVelocity(c.initialVelocity);
     if (isBrushPreviewTool()) {
-        s.lastPrevStrokeLocation = s.lastPrevStrokeLocation2 = {path->nodes().front()->anchorPoint().x, path->nodes().front()->anchorPoint().y};
-        s.lastMovementVector = {};
+        c.lastPrevStrokeLocation = c.lastPrevStrokeLocation2 = {path->nodes().front()->anchorPoint().x, path->nodes().front()->anchorPoint().y};
+        c.lastMovementVector = {};
     } else {
-        path->setInitialDirection(s.initialDirection);
+        path->setInitialDirection(c.initialDirection);
         path->setFullLength(s.strokeFullLength);
-        path->setInitialRotatingAngle(s.initialRotatingAngle);
-        path->setInitialMovement(s.initialMovement);
+        path->setInitialRotatingAngle(c.initialRotatingAngle);
+        path->setInitialMovement(c.initialMovement);
     }
-    path->setRemainder(s.lastRemainder);
-    path->setRemainder2(s.lastRemainder2);
-    path->setPrevLocation(s.lastPrevStrokeLocation);
-    path->setPrevLocation2(s.lastPrevStrokeLocation2);
-    path->setMovementVector(s.lastMovementVector);
-    path->setLength(s.strokeLength);
-    path->setLengthWhenEndingStarted(s.strokeLengthWhenEndingStarted);
+    path->setRemainder(c.lastRemainder);
+    path->setRemainder2(c.lastRemainder2);
+    path->setPrevLocation(c.lastPrevStrokeLocation);
+    path->setPrevLocation2(c.lastPrevStrokeLocation2);
+    path->setMovementVector(c.lastMovementVector);
+    path->setLength(c.strokeLength);
+    path->setLengthWhenEndingStarted(m_drawing.strokeLengthWhenEndingStarted);
     path->setBrush(m_brush);
     path->setColor(m_color);
     path->setFlow(pathFlow());
@@ -449,13 +513,14 @@ void TavFreehandTool::paintPathOnDrawable(const std::shared_ptr<TavPaintPath>& p
     }
 
     if (!m_calculatingFullLength) {
-        const bool display = s.refreshCanvas || isBrushPreviewTool();
+        if (!mainDabs.empty() && path->airbrush() == 0 && !isBrushPreviewTool()) startAirbrushTimerIfNecessary();
+        const bool display = m_drawing.refreshCanvas || isBrushPreviewTool();
         if (drawable) {
             drawable->drawStrokeArraySecondBrushDisplayPredicted(mainDabs, false, display && !(dual && !secondDabs.empty()), m_predicted);
             if (!secondDabs.empty()) drawable->drawStrokeArraySecondBrushDisplayPredicted(secondDabs, true, display, m_predicted);
         }
         if (!m_predicted) {
-            const float d = path->length() - s.strokeLength;
+            const float d = path->length() - c.strokeLength;
             const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
             const auto current = TavEvent::currentEvent();
             ++s.paintPathCount;
@@ -465,8 +530,10 @@ void TavFreehandTool::paintPathOnDrawable(const std::shared_ptr<TavPaintPath>& p
             s.paintPathMaxLength = std::max(s.paintPathMaxLength, d);
             if (!mainDabs.empty()) {
                 const auto& first = *mainDabs.front();
-                m_lastStrokeScale = first.dynamicScale();
-                m_lastStrokeTiltScale = first.tiltScale();
+                if (!m_finalizing) {
+                    m_lastStrokeScale = first.dynamicScale();
+                    m_lastStrokeTiltScale = first.tiltScale();
+                }
                 if (first.preparedForDrawing()) {
                     m_lastStrokeOffset = first.tiltOffset();
                     m_lastStrokeAngle = first.rectAngle() - first.gradationAngle();
@@ -477,23 +544,37 @@ void TavFreehandTool::paintPathOnDrawable(const std::shared_ptr<TavPaintPath>& p
         }
     }
 
-    s.lastRemainder = path->remainder();
-    s.lastRemainder2 = path->remainder2();
-    s.lastPrevStrokeLocation = path->prevLocation();
-    s.lastPrevStrokeLocation2 = path->prevLocation2();
-    s.lastMovementVector = path->movementVector();
-    s.strokeLength = path->length();
+    c.lastRemainder = path->remainder();
+    c.lastRemainder2 = path->remainder2();
+    c.lastPrevStrokeLocation = path->prevLocation();
+    c.lastPrevStrokeLocation2 = path->prevLocation2();
+    c.lastMovementVector = path->movementVector();
+    c.strokeLength = path->length();
 }
 
 // --- The end of a stroke ---------------------------------------------------------------------------
 
 void TavFreehandTool::freehandEndWithEvent(const std::shared_ptr<TavEvent>& event)
 {
+    const int smoothing = static_cast<int>(smoothingValue());
     const auto screen = event->screenLocation();
     const auto prevScreen = event->prevScreenLocation();
     const float step = static_cast<float>(std::hypot(screen.x - prevScreen.x, screen.y - prevScreen.y));
     if (!event->stylus() && m_stroke.maxEventPressure == 0) m_stroke.maxEventPressure = 1;
+    const auto dotWithHighestPressure = [&] {
+        event->setPressure(m_stroke.maxEventPressure);
+        drawDotWithEvent(event);
+        blitAfterDot();
+    };
 
+    if (smoothing >= 2 && m_pointsIndex == 1) {
+        resetSmoothingLocations();
+        cancelAirbrushTimer();
+        const TavPoint begin = m_stroke.beginScreenLocation;
+        const bool tap = step < 4 && std::hypot(screen.x - begin.x, screen.y - begin.y) < 4;
+        if (tap) dotWithHighestPressure();
+        return;
+    }
     const bool clickWithoutMoving = !moved() && step < 0.001f;
     const bool movedButStill = moved() && m_pointsIndex == 1 && event->prevSnappedLocation() == event->snappedLocation();
     if (clickWithoutMoving || movedButStill) {
@@ -502,7 +583,7 @@ void TavFreehandTool::freehandEndWithEvent(const std::shared_ptr<TavEvent>& even
         return;
     }
 
-    m_stroke.minEndingVelocity = m_stroke.prevVelocity;
+    m_stroke.minEndingVelocity = m_drawing.prevVelocity;
     startCalculatingFullLength();
     m_stroke.lastSegment = true;
     moveWithEvent(event);
@@ -510,50 +591,18 @@ void TavFreehandTool::freehandEndWithEvent(const std::shared_ptr<TavEvent>& even
     paintPointsTouch3d(event->stylus(), event->touch3d());
     endCalculatingFullLength();
 
-    m_stroke.strokeLengthWhenEndingStarted = m_stroke.strokeLength;
+    if (!m_carried.pathStarted && m_stroke.paintPathFullScreenLength < 4 && smoothing >= 2) {
+        dotWithHighestPressure();
+        return;
+    }
+    m_drawing.strokeLengthWhenEndingStarted = m_carried.strokeLength;
     m_stroke.lastSegment = true;
     moveWithEvent(event);
     m_stroke.lastSegment = false;
-    m_stroke.refreshCanvas = true;
+    m_drawing.refreshCanvas = true;
+    resetSmoothingLocations();
     paintPointsTouch3d(event->stylus(), event->touch3d());
     blitAfterDot();
-}
-
-TavFreehandTool::Snapshot TavFreehandTool::saveSnapshot() const
-{
-    Snapshot snapshot{m_stroke, {}, m_pointsIndex, TavPaintStroke::snapshot()};
-    for (size_t i = 0; i < m_pointsToSmooth.size(); ++i)
-        if (m_pointsToSmooth[i]) snapshot.points[i] = m_pointsToSmooth[i]->copy();
-    return snapshot;
-}
-
-void TavFreehandTool::restoreSnapshot(const Snapshot& snapshot)
-{
-    m_stroke = snapshot.stroke;
-    m_pointsIndex = snapshot.pointsIndex;
-    for (size_t i = 0; i < m_pointsToSmooth.size(); ++i) m_pointsToSmooth[i] = snapshot.points[i] ? snapshot.points[i]->copy() : nullptr;
-    TavPaintStroke::restoreSnapshot(snapshot.engine);
-}
-
-void TavFreehandTool::startCalculatingFullLength()
-{
-    m_measuringSnapshot = saveSnapshot();
-    m_randomizer.pushSeed();
-    m_randomizer2.pushSeed();
-    m_calculatingFullLength = true;
-}
-
-void TavFreehandTool::endCalculatingFullLength()
-{
-    const float fullLength = m_stroke.strokeLength;
-    const float fullScreenLength = m_stroke.paintPathFullScreenLength;
-    restoreSnapshot(*m_measuringSnapshot);
-    m_measuringSnapshot.reset();
-    m_randomizer.popSeed();
-    m_randomizer2.popSeed();
-    m_calculatingFullLength = false;
-    m_stroke.strokeFullLength = fullLength;
-    m_stroke.paintPathFullScreenLength = fullScreenLength;
 }
 
 // --- Dot, commit, revoke ---------------------------------------------------------------------------
@@ -568,8 +617,8 @@ void TavFreehandTool::drawDotWithEvent(const std::shared_ptr<TavEvent>& event)
     const auto image = TavDocumentControllerInterface::currentActiveImage();
     path->setUseSymmetry(image && image->properties() && image->properties()->boolForKey(QStringLiteral("symmEnabled")));
     path->setNodes({node});
-    m_stroke.refreshCanvas = true;
-    m_stroke.initialVelocity = m_stroke.initialDirection = m_stroke.initialRotatingAngle = 0;
+    m_drawing.refreshCanvas = true;
+    m_carried.initialVelocity = m_carried.initialDirection = m_carried.initialRotatingAngle = 0;
     paintPathOnDrawable(path, activeStrokeDrawing());
 }
 
@@ -579,8 +628,9 @@ void TavFreehandTool::drawFakeDot()
     if (!drawable || !hasActiveRasterLayer()) return;
     auto path = TavPaintPath::create();
     path->setNodes({TavPaintNode::createWithAnchorPoint(prPoint({0, 0}, 1, 0, kWarmUpAzimuth, kWarmUpRotation))});
-    m_stroke.initialVelocity = m_stroke.initialDirection = m_stroke.initialRotatingAngle = 0;
-    m_stroke.lastRemainder = m_stroke.lastRemainder2 = 0;
+    m_carried.initialVelocity = m_carried.initialDirection = m_carried.initialRotatingAngle = 0;
+    m_carried.lastRemainder = m_carried.lastRemainder2 = 0;
+    updateStrokeBlendingMode();
     paintPathOnDrawable(path, drawable);
     blitAfterDot();
 }
@@ -600,4 +650,72 @@ void TavFreehandTool::doRevoke()
     if (const auto center = TavDocumentControllerInterface::currentActiveCenter())
         center->postNotificationNameObject(QStringLiteral("TavStrokeDidDraw"), QVariantMap{{QStringLiteral("blit"), false}});
     if (drawable) drawable->setFirstStroke(true);
+    removeHelpersIfExist();
+    cancelTimers();
+}
+
+// --- Smoothing ---------------------------------------------------------------------------------------
+
+float TavFreehandTool::smoothingValue() const
+{
+    if (!needsBrush()) return 0;
+    const float tool = properties()->floatForKey(QStringLiteral("toolSmoothing"));
+    switch (smoothingEnablingMode()) {
+    case 1:
+        return 0;
+    case 3:
+        return tool;
+    default: {
+        const float brush = m_brush ? m_brush->properties()->floatForKey(QStringLiteral("smoothing")) : -1;
+        return brush >= 0 ? brush : tool;
+    }
+    }
+}
+
+float TavFreehandTool::smoothingDistanceInScreenLocation() const
+{
+    const int amount = static_cast<int>(smoothingValue());
+    if (amount == 0) return 0;
+    return smoothingRopeMode() ? 2.0f * amount : static_cast<float>(amount);
+}
+
+void TavFreehandTool::updateSmoothingCountForEvent(const std::shared_ptr<TavEvent>&)
+{
+    m_cachedSmoothingCount = static_cast<int>(static_cast<int>(smoothingValue()) * (m_stroke.framerate / 120));
+}
+
+int TavFreehandTool::springSmoothingCount() const { return std::max(0, std::min(m_cachedSmoothingCount, m_smoother->pointsCount() - 1)); }
+
+int TavFreehandTool::smoothingIndex() const { return std::max(0, m_smoother->pointsCount() - 1 - springSmoothingCount()); }
+
+TavFreehandTool::SmoothedPoint TavFreehandTool::calculateSmoothingLocationAndPressure() const
+{
+    return calculateSmoothingLocationAndPressureForIndexDullEnd(smoothingIndex(), -1);
+}
+
+TavFreehandTool::SmoothedPoint TavFreehandTool::calculateSmoothingLocationAndPressureForIndexDullEnd(int index, int dullEndIndex) const
+{
+    if (m_smoother->pointsCount() == 0) return {};
+    const int radius = springSmoothingCount();
+    const double factor = radius < 5 ? 1.0 : double(float((radius - 5) / 45.0 * 9 + 1));
+    const TavSmooth::Sample s = m_smoother->smoothPointAtIndexForRadiusForFactorDullEndIndex(index, radius, factor, dullEndIndex);
+    return {{s.x, s.y}, static_cast<float>(s.pressure), static_cast<float>(s.velocity)};
+}
+
+bool TavFreehandTool::shouldFinalizeWithEvent(const std::shared_ptr<TavEvent>&) const
+{
+    return smoothingLiveSpringMode() && smoothingDistanceInScreenLocation() > 0 && springSmoothingCount() > 0;
+}
+
+void TavFreehandTool::drawStrokeEndWithEvent(const std::shared_ptr<TavEvent>& event)
+{
+    const int n = m_smoother->pointsCount();
+    const int start = m_lastPaintedIndex + 1;
+    if (!sharpTaper() && !m_finalizing) m_smoother->makeDullEndTaperWithDelayMaxCount(0.1, n - start);
+    for (int j = start; j < n; ++j) {
+        const SmoothedPoint p = calculateSmoothingLocationAndPressureForIndexDullEnd(j, -1);
+        const bool last = j == n - 1;
+        drawWithEventLocationPressureVelocityLastSegmentRefresh(event, p.location, std::max(p.pressure, 0.0f), p.velocity, last,
+                                                                last && !m_predicted);
+    }
 }

@@ -11,9 +11,12 @@
 #include "engine/brushes/TavPaintPath.h"
 #include "engine/brushes/TavPaintStrokeState.h"
 #include "engine/storage/TavRandom.h"
+#include "engine/tools/TavSmooth.h"
 #include "engine/tools/TavTool.h"
+#include "platform/TavClock.h"
 
 #include <array>
+#include <optional>
 
 class TavBrushPresetItem;
 class TavColorPresetItem;
@@ -23,6 +26,11 @@ class TavFreehandTool : public TavTool {
 public:
     enum DrawingMode : int { kFreehand = 1, kLine = 2, kRectangle = 3, kEllipse = 4, kPolygon = 5, kFreehandAndLine = 6, kDisabled = 100 };
     static constexpr float kNotEnding = 999999;
+    static constexpr int kSmootherMaxRadius = 60;
+    static constexpr double kAirbrushFirstInterval = 1.0 / 15;
+    static constexpr double kAirbrushRepeatInterval = 1.0 / 30;
+    static constexpr double kAutoshapeInterval = 0.1;
+    static constexpr double kRecentDistancesWindow = 0.5;
 
     // --- Brush and colour the tool paints with ----------------------------------------------------
     const std::shared_ptr<TavBrushPresetItem>& brush() const { return m_brush; }
@@ -56,6 +64,20 @@ public:
     int smoothingMode() const override;
     int smoothingEnablingMode() const override;
     float cursorAzimuth() const { return m_azimuth; }
+    // The brush-size keys and an empty entry: [key code, 4, title].
+    struct KeyCommand {
+        QString keyCode;
+        int kind = 0;
+        QString title;
+        bool operator==(const KeyCommand&) const = default;
+    };
+    QList<KeyCommand> keyCommands() const;
+
+    // --- Activation -----------------------------------------------------------------------------
+    void activate() override;
+    void deactivate() override;
+    void updatePreviousDrawingMode();
+    int previousDrawingMode() const { return m_previousDrawingMode; }
 
     // --- Events ---------------------------------------------------------------------------------
     void beginWithEvent(const std::shared_ptr<TavEvent>& event) override;
@@ -67,6 +89,97 @@ public:
     void freehandBeginWithEvent(const std::shared_ptr<TavEvent>& event);
     void freehandMoveWithEvent(const std::shared_ptr<TavEvent>& event);
     void freehandEndWithEvent(const std::shared_ptr<TavEvent>& event);
+    // Samples an input source predicts ahead of the pen: provisional paint, replaced by the next
+    // real sample. No input of this platform predicts; the handlers serve sources that do.
+    void moveWithPredictedEvent(const std::shared_ptr<TavEvent>& event);
+    void freehandPredictedMoveWithEvent(const std::shared_ptr<TavEvent>& event);
+    // 30 "]" and 33 "[" step the brush size (not with Option or Command held).
+    bool keyDown(int keyCode) override;
+    void keyShiftFlagChanged() override;
+
+    // --- Snapshots: drawing ahead of the pen and forgetting it ----------------------------------
+    // Everything the drawing road changes, with the random sequences and the dab counters.
+    void storePaintingData();
+    void restorePaintingData();
+    // Only the window and the state carried into paint paths.
+    void savePaintPointsData();
+    void restorePaintPointsData();
+    // Measures the end of the stroke with drawing off; the full length survives the restore.
+    void startCalculatingFullLength();
+    void endCalculatingFullLength();
+    // The live-spring preview: the lagging tail drawn provisionally up to the pen, as if the
+    // stroke ended with this event.
+    void finalizeWithEvent(const std::shared_ptr<TavEvent>& event);
+
+    // --- Smoothing --------------------------------------------------------------------------------
+    struct SmoothedPoint {
+        TavPoint location;
+        float pressure = 0;
+        float velocity = 0;
+    };
+    // 0 without a brush, with enabling mode 1 ("Off"); "toolSmoothing" in mode 3 ("Global");
+    // else the brush's "smoothing" when 0 or more, else "toolSmoothing".
+    float smoothingValue() const;
+    bool smoothingAnySpringMode() const { return smoothingLiveSpringMode() || smoothingSpringMode(); }
+    bool smoothingLiveSpringMode() const { return smoothingMode() == 1; }
+    bool smoothingSpringMode() const { return smoothingMode() == 2; }
+    bool smoothingRopeMode() const { return smoothingMode() == 3; }
+    // View points: 0 without smoothing, S in the spring modes, 2S in the rope mode.
+    float smoothingDistanceInScreenLocation() const;
+    void updateSmoothingCountForEvent(const std::shared_ptr<TavEvent>& event);
+    int springSmoothingCount() const;
+    int smoothingIndex() const;
+    SmoothedPoint calculateSmoothingLocationAndPressure() const;
+    SmoothedPoint calculateSmoothingLocationAndPressureForIndexDullEnd(int index, int dullEndIndex) const;
+    void resetSmoothingLocations() { m_smoother->removeAllPoints(); }
+    bool shouldFinalizeWithEvent(const std::shared_ptr<TavEvent>& event) const;
+    // Paints every sample of the smoother not painted yet, as the end of the stroke.
+    void drawStrokeEndWithEvent(const std::shared_ptr<TavEvent>& event);
+    const TavSmooth& smoother() const { return *m_smoother; }
+
+    // --- Airbrush, auto-shape trigger, brush size -------------------------------------------------
+    bool canStartAirbrushTimer() const { return drawingMode() == kFreehand; }
+    void startAirbrushTimerIfNecessary();
+    void restartAirbrushTimerIfNecessary();
+    void cancelAirbrushTimer();
+    void airbrushTimerAction();
+    bool hasAirbrushTimer() const { return m_airbrushTimer != nullptr; }
+    void startFreehandAutoshapeTimer();
+    void cancelFreehandAutoshapeTimer();
+    void freehandAutoshapeTimerAction();
+    bool hasFreehandAutoshapeTimer() const { return m_freehandAutoshapeTimer != nullptr; }
+    void switchFromFreehandToAutoshape();
+    void resetRecentDistances();
+    // View distance travelled in the last half second.
+    float recentDistance() const;
+    float timeSinceBegin() const;
+    void updateRecentDistancesWithEvent(const std::shared_ptr<TavEvent>& event);
+    void resetFreehandLineMode();
+    // The perspective-assist constraint; without guides that propose a direction, the location.
+    TavPoint perspectiveFixedLocationWithEventLocationPrevRevoke(const std::shared_ptr<TavEvent>& event, const TavPoint& location,
+                                                                 const TavPoint& prev, bool revoke);
+    void increaseBrushSize();
+    void decreaseBrushSize();
+    static int brushSizeIncrementStepForSize(int size);
+    static int brushSizeDecrementStepForSize(int size);
+    float averageStrokePressure() const;
+    float distanceForForcedWetness() const;
+
+    // --- Drawable parameters --------------------------------------------------------------------
+    using TavTool::updateParametersOfDrawable;
+    // Stroke drawables only; other mergers take nothing.
+    void updateParametersOfDrawable(const std::shared_ptr<TavMerger>& drawable) override;
+    // Overridable: painting tools add their own settings.
+    virtual void updateParametersOfDrawable(TavStrokeDrawing& drawable);
+    // 33 (Clear) while the clear key is held, 32 (Behind) when asked for, else the brush's "blending".
+    int64_t brushBlendingMode() const;
+    // 0 (Pigment) on a layer in pigment mode, else brushBlendingMode.
+    void updateStrokeBlendingMode();
+    int64_t strokeBlendingMode() const { return m_strokeBlendingMode; }
+    // The wet paint tools' own transparency mode; other tools take the brush's.
+    virtual int wetTransparencyMode() const;
+    // Gets the brush tips into video memory and the active raster layer's drawable ready.
+    void prepare() override;
 
     // --- Painting -------------------------------------------------------------------------------
     virtual void paintPathOnDrawable(const std::shared_ptr<TavPaintPath>& path, const std::shared_ptr<TavStrokeDrawing>& drawable);
@@ -94,12 +207,50 @@ public:
     void setRandomizer2(const TavRandom& randomizer);
 
     // --- State (read by the shape modes, the cursor and tests) ----------------------------------
+    // The state carried into paint paths (snapshot B's members besides the window).
+    struct CarriedState {
+        bool pathStarted = false;
+        float initialVelocity = -1;
+        float initialDirection = -10;
+        float initialRotatingAngle = -10;
+        TavPoint initialMovement{-10, -10};
+        float lastRemainder = 0;
+        float lastRemainder2 = 0;
+        TavPoint lastPrevStrokeLocation;
+        TavPoint lastPrevStrokeLocation2;
+        TavPoint lastMovementVector;
+        float strokeLength = 0;
+        bool operator==(const CarriedState&) const = default;
+    };
+    // The rest of what the drawing road changes (snapshot A's scalar members beyond snapshot B's).
+    struct DrawingState {
+        float strokeLengthWhenEndingStarted = kNotEnding;
+        bool refreshCanvas = false;
+        TavPoint prevLocation;
+        TavPoint prevScreenLocation;
+        float prevVelocity = 0;
+        float prevDrawPressure = 0;
+        float prevPrevDrawPressure = 0;
+        TavPoint perspectivePoint;
+        float perspectiveDistance = -1;
+        bool operator==(const DrawingState&) const = default;
+    };
+    const CarriedState& carriedState() const { return m_carried; }
+    const DrawingState& drawingState() const { return m_drawing; }
     int pointsIndex() const { return m_pointsIndex; }
-    float strokeLength() const { return m_stroke.strokeLength; }
+    // The window's node in a slot; null when empty.
+    const std::shared_ptr<TavPaintNode>& pointAtSlot(int slot) const { return m_pointsToSmooth.at(static_cast<size_t>(slot)); }
+    float strokeLength() const { return m_carried.strokeLength; }
     float strokeFullLength() const { return m_stroke.strokeFullLength; }
-    float strokeLengthWhenEndingStarted() const { return m_stroke.strokeLengthWhenEndingStarted; }
+    float strokeLengthWhenEndingStarted() const { return m_drawing.strokeLengthWhenEndingStarted; }
+    float paintPathFullScreenLength() const { return m_stroke.paintPathFullScreenLength; }
     float framerate() const { return m_stroke.framerate; }
     bool calculatingFullLength() const { return m_calculatingFullLength; }
+    bool predicted() const { return m_predicted; }
+    bool finalizing() const { return m_finalizing; }
+    bool predictedSaved() const { return m_predictedSaved; }
+    bool freehandAutoshape() const { return m_freehandAutoshape; }
+    const QList<TavPoint>& strokeLocations() const { return m_strokeLocations; }
 
 protected:
     TavFreehandTool();
@@ -123,65 +274,83 @@ protected:
     virtual void polygonBeginWithEvent(const std::shared_ptr<TavEvent>&) {}
     virtual void polygonMoveWithEvent(const std::shared_ptr<TavEvent>&) {}
     virtual void polygonEndWithEvent(const std::shared_ptr<TavEvent>&) {}
+    // The shape recognition of drawing mode 6; nothing until the shape modes exist.
+    virtual void recognizeShape() {}
+    virtual void shapeUpdate() {}
+    virtual void removeHelpersIfExist() {}
 
 private:
-    // Everything a stroke carries from one path to the next, and its statistics: one struct so that
-    // measuring the end of a stroke can save and restore all of it at once.
+    // Per-stroke values outside both snapshots: the measured full length, the pressures seen,
+    // the event rate and the statistics of the painted paths.
     struct StrokeState {
-        float lastRemainder = 0;
-        float lastRemainder2 = 0;
-        TavPoint lastPrevStrokeLocation;
-        TavPoint lastPrevStrokeLocation2;
-        TavPoint lastMovementVector;
-        float strokeLength = 0;
-        float strokeLengthWhenEndingStarted = kNotEnding;
         float strokeFullLength = 0;
-        float initialVelocity = -1;
-        float initialDirection = -10;
-        float initialRotatingAngle = -10;
-        TavPoint initialMovement{-10, -10};
         float lastEventPressure = 0;
         float maxEventPressure = 0;
-        bool pathStarted = false;
         bool lastSegment = false;
         double lastMoveEventTime = 0;
         float framerate = 60;
-        bool refreshCanvas = false;
-        TavPoint prevLocation;
-        TavPoint prevScreenLocation;
         TavPoint beginScreenLocation;
-        float prevDrawPressure = 0;
-        float prevPrevDrawPressure = 0;
         float minEndingVelocity = 0;
-        float prevVelocity = 0;
         int paintPathCount = 0;
         float paintPathFullLength = 0;
         float paintPathMaxLength = 0;
         float paintPathPressureSum = 0;
         float paintPathFullScreenLength = 0;
     };
-    // The stroke state, the window of nodes, the generators and the stroke engine's counters.
-    struct Snapshot {
-        StrokeState stroke;
-        std::array<std::shared_ptr<TavPaintNode>, 3> points;
+    using Window = std::array<std::shared_ptr<TavPaintNode>, 3>;
+    // Snapshot A.
+    struct PaintingData {
+        Window points;
         int pointsIndex = 0;
-        TavPaintStrokeState engine;
+        CarriedState carried;
+        DrawingState drawing;
+        std::shared_ptr<TavSmooth> smoother;
+        std::shared_ptr<TavSmooth> smootherPredicted;
     };
-    Snapshot saveSnapshot() const;
-    void restoreSnapshot(const Snapshot& snapshot);
-    void startCalculatingFullLength();
-    void endCalculatingFullLength();
+    // Snapshot B.
+    struct PaintPointsData {
+        Window points;
+        int pointsIndex = 0;
+        CarriedState carried;
+    };
+    static Window copyOfWindow(const Window& window);
+    // The midpoint of two angles along the shorter arc, in [−π, π).
+    static double midAngle(double a, double b);
     void resetCarriedStrokeState();
     bool dualBrushEnabled() const;
+    // A node at the location with the values of the event, halved with the newest node's.
+    std::shared_ptr<TavPaintNode> predictedNodeWithEvent(const std::shared_ptr<TavEvent>& event) const;
+    void cancelTimers();
+    void stepBrushSize(bool increase);
 
     std::shared_ptr<TavBrushPresetItem> m_brush;
     std::shared_ptr<TavColorPresetItem> m_color;
-    std::array<std::shared_ptr<TavPaintNode>, 3> m_pointsToSmooth;
+    Window m_pointsToSmooth;
     int m_pointsIndex = 0;
+    CarriedState m_carried;
+    DrawingState m_drawing;
     StrokeState m_stroke;
-    std::optional<Snapshot> m_measuringSnapshot;
+    std::optional<PaintingData> m_paintingData;
+    std::optional<PaintPointsData> m_paintPointsData;
+    bool m_predictedSaved = false;
     bool m_calculatingFullLength = false;
     bool m_predicted = false;
+    bool m_finalizing = false;
+    int64_t m_strokeBlendingMode = 1;
+    int m_previousDrawingMode = 0;
+    std::shared_ptr<TavSmooth> m_smoother = TavSmooth::createWithMaxRadius(kSmootherMaxRadius);
+    std::shared_ptr<TavSmooth> m_smootherPredicted;
+    int m_cachedSmoothingCount = 0;
+    int m_lastPaintedIndex = -1;
+    int m_paintFromSmoothingTimer = 0;
+    std::unique_ptr<TavTimer> m_airbrushTimer;
+    TavPoint m_airbrushPrevLocation{-99999.9, -99999.9};
+    std::unique_ptr<TavTimer> m_freehandAutoshapeTimer;
+    // [time, view location] of the last half second.
+    QList<std::pair<double, TavPoint>> m_recentDistances;
+    double m_recentDistancesBeginTime = 0;
+    double m_velocityTime = 0;
+    QList<TavPoint> m_strokeLocations;
     bool m_freehandAutoshape = false;
     bool m_freehandShiftLineMode = false;
     std::shared_ptr<TavEvent> m_lastEndingEvent;
