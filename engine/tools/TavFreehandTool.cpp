@@ -162,8 +162,9 @@ void TavFreehandTool::beginWithEvent(const std::shared_ptr<TavEvent>& event)
     updateSmoothingCountForEvent(event);
     TavPaintStroke::startNewStroke();
     m_drawing.perspectiveDistance = -1;
-    m_drawing.perspectivePoint = {};
+    m_drawing.perspectivePoint = m_smoothingRopeP1 = m_smoothingRopeP2 = {};
     updateStrokeBlendingMode();
+    m_smoothingRopeLength = smoothingAnySpringMode() ? 0 : smoothingDistanceInScreenLocation();
     if (drawingMode() != kPolygon) removeHelpersIfExist();
 
     if (isFreehandShiftLineMode()) {
@@ -320,11 +321,17 @@ void TavFreehandTool::freehandMoveWithEvent(const std::shared_ptr<TavEvent>& eve
         m_paintFromSmoothingTimer = 2;
     }
 
-    const TavPoint location = perspectiveFixedLocationWithEventLocationPrevRevoke(
+    TavPoint location = perspectiveFixedLocationWithEventLocationPrevRevoke(
         event, event->snappedLocation(), initialEvent() ? initialEvent()->snappedLocation() : event->snappedLocation(), true);
     float pressure = static_cast<float>(event->pressure());
     float velocity = static_cast<float>(event->screenVelocity());
-    if (m_stroke.lastSegment) {
+    if (smoothingDistanceInScreenLocation() > 0 && smoothingAnySpringMode()) {
+        const std::optional<SmoothedPoint> trailing = springStepWithEventLocation(event, location);
+        if (!trailing) return;
+        location = trailing->location;
+        pressure = trailing->pressure;
+        velocity = trailing->velocity;
+    } else if (m_stroke.lastSegment) {
         pressure = sharpTaper() ? 0.0f : m_drawing.prevDrawPressure;
     } else {
         m_smoother->addPoint(location.x, location.y, event->pressure(), event->screenVelocity());
@@ -568,6 +575,7 @@ void TavFreehandTool::freehandEndWithEvent(const std::shared_ptr<TavEvent>& even
     };
 
     if (smoothing >= 2 && m_pointsIndex == 1) {
+        m_smoothingRopeP1 = m_smoothingRopeP2 = {};
         resetSmoothingLocations();
         cancelAirbrushTimer();
         const TavPoint begin = m_stroke.beginScreenLocation;
@@ -600,6 +608,7 @@ void TavFreehandTool::freehandEndWithEvent(const std::shared_ptr<TavEvent>& even
     moveWithEvent(event);
     m_stroke.lastSegment = false;
     m_drawing.refreshCanvas = true;
+    m_smoothingRopeP1 = m_smoothingRopeP2 = {};
     resetSmoothingLocations();
     paintPointsTouch3d(event->stylus(), event->touch3d());
     blitAfterDot();
@@ -700,6 +709,56 @@ TavFreehandTool::SmoothedPoint TavFreehandTool::calculateSmoothingLocationAndPre
     const double factor = radius < 5 ? 1.0 : double(float((radius - 5) / 45.0 * 9 + 1));
     const TavSmooth::Sample s = m_smoother->smoothPointAtIndexForRadiusForFactorDullEndIndex(index, radius, factor, dullEndIndex);
     return {{s.x, s.y}, static_cast<float>(s.pressure), static_cast<float>(s.velocity)};
+}
+
+std::optional<TavFreehandTool::SmoothedPoint> TavFreehandTool::springStepWithEventLocation(const std::shared_ptr<TavEvent>& event,
+                                                                                             const TavPoint& location)
+{
+    const TavPoint pen = event->snappedScreenLocation();
+    if (m_stroke.lastSegment) {
+        m_smoother->addPoint(location.x, location.y, sharpTaper() ? 0 : event->pressure(), event->screenVelocity());
+        drawStrokeEndWithEvent(event);
+        return std::nullopt;
+    }
+    if (moved()) {
+        const auto distance = [](const TavPoint& a, const TavPoint& b) { return static_cast<float>(std::hypot(a.x - b.x, a.y - b.y)); };
+        const float e1 = distance(pen, m_smoothingRopeP2);
+        const float e2 = distance(event->prevScreenLocation(), m_smoothingRopeP2);
+        m_smoothingRopeLength = e1 > e2 ? m_smoothingRopeLength + (e1 - e2) : distance(m_drawing.prevScreenLocation, pen);
+        m_smoother->addPoint(location.x, location.y, event->pressure(), event->screenVelocity());
+        updateSmoothingSpringWithEvent(event);
+        m_paintFromSmoothingTimer = 0;
+    }
+    m_smoothingRopeP1 = pen;
+    m_smoothingRopeP2 = m_drawing.prevScreenLocation;
+    if (!moved()) return std::nullopt;
+    const int index = smoothingIndex();
+    if (index == m_lastPaintedIndex) return std::nullopt;
+    m_lastPaintedIndex = index;
+    const SmoothedPoint trailing = calculateSmoothingLocationAndPressure();
+    const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
+    if (m_carried.initialVelocity < 0) {
+        const float spread = (static_cast<float>(std::max(springSmoothingCount(), 1)) - 1) / 50 * 9 + 1;
+        m_carried.initialVelocity = spread * static_cast<float>(event->screenVelocity()) / (canvas ? canvas->canvasZoom() : 1.0f);
+    }
+    m_drawing.prevLocation = trailing.location;
+    m_drawing.prevScreenLocation = m_smoothingRopeP2 = canvas ? canvas->convertPointFromDocumentSpace(trailing.location) : trailing.location;
+    return trailing;
+}
+
+void TavFreehandTool::updateSmoothingSpringWithEvent(const std::shared_ptr<TavEvent>& event)
+{
+    const double time = event ? event->time() : TavClock::now();
+    if (time < m_lastSmoothingTimerActionTime) return;
+    m_lastSmoothingTimerActionTime = time;
+    if (m_smoother->pointsCount() == 0) {
+        m_smoothingRopeLength = 0;
+        return;
+    }
+    const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
+    const TavPoint trailing = calculateSmoothingLocationAndPressure().location;
+    const TavPoint view = canvas ? canvas->convertPointFromDocumentSpace(trailing) : trailing;
+    m_smoothingRopeLength = static_cast<float>(std::hypot(view.x - m_smoothingRopeP1.x, view.y - m_smoothingRopeP1.y));
 }
 
 bool TavFreehandTool::shouldFinalizeWithEvent(const std::shared_ptr<TavEvent>&) const

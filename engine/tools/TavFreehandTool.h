@@ -133,6 +133,9 @@ public:
     SmoothedPoint calculateSmoothingLocationAndPressureForIndexDullEnd(int index, int dullEndIndex) const;
     void resetSmoothingLocations() { m_smoother->removeAllPoints(); }
     bool shouldFinalizeWithEvent(const std::shared_ptr<TavEvent>& event) const;
+    // The smoothed trailing sample of a spring-mode move; none when nothing is to be drawn.
+    std::optional<SmoothedPoint> springStepWithEventLocation(const std::shared_ptr<TavEvent>& event, const TavPoint& location);
+    void updateSmoothingSpringWithEvent(const std::shared_ptr<TavEvent>& event);
     // Paints every sample of the smoother not painted yet, as the end of the stroke.
     void drawStrokeEndWithEvent(const std::shared_ptr<TavEvent>& event);
     const TavSmooth& smoother() const { return *m_smoother; }
@@ -343,6 +346,10 @@ private:
     int m_cachedSmoothingCount = 0;
     int m_lastPaintedIndex = -1;
     int m_paintFromSmoothingTimer = 0;
+    double m_lastSmoothingTimerActionTime = 0;
+    float m_smoothingRopeLength = 0;
+    TavPoint m_smoothingRopeP1;
+    TavPoint m_smoothingRopeP2;
     std::unique_ptr<TavTimer> m_airbrushTimer;
     TavPoint m_airbrushPrevLocation{-99999.9, -99999.9};
     std::unique_ptr<TavTimer> m_freehandAutoshapeTimer;

@@ -1,6 +1,10 @@
 #include "app/canvas/TavCanvas.h"
 #include "app/canvas/TavEvent.h"
 #include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/brushes/TavPaintStroke.h"
+#include "engine/brushes/TavStamp.h"
+#include "engine/layers/TavMerger.h"
+#include "engine/properties/TavProperty.h"
 #include "engine/brushes/TavStrokeDrawing.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
@@ -18,6 +22,9 @@
 #include "tests/support/TemporarySettings.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 
 // Captures what a freehand tool hands to its drawable.
@@ -39,6 +46,25 @@ public:
     void setFirstStroke(bool first) override { requests << QStringLiteral("firstStroke %1").arg(first); }
     void setBlitReason(const QString& reason) override { requests << "reason " + reason; }
     void clearDrawableAndRefresh() override { requests << "clear"; }
+
+    // The parameters pushed, the last value of each.
+    Kind kind = Kind::Stroke;
+    QVariantMap parameters;
+    Kind strokeDrawingKind() const override { return kind; }
+    void setSymmetryAllowed(bool v) override { parameters["symmetryAllowed"] = v; }
+    void setPaintOpacity(float v) override { parameters["paintOpacity"] = v; }
+    void setPaintHardEdges(bool v) override { parameters["paintHardEdges"] = v; }
+    void setMixRate(int v) override { parameters["mixRate"] = v; }
+    void setWetBlurRadius(float v) override { parameters["wetBlurRadius"] = v; }
+    void setPaintBlendMode(int64_t v) override { parameters["paintBlendMode"] = qint64(v); }
+    void setBlendEachStamp(bool v) override { parameters["blendEachStamp"] = v; }
+    float patternEmboss() const override { return parameters.value("patternEmboss").toFloat(); }
+    void setPatternEmboss(float v) override { parameters["patternEmboss"] = v; }
+    void setPaintDualBrush(bool v) override { parameters["paintDualBrush"] = v; }
+    void setPaintFlowPerStrokeDynamics(bool v) override { parameters["paintFlowPerStrokeDynamics"] = v; }
+    void setPaintColorsDynamics(bool v) override { parameters["paintColorsDynamics"] = v; }
+    void setPigmentBlending(bool v) override { parameters["pigmentBlending"] = v; }
+    void setCloneBlendMode(int64_t v) override { parameters["cloneBlendMode"] = qint64(v); }
 };
 
 // A painting tool whose drawable is the recording one and that keeps a copy of every path painted.
@@ -49,6 +75,7 @@ public:
     struct Painted {
         std::vector<TavPaintNode> nodes;
         bool calculatingFullLength;
+        bool predicted;
         float length, lengthWhenEndingStarted, fullLength, initialVelocity, initialDirection, initialRotatingAngle;
     };
     std::shared_ptr<RecordingStrokeDrawing> drawing = std::make_shared<RecordingStrokeDrawing>();
@@ -62,12 +89,15 @@ public:
     QString drawableClass() const override { return {}; }
     bool needsBrush() const override { return true; }
     bool needsColor() const override { return true; }
+    bool supportsBlending() const override { return true; }
+    bool allowPredicting() const override { return true; }
 
     void paintPathOnDrawable(const std::shared_ptr<TavPaintPath>& path, const std::shared_ptr<TavStrokeDrawing>& drawable) override
     {
         TavFreehandTool::paintPathOnDrawable(path, drawable);
         Painted painted{{},
                         calculatingFullLength(),
+                        predicted(),
                         strokeLength(),
                         path->lengthWhenEndingStarted(),
                         path->fullLength(),
@@ -168,7 +198,7 @@ protected:
     {
         QList<RecordingFreehandTool::Painted> painted;
         for (const auto& p : tool->paths)
-            if (!p.calculatingFullLength) painted << p;
+            if (!p.calculatingFullLength && !p.predicted) painted << p;
         return painted;
     }
 
@@ -363,6 +393,293 @@ TEST(PaintNodeTest, SingleFieldsAreSinglePrecisionAndCopiesAreIndependent)
     EXPECT_FLOAT_EQ(node->anchorPressure(), 0.3f);
     EXPECT_EQ(TavPaintNode::createWithPoints({}, {}, {})->predictedAnchorPoint().x, 0);
     EXPECT_EQ(node->description(), "TavPaintNode in: 1.000000,2.000000 anchor: 1.000000,2.000000 out: 1.000000,2.000000");
+}
+
+// Drawable parameters: what reaches each kind of drawable from the brush and the keys.
+TEST_F(FreehandToolTest, DrawableParametersFollowTheBrushAndTheDrawableKind)
+{
+    using Kind = TavStrokeDrawingParameters::Kind;
+    const auto brush = TavBrushPresetItem::defaultBrush();
+    tool->setBrush(brush);
+    const auto& props = brush->properties();
+    const auto pushed = [&](Kind kind) {
+        tool->drawing->kind = kind;
+        tool->drawing->parameters.clear();
+        tool->updateStrokeBlendingMode();
+        tool->updateParametersOfDrawable(*tool->drawing);
+        return tool->drawing->parameters;
+    };
+
+    struct BlendCase {
+        qint64 blending;
+        bool eachStamp;
+    };
+    props->setBoolForKey(true, "blendEachStamp");
+    for (const BlendCase c : {BlendCase{5, true}, BlendCase{1, false}, BlendCase{2, false}}) {
+        props->setIntegerForKey(c.blending, "blending");
+        const auto p = pushed(Kind::Paint);
+        EXPECT_EQ(p["paintBlendMode"].toLongLong(), c.blending);
+        EXPECT_EQ(p["blendEachStamp"].toBool(), c.eachStamp) << c.blending;
+    }
+    // Every kind gets the shared groups; a plain stroke drawable nothing more.
+    EXPECT_EQ(pushed(Kind::Stroke).keys(), (QStringList{"mixRate", "paintHardEdges", "paintOpacity", "symmetryAllowed"}));
+
+    // The clear key (grave) makes the stroke clear, whatever the brush says.
+    TavProcessingManager::sharedInstance().keyDown(Qt::Key_QuoteLeft);
+    EXPECT_EQ(pushed(Kind::Paint)["paintBlendMode"].toLongLong(), 33);
+    TavProcessingManager::sharedInstance().keyUp(Qt::Key_QuoteLeft);
+    EXPECT_EQ(pushed(Kind::Clone)["cloneBlendMode"].toLongLong(), 2);
+
+    // Wet paint: the largest blur radius arrives as −1; the pattern emboss negated unless the
+    // stamp's emboss overrides it.
+    props->setFloatForKey(props->propertyForKey("wetBlurRadius")->maximumValue(), "wetBlurRadius");
+    props->setFloatForKey(0.4f, "patternEmboss");
+    auto wet = pushed(Kind::WetPaint);
+    EXPECT_EQ(wet["wetBlurRadius"].toFloat(), -1);
+    EXPECT_FLOAT_EQ(wet["patternEmboss"].toFloat(), -0.4f);
+    EXPECT_FALSE(wet["pigmentBlending"].toBool());
+    props->setFloatForKey(20, "wetBlurRadius");
+    props->setBoolForKey(true, "patterOverlayStampEmboss");
+    wet = pushed(Kind::WetPaint);
+    EXPECT_EQ(wet["wetBlurRadius"].toFloat(), 20);
+    EXPECT_FLOAT_EQ(wet["patternEmboss"].toFloat(), 0.4f);
+
+    // The separate dual brush is for paint drawables only.
+    props->setBoolForKey(true, "auxStampEnabled");
+    props->setIntegerForKey(1, "auxMode");
+    EXPECT_TRUE(pushed(Kind::Paint)["paintDualBrush"].toBool());
+    EXPECT_FALSE(pushed(Kind::WetPaint)["paintDualBrush"].toBool());
+
+    struct FlowCase {
+        float fade, minOpacity;
+        bool perStroke;
+    };
+    props->setBoolForKey(true, "dynamicsEnabled");
+    for (const FlowCase c : {FlowCase{0, 0.5f, true}, FlowCase{30, 0.5f, false}, FlowCase{30, 1, true}}) {
+        props->setFloatForKey(c.fade, "dynamicsOpacityFade");
+        props->setFloatForKey(c.minOpacity, "dynamicsMinOpacity");
+        EXPECT_EQ(pushed(Kind::Paint)["paintFlowPerStrokeDynamics"].toBool(), c.perStroke) << c.fade << " " << c.minOpacity;
+    }
+}
+
+TEST_F(FreehandToolTest, StrokeOnAPigmentLayerBlendsInPigmentMode)
+{
+    tool->setBrush(TavBrushPresetItem::defaultBrush());
+    tool->brush()->properties()->setIntegerForKey(5, "blending");
+    document->image->addEmptyLayerWithUndoTitlePigmentMode(QStringLiteral("Add"), true);
+    ASSERT_TRUE(document->image->activeLayer());
+    ASSERT_TRUE(document->image->activeLayer()->isPigmentMode());
+    TavProcessingManager::sharedInstance().keyDown(Qt::Key_QuoteLeft);
+    tool->updateStrokeBlendingMode();
+    TavProcessingManager::sharedInstance().keyUp(Qt::Key_QuoteLeft);
+    EXPECT_EQ(tool->strokeBlendingMode(), 0);
+    tool->drawing->kind = TavStrokeDrawingParameters::Kind::WetPaint;
+    tool->updateParametersOfDrawable(*tool->drawing);
+    EXPECT_TRUE(tool->drawing->parameters["pigmentBlending"].toBool());
+}
+
+TEST_F(FreehandToolTest, PathFlowComesFromTheToolsFlowOrStrengthElseTheBrush)
+{
+    EXPECT_EQ(tool->pathFlow(), 1);
+    tool->setBrush(TavBrushPresetItem::defaultBrush());
+    tool->brush()->properties()->setFloatForKey(0.3f, "flow");
+    EXPECT_FLOAT_EQ(tool->pathFlow(), 0.3f);
+    tool->properties()->addRangedPropertyWithKey("strength", "Strength", 0, 1, 0.6f, 1);
+    EXPECT_FLOAT_EQ(tool->pathFlow(), 0.6f);
+    tool->properties()->addRangedPropertyWithKey("flow", "Flow", 0, 1, 0.7f, 1);
+    EXPECT_FLOAT_EQ(tool->pathFlow(), 0.7f);
+    // Every painted path carries it, and the drawable gets the parameters first.
+    tool->drawing->kind = TavStrokeDrawingParameters::Kind::Paint;
+    press({100, 100});
+    release({100, 100});
+    EXPECT_TRUE(tool->drawing->parameters.contains("paintBlendMode"));
+}
+
+// Spring smoothing with and without its live preview: the preview draws provisional paint ahead
+// of the trailing stroke and forgets it, so the final stroke is the same.
+TEST_F(FreehandToolTest, LiveSpringPreviewLeavesTheFinalStrokeAsItWas)
+{
+    const auto strokeWithSmoothingMode = [&](int mode) {
+        tool->paths.clear();
+        tool->drawing->draws.clear();
+        tool->setBrush(TavBrushPresetItem::defaultBrush());
+        tool->setRandomizer(TavRandom(11));
+        tool->setRandomizer2(TavRandom(12));
+        tool->properties()->setIntegerForKey(mode, "smoothingMode");
+        tool->properties()->setIntegerForKey(3, "smoothingEnablingMode");
+        tool->properties()->setFloatForKey(20, "toolSmoothing");
+        press({100, 100}, 0.5f);
+        for (int i = 1; i <= 30; ++i) drag({100.0 + 8 * i, 100 + 20 * std::sin(i * 0.4)}, 0.5f + 0.01f * i);
+        release({340, 100}, 0.8f);
+        return paintedPaths();
+    };
+    const auto spring = strokeWithSmoothingMode(2);
+    const bool springDrewPredicted = std::any_of(tool->drawing->draws.begin(), tool->drawing->draws.end(), [](const auto& d) { return d.predicted; });
+    const auto live = strokeWithSmoothingMode(1);
+    const bool liveDrewPredicted = std::any_of(tool->drawing->draws.begin(), tool->drawing->draws.end(), [](const auto& d) { return d.predicted; });
+    EXPECT_FALSE(springDrewPredicted);
+    EXPECT_TRUE(liveDrewPredicted);
+    ASSERT_GT(spring.size(), 5);
+    ASSERT_EQ(live.size(), spring.size());
+    for (qsizetype i = 0; i < spring.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(live[i].nodes.size(), 1u);
+        EXPECT_EQ(live[i].nodes.front().outPoint().x, spring[i].nodes.front().outPoint().x);
+        EXPECT_EQ(live[i].nodes.front().outPoint().pressure, spring[i].nodes.front().outPoint().pressure);
+        EXPECT_EQ(live[i].length, spring[i].length);
+        EXPECT_EQ(live[i].fullLength, spring[i].fullLength);
+        EXPECT_EQ(live[i].initialRotatingAngle, spring[i].initialRotatingAngle);
+    }
+    // The smoothed stroke still ends at the pen.
+    EXPECT_DOUBLE_EQ(live.back().nodes.front().outPoint().x, 340);
+}
+
+TEST_F(FreehandToolTest, PreviewRestoresEverySnapshotMember)
+{
+    tool->setBrush(TavBrushPresetItem::defaultBrush());
+    tool->setRandomizer(TavRandom(3));
+    press({100, 100});
+    for (int i = 1; i <= 6; ++i) drag({100.0 + 10 * i, 100.0 + 3 * i});
+    const auto carried = tool->carriedState();
+    const auto drawing = tool->drawingState();
+    const int index = tool->pointsIndex();
+    const auto window0 = tool->pointAtSlot(0)->anchorPoint();
+    const int samples = tool->smoother().pointsCount();
+    TavRandom randomAfter = tool->randomizer();
+    const float nextRandom = randomAfter.nextFloat01();
+    const auto engine = TavPaintStroke::snapshot();
+
+    auto pen = TavEvent::create();
+    pen->setSnappedLocation({175, 125});
+    pen->setPrevSnappedLocation({160, 118});
+    pen->setScreenLocation({175, 475});
+    pen->setPressure(0.7);
+    tool->drawing->draws.clear();
+    tool->savePaintPointsData();
+    EXPECT_TRUE(tool->predictedSaved());
+    tool->finalizeWithEvent(pen);
+    tool->restorePaintPointsData();
+
+    // The tail was drawn provisionally, with one display at its end.
+    ASSERT_FALSE(tool->drawing->draws.isEmpty());
+    for (const auto& d : tool->drawing->draws) EXPECT_TRUE(d.predicted);
+    EXPECT_TRUE(tool->drawing->draws.back().display);
+    EXPECT_TRUE(tool->carriedState() == carried);
+    EXPECT_TRUE(tool->drawingState() == drawing);
+    EXPECT_EQ(tool->pointsIndex(), index);
+    EXPECT_EQ(tool->pointAtSlot(0)->anchorPoint().x, window0.x);
+    EXPECT_EQ(tool->smoother().pointsCount(), samples);
+    EXPECT_EQ(tool->randomizer().nextFloat01(), nextRandom);
+    EXPECT_EQ(TavPaintStroke::snapshot().counters.mainBrush, engine.counters.mainBrush);
+    EXPECT_FALSE(tool->predicted());
+    EXPECT_FALSE(tool->finalizing());
+    EXPECT_FALSE(tool->predictedSaved());
+    release({160, 118});
+}
+
+TEST_F(FreehandToolTest, PredictedSamplesPaintProvisionallyAndLeaveTheWindow)
+{
+    tool->setBrush(TavBrushPresetItem::defaultBrush());
+    press({100, 100});
+    drag({110, 100});
+    drag({120, 100});
+    const int index = tool->pointsIndex();
+    const auto carried = tool->carriedState();
+    const auto predictedAt = [](TavPoint p, bool last) {
+        auto e = TavEvent::create();
+        e->setSnappedLocation(p);
+        e->setPressure(0.5);
+        e->setLastInGroup(last);
+        return e;
+    };
+    // Each predicted sample fills the window: provisional paths, the last closed at the predicted
+    // pen; at the end of the group the window and the carried state are back.
+    tool->paths.clear();
+    tool->moveWithPredictedEvent(predictedAt({125, 100}, false));
+    EXPECT_TRUE(tool->predictedSaved());
+    tool->moveWithPredictedEvent(predictedAt({130, 100}, true));
+    ASSERT_EQ(tool->paths.size(), 3);
+    for (const auto& p : tool->paths) EXPECT_TRUE(p.predicted);
+    EXPECT_DOUBLE_EQ(tool->paths.back().nodes.front().outPoint().x, 130);
+    EXPECT_TRUE(tool->drawing->draws.back().predicted);
+    EXPECT_EQ(tool->pointsIndex(), index);
+    EXPECT_TRUE(tool->carriedState() == carried);
+    EXPECT_FALSE(tool->predictedSaved());
+    release({120, 100});
+}
+
+TEST_F(FreehandToolTest, AirbrushDepositsWhileThePenRests)
+{
+    tool->setBrush(TavBrushPresetItem::defaultBrush());
+    tool->brush()->properties()->setBoolForKey(true, "airbrush");
+    press({100, 100});
+    drag({110, 100});
+    drag({120, 100});
+    drag({130, 100});
+    ASSERT_TRUE(tool->hasAirbrushTimer());
+    const auto painted = tool->paths.size();
+    // The first check, 1/15 s after the last segment, only records where the pen is.
+    clock->advance(1.0 / 15 + 1e-6);
+    EXPECT_EQ(tool->paths.size(), painted);
+    // Then a dab every 1/30 s at the resting pen.
+    clock->advance(1.0 / 30 + 1e-6);
+    ASSERT_EQ(tool->paths.size(), painted + 1);
+    EXPECT_DOUBLE_EQ(tool->paths.back().nodes.front().anchorPoint().x, 130);
+    clock->advance(1.0 / 30 + 1e-6);
+    EXPECT_EQ(tool->paths.size(), painted + 2);
+    // Revoking cancels it.
+    tool->revokeWithEvent(nullptr);
+    EXPECT_FALSE(tool->hasAirbrushTimer());
+    clock->advance(1);
+    EXPECT_EQ(tool->paths.size(), painted + 2);
+    release({130, 100});
+}
+
+TEST_F(FreehandToolTest, RestingPenInMode6SwitchesToARecognisedShape)
+{
+    tool->properties()->setIntegerForKey(TavFreehandTool::kFreehandAndLine, "drawingMode");
+    press({100, 100});
+    for (int i = 1; i <= 5; ++i) drag({100.0 + 10 * i, 100});
+    EXPECT_TRUE(tool->hasFreehandAutoshapeTimer());
+    EXPECT_FALSE(tool->freehandAutoshape());
+    // Resting: after the delay (0.5 s) with no motion in the last half second.
+    clock->advance(0.6);
+    EXPECT_TRUE(tool->freehandAutoshape());
+    EXPECT_TRUE(tool->isLineMode());
+    EXPECT_TRUE(tool->drawing->requests.contains("clear"));
+    EXPECT_FALSE(tool->hasFreehandAutoshapeTimer());
+    release({150, 100});
+    EXPECT_FALSE(tool->freehandAutoshape());
+}
+
+TEST_F(FreehandToolTest, BracketKeysStepTheBrushSize)
+{
+    struct Step {
+        int from, to;
+    };
+    for (const Step s : {Step{9, 10}, Step{10, 12}, Step{12, 14}, Step{100, 120}, Step{1999, 2000}, Step{2000, 2500}})
+        EXPECT_EQ(s.from + TavFreehandTool::brushSizeIncrementStepForSize(s.from), s.to) << s.from;
+    for (const Step s : {Step{2500, 2000}, Step{2000, 1800}, Step{12, 10}, Step{10, 9}})
+        EXPECT_EQ(s.from - TavFreehandTool::brushSizeDecrementStepForSize(s.from), s.to) << s.from;
+
+    tool->setBrush(TavBrushPresetItem::defaultBrush());
+    const auto& stamp = *tool->brush()->stamp();
+    const QString key = stamp.sizePropertyName();
+    stamp.properties()->setIntegerForKey(12, key);
+    EXPECT_TRUE(tool->keyDown(30));
+    EXPECT_EQ(stamp.properties()->integerForKey(key), 14);
+    EXPECT_TRUE(tool->keyDown(33));
+    EXPECT_EQ(stamp.properties()->integerForKey(key), 12);
+    TavModifierFlags::setCurrentFlags(TavModifierFlags::kOption);
+    EXPECT_FALSE(tool->keyDown(30));
+    TavModifierFlags::setCurrentFlags(0);
+    EXPECT_EQ(stamp.properties()->integerForKey(key), 12);
+    EXPECT_FALSE(tool->keyDown(37));
+    const auto commands = tool->keyCommands();
+    ASSERT_EQ(commands.size(), 3);
+    EXPECT_EQ(commands[0].keyCode, "33");
+    EXPECT_EQ(commands[1].kind, 4);
+    EXPECT_EQ(commands[2], TavFreehandTool::KeyCommand{});
 }
 
 }  // namespace
