@@ -1,0 +1,122 @@
+// Input-to-paint latency end to end: a pen sample sent to the canvas view of the main window goes
+// through the canvas input, the brush tool and its paint drawable (real dabs), and the canvas
+// controller's synchronous refresh draws the frame; the GL work is waited for. Items are pen
+// samples; the counters give the median and the 99th percentile in milliseconds from sendEvent
+// to the end of the frame's drawing.
+
+#include "app/canvas/TLCanvas2Controller.h"
+#include "app/canvas/TLCanvasView.h"
+#include "app/canvas/TLGLDisplayView.h"
+#include "app/documentmodel/TLDocumentController.h"
+#include "app/shell/TLMainWindow.h"
+#include "engine/gpu/TavGPUContext.h"
+#include "platform/TLSettings.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QPointingDevice>
+#include <QTabletEvent>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+class PaintingWindow {
+public:
+    PaintingWindow()
+        : m_pen(QStringLiteral("bench pen"), 8, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+                QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3)
+    {
+        // Autosaves and drafts of the window's new document stay out of the user's folders.
+        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
+        TLSettings::registerDefaults();
+        m_window = std::make_unique<TLMainWindow>(m_documents);
+        m_window->resize(900, 700);
+        m_window->show();
+        QElapsedTimer waiting;
+        waiting.start();
+        while (waiting.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ~PaintingWindow()
+    {
+        m_window.reset();
+        for (const auto& document : m_documents->documents()) m_documents->removeDocument(document);
+        m_documents->setActiveDocument(nullptr);
+    }
+    PaintingWindow(const PaintingWindow&) = delete;
+    PaintingWindow& operator=(const PaintingWindow&) = delete;
+
+    void send(QEvent::Type type, QPointF at)
+    {
+        const Qt::MouseButtons buttons = type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton;
+        QTabletEvent event(type, &m_pen, at, at, 0.7, 0, 0, 0, 0, 0, Qt::NoModifier, type == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton,
+                           buttons);
+        QCoreApplication::sendEvent(m_window->canvasController()->canvasView(), &event);
+    }
+    // Waits until the frame's GL work is done.
+    void finishFrame()
+    {
+        TLGLDisplayView& view = *m_window->canvasController()->glDisplayView();
+        view.makeCurrent();
+        view.context()->functions()->glFinish();
+        view.doneCurrent();
+        TavGPUContext::useContext();
+    }
+
+private:
+    QTemporaryDir m_dataHome;
+    std::shared_ptr<TLDocumentController> m_documents = TLDocumentController::sharedDocumentController();
+    std::unique_ptr<TLMainWindow> m_window;
+    QPointingDevice m_pen;
+};
+
+double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty()) return 0;
+    const size_t at = std::min(values.size() - 1, size_t(fraction * double(values.size())));
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(at), values.end());
+    return values[at];
+}
+
+}  // namespace
+
+static void BM_Input_TabletMoveToFrame(benchmark::State& state)
+{
+    PaintingWindow window;
+    std::vector<double> milliseconds;
+    double x = 150;
+    double y = 200;
+    window.send(QEvent::TabletPress, {x, y});
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        // Steps of 3 points, as a pen at 200 Hz moving 600 points per second reports them; a new
+        // stroke every 200 samples, so the drawable does not grow without end.
+        x += 3;
+        if (x > 750) {
+            state.PauseTiming();
+            window.send(QEvent::TabletRelease, {x, y});
+            QCoreApplication::processEvents();
+            x = 150;
+            y = y >= 500 ? 200 : y + 15;
+            window.send(QEvent::TabletPress, {x, y});
+            state.ResumeTiming();
+            continue;
+        }
+        timer.start();
+        window.send(QEvent::TabletMove, {x, y});
+        window.finishFrame();
+        milliseconds.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    window.send(QEvent::TabletRelease, {x, y});
+    state.SetItemsProcessed(int64_t(milliseconds.size()));
+    state.counters["median_ms"] = percentile(milliseconds, 0.5);
+    state.counters["p99_ms"] = percentile(milliseconds, 0.99);
+}
+BENCHMARK(BM_Input_TabletMoveToFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
