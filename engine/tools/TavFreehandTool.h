@@ -277,7 +277,10 @@ protected:
     virtual void polygonBeginWithEvent(const std::shared_ptr<TavEvent>&) {}
     virtual void polygonMoveWithEvent(const std::shared_ptr<TavEvent>&) {}
     virtual void polygonEndWithEvent(const std::shared_ptr<TavEvent>&) {}
-    // The shape recognition of drawing mode 6; nothing until the shape modes exist.
+    // The shape recognition of drawing mode 6; nothing until the shape modes exist. Until a tool
+    // answers hasShapeRecognition, mode 6 stays freehand: a recognised shape would revoke the
+    // stroke and paint nothing in its place.
+    virtual bool hasShapeRecognition() const { return false; }
     virtual void recognizeShape() {}
     virtual void shapeUpdate() {}
     virtual void removeHelpersIfExist() {}

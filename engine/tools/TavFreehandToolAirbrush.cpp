@@ -98,7 +98,7 @@ void TavFreehandTool::resetFreehandLineMode()
 
 void TavFreehandTool::updateRecentDistancesWithEvent(const std::shared_ptr<TavEvent>& event)
 {
-    if (isAutoshapeMode() && !m_freehandAutoshapeTimer) startFreehandAutoshapeTimer();
+    if (isAutoshapeMode() && hasShapeRecognition() && !m_freehandAutoshapeTimer) startFreehandAutoshapeTimer();
     const double now = TavClock::now();
     while (!m_recentDistances.isEmpty() && now - m_recentDistances.front().first > kRecentDistancesWindow) m_recentDistances.removeFirst();
     if (!event) return;

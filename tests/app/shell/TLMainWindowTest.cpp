@@ -247,10 +247,12 @@ TEST_F(MainWindowTest, DragPaintsABlackStrokeThatUndoRemovesAndRedoRestores)
     EXPECT_EQ(redone, painted);
 }
 
-// A stroke on a layer added from the keyboard shows on screen and lands in that layer alone.
+// A stroke on a layer added from the keyboard shows on screen and lands in that layer alone; the
+// stroke painted before on the layer below stays.
 TEST_F(MainWindowTest, StrokeOnAnAddedLayerShows)
 {
     const auto image = controller->activeImage();
+    dragAcross({300, 200}, {700, 200});
     const QList<QByteArray> before = layerBitmaps(image);
     QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(image->allLayers().size(), 3);
@@ -258,10 +260,12 @@ TEST_F(MainWindowTest, StrokeOnAnAddedLayerShows)
     settle();
     dragAcross({300, 384}, {700, 384});
 
+    // Both strokes show: the one on the layer below too.
     const QImage painted = frame();
     for (double x : {350.0, 500.0, 650.0}) {
         SCOPED_TRACE(x);
         EXPECT_TRUE(near(pixelAt(painted, viewPointOf({x, 384})), grey(0)));
+        EXPECT_TRUE(near(pixelAt(painted, viewPointOf({x, 200})), grey(0)));
         EXPECT_TRUE(near(pixelAt(painted, viewPointOf({x, 384 - 30})), grey(255)));
     }
     const QList<QByteArray> after = layerBitmaps(image);

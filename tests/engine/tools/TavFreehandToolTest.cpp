@@ -13,6 +13,7 @@
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/tools/TavFreehandTool.h"
+#include "engine/tools/TavPaintTool.h"
 #include "app/canvas/TLCanvasView.h"
 #include "engine/tools/TavToolStrokeHost.h"
 #include "platform/TLSettings.h"
@@ -112,6 +113,7 @@ protected:
     RecordingFreehandTool() = default;
     std::shared_ptr<TavStrokeDrawing> activeStrokeDrawing() const override { return drawing; }
     bool hasActiveRasterLayer() const override { return true; }
+    bool hasShapeRecognition() const override { return true; }
     void lineBeginWithEvent(const std::shared_ptr<TavEvent>&) override { shapeCalls << "lineBegin"; }
     void lineMoveWithEvent(const std::shared_ptr<TavEvent>&) override { shapeCalls << "lineMove"; }
     void rectangleBeginWithEvent(const std::shared_ptr<TavEvent>&) override { shapeCalls << "rectangleBegin"; }
@@ -650,6 +652,13 @@ TEST_F(FreehandToolTest, RestingPenInMode6SwitchesToARecognisedShape)
     EXPECT_FALSE(tool->hasFreehandAutoshapeTimer());
     release({150, 100});
     EXPECT_FALSE(tool->freehandAutoshape());
+
+    // The brush tool has no shape recognition yet: mode 6 stays freehand, so a pause keeps the stroke.
+    const auto paint = TavPresetItem::create<TavPaintTool>();
+    ASSERT_EQ(paint->drawingMode(), TavFreehandTool::kFreehandAndLine);
+    auto sample = TavEvent::create();
+    paint->updateRecentDistancesWithEvent(sample);
+    EXPECT_FALSE(paint->hasFreehandAutoshapeTimer());
 }
 
 TEST_F(FreehandToolTest, BracketKeysStepTheBrushSize)
