@@ -520,7 +520,8 @@ void TavFreehandTool::paintPathOnDrawable(const std::shared_ptr<TavPaintPath>& p
     }
 
     if (!m_calculatingFullLength) {
-        if (!mainDabs.empty() && path->airbrush() == 0 && !isBrushPreviewTool()) startAirbrushTimerIfNecessary();
+        const bool anyDabs = !mainDabs.empty() || !secondDabs.empty();
+        if (anyDabs && path->airbrush() == 0 && !isBrushPreviewTool()) startAirbrushTimerIfNecessary();
         const bool display = m_drawing.refreshCanvas || isBrushPreviewTool();
         if (drawable) {
             drawable->drawStrokeArraySecondBrushDisplayPredicted(mainDabs, false, display && !(dual && !secondDabs.empty()), m_predicted);

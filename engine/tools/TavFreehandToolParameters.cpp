@@ -13,6 +13,8 @@
 #include "engine/storage/TavStorage2.h"
 #include "engine/tools/TavFreehandTool.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int64_t kPigmentBlendMode = 0;
@@ -25,12 +27,12 @@ constexpr int kDualBrushSeparate = 1;
 constexpr int kDualBrushTexture = 2;
 constexpr int kDualBrushStamp = 3;
 
-const char* const kColorJitterKeys[] = {"jitterHue",       "jitterSaturation",       "jitterLightness",       "jitterWithColor",
-                                        "jitterLabL",      "jitterLabA",             "jitterLabB",            "jitterStrokeHue",
-                                        "jitterStrokeSaturation", "jitterStrokeLightness", "jitterStrokeWithColor", "jitterStrokeLabL",
-                                        "jitterStrokeLabA", "jitterStrokeLabB"};
-const char* const kColorControlKeys[] = {"dynamicsColorControl",      "dynamicsHueControl",  "dynamicsSaturationControl", "dynamicsBrightnessControl",
-                                         "dynamicsLabLControl",       "dynamicsLabAControl", "dynamicsLabBControl"};
+const char* const kColorJitterKeys[] = {"jitterHue",        "jitterSaturation",       "jitterLightness",       "jitterWithColor",
+                                        "jitterLabL",       "jitterLabA",             "jitterLabB",            "jitterStrokeHue",
+                                        "jitterStrokeSaturation", "jitterStrokeLightness", "jitterStrokeWithColor",
+                                        "jitterStrokeLabL", "jitterStrokeLabA",       "jitterStrokeLabB"};
+const char* const kColorControlKeys[] = {"dynamicsColorControl", "dynamicsHueControl",  "dynamicsSaturationControl", "dynamicsBrightnessControl",
+                                         "dynamicsLabLControl",  "dynamicsLabAControl", "dynamicsLabBControl"};
 
 // Reads the brush's properties by key; a tool without a brush reads zeros.
 class BrushValues {
