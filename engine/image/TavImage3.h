@@ -521,6 +521,100 @@ public:
     static inline const QString kClearFilter = QStringLiteral("TavClearFilter");
     static inline const QString kClearInvertedFilter = QStringLiteral("TavClearInvertedFilter");
 
+    // ---- Renders: display buffer, merge engine, merged renders, animation frames -------------
+    // (TavImage3DisplayBuffer.cpp, TavImage3MergeEngine.cpp, TavImage3MergedRenders.cpp,
+    // TavImage3AnimationFrames.cpp). Every render borrows the display graph: nothing may change
+    // the layer tree between a store and its restore, or between a start and its finalize.
+    // Rebuilds the graph now from the tree as it stands.
+    void rebuildGraph();
+    void updateTilesVisibility();
+    std::shared_ptr<TavTiledBuffer> getGLBuffer() { return getGLBufferForLevel(m_mipmapLevel); }
+    std::shared_ptr<TavTiledBuffer> getGLBufferForLevel(int level) const;
+    // Bring dirty display tiles up to date: all of level 1, all of a level, one level-1 tile,
+    // every level-1 tile the area meets. Cleaning all levels is left to the canvas passes.
+    void cleanDisplayBuffer() { cleanDisplayBufferInLevel(1); }
+    void cleanDisplayBufferInLevel(int level);
+    void cleanDisplayBufferInAllLevels() {}
+    void cleanDisplayBufferAtLocation(TavPoint location);
+    void cleanDisplayBufferInArea(const TavRect& area);
+    // The whole picture without the quick mask, as one RAM storage the caller owns.
+    std::shared_ptr<TavStorage2> exportStorageWithAttachedCGImage(bool attachImage);
+    QImage exportOSImage();
+    QImage exportOSImageWithScreenScale();
+    // The picture fitted into the box, never above maxScale, read from the cheapest mipmap level.
+    // The display's own buffer when no resize was needed: the caller must not clean that one up
+    // (isDisplayMipmapBuffer tells).
+    std::shared_ptr<class TavMipmapBuffer> getMipmapBufferWithMaxSizeMaxScale(TavSize box, double maxScale);
+    bool isDisplayMipmapBuffer(const std::shared_ptr<class TavMipmapBuffer>& buffer) const;
+    QImage getOSImageWithMaxSizeMaxScale(TavSize box, double maxScale);
+    QImage getUnscaledOSImageWithMinSize(TavSize box);
+    // Exactly the size, fitted, filled or (larger than the picture, with fill) cropped; a null
+    // image for a width or height of 0 or less.
+    QImage getOSImageWithExactSizeMaxScaleFill(TavSize exactSize, double maxScale, bool fill);
+    // The document profile's colour space; none without a profile or usable profile data.
+    std::optional<QColorSpace> createCurrentColorSpaceIfPossible() const;
+    // Encoded image data tagged with the document's EXIF (or its own properties) for export.
+    QByteArray addExifToImageData(const QByteArray& data);
+    // The picture for image, pattern and brush presets: fitted within 4000 x 4000, never
+    // enlarged, one grey channel when mono; the caller owns it.
+    std::shared_ptr<TavStorage2> presetStorageWithMono(bool mono);
+    static constexpr double kPresetMaxSide = 4000;
+
+    // Merge engine.
+    void storeAllMergersEnabledProperty();
+    void restoreAllMergersEnabledProperty();
+    static void storeMaskingForMergers(const MergerList& mergers);
+    void resetMaskingForMergers(const MergerList& mergers);
+    void restoreMaskingForMergers(const MergerList& mergers);
+    // Shows only the entries (and the contents of listed groups) through neutral enclosing
+    // groups; answers the rectangle the render must cover (the canvas and the content drawn).
+    TavRect enableForMergeWithMergersForceEnableForceDisablingEffects(const MergerList& mergers, bool forceEnable,
+                                                                      bool forceDisablingEffects);
+    // Replaces the entries to delete by one new raster layer of what the entries to draw show,
+    // as one undo step; the target (last entry drawn) gives its place. keepBottomSettings moves
+    // its settings onto the new layer instead of into the pixels, keepBottomEffects its effects.
+    void mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+        const MergerList& mergers, const MergerList& mergersToDelete, const QString& undoTitle, const QString& newLayerName,
+        bool keepBottomSettings, bool keepBottomEffects, const std::optional<TavColor>& opaqueColor);
+    std::shared_ptr<TavStorage2> mergedRamStorageForMasksForMergerAllDisabledBounds(const MergerPtr& merger, bool& allDisabled,
+                                                                                    TavRect& bounds);
+    TavRect mergedBoundsForMasksForMergerAllDisabled(const MergerPtr& merger, bool& allDisabled) const;
+    // Masks and clipping masks over a base are kept as they are.
+    void disableClippingMaskWhenNecessary() {}
+    // Layer via merge: the visible layers merged into a new layer on top.
+    void addLayerViaMerge();
+
+    // Merged renders.
+    std::shared_ptr<TavTiledBuffer> mergedTileBuffer() override;
+    std::shared_ptr<TavStorage2> mergedRAMStorageAllWithRect(const TavRect& rect);
+    std::shared_ptr<TavStorage2> mergedRAMStorage(bool merged);
+    std::shared_ptr<TavStorage2> mergedRAMStorageForMerger(const MergerPtr& merger);
+    std::shared_ptr<TavStorage2> currentAndBelowRAMStorage() { return currentAndBelowRAMStorageWithRect(TavRect::infinite()); }
+    std::shared_ptr<TavStorage2> currentAndBelowRAMStorageWithRect(const TavRect& rect) { return currentAndBelowRAMStorageWithRectBelowOnly(rect, false); }
+    std::shared_ptr<TavStorage2> belowRAMStorageWithRect(const TavRect& rect) { return currentAndBelowRAMStorageWithRectBelowOnly(rect, true); }
+    std::shared_ptr<TavStorage2> currentAndBelowRAMStorageWithRectBelowOnly(const TavRect& rect, bool belowOnly);
+    std::shared_ptr<TavTiledBuffer> currentAndBelowTileBufferStart(bool belowOnly) override;
+    void currentAndBelowTileBufferFinalize() override;
+    // The marked reference entries, tree order.
+    MergerList referencedLayers() const override;
+    std::shared_ptr<TavStorage2> referenceRAMStorage() { return referenceRAMStorageWithRect(TavRect::infinite()); }
+    std::shared_ptr<TavStorage2> referenceRAMStorageWithRect(const TavRect& rect);
+    std::shared_ptr<TavTiledBuffer> referenceTileBufferStartWithMergersDisableMasking(const MergerList& mergers, bool& disableMasking) override;
+    void referenceTileBufferFinalizeWithMergersRestoreMasking(const MergerList& mergers, bool restoreMasking) override;
+    std::shared_ptr<TavStorage2> mergedRAMStorageForActiveAdjustmentLayer();
+    void enableSourceMergersForAdjustmentLayer(const MergerPtr& adjustment);
+    static bool areAllMergersReallyHidden(const MergerList& mergers);
+    static bool areAllMergersMask(const MergerList& mergers);
+    static bool areAllMaskingMergersConnectedToTheSameBase(const MergerList& mergers);
+
+    // Animation frames: one per root layer that takes part, always-visible layers in each.
+    MergerList animationRootMergers() const;
+    std::shared_ptr<TavStorage2> storageForRootMerger(const MergerPtr& merger) override;
+    std::optional<QList<std::shared_ptr<TavStorage2>>> rootLayersStoragesIncludingAlwaysVisibleLayers();
+    std::optional<QList<std::shared_ptr<TavStorage2>>> rootLayersStoragesIncludingDuplicates();
+    QList<std::shared_ptr<TavStorage2>> rootMergersStorages();
+    int numberOfRootMergersStorages() const;
+
     // ---- Active drawable (TavImage3Drawable.cpp) --------------------------------------------
     // The active raster layer's painting drawable; null for other layers.
     std::shared_ptr<TavDrawable3> activeDrawable() const;

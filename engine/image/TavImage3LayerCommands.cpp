@@ -5,6 +5,8 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavLayerFilters.h"
+#include "engine/layers/TavSelectable.h"
+#include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "platform/TavLocalization.h"
 
@@ -64,6 +66,20 @@ void TavImage3::cropSelectedLayersToImageBounds()
         });
         TavCanvasRequests::updateCanvasContent();
     });
+}
+
+void TavImage3::addLayerViaMerge()
+{
+    // The merged copy is rendered in the view mode of merged copies; the canvas keeps its own.
+    const int viewMode = m_selectable ? m_selectable->viewMode() : TavSelectable::kViewMarchingAnts;
+    if (m_selectable) m_selectable->setViewModeQuiet(TavSelectable::kViewMasked);
+    if (const auto picture = mergedRAMStorage(true)) {
+        const auto layer = TavLoadContentMerger::createWithImageStorageOrigin<TavLayer3>(shared_from_this(), *picture, TavPoint());
+        picture->cleanup();
+        addLayerUndoTitle(layer, TavLocalization::tr("Menu", "AddLayerViaMerge"));
+    }
+    if (m_selectable) m_selectable->setViewModeQuiet(viewMode);
+    TavCanvasRequests::updateCanvasContent();
 }
 
 void TavImage3::cropSelectedLayersToSelection()

@@ -18,6 +18,14 @@ public:
                                                                      const std::shared_ptr<TavLayerImage>& image);
 
     bool hasSelection() const { return false; }
+    // The selection's view mode on the canvas: none, marching ants or the quick-mask overlay.
+    bool isQuickMaskVisible() const;
+    // Toggles between the quick mask and marching ants.
+    void showQuickMask();
+    // Keeps the overlay out of a render: storeQuickMask notes whether it is shown and switches it
+    // to marching ants; restoreQuickMask shows it again when it was shown at the last store.
+    void storeQuickMask();
+    void restoreQuickMask();
     // The entry read with the document; empty for a facade made without one.
     QVariantMap dictionaryValue() const { return m_dictionary.value_or(QVariantMap()); }
     std::shared_ptr<TavLayerImage> image() const { return m_image.lock(); }
@@ -28,4 +36,5 @@ private:
 
     std::weak_ptr<TavLayerImage> m_image;
     std::optional<QVariantMap> m_dictionary;
+    bool m_restoreQuickMask = false;
 };

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -161,6 +162,22 @@ public:
     float fadeAnimationInvMultiplier() const { return m_fadeAnimationInvMultiplier; }
     void setFadeAnimationInvMultiplier(float value) { m_fadeAnimationInvMultiplier = value; }
     void changedForAnimation();
+    // The settings a render of a few layers alone changes, saved before it and put back after it;
+    // meaningful only between the two, within one call.
+    bool enabledBak() const { return m_enabledBak; }
+    void setEnabledBak(bool v) { m_enabledBak = v; }
+    bool effectsEnabledBak() const { return m_effectsEnabledBak; }
+    void setEffectsEnabledBak(bool v) { m_effectsEnabledBak = v; }
+    int64_t blendingBak() const { return m_blendingBak; }
+    void setBlendingBak(int64_t v) { m_blendingBak = v; }
+    bool pigmentModeBak() const { return m_pigmentModeBak; }
+    void setPigmentModeBak(bool v) { m_pigmentModeBak = v; }
+    float opacityBak() const { return m_opacityBak; }
+    void setOpacityBak(float v) { m_opacityBak = v; }
+    float animationOpacityBak() const { return m_animationOpacityBak; }
+    void setAnimationOpacityBak(float v) { m_animationOpacityBak = v; }
+    int64_t maskingBak() const { return m_maskingBak; }
+    void setMaskingBak(int64_t v) { m_maskingBak = v; }
     // Effects drawn from the layer's bounds follow a change of them; none of the effects drawn so
     // far depends on the bounds.
     void invalidateBoundsDependantEffects() {}
@@ -397,6 +414,13 @@ private:
     bool m_animationThumbnailIsInvalid = true;
     QImage m_animationThumbnail;
     float m_fadeAnimationInvMultiplier = 0;
+    bool m_enabledBak = true;
+    bool m_effectsEnabledBak = true;
+    int64_t m_blendingBak = 1;
+    bool m_pigmentModeBak = false;
+    float m_opacityBak = 1;
+    float m_animationOpacityBak = 1;
+    int64_t m_maskingBak = 1;
     std::weak_ptr<TavLayerImage> m_image;
     QString m_name;
     QString m_identifier;

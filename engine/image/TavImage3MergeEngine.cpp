@@ -1,0 +1,310 @@
+// The merge engine: a few entries of the layer tree rendered alone through the document's own
+// display graph, and merged into one new raster layer. Nothing is composited here: the layers
+// are switched on and off quietly, the display renders level 1, and everything is put back.
+
+#include "engine/image/TavImage3.h"
+
+#include "engine/gpu/TavNode3.h"
+#include "engine/image/TavRenderIsolation.h"
+#include "engine/layers/TavCanvasRequests.h"
+#include "engine/layers/TavDisplay.h"
+#include "engine/layers/TavEffects.h"
+#include "engine/layers/TavFillEffect.h"
+#include "engine/layers/TavGroupMerger.h"
+#include "engine/layers/TavLayer3.h"
+#include "engine/layers/TavRootLayers.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavTiledBuffer.h"
+
+#include <QSet>
+
+using namespace render_isolation;
+
+namespace {
+const QString kBlending = QStringLiteral("blending");
+const QString kSelected = QStringLiteral("selected");
+
+int64_t fillBlending(const TavMerger& merger)
+{
+    if (!merger.hasEffects() || !merger.effects()) return 1;
+    const auto& fill = *merger.effects()->fillEffect()->properties();
+    return fill.hasPropertyForKey(kBlending) ? fill.integerForKey(kBlending) : 1;
+}
+
+float floatSetting(const TavMerger& merger, const QString& key)
+{
+    const auto& properties = *merger.properties();
+    return properties.hasPropertyForKey(key) ? properties.floatForKey(key) : 1.0f;
+}
+
+// A drawn entry: shown (forced, or as it was before the render), at full animation opacity,
+// without effects when asked; a content layer widens the render to its rectangle.
+void showForMerge(TavMerger& merger, bool forceEnable, bool forceDisablingEffects, TavRect& area)
+{
+    setEnabledQuiet(merger, forceEnable || merger.enabledBak());
+    if (merger.properties()->hasPropertyForKey(kAnimationOpacity)) merger.setAnimationOpacityQuiet(1.0f);
+    merger.invalidateParameters();
+    merger.dirtyNodes();
+    if (forceDisablingEffects) merger.disableEffectsQuiet();
+    if (const auto content = dynamic_cast<const TavContentMerger*>(&merger)) area = area.unionWith(content->rectInDocumentSpace());
+}
+}  // namespace
+
+// ---- Storing and restoring the settings -----------------------------------------------------
+
+void TavImage3::storeAllMergersEnabledProperty()
+{
+    for (const auto& merger : allMergers()) {
+        merger->setIgnoreFadeAnimation(true);
+        merger->setEnabledBak(isEntryEnabled(*merger));
+        merger->setEffectsEnabledBak(merger->areEffectsEnabled());
+        merger->setBlendingBak(fillBlending(*merger));
+        merger->setPigmentModeBak(merger->isPigmentMode());
+        merger->setOpacityBak(floatSetting(*merger, kOpacity));
+        merger->setAnimationOpacityBak(merger->animationOpacity());
+    }
+}
+
+void TavImage3::restoreAllMergersEnabledProperty()
+{
+    const UndoRegistrationOff noUndo(m_undoManager);
+    for (const auto& merger : allMergers()) {
+        const bool shownInRender = isEntryEnabled(*merger);
+        merger->setIgnoreFadeAnimation(false);
+        setEnabledQuiet(*merger, merger->enabledBak());
+        if (merger->properties()->hasPropertyForKey(kOpacity)) merger->setOpacityQuiet(merger->opacityBak());
+        if (merger->properties()->hasPropertyForKey(kAnimationOpacity)) merger->setAnimationOpacityQuiet(merger->animationOpacityBak());
+        if (merger->hasEffects()) {
+            if (merger->effectsEnabledBak()) {
+                merger->enableEffectsQuiet();
+            } else {
+                merger->disableEffectsQuiet();
+            }
+            merger->setBlendingQuiet(int(merger->blendingBak()));
+            merger->setPigmentModeQuiet(merger->pigmentModeBak());
+        }
+        merger->invalidateParameters();
+        // What a drawn entry's nodes hold was composited for the render alone; an entry hidden
+        // for it was dirtied then and is drawn again anyway.
+        if (shownInRender) merger->dirtyNodes();
+    }
+}
+
+void TavImage3::storeMaskingForMergers(const MergerList& mergers)
+{
+    for (const auto& merger : mergers) merger->setMaskingBak(maskingOf(*merger));
+}
+
+void TavImage3::resetMaskingForMergers(const MergerList& mergers)
+{
+    const UndoRegistrationOff noUndo(m_undoManager);
+    for (const auto& merger : mergers) setMaskingQuiet(*merger, 1);
+}
+
+void TavImage3::restoreMaskingForMergers(const MergerList& mergers)
+{
+    const UndoRegistrationOff noUndo(m_undoManager);
+    for (const auto& merger : mergers) setMaskingQuiet(*merger, merger->maskingBak());
+}
+
+// ---- Isolating entries for a render ---------------------------------------------------------
+
+TavRect TavImage3::enableForMergeWithMergersForceEnableForceDisablingEffects(const MergerList& mergers, bool forceEnable,
+                                                                              bool forceDisablingEffects)
+{
+    const UndoRegistrationOff noUndo(m_undoManager);
+    TavRect area(0, 0, m_size.width, m_size.height);
+    for (const auto& merger : allMergers()) {
+        if (!isEntryEnabled(*merger)) continue;
+        setEnabledQuiet(*merger, false);
+        merger->dirtyNodes();
+    }
+    QSet<const TavMerger*> drawnGroups;
+    for (const auto& merger : mergers) {
+        showForMerge(*merger, forceEnable, forceDisablingEffects, area);
+        if (!merger->isGroupMergerType()) continue;
+        drawnGroups.insert(merger.get());
+        for (const auto& descendant : std::static_pointer_cast<TavGroupMerger>(merger)->allDescendants()) {
+            showForMerge(*descendant, forceEnable, forceDisablingEffects, area);
+            if (descendant->isGroupMergerType()) drawnGroups.insert(descendant.get());
+        }
+    }
+    // Enclosing groups let the entries through without opacity, blend mode or effects of their own.
+    for (const auto& merger : mergers) {
+        for (const auto& group : merger->allAscendants()) {
+            setEnabledQuiet(*group, true);
+            group->dirtyNodes();
+            if (drawnGroups.contains(group.get())) continue;
+            group->setOpacityQuiet(1.0f);
+            group->setAnimationOpacityQuiet(1.0f);
+            group->disableEffectsQuiet();
+            group->setBlendingQuiet(1);
+            group->invalidateParameters();
+        }
+    }
+    return area;
+}
+
+// ---- The merge ------------------------------------------------------------------------------
+
+namespace {
+struct MaskingClass {
+    bool allMask = true;
+    bool allClipping = true;
+    bool allMaskOrClipping = true;
+    bool allPigment = true;
+    int64_t firstMasking = 1;
+};
+
+MaskingClass classify(const TavImage3::MergerList& mergers)
+{
+    MaskingClass result;
+    for (const auto& merger : mergers) {
+        result.allMask = result.allMask && merger->isMask();
+        result.allClipping = result.allClipping && merger->isClippingMask();
+        result.allMaskOrClipping = result.allMaskOrClipping && merger->isMaskOrClippingMask();
+        result.allPigment = result.allPigment && merger->isPigmentMode();
+    }
+    if (!mergers.isEmpty()) result.firstMasking = maskingOf(*mergers.first());
+    return result;
+}
+
+void applySettingsQuietly(TavMerger& merger, const QVariantMap& settings)
+{
+    merger.properties()->updateValuesFromDictionaryAddUndoUndoTitleQuiet(settings, false, QString(), true);
+}
+}  // namespace
+
+void TavImage3::mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+    const MergerList& mergers, const MergerList& mergersToDelete, const QString& undoTitle, const QString& newLayerName,
+    bool keepBottomSettings, bool keepBottomEffects, const std::optional<TavColor>& opaqueColor)
+{
+    // Without a target in a group there is no place for the result: nothing happens.
+    const MergerPtr target = mergers.isEmpty() ? nullptr : mergers.last();
+    const auto targetGroup = target ? target->groupMergerPtr() : nullptr;
+    const auto display = m_rootLayers ? m_rootLayers->display() : nullptr;
+    if (!targetGroup || !display) return;
+
+    const MaskingClass masking = classify(mergers);
+    const bool masksAsPixels = masking.allMask || masking.allClipping || masking.allMaskOrClipping;
+    if (masksAsPixels) {
+        storeMaskingForMergers(mergers);
+        resetMaskingForMergers(mergers);
+    }
+    QVariantMap targetSettings;
+    if (keepBottomSettings) {
+        targetSettings = target->properties()->dictionaryValue();
+        target->properties()->resetAllValuesToDefaultWithQuiet(true);
+    }
+    storeAllMergersEnabledProperty();
+    const TavRect area = enableForMergeWithMergersForceEnableForceDisablingEffects(mergers, false, false);
+    QVariantMap targetLiveSettings;
+    std::shared_ptr<TavEffects> targetEffects;
+    if (keepBottomEffects) {
+        targetLiveSettings = target->properties()->dictionaryValue();
+        targetLiveSettings.remove(kOpacity);
+        targetLiveSettings.remove(kSelected);
+        if (target->effects()) targetEffects = target->effects()->copy();
+        target->disableEffectsQuiet();
+    }
+
+    display->setRectInDocumentSpace(area);
+    const auto rendered = mergedTileBuffer();
+    const auto pixels = TavTiledBuffer::createWithTiledBuffer(*rendered);
+    const auto pyramid = TavMipmapBuffer::createMipmapBuffer();
+    pyramid->setRectInDocumentSpace(area);
+    pyramid->setOffsetToDocumentTopLeftCornerInDocumentSpace(display->mipmapBuffer()->offsetToDocumentTopLeftCornerInDocumentSpace());
+    pyramid->setFormat(5);
+    pyramid->setColorForCreatedStorages(TavColor::clear());
+    pyramid->attachBufferToLevel(pixels, 1);
+    if (opaqueColor) pixels->makeOpaqueWithColor(*opaqueColor);
+    const auto merged = TavLoadContentMerger::createWithImageContentMipmapBuffer<TavLayer3>(shared_from_this(), pyramid);
+    merged->setName(newLayerName.isNull() ? QStringLiteral("Layer") : newLayerName);
+
+    if (keepBottomEffects) {
+        target->enableEffectsQuiet();
+        if (targetEffects) {
+            const QuietProperties quiet(*merged->properties());
+            targetEffects->setMerger(merged);
+            merged->setEffects(targetEffects);
+        }
+        applySettingsQuietly(*merged, targetLiveSettings);
+    }
+    if (masking.allMask) {
+        setMaskingQuiet(*merged, 2);
+    } else if (masking.allClipping) {
+        setMaskingQuiet(*merged, 3);
+    } else if (masking.allMaskOrClipping) {
+        setMaskingQuiet(*merged, masking.firstMasking);
+    } else if (masking.allPigment) {
+        merged->setPigmentModeQuiet(true);
+    }
+
+    display->setRectInDocumentSpace(TavRect(0, 0, m_size.width, m_size.height));
+    restoreAllMergersEnabledProperty();
+    if (keepBottomSettings) {
+        applySettingsQuietly(*target, targetSettings);
+        applySettingsQuietly(*merged, targetSettings);
+    }
+    if (masksAsPixels) restoreMaskingForMergers(mergers);
+
+    runUndoStep(undoTitle, true, "-[TavImage3 mergeMergers:mergersToDelete:undoTitle:newLayerName:keepBottomSettings:keepBottomEffects:opaqueColor:]",
+                [&] {
+                    const int index = target->indexInGroup();
+                    addMergerInGroupAtIndex(merged, targetGroup, index);
+                    deleteMergersUndoGrouping(mergersToDelete, false);
+                    activateMerger(merged);
+                    disableClippingMaskWhenNecessary();
+                });
+    updateLayersTreeView();
+    rebuildGraph();
+    updateTilesVisibility();
+    refreshCanvasUnlessPreview();
+}
+
+// ---- The masks of an entry, for the layered-file export --------------------------------------
+
+namespace {
+TavImage3::MergerList masksOverMerger(const TavImage3::MergerPtr& merger, bool& allDisabled)
+{
+    const auto group = merger->groupMergerPtr();
+    const TavImage3::MergerList masks = group ? group->maskMergersOverMerger(merger) : TavImage3::MergerList();
+    allDisabled = std::none_of(masks.begin(), masks.end(), [](const auto& mask) { return isEntryEnabled(*mask); });
+    return masks;
+}
+}  // namespace
+
+std::shared_ptr<TavStorage2> TavImage3::mergedRamStorageForMasksForMergerAllDisabledBounds(const MergerPtr& merger, bool& allDisabled,
+                                                                                           TavRect& bounds)
+{
+    const MergerList masks = masksOverMerger(merger, allDisabled);
+    const auto display = m_rootLayers ? m_rootLayers->display() : nullptr;
+    if (!display) return nullptr;
+    storeMaskingForMergers(masks);
+    storeAllMergersEnabledProperty();
+    resetMaskingForMergers(masks);
+    bounds = enableForMergeWithMergersForceEnableForceDisablingEffects(masks, allDisabled, false);
+    display->setRectInDocumentSpace(bounds);
+    auto storage = mergedTileBuffer()->getRAMStorageWithRect(bounds);
+    display->setRectInDocumentSpace(TavRect(0, 0, m_size.width, m_size.height));
+    restoreAllMergersEnabledProperty();
+    restoreMaskingForMergers(masks);
+    rebuildGraph();
+    updateTilesVisibility();
+    return storage;
+}
+
+TavRect TavImage3::mergedBoundsForMasksForMergerAllDisabled(const MergerPtr& merger, bool& allDisabled) const
+{
+    TavRect bounds = TavRect::null();
+    for (const auto& mask : masksOverMerger(merger, allDisabled)) {
+        if (!allDisabled && !isEntryEnabled(*mask)) continue;
+        if (mask->isTextType()) {
+            bounds = bounds.unionWith(std::static_pointer_cast<TavContentMerger>(mask)->rectInDocumentSpace());
+        } else if (mask->isContentType()) {
+            bounds = bounds.unionWith(mask->contentBoundsInDocumentSpace());
+        }
+    }
+    return bounds;
+}
