@@ -8,6 +8,8 @@ class TavProcessorMerger : public TavMerger {
 public:
     bool usePropertiesUndo() const override { return true; }
     void addFullUndo() override { addEffectsValuesFullUndo(); }
+    // It processes what lies below it and has no content of its own.
+    std::shared_ptr<TavNode3> realContentNode() override { return nullptr; }
 
 protected:
     TavProcessorMerger() = default;

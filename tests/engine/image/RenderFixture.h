@@ -55,9 +55,10 @@ protected:
         for (size_t c = 0; c < 4; ++c) bytes[c] = int(std::lround((*value)[c] * 255));
         return bytes;
     }
+    // Colours are not premultiplied: a transparent pixel is compared by its alpha alone.
     static void expectPixel(const Pixel& actual, const Pixel& expected, const std::string& what)
     {
-        for (size_t c = 0; c < 4; ++c) EXPECT_NEAR(actual[c], expected[c], 1) << what << " channel " << c;
+        for (size_t c = expected[3] == 0 ? 3 : 0; c < 4; ++c) EXPECT_NEAR(actual[c], expected[c], 1) << what << " channel " << c;
     }
 
     // Everything a render may change on an entry and must put back.
