@@ -1,0 +1,178 @@
+// The display buffer cleaned on demand, and the pictures made from it: sized renders from the
+// cheapest mipmap level, preset pictures without the quick mask, and EXIF for encoded images.
+
+#include "tests/engine/image/RenderFixture.h"
+
+#include "engine/gpu/TavNode3.h"
+#include "engine/layers/TavDisplay.h"
+#include "engine/layers/TavImageSelect.h"
+#include "engine/layers/TavSelectable.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "util/TavImageMetadata.h"
+
+#include <QBuffer>
+
+namespace {
+
+class DisplayBufferTest : public RenderTest {
+protected:
+    void useCanvas(TavSize size) { image = TavImage3::createWithSize(size); }
+    size_t dirtyTiles(int level) const { return image->getGLBufferForLevel(level)->dirtyStorages().size(); }
+    size_t allTiles(int level) const { return image->getGLBufferForLevel(level)->allStorages().size(); }
+    static Pixel at(const QImage& picture, int x, int y)
+    {
+        const QColor c = picture.pixelColor(x, y);
+        return {c.red(), c.green(), c.blue(), c.alpha()};
+    }
+    // Left half red, right half blue.
+    void twoHalves()
+    {
+        const TavSize size = image->size();
+        solid("left", kRed, nullptr, TavRect(0, 0, size.width / 2, size.height));
+        solid("right", kBlue, nullptr, TavRect(size.width / 2, 0, size.width / 2, size.height));
+    }
+};
+
+TEST_F(DisplayBufferTest, SizedRendersReadTheCheapestLevelOnly)
+{
+    useCanvas({4000, 3000});
+    twoHalves();
+    image->updateGraphIfNecessary();
+    const size_t level1Tiles = allTiles(1);
+    ASSERT_EQ(dirtyTiles(1), level1Tiles);
+
+    EXPECT_EQ(image->getOSImageWithExactSizeMaxScaleFill({400, 400}, 1.0, false).size(), QSize(400, 400));
+    EXPECT_EQ(dirtyTiles(4), 0u) << "read from level 4 (500 x 375)";
+    EXPECT_EQ(image->getOSImageWithExactSizeMaxScaleFill({400, 400}, 1.0, true).size(), QSize(400, 400));
+    EXPECT_EQ(dirtyTiles(3), 0u) << "533 x 400 read from level 3";
+    EXPECT_EQ(image->getOSImageWithMaxSizeMaxScale({256, 256}, 1.0).size(), QSize(256, 192));
+    EXPECT_EQ(dirtyTiles(1), level1Tiles) << "no full-resolution tile was rendered";
+}
+
+TEST_F(DisplayBufferTest, ExactSizeFitCentresAndFillCutsTheOverflowEvenly)
+{
+    useCanvas({400, 300});
+    twoHalves();
+    const QImage fitted = image->getOSImageWithExactSizeMaxScaleFill({400, 400}, 1.0, false);
+    ASSERT_EQ(fitted.size(), QSize(400, 400));
+    for (int y : {0, 49, 350, 399}) EXPECT_EQ(at(fitted, 200, y)[3], 0) << "margin row " << y;
+    for (int y : {50, 349}) {
+        expectPixel(at(fitted, 10, y), {255, 0, 0, 255}, "left at row " + std::to_string(y));
+        expectPixel(at(fitted, 390, y), {0, 0, 255, 255}, "right at row " + std::to_string(y));
+    }
+    // 400 columns placed at x = -50 in a 300-wide box: the middle lands at 150.
+    const QImage filled = image->getOSImageWithExactSizeMaxScaleFill({300, 300}, 1.0, true);
+    ASSERT_EQ(filled.size(), QSize(300, 300));
+    for (int y : {0, 299}) {
+        expectPixel(at(filled, 0, y), {255, 0, 0, 255}, "left edge");
+        expectPixel(at(filled, 148, y), {255, 0, 0, 255}, "left of the middle");
+        expectPixel(at(filled, 151, y), {0, 0, 255, 255}, "right of the middle");
+        expectPixel(at(filled, 299, y), {0, 0, 255, 255}, "right edge");
+    }
+}
+
+TEST_F(DisplayBufferTest, ExactSizeLargerThanThePictureCropsItsCentre)
+{
+    useCanvas({300, 200});
+    solid("left", kRed, nullptr, TavRect(0, 0, 150, 200));
+    solid("right", kBlue, nullptr, TavRect(150, 0, 150, 200));
+    solid("outer", kGreen, nullptr, TavRect(0, 0, 40, 200));
+    const QImage cropped = image->getOSImageWithExactSizeMaxScaleFill({400, 400}, 1.0, true);
+    ASSERT_EQ(cropped.size(), QSize(400, 400));
+    // The centre 200 x 200 (x from 50) scaled up twice: the green strip is cut away.
+    expectPixel(at(cropped, 2, 200), {255, 0, 0, 255}, "left edge");
+    expectPixel(at(cropped, 190, 200), {255, 0, 0, 255}, "left of the middle");
+    expectPixel(at(cropped, 210, 200), {0, 0, 255, 255}, "right of the middle");
+    EXPECT_TRUE(image->getOSImageWithExactSizeMaxScaleFill({0, 400}, 1.0, true).isNull());
+    EXPECT_TRUE(image->getOSImageWithExactSizeMaxScaleFill({400, -1}, 1.0, false).isNull());
+}
+
+TEST_F(DisplayBufferTest, MaxSizeAnswersTheDisplaysOwnBufferWhenNothingIsResized)
+{
+    useCanvas({300, 200});
+    solid("layer", kRed);
+    const auto own = image->getMipmapBufferWithMaxSizeMaxScale({1000, 1000}, 1.0);
+    EXPECT_TRUE(image->isDisplayMipmapBuffer(own));
+    const auto resized = image->getMipmapBufferWithMaxSizeMaxScale({150, 150}, 1.0);
+    ASSERT_FALSE(image->isDisplayMipmapBuffer(resized));
+    EXPECT_EQ(resized->rectInDocumentSpace(), TavRect(0, 0, 150, 100));
+    resized->cleanup();
+
+    image->rootLayers()->display()->mergeNode()->dirtyAll();
+    image->cleanDisplayBufferInAllLevels();
+    EXPECT_EQ(dirtyTiles(1), allTiles(1));
+}
+
+TEST_F(DisplayBufferTest, AreaCleaningCoversEveryTileItMeets)
+{
+    useCanvas({2048, 2048});
+    const auto layer = solid("layer", kRed);
+    image->cleanDisplayBuffer();
+    // The layer turns blue: every display tile is stale.
+    layer->contentNode()->mipmapBuffer()->bufferInLevel(1)->fillWithColorInRect(kBlue, TavRect(0, 0, 2048, 2048));
+    layer->dirtyNodes();
+
+    image->cleanDisplayBufferInArea(TavRect(10, 10, 1500, 1500));
+
+    const auto level1 = image->getGLBufferForLevel(1);
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const bool covered = row < 3 && column < 3;
+            EXPECT_EQ(level1->storageAtLocation(TavPoint(column, row))->dirty(), !covered) << column << ", " << row;
+        }
+    }
+    // The eyedropper's average over the area reads no stale middle tile.
+    const TavColor average = level1->averageColorInArea(TavRect(10, 10, 1500, 1500));
+    EXPECT_NEAR(average.r, 0.0, 0.01);
+    EXPECT_NEAR(average.b, 1.0, 0.01);
+}
+
+TEST_F(DisplayBufferTest, PresetPicturesAreCappedAt4000)
+{
+    useCanvas({8000, 2000});
+    solid("layer", kBlue);
+    const auto colour = image->presetStorageWithMono(false);
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(colour->size(), TavSize(4000, 1000));
+    const auto mono = image->presetStorageWithMono(true);
+    EXPECT_EQ(mono->format(), 1);
+    colour->cleanup();
+    mono->cleanup();
+}
+
+TEST_F(DisplayBufferTest, PicturesNeverShowTheQuickMask)
+{
+    useCanvas({300, 200});
+    solid("layer", kBlue);
+    const auto selection = image->selectable();
+    selection->contentNode()->mipmapBuffer()->bufferInLevel(1)->fillWithColorInRect(TavColor(1, 1, 1, 1), TavRect(0, 0, 100, 100));
+    selection->invalidateContentBounds();
+    selection->setViewModeQuiet(TavSelectable::kViewQuickMask);
+
+    const auto preset = image->presetStorageWithMono(false);
+    for (const auto& [x, y] : {std::pair{10, 10}, {200, 150}}) expectPixel(pixel(preset, x, y), {0, 0, 255, 255}, "no overlay in the preset");
+    preset->cleanup();
+    EXPECT_TRUE(image->select()->isQuickMaskVisible());
+    const QImage exported = image->exportOSImage();
+    EXPECT_EQ(exported.size(), QSize(300, 200));
+    expectPixel(at(exported, 150, 150), {0, 0, 255, 255}, "no overlay in the export");
+    EXPECT_TRUE(image->select()->isQuickMaskVisible());
+}
+
+TEST_F(DisplayBufferTest, EncodedImagesGetTheApplicationAsSoftware)
+{
+    QImage picture(8, 8, QImage::Format_RGBA8888);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer device(&png);
+    device.open(QIODevice::WriteOnly);
+    picture.save(&device, "PNG");
+    const QByteArray tagged = image->addExifToImageData(png);
+    const auto metadata = exif::exifWithImageData(tagged);
+    ASSERT_TRUE(metadata);
+    EXPECT_EQ(metadata->value("{TIFF}").toMap().value("Software").toString(), "Tavlora");
+    const QByteArray notAnImage("not an image");
+    EXPECT_EQ(image->addExifToImageData(notAnImage), notAnImage);
+}
+
+}  // namespace
