@@ -4,6 +4,7 @@
 #include "tests/engine/image/RenderFixture.h"
 
 #include "engine/layers/TavLoadContentMerger.h"
+#include "engine/layers/TavSelectable.h"
 
 namespace {
 
@@ -140,6 +141,26 @@ TEST_F(MergeEngineTest, MasksOfAnEntryAllHiddenAreStillRendered)
     expectPixel(pixel(pixels, 10, 10), {0, 255, 0, 255}, "hidden mask");
     EXPECT_EQ(masking(mask), 2);
     EXPECT_FALSE(mask->properties()->boolForKey("enabled"));
+}
+
+TEST_F(MergeEngineTest, LayerViaMergeHoldsTheVisiblePictureAtTheOrigin)
+{
+    solid("visible", kRed, nullptr, TavRect(0, 0, 32, 64));
+    const auto hidden = solid("hidden", kBlue);
+    hide(hidden);
+    const int viewMode = image->selectable()->viewMode();
+    const int steps = undoSteps();
+
+    image->addLayerViaMerge();
+
+    const auto merged = std::static_pointer_cast<TavContentMerger>(image->activeLayer());
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(rootNames().size(), 3);
+    EXPECT_EQ(merged->rectInDocumentSpace().origin, TavPoint(0, 0));
+    expectPixel(pixel(contentOf(merged), 10, 10), {255, 0, 0, 255}, "the visible layer");
+    expectPixel(pixel(contentOf(merged), 50, 10), {0, 0, 0, 0}, "no hidden layer");
+    EXPECT_EQ(image->selectable()->viewMode(), viewMode);
+    EXPECT_EQ(undoSteps(), steps + 1);
 }
 
 }  // namespace
