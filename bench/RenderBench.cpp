@@ -13,6 +13,7 @@
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavTiledBuffer.h"
+#include "platform/TavUndoManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -152,22 +153,26 @@ void BM_DisplayBuffer_ExactSize_FitFill(benchmark::State& state)
 }
 BENCHMARK(BM_DisplayBuffer_ExactSize_FitFill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// A 31 x 31 area across a corner of four display tiles, made stale by a dab before each sample.
+// A 31 x 31 area across a corner of four display tiles. Arg 0: painting is idle, the tiles are
+// clean; 1: a dab made the area stale before each sample.
 void BM_ColorSample_Average31(benchmark::State& state)
 {
     auto image = paintedDocument({4096, 4096}, 1);
-    const auto layer = image->allMergers().first();
+    const auto layer = std::static_pointer_cast<TavLayer3>(image->allMergers().first());
     const TavRect area(512 - 15, 512 - 15, 31, 31);
     const auto level1 = image->getGLBufferForLevel(1);
+    const bool dabs = state.range(0) != 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        std::static_pointer_cast<TavLayer3>(layer)->contentNode()->dirtyRect(area);
-        state.ResumeTiming();
+        if (dabs) {
+            state.PauseTiming();
+            layer->contentNode()->dirtyRect(area);
+            state.ResumeTiming();
+        }
         image->cleanDisplayBufferInArea(area);
         benchmark::DoNotOptimize(level1->averageColorInArea(area));
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ColorSample_Average31)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColorSample_Average31)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

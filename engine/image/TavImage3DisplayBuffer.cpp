@@ -116,24 +116,32 @@ void TavImage3::cleanDisplayBufferInLevel(int level)
     TavProcessingManager::sharedInstance().graphProcessor()->processDirtyTilesInNodeInLevel(node, level);
 }
 
+namespace {
+// Brings the graph and the layers' parameters up to date, then cleans the level-1 tiles there.
+void cleanDisplayTilesAtLocations(TavImage3& image, const QList<TavPoint>& locations)
+{
+    const auto node = image.displayNode();
+    if (!node) return;
+    image.updateGraphIfNecessary();
+    image.rootLayers()->updateParametersIfNecessary();
+    const auto& processor = TavProcessingManager::sharedInstance().graphProcessor();
+    for (const TavPoint location : locations)
+        processor->auxUnlockOperationStorage(processor->getCleanStorageWithNodeAtLocationInLevel(node, location, 1));
+}
+}  // namespace
+
 void TavImage3::cleanDisplayBufferAtLocation(TavPoint location)
 {
-    const auto node = displayNode();
-    if (!node) return;
-    updateGraphIfNecessary();
-    m_rootLayers->updateParametersIfNecessary();
-    const auto& processor = TavProcessingManager::sharedInstance().graphProcessor();
-    processor->auxUnlockOperationStorage(processor->getCleanStorageWithNodeAtLocationInLevel(node, location, 1));
+    cleanDisplayTilesAtLocations(*this, {location});
 }
 
 void TavImage3::cleanDisplayBufferInArea(const TavRect& area)
 {
     const auto buffer = getGLBufferForLevel(1);
     const auto pyramid = buffer ? buffer->mipmapBuffer() : nullptr;
-    if (!pyramid) return;
     // Every tile the area meets, not only those under its corners: a larger area would leave
     // its middle tiles stale.
-    for (const TavPoint location : pyramid->storageLocationsInRectLevel(area, 1)) cleanDisplayBufferAtLocation(location);
+    if (pyramid) cleanDisplayTilesAtLocations(*this, pyramid->storageLocationsInRectLevel(area, 1));
 }
 
 // ---- Whole pictures ----------------------------------------------------------------------------
