@@ -1,10 +1,10 @@
 // The application: one window showing the active document's canvas, a new one at start-up.
 
 #include "app/documentmodel/TLDocumentController.h"
-#include "app/documentmodel/TLDocumentWidgetsHost.h"
 #include "app/documents/TLItemReplacement.h"
 #include "app/shell/TLAppController.h"
 #include "app/shell/TLMainWindow.h"
+#include "app/shell/TLMainWindowHost.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "platform/TLSettings.h"
 #include "platform/TavApplicationInputFilter.h"
@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     TLAppController::sharedInstance();
 
     TLMainWindow window(TLDocumentController::sharedDocumentController());
-    TLDocumentHost::setShared(std::make_shared<TLDocumentWidgetsHost>(&window));
+    TLDocumentHost::setShared(std::make_shared<TLMainWindowHost>(&window));
     window.resize(kInitialWindowWidth, kInitialWindowHeight);
     window.show();
     return QApplication::exec();

@@ -99,6 +99,7 @@ TL_SETTINGS_KEY(TLSettingJPGExportCompressionQualityKey)
 TL_SETTINGS_KEY(TLSettingPDFExportCompressionQualityKey)
 // Without a registered default: off, 0 or nothing until written.
 TL_SETTINGS_KEY(TLSettingLayerFlashingKey)
+TL_SETTINGS_KEY(TLSettingMaskWarningShowedKey)
 
 #undef TL_SETTINGS_KEY
 

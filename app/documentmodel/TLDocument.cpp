@@ -1,5 +1,7 @@
 #include "app/documentmodel/TLDocument.h"
 
+#include "app/canvas/TLCanvas2Controller.h"
+#include "app/canvas/TLCanvasView.h"
 #include "app/canvas/TavCanvas.h"
 #include "app/documentmodel/TLDocumentController.h"
 #include "app/documentmodel/TLDocumentHost.h"
@@ -8,6 +10,7 @@
 #include "app/documents/TLFileFormat.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/layers/TavRootLayers.h"
 #include "platform/TavLocalization.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
@@ -59,8 +62,11 @@ std::shared_ptr<TLDocument> TLDocument::create(std::shared_ptr<TLDocumentStorage
 {
     std::shared_ptr<TLDocument> document(new TLDocument(std::move(storage)));
     document->m_autosaver = TLDocumentAutosaver::createWithDocument(document);
-    TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
-        document, &TLDocument::didBecomeActive, TLDocumentController::TLDocumentDidBecomeActiveNotification, TavObjectRef(document));
+    const auto center = TavNotificationCenter::defaultCenter();
+    center->addObserverSelectorNameObject(document, &TLDocument::didBecomeActive, TLDocumentController::TLDocumentDidBecomeActiveNotification,
+                                          TavObjectRef(document));
+    center->addObserverSelectorNameObject(document, &TLDocument::willResignActive, TLDocumentController::TLDocumentWillResignActiveNotification,
+                                          TavObjectRef(document));
     return document;
 }
 
@@ -107,9 +113,27 @@ void TLDocument::setImage(std::shared_ptr<TavImage3> image)
     if (m_image) center->postNotificationNameObject(TLDocumentDidLoadTavImageNotification, self);
 }
 
+TLVersion TLDocument::documentFormatVersion() const
+{
+    const auto root = m_image ? m_image->rootLayers() : nullptr;
+    return root ? root->documentFormatVersion() : TLVersion();
+}
+
+TLVersion TLDocument::applicationVersion() const
+{
+    const auto root = m_image ? m_image->rootLayers() : nullptr;
+    return root ? root->applicationVersion() : TLVersion();
+}
+
 void TLDocument::didBecomeActive(const TavNotification&)
 {
     if (m_image) m_image->updateActiveLayer();
+}
+
+void TLDocument::willResignActive(const TavNotification&)
+{
+    // Only the shown document's canvas draws.
+    if (m_controller) m_controller->setEnabled(false);
 }
 
 void TLDocument::registerForUndoManagerNotifications()
@@ -598,6 +622,20 @@ float TLDocument::mipmapZoom() const
 {
     const int level = m_image ? m_image->mipmapLevel() : 1;
     return zoom() * float(std::pow(2.0, level - 1));
+}
+
+// ---- Printing and export ----------------------------------------------------------------------
+
+QImage TLDocument::exportAsOSImage() const
+{
+    if (!m_image) return {};
+    return TLDocumentImagePackage(m_image, true).getOSImageWithMaxSizeMaxScale(m_image->size(), 1.0);
+}
+
+void TLDocument::printDocument()
+{
+    const QImage picture = exportAsOSImage();
+    if (!picture.isNull()) TLDocumentHost::shared().runPrintPanelForPicture(picture, displayName());
 }
 
 QImage TLDocument::thumbnailOfSize(const TavSize& size)

@@ -16,6 +16,7 @@
 #include "app/documents/TLDocumentThumbnailCache.h"
 #include "platform/TavError.h"
 #include "platform/TavGeometry.h"
+#include "util/TLVersion.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -26,6 +27,7 @@
 #include <memory>
 #include <optional>
 
+class TLCanvas2Controller;
 class TavCanvas;
 class TavImage3;
 class TavNotification;
@@ -56,10 +58,17 @@ public:
     const std::shared_ptr<TavNotificationCenter>& notificationCenter() const { return m_notificationCenter; }
     // The image's undo manager, or the temporary one a tool switched to.
     const std::shared_ptr<TavUndoManager>& undoManager() const { return m_undoManager; }
+    // The versions the picture's layer tree was written with; 0.0.0 without a picture.
+    TLVersion documentFormatVersion() const;
+    TLVersion applicationVersion() const;
     // Names the document's time-lapse working folder; never saved.
     const QString& runtimeIdentifier() const { return m_runtimeIdentifier; }
     // Releases the picture and the canvas.
     void cleanup();
+    // The canvas controller that shows the document, made on its first show and kept for the
+    // later ones; disabled while another document is active.
+    const std::shared_ptr<TLCanvas2Controller>& controller() const { return m_controller; }
+    void setController(std::shared_ptr<TLCanvas2Controller> controller) { m_controller = std::move(controller); }
 
     // --- File -----------------------------------------------------------------------------------
     // An absolute path; empty for an untitled document.
@@ -166,12 +175,20 @@ public:
     // --- Gates and view state ---------------------------------------------------------------------
     bool canShowMenu() const;
     bool canShowViewMenu() const;
+    // Menu commands reach the document only while it may act on menus.
+    bool validateMenuItem(const QString& action) const { (void)action; return canShowMenu(); }
     TavRect visibleRect() const { return visibleRectWithUntrimmed(false); }
     TavRect visibleRectWithUntrimmed(bool untrimmed) const;
     float zoom() const;
     float angle() const;
     bool mirror() const;
     float mipmapZoom() const;
+
+    // --- Printing and export ------------------------------------------------------------------
+    // The flattened picture at its pixel size.
+    QImage exportAsOSImage() const;
+    // The print panel for the flattened picture, fitted to the page.
+    void printDocument();
 
     // --- Thumbnails -------------------------------------------------------------------------------
     QImage thumbnailOfSize(const TavSize& size);
@@ -187,6 +204,7 @@ public:
 private:
     explicit TLDocument(std::shared_ptr<TLDocumentStorage> storage);
     void didBecomeActive(const TavNotification& notification);
+    void willResignActive(const TavNotification& notification);
     void registerForUndoManagerNotifications();
     void unregisterFromUndoManagerNotifications();
     void undoManagerDidChange(const TavNotification& notification);
@@ -199,6 +217,7 @@ private:
     std::shared_ptr<TLDocumentStorage> m_storage;
     std::shared_ptr<TavImage3> m_image;
     std::shared_ptr<TavCanvas> m_canvas;
+    std::shared_ptr<TLCanvas2Controller> m_controller;
     std::shared_ptr<TavNotificationCenter> m_notificationCenter;
     std::shared_ptr<TavUndoManager> m_undoManager;
     std::shared_ptr<int> m_undoObserver;

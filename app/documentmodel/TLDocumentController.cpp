@@ -1,10 +1,13 @@
 #include "app/documentmodel/TLDocumentController.h"
 
+#include "app/canvas/TLCanvas2Controller.h"
+#include "app/canvas/TLCanvasView.h"
 #include "app/canvas/TavCanvas.h"
 #include "app/documentmodel/TLDocument.h"
 #include "app/documentmodel/TLDocumentHost.h"
 #include "app/documentmodel/TLDocumentLayerPasteboard.h"
 #include "app/documentmodel/TLDocumentStorage.h"
+#include "app/documentmodel/TLPasteboardController.h"
 #include "app/documents/TLDocumentZipArchive.h"
 #include "app/documents/TLFileFormat.h"
 #include "app/documents/TLItemReplacement.h"
@@ -134,11 +137,25 @@ TLDocumentController::DocumentPtr TLDocumentController::selectDocumentAtIndex(in
     return document;
 }
 
+void TLDocumentController::selectAndShowDocumentAfterAutosave(const DocumentPtr& document)
+{
+    if (!document || document == activeDocument()) return;
+    std::weak_ptr<TLDocument> chosen = document;
+    std::weak_ptr<TLDocumentController> weak = weak_from_this();
+    autosaveActiveDocumentIfNecessary([weak, chosen](const std::optional<TavError>&) {
+        const auto self = weak.lock();
+        const auto document = chosen.lock();
+        if (self && document && self->selectDocument(document)) TLDocumentHost::shared().showDocument(document);
+    });
+}
+
 // ---- List -------------------------------------------------------------------------------------
 
 void TLDocumentController::addDocument(const DocumentPtr& document)
 {
-    if (document && !m_documents.contains(document)) m_documents.append(document);
+    if (!document || m_documents.contains(document)) return;
+    m_documents.append(document);
+    TLDocumentHost::shared().addDocumentToWindowMenu(document);
 }
 
 void TLDocumentController::removeDocument(const DocumentPtr& document)
@@ -146,6 +163,8 @@ void TLDocumentController::removeDocument(const DocumentPtr& document)
     const int active = activeDocumentIndex();
     const int removed = int(m_documents.indexOf(document));
     if (removed < 0) return;
+    if (document->controller()) document->controller()->cleanup();
+    TLDocumentHost::shared().removeDocumentFromWindowMenu(document);
     m_documents.removeAt(removed);
     if (m_documents.isEmpty()) {
         setActiveDocument(nullptr);
@@ -261,6 +280,17 @@ void TLDocumentController::openDocumentWithContentsOfURL(const QString& path, Op
         TLDocumentHost::shared().showDocument(document);
         if (completion) completion(document, false, std::nullopt);
     });
+}
+
+// ---- Menus ------------------------------------------------------------------------------------
+
+bool TLDocumentController::validateMenuItem(const QString& action) const
+{
+    const DocumentPtr active = activeDocument();
+    if (active && !active->canShowMenu()) return false;
+    if (action == kNewDocumentFromClipboardAction) return TLPasteboardController::sharedInstance().canCopyFromPasteboard();
+    if (action == kNewDocumentInCurrentSizeAction) return active != nullptr;
+    return true;
 }
 
 // ---- Autosave ---------------------------------------------------------------------------------

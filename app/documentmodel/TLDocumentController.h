@@ -59,6 +59,9 @@ public:
     DocumentPtr selectDocument(const DocumentPtr& document);
     // Nothing happens for an index out of range.
     DocumentPtr selectDocumentAtIndex(int index);
+    // The user switches documents (strip, Window menu): the interaction-based autosave of the
+    // active document, then the document is selected and shown.
+    void selectAndShowDocumentAfterAutosave(const DocumentPtr& document);
 
     // --- List ---------------------------------------------------------------------------------
     const QList<DocumentPtr>& documents() const { return m_documents; }
@@ -143,6 +146,14 @@ public:
 
     // --- Layer pasteboard -------------------------------------------------------------------------
     TLDocumentLayerPasteboard& layerPasteboard();
+
+    // --- Menus ----------------------------------------------------------------------------------
+    // The actions of the menu items the controller validates, by their command names.
+    static inline const QString kNewDocumentFromClipboardAction = QStringLiteral("newDocumentFromClipboard");
+    static inline const QString kNewDocumentInCurrentSizeAction = QStringLiteral("newDocumentInCurrentSize");
+    // NO for every item while the active document may not act on menus; New from Clipboard needs a
+    // picture on the clipboard and New in Current Size an active document; the rest are enabled.
+    bool validateMenuItem(const QString& action) const;
 
     // --- Autosave -------------------------------------------------------------------------------
     bool applicationInactive() const { return m_applicationInactive; }

@@ -7,6 +7,7 @@
 #include "app/documentmodel/TLDocument.h"
 #include "app/documentmodel/TLDocumentHost.h"
 #include "app/documentmodel/TLDocumentImporter.h"
+#include "app/documentmodel/TLMessagePresenter.h"
 #include "app/documentmodel/TLPasteboardController.h"
 #include "app/documentmodel/TLRAWFileImporter.h"
 #include "app/documents/TLFileFormat.h"
@@ -257,8 +258,10 @@ void TLDocumentController::openDocumentsAndShowTheLastOne(const QStringList& pat
         }
         const QString name = urlexport::filename(url);
         TLDocumentHost::shared().showProgressAlertWithTitleDesc(name, TavLocalization::tr("Alerts", "Opening \"%1\"...").arg(name));
-        routeFileForOpening(path, [completion](const DocumentPtr& document, const std::optional<TavError>& error) {
+        const bool native = !typeForContentsOfURL(path).isEmpty();
+        routeFileForOpening(path, [completion, native](const DocumentPtr& document, const std::optional<TavError>& error) {
             TLDocumentHost::shared().hideProgressAlert();
+            if (native && !error) TLMessagePresenter::showMaskConversionWarningForDocument(document);
             completion(document, error);
         });
     }

@@ -6,6 +6,7 @@
 
 #include "platform/TavError.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,11 @@ public:
     // The modal "Load Raw Photo" question; YES for the denoised decoding.
     virtual bool askToLoadDenoisedRAW(const QString& path) { (void)path; return false; }
     virtual void reloadDocumentStrip() {}
+    // The Window menu's item of a document, which selects it.
+    virtual void addDocumentToWindowMenu(const std::shared_ptr<TLDocument>& document) { (void)document; }
+    virtual void removeDocumentFromWindowMenu(const std::shared_ptr<TLDocument>& document) { (void)document; }
+    // The print panel for the flattened picture, which is printed when the user confirms.
+    virtual void runPrintPanelForPicture(const QImage& picture, const QString& title) { (void)picture, (void)title; }
     // All documents closed on a close-all that did not come from quitting: the main window goes.
     virtual void closeMainWindow() {}
 

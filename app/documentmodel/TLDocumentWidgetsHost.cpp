@@ -1,6 +1,7 @@
 #include "app/documentmodel/TLDocumentWidgetsHost.h"
 
 #include "app/documentmodel/TLDocument.h"
+#include "app/documentmodel/TLDocumentPrinter.h"
 #include "app/documents/TLFileFormat.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
@@ -11,6 +12,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -161,4 +164,15 @@ bool TLDocumentWidgetsHost::isEditingInProgress() const
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
     return image && image->isEditingInProgress();
+}
+
+void TLDocumentWidgetsHost::runPrintPanelForPicture(const QImage& picture, const QString& title)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(title);
+    TLDocumentPrinter::preparePrinter(printer);
+    QPrintDialog dialog(&printer, m_mainWindow);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection);
+    dialog.setOption(QAbstractPrintDialog::PrintShowPageSize);
+    if (dialog.exec() == QDialog::Accepted) TLDocumentPrinter::printPictureOnPrinter(picture, printer);
 }

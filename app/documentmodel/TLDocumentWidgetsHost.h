@@ -33,6 +33,7 @@ public:
     void closeMainWindow() override;
     // An editing session runs on the active document's picture.
     bool isEditingInProgress() const override;
+    void runPrintPanelForPicture(const QImage& picture, const QString& title) override;
 
     // Package folders ("….tavlora"), zipped documents and images; entering a package folder picks it.
     QStringList runOpenPanel() override;

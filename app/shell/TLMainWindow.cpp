@@ -7,6 +7,8 @@
 #include "app/documentmodel/TLDocument.h"
 #include "app/documentmodel/TLDocumentController.h"
 #include "app/documentmodel/TLDocumentHost.h"
+#include "app/shell/TLDocumentMenuViewController.h"
+#include "app/shell/TLMainWindowMenu.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/presets/TavPresetManager.h"
@@ -18,10 +20,27 @@
 #include "engine/tools/TavToolStrokeHost.h"
 #include "engine/tools/TavViewTools.h"
 #include "platform/TavClock.h"
+#include "platform/TavLocalization.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
 
+#include <QMenuBar>
 #include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+// The File-menu commands that act on the active document; the others are the controller's.
+const QStringList kDocumentActions{QStringLiteral("performClose"), QStringLiteral("saveDocument"), QStringLiteral("saveDocumentAs"),
+                                   QStringLiteral("printDocument")};
+// A cancelled save panel is the user's choice, not a failure to report.
+constexpr int kUserCancelled = 3072;
+
+void reportFailure(const std::optional<TavError>& error)
+{
+    if (error && error->code != kUserCancelled) TLDocumentHost::shared().presentError(*error);
+}
+}  // namespace
 
 TLMainWindow::TLMainWindow(std::shared_ptr<TLDocumentController> documents) : m_document(std::move(documents))
 {
@@ -29,54 +48,152 @@ TLMainWindow::TLMainWindow(std::shared_ptr<TLDocumentController> documents) : m_
     m_touchController = TLCanvasTouchController::create();
     installTools();
     m_strokeHost = TavToolStrokeHost::create();
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_strip = new TLDocumentMenuViewController(m_document, central);
+    m_canvasStack = new QStackedWidget(central);
+    layout->addWidget(m_strip);
+    layout->addWidget(m_canvasStack, 1);
+    setCentralWidget(central);
+    installFileMenu();
+    m_windowMenu = new TLMainWindowMenu(m_document, this);
+    menuBar()->addMenu(m_windowMenu);
     installUndoShortcuts();
-    installDocumentShortcuts();
     installLayerShortcuts();
     TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
         TavObjectRef(this), [this](const TavNotification&) { showActiveDocument(); },
         TLDocumentController::TLDocumentDidBecomeActiveNotification);
     if (!m_document->activeDocument()) m_document->newDocument();
-    if (!m_canvasController) showActiveDocument();
+    // Documents opened before the window had its host.
+    for (const auto& document : m_document->documents()) m_windowMenu->addDocumentToWindowMenu(document);
+    if (!canvasController()) showActiveDocument();
+}
+
+std::shared_ptr<TLCanvas2Controller> TLMainWindow::canvasController() const
+{
+    const auto document = m_shownDocument.lock();
+    return document ? document->controller() : nullptr;
+}
+
+void TLMainWindow::showDocument(const std::shared_ptr<TLDocument>& document)
+{
+    if (document && document == m_document->activeDocument()) showActiveDocument();
 }
 
 void TLMainWindow::showActiveDocument()
 {
-    const auto canvas = m_document->activeCanvas();
-    if (!canvas) return;
-    if (m_canvasController) {
-        m_canvasController->cleanup();
-        if (const auto shown = m_shownCanvas.lock(); shown && shown != canvas) shown->setActive(false);
-    }
-    m_shownCanvas = canvas;
+    const auto document = m_document->activeDocument();
+    if (!document || !document->canvas()) return;
+    if (const auto shown = m_shownDocument.lock(); shown && shown != document && shown->canvas()) shown->canvas()->setActive(false);
+    m_shownDocument = document;
+    const auto& canvas = document->canvas();
     canvas->setActive(true);
-    m_canvasController = TLCanvas2Controller::createWithDocumentCenter(m_document->activeCenter());
-    TLCanvasView* view = m_canvasController->canvasView();
+    const bool firstShow = !document->controller();
+    if (firstShow) dockNewCanvasControllerOfDocument(document);
+    const auto& controller = document->controller();
+    TLCanvasView* view = controller->canvasView();
     m_touchController->setCanvasView(view);
     canvas->setCanvasTouchController(m_touchController);
     view->setTouchDelegate(m_touchController);
-    setCentralWidget(view);
-    m_canvasController->setStrokeHost(m_strokeHost);
-    m_canvasController->setEnabled(true);
-    m_firstRefreshTimer.reset();
-    if (isVisible()) scheduleFirstRefresh();
+    m_canvasStack->setCurrentWidget(view);
+    controller->setEnabled(true);
+    reloadDocumentStrip();
+    if (firstShow) {
+        m_firstRefreshTimer.reset();
+        if (isVisible()) scheduleFirstRefresh();
+    }
 }
 
-void TLMainWindow::installDocumentShortcuts()
+void TLMainWindow::dockNewCanvasControllerOfDocument(const std::shared_ptr<TLDocument>& document)
 {
-    // A cancelled save panel is the user's choice, not a failure to report.
-    constexpr int kUserCancelled = 3072;
-    const auto reportFailure = [](const std::optional<TavError>& error) {
-        if (error && error->code != kUserCancelled) TLDocumentHost::shared().presentError(*error);
-    };
-    connect(new QShortcut(QKeySequence::New, this), &QShortcut::activated, this, [this] { m_document->newDocument(); });
-    connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, [this] { m_document->beginOpenPanel(); });
-    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this, reportFailure] {
-        if (const auto document = m_document->activeDocument()) document->saveDocumentWithCompletion(reportFailure);
+    const auto controller = TLCanvas2Controller::createWithDocumentCenter(document->notificationCenter());
+    controller->setStrokeHost(m_strokeHost);
+    m_canvasStack->addWidget(controller->canvasView());
+    document->setController(controller);
+}
+
+void TLMainWindow::reloadDocumentStrip()
+{
+    m_strip->reloadData();
+}
+
+void TLMainWindow::addDocumentToWindowMenu(const std::shared_ptr<TLDocument>& document)
+{
+    m_windowMenu->addDocumentToWindowMenu(document);
+}
+
+void TLMainWindow::removeDocumentFromWindowMenu(const std::shared_ptr<TLDocument>& document)
+{
+    m_windowMenu->removeDocumentFromWindowMenu(document);
+    if (const auto controller = document->controller()) {
+        // The document is leaving: its canvas goes with it.
+        if (QWidget* view = controller->canvasView()) {
+            m_canvasStack->removeWidget(view);
+            view->deleteLater();
+        }
+        document->setController(nullptr);
+    }
+    // The list drops the document only after this: the strip follows in the next turn.
+    QMetaObject::invokeMethod(this, [this] { reloadDocumentStrip(); }, Qt::QueuedConnection);
+}
+
+QAction* TLMainWindow::addFileMenuItem(const QString& title, const QString& action, const QKeySequence& shortcut,
+                                       std::function<void()> perform)
+{
+    QAction* item = m_fileMenu->addAction(title);
+    item->setData(action);
+    item->setShortcut(shortcut);
+    // Shortcuts are validated as the menu is: a command that may not run now does nothing.
+    connect(item, &QAction::triggered, this, [this, action, perform] {
+        if (validateMenuItem(action)) perform();
     });
+    return item;
+}
+
+void TLMainWindow::installFileMenu()
+{
+    m_fileMenu = menuBar()->addMenu(TavLocalization::tr("Menu", "File"));
+    const auto activeDocument = [this] { return m_document->activeDocument(); };
+    addFileMenuItem(TavLocalization::tr("Menu", "New"), QStringLiteral("newDocument"), QKeySequence::New, [this] { m_document->newDocument(); });
+    addFileMenuItem(TavLocalization::tr("Menu", "New from Clipboard"), TLDocumentController::kNewDocumentFromClipboardAction, {},
+                    [this] { m_document->newDocumentFromClipboard(); });
+    addFileMenuItem(TavLocalization::tr("Menu", "New in Current Size"), TLDocumentController::kNewDocumentInCurrentSizeAction, {},
+                    [this] { m_document->newDocumentInCurrentSize(); });
+    addFileMenuItem(TavLocalization::tr("Menu", "Open..."), QStringLiteral("openDocument"), QKeySequence::Open,
+                    [this] { m_document->beginOpenPanel(); });
+    m_fileMenu->addSeparator();
+    addFileMenuItem(TavLocalization::tr("Menu", "Close"), QStringLiteral("performClose"), QKeySequence::Close,
+                    [activeDocument] { activeDocument()->canCloseDocumentWithCompletionHandler(nullptr); });
+    addFileMenuItem(TavLocalization::tr("Menu", "Save"), QStringLiteral("saveDocument"), QKeySequence::Save,
+                    [activeDocument] { activeDocument()->saveDocumentWithCompletion(reportFailure); });
     // Spelled out: not every key theme binds Save As.
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this), &QShortcut::activated, this, [this, reportFailure] {
-        if (const auto document = m_document->activeDocument()) document->saveDocumentAsWithCompletion(reportFailure);
+    addFileMenuItem(TavLocalization::tr("Menu", "Save As..."), QStringLiteral("saveDocumentAs"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                    [activeDocument] { activeDocument()->saveDocumentAsWithCompletion(reportFailure); });
+    m_fileMenu->addSeparator();
+    addFileMenuItem(TavLocalization::tr("Menu", "Print..."), QStringLiteral("printDocument"), QKeySequence::Print,
+                    [activeDocument] { activeDocument()->printDocument(); });
+    connect(m_fileMenu, &QMenu::aboutToShow, this, [this] { validateFileMenu(); });
+    // Closed, the items stay enabled so that their shortcuts reach the validation when used.
+    connect(m_fileMenu, &QMenu::aboutToHide, this, [this] {
+        for (QAction* item : m_fileMenu->actions()) item->setEnabled(true);
     });
+}
+
+void TLMainWindow::validateFileMenu()
+{
+    for (QAction* item : m_fileMenu->actions()) {
+        if (!item->isSeparator()) item->setEnabled(validateMenuItem(item->data().toString()));
+    }
+}
+
+bool TLMainWindow::validateMenuItem(const QString& action) const
+{
+    if (!m_document->validateMenuItem(action)) return false;
+    if (!kDocumentActions.contains(action)) return true;
+    const auto active = m_document->activeDocument();
+    return active && active->validateMenuItem(action);
 }
 
 void TLMainWindow::installLayerShortcuts()
@@ -110,7 +227,13 @@ TLMainWindow::~TLMainWindow()
     const auto tools = TavPresetManager::sharedInstance().toolsContainer();
     tools->setActiveTool(nullptr);
     tools->setTools({});
-    if (m_canvasController) m_canvasController->cleanup();
+    // The canvases go with the window.
+    for (const auto& document : m_document->documents()) {
+        if (const auto controller = document->controller()) {
+            controller->cleanup();
+            document->setController(nullptr);
+        }
+    }
 }
 
 void TLMainWindow::installTools()
@@ -141,7 +264,8 @@ void TLMainWindow::scheduleFirstRefresh()
 
 void TLMainWindow::firstRefresh()
 {
-    const auto canvas = m_shownCanvas.lock();
+    const auto document = m_shownDocument.lock();
+    const auto canvas = document ? document->canvas() : nullptr;
     if (!canvas) return;
     canvas->scaleToFit();
     TavProcessingManager::sharedInstance().processHighestMipmap();

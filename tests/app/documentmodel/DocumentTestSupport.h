@@ -59,6 +59,13 @@ public:
     void showDocument(const std::shared_ptr<TLDocument>& document) override { shown.append(document); }
     void reloadDocumentStrip() override { ++stripReloads; }
     void closeMainWindow() override { ++mainWindowCloses; }
+    void addDocumentToWindowMenu(const std::shared_ptr<TLDocument>& document) override { windowMenu.append(document); }
+    void removeDocumentFromWindowMenu(const std::shared_ptr<TLDocument>& document) override { windowMenu.removeOne(document); }
+    void runPrintPanelForPicture(const QImage& picture, const QString& title) override
+    {
+        printed = picture;
+        printTitle = title;
+    }
 
     bool modal = false;
     bool menuOpen = false;
@@ -76,6 +83,9 @@ public:
     QList<std::shared_ptr<TLDocument>> shown;
     int stripReloads = 0;
     int mainWindowCloses = 0;
+    QList<std::shared_ptr<TLDocument>> windowMenu;
+    QImage printed;
+    QString printTitle;
 };
 
 class RecordingStorage : public TLDocumentStorage {

@@ -4,13 +4,18 @@
 
 #include "tests/app/documentmodel/DocumentTestSupport.h"
 
+#include "app/canvas/TLCanvas2Controller.h"
+#include "app/canvas/TLCanvasView.h"
 #include "app/documents/TLVideoDirectory.h"
 #include "engine/image/TavImage3.h"
 #include "platform/TLSettings.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
 
 using namespace doctest;
 
@@ -243,4 +248,70 @@ TEST_F(TLDocumentControllerTest, ReopenIsSkippedOnceAfterAnUnfinishedOne)
                                        });
     EXPECT_TRUE(called);
     EXPECT_FALSE(TLSettings::boolForKey(TLSettingLastActiveDocumentBeingOpenedKey));
+}
+
+// Each document keeps the canvas controller that shows it: disabled when another document becomes
+// active, cleaned up when the document leaves the list. The Window menu follows the list.
+TEST_F(TLDocumentControllerTest, CanvasControllersAndWindowMenuFollowTheDocuments)
+{
+    const auto a = addDocument();
+    const auto b = addDocument();
+    EXPECT_EQ(host->windowMenu, (QList<std::shared_ptr<TLDocument>>{a, b}));
+    controller()->setActiveDocument(a);
+    a->setController(TLCanvas2Controller::createWithDocumentCenter(a->notificationCenter()));
+    a->controller()->setEnabled(true);
+    controller()->setActiveDocument(b);
+    b->setController(TLCanvas2Controller::createWithDocumentCenter(b->notificationCenter()));
+    b->controller()->setEnabled(true);
+    EXPECT_FALSE(a->controller()->enabled());
+    EXPECT_TRUE(b->controller()->enabled());
+
+    // Showing a document again reuses its controller: only enabling runs again.
+    const auto aController = a->controller();
+    controller()->setActiveDocument(a);
+    a->controller()->setEnabled(true);
+    EXPECT_EQ(a->controller(), aController);
+    EXPECT_FALSE(b->controller()->enabled());
+
+    // Removal cleans the controller up: no ticks or ants timer any more.
+    const auto bController = b->controller();
+    controller()->removeDocument(b);
+    EXPECT_EQ(host->windowMenu, (QList<std::shared_ptr<TLDocument>>{a}));
+    EXPECT_FALSE(bController->hasTickSource());
+}
+
+TEST_F(TLDocumentControllerTest, MenuValidation)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    const QString newFromClipboard = TLDocumentController::kNewDocumentFromClipboardAction;
+    const QString newInCurrentSize = TLDocumentController::kNewDocumentInCurrentSizeAction;
+    const QString other = QStringLiteral("newDocument");
+    EXPECT_FALSE(controller()->validateMenuItem(newFromClipboard));
+    EXPECT_FALSE(controller()->validateMenuItem(newInCurrentSize));
+    EXPECT_TRUE(controller()->validateMenuItem(other));
+
+    QImage picture(4, 4, QImage::Format_RGBA8888);
+    picture.fill(Qt::red);
+    clipboard->setImage(picture);
+    const auto document = addDocument();
+    controller()->setActiveDocument(document);
+    EXPECT_TRUE(controller()->validateMenuItem(newFromClipboard));
+    EXPECT_TRUE(controller()->validateMenuItem(newInCurrentSize));
+    EXPECT_TRUE(document->validateMenuItem(QStringLiteral("saveDocument")));
+
+    // A document that may not act on menus disables every item: a dialog, an edit or a tool that
+    // does not let the document save.
+    for (bool RecordingHost::*gate : {&RecordingHost::modal, &RecordingHost::editing}) {
+        host.get()->*gate = true;
+        EXPECT_FALSE(controller()->validateMenuItem(newFromClipboard));
+        EXPECT_FALSE(controller()->validateMenuItem(newInCurrentSize));
+        EXPECT_FALSE(controller()->validateMenuItem(other));
+        EXPECT_FALSE(document->validateMenuItem(QStringLiteral("saveDocument")));
+        host.get()->*gate = false;
+    }
+    host->toolAllowsSaving = false;
+    EXPECT_FALSE(controller()->validateMenuItem(other));
+    host->toolAllowsSaving = true;
+    clipboard->clear();
 }

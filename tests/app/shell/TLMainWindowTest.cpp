@@ -5,6 +5,8 @@
 #include "app/canvas/TLGLDisplayView.h"
 #include "app/canvas/TavCanvas.h"
 #include "app/documentmodel/TLDocumentImagePackage.h"
+#include "app/shell/TLDocumentMenuViewController.h"
+#include "app/shell/TLMainWindowMenu.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
@@ -15,7 +17,11 @@
 #include "tests/app/documentmodel/DocumentTestSupport.h"
 #include "tests/support/TemporarySettings.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -23,6 +29,31 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The recording host, with showing documents, the strip and the Window menu handed to the window
+// as the application's host does.
+class WindowHost : public doctest::RecordingHost {
+public:
+    void showDocument(const std::shared_ptr<TLDocument>& document) override
+    {
+        RecordingHost::showDocument(document);
+        if (window) window->showDocument(document);
+    }
+    void reloadDocumentStrip() override
+    {
+        RecordingHost::reloadDocumentStrip();
+        if (window) window->reloadDocumentStrip();
+    }
+    void addDocumentToWindowMenu(const std::shared_ptr<TLDocument>& document) override
+    {
+        if (window) window->addDocumentToWindowMenu(document);
+    }
+    void removeDocumentFromWindowMenu(const std::shared_ptr<TLDocument>& document) override
+    {
+        if (window) window->removeDocumentFromWindowMenu(document);
+    }
+    TLMainWindow* window = nullptr;
+};
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -38,6 +69,7 @@ protected:
         TavTimerService::install(clock);
         TavApplicationInputFilter::installWithProximityHandler({});
         window = std::make_unique<TLMainWindow>(controller);
+        host->window = window.get();
         window->resize(900, 700);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -48,6 +80,7 @@ protected:
     }
     void TearDown() override
     {
+        host->window = nullptr;
         window.reset();
         for (const auto& document : controller->documents()) controller->removeDocument(document);
         controller->setActiveDocument(nullptr);
@@ -107,7 +140,7 @@ protected:
 
     QTemporaryDir dataHome;
     TemporarySettings settings;
-    std::shared_ptr<doctest::RecordingHost> host = std::make_shared<doctest::RecordingHost>();
+    std::shared_ptr<WindowHost> host = std::make_shared<WindowHost>();
     std::shared_ptr<TavVirtualTimerService> clock = TavVirtualTimerService::create();
     std::shared_ptr<TLDocumentController> controller = TLDocumentController::sharedDocumentController();
     std::unique_ptr<TLMainWindow> window;
@@ -122,7 +155,7 @@ TEST_F(MainWindowTest, ShowsTheNewDocumentFittedAndNavigates)
     EXPECT_EQ(controller->activeImage()->size(), TavSize(1024, 768));
     EXPECT_EQ(controller->activeImage()->allLayers().size(), 2);
     TLCanvasView* view = window->canvasController()->canvasView();
-    EXPECT_EQ(window->centralWidget(), view);
+    EXPECT_TRUE(window->isAncestorOf(view) && view->isVisible());
     QImage shot = frame();
     const auto expectPicture = [&](const QImage& image) {
         const TavPoint topLeft = viewPointOf({0, 0});
@@ -174,7 +207,8 @@ TEST_F(MainWindowTest, KeyboardMakesNewDocumentsAndSavesAsAPackageThatReopens)
     // The window docks the canvas of the document that became active.
     EXPECT_TRUE(second->canvas()->isActive());
     EXPECT_FALSE(first->canvas()->isActive());
-    EXPECT_EQ(window->centralWidget(), window->canvasController()->canvasView());
+    TLCanvasView* view = window->canvasController()->canvasView();
+    EXPECT_TRUE(window->isAncestorOf(view) && view->isVisible());
     tick(0.25);
     EXPECT_TRUE(near(frame().pixel(int(viewPointOf({512, 384}).x), int(viewPointOf({512, 384}).y)), grey(255)));
 
@@ -307,6 +341,100 @@ TEST_F(MainWindowTest, PaintedLayersSaveAndReopenWithTheirPixels)
     reopened->image()->activateMerger(reopened->image()->allLayers().last());
     QTest::keyClick(window.get(), Qt::Key_Delete);
     EXPECT_EQ(reopened->image()->allLayers().size(), 2);
+}
+
+// Every document keeps its canvas: the strip and the Window menu switch between them, the shown
+// one is enabled and the others are not, and a closed document takes its tab, item and canvas along.
+TEST_F(MainWindowTest, StripAndWindowMenuSwitchDocumentsEachWithItsOwnCanvas)
+{
+    const auto first = controller->activeDocument();
+    const auto firstController = first->controller();
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    tick(0.25);
+    const auto second = controller->activeDocument();
+    ASSERT_NE(second, first);
+    TLDocumentMenuViewController* strip = window->documentMenuViewController();
+    ASSERT_EQ(strip->count(), 2);
+    EXPECT_EQ(strip->tabText(0), first->displayName());
+    EXPECT_EQ(strip->tabText(1), second->displayName());
+    EXPECT_EQ(strip->currentIndex(), 1);
+    TLMainWindowMenu* menu = window->windowMenu();
+    menu->updateItems();
+    ASSERT_TRUE(menu->actionForDocument(first) && menu->actionForDocument(second));
+    EXPECT_EQ(menu->actionForDocument(second)->text(), second->displayName());
+    EXPECT_TRUE(menu->actionForDocument(second)->isChecked());
+    EXPECT_FALSE(menu->actionForDocument(first)->isChecked());
+    EXPECT_NE(second->controller(), firstController);
+    EXPECT_FALSE(firstController->enabled());
+    EXPECT_TRUE(second->controller()->enabled());
+    EXPECT_FALSE(firstController->canvasView()->isVisible());
+
+    // Back to the first through the Window menu: its own controller, enabled again, its picture.
+    menu->actionForDocument(first)->trigger();
+    tick(0.25);
+    EXPECT_EQ(controller->activeDocument(), first);
+    EXPECT_EQ(first->controller(), firstController);
+    EXPECT_TRUE(firstController->enabled());
+    EXPECT_FALSE(second->controller()->enabled());
+    EXPECT_TRUE(firstController->canvasView()->isVisible());
+    EXPECT_EQ(strip->currentIndex(), 0);
+    EXPECT_TRUE(near(pixelAt(frame(), viewPointOf({512, 384})), grey(255)));
+
+    // And to the second through the strip.
+    strip->setCurrentIndex(1);
+    EXPECT_EQ(controller->activeDocument(), second);
+    EXPECT_TRUE(second->controller()->canvasView()->isVisible());
+
+    // Its tab's close button closes it: the first is shown again.
+    const QPointer<QWidget> secondView = second->controller()->canvasView();
+    host->closeAnswer = TLDocumentHost::CloseAnswer::DontSave;
+    emit strip->tabCloseRequested(1);
+    tick(0.25);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(controller->documents(), QList<std::shared_ptr<TLDocument>>{first});
+    EXPECT_EQ(controller->activeDocument(), first);
+    EXPECT_EQ(strip->count(), 1);
+    EXPECT_EQ(menu->actionForDocument(second), nullptr);
+    EXPECT_TRUE(secondView.isNull());
+    EXPECT_TRUE(firstController->enabled());
+    EXPECT_TRUE(near(pixelAt(frame(), viewPointOf({512, 384})), grey(255)));
+}
+
+// File-menu items are validated as the menu opens and as their shortcuts act.
+TEST_F(MainWindowTest, FileMenuIsValidatedAndPrintsThePicture)
+{
+    QGuiApplication::clipboard()->clear();
+    QMenu* file = window->fileMenu();
+    const auto item = [file](const QString& action) {
+        for (QAction* candidate : file->actions()) {
+            if (candidate->data().toString() == action) return candidate;
+        }
+        return static_cast<QAction*>(nullptr);
+    };
+    emit file->aboutToShow();
+    EXPECT_TRUE(item(QStringLiteral("newDocument"))->isEnabled());
+    EXPECT_TRUE(item(QStringLiteral("newDocumentInCurrentSize"))->isEnabled());
+    EXPECT_FALSE(item(QStringLiteral("newDocumentFromClipboard"))->isEnabled());
+    EXPECT_TRUE(item(QStringLiteral("printDocument"))->isEnabled());
+
+    // While an edit runs on the picture, nothing in the menu may act, by menu or by shortcut.
+    host->editing = true;
+    emit file->aboutToShow();
+    for (QAction* candidate : file->actions()) {
+        if (!candidate->isSeparator()) {
+            EXPECT_FALSE(candidate->isEnabled()) << candidate->text().toStdString();
+        }
+    }
+    emit file->aboutToHide();
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(controller->documents().size(), 1);
+    host->editing = false;
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(controller->documents().size(), 2);
+
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(host->printed.size(), QSize(1024, 768));
+    EXPECT_EQ(host->printed.pixelColor(512, 384), QColor(Qt::white));
 }
 
 }  // namespace

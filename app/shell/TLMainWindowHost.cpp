@@ -1,0 +1,25 @@
+#include "app/shell/TLMainWindowHost.h"
+
+#include "app/shell/TLMainWindow.h"
+
+TLMainWindowHost::TLMainWindowHost(TLMainWindow* mainWindow) : TLDocumentWidgetsHost(mainWindow), m_window(mainWindow) {}
+
+void TLMainWindowHost::showDocument(const std::shared_ptr<TLDocument>& document)
+{
+    if (m_window) m_window->showDocument(document);
+}
+
+void TLMainWindowHost::reloadDocumentStrip()
+{
+    if (m_window) m_window->reloadDocumentStrip();
+}
+
+void TLMainWindowHost::addDocumentToWindowMenu(const std::shared_ptr<TLDocument>& document)
+{
+    if (m_window) m_window->addDocumentToWindowMenu(document);
+}
+
+void TLMainWindowHost::removeDocumentFromWindowMenu(const std::shared_ptr<TLDocument>& document)
+{
+    if (m_window) m_window->removeDocumentFromWindowMenu(document);
+}

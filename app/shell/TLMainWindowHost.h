@@ -1,0 +1,22 @@
+#pragma once
+// The application's document host: the Qt Widgets dialogs, with showing documents, the document
+// strip and the Window menu handed to the main window.
+
+#include "app/documentmodel/TLDocumentWidgetsHost.h"
+
+#include <QPointer>
+
+class TLMainWindow;
+
+class TLMainWindowHost : public TLDocumentWidgetsHost {
+public:
+    explicit TLMainWindowHost(TLMainWindow* mainWindow);
+
+    void showDocument(const std::shared_ptr<TLDocument>& document) override;
+    void reloadDocumentStrip() override;
+    void addDocumentToWindowMenu(const std::shared_ptr<TLDocument>& document) override;
+    void removeDocumentFromWindowMenu(const std::shared_ptr<TLDocument>& document) override;
+
+private:
+    QPointer<TLMainWindow> m_window;
+};
