@@ -9,6 +9,7 @@
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/layers/TavImageSelect.h"
+#include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavTiledBuffer.h"
@@ -284,6 +285,7 @@ void TLCanvas2Controller::normalDisplay()
     view.prepareToDisplay();
     if (refresh == kFullRefresh) view.clear();
     view.draw();
+    drawMarchingAnts();
     view.display();
     view.finishDrawing();
 }
@@ -461,6 +463,19 @@ TLCanvas2Controller::MarchingAntsGroups TLCanvas2Controller::marchingAntsGroupsF
     for (int i = 0; i < n; ++i) groups.black.append((index + i) % groups.period);
     for (int i = 0; i < n - k; ++i) groups.white.append((index + n + i) % groups.period);
     return groups;
+}
+
+void TLCanvas2Controller::drawMarchingAnts()
+{
+    const auto current = image();
+    const auto select = current ? current->select() : nullptr;
+    const auto selectable = current ? current->selectable() : nullptr;
+    if (m_hideMarchingAnts || !select || !selectable || selectable->viewMode() != TavSelectable::kViewMarchingAnts || !select->hasSelection())
+        return;
+    const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
+    const MarchingAntsGroups groups = marchingAntsGroupsForIndexScale(m_marchingAntsIndex, canvas ? float(canvas->scaleFactor()) : 1.0f);
+    for (int group : groups.black) m_glDisplayView->drawMarchingAntsWithColor(selectable->getMarchingAntsForGroup(group), TavColor::black());
+    for (int group : groups.white) m_glDisplayView->drawMarchingAntsWithColor(selectable->getMarchingAntsForGroup(group), TavColor::white());
 }
 
 void TLCanvas2Controller::marchingAntsTimerAction()

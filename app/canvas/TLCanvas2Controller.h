@@ -101,6 +101,9 @@ public:
         int period = 0;
     };
     static MarchingAntsGroups marchingAntsGroupsForIndexScale(int index, float scale);
+    // The selection's outline over the frame being drawn: nothing while a layer is modified, the
+    // selection is not shown as ants, or nothing is selected.
+    void drawMarchingAnts();
     // One animation step: the ants move on while there is a selection; without one the phase
     // starts over.
     void marchingAntsTimerAction();

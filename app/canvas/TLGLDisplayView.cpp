@@ -147,13 +147,19 @@ void main()
 }
 )";
 
-const char* const kBorderVertexShader = R"(#version 120
+// Points and outlines in one flat colour: the marching ants and the picture's border.
+const char* const kFlatColorVertexShader = R"(#version 120
 attribute vec4 position;
-void main() { gl_Position = position; }
+uniform float pointSize;
+void main() {
+    gl_PointSize = pointSize;
+    gl_Position = position;
+}
 )";
 
-const char* const kBorderFragmentShader = R"(#version 120
-void main() { gl_FragColor = vec4(0.0, 0.0, 0.0, 1.0); }
+const char* const kFlatColorFragmentShader = R"(#version 120
+uniform vec3 inputColor;
+void main() { gl_FragColor = vec4(inputColor, 1.0); }
 )";
 
 // The neighbour offsets of the samplers on units 2 (top), 3 (left), 4 (right), 5 (bottom).
@@ -255,7 +261,7 @@ TLGLDisplayView::~TLGLDisplayView()
     if (isValid()) {
         makeCurrent();
         m_displayProgram.reset();
-        m_borderProgram.reset();
+        m_marchingAntsProgram.reset();
         doneCurrent();
     }
     restoreEngineContext();
@@ -288,7 +294,7 @@ void TLGLDisplayView::initializeGL()
 void TLGLDisplayView::buildProgram()
 {
     m_displayProgram = linkedProgram(kDisplayVertexShader, kDisplayFragmentShader, true);
-    m_borderProgram = linkedProgram(kBorderVertexShader, kBorderFragmentShader, false);
+    m_marchingAntsProgram = linkedProgram(kFlatColorVertexShader, kFlatColorFragmentShader, false);
 }
 
 void TLGLDisplayView::initTimerAction()
@@ -530,7 +536,7 @@ void TLGLDisplayView::drawBorder()
 {
     const auto canvas = activeCanvas();
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    if (!canvas || !image || !m_borderProgram || m_backingWidth <= 0 || m_backingHeight <= 0) return;
+    if (!canvas || !image || !m_marchingAntsProgram || m_backingWidth <= 0 || m_backingHeight <= 0) return;
     const TavSize size = image->size();
     const float s = float(canvasScale());
     const float pointsWide = float(m_backingWidth) / s;
@@ -545,11 +551,42 @@ void TLGLDisplayView::drawBorder()
         positions[2 * i] = 2 * float(p.x) / pointsWide - 1;
         positions[2 * i + 1] = 2 * (1 - float(p.y) / pointsHigh) - 1;
     }
-    m_borderProgram->bind();
+    m_marchingAntsProgram->bind();
+    m_marchingAntsProgram->setUniformValue("inputColor", 0.0f, 0.0f, 0.0f);
     m_gl->glLineWidth(s);
     m_gl->glEnableVertexAttribArray(kPositionAttribute);
     m_gl->glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, 0, positions);
     m_gl->glDrawArrays(GL_LINE_LOOP, 0, 4);
+    m_gl->glDisableVertexAttribArray(kPositionAttribute);
+    m_displayProgram->bind();
+}
+
+void TLGLDisplayView::prepareAntsForOpenGLDisplay(TavPointGroup& group)
+{
+    if (group.count <= 0 || !group.points || m_backingWidth <= 0 || m_backingHeight <= 0) return;
+    const float s = float(canvasScale());
+    const float pointsWide = float(m_backingWidth) / s;
+    const float pointsHigh = float(m_backingHeight) / s;
+    for (int i = 0; i < group.count; ++i) {
+        float& x = group.points[2 * i];
+        float& y = group.points[2 * i + 1];
+        x = 2 * x / pointsWide - 1;
+        y = 2 * (1 - y / pointsHigh) - 1;
+    }
+    group.needsConverting = false;
+}
+
+void TLGLDisplayView::drawMarchingAntsWithColor(const TavPointGroup& group, const TavColor& color)
+{
+    if (!m_inFrame || !m_marchingAntsProgram || group.count <= 0 || !group.points) return;
+    setDisplayFramebuffer();
+    m_marchingAntsProgram->bind();
+    // One point per screen point.
+    m_marchingAntsProgram->setUniformValue("pointSize", float(canvasScale()));
+    m_marchingAntsProgram->setUniformValue("inputColor", float(color.red()), float(color.green()), float(color.blue()));
+    m_gl->glEnableVertexAttribArray(kPositionAttribute);
+    m_gl->glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, 0, group.points);
+    m_gl->glDrawArrays(GL_POINTS, 0, group.count);
     m_gl->glDisableVertexAttribArray(kPositionAttribute);
     m_displayProgram->bind();
 }

@@ -13,6 +13,7 @@
 // frame only when Qt asks for reasons of its own (expose, resize). Main thread only.
 
 #include "app/canvas/TavCanvasDisplayInterface.h"
+#include "platform/TavColor.h"
 #include "platform/TavGeometry.h"
 
 #include <QList>
@@ -91,8 +92,11 @@ public:
     // canvas refreshed.
     void didChangeScreenColorProfile();
 
-    // The canvas model's marching ants need no conversion here: they are drawn in clip space.
-    void prepareAntsForOpenGLDisplay(TavPointGroup&) override {}
+    // --- Marching ants (between draw and display) -----------------------------------------
+    // Converts a group's points in place from view points (y down) to clip space.
+    void prepareAntsForOpenGLDisplay(TavPointGroup& group) override;
+    // The group's points, already in clip space, as GL points one screen point wide.
+    void drawMarchingAntsWithColor(const TavPointGroup& group, const TavColor& color);
 
 protected:
     void initializeGL() override;
@@ -119,7 +123,8 @@ private:
 
     QOpenGLExtraFunctions* m_gl = nullptr;
     std::unique_ptr<QOpenGLShaderProgram> m_displayProgram;
-    std::unique_ptr<QOpenGLShaderProgram> m_borderProgram;
+    // The flat-colour program of the marching ants and the border.
+    std::unique_ptr<QOpenGLShaderProgram> m_marchingAntsProgram;
     std::unique_ptr<TLColorProfileLookup> m_colorProfileLookup;
     std::unique_ptr<TavTimer> m_initTimer;
     int m_backingWidth = 0;

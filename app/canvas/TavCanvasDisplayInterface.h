@@ -2,12 +2,7 @@
 // What the canvas model asks of its display view beyond being a widget: converting the marching
 // ants' points for drawing. The display view widget implements it.
 
-// A group of marching-ants points: x, y float pairs and whether they still need converting.
-struct TavPointGroup {
-    float* points = nullptr;
-    int count = 0;
-    bool needsConverting = false;
-};
+#include "engine/layers/TavPointGroup.h"
 
 class TavCanvasDisplayInterface {
 public:

@@ -5,6 +5,7 @@
 // display's merge node and combines the two.
 
 #include "engine/layers/TavLoadContentMerger.h"
+#include "engine/layers/TavPointGroup.h"
 
 class TavSelectable : public TavLoadContentMerger {
 public:
@@ -35,6 +36,13 @@ public:
     void updateMarchingAnts() override;
     bool marchingAntsNeedUpdate() const { return m_marchingAntsNeedUpdate; }
     void marchingAntsUpdated() { m_marchingAntsNeedUpdate = false; }
+    // The points of one group of the marching ants, ready for the display; none while the mask
+    // has no outline tracer.
+    TavPointGroup getMarchingAntsForGroup(int group) const
+    {
+        (void)group;
+        return {};
+    }
 
     // Nothing is wired while nothing is selected; in modes 2 to 4 the view node takes the
     // display's input (the composite) and the mask, and becomes the display's input.

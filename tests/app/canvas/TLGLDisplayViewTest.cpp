@@ -190,3 +190,57 @@ TEST_F(DisplayViewTest, ColourProfileIsMatchedToTheDisplay)
 }
 
 }  // namespace
+
+namespace {
+// The darkest and lightest red of the pixels around a point of the frame (a GL point on a pixel
+// corner lands on one of the four pixels that share it).
+std::pair<int, int> darkestAndLightestAround(const QImage& frame, double x, double y)
+{
+    int darkest = 255;
+    int lightest = 0;
+    for (int dx = -1; dx <= 0; ++dx) {
+        for (int dy = -1; dy <= 0; ++dy) {
+            const int red = pixelAt(frame, x + dx, y + dy).r;
+            darkest = std::min(darkest, red);
+            lightest = std::max(lightest, red);
+        }
+    }
+    return {darkest, lightest};
+}
+}  // namespace
+
+// Marching ants are GL points, one screen point wide, placed by view points converted to clip space.
+TEST_F(DisplayViewTest, MarchingAntsAreDrawnAsPointsInTheirColour)
+{
+    showDocument({1000, 800});
+    addLayer({0, 0, 1000, 800}, {0.5, 0.5, 0.5, 1});
+    refreshFully();
+    TLGLDisplayView& view = *controller->glDisplayView();
+    std::vector<float> black{200, 150, 260, 150, 320, 150};
+    std::vector<float> white{200, 400, 260, 400};
+    TavPointGroup blackGroup{black.data(), 3, true};
+    TavPointGroup whiteGroup{white.data(), 2, true};
+    view.prepareAntsForOpenGLDisplay(blackGroup);
+    view.prepareAntsForOpenGLDisplay(whiteGroup);
+    EXPECT_FALSE(blackGroup.needsConverting);
+    EXPECT_FLOAT_EQ(black[0], 2 * 200.0f / 800 - 1);
+    EXPECT_FLOAT_EQ(black[1], 2 * (1 - 150.0f / 600) - 1);
+    TavPointGroup empty;
+    view.prepareAntsForOpenGLDisplay(empty);
+
+    view.prepareToDisplay();
+    view.draw();
+    view.drawMarchingAntsWithColor(blackGroup, TavColor::black());
+    view.drawMarchingAntsWithColor(whiteGroup, TavColor::white());
+    view.drawMarchingAntsWithColor(empty, TavColor::white());
+    view.display();
+    view.finishDrawing();
+    const QImage frame = grab();
+    for (double x : {200.0, 260.0, 320.0}) {
+        EXPECT_EQ(darkestAndLightestAround(frame, x, 150).first, 0) << x;
+        EXPECT_EQ(darkestAndLightestAround(frame, x, 400).second, x < 300 ? 255 : 128) << x;
+    }
+    // One point each, nothing between them.
+    EXPECT_TRUE(near(pixelAt(frame, 230, 150), {128, 128, 128}, 1));
+    EXPECT_TRUE(near(pixelAt(frame, 230, 400), {128, 128, 128}, 1));
+}
