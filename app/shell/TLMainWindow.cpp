@@ -24,6 +24,7 @@
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
 
+#include <QCloseEvent>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -255,6 +256,17 @@ void TLMainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!m_firstRefreshTimer) scheduleFirstRefresh();
+}
+
+void TLMainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_document->documents().isEmpty()) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    // Outside this event: the window closes again from the end of the close-all.
+    QMetaObject::invokeMethod(this, [this] { m_document->closeAllDocuments(); }, Qt::QueuedConnection);
 }
 
 void TLMainWindow::scheduleFirstRefresh()

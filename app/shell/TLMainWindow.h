@@ -61,6 +61,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // With documents open, closing the window closes them all first (each may ask to save); the
+    // window closes once all did.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void installTools();

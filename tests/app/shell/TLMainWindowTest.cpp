@@ -52,6 +52,11 @@ public:
     {
         if (window) window->removeDocumentFromWindowMenu(document);
     }
+    void closeMainWindow() override
+    {
+        RecordingHost::closeMainWindow();
+        if (window) window->close();
+    }
     TLMainWindow* window = nullptr;
 };
 
@@ -435,6 +440,28 @@ TEST_F(MainWindowTest, FileMenuIsValidatedAndPrintsThePicture)
     QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(host->printed.size(), QSize(1024, 768));
     EXPECT_EQ(host->printed.pixelColor(512, 384), QColor(Qt::white));
+}
+
+// Closing the window closes every document first; one that refuses keeps the window open.
+TEST_F(MainWindowTest, ClosingTheWindowClosesTheDocumentsFirst)
+{
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    const auto edited = controller->documents().first();
+    edited->markForAutosaving();
+    host->closeAnswer = TLDocumentHost::CloseAnswer::Cancel;
+    window->close();
+    tick(0.1);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(controller->documents(), QList<std::shared_ptr<TLDocument>>{edited});
+    EXPECT_EQ(host->questionCount, 1);
+    EXPECT_EQ(host->mainWindowCloses, 0);
+
+    host->closeAnswer = TLDocumentHost::CloseAnswer::DontSave;
+    window->close();
+    tick(0.1);
+    EXPECT_TRUE(controller->documents().isEmpty());
+    EXPECT_EQ(host->mainWindowCloses, 1);
+    EXPECT_FALSE(window->isVisible());
 }
 
 }  // namespace
