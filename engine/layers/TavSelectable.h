@@ -5,7 +5,6 @@
 // display's merge node and combines the two.
 
 #include "engine/layers/TavLoadContentMerger.h"
-#include "engine/layers/TavPointGroup.h"
 
 class TavSelectable : public TavLoadContentMerger {
 public:
@@ -31,18 +30,14 @@ public:
     // Some mask pixel is above 0.
     bool isAnythingSelected() const { return !contentBoundsInDocumentSpace().isNull(); }
     const std::shared_ptr<TavNode3>& viewNode() const { return m_viewNode; }
+    // The points of one group of the marching ants, ready for the display; none while the mask
+    // has no outline tracer.
+    struct TavPointGroup getMarchingAntsForGroup(int group) const;
     // The outline the canvas draws around the selection is stale after the mask's pixels
     // changed: it is traced again on the canvas's next draw, which this asks for.
     void updateMarchingAnts() override;
     bool marchingAntsNeedUpdate() const { return m_marchingAntsNeedUpdate; }
     void marchingAntsUpdated() { m_marchingAntsNeedUpdate = false; }
-    // The points of one group of the marching ants, ready for the display; none while the mask
-    // has no outline tracer.
-    TavPointGroup getMarchingAntsForGroup(int group) const
-    {
-        (void)group;
-        return {};
-    }
 
     // Nothing is wired while nothing is selected; in modes 2 to 4 the view node takes the
     // display's input (the composite) and the mask, and becomes the display's input.
