@@ -403,6 +403,22 @@ TEST_F(MainWindowTest, StripAndWindowMenuSwitchDocumentsEachWithItsOwnCanvas)
     EXPECT_TRUE(secondView.isNull());
     EXPECT_TRUE(firstController->enabled());
     EXPECT_TRUE(near(pixelAt(frame(), viewPointOf({512, 384})), grey(255)));
+
+    // File > Close on the last one leaves the window empty; a new document fills it again.
+    for (QAction* item : window->fileMenu()->actions()) {
+        if (item->data().toString() == QStringLiteral("performClose")) item->trigger();
+    }
+    tick(0.25);
+    EXPECT_TRUE(controller->documents().isEmpty());
+    EXPECT_EQ(window->canvasController(), nullptr);
+    EXPECT_EQ(strip->count(), 0);
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    tick(0.25);
+    ASSERT_EQ(controller->documents().size(), 1);
+    ASSERT_TRUE(window->canvasController());
+    EXPECT_TRUE(window->canvasController()->canvasView()->isVisible());
+    EXPECT_EQ(strip->count(), 1);
+    EXPECT_TRUE(near(pixelAt(frame(), viewPointOf({512, 384})), grey(255)));
 }
 
 // File-menu items are validated as the menu opens and as their shortcuts act.
