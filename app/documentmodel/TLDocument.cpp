@@ -119,12 +119,6 @@ TLVersion TLDocument::documentFormatVersion() const
     return root ? root->documentFormatVersion() : TLVersion();
 }
 
-TLVersion TLDocument::applicationVersion() const
-{
-    const auto root = m_image ? m_image->rootLayers() : nullptr;
-    return root ? root->applicationVersion() : TLVersion();
-}
-
 void TLDocument::didBecomeActive(const TavNotification&)
 {
     if (m_image) m_image->updateActiveLayer();

@@ -58,9 +58,8 @@ public:
     const std::shared_ptr<TavNotificationCenter>& notificationCenter() const { return m_notificationCenter; }
     // The image's undo manager, or the temporary one a tool switched to.
     const std::shared_ptr<TavUndoManager>& undoManager() const { return m_undoManager; }
-    // The versions the picture's layer tree was written with; 0.0.0 without a picture.
+    // The format version the picture's layer tree was written in; 0.0.0 without a picture.
     TLVersion documentFormatVersion() const;
-    TLVersion applicationVersion() const;
     // Names the document's time-lapse working folder; never saved.
     const QString& runtimeIdentifier() const { return m_runtimeIdentifier; }
     // Releases the picture and the canvas.
