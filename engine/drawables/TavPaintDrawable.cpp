@@ -1,14 +1,23 @@
 #include "engine/drawables/TavPaintDrawable.h"
 
+#include "engine/brushes/TavPaintStroke.h"
 #include "engine/dabs/TavCurve.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavOperation2.h"
 #include "engine/layers/TavLoadContentMerger.h"
+#include "engine/storage/TavStorage2.h"
+#include "util/TavValueAdditions.h"
 
 namespace {
 
 constexpr int kNearestFiltering = 0x2600;
+constexpr int kLinearFiltering = 0x2601;
+constexpr int kPatternFilteringOff = 1;
+// How the second tip combines with a dab (draw operation's auxMode).
+constexpr int kAuxModeNone = 1;
+constexpr int kAuxModeTexture = 2;
+constexpr int kAuxModeStamp = 3;
 
 const bool registered = TavDrawable3::registerClass(QStringLiteral("TavPaintDrawable"), &TavPaintDrawable::newPaintDrawable);
 
@@ -37,6 +46,17 @@ bool TavPaintDrawable::paintBlack() const
     return layer && m_settings.paintBlack(layer->isMask(), layer->isMaskOverMask());
 }
 
+int TavPaintDrawable::patternFilteringMode() const
+{
+    return m_patternFiltering == kPatternFilteringOff ? kNearestFiltering : kLinearFiltering;
+}
+
+void TavPaintDrawable::updateOperationsParameters()
+{
+    updatePatternDataInMergeNode();
+    TavStrokeDrawable::updateOperationsParameters();
+}
+
 void TavPaintDrawable::updateDrawOperationWithSecondBrush(bool secondBrush)
 {
     const auto operationClass =
@@ -49,25 +69,114 @@ void TavPaintDrawable::updateFromToolPropertiesWithSecondBrush(bool secondBrush)
     const TavPaintDrawableSettings s = settings();
     const auto& draw = drawOperation();
     const auto finalize = s.hasFinalizeNode() ? finalizeNode()->operation() : nullptr;
-    if (finalize) {
-        const bool wet = s.paintWet > 0 && wetCurve();
-        finalize->setParameterForName(wet, QStringLiteral("wet"));
-        finalize->setAuxStorage2(wet ? wetCurve()->storage() : nullptr);
+    if (s.paintWet > 0) {
+        if (finalize) {
+            finalize->setParameterForName(true, QStringLiteral("wet"));
+            finalize->setAuxStorage2(wetCurve()->storage());
+        }
+    } else if (finalize) {
+        finalize->setParameterForName(false, QStringLiteral("wet"));
+        finalize->setAuxStorage2(nullptr);
+    }
+    updateSecondTip(finalize);
+
+    const bool patternPerDab = s.paintPatternEnabled && s.paintPatternEachStroke;
+    if (s.paintPatternEnabled && !patternPerDab) updatePatternDataInMergeNode();
+    updatePatternOfDrawOperation(patternPerDab);
+    if (finalize && !(s.paintPatternEnabled && !patternPerDab)) {
         finalize->setAuxStorage(nullptr);
         finalize->setAuxFiltering(kNearestFiltering);
         finalize->setParameterForName(0, QStringLiteral("patternWidth"));
     }
-    draw->setAuxMode(1);
-    draw->setAuxStorage(nullptr);
-    draw->setAuxFiltering(kNearestFiltering);
-    draw->setPatternWidth(0);
 
     const bool colorPerDab = s.paintColorsDynamics || s.blendEachStamp || s.emboss > 0;
     draw->setBlendMode(int(s.paintBlendMode));
     draw->setApplyInputColor(colorPerDab || !finalize);
     if (finalize) {
         finalize->setParameterForName(colorPerDab ? 0 : 1, QStringLiteral("applyInputColor"));
+        finalize->setParameterForName(m_auxEmboss, QStringLiteral("emboss"));
     }
     draw->setBlendEachStamp(s.blendEachStamp);
     TavStrokeDrawable::updateFromToolPropertiesWithSecondBrush(secondBrush);
+}
+
+void TavPaintDrawable::updateSecondTip(const std::shared_ptr<TavOperation2>& finalize)
+{
+    const auto& draw = drawOperation();
+    if (paintDualBrush()) {
+        if (finalize) finalize->setParameterForName(qlonglong(m_auxStampBlending), QStringLiteral("blending"));
+        draw->setAuxMode(kAuxModeNone);
+    } else if (paintDualBrushEachStamp() || paintDualBrushTexture()) {
+        draw->setAuxFlow(m_auxStampFlow);
+        draw->setAuxBlending(int(m_auxStampBlending));
+        draw->setAuxJitterCount(m_auxJitterCount);
+        draw->setAuxMode(paintDualBrushEachStamp() ? kAuxModeStamp : kAuxModeTexture);
+    } else {
+        draw->setAuxMode(kAuxModeNone);
+    }
+}
+
+void TavPaintDrawable::updatePatternOfDrawOperation(bool patternPerDab)
+{
+    const auto& draw = drawOperation();
+    if (!patternPerDab || !m_patternStorage) {
+        draw->setAuxStorage(nullptr);
+        draw->setAuxFiltering(kNearestFiltering);
+        draw->setPatternWidth(0);
+        return;
+    }
+    draw->setAuxStorage(m_patternStorage);
+    draw->setAuxFiltering(patternFilteringMode());
+    draw->setPatternWidth(int(m_patternStorage->size().width));
+    draw->setPatternHeight(int(m_patternStorage->size().height));
+    draw->setPatternScale(m_patternScale / m_patternStorage->mipmapScale());
+    draw->setPatternAngle(m_patternAngle);
+    draw->setPatternBrightness(m_patternBrightness);
+    draw->setPatternContrast(m_patternContrast);
+    draw->setPatternOpacity(m_patternOpacity);
+    draw->setPatternInvert(m_patternInvert);
+    draw->setPatternBlending(int(m_patternBlending));
+}
+
+void TavPaintDrawable::updatePatternDataInMergeNode()
+{
+    if (!hasFinalizeNode()) return;
+    const auto finalize = finalizeNode()->operation();
+    const bool perStroke = m_settings.paintPatternEnabled && !m_settings.paintPatternEachStroke;
+    if (!perStroke || !m_patternStorage) {
+        finalize->setAuxStorage(nullptr);
+        finalize->setAuxFiltering(kNearestFiltering);
+        finalize->setParameterForName(0, QStringLiteral("patternWidth"));
+        return;
+    }
+    finalize->setAuxStorage(m_patternStorage);
+    finalize->setAuxFiltering(patternFilteringMode());
+    finalize->setParameterForName(m_patternStorage->size().width, QStringLiteral("patternWidth"));
+    finalize->setParameterForName(m_patternStorage->size().height, QStringLiteral("patternHeight"));
+    finalize->setParameterForName(m_patternScale / m_patternStorage->mipmapScale(), QStringLiteral("patternScale"));
+    finalize->setParameterForName(m_patternAngle, QStringLiteral("patternAngle"));
+    finalize->setParameterForName(m_patternBrightness, QStringLiteral("patternBrightness"));
+    finalize->setParameterForName(m_patternContrast, QStringLiteral("patternContrast"));
+    finalize->setParameterForName(m_patternOpacity, QStringLiteral("patternOpacity"));
+    finalize->setParameterForName(int(m_patternInvert), QStringLiteral("patternInvert"));
+    finalize->setParameterForName(qlonglong(m_patternBlending), QStringLiteral("patternBlending"));
+    finalize->setParameterForName(patternEmboss(), QStringLiteral("patternEmboss"));
+}
+
+void TavPaintDrawable::updateFromStrokePropertiesFinalizeNodeSecondBrush(const TavPaintStroke& stroke,
+                                                                         const std::shared_ptr<TavNode3>& finalizeNode, bool secondBrush)
+{
+    TavStrokeDrawable::updateFromStrokePropertiesFinalizeNodeSecondBrush(stroke, finalizeNode, secondBrush);
+    if (!m_settings.paintPatternEnabled) return;
+    const TavPoint offset = randomizedPatternOffsetForStroke(stroke);
+    if (m_settings.paintPatternEachStroke) {
+        drawOperation()->setPatternOffset(offset);
+    } else if (!secondBrush && finalizeNode && finalizeNode->operation()) {
+        finalizeNode->operation()->setParameterForName(tavbezier::valueWithCGPoint(offset), QStringLiteral("patternOffset"));
+    }
+}
+
+TavPoint TavPaintDrawable::randomizedPatternOffsetForStroke(const TavPaintStroke& stroke) const
+{
+    return settings().randomizedPatternOffsetForStroke(stroke.patternOffset());
 }

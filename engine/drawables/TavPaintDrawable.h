@@ -1,8 +1,9 @@
 #pragma once
 // The stroke drawable of the paint tool and of the brush preview. Dabs are drawn as coverage
-// with one of the mono draw operations and merged into the layer with the painting blend
-// operation of the stroke's blend mode; the eraser, dodge-burn and sponge kinds merge with
-// their own operations. Registered by name as "TavPaintDrawable".
+// with one of the mono draw operations, optionally textured by a pattern (per dab, or once over
+// the whole stroke in the finalize pass), combined with a second tip and embossed, and merged into
+// the layer with the painting blend operation of the stroke's blend mode; the eraser, dodge-burn
+// and sponge kinds merge with their own operations. Registered by name as "TavPaintDrawable".
 
 #include "engine/dabs/TavPaintDrawableSettings.h"
 #include "engine/drawables/TavStrokeDrawable.h"
@@ -23,6 +24,23 @@ public:
     int64_t paintBlendMode() const { return m_settings.paintBlendMode; }
     void setPaintBlendMode(int64_t mode) { m_settings.paintBlendMode = mode; }
 
+    // Pattern and second-tip values the tool pushes from the brush.
+    void setPatternStorage(const std::shared_ptr<TavStorage2>& storage) { m_patternStorage = storage; }
+    const std::shared_ptr<TavStorage2>& patternStorage() const { return m_patternStorage; }
+    void setPatternInvert(bool v) { m_patternInvert = v; }
+    void setPatternScale(float v) { m_patternScale = v; }
+    void setPatternAngle(float v) { m_patternAngle = v; }
+    void setPatternOpacity(float v) { m_patternOpacity = v; }
+    void setPatternBrightness(float v) { m_patternBrightness = v; }
+    void setPatternContrast(float v) { m_patternContrast = v; }
+    void setPatternBlending(int64_t v) { m_patternBlending = v; }
+    // 1 nearest, 2 and 3 linear.
+    void setPatternFiltering(int64_t v) { m_patternFiltering = v; }
+    void setAuxStampFlow(float v) { m_auxStampFlow = v; }
+    void setAuxEmboss(float v) { m_auxEmboss = v; }
+    void setAuxJitterCount(int v) { m_auxJitterCount = v; }
+    void setAuxStampBlending(int64_t v) { m_auxStampBlending = v; }
+
     bool useGLMonoOperation() const { return settings().useGLMonoOperation(); }
     const std::shared_ptr<TavOperation2>& cachedDrawOperationMain() const { return m_drawSlots.cachedDrawOperationMain(); }
     const std::shared_ptr<TavOperation2>& cachedDrawOperationAux() const { return m_drawSlots.cachedDrawOperationAux(); }
@@ -36,16 +54,40 @@ public:
     int clearBehind() const override { return settings().clearBehind(paintBlack()); }
     bool eraseBlendMode() const override { return settings().eraseBlendMode(); }
     OperationFactory mergeNodeOperation() override { return settings().mergeNodeOperation(); }
+    void updateOperationsParameters() override;
     void updateDrawOperationWithSecondBrush(bool secondBrush) override;
-    // The wet-edge curve, no pattern and no second tip (the only kinds built so far), then who
-    // applies the colour: each dab when the colour or the blending varies per dab, else the
-    // finalize pass over the drawn coverage.
+    // Wet edges, the second tip, the pattern and who applies the colour (each dab when the colour
+    // or the blending varies per dab, else the finalize pass over the drawn coverage), then the
+    // stroke drawable's per-batch step.
     void updateFromToolPropertiesWithSecondBrush(bool secondBrush) override;
+    // The stroke drawable's transfer, then the dab's pattern offset.
+    void updateFromStrokePropertiesFinalizeNodeSecondBrush(const TavPaintStroke& stroke, const std::shared_ptr<TavNode3>& finalizeNode,
+                                                           bool secondBrush) override;
+    // The pattern of a per-stroke pattern goes to the finalize pass; otherwise that pass has none.
+    void updatePatternDataInMergeNode();
+    TavPoint randomizedPatternOffsetForStroke(const TavPaintStroke& stroke) const;
 
 protected:
-    TavPaintDrawable() = default;
+    explicit TavPaintDrawable(TavPaintDrawableKind kind = TavPaintDrawableKind::Paint) { m_settings.kind = kind; }
 
 private:
+    void updatePatternOfDrawOperation(bool patternPerDab);
+    void updateSecondTip(const std::shared_ptr<TavOperation2>& finalize);
+    int patternFilteringMode() const;
+
     TavPaintDrawableSettings m_settings;
     TavDrawOperationSlots m_drawSlots;
+    bool m_patternInvert = false;
+    float m_auxStampFlow = 0;
+    float m_auxEmboss = 0;
+    int m_auxJitterCount = 0;
+    float m_patternScale = 1;
+    float m_patternAngle = 0;
+    float m_patternOpacity = 1;
+    float m_patternBrightness = 0;
+    float m_patternContrast = 0;
+    int64_t m_patternBlending = 0;
+    int64_t m_auxStampBlending = 0;
+    std::shared_ptr<TavStorage2> m_patternStorage;
+    int64_t m_patternFiltering = 1;
 };

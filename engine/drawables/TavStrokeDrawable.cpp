@@ -3,6 +3,7 @@
 #include "engine/brushes/TavActiveBrushTool.h"
 #include "engine/brushes/TavPaintStroke.h"
 #include "engine/brushes/TavStamp.h"
+#include "engine/dabs/TavCurve.h"
 #include "engine/dabs/TavDrawFinalizeDoubleBrushOperation.h"
 #include "engine/dabs/TavDrawFinalizeOperation.h"
 #include "engine/gpu/TavCopyOperation.h"
@@ -17,6 +18,7 @@
 #include "platform/TavException.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavParallel.h"
+#include "util/TavValueAdditions.h"
 
 #include <QDebug>
 
@@ -26,6 +28,10 @@
 namespace {
 std::atomic<bool> s_warmUpDabDrawn{false};
 constexpr float kDitherStrength = 32768.0f;
+constexpr int kLinearFiltering = 0x2601;
+// How the second tip combines with a dab: as a texture of every dab, or inside every stamp.
+constexpr int kAuxModeTexture = 2;
+constexpr int kAuxModeStamp = 3;
 // A dab whose drawCircleDiameter is above this is drawn as a circle, not from its tip raster.
 constexpr float kNoCircle = -0.5f;
 
@@ -99,6 +105,7 @@ void TavStrokeDrawable::cleanup()
         if (m_finalizeNode) m_finalizeNode->cleanup();
         m_finalizeNode.reset();
         m_drawStrokeFinalizeNode.reset();
+        if (m_predictedDabs) m_predictedDabs->cleanup();
     }
     TavDrawable3::cleanup();
 }
@@ -130,11 +137,49 @@ void TavStrokeDrawable::prepare()
 void TavStrokeDrawable::clear()
 {
     TavLoadContentMerger::clear();
+    cleanPredictive();
 }
 
 void TavStrokeDrawable::clearOtherData()
 {
+    cleanPredictive();
     TavDrawable3::clearOtherData();
+}
+
+// ---- Predicted dabs -----------------------------------------------------------------------------
+
+TavPredictedDabs& TavStrokeDrawable::predictedDabs()
+{
+    if (!m_predictedDabs) {
+        const auto buffer = contentNode() ? contentNode()->mipmapBuffer() : nullptr;
+        const auto tiles = levelOneTiles(*this);
+        m_predictedDabs = std::make_unique<TavPredictedDabs>(tiles ? tiles->tileSize() : TavStorage2::kTileSize, buffer ? buffer->format() : 5,
+                                                             buffer ? std::optional<TavColor>(buffer->colorForCreatedStorages()) : std::nullopt,
+                                                             copyOperation());
+    }
+    return *m_predictedDabs;
+}
+
+void TavStrokeDrawable::cleanPredictive()
+{
+    if (m_predictedDabs) m_predictedDabs->cleanPredictive();
+    cleanSymmetryPredictive();
+}
+
+void TavStrokeDrawable::restorePredictedBeforeBatch(const Strokes& strokes, bool predicted, bool display)
+{
+    auto& prediction = predictedDabs();
+    if (prediction.restoreBeforeBatch(predicted, m_strokeNumber)) restorePredictiveForStroke(*strokes.front());
+    m_startsPrediction = prediction.startBatch(predicted, display, canSavePredictedForStroke(*strokes.front()), m_strokeNumber);
+}
+
+void TavStrokeDrawable::savePredictedStateAfterPreparation(const Strokes& prepared)
+{
+    if (!m_startsPrediction || prepared.empty()) return;
+    savePredictiveForStroke(*prepared.front());
+    // The last dab is the last mirrored copy when the batch has mirrored copies.
+    if (prepared.back()->symmetrical() == prepared.front()->symmetrical()) cleanSymmetryPredictive();
+    else savePredictiveForStroke(*prepared.back());
 }
 
 // ---- Parameters ---------------------------------------------------------------------------------
@@ -206,8 +251,8 @@ void TavStrokeDrawable::updateFromStrokePropertiesFinalizeNodeSecondBrush(const 
     draw->setEmboss(m_emboss);
     draw->setPatternEmboss(m_patternEmboss);
     draw->setGlazing(m_glazing);
-    // The second tip applied per stamp or as texture is not drawn by any kind yet.
-    draw->setAuxStorage3(nullptr);
+    if (m_paintDualBrushEachStamp || m_paintDualBrushTexture) transferSecondTip(stroke);
+    else draw->setAuxStorage3(nullptr);
     if (stroke.drawCircleDiameter() > kNoCircle) {
         draw->setDrawCircleDiameter(stroke.drawCircleDiameter());
         draw->setDrawCircleCenter(stroke.drawCircleCenter());
@@ -223,6 +268,29 @@ void TavStrokeDrawable::updateFromStrokePropertiesFinalizeNodeSecondBrush(const 
     }
     draw->setDrawCircleRandomSeed(stroke.drawCircleRandomSeed());
     if (const auto& tip = stroke.outputStorage()) draw->setStampSize(tip->size());
+}
+
+void TavStrokeDrawable::transferSecondTip(const TavPaintStroke& stroke)
+{
+    const auto& draw = m_drawOperation;
+    draw->setRotatingAngle(stroke.rotatingAngle());
+    draw->setMovementVector(stroke.movementVector());
+    draw->setStampLocation(stroke.drawCircleCenter());
+    draw->setAuxStampAngle(stroke.rotatingStamp() ? stroke.rotatingStamp()->angle() : 0.0f);
+    const auto& secondTip = stroke.rotatingStorage();
+    const auto& tip = stroke.outputStorage();
+    draw->setAuxSize(secondTip ? secondTip->size() : TavSize());
+    draw->setAuxStorage3(secondTip);
+    draw->setAuxFiltering3(kLinearFiltering);
+    if (secondTip && tip && secondTip->size().width > 0 && secondTip->size().height > 0) {
+        draw->setAuxTextureRatio(TavPoint(tip->size().width / secondTip->size().width, tip->size().height / secondTip->size().height));
+    }
+    draw->setAuxOffset(stroke.auxOffset());
+    draw->setAuxScale(stroke.auxScale());
+    QVariantList copies;
+    for (const TavAuxTipCopy& copy : stroke.auxMoreData()) copies.append(QVariant(QVariantList{tavbezier::valueWithCGPoint(copy.scatter), copy.angle}));
+    draw->setAuxArray(copies);
+    draw->setAuxMode(m_paintDualBrushEachStamp ? kAuxModeStamp : kAuxModeTexture);
 }
 
 // ---- Scratch storages ---------------------------------------------------------------------------
@@ -263,6 +331,20 @@ const std::shared_ptr<TavOperation2>& TavStrokeDrawable::copyOperation()
         m_copyOperation->setInputAlpha(1.0f);
     }
     return m_copyOperation;
+}
+
+const std::shared_ptr<TavCurve>& TavStrokeDrawable::wetCurve()
+{
+    if (m_wetCurve && m_wetCurveStrength == m_paintWet) return m_wetCurve;
+    m_wetCurve = TavCurve::create();
+    const double f = static_cast<double>(1.5f * m_paintWet);
+    m_wetCurve->setPointAtIndex(TavPoint(1, (1 - 0.35 * f) * (1 - 0.077 * f)), 1);
+    // Inner points go in only strictly between existing x values: none for paintWet 0.
+    m_wetCurve->addPoint(TavPoint(1 - 0.63 * f, 1 - 0.38 * f));
+    m_wetCurve->addPoint(TavPoint(1 - 0.5 * f, 1 - 0.25 * f));
+    m_wetCurve->addPoint(TavPoint(1 - 0.25 * f, 1 - 0.35 * f));
+    m_wetCurveStrength = m_paintWet;
+    return m_wetCurve;
 }
 
 // ---- Finalize pass ------------------------------------------------------------------------------
@@ -379,7 +461,8 @@ void TavStrokeDrawable::blit()
 void TavStrokeDrawable::doBlit()
 {
     TavDrawable3::doBlit();
-    clearOtherData();
+    // Whatever is drawn now went into the layer, predicted dabs included.
+    if (m_predictedDabs) m_predictedDabs->forgetBackupsAfterCommit();
     m_firstStroke = true;
 #ifndef NDEBUG
     qDebug() << "Available memory after commit:" << TavStorageManager::sharedInstance().totalMemory() - TavStorageManager::sharedInstance().usedRAMMemory();
@@ -426,7 +509,9 @@ void TavStrokeDrawable::drawStrokeArray2SecondBrushDisplayPredicted(const Stroke
     m_drawInputStorageCopySize = TavSize(512, 512);
     prepareCachedRectsForBuffer(*target);
     const bool sorted = useSortedDrawingWithStrokeOnBuffer(strokes, *target);
+    restorePredictedBeforeBatch(strokes, predicted, display);
     const Strokes prepared = prepareStrokesSecondBrush(strokes, secondBrush);
+    savePredictedStateAfterPreparation(prepared);
     // Preparation may have grown the buffer; the cache must match its tiles.
     prepareCachedRectsForBuffer(*target);
     if (sorted) {
@@ -450,8 +535,8 @@ void TavStrokeDrawable::drawStrokeArray2SecondBrushDisplayPredicted(const Stroke
     const TavRect drawn = secondBrush ? m_secondBrushDirtyRect : m_dirtyRect;
     collectLayerTilesInRect(drawn);
     if (mergerContentStoragesToBlit().isEmpty()) return;
-    markDrawnContentDirty(secondBrush, drawn);
-    (void)predicted;
+    // The refresh covers where earlier predicted dabs were restored too.
+    markDrawnContentDirty(secondBrush, predictedDabs().finishBatch(predicted, drawn));
     const auto owner = image();
     if (owner && owner->preview()) return;
     if (display) {

@@ -14,6 +14,7 @@
 // behaviour. Main thread only, except the per-dab preparation, which reads the drawable's fields.
 
 #include "engine/brushes/TavStrokeDrawing.h"
+#include "engine/dabs/TavPredictedDabs.h"
 #include "engine/layers/TavDrawable3.h"
 
 #include <QList>
@@ -83,10 +84,9 @@ public:
     void setPaintOpacity(float value);
     int patternOffsetRandomness() const { return m_patternOffsetRandomness; }
     void setPatternOffsetRandomness(int value) { m_patternOffsetRandomness = value; }
-    const std::shared_ptr<TavCurve>& wetCurve() const { return m_wetCurve; }
-    void setWetCurve(const std::shared_ptr<TavCurve>& curve) { m_wetCurve = curve; }
+    // The response curve of wet edges for the current paintWet, rebuilt when that changed.
+    const std::shared_ptr<TavCurve>& wetCurve();
     float wetCurveStrength() const { return m_wetCurveStrength; }
-    void setWetCurveStrength(float value) { m_wetCurveStrength = value; }
     bool fakeDot() const { return m_fakeDot; }
     void setFakeDot(bool value) { m_fakeDot = value; }
     float dissolveSeed() const { return m_dissolveSeed; }
@@ -161,6 +161,18 @@ public:
     Strokes symmetryStrokesFromStroke(const TavPaintStroke& stroke) const;
     Strokes strokesAfterApplyingSymmetryFromStrokes(const Strokes& strokes) const;
 
+    // ---- Provisional dabs drawn ahead of the pen ----------------------------------------------
+    // The backups of the tiles under the current prediction, made with the drawable.
+    TavPredictedDabs& predictedDabs();
+    // Hooks for a class that keeps state besides pixels: whether it can undo a prediction of it
+    // (NO draws predicted batches as real dabs), and saving and restoring that state.
+    virtual bool canSavePredictedForStroke(const TavPaintStroke&) { return true; }
+    virtual void savePredictiveForStroke(const TavPaintStroke&) {}
+    virtual void cleanSymmetryPredictive() {}
+    virtual void restorePredictiveForStroke(const TavPaintStroke&) {}
+    // Forgets the backups without restoring them.
+    void cleanPredictive();
+
     // ---- Through the layer ------------------------------------------------------------------
     // After the layer's: the warm-up dab of the active tool, once per process.
     void prepare() override;
@@ -187,6 +199,13 @@ private:
     void setDrawInputRectForStroke(const TavPaintStroke& stroke, TavPoint origin);
     void drawStrokeThroughNeighbourhood(TavPaintStroke& stroke, TavTiledBuffer& buffer, const std::shared_ptr<TavStorage2>& tile,
                                         const TavRect& source);
+    // Before a predicted dab changes the tile: the tile is backed up, inputs unpacked first.
+    void saveTileBeforePredictedDraw(const std::shared_ptr<TavStorage2>& tile);
+    void addDrawnBound(const TavRect& bound, bool secondBrush);
+    void restorePredictedBeforeBatch(const Strokes& strokes, bool predicted, bool display);
+    void savePredictedStateAfterPreparation(const Strokes& prepared);
+    // The second tip's values of a dab whose second tip is applied per stamp or as texture.
+    void transferSecondTip(const TavPaintStroke& stroke);
     void collectLayerTilesInRect(const TavRect& rect);
     void markDrawnContentDirty(bool secondBrush, const TavRect& rect);
     void postStrokeDidDraw(bool blit);
@@ -234,5 +253,7 @@ private:
     bool m_strokeCleanedUp = false;
     // Noise seeds of the batch being prepared, drawn in dab order before the parallel phase.
     std::vector<float> m_batchNoiseSeeds;
+    std::unique_ptr<TavPredictedDabs> m_predictedDabs;
+    bool m_startsPrediction = false;
     std::mt19937 m_random{std::random_device{}()};
 };

@@ -86,6 +86,21 @@ std::shared_ptr<TavStorage2> TavStrokeDrawable::destinationInputForTile(const st
     return copy;
 }
 
+void TavStrokeDrawable::addDrawnBound(const TavRect& bound, bool secondBrush)
+{
+    TavRect& dirty = secondBrush ? m_secondBrushDirtyRect : m_dirtyRect;
+    dirty = dirty.unionWith(bound);
+    predictedDabs().addDabBound(bound);
+}
+
+void TavStrokeDrawable::saveTileBeforePredictedDraw(const std::shared_ptr<TavStorage2>& tile)
+{
+    auto& prediction = predictedDabs();
+    if (!prediction.drawingPredicted()) return;
+    m_drawOperation->halfPackInputs();
+    prediction.saveStorageBeforePredictedDrawIfNecessary(tile);
+}
+
 // ---- Sorted drawing -----------------------------------------------------------------------------
 
 void TavStrokeDrawable::drawSortedStrokesInRangeOnBufferSecondBrush(const Strokes& strokes, size_t location, size_t length,
@@ -93,10 +108,9 @@ void TavStrokeDrawable::drawSortedStrokesInRangeOnBufferSecondBrush(const Stroke
 {
     TavRect plain = TavRect::null();
     TavRect mirrored = TavRect::null();
-    TavRect& dirty = secondBrush ? m_secondBrushDirtyRect : m_dirtyRect;
     for (size_t i = location; i < location + length; ++i) {
         const TavRect bound = strokes[i]->bound();
-        dirty = dirty.unionWith(bound);
+        addDrawnBound(bound, secondBrush);
         (strokes[i]->symmetrical() ? mirrored : plain) = (strokes[i]->symmetrical() ? mirrored : plain).unionWith(bound);
     }
     const auto tiles = buffer.allStorages();
@@ -122,6 +136,7 @@ void TavStrokeDrawable::drawStrokeOnStorageCacheIndexSecondBrush(TavPaintStroke&
     const auto input = destinationInputForTile(tile, m_prevDirtyStrokeRect);
     if (input != tile) m_prevDirtyStrokeRect = stroke.bound().integral();
     m_drawOperation->setInputStorage1(input);
+    saveTileBeforePredictedDraw(tile);
     m_drawOperation->setOutputUntrimmedRect(untrimmed);
     m_drawOperation->setOutputStorage(tile);
     m_drawOperation->process();
@@ -133,10 +148,9 @@ void TavStrokeDrawable::drawStrokeOnStorageCacheIndexSecondBrush(TavPaintStroke&
 
 void TavStrokeDrawable::drawStrokesOnBufferSecondBrush(const Strokes& strokes, TavTiledBuffer& buffer, bool secondBrush)
 {
-    TavRect& dirty = secondBrush ? m_secondBrushDirtyRect : m_dirtyRect;
     for (const auto& stroke : strokes) {
         prepareStrokeIfNecessary(*stroke);
-        dirty = dirty.unionWith(drawStrokeOnBufferSecondBrush(*stroke, buffer, secondBrush));
+        addDrawnBound(drawStrokeOnBufferSecondBrush(*stroke, buffer, secondBrush), secondBrush);
     }
 }
 
@@ -155,6 +169,7 @@ TavRect TavStrokeDrawable::drawStrokeOnBufferSecondBrush(TavPaintStroke& stroke,
             m_drawInputStorageCopySize = TavSize(tileSize, tileSize);
             setDrawInputRectForStroke(stroke, untrimmed.origin);
             m_drawOperation->setInputStorage1(destinationInputForTile(tiles[i], TavRect::null()));
+            saveTileBeforePredictedDraw(tiles[i]);
             m_drawOperation->setOutputStorage(tiles[i]);
             m_drawOperation->setOutputUntrimmedRect(untrimmed);
             m_drawOperation->process();
@@ -183,7 +198,9 @@ void TavStrokeDrawable::drawStrokeThroughNeighbourhood(TavPaintStroke& stroke, T
     m_drawOperation->setOutputUntrimmedRect(source);
     m_drawOperation->process();
 
-    // The result of the neighbourhood goes back into the tile it belongs to.
+    // The result of the neighbourhood goes back into the tile it belongs to. A predicted dab must
+    // be undoable here as well, so the tile is backed up before it is written.
+    saveTileBeforePredictedDraw(tile);
     const auto& copy = copyOperation();
     const TavRect untrimmed = tile->untrimmedRectInDocumentSpace();
     const double tileSize = buffer.tileSize();

@@ -1,0 +1,22 @@
+#include "engine/drawables/TavEraserDrawable.h"
+
+#include "engine/gpu/TavNode3.h"
+#include "engine/gpu/TavOperation2.h"
+#include "engine/layers/TavLoadContentMerger.h"
+
+namespace {
+const bool registered = TavDrawable3::registerClass(QStringLiteral("TavEraserDrawable"), &TavEraserDrawable::newEraserDrawable);
+}  // namespace
+
+std::shared_ptr<TavDrawable3> TavEraserDrawable::newEraserDrawable()
+{
+    return std::shared_ptr<TavEraserDrawable>(new TavEraserDrawable());
+}
+
+void TavEraserDrawable::updateOperationsParameters()
+{
+    TavPaintDrawable::updateOperationsParameters();
+    const auto layer = merger();
+    const bool black = layer && layer->isMask() && !layer->isMaskOverMask();
+    if (const auto& merge = mergeNode()->operation()) merge->setParameterForName(black, QStringLiteral("paintBlack"));
+}
