@@ -508,12 +508,14 @@ void TavStrokeDrawable::drawStrokeArray2SecondBrushDisplayPredicted(const Stroke
     m_drawStrokeFinalizeNode = hasFinalizeNode() ? finalizeNode() : nullptr;
     m_drawInputStorageCopySize = TavSize(512, 512);
     prepareCachedRectsForBuffer(*target);
-    const bool sorted = useSortedDrawingWithStrokeOnBuffer(strokes, *target);
     restorePredictedBeforeBatch(strokes, predicted, display);
     const Strokes prepared = prepareStrokesSecondBrush(strokes, secondBrush);
     savePredictedStateAfterPreparation(prepared);
     // Preparation may have grown the buffer; the cache must match its tiles.
     prepareCachedRectsForBuffer(*target);
+    // Decided on the prepared dabs: only preparation gives a dab (and its mirrored copy) the
+    // bounds that tell which tiles it reads.
+    const bool sorted = useSortedDrawingWithStrokeOnBuffer(prepared, *target);
     if (sorted) {
         size_t start = 0;
         size_t count = 0;

@@ -4,6 +4,11 @@
 #include "engine/brushes/TavActiveBrushTool.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavPaintStroke.h"
+#include "engine/dabs/TavDrawBlurSharpenOperation.h"
+#include "engine/dabs/TavDrawMonoFetchOperation.h"
+#include "engine/dabs/TavDrawMonoOperation.h"
+#include "engine/gpu/TavGPUContext.h"
+#include "engine/storage/TavStorageLock.h"
 #include "engine/drawables/TavStrokeDrawable.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavCopyInput2Operation.h"
@@ -21,6 +26,8 @@
 #include "platform/TavException.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
+
+#include "../graph/GraphTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +47,28 @@ public:
     OperationFactory mergeNodeOperation() override { return &TavOperation2::createAsBase<TavCopyInput2Operation>; }
     void updateDrawOperationWithSecondBrush(bool) override
     {
-        if (!drawOperation()) setDrawOperation(TavOperation2::createOperation<TavFillOperation>());
+        if (!drawOperation()) setDrawOperation(makeDrawOperation());
+    }
+    // Round tips are drawn by the dab shaders themselves; an operation without that code reads
+    // this full coverage instead.
+    void updateFromStrokePropertiesFinalizeNodeSecondBrush(const TavPaintStroke& stroke, const std::shared_ptr<TavNode3>& finalizeNode,
+                                                           bool secondBrush) override
+    {
+        TavStrokeDrawable::updateFromStrokePropertiesFinalizeNodeSecondBrush(stroke, finalizeNode, secondBrush);
+        if (!fullCoverage) return;
+        if (!coverage) coverage = TavStorage2::createWithSizeColorFormat(stroke.outputStorage()->size(), TavColor(1, 1, 1, 1), 1);
+        drawOperation()->setInputStorage2(coverage);
+    }
+    void cleanup() override
+    {
+        if (coverage) coverage->cleanup();
+        coverage.reset();
+        TavStrokeDrawable::cleanup();
     }
     bool sorted = false;
+    bool fullCoverage = false;
+    std::shared_ptr<TavStorage2> coverage;
+    std::function<std::shared_ptr<TavOperation2>()> makeDrawOperation = [] { return TavOperation2::createOperation<TavFillOperation>(); };
 };
 
 class BareStrokeDrawable : public TavStrokeDrawable {
@@ -396,6 +422,154 @@ TEST_F(TavStrokeDrawableTest, WarmUpDabRunsOncePerProcessAndChangesNoPixel)
     TavActiveBrushTool::setProvider({});
     tool->layer.reset();
     painted->deleteDrawable();
+}
+
+
+// ---- Provisional dabs ---------------------------------------------------------------------------
+
+class PredictedDabsTest : public TavStrokeDrawableTest {
+protected:
+    TavTiledBuffer& pixels() { return *drawable->contentNode()->mipmapBuffer()->bufferInLevel(1); }
+    bool painted(TavPoint p) { return pixels().colorAtLocation(p).alpha() > 0; }
+    void draw(const TavStrokeDrawable::Strokes& batch, bool predicted, bool display = true)
+    {
+        drawable->drawStrokeArraySecondBrushDisplayPredicted(batch, false, display, predicted);
+    }
+    // Tiles (0, 0), (1, 0) and (0, 1) of the 1000 x 600 document.
+    const TavPoint a{100, 100}, b{700, 100}, c{100, 550};
+};
+
+TEST_F(PredictedDabsTest, RealDabsReplaceThePredictionAndContinueItsCounter)
+{
+    for (const bool sorted : {false, true}) {
+        SCOPED_TRACE(sorted ? "sorted" : "per dab");
+        drawable->sorted = sorted;
+        draw(dabs(2, a), false);
+        const int before = drawable->strokeNumber();
+        draw(dabs(3, b), true);
+        EXPECT_TRUE(painted(b));
+        EXPECT_EQ(drawable->predictedDabs().strokeNumberBak(), before);
+        const TavRect predictedArea = drawable->predictedDabs().dirtyPredictedRect();
+        EXPECT_TRUE(predictedArea.containsPoint(b));
+
+        // A second displayed prediction replaces the first.
+        draw(dabs(1, c), true);
+        EXPECT_FALSE(painted(b));
+        EXPECT_TRUE(painted(c));
+
+        // The real dabs start from the picture before the prediction, and from its counter.
+        draw(dabs(1, {a.x + 20, a.y}), false);
+        EXPECT_FALSE(painted(b));
+        EXPECT_FALSE(painted(c));
+        EXPECT_TRUE(painted(a));
+        EXPECT_EQ(drawable->strokeNumber(), before + 1);
+        EXPECT_TRUE(drawable->predictedDabs().dirtyPredictedRect().isNull());
+        drawable->clear();
+        drawable->setFirstStroke(true);
+    }
+}
+
+TEST_F(PredictedDabsTest, BackupStoragesAreReusedByTheNextPrediction)
+{
+    draw(dabs(1, a), false);
+    auto threeTiles = [&] {
+        TavStrokeDrawable::Strokes batch = dabs(1, a);
+        for (const auto& more : {dabs(1, b), dabs(1, c)}) batch.push_back(more.front());
+        return batch;
+    };
+    draw(threeTiles(), true);
+    EXPECT_EQ(drawable->predictedDabs().backup().belowPredictiveStorages().size(), 3u);
+    draw(threeTiles(), true);
+    EXPECT_EQ(drawable->predictedDabs().backup().belowPredictiveStorages().size(), 3u);
+    EXPECT_EQ(drawable->predictedDabs().backup().backedUpTileCount(), 3u);
+}
+
+TEST_F(PredictedDabsTest, ACommitRightAfterAPredictionKeepsIt)
+{
+    image()->updateGraphIfNecessary();
+    draw(dabs(1, a), false);
+    draw(dabs(1, b), true);
+    drawable->blit();
+    drawable->doBlit();
+    EXPECT_GT(layer->contentNode()->mipmapBuffer()->bufferInLevel(1)->colorAtLocation(b).alpha(), 0);
+    EXPECT_FALSE(drawable->predictedDabs().backup().hasBackups());
+}
+
+// ---- Drawing through a neighbourhood copy -------------------------------------------------------
+
+// A blur reads one pixel around the tile it writes: its dabs go through the neighbourhood copy.
+class NeighbourhoodDrawingTest : public PredictedDabsTest {
+protected:
+    void SetUp() override
+    {
+        PredictedDabsTest::SetUp();
+        drawable->makeDrawOperation = [] {
+            auto blur = TavOperation2::createOperation<TavDrawBlurSharpenOperation>();
+            blur->setParameterForName(0, QStringLiteral("blurOrSharpen"));
+            return blur;
+        };
+        drawable->sorted = true;  // refused: the blur reads outside the tile
+        drawable->fullCoverage = true;
+    }
+};
+
+TEST_F(NeighbourhoodDrawingTest, TheBufferEdgeIsReplicatedNotTransparent)
+{
+    pixels().fillWithColor(TavColor(1, 0, 0, 1));
+    draw(dabs(1, {2, 2}), false);
+    const TavColor corner = pixels().colorAtLocation({0, 0});
+    EXPECT_NEAR(corner.alpha(), 1.0, 1.5 / 255);
+    EXPECT_NEAR(corner.r, 1.0, 1.5 / 255);
+}
+
+// A predicted blur dab must vanish like any other predicted dab.
+TEST_F(NeighbourhoodDrawingTest, PredictedDabsAreUndoneToo)
+{
+    // Half the area red: the blur changes the pixels along the edge.
+    pixels().fillWithColor(TavColor(0, 0, 0, 0));
+    for (const auto& tile : pixels().allStorages()) {
+        if (tile->rectInDocumentSpace().containsPoint(b)) tile->fillWithColor(TavColor(1, 0, 0, 1));
+    }
+    const TavPoint edge{512, 100};
+    const TavColor before = pixels().colorAtLocation({edge.x - 1, edge.y});
+    draw(dabs(1, {100, 500}), false);
+    draw(dabs(1, edge), true);
+    ASSERT_NE(pixels().colorAtLocation({edge.x - 1, edge.y}), before);
+    draw(dabs(1, {100, 500}), false);
+    EXPECT_EQ(pixels().colorAtLocation({edge.x - 1, edge.y}), before);
+}
+
+// ---- Drawing orders -----------------------------------------------------------------------------
+
+TEST_F(PredictedDabsTest, SortedAndPerDabOrdersGiveTheSamePixels)
+{
+    const auto tileBytes = [&] {
+        std::vector<QByteArray> bytes;
+        for (const auto& tile : pixels().allStorages()) {
+            TavStorageLock lock(*tile, TavStorageLock::Kind::Read);
+            bytes.emplace_back(reinterpret_cast<const char*>(tile->data8()), int(tile->sizeInBytes()));
+        }
+        return bytes;
+    };
+    // The main dab shader, which blends each dab over the destination.
+    drawable->makeDrawOperation = [] {
+        std::shared_ptr<TavOperation2> mono = TavGPUContext::deviceSupportsFramebufferReads()
+                                                  ? TavOperation2::createAsBase<TavDrawMonoFetchOperation>()
+                                                  : TavOperation2::createAsBase<TavDrawMonoOperation>();
+        mono->setApplyInputColor(true);
+        mono->setBlendMode(1);
+        return mono;
+    };
+    std::vector<std::vector<QByteArray>> results;
+    for (const bool sorted : {false, true}) {
+        drawable->sorted = sorted;
+        drawable->clear();
+        drawable->setFirstStroke(true);
+        // Overlapping dabs across a tile edge, each over what the earlier ones drew.
+        draw(dabs(12, {480, 300}, 6), false);
+        results.push_back(tileBytes());
+    }
+    EXPECT_EQ(results[0], results[1]);
 }
 
 }  // namespace
