@@ -66,9 +66,15 @@ public:
     void setAuxFinalizeDrawable(const std::shared_ptr<TavAuxDrawable>& drawable) { m_auxFinalizeDrawable = drawable; }
     int drawableMode() const { return m_drawableMode; }
     void setDrawableMode(int mode) { m_drawableMode = mode; }
-    // The layer's level-1 tiles the next commit must write; empty means all of them.
+    // The layer's level-1 tiles the next commit must write. Until a list is set the commit writes
+    // all of them; a set list, even an empty one, is what it writes.
     const QList<std::shared_ptr<TavStorage2>>& mergerContentStoragesToBlit() const { return m_mergerContentStoragesToBlit; }
-    void setMergerContentStoragesToBlit(const QList<std::shared_ptr<TavStorage2>>& storages) { m_mergerContentStoragesToBlit = storages; }
+    void setMergerContentStoragesToBlit(const QList<std::shared_ptr<TavStorage2>>& storages)
+    {
+        m_mergerContentStoragesToBlit = storages;
+        m_blitsAllLayerTiles = false;
+    }
+    bool blitsAllLayerTiles() const { return m_blitsAllLayerTiles; }
     // Both auxiliary drawables share the layer's rectangle and offset; the finalize one reads its
     // inputs at full size.
     void addAuxDrawableWithFormat(int format);
@@ -145,5 +151,6 @@ private:
     std::shared_ptr<TavAuxDrawable> m_auxFinalizeDrawable;
     int m_drawableMode = 0;
     QList<std::shared_ptr<TavStorage2>> m_mergerContentStoragesToBlit;
+    bool m_blitsAllLayerTiles = true;
     std::shared_ptr<TavNode3> m_auxMergeNode;
 };

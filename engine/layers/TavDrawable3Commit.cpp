@@ -91,7 +91,7 @@ void TavDrawable3::doBlit()
     if (!layerTiles) return;
 
     QList<std::shared_ptr<TavStorage2>> toWrite = m_mergerContentStoragesToBlit;
-    if (toWrite.isEmpty()) {
+    if (m_blitsAllLayerTiles) {
         for (const auto& tile : layerTiles->allStorages()) toWrite.append(tile);
     }
     auto retile = TavOperation2::createOperation<TavPassthroughOperation>();

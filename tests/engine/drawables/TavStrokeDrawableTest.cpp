@@ -358,14 +358,22 @@ TEST_F(TavStrokeDrawableTest, CommitCountsTheStrokeAndEmptiesThePaintDrawable)
     tool->setBlitReason(QStringLiteral("Brush"));
     EXPECT_EQ(layer->blitReason(), QStringLiteral("Brush"));
     tool->drawStrokeArraySecondBrushDisplayPredicted(dabs(2), false, true, false);
-    ASSERT_FALSE(drawable->mergerContentStoragesToBlit().isEmpty());
+    // Only the layer tile under the dabs is collected.
+    ASSERT_EQ(drawable->mergerContentStoragesToBlit().size(), 1);
+    const graphtest::PoolSnapshot poolBefore;
     tool->blit();
     tool->doBlit();
+    graphtest::PoolSnapshot().expectBalancedAgainst(poolBefore);
     EXPECT_EQ(details::undoTitle(*image()->undoManager()), QStringLiteral("Brush"));
     EXPECT_EQ(image()->strokesMade(), strokes + 1);
     EXPECT_TRUE(drawable->mergerContentStoragesToBlit().isEmpty());
     EXPECT_TRUE(drawable->firstStroke());
     EXPECT_EQ(drawable->contentNode()->mipmapBuffer()->bufferInLevel(1)->colorAtLocation({102, 100}), TavColor(0, 0, 0, 0));
+
+    // A commit with no dabs writes no tile but still counts the stroke.
+    tool->doBlit();
+    EXPECT_EQ(image()->strokesMade(), strokes + 2);
+    EXPECT_FALSE(drawable->blitsAllLayerTiles());
 }
 
 // A layer whose tile grid is not the document's commits through copies of its tiles; only the
@@ -384,8 +392,10 @@ TEST_F(TavStrokeDrawableTest, OffsetLayerCommitsThroughCopiesAndUndoRestoresIt)
     image()->updateGraphIfNecessary();  // what the canvas does before it draws
 
     painted->drawStrokeArraySecondBrushDisplayPredicted(dabs(2, {300, 300}), false, true, false);
+    const graphtest::PoolSnapshot poolBefore;
     painted->blit();
     painted->doBlit();
+    graphtest::PoolSnapshot().expectBalancedAgainst(poolBefore);
     EXPECT_NE(pixels.colorAtLocation({300, 300}), red);
     EXPECT_EQ(pixels.colorAtLocation({900, 550}), red);  // a tile the batch did not touch
 
