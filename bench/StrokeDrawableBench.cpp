@@ -1,13 +1,17 @@
 // The stroke drawable's own loops on a 4096 x 4096 document: batches of 32 dabs of a round tip
 // drawn through preparation, mirroring and the tile loops, per dab or sorted by tile, each batch
 // finished with glFinish (the draw operation is a plain fill, so the figures are the loops' cost
-// over the cheapest shader); and the commit of a stroke over 1, 16 or 64 layer tiles (merge-node
-// render per tile, undo copies, write-back). Items are dabs or tiles.
+// over the cheapest shader); the refresh of one painted 512 x 512 tile through the paint
+// drawable's finalize pass, its merge and the display node; and the commit of a stroke over 1, 16
+// or 64 layer tiles (merge-node render per tile, undo copies, write-back). Items are dabs or tiles.
 
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavCircleStamp.h"
 #include "engine/brushes/TavPaintStroke.h"
+#include "engine/drawables/TavPaintDrawable.h"
 #include "engine/drawables/TavStrokeDrawable.h"
+#include "engine/gpu/TavGraphProcessor.h"
+#include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavCopyInput2Operation.h"
 #include "engine/gpu/TavFillOperation.h"
 #include "engine/image/TavImage3.h"
@@ -123,7 +127,32 @@ void commitStroke(benchmark::State& state, int tilesPerSide)
     state.SetItemsProcessed(int64_t(state.iterations()) * tilesPerSide * tilesPerSide);
 }
 
+// A stroke already drawn into the paint drawable; each iteration marks one of its tiles changed, as
+// a batch does, and renders what the canvas shows of it.
+void refreshTile(benchmark::State& state)
+{
+    StrokeDocument document(24);
+    document.layer->deleteDrawable();
+    document.layer->addDrawableWithModeAndClass(5, TavDrawable3::classNamed(QStringLiteral("TavPaintDrawable")));
+    const auto drawable = std::static_pointer_cast<TavStrokeDrawable>(document.layer->drawable());
+    drawable->drawStrokeArraySecondBrushDisplayPredicted(document.dabs(kDabsPerBatch, 400), false, true, false);
+    const auto processor = TavGraphProcessor::create();
+    const auto display = document.image->displayNode();
+    TavGLFunctions& gl = TavGPUContext::sharedContext().gl();
+    const auto refresh = [&] {
+        drawable->contentNode()->dirtyRect(TavRect(0, 0, 512, 512));
+        document.image->updateGraphIfNecessary();
+        processor->processDirtyTilesInNodeInLevel(display, 1);
+        gl.glFinish();
+    };
+    display->dirtyAll();
+    refresh();
+    for (auto _ : state) refresh();
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
 const bool registered = [] {
+    benchmark::RegisterBenchmark("BM_Stroke_RefreshTile", refreshTile)->Unit(benchmark::kMillisecond)->UseRealTime();
     for (const int side : {8, 32, 128, 512}) {
         benchmark::RegisterBenchmark(("BM_Stroke_DrawDabsLoop/" + std::to_string(side)).c_str(),
                                      [side](benchmark::State& state) { drawBatches(state, side, false); })
