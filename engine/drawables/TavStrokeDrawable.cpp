@@ -507,11 +507,10 @@ void TavStrokeDrawable::drawStrokeArray2SecondBrushDisplayPredicted(const Stroke
     if (!target) return;
     m_drawStrokeFinalizeNode = hasFinalizeNode() ? finalizeNode() : nullptr;
     m_drawInputStorageCopySize = TavSize(512, 512);
-    prepareCachedRectsForBuffer(*target);
     restorePredictedBeforeBatch(strokes, predicted, display);
     const Strokes prepared = prepareStrokesSecondBrush(strokes, secondBrush);
     savePredictedStateAfterPreparation(prepared);
-    // Preparation may have grown the buffer; the cache must match its tiles.
+    // After preparation, which may have grown the buffer.
     prepareCachedRectsForBuffer(*target);
     // Decided on the prepared dabs: only preparation gives a dab (and its mirrored copy) the
     // bounds that tell which tiles it reads.

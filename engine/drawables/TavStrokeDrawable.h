@@ -199,7 +199,8 @@ private:
     void setDrawInputRectForStroke(const TavPaintStroke& stroke, TavPoint origin);
     void drawStrokeThroughNeighbourhood(TavPaintStroke& stroke, TavTiledBuffer& buffer, const std::shared_ptr<TavStorage2>& tile,
                                         const TavRect& source);
-    // Before a predicted dab changes the tile: the tile is backed up, inputs unpacked first.
+    // Before a predicted dab changes the tile: the draw operation settles its inputs' packing,
+    // then the tile is backed up with it.
     void saveTileBeforePredictedDraw(const std::shared_ptr<TavStorage2>& tile);
     void addDrawnBound(const TavRect& bound, bool secondBrush);
     void restorePredictedBeforeBatch(const Strokes& strokes, bool predicted, bool display);
