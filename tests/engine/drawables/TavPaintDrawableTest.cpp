@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -83,6 +84,19 @@ TEST(PaintDrawableTest, TheStrokeDrawablesOwnFieldsTakePartInTheOperationChoice)
     const auto main = drawable->cachedDrawOperationMain();
     drawable->updateDrawOperationWithSecondBrush(false);
     EXPECT_EQ(drawable->drawOperation(), main);
+}
+
+TEST(PaintDrawableTest, AlternatingMainAndSecondBrushBatchesUseTwoOperations)
+{
+    const auto drawable = newPaintDrawable();
+    ASSERT_TRUE(drawable);
+    drawable->setPaintColorsDynamics(true);
+    std::set<TavOperation2*> made;
+    for (int i = 0; i < 6; ++i) {
+        drawable->updateDrawOperationWithSecondBrush(i % 2 == 1);
+        made.insert(drawable->drawOperation().get());
+    }
+    EXPECT_EQ(made.size(), 2u);
 }
 
 // Each dab carries its colour when the colour varies per dab; otherwise the dabs draw coverage and
