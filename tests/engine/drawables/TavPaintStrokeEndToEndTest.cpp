@@ -144,3 +144,22 @@ TEST_F(PaintStrokeEndToEndTest, AStrokeIsCommittedAsOneUndoStepAndReplaysExactly
 }
 
 }  // namespace
+
+namespace {
+
+// The stroke's opacity holds through the canvas's parameter refresh before each display.
+TEST_F(PaintStrokeEndToEndTest, StrokeOpacitySurvivesTheCanvasParameterRefresh)
+{
+    drawable->setPaintOpacity(0.5f);
+    const auto canvas = std::make_shared<int>(0);
+    document->center->addObserverSelectorNameObject(
+        TavObjectRef(canvas), [this](const TavNotification&) { image()->rootLayers()->updateParametersIfNecessary(); },
+        QStringLiteral("TavStrokeDidDraw"));
+    paintStroke(3);
+    document->center->removeObserver(TavObjectRef(canvas));
+    const TavColor painted = layerTiles().colorAtLocation({250, 200});
+    EXPECT_NEAR(painted.r, 1, 1.5 / 255);
+    EXPECT_NEAR(painted.g, 0.5, 3.0 / 255);
+}
+
+}  // namespace
