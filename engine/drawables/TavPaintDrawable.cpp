@@ -104,11 +104,11 @@ void TavPaintDrawable::updateSecondTip(const std::shared_ptr<TavOperation2>& fin
 {
     const auto& draw = drawOperation();
     if (paintDualBrush()) {
-        if (finalize) finalize->setParameterForName(qlonglong(m_auxStampBlending), QStringLiteral("blending"));
+        if (finalize) finalize->setParameterForName(m_auxStampBlending, QStringLiteral("blending"));
         draw->setAuxMode(kAuxModeNone);
     } else if (paintDualBrushEachStamp() || paintDualBrushTexture()) {
         draw->setAuxFlow(m_auxStampFlow);
-        draw->setAuxBlending(int(m_auxStampBlending));
+        draw->setAuxBlending(m_auxStampBlending);
         draw->setAuxJitterCount(m_auxJitterCount);
         draw->setAuxMode(paintDualBrushEachStamp() ? kAuxModeStamp : kAuxModeTexture);
     } else {
@@ -135,7 +135,7 @@ void TavPaintDrawable::updatePatternOfDrawOperation(bool patternPerDab)
     draw->setPatternContrast(m_patternContrast);
     draw->setPatternOpacity(m_patternOpacity);
     draw->setPatternInvert(m_patternInvert);
-    draw->setPatternBlending(int(m_patternBlending));
+    draw->setPatternBlending(m_patternBlending);
 }
 
 void TavPaintDrawable::updatePatternDataInMergeNode()
@@ -159,7 +159,7 @@ void TavPaintDrawable::updatePatternDataInMergeNode()
     finalize->setParameterForName(m_patternContrast, QStringLiteral("patternContrast"));
     finalize->setParameterForName(m_patternOpacity, QStringLiteral("patternOpacity"));
     finalize->setParameterForName(int(m_patternInvert), QStringLiteral("patternInvert"));
-    finalize->setParameterForName(qlonglong(m_patternBlending), QStringLiteral("patternBlending"));
+    finalize->setParameterForName(m_patternBlending, QStringLiteral("patternBlending"));
     finalize->setParameterForName(patternEmboss(), QStringLiteral("patternEmboss"));
 }
 

@@ -12,34 +12,36 @@ class TavPaintDrawable : public TavStrokeDrawable {
 public:
     static std::shared_ptr<TavDrawable3> newPaintDrawable();
     Ptr makeEmpty() const override { return newPaintDrawable(); }
+    // The freehand tool pushes the paint group of its settings.
+    Kind strokeDrawingKind() const override { return Kind::Paint; }
 
     // The tool's values that decide the operations; the stroke drawable's own fields (dual brush,
     // wet edges, emboss, pattern offset randomness) are read from it.
     TavPaintDrawableSettings settings() const;
-    void setPaintPatternEnabled(bool v) { m_settings.paintPatternEnabled = v; }
-    void setPaintPatternEachStroke(bool v) { m_settings.paintPatternEachStroke = v; }
-    void setPaintColorsDynamics(bool v) { m_settings.paintColorsDynamics = v; }
-    void setPaintFlowPerStrokeDynamics(bool v) { m_settings.paintFlowPerStrokeDynamics = v; }
-    void setBlendEachStamp(bool v) { m_settings.blendEachStamp = v; }
+    void setPaintPatternEnabled(bool v) override { m_settings.paintPatternEnabled = v; }
+    void setPaintPatternEachStroke(bool v) override { m_settings.paintPatternEachStroke = v; }
+    void setPaintColorsDynamics(bool v) override { m_settings.paintColorsDynamics = v; }
+    void setPaintFlowPerStrokeDynamics(bool v) override { m_settings.paintFlowPerStrokeDynamics = v; }
+    void setBlendEachStamp(bool v) override { m_settings.blendEachStamp = v; }
     int64_t paintBlendMode() const { return m_settings.paintBlendMode; }
-    void setPaintBlendMode(int64_t mode) { m_settings.paintBlendMode = mode; }
+    void setPaintBlendMode(int64_t mode) override { m_settings.paintBlendMode = mode; }
 
     // Pattern and second-tip values the tool pushes from the brush.
-    void setPatternStorage(const std::shared_ptr<TavStorage2>& storage) { m_patternStorage = storage; }
+    void setPatternStorage(const std::shared_ptr<TavStorage2>& storage) override { m_patternStorage = storage; }
     const std::shared_ptr<TavStorage2>& patternStorage() const { return m_patternStorage; }
-    void setPatternInvert(bool v) { m_patternInvert = v; }
-    void setPatternScale(float v) { m_patternScale = v; }
-    void setPatternAngle(float v) { m_patternAngle = v; }
-    void setPatternOpacity(float v) { m_patternOpacity = v; }
-    void setPatternBrightness(float v) { m_patternBrightness = v; }
-    void setPatternContrast(float v) { m_patternContrast = v; }
-    void setPatternBlending(int64_t v) { m_patternBlending = v; }
+    void setPatternInvert(bool v) override { m_patternInvert = v; }
+    void setPatternScale(float v) override { m_patternScale = v; }
+    void setPatternAngle(float v) override { m_patternAngle = v; }
+    void setPatternOpacity(float v) override { m_patternOpacity = v; }
+    void setPatternBrightness(float v) override { m_patternBrightness = v; }
+    void setPatternContrast(float v) override { m_patternContrast = v; }
+    void setPatternBlending(int v) override { m_patternBlending = v; }
     // 1 nearest, 2 and 3 linear.
-    void setPatternFiltering(int64_t v) { m_patternFiltering = v; }
-    void setAuxStampFlow(float v) { m_auxStampFlow = v; }
-    void setAuxEmboss(float v) { m_auxEmboss = v; }
-    void setAuxJitterCount(int v) { m_auxJitterCount = v; }
-    void setAuxStampBlending(int64_t v) { m_auxStampBlending = v; }
+    void setPatternFiltering(int v) override { m_patternFiltering = v; }
+    void setAuxStampFlow(float v) override { m_auxStampFlow = v; }
+    void setAuxEmboss(float v) override { m_auxEmboss = v; }
+    void setAuxJitterCount(int v) override { m_auxJitterCount = v; }
+    void setAuxStampBlending(int v) override { m_auxStampBlending = v; }
 
     bool useGLMonoOperation() const { return settings().useGLMonoOperation(); }
     const std::shared_ptr<TavOperation2>& cachedDrawOperationMain() const { return m_drawSlots.cachedDrawOperationMain(); }
@@ -86,8 +88,8 @@ private:
     float m_patternOpacity = 1;
     float m_patternBrightness = 0;
     float m_patternContrast = 0;
-    int64_t m_patternBlending = 0;
-    int64_t m_auxStampBlending = 0;
+    int m_patternBlending = 0;
+    int m_auxStampBlending = 0;
     std::shared_ptr<TavStorage2> m_patternStorage;
-    int64_t m_patternFiltering = 1;
+    int m_patternFiltering = 1;
 };

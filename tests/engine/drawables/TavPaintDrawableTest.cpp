@@ -252,17 +252,26 @@ TEST_F(PaintFamilyTest, PatternPerDabOrPerStroke)
     for (const bool perDab : {true, false}) {
         SCOPED_TRACE(perDab ? "per dab" : "per stroke");
         const auto drawable = attach<TavPaintDrawable>("TavPaintDrawable");
-        drawable->setPaintPatternEnabled(true);
-        drawable->setPaintPatternEachStroke(perDab);
-        drawable->setPatternStorage(pattern);
-        drawable->setPatternOffsetRandomness(2);
-        drawable->setPaintWet(0.5f);  // keeps a finalize pass in both cases
+        // Pushed as the freehand tool pushes them, through its view of the drawable.
+        TavStrokeDrawingParameters& tool = *drawable;
+        ASSERT_EQ(tool.strokeDrawingKind(), TavStrokeDrawingParameters::Kind::Paint);
+        tool.setPaintPatternEnabled(true);
+        tool.setPaintPatternEachStroke(perDab);
+        tool.setPatternStorage(pattern);
+        tool.setPatternOffsetRandomness(2);
+        tool.setPatternBlending(4);
+        tool.setPaintWet(0.5f);  // keeps a finalize pass in both cases
         configure(*drawable, dab);
         const auto& draw = *drawable->drawOperation();
         EXPECT_EQ(draw.auxStorage() == pattern, perDab);
         EXPECT_EQ(draw.patternWidth(), perDab ? 64 : 0);
         EXPECT_EQ(finalizeParameter(*drawable, "patternWidth").toDouble(), perDab ? 0 : 64);
         EXPECT_EQ(drawable->finalizeNode()->operation()->auxStorage() == pattern, !perDab);
+        if (perDab) {
+            EXPECT_EQ(draw.patternBlending(), 4);
+        } else {
+            EXPECT_EQ(finalizeParameter(*drawable, "patternBlending").toInt(), 4);
+        }
         const TavPoint offset(5.0 / 34, 5.0 / 34);
         if (perDab) {
             EXPECT_EQ(draw.patternOffset(), offset);
