@@ -67,13 +67,6 @@ double keepInside(double v, double low, double high)
 // Output rows per band of the CPU pass: the band's window of weighted input stays in the cache.
 constexpr int kBandRows = 32;
 
-// A worker's memory for its bands: the sample positions of a band's columns and rows, the
-// premultiplied input window, the grid's filtered rows and one output row.
-struct BandScratch {
-    std::vector<double> xs, ys, windowMemory, gridMemory;
-    std::vector<uint32_t> rowPixels;
-};
-
 // The cells (floor(v − 0.5)) that sample positions fall in, each held to the input's pixels and
 // two beyond them; positions that are not finite are left out (they are read the sampler's way).
 struct CellRange {
@@ -98,6 +91,17 @@ private:
 };
 
 }  // namespace
+
+// A worker's memory for its bands: the sample positions of a band's columns and rows, the
+// premultiplied input window, the grid's filtered rows and one output row.
+struct TavDistortOperation::BandScratch {
+    std::vector<double> xs, ys, windowMemory, gridMemory;
+    std::vector<uint32_t> rowPixels;
+};
+
+TavDistortOperation::TavDistortOperation() = default;
+
+TavDistortOperation::~TavDistortOperation() = default;
 
 TavDistortOperation::Values TavDistortOperation::valuesFromParameters() const
 {
@@ -205,10 +209,10 @@ void TavDistortOperation::processCPU()
         const int height = output->height();
         const int bands = (height + kBandRows - 1) / kBandRows;
         const int workers = std::max(1, std::min(TavParallel::workerCount(), bands));
-        std::vector<BandScratch> scratch(static_cast<size_t>(workers));
+        if (m_bandScratch.size() < size_t(workers)) m_bandScratch.resize(size_t(workers));
         TavParallel::apply(size_t(workers), [&](size_t worker) {
             for (int first = int(worker) * kBandRows; first < height; first += workers * kBandRows)
-                band(first, std::min(height, first + kBandRows), scratch[worker]);
+                band(first, std::min(height, first + kBandRows), m_bandScratch[worker]);
         });
     };
     // Without cross terms the transform maps x from x alone and y from y alone (up to the sign of

@@ -13,6 +13,8 @@
 #include "engine/gpu/TavOperation2.h"
 #include "util/TavGeomTypes.h"
 
+#include <vector>
+
 class TavDistortOperation : public TavOperation2 {
 public:
     // The output rect grown by 1, cut to the transformed content, mapped back; then grown by one
@@ -27,14 +29,21 @@ public:
     bool allowCPUProcessing() const override { return true; }
     void processCPU() override;
 
+    ~TavDistortOperation() override;
+
 protected:
-    TavDistortOperation() = default;
+    TavDistortOperation();
     friend class TavOperation2;
 
 private:
     struct Values;
+    struct BandScratch;
     Values valuesFromParameters() const;
 
     // Kept between passes: a pass without the parameter uses the last value given.
     bool m_makeOpaque = false;
+    // Each worker's band memory, kept from pass to pass: the tiles of one resampled buffer are
+    // passes of the same operation, and memory made anew for each would be allocated and
+    // cleared again for every tile.
+    std::vector<BandScratch> m_bandScratch;
 };
