@@ -20,7 +20,9 @@ std::shared_ptr<TavMipmapBuffer> paintedPyramid(const TavRect& rect)
     pyramid->prepareMipmapsFromLevelToLevel(1, 1);
     for (const auto& tile : pyramid->bufferInLevel(1)->allStorages()) {
         if (!tile->lockInRAMToWrite()) continue;
-        for (uint64_t i = 0; i < tile->sizeInBytes(); ++i) tile->data8()[i] = uint8_t(i * 7 + 3) | 0x80;
+        uint8_t* bytes = tile->data8();
+        const uint64_t size = tile->sizeInBytes();
+        for (uint64_t i = 0; i < size; ++i) bytes[i] = uint8_t(i * 7 + 3) | 0x80;
         tile->unlock();
     }
     return pyramid;
@@ -60,6 +62,12 @@ TavPerspectiveTransform slightScaleAndShift()
                                                  TavPoint(4096.75, 4096.75), TavRect(0, 0, 4096, 4096));
 }
 
+// One cubic pass over the whole source into the destination.
+void transformCubic(TavMipmapBuffer& source, TavMipmapBuffer& destination)
+{
+    source.bufferInLevel(1)->transformDestBufferInterpolation(slightScaleAndShift(), *destination.bufferInLevel(1), 3);
+}
+
 void setTransformedPixels(benchmark::State& state)
 {
     state.SetItemsProcessed(int64_t(state.iterations()) * 4096 * 4096);
@@ -68,14 +76,17 @@ void setTransformedPixels(benchmark::State& state)
 
 }  // namespace
 
-// Into a destination whose tiles already hold textures from the runs before.
+// Both transform benchmarks make one untimed pass first. A run of a single iteration would
+// otherwise time the process's first touch of its pixel memory and, here, the destination tiles'
+// first textures.
+
+// Into a destination whose tiles already hold textures from a pass before.
 static void BM_TiledBuffer_Transform_Cubic_4096(benchmark::State& state)
 {
     auto source = paintedPyramid(TavRect(0, 0, 4096, 4096));
     auto destination = emptyPyramid(TavRect(0, 0, 4096, 4096));
-    const TavPerspectiveTransform transform = slightScaleAndShift();
-    for (auto _ : state)
-        source->bufferInLevel(1)->transformDestBufferInterpolation(transform, *destination->bufferInLevel(1), 3);
+    transformCubic(*source, *destination);
+    for (auto _ : state) transformCubic(*source, *destination);
     setTransformedPixels(state);
 }
 // Timed on the wall clock, like BM_Peer_VipsAffine_Cubic_4096 that runs the peer beside it; CPU
@@ -87,12 +98,12 @@ BENCHMARK(BM_TiledBuffer_Transform_Cubic_4096)->Unit(benchmark::kMillisecond)->U
 static void BM_TiledBuffer_Transform_Cubic_4096_NewTiles(benchmark::State& state)
 {
     auto source = paintedPyramid(TavRect(0, 0, 4096, 4096));
-    const TavPerspectiveTransform transform = slightScaleAndShift();
+    transformCubic(*source, *emptyPyramid(TavRect(0, 0, 4096, 4096)));
     for (auto _ : state) {
         state.PauseTiming();
         auto destination = emptyPyramid(TavRect(0, 0, 4096, 4096));
         state.ResumeTiming();
-        source->bufferInLevel(1)->transformDestBufferInterpolation(transform, *destination->bufferInLevel(1), 3);
+        transformCubic(*source, *destination);
         state.PauseTiming();
         destination.reset();
         state.ResumeTiming();
