@@ -1,6 +1,7 @@
 #include "engine/storage/TavRegionPixels.h"
 
 #include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavStorageLock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,26 +18,58 @@ TavRegionMargins TavRegionMargins::ofRegionOutsideContent(const TavRect& region,
 }
 
 namespace {
+
 uint8_t* pixelAt(const TavStorage2& storage, int x, int y)
 {
     return storage.data8() + std::ptrdiff_t(y) * storage.bytesPerRow() + std::ptrdiff_t(x) * storage.bytesPerPixel();
 }
+
+// A box of w x h pixels at (sx, sy) of a source and (dx, dy) of a destination.
+struct CopyBox {
+    int sx, sy, dx, dy, w, h;
+
+    // The box cut to both storages; empty when nothing of it is left.
+    CopyBox cutTo(const TavStorage2& source, const TavStorage2& destination) const
+    {
+        CopyBox box = *this;
+        const auto cut = [](int& s, int& d, int& length, int sourceLimit, int destinationLimit) {
+            const int skip = std::max({0, -s, -d});
+            s += skip;
+            d += skip;
+            length = std::min({length - skip, sourceLimit - s, destinationLimit - d});
+        };
+        cut(box.sx, box.dx, box.w, source.width(), destination.width());
+        cut(box.sy, box.dy, box.h, source.height(), destination.height());
+        return box;
+    }
+    bool isEmpty() const { return w <= 0 || h <= 0; }
+};
+
+void copyRowsOfBox(const TavStorage2& source, TavStorage2& destination, const CopyBox& box)
+{
+    const size_t rowBytes = size_t(box.w) * size_t(source.bytesPerPixel());
+    for (int row = 0; row < box.h; ++row)
+        std::memcpy(pixelAt(destination, box.dx, box.dy + row), pixelAt(source, box.sx, box.sy + row), rowBytes);
+}
+
 }  // namespace
 
 void copyRAMPixels(const TavStorage2& source, int sx, int sy, TavStorage2& destination, int dx, int dy, int w, int h)
 {
     if (!source.data8() || !destination.data8()) return;
-    const auto cut = [](int& s, int& d, int& length, int sourceLimit, int destinationLimit) {
-        const int skip = std::max({0, -s, -d});
-        s += skip;
-        d += skip;
-        length = std::min({length - skip, sourceLimit - s, destinationLimit - d});
-    };
-    cut(sx, dx, w, source.width(), destination.width());
-    cut(sy, dy, h, source.height(), destination.height());
-    if (w <= 0 || h <= 0) return;
-    const size_t rowBytes = size_t(w) * size_t(source.bytesPerPixel());
-    for (int row = 0; row < h; ++row) std::memcpy(pixelAt(destination, dx, dy + row), pixelAt(source, sx, sy + row), rowBytes);
+    const CopyBox box = CopyBox{sx, sy, dx, dy, w, h}.cutTo(source, destination);
+    if (!box.isEmpty()) copyRowsOfBox(source, destination, box);
+}
+
+void copyStoragePixelsToRAM(TavStorage2& source, int sx, int sy, TavStorage2& destination, int dx, int dy, int w, int h)
+{
+    if (!destination.data8()) return;
+    const CopyBox box = CopyBox{sx, sy, dx, dy, w, h}.cutTo(source, destination);
+    if (box.isEmpty()) return;
+    if (source.readBackBoxTo(box.sx, box.sy, box.w, box.h, pixelAt(destination, box.dx, box.dy), destination.bytesPerRow()))
+        return;
+    const TavStorageLock lock(source, TavStorageLock::Kind::Read);
+    if (lock.hasPixels()) copyRowsOfBox(source, destination, box);
 }
 
 void fillRAMRegionMarginsWithColor(TavStorage2& region, const TavRegionMargins& m, const TavColor& color)

@@ -25,6 +25,10 @@ struct TavRegionMargins {
 // same pixel size, cut to both.
 void copyRAMPixels(const TavStorage2& source, int sx, int sy, TavStorage2& destination, int dx, int dy, int w, int h);
 
+// The same from a source wherever its pixels are: a source whose texture alone holds them is read
+// straight into the destination's rows, any other is locked in RAM for the copy.
+void copyStoragePixelsToRAM(TavStorage2& source, int sx, int sy, TavStorage2& destination, int dx, int dy, int w, int h);
+
 // Fills the margins of a region in main memory with a colour.
 void fillRAMRegionMarginsWithColor(TavStorage2& region, const TavRegionMargins& margins, const TavColor& color);
 // Clamps them: the border pixels of the content repeat outward; columns first, over the full

@@ -79,6 +79,11 @@ public:
     bool isLocked() const { return m_lockedCount > 0; }
 
     void readPixelsTo(uint8_t* bytes) const;
+    // Reads w x h pixels at (x, y), which lie inside the storage, from its texture into rows of
+    // bytesPerRow bytes, without bringing the whole storage into RAM. Answers false, reading
+    // nothing, unless the texture alone holds the pixels (none in RAM, none swapped out) and the
+    // rows take whole pixels.
+    bool readBackBoxTo(int x, int y, int w, int h, uint8_t* bytes, int32_t bytesPerRow);
     void storePixelsFrom(const uint8_t* bytes) const;
     // Adopts bytes allocated with malloc as the pixels; the storage frees them.
     void updateSizeWithSizeBytesPerRowData8(TavSize size, int32_t bytesPerRow, uint8_t* data8);

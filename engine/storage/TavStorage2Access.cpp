@@ -50,6 +50,19 @@ void TavStorage2::readBackPixel(int x, int y, uint8_t* bytes) const
     context.gl().glReadPixels(x, y, 1, 1, tf->format, tf->type, bytes);
 }
 
+bool TavStorage2::readBackBoxTo(int x, int y, int w, int h, uint8_t* bytes, int32_t bytesPerRow)
+{
+    const auto tf = TavTextureFormat::forPixelFormat(m_format);
+    if (!tf || m_swapped || m_data8 || m_framebuffer == kNoGLObject || bytesPerRow % m_bytesPerPixel != 0) return false;
+    touch();
+    TavGPUContext& context = TavGPUContext::sharedContext();
+    context.bindFramebufferWithSizeWithTexture(m_framebuffer, m_size, m_texture);
+    context.gl().glPixelStorei(GL_PACK_ROW_LENGTH, bytesPerRow / m_bytesPerPixel);
+    context.gl().glReadPixels(x, y, w, h, tf->format, tf->type, bytes);
+    context.gl().glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    return true;
+}
+
 std::optional<std::array<float, 4>> TavStorage2::pixelAtLocation(TavPoint location) const
 {
     const double x = std::floor(location.x), y = std::floor(location.y);

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -55,31 +54,6 @@ TavRect fractionInside(const TavRect& rect, const TavRect& bufferRect)
     return {(inside.origin.x - rect.origin.x) / rect.size.width, (inside.origin.y - rect.origin.y) / rect.size.height,
             inside.size.width / rect.size.width, inside.size.height / rect.size.height};
 }
-
-// Source tiles kept in RAM across the destination tiles of one pass: each is read back from its
-// texture when the first destination tile needs it and let go after the last, instead of being
-// read again for every destination tile that overlaps it.
-class PassReadLocks {
-public:
-    void expectUse(const TavStorage2& tile) { ++m_held[&tile].usesLeft; }
-    void take(TavStorage2& tile)
-    {
-        Held& held = m_held.at(&tile);
-        if (!held.lock) held.lock.emplace(tile, TavStorageLock::Kind::Read);
-    }
-    void release(const TavStorage2& tile)
-    {
-        const auto it = m_held.find(&tile);
-        if (--it->second.usesLeft == 0) m_held.erase(it);
-    }
-
-private:
-    struct Held {
-        int usesLeft = 0;
-        std::optional<TavStorageLock> lock;
-    };
-    std::unordered_map<const TavStorage2*, Held> m_held;
-};
 
 }  // namespace
 
@@ -411,11 +385,9 @@ TavTiledBuffer::StorageRef TavTiledBuffer::getRAMStorageWithRectDestStorage(cons
             result->clearInRect(TavRect(target.x, target.y, target.w, target.h));
             continue;
         }
-        const TavStorageLock lock(*tile, TavStorageLock::Kind::Read);
-        if (!lock.hasPixels()) continue;
         const int sx = target.x + int(pixels.origin.x - untrimmed.origin.x);
         const int sy = target.y + int(pixels.origin.y - untrimmed.origin.y);
-        copyRAMPixels(*tile, sx, sy, *result, target.x, target.y, target.w, target.h);
+        copyStoragePixelsToRAM(*tile, sx, sy, *result, target.x, target.y, target.w, target.h);
     }
     result->markNotPlain();
     return result;
@@ -440,13 +412,11 @@ void TavTiledBuffer::applyRAMStorageWithRect(TavStorage2& storage, const TavRect
 
 void TavTiledBuffer::ramCopyWithInputOutput(TavStorage2& input, TavStorage2& output)
 {
-    const TavStorageLock lock(input, TavStorageLock::Kind::Read);
-    if (!lock.hasPixels()) return;
     const TavRect inputUntrimmed = input.untrimmedRectInDocumentSpace();
     const TavRect outputUntrimmed = output.untrimmedRectInDocumentSpace();
     const PixelBox box = boxOf(input.rectInDocumentSpace().intersection(output.rectInDocumentSpace()));
-    copyRAMPixels(input, box.x - int(inputUntrimmed.origin.x), box.y - int(inputUntrimmed.origin.y), output,
-               box.x - int(outputUntrimmed.origin.x), box.y - int(outputUntrimmed.origin.y), box.w, box.h);
+    copyStoragePixelsToRAM(input, box.x - int(inputUntrimmed.origin.x), box.y - int(inputUntrimmed.origin.y), output,
+                           box.x - int(outputUntrimmed.origin.x), box.y - int(outputUntrimmed.origin.y), box.w, box.h);
 }
 
 TavTiledBuffer::StorageRef TavTiledBuffer::getRAMStorageWithRectEdgeMode(const TavRect& rect, int64_t edgeMode)
@@ -797,34 +767,18 @@ void TavTiledBuffer::resample(const TavPerspectiveTransform& transform, TavTiled
         operation->setParameterForName(*checkOpaque, QStringLiteral("keepEdgeColorIfPossible"));
         if (opaque) edgeMode = 2;
     }
-    struct Target {
-        StorageRef tile;
-        TavRect sourceRect;
-        Storages sources;
-    };
-    std::vector<Target> targets;
-    for (const StorageRef& tile : destination.allStorages()) {
-        const TavRect sourceRect = operation->sourceRectFromRectInLevel(tile->rectInDocumentSpace(), m_level);
-        Storages sources;
-        // A buffer resampled into itself is read as each tile is written: nothing is held.
-        if (&destination != this)
-            for (const StorageRef& source : storagesInRect(sourceRect))
-                if (!source->isEmpty()) sources.push_back(source);
-        targets.push_back({tile, sourceRect, std::move(sources)});
-    }
-    // Row by row, so that the source tiles held at any time are about two rows of them.
-    std::sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) {
-        const TavPoint p = a.tile->location(), q = b.tile->location();
+    // Row by row. Each tile's source region is read straight from the source tiles' textures, only
+    // the part it needs; a buffer resampled into itself reads the tiles written before it as they
+    // are then.
+    Storages tiles = destination.allStorages();
+    std::sort(tiles.begin(), tiles.end(), [](const StorageRef& a, const StorageRef& b) {
+        const TavPoint p = a->location(), q = b->location();
         return p.y != q.y ? p.y < q.y : p.x < q.x;
     });
-    PassReadLocks held;
-    for (const Target& target : targets)
-        for (const StorageRef& source : target.sources) held.expectUse(*source);
-    for (const auto& [tile, sourceRect, sources] : targets) {
+    for (const StorageRef& tile : tiles) {
+        const TavRect sourceRect = operation->sourceRectFromRectInLevel(tile->rectInDocumentSpace(), m_level);
         operation->setOutputStorage(tile);
-        for (const StorageRef& source : sources) held.take(*source);
         const StorageRef region = getRAMStorageWithRectEdgeMode(sourceRect, edgeMode);
-        for (const StorageRef& source : sources) held.release(*source);
         // The pass writes every pixel of the tile.
         const TavStorageLock lock(*tile, TavStorageLock::Kind::Overwrite);
         if (lock.hasPixels()) {

@@ -142,6 +142,53 @@ TEST_F(RegionFetch, EmptyTilesClearAReusedDestination)
     destination->cleanup();
 }
 
+// Tiles whose pixels sit only in their textures are read straight into the region; a tile held
+// in RAM gives its RAM pixels, which are newer than its texture.
+TEST_F(RegionFetch, TexturesAndTilesHeldInRAMGiveTheirPixels)
+{
+    const auto held = buffer->storageAtLocation(TavPoint(1, 1));
+    ASSERT_TRUE(held->lockInRAMToReadAndWrite());
+    std::memcpy(held->data8() + 3 * held->bytesPerRow() + 5 * 4, &kRed, 4);   // document (517, 515)
+    const TavRect rect(301, 299, 431, 419);
+    const auto fetched = buffer->getRAMStorageWithRect(rect);
+    const auto padded = buffer->getRAMStorageWithRectEdgeMode(rect, 1);
+    held->unlock();
+    for (const auto& region : {fetched, padded}) {
+        ASSERT_TRUE(region);
+        for (int y = 0; y < 419; ++y)
+            for (int x = 0; x < 431; ++x) {
+                const int dx = 301 + x, dy = 299 + y;
+                ASSERT_EQ(pixelOf(*region, x, y), dx == 517 && dy == 515 ? kRed : positionColor(dx, dy)) << x << "," << y;
+            }
+        region->cleanup();
+    }
+}
+
+// One-byte pixels in rows padded to four bytes: each row lands at its own padded start.
+TEST(RegionFetchFormats, OneComponentRegionsOfOddWidth)
+{
+    auto pyramid = TavMipmapBuffer::createMipmapBuffer();
+    pyramid->setFormat(1);
+    pyramid->setRectInDocumentSpace(TavRect(0, 0, 1024, 1024));
+    pyramid->prepareMipmapsFromLevelToLevel(1, 1);
+    const auto buffer = pyramid->bufferInLevel(1);
+    const auto value = [](int x, int y) { return uint8_t(x * 3 + y * 5); };
+    for (const auto& tile : buffer->allStorages()) {
+        const TavRect u = tile->untrimmedRectInDocumentSpace();
+        ASSERT_TRUE(tile->lockInRAMToWrite());
+        for (int y = 0; y < tile->height(); ++y)
+            for (int x = 0; x < tile->width(); ++x)
+                tile->data8()[y * tile->bytesPerRow() + x] = value(int(u.origin.x) + x, int(u.origin.y) + y);
+        tile->unlock();
+    }
+    const auto fetched = buffer->getRAMStorageWithRect(TavRect(507, 509, 9, 7));
+    ASSERT_TRUE(fetched);
+    ASSERT_EQ(fetched->bytesPerRow(), 12);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x) ASSERT_EQ(fetched->data8()[y * 12 + x], value(507 + x, 509 + y)) << x << "," << y;
+    fetched->cleanup();
+}
+
 TEST_F(RegionFetch, FillStorageFollowsTheLatestColour)
 {
     const auto fill = buffer->getFillVRAMStorageWithColorWithFormat(TavColor::clear(), 5);
