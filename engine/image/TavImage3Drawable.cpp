@@ -1,6 +1,6 @@
-// The painting drawable of the active raster layer: which one the active tool needs, and setting
-// a drawable aside so that the next layer of the same geometry reuses it instead of building a
-// new one.
+// The painting drawable of the active raster layer: which one the active tool needs, its refresh
+// before processing, and setting a drawable aside so that the next layer of the same geometry
+// reuses it instead of building a new one.
 
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageActiveTool.h"
@@ -54,6 +54,13 @@ void TavImage3::addDrawableIfActiveToolNeedsIt()
     } else if (m_activeLayer) {
         cleanupDetachedDrawable();
     }
+}
+
+void TavImage3::prepareToProcess()
+{
+    const auto tool = TavImageActiveTool::activeTool();
+    const auto drawable = activeDrawable();
+    if (tool && drawable && drawable->isStrokeDrawable()) tool->refreshStrokeDrawableBeforeProcessing(*drawable);
 }
 
 void TavImage3::commitPendingStroke()

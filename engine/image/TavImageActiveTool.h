@@ -2,12 +2,15 @@
 // What the document asks of the application's active tool when it changes layers: the painting
 // drawable the tool needs (its mode, 1 for none, and the class name of the drawable), getting
 // ready for a drawable it was given, committing a pending move of a selected part and ending a
-// stroke in progress. The tools floor, which owns the tools, installs the active tool here
-// whenever it changes; no tool is installed until then. Main thread only.
+// stroke in progress, and refreshing the active stroke drawable before the graph is processed.
+// The tools floor, which owns the tools, installs the active tool here whenever it changes; no
+// tool is installed until then. Main thread only.
 
 #include <QString>
 
 #include <memory>
+
+class TavDrawable3;
 
 class TavImageActiveTool {
 public:
@@ -20,6 +23,10 @@ public:
     virtual bool isMoveTool() const { return false; }
     virtual void applyMovingLayerPartIfNecessary() {}
     virtual void cancelToolInProgress() {}
+    // Before the graph is processed, with the active raster layer's stroke drawable: a freehand
+    // painting tool recomputes its stroke blending mode and pushes its brush values into it;
+    // other tools leave it alone.
+    virtual void refreshStrokeDrawableBeforeProcessing(TavDrawable3& /*drawable*/) {}
 
     // The active tool, held weakly; null when none is installed or it has gone.
     static std::shared_ptr<TavImageActiveTool> activeTool() { return s_activeTool.lock(); }

@@ -241,7 +241,7 @@ void TavTool::activate()
     m_layerErrorDisplayed = 0;
     TavHideInfoBar();
     m_imageLink = std::make_shared<TavToolImageLink>(sharedTool());
-    TavImageActiveTool::setActiveTool(m_imageLink);
+    TavToolImageLink::install(m_imageLink);
     if (const auto image = TavDocumentControllerInterface::currentActiveImage()) image->addDrawableIfActiveToolNeedsIt();
     m_active = true;
     m_eventsSinceActivate = false;

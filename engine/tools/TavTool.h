@@ -25,7 +25,7 @@
 #include <optional>
 
 class TavEvent;
-class TavImageActiveTool;
+class TavToolImageLink;
 class TavImageHelper;
 class TavMerger;
 class TavToolKeyMonitor;
@@ -273,8 +273,8 @@ private:
     std::shared_ptr<TavTool> m_toolAfterFinishingGesture;
     uint64_t m_previousKeyboardFlags = 0;
     std::unique_ptr<TavToolKeyMonitor> m_keyMonitor;
-    // The image's view of this tool while it is active.
-    std::shared_ptr<TavImageActiveTool> m_imageLink;
+    // The lower floors' view of this tool while it is active.
+    std::shared_ptr<TavToolImageLink> m_imageLink;
     float m_drawDistance = 0;
     bool m_isTextFieldActive = false;
     bool m_brushWillBeSet = false;

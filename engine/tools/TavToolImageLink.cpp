@@ -1,10 +1,30 @@
 #include "engine/tools/TavToolImageLink.h"
 
-#include "engine/tools/TavTool.h"
+#include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/layers/TavDrawable3.h"
+#include "engine/tools/TavFreehandTool.h"
+#include "engine/tools/TavToolBrushLimits.h"
 
 namespace {
 constexpr int kNoDrawable = 1;
 }  // namespace
+
+void TavToolImageLink::install(const std::shared_ptr<TavToolImageLink>& link)
+{
+    TavImageActiveTool::setActiveTool(link);
+    TavDrawableTool::setActiveToolView([]() -> std::shared_ptr<TavDrawableTool> { return installedLink(); });
+    TavActiveBrushTool::setProvider([]() -> std::shared_ptr<TavActiveBrushTool> { return installedLink(); });
+}
+
+std::shared_ptr<TavToolImageLink> TavToolImageLink::installedLink()
+{
+    return std::dynamic_pointer_cast<TavToolImageLink>(TavImageActiveTool::activeTool());
+}
+
+std::shared_ptr<TavFreehandTool> TavToolImageLink::freehandTool() const
+{
+    return std::dynamic_pointer_cast<TavFreehandTool>(m_tool.lock());
+}
 
 int TavToolImageLink::drawableMode() const
 {
@@ -21,4 +41,52 @@ QString TavToolImageLink::drawableClass() const
 void TavToolImageLink::prepare()
 {
     if (const auto tool = m_tool.lock()) tool->prepare();
+}
+
+void TavToolImageLink::refreshStrokeDrawableBeforeProcessing(TavDrawable3& drawable)
+{
+    const auto tool = freehandTool();
+    if (!tool) return;
+    tool->updateStrokeBlendingMode();
+    tool->updateParametersOfDrawable(drawable.shared_from_this());
+}
+
+bool TavToolImageLink::brushWillBeSet() const
+{
+    const auto tool = m_tool.lock();
+    return tool && tool->brushWillBeSet();
+}
+
+void TavToolImageLink::updateParametersOfDrawable(TavDrawable3& drawable)
+{
+    if (const auto tool = m_tool.lock()) tool->updateParametersOfDrawable(drawable.shared_from_this());
+}
+
+std::shared_ptr<TavBrushPresetItem> TavToolImageLink::brush() const
+{
+    const auto tool = freehandTool();
+    return tool ? tool->brush() : nullptr;
+}
+
+std::shared_ptr<TavProperties> TavToolImageLink::properties() const
+{
+    const auto tool = m_tool.lock();
+    return tool ? tool->properties() : nullptr;
+}
+
+void TavToolImageLink::updateSizePropertyMaximumValueWithQuiet(bool quiet)
+{
+    const auto tool = freehandTool();
+    if (tool && tool->needsBrush() && tool->brush()) toolbrushlimits::limitTipSizeWithQuiet(*tool->brush(), tool->maxStampSize(), quiet);
+}
+
+void TavToolImageLink::updateFlowPropertyMaximumValueWithQuiet(bool quiet)
+{
+    const auto tool = freehandTool();
+    if (tool && tool->brush()) toolbrushlimits::limitFlowWithQuiet(*tool->brush(), quiet);
+}
+
+void TavToolImageLink::drawFakeDot()
+{
+    if (const auto tool = freehandTool()) tool->drawFakeDot();
 }
