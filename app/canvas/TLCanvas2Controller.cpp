@@ -8,7 +8,7 @@
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavDrawable3.h"
-#include "engine/layers/TavImageSelect.h"
+#include "engine/image/TavImageSelect.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"

@@ -14,7 +14,7 @@
 #include "engine/layers/TavDrawable3.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavFillEffect.h"
-#include "engine/layers/TavImageSelect.h"
+#include "engine/image/TavImageSelect.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavLayersGroup.h"
 #include "engine/layers/TavRootLayers.h"
@@ -176,7 +176,6 @@ void TavImage3::commonInitBeforeRootLayers(const TavSize& size, bool preview)
 
 void TavImage3::commonInitAfterRootLayers()
 {
-    m_selectable = TavMerger::createWithImage<TavSelectable>(shared_from_this());
     if (!m_select) m_select = TavImageSelect::createWithImage(shared_from_this());
     if (!m_preview) m_undoManager = TavUndoManager::create();
     m_graphIsInvalid = true;
@@ -233,10 +232,7 @@ QVariantMap TavImage3::dictionaryValue() const
     dictionary.insert(kHeight, double(m_size.height));
     if (m_rootLayers) dictionary.insert(kLayers, m_rootLayers->dictionaryValue());
     if (m_guides) dictionary.insert(kGuidelines, m_guides->dictionaryValue());
-    if (m_select) {
-        const QVariantMap selection = m_select->dictionaryValue();
-        if (!selection.isEmpty()) dictionary.insert(kSelection, selection);
-    }
+    if (m_select && m_select->hasSelection()) dictionary.insert(kSelection, m_select->dictionaryValue());
     if (!m_colorProfile.isEmpty()) dictionary.insert(kColorProfile, m_colorProfile);
     if (m_exifData) {
         QVariantMap exif = *m_exifData;

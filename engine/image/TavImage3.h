@@ -23,6 +23,7 @@
 
 class TavDrawable3;
 class TavContentMerger;
+class TavFileWrapper;
 class TavGroupMerger;
 class TavImageFeature;
 class TavImageGuides;
@@ -729,6 +730,36 @@ private:
     void restoreUndoRegistrationAndGrouping();
     // The layers a transform (elastify) session previews on.
     MergerList transformSessionLayers(bool elastify) const;
+
+public:
+    // ---- Selection mask and layer files (TavImageSelect, TavImage3LayerFiles.cpp) -----------
+    // The selection installs its mask layer here.
+    void setSelectable(const std::shared_ptr<TavSelectable>& selectable) { m_selectable = selectable; }
+    // Every raster layer's file into "<url>/Layers/<identifier>.bmp.lz4", then the selection's:
+    // a changed layer, or one the previous package lacks (or without a previous package, every
+    // layer), is encoded; the others are copied from the previous package. Every layer is
+    // attempted; the result is the last failure with the earlier ones beneath it. Identifiers
+    // that are not upper-case UUIDs are refused, nothing written for them. Change marks stay set
+    // until the document reports the package committed (layerFilesCommitted).
+    std::optional<TavError> writeToURLOriginalContentsURL(const QString& url, const QString& originalContentsURL);
+    std::optional<TavError> writeToURL(const QString& url) { return writeToURLOriginalContentsURL(url, QString()); }
+    // Every raster layer encoded into the package tree's "Layers" folder, then the selection.
+    std::optional<TavError> writeToFileWrapper(TavFileWrapper& package);
+    struct LayersFolder {
+        QString url;
+        std::optional<TavError> error;
+    };
+    // "<url>/Layers", with intermediate folders; the URL also when it could not be made.
+    static LayersFolder createLayersSubdirectory(const QString& url);
+    static std::shared_ptr<TavFileWrapper> createLayersFileWrapperIfNecessary(TavFileWrapper& package);
+    // The package last written took the old one's place: the layers written then are clean. A
+    // package that was not committed (or a copy) leaves every mark as it was.
+    void layerFilesCommitted();
+    void layerFilesDiscarded() { m_layerFilesWritten.clear(); }
+
+private:
+    // The layers whose files the last write produced, until the document reports back.
+    MergerList m_layerFilesWritten;
 
 protected:
     TavImage3() = default;

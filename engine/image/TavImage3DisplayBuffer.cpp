@@ -9,7 +9,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/layers/TavDisplay.h"
-#include "engine/layers/TavImageSelect.h"
+#include "engine/image/TavImageSelect.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/storage/ColorProfileUtils.h"
 #include "engine/storage/TavMipmapBuffer.h"

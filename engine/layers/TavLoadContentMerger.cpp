@@ -310,7 +310,6 @@ std::optional<TavError> TavLoadContentMerger::writeToFileWrapper(TavFileWrapper&
     const std::optional<QByteArray> data = exportLayerData();
     if (!data) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
     folder.addRegularFileWithContentsPreferredFilename(*data, TavLayerFile::fileNameForIdentifier(identifier()));
-    setChangedSinceLastWrite(false);
     return std::nullopt;
 }
 
@@ -318,9 +317,7 @@ std::optional<TavError> TavLoadContentMerger::writeLayerToFile(const QString& ur
 {
     const std::optional<QByteArray> data = exportLayerData();
     if (!data) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
-    if (std::optional<TavError> error = TavLayerFile::writeDataAtomicallyToPath(*data, url)) return error;
-    setChangedSinceLastWrite(false);
-    return std::nullopt;
+    return TavLayerFile::writeDataAtomicallyToPath(*data, url);
 }
 
 // ---- Size -------------------------------------------------------------------------------------

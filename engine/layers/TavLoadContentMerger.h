@@ -128,11 +128,11 @@ public:
     QByteArray BMPData();
     std::optional<QByteArray> exportLayerData();
     // Writes the layer file at the path: encoded when the layer changed or the previous package
-    // lacks its file, else copied from the previous package's "Layers" folder. The change mark is
-    // cleared only once the file is written; a failure is the result.
+    // lacks its file, else copied from the previous package's "Layers" folder; a failure is the
+    // result. The change mark stays: the document clears it once the package is committed.
     std::optional<TavError> writeToURLOriginalContentsURL(const QString& url, const QString& originalContentsURL);
     // Adds the layer file, encoded, to a folder of a package tree in memory (a zipped package has
-    // no previous files to carry over); the change mark is cleared once it is there.
+    // no previous files to carry over); the change mark stays, as above.
     std::optional<TavError> writeToFileWrapper(TavFileWrapper& folder);
     // The previous package's file of the same folder and name; empty without a previous package.
     static QString originalLayerURLFromLayerURLOriginalContentsURL(const QString& url, const QString& originalContentsURL);

@@ -33,6 +33,17 @@ void TavSelectable::initWithImage(const ImagePtr& image)
 {
     TavLoadContentMerger::initWithImage(image);
     setNameQuiet(QStringLiteral("Selection"));
+    createViewNode();
+}
+
+void TavSelectable::initWithDictionaryImage(const QVariantMap& dictionary, const ImagePtr& image)
+{
+    TavLoadContentMerger::initWithDictionaryImage(dictionary, image);
+    createViewNode();
+}
+
+void TavSelectable::createViewNode()
+{
     m_viewNode = TavNode3::createNode();
     m_viewNode->setName(QStringLiteral("Selection View"));
     m_viewNode->setOperation(TavOperation2::createOperation<TavMaskMonoOperation>());

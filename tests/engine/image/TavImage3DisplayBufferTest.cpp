@@ -5,7 +5,7 @@
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/layers/TavDisplay.h"
-#include "engine/layers/TavImageSelect.h"
+#include "engine/image/TavImageSelect.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "util/TavImageMetadata.h"

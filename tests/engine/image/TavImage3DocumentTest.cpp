@@ -9,7 +9,6 @@
 #include "engine/layers/TavAuxDrawable.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/layers/TavLayer3.h"
-#include "engine/layers/TavImageSelect.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavProperties.h"
@@ -119,29 +118,25 @@ TEST(TavImage3Document, DictionaryRoundTripsThroughJsonText)
                     ->isEqualToColor(*std::dynamic_pointer_cast<TavColorPresetItem>(image->guidelinesColor())));
 }
 
-// The guides and a selection entry the document reads come back unchanged; a new document
-// writes empty guides and no selection.
-TEST(TavImage3Document, GuidesAndSelectionEntriesRoundTrip)
+// The guides the document reads come back unchanged; a new document writes empty guides and no
+// selection.
+TEST(TavImage3Document, GuidesEntryRoundTrips)
 {
     const QVariantMap fresh = TavImage3::createWithSize(TavSize(64, 64))->dictionaryValue();
     EXPECT_EQ(fresh.value(QStringLiteral("guidelines")), QVariant(QVariantMap()));
     EXPECT_FALSE(fresh.contains(QStringLiteral("selection")));
 
     const QVariantMap guides{{QStringLiteral("horizontal"), QVariantList{10.0, 20.0}}};
-    const QVariantMap selection{{QStringLiteral("mode"), 2.0}};
     QVariantMap dictionary = fresh;
     dictionary.insert(QStringLiteral("guidelines"), guides);
-    dictionary.insert(QStringLiteral("selection"), selection);
     const QVariantMap read = throughJsonText(dictionary);
     std::optional<TavError> error;
     const auto loaded = load(read, error);
     ASSERT_TRUE(loaded);
     ASSERT_TRUE(loaded->guides());
     const QVariantMap written = throughJsonText(loaded->dictionaryValue());
-    for (const char* key : {"guidelines", "selection"}) {
-        EXPECT_FALSE(read.value(QLatin1String(key)).toMap().isEmpty()) << key;
-        EXPECT_EQ(written.value(QLatin1String(key)), read.value(QLatin1String(key))) << key;
-    }
+    EXPECT_FALSE(read.value(QStringLiteral("guidelines")).toMap().isEmpty());
+    EXPECT_EQ(written.value(QStringLiteral("guidelines")), read.value(QStringLiteral("guidelines")));
 }
 
 TEST(TavImage3Document, ProfileComesFromExifWhenNotStoredAndColoursNeverAskedForAreNotWritten)
@@ -363,29 +358,6 @@ TEST(TavImage3Document, ProfileTakenFromAPicture)
     image->fixColorProfileForOSImage(QImage(4, 4, QImage::Format_Grayscale8));
     EXPECT_TRUE(image->colorProfile().isEmpty());
     EXPECT_TRUE(layer->thumbnailIsInvalid());
-}
-
-}  // namespace
-
-namespace {
-
-// Every document owns one selection facade; a "selection" entry it cannot act on yet is written
-// back as it was read.
-TEST(TavImage3Document, SelectionFacadeIsOwnedAndKeepsItsEntry)
-{
-    const auto image = TavImage3::createWithSize(TavSize(64, 64));
-    ASSERT_TRUE(image->select());
-    EXPECT_FALSE(image->select()->hasSelection());
-    EXPECT_EQ(image->select()->image(), image);
-
-    QVariantMap dictionary = image->dictionaryValue();
-    const QVariantMap selection{{QStringLiteral("mode"), 1.0}};
-    dictionary.insert(QStringLiteral("selection"), selection);
-    std::optional<TavError> error;
-    const auto loaded = load(dictionary, error);
-    ASSERT_TRUE(loaded && loaded->select());
-    EXPECT_EQ(loaded->select()->image(), loaded);
-    EXPECT_EQ(loaded->dictionaryValue().value(QStringLiteral("selection")).toMap(), selection);
 }
 
 }  // namespace

@@ -126,7 +126,8 @@ TEST_F(LayerFileTest, SavedLayersAreReadBackAndCarriedOver)
     const QVariantMap entry = layer->dictionaryValue();
     EXPECT_EQ(entry.value("x").toDouble(), 10);
     ASSERT_EQ(layer->writeToURLOriginalContentsURL(layer->layerURLInPackage(first), QString()), std::nullopt);
-    EXPECT_FALSE(layer->changedSinceLastWrite());
+    // The document clears the mark once its package is committed, not the layer's own write.
+    EXPECT_TRUE(layer->changedSinceLastWrite());
 
     image = TavImage3::createWithSize({100, 80});
     const auto read = readLayer(entry, first);
@@ -243,7 +244,6 @@ TEST_F(LayerFileTest, SelectionIsWrittenAtEverySave)
     const auto selection = image->selectable();
     const QString first = makePackage("s1.tav");
     ASSERT_EQ(selection->writeToURLOriginalContentsURL(selection->layerURLInPackage(first), QString()), std::nullopt);
-    EXPECT_FALSE(selection->changedSinceLastWrite());
     writeAll(selection->layerURLInPackage(first), "stale");
     const QString second = makePackage("s2.tav");
     ASSERT_EQ(selection->writeToURLOriginalContentsURL(selection->layerURLInPackage(second), first), std::nullopt);
@@ -264,7 +264,7 @@ TEST_F(LayerFileTest, LayerIsEncodedIntoAPackageTreeInMemory)
 
     const auto folder = TavFileWrapper::createDirectoryWithFileWrappers();
     ASSERT_EQ(layer->writeToFileWrapper(*folder), std::nullopt);
-    EXPECT_FALSE(layer->changedSinceLastWrite());
+    EXPECT_TRUE(layer->changedSinceLastWrite());
     const auto file = folder->fileWrapperNamed(TavLayerFile::fileNameForIdentifier(layer->identifier()));
     ASSERT_TRUE(file && file->isRegularFile());
     // The same bytes as the file a package folder gets.

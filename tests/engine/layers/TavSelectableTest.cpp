@@ -5,7 +5,6 @@
 #include "engine/gpu/TavRedMaskMonoOperation.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavDisplay.h"
-#include "engine/layers/TavImageSelect.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/layers/TavSelectable.h"
@@ -121,19 +120,6 @@ TEST_F(SelectableTest, ContentCopyTakesTheSourceTiles)
 
 }  // namespace
 
-namespace {
-
-TEST(ImageSelectTest, ReportsNoSelectionAndKeepsWhatItRead)
-{
-    const auto image = TavImage3::createWithSize({30, 20});
-    EXPECT_FALSE(TavImageSelect::createWithImage(image)->hasSelection());
-    const QVariantMap read{{"identifier", "ABC"}, {"type", "selection"}};
-    const auto select = TavImageSelect::createWithDictionaryImage(read, image);
-    EXPECT_FALSE(select->hasSelection());
-    EXPECT_EQ(select->dictionaryValue(), read);
-}
-
-}  // namespace
 
 namespace {
 

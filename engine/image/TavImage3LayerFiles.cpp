@@ -1,0 +1,106 @@
+// Writing the layer files of a document: one "bmp.lz4" file per raster layer in the package's
+// "Layers" folder, and the selection mask in "Selection".
+
+#include "engine/image/TavImage3.h"
+
+#include "engine/image/TavImageSelect.h"
+#include "engine/layers/TavLoadContentMerger.h"
+#include "engine/storage/TavLayerFile.h"
+#include "platform/TavBreadcrumbs.h"
+#include "util/TavErrorAdditions.h"
+#include "util/TavFileWrapper.h"
+
+#include <QDir>
+
+namespace {
+const QString kLayersFolder = TavLayerFile::folderForSelection(false);
+
+void chain(std::optional<TavError>& errors, const std::optional<TavError>& error)
+{
+    if (error) errors = tlerror::attachUnderlyingError(error, errors);
+}
+
+TavError refusedIdentifierError(const QString& identifier)
+{
+    TavError error = tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
+    error.failureReason = QStringLiteral("The layer identifier \"%1\" cannot name a file.").arg(identifier);
+    return error;
+}
+
+// The raster layers of the tree, in tree order; groups, text and adjustment layers have no file.
+QList<std::shared_ptr<TavLoadContentMerger>> pixelLayersOf(const TavImage3::MergerList& mergers)
+{
+    QList<std::shared_ptr<TavLoadContentMerger>> layers;
+    for (const auto& merger : mergers) {
+        if (auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(merger)) layers.append(std::move(layer));
+    }
+    return layers;
+}
+}  // namespace
+
+TavImage3::LayersFolder TavImage3::createLayersSubdirectory(const QString& url)
+{
+    const QString folder = url + QLatin1Char('/') + kLayersFolder;
+    if (QDir().mkpath(folder)) return {folder, std::nullopt};
+    TavError error = tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
+    error.failureReason = QStringLiteral("The folder \"%1\" could not be created.").arg(folder);
+    return {folder, error};
+}
+
+std::shared_ptr<TavFileWrapper> TavImage3::createLayersFileWrapperIfNecessary(TavFileWrapper& package)
+{
+    if (auto existing = package.fileWrapperNamed(kLayersFolder); existing && existing->isDirectory()) return existing;
+    auto folder = TavFileWrapper::createDirectoryWithFileWrappers();
+    folder->setPreferredFilename(kLayersFolder);
+    package.addFileWrapper(folder);
+    return folder;
+}
+
+std::optional<TavError> TavImage3::writeToURLOriginalContentsURL(const QString& url, const QString& originalContentsURL)
+{
+    TavBreadcrumbs::leave(QStringLiteral("TavImage writeToURL: %1 originalURL: %2").arg(url, originalContentsURL));
+    m_layerFilesWritten.clear();
+    const LayersFolder folder = createLayersSubdirectory(url);
+    std::optional<TavError> errors = folder.error;
+    for (const auto& layer : pixelLayersOf(allMergers())) {
+        const QString identifier = layer->identifier();
+        if (!TavLayerFile::isUpperCaseUUID(identifier)) {
+            chain(errors, refusedIdentifierError(identifier));
+            continue;
+        }
+        const QString file = folder.url + QLatin1Char('/') + TavLayerFile::fileNameForIdentifier(identifier);
+        if (const std::optional<TavError> error = layer->writeToURLOriginalContentsURL(file, originalContentsURL)) {
+            chain(errors, error);
+            continue;
+        }
+        m_layerFilesWritten.append(layer);
+    }
+    if (m_select) chain(errors, m_select->writeToURLOriginalContentsURL(url, originalContentsURL, m_layerFilesWritten));
+    return errors;
+}
+
+std::optional<TavError> TavImage3::writeToFileWrapper(TavFileWrapper& package)
+{
+    m_layerFilesWritten.clear();
+    const auto folder = createLayersFileWrapperIfNecessary(package);
+    std::optional<TavError> errors;
+    for (const auto& layer : pixelLayersOf(allMergers())) {
+        if (!TavLayerFile::isUpperCaseUUID(layer->identifier())) {
+            chain(errors, refusedIdentifierError(layer->identifier()));
+            continue;
+        }
+        if (const std::optional<TavError> error = layer->writeToFileWrapper(*folder)) {
+            chain(errors, error);
+            continue;
+        }
+        m_layerFilesWritten.append(layer);
+    }
+    if (m_select) chain(errors, m_select->writeToFileWrapper(package, m_layerFilesWritten));
+    return errors;
+}
+
+void TavImage3::layerFilesCommitted()
+{
+    for (const auto& layer : m_layerFilesWritten) layer->setChangedSinceLastWrite(false);
+    m_layerFilesWritten.clear();
+}

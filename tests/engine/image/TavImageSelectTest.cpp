@@ -1,0 +1,347 @@
+// The document's selection: its mask layer, the selection commands with their undo steps, the
+// display modes and transforming the selection through the free transform tool.
+
+#include "engine/gpu/TavNode3.h"
+#include "engine/image/TavImage3.h"
+#include "engine/image/TavImageSelect.h"
+#include "engine/image/TavImageSelectTools.h"
+#include "engine/image/TavUndoManagerDetails.h"
+#include "engine/layers/TavSelectable.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavStorageLock.h"
+#include "engine/storage/TavTiledBuffer.h"
+#include "platform/TavLocalization.h"
+#include "platform/TavNotificationCenter.h"
+#include "platform/TavUndoManager.h"
+#include "platform/TavVirtualTimerService.h"
+#include "util/TavRequests.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::shared_ptr<TavTiledBuffer> level1(const TavSelectable& mask)
+{
+    return mask.contentNode()->mipmapBuffer()->bufferInLevel(1);
+}
+
+// A free transform tool that records what it is told; it is active once activated.
+class RecordingTools : public TavImageSelectTools {
+public:
+    void activateFreeTransformToolForSelection(bool allowPerspective) override
+    {
+        active = activatable;
+        perspective = allowPerspective;
+        if (active && onActivate) onActivate();
+    }
+    bool isFreeTransformToolActive() const override { return active; }
+    void rotate(double radians) override { operations.append(QStringLiteral("rotate %1").arg(radians, 0, 'f', 4)); }
+    void flipHorizontal() override { operations.append(QStringLiteral("flip h")); }
+    void flipVertical() override { operations.append(QStringLiteral("flip v")); }
+    void setActiveToolToPrevious() override
+    {
+        active = false;
+        ++previous;
+        if (onDeactivate) onDeactivate();
+    }
+    void startFeatureAsSheetModal(const QString& className) override { operations.append(className); }
+
+    bool activatable = true;
+    bool active = false;
+    bool perspective = false;
+    int previous = 0;
+    QStringList operations;
+    std::function<void()> onActivate;
+    std::function<void()> onDeactivate;
+};
+
+class ImageSelectTest : public ::testing::Test {
+protected:
+    ImageSelectTest()
+    {
+        TavImageSelectTools::install(tools);
+        TavTimerService::install(clock);
+    }
+    ~ImageSelectTest() override
+    {
+        TavImageSelectTools::install(nullptr);
+        TavTimerService::install(nullptr);
+    }
+    // Mask values written straight into the mask, without undo.
+    void setMask(const TavRect& rect, double value)
+    {
+        level1(*mask)->fillWithColorInRect(TavColor(value, value, value, value), rect);
+        mask->invalidateContentBounds();
+    }
+    QString undoTitle() const { return details::undoTitle(*image->undoManager()); }
+    // Ends the event-loop turn, which closes a step grouped by event.
+    static void endTurn() { QCoreApplication::processEvents(); }
+    int undoSteps() const { return image->undoManager()->undoStepCount(); }
+
+    std::shared_ptr<RecordingTools> tools = std::make_shared<RecordingTools>();
+    std::shared_ptr<TavVirtualTimerService> clock = TavVirtualTimerService::create();
+    std::shared_ptr<TavImage3> image = TavImage3::createWithSize({40, 30});
+    std::shared_ptr<TavImageSelect> select = image->select();
+    std::shared_ptr<TavSelectable> mask = image->selectable();
+};
+
+TEST_F(ImageSelectTest, NewImageHasAnEmptyMaskOverTheCanvasAndPreviewsNone)
+{
+    ASSERT_TRUE(select && mask);
+    EXPECT_EQ(select->image(), image);
+    EXPECT_EQ(mask->name(), "Selectable");
+    EXPECT_EQ(mask->rectInDocumentSpace(), TavRect(0, 0, 40, 30));
+    EXPECT_EQ(mask->contentNode()->mipmapBuffer()->format(), 1);
+    EXPECT_FALSE(select->hasSelection());
+    EXPECT_FALSE(image->dictionaryValue().contains("selection"));
+
+    const auto preview = TavImage3::createForBrushPreviewWithSize({20, 20});
+    ASSERT_TRUE(preview->select());
+    EXPECT_EQ(preview->selectable(), nullptr);
+    EXPECT_FALSE(preview->select()->hasSelection());
+    preview->select()->selectAll();
+    EXPECT_FALSE(preview->select()->hasSelection());
+}
+
+// Each command records one step under its "Menu" title and changes the mask as named.
+TEST_F(ImageSelectTest, CommandsChangeTheMaskAsOneTitledStepEach)
+{
+    int changes = 0;
+    const auto token = std::make_shared<int>();
+    TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
+        TavObjectRef(token), [&](const TavNotification&) { ++changes; }, TavSelectable::TavSelectionDidChange);
+
+    EXPECT_FALSE(select->canDeselect());
+    select->selectAll();
+    endTurn();
+    EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "SelectAllFull"));
+    EXPECT_TRUE(select->hasSelection());
+    EXPECT_FLOAT_EQ(mask->percentOfSelectedPixels(), 1.0f);
+    EXPECT_EQ(mask->contentBoundsInDocumentSpace(), TavRect(0, 0, 40, 30));
+    EXPECT_TRUE(mask->marchingAntsNeedUpdate());
+
+    setMask(TavRect(0, 0, 40, 30), 0);
+    setMask(TavRect(0, 0, 10, 30), 1);
+    select->invert();
+    endTurn();
+    EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "InvertSelection"));
+    EXPECT_EQ(mask->contentBoundsInDocumentSpace(), TavRect(10, 0, 30, 30));
+    EXPECT_FLOAT_EQ(mask->percentOfSelectedPixels(), 0.75f);
+
+    select->deselect();
+    endTurn();
+    EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "Deselect"));
+    EXPECT_FALSE(select->hasSelection());
+    EXPECT_TRUE(select->canReselect());
+    select->reselect();
+    endTurn();
+    EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "Reselect"));
+    EXPECT_EQ(mask->contentBoundsInDocumentSpace(), TavRect(10, 0, 30, 30));
+    EXPECT_FALSE(mask->hasStoredSelection());
+    EXPECT_EQ(undoSteps(), 4);
+    EXPECT_EQ(changes, 4);
+
+    // Undo takes the mask back and tells the canvas.
+    image->undoManager()->undo();
+    EXPECT_FALSE(select->hasSelection());
+    EXPECT_EQ(changes, 5);
+    TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(token));
+}
+
+TEST_F(ImageSelectTest, ReselectIsRefusedWhileAnythingIsSelected)
+{
+    setMask(TavRect(5, 5, 10, 10), 1);
+    select->deselect();
+    setMask(TavRect(0, 0, 4, 4), 1);
+    EXPECT_TRUE(mask->hasStoredSelection());
+    EXPECT_FALSE(select->canReselect());
+    // Deselecting with nothing selected does nothing, not even an undo step.
+    setMask(TavRect(0, 0, 4, 4), 0);
+    endTurn();
+    const int steps = undoSteps();
+    select->deselect();
+    endTurn();
+    EXPECT_EQ(undoSteps(), steps);
+}
+
+TEST_F(ImageSelectTest, PixelCountsAsSelectedFromHalfTheMaskValue)
+{
+    EXPECT_FALSE(select->isPixelSelectedAtLocation({1, 1}));
+    setMask(TavRect(0, 0, 2, 2), 128.0 / 255.0);
+    setMask(TavRect(2, 0, 2, 2), 127.0 / 255.0);
+    EXPECT_TRUE(select->isPixelSelectedAtLocation({1, 1}));
+    EXPECT_FALSE(select->isPixelSelectedAtLocation({3, 1}));
+}
+
+TEST_F(ImageSelectTest, DisplayModesToggleBackToMarchingAnts)
+{
+    EXPECT_TRUE(select->isMarchingAntsVisible());
+    select->showQuickMask();
+    EXPECT_TRUE(select->isQuickMaskVisible());
+    select->showQuickMask();
+    EXPECT_TRUE(select->isMarchingAntsVisible());
+    select->showNone();
+    EXPECT_TRUE(select->isNoneVisible());
+    select->showNone();
+    EXPECT_TRUE(select->isMarchingAntsVisible());
+    select->showQuickMask();
+    select->showNone();
+    EXPECT_TRUE(select->isNoneVisible());
+    select->showNone();
+    EXPECT_TRUE(select->isMarchingAntsVisible());
+
+    // Without a store, restoring changes nothing; a stored quick mask comes back after a render.
+    select->restoreQuickMask();
+    EXPECT_TRUE(select->isMarchingAntsVisible());
+    select->showQuickMask();
+    select->storeQuickMask();
+    EXPECT_TRUE(select->isMarchingAntsVisible());
+    select->restoreQuickMask();
+    EXPECT_TRUE(select->isQuickMaskVisible());
+}
+
+// A 4 x 1 storage of alphas 0, 100, 200, 255 combined into a mask of 150 over the canvas.
+TEST_F(ImageSelectTest, StorageCombinesIntoTheMaskByMode)
+{
+    struct Case {
+        int mode;
+        std::array<int, 4> expected;
+    };
+    const Case cases[] = {
+        {TavSelectable::kCombineNew, {0, 100, 200, 255}},
+        {TavSelectable::kCombineAdd, {150, 150, 200, 255}},
+        {TavSelectable::kCombineSubtract, {150, 91, 32, 0}},
+        {TavSelectable::kCombineIntersect, {0, 59, 118, 150}},
+    };
+    const auto storage = TavStorage2::createWithSizeColorFormat({4, 1}, TavColor::clear(), 5);
+    {
+        const TavStorageLock lock(*storage, TavStorageLock::Kind::Write);
+        ASSERT_TRUE(lock.hasPixels());
+        const uint8_t alphas[] = {0, 100, 200, 255};
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* pixel = storage->data8() + 4 * x;
+            pixel[0] = pixel[1] = pixel[2] = pixel[3] = alphas[x];
+        }
+    }
+    for (const Case& c : cases) {
+        setMask(TavRect(0, 0, 40, 30), 150.0 / 255.0);
+        mask->setCombineMode(c.mode);
+        mask->selectFromRAMStorageMask(*storage, false);
+        EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "AlphaToSelection"));
+        const auto values = level1(*mask)->getRAMStorageWithRect(TavRect(0, 0, 5, 1));
+        const TavStorageLock lock(*values, TavStorageLock::Kind::Read);
+        for (int x = 0; x < 4; ++x) EXPECT_NEAR(values->data8()[x], c.expected[size_t(x)], 1) << "mode " << c.mode << " x " << x;
+        // Outside the storage, only adding and subtracting keep the mask.
+        const int outside = c.mode == TavSelectable::kCombineAdd || c.mode == TavSelectable::kCombineSubtract ? 150 : 0;
+        EXPECT_EQ(values->data8()[4], outside) << "mode " << c.mode;
+    }
+    storage->cleanup();
+}
+
+TEST_F(ImageSelectTest, RotateAloneIsOneStepAndReturnsToThePreviousTool)
+{
+    tools->onActivate = [this] { select->startTransforming(); };
+    tools->onDeactivate = [this] { select->endTransforming(); };
+    setMask(TavRect(0, 0, 10, 10), 1);
+    const int steps = undoSteps();
+    select->transformRotate90Right();
+    endTurn();
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(undoTitle(), QStringLiteral("Rotate 90° Right"));
+    EXPECT_EQ(tools->operations, QStringList{"rotate 1.5708"});
+    EXPECT_FALSE(tools->perspective);
+    EXPECT_EQ(tools->previous, 1);
+    EXPECT_FALSE(select->isTransforming());
+    EXPECT_FALSE(mask->transformable());
+}
+
+TEST_F(ImageSelectTest, RotateInsideARunningSessionOnlyTurnsThePreview)
+{
+    select->transform();
+    EXPECT_TRUE(tools->perspective);
+    select->startTransforming();
+    const int steps = undoSteps();
+    select->transformRotate90Right();
+    select->transformFlipVertical();
+    endTurn();
+    EXPECT_EQ(undoSteps(), steps);
+    EXPECT_EQ(tools->operations, (QStringList{"rotate 1.5708", "flip v"}));
+    EXPECT_EQ(tools->previous, 0);
+    EXPECT_TRUE(select->isTransforming());
+    select->endTransforming();
+}
+
+TEST_F(ImageSelectTest, OneShotWithoutTheTransformToolLeavesNothingBehind)
+{
+    tools->activatable = false;
+    const int steps = undoSteps();
+    select->transformFlipHorizontal();
+    endTurn();
+    EXPECT_FALSE(select->specialTransforming());
+    EXPECT_TRUE(tools->operations.isEmpty());
+    EXPECT_EQ(undoSteps(), steps);
+}
+
+TEST_F(ImageSelectTest, AntsAreTracedOnceTheMatrixRests)
+{
+    select->startTransforming();
+    TavPerspectiveTransform matrix;
+    matrix.m00 = matrix.m11 = matrix.m22 = 1;
+    for (int i = 0; i < 4; ++i) {
+        matrix.m02 = i;
+        select->setTransformablePerspectiveTransform(matrix);
+        clock->advance(0.05);
+        EXPECT_FALSE(mask->marchingAntsNeedUpdate()) << i;
+    }
+    EXPECT_EQ(select->currentPerspectiveTransform().m02, 3);
+    clock->advance(0.06);
+    EXPECT_TRUE(mask->marchingAntsNeedUpdate());
+    mask->marchingAntsUpdated();
+    clock->advance(1);
+    EXPECT_FALSE(mask->marchingAntsNeedUpdate());
+    EXPECT_EQ(clock->pendingTimerCount(), 0);
+    select->endTransforming();
+}
+
+// The progress sheet runs the commit later; a selection gone by then commits nothing, but the
+// sheet is hidden and the caller hears back.
+TEST_F(ImageSelectTest, CommitBehindTheProgressSheetOutlivesTheSelection)
+{
+    const auto token = std::make_shared<int>();
+    TavProgressCompletion work;
+    int hidden = 0;
+    auto* center = TavNotificationCenter::defaultCenter().get();
+    center->addObserverSelectorNameObject(
+        TavObjectRef(token), [&](const TavNotification& n) { work = n.objectDictionary().value("completion").value<TavProgressCompletion>(); },
+        TavShowProgressRequest);
+    center->addObserverSelectorNameObject(TavObjectRef(token), [&](const TavNotification&) { ++hidden; }, TavHideProgressRequest);
+
+    int completed = 0;
+    const int steps = undoSteps();
+    select->applyTransformingWithUndoTitleCompletion("Transform", [&] { ++completed; });
+    ASSERT_TRUE(work);
+    image->setSelect(nullptr);
+    select.reset();
+    work();
+    endTurn();
+    EXPECT_EQ(undoSteps(), steps);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(completed, 1);
+    center->removeObserver(TavObjectRef(token));
+}
+
+TEST_F(ImageSelectTest, ModifyCommandsAndFeaturesGoToTheMaskAndTheSheets)
+{
+    select->expandWithRadiusKeepSmoothness(3, true);
+    EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "ExpandSelection"));
+    select->sharpen();
+    EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "HardEdgeSelection"));
+    select->blurSelection();
+    select->borderSelection();
+    EXPECT_EQ(tools->operations, (QStringList{"TavBlurSelectionFeature", "TavBorderSelectionFeature"}));
+}
+
+}  // namespace
