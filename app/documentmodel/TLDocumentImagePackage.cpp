@@ -4,9 +4,11 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/TavImageSelect.h"
 #include "engine/layers/TavDisplay.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/layers/TavRootLayers.h"
+#include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavTiledBuffer.h"
 
@@ -89,6 +91,23 @@ QList<std::shared_ptr<TLPackagePixelLayer>> TLDocumentImagePackage::pixelLayers(
         if (auto raster = std::dynamic_pointer_cast<TavLoadContentMerger>(layer)) layers.append(std::make_shared<PixelLayer>(std::move(raster), m_keepsChangeMarks));
     }
     return layers;
+}
+
+std::shared_ptr<TLPackagePixelLayer> TLDocumentImagePackage::selectionLayer() const
+{
+    const auto& select = m_image->select();
+    if (!select || !select->hasSelection()) return nullptr;
+    return std::make_shared<PixelLayer>(m_image->selectable(), m_keepsChangeMarks);
+}
+
+std::optional<TavError> TLDocumentImagePackage::writeLayerFilesToURLOriginalContentsURL(const QString& package, const QString& base)
+{
+    return m_image->writeToURLOriginalContentsURL(package, base);
+}
+
+std::optional<TavError> TLDocumentImagePackage::writeLayerFilesToFileWrapper(TavFileWrapper& package)
+{
+    return m_image->writeToFileWrapper(package);
 }
 
 QImage TLDocumentImagePackage::getOSImageWithMaxSizeMaxScale(const TavSize& maxSize, double maxScale)

@@ -23,9 +23,13 @@ public:
     QString rootIdentifier() const override;
     QStringList allLayersIdentifiers() const override;
     QList<std::shared_ptr<TLPackagePixelLayer>> pixelLayers() const override;
-    std::shared_ptr<TLPackagePixelLayer> selectionLayer() const override { return nullptr; }
+    std::shared_ptr<TLPackagePixelLayer> selectionLayer() const override;
     QImage getOSImageWithMaxSizeMaxScale(const TavSize& maxSize, double maxScale) override;
     std::optional<TavError> error() const override;
+    // The image writes its own layer files; their change marks are cleared only when the
+    // document reports the package committed (TavImage3::layerFilesCommitted).
+    std::optional<TavError> writeLayerFilesToURLOriginalContentsURL(const QString& package, const QString& base) override;
+    std::optional<TavError> writeLayerFilesToFileWrapper(TavFileWrapper& package) override;
 
     QImage getOSImageWithExactSizeMaxScaleFill(const TavSize& pixelSize, double maxScale, bool fill) override;
 

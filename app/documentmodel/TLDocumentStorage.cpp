@@ -35,17 +35,26 @@ public:
     {
         TLDocumentImagePackage package(image.shared_from_this(), kind == WriteKind::Copy);
         TLDocumentPackageSaver saver(TLDocumentWrapper::create());
-        return saver.writePackageToURLOriginalContentsURL(package, destination, base, docId);
+        return committed(image, saver.writePackageToURLOriginalContentsURL(package, destination, base, docId), kind);
     }
 
     std::optional<TavError> writeZipped(TavImage3& image, const QString& destination, const QString& docId, WriteKind kind) override
     {
         TLDocumentImagePackage package(image.shared_from_this(), kind == WriteKind::Copy);
         TLDocumentPackageSaver saver(TLDocumentWrapper::create());
-        return saver.writeZippedToURL(package, destination, docId);
+        return committed(image, saver.writeZippedToURL(package, destination, docId), kind);
     }
 
 private:
+    // Only a package that took the old one's place makes the layers written into it clean; a
+    // failed save or a copy leaves every change mark set, so the next save writes them again.
+    static std::optional<TavError> committed(TavImage3& image, const std::optional<TavError>& error, WriteKind kind)
+    {
+        if (!error && kind == WriteKind::Document) image.layerFilesCommitted();
+        else image.layerFilesDiscarded();
+        return error;
+    }
+
     std::shared_ptr<TLDocumentReader> m_reader;
 };
 }  // namespace

@@ -3,7 +3,6 @@
 #include "app/documents/TLDocumentWrapper.h"
 #include "app/documents/TLDocumentZipArchive.h"
 #include "app/documents/TLFileFormat.h"
-#include "app/documents/TLLayerFiles.h"
 #include "app/documents/TLPackageImage.h"
 #include "app/documents/TLVideoManager.h"
 #include "util/TavFileWrapper.h"
@@ -87,9 +86,8 @@ std::optional<TavError> TLDocumentPackageSaver::writePackageToURLOriginalContent
     if (std::optional<TavError> error = check(Step::WriteContents)) return fail(error);
     if (std::optional<TavError> error = prepared.package->writeToPath(package)) return fail(error);
     if (std::optional<TavError> error = check(Step::LayerFiles)) return fail(error);
-    if (std::optional<TavError> error = TLLayerFiles::writeLayersToURLOriginalContentsURL(image, package, base)) return fail(error);
+    if (std::optional<TavError> error = image.writeLayerFilesToURLOriginalContentsURL(package, base)) return fail(error);
     if (std::optional<TavError> error = check(Step::Selection)) return fail(error);
-    if (std::optional<TavError> error = TLLayerFiles::writeSelectionToURLOriginalContentsURL(image, package, base)) return fail(error);
     m_warning = TLVideoManager::writeToURLOriginalContentsURLDocId(package, base, docId);
     if (std::optional<TavError> error = check(Step::Swap)) return fail(error);
     if (std::optional<TavError> error = m_replacement.replaceItemAtPathWithItemAtPath(destination, package)) return fail(error);

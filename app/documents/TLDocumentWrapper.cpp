@@ -1,7 +1,6 @@
 #include "app/documents/TLDocumentWrapper.h"
 
 #include "app/documents/TLFileFormat.h"
-#include "app/documents/TLLayerFiles.h"
 #include "app/documents/TLPackageImage.h"
 #include "engine/storage/TavStorageManager.h"
 #include "util/TavErrorAdditions.h"
@@ -106,7 +105,7 @@ TLDocumentWrapper::Wrapped TLDocumentWrapper::wrapTavImageIntoDocumentFileWrappe
 
 TLDocumentWrapper::Wrapped TLDocumentWrapper::wrapLayersIntoDocumentFileWrapper(TLPackageImage& image, TavFileWrapper& package) const
 {
-    std::optional<TavError> error = TLLayerFiles::writeToFileWrapper(image, package);
+    std::optional<TavError> error = image.writeLayerFilesToFileWrapper(package);
     deleteLayerFileWrappersNoLongerPresentInTavImage(package, image);
     return {package.fileWrapperNamed(TLFileFormatTavloraSubdirectoryNameLayers), error};
 }

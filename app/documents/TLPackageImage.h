@@ -2,6 +2,7 @@
 // What the native package reads and writes of a picture. The image document implements it; the
 // package code knows nothing else of the document model.
 
+#include "app/documents/TLLayerFiles.h"
 #include "platform/TavError.h"
 #include "platform/TavGeometry.h"
 
@@ -14,6 +15,8 @@
 
 #include <memory>
 #include <optional>
+
+class TavFileWrapper;
 
 // A layer whose pixels are one file of the package: a raster layer, or the selection mask.
 class TLPackagePixelLayer {
@@ -45,4 +48,16 @@ public:
     virtual QImage getOSImageWithMaxSizeMaxScale(const TavSize& maxSize, double maxScale) = 0;
     // What reading the picture recorded (a missing layer file: error 102), else nothing.
     virtual std::optional<TavError> error() const = 0;
+
+    // The layer files and the selection into the package folder, unchanged ones carried over
+    // from the base package; a picture that writes its own files says so here. By default the
+    // package code writes the pixel layers, clearing each written layer's change mark.
+    virtual std::optional<TavError> writeLayerFilesToURLOriginalContentsURL(const QString& package, const QString& base)
+    {
+        std::optional<TavError> error = TLLayerFiles::writeLayersToURLOriginalContentsURL(*this, package, base);
+        if (!error) error = TLLayerFiles::writeSelectionToURLOriginalContentsURL(*this, package, base);
+        return error;
+    }
+    // The same into a package tree in memory, every file encoded.
+    virtual std::optional<TavError> writeLayerFilesToFileWrapper(TavFileWrapper& package) { return TLLayerFiles::writeToFileWrapper(*this, package); }
 };

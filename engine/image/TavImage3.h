@@ -738,8 +738,9 @@ public:
     // Every raster layer's file into "<url>/Layers/<identifier>.bmp.lz4", then the selection's:
     // a changed layer, or one the previous package lacks (or without a previous package, every
     // layer), is encoded; the others are copied from the previous package. Every layer is
-    // attempted; the result is the last failure with the earlier ones beneath it. Identifiers
-    // that are not upper-case UUIDs are refused, nothing written for them. Change marks stay set
+    // attempted; the result is the last failure with the earlier ones beneath it. An identifier
+    // that could name a path (anything but letters, digits and hyphens) is refused, nothing
+    // written for it. Change marks stay set
     // until the document reports the package committed (layerFilesCommitted).
     std::optional<TavError> writeToURLOriginalContentsURL(const QString& url, const QString& originalContentsURL);
     std::optional<TavError> writeToURL(const QString& url) { return writeToURLOriginalContentsURL(url, QString()); }

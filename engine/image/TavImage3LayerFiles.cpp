@@ -64,7 +64,7 @@ std::optional<TavError> TavImage3::writeToURLOriginalContentsURL(const QString& 
     std::optional<TavError> errors = folder.error;
     for (const auto& layer : pixelLayersOf(allMergers())) {
         const QString identifier = layer->identifier();
-        if (!TavLayerFile::isUpperCaseUUID(identifier)) {
+        if (!TavLayerFile::isValidLayerIdentifier(identifier)) {
             chain(errors, refusedIdentifierError(identifier));
             continue;
         }
@@ -85,7 +85,7 @@ std::optional<TavError> TavImage3::writeToFileWrapper(TavFileWrapper& package)
     const auto folder = createLayersFileWrapperIfNecessary(package);
     std::optional<TavError> errors;
     for (const auto& layer : pixelLayersOf(allMergers())) {
-        if (!TavLayerFile::isUpperCaseUUID(layer->identifier())) {
+        if (!TavLayerFile::isValidLayerIdentifier(layer->identifier())) {
             chain(errors, refusedIdentifierError(layer->identifier()));
             continue;
         }

@@ -115,7 +115,7 @@ std::optional<TavError> TavImageSelect::writeToURLOriginalContentsURL(const QStr
 {
     if (!hasSelection()) return std::nullopt;
     const auto mask = selectable();
-    if (!TavLayerFile::isUpperCaseUUID(mask->identifier())) return refusedIdentifierError(mask->identifier());
+    if (!TavLayerFile::isValidLayerIdentifier(mask->identifier())) return refusedIdentifierError(mask->identifier());
     const Folder folder = createSelectionSubdirectory(url);
     const QString file = folder.url + QLatin1Char('/') + TavLayerFile::fileNameForIdentifier(mask->identifier());
     const std::optional<TavError> error = mask->writeToURLOriginalContentsURL(file, originalContentsURL);
@@ -127,7 +127,7 @@ std::optional<TavError> TavImageSelect::writeToFileWrapper(TavFileWrapper& packa
 {
     if (!hasSelection()) return std::nullopt;
     const auto mask = selectable();
-    if (!TavLayerFile::isUpperCaseUUID(mask->identifier())) return refusedIdentifierError(mask->identifier());
+    if (!TavLayerFile::isValidLayerIdentifier(mask->identifier())) return refusedIdentifierError(mask->identifier());
     const std::optional<TavError> error = mask->writeToFileWrapper(*createSelectionFileWrapperIfNecessary(package));
     if (!error) written.append(mask);
     return error;

@@ -33,19 +33,6 @@ bool TavLayerFile::isValidLayerIdentifier(const QString& identifier)
     return true;
 }
 
-bool TavLayerFile::isUpperCaseUUID(const QString& identifier)
-{
-    static constexpr int kLength = 36;
-    if (identifier.size() != kLength) return false;
-    for (int i = 0; i < kLength; ++i) {
-        const char16_t u = identifier[i].unicode();
-        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
-        const bool digit = (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F');
-        if (hyphen ? u != u'-' : !digit) return false;
-    }
-    return true;
-}
-
 std::optional<QByteArray> TavLayerFile::encodeLayerFileData(const QByteArray& bmp)
 {
     if (bmp.isEmpty()) return std::nullopt;

@@ -17,9 +17,6 @@ public:
     // Letters, digits and hyphens only (a UUID), at most 64 of them: an identifier read from a
     // document names a file, and must never name a path outside its folder.
     static bool isValidLayerIdentifier(const QString& identifier);
-    // The form every identifier this application makes has: an upper-case UUID,
-    // "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX" in hexadecimal digits. Only such a name is written.
-    static bool isUpperCaseUUID(const QString& identifier);
     static QString fileNameForIdentifier(const QString& identifier) { return identifier + QStringLiteral(".bmp.lz4"); }
     static QString folderForSelection(bool selection) { return selection ? QStringLiteral("Selection") : QStringLiteral("Layers"); }
 
