@@ -42,10 +42,7 @@ std::shared_ptr<TavImageSelect> TavImageSelect::createWithDictionaryImage(const 
     entry.insert(QStringLiteral("type"), TavSelectable::newEmpty()->type());
     const auto layer = std::static_pointer_cast<TavSelectable>(TavMerger::createWithDictionaryImage(entry, image));
     select->installSelectable(layer);
-    // The loaded mask goes through the selection pipeline: rewired, ants traced, canvas told.
-    layer->setCombineMode(TavSelectable::kCombineNew);
-    layer->updateSizeIfNecessary();
-    layer->invalidateContentBounds();
+    // The loaded mask is what is selected: its outline is traced on the canvas's next draw.
     layer->updateMarchingAnts();
     return select;
 }

@@ -276,6 +276,9 @@ std::optional<QByteArray> TavLoadContentMerger::exportLayerData()
     const TavRect bounds = contentBoundsForWrite();
     const auto tiles = contentTiles();
     if (!tiles) return std::nullopt;
+    // The file about to be written starts at the bounds' origin: a later save of the unchanged
+    // layer carries it over instead of taking the layer for moved.
+    if (!m_keepsUnreadableFile) m_loadingOrigin = bounds.origin;
     const uint64_t bytes = uint64_t(TavStorageBitmapCodec::bmpBytesPerRowForFormatAndWidth(tiles->format(), int(bounds.size.width)))
                            * uint64_t(bounds.size.height);
     auto& manager = TavStorageManager::sharedInstance();

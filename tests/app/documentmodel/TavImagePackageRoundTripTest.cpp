@@ -3,10 +3,14 @@
 
 #include "app/documentmodel/TLDocumentImagePackage.h"
 #include "app/documentmodel/TLDocumentStorage.h"
+#include "app/documents/TLDocumentPackageSaver.h"
+#include "app/documents/TLDocumentWrapper.h"
 #include "engine/gpu/TavGraphProcessor.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/TavImageSelect.h"
+#include "engine/layers/TavSelectable.h"
 #include "engine/layers/TavDisplay.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavLayersGroup.h"
@@ -17,6 +21,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -146,6 +152,69 @@ TEST_F(ImagePackageRoundTripTest, MissingLayerFileStillOpens)
     ASSERT_TRUE(read.image);
     EXPECT_TRUE(chainHasCode(read.error, 102));
     EXPECT_EQ(TLDocumentImagePackage(read.image).pixelLayers().size(), 4);
+}
+
+// An edited layer stays marked through a save whose package never takes the old one's place,
+// so the next save encodes it again instead of carrying the stale file over; a committed save
+// clears the marks.
+TEST_F(ImagePackageRoundTripTest, UncommittedSaveLeavesEditedLayersToWriteAgain)
+{
+    const QString package = path(QStringLiteral("Pic.tavlora"));
+    ASSERT_FALSE(save(package));
+    const auto layers = TLDocumentImagePackage(image).pixelLayers();
+    for (const auto& layer : layers) EXPECT_FALSE(layer->changedSinceLastWrite());
+    const QString edited = layers[1]->identifier();
+    const QString kept = layers[2]->identifier();
+    layers[1]->setChangedSinceLastWrite(true);
+
+    TLDocumentImagePackage source(image);
+    TLDocumentPackageSaver saver(TLDocumentWrapper::create());
+    saver.setStepCheck([](TLDocumentPackageSaver::Step step) -> std::optional<TavError> {
+        if (step == TLDocumentPackageSaver::Step::Swap) return TavError{TavError::kDomain, 1, QStringLiteral("swap refused")};
+        return std::nullopt;
+    });
+    ASSERT_TRUE(saver.writePackageToURLOriginalContentsURL(source, package, package, QStringLiteral("doc")));
+    image->layerFilesDiscarded();
+    EXPECT_TRUE(layers[1]->changedSinceLastWrite());
+
+    // Marked bytes in the old package show which files the next save copies.
+    for (const QString& identifier : {edited, kept}) {
+        QFile file(package + QStringLiteral("/Layers/%1.bmp.lz4").arg(identifier));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("stale");
+    }
+    ASSERT_FALSE(storage->writePackage(*image, package, package, QStringLiteral("doc"), TLDocumentStorage::WriteKind::Document));
+    const auto tail = [&](const QString& identifier) {
+        QFile file(package + QStringLiteral("/Layers/%1.bmp.lz4").arg(identifier));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().endsWith("stale") : false;
+    };
+    EXPECT_FALSE(tail(edited));
+    EXPECT_TRUE(tail(kept));
+    EXPECT_FALSE(layers[1]->changedSinceLastWrite());
+}
+
+// The package holds the selection while something is selected: its file in "Selection" and its
+// entry in "data.json"; after Deselect neither.
+TEST_F(ImagePackageRoundTripTest, SelectionIsSavedOnlyWhileSelected)
+{
+    const auto dataHasSelection = [](const QString& package) {
+        QFile data(package + QStringLiteral("/Data/data.json"));
+        return data.open(QIODevice::ReadOnly) && QJsonDocument::fromJson(data.readAll()).object().contains(QStringLiteral("selection"));
+    };
+    image->select()->selectAll();
+    const QString selected = path(QStringLiteral("Selected.tavlora"));
+    ASSERT_FALSE(save(selected));
+    EXPECT_TRUE(QFile::exists(selected + QStringLiteral("/Selection/%1.bmp.lz4").arg(image->selectable()->identifier())));
+    EXPECT_TRUE(dataHasSelection(selected));
+    const TLDocumentStorage::Read read = storage->readTavImage(selected);
+    ASSERT_TRUE(read.image);
+    EXPECT_TRUE(read.image->select()->hasSelection());
+
+    image->select()->deselect();
+    const QString deselected = path(QStringLiteral("Deselected.tavlora"));
+    ASSERT_FALSE(save(deselected));
+    EXPECT_FALSE(QFileInfo::exists(deselected + QStringLiteral("/Selection")));
+    EXPECT_FALSE(dataHasSelection(deselected));
 }
 
 }  // namespace
