@@ -31,7 +31,7 @@ public:
     void startFilter(const QString& className) override;
     // Starts the feature of the class on the active image and, when it runs, opens its window;
     // a session the start did not open, or one still open after a modal run, is ended.
-    void startFeatureAsSheetModal(const QString& className, bool asSheet, bool modal);
+    void startFeatureAsSheetModal(const QString& className, bool asSheet, bool modal) override;
     void endFilter() override;
     void endFeature() override;
     void endEditingAdjustmentLayer() { closeSessionWindow(); }

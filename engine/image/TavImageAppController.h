@@ -1,7 +1,7 @@
 #pragma once
 // What the document's editing sessions ask of the application controller: close the window a
-// session opened, and start a filter by class the way the filter menu does (the apply-last-filter
-// command). The controller lives in the application shell and installs itself here; without one
+// session opened, start a filter by class the way the filter menu does (the apply-last-filter
+// command), and start a feature (the selection's modify commands). The controller lives in the application shell and installs itself here; without one
 // (tests of the document alone, command-line programs) nothing is opened and nothing closes.
 
 #include <QString>
@@ -20,6 +20,8 @@ public:
     virtual void endFilter() = 0;
     // Closes a non-modal feature window.
     virtual void endFeature() = 0;
+    // Starts the feature of the class on the active image and opens its window.
+    virtual void startFeatureAsSheetModal(const QString& className, bool asSheet, bool modal) = 0;
 
     static std::shared_ptr<TavImageAppController> shared() { return s_shared.lock(); }
     static void setShared(const std::shared_ptr<TavImageAppController>& controller) { s_shared = controller; }

@@ -145,8 +145,6 @@ public:
 private:
     TavImageSelect() = default;
     void installSelectable(const std::shared_ptr<TavSelectable>& selectable);
-    // The selected raster layers and the mask fit their pixels to content and canvas.
-    void updateSelectedLayerSizesIfNecessary();
     void selectFromStorageModeMask(const std::shared_ptr<TavStorage2>& storage, int mode, bool mask);
     void runSpecialTransform(const std::function<void(class TavImageSelectTools&)>& operation, const QString& title);
 

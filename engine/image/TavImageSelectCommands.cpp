@@ -4,6 +4,7 @@
 #include "engine/image/TavImageSelect.h"
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/TavImageAppController.h"
 #include "engine/image/TavImageSelectTools.h"
 #include "engine/layers/TavSelectable.h"
 
@@ -13,19 +14,9 @@ bool TavImageSelect::canReselect() const
     return mask && !hasSelection() && mask->hasStoredSelection();
 }
 
-void TavImageSelect::updateSelectedLayerSizesIfNecessary()
-{
-    const auto owner = image();
-    if (!owner) return;
-    for (const auto& merger : owner->selectedLoadContentLayersInclLayersFromSelectedGroup()) {
-        if (const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(merger)) layer->updateSizeIfNecessary();
-    }
-    if (const auto mask = selectable()) mask->updateSizeIfNecessary();
-}
-
 void TavImageSelect::selectAll()
 {
-    updateSelectedLayerSizesIfNecessary();
+    if (const auto owner = image()) owner->updateSelectedLayerSizesIfNecessary();
     if (const auto mask = selectable()) mask->selectAll();
 }
 
@@ -77,9 +68,10 @@ void TavImageSelect::sharpen()
 }
 
 namespace {
+// The feature asks for the radius in a modal sheet and then runs the command.
 void startFeature(const char* className)
 {
-    if (const auto tools = TavImageSelectTools::installed()) tools->startFeatureAsSheetModal(QString::fromLatin1(className));
+    if (const auto controller = TavImageAppController::shared()) controller->startFeatureAsSheetModal(QString::fromLatin1(className), true, true);
 }
 }  // namespace
 

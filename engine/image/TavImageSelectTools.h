@@ -1,8 +1,8 @@
 #pragma once
 // What the selection commands ask of the tools, which live on higher floors: the free transform
-// tool that transforms the selection, the shape-selection tools' editing helpers kept in undo
-// steps, and the application controller that starts the modify features as sheets. The
-// application installs one; without it the commands that need a tool do nothing. Main thread only.
+// tool that transforms the selection and the shape-selection tools' editing helpers kept in undo
+// steps. The application installs one; without it the commands that need a tool do nothing.
+// Main thread only.
 
 #include <QString>
 #include <QVariantMap>
@@ -32,9 +32,6 @@ public:
     virtual std::optional<QVariantMap> editingHelpersDictionary() const { return std::nullopt; }
     virtual void setEditingHelpersFromDictionary(const QVariantMap&) {}
     virtual void removeEditingHelpersIfExist() {}
-
-    // Starts a document feature by its class name as a modal sheet.
-    virtual void startFeatureAsSheetModal(const QString& className) = 0;
 
     static std::shared_ptr<TavImageSelectTools> installed() { return s_installed.lock(); }
     static void install(const std::shared_ptr<TavImageSelectTools>& tools) { s_installed = tools; }

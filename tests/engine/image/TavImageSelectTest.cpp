@@ -3,6 +3,7 @@
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/TavImageAppController.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/TavImageSelectTools.h"
 #include "engine/image/TavUndoManagerDetails.h"
@@ -47,7 +48,6 @@ public:
         ++previous;
         if (onDeactivate) onDeactivate();
     }
-    void startFeatureAsSheetModal(const QString& className) override { operations.append(className); }
 
     bool activatable = true;
     bool active = false;
@@ -58,16 +58,31 @@ public:
     std::function<void()> onDeactivate;
 };
 
+// Records the features it is asked to start.
+class RecordingController : public TavImageAppController {
+public:
+    void startFilter(const QString&) override {}
+    void endFilter() override {}
+    void endFeature() override {}
+    void startFeatureAsSheetModal(const QString& className, bool asSheet, bool modal) override
+    {
+        features.append(QStringLiteral("%1 %2 %3").arg(className).arg(asSheet).arg(modal));
+    }
+    QStringList features;
+};
+
 class ImageSelectTest : public ::testing::Test {
 protected:
     ImageSelectTest()
     {
         TavImageSelectTools::install(tools);
+        TavImageAppController::setShared(controller);
         TavTimerService::install(clock);
     }
     ~ImageSelectTest() override
     {
         TavImageSelectTools::install(nullptr);
+        TavImageAppController::setShared(nullptr);
         TavTimerService::install(nullptr);
     }
     // Mask values written straight into the mask, without undo.
@@ -82,6 +97,7 @@ protected:
     int undoSteps() const { return image->undoManager()->undoStepCount(); }
 
     std::shared_ptr<RecordingTools> tools = std::make_shared<RecordingTools>();
+    std::shared_ptr<RecordingController> controller = std::make_shared<RecordingController>();
     std::shared_ptr<TavVirtualTimerService> clock = TavVirtualTimerService::create();
     std::shared_ptr<TavImage3> image = TavImage3::createWithSize({40, 30});
     std::shared_ptr<TavImageSelect> select = image->select();
@@ -341,7 +357,7 @@ TEST_F(ImageSelectTest, ModifyCommandsAndFeaturesGoToTheMaskAndTheSheets)
     EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "HardEdgeSelection"));
     select->blurSelection();
     select->borderSelection();
-    EXPECT_EQ(tools->operations, (QStringList{"TavBlurSelectionFeature", "TavBorderSelectionFeature"}));
+    EXPECT_EQ(controller->features, (QStringList{"TavBlurSelectionFeature 1 1", "TavBorderSelectionFeature 1 1"}));
 }
 
 }  // namespace
