@@ -7,7 +7,10 @@
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/TavImageSelectTools.h"
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/layers/TavLayer3.h"
+#include "engine/layers/TavRootLayers.h"
 #include "engine/layers/TavSelectable.h"
+#include "engine/properties/TavProperties.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageLock.h"
@@ -358,6 +361,50 @@ TEST_F(ImageSelectTest, ModifyCommandsAndFeaturesGoToTheMaskAndTheSheets)
     select->blurSelection();
     select->borderSelection();
     EXPECT_EQ(controller->features, (QStringList{"TavBlurSelectionFeature 1 1", "TavBorderSelectionFeature 1 1"}));
+}
+
+// Alpha to selection takes the selected layers' alpha, a mask's grey values when only masks are
+// selected, the whole picture when merged; the layers panel's form always starts anew.
+TEST_F(ImageSelectTest, AlphaToSelectionReadsAlphaOrTheMasksGreyValues)
+{
+    const auto root = image->rootLayers();
+    const auto addLayer = [&](const TavRect& rect, const TavColor& color) {
+        auto layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image, TavRect(0, 0, 40, 30), TavColor::clear(), 5);
+        layer->contentNode()->mipmapBuffer()->bufferInLevel(1)->fillWithColorInRect(color, rect);
+        layer->invalidateContentBounds();
+        root->attachMergerAtIndex(layer, root->numberOfMergers());
+        return layer;
+    };
+    const auto base = addLayer(TavRect(0, 0, 20, 30), TavColor(1, 0, 0, 1));
+    const auto mask = addLayer(TavRect(0, 0, 10, 10), TavColor(0.5, 0.5, 0.5, 1));
+    mask->properties()->setIntegerForKey(2, "masking");
+    const auto maskValue = [this](TavPoint point) { return level1(*image->selectable())->colorAtLocation(point).alpha(); };
+
+    image->deselectLayers();
+    base->select();
+    EXPECT_TRUE(select->canAlphaToSelection());
+    select->alphaToSelectionNew();
+    EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "AlphaToSelection"));
+    EXPECT_EQ(image->selectable()->contentBoundsInDocumentSpace(), TavRect(0, 0, 20, 30));
+
+    image->deselectLayers();
+    mask->select();
+    select->alphaToSelectionAdd();
+    EXPECT_EQ(image->selectable()->combineMode(), TavSelectable::kCombineAdd);
+    EXPECT_NEAR(maskValue({5, 5}), 1.0, 0.01);
+    select->alphaToSelectionIntersect();
+    EXPECT_NEAR(maskValue({5, 5}), 0.5, 0.01);
+    EXPECT_NEAR(maskValue({15, 5}), 0.0, 0.01);
+
+    select->alphaToSelectionForMerger(base);
+    EXPECT_EQ(image->selectable()->combineMode(), TavSelectable::kCombineNew);
+    EXPECT_EQ(image->selectable()->contentBoundsInDocumentSpace(), TavRect(0, 0, 20, 30));
+
+    image->deselectLayers();
+    EXPECT_FALSE(select->canAlphaToSelection());
+    const float before = image->selectable()->percentOfSelectedPixels();
+    select->mergedAlphaToSelectionSubtract();
+    EXPECT_LT(image->selectable()->percentOfSelectedPixels(), before);
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+// Alpha to selection: the selection made from a render of the selected layers, of the whole
+// picture or of one layer.
+
+#include "engine/image/TavImageSelect.h"
+
+#include "engine/image/TavImage3.h"
+#include "engine/layers/TavSelectable.h"
+#include "engine/storage/TavStorage2.h"
+
+void TavImageSelect::selectFromStorageModeMask(const std::shared_ptr<TavStorage2>& storage, int mode, bool mask)
+{
+    if (!storage) return;
+    if (const auto layer = selectable()) {
+        layer->setCombineMode(mode);
+        layer->selectFromRAMStorageMask(*storage, mask);
+    }
+    storage->cleanup();
+}
+
+void TavImageSelect::alphaToSelection(int mode)
+{
+    const auto owner = image();
+    if (!owner) return;
+    owner->updateSelectedLayerSizesIfNecessary();
+    // Masks alone select by their grey values; with other layers the alpha counts.
+    selectFromStorageModeMask(owner->mergedRAMStorage(false), mode, TavImage3::areAllMergersMask(owner->selectedLayers()));
+}
+
+void TavImageSelect::mergedAlphaToSelection(int mode)
+{
+    const auto owner = image();
+    if (!owner) return;
+    owner->updateSelectedLayerSizesIfNecessary();
+    selectFromStorageModeMask(owner->mergedRAMStorage(true), mode, false);
+}
+
+void TavImageSelect::alphaToSelectionForMerger(const std::shared_ptr<TavMerger>& merger)
+{
+    const auto owner = image();
+    if (!owner || !merger) return;
+    owner->updateSelectedLayerSizesIfNecessary();
+    selectFromStorageModeMask(owner->mergedRAMStorageForMerger(merger), TavSelectable::kCombineNew, merger->isMask());
+}
