@@ -51,6 +51,10 @@ void drawInto(TavOperation2& operation, const std::shared_ptr<TavStorage2>& sour
     operation.setInputRect(inputRect);
     operation.setOutputRect(TavRect(0, 0, destination->width(), destination->height()));
     operation.process();
+    // The operation is shared by the whole process: holding on to the pair would keep them alive
+    // after their owners let go (an undo step's tile copy outliving the step).
+    operation.setInputStorage1(nullptr);
+    operation.setOutputStorage(nullptr);
 }
 
 }  // namespace
