@@ -114,6 +114,7 @@ void TLCanvas2Controller::observeNotifications()
     document.addObserverSelectorNameObject(self, &TLCanvas2Controller::canvasContentChanged, TavCanvasRequests::TavCanvasContentDidChange);
     document.addObserverSelectorNameObject(self, &TLCanvas2Controller::strokeDidDraw, TavStrokeDidDraw);
     document.addObserverSelectorNameObject(self, &TLCanvas2Controller::dirtyRefreshNotification, TavCanvasRequests::TavCanvasRefreshRequest);
+    document.addObserverSelectorNameObject(self, &TLCanvas2Controller::mirrorRequested, TavCanvasRequests::TavCanvasMirrorRequest);
 }
 
 void TLCanvas2Controller::setEnabled(bool enabled)
@@ -426,6 +427,11 @@ void TLCanvas2Controller::canvasContentChanged(const TavNotification& notificati
     processingManager().processHighestMipmap();
     if (dictionaryFlag(&notification, "synchronously")) syncDirtyRefresh();
     else fullRefresh();
+}
+
+void TLCanvas2Controller::mirrorRequested(const TavNotification& notification)
+{
+    if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->setMirror(dictionaryFlag(&notification, "mirror"));
 }
 
 void TLCanvas2Controller::strokeDidDraw(const TavNotification& notification)

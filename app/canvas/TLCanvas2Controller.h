@@ -158,6 +158,8 @@ private:
     void activeToolDidChange(const TavNotification& notification);
     void selectionChanged(const TavNotification& notification);
     void dirtyRefreshNotification(const TavNotification& notification) { dirtyRefresh(&notification); }
+    // The document's "mirrorView" switch reaches the canvas as a request.
+    void mirrorRequested(const TavNotification& notification);
 
     std::shared_ptr<TavNotificationCenter> m_documentCenter;
     std::shared_ptr<TavProcessingManager> m_processingManager;

@@ -12,6 +12,7 @@
 #include "app/documents/TLFileFormat.h"
 #include "app/documents/TLItemReplacement.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/TavUndoHooks.h"
 #include "platform/TLSettings.h"
 #include "platform/TavNotificationCenter.h"
 
@@ -34,6 +35,7 @@ std::shared_ptr<TLDocumentController> TLDocumentController::sharedDocumentContro
     static const std::shared_ptr<TLDocumentController> controller = [] {
         std::shared_ptr<TLDocumentController> created(new TLDocumentController);
         created->m_storage = TLDocumentStorage::createPackageStorage();
+        created->m_undoHooks = TavUndoHooks::create();
         TLItemReplacement().recoverInterruptedReplacements();
         TavDocumentControllerInterface::setSharedDocumentController(created);
         if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

@@ -21,6 +21,7 @@
 class TLDocument;
 class TLDocumentLayerPasteboard;
 class TLDocumentStorage;
+class TavUndoHooks;
 class TavUndoManager;
 
 class TLDocumentController : public TavDocumentControllerInterface, public std::enable_shared_from_this<TLDocumentController> {
@@ -189,6 +190,8 @@ private:
     std::weak_ptr<TLDocument> m_activeDocument;
     std::shared_ptr<TLDocumentStorage> m_storage;
     std::unique_ptr<TLDocumentLayerPasteboard> m_layerPasteboard;
+    // Restores the layer selection and expansion of every undo and redo of the active document.
+    std::shared_ptr<TavUndoHooks> m_undoHooks;
     QString m_lastActiveDocumentURL;
     bool m_applicationInactive = false;
 };

@@ -179,6 +179,7 @@ void TavImage3::commonInitAfterRootLayers()
     if (!m_select) m_select = TavImageSelect::createWithImage(shared_from_this());
     if (!m_preview) m_undoManager = TavUndoManager::create();
     m_graphIsInvalid = true;
+    if (!m_preview) installChangeObservers();
 }
 
 std::shared_ptr<TavImage3> TavImage3::createWithDictionaryURL(const QVariantMap& dictionary, const QString& url,

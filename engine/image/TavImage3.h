@@ -7,6 +7,7 @@
 
 #include "engine/gpu/TavProcessingImage.h"
 #include "engine/layers/TavLayerImage.h"
+#include "engine/properties/TavPropertiesDelegate.h"
 #include "platform/TavClock.h"
 #include "platform/TavColor.h"
 #include "platform/TavGeometry.h"
@@ -28,6 +29,7 @@ class TavGroupMerger;
 class TavImageFeature;
 class TavImageGuides;
 class TavImageSelect;
+class TavNotification;
 class TavPropertyObject;
 class TavProperties;
 class TavTimer;
@@ -52,7 +54,10 @@ public:
     virtual void commitPendingStroke() = 0;
 };
 
-class TavImage3 : public TavLayerImage, public TavProcessingImage, public std::enable_shared_from_this<TavImage3> {
+class TavImage3 : public TavLayerImage,
+                  public TavProcessingImage,
+                  public TavPropertiesDelegate,
+                  public std::enable_shared_from_this<TavImage3> {
 public:
     // A document image: an undo manager keeping "TLSettingUndoStepsKey" steps and
     // an empty property set whose image is this one.
@@ -273,6 +278,35 @@ public:
     void startOperation();
     void endOperation();
     bool isOperating() const { return m_operating; }
+
+    // ---- Change observers, import alert, diagnostics (TavImage3Observers.cpp) --------------------
+    // Documents (not brush previews) hear their property set and the colour items from creation on.
+    void installChangeObservers();
+    // The property set's report: "mirrorView" mirrors the active canvas, rebuilds the grid and the
+    // visible tiles; "gridSpacing" and "gridSubdivisions" rebuild the grid unless a modal edit is
+    // being applied; every change redraws the canvas and, unless its key is one of
+    // propertiesIgnoredUndoKeys, becomes an undo step of the property set.
+    void propertyChanged(const QString& key) override;
+    // A colour slot got another colour: "TavPresetItemDidChange" {"change": 1, "key", "presetItem",
+    // "properties"} while the set's notifications are on, and a redraw in any case.
+    void objectChanged(const QString& key);
+    // A colour item changed: the perspective colours always redraw the canvas, the grid and guides
+    // colours only outside a modal edit.
+    void presetItemChanged(const TavNotification& notification);
+    // Symmetry, perspective and "mirrorView" changes never become undo steps.
+    static const QStringList& propertiesIgnoredUndoKeys();
+    // The information alert of a refused import: "Import Error", `Failed to import "<name>": <error>`.
+    static void showAlertWithErrorDuringDocumentImport(const TavError& error, const QString& name);
+    // Diagnostics that write nothing.
+    void logNodes() const;
+    static void logNodeLevel(const std::shared_ptr<TavNode3>& node, int level);
+    // The first adjustment layer in tree order; null without one.
+    std::shared_ptr<TavMerger> testAdjustment() const;
+    std::weak_ptr<TavImageColorProfileChangeDelegate> colorProfileDelegate() const { return m_colorProfileDelegate; }
+    void setUndoManager(const std::shared_ptr<TavUndoManager>& undoManager) { m_undoManager = undoManager; }
+    void setSelectable(const std::shared_ptr<TavSelectable>& selectable) { m_selectable = selectable; }
+    void setPreview(bool preview) { m_preview = preview; }
+    void setMultiLayerChangeProperty(bool changing) { m_multiLayerChangeProperty = changing; }
 
     // ---- Layer queries and selection sets (TavImage3Queries.cpp) ----------------------------
     // Every answer walks the tree when asked and lists mergers in tree order (each group after

@@ -15,7 +15,6 @@
 #include "platform/TavLocalization.h"
 #include "platform/TavUndoManager.h"
 #include "util/TavErrorAdditions.h"
-#include "util/TavRequests.h"
 
 #include <QImageReader>
 
@@ -185,7 +184,8 @@ bool TavImage3::canImportImageWithSize(qint64 width, qint64 height) const
 {
     if (width * height <= maxImportPixels()) return true;
     const TavError error = tlerror::documentErrorWithCodeAndInfo(106, {{QStringLiteral("maxPixels"), maxImportPixels()}});
-    TavShowAlert(error.message, error.recoverySuggestion);
+    // Every caller reports the refusal under this one name, a dropped image file too.
+    showAlertWithErrorDuringDocumentImport(error, QStringLiteral("image from clipboard"));
     return false;
 }
 

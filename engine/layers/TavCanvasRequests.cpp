@@ -50,3 +50,9 @@ void TavCanvasRequests::scaleToFit()
 {
     if (const auto center = TavDocumentControllerInterface::currentActiveCenter()) center->postNotificationName(TavCanvasScaleToFitRequest);
 }
+
+void TavCanvasRequests::mirror(bool mirrored)
+{
+    if (const auto center = TavDocumentControllerInterface::currentActiveCenter())
+        center->postNotification(TavNotification(TavCanvasMirrorRequest, QVariantMap{{QStringLiteral("mirror"), mirrored}}));
+}

@@ -14,6 +14,7 @@ public:
     static inline const QString TavCanvasScaleToFitRequest = QStringLiteral("TavCanvasScaleToFitRequest");
     static inline const QString TavLayerDidStartModifying = QStringLiteral("TavLayerDidStartModifying");
     static inline const QString TavLayerDidEndModifying = QStringLiteral("TavLayerDidEndModifying");
+    static inline const QString TavCanvasMirrorRequest = QStringLiteral("TavCanvasMirrorRequest");
 
     // "TavCanvasRefreshRequest" with {"full", "synchronously"}.
     static void refresh() { postRefresh(false, false); }
@@ -31,6 +32,8 @@ public:
     static void finishLayerModification();
     // "TavCanvasScaleToFitRequest": the canvas fits the whole image in its view.
     static void scaleToFit();
+    // "TavCanvasMirrorRequest" {"mirror"}: the canvas shows the image mirrored or not.
+    static void mirror(bool mirrored);
 
 private:
     static void postRefresh(bool full, bool synchronously);

@@ -29,6 +29,15 @@ TavSize rounded(TavSize size)
 {
     return {std::round(size.width), std::round(size.height)};
 }
+
+// The floors below the presets know items only as slot objects (a document's helper colours):
+// an item in a change notification reads as either.
+const bool itemConvertersRegistered = [] {
+    QMetaType::registerConverter<std::shared_ptr<TavPresetItem>, std::shared_ptr<TavPropertyObject>>();
+    QMetaType::registerConverter<std::shared_ptr<TavPropertyObject>, std::shared_ptr<TavPresetItem>>(
+        [](const std::shared_ptr<TavPropertyObject>& object) { return std::dynamic_pointer_cast<TavPresetItem>(object); });
+    return true;
+}();
 }  // namespace
 
 TAV_REGISTER_PRESET_ITEM_CLASS(TavPresetItem, false)

@@ -194,4 +194,3 @@ private:
 };
 
 Q_DECLARE_METATYPE(std::shared_ptr<TavPresetItem>)
-Q_DECLARE_METATYPE(std::shared_ptr<TavProperties>)

@@ -44,7 +44,9 @@ public:
     // Workers of the parallel loops: active processors, at most 16.
     int32_t cpuCores() const;
     uint64_t maxImageSize() const { return 16384; }
-    uint64_t maxImagePixels() const { return 268435456; }
+    uint64_t maxImagePixels() const { return m_maxImagePixels; }
+    // Lets tests meet the pixel limit with small pictures.
+    void setMaxImagePixelsForTesting(uint64_t pixels) { m_maxImagePixels = pixels; }
     uint64_t totalMemory() const { return m_totalMemory; }
     uint64_t usedRAMMemory() const { return m_usedRAMMemory; }
     // Lets tests work against a small budget.
@@ -153,5 +155,6 @@ private:
     int64_t m_nextIdentifier = 1;
     int64_t m_nextTouchCounter = 0;
     uint64_t m_totalMemory = 0;
+    uint64_t m_maxImagePixels = 268435456;
     uint64_t m_usedRAMMemory = 0;
 };

@@ -24,7 +24,7 @@ protected:
 
     LayerTreeTest()
     {
-        for (const QString& name : {TavMerger::TavLayerTreeDidChange, TavShowAlertRequest}) {
+        for (const QString& name : {TavMerger::TavLayerTreeDidChange, TavShowAlertRequest, TavShowProgressRequest}) {
             TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
                 TavObjectRef(m_token), [this](const TavNotification& n) { received.append(n.name()); }, name);
         }

@@ -199,7 +199,7 @@ TEST_F(AddingLayers, ImageFilesAreSizedFromTheHeaderBeforeDecoding)
     file.write(pngHeader(20000, 20000));
     file.close();
     EXPECT_EQ(image->addLayerWithImageURL(huge), nullptr);
-    EXPECT_EQ(count(TavShowAlertRequest), 1);
+    EXPECT_EQ(count(TavShowProgressRequest), 1);
     EXPECT_EQ(image->addLayerWithImageURL(dir.filePath(QStringLiteral("missing.png"))), nullptr);
     EXPECT_TRUE(image->rootLayers()->mergersArray().isEmpty());
     EXPECT_EQ(undoSteps(), 0);

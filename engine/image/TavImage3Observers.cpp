@@ -1,0 +1,131 @@
+// TavImage3: how the document answers changes of its own properties and helper colours, the alert
+// of a refused import, and the diagnostics.
+
+#include "engine/gpu/TavNode3.h"
+#include "engine/image/TavImage3.h"
+#include "engine/image/TavImageGuides.h"
+#include "engine/layers/TavCanvasRequests.h"
+#include "engine/layers/TavRootLayers.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "platform/TavLocalization.h"
+#include "platform/TavNotificationCenter.h"
+#include "util/TavRequests.h"
+
+namespace {
+const QString kPresetItemDidChange = QStringLiteral("TavPresetItemDidChange");
+const QString kMirrorView = QStringLiteral("mirrorView");
+
+bool isGridGeometryKey(const QString& key)
+{
+    return key == QLatin1String("gridSpacing") || key == QLatin1String("gridSubdivisions");
+}
+}  // namespace
+
+void TavImage3::installChangeObservers()
+{
+    const auto self = shared_from_this();
+    const std::weak_ptr<TavImage3> weakSelf = self;
+    // The colour slots answer through the colour accessors; a colour put into a slot reports the change.
+    for (const HelperColorAccess& color : helperColorAccessors()) {
+        registerObjectAccessors(
+            color.name,
+            [weakSelf, get = color.get]() -> std::shared_ptr<TavPropertyObject> {
+                const auto image = weakSelf.lock();
+                return image ? (image.get()->*get)() : nullptr;
+            },
+            [weakSelf, set = color.set, name = color.name](const std::shared_ptr<TavPropertyObject>& object) {
+                const auto image = weakSelf.lock();
+                if (!image) return;
+                (image.get()->*set)(object);
+                image->objectChanged(name);
+            });
+    }
+    m_properties->setDelegate(std::static_pointer_cast<TavPropertiesDelegate>(self));
+    TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(self, &TavImage3::presetItemChanged, kPresetItemDidChange);
+}
+
+const QStringList& TavImage3::propertiesIgnoredUndoKeys()
+{
+    static const QStringList keys{
+        QStringLiteral("symmEnabled"),   QStringLiteral("symmVisible"),      QStringLiteral("symmEditable"),
+        QStringLiteral("symmMultilineSymmetry"), QStringLiteral("symmCount"), QStringLiteral("symmP1X"),
+        QStringLiteral("symmP1Y"),       QStringLiteral("symmP2X"),          QStringLiteral("symmP2Y"),
+        QStringLiteral("persPointsCount"), QStringLiteral("persAngle"),      QStringLiteral("persShowHorizon"),
+        QStringLiteral("persHorizonAssist"), QStringLiteral("persOpacity"),  QStringLiteral("persP1X"),
+        QStringLiteral("persP1Y"),       QStringLiteral("persP2X"),          QStringLiteral("persP2Y"),
+        QStringLiteral("persP3X"),       QStringLiteral("persP3Y"),          QStringLiteral("persP1Density"),
+        QStringLiteral("persP2Density"), QStringLiteral("persP3Density"),    QStringLiteral("mirrorView"),
+    };
+    return keys;
+}
+
+void TavImage3::propertyChanged(const QString& key)
+{
+    if (key == kMirrorView) {
+        TavCanvasRequests::mirror(m_properties->boolForKey(kMirrorView));
+        if (m_guides) {
+            m_guides->reconfigureGrid();
+            m_guides->invalidatePerspectivePoints();
+        }
+        // The mirrored view shows other tiles.
+        if (const auto node = displayNode(); node && node->mipmapBuffer()) node->mipmapBuffer()->updateTilesVisibility();
+    } else if (isGridGeometryKey(key) && m_guides && !m_properties->applyingModalEditing()) {
+        m_guides->reconfigureGrid();
+    }
+    TavCanvasRequests::fullRefresh();
+    if (!propertiesIgnoredUndoKeys().contains(key)) m_properties->addUndoWithKey(key);
+}
+
+void TavImage3::objectChanged(const QString& key)
+{
+    if (m_properties->areNotificationsEnabled()) {
+        const QVariantMap change{
+            {QStringLiteral("change"), 1},
+            {QStringLiteral("key"), key},
+            {QStringLiteral("presetItem"), QVariant::fromValue(m_properties->objectNamed(key))},
+            {QStringLiteral("properties"), QVariant::fromValue(m_properties)},
+        };
+        TavNotificationCenter::defaultCenter()->postNotification(TavNotification(kPresetItemDidChange, change));
+    }
+    TavCanvasRequests::fullRefresh();
+}
+
+void TavImage3::presetItemChanged(const TavNotification& notification)
+{
+    const auto item = notification.objectDictionary().value(QStringLiteral("presetItem")).value<std::shared_ptr<TavPropertyObject>>();
+    if (!item) return;
+    // Only colours already made can have changed; asking the getters would make the missing ones.
+    const auto isOneOf = [&item](std::initializer_list<const std::shared_ptr<TavPropertyObject>*> colors) {
+        for (const auto* color : colors)
+            if (*color == item) return true;
+        return false;
+    };
+    if (isOneOf({&m_persColor1, &m_persColor2, &m_persColor3})) {
+        TavCanvasRequests::fullRefresh();
+    } else if (isOneOf({&m_gridColor1, &m_gridColor2, &m_guidelinesColor})) {
+        // The grid settings sheet redraws once when it has applied all its values.
+        if (!m_properties->applyingModalEditing()) TavCanvasRequests::fullRefresh();
+    }
+}
+
+void TavImage3::showAlertWithErrorDuringDocumentImport(const TavError& error, const QString& name)
+{
+    const QString description = QStringLiteral("Failed to import \"%1\": %2").arg(name, error.message);
+    TavShowProgress(TavLocalization::tr("Document", "Import Error"), description, 0, false, nullptr);
+}
+
+void TavImage3::logNodes() const
+{
+    logNodeLevel(displayNode(), 0);
+}
+
+void TavImage3::logNodeLevel(const std::shared_ptr<TavNode3>&, int) {}
+
+std::shared_ptr<TavMerger> TavImage3::testAdjustment() const
+{
+    if (!m_rootLayers) return nullptr;
+    for (const auto& node : m_rootLayers->allDescendants())
+        if (node->isAdjustmentType()) return node;
+    return nullptr;
+}
