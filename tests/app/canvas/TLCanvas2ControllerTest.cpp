@@ -117,6 +117,16 @@ TEST_F(CanvasControllerTest, RefreshRequestsRaiseTheStateAndTheTickProcessesBefo
     EXPECT_EQ(controller->refresh(), 0);
 }
 
+// The document's "mirrorView" switch reaches the canvas as a request on the document's centre.
+TEST_F(CanvasControllerTest, MirrorRequestsMirrorTheCanvas)
+{
+    showWhiteDocument();
+    for (const bool mirrored : {true, false}) {
+        post(TavCanvasRequests::TavCanvasMirrorRequest, {{"mirror", mirrored}});
+        EXPECT_EQ(document->canvas->mirror(), mirrored);
+    }
+}
+
 TEST_F(CanvasControllerTest, ProcessingWaitsUntilThePanHasEnded)
 {
     showWhiteDocument();
