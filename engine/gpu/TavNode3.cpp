@@ -305,7 +305,14 @@ void TavNode3::fixGraphMipmapForLevelForce(int32_t level, bool force)
     if (!force && top->graphMipmapLevel() == level) return;
     if (!force && hasMipmapOperation()) return;
     if (!hasChild()) return;
-    for (const Ptr& node : top->allChildrenIncludingSelf()) node->doFixGraphMipmapForLevel(level);
+    const List before = top->allChildrenIncludingSelf();
+    for (const Ptr& node : before) node->doFixGraphMipmapForLevel(level);
+    // An edge change forgets the caches of its two ends only, yet the cached walks of nodes
+    // further downstream ran through the old edges: a requested node would still list the chain
+    // nodes of the old level as its inputs and hand them the tiles meant for the new ones. The
+    // graph's walks before and after the rewiring are therefore forgotten as a whole.
+    for (const Ptr& node : before) node->clearCaches();
+    for (const Ptr& node : top->allChildrenIncludingSelf()) node->clearCaches();
     top->setGraphMipmapLevel(level);
 }
 

@@ -144,6 +144,54 @@ TEST_F(GraphMipmapTest, LevelOnePassesAnUnmovedChildAndRetilesAMovedOne)
     PoolSnapshot().expectBalancedAgainst(before);
 }
 
+TEST_F(GraphMipmapTest, ALayersChainFeedsTheDisplayAtEachLevelAskedForInTurn)
+{
+    // As a layer: a full-size content node under a chain of levels 1 … 3 whose shared buffer
+    // holds only the reduced levels, read by an unbuffered layer node under the display. The
+    // display is no neighbour of the edges that follow the level asked for.
+    const TavRect document(0, 0, 1024, 1024);
+    Node content = graph.keep(makeLeaf(document, positionPixel));
+    auto reduced = TavMipmapBuffer::createMipmapBuffer();
+    reduced->setRectInDocumentSpace(document);
+    reduced->prepareMipmapsFromLevelToLevel(2, 3);
+    Node below = content;
+    std::vector<Node> chain;
+    for (int level = 1; level <= 3; ++level) {
+        Node node = graph.keep(TavNode3::createNode());
+        node->setGraphMipmapLevel(level);
+        node->setMipmapBuffer(reduced);
+        node->setOperation(TavOperation2::createOperation<TavMipmapOperation>());
+        below->connectToParentNode(node);
+        chain.push_back(node);
+        below = node;
+    }
+    Node layer = graph.keep(TavNode3::createNode());
+    layer->setOperation(TavOperation2::createOperation<TavPassthroughOperation>());
+    chain[0]->connectToParentNode(layer);
+    Node display = graph.keep(makeBufferedNode(document, TavOperation2::createOperation<TavPassthroughOperation>(), {layer}, 3));
+
+    const auto mean = [](int x, int y, int scale) {
+        std::array<int, 4> sum{};
+        for (int dy = 0; dy < scale; ++dy)
+            for (int dx = 0; dx < scale; ++dx)
+                for (size_t c = 0; c < 4; ++c) sum[c] += positionPixel(x * scale + dx, y * scale + dy)[c];
+        Pixel result{};
+        for (size_t c = 0; c < 4; ++c) result[c] = uint8_t(std::lround(double(sum[c]) / (scale * scale)));
+        return result;
+    };
+    for (int level : {1, 2, 3}) {
+        processor->processDirtyTilesInNodeInLevel(display, level);
+        const int scale = 1 << (level - 1);
+        const auto bytes = readBack(*display->mipmapBuffer()->bufferInLevel(level)->storageAtLocation(TavPoint(0, 0)));
+        for (const auto& [x, y] : {std::pair{3, 5}, {100, 40}, {511 / scale, 511 / scale}})
+            expectNear(at(bytes, 512, x, y), mean(x, y, scale),
+                       "level " + std::to_string(level) + " (" + std::to_string(x) + ", " + std::to_string(y) + ")", 2);
+    }
+    expectSlotsEmpty({display, layer, chain[0], chain[1], chain[2], content});
+    reduced->cleanup();
+    PoolSnapshot().expectBalancedAgainst(before);
+}
+
 // Straight-alpha "over" of top on bottom, as 8-bit values.
 Pixel over(const Pixel& bottom, const Pixel& top)
 {

@@ -49,4 +49,26 @@ TEST(GraphRewiringTest, MergeInputsFollowTheRequestedLevelInOrder)
     EXPECT_EQ(merge->firstChild(), a[2]);
 }
 
+TEST(GraphRewiringTest, WalksDownstreamOfTheRewiredEdgesListTheNewLevel)
+{
+    Graph graph;
+    const std::vector<Node> chain = makeChain(graph);
+    Node merge = graph.keep(TavNode3::createNode());
+    merge->setOperation(ProbeOperation::make());
+    chain[1]->connectToParentNode(merge);
+    Node display = graph.keep(TavNode3::createNode());
+    display->setOperation(ProbeOperation::make());
+    merge->connectToParentNode(display);
+    const auto lists = [](const TavNode3::List& walk, const Node& node) { return std::find(walk.begin(), walk.end(), node) != walk.end(); };
+    ASSERT_FALSE(lists(display->allChildrenIncludingSelf(), chain[3]));
+
+    display->fixGraphMipmapForLevelForce(3, false);
+    EXPECT_TRUE(lists(display->allChildrenIncludingSelf(), chain[3]));
+    ASSERT_TRUE(lists(chain[2]->allParentsIncludingSelf(), display));
+    // Back at level 1 the middle of the chain no longer leads to the display.
+    display->fixGraphMipmapForLevelForce(1, false);
+    EXPECT_FALSE(lists(display->allChildrenIncludingSelf(), chain[3]));
+    EXPECT_FALSE(lists(chain[2]->allParentsIncludingSelf(), display));
+}
+
 }  // namespace

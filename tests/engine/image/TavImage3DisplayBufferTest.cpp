@@ -49,6 +49,21 @@ TEST_F(DisplayBufferTest, SizedRendersReadTheCheapestLevelOnly)
     EXPECT_EQ(dirtyTiles(1), level1Tiles) << "no full-resolution tile was rendered";
 }
 
+TEST_F(DisplayBufferTest, EveryLevelShowsTheLayersPixels)
+{
+    useCanvas({2048, 2048});
+    twoHalves();
+    for (int level = 1; level <= 4; ++level) {
+        image->cleanDisplayBufferInLevel(level);
+        const auto pixels = image->getGLBufferForLevel(level)->exportToRAMStorage();
+        ASSERT_TRUE(pixels) << "level " << level;
+        const int side = int(pixels->width());
+        expectPixel(pixel(pixels, 1, side / 2), {255, 0, 0, 255}, "left at level " + std::to_string(level));
+        expectPixel(pixel(pixels, side - 2, side / 2), {0, 0, 255, 255}, "right at level " + std::to_string(level));
+        pixels->cleanup();
+    }
+}
+
 TEST_F(DisplayBufferTest, ExactSizeFitCentresAndFillCutsTheOverflowEvenly)
 {
     useCanvas({400, 300});
