@@ -41,11 +41,20 @@ TEST_F(DisplayBufferTest, SizedRendersReadTheCheapestLevelOnly)
     const size_t level1Tiles = allTiles(1);
     ASSERT_EQ(dirtyTiles(1), level1Tiles);
 
-    EXPECT_EQ(image->getOSImageWithExactSizeMaxScaleFill({400, 400}, 1.0, false).size(), QSize(400, 400));
+    const QImage fitted = image->getOSImageWithExactSizeMaxScaleFill({400, 400}, 1.0, false);
+    ASSERT_EQ(fitted.size(), QSize(400, 400));
     EXPECT_EQ(dirtyTiles(4), 0u) << "read from level 4 (500 x 375)";
-    EXPECT_EQ(image->getOSImageWithExactSizeMaxScaleFill({400, 400}, 1.0, true).size(), QSize(400, 400));
+    expectPixel(at(fitted, 10, 200), {255, 0, 0, 255}, "fitted left");
+    expectPixel(at(fitted, 390, 200), {0, 0, 255, 255}, "fitted right");
+    const QImage filled = image->getOSImageWithExactSizeMaxScaleFill({400, 400}, 1.0, true);
+    ASSERT_EQ(filled.size(), QSize(400, 400));
     EXPECT_EQ(dirtyTiles(3), 0u) << "533 x 400 read from level 3";
-    EXPECT_EQ(image->getOSImageWithMaxSizeMaxScale({256, 256}, 1.0).size(), QSize(256, 192));
+    expectPixel(at(filled, 2, 2), {255, 0, 0, 255}, "filled left");
+    expectPixel(at(filled, 397, 397), {0, 0, 255, 255}, "filled right");
+    const QImage thumbnail = image->getOSImageWithMaxSizeMaxScale({256, 256}, 1.0);
+    ASSERT_EQ(thumbnail.size(), QSize(256, 192));
+    expectPixel(at(thumbnail, 5, 96), {255, 0, 0, 255}, "thumbnail left");
+    expectPixel(at(thumbnail, 250, 96), {0, 0, 255, 255}, "thumbnail right");
     EXPECT_EQ(dirtyTiles(1), level1Tiles) << "no full-resolution tile was rendered";
 }
 
@@ -149,6 +158,7 @@ TEST_F(DisplayBufferTest, PresetPicturesAreCappedAt4000)
     const auto colour = image->presetStorageWithMono(false);
     ASSERT_TRUE(colour);
     EXPECT_EQ(colour->size(), TavSize(4000, 1000));
+    for (const auto& [x, y] : {std::pair{5, 5}, {3990, 990}}) expectPixel(pixel(colour, x, y), {0, 0, 255, 255}, "preset from level 2");
     const auto mono = image->presetStorageWithMono(true);
     EXPECT_EQ(mono->format(), 1);
     colour->cleanup();
