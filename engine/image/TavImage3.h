@@ -304,7 +304,6 @@ public:
     std::shared_ptr<TavMerger> testAdjustment() const;
     std::weak_ptr<TavImageColorProfileChangeDelegate> colorProfileDelegate() const { return m_colorProfileDelegate; }
     void setUndoManager(const std::shared_ptr<TavUndoManager>& undoManager) { m_undoManager = undoManager; }
-    void setSelectable(const std::shared_ptr<TavSelectable>& selectable) { m_selectable = selectable; }
     void setPreview(bool preview) { m_preview = preview; }
     void setMultiLayerChangeProperty(bool changing) { m_multiLayerChangeProperty = changing; }
 
