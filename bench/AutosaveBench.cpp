@@ -2,13 +2,13 @@
 // whole save of a document of 20 layers of 4000 x 3000 of which one changed since the last save
 // (the 19 others are carried over from the previous package).
 
+#include "BenchSupport.h"
 #include "app/documentmodel/TLDocument.h"
 #include "app/documents/TLFileFormat.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavMerger.h"
 #include "platform/TavUndoManager.h"
 
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -20,14 +20,6 @@ constexpr int kLayers = 20;
 constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 
-// Noise, so that no layer file compresses to nothing.
-QImage noisePicture()
-{
-    QImage picture(kWidth, kHeight, QImage::Format_RGBA8888);
-    QRandomGenerator generator(11);
-    for (int y = 0; y < kHeight; ++y) generator.fillRange(reinterpret_cast<quint32*>(picture.scanLine(y)), kWidth);
-    return picture;
-}
 }  // namespace
 
 static void BM_Autosave_MainThreadStall(benchmark::State& state)
@@ -35,7 +27,7 @@ static void BM_Autosave_MainThreadStall(benchmark::State& state)
     QTemporaryDir folder;
     const auto image = TavImage3::createWithSize(TavSize(kWidth, kHeight));
     image->undoManager()->disableUndoRegistration();
-    const QImage picture = noisePicture();
+    const QImage picture = benchNoisePicture(kWidth, kHeight, 11);
     TavImage3::MergerPtr changed;
     for (int i = 0; i < kLayers; ++i) changed = image->addLayerWithCGImageOriginUndoTitle(picture, TavPoint(0, 0), QStringLiteral("Add Layer"));
     image->undoManager()->enableUndoRegistration();

@@ -8,6 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+#include <QRandomGenerator>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -38,4 +41,13 @@ inline void benchTimeTilePass(benchmark::State& state, TavOperation2& operation,
         operation.process();
         gl.glFinish();
     }
+}
+
+// An RGBA picture of random bytes, so that no file made from it compresses to nothing.
+inline QImage benchNoisePicture(int width, int height, quint32 seed)
+{
+    QImage picture(width, height, QImage::Format_RGBA8888);
+    QRandomGenerator generator(seed);
+    for (int y = 0; y < height; ++y) generator.fillRange(reinterpret_cast<quint32*>(picture.scanLine(y)), width);
+    return picture;
 }

@@ -1,6 +1,7 @@
 // Writing a document's layer files after a small edit: of 50 layers of 512 x 512 one changed,
 // so a save encodes one BMP into an LZ4 frame and copies 49 files from the previous package.
 
+#include "BenchSupport.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavMerger.h"
 #include "platform/TavUndoManager.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -16,15 +16,6 @@
 namespace {
 constexpr int kLayers = 50;
 constexpr int kSide = 512;
-
-// Noise, so that no layer file compresses to nothing.
-QImage noisePicture()
-{
-    QImage picture(kSide, kSide, QImage::Format_RGBA8888);
-    QRandomGenerator generator(5);
-    for (int y = 0; y < kSide; ++y) generator.fillRange(reinterpret_cast<quint32*>(picture.scanLine(y)), kSide);
-    return picture;
-}
 
 qint64 folderBytes(const QString& path)
 {
@@ -39,7 +30,7 @@ static void BM_LayerFiles_Save_50Layers_1Changed(benchmark::State& state)
     QTemporaryDir folder(TavDirectoryUtility::temporaryDirectory() + QStringLiteral("/bench-XXXXXX"));
     const auto image = TavImage3::createWithSize(TavSize(kSide, kSide));
     image->undoManager()->disableUndoRegistration();
-    const QImage picture = noisePicture();
+    const QImage picture = benchNoisePicture(kSide, kSide, 5);
     TavImage3::MergerPtr changed;
     for (int i = 0; i < kLayers; ++i) changed = image->addLayerWithCGImageOriginUndoTitle(picture, TavPoint(0, 0), QStringLiteral("Add Layer"));
     QString previous = folder.filePath(QStringLiteral("0.tavlora"));

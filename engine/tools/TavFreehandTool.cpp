@@ -593,12 +593,7 @@ void TavFreehandTool::freehandEndWithEvent(const std::shared_ptr<TavEvent>& even
     }
 
     m_stroke.minEndingVelocity = m_drawing.prevVelocity;
-    startCalculatingFullLength();
-    m_stroke.lastSegment = true;
-    moveWithEvent(event);
-    m_stroke.lastSegment = false;
-    paintPointsTouch3d(event->stylus(), event->touch3d());
-    endCalculatingFullLength();
+    measureLastSegmentWithEvent(event);
 
     if (!m_carried.pathStarted && m_stroke.paintPathFullScreenLength < 4 && smoothing >= 2) {
         dotWithHighestPressure();

@@ -107,6 +107,9 @@ public:
     // Measures the end of the stroke with drawing off; the full length survives the restore.
     void startCalculatingFullLength();
     void endCalculatingFullLength();
+    // Runs the last segment to the event with drawing off, so the stroke's full length is known
+    // before the segment is painted.
+    void measureLastSegmentWithEvent(const std::shared_ptr<TavEvent>& event);
     // The live-spring preview: the lagging tail drawn provisionally up to the pen, as if the
     // stroke ended with this event.
     void finalizeWithEvent(const std::shared_ptr<TavEvent>& event);

@@ -69,6 +69,16 @@ void TavFreehandTool::startCalculatingFullLength()
     storePaintingData();
 }
 
+void TavFreehandTool::measureLastSegmentWithEvent(const std::shared_ptr<TavEvent>& event)
+{
+    startCalculatingFullLength();
+    m_stroke.lastSegment = true;
+    moveWithEvent(event);
+    m_stroke.lastSegment = false;
+    paintPointsTouch3d(event->stylus(), event->touch3d());
+    endCalculatingFullLength();
+}
+
 void TavFreehandTool::endCalculatingFullLength()
 {
     m_stroke.strokeFullLength = m_carried.strokeLength;
@@ -84,12 +94,7 @@ void TavFreehandTool::finalizeWithEvent(const std::shared_ptr<TavEvent>& event)
     const float strokeFullLength = m_stroke.strokeFullLength;
     m_finalizing = true;
 
-    startCalculatingFullLength();
-    m_stroke.lastSegment = true;
-    moveWithEvent(event);
-    m_stroke.lastSegment = false;
-    paintPointsTouch3d(event->stylus(), event->touch3d());
-    endCalculatingFullLength();
+    measureLastSegmentWithEvent(event);
 
     m_stroke.lastSegment = true;
     m_predicted = true;
