@@ -36,6 +36,25 @@ QList<std::shared_ptr<TavLoadContentMerger>> pixelLayersOf(const TavImage3::Merg
     }
     return layers;
 }
+
+// Hands every raster layer whose identifier can name a file to `write`; the layers written join
+// `written`, every failure is chained onto `errors`.
+template <typename WriteLayer>
+void writePixelLayers(const TavImage3::MergerList& mergers, TavImage3::MergerList& written, std::optional<TavError>& errors,
+                      WriteLayer write)
+{
+    for (const auto& layer : pixelLayersOf(mergers)) {
+        if (!TavLayerFile::isValidLayerIdentifier(layer->identifier())) {
+            chain(errors, refusedIdentifierError(layer->identifier()));
+            continue;
+        }
+        if (const std::optional<TavError> error = write(*layer)) {
+            chain(errors, error);
+            continue;
+        }
+        written.append(layer);
+    }
+}
 }  // namespace
 
 TavImage3::LayersFolder TavImage3::createLayersSubdirectory(const QString& url)
@@ -62,19 +81,10 @@ std::optional<TavError> TavImage3::writeToURLOriginalContentsURL(const QString& 
     m_layerFilesWritten.clear();
     const LayersFolder folder = createLayersSubdirectory(url);
     std::optional<TavError> errors = folder.error;
-    for (const auto& layer : pixelLayersOf(allMergers())) {
-        const QString identifier = layer->identifier();
-        if (!TavLayerFile::isValidLayerIdentifier(identifier)) {
-            chain(errors, refusedIdentifierError(identifier));
-            continue;
-        }
-        const QString file = folder.url + QLatin1Char('/') + TavLayerFile::fileNameForIdentifier(identifier);
-        if (const std::optional<TavError> error = layer->writeToURLOriginalContentsURL(file, originalContentsURL)) {
-            chain(errors, error);
-            continue;
-        }
-        m_layerFilesWritten.append(layer);
-    }
+    writePixelLayers(allMergers(), m_layerFilesWritten, errors, [&](TavLoadContentMerger& layer) {
+        const QString file = folder.url + QLatin1Char('/') + TavLayerFile::fileNameForIdentifier(layer.identifier());
+        return layer.writeToURLOriginalContentsURL(file, originalContentsURL);
+    });
     if (m_select) chain(errors, m_select->writeToURLOriginalContentsURL(url, originalContentsURL, m_layerFilesWritten));
     return errors;
 }
@@ -84,17 +94,8 @@ std::optional<TavError> TavImage3::writeToFileWrapper(TavFileWrapper& package)
     m_layerFilesWritten.clear();
     const auto folder = createLayersFileWrapperIfNecessary(package);
     std::optional<TavError> errors;
-    for (const auto& layer : pixelLayersOf(allMergers())) {
-        if (!TavLayerFile::isValidLayerIdentifier(layer->identifier())) {
-            chain(errors, refusedIdentifierError(layer->identifier()));
-            continue;
-        }
-        if (const std::optional<TavError> error = layer->writeToFileWrapper(*folder)) {
-            chain(errors, error);
-            continue;
-        }
-        m_layerFilesWritten.append(layer);
-    }
+    writePixelLayers(allMergers(), m_layerFilesWritten, errors,
+                     [&](TavLoadContentMerger& layer) { return layer.writeToFileWrapper(*folder); });
     if (m_select) chain(errors, m_select->writeToFileWrapper(package, m_layerFilesWritten));
     return errors;
 }
