@@ -53,7 +53,10 @@ void TavStorage2::readBackPixel(int x, int y, uint8_t* bytes) const
 bool TavStorage2::readBackBoxTo(int x, int y, int w, int h, uint8_t* bytes, int32_t bytesPerRow)
 {
     const auto tf = TavTextureFormat::forPixelFormat(m_format);
-    if (!tf || m_swapped || m_data8 || m_framebuffer == kNoGLObject || bytesPerRow % m_bytesPerPixel != 0) return false;
+    // GL packs rows at the context's 4-byte alignment: a row stride it cannot express goes the
+    // locked way instead.
+    if (!tf || m_swapped || m_data8 || m_framebuffer == kNoGLObject || bytesPerRow % m_bytesPerPixel != 0 || bytesPerRow % 4 != 0)
+        return false;
     touch();
     TavGPUContext& context = TavGPUContext::sharedContext();
     context.bindFramebufferWithSizeWithTexture(m_framebuffer, m_size, m_texture);
