@@ -589,7 +589,7 @@ void TavImage3::addMultiLayerUndoWithArray(const QList<MultiLayerChange>& entrie
     const auto property = last.properties->propertyForKey(last.key);
     finalizeUndoWithTitleAuxData(TavLocalization::tr("Layers", "Set %1").arg(property ? property->title() : last.key),
                                  QVariantMap{{kUndoMultiLayersDetails, signature}});
-    TavBreadcrumbs::leave(QStringLiteral("endUndoGrouping from: %1").arg(QStringLiteral("-[TavImage3 addMultiLayerUndoWithArray:]")));
+    TavBreadcrumbs::leave(QStringLiteral("endUndoGrouping from: %1").arg(QStringLiteral("TavImage3::addMultiLayerUndoWithArray")));
     undoManager.endUndoGrouping();
 }
 

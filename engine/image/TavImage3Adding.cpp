@@ -104,7 +104,7 @@ void TavImage3::addMergerInGroupAtIndexUndoTitle(const MergerPtr& merger, const 
         addMergerInGroupAtIndex(merger, group, index);
         return;
     }
-    runUndoStep(title, true, "-[TavImage3 addMerger:inGroup:atIndex:undoTitle:]", [&] {
+    runUndoStep(title, true, "TavImage3::addMergerInGroupAtIndexUndoTitle", [&] {
         addMergerInGroupAtIndex(merger, group, index);
         if (!m_preview) activateMerger(merger);
     });
@@ -238,7 +238,7 @@ void TavImage3::duplicateMergersToGroupAtIndexMode(const MergerList& mergers, co
 {
     if (isAddingRefused()) return;
     const QString title = duplicateTitleForMode(mode);
-    runUndoStep(title, true, "-[TavImage3 duplicateMergers:toGroup:atIndex:mode:]", [&] {
+    runUndoStep(title, true, "TavImage3::duplicateMergersToGroupAtIndexMode", [&] {
         MergerList copies;
         int insertIndex = index;
         const MergerList sources = layersExcludingLayersInGroups(mergers);
@@ -360,7 +360,7 @@ void TavImage3::pasteMergersToGroupAtIndex(const MergerList& mergers, const std:
     if (mergers.isEmpty()) return;
     const QString title = QStringLiteral("Paste Layers");
     m_disableLayerTreeDidChangeNotification = true;
-    runUndoStep(title, true, "-[TavImage3 pasteMergers:toGroup:atIndex:]", [&] {
+    runUndoStep(title, true, "TavImage3::pasteMergersToGroupAtIndex", [&] {
         MergerList copies;
         int insertIndex = index;
         for (const auto& source : layersExcludingLayersInGroups(mergers)) {

@@ -126,7 +126,7 @@ void TavImage3::changeMergersOriginsWithArray(const QList<OriginChange>& changes
     // A change list that moves nothing leaves no step behind.
     if (changes.isEmpty()) return;
     const QString title = TavLocalization::tr("Tools", changes.size() == 1 ? "Move Layer" : "Move Layers");
-    runUndoStep(title, true, "-[TavImage3 changeMergersOriginsWithArray:allowUndoRemove:]", [&] { applyOriginChanges(changes); });
+    runUndoStep(title, true, "TavImage3::changeMergersOriginsWithArray", [&] { applyOriginChanges(changes); });
 }
 
 void TavImage3::applyOriginChanges(const QList<OriginChange>& changes)

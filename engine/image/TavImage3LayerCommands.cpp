@@ -56,7 +56,7 @@ void TavImage3::cropSelectedLayersToImageBounds()
     const MergerList layers = selectedLoadContentLayersInclLayersFromSelectedGroup();
     // Cropping nothing leaves no step behind.
     if (layers.isEmpty()) return;
-    runUndoStep(TavLocalization::tr("Menu", "CropToImageBounds"), true, "-[TavImage3 cropSelectedLayersToImageBounds]", [&] {
+    runUndoStep(TavLocalization::tr("Menu", "CropToImageBounds"), true, "TavImage3::cropSelectedLayersToImageBounds", [&] {
         const TavRect imageRect(0, 0, m_size.width, m_size.height);
         forEachRasterLayer(layers, [&](TavLoadContentMerger& layer) {
             // The whole buffer is kept for undo: the pixels outside the canvas are dropped. The
@@ -87,7 +87,7 @@ void TavImage3::cropSelectedLayersToSelection()
     if (!hasSelection()) return;
     const MergerList layers = selectedLoadContentLayersInclLayersFromSelectedGroup();
     if (layers.isEmpty()) return;
-    runUndoStep(TavLocalization::tr("Menu", "CropToSelection"), true, "-[TavImage3 cropSelectedLayersToSelection]", [&] {
+    runUndoStep(TavLocalization::tr("Menu", "CropToSelection"), true, "TavImage3::cropSelectedLayersToSelection", [&] {
         for (const auto& layer : layers) {
             activateMerger(layer);
             updateActiveLayer();

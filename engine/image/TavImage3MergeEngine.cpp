@@ -249,7 +249,7 @@ void TavImage3::mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettin
     }
     if (masksAsPixels) restoreMaskingForMergers(mergers);
 
-    runUndoStep(undoTitle, true, "-[TavImage3 mergeMergers:mergersToDelete:undoTitle:newLayerName:keepBottomSettings:keepBottomEffects:opaqueColor:]",
+    runUndoStep(undoTitle, true, "TavImage3::mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor",
                 [&] {
                     const int index = target->indexInGroup();
                     addMergerInGroupAtIndex(merged, targetGroup, index);

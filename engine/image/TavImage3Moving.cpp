@@ -148,7 +148,7 @@ void TavImage3::moveMergersWithMoveArray(QList<MoveRecord> moves)
     QList<MoveRecord> inverse;
     for (const auto& move : moves) inverse.append({move.sourceMerger, move.sourceMerger->groupMergerPtr(), move.sourceMerger->indexInGroup()});
 
-    runUndoStep(TavLocalization::tr("Layers", "Reorder Layers"), false, "-[TavImage3 moveMergersWithMoveArray:]",
+    runUndoStep(TavLocalization::tr("Layers", "Reorder Layers"), false, "TavImage3::moveMergersWithMoveArray",
                 [&] { registerUndo([inverse](TavImage3& image) { image.moveMergersWithMoveArray(inverse); }); });
 
     for (const auto& move : moves) {

@@ -57,7 +57,7 @@ void TavImage3::deleteMergersUndoGrouping(const MergerList& mergers, bool undoGr
 {
     // Nothing to delete makes no step: an empty step would only clutter the undo menu.
     if (mergers.isEmpty()) return;
-    runUndoStep(TavLocalization::tr("Menu", "Delete Layer"), undoGrouping, "-[TavImage3 deleteMergers:undoGrouping:]", [&] {
+    runUndoStep(TavLocalization::tr("Menu", "Delete Layer"), undoGrouping, "TavImage3::deleteMergersUndoGrouping", [&] {
         registerUndo([](TavImage3& image) { image.endLayersUndelete(); });
         for (const auto& merger : mergers) merger->dirtyNodes();
         const MergerPtr toActivate = mergerToActivateAfterDeletingMergers(mergers);
@@ -89,7 +89,7 @@ void TavImage3::endLayersUndelete()
 {
     const MergerList undeleted = m_undeletedMergers.value_or(MergerList());
     m_undeletedMergers.reset();
-    runUndoStep(QStringLiteral("Undelete"), true, "-[TavImage3 endLayersUndelete]", [&] {
+    runUndoStep(QStringLiteral("Undelete"), true, "TavImage3::endLayersUndelete", [&] {
         registerUndo([undeleted](TavImage3& image) { image.deleteMergersUndoGrouping(undeleted, true); });
     });
     updateLayersTreeView();

@@ -31,7 +31,7 @@ void TavImage3::applyTypingWithUndoTitle(const QString& title)
     const MergerPtr textLayer = textTypeActiveLayer();
     // The text and the rename are one step under the caller's title; naming the step before the
     // group closes keeps an empty commit from renaming the step below it.
-    runUndoStep(title, true, "-[TavImage3 applyTypingWithUndoTitle:]", [&] {
+    runUndoStep(title, true, "TavImage3::applyTypingWithUndoTitle", [&] {
         const auto layer = typingLayer(textLayer);
         if (!layer) return;
         layer->applyTypingWithUndoTitle(title);

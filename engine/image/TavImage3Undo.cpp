@@ -61,7 +61,7 @@ void TavImage3::fullUndoEnd(const TavSize& size)
 {
     const auto self = shared_from_this();
     m_undoManager->registerUndoWithTargetHandler(self, [size](const std::shared_ptr<TavImage3>& image) { image->fullUndoStart(size); });
-    TavBreadcrumbs::leave(QStringLiteral("endUndoGrouping from: %1").arg(QStringLiteral("-[TavImage3 fullUndoEnd:]")));
+    TavBreadcrumbs::leave(QStringLiteral("endUndoGrouping from: %1").arg(QStringLiteral("TavImage3::fullUndoEnd")));
     m_undoManager->endUndoGrouping();
     details::finalizeUndoWithTitleImageAuxData(*m_undoManager, QStringLiteral("Resize Image 2"), self, std::nullopt);
     endOperation();
