@@ -102,6 +102,12 @@ void buildPerspectiveProperties(TavProperties& properties)
         ->setDataObj(TavOptionLists::containerWithName(QStringLiteral("numbersContainer")));
     for (const char* key : {"persP1X", "persP1Y", "persP2X", "persP2Y", "persP3X", "persP3Y"})
         properties.propertyForKey(QString::fromLatin1(key))->setOtherUnitsDecimalPlaces(2);
+    // The helper colours are object slots; resetting the set puts a copy of each slot's default in.
+    for (const auto& [slot, defaultObject] : {std::pair{"persColor1", "defaultPersColor"}, std::pair{"persColor2", "defaultPersColor"},
+                                              std::pair{"persColor3", "defaultPersColor"}, std::pair{"gridColor1", "defaultGridColor1"},
+                                              std::pair{"gridColor2", "defaultGridColor2"},
+                                              std::pair{"guidelinesColor", "defaultGuidelinesColor"}})
+        properties.addObjectNamedDefaultObjectNameNilAllowed(QString::fromLatin1(slot), QString::fromLatin1(defaultObject), false);
 }
 
 void buildRemainingProperties(TavProperties& properties)

@@ -557,7 +557,7 @@ void TavImage3::addMultiLayerUndoWithArray(const QList<MultiLayerChange>& entrie
     // Taking back the previous step of a run: hand its entries (the values from before the run)
     // over and change nothing.
     if (m_undoManager && isRemovingUndo()) {
-        m_undoObject = entries;
+        m_undoObject = QVariant::fromValue(entries);
         return;
     }
     QList<MultiLayerChange> oldEntries;
@@ -579,7 +579,8 @@ void TavImage3::addMultiLayerUndoWithArray(const QList<MultiLayerChange>& entrie
         startRemovingUndo();
         undoManager.undo();
         finishRemovingUndo();
-        oldEntries = m_undoObject;
+        // What the removed step handed back: the values from before it.
+        if (m_undoObject.metaType() == QMetaType::fromType<QList<MultiLayerChange>>()) oldEntries = m_undoObject.value<QList<MultiLayerChange>>();
     }
     undoManager.beginUndoGrouping();
     prepareToUndo();

@@ -11,6 +11,7 @@
 #include "platform/TavClock.h"
 #include "platform/TavColor.h"
 #include "platform/TavGeometry.h"
+#include "util/TavGeomTypes.h"
 
 #include <QColorSpace>
 #include <QImage>
@@ -137,16 +138,76 @@ public:
     std::shared_ptr<TavPropertyObject> gridColor1();
     std::shared_ptr<TavPropertyObject> gridColor2();
     std::shared_ptr<TavPropertyObject> guidelinesColor();
-    void setPersColor1(std::shared_ptr<TavPropertyObject> color) { m_persColor1 = std::move(color); }
-    void setPersColor2(std::shared_ptr<TavPropertyObject> color) { m_persColor2 = std::move(color); }
-    void setPersColor3(std::shared_ptr<TavPropertyObject> color) { m_persColor3 = std::move(color); }
-    void setGridColor1(std::shared_ptr<TavPropertyObject> color) { m_gridColor1 = std::move(color); }
-    void setGridColor2(std::shared_ptr<TavPropertyObject> color) { m_gridColor2 = std::move(color); }
-    void setGuidelinesColor(std::shared_ptr<TavPropertyObject> color) { m_guidelinesColor = std::move(color); }
+    // ---- Field accessors (TavImage3Accessors.cpp) ----------------------------------------------
+    // Each colour setter stores the colour, then reports the change of its slot (objectChanged).
+    void setPersColor1(std::shared_ptr<TavPropertyObject> color);
+    void setPersColor2(std::shared_ptr<TavPropertyObject> color);
+    void setPersColor3(std::shared_ptr<TavPropertyObject> color);
+    void setGridColor1(std::shared_ptr<TavPropertyObject> color);
+    void setGridColor2(std::shared_ptr<TavPropertyObject> color);
+    void setGuidelinesColor(std::shared_ptr<TavPropertyObject> color);
+    // The colours the helper colour slots go back to when the property set is reset; each is made
+    // on first use. The setters are plain.
+    std::shared_ptr<TavPropertyObject> defaultPersColor();
+    std::shared_ptr<TavPropertyObject> defaultGridColor1();
+    std::shared_ptr<TavPropertyObject> defaultGridColor2();
+    std::shared_ptr<TavPropertyObject> defaultGuidelinesColor();
+    void setDefaultPersColor(std::shared_ptr<TavPropertyObject> color) { m_defaultPersColor = std::move(color); }
+    void setDefaultGridColor1(std::shared_ptr<TavPropertyObject> color) { m_defaultGridColor1 = std::move(color); }
+    void setDefaultGridColor2(std::shared_ptr<TavPropertyObject> color) { m_defaultGridColor2 = std::move(color); }
+    void setDefaultGuidelinesColor(std::shared_ptr<TavPropertyObject> color) { m_defaultGuidelinesColor = std::move(color); }
+    // The package tree the document is being read from; null otherwise.
+    const std::shared_ptr<TavFileWrapper>& fileWrapper() const { return m_fileWrapper; }
+    void setFileWrapper(const std::shared_ptr<TavFileWrapper>& wrapper) { m_fileWrapper = wrapper; }
+    // What an undo step hands back while the undo manager takes it off the stack; kept until
+    // replaced.
+    const QVariant& undoObject() const { return m_undoObject; }
+    void setUndoObject(const QVariant& object) { m_undoObject = object; }
+    // The single-layer view: each layer's "enabled" from before the view began (none: view off),
+    // the layer shown alone, and the identifiers of all layers when it was shown.
+    const std::optional<QVariantMap>& temporarilyDisabledLayers() const { return m_temporarilyDisabledLayers; }
+    void setTemporarilyDisabledLayers(const std::optional<QVariantMap>& layers) { m_temporarilyDisabledLayers = layers; }
+    const QString& identifierOfShowedLayer() const { return m_identifierOfShowedLayer; }
+    void setIdentifierOfShowedLayer(const QString& identifier) { m_identifierOfShowedLayer = identifier; }
+    const QSet<QString>& setOfLayersForSingleLayerPresentationMode() const { return m_setOfLayersForSingleLayerPresentationMode; }
+    void setSetOfLayersForSingleLayerPresentationMode(const QSet<QString>& identifiers)
+    {
+        m_setOfLayersForSingleLayerPresentationMode = identifiers;
+    }
+    // The running layer transform: a matrix, or a warp (a Bezier surface over the content bounds).
+    const TavPerspectiveTransform& currentPerspectiveTransform() const { return m_currentPerspectiveTransform; }
+    void setCurrentPerspectiveTransform(const TavPerspectiveTransform& transform) { m_currentPerspectiveTransform = transform; }
+    bool warpingTransform() const { return m_warpingTransform; }
+    void setWarpingTransform(bool warping) { m_warpingTransform = warping; }
+    const TavBezierSurface& currentBezierSurface() const { return m_currentBezierSurface; }
+    void setCurrentBezierSurface(const TavBezierSurface& surface) { m_currentBezierSurface = surface; }
+    const TavRect& currentFullContentBounds() const { return m_currentFullContentBounds; }
+    void setCurrentFullContentBounds(const TavRect& bounds) { m_currentFullContentBounds = bounds; }
+
+private:
+    std::shared_ptr<TavPropertyObject> m_defaultPersColor;
+    std::shared_ptr<TavPropertyObject> m_defaultGridColor1;
+    std::shared_ptr<TavPropertyObject> m_defaultGridColor2;
+    std::shared_ptr<TavPropertyObject> m_defaultGuidelinesColor;
+    std::shared_ptr<TavFileWrapper> m_fileWrapper;
+    QVariant m_undoObject;
+    std::optional<QVariantMap> m_temporarilyDisabledLayers;
+    QString m_identifierOfShowedLayer;
+    QSet<QString> m_setOfLayersForSingleLayerPresentationMode;
+    TavPerspectiveTransform m_currentPerspectiveTransform;
+    bool m_warpingTransform = false;
+    TavBezierSurface m_currentBezierSurface;
+    TavRect m_currentFullContentBounds;
+    // While set, a change of a layer's selection leaves the active layer alone: a restore of many
+    // selections recomputes it once at its end.
+    bool m_activeLayerUpdateDeferred = false;
+
+public:
     // ---- Helper settings (TavImage3HelperSettings.cpp) --------------------------------------
     // The helper colours and switches, grid and perspective grid (not symmetry, "resolution" or
     // "mirrorView") carry over from the other document; without one, from the settings store
-    // when settings were stored there. None of it registers undo or notifies.
+    // when settings were stored there. None of it registers undo and the property values change
+    // without notifying; only the colour setters report their change.
     void updateBasicSettingsFromTavImage(const std::shared_ptr<TavImage3>& other);
     // The store holds "BasicSettings_showHelpers".
     static bool hasStoredBasicSettings();
@@ -856,8 +917,6 @@ private:
     std::optional<TavError> m_error;
     QString m_documentURL;
     QList<TavError> m_loadWarnings;
-    // The entries handed over while a multi-layer step is taken back.
-    QList<MultiLayerChange> m_undoObject;
 
     // Layer-tree editing.
     MergerPtr m_activeLayer;

@@ -26,21 +26,24 @@ void TavImage3::installChangeObservers()
 {
     const auto self = shared_from_this();
     const std::weak_ptr<TavImage3> weakSelf = self;
-    // The colour slots answer through the colour accessors; a colour put into a slot reports the change.
+    const auto getterOf = [weakSelf](std::shared_ptr<TavPropertyObject> (TavImage3::*get)()) {
+        return [weakSelf, get]() -> std::shared_ptr<TavPropertyObject> {
+            const auto image = weakSelf.lock();
+            return image ? (image.get()->*get)() : nullptr;
+        };
+    };
+    // The colour slots answer through the colour accessors, whose setters report the change.
     for (const HelperColorAccess& color : helperColorAccessors()) {
-        registerObjectAccessors(
-            color.name,
-            [weakSelf, get = color.get]() -> std::shared_ptr<TavPropertyObject> {
-                const auto image = weakSelf.lock();
-                return image ? (image.get()->*get)() : nullptr;
-            },
-            [weakSelf, set = color.set, name = color.name](const std::shared_ptr<TavPropertyObject>& object) {
-                const auto image = weakSelf.lock();
-                if (!image) return;
-                (image.get()->*set)(object);
-                image->objectChanged(name);
-            });
+        registerObjectAccessors(color.name, getterOf(color.get), [weakSelf, set = color.set](const std::shared_ptr<TavPropertyObject>& object) {
+            if (const auto image = weakSelf.lock()) (image.get()->*set)(object);
+        });
     }
+    // The slots' defaults, which resetting the property set copies into them.
+    for (const auto& [name, get] : {std::pair{QStringLiteral("defaultPersColor"), &TavImage3::defaultPersColor},
+                                    std::pair{QStringLiteral("defaultGridColor1"), &TavImage3::defaultGridColor1},
+                                    std::pair{QStringLiteral("defaultGridColor2"), &TavImage3::defaultGridColor2},
+                                    std::pair{QStringLiteral("defaultGuidelinesColor"), &TavImage3::defaultGuidelinesColor}})
+        registerObjectGetter(name, getterOf(get));
     m_properties->setDelegate(std::static_pointer_cast<TavPropertiesDelegate>(self));
     TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(self, &TavImage3::presetItemChanged, kPresetItemDidChange);
 }

@@ -9,6 +9,9 @@
 #include "engine/presets/TavPresetItem.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/storage/TavStorageManager.h"
+#include "engine/values/TavColorPresetItem.h"
+
+#include <array>
 
 namespace {
 
@@ -183,6 +186,76 @@ TEST_F(ImageObserversTest, ColourSlotChangesPostTheItemChangeWhileNotificationsA
     properties.enableDelegateAndNotifications();
     EXPECT_TRUE(itemChanges.isEmpty());
     EXPECT_EQ(fullRefreshes(), 1);
+}
+
+TEST_F(ImageObserversTest, ColourSettersReportTheChangeOfTheirSlot)
+{
+    using Getter = std::shared_ptr<TavPropertyObject> (TavImage3::*)();
+    using Setter = void (TavImage3::*)(std::shared_ptr<TavPropertyObject>);
+    const struct {
+        const char* slot;
+        Getter get;
+        Setter set;
+    } colours[] = {
+        {"persColor1", &TavImage3::persColor1, &TavImage3::setPersColor1},
+        {"persColor2", &TavImage3::persColor2, &TavImage3::setPersColor2},
+        {"persColor3", &TavImage3::persColor3, &TavImage3::setPersColor3},
+        {"gridColor1", &TavImage3::gridColor1, &TavImage3::setGridColor1},
+        {"gridColor2", &TavImage3::gridColor2, &TavImage3::setGridColor2},
+        {"guidelinesColor", &TavImage3::guidelinesColor, &TavImage3::setGuidelinesColor},
+    };
+    TavImage3& document = *image;
+    for (const auto& c : colours) {
+        SCOPED_TRACE(c.slot);
+        clearRecords();
+        const auto colour = TavColorPresetItem::colorWithRedGreenBlue(0.1, 0.2, 0.3);
+        (document.*c.set)(colour);
+        EXPECT_EQ((document.*c.get)(), colour);
+        ASSERT_EQ(itemChanges.size(), 1);
+        EXPECT_EQ(itemChanges.first().value("key").toString(), c.slot);
+        EXPECT_EQ(itemChanges.first().value("presetItem").value<std::shared_ptr<TavPropertyObject>>(), colour);
+        EXPECT_GE(fullRefreshes(), 1);
+
+        // With the set's notifications off the change still redraws, silently.
+        clearRecords();
+        image->properties()->disableDelegateAndNotifications();
+        (document.*c.set)(colour->copyObject());
+        image->properties()->enableDelegateAndNotifications();
+        EXPECT_TRUE(itemChanges.isEmpty());
+        EXPECT_EQ(fullRefreshes(), 1);
+    }
+}
+
+// Resetting the property set gives every helper colour a copy of its default: grey 0.7 for the
+// perspective grid, 0.4 and 0.8 for the grid, cyan for the guides.
+TEST_F(ImageObserversTest, ResettingThePropertySetRestoresTheDefaultColours)
+{
+    const auto isColour = [](const std::shared_ptr<TavPropertyObject>& colour, const std::array<double, 3>& rgb) {
+        const auto item = std::dynamic_pointer_cast<TavColorPresetItem>(colour);
+        return item && item->isEqualToColor(*TavColorPresetItem::colorWithRedGreenBlue(rgb[0], rgb[1], rgb[2]));
+    };
+    const struct {
+        const char* slot;
+        std::shared_ptr<TavPropertyObject> defaultColour;
+        std::array<double, 3> rgb;
+    } colourSlots[] = {
+        {"persColor1", image->defaultPersColor(), {0.7, 0.7, 0.7}},
+        {"persColor2", image->defaultPersColor(), {0.7, 0.7, 0.7}},
+        {"persColor3", image->defaultPersColor(), {0.7, 0.7, 0.7}},
+        {"gridColor1", image->defaultGridColor1(), {0.4, 0.4, 0.4}},
+        {"gridColor2", image->defaultGridColor2(), {0.8, 0.8, 0.8}},
+        {"guidelinesColor", image->defaultGuidelinesColor(), {0, 1, 1}},
+    };
+    TavProperties& properties = *image->properties();
+    for (const auto& s : colourSlots) properties.setObjectWithName(TavColorPresetItem::redColor(), s.slot);
+    properties.resetAllObjectsToDefaultWithQuiet(true);
+    for (const auto& s : colourSlots) {
+        SCOPED_TRACE(s.slot);
+        EXPECT_TRUE(isColour(s.defaultColour, s.rgb));
+        const auto restored = properties.objectNamed(s.slot);
+        EXPECT_TRUE(isColour(restored, s.rgb));
+        EXPECT_NE(restored, s.defaultColour) << "a copy, so editing the colour leaves the default alone";
+    }
 }
 
 TEST_F(ImageObserversTest, ColourItemEditsRedrawExceptGridColoursDuringAModalApply)
