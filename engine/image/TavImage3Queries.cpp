@@ -329,6 +329,7 @@ TavImage3::MergerPtr TavImage3::adjustmentTypeActiveLayer() const
 
 void TavImage3::updateActiveLayer()
 {
+    if (m_activeLayerUpdateDeferred) return;
     int count = 0;
     MergerPtr last;
     for (const auto& merger : allMergers()) {

@@ -13,6 +13,7 @@
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
 
+#include <QScopedValueRollback>
 #include <QSet>
 
 namespace {
@@ -33,6 +34,9 @@ void TavImage3::updateFromUndoDetails(const std::optional<QVariantMap>& details)
     const QSet<QString> selected = identifierSet(state.value(QStringLiteral("selected")));
     const QSet<QString> expanded = identifierSet(state.value(QStringLiteral("expanded")));
     if (m_rootLayers) {
+        // Each selection change would look for the single selected layer over the whole tree;
+        // one look once all are made keeps the restore linear.
+        const QScopedValueRollback deferActiveLayerUpdate(m_activeLayerUpdateDeferred, true);
         for (const auto& node : m_rootLayers->allDescendants()) {
             const QString identifier = node->identifier();
             const bool select = selected.contains(identifier);
@@ -43,6 +47,7 @@ void TavImage3::updateFromUndoDetails(const std::optional<QVariantMap>& details)
             }
         }
     }
+    updateActiveLayer();
     updateLayersTreeView();
 }
 

@@ -89,6 +89,41 @@ TEST_F(UndoStepsTest, UndoAndRedoRestoreSelectionAndExpansion)
     EXPECT_EQ(image->selectedLayersIdentifiers(), (QStringList{a->identifier(), c->identifier()}));
 }
 
+// The active layer follows the restored selection, and is already in place when the layers panel
+// hears of the change.
+TEST_F(UndoStepsTest, RestoredLayerStateLeavesTheActiveLayerOfItsSelection)
+{
+    const auto a = layer("a");
+    const auto g = group("g");
+    const auto b = layer("b", g);
+    const auto id = [](const MergerPtr& m) { return m->identifier(); };
+    const struct {
+        const char* name;
+        MergerList before;
+        QStringList restored;
+        MergerPtr active;
+    } cases[] = {
+        {"one to another", {a}, {id(b)}, b},
+        {"several to one", {a, b, g}, {id(g)}, g},
+        {"one to several", {b}, {id(a), id(b)}, nullptr},
+        {"one to none", {a}, {}, nullptr},
+        {"none to one", {}, {id(a)}, a},
+    };
+    MergerPtr activeWhenTreeChanged;
+    const auto token = std::make_shared<int>(0);
+    TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
+        TavObjectRef(token), [&](const TavNotification&) { activeWhenTreeChanged = image->activeLayer(); }, TavMerger::TavLayerTreeDidChange);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        selectOnly(c.before);
+        activeWhenTreeChanged = a;
+        image->updateFromUndoDetails(QVariantMap{{"selected", c.restored}, {"expanded", QStringList{}}});
+        EXPECT_EQ(image->activeLayer(), c.active);
+        EXPECT_EQ(activeWhenTreeChanged, c.active);
+    }
+    TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(token));
+}
+
 TEST_F(UndoStepsTest, UndoingAPlainTextStepClearsSelectionAndExpansion)
 {
     const auto g = group("g");
