@@ -274,8 +274,11 @@ public:
     // The document's selection facade, one per document.
     const std::shared_ptr<TavImageSelect>& select() const { return m_select; }
     void setSelect(const std::shared_ptr<TavImageSelect>& select) { m_select = select; }
-    // The display node comes with the root's graph; nothing to dirty before it exists.
-    void dirtyDisplayAll() override {}
+    // The whole display is drawn again; nothing to dirty before the root's graph exists.
+    void dirtyDisplayAll() override;
+    // Replaces the layer's effect stack; the graph is rebuilt and the layer drawn again.
+    void setLayerEffectsEffectsUndoTitle(const std::shared_ptr<TavMerger>& layer, const std::shared_ptr<TavEffects>& effects,
+                                         const QString& undoTitle) override;
     std::shared_ptr<TavNode3> displayNode() const override;
 
     // TavProcessingImage: the graph is rebuilt from the layer tree when it was invalidated; the

@@ -7,6 +7,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavOperation2.h"
 #include "engine/layers/TavFillEffect.h"
+#include "engine/layers/TavLayerImage.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/properties/TavProperties.h"
 #include "platform/TavUndoManager.h"
@@ -17,6 +18,7 @@ const QString kProperties = QStringLiteral("properties");
 const QString kEnabled = QStringLiteral("enabled");
 const QString kBlending = QStringLiteral("blending");
 const QString kOpacity = QStringLiteral("opacity");
+const QString kUsed = QStringLiteral("used");
 const QString kFillClassName = QStringLiteral("TavFillEffect");
 }  // namespace
 
@@ -82,10 +84,52 @@ std::shared_ptr<TavEffects> TavEffects::copy() const
     return effects;
 }
 
-void TavEffects::cleanup()
+void TavEffects::detachFromMerger()
 {
     disconnectNodes();
     m_merger.reset();
+    m_fillEffect->properties()->setImage({});
+}
+
+void TavEffects::cleanup()
+{
+    // The fill holds nothing to release beyond its nodes, and the other kinds are kept as entries.
+    detachFromMerger();
+}
+
+bool TavEffects::canUpdateDefaults() const
+{
+    for (const QVariant& value : m_keptEntries) {
+        const QVariantMap entry = value.toMap();
+        if (entry.value(kUsed).toBool() || entry.value(kProperties).toMap().value(kEnabled).toDouble() != 0) return false;
+    }
+    return true;
+}
+
+void TavEffects::switchOffEffectsOtherThanFill()
+{
+    for (auto it = m_keptEntries.begin(); it != m_keptEntries.end(); ++it) {
+        QVariantMap entry = it.value().toMap();
+        QVariantMap properties = entry.value(kProperties).toMap();
+        properties.insert(kEnabled, 0);
+        entry.insert(kProperties, properties);
+        it.value() = entry;
+    }
+}
+
+void TavEffects::updateDefaults()
+{
+    const auto layer = merger();
+    const auto owner = layer ? layer->image() : nullptr;
+    const auto undoManager = owner ? owner->undoManager() : nullptr;
+    if (!undoManager || undoManager->isUndoRegistrationEnabled() || !canUpdateDefaults()) return;
+    const auto defaults = defaultItem();
+    if (!defaults) return;
+    const auto replacement = defaults->copy();
+    replacement->m_fillEffect = std::static_pointer_cast<TavFillEffect>(m_fillEffect->copy());
+    replacement->m_fillEffect->setEffects(replacement);
+    replacement->switchOffEffectsOtherThanFill();
+    owner->setLayerEffectsEffectsUndoTitle(layer, replacement, QString());
 }
 
 const std::shared_ptr<TavNode3>& TavEffects::contentMaskedNode()

@@ -4,6 +4,8 @@
 // this build does not draw yet are kept as they were read and written back unchanged, so a
 // document keeps its effects across a save. A stack without a layer is detached (copies).
 
+#include "platform/TavHook.h"
+
 #include <QStringList>
 #include <QVariantMap>
 
@@ -32,7 +34,24 @@ public:
     QVariantMap dictionaryValue() const;
     // A deep, detached copy.
     std::shared_ptr<TavEffects> copy() const;
+    // Takes the stack off its layer: its nodes leave the graph, and its parameters stop
+    // registering undo steps with the layer's document. The stack keeps its settings and can be
+    // attached again with setMerger.
+    void detachFromMerger();
+    // When the stack is released with its layer or replaced for good.
     void cleanup();
+
+    // The layer-effects library's default stack (what was last applied in the effect editor),
+    // which a layer that never used effects starts the editor with. The library lives on a higher
+    // floor and installs the provider; without one there is no default.
+    static std::shared_ptr<TavEffects> defaultItem() { return s_defaultItem(); }
+    static void setDefaultItemProvider(std::shared_ptr<TavEffects> (*provider)()) { s_defaultItem.install(provider); }
+    // No effect besides the fill is switched on, or ever was ("used").
+    bool canUpdateDefaults() const;
+    // While the layer's document registers no undo (the effect editor opens), a layer that never
+    // used effects takes a copy of the default stack with its own fill kept and every other effect
+    // switched off; the replacement registers no undo step. Nothing otherwise.
+    void updateDefaults();
 
     // Any effect besides the fill enabled, or a fill opacity other than exactly 1.
     bool isAnyEffectEnabled() const;
@@ -71,6 +90,10 @@ private:
                                             const std::shared_ptr<TavNode3>& background);
     // Whether a kept effect entry is switched on for this stack's layer.
     bool isKeptEntryEnabled(const QVariantMap& entry) const;
+    // Every effect but the fill switched off, without undo or rewiring.
+    void switchOffEffectsOtherThanFill();
+
+    static constinit inline TavHook<std::shared_ptr<TavEffects>> s_defaultItem;
 
     std::weak_ptr<TavMerger> m_merger;
     std::shared_ptr<TavFillEffect> m_fillEffect;

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class TavEffects;
 class TavMerger;
 class TavNode3;
 class TavSelectable;
@@ -37,6 +38,10 @@ public:
     // The selection mask, wired into the graph after the layer tree.
     virtual std::shared_ptr<TavSelectable> selectable() const = 0;
     virtual void dirtyDisplayAll() = 0;
+    // Gives the layer the stack (null removes it) after detaching its old one; with a title, an
+    // undo step of that title gives the old stack back, and without one no step is registered.
+    virtual void setLayerEffectsEffectsUndoTitle(const std::shared_ptr<TavMerger>& layer, const std::shared_ptr<TavEffects>& effects,
+                                                 const QString& undoTitle) = 0;
     // The display's merge node at the end of the graph; null before the graph exists.
     virtual std::shared_ptr<TavNode3> displayNode() const { return nullptr; }
 

@@ -90,6 +90,7 @@ public:
     void invalidateGraph() override {}
     std::shared_ptr<TavSelectable> selectable() const override { return nullptr; }
     void dirtyDisplayAll() override {}
+    void setLayerEffectsEffectsUndoTitle(const std::shared_ptr<TavMerger>&, const std::shared_ptr<TavEffects>&, const QString&) override {}
     bool multiLayerChangeProperty() const override { return false; }
     QList<std::shared_ptr<TavMerger>> selectedLayersExcludingLayer(const std::shared_ptr<TavMerger>&) const override { return {}; }
     void multiSetLayerPropertyValueLayers(const QString&, float, const QList<std::shared_ptr<TavMerger>>&) override {}
