@@ -14,6 +14,7 @@
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/brushes/TavPicturePresetCommands.h"
 #include "engine/tools/TavPaintTool.h"
 #include "engine/tools/TavToolCanvasDriver.h"
 #include "engine/values/TavColorPresetItem.h"
@@ -32,8 +33,9 @@
 
 namespace {
 // The File-menu commands that act on the active document; the others are the controller's.
-const QStringList kDocumentActions{QStringLiteral("performClose"), QStringLiteral("saveDocument"), QStringLiteral("saveDocumentAs"),
-                                   QStringLiteral("printDocument")};
+const QStringList kDocumentActions{QStringLiteral("performClose"),       QStringLiteral("saveDocument"),       QStringLiteral("saveDocumentAs"),
+                                   QStringLiteral("printDocument"),      QStringLiteral("addRGBAImagePreset"), QStringLiteral("addBWImagePreset"),
+                                   QStringLiteral("addRGBAPatternPreset"), QStringLiteral("addBWPatternPreset"), QStringLiteral("addBrushPreset")};
 // A cancelled save panel is the user's choice, not a failure to report.
 constexpr int kUserCancelled = 3072;
 
@@ -175,6 +177,25 @@ void TLMainWindow::installFileMenu()
     m_fileMenu->addSeparator();
     addFileMenuItem(TavLocalization::tr("Menu", "Print..."), QStringLiteral("printDocument"), QKeySequence::Print,
                     [activeDocument] { activeDocument()->printDocument(); });
+    m_fileMenu->addSeparator();
+    // The picture of the active document becomes a preset named after the document.
+    using PresetCommand = std::optional<TavError> (*)(TavImage3&, const QString&);
+    const auto presetFromPicture = [activeDocument](PresetCommand command) {
+        return [activeDocument, command] {
+            const auto document = activeDocument();
+            if (document->image()) reportFailure(command(*document->image(), document->displayName()));
+        };
+    };
+    addFileMenuItem(TavLocalization::tr("Menu", "Add as Image Preset"), QStringLiteral("addRGBAImagePreset"), {},
+                    presetFromPicture(picture_presets::addRGBAImagePreset));
+    addFileMenuItem(TavLocalization::tr("Menu", "Add as Monochrome Image Preset"), QStringLiteral("addBWImagePreset"), {},
+                    presetFromPicture(picture_presets::addBWImagePreset));
+    addFileMenuItem(TavLocalization::tr("Menu", "Add as Pattern"), QStringLiteral("addRGBAPatternPreset"), {},
+                    presetFromPicture(picture_presets::addRGBAPatternPreset));
+    addFileMenuItem(TavLocalization::tr("Menu", "Add as Monochrome Pattern"), QStringLiteral("addBWPatternPreset"), {},
+                    presetFromPicture(picture_presets::addBWPatternPreset));
+    addFileMenuItem(TavLocalization::tr("Menu", "Add as Brush"), QStringLiteral("addBrushPreset"), {},
+                    presetFromPicture(picture_presets::addBrushPreset));
     connect(m_fileMenu, &QMenu::aboutToShow, this, [this] { validateFileMenu(); });
     // Closed, the items stay enabled so that their shortcuts reach the validation when used.
     connect(m_fileMenu, &QMenu::aboutToHide, this, [this] {

@@ -9,9 +9,10 @@
 // stroke host; Ctrl+Z and Ctrl+Shift+Z undo and redo in the document. Without an active document
 // it starts with a new untitled one.
 //
-// The File menu (New, New from Clipboard, New in Current Size, Open, Close, Save, Save As, Print)
-// and its shortcuts act on the controller and the active document; every item is validated
-// before it shows and before it acts.
+// The File menu (New, New from Clipboard, New in Current Size, Open, Close, Save, Save As, Print,
+// and the presets made from the picture: image, monochrome image, pattern, monochrome pattern,
+// brush) and its shortcuts act on the controller and the active document; every item is
+// validated before it shows and before it acts.
 
 #include <QKeySequence>
 #include <QList>

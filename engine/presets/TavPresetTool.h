@@ -18,6 +18,13 @@ public:
     // The colour the tool paints or fills with; null for a tool without one.
     virtual std::shared_ptr<TavPresetItem> colorItem() const { return nullptr; }
     virtual void setColorItem(const std::shared_ptr<TavPresetItem>&) {}
+    // The brush the tool paints with; null for a tool without one.
+    virtual std::shared_ptr<TavPresetItem> brushItem() const { return nullptr; }
+    virtual void setBrushItem(const std::shared_ptr<TavPresetItem>&) {}
+    // Whether the tool paints or fills with a pattern, and the pattern it holds.
+    virtual bool needsPattern() const { return false; }
+    virtual std::shared_ptr<TavPresetItem> patternItem() const { return nullptr; }
+    virtual void setPatternItem(const std::shared_ptr<TavPresetItem>&) {}
 
 protected:
     TavPresetTool() = default;

@@ -14,6 +14,7 @@
 #include "platform/TavMainThread.h"
 #include "util/TavDirectoryUtility.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLoggingCategory>
@@ -501,6 +502,15 @@ void TavStorage2::cleanupRAMContent()
 void TavStorage2::cleanupVRAMContent()
 {
     if (m_framebuffer == kNoGLObject && m_texture == kNoGLObject) return;
+    if (!QCoreApplication::instance()) {
+        // Released at exit, after the application object (the process-wide preset libraries hold
+        // brush tips): no context can be made current any more, and the GL objects end with the
+        // process.
+        m_framebuffer = kNoGLObject;
+        m_texture = kNoGLObject;
+        m_textureSizeInBytes = 0;
+        return;
+    }
     TavGPUContext& context = TavGPUContext::sharedContext();
     context.useAsCurrentContext();
     if (m_framebuffer != kNoGLObject) {

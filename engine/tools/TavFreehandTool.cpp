@@ -75,6 +75,13 @@ void TavFreehandTool::buildProperties()
 
 // --- Brush-derived answers -----------------------------------------------------------------------
 
+std::shared_ptr<TavPresetItem> TavFreehandTool::brushItem() const { return m_brush; }
+
+void TavFreehandTool::setBrushItem(const std::shared_ptr<TavPresetItem>& brush)
+{
+    if (auto given = std::dynamic_pointer_cast<TavBrushPresetItem>(brush)) setBrush(std::move(given));
+}
+
 bool TavFreehandTool::sharpTaper() const { return !m_brush || m_brush->properties()->boolForKey(QStringLiteral("sharpTaper")); }
 
 float TavFreehandTool::pressureSmoothingValue() const

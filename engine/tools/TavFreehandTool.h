@@ -35,6 +35,9 @@ public:
     // --- Brush and colour the tool paints with ----------------------------------------------------
     const std::shared_ptr<TavBrushPresetItem>& brush() const { return m_brush; }
     void setBrush(std::shared_ptr<TavBrushPresetItem> brush) { m_brush = std::move(brush); }
+    // The brushes library's view of the brush; an item of another kind is ignored.
+    std::shared_ptr<TavPresetItem> brushItem() const override;
+    void setBrushItem(const std::shared_ptr<TavPresetItem>& brush) override;
     const std::shared_ptr<TavColorPresetItem>& color() const { return m_color; }
     void setColor(std::shared_ptr<TavColorPresetItem> color) { m_color = std::move(color); }
     // The brush's "sharpTaper"; YES without a brush.

@@ -123,7 +123,6 @@ public:
     virtual bool longTapEyedropper() const { return needsColor(); }
     virtual bool snapToDynamicGuides() const { return false; }
     virtual bool needsGradient() const { return false; }
-    virtual bool needsPattern() const { return false; }
     // NO while a handle is dragged; else YES when no gesture runs and the tool may save while
     // active or is not active.
     virtual bool saveAllowed() const;

@@ -10,6 +10,10 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/presets/TavPresetGroup.h"
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavPresetTool.h"
+#include "engine/presets/TavToolsPresetContainer.h"
 #include "platform/TLSettings.h"
 #include "platform/TavUndoManager.h"
 #include "platform/TavApplicationInputFilter.h"
@@ -456,6 +460,29 @@ TEST_F(MainWindowTest, FileMenuIsValidatedAndPrintsThePicture)
     QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(host->printed.size(), QSize(1024, 768));
     EXPECT_EQ(host->printed.pixelColor(512, 384), QColor(Qt::white));
+}
+
+// The File menu turns the picture into a brush that the brush tool then paints with.
+TEST_F(MainWindowTest, FileMenuMakesABrushOfThePicture)
+{
+    const auto document = controller->activeDocument();
+    ASSERT_TRUE(document);
+    emit window->fileMenu()->aboutToShow();
+    for (QAction* item : window->fileMenu()->actions()) {
+        if (item->data().toString() == QStringLiteral("addBrushPreset")) {
+            EXPECT_TRUE(item->isEnabled());
+            item->trigger();
+        }
+    }
+    emit window->fileMenu()->aboutToHide();
+
+    auto& presets = TavPresetManager::sharedInstance();
+    const auto added = presets.brushesContainer()->currentGroup()->items().last();
+    EXPECT_EQ(added->name(), document->displayName());
+    EXPECT_TRUE(added->selected());
+    const auto tool = presets.toolsContainer()->activeTool();
+    ASSERT_TRUE(tool && tool->brushItem());
+    EXPECT_EQ(tool->brushItem()->name(), document->displayName());
 }
 
 // Closing the window closes every document first; one that refuses keeps the window open.
