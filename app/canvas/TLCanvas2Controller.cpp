@@ -115,6 +115,8 @@ void TLCanvas2Controller::observeNotifications()
     document.addObserverSelectorNameObject(self, &TLCanvas2Controller::strokeDidDraw, TavStrokeDidDraw);
     document.addObserverSelectorNameObject(self, &TLCanvas2Controller::dirtyRefreshNotification, TavCanvasRequests::TavCanvasRefreshRequest);
     document.addObserverSelectorNameObject(self, &TLCanvas2Controller::mirrorRequested, TavCanvasRequests::TavCanvasMirrorRequest);
+    document.addObserverSelectorNameObject(self, &TLCanvas2Controller::scaleToFitRequested, TavCanvasRequests::TavCanvasScaleToFitRequest);
+    document.addObserverSelectorNameObject(self, &TLCanvas2Controller::scaleToFillRequested, TavCanvasRequests::TavCanvasScaleToFillRequest);
 }
 
 void TLCanvas2Controller::setEnabled(bool enabled)
@@ -432,6 +434,16 @@ void TLCanvas2Controller::canvasContentChanged(const TavNotification& notificati
 void TLCanvas2Controller::mirrorRequested(const TavNotification& notification)
 {
     if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->setMirror(dictionaryFlag(&notification, "mirror"));
+}
+
+void TLCanvas2Controller::scaleToFitRequested(const TavNotification&)
+{
+    if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->scaleToFit();
+}
+
+void TLCanvas2Controller::scaleToFillRequested(const TavNotification&)
+{
+    if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->scaleToFill();
 }
 
 void TLCanvas2Controller::strokeDidDraw(const TavNotification& notification)

@@ -160,6 +160,9 @@ private:
     void dirtyRefreshNotification(const TavNotification& notification) { dirtyRefresh(&notification); }
     // The document's "mirrorView" switch reaches the canvas as a request.
     void mirrorRequested(const TavNotification& notification);
+    // The document's zoom commands (and its whole-document undo steps) reach the canvas as requests.
+    void scaleToFitRequested(const TavNotification& notification);
+    void scaleToFillRequested(const TavNotification& notification);
 
     std::shared_ptr<TavNotificationCenter> m_documentCenter;
     std::shared_ptr<TavProcessingManager> m_processingManager;

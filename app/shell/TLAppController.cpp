@@ -4,11 +4,13 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageFeature.h"
 #include "engine/image/TavImageSessionTools.h"
+#include "engine/layers/TavEditableAdjustment.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/tools/TavTool.h"
 #include "platform/TavLocalization.h"
 #include "platform/TavNotificationCenter.h"
+#include "platform/TavUndoManager.h"
 #include "util/TavRequests.h"
 
 namespace {
@@ -81,7 +83,7 @@ void TLAppController::startFilter(const QString& className)
 void TLAppController::startFilterOnImage(const std::shared_ptr<TavImage3>& image, const QString& className)
 {
     image->startFilterWithClassApplyFilterWithoutPreview(className, true);
-    if (image->isFiltering() && !isRepeatingLastFilter()) openSessionWindow(activeToolControllerName());
+    openSessionWindowWhile(image->isFiltering() && !isRepeatingLastFilter());
 }
 
 void TLAppController::endFilter()
@@ -106,3 +108,56 @@ void TLAppController::startFeatureAsSheetModal(const QString& className, bool, b
 }
 
 void TLAppController::endFeature() { closeSessionWindow(); }
+
+// ---- Adjustments ----------------------------------------------------------------------------------
+
+void TLAppController::openSessionWindowWhile(bool sessionRuns)
+{
+    if (sessionRuns) openSessionWindow(activeToolControllerName());
+}
+
+void TLAppController::addAdjustmentLayer(const QString& className)
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    const auto adjustmentClass = TavEditableAdjustment::adjustmentClassForName(className);
+    if (!image || !adjustmentClass) return;
+    const auto made = adjustmentClass(image, nullptr);
+    const auto adjustment = std::dynamic_pointer_cast<TavEditableAdjustment>(made);
+    if (!adjustment) return;
+    const auto& undoManager = image->undoManager();
+    if (undoManager) undoManager->setGroupsByEvent(false);
+    const auto added = image->addAdjustmentWithName(made, adjustment->adjustmentName());
+    if (undoManager) undoManager->setGroupsByEvent(true);
+    // A refused add leaves another layer active, whose edit must not pass for part of an add.
+    if (added && image->isActiveAdjustmentLayerEditable()) startEditingAdjustmentLayer(true);
+}
+
+void TLAppController::editAdjustmentLayer()
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    if (image && image->isActiveAdjustmentLayerEditable()) startEditingAdjustmentLayer(false);
+}
+
+void TLAppController::startEditingAdjustmentLayer(bool justAdded)
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    if (!image) return;
+    if (!image->canEditAdjustmentLayer()) {
+        TavShowAlert(QStringLiteral("Adjustment Layer"), QStringLiteral("Cannot start editing adjustment layer"));
+        return;
+    }
+    image->startEditingActiveAdjustmentLayer(justAdded);
+    openSessionWindowWhile(image->isLayerAdjusting());
+}
+
+void TLAppController::startQuickAdjustment(const QString& className)
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    if (!image) return;
+    if (!image->canQuickAdjust()) {
+        TavShowAlert(QStringLiteral("Adjust Layer"), QStringLiteral("Cannot adjust this layer layer"));
+        return;
+    }
+    image->startQuickAdjustmentWithClass(className);
+    openSessionWindowWhile(image->isQuickAdjusting());
+}

@@ -34,8 +34,21 @@ public:
     void startFeatureAsSheetModal(const QString& className, bool asSheet, bool modal) override;
     void endFilter() override;
     void endFeature() override;
-    void endEditingAdjustmentLayer() { closeSessionWindow(); }
-    void endQuickAdjustmentLayer() { closeSessionWindow(); }
+    // Adds an adjustment layer of the registered class as one step (grouping by event off around
+    // the add) and, when the added layer is editable, edits it as just added.
+    void addAdjustmentLayer(const QString& className);
+    // Edits the active adjustment layer when it is editable.
+    void editAdjustmentLayer();
+    // When the active image can edit its adjustment layer: the edit starts and, while it runs,
+    // the window of the active tool's controller name opens. Otherwise the information alert
+    // "Adjustment Layer" / "Cannot start editing adjustment layer".
+    void startEditingAdjustmentLayer(bool justAdded);
+    // When the active image can quick-adjust: the quick adjustment of the class starts and, while
+    // it runs, its window opens. Otherwise the information alert "Adjust Layer" / "Cannot adjust
+    // this layer layer".
+    void startQuickAdjustment(const QString& className);
+    void endEditingAdjustmentLayer() override { closeSessionWindow(); }
+    void endQuickAdjustmentLayer() override { closeSessionWindow(); }
 
     // The answer to "TavShowProgressRequest": the sheet is shown, then its work runs at once.
     void showProgressAlertWithNotification(const TavNotification& notification);
@@ -50,6 +63,8 @@ private:
     void openSessionWindow(const QString& controllerName) { m_openWindowName = controllerName; }
     void closeSessionWindow() { m_openWindowName.clear(); }
     void startFilterOnImage(const std::shared_ptr<TavImage3>& image, const QString& className);
+    // The window of the active tool's controller name, while the session still runs.
+    void openSessionWindowWhile(bool sessionRuns);
 
     QString m_openWindowName;
     bool m_progressSheetShown = false;

@@ -1,6 +1,7 @@
 #include "engine/adjustments/TavAdjustment2.h"
 
 #include "engine/layers/TavKeptDictionary.h"
+#include "platform/TavException.h"
 #include "platform/TavLocalization.h"
 
 namespace {
@@ -66,6 +67,16 @@ QString TavAdjustment2::adjustmentName() const
         if (m_type == QLatin1String(kind.type)) return TavLocalization::tr("Adjustments", kind.name);
     }
     return {};
+}
+
+void TavAdjustment2::resetAdjustments()
+{
+    throw TavUnimplemented(QStringLiteral("resetAdjustments: in %1").arg(m_type).toStdString());
+}
+
+void TavAdjustment2::applyQuickAdjustment()
+{
+    throw TavUnimplemented(QStringLiteral("applyQuickAdjustment: in %1").arg(m_type).toStdString());
 }
 
 void TavAdjustment2::initWithDictionaryImage(const QVariantMap& dictionary, const ImagePtr& image)

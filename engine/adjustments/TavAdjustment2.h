@@ -2,11 +2,12 @@
 // The adjustment layer, as far as documents and the layer tree need it before the adjustments
 // exist: one class for the sixteen kinds, named by their type strings. It keeps the dictionary it
 // was read from and writes it back with its current layer settings; in the graph it passes what
-// lies below it through unchanged.
+// lies below it through unchanged. The kinds give it its window, its reset and its quick apply.
 
+#include "engine/layers/TavEditableAdjustment.h"
 #include "engine/layers/TavProcessorMerger.h"
 
-class TavAdjustment2 : public TavProcessorMerger {
+class TavAdjustment2 : public TavProcessorMerger, public TavEditableAdjustment {
 public:
     // The sixteen type strings, in table order.
     static const QStringList& adjustmentTypes();
@@ -19,9 +20,18 @@ public:
     bool hasEffects() const override { return true; }
     bool isAdjustmentType() const override { return true; }
     // The user-visible name of the kind (table "Adjustments").
-    QString adjustmentName() const;
+    QString adjustmentName() const override;
     QVariantMap dictionaryValue() override;
     Ptr makeEmpty() const override { return newEmptyWithType(m_type); }
+
+    // TavEditableAdjustment: no window, no colour or gradient and no helpers in the base; each
+    // kind provides its reset and its quick apply.
+    QString controllerName() const override { return {}; }
+    void prepareModalEditing() override {}
+    void cancelModalEditing() override {}
+    void resetAdjustments() override;
+    void cleanupAdjustment() override {}
+    void applyQuickAdjustment() override;
 
 protected:
     explicit TavAdjustment2(QString type) : m_type(std::move(type)) {}

@@ -809,7 +809,77 @@ public:
     // Runs a filter object once on the layer through a whole session.
     void quickFilterWithFilterWithMergerUseSelection(const MergerPtr& filter, const MergerPtr& layer, bool useSelection);
 
+    // ---- Adjustment-layer and quick-adjustment sessions, moving a selected part, the elastify
+    // commit and the zoom commands (TavImage3Adjusting.cpp, TavImage3MovingPart.cpp,
+    // TavImage3Elastify.cpp) -----------------------------------------------------------------------
+    // Not while typing; a layer is active / an editable adjustment layer is active.
+    bool canAddAdjustmentLayer() const;
+    bool canEditAdjustmentLayer() const;
+    bool isActiveAdjustmentLayerEditable() const;
+    bool isActiveAdjustmentLayerClippingMask() const;
+    // The active adjustment layer is edited in its window with a live result; undo registration
+    // is off meanwhile. A layer the opening command has just added takes its edit into that add
+    // step: applying records no second step.
+    void startEditingActiveAdjustmentLayer(bool justAdded);
+    bool isLayerAdjustingJustAdded() const { return m_layerAdjustingJustAdded; }
+    void resetLayerAdjustment();
+    // Apply, then end with the previous tool; only for an adjustment with a window.
+    void applyThenEndLayerAdjustment();
+    // Records the edited values as "EditAdjustmentLayer" (none for a just-added layer). Nothing
+    // outside a session.
+    void applyLayerAdjusting();
+    // The values from before the session come back; without a tool change / with the previous tool.
+    void cancelLayerAdjusting();
+    void endLayerAdjustment();
+    void endLayerAdjustmentAndActivatePrevTool(bool activatePrevTool);
+    // Not while typing, on a really visible raster layer (a mask's base visible too) whose pixels
+    // are not locked in itself or a parent.
+    bool canQuickAdjust() const;
+    // A quick adjustment of the registered class previews on the active raster layer; one
+    // without a window is applied and the session closed before the call returns. An unknown
+    // class or no raster layer opens nothing.
+    void startQuickAdjustmentWithClass(const QString& className);
+    void applyNoPreviewQuickAdjustment();
+    void applyThenEndQuickAdjustment();
+    void applyQuickAdjustment();
+    void applyQuickAdjustmentWithMerger(const MergerPtr& layer);
+    // The overlay's helpers go; with the previous tool / without a tool change.
+    void endQuickAdjustment();
+    void cancelQuickAdjustment();
+    void endQuickAdjustmentWithMergerActivatePrevTool(const MergerPtr& layer, bool activatePrevTool);
+    void resetLayerQuickAdjustment();
+    // The active raster layer's quick-adjustment overlay; null without one.
+    MergerPtr activeQuickAdjustment() const;
+
+    // The move tool drags the selected part of the active raster layer (cut out, or a copy) by
+    // whole pixels; sizes stay locked until the move is applied as one step or put back.
+    bool movingLayerPart() const { return m_movingLayerPart; }
+    void startMovingLayerPartWithDuplicate(bool duplicate);
+    // Rounded half away from zero to whole pixels.
+    void setMovingLayerPartOffset(TavPoint offset);
+    void cancelMovingLayerPart();
+    void applyMovingLayerPartWithUndoTitle(const QString& title);
+
+    // The selected fully transformable layers are not empty, none is pixel-locked and one is
+    // really visible.
+    bool editCanElastify() const;
+    // Only while the elastify tool is active and not showing the original: the tool's vectors
+    // become the last filter, the layers are rendered through their previews as one step under
+    // the progress sheet, then the completion runs.
+    void applyElastifyingWithUndoTitleCompletion(const QString& title, std::function<void()> completion);
+    // The elastify tool with its stored vectors, applied as "Elastify".
+    void applyLastElastify();
+    // The active canvas fits / fills its view with the picture.
+    void scaleToFit();
+    void scaleToFill();
+
 private:
+    bool m_layerAdjustingJustAdded = false;
+    bool m_movingLayerPart = false;
+    // Each layer rendered alone, unmasked, through its preview into its own pixels; every
+    // layer's switches and masking back as they were.
+    void applyTransformingOfLayers(const MergerList& layers);
+
     // The session flags, all NO when the document is created; none is saved.
     struct SessionFlags {
         bool filtering = false;

@@ -219,8 +219,15 @@ QString TavImage3::lastFilterMenuTitle() const
 void TavImage3::applyLastFilter()
 {
     const auto tool = filterTool();
+    if (!tool) return;
+    if (const auto elastify = TavImageSessionTools::shared()->elastifyTool(); elastify && tool->lastFilterClass() == elastify->className()) {
+        elastify->setApplyingLast(true);
+        applyLastElastify();
+        elastify->setApplyingLast(false);
+        return;
+    }
     const auto controller = TavImageAppController::shared();
-    if (!tool || !controller) return;
+    if (!controller) return;
     tool->setApplyingLast(true);
     // The controller opens no window while the last filter is repeated, and a filter without
     // one is applied at once.

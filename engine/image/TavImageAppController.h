@@ -20,6 +20,9 @@ public:
     virtual void endFilter() = 0;
     // Closes a non-modal feature window.
     virtual void endFeature() = 0;
+    // Close the adjustment window of an adjustment-layer edit / of a quick adjustment.
+    virtual void endEditingAdjustmentLayer() {}
+    virtual void endQuickAdjustmentLayer() {}
     // Starts the feature of the class on the active image and opens its window.
     virtual void startFeatureAsSheetModal(const QString& className, bool asSheet, bool modal) = 0;
 

@@ -29,14 +29,21 @@ public:
     virtual void resetFilterSettings() = 0;
 };
 
-// The elastify tool (type 35) as far as the last filter needs it: its stored vector field.
+// The elastify tool (type 35) as far as its commit and the last filter need it: its stored
+// vector field, whether it shows the untransformed picture, and its repeat flag.
 class TavImageElastifyTool {
 public:
     virtual ~TavImageElastifyTool() = default;
 
     virtual QString className() const = 0;
     virtual void storeVectors() = 0;
+    virtual void restoreVectors() = 0;
     virtual void clearStoredVectors() = 0;
+    // A stored field of the current grid size exists.
+    virtual bool canRestoreVectors() const = 0;
+    // A commit is ignored while the tool shows the picture untransformed.
+    virtual bool isOriginalShown() const = 0;
+    virtual void setApplyingLast(bool applyingLast) = 0;
 };
 
 class TavImageSessionTools {

@@ -51,6 +51,11 @@ void TavCanvasRequests::scaleToFit()
     if (const auto center = TavDocumentControllerInterface::currentActiveCenter()) center->postNotificationName(TavCanvasScaleToFitRequest);
 }
 
+void TavCanvasRequests::scaleToFill()
+{
+    if (const auto center = TavDocumentControllerInterface::currentActiveCenter()) center->postNotificationName(TavCanvasScaleToFillRequest);
+}
+
 void TavCanvasRequests::mirror(bool mirrored)
 {
     if (const auto center = TavDocumentControllerInterface::currentActiveCenter())

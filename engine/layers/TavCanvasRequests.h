@@ -12,6 +12,7 @@ public:
     static inline const QString TavLayerThumbnailRefresh = QStringLiteral("TavLayerThumbnailRefresh");
     static inline const QString TavLayerDidModify = QStringLiteral("TavLayerDidModify");
     static inline const QString TavCanvasScaleToFitRequest = QStringLiteral("TavCanvasScaleToFitRequest");
+    static inline const QString TavCanvasScaleToFillRequest = QStringLiteral("TavCanvasScaleToFillRequest");
     static inline const QString TavLayerDidStartModifying = QStringLiteral("TavLayerDidStartModifying");
     static inline const QString TavLayerDidEndModifying = QStringLiteral("TavLayerDidEndModifying");
     static inline const QString TavCanvasMirrorRequest = QStringLiteral("TavCanvasMirrorRequest");
@@ -32,6 +33,8 @@ public:
     static void finishLayerModification();
     // "TavCanvasScaleToFitRequest": the canvas fits the whole image in its view.
     static void scaleToFit();
+    // "TavCanvasScaleToFillRequest": the canvas fills its view with the image.
+    static void scaleToFill();
     // "TavCanvasMirrorRequest" {"mirror"}: the canvas shows the image mirrored or not.
     static void mirror(bool mirrored);
 

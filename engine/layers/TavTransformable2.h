@@ -22,6 +22,10 @@ public:
     Ptr merger() const { return m_merger.lock(); }
     // Writes the transformed result into the layer; nothing to write while it passes through.
     virtual void applyTransforming() {}
+    // When a selected part is moved: YES moves a copy and leaves the selected pixels in place,
+    // NO cuts them out.
+    bool dontCutSelectedPart() const { return m_dontCutSelectedPart; }
+    void setDontCutSelectedPart(bool dontCut) { m_dontCutSelectedPart = dontCut; }
     // What the preview shows: the layer's own full-resolution content, untransformed.
     std::shared_ptr<TavNode3> mergeInputNode1() override { return nullptr; }
     std::shared_ptr<TavNode3> mergeInputNode2() override;
@@ -31,4 +35,5 @@ protected:
 
 private:
     std::weak_ptr<TavMerger> m_merger;
+    bool m_dontCutSelectedPart = false;
 };

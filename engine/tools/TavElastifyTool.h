@@ -16,11 +16,16 @@ public:
     qint64 type() const override { return kType; }
     QString iconName() const override { return QStringLiteral("ToolElastify"); }
 
-    // TavImageElastifyTool.
+    // TavImageElastifyTool. Until the field has values, restoring has nothing to copy back and
+    // the tool never shows the original.
     QString className() const override { return kClassName; }
     void storeVectors() override { m_hasStoredVectors = true; }
+    void restoreVectors() override {}
     void clearStoredVectors() override { m_hasStoredVectors = false; }
-    bool canRestoreVectors() const { return m_hasStoredVectors; }
+    bool canRestoreVectors() const override { return m_hasStoredVectors; }
+    bool isOriginalShown() const override { return false; }
+    bool applyingLast() const { return m_applyingLast; }
+    void setApplyingLast(bool applyingLast) override { m_applyingLast = applyingLast; }
 
 protected:
     TavElastifyTool() = default;
@@ -30,4 +35,5 @@ private:
     void closeSession(TavImage3& image) override;
 
     bool m_hasStoredVectors = false;
+    bool m_applyingLast = false;
 };

@@ -36,9 +36,12 @@ QString TavFilterTool::lastFilterName() const
 
 bool TavFilterTool::canApplyLastFilter() const
 {
-    if (m_lastFilterClass.isEmpty() || m_lastFilterClass == TavElastifyTool::kClassName) return false;
     const auto image = activeImage();
-    return image && image->canStartFilter(m_lastFilterClass);
+    if (m_lastFilterClass.isEmpty() || !image) return false;
+    if (m_lastFilterClass != TavElastifyTool::kClassName) return image->canStartFilter(m_lastFilterClass);
+    const auto& tools = TavImageSessionTools::shared();
+    const auto elastify = tools ? tools->elastifyTool() : nullptr;
+    return image->editCanElastify() && elastify && elastify->canRestoreVectors();
 }
 
 void TavFilterTool::rememberFilterSettings()

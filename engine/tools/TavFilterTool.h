@@ -25,8 +25,8 @@ public:
     // "Elastify" after an elastify; else the filter table's title of the class ("Uknown Filter"
     // when the table has no row for it); the localized "ApplyLastFilter" without a last filter.
     QString lastFilterName() const override;
-    // NO without a last filter, and for an elastify until its repeat exists; else whether the
-    // active image can start a filter.
+    // NO without a last filter; after an elastify, whether the active image can elastify and the
+    // elastify tool still holds its vectors; else whether the active image can start a filter.
     bool canApplyLastFilter() const override;
     void rememberFilterSettings() override;
     bool applyingLast() const override { return m_applyingLast; }

@@ -1,9 +1,25 @@
 #pragma once
-// The move tool, as far as layer activation needs it: before another layer becomes active, a
-// selected part of a layer that is being moved is applied to it. No part can be moved yet, so
-// there is never anything to apply.
+// The move tool (type 1), as far as moving a selected part of a layer needs it: a part that is
+// being moved is applied as the step "Move" when another tool takes over and before another
+// layer becomes active.
 
-class TavMoveTool {
+#include "engine/tools/TavSessionHostTool.h"
+
+class TavMoveTool : public TavSessionHostTool {
+    TAV_PRESET_ITEM_CLASS()
+
 public:
-    static void applyMovingLayerPartIfNecessary() {}
+    static constexpr qint64 kType = 1;
+    qint64 type() const override { return kType; }
+    QString iconName() const override { return QStringLiteral("ToolMove"); }
+
+    // Applies the active image's pending part move, if any.
+    static void applyMovingLayerPartIfNecessary();
+
+protected:
+    TavMoveTool() = default;
+
+private:
+    void closeSession(TavImage3& image) override { applyPendingMove(image); }
+    static void applyPendingMove(TavImage3& image);
 };

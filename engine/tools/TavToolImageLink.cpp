@@ -3,6 +3,7 @@
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/tools/TavFreehandTool.h"
+#include "engine/tools/TavMoveTool.h"
 #include "engine/tools/TavToolBrushLimits.h"
 
 namespace {
@@ -42,6 +43,10 @@ void TavToolImageLink::prepare()
 {
     if (const auto tool = m_tool.lock()) tool->prepare();
 }
+
+bool TavToolImageLink::isMoveTool() const { return std::dynamic_pointer_cast<TavMoveTool>(m_tool.lock()) != nullptr; }
+
+void TavToolImageLink::applyMovingLayerPartIfNecessary() { TavMoveTool::applyMovingLayerPartIfNecessary(); }
 
 void TavToolImageLink::refreshStrokeDrawableBeforeProcessing(TavDrawable3& drawable)
 {

@@ -25,6 +25,8 @@ public:
     int drawableMode() const override;
     QString drawableClass() const override;
     void prepare() override;
+    bool isMoveTool() const override;
+    void applyMovingLayerPartIfNecessary() override;
     void refreshStrokeDrawableBeforeProcessing(TavDrawable3& drawable) override;
 
     // TavDrawableTool.

@@ -1,0 +1,116 @@
+// Moving a selected part of the active raster layer: the layer previews the part moved by a
+// whole-pixel offset (cut out, or a copy), the selection moves with it when the move is applied
+// as one undo step, and a cancel puts the part back without recording anything. Layer and mask
+// sizes stay locked while the part moves.
+
+#include "engine/image/TavImage3.h"
+
+#include "engine/gpu/TavProcessingManager.h"
+#include "engine/layers/TavCanvasRequests.h"
+#include "engine/layers/TavLoadContentMerger.h"
+#include "engine/layers/TavPerspectiveTrans.h"
+#include "engine/layers/TavSelectable.h"
+#include "platform/TavBreadcrumbs.h"
+#include "platform/TavUndoManager.h"
+#include "util/TavPerspectiveTransform.h"
+
+#include <cmath>
+
+namespace {
+
+std::shared_ptr<TavLoadContentMerger> rasterLayer(const TavImage3::MergerPtr& merger)
+{
+    return std::dynamic_pointer_cast<TavLoadContentMerger>(merger);
+}
+
+TavContentMerger::AttachmentClass perspectivePreview()
+{
+    return [](const TavMerger::ImagePtr& image, const TavMerger::Ptr& merger) -> TavMerger::Ptr {
+        return TavTransformable2::createWithImageMerger<TavPerspectiveTrans>(image, merger);
+    };
+}
+
+void setSizesLocked(TavLoadContentMerger& layer, const std::shared_ptr<TavSelectable>& mask, bool locked)
+{
+    layer.setSizeLocked(locked);
+    if (mask) mask->setSizeLocked(locked);
+}
+
+}  // namespace
+
+void TavImage3::startMovingLayerPartWithDuplicate(bool duplicate)
+{
+    const auto layer = rasterLayer(layerTypeActiveLayer());
+    if (!layer) return;
+    updateSelectedLayerSizesIfNecessary();
+    m_movingLayerPart = true;
+    layer->updateSizeIfNecessary();
+    if (m_selectable) m_selectable->updateSizeIfNecessary();
+    setSizesLocked(*layer, m_selectable, true);
+    layer->startTransformingWithClass(perspectivePreview());
+    if (const auto& preview = layer->transformable()) preview->setDontCutSelectedPart(duplicate);
+    setMovingLayerPartOffset({0, 0});
+}
+
+void TavImage3::setMovingLayerPartOffset(TavPoint offset)
+{
+    // std::round rounds halves away from zero: the part moves by whole pixels only.
+    m_currentPerspectiveTransform = TavPerspectiveTransformMakeTranslation(std::round(offset.x), std::round(offset.y));
+    if (const auto layer = rasterLayer(layerTypeActiveLayer())) layer->setPerspectiveTransform(m_currentPerspectiveTransform);
+    TavCanvasRequests::layerModified();
+}
+
+void TavImage3::cancelMovingLayerPart()
+{
+    m_movingLayerPart = false;
+    m_currentPerspectiveTransform = TavPerspectiveTransformMakeTranslation(0, 0);
+    const auto layer = rasterLayer(layerTypeActiveLayer());
+    if (layer) layer->setPerspectiveTransform(m_currentPerspectiveTransform);
+    TavCanvasRequests::layerModified();
+    if (layer) layer->endTransforming();
+    updateGraph();
+    if (hasSelection() && m_selectable->transformable()) {
+        m_selectable->setPerspectiveTransform(m_currentPerspectiveTransform);
+        m_selectable->endTransforming();
+    }
+    if (layer) setSizesLocked(*layer, m_selectable, false);
+    updateLayersTreeView();
+}
+
+void TavImage3::applyMovingLayerPartWithUndoTitle(const QString& title)
+{
+    const auto layer = rasterLayer(layerTypeActiveLayer());
+    if (!layer) return;
+    m_movingLayerPart = false;
+    runUndoStep(title, true, "-[TavImage3 applyMovingLayerPartWithUndoTitle:]", [&] {
+        auto& manager = TavProcessingManager::sharedInstance();
+        manager.stopRefreshing();
+        applyTransformingOfLayers({layer});
+        layer->endTransforming();
+        // The marching ants move with the part.
+        if (hasSelection()) {
+            m_selectable->startTransformingWithClass(perspectivePreview());
+            m_selectable->setPerspectiveTransform(m_currentPerspectiveTransform);
+            if (const auto& preview = m_selectable->transformable()) preview->updateParametersIfNecessary();
+            m_selectable->applyTransforming();
+            m_selectable->endTransforming();
+        }
+        setSizesLocked(*layer, m_selectable, false);
+        manager.startRefreshing();
+    });
+    updateLayersTreeView();
+}
+
+void TavImage3::applyTransformingOfLayers(const MergerList& layers)
+{
+    storeAllMergersEnabledProperty();
+    storeMaskingForMergers(layers);
+    enableForMergeWithMergersForceEnableForceDisablingEffects(layers, true, false);
+    resetMaskingForMergers(layers);
+    updateGraph();
+    for (const auto& merger : layers)
+        if (const auto layer = std::dynamic_pointer_cast<TavContentMerger>(merger)) layer->applyTransforming();
+    restoreAllMergersEnabledProperty();
+    restoreMaskingForMergers(layers);
+    updateGraph();
+}

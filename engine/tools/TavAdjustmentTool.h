@@ -1,0 +1,22 @@
+#pragma once
+// The adjustment tool (type 1003): the pseudo-tool active while an adjustment layer is edited in
+// its window. Taking another tool cancels the edit: the layer's earlier values come back.
+
+#include "engine/tools/TavSessionHostTool.h"
+
+class TavAdjustmentTool : public TavSessionHostTool {
+    TAV_PRESET_ITEM_CLASS()
+
+public:
+    static constexpr qint64 kType = 1003;
+    qint64 type() const override { return kType; }
+    bool saveAllowedWhenActive() const override { return false; }
+    // The edited adjustment's window class; none outside a session.
+    QString controllerName() const override;
+
+protected:
+    TavAdjustmentTool() = default;
+
+private:
+    void closeSession(TavImage3& image) override;
+};
