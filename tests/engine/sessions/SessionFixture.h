@@ -1,8 +1,8 @@
 #pragma once
 // A document with the tools library of the editing sessions installed: a paint tool standing in
 // for the tool the user works with, the host tools, the application controller answering
-// progress requests, a text layer that can be typed into and two filters of the menus (one with
-// a window, one without).
+// progress requests, a text layer that can be typed into, two filters of the menus (one with
+// a window, one without) and a raster layer that records its renders through a transform preview.
 
 #include "app/shell/TLAppController.h"
 #include "engine/filters/TavFilterable.h"
@@ -13,10 +13,13 @@
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/text/TavTextLayer.h"
+#include "engine/tools/TavAdjustmentTool.h"
 #include "engine/tools/TavElastifyTool.h"
 #include "engine/tools/TavFeatureTool.h"
 #include "engine/tools/TavFilterTool.h"
 #include "engine/tools/TavFreeTransformTool.h"
+#include "engine/tools/TavMoveTool.h"
+#include "engine/tools/TavQuickAdjustmentTool.h"
 #include "engine/tools/TavTextTool.h"
 #include "platform/TavUndoManager.h"
 #include "tests/engine/image/LayerTreeFixture.h"
@@ -121,13 +124,39 @@ protected:
     InstantFilter() = default;
 };
 
+// A raster layer whose render through its transform preview is seen: each render counts and
+// records an undo action, as the previews' renders do, and notes whether the elastify tool was
+// repeating the last elastify meanwhile.
+class RenderRecordingLayer : public TavLayer3 {
+public:
+    static Ptr newEmpty() { return Ptr(new RenderRecordingLayer); }
+    Ptr makeEmpty() const override { return newEmpty(); }
+
+    int renders = 0;
+    QList<bool> elastifyRepeating;
+    std::shared_ptr<TavElastifyTool> elastifyTool;
+
+    void applyTransforming() override
+    {
+        TavLayer3::applyTransforming();
+        ++renders;
+        if (elastifyTool) elastifyRepeating.append(elastifyTool->applyingLast());
+        image()->undoManager()->registerUndoWithTargetHandler(self(), [](const std::shared_ptr<TavMerger>&) {});
+    }
+
+protected:
+    RenderRecordingLayer() = default;
+};
+
 class SessionTest : public LayerTreeTest {
 protected:
     class ActiveDocument : public TavDocumentControllerInterface {
     public:
         explicit ActiveDocument(std::shared_ptr<TavImage3> image) : m_image(std::move(image)) {}
         std::shared_ptr<TavImage3> activeImage() const override { return m_image; }
-        std::shared_ptr<TavNotificationCenter> activeCenter() const override { return nullptr; }
+        std::shared_ptr<TavNotificationCenter> activeCenter() const override { return center; }
+
+        std::shared_ptr<TavNotificationCenter> center = TavNotificationCenter::create();
 
     private:
         std::shared_ptr<TavImage3> m_image;
@@ -135,8 +164,9 @@ protected:
 
     SessionTest()
     {
-        TavDocumentControllerInterface::setSharedDocumentController(std::make_shared<ActiveDocument>(image));
-        container()->setTools({paintTool, filterTool, featureTool, textTool, transformTool, elastifyTool});
+        TavDocumentControllerInterface::setSharedDocumentController(document);
+        container()->setTools({paintTool, filterTool, featureTool, textTool, transformTool, elastifyTool, adjustmentTool,
+                               quickAdjustmentTool, moveTool});
         container()->setActiveTool(paintTool);
         TLAppController::sharedInstance();
         PreviewFilter::applies = 0;
@@ -164,6 +194,17 @@ protected:
         EXPECT_TRUE(undo().isUndoRegistrationEnabled());
         EXPECT_TRUE(undo().groupsByEvent());
     }
+    // A layer that records its renders, made the active layer.
+    std::shared_ptr<RenderRecordingLayer> recordingLayer(const QString& name)
+    {
+        auto made = TavLoadContentMerger::createWithImageRectColorFormat<RenderRecordingLayer>(image, TavRect(0, 0, 64, 64),
+                                                                                               TavColor(0, 0, 0, 0), 5);
+        made->setName(name);
+        made->elastifyTool = elastifyTool;
+        attach(made, nullptr);
+        image->activateMerger(made);
+        return made;
+    }
     std::shared_ptr<TypingTextLayer> textLayer(const QString& text)
     {
         auto made = TavMerger::createWithImage<TypingTextLayer>(image);
@@ -180,6 +221,10 @@ protected:
     std::shared_ptr<TavTextTool> textTool = TavPresetItem::create<TavTextTool>();
     std::shared_ptr<TavFreeTransformTool> transformTool = TavPresetItem::create<TavFreeTransformTool>();
     std::shared_ptr<TavElastifyTool> elastifyTool = TavPresetItem::create<TavElastifyTool>();
+    std::shared_ptr<TavAdjustmentTool> adjustmentTool = TavPresetItem::create<TavAdjustmentTool>();
+    std::shared_ptr<TavQuickAdjustmentTool> quickAdjustmentTool = TavPresetItem::create<TavQuickAdjustmentTool>();
+    std::shared_ptr<TavMoveTool> moveTool = TavPresetItem::create<TavMoveTool>();
+    std::shared_ptr<ActiveDocument> document = std::make_shared<ActiveDocument>(image);
     std::shared_ptr<TavLayer3> raster;
     int stepsBefore = 0;
 };

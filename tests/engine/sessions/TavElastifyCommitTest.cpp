@@ -1,0 +1,120 @@
+#include "tests/engine/sessions/SessionFixture.h"
+
+#include "engine/layers/TavCanvasRequests.h"
+
+class ElastifyCommitTest : public SessionTest {
+protected:
+    ElastifyCommitTest()
+    {
+        liquified = recordingLayer(QStringLiteral("Liquified"));
+        endTurn();
+        stepsBefore = undoSteps();
+    }
+    // The elastify tool applies as it does from its Apply button.
+    void elastify()
+    {
+        container()->setActiveToolWithClass("TavElastifyTool");
+        image->applyElastifyingWithUndoTitleCompletion(QStringLiteral("Elastify"), [this] { container()->setActiveToolToPrevious(); });
+        endTurn();
+    }
+
+    std::shared_ptr<RenderRecordingLayer> liquified;
+};
+
+TEST_F(ElastifyCommitTest, TheCommitIsOneStepAndBecomesTheLastFilter)
+{
+    elastify();
+    EXPECT_EQ(liquified->renders, 1);
+    EXPECT_EQ(undoSteps(), stepsBefore + 1);
+    EXPECT_EQ(undoTitle(), "Elastify");
+    EXPECT_EQ(count(TavShowProgressRequest), 1);
+    EXPECT_FALSE(TLAppController::sharedInstance()->isProgressSheetShown());
+    EXPECT_EQ(activeTool(), paintTool);
+    EXPECT_FALSE(image->isElastifying());
+    EXPECT_EQ(filterTool->lastFilterClass(), TavElastifyTool::kClassName);
+    EXPECT_TRUE(elastifyTool->canRestoreVectors());
+    EXPECT_EQ(image->lastFilterMenuTitle(), "Elastify");
+    expectUndoSwitchesRestored();
+
+    // Outside the elastify tool a commit does nothing, and its completion does not run.
+    bool completed = false;
+    image->applyElastifyingWithUndoTitleCompletion(QStringLiteral("Elastify"), [&] { completed = true; });
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(liquified->renders, 1);
+}
+
+TEST_F(ElastifyCommitTest, TheLastElastifyRepeatsFromTheMenuUntilAFilterReplacesIt)
+{
+    EXPECT_FALSE(image->canApplyLastFilter());
+    elastify();
+    ASSERT_TRUE(image->canApplyLastFilter());
+    image->applyLastFilter();
+    endTurn();
+    EXPECT_EQ(liquified->renders, 2);
+    EXPECT_EQ(liquified->elastifyRepeating, (QList<bool>{false, true}));
+    EXPECT_FALSE(elastifyTool->applyingLast());
+    EXPECT_EQ(undoSteps(), stepsBefore + 2);
+    EXPECT_EQ(undoTitle(), "Elastify");
+    EXPECT_EQ(activeTool(), paintTool);
+    expectUndoSwitchesRestored();
+
+    // Locked pixels refuse the repeat.
+    setQuiet(liquified, "lockPixels", 1);
+    EXPECT_FALSE(image->canApplyLastFilter());
+    setQuiet(liquified, "lockPixels", 0);
+
+    // A filter becomes the last filter and drops the stored vectors.
+    image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
+    image->applyThenEndFilter();
+    EXPECT_EQ(filterTool->lastFilterClass(), PreviewFilter::kClassName);
+    EXPECT_FALSE(elastifyTool->canRestoreVectors());
+}
+
+TEST_F(ElastifyCommitTest, EditCanElastifyNeedsAVisibleUnlockedSelection)
+{
+    const auto other = layer(QStringLiteral("Other"));
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        bool canElastify;
+    };
+    const Case cases[] = {
+        {"one visible layer", [] {}, true},
+        {"nothing selected", [&] { image->deselectLayers(); }, false},
+        {"hidden", [&] { setQuiet(liquified, "enabled", 0); }, false},
+        {"one of two locked",
+         [&] {
+             other->select();
+             setQuiet(other, "lockPixels", 1);
+         },
+         false},
+        {"one of two hidden",
+         [&] {
+             other->select();
+             setQuiet(other, "enabled", 0);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        for (const auto& merger : {MergerPtr(liquified), MergerPtr(other)}) {
+            setQuiet(merger, "enabled", 1);
+            setQuiet(merger, "lockPixels", 0);
+        }
+        image->activateMerger(liquified);
+        c.arrange();
+        EXPECT_EQ(image->editCanElastify(), c.canElastify) << c.name;
+    }
+}
+
+TEST_F(ElastifyCommitTest, ZoomCommandsAskTheActiveCanvas)
+{
+    QStringList requests;
+    for (const QString& name : {TavCanvasRequests::TavCanvasScaleToFitRequest, TavCanvasRequests::TavCanvasScaleToFillRequest}) {
+        document->center->addObserverSelectorNameObject(
+            TavObjectRef(document), [&](const TavNotification& n) { requests.append(n.name()); }, name);
+    }
+    image->scaleToFit();
+    image->scaleToFill();
+    EXPECT_EQ(requests, (QStringList{TavCanvasRequests::TavCanvasScaleToFitRequest, TavCanvasRequests::TavCanvasScaleToFillRequest}));
+    document->center->removeObserver(TavObjectRef(document));
+}
