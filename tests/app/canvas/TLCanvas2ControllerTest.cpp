@@ -127,6 +127,23 @@ TEST_F(CanvasControllerTest, MirrorRequestsMirrorTheCanvas)
     }
 }
 
+// The document's zoom commands (and the refit after a whole-document step) reach the canvas as requests.
+TEST_F(CanvasControllerTest, ZoomRequestsFitAndFillTheView)
+{
+    showWhiteDocument();
+    auto& canvas = *document->canvas;
+    canvas.scaleToFill();
+    const double filled = canvas.imageScaleInCanvasSpace().width;
+    canvas.scaleToFit();
+    const double fitted = canvas.imageScaleInCanvasSpace().width;
+    ASSERT_NE(filled, fitted);
+    canvas.scaleTo(3);
+    post(TavCanvasRequests::TavCanvasScaleToFitRequest);
+    EXPECT_DOUBLE_EQ(canvas.imageScaleInCanvasSpace().width, fitted);
+    post(TavCanvasRequests::TavCanvasScaleToFillRequest);
+    EXPECT_DOUBLE_EQ(canvas.imageScaleInCanvasSpace().width, filled);
+}
+
 TEST_F(CanvasControllerTest, ProcessingWaitsUntilThePanHasEnded)
 {
     showWhiteDocument();
