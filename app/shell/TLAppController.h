@@ -1,5 +1,5 @@
 #pragma once
-// The least application controller: the filter and feature commands of the menus, the answer to
+// The least application controller: the filter, adjustment and feature commands of the menus, the answer to
 // the engine's progress requests, and the closing of the windows the editing sessions open.
 // Filter, feature and adjustment windows belong to the dialogs, which do not exist yet: the
 // controller keeps the controller name of the window it would open and forgets it when the
