@@ -45,7 +45,7 @@ void TavImage3::applyElastifyingWithUndoTitleCompletion(const QString& title, st
                         const auto self = weakSelf.lock();
                         if (!self) return;
                         self->saveLastElastify();
-                        self->runUndoStep(title, true, "-[TavImage3 applyElastifyingWithUndoTitle:completion:]", [&] {
+                        self->runUndoStep(title, true, "TavImage3::applyElastifyingWithUndoTitleCompletion", [&] {
                             auto& manager = TavProcessingManager::sharedInstance();
                             manager.stopRefreshing();
                             // The selection is left as it is.

@@ -82,7 +82,7 @@ void TavImage3::applyMovingLayerPartWithUndoTitle(const QString& title)
     const auto layer = rasterLayer(layerTypeActiveLayer());
     if (!layer) return;
     m_movingLayerPart = false;
-    runUndoStep(title, true, "-[TavImage3 applyMovingLayerPartWithUndoTitle:]", [&] {
+    runUndoStep(title, true, "TavImage3::applyMovingLayerPartWithUndoTitle", [&] {
         auto& manager = TavProcessingManager::sharedInstance();
         manager.stopRefreshing();
         applyTransformingOfLayers({layer});
