@@ -1,6 +1,7 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
 #include "engine/adjustments/TavAdjustment2.h"
+#include "engine/gpu/TavProcessingManager.h"
 #include "engine/layers/TavEditableAdjustment.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "platform/TLSettings.h"
@@ -107,6 +108,21 @@ TEST_F(AdjustmentSessionTest, AJustAddedLayersEditFoldsIntoTheAddStep)
     EXPECT_FALSE(added->groupMergerPtr());
 }
 
+TEST_F(AdjustmentSessionTest, ARefusedAddEditsNoOtherLayerAsJustAdded)
+{
+    const MergerPtr adjustment = addedAdjustment();
+    const int before = undoSteps();
+    auto& manager = TavProcessingManager::sharedInstance();
+    manager.animationStarted();
+    controller()->addAdjustmentLayer(CountingAdjustment::kClassName);
+    manager.animationEnded();
+    // The edit of the layer that stayed active would have been recorded nowhere.
+    EXPECT_FALSE(image->isLayerAdjusting());
+    EXPECT_EQ(image->activeLayer(), adjustment);
+    EXPECT_EQ(undoSteps(), before);
+    expectUndoSwitchesRestored();
+}
+
 TEST_F(AdjustmentSessionTest, EditingAnExistingLayerRecordsOneStepThatUndoesTheEdit)
 {
     const MergerPtr adjustment = addedAdjustment();
@@ -121,6 +137,10 @@ TEST_F(AdjustmentSessionTest, EditingAnExistingLayerRecordsOneStepThatUndoesTheE
     EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "EditAdjustmentLayer"));
     expectUndoSwitchesRestored();
     expectRegistrationBalanced();
+    // The layer outlives its session: a late Apply finds nothing to apply.
+    EXPECT_NO_THROW(image->applyThenEndLayerAdjustment());
+    endTurn();
+    EXPECT_EQ(undoSteps(), before + 1);
     undo().undo();
     EXPECT_EQ(amount(adjustment), 10);
 }
