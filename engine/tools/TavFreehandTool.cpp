@@ -210,6 +210,7 @@ void TavFreehandTool::moveWithEvent(const std::shared_ptr<TavEvent>& event)
 
 void TavFreehandTool::endWithEvent(const std::shared_ptr<TavEvent>& event)
 {
+    setLastPaintLocation(event->screenLocation());
     m_lastEndingEvent = nullptr;
     if (m_freehandShiftLineMode) {
         lineEndWithEvent(event);

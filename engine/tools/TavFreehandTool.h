@@ -171,7 +171,13 @@ public:
     void decreaseBrushSize();
     static int brushSizeIncrementStepForSize(int size);
     static int brushSizeDecrementStepForSize(int size);
+    // Shows the tip's preview with its size ("TavShowBrushPreviewRequest"), for a tool that needs
+    // a brush and a tip that has a preview.
+    void updateBrushPreviewForSizeSlider();
     float averageStrokePressure() const;
+    // The stroke's screen length over its duration before the pause that made it a shape; 0
+    // before a shape was recognised.
+    float averageStrokeVelocity() const;
     float distanceForForcedWetness() const;
 
     // --- Drawable parameters --------------------------------------------------------------------

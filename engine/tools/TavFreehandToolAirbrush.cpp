@@ -14,6 +14,8 @@
 #include "platform/TLSettings.h"
 #include "platform/TavClock.h"
 #include "platform/TavLocalization.h"
+#include "util/TavBitmapImage.h"
+#include "util/TavRequests.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,6 +190,22 @@ void TavFreehandTool::stepBrushSize(bool increase)
     const int next = increase ? size + brushSizeIncrementStepForSize(size) : size - brushSizeDecrementStepForSize(size);
     const float limited = std::clamp(static_cast<float>(next), property->minimumValue(), property->maximumValue());
     stamp.properties()->setIntegerForKey(static_cast<qint64>(limited), key);
+    updateBrushPreviewForSizeSlider();
+}
+
+void TavFreehandTool::updateBrushPreviewForSizeSlider()
+{
+    if (!needsBrush() || !m_brush || !m_brush->stamp()) return;
+    TavStamp& stamp = *m_brush->stamp();
+    const TavBitmapImage image = stamp.previewImage();
+    if (image.isNull()) return;
+    const bool hasAngle = stamp.properties()->propertyForKey(QStringLiteral("angle")) != nullptr;
+    TavShowBrushPreview({{QStringLiteral("text"), TavLocalization::tr("Tools", "Size: %1 px").arg(stamp.infoSize())},
+                         {QStringLiteral("image"), QVariant::fromValue(image)},
+                         {QStringLiteral("drawBackground"), true},
+                         {QStringLiteral("scale"), stamp.previewScale()},
+                         {QStringLiteral("angle"), hasAngle ? stamp.properties()->floatForKey(QStringLiteral("angle")) : 0.0f}},
+                        true);
 }
 
 namespace {
@@ -220,6 +238,14 @@ float TavFreehandTool::averageStrokePressure() const
 {
     if (m_stroke.paintPathPressureSum == 0 || m_stroke.paintPathCount == 0) return 1;
     return m_stroke.paintPathPressureSum / static_cast<float>(m_stroke.paintPathCount);
+}
+
+float TavFreehandTool::averageStrokeVelocity() const
+{
+    if (!m_freehandAutoshape) return 0;
+    // The pause that made the stroke a shape does not count as drawing time.
+    const double duration = std::max(m_velocityTime - TLSettings::floatForKey(TLSettingAutoshapeDelayKey), 0.1);
+    return static_cast<float>(TavEvent::velocityForLocPrevTimePrevTime({0, 0}, {m_stroke.paintPathFullScreenLength, 0}, duration, 0));
 }
 
 float TavFreehandTool::distanceForForcedWetness() const

@@ -239,6 +239,9 @@ public:
     void setTextFieldActive(bool active) { m_isTextFieldActive = active; }
     const QVariantMap& activateData() const { return m_activateData; }
     void setActivateData(const QVariantMap& data) { m_activateData = data; }
+    // The view location of the release that ended the last freehand stroke; none before one.
+    const std::optional<TavPoint>& lastPaintLocation() const { return m_lastPaintLocation; }
+    void setLastPaintLocation(const TavPoint& location) { m_lastPaintLocation = location; }
 
     // The key monitor's handling of one key-down (a Qt key); YES swallows it.
     bool handleKeyDown(int qtKey);
@@ -278,4 +281,5 @@ private:
     bool m_isTextFieldActive = false;
     bool m_brushWillBeSet = false;
     QVariantMap m_activateData;
+    std::optional<TavPoint> m_lastPaintLocation;
 };

@@ -21,6 +21,8 @@
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavVirtualTimerService.h"
 #include "tests/support/TemporarySettings.h"
+#include "util/TavBitmapImage.h"
+#include "util/TavRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,21 @@ public:
     std::shared_ptr<TavCanvas> activeCanvas() const override { return canvas; }
 };
 
+// Records every request of one name on the default centre.
+class RequestRecorder {
+public:
+    explicit RequestRecorder(const QString& name) : m_token(std::make_shared<int>(0))
+    {
+        TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
+            TavObjectRef(m_token), [this](const TavNotification& n) { received.push_back(n); }, name);
+    }
+    ~RequestRecorder() { TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_token)); }
+    std::vector<TavNotification> received;
+
+private:
+    std::shared_ptr<int> m_token;
+};
+
 TavInputEvent pointer(int type, TavPoint qtPosition, float pressure)
 {
     TavInputEvent event;
@@ -239,6 +256,8 @@ TEST_F(FreehandToolTest, SegmentsStartAtTheFirstSampleMeetAtMidpointsAndEndAtThe
     // Committed with the tool's name after the final segment, which asked for a display.
     EXPECT_EQ(tool->drawing->requests, (QStringList{"reason Paint", "blit"}));
     EXPECT_TRUE(tool->drawing->draws.back().display);
+    // The release is remembered in view space (y up).
+    EXPECT_EQ(tool->lastPaintLocation(), std::optional<TavPoint>(TavPoint{140, kViewHeight - 100}));
 }
 
 TEST_F(FreehandToolTest, ClickPaintsOneDabAtTheSnappedLocationAndCommits)
@@ -661,6 +680,29 @@ TEST_F(FreehandToolTest, RestingPenInMode6SwitchesToARecognisedShape)
     EXPECT_FALSE(paint->hasFreehandAutoshapeTimer());
 }
 
+TEST_F(FreehandToolTest, AverageVelocityOfARecognisedShapeLeavesOutThePause)
+{
+    tool->setBrush(TavBrushPresetItem::defaultBrush());
+    tool->properties()->setIntegerForKey(TavFreehandTool::kFreehandAndLine, "drawingMode");
+    press({100, 100});
+    // A slow stroke: 2 points every 0.17 s keeps more than 1 point of motion in every half second.
+    for (int i = 1; i <= 5; ++i) {
+        clock->advance(0.16);
+        drag({100.0 + 2 * i, 100});
+    }
+    EXPECT_FALSE(tool->freehandAutoshape());
+    EXPECT_EQ(tool->averageStrokeVelocity(), 0) << "no shape yet";
+    // The last two samples (0.68 s and 0.85 s after the press) leave one in the window from the
+    // tick 1.2 s after the press on: the pen rests.
+    clock->advance(0.6);
+    ASSERT_TRUE(tool->freehandAutoshape());
+    const double drawingTime = 1.2 - TLSettings::floatForKey(TLSettingAutoshapeDelayKey);
+    const double expected = TavEvent::velocityForLocPrevTimePrevTime({0, 0}, {tool->paintPathFullScreenLength(), 0}, drawingTime, 0);
+    EXPECT_GT(tool->paintPathFullScreenLength(), 0);
+    EXPECT_NEAR(tool->averageStrokeVelocity(), expected, 1e-5);
+    release({110, 100});
+}
+
 TEST_F(FreehandToolTest, BracketKeysStepTheBrushSize)
 {
     struct Step {
@@ -672,17 +714,31 @@ TEST_F(FreehandToolTest, BracketKeysStepTheBrushSize)
         EXPECT_EQ(s.from - TavFreehandTool::brushSizeDecrementStepForSize(s.from), s.to) << s.from;
 
     tool->setBrush(TavBrushPresetItem::defaultBrush());
-    const auto& stamp = *tool->brush()->stamp();
+    auto& stamp = *tool->brush()->stamp();
     const QString key = stamp.sizePropertyName();
     stamp.properties()->setIntegerForKey(12, key);
+    stamp.properties()->setFloatForKey(0.5f, QStringLiteral("angle"));
+    RequestRecorder previews(TavShowBrushPreviewRequest);
     EXPECT_TRUE(tool->keyDown(30));
     EXPECT_EQ(stamp.properties()->integerForKey(key), 14);
+    // Each step shows the tip at its new size.
+    ASSERT_EQ(previews.received.size(), 1u);
+    const QVariantMap preview = previews.received.front().objectDictionary();
+    EXPECT_EQ(preview.value("text").toString(), QStringLiteral("Size: %1 px").arg(stamp.infoSize()));
+    EXPECT_FALSE(preview.value("image").value<TavBitmapImage>().isNull());
+    EXPECT_TRUE(preview.value("drawBackground").toBool());
+    EXPECT_TRUE(preview.value("autohide").toBool());
+    EXPECT_FLOAT_EQ(preview.value("scale").toFloat(), stamp.previewScale());
+    EXPECT_FLOAT_EQ(preview.value("angle").toFloat(), stamp.properties()->floatForKey(QStringLiteral("angle")));
+    EXPECT_NEAR(preview.value("angle").toFloat(), 0.5f, 1e-3);
     EXPECT_TRUE(tool->keyDown(33));
     EXPECT_EQ(stamp.properties()->integerForKey(key), 12);
+    EXPECT_EQ(previews.received.size(), 2u);
     TavModifierFlags::setCurrentFlags(TavModifierFlags::kOption);
     EXPECT_FALSE(tool->keyDown(30));
     TavModifierFlags::setCurrentFlags(0);
     EXPECT_EQ(stamp.properties()->integerForKey(key), 12);
+    EXPECT_EQ(previews.received.size(), 2u);
     EXPECT_FALSE(tool->keyDown(37));
     const auto commands = tool->keyCommands();
     ASSERT_EQ(commands.size(), 3);
