@@ -1,5 +1,6 @@
 #include "engine/presets/TavLibraryPresetContainer.h"
 
+#include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavBrushesPresetGroup.h"
 #include "engine/presets/TavColorsPresetGroup.h"
 #include "engine/presets/TavGradientsPresetGroup.h"
@@ -57,6 +58,7 @@ std::shared_ptr<TavLibraryPresetContainer> TavLibraryPresetContainer::createWith
 {
     const Definition* definition = definitionNamed(name);
     if (!definition || name == QLatin1String("Tools")) return nullptr;
+    if (name == QLatin1String("Brushes")) return TavBrushesPresetContainer::create();
     return std::shared_ptr<TavLibraryPresetContainer>(new TavLibraryPresetContainer(*definition));
 }
 

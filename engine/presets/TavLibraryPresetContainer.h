@@ -22,8 +22,9 @@ public:
         const TavPresetGroupClass& (*groupClass)();
     };
 
-    // The libraries by name: "Brushes", "Colors", "Gradients", "Images", "Patterns",
-    // "Layer Effects" ("Tools" is TavToolsPresetContainer's). Null for any other name.
+    // The libraries by name: "Brushes" (a TavBrushesPresetContainer), "Colors", "Gradients",
+    // "Images", "Patterns", "Layer Effects" ("Tools" is TavToolsPresetContainer's). Null for any
+    // other name.
     static std::shared_ptr<TavLibraryPresetContainer> createWithLibraryName(const QString& name);
 
     // The class this library is known by ("TavBrushesPresetContainer").

@@ -25,6 +25,8 @@ public:
     virtual bool needsPattern() const { return false; }
     virtual std::shared_ptr<TavPresetItem> patternItem() const { return nullptr; }
     virtual void setPatternItem(const std::shared_ptr<TavPresetItem>&) {}
+    // Told YES while the brushes library activates the tool for a chosen brush, NO after.
+    virtual void setBrushWillBeSet(bool) {}
 
 protected:
     TavPresetTool() = default;

@@ -96,7 +96,8 @@ public:
     // real sample. No input of this platform predicts; the handlers serve sources that do.
     void moveWithPredictedEvent(const std::shared_ptr<TavEvent>& event);
     void freehandPredictedMoveWithEvent(const std::shared_ptr<TavEvent>& event);
-    // 30 "]" and 33 "[" step the brush size (not with Option or Command held).
+    // 30 "]" and 33 "[" step the brush size (not with Option or Command held); 43 "," and 47 "."
+    // give the tool the previous or next brush of the brushes library's current group.
     bool keyDown(int keyCode) override;
     void keyShiftFlagChanged() override;
 

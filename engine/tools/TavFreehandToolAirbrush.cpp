@@ -8,6 +8,8 @@
 #include "engine/brushes/TavStamp.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/presets/TavBrushesPresetContainer.h"
+#include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/tools/TavFreehandTool.h"
@@ -23,6 +25,13 @@
 namespace {
 constexpr int kIncreaseBrushSizeKey = 30;  // "]"
 constexpr int kDecreaseBrushSizeKey = 33;  // "["
+constexpr int kPreviousBrushKey = 43;      // ","
+constexpr int kNextBrushKey = 47;          // "."
+
+std::shared_ptr<TavBrushesPresetContainer> brushesLibrary()
+{
+    return std::dynamic_pointer_cast<TavBrushesPresetContainer>(TavPresetManager::sharedInstance().brushesContainer());
+}
 }  // namespace
 
 // --- Airbrush ----------------------------------------------------------------------------------------
@@ -164,6 +173,14 @@ QList<TavFreehandTool::KeyCommand> TavFreehandTool::keyCommands() const
 
 bool TavFreehandTool::keyDown(int keyCode)
 {
+    if (keyCode == kPreviousBrushKey || keyCode == kNextBrushKey) {
+        const auto brushes = brushesLibrary();
+        if (keyCode == kPreviousBrushKey)
+            brushes->activatePreviousBrush();
+        else
+            brushes->activateNextBrush();
+        return true;
+    }
     if (keyCode != kIncreaseBrushSizeKey && keyCode != kDecreaseBrushSizeKey) return false;
     if (isOptionKeyDown() || isCommandKeyDown()) return false;
     stepBrushSize(keyCode == kIncreaseBrushSizeKey);

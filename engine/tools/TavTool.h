@@ -104,7 +104,7 @@ public:
     virtual void updateParametersOfDrawable(const std::shared_ptr<TavMerger>& /*drawable*/) {}
     // YES while the brushes library activates the tool for a chosen brush.
     bool brushWillBeSet() const { return m_brushWillBeSet; }
-    void setBrushWillBeSet(bool willBeSet) { m_brushWillBeSet = willBeSet; }
+    void setBrushWillBeSet(bool willBeSet) override { m_brushWillBeSet = willBeSet; }
 
     // --- Overridable answers, with the defaults of the base -------------------------------------
     virtual QString defaultBuiltinBrushGroupName() const { return QStringLiteral("Basic"); }

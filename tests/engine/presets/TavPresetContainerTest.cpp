@@ -12,6 +12,7 @@
 #include "platform/TavNotificationCenter.h"
 #include "tests/engine/presets/PresetTestContainers.h"
 #include "tests/support/TemporarySettings.h"
+#include "tests/support/UserFoldersInScratch.h"
 #include "util/TavDirectoryUtility.h"
 #include "util/TavResources.h"
 
@@ -31,22 +32,6 @@
 
 namespace {
 
-// Documents and the application's data folder inside the scratch folder, before anything asks.
-class UserFoldersInScratch : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        const QString root = qEnvironmentVariable("TAVLORA_TMPDIR") + QStringLiteral("/home");
-        QDir().mkpath(root + QStringLiteral("/config"));
-        QFile dirs(root + QStringLiteral("/config/user-dirs.dirs"));
-        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-        dirs.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(root) + "/Documents\"\n");
-        dirs.close();
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")));
-        ASSERT_TRUE(TavDirectoryUtility::userResourcesDirectory().startsWith(root));
-    }
-};
 [[maybe_unused]] ::testing::Environment* const userFolders = ::testing::AddGlobalTestEnvironment(new UserFoldersInScratch);
 
 QVariantMap brushDictionary(const QString& name, const QString& identifier)

@@ -9,6 +9,8 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/presets/TavBrushesPresetContainer.h"
+#include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
@@ -21,6 +23,7 @@
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavVirtualTimerService.h"
 #include "tests/support/TemporarySettings.h"
+#include "tests/support/UserFoldersInScratch.h"
 #include "util/TavBitmapImage.h"
 #include "util/TavRequests.h"
 
@@ -126,6 +129,9 @@ protected:
 TAV_REGISTER_PRESET_ITEM_CLASS(RecordingFreehandTool, false)
 
 namespace {
+
+// The brushes library keeps its groups in the user's folders.
+[[maybe_unused]] ::testing::Environment* const userFolders = ::testing::AddGlobalTestEnvironment(new UserFoldersInScratch);
 
 class ActiveDocument : public TavDocumentControllerInterface {
 public:
@@ -745,6 +751,32 @@ TEST_F(FreehandToolTest, BracketKeysStepTheBrushSize)
     EXPECT_EQ(commands[0].keyCode, "33");
     EXPECT_EQ(commands[1].kind, 4);
     EXPECT_EQ(commands[2], TavFreehandTool::KeyCommand{});
+}
+
+TEST_F(FreehandToolTest, CommaAndPeriodGiveThePreviousAndNextBrushOfTheGroup)
+{
+    const auto library = std::dynamic_pointer_cast<TavBrushesPresetContainer>(TavPresetManager::sharedInstance().brushesContainer());
+    ASSERT_TRUE(library);
+    const auto group = library->currentGroup();
+    const qsizetype first = group->count();
+    for (const char* name : {"Pencil", "Ink"}) {
+        auto brush = TavBrushPresetItem::defaultBrush();
+        brush->setStoredIdentifier(QString::fromLatin1(name));
+        group->addItemQuiet(brush);
+    }
+    tool->setBrush(std::static_pointer_cast<TavBrushPresetItem>(group->itemAtIndex(first)->copy()));
+    tool->brush()->setStoredIdentifier("Pencil");
+    library->updateSelection();
+
+    EXPECT_TRUE(tool->keyDown(47));
+    EXPECT_EQ(tool->brush()->storedIdentifier(), "Ink");
+    const auto last = tool->brush();
+    EXPECT_TRUE(tool->keyDown(47)) << "answered at the end of the group too";
+    EXPECT_EQ(tool->brush(), last);
+    EXPECT_TRUE(tool->keyDown(43));
+    EXPECT_EQ(tool->brush()->storedIdentifier(), "Pencil");
+    EXPECT_EQ(group->selectedItemForActiveTool(), group->itemAtIndex(first));
+    group->deleteItemsAtIndexes({first, first + 1});
 }
 
 }  // namespace
