@@ -8,7 +8,11 @@
 #include "platform/TLSettings.h"
 #include "platform/TavNotificationCenter.h"
 
+#include <QFileInfo>
+
 namespace {
+
+const QString kUrlKey = QStringLiteral("url");
 
 std::shared_ptr<TavToolsPresetContainer> toolsLibrary() { return TavPresetManager::sharedInstance().toolsContainer(); }
 
@@ -20,6 +24,8 @@ std::shared_ptr<TavPresetTool> activeTool()
 
 bool takesBrush(const std::shared_ptr<TavPresetTool>& tool) { return tool && tool->needsBrush(); }
 
+QVariantMap groupIdentsForTools() { return TLSettings::dictionaryForKey(TLSettingBrushGroupIdentForToolKey).value_or(QVariantMap()); }
+
 }  // namespace
 
 TavBrushesPresetContainer::TavBrushesPresetContainer() : TavLibraryPresetContainer(*definitionNamed(QStringLiteral("Brushes"))) {}
@@ -27,6 +33,64 @@ TavBrushesPresetContainer::TavBrushesPresetContainer() : TavLibraryPresetContain
 std::shared_ptr<TavBrushesPresetContainer> TavBrushesPresetContainer::create()
 {
     return std::shared_ptr<TavBrushesPresetContainer>(new TavBrushesPresetContainer());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Per-tool brush groups
+
+bool TavBrushesPresetContainer::currentGroupContainSelectedBrushForTool(const TavPresetTool& tool)
+{
+    const auto brush = tool.brushItem();
+    if (!brush) return false;
+    const auto selected = currentGroup()->selectedItemForActiveTool();
+    return selected && selected->storedIdentifier() == brush->storedIdentifier();
+}
+
+void TavBrushesPresetContainer::saveBrushGroupIdentForToolForce(const TavPresetTool& tool, bool force)
+{
+    if (!tool.needsBrush() || !(force || currentGroupContainSelectedBrushForTool(tool))) return;
+    QVariantMap idents = groupIdentsForTools();
+    idents.insert(tool.typeName(), TLSettings::dictionaryForKey(TLSettingPresetGroupSourceIdentsKey).value_or(QVariantMap()).value(name()));
+    TLSettings::setDictionaryForKey(idents, TLSettingBrushGroupIdentForToolKey);
+}
+
+void TavBrushesPresetContainer::saveGroupForToolForce(const TavPresetTool& tool, bool force)
+{
+    if (!tool.needsBrush() || m_toolActivating) return;
+    saveBrushGroupIdentForToolForce(tool, force);
+    saveGroup(currentGroup());
+    if (force || currentGroupContainSelectedBrushForTool(tool)) storeCurrentGroupInCacheWithKey(tool.typeName());
+}
+
+void TavBrushesPresetContainer::loadGroupForTool(const TavPresetTool& tool)
+{
+    if (TLSettings::boolForKey(TLSettingBrushesBeingOpenedKey)) {
+        TLSettings::setDictionaryForKey({}, TLSettingBrushGroupIdentForToolKey);
+        TLSettings::setDictionaryForKey({}, TLSettingPresetGroupSourceIdentsKey);
+        TLSettings::setBoolForKey(false, TLSettingBrushesBeingOpenedKey);
+    }
+    if (m_toolActivating) return;
+    const bool switched = changeToCachedGroupWithKey(tool.typeName());
+    updateSelection();
+    if (switched) return;
+
+    const QString ident = groupIdentsForTools().value(tool.typeName()).toString();
+    std::optional<QVariantMap> groupDict = ident.isEmpty() ? std::nullopt : groupDictByUniqId(ident);
+    if (!groupDict) {
+        const QString toolsGroup = tool.defaultBuiltinBrushGroupName();
+        groupDict = buildintGroupDictByName(toolsGroup.isEmpty() ? defaultBuiltintGroupName() : toolsGroup);
+    }
+    if (!groupDict || changeToCachedGroupWithGroupDict(*groupDict)) return;
+
+    TLSettings::setBoolForKey(true, TLSettingBrushesBeingOpenedKey);
+    QString url = groupDict->value(kUrlKey).toString();
+    if (TavPresetGroup::isURLBuiltin(url)) {
+        const QString custom = customGroupURLFromURL(url);
+        if (!custom.isEmpty() && QFileInfo::exists(custom)) url = custom;
+    }
+    changeGroupWithURL(url);
+    saveGroupForToolForce(tool, true);
+    TLSettings::setBoolForKey(false, TLSettingBrushesBeingOpenedKey);
 }
 
 void TavBrushesPresetContainer::updateSelection()
@@ -41,6 +105,37 @@ void TavBrushesPresetContainer::updateSelection()
         marked |= isToolsBrush;
     }
     TavNotificationCenter::defaultCenter()->postNotificationNameObject(TavPresetGroupSelectionNotification, shared_from_this());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recent brushes
+
+void TavBrushesPresetContainer::addRecentBrushToList()
+{
+    const auto tool = activeTool();
+    const auto brush = tool && tool->needsBrush() ? tool->brushItem() : nullptr;
+    if (!brush) return;
+    const auto recent = recentGroup();
+    if (recent->count() > 0 && recent->itemAtIndex(0)->name() == brush->name()) {
+        m_recentNameToUpdate = brush->name();
+        return;
+    }
+    m_recentNameToUpdate.clear();
+    addBrushToRecentGroup(*brush);
+}
+
+void TavBrushesPresetContainer::updateRecentBrush(const std::shared_ptr<TavPresetItem>& brush)
+{
+    if (brush && !m_recentNameToUpdate.isNull() && brush->name() == m_recentNameToUpdate) addBrushToRecentGroup(*brush);
+}
+
+void TavBrushesPresetContainer::addBrushToRecentGroup(const TavPresetItem& brush)
+{
+    const auto recent = recentGroup();
+    // Earlier entries of the same name go without announcement; the insertion announces the change.
+    recent->removeItemsWithNameQuiet(brush.name());
+    recent->insertItemAtIndex(brush.copy(), 0);
+    if (recent->count() > kMaxRecentBrushes) recent->deleteItemAtIndex(recent->count() - 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -98,13 +193,18 @@ std::shared_ptr<TavPresetItem> TavBrushesPresetContainer::setBrushInCurrentToolA
     if (activatePreferred) {
         // A target without an icon is not offered to the user: the active tool stays.
         const auto target = preferredToolForBrush(*brush, tool);
-        if (target && !target->iconName().isEmpty() && target != tool) {
-            m_toolActivating = true;
-            target->setBrushWillBeSet(true);
-            toolsLibrary()->setActiveTool(target);
-            target->setBrushWillBeSet(false);
-            m_toolActivating = false;
-            tool = target;
+        if (target && !target->iconName().isEmpty()) {
+            // The current group becomes the target's group.
+            saveGroupForToolForce(*target, true);
+            saveBrushGroupIdentForToolForce(*target, true);
+            if (target != tool) {
+                m_toolActivating = true;
+                target->setBrushWillBeSet(true);
+                toolsLibrary()->setActiveTool(target);
+                target->setBrushWillBeSet(false);
+                m_toolActivating = false;
+                tool = target;
+            }
         }
     }
     if (!tool) return nullptr;

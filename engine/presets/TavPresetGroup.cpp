@@ -124,6 +124,11 @@ bool TavPresetGroup::addItemQuiet(const std::shared_ptr<TavPresetItem>& item)
     return true;
 }
 
+void TavPresetGroup::removeItemsWithNameQuiet(const QString& name)
+{
+    m_items.removeIf([&name](const std::shared_ptr<TavPresetItem>& item) { return item->name() == name; });
+}
+
 bool TavPresetGroup::addItem(const std::shared_ptr<TavPresetItem>& item)
 {
     if (!addItemQuiet(item)) return false;

@@ -98,6 +98,8 @@ public:
 
     // Changes; those with a result answer whether the list changed.
     bool addItemQuiet(const std::shared_ptr<TavPresetItem>& item);
+    // Drops every item of the name without announcing a change.
+    void removeItemsWithNameQuiet(const QString& name);
     bool addItem(const std::shared_ptr<TavPresetItem>& item);
     bool addItemAfterSelectedItem(const std::shared_ptr<TavPresetItem>& item);
     bool addItemsAfterSelectedItem(const QList<std::shared_ptr<TavPresetItem>>& items);

@@ -27,6 +27,9 @@ public:
     virtual void setPatternItem(const std::shared_ptr<TavPresetItem>&) {}
     // Told YES while the brushes library activates the tool for a chosen brush, NO after.
     virtual void setBrushWillBeSet(bool) {}
+    // The built-in brush group opened for the tool when it remembers none; empty: the brushes
+    // library's default group.
+    virtual QString defaultBuiltinBrushGroupName() const { return {}; }
 
 protected:
     TavPresetTool() = default;

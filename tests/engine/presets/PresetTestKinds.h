@@ -63,7 +63,11 @@ class TestTool : public TavPresetTool {
 public:
     static std::shared_ptr<TestTool> createWithTypeNeedsBrush(qint64 type, bool needsBrush);
     qint64 type() const override { return m_type; }
+    QString typeName() const override { return QStringLiteral("tool%1").arg(m_type); }
     bool needsBrush() const override { return m_needsBrush; }
+    std::shared_ptr<TavPresetItem> brushItem() const override { return brush; }
+
+    std::shared_ptr<TavPresetItem> brush;
 
 protected:
     TestTool() = default;

@@ -1,16 +1,21 @@
 // Preset containers: group locations and identities, the current group across restarts, saving
 // (copy-on-write into the user's folder, never into the built-in resources), group management,
-// the group caches, item editing with the private clipboard, and import.
+// the group caches, item editing with the private clipboard, import, and the brushes library's
+// groups per tool and recent brushes.
 //
 // The user's Documents and data folders are redirected into the test's scratch folder for the
 // whole process; every test starts with empty user folders, fresh settings and its own built-in
 // groups (Brushes: "Basic" with brushes b1 and b2, "Inks" with i1).
 
+#include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavToolsPresetContainer.h"
 #include "platform/TLSettings.h"
 #include "platform/TavNotificationCenter.h"
 #include "tests/engine/presets/PresetTestContainers.h"
+#include "tests/engine/presets/PresetTestKinds.h"
 #include "tests/support/TemporarySettings.h"
 #include "tests/support/UserFoldersInScratch.h"
 #include "util/TavDirectoryUtility.h"
@@ -587,4 +592,83 @@ TEST_F(PresetContainerTest, TheApplicationAndFavouriteGroupsLiveInTheUsersFolder
     EXPECT_TRUE(favourites->url().endsWith("User Resources/Presets/Favourites/Brushes.tavlora_brushes"));
     EXPECT_EQ(readBytes(favourites->url()), "[\n\n]");
     EXPECT_EQ(library->favouriteGroup(), favourites);
+}
+
+TEST_F(PresetContainerTest, TheBrushesLibraryRemembersAGroupPerTool)
+{
+    const auto brushes = TavBrushesPresetContainer::create();
+    const auto paint = TestTool::createWithTypeNeedsBrush(2, true);
+    // Nothing remembered: the library's default built-in group, recorded for the tool.
+    brushes->loadGroupForTool(*paint);
+    EXPECT_EQ(brushes->currentGroupName(), "Basic");
+    EXPECT_EQ(stored(TLSettingBrushGroupIdentForToolKey, "tool2"), "builtint/Basic");
+
+    ASSERT_FALSE(brushes->changeGroupWithURL(builtin("Inks")).has_value());
+    brushes->saveGroupForToolForce(*paint, true);
+    EXPECT_EQ(stored(TLSettingBrushGroupIdentForToolKey, "tool2"), "builtint/Inks");
+    ASSERT_FALSE(brushes->changeGroupWithURL(builtin("Basic")).has_value());
+    brushes->loadGroupForTool(*paint);
+    EXPECT_EQ(brushes->currentGroupName(), "Inks");
+
+    // A tool without brush has no group of its own; nothing moves while the library activates a tool.
+    const auto hand = TestTool::createWithTypeNeedsBrush(10, false);
+    brushes->saveGroupForToolForce(*hand, true);
+    EXPECT_FALSE(stored(TLSettingBrushGroupIdentForToolKey, "tool10").isValid());
+    ASSERT_FALSE(brushes->changeGroupWithURL(builtin("Basic")).has_value());
+    brushes->setToolActivating(true);
+    brushes->loadGroupForTool(*paint);
+    EXPECT_EQ(brushes->currentGroupName(), "Basic");
+    brushes->setToolActivating(false);
+
+    // A load an earlier run never finished forgets every record: a new library opens the default group.
+    ASSERT_FALSE(brushes->changeGroupWithURL(builtin("Inks")).has_value());
+    brushes->saveGroupForToolForce(*paint, true);
+    TLSettings::setBoolForKey(true, TLSettingBrushesBeingOpenedKey);
+    const auto restarted = TavBrushesPresetContainer::create();
+    restarted->loadGroupForTool(*paint);
+    EXPECT_FALSE(TLSettings::boolForKey(TLSettingBrushesBeingOpenedKey));
+    EXPECT_EQ(restarted->currentGroupName(), "Basic");
+    EXPECT_EQ(stored(TLSettingBrushGroupIdentForToolKey, "tool2"), "builtint/Basic");
+}
+
+TEST_F(PresetContainerTest, TheRecentBrushesFollowTheActiveToolsBrush)
+{
+    const auto brushes = TavBrushesPresetContainer::create();
+    const auto tools = TavPresetManager::sharedInstance().toolsContainer();
+    const auto paint = TestTool::createWithTypeNeedsBrush(2, true);
+    const auto brushNamed = [](const QString& name) {
+        auto brush = TavPresetItem::create<TestBrush>();
+        brush->setNameQuiet(name);
+        return brush;
+    };
+    paint->brush = brushNamed("Ink");
+    tools->setTools({paint});
+    tools->setActiveTool(paint);
+    const auto recent = brushes->recentGroup();
+
+    brushes->addRecentBrushToList();
+    ASSERT_EQ(recent->count(), 1);
+    const auto first = recent->itemAtIndex(0);
+    EXPECT_EQ(first->name(), "Ink");
+    EXPECT_NE(first, paint->brush);
+    // The same brush again: only its name is remembered, and its later state replaces the entry.
+    brushes->addRecentBrushToList();
+    EXPECT_EQ(recent->itemAtIndex(0), first);
+    EXPECT_EQ(brushes->recentNameToUpdate(), "Ink");
+    brushes->updateRecentBrush(brushNamed("Other"));
+    EXPECT_EQ(recent->itemAtIndex(0), first);
+    brushes->updateRecentBrush(paint->brush);
+    ASSERT_EQ(recent->count(), 1);
+    EXPECT_NE(recent->itemAtIndex(0), first);
+
+    // At most 20 distinct names, newest first.
+    for (int i = 0; i < 21; ++i) {
+        paint->brush = brushNamed(QStringLiteral("B%1").arg(i));
+        brushes->addRecentBrushToList();
+    }
+    EXPECT_EQ(recent->count(), TavBrushesPresetContainer::kMaxRecentBrushes);
+    EXPECT_EQ(recent->itemAtIndex(0)->name(), "B20");
+    EXPECT_EQ(recent->allNames().filter("Ink").size(), 0);
+    tools->setActiveTool(nullptr);
+    tools->setTools({});
 }
