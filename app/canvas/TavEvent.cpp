@@ -3,6 +3,8 @@
 #include "app/canvas/TavCanvas.h"
 #include "app/canvas/TavEventToolsContainer.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
+#include "engine/image/TavImage3.h"
+#include "engine/image/TavImageGuides.h"
 #include "platform/TLSettings.h"
 #include "platform/TavClock.h"
 
@@ -161,9 +163,10 @@ void TavEvent::setPrevScreenLocation(const TavPoint& p)
 
 void TavEvent::updateSnappedLocation()
 {
-    // Guides snap nothing yet: with an image the location is its own snapped location.
-    const bool hasImage = TavDocumentControllerInterface::currentActiveImage() != nullptr;
-    m_snappedLocation = hasImage ? m_location : TavPoint::zero();
+    // Without an image there is nothing to point at: the zero point.
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    const auto guides = image ? image->guides() : nullptr;
+    m_snappedLocation = guides ? guides->snappedLocation(m_location) : image ? m_location : TavPoint::zero();
     const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
     m_snappedScreenLocation = canvas ? canvas->convertPointFromDocumentSpace(m_snappedLocation) : TavPoint::zero();
 }

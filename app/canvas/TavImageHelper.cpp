@@ -1,6 +1,9 @@
 #include "app/canvas/TavImageHelper.h"
 
 #include "app/canvas/TavCanvas.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
+#include "engine/image/TavImage3.h"
+#include "engine/image/TavImageGuides.h"
 
 #include <cmath>
 
@@ -22,16 +25,27 @@ void TavImageHelper::placeAtUnsnappedLocation(const TavPoint& location)
     m_locationInViewSpace = canvas ? canvas->convertPointFromDocumentSpace(m_locationInDocumentSpace) : TavPoint::zero();
 }
 
-TavPoint TavImageHelper::snappedLocation(const TavPoint& location) const
+std::shared_ptr<TavImageGuides> TavImageHelper::guidesToSnapTo() const
 {
-    // The guides snap nothing yet, along a line or freely.
-    return location;
+    if (!m_snapToGuidelines) return nullptr;
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    return image ? image->guides() : nullptr;
 }
 
-TavPoint TavImageHelper::snappingDistance(const TavPoint&) const
+TavPoint TavImageHelper::snappedLocation(const TavPoint& location) const
 {
-    // With no guide within reach every axis is as far as can be.
-    return kNoSnappingDistance;
+    const auto guides = guidesToSnapTo();
+    if (!guides) return location;
+    return m_useSnappingLine ? guides->snappedLocationUsingSnappingLineP1AndSnappingLineP2(location, m_snappingLineP1, m_snappingLineP2)
+                             : guides->snappedLocation(location);
+}
+
+TavPoint TavImageHelper::snappingDistance(const TavPoint& location) const
+{
+    const auto guides = guidesToSnapTo();
+    if (!guides) return kNoSnappingDistance;
+    return m_useSnappingLine ? guides->snappingDistanceUsingSnappingLineP1AndSnappingLineP2(location, m_snappingLineP1, m_snappingLineP2)
+                             : guides->snappingDistance(location);
 }
 
 void TavImageHelper::updateLocations()

@@ -5,9 +5,9 @@
 // converts positions. This is the handle's geometry; its on-screen image comes with the overlay
 // views.
 
+#include "engine/image/TavImageGuides.h"
 #include "platform/TavGeometry.h"
 
-#include <limits>
 #include <memory>
 
 class TavCanvas;
@@ -15,7 +15,7 @@ class TavImageHelperDelegate;
 
 class TavImageHelper : public std::enable_shared_from_this<TavImageHelper> {
 public:
-    static constexpr TavPoint kNoSnappingDistance{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    static constexpr TavPoint kNoSnappingDistance = TavImageGuides::kNoSnappingDistance;
     static constexpr float kDefaultTouchRadius = 6;
 
     virtual ~TavImageHelper() = default;
@@ -24,9 +24,10 @@ public:
     void setLocationInDocumentSpace(const TavPoint& location);
     // The same from a view point (a drag moves the handle by the pointer's travel).
     void setLocationInViewSpace(const TavPoint& location);
-    // The location moved by the guides when snapping to them, else itself.
+    // The location moved by the active image's guides when snapping to them (along the snapping
+    // line when asked), else itself.
     TavPoint snappedLocation(const TavPoint& location) const;
-    // Per axis the distance of a snap to the guides; the largest double when not snapping.
+    // Per axis the distance of that snap; the largest double when not snapping.
     TavPoint snappingDistance(const TavPoint& location) const;
     // Converts the document location again after the canvas transform changed.
     void updateLocations();
@@ -68,6 +69,8 @@ protected:
     bool isWithinTouchRadius(const TavPoint& location) const;
 
 private:
+    // The active image's guides while the handle snaps to them; else null.
+    std::shared_ptr<TavImageGuides> guidesToSnapTo() const;
     // Snapping, pixel rounding and conversion to view space of a document location.
     void placeAtUnsnappedLocation(const TavPoint& location);
 

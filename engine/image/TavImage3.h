@@ -90,6 +90,10 @@ public:
     const std::shared_ptr<TavRootLayers>& rootLayers() const { return m_rootLayers; }
     // The guides; null while no floor provides them.
     const std::shared_ptr<TavImageGuides>& guides() const { return m_guides; }
+    // Guide snapping is suspended while a guide itself is dragged; every tool activation lifts it.
+    void disableSnappingToGuidelines() { m_snappingToGuidelinesDisabled = true; }
+    void enableSnappingToGuidelines() { m_snappingToGuidelinesDisabled = false; }
+    bool isSnappingToGuidelinesDisabled() const { return m_snappingToGuidelinesDisabled; }
     int mipmapLevel() const override { return m_mipmapLevel; }
     void setMipmapLevel(int level) { m_mipmapLevel = level; }
 
@@ -966,6 +970,7 @@ private:
     std::shared_ptr<TavRootLayers> m_rootLayers;
     std::shared_ptr<TavSelectable> m_selectable;
     std::shared_ptr<TavImageGuides> m_guides;
+    bool m_snappingToGuidelinesDisabled = false;
     std::shared_ptr<TavImageSelect> m_select;
     std::shared_ptr<TavImageFeature> m_featurable;
     bool m_graphIsInvalid = true;

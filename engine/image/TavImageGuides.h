@@ -4,10 +4,12 @@
 // settings changed. The guides belong to a higher floor, which installs the way to make them
 // when it is loaded; until then an image has no guides.
 
+#include "platform/TavGeometry.h"
 #include "platform/TavHook.h"
 
 #include <QVariantMap>
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -25,6 +27,26 @@ public:
     virtual void reconfigureGrid() = 0;
     virtual void invalidatePerspectivePoints() = 0;
 
+    // Snapping of a document point to the guides within reach: the point with the coordinates of
+    // the guides near it, and per axis the distance of that snap. Guides without lines near the
+    // point leave it where it is, at no distance on either axis (the largest double). The
+    // snapping-line forms snap a point that moves along the line through p1 and p2 where the
+    // line crosses a guide.
+    static constexpr TavPoint kNoSnappingDistance{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    virtual TavPoint snappedLocation(const TavPoint& location) const { return location; }
+    virtual TavPoint snappingDistance(const TavPoint&) const { return kNoSnappingDistance; }
+    virtual TavPoint snappedLocationUsingSnappingLineP1AndSnappingLineP2(const TavPoint& location, const TavPoint&, const TavPoint&) const
+    {
+        return location;
+    }
+    virtual TavPoint snappingDistanceUsingSnappingLineP1AndSnappingLineP2(const TavPoint&, const TavPoint&, const TavPoint&) const
+    {
+        return kNoSnappingDistance;
+    }
+    // Whether dynamic guides (edges and centres met while something is dragged) are drawn.
+    bool dynamicGuidesShown() const { return m_dynamicGuidesShown; }
+    void setDynamicGuidesShown(bool shown) { m_dynamicGuidesShown = shown; }
+
     // The guides of the image, from their dictionary when the document had one; null while no
     // floor provides guides.
     using Factory = std::shared_ptr<TavImageGuides> (*)(const std::optional<QVariantMap>& dictionary, const std::shared_ptr<TavImage3>& image);
@@ -36,6 +58,7 @@ public:
     static void setFactory(Factory factory) { s_factory.install(factory); }
 
 private:
+    bool m_dynamicGuidesShown = false;
     static constinit inline TavHook<std::shared_ptr<TavImageGuides>, const std::optional<QVariantMap>&, const std::shared_ptr<TavImage3>&>
         s_factory;
 };
