@@ -105,6 +105,22 @@ TavRect TLDocumentController::activeDocumentVisibleRect() const
     return active ? active->visibleRect() : TavRect::zero();
 }
 
+bool TLDocumentController::activeDocumentIsUsingTempUndoManager() const
+{
+    const DocumentPtr active = activeDocument();
+    return active && active->isUsingTempUndoManager();
+}
+
+void TLDocumentController::activeDocumentStartUsingTempUndoManager(const std::shared_ptr<TavUndoManager>& undoManager)
+{
+    if (const DocumentPtr active = activeDocument()) active->startUsingTempUndoManager(undoManager);
+}
+
+void TLDocumentController::activeDocumentEndUsingTempUndoManager()
+{
+    if (const DocumentPtr active = activeDocument()) active->endUsingTempUndoManager();
+}
+
 int TLDocumentController::activeDocumentIndex() const
 {
     const DocumentPtr active = activeDocument();

@@ -53,6 +53,9 @@ public:
     std::shared_ptr<TavNotificationCenter> activeCenter() const override;
     std::shared_ptr<TavCanvas> activeCanvas() const override;
     TavRect activeDocumentVisibleRect() const override;
+    bool activeDocumentIsUsingTempUndoManager() const override;
+    void activeDocumentStartUsingTempUndoManager(const std::shared_ptr<TavUndoManager>& undoManager) override;
+    void activeDocumentEndUsingTempUndoManager() override;
     // -1 without an active document.
     int activeDocumentIndex() const;
     DocumentPtr nextDocument() const;

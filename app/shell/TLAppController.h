@@ -49,6 +49,9 @@ public:
     void startQuickAdjustment(const QString& className);
     void endEditingAdjustmentLayer() override { closeSessionWindow(); }
     void endQuickAdjustmentLayer() override { closeSessionWindow(); }
+    bool didControllerAppear() const override { return s_controllerAppeared; }
+    // The main window tells when it first appears.
+    static void setControllerAppeared() { s_controllerAppeared = true; }
 
     // The answer to "TavShowProgressRequest": the sheet is shown, then its work runs at once.
     void showProgressAlertWithNotification(const TavNotification& notification);
@@ -66,6 +69,7 @@ private:
     // The window of the active tool's controller name, while the session still runs.
     void openSessionWindowWhile(bool sessionRuns);
 
+    static inline bool s_controllerAppeared = false;
     QString m_openWindowName;
     bool m_progressSheetShown = false;
     std::shared_ptr<int> m_observerToken = std::make_shared<int>(0);

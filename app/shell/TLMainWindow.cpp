@@ -7,6 +7,7 @@
 #include "app/documentmodel/TLDocument.h"
 #include "app/documentmodel/TLDocumentController.h"
 #include "app/documentmodel/TLDocumentHost.h"
+#include "app/shell/TLAppController.h"
 #include "app/shell/TLDocumentMenuViewController.h"
 #include "app/shell/TLMainWindowMenu.h"
 #include "engine/gpu/TavProcessingManager.h"
@@ -276,6 +277,7 @@ void TLMainWindow::installTools()
 void TLMainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    TLAppController::setControllerAppeared();
     if (!m_firstRefreshTimer) scheduleFirstRefresh();
 }
 

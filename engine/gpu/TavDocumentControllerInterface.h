@@ -12,6 +12,7 @@
 class TavCanvas;
 class TavImage3;
 class TavNotificationCenter;
+class TavUndoManager;
 
 class TavDocumentControllerInterface {
 public:
@@ -26,6 +27,12 @@ public:
     // The document-space rectangle the active document's canvas shows (its corners' bounding
     // box, cut to the image); the zero rect when no document is active.
     virtual TavRect activeDocumentVisibleRect() const { return TavRect::zero(); }
+    // The active document's temporary undo manager, which a tool's interactive edit records into
+    // in place of the image's: whether the document uses one, handing one over, and going back
+    // to the image's. Nothing without an active document.
+    virtual bool activeDocumentIsUsingTempUndoManager() const { return false; }
+    virtual void activeDocumentStartUsingTempUndoManager(const std::shared_ptr<TavUndoManager>&) {}
+    virtual void activeDocumentEndUsingTempUndoManager() {}
 
     // The installed controller, or null.
     static std::shared_ptr<TavDocumentControllerInterface> sharedDocumentController();

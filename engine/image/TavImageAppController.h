@@ -25,6 +25,8 @@ public:
     virtual void endQuickAdjustmentLayer() {}
     // Starts the feature of the class on the active image and opens its window.
     virtual void startFeatureAsSheetModal(const QString& className, bool asSheet, bool modal) = 0;
+    // Whether the main window has appeared: before that, a tool's activation opens no brush group.
+    virtual bool didControllerAppear() const { return false; }
 
     static std::shared_ptr<TavImageAppController> shared() { return s_shared.lock(); }
     static void setShared(const std::shared_ptr<TavImageAppController>& controller) { s_shared = controller; }

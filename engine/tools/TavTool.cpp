@@ -6,20 +6,30 @@
 #include "app/canvas/TavEvent.h"
 #include "app/canvas/TavImageHelperDelegate.h"
 #include "app/canvas/TavPivotHelper.h"
+#include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/brushes/TavStamp.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/TavImageAppController.h"
+#include "engine/image/TavImageGuides.h"
+#include "engine/layers/TavMerger.h"
+#include "engine/presets/TavBrushesPresetContainer.h"
+#include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/tools/TavToolImageLink.h"
 #include "engine/tools/TavToolKeyMonitor.h"
+#include "engine/values/TavColorPresetItem.h"
 #include "platform/TLSettings.h"
 #include "platform/TavBreadcrumbs.h"
+#include "platform/TavClock.h"
 #include "platform/TavException.h"
 #include "platform/TavInputMapping.h"
 #include "platform/TavModifierFlags.h"
 #include "platform/TavNotificationCenter.h"
+#include "platform/TavUndoManager.h"
 #include "util/TavRequests.h"
 
 #include <algorithm>
@@ -108,6 +118,15 @@ TavTool::ActiveLayerQuery& activeLayerQuery()
 std::shared_ptr<TavToolsPresetContainer> toolsContainer() { return TavPresetManager::sharedInstance().toolsContainer(); }
 
 TavProcessingManager& processingManager() { return TavProcessingManager::sharedInstance(); }
+
+std::shared_ptr<TavBrushesPresetContainer> brushesLibrary()
+{
+    return std::dynamic_pointer_cast<TavBrushesPresetContainer>(TavPresetManager::sharedInstance().brushesContainer());
+}
+
+constexpr qint64 kBrushPreviewType = 1001;
+// Dynamic guides stay a moment after the drag that showed them.
+constexpr double kDynamicGuidesHideDelay = 0.1;
 
 [[noreturn]] void throwUnimplemented(const char* operation, const QString& className)
 {
@@ -238,15 +257,27 @@ bool TavTool::layerGateRefuses()
 void TavTool::activate()
 {
     TavBreadcrumbs::leave(QStringLiteral("Tool activate: %1").arg(description()));
+    invalidateCursor();
+    if (const auto image = TavDocumentControllerInterface::currentActiveImage()) image->enableSnappingToGuidelines();
     m_layerErrorDisplayed = 0;
     TavHideInfoBar();
+    const std::weak_ptr<TavTool> weakSelf = sharedTool();
+    m_presetItemObserver = std::make_shared<int>(0);
+    TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
+        TavObjectRef(m_presetItemObserver),
+        [weakSelf](const TavNotification& notification) {
+            if (const auto self = weakSelf.lock()) self->presetItemChanged(notification);
+        },
+        TavPresetItemDidChange);
+    resetCursor();
     m_imageLink = std::make_shared<TavToolImageLink>(sharedTool());
     TavToolImageLink::install(m_imageLink);
     if (const auto image = TavDocumentControllerInterface::currentActiveImage()) image->addDrawableIfActiveToolNeedsIt();
     m_active = true;
     m_eventsSinceActivate = false;
     updateControls();
-    const std::weak_ptr<TavTool> weakSelf = sharedTool();
+    if (const auto appController = TavImageAppController::shared(); appController && appController->didControllerAppear())
+        loadPresetBrushGroupIfNecessary();
     m_keyMonitor = std::make_unique<TavToolKeyMonitor>([weakSelf](int qtKey) {
         const auto self = weakSelf.lock();
         return self && self->handleKeyDown(qtKey);
@@ -255,16 +286,105 @@ void TavTool::activate()
 
 void TavTool::deactivate()
 {
+    if (const auto brush = brushItem(); brush && type() != kBrushPreviewType) {
+        if (const auto library = brushesLibrary()) library->updateRecentBrush(brush);
+    }
     m_gestureStarted = false;
     m_activateData.clear();
     removeAllHelpers();
+    endTempUndoManagerIfNeeded();
     m_keyMonitor.reset();
     m_active = false;
     m_draggedHelper = nullptr;
     TavBreadcrumbs::leave(QStringLiteral("Tool deactivate: %1").arg(description()));
+    TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_presetItemObserver));
+    m_presetItemObserver.reset();
     if (const auto image = TavDocumentControllerInterface::currentActiveImage()) image->deleteDrawableIfExists();
     m_imageLink.reset();
     processingManager().resetAllGestures();
+    savePresetBrushGroupIfNecessary();
+}
+
+void TavTool::prepare()
+{
+    if (!m_cursorValid) updateCursor();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sub-objects
+
+bool TavTool::changedAfterLastLoadOrSave() const { return TavPresetTool::changedAfterLastLoadOrSave() || m_childObjectOrPropertyChanged; }
+
+void TavTool::resetChangedAfterLastLoadOrSave()
+{
+    m_childObjectOrPropertyChanged = false;
+    TavPresetTool::resetChangedAfterLastLoadOrSave();
+}
+
+void TavTool::presetItemChanged(const TavNotification& notification)
+{
+    const auto item = notification.objectDictionary().value(QStringLiteral("presetItem")).value<std::shared_ptr<TavPropertyObject>>();
+    const auto isSubObject = [&item](const std::shared_ptr<TavPresetItem>& subObject) { return subObject && subObject.get() == item.get(); };
+    if (item && (isSubObject(brushItem()) || isSubObject(colorItem()))) {
+        childObjectOrPropertyChanged(notification);
+        m_childObjectOrPropertyChanged = true;
+    }
+    updateCursorIfNecessaryForPresetItem(item);
+    presetItemDidChange(item);
+}
+
+void TavTool::updateCursorIfNecessaryForPresetItem(const std::shared_ptr<TavPropertyObject>& item)
+{
+    if (!item) return;
+    const auto brush = std::dynamic_pointer_cast<TavBrushPresetItem>(brushItem());
+    const bool isBrushTip = brush && brush->stamp().get() == item.get();
+    const bool isDotColor = dynamic_cast<const TavColorPresetItem*>(item.get()) && cursorType() == 0;
+    if (!isBrushTip && !isDotColor) return;
+    updateCursor();
+    if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->redrawCursor();
+    m_childObjectOrPropertyChanged = true;
+}
+
+void TavTool::savePresetBrushGroupIfNecessary()
+{
+    if (!needsBrush()) return;
+    const auto library = brushesLibrary();
+    // A group never opened has nothing to save, and the Recent group is saved on its own.
+    if (!library || !library->isCurrentGroupLoaded() || library->currentGroup()->url() == library->recentGroupFileURL()) return;
+    library->saveGroupForToolForce(*this, false);
+}
+
+void TavTool::loadPresetBrushGroupIfNecessary()
+{
+    const auto library = brushesLibrary();
+    if (!library) return;
+    if (needsBrush()) {
+        library->loadGroupForTool(*this);
+    } else if (const auto tools = toolsContainer()) {
+        if (const auto paintTool = tools->toolByType(kPaintType)) library->loadGroupForTool(*paintTool);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Temporary undo manager
+
+void TavTool::startTempUndoManager()
+{
+    m_tempUndoManager = TavUndoManager::create();
+    if (const auto controller = TavDocumentControllerInterface::sharedDocumentController())
+        controller->activeDocumentStartUsingTempUndoManager(m_tempUndoManager);
+}
+
+void TavTool::endTempUndoManager()
+{
+    if (const auto controller = TavDocumentControllerInterface::sharedDocumentController()) controller->activeDocumentEndUsingTempUndoManager();
+    m_tempUndoManager = nullptr;
+}
+
+void TavTool::endTempUndoManagerIfNeeded()
+{
+    const auto controller = TavDocumentControllerInterface::sharedDocumentController();
+    if (controller && controller->activeImage() && controller->activeDocumentIsUsingTempUndoManager()) endTempUndoManager();
 }
 
 bool TavTool::handleKeyDown(int qtKey)
@@ -391,8 +511,10 @@ void TavTool::mouseUpInCanvas(const TavInputEvent& event, QWidget* view)
     m_previousEvent = nullptr;
     TavProcessingManager& manager = processingManager();
     if (manager.hasToolGestureStarted()) manager.toolGestureEnded();
+    hideDynamicGuidelines();
     m_gestureStarted = false;
     m_longTap = false;
+    resetCursor();
 }
 
 void TavTool::mouseRevokeInCanvasEndToolGesture(const TavInputEvent& event, QWidget* view, bool endToolGesture)
@@ -405,7 +527,10 @@ void TavTool::mouseRevokeInCanvasEndToolGesture(const TavInputEvent& event, QWid
     m_gestureStarted = false;
     m_longTap = false;
     TavProcessingManager& manager = processingManager();
-    if (manager.hasToolGestureStarted()) manager.toolGestureEnded();
+    if (manager.hasToolGestureStarted()) {
+        manager.toolGestureEnded();
+        hideDynamicGuidelines();
+    }
 }
 
 void TavTool::mouseMovedInCanvas(const TavInputEvent& event, QWidget* view)
@@ -588,6 +713,28 @@ void TavTool::showContextMenuWithEventObjectLayerPicker(const std::shared_ptr<Ta
     QVariantMap request{{QStringLiteral("event"), QVariant::fromValue(event)}, {QStringLiteral("layerPicker"), layerPicker}};
     if (object.isValid()) request.insert(QStringLiteral("object"), object);
     TavNotificationCenter::defaultCenter()->postNotification(TavNotification(TavToolContextMenuRequest, request));
+}
+
+void TavTool::showLayersPickerWithEvent(const std::shared_ptr<TavEvent>& event)
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    const QVariant layers = image ? QVariant::fromValue(image->visibleMergersAtLocation(event->location())) : QVariant();
+    showContextMenuWithEventObjectLayerPicker(event, layers, true);
+}
+
+void TavTool::hideDynamicGuidelines()
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    const auto guides = image ? image->guides() : nullptr;
+    if (!guides || !guides->dynamicGuidesShown()) return;
+    std::erase_if(m_guidesHideTimers, [](const std::unique_ptr<TavTimer>& timer) { return !timer->isValid(); });
+    const std::weak_ptr<TavImageGuides> weakGuides = guides;
+    m_guidesHideTimers.push_back(TavTimerService::shared().scheduleTimer(kDynamicGuidesHideDelay, false, [weakGuides] {
+        // A gesture that started meanwhile keeps them until its own end.
+        if (processingManager().hasToolGestureStarted()) return;
+        if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->fullRefresh();
+        if (const auto shownGuides = weakGuides.lock()) shownGuides->setDynamicGuidesShown(false);
+    }));
 }
 
 void TavTool::updateControls() { TavNotificationCenter::defaultCenter()->postNotificationName(TavToolUpdateControlsRequest); }

@@ -23,12 +23,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TavEvent;
 class TavToolImageLink;
 class TavImageHelper;
 class TavMerger;
+class TavNotification;
+class TavTimer;
 class TavToolKeyMonitor;
+class TavUndoManager;
 
 inline const QString TavToolContextMenuRequest = QStringLiteral("TavToolContextMenuRequest");
 inline const QString TavToolUpdateControlsRequest = QStringLiteral("TavToolUpdateControlsRequest");
@@ -97,9 +101,10 @@ public:
     virtual bool needsColor() const;
 
     // --- The painting drawable -----------------------------------------------------------------
-    // Called once the active raster layer got, or got back, the drawable this tool needs: the
-    // tool refreshes that drawable's parameters. Tools without a drawable have nothing to do.
-    virtual void prepare() {}
+    // Called once the active raster layer got, or got back, the drawable this tool needs, and
+    // when the pointer enters the canvas: the cursor is rebuilt when it was marked invalid (tools
+    // with a drawable also refresh its parameters).
+    virtual void prepare();
     // Pushes the tool's settings into a stroke drawable; tools without stroke settings push none.
     virtual void updateParametersOfDrawable(const std::shared_ptr<TavMerger>& /*drawable*/) {}
     // YES while the brushes library activates the tool for a chosen brush.
@@ -107,7 +112,7 @@ public:
     void setBrushWillBeSet(bool willBeSet) override { m_brushWillBeSet = willBeSet; }
 
     // --- Overridable answers, with the defaults of the base -------------------------------------
-    virtual QString defaultBuiltinBrushGroupName() const { return QStringLiteral("Basic"); }
+    QString defaultBuiltinBrushGroupName() const override { return QStringLiteral("Basic"); }
     virtual float lastStrokeStampAngle() const { return 0; }
     virtual float lastStrokeEventAngle() const { return 0; }
     virtual int cursorType() const;
@@ -152,6 +157,32 @@ public:
     void activate() override;
     void deactivate() override;
     bool isActive() const { return m_active; }
+
+    // --- Cursor ---------------------------------------------------------------------------------
+    // The cursor is rebuilt lazily: it is valid until a change marks it otherwise. Tools without
+    // a cursor image of their own have nothing more to build.
+    virtual void updateCursor() { m_cursorValid = true; }
+    // Back to the tool's own cursor at activation and at the end of every gesture.
+    void resetCursor() { updateCursor(); }
+    void invalidateCursor() { m_cursorValid = false; }
+    bool cursorValid() const { return m_cursorValid; }
+
+    // --- Sub-objects ----------------------------------------------------------------------------
+    // The brush and the colour the tool holds; their changes count as changes of the tool.
+    bool changedAfterLastLoadOrSave() const override;
+    void resetChangedAfterLastLoadOrSave() override;
+    // While active: a changed item that is one of the tool's sub-objects marks the tool changed
+    // (and reaches childObjectOrPropertyChanged); a changed brush tip, or a colour under a dot
+    // cursor, rebuilds the cursor; every changed item reaches presetItemDidChange.
+    void presetItemChanged(const TavNotification& notification);
+    virtual void childObjectOrPropertyChanged(const TavNotification&) {}
+    virtual void presetItemDidChange(const std::shared_ptr<TavPropertyObject>&) {}
+    // Rebuilds the cursor for the brush tip, or for a colour while the cursor is a coloured dot.
+    void updateCursorIfNecessaryForPresetItem(const std::shared_ptr<TavPropertyObject>& item);
+    // The brush group the brushes library remembers for this tool (the paint tool's for a tool
+    // without brush): saved when the tool goes, opened when it comes.
+    void savePresetBrushGroupIfNecessary();
+    void loadPresetBrushGroupIfNecessary();
 
     // --- Input from the canvas ------------------------------------------------------------------
     void mouseDownInCanvasTime(const TavInputEvent& event, QWidget* view, double time);
@@ -221,6 +252,21 @@ public:
     void updateControls();
     // Adds the gesture's horizontal travel to the draw-distance settings.
     void updateDrawDistance();
+    // The layers picker: the context-menu request with the active image's visible layers at the
+    // event's document location (the move tool).
+    void showLayersPickerWithEvent(const std::shared_ptr<TavEvent>& event);
+    // Clears the dynamic guides 0.1 s later, with a full refresh, unless a tool gesture started
+    // by then.
+    void hideDynamicGuidelines();
+
+    // --- Temporary undo manager ----------------------------------------------------------------
+    // A tool's interactive edit records into an undo manager of its own, handed to the active
+    // document, until it ends.
+    void startTempUndoManager();
+    void endTempUndoManager();
+    // Ends it when the active document (with an image) still uses one.
+    void endTempUndoManagerIfNeeded();
+    const std::shared_ptr<TavUndoManager>& tempUndoManager() const { return m_tempUndoManager; }
 
     // --- State ----------------------------------------------------------------------------------
     bool eventsSinceActivate() const { return m_eventsSinceActivate; }
@@ -278,6 +324,13 @@ private:
     // The lower floors' view of this tool while it is active.
     std::shared_ptr<TavToolImageLink> m_imageLink;
     float m_drawDistance = 0;
+    bool m_cursorValid = false;
+    bool m_childObjectOrPropertyChanged = false;
+    // Keeps the preset-item observer registered while the tool is active.
+    std::shared_ptr<int> m_presetItemObserver;
+    std::shared_ptr<TavUndoManager> m_tempUndoManager;
+    // Pending hides of the dynamic guides.
+    std::vector<std::unique_ptr<TavTimer>> m_guidesHideTimers;
     bool m_isTextFieldActive = false;
     bool m_brushWillBeSet = false;
     QVariantMap m_activateData;

@@ -5,6 +5,8 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/TavImageGuides.h"
+#include "engine/layers/TavMerger.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
@@ -14,12 +16,15 @@
 #include "platform/TavException.h"
 #include "platform/TavModifierFlags.h"
 #include "platform/TavNotificationCenter.h"
+#include "platform/TavUndoManager.h"
 #include "platform/TavVirtualTimerService.h"
 #include "tests/support/TemporarySettings.h"
 #include "util/TavRequests.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +53,9 @@ public:
     bool needsColor() const override { return true; }
     bool allowEventWhenInactive() const override { return allowInactive; }
     bool isCorrectLayerSelectedForTool() const override { return !refusesLayer; }
+    std::shared_ptr<TavPresetItem> brush;
+    std::shared_ptr<TavPresetItem> brushItem() const override { return brush; }
+    void childObjectOrPropertyChanged(const TavNotification&) override { calls << "child changed"; }
 
     void beginWithEvent(const std::shared_ptr<TavEvent>& e) override { record("begin", e); }
     void moveWithEvent(const std::shared_ptr<TavEvent>& e) override { record("move", e); }
@@ -100,6 +108,41 @@ public:
     std::shared_ptr<TavImage3> activeImage() const override { return image; }
     std::shared_ptr<TavNotificationCenter> activeCenter() const override { return nullptr; }
     std::shared_ptr<TavCanvas> activeCanvas() const override { return canvas; }
+
+    // The temporary undo manager handed over by a tool.
+    std::shared_ptr<TavUndoManager> tempUndoManager;
+    bool activeDocumentIsUsingTempUndoManager() const override { return tempUndoManager != nullptr; }
+    void activeDocumentStartUsingTempUndoManager(const std::shared_ptr<TavUndoManager>& manager) override { tempUndoManager = manager; }
+    void activeDocumentEndUsingTempUndoManager() override { tempUndoManager = nullptr; }
+};
+
+// Guides with one vertical line at x = 100 that snaps within 8 points; along a snapping line the
+// point snaps to y = 0.
+class OneGuide : public TavImageGuides {
+public:
+    QVariantMap dictionaryValue() const override { return {}; }
+    void updateFromDictionaryUndo(const QVariantMap&, bool) override {}
+    void deleteAllGuidelines() override {}
+    void configureGrid() override {}
+    void reconfigureGrid() override {}
+    void invalidatePerspectivePoints() override {}
+
+    TavPoint snappedLocation(const TavPoint& p) const override { return isNear(p) ? TavPoint(100, p.y) : p; }
+    TavPoint snappingDistance(const TavPoint& p) const override
+    {
+        return isNear(p) ? TavPoint(std::abs(p.x - 100), kNoSnappingDistance.y) : kNoSnappingDistance;
+    }
+    TavPoint snappedLocationUsingSnappingLineP1AndSnappingLineP2(const TavPoint& p, const TavPoint&, const TavPoint&) const override
+    {
+        return {p.x, 0};
+    }
+    TavPoint snappingDistanceUsingSnappingLineP1AndSnappingLineP2(const TavPoint& p, const TavPoint&, const TavPoint&) const override
+    {
+        return {kNoSnappingDistance.x, std::abs(p.y)};
+    }
+
+private:
+    static bool isNear(const TavPoint& p) { return std::abs(p.x - 100) < 8; }
 };
 
 // Records the request notifications of the default centre.
@@ -533,25 +576,111 @@ TEST_F(ToolTest, ActivationAndDeactivation)
         if (line.startsWith("Tool ")) crumbs << line;
     });
     RequestRecorder requests;
+    document->image->disableSnappingToGuidelines();
     tool->activate();
     EXPECT_TRUE(tool->isActive());
     EXPECT_FALSE(tool->eventsSinceActivate());
+    EXPECT_FALSE(document->image->isSnappingToGuidelinesDisabled());
+    EXPECT_TRUE(tool->cursorValid());
     const QList<QVariantMap> infoBars = requests.named(TavInfoBarRequest);
     ASSERT_EQ(infoBars.size(), 1);
     EXPECT_TRUE(infoBars[0].isEmpty());
     EXPECT_EQ(requests.named(TavToolUpdateControlsRequest).size(), 1);
 
+    // While active, a change of the tool's brush marks the tool changed; other items do not.
+    tool->brush = TavPresetItem::create<RecordingTool>();
+    const auto postChange = [](const std::shared_ptr<TavPresetItem>& item) {
+        TavNotificationCenter::defaultCenter()->postNotification(
+            TavNotification(TavPresetItemDidChange, QVariantMap{{"presetItem", QVariant::fromValue(std::static_pointer_cast<TavPropertyObject>(item))}}));
+    };
+    postChange(TavPresetItem::create<RecordingTool>());
+    EXPECT_FALSE(tool->changedAfterLastLoadOrSave());
+    postChange(tool->brush);
+    EXPECT_TRUE(tool->changedAfterLastLoadOrSave());
+    EXPECT_EQ(tool->calls, QStringList{"child changed"});
+    tool->resetChangedAfterLastLoadOrSave();
+
     tool->addMovableDotHelper();
     tool->setActivateData({{"bounds", 1}});
+    tool->startTempUndoManager();
+    EXPECT_EQ(document->tempUndoManager, tool->tempUndoManager());
     manager().toolGestureStarted();
     tool->deactivate();
     EXPECT_FALSE(tool->isActive());
+    EXPECT_FALSE(document->tempUndoManager);
+    EXPECT_FALSE(tool->tempUndoManager());
+    postChange(tool->brush);
+    EXPECT_FALSE(tool->changedAfterLastLoadOrSave());
     EXPECT_TRUE(tool->helpersArr().isEmpty());
     EXPECT_TRUE(tool->activateData().isEmpty());
     EXPECT_FALSE(manager().hasToolGestureStarted());
     ASSERT_EQ(crumbs.size(), 2);
     EXPECT_EQ(crumbs[0], "Tool activate: " + tool->description());
     EXPECT_EQ(crumbs[1], "Tool deactivate: " + tool->description());
+}
+
+TEST_F(ToolTest, TemporaryUndoManagerIsHandedToTheActiveDocument)
+{
+    tool->startTempUndoManager();
+    const auto temporary = tool->tempUndoManager();
+    ASSERT_TRUE(temporary);
+    EXPECT_EQ(document->tempUndoManager, temporary);
+    // Ended only while the document still uses one: a document back on its own keeps it.
+    document->tempUndoManager = nullptr;
+    const auto other = TavUndoManager::create();
+    tool->endTempUndoManagerIfNeeded();
+    EXPECT_EQ(tool->tempUndoManager(), temporary);
+    document->tempUndoManager = other;
+    tool->endTempUndoManagerIfNeeded();
+    EXPECT_FALSE(tool->tempUndoManager());
+    EXPECT_FALSE(document->tempUndoManager);
+}
+
+TEST_F(ToolTest, LayersPickerOffersTheVisibleLayersUnderTheEvent)
+{
+    RequestRecorder requests;
+    tool->mouseDownInCanvasTime(press({30, 40}), &view, nextPressTime());
+    tool->showLayersPickerWithEvent(tool->initialEvent());
+    tool->mouseUpInCanvas(release({30, 40}), &view);
+    const QList<QVariantMap> menus = requests.named(TavToolContextMenuRequest);
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_TRUE(menus[0].value("layerPicker").toBool());
+    EXPECT_EQ(menus[0].value("event").value<std::shared_ptr<TavEvent>>()->location(), TavPoint(30, 40));
+    EXPECT_EQ(menus[0].value("object").value<TavImage3::MergerList>(), document->image->visibleMergersAtLocation({30, 40}));
+    // Without an image there are no layers to offer.
+    document->image = nullptr;
+    tool->showLayersPickerWithEvent(menus[0].value("event").value<std::shared_ptr<TavEvent>>());
+    const QList<QVariantMap> again = requests.named(TavToolContextMenuRequest);
+    ASSERT_EQ(again.size(), 2);
+    EXPECT_FALSE(again[1].contains("object"));
+}
+
+TEST_F(ToolTest, DynamicGuidesHideAfterTheGestureUnlessANewOneStarted)
+{
+    const auto guides = std::make_shared<OneGuide>();
+    document->image->setGuides(guides);
+    const auto gesture = [&](bool released) {
+        tool->mouseDownInCanvasTime(press({10, 10}), &view, clock->now());
+        tool->mouseDraggedInCanvas(drag({20, 10}), &view);
+        if (released) tool->mouseUpInCanvas(release({20, 10}), &view);
+    };
+    guides->setDynamicGuidesShown(true);
+    gesture(true);
+    clock->advance(0.09);
+    EXPECT_TRUE(guides->dynamicGuidesShown());
+    clock->advance(0.02);
+    EXPECT_FALSE(guides->dynamicGuidesShown());
+
+    // A gesture that started meanwhile keeps them until the next hide.
+    guides->setDynamicGuidesShown(true);
+    gesture(true);
+    clock->advance(0.05);
+    gesture(false);
+    clock->advance(0.1);
+    EXPECT_TRUE(guides->dynamicGuidesShown());
+    tool->mouseUpInCanvas(release({20, 10}), &view);
+    clock->advance(0.1);
+    EXPECT_FALSE(guides->dynamicGuidesShown());
 }
 
 class RecordingDelegate : public TavImageHelperDelegate {
@@ -684,6 +813,33 @@ TEST_F(ToolTest, ToolsLibrarySwitchesActivePreviousAndParkedTools)
     TavEvent::proximityEventForMouseEvent(proximity(TavInputEvent::kEraserEnd));
     EXPECT_EQ(tools->activeTool(), paint);
     tools->setTools({});
+}
+
+TEST_F(ToolTest, HandlesAndSamplesSnapToTheActiveImagesGuides)
+{
+    document->image->setGuides(std::make_shared<OneGuide>());
+    const auto dot = tool->addMovableDotHelper();
+    // Not snapping: the location as asked, no distance.
+    dot->setLocationInDocumentSpace({97, 50});
+    EXPECT_EQ(dot->locationInDocumentSpace(), TavPoint(97, 50));
+    EXPECT_EQ(dot->snappingDistance(), TavImageHelper::kNoSnappingDistance);
+    dot->setSnapToGuidelines(true);
+    dot->setLocationInDocumentSpace({97, 50});
+    EXPECT_EQ(dot->locationInDocumentSpace(), TavPoint(100, 50));
+    EXPECT_EQ(dot->unsnappedLocationInDocumentSpace(), TavPoint(97, 50));
+    EXPECT_EQ(dot->snappingDistance(), TavPoint(3, TavImageHelper::kNoSnappingDistance.y));
+    EXPECT_EQ(dot->locationInViewSpace(), document->canvas->convertPointFromDocumentSpace({100, 50}));
+    dot->setUseSnappingLine(true);
+    dot->setLocationInDocumentSpace({97, 50});
+    EXPECT_EQ(dot->locationInDocumentSpace(), TavPoint(97, 0));
+    EXPECT_EQ(dot->snappingDistance(), TavPoint(TavImageHelper::kNoSnappingDistance.x, 50));
+
+    // An input sample's snapped location comes through the same guides.
+    tool->mouseDownInCanvasTime(press({96, 60}), &view, nextPressTime());
+    EXPECT_EQ(tool->initialEvent()->location(), TavPoint(96, 60));
+    EXPECT_EQ(tool->initialEvent()->snappedLocation(), TavPoint(100, 60));
+    EXPECT_EQ(tool->initialEvent()->snappedScreenLocation(), document->canvas->convertPointFromDocumentSpace({100, 60}));
+    tool->mouseUpInCanvas(release({96, 60}), &view);
 }
 
 TEST(ImageHelperTest, LocationsSnapToPixelsAndTouchWithinTheRadius)
