@@ -7,6 +7,7 @@
 #include "platform/TavGeometry.h"
 #include "platform/TavHook.h"
 
+#include <QList>
 #include <QVariantMap>
 
 #include <limits>
@@ -14,6 +15,7 @@
 #include <optional>
 
 class TavImage3;
+class TavMerger;
 
 class TavImageGuides {
 public:
@@ -43,6 +45,15 @@ public:
     {
         return kNoSnappingDistance;
     }
+    // Dynamic guides while something is dragged: built from the edges and centres of the other
+    // layers and the canvas before the drag (no moving layers for a handle), met by the dragged
+    // rectangle during it, dropped at its end. Guides without dynamic guides have nothing to do.
+    virtual void configureDynamicBeforeMovingMergersOtherMergers(const QList<std::shared_ptr<TavMerger>>&,
+                                                                 const QList<std::shared_ptr<TavMerger>>&)
+    {
+    }
+    virtual void updateDynamicWithRect(const TavRect&) {}
+    virtual void resetDynamic() {}
     // Whether dynamic guides (edges and centres met while something is dragged) are drawn.
     bool dynamicGuidesShown() const { return m_dynamicGuidesShown; }
     void setDynamicGuidesShown(bool shown) { m_dynamicGuidesShown = shown; }

@@ -276,6 +276,8 @@ void TavTool::activate()
     m_active = true;
     m_eventsSinceActivate = false;
     updateControls();
+    if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas(); canvas && canvas->canvasView())
+        addSymmetryHelpersIfNecessary();
     if (const auto appController = TavImageAppController::shared(); appController && appController->didControllerAppear())
         loadPresetBrushGroupIfNecessary();
     m_keyMonitor = std::make_unique<TavToolKeyMonitor>([weakSelf](int qtKey) {
@@ -293,6 +295,7 @@ void TavTool::deactivate()
     m_activateData.clear();
     removeAllHelpers();
     endTempUndoManagerIfNeeded();
+    removeSymmHelpersIfExist();
     m_keyMonitor.reset();
     m_active = false;
     m_draggedHelper = nullptr;
@@ -644,17 +647,29 @@ std::shared_ptr<TavImageHelper> TavTool::helperBelowMouseWithEvent(const std::sh
 
 void TavTool::beginHelper(const std::shared_ptr<TavImageHelper>& helper)
 {
+    if (isSymmetryHelper(helper)) {
+        beginSymmetryHelper(helper);
+        return;
+    }
     helper->setSnapToGuidelines(true);
     if (const auto delegate = helper->delegate()) delegate->beginHelper(helper);
 }
 
 void TavTool::moveHelper(const std::shared_ptr<TavImageHelper>& helper)
 {
+    if (isSymmetryHelper(helper)) {
+        moveSymmetryHelper(helper);
+        return;
+    }
     if (const auto delegate = helper->delegate()) delegate->moveHelper(helper);
 }
 
 void TavTool::endHelper(const std::shared_ptr<TavImageHelper>& helper)
 {
+    if (isSymmetryHelper(helper)) {
+        endSymmetryHelper(helper);
+        return;
+    }
     if (const auto delegate = helper->delegate()) delegate->endHelper(helper);
     helper->setUseSnappingLine(false);
     helper->setSnapToGuidelines(false);

@@ -126,7 +126,8 @@ public:
     virtual bool receiveBeginEventWithoutMoving() const { return false; }
     virtual bool usesLongTap() const { return needsColor(); }
     virtual bool longTapEyedropper() const { return needsColor(); }
-    virtual bool snapToDynamicGuides() const { return false; }
+    // YES while a tool that allows symmetry drags one of its symmetry handles.
+    virtual bool snapToDynamicGuides() const { return symmetryAllowed() && m_movingSymmetryHelper; }
     virtual bool needsGradient() const { return false; }
     // NO while a handle is dragged; else YES when no gesture runs and the tool may save while
     // active or is not active.
@@ -183,6 +184,27 @@ public:
     // without brush): saved when the tool goes, opened when it comes.
     void savePresetBrushGroupIfNecessary();
     void loadPresetBrushGroupIfNecessary();
+
+    // --- Symmetry handles (TavToolSymmetry.cpp) ------------------------------------------------
+    // While the active image's symmetry is enabled and visible (and its count not 0), a tool that
+    // allows symmetry shows a handle on each axis point and a pivot on the axis centre; the user
+    // drags them to move the axis. Not editable: the handles are hidden and cannot be dragged.
+    void addSymmetryHelpersIfNecessary();
+    // Places the handles at the image's axis points and their midpoint.
+    void updateSymmHelpersFromProperties();
+    void removeSymmHelpersIfExist();
+    // Writes the point handles' document locations into the image's axis points.
+    void updateSymmPointsPropertiesFromPointsHelpers();
+    bool isSymmetryHelper(const std::shared_ptr<TavImageHelper>& helper) const;
+    void beginSymmetryHelper(const std::shared_ptr<TavImageHelper>& helper);
+    // The pivot moves both points by its travel since the press; a point handle moves itself.
+    void moveSymmetryHelper(const std::shared_ptr<TavImageHelper>& helper);
+    void endSymmetryHelper(const std::shared_ptr<TavImageHelper>& helper);
+    // The info bar during a drag: "Delta: %d,%d Angle: %.1f°" for the pivot, "Point: %.1f,%.1f
+    // Angle: %.1f°" for a point.
+    void updateInfoAfterMovingSymmCenterHelper();
+    void updateInfoAfterMovingSymmPointHelper(const std::shared_ptr<TavImageHelper>& helper);
+    bool movingSymmetryHelper() const { return m_movingSymmetryHelper; }
 
     // --- Input from the canvas ------------------------------------------------------------------
     void mouseDownInCanvasTime(const TavInputEvent& event, QWidget* view, double time);
@@ -325,6 +347,10 @@ private:
     std::shared_ptr<TavToolImageLink> m_imageLink;
     float m_drawDistance = 0;
     bool m_cursorValid = false;
+    std::shared_ptr<TavImageHelper> m_symmP1DotHelper;
+    std::shared_ptr<TavImageHelper> m_symmP2DotHelper;
+    std::shared_ptr<TavImageHelper> m_symmCenterPivotHelper;
+    bool m_movingSymmetryHelper = false;
     bool m_childObjectOrPropertyChanged = false;
     // Keeps the preset-item observer registered while the tool is active.
     std::shared_ptr<int> m_presetItemObserver;

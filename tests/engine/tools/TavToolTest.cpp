@@ -39,6 +39,7 @@ public:
     bool allowInactive = true;
     bool handlesKeys = false;
     bool refusesLayer = false;
+    bool allowsSymmetry = false;
 
     qint64 toolType = kPaintType;
     QString icon;
@@ -53,6 +54,7 @@ public:
     bool needsColor() const override { return true; }
     bool allowEventWhenInactive() const override { return allowInactive; }
     bool isCorrectLayerSelectedForTool() const override { return !refusesLayer; }
+    bool symmetryAllowed() const override { return allowsSymmetry; }
     std::shared_ptr<TavPresetItem> brush;
     std::shared_ptr<TavPresetItem> brushItem() const override { return brush; }
     void childObjectOrPropertyChanged(const TavNotification&) override { calls << "child changed"; }
@@ -840,6 +842,64 @@ TEST_F(ToolTest, HandlesAndSamplesSnapToTheActiveImagesGuides)
     EXPECT_EQ(tool->initialEvent()->snappedLocation(), TavPoint(100, 60));
     EXPECT_EQ(tool->initialEvent()->snappedScreenLocation(), document->canvas->convertPointFromDocumentSpace({100, 60}));
     tool->mouseUpInCanvas(release({96, 60}), &view);
+}
+
+TEST_F(ToolTest, SymmetryHandlesMoveTheImagesAxis)
+{
+    const auto properties = document->image->properties();
+    for (const char* key : {"symmEnabled", "symmVisible", "symmEditable"}) properties->setBoolForKey(true, key);
+    properties->setIntegerForKey(2, "symmCount");
+    properties->setFloat1Float2Float3ForKey1ForKey2ForKey3(100, 100, 100, "symmP1X", "symmP1Y", "symmP2X");
+    properties->setFloatForKey(300, "symmP2Y");
+    document->canvas->setCanvasView(&view);
+    tool->allowsSymmetry = true;
+    tool->activate();
+    ASSERT_EQ(tool->helpersArr().size(), 3);
+    const auto p1 = tool->helpersArr()[0];
+    const auto p2 = tool->helpersArr()[1];
+    const auto centre = tool->helpersArr()[2];
+    EXPECT_EQ(p1->locationInDocumentSpace(), TavPoint(100, 100));
+    EXPECT_EQ(p2->locationInDocumentSpace(), TavPoint(100, 300));
+    EXPECT_EQ(centre->locationInDocumentSpace(), TavPoint(100, 200));
+
+    // Dragging the centre moves both points by its travel; the info shows the delta truncated.
+    RequestRecorder requests;
+    tool->mouseDownInCanvasTime(press({100, 200}), &view, nextPressTime());
+    EXPECT_EQ(tool->draggedHelper(), centre);
+    EXPECT_TRUE(tool->snapToDynamicGuides());
+    tool->mouseDraggedInCanvas(drag({110.7, 196.8}), &view);
+    EXPECT_NEAR(properties->floatForKey("symmP1X"), 110.7, 1e-4);
+    EXPECT_NEAR(properties->floatForKey("symmP1Y"), 96.8, 1e-4);
+    EXPECT_NEAR(properties->floatForKey("symmP2Y"), 296.8, 1e-4);
+    EXPECT_NEAR(p2->locationInDocumentSpace().x, 110.7, 1e-4);
+    QList<QVariantMap> infos = requests.named(TavInfoBarRequest);
+    ASSERT_FALSE(infos.isEmpty());
+    EXPECT_EQ(infos.last().value("text").toString(), QStringLiteral("Delta: 10,-3 Angle: -90.0°"));
+    EXPECT_FALSE(infos.last().value("autohide").toBool());
+    tool->mouseUpInCanvas(release({110.7, 196.8}), &view);
+    EXPECT_FALSE(tool->snapToDynamicGuides());
+    EXPECT_TRUE(requests.named(TavInfoBarRequest).last().isEmpty());
+    // A point handle shows its own location.
+    tool->mouseDownInCanvasTime(press({110.7, 96.8}), &view, nextPressTime());
+    EXPECT_EQ(tool->draggedHelper(), p1);
+    tool->mouseDraggedInCanvas(drag({10.7, 196.8}), &view);
+    EXPECT_EQ(requests.named(TavInfoBarRequest).last().value("text").toString(), QStringLiteral("Point: 10.7,196.8 Angle: -135.0°"));
+    tool->mouseUpInCanvas(release({10.7, 196.8}), &view);
+
+    // Not editable: the handles exist, hidden and not movable; not visible: none.
+    properties->setBoolForKey(false, "symmEditable");
+    tool->addSymmetryHelpersIfNecessary();
+    ASSERT_EQ(tool->helpersArr().size(), 3);
+    for (const auto& helper : tool->helpersArr()) EXPECT_FALSE(helper->isShown() || helper->movable());
+    properties->setBoolForKey(false, "symmVisible");
+    tool->addSymmetryHelpersIfNecessary();
+    EXPECT_TRUE(tool->helpersArr().isEmpty());
+    // A tool that does not allow symmetry shows none.
+    properties->setBoolForKey(true, "symmVisible");
+    tool->allowsSymmetry = false;
+    tool->addSymmetryHelpersIfNecessary();
+    EXPECT_TRUE(tool->helpersArr().isEmpty());
+    document->canvas->setCanvasView(nullptr);
 }
 
 TEST(ImageHelperTest, LocationsSnapToPixelsAndTouchWithinTheRadius)

@@ -1,0 +1,169 @@
+// The tool's symmetry handles: the two axis points and the axis centre of the active image's
+// symmetry, placed from and written back to the image's properties.
+
+#include "engine/tools/TavTool.h"
+
+#include "app/canvas/TavCanvas.h"
+#include "app/canvas/TavImageHelper.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
+#include "engine/image/TavImage3.h"
+#include "engine/image/TavImageGuides.h"
+#include "engine/properties/TavProperties.h"
+#include "util/TavRequests.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+std::shared_ptr<TavProperties> imageProperties()
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    return image ? image->properties() : nullptr;
+}
+
+std::shared_ptr<TavImageGuides> imageGuides()
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    return image ? image->guides() : nullptr;
+}
+
+TavPoint axisPoint(const TavProperties& properties, const char* xKey, const char* yKey)
+{
+    return {properties.floatForKey(QLatin1String(xKey)), properties.floatForKey(QLatin1String(yKey))};
+}
+
+// The axis direction in degrees, to one decimal (halves away from zero).
+double axisAngle(const TavPoint& p1, const TavPoint& p2)
+{
+    const double degrees = std::atan2(p1.y - p2.y, p1.x - p2.x) * 180 / std::numbers::pi;
+    // Adding zero turns a rounded -0.0 into 0.0, so that no "-0.0" is shown.
+    return std::round(degrees * 10) / 10 + 0.0;
+}
+
+}  // namespace
+
+void TavTool::addSymmetryHelpersIfNecessary()
+{
+    if (!symmetryAllowed()) return;
+    const auto properties = imageProperties();
+    if (!properties) return;
+    removeSymmHelpersIfExist();
+    const bool enabled = properties->boolForKey(QStringLiteral("symmEnabled"));
+    const bool visible = properties->boolForKey(QStringLiteral("symmVisible"));
+    if (!enabled || !visible || properties->integerForKey(QStringLiteral("symmCount")) == 0) return;
+    m_symmP1DotHelper = addMovableDotHelper();
+    m_symmP2DotHelper = addMovableDotHelper();
+    m_symmCenterPivotHelper = addMovablePivotHelper();
+    if (!properties->boolForKey(QStringLiteral("symmEditable"))) {
+        for (const auto& helper : {m_symmP1DotHelper, m_symmP2DotHelper, m_symmCenterPivotHelper}) {
+            helper->setMovable(false);
+            helper->hide();
+        }
+    }
+    updateSymmHelpersFromProperties();
+}
+
+void TavTool::updateSymmHelpersFromProperties()
+{
+    const auto properties = imageProperties();
+    if (!properties || !m_symmP1DotHelper || properties->integerForKey(QStringLiteral("symmCount")) <= 0) return;
+    const TavPoint p1 = axisPoint(*properties, "symmP1X", "symmP1Y");
+    const TavPoint p2 = axisPoint(*properties, "symmP2X", "symmP2Y");
+    m_symmP1DotHelper->setLocationInDocumentSpace(p1);
+    m_symmP2DotHelper->setLocationInDocumentSpace(p2);
+    m_symmCenterPivotHelper->setLocationInDocumentSpace({p1.x + (p2.x - p1.x) / 2, p1.y + (p2.y - p1.y) / 2});
+}
+
+void TavTool::removeSymmHelpersIfExist()
+{
+    for (auto* helper : {&m_symmP1DotHelper, &m_symmP2DotHelper, &m_symmCenterPivotHelper}) {
+        if (*helper) removeHelper(*helper);
+        *helper = nullptr;
+    }
+}
+
+void TavTool::updateSymmPointsPropertiesFromPointsHelpers()
+{
+    const auto properties = imageProperties();
+    if (!properties || !m_symmP1DotHelper) return;
+    const TavPoint& p1 = m_symmP1DotHelper->locationInDocumentSpace();
+    const TavPoint& p2 = m_symmP2DotHelper->locationInDocumentSpace();
+    properties->setFloatForKey(float(p1.x), QStringLiteral("symmP1X"));
+    properties->setFloatForKey(float(p1.y), QStringLiteral("symmP1Y"));
+    properties->setFloatForKey(float(p2.x), QStringLiteral("symmP2X"));
+    properties->setFloatForKey(float(p2.y), QStringLiteral("symmP2Y"));
+}
+
+bool TavTool::isSymmetryHelper(const std::shared_ptr<TavImageHelper>& helper) const
+{
+    return helper && (helper == m_symmP1DotHelper || helper == m_symmP2DotHelper || helper == m_symmCenterPivotHelper);
+}
+
+void TavTool::beginSymmetryHelper(const std::shared_ptr<TavImageHelper>& helper)
+{
+    if (!isSymmetryHelper(helper)) return;
+    m_movingSymmetryHelper = true;
+    helper->setSnapToGuidelines(true);
+    if (const auto guides = imageGuides()) guides->configureDynamicBeforeMovingMergersOtherMergers({}, {});
+    if (helper == m_symmCenterPivotHelper) {
+        for (const auto& point : {m_symmP1DotHelper, m_symmP2DotHelper}) point->setInitialLocationInDocumentSpace(point->locationInDocumentSpace());
+        updateInfoAfterMovingSymmCenterHelper();
+    } else {
+        updateInfoAfterMovingSymmPointHelper(helper);
+    }
+}
+
+void TavTool::moveSymmetryHelper(const std::shared_ptr<TavImageHelper>& helper)
+{
+    if (!isSymmetryHelper(helper)) return;
+    const TavPoint& location = helper->locationInDocumentSpace();
+    if (const auto guides = imageGuides()) guides->updateDynamicWithRect(TavRect(location.x, location.y, 0, 0));
+    if (helper == m_symmCenterPivotHelper) {
+        const TavPoint& start = helper->initialLocationInDocumentSpace();
+        for (const auto& point : {m_symmP1DotHelper, m_symmP2DotHelper}) {
+            const TavPoint& initial = point->initialLocationInDocumentSpace();
+            point->setLocationInDocumentSpace({initial.x + location.x - start.x, initial.y + location.y - start.y});
+        }
+    }
+    updateSymmPointsPropertiesFromPointsHelpers();
+    updateSymmHelpersFromProperties();
+    if (helper == m_symmCenterPivotHelper)
+        updateInfoAfterMovingSymmCenterHelper();
+    else
+        updateInfoAfterMovingSymmPointHelper(helper);
+}
+
+void TavTool::endSymmetryHelper(const std::shared_ptr<TavImageHelper>& helper)
+{
+    if (isSymmetryHelper(helper)) {
+        if (const auto guides = imageGuides()) guides->resetDynamic();
+        helper->setSnapToGuidelines(false);
+        if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->fullRefreshSynchronously();
+    }
+    m_movingSymmetryHelper = false;
+    TavHideInfoBar();
+}
+
+void TavTool::updateInfoAfterMovingSymmCenterHelper()
+{
+    if (!m_symmCenterPivotHelper) return;
+    const TavPoint& now = m_symmCenterPivotHelper->locationInDocumentSpace();
+    const TavPoint& start = m_symmCenterPivotHelper->initialLocationInDocumentSpace();
+    const double angle = axisAngle(m_symmP1DotHelper->locationInDocumentSpace(), m_symmP2DotHelper->locationInDocumentSpace());
+    TavShowInfoBar(QStringLiteral("Delta: %1,%2 Angle: %3°")
+                       .arg(int(now.x - start.x))
+                       .arg(int(now.y - start.y))
+                       .arg(QString::number(angle, 'f', 1)),
+                   false);
+}
+
+void TavTool::updateInfoAfterMovingSymmPointHelper(const std::shared_ptr<TavImageHelper>& helper)
+{
+    if (!m_symmP1DotHelper) return;
+    const TavPoint& point = helper->locationInDocumentSpace();
+    const double angle = axisAngle(m_symmP1DotHelper->locationInDocumentSpace(), m_symmP2DotHelper->locationInDocumentSpace());
+    TavShowInfoBar(QStringLiteral("Point: %1,%2 Angle: %3°")
+                       .arg(QString::number(point.x, 'f', 1), QString::number(point.y, 'f', 1), QString::number(angle, 'f', 1)),
+                   false);
+}
