@@ -7,6 +7,8 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/layers/TavMerger.h"
+#include "engine/presets/TavBrushesPresetContainer.h"
+#include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
@@ -19,6 +21,7 @@
 #include "platform/TavUndoManager.h"
 #include "platform/TavVirtualTimerService.h"
 #include "tests/support/TemporarySettings.h"
+#include "tests/support/UserFoldersInScratch.h"
 #include "util/TavRequests.h"
 
 #include <QCoreApplication>
@@ -102,6 +105,9 @@ protected:
 TAV_REGISTER_PRESET_ITEM_CLASS(IncompleteTool, false)
 
 namespace {
+
+// The brushes library's Recent group lives in the user's folders.
+[[maybe_unused]] ::testing::Environment* const userFolders = ::testing::AddGlobalTestEnvironment(new UserFoldersInScratch);
 
 class ActiveDocument : public TavDocumentControllerInterface {
 public:
@@ -619,6 +625,32 @@ TEST_F(ToolTest, ActivationAndDeactivation)
     ASSERT_EQ(crumbs.size(), 2);
     EXPECT_EQ(crumbs[0], "Tool activate: " + tool->description());
     EXPECT_EQ(crumbs[1], "Tool deactivate: " + tool->description());
+}
+
+TEST_F(ToolTest, DeactivationHandsTheBrushToTheRecentBrushes)
+{
+    const auto brushes = std::dynamic_pointer_cast<TavBrushesPresetContainer>(TavPresetManager::sharedInstance().brushesContainer());
+    ASSERT_TRUE(brushes);
+    tool->brush = TavPresetItem::create<RecordingTool>();
+    tool->brush->setNameQuiet("Ink");
+    container()->setTools({tool});
+    container()->setActiveTool(tool);
+    // The brush is first among the recent brushes and may still change.
+    brushes->addRecentBrushToList();
+    brushes->addRecentBrushToList();
+    const auto recent = brushes->recentGroup();
+    const auto entry = recent->itemAtIndex(0);
+    container()->setActiveTool(nullptr);
+    EXPECT_NE(recent->itemAtIndex(0), entry);
+    EXPECT_EQ(recent->itemAtIndex(0)->name(), "Ink");
+
+    // The brush-preview tool keeps its brush to itself.
+    tool->toolType = 1001;
+    container()->setActiveTool(tool);
+    const auto previewEntry = recent->itemAtIndex(0);
+    container()->setActiveTool(nullptr);
+    EXPECT_EQ(recent->itemAtIndex(0), previewEntry);
+    container()->setTools({});
 }
 
 TEST_F(ToolTest, TemporaryUndoManagerIsHandedToTheActiveDocument)
