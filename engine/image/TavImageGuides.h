@@ -30,10 +30,10 @@ public:
     virtual void invalidatePerspectivePoints() = 0;
 
     // Snapping of a document point to the guides within reach: the point with the coordinates of
-    // the guides near it, and per axis the distance of that snap. Guides without lines near the
-    // point leave it where it is, at no distance on either axis (the largest double). The
-    // snapping-line forms snap a point that moves along the line through p1 and p2 where the
-    // line crosses a guide.
+    // the guides near it, and per axis the distance of that snap. With no guide near, the point
+    // stays where it is and neither axis has a distance (the largest double); guides that keep no
+    // lines of their own answer that for every point. The snapping-line forms snap a point that
+    // moves along the line through p1 and p2 where the line crosses a guide.
     static constexpr TavPoint kNoSnappingDistance{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
     virtual TavPoint snappedLocation(const TavPoint& location) const { return location; }
     virtual TavPoint snappingDistance(const TavPoint&) const { return kNoSnappingDistance; }
