@@ -169,7 +169,7 @@ public:
     bool cursorValid() const { return m_cursorValid; }
 
     // --- Sub-objects ----------------------------------------------------------------------------
-    // The brush and the colour the tool holds; their changes count as changes of the tool.
+    // The brush, colour and pattern the tool holds; their changes count as changes of the tool.
     bool changedAfterLastLoadOrSave() const override;
     void resetChangedAfterLastLoadOrSave() override;
     // While active: a changed item that is one of the tool's sub-objects marks the tool changed
