@@ -2,6 +2,7 @@
 
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavPicturePresets.h"
+#include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavCurrentToolPresets.h"
 #include "engine/presets/TavPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
@@ -34,7 +35,7 @@ void setPatternInCurrentTool(TavPresetContainer& patterns, const std::shared_ptr
 
 void setBrushInCurrentTool(TavPresetContainer& brushes, const std::shared_ptr<TavPresetItem>& brush)
 {
-    current_tool_presets::setBrushInCurrentToolSelect(brushes, brush, true);
+    if (auto* library = dynamic_cast<TavBrushesPresetContainer*>(&brushes)) library->setBrushInCurrentToolActivatePreferredSelect(brush, false, true);
 }
 
 TavPresetManager& manager() { return TavPresetManager::sharedInstance(); }

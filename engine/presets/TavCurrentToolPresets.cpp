@@ -34,14 +34,4 @@ std::shared_ptr<TavPresetItem> setPatternInCurrentTool(TavPresetContainer& patte
     return tool->patternItem();
 }
 
-std::shared_ptr<TavPresetItem> setBrushInCurrentToolSelect(TavPresetContainer& brushes, const std::shared_ptr<TavPresetItem>& brush,
-                                                           bool select)
-{
-    const auto tool = activeTool();
-    if (!tool || !tool->needsBrush() || tool->brushItem() == brush) return nullptr;
-    if (select) selectInCurrentGroup(brushes, brush);
-    tool->setBrushItem(copyForTool(*brush));
-    return tool->brushItem();
-}
-
 }  // namespace current_tool_presets

@@ -23,7 +23,6 @@
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavVirtualTimerService.h"
 #include "tests/support/TemporarySettings.h"
-#include "tests/support/UserFoldersInScratch.h"
 #include "util/TavBitmapImage.h"
 #include "util/TavRequests.h"
 
@@ -129,9 +128,6 @@ protected:
 TAV_REGISTER_PRESET_ITEM_CLASS(RecordingFreehandTool, false)
 
 namespace {
-
-// The brushes library keeps its groups in the user's folders.
-[[maybe_unused]] ::testing::Environment* const userFolders = ::testing::AddGlobalTestEnvironment(new UserFoldersInScratch);
 
 class ActiveDocument : public TavDocumentControllerInterface {
 public:
