@@ -6,7 +6,7 @@
 #include "app/documents/TLDocumentWrapper.h"
 #include "app/documents/TLLayerFiles.h"
 #include "app/documents/TLPackageImage.h"
-#include "app/documents/TLRegularFileCopy.h"
+#include "util/TLRegularFileCopy.h"
 #include "app/documents/TLZipArchive.h"
 #include "engine/storage/TavLayerFile.h"
 #include "engine/storage/TavStorageBitmapCodec.h"

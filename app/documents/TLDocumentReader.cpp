@@ -3,7 +3,7 @@
 #include "app/documents/TLDocumentPathfinder.h"
 #include "app/documents/TLFileFormat.h"
 #include "app/documents/TLPackageImage.h"
-#include "app/documents/TLRegularFileCopy.h"
+#include "util/TLRegularFileCopy.h"
 #include "app/documents/TLVideoDirectory.h"
 #include "app/documents/TLVideoFileOperation.h"
 #include "util/TavErrorAdditions.h"

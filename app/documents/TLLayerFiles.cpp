@@ -2,7 +2,7 @@
 
 #include "app/documents/TLFileFormat.h"
 #include "app/documents/TLPackageImage.h"
-#include "app/documents/TLRegularFileCopy.h"
+#include "util/TLRegularFileCopy.h"
 #include "engine/storage/TavLayerFile.h"
 #include "platform/TavBreadcrumbs.h"
 #include "util/TavErrorAdditions.h"

@@ -1,7 +1,7 @@
 #include "app/documents/TLPackageSource.h"
 
 #include "engine/storage/TavLayerFile.h"
-#include "app/documents/TLRegularFileCopy.h"
+#include "util/TLRegularFileCopy.h"
 #include "util/TavErrorAdditions.h"
 #include "util/TavFileWrapper.h"
 

@@ -1,6 +1,6 @@
 #include "app/documents/TLVideoFileOperation.h"
 
-#include "app/documents/TLRegularFileCopy.h"
+#include "util/TLRegularFileCopy.h"
 #include "util/TavStringAdditions.h"
 
 #include <QDir>

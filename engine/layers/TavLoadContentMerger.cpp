@@ -301,11 +301,11 @@ QString TavLoadContentMerger::originalLayerURLFromLayerURLOriginalContentsURL(co
 
 std::optional<TavError> TavLoadContentMerger::writeToURLOriginalContentsURL(const QString& url, const QString& originalContentsURL)
 {
-    // An unchanged layer is copied from the previous package; without one it is encoded anew, so
+    // An unchanged layer's file is carried over from the previous package; without one it is encoded anew, so
     // that no package lacks a layer's file. The selection mask is encoded at every save.
     const QString previous = isSelectableType() ? QString() : originalLayerURLFromLayerURLOriginalContentsURL(url, originalContentsURL);
-    if (changedSinceLastWrite() || previous.isEmpty() || !QFileInfo(previous).isFile()) return writeLayerToFile(url);
-    return TavLayerFile::copyFileToPath(previous, url);
+    if (changedSinceLastWrite() || previous.isEmpty() || !TavLayerFile::isCarriableFile(previous)) return writeLayerToFile(url);
+    return TavLayerFile::linkOrCopyFileToPath(previous, url);
 }
 
 std::optional<TavError> TavLoadContentMerger::writeToFileWrapper(TavFileWrapper& folder)

@@ -3,6 +3,8 @@
 #include "engine/storage/TavDataLZ4.h"
 #include "engine/storage/TavStorageBitmapCodec.h"
 
+#include "util/TLRegularFileCopy.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -71,9 +73,10 @@ std::optional<TavError> TavLayerFile::writeDataAtomicallyToPath(const QByteArray
     return std::nullopt;
 }
 
-std::optional<TavError> TavLayerFile::copyFileToPath(const QString& source, const QString& target)
+bool TavLayerFile::isCarriableFile(const QString& path) { return TLRegularFileCopy::isRegularFile(path); }
+
+std::optional<TavError> TavLayerFile::linkOrCopyFileToPath(const QString& source, const QString& target)
 {
-    if (QFile::exists(target)) QFile::remove(target);
-    if (!QFile::copy(source, target)) return fileError(QStringLiteral("The file could not be copied to \"%1\"."), target);
-    return std::nullopt;
+    QFile::remove(target);
+    return TLRegularFileCopy::linkOrCopyRegularFile(source, target);
 }

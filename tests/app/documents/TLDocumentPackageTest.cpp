@@ -8,7 +8,7 @@
 #include "app/documents/TLDocumentPackageSaver.h"
 #include "app/documents/TLDocumentReader.h"
 #include "app/documents/TLDocumentWrapper.h"
-#include "app/documents/TLRegularFileCopy.h"
+#include "util/TLRegularFileCopy.h"
 #include "engine/storage/TavDataLZ4.h"
 #include "engine/storage/TavLayerFile.h"
 #include "util/TavFileWrapper.h"

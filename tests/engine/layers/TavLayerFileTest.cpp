@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -153,6 +154,34 @@ TEST_F(LayerFileTest, SavedLayersAreReadBackAndCarriedOver)
     const QString third = makePackage("third.tav");
     ASSERT_EQ(read->writeToURLOriginalContentsURL(read->layerURLInPackage(third), second), std::nullopt);
     EXPECT_NE(readAll(read->layerURLInPackage(third)), marked);
+}
+
+// A previous package's layer file that is a symbolic link is never followed into the new package:
+// the unchanged layer is encoded afresh instead.
+TEST_F(LayerFileTest, LinkedFileInThePreviousPackageIsNotCarriedOver)
+{
+    image = TavImage3::createWithSize({100, 80});
+    const auto layer = paintedLayer(TavRect(10, 20, 30, 40), TavColor(0, 0, 1, 1));
+    const QString first = makePackage("first.tav");
+    const QVariantMap entry = layer->dictionaryValue();
+    ASSERT_EQ(layer->writeToURLOriginalContentsURL(layer->layerURLInPackage(first), QString()), std::nullopt);
+    image = TavImage3::createWithSize({100, 80});
+    const auto read = readLayer(entry, first);
+    ASSERT_NE(read, nullptr);
+    ASSERT_FALSE(read->changedSinceLastWrite());
+
+    const QString secret = dir.filePath("secret");
+    writeAll(secret, "private bytes");
+    const QString firstFile = read->layerURLInPackage(first);
+    const QByteArray encoded = readAll(firstFile);
+    QFile::remove(firstFile);
+    ASSERT_TRUE(QFile::link(secret, firstFile));
+
+    const QString second = makePackage("second.tav");
+    read->dictionaryValue();
+    ASSERT_EQ(read->writeToURLOriginalContentsURL(read->layerURLInPackage(second), first), std::nullopt);
+    EXPECT_FALSE(QFileInfo(read->layerURLInPackage(second)).isSymLink());
+    EXPECT_EQ(readAll(read->layerURLInPackage(second)), encoded);
 }
 
 TEST_F(LayerFileTest, MissingFileIsReportedAndTheLayerWrittenAgain)

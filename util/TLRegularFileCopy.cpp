@@ -1,4 +1,4 @@
-#include "app/documents/TLRegularFileCopy.h"
+#include "util/TLRegularFileCopy.h"
 
 #include <QFile>
 
