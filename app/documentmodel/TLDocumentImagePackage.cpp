@@ -110,9 +110,15 @@ std::optional<TavError> TLDocumentImagePackage::writeLayerFilesToFileWrapper(Tav
     return m_image->writeToFileWrapper(package);
 }
 
+const QImage& TLDocumentImagePackage::composite()
+{
+    if (!m_composite) m_composite = displayComposite(*m_image);
+    return *m_composite;
+}
+
 QImage TLDocumentImagePackage::getOSImageWithMaxSizeMaxScale(const TavSize& maxSize, double maxScale)
 {
-    const QImage composite = displayComposite(*m_image);
+    const QImage& composite = this->composite();
     if (composite.isNull()) return {};
     const double scale = std::min({maxSize.width / composite.width(), maxSize.height / composite.height(), maxScale});
     const QSize size(std::max(1, int(composite.width() * scale + 0.5)), std::max(1, int(composite.height() * scale + 0.5)));
@@ -126,7 +132,7 @@ std::optional<TavError> TLDocumentImagePackage::error() const
 
 QImage TLDocumentImagePackage::getOSImageWithExactSizeMaxScaleFill(const TavSize& pixelSize, double maxScale, bool fill)
 {
-    const QImage composite = displayComposite(*m_image);
+    const QImage& composite = this->composite();
     if (composite.isNull()) return {};
     const double across = pixelSize.width / composite.width();
     const double down = pixelSize.height / composite.height();

@@ -1,11 +1,16 @@
 #pragma once
 // The image document as the native package sees it (TLPackageImage) and as the thumbnail cache
-// renders it (TLThumbnailSource). Previews and thumbnails are the display's composite, scaled.
+// renders it (TLThumbnailSource). Previews and thumbnails are the display's composite, scaled;
+// one object serves one save or one request, so the composite is read back from the GPU once,
+// on first use, and every later picture of the same object is scaled from it.
 
 #include "app/documents/TLDocumentThumbnailCache.h"
 #include "app/documents/TLPackageImage.h"
 
+#include <QImage>
+
 #include <memory>
+#include <optional>
 
 class TavImage3;
 
@@ -34,6 +39,10 @@ public:
     QImage getOSImageWithExactSizeMaxScaleFill(const TavSize& pixelSize, double maxScale, bool fill) override;
 
 private:
+    // The display's composite at full size, read back on the first call; null without a display.
+    const QImage& composite();
+
     std::shared_ptr<TavImage3> m_image;
     bool m_keepsChangeMarks = false;
+    std::optional<QImage> m_composite;
 };

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <future>
+
 namespace {
 
 // The change marks of the picture's pixel layers as they were before a save, put back when the
@@ -47,26 +49,49 @@ std::optional<TavError> TLDocumentPackageSaver::check(Step step) const
     return m_stepCheck ? m_stepCheck(step) : std::nullopt;
 }
 
-TLDocumentPackageSaver::Prepared TLDocumentPackageSaver::prepareDocumentFileWrapper(TLPackageImage& image, const QString& displayName)
+QImage TLDocumentPackageSaver::renderPreviewAndThumbnail(TLPackageImage& image)
+{
+    QImage preview = image.getOSImageWithMaxSizeMaxScale(image.size(), 1.0);
+    m_thumbnail = image.getOSImageWithMaxSizeMaxScale(TLFileFormatTavloraThumbnailSize, 1.0);
+    return preview;
+}
+
+std::optional<QByteArray> TLDocumentPackageSaver::encodedPreview(const QImage& preview, const QString& extension)
+{
+    if (preview.isNull()) return std::nullopt;
+    return TLDocumentWrapper::getRepresentationFromImageForFileFormat(preview, extension);
+}
+
+TLDocumentPackageSaver::Prepared TLDocumentPackageSaver::wrapDocument(TLPackageImage& image, const QString& displayName) const
 {
     std::shared_ptr<TavFileWrapper> package = TavFileWrapper::createDirectoryWithFileWrappers();
     package->setPreferredFilename(displayName);
-    const QImage preview = image.getOSImageWithMaxSizeMaxScale(image.size(), 1.0);
-    m_thumbnail = image.getOSImageWithMaxSizeMaxScale(TLFileFormatTavloraThumbnailSize, 1.0);
     const TLDocumentWrapper::Wrapped data = m_wrapper->wrapTavImageIntoDocumentFileWrapper(image, *package);
     if (!data.wrapper) return {nullptr, data.error};
     package->addFileWrapper(data.wrapper);
-    std::optional<QByteArray> previewBytes;
-    if (!preview.isNull()) previewBytes = TLDocumentWrapper::getRepresentationFromImageForFileFormat(preview, m_wrapper->previewFileExtension());
-    package->addFileWrapper(m_wrapper->wrapPreviewDataAndThumbnailIntoDocumentFileWrapper(previewBytes, m_thumbnail, *package));
     return {package, std::nullopt};
+}
+
+TLDocumentPackageSaver::Prepared TLDocumentPackageSaver::prepareDocumentFileWrapper(TLPackageImage& image, const QString& displayName)
+{
+    const QImage preview = renderPreviewAndThumbnail(image);
+    const Prepared prepared = wrapDocument(image, displayName);
+    if (!prepared.package) return prepared;
+    const std::optional<QByteArray> previewBytes = encodedPreview(preview, m_wrapper->previewFileExtension());
+    prepared.package->addFileWrapper(m_wrapper->wrapPreviewDataAndThumbnailIntoDocumentFileWrapper(previewBytes, m_thumbnail, *prepared.package));
+    return prepared;
 }
 
 std::optional<TavError> TLDocumentPackageSaver::writePackageToURLOriginalContentsURL(TLPackageImage& image, const QString& destination, const QString& base, const QString& docId)
 {
     m_warning.reset();
     const QFileInfo target(destination);
-    const Prepared prepared = prepareDocumentFileWrapper(image, target.fileName());
+    // The full-size preview is the slowest part of a save to encode: a worker encodes it while
+    // this thread reads back and writes the layer files, which need the GL context.
+    const QImage preview = renderPreviewAndThumbnail(image);
+    std::future<std::optional<QByteArray>> previewBytes =
+        std::async(std::launch::async, &TLDocumentPackageSaver::encodedPreview, preview, m_wrapper->previewFileExtension());
+    const Prepared prepared = wrapDocument(image, target.fileName());
     if (!prepared.package) return prepared.error;
     const ChangeMarks marks(image);
     QString sibling;
@@ -88,6 +113,9 @@ std::optional<TavError> TLDocumentPackageSaver::writePackageToURLOriginalContent
     if (std::optional<TavError> error = check(Step::LayerFiles)) return fail(error);
     if (std::optional<TavError> error = image.writeLayerFilesToURLOriginalContentsURL(package, base)) return fail(error);
     if (std::optional<TavError> error = check(Step::Selection)) return fail(error);
+    const std::shared_ptr<TavFileWrapper> quickLook =
+        m_wrapper->wrapPreviewDataAndThumbnailIntoDocumentFileWrapper(previewBytes.get(), m_thumbnail, *prepared.package);
+    if (std::optional<TavError> error = quickLook->writeToPath(package + QLatin1Char('/') + quickLook->preferredFilename())) return fail(error);
     m_warning = TLVideoManager::writeToURLOriginalContentsURLDocId(package, base, docId);
     if (std::optional<TavError> error = check(Step::Swap)) return fail(error);
     if (std::optional<TavError> error = m_replacement.replaceItemAtPathWithItemAtPath(destination, package)) return fail(error);

@@ -1,7 +1,7 @@
 #pragma once
 // Saving a picture as a package folder or as one zip file, without ever losing the previous
 // file. A package is written complete into a fresh sibling folder of the destination (its
-// "Data" and "QuickLook", then the layer files, the selection and "Videos"), and only then put
+// "Data", the layer files, the selection, "QuickLook" and "Videos"), and only then put
 // in place of the old one; the old package stays the base that unchanged layer files are
 // carried over from until that moment. A zipped document is written to a sibling temporary
 // file and renamed over the destination. Any failure leaves the previous file untouched, no
@@ -52,6 +52,13 @@ public:
 
 private:
     std::optional<TavError> check(Step step) const;
+    // The full-size preview, returned, and the thumbnail, kept; both rendered on this thread.
+    QImage renderPreviewAndThumbnail(TLPackageImage& image);
+    // The preview's file bytes; nothing without a preview. Touches no shared state, so a worker
+    // thread may run it.
+    static std::optional<QByteArray> encodedPreview(const QImage& preview, const QString& extension);
+    // The package tree with "Data" and an empty "Layers", without "QuickLook".
+    Prepared wrapDocument(TLPackageImage& image, const QString& displayName) const;
 
     std::shared_ptr<const TLDocumentWrapper> m_wrapper;
     TLItemReplacement m_replacement;

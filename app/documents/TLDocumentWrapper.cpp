@@ -6,10 +6,9 @@
 #include "util/TavErrorAdditions.h"
 #include "util/TavFileWrapper.h"
 #include "util/TavImageEncoders.h"
+#include "util/TavParallelPNG.h"
 #include "util/TavStringAdditions.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
@@ -132,14 +131,7 @@ std::shared_ptr<TavFileWrapper> TLDocumentWrapper::wrapImageDataWithFilenameWith
 
 QByteArray TLDocumentWrapper::getRepresentationFromImageForFileFormat(const QImage& image, const QString& extension)
 {
-    if (extension == TLFileFormatPNGFileExtension) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "png");
-        writer.setQuality(kPNGQuality);
-        return writer.write(image) ? bytes : QByteArray();
-    }
+    if (extension == TLFileFormatPNGFileExtension) return TavParallelPNG::encode(image, kPNGLevel).value_or(QByteArray());
     if (extension == TLFileFormatTIFFFileExtension) return TavTIFFDataFromImage(TavBitmapImage(image), false).value_or(QByteArray());
     return {};
 }

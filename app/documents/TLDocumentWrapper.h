@@ -42,18 +42,17 @@ public:
     static std::shared_ptr<TavFileWrapper> wrapImageWithFilenameWithFileExtension(const QImage& image, const QString& name, const QString& extension);
     // Makes room in the storage budget for the bytes first.
     static std::shared_ptr<TavFileWrapper> wrapImageDataWithFilenameWithFileExtension(const QByteArray& bytes, const QString& name, const QString& extension);
-    // PNG for "png" (a fast compression setting: previews are written at every save), uncompressed
-    // TIFF for "tiff", empty for anything else or when encoding fails.
+    // PNG for "png" (the fastest zlib level, deflated on every core: previews are written at every
+    // save), uncompressed TIFF for "tiff", empty for anything else or when encoding fails.
     static QByteArray getRepresentationFromImageForFileFormat(const QImage& image, const QString& extension);
     // Removes every regular file directly inside "Layers" whose name, stripped of all its
     // extensions, is the identifier of no layer of the picture.
     static void deleteLayerFileWrappersNoLongerPresentInTavImage(TavFileWrapper& package, const TLPackageImage& image);
 
-    // The PNG quality handed to the encoder, which turns it into the zlib level: 80 is level 1,
-    // the fastest that still compresses (a 4000 × 3000 preview: about 5 times faster than the
-    // strongest level at twice its size; 90 and above store the pixels uncompressed, 40 times
-    // larger and slower to write).
-    static constexpr int kPNGQuality = 80;
+    // The zlib level of previews and thumbnails: 1, the fastest that still compresses (a 4000 × 3000
+    // preview: about 5 times faster than the strongest level at twice its size; storing the
+    // pixels uncompressed makes them 40 times larger and slower to write).
+    static constexpr int kPNGLevel = 1;
 
 private:
     TLDocumentWrapper(QString preview, QString thumbnail) : m_previewFileExtension(std::move(preview)), m_thumbnailFileExtension(std::move(thumbnail)) {}
