@@ -96,7 +96,10 @@ void TavLoadContentMerger::doBlitStoragesRefresh(const Storages& storages, bool 
         const auto tile = tiles->storageAtLocationCreate(storage->location(), true);
         if (!tile) continue;
         if (tile != storage) {
-            tile->clear();
+            // A blit of a whole tile's size onto a fully visible tile replaces every pixel; any
+            // other tile keeps parts the blit leaves alone, which must not show old pixels.
+            const bool blitCoversTile = storage->size() == tile->size() && tile->isFullyVisible();
+            if (!blitCoversTile) tile->clear();
             blit->setInputStorage1(storage);
             blit->setOutputStorage(tile);
             blit->setInputRect(TavRect(TavPoint(), storage->size()));

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 class PixelUndoTest : public ::testing::Test {
@@ -71,6 +73,28 @@ TEST_F(PixelUndoTest, CommitUndoAndRedoOfANewTile)
     EXPECT_EQ(tiles()->colorAtLocation(TavPoint(700, 100)), TavColor(0, 1, 0, 1));
     EXPECT_EQ(undoManager->undoStepCount(), 1);
     EXPECT_EQ(undoManager->redoStepCount(), 0);
+}
+
+// A commit replaces the tile's pixels rather than blending over them, on a whole tile and on the
+// picture's trimmed edge tile alike, and undo brings the old pixels back exactly.
+TEST_F(PixelUndoTest, CommitReplacesTilePixelsAndUndoRestoresThem)
+{
+    image = TavImage3::createWithSize({700, 512});
+    undoManager = image->undoManager();
+    SetUp();
+    const TavColor old(1, 0, 0, 1), stroke(0, 1, 0, 0.5);
+    tiles()->fillWithColorInRect(old, TavRect(0, 0, 700, 512));
+    for (const TavPoint probe : {TavPoint(100, 100), TavPoint(650, 100)}) {
+        SCOPED_TRACE(probe.x);
+        const TavPoint location(std::floor(probe.x / 512), 0);
+        step([&] { layer->blitStoragesRefresh(identifiersOf({strokeTile(location, stroke)}), false); });
+        const TavColor written = tiles()->colorAtLocation(probe);
+        EXPECT_NEAR(written.r, 0, 0.01);
+        EXPECT_NEAR(written.g, stroke.g, 0.01);
+        EXPECT_NEAR(written.a, stroke.a, 0.01);
+        undoManager->undo();
+        EXPECT_EQ(tiles()->colorAtLocation(probe), old);
+    }
 }
 
 // A stroke over three tiles keeps three tile copies of 1 MiB each, marked for undo.
