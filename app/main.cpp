@@ -6,6 +6,8 @@
 #include "app/shell/TLMainWindow.h"
 #include "app/shell/TLMainWindowHost.h"
 #include "engine/gpu/TavGPUContext.h"
+#include "engine/gpu/TavProcessingManager.h"
+#include "engine/presets/TavPresetManager.h"
 #include "platform/TLSettings.h"
 #include "platform/TavApplicationInputFilter.h"
 #include "platform/TavSettings.h"
@@ -34,6 +36,7 @@ int main(int argc, char** argv)
     // Answers the engine's progress requests, whose work (commits of the editing sessions) runs
     // inside them.
     TLAppController::sharedInstance();
+    TavPresetManager::sharedInstance().installToolGestureEndedHook(TavProcessingManager::sharedInstance());
 
     TLMainWindow window(TLDocumentController::sharedDocumentController());
     TLDocumentHost::setShared(std::make_shared<TLMainWindowHost>(&window));

@@ -1,5 +1,7 @@
 #include "engine/presets/TavPresetManager.h"
 
+#include "engine/gpu/TavProcessingManager.h"
+#include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavImageSizesPresetContainer.h"
 #include "engine/presets/TavLibraryPresetContainer.h"
 #include "engine/presets/TavOptionListPresetContainer.h"
@@ -123,6 +125,13 @@ std::shared_ptr<TavToolsPresetContainer> TavPresetManager::toolsContainer()
     TLSettings::setBoolForKey(false, TLSettingToolsContainerBeingOpenedKey);
     TLSettings::synchronize();
     return m_tools;
+}
+
+void TavPresetManager::installToolGestureEndedHook(TavProcessingManager& processing)
+{
+    processing.setToolGestureEndedHook([this] {
+        if (const auto brushes = std::dynamic_pointer_cast<TavBrushesPresetContainer>(brushesContainer())) brushes->addRecentBrushToList();
+    });
 }
 
 QList<std::shared_ptr<TavPresetContainer>> TavPresetManager::allContainers()

@@ -102,6 +102,8 @@ class TavToolsPresetContainer;
     X(bucketFillModesContainer, "Bucket Fill Modes", OptionList) \
     X(colorMixingModesContainer, "Color Mixing Modes", OptionList)
 
+class TavProcessingManager;
+
 class TavPresetManager {
 public:
     using ErrorCompletion = TavPresetContainer::ErrorCompletion;
@@ -119,6 +121,10 @@ public:
     // start that stopped while the tools were being opened discards the tools' current
     // application group, so that they are set up again from the application's own group.
     std::shared_ptr<TavToolsPresetContainer> toolsContainer();
+
+    // Has the processing manager end every tool gesture by recording the active tool's brush
+    // among the recent brushes.
+    void installToolGestureEndedHook(TavProcessingManager& processing);
 
     // The 25 containers of start-up, import and saving, in their fixed order.
     QList<std::shared_ptr<TavPresetContainer>> allContainers();

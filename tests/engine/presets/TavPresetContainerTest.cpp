@@ -7,6 +7,7 @@
 // whole process; every test starts with empty user folders, fresh settings and its own built-in
 // groups (Brushes: "Basic" with brushes b1 and b2, "Inks" with i1).
 
+#include "engine/gpu/TavProcessingManager.h"
 #include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
@@ -629,6 +630,28 @@ TEST_F(PresetContainerTest, TheBrushesLibraryRemembersAGroupPerTool)
     EXPECT_FALSE(TLSettings::boolForKey(TLSettingBrushesBeingOpenedKey));
     EXPECT_EQ(restarted->currentGroupName(), "Basic");
     EXPECT_EQ(stored(TLSettingBrushGroupIdentForToolKey, "tool2"), "builtint/Basic");
+}
+
+TEST_F(PresetContainerTest, EndingAToolGestureRecordsTheActiveToolsBrushAsRecent)
+{
+    auto& manager = TavPresetManager::sharedInstance();
+    const auto brushes = std::dynamic_pointer_cast<TavBrushesPresetContainer>(manager.brushesContainer());
+    ASSERT_TRUE(brushes);
+    const auto tools = manager.toolsContainer();
+    const auto paint = TestTool::createWithTypeNeedsBrush(2, true);
+    paint->brush = TavPresetItem::create<TestBrush>();
+    paint->brush->setNameQuiet(QStringLiteral("Gesture Ink"));
+    tools->setTools({paint});
+    tools->setActiveTool(paint);
+    const auto processing = TavProcessingManager::create();
+    manager.installToolGestureEndedHook(*processing);
+
+    processing->toolGestureStarted();
+    processing->toolGestureEnded();
+    ASSERT_GE(brushes->recentGroup()->count(), 1);
+    EXPECT_EQ(brushes->recentGroup()->itemAtIndex(0)->name(), "Gesture Ink");
+    tools->setActiveTool(nullptr);
+    tools->setTools({});
 }
 
 TEST_F(PresetContainerTest, TheRecentBrushesFollowTheActiveToolsBrush)
