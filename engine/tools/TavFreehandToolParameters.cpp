@@ -204,6 +204,7 @@ float TavFreehandTool::pathFlow() const
 
 void TavFreehandTool::prepare()
 {
+    TavTool::prepare();
     if (m_brush) {
         const auto loadTip = [](const std::shared_ptr<TavStamp>& stamp) {
             if (!stamp) return;

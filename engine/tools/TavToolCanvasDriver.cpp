@@ -107,6 +107,16 @@ bool TavToolCanvasDriver::isEyedropperTool(const Tool& tool) const { return tool
 
 bool TavToolCanvasDriver::isSmudgeTool(const Tool& tool) const { return tool && tool->type() == kSmudgeType; }
 
+void TavToolCanvasDriver::prepare(const Tool& tool)
+{
+    if (TavTool* target = asTool(tool)) target->prepare();
+}
+
+void TavToolCanvasDriver::updateCursor(const Tool& tool)
+{
+    if (TavTool* target = asTool(tool)) target->updateCursor();
+}
+
 void TavToolCanvasDriver::activatePaintToolWhen(bool (*shouldGiveWay)(const TavTool&))
 {
     if (!TLSettings::boolForKey(TLSettingColorPickActivatesPaintToolKey)) return;

@@ -35,8 +35,8 @@ public:
     bool isEyedropperTool(const Tool& tool) const override;
     bool isSmudgeTool(const Tool& tool) const override;
 
-    void prepare(const Tool&) override {}
-    void updateCursor(const Tool&) override {}
+    void prepare(const Tool& tool) override;
+    void updateCursor(const Tool& tool) override;
     std::optional<QCursor> cursor(const Tool&) const override { return std::nullopt; }
     void setBigCursor(const Tool&, bool) override {}
     void setDontResetCursorInEndEvent(const Tool&, bool) override {}

@@ -15,6 +15,7 @@
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/tools/TavFreehandTool.h"
+#include "engine/tools/TavToolCanvasDriver.h"
 #include "engine/tools/TavPaintTool.h"
 #include "app/canvas/TLCanvasView.h"
 #include "engine/tools/TavToolStrokeHost.h"
@@ -419,6 +420,17 @@ TEST(PaintNodeTest, SingleFieldsAreSinglePrecisionAndCopiesAreIndependent)
 }
 
 // Drawable parameters: what reaches each kind of drawable from the brush and the keys.
+TEST_F(FreehandToolTest, PreparingFromTheCanvasRebuildsAnInvalidCursorFirst)
+{
+    TavToolCanvasDriver driver;
+    tool->invalidateCursor();
+    driver.prepare(tool);
+    EXPECT_TRUE(tool->cursorValid());
+    tool->invalidateCursor();
+    driver.updateCursor(tool);
+    EXPECT_TRUE(tool->cursorValid());
+}
+
 TEST_F(FreehandToolTest, DrawableParametersFollowTheBrushAndTheDrawableKind)
 {
     using Kind = TavStrokeDrawingParameters::Kind;
