@@ -4,24 +4,11 @@
 
 #include "platform/TavNotificationCenter.h"
 
+#include "tests/support/RequestRecorder.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-// Records every request of one name on the default centre.
-class RequestRecorder {
-public:
-    explicit RequestRecorder(const QString& name) : m_token(std::make_shared<int>(0))
-    {
-        TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
-            TavObjectRef(m_token), [this](const TavNotification& n) { received.push_back(n); }, name);
-    }
-    ~RequestRecorder() { TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_token)); }
-    std::vector<TavNotification> received;
-
-private:
-    std::shared_ptr<int> m_token;
-};
 
 }  // namespace
 

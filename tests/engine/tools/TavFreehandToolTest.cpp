@@ -23,6 +23,7 @@
 #include "platform/TavModifierFlags.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavVirtualTimerService.h"
+#include "tests/support/RequestRecorder.h"
 #include "tests/support/TemporarySettings.h"
 #include "util/TavBitmapImage.h"
 #include "util/TavRequests.h"
@@ -138,21 +139,6 @@ public:
     std::shared_ptr<TavImage3> activeImage() const override { return image; }
     std::shared_ptr<TavNotificationCenter> activeCenter() const override { return center; }
     std::shared_ptr<TavCanvas> activeCanvas() const override { return canvas; }
-};
-
-// Records every request of one name on the default centre.
-class RequestRecorder {
-public:
-    explicit RequestRecorder(const QString& name) : m_token(std::make_shared<int>(0))
-    {
-        TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
-            TavObjectRef(m_token), [this](const TavNotification& n) { received.push_back(n); }, name);
-    }
-    ~RequestRecorder() { TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_token)); }
-    std::vector<TavNotification> received;
-
-private:
-    std::shared_ptr<int> m_token;
 };
 
 TavInputEvent pointer(int type, TavPoint qtPosition, float pressure)
