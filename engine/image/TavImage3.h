@@ -896,6 +896,9 @@ private:
         bool elastifying = false;
     };
     SessionFlags m_sessions;
+    // What a pixel preview on the active raster layer needs before it opens: no drawable, sizes
+    // fitted, and neither grouping by event nor undo registration while it previews.
+    void prepareUnrecordedLayerPreview();
     // Both undo switches a previewing session turns off, back on; registration only when it is
     // still off, so a session that was never applied restores it exactly once.
     void restoreUndoRegistrationAndGrouping();

@@ -157,12 +157,7 @@ void TavImage3::startQuickAdjustmentWithClass(const QString& className)
     const auto layer = rasterLayer(layerTypeActiveLayer());
     const auto adjustmentClass = TavEditableAdjustment::adjustmentClassForName(className);
     if (!layer || !adjustmentClass) return;
-    deleteDrawableIfExists();
-    if (m_undoManager) m_undoManager->setGroupsByEvent(false);
-    updateSelectedLayerSizesIfNecessary();
-    // Nothing the preview does is recorded.
-    if (m_undoManager) m_undoManager->disableUndoRegistration();
-    TavCanvasRequests::startLayerModification();
+    prepareUnrecordedLayerPreview();
     m_sessions.quickAdjusting = true;
     layer->startQuickAdjustmentWithClass(adjustmentClass);
     // Deactivating the previous tool closes any other session here.

@@ -77,18 +77,23 @@ bool TavImage3::isApplyingFilter() const
 
 // ---- Start ----------------------------------------------------------------------------------------
 
-void TavImage3::startFilterWithClassApplyFilterWithoutPreview(const QString& className, bool apply)
+void TavImage3::prepareUnrecordedLayerPreview()
 {
-    const auto layer = rasterLayer(layerTypeActiveLayer());
-    const auto factory = TavLayerFilters::factoryForName(className);
-    // An unknown class or no raster layer opens nothing: isFiltering stays NO for the caller.
-    if (!layer || !factory) return;
     deleteDrawableIfExists();
     if (m_undoManager) m_undoManager->setGroupsByEvent(false);
     updateSelectedLayerSizesIfNecessary();
     // Nothing the preview does is recorded.
     if (m_undoManager) m_undoManager->disableUndoRegistration();
     TavCanvasRequests::startLayerModification();
+}
+
+void TavImage3::startFilterWithClassApplyFilterWithoutPreview(const QString& className, bool apply)
+{
+    const auto layer = rasterLayer(layerTypeActiveLayer());
+    const auto factory = TavLayerFilters::factoryForName(className);
+    // An unknown class or no raster layer opens nothing: isFiltering stays NO for the caller.
+    if (!layer || !factory) return;
+    prepareUnrecordedLayerPreview();
     m_sessions.filtering = true;
     layer->startFilteringWithClass(factory);
     const auto overlay = overlayOf(layer->filterable());
