@@ -27,6 +27,8 @@ install_dependencies() {
 configure_and_build() {
   local dir=$1; shift
   export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/tavlora-ccache}
+  # Room for both builds (sanitizer and release) of a few checkouts, so none evicts the others.
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-16G}
   # Paths relative to the checkout, so other checkouts of the tree share cached objects.
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
