@@ -1,6 +1,7 @@
 // How a document answers changes of its properties and helper colours, and the import check with
 // its alert.
 
+#include "ActiveDocumentStandIn.h"
 #include "LayerTreeFixture.h"
 
 #include "engine/gpu/TavDocumentControllerInterface.h"
@@ -15,12 +16,7 @@
 
 namespace {
 
-struct Documents : TavDocumentControllerInterface {
-    std::shared_ptr<TavImage3> image;
-    std::shared_ptr<TavNotificationCenter> center = TavNotificationCenter::create();
-    std::shared_ptr<TavImage3> activeImage() const override { return image; }
-    std::shared_ptr<TavNotificationCenter> activeCenter() const override { return center; }
-};
+using Documents = ActiveDocumentStandIn;
 
 // Counts what the document asks of its guides.
 struct CountingGuides : TavImageGuides {

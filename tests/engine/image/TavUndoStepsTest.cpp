@@ -1,6 +1,7 @@
 // Undo steps restore the layer state of their document, keep their names through undo and redo,
 // survive exceptions, and the whole-document step sets the canvas size before the layers.
 
+#include "ActiveDocumentStandIn.h"
 #include "LayerTreeFixture.h"
 
 #include "engine/gpu/TavDocumentControllerInterface.h"
@@ -14,12 +15,7 @@
 
 namespace {
 
-struct Documents : TavDocumentControllerInterface {
-    std::shared_ptr<TavImage3> image;
-    std::shared_ptr<TavNotificationCenter> center = TavNotificationCenter::create();
-    std::shared_ptr<TavImage3> activeImage() const override { return image; }
-    std::shared_ptr<TavNotificationCenter> activeCenter() const override { return center; }
-};
+using Documents = ActiveDocumentStandIn;
 
 class UndoStepsTest : public LayerTreeTest {
 protected:
