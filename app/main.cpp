@@ -8,6 +8,7 @@
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/presets/TavPresetManager.h"
+#include "engine/storage/TavStorageManager.h"
 #include "platform/TLSettings.h"
 #include "platform/TavApplicationInputFilter.h"
 #include "platform/TavSettings.h"
@@ -31,6 +32,9 @@ int main(int argc, char** argv)
     TavSettings::registerDefaults();
     // A document save cut off between its two renames left its old package as a backup.
     TLItemReplacement().recoverInterruptedReplacements();
+    // The instance folders of processes that ended without cleaning up (killed, crashed) hold
+    // their swap files and unpacked documents: removed unless their owner still runs.
+    TavStorageManager::sharedInstance().deleteTempFiles();
     TavApplicationInputFilter::installWithProximityHandler({});
     TavGPUContext::useContext();
     // Answers the engine's progress requests, whose work (commits of the editing sessions) runs

@@ -34,6 +34,13 @@ bool TLRegularFileCopy::isRegularFile(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::optional<TLRegularFileCopy::Identity> TLRegularFileCopy::identityOfRegularFile(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return Identity{st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 std::optional<TavError> TLRegularFileCopy::linkOrCopyRegularFile(const QString& source, const QString& destination)
 {
     if (!isRegularFile(source)) return copyError(QStringLiteral("Not a regular file:"), source, EINVAL);

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include <sys/types.h>
+
 class TLRegularFileCopy {
 public:
     // Whether the path names a regular file itself (a symbolic link is not one, whatever it
@@ -19,4 +21,16 @@ public:
     static std::optional<TavError> linkOrCopyRegularFile(const QString& source, const QString& destination);
     // Always a copy, never a link.
     static std::optional<TavError> copyRegularFile(const QString& source, const QString& destination);
+
+    // Which file a path names and in which state: another program (a sync client, a second
+    // instance) that replaces or rewrites the file changes at least one of these.
+    struct Identity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        qint64 modifiedNanoseconds = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    // The identity of the regular file at the path (a symbolic link is none); nothing without one.
+    static std::optional<Identity> identityOfRegularFile(const QString& path);
 };

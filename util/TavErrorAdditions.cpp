@@ -82,6 +82,10 @@ TavError documentErrorWithCode(int code)
         error.message = QStringLiteral("Could not delete file");
         error.recoverySuggestion = QStringLiteral("Cannot delete an open document.");
         break;
+    case TLDocumentErrorChangedOnDisk:
+        error.message = QStringLiteral("The document was changed by another application");
+        error.recoverySuggestion = QStringLiteral("The document was saved as it is open here; the other application's changes to its layers were replaced.");
+        break;
     default:
         break;
     }

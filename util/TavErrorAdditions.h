@@ -32,9 +32,10 @@ enum TLDocumentErrorCode {
     TLDocumentErrorImageTooLarge = 106,
     TLDocumentErrorImageScaledDown = 107,
     TLDocumentErrorDeletionRefused = 108,
+    TLDocumentErrorChangedOnDisk = 109,
 };
 
-// An error of the application domain with its fixed texts for 100, 101, 102, 104, 105 and 108;
+// An error of the application domain with its fixed texts for 100, 101, 102, 104, 105, 108 and 109;
 // every other code carries no texts.
 TavError documentErrorWithCode(int code);
 // An error of the application domain whose texts are made from the information: 103 names the

@@ -238,7 +238,8 @@ std::optional<TavError> TLDocument::readFromURLOfType(const QString& path, const
     TLDocumentStorage::Read read = m_storage->readTavImage(package);
     setImage(read.image);
     if (read.error) TLDocumentHost::shared().presentError(*read.error);
-    m_storage->readAndCopyVideosWithDocId(package, m_runtimeIdentifier);
+    if (const std::optional<TavError> videos = m_storage->readAndCopyVideosWithDocId(package, m_runtimeIdentifier))
+        TLDocumentHost::shared().presentError(*videos);
     if (!unpackFolder.isEmpty()) QDir(unpackFolder).removeRecursively();
     if (!m_image) return unsupportedFormatOver(read.error);
     precacheDefaultThumbnail();
@@ -348,6 +349,7 @@ void TLDocument::performSave(const QString& path, const QString& type, TLSaveOpe
     if (m_image) m_image->commitPendingStroke();
     const std::optional<TavError> error = writeToURLOfTypeForSaveOperation(path, type, operation);
     if (!error) didWriteForSaveOperation(path, type, operation);
+    if (!error && m_storage->lastWriteWarning()) host.presentError(*m_storage->lastWriteWarning());
     host.hideProgressAlert();
     m_imported = false;
     if (completion) completion(error);

@@ -102,12 +102,17 @@ std::shared_ptr<TLPackagePixelLayer> TLDocumentImagePackage::selectionLayer() co
 
 std::optional<TavError> TLDocumentImagePackage::writeLayerFilesToURLOriginalContentsURL(const QString& package, const QString& base)
 {
-    return m_image->writeToURLOriginalContentsURL(package, base);
+    return m_image->writeToURLOriginalContentsURLError(package, base);
 }
 
 std::optional<TavError> TLDocumentImagePackage::writeLayerFilesToFileWrapper(TavFileWrapper& package)
 {
     return m_image->writeToFileWrapper(package);
+}
+
+std::optional<TavError> TLDocumentImagePackage::layerFilesWarning() const
+{
+    return m_image->layerFilesWarning();
 }
 
 const QImage& TLDocumentImagePackage::composite()
@@ -122,6 +127,8 @@ QImage TLDocumentImagePackage::getOSImageWithMaxSizeMaxScale(const TavSize& maxS
     if (composite.isNull()) return {};
     const double scale = std::min({maxSize.width / composite.width(), maxSize.height / composite.height(), maxScale});
     const QSize size(std::max(1, int(composite.width() * scale + 0.5)), std::max(1, int(composite.height() * scale + 0.5)));
+    // The full-size preview is the composite itself, shared rather than painted into a copy.
+    if (size == composite.size()) return composite;
     return placedComposite(composite, scale, size);
 }
 

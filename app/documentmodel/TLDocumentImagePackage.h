@@ -35,6 +35,7 @@ public:
     // document reports the package committed (TavImage3::layerFilesCommitted).
     std::optional<TavError> writeLayerFilesToURLOriginalContentsURL(const QString& package, const QString& base) override;
     std::optional<TavError> writeLayerFilesToFileWrapper(TavFileWrapper& package) override;
+    std::optional<TavError> layerFilesWarning() const override;
 
     QImage getOSImageWithExactSizeMaxScaleFill(const TavSize& pixelSize, double maxScale, bool fill) override;
 

@@ -21,13 +21,16 @@ public:
     Read readTavImage(const QString& package) override
     {
         std::optional<TavError> error;
-        const auto read = std::dynamic_pointer_cast<TLDocumentImagePackage>(m_reader->readTavImage(package, &error));
+        const auto read = std::dynamic_pointer_cast<TLDocumentImagePackage>(m_reader->readTavImageError(package, &error));
         return {read ? read->image() : nullptr, error};
     }
 
-    void readAndCopyVideosWithDocId(const QString& package, const QString& docId) override
+    std::optional<TavError> readAndCopyVideosWithDocId(const QString& package, const QString& docId) override
     {
-        m_reader->readAndCopyVideosWithDocId(package, docId);
+        std::optional<TavError> error;
+        m_reader->readAndCopyVideosWithDocIdError(package, docId, &error);
+        if (error && error->code == TLDocumentReader::kNoVideos && !error->underlying) return std::nullopt;
+        return error;
     }
 
     std::optional<TavError> writePackage(TavImage3& image, const QString& destination, const QString& base, const QString& docId,
@@ -35,14 +38,21 @@ public:
     {
         TLDocumentImagePackage package(image.shared_from_this(), kind == WriteKind::Copy);
         TLDocumentPackageSaver saver(TLDocumentWrapper::create());
-        return committed(image, saver.writePackageToURLOriginalContentsURL(package, destination, base, docId), kind);
+        const std::optional<TavError> error = saver.writePackageToURLOriginalContentsURL(package, destination, base, docId);
+        m_warning = saver.warning();
+        return committed(image, error, kind);
     }
 
     std::optional<TavError> writeZipped(TavImage3& image, const QString& destination, const QString& docId, WriteKind kind) override
     {
         TLDocumentImagePackage package(image.shared_from_this(), kind == WriteKind::Copy);
         TLDocumentPackageSaver saver(TLDocumentWrapper::create());
-        return committed(image, saver.writeZippedToURL(package, destination, docId), kind);
+        const std::optional<TavError> error = saver.writeZippedToURL(package, destination, docId);
+        m_warning = saver.warning();
+        return committed(image, error, kind);
+    }
+
+    std::optional<TavError> lastWriteWarning() const override { return m_warning; }
     }
 
 private:
@@ -56,6 +66,7 @@ private:
     }
 
     std::shared_ptr<TLDocumentReader> m_reader;
+    std::optional<TavError> m_warning;
 };
 }  // namespace
 

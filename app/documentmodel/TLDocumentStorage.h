@@ -28,12 +28,17 @@ public:
     enum class WriteKind { Document, Copy };
 
     virtual Read readTavImage(const QString& package) = 0;
-    virtual void readAndCopyVideosWithDocId(const QString& package, const QString& docId) = 0;
+    // The package's time-lapse segments into the document's working folder; the segments that
+    // could not be copied are the result (a package without segments is no failure).
+    virtual std::optional<TavError> readAndCopyVideosWithDocId(const QString& package, const QString& docId) = 0;
     // The package written beside the destination and put in its place; base is the previous
     // package unchanged layer files are copied from (may be empty). Nothing changes on failure.
     virtual std::optional<TavError> writePackage(TavImage3& image, const QString& destination, const QString& base,
                                                  const QString& docId, WriteKind kind) = 0;
     virtual std::optional<TavError> writeZipped(TavImage3& image, const QString& destination, const QString& docId, WriteKind kind) = 0;
+    // What the last successful write could not do and the user should know (segments not
+    // copied, a package changed behind the document); nothing otherwise.
+    virtual std::optional<TavError> lastWriteWarning() const { return std::nullopt; }
 
     // The native package code over the image document.
     static std::shared_ptr<TLDocumentStorage> createPackageStorage();

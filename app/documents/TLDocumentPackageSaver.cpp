@@ -4,7 +4,9 @@
 #include "app/documents/TLDocumentZipArchive.h"
 #include "app/documents/TLFileFormat.h"
 #include "app/documents/TLPackageImage.h"
+#include "app/documents/TLSaveLeftovers.h"
 #include "app/documents/TLVideoManager.h"
+#include "util/TavErrorAdditions.h"
 #include "util/TavFileWrapper.h"
 
 #include <QDir>
@@ -14,26 +16,6 @@
 #include <future>
 
 namespace {
-
-// The change marks of the picture's pixel layers as they were before a save, put back when the
-// save fails: a layer encoded into a package that never took the old one's place must be
-// written again next time, not carried over from the old package.
-class ChangeMarks {
-public:
-    explicit ChangeMarks(const TLPackageImage& image)
-    {
-        QList<std::shared_ptr<TLPackagePixelLayer>> layers = image.pixelLayers();
-        if (std::shared_ptr<TLPackagePixelLayer> selection = image.selectionLayer()) layers.append(selection);
-        for (const std::shared_ptr<TLPackagePixelLayer>& layer : layers) m_marks.append({layer, layer->changedSinceLastWrite()});
-    }
-    void restore() const
-    {
-        for (const auto& [layer, changed] : m_marks) layer->setChangedSinceLastWrite(changed);
-    }
-
-private:
-    QList<std::pair<std::shared_ptr<TLPackagePixelLayer>, bool>> m_marks;
-};
 
 TavError saveError(const QString& message) { return TavError{TavError::kCocoaDomain, 512, message}; }
 
@@ -93,16 +75,15 @@ std::optional<TavError> TLDocumentPackageSaver::writePackageToURLOriginalContent
         std::async(std::launch::async, &TLDocumentPackageSaver::encodedPreview, preview, m_wrapper->previewFileExtension());
     const Prepared prepared = wrapDocument(image, target.fileName());
     if (!prepared.package) return prepared.error;
-    const ChangeMarks marks(image);
     QString sibling;
     const auto fail = [&](const std::optional<TavError>& error) {
-        marks.restore();
         if (!sibling.isEmpty()) QDir(sibling).removeRecursively();
         return error;
     };
 
     if (std::optional<TavError> error = check(Step::CreateFolder)) return fail(error);
-    QTemporaryDir folder(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".saving-XXXXXX"));
+    TLSaveLeftovers::removeStaleLeftoversBesideItemAtPath(destination);
+    QTemporaryDir folder(TLSaveLeftovers::temporaryTemplateBesideItemAtPath(destination));
     if (!folder.isValid()) return fail(saveError(QStringLiteral("Cannot create a folder beside %1: %2").arg(destination, folder.errorString())));
     folder.setAutoRemove(false);
     sibling = folder.path();
@@ -116,8 +97,9 @@ std::optional<TavError> TLDocumentPackageSaver::writePackageToURLOriginalContent
     const std::shared_ptr<TavFileWrapper> quickLook =
         m_wrapper->wrapPreviewDataAndThumbnailIntoDocumentFileWrapper(previewBytes.get(), m_thumbnail, *prepared.package);
     if (std::optional<TavError> error = quickLook->writeToPath(package + QLatin1Char('/') + quickLook->preferredFilename())) return fail(error);
-    m_warning = TLVideoManager::writeToURLOriginalContentsURLDocId(package, base, docId);
+    m_warning = tlerror::attachUnderlyingError(TLVideoManager::writeToURLOriginalContentsURLDocId(package, base, docId), image.layerFilesWarning());
     if (std::optional<TavError> error = check(Step::Swap)) return fail(error);
+    TLItemReplacement::adoptPermissionsOfItemAtPath(package, destination);
     if (std::optional<TavError> error = m_replacement.replaceItemAtPathWithItemAtPath(destination, package)) return fail(error);
     // After an exchange the old package is in the sibling folder.
     QDir(sibling).removeRecursively();
@@ -127,19 +109,13 @@ std::optional<TavError> TLDocumentPackageSaver::writePackageToURLOriginalContent
 std::optional<TavError> TLDocumentPackageSaver::writeZippedToURL(TLPackageImage& image, const QString& destination, const QString& docId)
 {
     m_warning.reset();
+    TLSaveLeftovers::removeStaleLeftoversBesideItemAtPath(destination);
     const Prepared prepared = prepareDocumentFileWrapper(image, QFileInfo(destination).fileName());
     if (!prepared.package) return prepared.error;
-    const ChangeMarks marks(image);
     const TLDocumentWrapper::Wrapped layers = m_wrapper->wrapLayersIntoDocumentFileWrapper(image, *prepared.package);
-    if (layers.error) {
-        marks.restore();
-        return layers.error;
-    }
+    if (layers.error) return layers.error;
     m_warning = TLVideoManager::writeToFileWrapperDocId(*prepared.package, docId);
     std::optional<TavError> error;
-    if (!TLDocumentZipArchive::zipTavloraFileWithContentsOfFileWrapperOutError(destination, *prepared.package, &error)) {
-        marks.restore();
-        return error;
-    }
+    if (!TLDocumentZipArchive::zipTavloraFileWithContentsOfFileWrapperOutError(destination, *prepared.package, &error)) return error;
     return std::nullopt;
 }

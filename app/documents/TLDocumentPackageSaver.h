@@ -4,8 +4,9 @@
 // "Data", the layer files, the selection, "QuickLook" and "Videos"), and only then put
 // in place of the old one; the old package stays the base that unchanged layer files are
 // carried over from until that moment. A zipped document is written to a sibling temporary
-// file and renamed over the destination. Any failure leaves the previous file untouched, no
-// leftovers, and every layer marked as it was, so that the next save writes it again.
+// file and renamed over the destination. Any failure leaves the previous file untouched and no
+// leftovers; the picture's change marks are its own, cleared by its document once a save of
+// its own file succeeded.
 
 #include "app/documents/TLItemReplacement.h"
 #include "platform/TavError.h"
@@ -43,9 +44,10 @@ public:
 
     // Saves as a package at the destination; base is the previous package that unchanged layer
     // files are taken from (the destination itself when saving in place; may be empty). A
-    // segment that could not be copied does not fail the save: it is kept as warning().
+    // segment that could not be copied, or a base package that changed behind the picture, does
+    // not fail the save: it is kept as warning().
     std::optional<TavError> writePackageToURLOriginalContentsURL(TLPackageImage& image, const QString& destination, const QString& base, const QString& docId);
-    // Saves as one zip file: every layer encoded afresh.
+    // Saves as one zip file: every layer encoded afresh; segments not copied are warning().
     std::optional<TavError> writeZippedToURL(TLPackageImage& image, const QString& destination, const QString& docId);
 
     const std::optional<TavError>& warning() const { return m_warning; }

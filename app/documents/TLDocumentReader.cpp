@@ -3,6 +3,7 @@
 #include "app/documents/TLDocumentPathfinder.h"
 #include "app/documents/TLFileFormat.h"
 #include "app/documents/TLPackageImage.h"
+#include "app/documents/TLSaveLeftovers.h"
 #include "util/TLRegularFileCopy.h"
 #include "app/documents/TLVideoDirectory.h"
 #include "app/documents/TLVideoFileOperation.h"
@@ -59,8 +60,9 @@ std::shared_ptr<TLPackageImage> TLDocumentReader::createImage(const QVariantMap&
     return image;
 }
 
-std::shared_ptr<TLPackageImage> TLDocumentReader::readTavImage(const QString& package, std::optional<TavError>* error) const
+std::shared_ptr<TLPackageImage> TLDocumentReader::readTavImageError(const QString& package, std::optional<TavError>* error) const
 {
+    TLSaveLeftovers::removeStaleLeftoversBesideItemAtPath(package);
     const QString path = package + QLatin1Char('/') + TLFileFormatTavloraSubdirectoryNameData + QLatin1Char('/') + TLFileFormatTavloraFilenameDataJSON;
     const TavFileWrapper::ReadResult read = TavFileWrapper::createWithPath(path);
     if (!read.wrapper || !read.wrapper->isRegularFile()) {
@@ -76,19 +78,19 @@ std::shared_ptr<TLPackageImage> TLDocumentReader::readTavImage(const QString& pa
     return createImage(*parsed.dictionary, TLPackageSource::createWithURL(package), error);
 }
 
-QImage TLDocumentReader::readPreview(const QString& package, std::optional<TavError>* error) const
+QImage TLDocumentReader::readPreviewError(const QString& package, std::optional<TavError>* error) const
 {
     const QString path = TLDocumentPathfinder::findPreviewForDocumentURL(package);
-    return path.isEmpty() ? QImage() : readImage(path, error);
+    return path.isEmpty() ? QImage() : readImageError(path, error);
 }
 
-QImage TLDocumentReader::readThumbnail(const QString& package, std::optional<TavError>* error) const
+QImage TLDocumentReader::readThumbnailError(const QString& package, std::optional<TavError>* error) const
 {
     const QString path = package + QLatin1Char('/') + TLFileFormatTavloraSubdirectoryNamePreviews + QLatin1Char('/') + TLFileFormatTavloraFilenameThumbnail;
-    return readImage(path, error);
+    return readImageError(path, error);
 }
 
-QImage TLDocumentReader::readImage(const QString& path, std::optional<TavError>* error)
+QImage TLDocumentReader::readImageError(const QString& path, std::optional<TavError>* error)
 {
     if (path.isEmpty()) {
         report(error, tlerror::unsupportedFileError(260));
@@ -102,14 +104,16 @@ QImage TLDocumentReader::readImage(const QString& path, std::optional<TavError>*
     return QImage::fromData(read.wrapper->regularFileContents());
 }
 
-void TLDocumentReader::readAndCopyVideosWithDocId(const QString& package, const QString& docId, std::optional<TavError>* error) const
+void TLDocumentReader::readAndCopyVideosWithDocIdError(const QString& package, const QString& docId, std::optional<TavError>* error) const
 {
     const QString videos = package + QLatin1Char('/') + TLFileFormatTavloraSubdirectoryNameVideo;
     if (!QFileInfo(videos).isDir()) {
-        report(error, TavError{TavError::kCocoaDomain, 260, QStringLiteral("No folder at ") + videos});
+        report(error, TavError{TavError::kCocoaDomain, kNoVideos, QStringLiteral("No folder at ") + videos});
         return;
     }
     const QString saved = TLVideoDirectory::oldVideosTemporaryDirectoryWithDocId(docId);
-    for (const QString& name : QDir(videos).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        TLVideoFileOperation::copyVideoFromURLToURL(videos + QLatin1Char('/') + name, saved + QLatin1Char('/') + name);
+    for (const QString& name : QDir(videos).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!TLVideoFileOperation::copyVideoFromURLToURL(videos + QLatin1Char('/') + name, saved + QLatin1Char('/') + name))
+            report(error, TavError{TavError::kCocoaDomain, kCopyFailed, QStringLiteral("The time-lapse segment %1 could not be copied").arg(name)});
+    }
 }

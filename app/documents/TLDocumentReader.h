@@ -17,6 +17,9 @@ class TLPackageImage;
 
 class TLDocumentReader {
 public:
+    static constexpr int kNoVideos = 260;
+    static constexpr int kCopyFailed = 512;
+
     // Makes the picture from its dictionary, reading its layer files through the source. It
     // records what went wrong with single layers on the picture (error 102) and reports through
     // the error only what stops the picture from being made.
@@ -28,14 +31,17 @@ public:
     // JSON that does not parse: the parser's error; a top level that is no object, or a
     // "width" or "height" that is no whole number of at least 1: error 105 (over the parser's
     // error, when there is one). A picture read with problems comes with its recorded load error
-    // over whatever the factory reported.
-    std::shared_ptr<TLPackageImage> readTavImage(const QString& package, std::optional<TavError>* error = nullptr) const;
-    QImage readPreview(const QString& package, std::optional<TavError>* error = nullptr) const;
-    QImage readThumbnail(const QString& package, std::optional<TavError>* error = nullptr) const;
+    // over whatever the factory reported. What interrupted saves left beside the package is
+    // removed first.
+    std::shared_ptr<TLPackageImage> readTavImageError(const QString& package, std::optional<TavError>* error = nullptr) const;
+    QImage readPreviewError(const QString& package, std::optional<TavError>* error = nullptr) const;
+    QImage readThumbnailError(const QString& package, std::optional<TavError>* error = nullptr) const;
     // The file decoded as an image; an empty path reports 260 (no such file).
-    static QImage readImage(const QString& path, std::optional<TavError>* error = nullptr);
-    // Copies every regular file of the package's "Videos" into the document's saved segments.
-    void readAndCopyVideosWithDocId(const QString& package, const QString& docId, std::optional<TavError>* error = nullptr) const;
+    static QImage readImageError(const QString& path, std::optional<TavError>* error = nullptr);
+    // Copies every regular file of the package's "Videos" into the document's saved segments. No
+    // "Videos" folder: error 260 (kNoVideos); each segment that could not be copied: error 512
+    // (kCopyFailed) over the errors before.
+    void readAndCopyVideosWithDocIdError(const QString& package, const QString& docId, std::optional<TavError>* error = nullptr) const;
 
     // The checks both readers share: the parsed "data.json" as a dictionary, or the error.
     struct Parsed {

@@ -22,7 +22,7 @@ std::shared_ptr<TLDocumentUnwrapper> TLDocumentUnwrapper::createWithReader(std::
     return std::shared_ptr<TLDocumentUnwrapper>(new TLDocumentUnwrapper(std::move(reader)));
 }
 
-std::shared_ptr<TLPackageImage> TLDocumentUnwrapper::unwrapTavImage(const std::shared_ptr<const TavFileWrapper>& package, std::optional<TavError>* error) const
+std::shared_ptr<TLPackageImage> TLDocumentUnwrapper::unwrapTavImageError(const std::shared_ptr<const TavFileWrapper>& package, std::optional<TavError>* error) const
 {
     const std::shared_ptr<TavFileWrapper> json = child(*package, TLFileFormatTavloraSubdirectoryNameData, TLFileFormatTavloraFilenameDataJSON);
     if (!json || !json->isRegularFile()) {

@@ -18,7 +18,7 @@ public:
 
     // No "Data" or "data.json" child: error 104; JSON that does not parse or is no valid
     // picture: error 105 over the parser's error when there is one.
-    std::shared_ptr<TLPackageImage> unwrapTavImage(const std::shared_ptr<const TavFileWrapper>& package, std::optional<TavError>* error = nullptr) const;
+    std::shared_ptr<TLPackageImage> unwrapTavImageError(const std::shared_ptr<const TavFileWrapper>& package, std::optional<TavError>* error = nullptr) const;
     static QImage unwrapThumbnail(const TavFileWrapper& package);
     // Writes every regular file of "Videos" into the document's saved segments under its name.
     static void unwrapAndCopyVideosWithDocId(const TavFileWrapper& package, const QString& docId);

@@ -2,6 +2,8 @@
 
 #include "app/documents/TLDocumentZipArchiveDelegate.h"
 #include "app/documents/TLFileFormat.h"
+#include "app/documents/TLItemReplacement.h"
+#include "app/documents/TLSaveLeftovers.h"
 #include "app/documents/TLTypeIdentifiers.h"
 #include "app/documents/TLZipArchive.h"
 #include "util/TavDirectoryUtility.h"
@@ -37,7 +39,7 @@ bool flushFile(const QString& path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool flushed = ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    const bool flushed = ::fsync(fd) == 0;
     ::close(fd);
     return flushed;
 }
@@ -84,21 +86,22 @@ std::shared_ptr<TavFileWrapper> readAndRemove(const Unpacked& unpacked, std::opt
 
 bool TLDocumentZipArchive::zipTavloraFileWithContentsOfFileWrapperOutError(const QString& destination, const TavFileWrapper& package, std::optional<TavError>* error)
 {
-    const QFileInfo target(destination);
-    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    QTemporaryFile temporary(TLSaveLeftovers::temporaryTemplateBesideItemAtPath(destination));
     if (!temporary.open()) {
         reportWriteFailure(error);
         return false;
     }
     temporary.close();
     const QString path = temporary.fileName();
-    const bool written = TLZipArchive::createZipFileAtPathWithContentsOfFileWrapperKeepParentDirectoryWithCompressionLevel(path, package, false, kStoredLevel) && flushFile(path) &&
-                         std::rename(QFile::encodeName(path).constData(), QFile::encodeName(destination).constData()) == 0;
+    const bool zipped = TLZipArchive::createZipFileAtPathWithContentsOfFileWrapperKeepParentDirectoryWithCompressionLevel(path, package, false, kStoredLevel) && flushFile(path);
+    if (zipped) TLItemReplacement::adoptPermissionsOfItemAtPath(path, destination);
+    const bool written = zipped && std::rename(QFile::encodeName(path).constData(), QFile::encodeName(destination).constData()) == 0;
     if (!written) {
         reportWriteFailure(error);
         return false;
     }
     temporary.setAutoRemove(false);
+    TLItemReplacement::syncFolderOfItemAtPath(destination);
     return true;
 }
 
@@ -121,6 +124,7 @@ std::shared_ptr<TavFileWrapper> TLDocumentZipArchive::zipTavloraFileOutError(con
 
 QString TLDocumentZipArchive::unzipTavloraFileAtURLOutError(const QString& archive, std::optional<TavError>* error)
 {
+    TLSaveLeftovers::removeStaleLeftoversBesideItemAtPath(archive);
     return unzipTavloraFileAtURLUntilFileOutError(archive, QString(), error);
 }
 

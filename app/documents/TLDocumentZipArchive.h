@@ -28,6 +28,7 @@ public:
     // the package folder nested in it); the caller deletes the temporary folder. With a file
     // name, the extraction stops after the first entry of that last path component and still
     // succeeds. On failure the extraction's error over the error already held, no folder left.
+    // Opening the whole archive also removes what interrupted saves left beside it.
     static QString unzipTavloraFileAtURLOutError(const QString& archive, std::optional<TavError>* error);
     static QString unzipTavloraFileAtURLUntilFileOutError(const QString& archive, const QString& filename, std::optional<TavError>* error);
     // The unpacked package read into memory (its temporary folder is removed).

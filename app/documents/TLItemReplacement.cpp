@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +32,9 @@ bool exists(const QString& path)
 
 bool renamePath(const QString& from, const QString& to) { return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0; }
 
+// A journal line: the destination, then a tab and the new item when both can be told apart.
+constexpr char kJournalSeparator = '\t';
+
 // Deletes a file or a folder with everything in it, never following a symbolic link.
 void removeItem(const QString& path)
 {
@@ -39,7 +43,43 @@ void removeItem(const QString& path)
     else QFile::remove(path);
 }
 
+// The process's file-creation mask, read without changing it (umask() would change it for every
+// thread for a moment).
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) return mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+        }
+    }
+    return 022;
+}
+
 }  // namespace
+
+void TLItemReplacement::syncFolderOfItemAtPath(const QString& item)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(item).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void TLItemReplacement::adoptPermissionsOfItemAtPath(const QString& newItem, const QString& replaced)
+{
+    const QByteArray item = QFile::encodeName(newItem);
+    struct stat made {};
+    if (::lstat(item.constData(), &made) != 0 || S_ISLNK(made.st_mode)) return;
+    struct stat old {};
+    if (::lstat(QFile::encodeName(replaced).constData(), &old) == 0 && S_ISDIR(old.st_mode) == S_ISDIR(made.st_mode)) {
+        // Not being in the group refuses the change; the mode is kept all the same.
+        if (old.st_gid != made.st_gid) (void)::lchown(item.constData(), uid_t(-1), old.st_gid);
+        ::chmod(item.constData(), old.st_mode & 07777);
+        return;
+    }
+    ::chmod(item.constData(), (S_ISDIR(made.st_mode) ? 0777 : 0666) & ~currentUmask());
+}
 
 QString TLItemReplacement::defaultJournalPath()
 {
@@ -56,13 +96,17 @@ std::optional<TavError> TLItemReplacement::replaceItemAtPathWithItemAtPath(const
 {
     const QByteArray from = QFile::encodeName(newItem), to = QFile::encodeName(destination);
     if (!exists(destination)) {
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return std::nullopt;
-        if (errno != EINVAL && errno != ENOSYS) return replacementError(QStringLiteral("Cannot move into place"), destination, errno);
-        if (renamePath(newItem, destination)) return std::nullopt;
-        return replacementError(QStringLiteral("Cannot move into place"), destination, errno);
+        const bool moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0
+                           || ((errno == EINVAL || errno == ENOSYS) && renamePath(newItem, destination));
+        if (!moved) return replacementError(QStringLiteral("Cannot move into place"), destination, errno);
+        syncFolderOfItemAtPath(destination);
+        return std::nullopt;
     }
     if (m_usesExchange) {
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) return std::nullopt;
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+            syncFolderOfItemAtPath(destination);
+            return std::nullopt;
+        }
         // Only a file system without the exchange goes on to the two renames.
         if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return replacementError(QStringLiteral("Cannot exchange"), destination, errno);
         TavBreadcrumbs::leave(QStringLiteral("No atomic exchange at %1: replacing by two renames").arg(destination));
@@ -74,7 +118,7 @@ std::optional<TavError> TLItemReplacement::replaceByTwoRenames(const QString& de
 {
     const QString backup = backupPathForItemAtPath(destination);
     if (exists(backup)) return replacementError(QStringLiteral("A previous replacement is not finished at"), destination, EEXIST);
-    if (!addJournalEntry(destination)) return replacementError(QStringLiteral("Cannot record the replacement of"), destination, EIO);
+    if (!addJournalEntry(destination, newItem)) return replacementError(QStringLiteral("Cannot record the replacement of"), destination, EIO);
     if (!renamePath(destination, backup)) {
         const int error = errno;
         removeJournalEntry(destination);
@@ -85,6 +129,7 @@ std::optional<TavError> TLItemReplacement::replaceByTwoRenames(const QString& de
         if (renamePath(backup, destination)) removeJournalEntry(destination);
         return replacementError(QStringLiteral("Cannot move into place"), destination, error);
     }
+    syncFolderOfItemAtPath(destination);
     removeItem(backup);
     removeJournalEntry(destination);
     return std::nullopt;
@@ -92,13 +137,19 @@ std::optional<TavError> TLItemReplacement::replaceByTwoRenames(const QString& de
 
 void TLItemReplacement::recoverInterruptedReplacements() const
 {
-    for (const QString& destination : journalEntries()) {
-        const QString backup = backupPathForItemAtPath(destination);
+    for (const Entry& entry : readJournal()) {
+        const QString backup = backupPathForItemAtPath(entry.destination);
         if (!exists(backup)) continue;
-        if (exists(destination)) {
+        if (exists(entry.destination)) {
             removeItem(backup);
-        } else if (renamePath(backup, destination)) {
-            TavBreadcrumbs::leave(QStringLiteral("Recovered %1 from an interrupted replacement").arg(destination));
+        } else if (!entry.newItem.isEmpty() && exists(entry.newItem) && renamePath(entry.newItem, entry.destination)) {
+            // The new item was complete before the first rename: the save is finished.
+            syncFolderOfItemAtPath(entry.destination);
+            removeItem(backup);
+            TavBreadcrumbs::leave(QStringLiteral("Completed the interrupted replacement of %1").arg(entry.destination));
+        } else if (renamePath(backup, entry.destination)) {
+            syncFolderOfItemAtPath(entry.destination);
+            TavBreadcrumbs::leave(QStringLiteral("Recovered %1 from an interrupted replacement").arg(entry.destination));
         }
     }
     writeJournal({});
@@ -106,36 +157,54 @@ void TLItemReplacement::recoverInterruptedReplacements() const
 
 QStringList TLItemReplacement::journalEntries() const
 {
-    QFile journal(m_journalPath);
-    if (!journal.open(QIODevice::ReadOnly)) return {};
-    QStringList entries;
-    for (const QByteArray& line : journal.readAll().split('\n')) {
-        if (!line.isEmpty()) entries.append(QString::fromUtf8(line));
-    }
-    return entries;
+    QStringList destinations;
+    for (const Entry& entry : readJournal()) destinations.append(entry.destination);
+    return destinations;
 }
 
-bool TLItemReplacement::addJournalEntry(const QString& destination) const
+bool TLItemReplacement::addJournalEntry(const QString& destination, const QString& newItem) const
 {
     // One destination a line: a name with a line break cannot be recorded.
-    if (destination.contains(QLatin1Char('\n'))) return false;
-    QStringList entries = journalEntries();
-    if (!entries.contains(destination)) entries.append(destination);
+    if (destination.contains(QLatin1Char('\n')) || newItem.contains(QLatin1Char('\n'))) return false;
+    QList<Entry> entries = readJournal();
+    entries.removeIf([&](const Entry& entry) { return entry.destination == destination; });
+    // A tab in either path would make the line ambiguous: the backup is then what recovery uses.
+    const bool separable = !destination.contains(QLatin1Char(kJournalSeparator)) && !newItem.contains(QLatin1Char(kJournalSeparator));
+    entries.append({destination, separable ? newItem : QString()});
     return writeJournal(entries);
 }
 
 void TLItemReplacement::removeJournalEntry(const QString& destination) const
 {
-    QStringList entries = journalEntries();
-    entries.removeAll(destination);
+    QList<Entry> entries = readJournal();
+    entries.removeIf([&](const Entry& entry) { return entry.destination == destination; });
     writeJournal(entries);
 }
 
-bool TLItemReplacement::writeJournal(const QStringList& entries) const
+QList<TLItemReplacement::Entry> TLItemReplacement::readJournal() const
+{
+    QFile journal(m_journalPath);
+    if (!journal.open(QIODevice::ReadOnly)) return {};
+    QList<Entry> entries;
+    for (const QByteArray& line : journal.readAll().split('\n')) {
+        if (line.isEmpty()) continue;
+        // Journals of earlier versions name the destination alone.
+        const qsizetype separator = line.indexOf(kJournalSeparator);
+        entries.append(separator < 0 ? Entry{QString::fromUtf8(line), {}}
+                                     : Entry{QString::fromUtf8(line.left(separator)), QString::fromUtf8(line.mid(separator + 1))});
+    }
+    return entries;
+}
+
+bool TLItemReplacement::writeJournal(const QList<Entry>& entries) const
 {
     if (entries.isEmpty()) return !QFileInfo::exists(m_journalPath) || QFile::remove(m_journalPath);
     QSaveFile journal(m_journalPath);
     if (!journal.open(QIODevice::WriteOnly)) return false;
-    for (const QString& entry : entries) journal.write(entry.toUtf8() + '\n');
+    for (const Entry& entry : entries) {
+        journal.write(entry.destination.toUtf8());
+        if (!entry.newItem.isEmpty()) journal.write(kJournalSeparator + entry.newItem.toUtf8());
+        journal.write("\n");
+    }
     return journal.commit();
 }

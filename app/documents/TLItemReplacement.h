@@ -2,9 +2,11 @@
 // Puts a newly written item (a package folder) in place of an existing one as one step. The two
 // are exchanged atomically where the file system can (renameat2 with RENAME_EXCHANGE); elsewhere
 // the old item is renamed to a backup beside it, the new one renamed into place and the backup
-// deleted. A journal names every destination while its backup exists, so that a replacement
-// interrupted between the two renames is completed at the next start: the path then always
-// holds either the complete old item or the complete new one.
+// deleted. A journal names every destination (and the complete new item) while its backup
+// exists, so that a replacement interrupted between the two renames is completed at the next
+// start: the path then always holds either the complete new item or, when that is gone, the
+// complete old one. The folder is flushed after the rename, so that a replacement reported done
+// survives a power loss.
 
 #include "platform/TavError.h"
 
@@ -27,20 +29,36 @@ public:
     // destination is what it was.
     std::optional<TavError> replaceItemAtPathWithItemAtPath(const QString& destination, const QString& newItem) const;
 
-    // Finishes every replacement the journal names: a backup with no item at its destination is
-    // renamed back; a backup beside a complete new item is deleted. Then the journal is emptied.
+    // Finishes every replacement the journal names: a destination left empty gets the new item
+    // the journal names, else its backup back; a backup beside an item at its destination is
+    // deleted. Then the journal is emptied.
     void recoverInterruptedReplacements() const;
+
+    // Gives the new item the permissions of the item it is to replace: its mode, and its group
+    // where the owner may set it. Without an item there, what a newly made one gets: 0666 (0777
+    // for a folder) less the umask. A failure leaves the new item as it was.
+    static void adoptPermissionsOfItemAtPath(const QString& newItem, const QString& replaced);
+
+    // Flushes the folder holding the item, so that a rename into it survives a power loss.
+    static void syncFolderOfItemAtPath(const QString& item);
 
     // "<folder>/.<name>.replaced" beside the destination.
     static QString backupPathForItemAtPath(const QString& destination);
     // The destinations the journal names.
     QStringList journalEntries() const;
-    bool addJournalEntry(const QString& destination) const;
+    // Records the destination and the new item about to take its place (none: the backup is
+    // what recovery puts back).
+    bool addJournalEntry(const QString& destination, const QString& newItem = QString()) const;
     void removeJournalEntry(const QString& destination) const;
 
 private:
+    struct Entry {
+        QString destination;
+        QString newItem;
+    };
     std::optional<TavError> replaceByTwoRenames(const QString& destination, const QString& newItem) const;
-    bool writeJournal(const QStringList& entries) const;
+    QList<Entry> readJournal() const;
+    bool writeJournal(const QList<Entry>& entries) const;
 
     QString m_journalPath;
     bool m_usesExchange = true;

@@ -2,7 +2,6 @@
 // What the native package reads and writes of a picture. The image document implements it; the
 // package code knows nothing else of the document model.
 
-#include "app/documents/TLLayerFiles.h"
 #include "platform/TavError.h"
 #include "platform/TavGeometry.h"
 
@@ -50,14 +49,12 @@ public:
     virtual std::optional<TavError> error() const = 0;
 
     // The layer files and the selection into the package folder, unchanged ones carried over
-    // from the base package; a picture that writes its own files says so here. By default the
-    // package code writes the pixel layers, clearing each written layer's change mark.
-    virtual std::optional<TavError> writeLayerFilesToURLOriginalContentsURL(const QString& package, const QString& base)
-    {
-        std::optional<TavError> error = TLLayerFiles::writeLayersToURLOriginalContentsURL(*this, package, base);
-        if (!error) error = TLLayerFiles::writeSelectionToURLOriginalContentsURL(*this, package, base);
-        return error;
-    }
-    // The same into a package tree in memory, every file encoded.
-    virtual std::optional<TavError> writeLayerFilesToFileWrapper(TavFileWrapper& package) { return TLLayerFiles::writeToFileWrapper(*this, package); }
+    // from the base package. The picture writes its own files, and its change marks stay set
+    // until the caller knows the package took the old one's place.
+    virtual std::optional<TavError> writeLayerFilesToURLOriginalContentsURL(const QString& package, const QString& base) = 0;
+    // The same into a package tree in memory.
+    virtual std::optional<TavError> writeLayerFilesToFileWrapper(TavFileWrapper& package) = 0;
+    // What the last write to a folder found that the user should know although it succeeded
+    // (the base package changed behind the picture); nothing otherwise.
+    virtual std::optional<TavError> layerFilesWarning() const = 0;
 };

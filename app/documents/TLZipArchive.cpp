@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -136,10 +137,28 @@ std::optional<TavError> extractCurrentFile(unzFile unzip, const QString& path, q
         if (error) break;
     }
     ::close(fd);
+    // The library checks the checksum only once every declared byte was read: an entry that ends
+    // early would otherwise pass as whole.
+    if (!error && total != declaredSize) error = extractionError(kDamaged, QStringLiteral("The entry for %1 ends early").arg(path));
     const int closed = unzCloseCurrentFile(unzip);
     if (!error && closed != UNZ_OK) error = extractionError(kDamaged, QStringLiteral("The entry for %1 fails its checksum").arg(path));
     return error;
 }
+
+// What the destination's file system can still take, less a margin kept for everything else;
+// the limit itself when it cannot be asked.
+quint64 roomAtDestination(const QString& destination, quint64 limit)
+{
+    constexpr quint64 kMargin = 256ull << 20;
+    struct statvfs fs {};
+    if (::statvfs(QFile::encodeName(destination).constData(), &fs) != 0) return limit;
+    const quint64 available = quint64(fs.f_bavail) * quint64(fs.f_frsize);
+    return std::min(limit, available > kMargin ? available - kMargin : 0);
+}
+
+// Deflate cannot expand a byte to more than this many: a deflated entry declaring more than
+// this multiple of its compressed size lies about its size.
+constexpr quint64 kMaxDeflateRatio = 1032;
 
 }  // namespace
 
@@ -287,6 +306,8 @@ std::optional<TavError> TLZipArchive::unzipFileAtPathToDestination(const QString
         const mode_t type = declaredFileType(info);
         if (type != 0 && type != S_IFREG && type != S_IFDIR) return fail(extractionError(kBadEntry, QStringLiteral("The archive holds a link or special file: ") + *name));
         if (info.flag & 1) return fail(extractionError(kBadEntry, QStringLiteral("The archive holds an encrypted entry: ") + *name));
+        if (info.compression_method == Z_DEFLATED && info.uncompressed_size / kMaxDeflateRatio > info.compressed_size)
+            return fail(extractionError(kDamaged, QStringLiteral("The archive declares an impossible size for ") + *name));
         totalBytes += info.uncompressed_size;
         if (info.uncompressed_size > limits.maxTotalBytes || totalBytes > limits.maxTotalBytes)
             return fail(extractionError(kTooLarge, QStringLiteral("The archive's contents are too large")));
@@ -294,9 +315,12 @@ std::optional<TavError> TLZipArchive::unzipFileAtPathToDestination(const QString
     }
 
     if (!QDir().mkpath(destination)) return fail(extractionError(kCannotWrite, QStringLiteral("Cannot create ") + destination));
+    if (totalBytes > roomAtDestination(destination, limits.maxTotalBytes))
+        return fail(extractionError(kTooLarge, QStringLiteral("There is not enough room for the archive's contents in ") + destination));
     const qint64 total = entries.size();
     qint64 index = 0;
-    for (int status = unzGoToFirstFile(unzip); status == UNZ_OK && index < total; status = unzGoToNextFile(unzip), ++index) {
+    for (int status = unzGoToFirstFile(unzip); index < total; status = unzGoToNextFile(unzip), ++index) {
+        if (status != UNZ_OK) return fail(extractionError(kDamaged, QStringLiteral("The archive's directory is damaged")));
         const Entry& entry = entries[index];
         if (shouldUnzip && !shouldUnzip(index, total, path)) break;
         QStringList components = entry.name.split(QLatin1Char('/'), Qt::SkipEmptyParts);

@@ -5,9 +5,10 @@
 // Extraction trusts nothing in the archive: every entry name is checked before anything is
 // created (no absolute path, no ".." component, no backslash, no NUL, nothing empty); entries
 // that are symbolic links or other special files, encrypted entries, and archives whose entry
-// count or total declared size exceeds the limits are refused whole. Only regular files (0644)
-// and folders (0755) are made, never through a symbolic link, and no entry yields more bytes
-// than it declared.
+// count or total declared size exceeds the limits (or the room left on the destination's file
+// system, less a margin), or whose deflated entries declare more than deflate can produce, are
+// refused whole. Only regular files (0644) and folders (0755) are made, never through a
+// symbolic link, and every entry must yield exactly the bytes it declared, matching its CRC.
 
 #include "platform/TavError.h"
 

@@ -25,6 +25,7 @@
 
 class TavDrawable3;
 class TavContentMerger;
+class TavLoadContentMerger;
 class TavFileWrapper;
 class TavGroupMerger;
 class TavImageFeature;
@@ -914,10 +915,14 @@ public:
     // layer), is encoded; the others are copied from the previous package. Every layer is
     // attempted; the result is the last failure with the earlier ones beneath it. An identifier
     // that could name a path (anything but letters, digits and hyphens) is refused, nothing
-    // written for it. Change marks stay set
-    // until the document reports the package committed (layerFilesCommitted).
-    std::optional<TavError> writeToURLOriginalContentsURL(const QString& url, const QString& originalContentsURL);
-    std::optional<TavError> writeToURL(const QString& url) { return writeToURLOriginalContentsURL(url, QString()); }
+    // written for it. Change marks stay set until the document reports the package committed
+    // (layerFilesCommitted). An unchanged layer whose file in the previous package is no longer
+    // the one it read or last wrote is encoded, and named in layerFilesWarning().
+    std::optional<TavError> writeToURLOriginalContentsURLError(const QString& url, const QString& originalContentsURL);
+    std::optional<TavError> writeToURLError(const QString& url) { return writeToURLOriginalContentsURLError(url, QString()); }
+    // What the last write to a folder found that the user should know although it succeeded:
+    // the previous package changed behind the document. Nothing otherwise.
+    const std::optional<TavError>& layerFilesWarning() const { return m_layerFilesWarning; }
     // Every raster layer encoded into the package tree's "Layers" folder, then the selection.
     std::optional<TavError> writeToFileWrapper(TavFileWrapper& package);
     struct LayersFolder {
@@ -930,11 +935,12 @@ public:
     // The package last written took the old one's place: the layers written then are clean. A
     // package that was not committed (or a copy) leaves every mark as it was.
     void layerFilesCommitted();
-    void layerFilesDiscarded() { m_layerFilesWritten.clear(); }
+    void layerFilesDiscarded();
 
 private:
     // The layers whose files the last write produced, until the document reports back.
-    MergerList m_layerFilesWritten;
+    QList<std::shared_ptr<TavLoadContentMerger>> m_layerFilesWritten;
+    std::optional<TavError> m_layerFilesWarning;
 
 protected:
     TavImage3() = default;

@@ -27,6 +27,16 @@ TavError refusedIdentifierError(const QString& identifier)
     return error;
 }
 
+// The previous package's files of some unchanged layers were replaced or rewritten by another
+// program: those layers were saved from the pixels this document holds.
+TavError changedOnDiskWarning(const QString& package, const QStringList& layers)
+{
+    TavError warning = tlerror::documentErrorWithCode(tlerror::TLDocumentErrorChangedOnDisk);
+    warning.failureReason = QStringLiteral("The file \"%1\" was changed by another application. The layers %2 were saved as this window shows them.")
+                                .arg(package, layers.join(QStringLiteral(", ")));
+    return warning;
+}
+
 // The raster layers of the tree, in tree order; groups, text and adjustment layers have no file.
 QList<std::shared_ptr<TavLoadContentMerger>> pixelLayersOf(const TavImage3::MergerList& mergers)
 {
@@ -40,7 +50,7 @@ QList<std::shared_ptr<TavLoadContentMerger>> pixelLayersOf(const TavImage3::Merg
 // Hands every raster layer whose identifier can name a file to `write`; the layers written join
 // `written`, every failure is chained onto `errors`.
 template <typename WriteLayer>
-void writePixelLayers(const TavImage3::MergerList& mergers, TavImage3::MergerList& written, std::optional<TavError>& errors,
+void writePixelLayers(const TavImage3::MergerList& mergers, QList<std::shared_ptr<TavLoadContentMerger>>& written, std::optional<TavError>& errors,
                       WriteLayer write)
 {
     for (const auto& layer : pixelLayersOf(mergers)) {
@@ -75,17 +85,21 @@ std::shared_ptr<TavFileWrapper> TavImage3::createLayersFileWrapperIfNecessary(Ta
     return folder;
 }
 
-std::optional<TavError> TavImage3::writeToURLOriginalContentsURL(const QString& url, const QString& originalContentsURL)
+std::optional<TavError> TavImage3::writeToURLOriginalContentsURLError(const QString& url, const QString& originalContentsURL)
 {
     TavBreadcrumbs::leave(QStringLiteral("TavImage writeToURL: %1 originalURL: %2").arg(url, originalContentsURL));
-    m_layerFilesWritten.clear();
+    layerFilesDiscarded();
+    m_layerFilesWarning.reset();
     const LayersFolder folder = createLayersSubdirectory(url);
     std::optional<TavError> errors = folder.error;
+    QStringList replaced;
     writePixelLayers(allMergers(), m_layerFilesWritten, errors, [&](TavLoadContentMerger& layer) {
         const QString file = folder.url + QLatin1Char('/') + TavLayerFile::fileNameForIdentifier(layer.identifier());
+        if (layer.originalFileWasReplaced(file, originalContentsURL)) replaced.append(layer.name());
         return layer.writeToURLOriginalContentsURL(file, originalContentsURL);
     });
     if (m_select) chain(errors, m_select->writeToURLOriginalContentsURL(url, originalContentsURL, m_layerFilesWritten));
+    if (!replaced.isEmpty()) m_layerFilesWarning = changedOnDiskWarning(originalContentsURL, replaced);
     return errors;
 }
 
@@ -102,6 +116,12 @@ std::optional<TavError> TavImage3::writeToFileWrapper(TavFileWrapper& package)
 
 void TavImage3::layerFilesCommitted()
 {
-    for (const auto& layer : m_layerFilesWritten) layer->setChangedSinceLastWrite(false);
+    for (const auto& layer : m_layerFilesWritten) layer->layerFileCommitted();
+    m_layerFilesWritten.clear();
+}
+
+void TavImage3::layerFilesDiscarded()
+{
+    for (const auto& layer : m_layerFilesWritten) layer->layerFileDiscarded();
     m_layerFilesWritten.clear();
 }

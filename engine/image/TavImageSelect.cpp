@@ -108,7 +108,7 @@ std::shared_ptr<TavFileWrapper> TavImageSelect::createSelectionFileWrapperIfNece
 }
 
 std::optional<TavError> TavImageSelect::writeToURLOriginalContentsURL(const QString& url, const QString& originalContentsURL,
-                                                                      QList<std::shared_ptr<TavMerger>>& written)
+                                                                      QList<std::shared_ptr<TavLoadContentMerger>>& written)
 {
     if (!hasSelection()) return std::nullopt;
     const auto mask = selectable();
@@ -120,7 +120,7 @@ std::optional<TavError> TavImageSelect::writeToURLOriginalContentsURL(const QStr
     return tlerror::attachUnderlyingError(error, folder.error);
 }
 
-std::optional<TavError> TavImageSelect::writeToFileWrapper(TavFileWrapper& package, QList<std::shared_ptr<TavMerger>>& written)
+std::optional<TavError> TavImageSelect::writeToFileWrapper(TavFileWrapper& package, QList<std::shared_ptr<TavLoadContentMerger>>& written)
 {
     if (!hasSelection()) return std::nullopt;
     const auto mask = selectable();

@@ -17,6 +17,7 @@
 
 class TavFileWrapper;
 class TavImage3;
+class TavLoadContentMerger;
 class TavMerger;
 class TavSelectable;
 class TavStorage2;
@@ -47,8 +48,8 @@ public:
     // written mask is added to `written` for the image to clear its change mark once the save is
     // committed. A failure is the result, with the earlier ones beneath it.
     std::optional<TavError> writeToURLOriginalContentsURL(const QString& url, const QString& originalContentsURL,
-                                                          QList<std::shared_ptr<TavMerger>>& written);
-    std::optional<TavError> writeToFileWrapper(TavFileWrapper& package, QList<std::shared_ptr<TavMerger>>& written);
+                                                          QList<std::shared_ptr<TavLoadContentMerger>>& written);
+    std::optional<TavError> writeToFileWrapper(TavFileWrapper& package, QList<std::shared_ptr<TavLoadContentMerger>>& written);
     struct Folder {
         QString url;
         std::optional<TavError> error;

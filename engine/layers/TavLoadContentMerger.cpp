@@ -100,6 +100,9 @@ QByteArray TavLoadContentMerger::readBMPDataFromURL(const QString& packageURL)
     auto& manager = TavStorageManager::sharedInstance();
     const uint64_t fileSize = uint64_t(std::max<qint64>(QFileInfo(path).size(), 0));
     manager.reserveMemory(fileSize);
+    // Taken before the read: a file replaced in between no longer matches at the next save, so
+    // the pixels read are encoded rather than the newer file carried over under them.
+    m_fileIdentity = TLRegularFileCopy::identityOfRegularFile(path);
     const TavLayerFile::Read read = TavLayerFile::readFileAtPath(path);
     const auto owner = image();
     if (read.error) {
@@ -117,7 +120,7 @@ QByteArray TavLoadContentMerger::readBMPDataFromURL(const QString& packageURL)
         unreadable.failureReason = QStringLiteral("The file of the layer \"%1\" could not be read.").arg(name());
         unreadable.underlying = std::make_shared<TavError>(*decoded.error);
         if (owner) owner->setError(unreadable);
-        m_keepsUnreadableFile = true;
+        m_unreadableFile = std::move(read.bytes);
         return {};
     }
     return std::move(decoded.bmp);
@@ -243,13 +246,13 @@ QImage TavLoadContentMerger::thumbnailWithSizeScaleBgColor(TavSize size, double 
 
 void TavLoadContentMerger::changed()
 {
-    m_keepsUnreadableFile = false;
+    m_unreadableFile.reset();
     TavContentMerger::changed();
 }
 
 TavRect TavLoadContentMerger::contentBoundsForWrite()
 {
-    if (m_keepsUnreadableFile) return TavRect(m_loadingOrigin, TavSize(1, 1));
+    if (m_unreadableFile) return TavRect(m_loadingOrigin, TavSize(1, 1));
     const TavRect bounds = contentBoundsInDocumentSpace();
     if (bounds.origin != m_loadingOrigin) changed();
     return bounds.isNull() ? TavRect(0, 0, 1, 1) : bounds;
@@ -278,7 +281,7 @@ std::optional<QByteArray> TavLoadContentMerger::exportLayerData()
     if (!tiles) return std::nullopt;
     // The file about to be written starts at the bounds' origin: a later save of the unchanged
     // layer carries it over instead of taking the layer for moved.
-    if (!m_keepsUnreadableFile) m_loadingOrigin = bounds.origin;
+    if (!m_unreadableFile) m_loadingOrigin = bounds.origin;
     const uint64_t bytes = uint64_t(TavStorageBitmapCodec::bmpBytesPerRowForFormatAndWidth(tiles->format(), int(bounds.size.width)))
                            * uint64_t(bounds.size.height);
     auto& manager = TavStorageManager::sharedInstance();
@@ -303,22 +306,52 @@ std::optional<TavError> TavLoadContentMerger::writeToURLOriginalContentsURL(cons
 {
     // An unchanged layer's file is carried over from the previous package; without one it is encoded anew, so
     // that no package lacks a layer's file. The selection mask is encoded at every save.
-    const QString previous = isSelectableType() ? QString() : originalLayerURLFromLayerURLOriginalContentsURL(url, originalContentsURL);
-    if (changedSinceLastWrite() || previous.isEmpty() || !TavLayerFile::isCarriableFile(previous)) return writeLayerToFile(url);
-    return TavLayerFile::linkOrCopyFileToPath(previous, url);
+    m_writtenFileIdentity.reset();
+    const QString previous = carriableOriginalFile(url, originalContentsURL);
+    const std::optional<TavError> error = !previous.isEmpty() ? TavLayerFile::linkOrCopyFileToPath(previous, url) : writeLayerToFile(url);
+    if (!error) m_writtenFileIdentity = TLRegularFileCopy::identityOfRegularFile(url);
+    return error;
+}
+
+QString TavLoadContentMerger::carriableOriginalFile(const QString& url, const QString& originalContentsURL) const
+{
+    if (changedSinceLastWrite() || isSelectableType() || !m_fileIdentity) return {};
+    const QString previous = originalLayerURLFromLayerURLOriginalContentsURL(url, originalContentsURL);
+    if (previous.isEmpty() || TLRegularFileCopy::identityOfRegularFile(previous) != m_fileIdentity) return {};
+    return previous;
+}
+
+bool TavLoadContentMerger::originalFileWasReplaced(const QString& url, const QString& originalContentsURL) const
+{
+    if (changedSinceLastWrite() || isSelectableType() || !m_fileIdentity) return false;
+    const QString previous = originalLayerURLFromLayerURLOriginalContentsURL(url, originalContentsURL);
+    return !previous.isEmpty() && QFileInfo::exists(previous) && carriableOriginalFile(url, originalContentsURL).isEmpty();
+}
+
+void TavLoadContentMerger::layerFileCommitted()
+{
+    setChangedSinceLastWrite(false);
+    if (m_writtenFileIdentity) m_fileIdentity = std::exchange(m_writtenFileIdentity, std::nullopt);
 }
 
 std::optional<TavError> TavLoadContentMerger::writeToFileWrapper(TavFileWrapper& folder)
 {
-    const std::optional<QByteArray> data = exportLayerData();
+    const std::optional<QByteArray> data = layerFileData();
     if (!data) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
     folder.addRegularFileWithContentsPreferredFilename(*data, TavLayerFile::fileNameForIdentifier(identifier()));
     return std::nullopt;
 }
 
+std::optional<QByteArray> TavLoadContentMerger::layerFileData()
+{
+    // An unreadable file goes back as it was read: its pixels may still be rescued elsewhere.
+    if (m_unreadableFile && !changedSinceLastWrite()) return m_unreadableFile;
+    return exportLayerData();
+}
+
 std::optional<TavError> TavLoadContentMerger::writeLayerToFile(const QString& url)
 {
-    const std::optional<QByteArray> data = exportLayerData();
+    const std::optional<QByteArray> data = layerFileData();
     if (!data) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
     return TavLayerFile::writeDataAtomicallyToPath(*data, url);
 }

@@ -5,6 +5,7 @@
 // tile grid starts, so moving the layer moves the grid and copies no pixel.
 
 #include "engine/layers/TavContentMerger.h"
+#include "util/TLRegularFileCopy.h"
 
 #include "platform/TavColor.h"
 
@@ -127,13 +128,22 @@ public:
     // The BMP of the written bounds, and the file bytes: that BMP in an LZ4 frame.
     QByteArray BMPData();
     std::optional<QByteArray> exportLayerData();
-    // Writes the layer file at the path: encoded when the layer changed or the previous package
-    // lacks its file, else copied from the previous package's "Layers" folder; a failure is the
-    // result. The change mark stays: the document clears it once the package is committed.
+    // Writes the layer file at the path: linked or copied from the previous package's "Layers"
+    // folder when the layer is unchanged and that file is still the one it read or last wrote,
+    // else encoded (or an unreadable file's bytes written back); a failure is the result. The
+    // change mark stays: the document clears it once the package is committed
+    // (layerFileCommitted).
     std::optional<TavError> writeToURLOriginalContentsURL(const QString& url, const QString& originalContentsURL);
+    // Whether the unchanged layer's file in the previous package is there but no longer the one
+    // it read or last wrote: something else replaced or rewrote it.
+    bool originalFileWasReplaced(const QString& url, const QString& originalContentsURL) const;
     // Adds the layer file, encoded, to a folder of a package tree in memory (a zipped package has
     // no previous files to carry over); the change mark stays, as above.
     std::optional<TavError> writeToFileWrapper(TavFileWrapper& folder);
+    // The package the last write went into took the old one's place (or did not): the layer is
+    // clean, and its file the one to carry over from now on.
+    void layerFileCommitted();
+    void layerFileDiscarded() { m_writtenFileIdentity.reset(); }
     // The previous package's file of the same folder and name; empty without a previous package.
     static QString originalLayerURLFromLayerURLOriginalContentsURL(const QString& url, const QString& originalContentsURL);
     // The layer's file in the package folder.
@@ -294,6 +304,10 @@ private:
     // the image told why.
     QByteArray readBMPDataFromURL(const QString& packageURL);
     std::optional<TavError> writeLayerToFile(const QString& url);
+    // The file bytes to write: the unreadable file's while the layer is unchanged, else encoded.
+    std::optional<QByteArray> layerFileData();
+    // The previous package's file to carry over for this layer; empty when it must be written.
+    QString carriableOriginalFile(const QString& url, const QString& originalContentsURL) const;
 
     // The attachments in the order the layer shows them.
     QList<Ptr> attachments() const;
@@ -307,9 +321,14 @@ private:
     bool m_filtering = false;
     bool m_quickAdjusting = false;
     std::shared_ptr<TavDrawable3> m_drawable;
-    // The layer file could not be read: until the layer changes, its bytes are carried over to
-    // the next package unchanged, at the origin they were read at, instead of an empty layer.
-    bool m_keepsUnreadableFile = false;
+    // The bytes of a layer file that could not be read: until the layer changes they are written
+    // to the next package (folder or zipped) unchanged, at the origin they were read at, instead
+    // of an empty layer.
+    std::optional<QByteArray> m_unreadableFile;
+    // The file in the document's package this layer was read from or last committed to, and the
+    // file the save in progress wrote; only a file still in that state is carried over.
+    std::optional<TLRegularFileCopy::Identity> m_fileIdentity;
+    std::optional<TLRegularFileCopy::Identity> m_writtenFileIdentity;
     QString m_blitReason;
     QImage m_thumbnail;
     bool m_sizeLocked = false;

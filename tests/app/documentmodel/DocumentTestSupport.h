@@ -97,7 +97,7 @@ public:
         WriteKind kind = WriteKind::Document;
     };
     Read readTavImage(const QString&) override { return {}; }
-    void readAndCopyVideosWithDocId(const QString&, const QString&) override {}
+    std::optional<TavError> readAndCopyVideosWithDocId(const QString&, const QString&) override { return std::nullopt; }
     std::optional<TavError> writePackage(TavImage3&, const QString& destination, const QString& base, const QString&, WriteKind kind) override
     {
         return record({destination, base, false, kind});

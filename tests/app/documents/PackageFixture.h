@@ -1,16 +1,17 @@
 #pragma once
 // A small picture of our own that the package reads and writes: raster layers with a QImage
 // each, groups and text layers known only by identifier, and an optional selection mask. It
-// counts how often pixels are encoded, and reads its layer files through the package source as
-// the image document does (a missing or damaged file leaves the layer empty and is recorded).
+// writes every layer file afresh and reads them through the package source as the image
+// document does (a missing or damaged file leaves the layer empty and is recorded); what the
+// image document's own writer decides (carrying files over, refusing links) is tested on it.
 
 #include "app/documents/TLDocumentReader.h"
-#include "app/documents/TLLayerFiles.h"
 #include "engine/storage/TavLayerFile.h"
 #include "app/documents/TLPackageImage.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageBitmapCodec.h"
 #include "util/TavErrorAdditions.h"
+#include "util/TavFileWrapper.h"
 
 #include <QPainter>
 #include <QUuid>
@@ -163,6 +164,23 @@ public:
         return flat;
     }
     std::optional<TavError> error() const override { return loadError; }
+    std::optional<TavError> writeLayerFilesToURLOriginalContentsURL(const QString& package, const QString&) override
+    {
+        const auto tree = TavFileWrapper::createDirectoryWithFileWrappers();
+        if (std::optional<TavError> error = writeLayerFilesToFileWrapper(*tree)) return error;
+        for (const auto& [name, folder] : tree->fileWrappers()) {
+            if (std::optional<TavError> error = folder->writeToPath(package + QLatin1Char('/') + name)) return error;
+        }
+        return std::nullopt;
+    }
+    std::optional<TavError> layerFilesWarning() const override { return std::nullopt; }
+    std::optional<TavError> writeLayerFilesToFileWrapper(TavFileWrapper& package) override
+    {
+        for (const auto& layer : pixelLayers())
+            if (std::optional<TavError> error = addLayerFile(static_cast<Layer&>(*layer), package, QStringLiteral("Layers"))) return error;
+        if (selection) return addLayerFile(*selection, package, QStringLiteral("Selection"));
+        return std::nullopt;
+    }
 
     std::shared_ptr<Layer> rasterLayer(const QString& identifier) const
     {
@@ -200,6 +218,19 @@ public:
     }
 
 private:
+    static std::optional<TavError> addLayerFile(Layer& layer, TavFileWrapper& package, const QString& folderName)
+    {
+        const std::optional<QByteArray> file = TavLayerFile::encodeLayerFileData(layer.BMPData());
+        if (!file || !TavLayerFile::isValidLayerIdentifier(layer.identifier())) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
+        std::shared_ptr<TavFileWrapper> folder = package.fileWrapperNamed(folderName);
+        if (!folder) {
+            folder = TavFileWrapper::createDirectoryWithFileWrappers();
+            folder->setPreferredFilename(folderName);
+            package.addFileWrapper(folder);
+        }
+        folder->addRegularFileWithContentsPreferredFilename(*file, TavLayerFile::fileNameForIdentifier(layer.identifier()));
+        return std::nullopt;
+    }
     template <class F>
     static void walk(const QList<Node>& list, F&& visit)
     {

@@ -1,22 +1,32 @@
-// Saving and reading the package folder: its layout, carrying unchanged layer files over, reading
-// bad packages, and saves that fail half-way.
+// Saving and reading the package folder: its layout, carrying unchanged layer files over (and
+// never a file changed behind the document), reading bad packages, and saves that fail half-way.
 
 #include "tests/app/documents/PackageFiles.h"
 #include "tests/app/documents/PackageFixture.h"
 #include "tests/support/BitmapBytes.h"
 
+#include "app/documentmodel/TLDocumentStorage.h"
 #include "app/documents/TLDocumentPackageSaver.h"
 #include "app/documents/TLDocumentReader.h"
 #include "app/documents/TLDocumentWrapper.h"
+#include "app/documents/TLDocumentZipArchive.h"
+#include "engine/image/TavImage3.h"
+#include "engine/layers/TavLayer3.h"
+#include "engine/layers/TavRootLayers.h"
 #include "util/TLRegularFileCopy.h"
 #include "engine/storage/TavDataLZ4.h"
 #include "engine/storage/TavLayerFile.h"
 #include "util/TavFileWrapper.h"
 
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +34,34 @@ using namespace packagefiles;
 using bitmapbytes::le32;
 
 namespace {
+
+using Identity = TLRegularFileCopy::Identity;
+std::optional<Identity> identity(const QString& path) { return TLRegularFileCopy::identityOfRegularFile(path); }
+
+// A picture as users save it: the image document over an engine image of raster layers, written
+// and committed through the document's storage.
+struct EnginePicture {
+    explicit EnginePicture(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image, TavRect(i, 0, 8, 6), TavColor(i / 10.0, 0.5, 0, 1), 5);
+            image->rootLayers()->attachMergerAtIndex(layer, image->rootLayers()->numberOfMergers());
+            layers.append(layer);
+        }
+    }
+    std::optional<TavError> save(const QString& destination, const QString& base)
+    {
+        return storage->writePackage(*image, destination, base, QStringLiteral("DOC"), TLDocumentStorage::WriteKind::Document);
+    }
+    QString fileOf(const QString& package, int layer) const
+    {
+        return package + QStringLiteral("/Layers/") + TavLayerFile::fileNameForIdentifier(layers[layer]->identifier());
+    }
+
+    std::shared_ptr<TavImage3> image = TavImage3::createWithSize({16, 16});
+    QList<std::shared_ptr<TavLayer3>> layers;
+    std::shared_ptr<TLDocumentStorage> storage = TLDocumentStorage::createPackageStorage();
+};
 
 class PackageTest : public ::testing::Test {
 protected:
@@ -49,6 +87,7 @@ protected:
 
     QTemporaryDir m_folder;
     QString m_docId = fixture::newIdentifier();
+    std::optional<TavError> error;
 };
 
 TEST_F(PackageTest, SavedPackageHasTheLayoutReadersExpect)
@@ -115,7 +154,7 @@ TEST_F(PackageTest, SavedPackageReadsBackPixelForPixel)
     const auto image = layeredPicture();
     ASSERT_FALSE(save(*image, QStringLiteral("Pic.tavlora")));
     std::optional<TavError> error;
-    const auto read = std::static_pointer_cast<fixture::Image>(fixture::reader()->readTavImage(path(QStringLiteral("Pic.tavlora")), &error));
+    const auto read = std::static_pointer_cast<fixture::Image>(fixture::reader()->readTavImageError(path(QStringLiteral("Pic.tavlora")), &error));
     ASSERT_TRUE(read);
     EXPECT_FALSE(error);
     EXPECT_EQ(read->rootIdentifier(), image->rootIdentifier());
@@ -126,47 +165,78 @@ TEST_F(PackageTest, SavedPackageReadsBackPixelForPixel)
         EXPECT_EQ(read->rasterLayer(layer->identifier())->origin, original->origin);
     }
     EXPECT_EQ(read->selection->pixels(), image->selection->pixels().convertToFormat(QImage::Format_Grayscale8));
-    EXPECT_EQ(fixture::reader()->readThumbnail(path(QStringLiteral("Pic.tavlora"))).size(), QSize(400, 300));
+    EXPECT_EQ(fixture::reader()->readThumbnailError(path(QStringLiteral("Pic.tavlora"))).size(), QSize(400, 300));
 }
 
 TEST_F(PackageTest, UnchangedLayersAreCarriedOverNotEncoded)
 {
-    fixture::Image image(TavSize(64, 64));
-    QList<std::shared_ptr<fixture::Layer>> layers;
-    for (int i = 0; i < 10; ++i) layers.append(image.addRasterLayer(fixture::filledImage(8, 8, QColor(i * 20, 0, 0))));
+    EnginePicture picture(10);
     const QString package = path(QStringLiteral("Pic.tavlora"));
-    ASSERT_FALSE(save(image, QStringLiteral("Pic.tavlora")));
-    EXPECT_EQ(image.encodeCount(), 10);
-    const auto layersFolder = [&] {
-        QMap<QString, QByteArray> files = snapshot(package);
-        files.removeIf([](const auto& item) { return !item.key().startsWith(QLatin1String("Layers/")); });
-        return files;
-    };
-    const QMap<QString, QByteArray> first = layersFolder();
-    const ino_t linked = inode(package + QStringLiteral("/Layers/") + TavLayerFile::fileNameForIdentifier(layers[3]->identifier()));
+    ASSERT_FALSE(picture.save(package, {}));
+    QList<std::optional<Identity>> first;
+    for (int i = 0; i < 10; ++i) first.append(identity(picture.fileOf(package, i)));
+    ASSERT_TRUE(first[3]);
 
     // Saved in place with nothing changed: every file comes from the old package, by link.
-    ASSERT_FALSE(save(image, QStringLiteral("Pic.tavlora"), package));
-    EXPECT_EQ(image.encodeCount(), 10);
-    EXPECT_EQ(layersFolder(), first);
-    EXPECT_EQ(inode(package + QStringLiteral("/Layers/") + TavLayerFile::fileNameForIdentifier(layers[3]->identifier())), linked);
+    ASSERT_FALSE(picture.save(package, package));
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(identity(picture.fileOf(package, i)), first[i]) << i;
 
     // One layer edited, one deleted: one file encoded, eight carried over, none left for the deleted one.
-    layers[0]->setPixels(fixture::filledImage(8, 8, Qt::yellow));
-    image.removeNode(layers[9]->identifier());
-    ASSERT_FALSE(save(image, QStringLiteral("Pic.tavlora"), package));
-    // Nine layers left, encoded ten times in all.
-    EXPECT_EQ(image.encodeCount(), 10);
-    EXPECT_EQ(layersFolder().size(), 9);
-    EXPECT_FALSE(layersFolder().contains(QStringLiteral("Layers/") + TavLayerFile::fileNameForIdentifier(layers[9]->identifier())));
+    picture.layers[0]->setChangedSinceLastWrite(true);
+    picture.image->rootLayers()->detachMerger(picture.layers[9]);
+    ASSERT_FALSE(picture.save(package, package));
+    EXPECT_NE(identity(picture.fileOf(package, 0)), first[0]);
+    for (int i = 1; i < 9; ++i) EXPECT_EQ(identity(picture.fileOf(package, i)), first[i]) << i;
+    EXPECT_FALSE(QFileInfo::exists(picture.fileOf(package, 9)));
+    EXPECT_EQ(QDir(package + QStringLiteral("/Layers")).entryList(QDir::Files).size(), 9);
 
     // A base that lacks a layer's file, or is a plain file, gets that layer encoded.
-    QFile::remove(package + QStringLiteral("/Layers/") + TavLayerFile::fileNameForIdentifier(layers[1]->identifier()));
-    ASSERT_FALSE(save(image, QStringLiteral("Copy.tavlora"), package));
-    EXPECT_EQ(image.encodeCount(), 11);
+    QFile::remove(picture.fileOf(package, 1));
+    const QString copy = path(QStringLiteral("Copy.tavlora"));
+    ASSERT_FALSE(picture.save(copy, package));
+    EXPECT_TRUE(identity(picture.fileOf(copy, 1)));
+    EXPECT_EQ(identity(picture.fileOf(copy, 2)), first[2]);
     write(path(QStringLiteral("Old.tavlora.zip")), "PK\x03\x04");
-    ASSERT_FALSE(save(image, QStringLiteral("Third.tavlora"), path(QStringLiteral("Old.tavlora.zip"))));
-    EXPECT_EQ(image.encodeCount(), 20);
+    const QString third = path(QStringLiteral("Third.tavlora"));
+    ASSERT_FALSE(picture.save(third, path(QStringLiteral("Old.tavlora.zip"))));
+    for (int i = 0; i < 9; ++i) EXPECT_NE(identity(picture.fileOf(third, i)), identity(picture.fileOf(copy, i))) << i;
+}
+
+// Another program replaced or rewrote a layer file of the package the document was read from:
+// that layer is saved from the document's own pixels, never taken from the other version, and
+// the save says so once; the next save carries the file over again.
+TEST_F(PackageTest, PackageChangedBehindTheDocumentIsNotCarriedOver)
+{
+    const QList<std::pair<const char*, bool>> cases{{"replaced", true}, {"rewritten in place", false}};
+    for (const auto& [label, replaced] : cases) {
+        SCOPED_TRACE(label);
+        EnginePicture picture(3);
+        const QString package = path(QStringLiteral("Pic.tavlora"));
+        QDir(package).removeRecursively();
+        ASSERT_FALSE(picture.save(package, {}));
+        const QByteArray ours = contents(picture.fileOf(package, 1));
+        const QByteArray theirs = contents(picture.fileOf(package, 0));
+        ASSERT_NE(ours, theirs);
+        if (replaced) {
+            write(path(QStringLiteral("theirs")), theirs);
+            ASSERT_TRUE(QFile::remove(picture.fileOf(package, 1)));
+            ASSERT_TRUE(QFile::rename(path(QStringLiteral("theirs")), picture.fileOf(package, 1)));
+        } else {
+            QFile file(picture.fileOf(package, 1));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(theirs);
+        }
+
+        ASSERT_FALSE(picture.save(package, package));
+        EXPECT_EQ(contents(picture.fileOf(package, 1)), ours);
+        const std::optional<TavError> warning = picture.storage->lastWriteWarning();
+        ASSERT_TRUE(warning);
+        EXPECT_EQ(warning->code, tlerror::TLDocumentErrorChangedOnDisk);
+        const std::optional<Identity> written = identity(picture.fileOf(package, 1));
+        ASSERT_FALSE(picture.save(package, package));
+        EXPECT_FALSE(picture.storage->lastWriteWarning());
+        EXPECT_EQ(identity(picture.fileOf(package, 1)), written);
+    }
 }
 
 TEST_F(PackageTest, LinkedLayerFileIsNeitherReadNorCarriedOver)
@@ -182,15 +252,45 @@ TEST_F(PackageTest, LinkedLayerFileIsNeitherReadNorCarriedOver)
 
     // Reading: the link is a missing layer file.
     std::optional<TavError> error;
-    ASSERT_TRUE(fixture::reader()->readTavImage(package, &error));
+    ASSERT_TRUE(fixture::reader()->readTavImageError(package, &error));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, tlerror::TLDocumentErrorMissingLayerFile);
 
     // Saving in place with the layer unchanged: encoded afresh, the linked file never copied.
-    ASSERT_FALSE(save(image, QStringLiteral("Pic.tavlora"), package));
-    EXPECT_EQ(layer->encodeCount, 2);
-    EXPECT_TRUE(TLRegularFileCopy::isRegularFile(layerFile));
-    EXPECT_NE(contents(layerFile), QByteArray("private bytes"));
+    EnginePicture picture(1);
+    const QString document = path(QStringLiteral("Doc.tavlora"));
+    ASSERT_FALSE(picture.save(document, {}));
+    QFile::remove(picture.fileOf(document, 0));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("secret")), picture.fileOf(document, 0)));
+    ASSERT_FALSE(picture.save(document, document));
+    EXPECT_TRUE(TLRegularFileCopy::isRegularFile(picture.fileOf(document, 0)));
+    EXPECT_NE(contents(picture.fileOf(document, 0)), QByteArray("private bytes"));
+}
+
+// A layer file that cannot be decoded is written back byte for byte by every later save, zipped
+// or as a folder, until the layer changes: the document never replaces it with an empty layer.
+TEST_F(PackageTest, UnreadableLayerFileIsWrittenBackVerbatim)
+{
+    EnginePicture picture(2);
+    const QString package = path(QStringLiteral("Pic.tavlora"));
+    ASSERT_FALSE(picture.save(package, {}));
+    const QByteArray damaged = QByteArray::fromHex("04224D186040") + QByteArray(64, '\xFF');
+    write(picture.fileOf(package, 1), damaged);
+
+    const TLDocumentStorage::Read read = picture.storage->readTavImage(package);
+    ASSERT_TRUE(read.image);
+    ASSERT_TRUE(read.error);
+    const QString zipped = path(QStringLiteral("Pic.tavlora.zip"));
+    ASSERT_FALSE(picture.storage->writeZipped(*read.image, zipped, m_docId, TLDocumentStorage::WriteKind::Document));
+    const QString unpacked = TLDocumentZipArchive::unzipTavloraFileAtURLOutError(zipped, &error);
+    ASSERT_FALSE(unpacked.isEmpty());
+    EXPECT_EQ(contents(picture.fileOf(unpacked, 1)), damaged);
+    EXPECT_NE(contents(picture.fileOf(unpacked, 0)), damaged);
+    QDir(QFileInfo(unpacked).absolutePath()).removeRecursively();
+
+    const QString elsewhere = path(QStringLiteral("Elsewhere.tavlora"));
+    ASSERT_FALSE(picture.storage->writePackage(*read.image, elsewhere, {}, m_docId, TLDocumentStorage::WriteKind::Document));
+    EXPECT_EQ(contents(picture.fileOf(elsewhere, 1)), damaged);
 }
 
 TEST_F(PackageTest, StaleSweepRemovesOnlyFilesOfNoLayer)
@@ -232,7 +332,7 @@ TEST_F(PackageTest, BadDataIsRefusedWithItsError)
         QDir().mkpath(package + QStringLiteral("/Data"));
         if (!bad.json.isEmpty()) write(package + QStringLiteral("/Data/data.json"), bad.json);
         std::optional<TavError> error;
-        EXPECT_FALSE(fixture::reader()->readTavImage(package, &error));
+        EXPECT_FALSE(fixture::reader()->readTavImageError(package, &error));
         ASSERT_TRUE(error);
         EXPECT_EQ(error->code, bad.code);
         if (bad.code == 104) {
@@ -252,7 +352,7 @@ TEST_F(PackageTest, DamagedLayerFilesGiveEmptyLayersAndRecordedErrors)
     write(package + QStringLiteral("/Layers/") + TavLayerFile::fileNameForIdentifier(damaged->identifier()), QByteArray::fromHex("04224D186040") + QByteArray(64, '\xFF'));
 
     std::optional<TavError> error;
-    const auto read = std::static_pointer_cast<fixture::Image>(fixture::reader()->readTavImage(package, &error));
+    const auto read = std::static_pointer_cast<fixture::Image>(fixture::reader()->readTavImageError(package, &error));
     ASSERT_TRUE(read);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, 102);
@@ -294,9 +394,9 @@ TEST_F(PackageTest, PreviewFallsBackToTIFF)
 {
     const QString package = path(QStringLiteral("Pic.tavlora"));
     QDir().mkpath(package + QStringLiteral("/QuickLook"));
-    EXPECT_TRUE(fixture::reader()->readPreview(package).isNull());
+    EXPECT_TRUE(fixture::reader()->readPreviewError(package).isNull());
     write(package + QStringLiteral("/QuickLook/Preview.tiff"), TLDocumentWrapper::getRepresentationFromImageForFileFormat(fixture::filledImage(6, 4, Qt::red), QStringLiteral("tiff")));
-    EXPECT_EQ(fixture::reader()->readPreview(package).size(), QSize(6, 4));
+    EXPECT_EQ(fixture::reader()->readPreviewError(package).size(), QSize(6, 4));
 }
 
 // A failure at any step of the writer leaves the previous package whole, no sibling folder,
@@ -353,6 +453,105 @@ TEST_F(PackageTest, PicturesThatCannotBeWrittenFailTheSave)
     EXPECT_TRUE(save(*image, QStringLiteral("Pic.tavlora"), package));
     EXPECT_EQ(snapshot(package), before);
     EXPECT_TRUE(layers[0]->changedSinceLastWrite());
+}
+
+}  // namespace
+
+namespace {
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A save keeps the permissions of the file it replaces, folder or zip; a first save gives what
+// any new file gets under the user's umask.
+TEST_F(PackageTest, SavesKeepThePermissionsOfWhatTheyReplace)
+{
+    const mode_t umaskBefore = ::umask(027);
+    for (const bool zipped : {false, true}) {
+        SCOPED_TRACE(zipped ? "zipped" : "package");
+        fixture::Image image(TavSize(8, 8));
+        image.addRasterLayer(fixture::filledImage(4, 4, Qt::red));
+        const QString destination = path(zipped ? QStringLiteral("Pic.tavlora.zip") : QStringLiteral("Pic.tavlora"));
+        const auto write = [&] {
+            return zipped ? saver().writeZippedToURL(image, destination, m_docId) : saver().writePackageToURLOriginalContentsURL(image, destination, destination, m_docId);
+        };
+        ASSERT_FALSE(write());
+        EXPECT_EQ(modeOf(destination), zipped ? 0640u : 0750u);
+        ASSERT_EQ(::chmod(QFile::encodeName(destination).constData(), zipped ? 0604 : 0705), 0);
+        ASSERT_FALSE(write());
+        EXPECT_EQ(modeOf(destination), zipped ? 0604u : 0705u);
+    }
+    ::umask(umaskBefore);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kKilledSaveLayers = 40;
+
+std::shared_ptr<fixture::Image> manyLayeredPicture(const QString& root, QColor color)
+{
+    auto image = std::make_shared<fixture::Image>(TavSize(32, 32), root);
+    for (int i = 0; i < kKilledSaveLayers; ++i) image->addRasterLayer(fixture::filledImage(32, 32, color));
+    return image;
+}
+
+// The child process of SaveKilledPartWayLeavesOneCompletePackage: saves a many-layer picture
+// over the package its environment names, and kills itself before the step it names.
+TEST(PackageSaveChild, SavesAndIsKilledBeforeAStep)
+{
+    const QString package = qEnvironmentVariable("TAVLORA_TEST_KILLED_SAVE");
+    if (package.isEmpty()) GTEST_SKIP() << "run as a child process by SaveKilledPartWayLeavesOneCompletePackage";
+    const int killedBefore = qEnvironmentVariableIntValue("TAVLORA_TEST_KILLED_BEFORE");
+    const auto image = manyLayeredPicture(qEnvironmentVariable("TAVLORA_TEST_KILLED_ROOT"), Qt::blue);
+    TLDocumentPackageSaver saver(TLDocumentWrapper::create(), TLItemReplacement(QFileInfo(package).absolutePath() + QStringLiteral("/journal")));
+    saver.setStepCheck([&](TLDocumentPackageSaver::Step step) -> std::optional<TavError> {
+        if (int(step) == killedBefore) ::kill(::getpid(), SIGKILL);
+        return std::nullopt;
+    });
+    ASSERT_FALSE(saver.writePackageToURLOriginalContentsURL(*image, package, package, QStringLiteral("DOC")));
+}
+
+// A save killed at any point leaves the previous package as it was, or the new one complete;
+// what the killed save left beside it is gone once the document is opened again.
+TEST_F(PackageTest, SaveKilledPartWayLeavesOneCompletePackage)
+{
+    using Step = TLDocumentPackageSaver::Step;
+    const QString package = path(QStringLiteral("Pic.tavlora"));
+    const QString newRoot = fixture::newIdentifier();
+    for (const int killedBefore : {int(Step::WriteContents), int(Step::Selection), int(Step::Swap), -1}) {
+        SCOPED_TRACE(killedBefore);
+        QDir(package).removeRecursively();
+        ASSERT_FALSE(save(*manyLayeredPicture(fixture::newIdentifier(), Qt::red), QStringLiteral("Pic.tavlora")));
+        const QMap<QString, QByteArray> before = snapshot(package);
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TAVLORA_TEST_KILLED_SAVE"), package);
+        environment.insert(QStringLiteral("TAVLORA_TEST_KILLED_BEFORE"), QString::number(killedBefore));
+        environment.insert(QStringLiteral("TAVLORA_TEST_KILLED_ROOT"), newRoot);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PackageSaveChild.*")});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        EXPECT_EQ(child.exitStatus() == QProcess::CrashExit, killedBefore >= 0);
+
+        std::optional<TavError> error;
+        const auto read = std::static_pointer_cast<fixture::Image>(fixture::reader()->readTavImageError(package, &error));
+        ASSERT_TRUE(read);
+        EXPECT_FALSE(error);
+        if (read->rootIdentifier() == newRoot) {
+            EXPECT_EQ(read->pixelLayers().size(), kKilledSaveLayers);
+            for (const auto& layer : read->pixelLayers()) EXPECT_EQ(std::static_pointer_cast<fixture::Layer>(layer)->pixels().pixelColor(0, 0), QColor(Qt::blue));
+        } else {
+            EXPECT_EQ(snapshot(package), before);
+        }
+        EXPECT_EQ(read->rootIdentifier() == newRoot, killedBefore < 0);
+        EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QStringLiteral("Pic.tavlora")});
+    }
 }
 
 }  // namespace

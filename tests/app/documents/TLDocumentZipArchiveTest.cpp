@@ -130,7 +130,7 @@ TEST_F(ZipTest, ZippedDocumentHoldsThePackageFilesStored)
     std::optional<TavError> error;
     const QString unpacked = TLDocumentZipArchive::unzipTavloraFileAtURLOutError(path(QStringLiteral("Pic.tavlora.zip")), &error);
     ASSERT_FALSE(unpacked.isEmpty());
-    const auto read = std::static_pointer_cast<fixture::Image>(fixture::reader()->readTavImage(unpacked, &error));
+    const auto read = std::static_pointer_cast<fixture::Image>(fixture::reader()->readTavImageError(unpacked, &error));
     ASSERT_TRUE(read);
     EXPECT_FALSE(error);
     EXPECT_EQ(read->rasterLayer(layer->identifier())->pixels(), layer->pixels());
@@ -153,13 +153,13 @@ TEST_F(ZipTest, ArchivesOpenFlatOrFromTheirNestedPackage)
     std::optional<TavError> error;
     const QString flatPackage = TLDocumentZipArchive::unzipTavloraFileAtURLOutError(path(QStringLiteral("Flat.tavlora.zip")), &error);
     EXPECT_TRUE(flatPackage.endsWith(QStringLiteral("/Flat.tavlora-Temporary-Unzipped.tavlora")));
-    EXPECT_TRUE(fixture::reader()->readTavImage(flatPackage));
+    EXPECT_TRUE(fixture::reader()->readTavImageError(flatPackage));
     EXPECT_FALSE(TLDocumentZipArchive::doesDocumentPreserveParentDirectory(path(QStringLiteral("Flat.tavlora.zip")), flatPackage));
     QDir(unpackRoot(flatPackage)).removeRecursively();
 
     const QString nestedPackage = TLDocumentZipArchive::unzipTavloraFileAtURLOutError(path(QStringLiteral("Nested.tavlora.zip")), &error);
     EXPECT_TRUE(nestedPackage.endsWith(QStringLiteral("-Temporary-Unzipped.tavlora/Pic.tavlora")));
-    EXPECT_TRUE(fixture::reader()->readTavImage(nestedPackage));
+    EXPECT_TRUE(fixture::reader()->readTavImageError(nestedPackage));
     QDir(unpackRoot(unpackRoot(nestedPackage))).removeRecursively();
     EXPECT_FALSE(error);
 
@@ -199,6 +199,45 @@ TEST_F(ZipTest, ArchivesThatReachOutsideAreRefusedWhole)
     EXPECT_TRUE(TLZipArchive::unzipFileAtPathToDestination(path(QStringLiteral("Big.zip")), path(QStringLiteral("out2")), {}, {}, {1, 1000}));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out1"))));
     EXPECT_FALSE(TLZipArchive::unzipFileAtPathToDestination(path(QStringLiteral("Big.zip")), path(QStringLiteral("out3")), {}, {}, {2, 200}));
+}
+
+// Rewrites a little-endian field of every local and central header of the archive.
+void patchHeaders(const QString& path, int localOffset, int centralOffset, int width, quint32 value)
+{
+    QByteArray bytes = contents(path);
+    const auto patchAfter = [&](const QByteArray& signature, int offset) {
+        for (qsizetype at = bytes.indexOf(signature); at >= 0; at = bytes.indexOf(signature, at + 4)) {
+            for (int i = 0; i < width; ++i) bytes[at + offset + i] = char((value >> (8 * i)) & 0xFF);
+        }
+    };
+    patchAfter(QByteArray("PK\x03\x04", 4), localOffset);
+    patchAfter(QByteArray("PK\x01\x02", 4), centralOffset);
+    write(path, bytes);
+}
+
+// An entry whose data ends before the size its headers declare is damaged, stored or deflated,
+// and so is one declaring more than deflate can ever produce from its bytes.
+TEST_F(ZipTest, EntriesShorterThanDeclaredAreRefused)
+{
+    constexpr int kMethod[] = {8, 10}, kSize[] = {22, 24};
+    struct Case {
+        const char* label;
+        int method;
+        quint32 declaredSize;
+    };
+    for (const Case& damaged : {Case{"deflated", Z_DEFLATED, 20}, Case{"stored", 0, 40}, Case{"impossible ratio", Z_DEFLATED, 1u << 30}}) {
+        SCOPED_TRACE(damaged.label);
+        const QString archive = path(QStringLiteral("Short.zip"));
+        writeArchive(archive, {{"a.txt", "hello world", 0}});
+        patchHeaders(archive, kMethod[0], kMethod[1], 2, quint32(damaged.method));
+        patchHeaders(archive, kSize[0], kSize[1], 4, damaged.declaredSize);
+        const QString destination = path(QStringLiteral("out"));
+        const std::optional<TavError> error = TLZipArchive::unzipFileAtPathToDestination(archive, destination);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->domain, TLZipArchive::kErrorDomain);
+        EXPECT_EQ(error->code, 5);
+        QDir(destination).removeRecursively();
+    }
 }
 
 TEST_F(ZipTest, TreesZipWithoutLinksAndFolderEntries)

@@ -66,6 +66,18 @@ TEST_F(ReplacementTest, InterruptedReplacementIsFinishedAtStart)
     replacement().recoverInterruptedReplacements();
     EXPECT_EQ(contents(destination + QStringLiteral("/Data/data.json")), QByteArray("old"));
     EXPECT_FALSE(QFileInfo::exists(backup));
+
+    // Stopped between the two renames with the complete new package journalled: it takes the
+    // place, the old one goes.
+    const QString newItem = path(QStringLiteral(".Pic.tavlora.saving-1-abcdef/Pic.tavlora"));
+    write(newItem + QStringLiteral("/Data/data.json"), "new");
+    ASSERT_TRUE(replacement().addJournalEntry(destination, newItem));
+    ASSERT_EQ(std::rename(QFile::encodeName(destination).constData(), QFile::encodeName(backup).constData()), 0);
+    replacement().recoverInterruptedReplacements();
+    EXPECT_EQ(contents(destination + QStringLiteral("/Data/data.json")), QByteArray("new"));
+    EXPECT_FALSE(QFileInfo::exists(backup));
+    EXPECT_FALSE(QFileInfo::exists(newItem));
+    EXPECT_TRUE(replacement().journalEntries().isEmpty());
 }
 
 }  // namespace

@@ -65,9 +65,18 @@ TEST(TLVideoManagerTest, SavesCarrySavedThenNewSegmentsInOrder)
     EXPECT_EQ(zipped, (QStringList{QStringLiteral("video 2.mov=two"), QStringLiteral("video 3.mov=three"), QStringLiteral("video 4.mov=four"), QStringLiteral("video.mov=one")}));
 
     const QString otherDoc = fixture::newIdentifier();
-    fixture::reader()->readAndCopyVideosWithDocId(package, otherDoc);
+    std::optional<TavError> readError;
+    fixture::reader()->readAndCopyVideosWithDocIdError(package, otherDoc, &readError);
+    EXPECT_FALSE(readError);
     EXPECT_EQ(names(TLVideoManager::videosFromURL(TLVideoDirectory::oldVideosTemporaryDirectoryWithDocId(otherDoc))),
               (QStringList{QStringLiteral("video.mov"), QStringLiteral("video 2.mov"), QStringLiteral("video 3.mov"), QStringLiteral("video 4.mov")}));
+    // Segments that cannot be copied (their names are taken) are reported, each one.
+    fixture::reader()->readAndCopyVideosWithDocIdError(package, otherDoc, &readError);
+    ASSERT_TRUE(readError);
+    EXPECT_EQ(readError->code, TLDocumentReader::kCopyFailed);
+    int failures = 0;
+    for (const TavError* link = &*readError; link; link = link->underlying.get()) ++failures;
+    EXPECT_EQ(failures, 4);
 }
 
 TEST(TLVideoManagerTest, NoSegmentsNoVideosFolder)

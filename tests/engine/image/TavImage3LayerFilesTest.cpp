@@ -9,6 +9,7 @@
 #include "engine/layers/TavRootLayers.h"
 #include "engine/layers/TavSelectable.h"
 #include "platform/TavBreadcrumbs.h"
+#include "util/TLRegularFileCopy.h"
 #include "util/TavFileWrapper.h"
 
 #include <QDir>
@@ -23,13 +24,6 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void appendTo(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::Append));
-    file.write(bytes);
 }
 
 class LayerFilesTest : public ::testing::Test {
@@ -52,32 +46,31 @@ protected:
     std::shared_ptr<TavRootLayers> root = image->rootLayers();
 };
 
-// After one of ten layers changed, the next save encodes that one and copies the other nine
-// byte for byte; a layer whose file the previous package lacks is encoded although unchanged.
+// After one of ten layers changed, the next save encodes that one and carries the other nine
+// over (linked: the very same files); a layer whose file the previous package lacks is encoded
+// although unchanged.
 TEST_F(LayerFilesTest, OnlyChangedLayersAreEncodedTheRestCopied)
 {
     QList<std::shared_ptr<TavLayer3>> layers;
     for (int i = 0; i < 10; ++i) layers.append(addLayer(root, i / 10.0));
     const QString first = path("first.tavlora");
-    ASSERT_EQ(image->writeToURL(first), std::nullopt);
+    ASSERT_EQ(image->writeToURLError(first), std::nullopt);
     image->layerFilesCommitted();
     EXPECT_EQ(files(first + "/Layers").size(), 10);
     EXPECT_FALSE(QDir(first + "/Selection").exists());
 
-    // Marked bytes show which files were copied rather than encoded.
-    for (const auto& layer : layers) appendTo(fileOf(first, layer), "copied");
     ASSERT_TRUE(QFile::remove(fileOf(first, layers[7])));
     layers[2]->setChangedSinceLastWrite(true);
     const QString second = path("second.tavlora");
-    ASSERT_EQ(image->writeToURLOriginalContentsURL(second, first), std::nullopt);
+    ASSERT_EQ(image->writeToURLOriginalContentsURLError(second, first), std::nullopt);
     EXPECT_EQ(files(second + "/Layers").size(), 10);
     for (int i = 0; i < 10; ++i) {
         const bool encoded = i == 2 || i == 7;
-        EXPECT_EQ(readAll(fileOf(second, layers[i])).endsWith("copied"), !encoded) << i;
-        if (!encoded) {
-            EXPECT_EQ(readAll(fileOf(second, layers[i])), readAll(fileOf(first, layers[i]))) << i;
-        }
+        const auto written = TLRegularFileCopy::identityOfRegularFile(fileOf(second, layers[i]));
+        ASSERT_TRUE(written) << i;
+        EXPECT_EQ(written == TLRegularFileCopy::identityOfRegularFile(fileOf(first, layers[i])), !encoded) << i;
     }
+    EXPECT_FALSE(image->layerFilesWarning());
     // The edited layer stays marked until the document reports the package committed.
     EXPECT_TRUE(layers[2]->changedSinceLastWrite());
     image->layerFilesCommitted();
@@ -104,7 +97,7 @@ TEST_F(LayerFilesTest, EveryRasterLayerIsWrittenWithoutAPreviousPackage)
         if (line.startsWith("TavImage writeToURL:")) crumbs.append(line);
     });
     const QString package = path("fresh.tavlora");
-    ASSERT_EQ(image->writeToURL(package), std::nullopt);
+    ASSERT_EQ(image->writeToURLError(package), std::nullopt);
     TavBreadcrumbs::setObserver({});
     EXPECT_EQ(crumbs, QStringList{QStringLiteral("TavImage writeToURL: %1 originalURL: ").arg(package)});
     const QStringList written = files(package + "/Layers");
@@ -136,7 +129,7 @@ TEST_F(LayerFilesTest, FailedWritesAreChainedAndKeepTheMarks)
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
         blocker.write("a file, not a folder");
     }
-    const std::optional<TavError> error = image->writeToURL(package);
+    const std::optional<TavError> error = image->writeToURLError(package);
     ASSERT_TRUE(error.has_value());
     int links = 0;
     for (const TavError* link = &*error; link; link = link->underlying.get()) ++links;
@@ -155,7 +148,7 @@ TEST_F(LayerFilesTest, SelectionIsWrittenOnlyWhileSelectedUnderASafeName)
     addLayer(root, 0.3);
     image->select()->selectAll();
     const QString package = path("selected.tavlora");
-    ASSERT_EQ(image->writeToURL(package), std::nullopt);
+    ASSERT_EQ(image->writeToURLError(package), std::nullopt);
     const QString identifier = image->selectable()->identifier();
     EXPECT_EQ(files(package + "/Selection"), QStringList{identifier + ".bmp.lz4"});
     EXPECT_EQ(image->dictionaryValue().value("selection").toMap().value("identifier").toString(), identifier);
@@ -172,7 +165,7 @@ TEST_F(LayerFilesTest, SelectionIsWrittenOnlyWhileSelectedUnderASafeName)
         EXPECT_TRUE(read->selectable()->changedSinceLastWrite()) << unsafe;
         read->select()->selectAll();
         const QString next = path(QStringLiteral("next-%1.tavlora").arg(qHash(QString::fromLatin1(unsafe))));
-        ASSERT_EQ(read->writeToURL(next), std::nullopt) << unsafe;
+        ASSERT_EQ(read->writeToURLError(next), std::nullopt) << unsafe;
         EXPECT_EQ(files(next + "/Selection"), QStringList{read->selectable()->identifier() + ".bmp.lz4"}) << unsafe;
         EXPECT_FALSE(QFile::exists(folder.path() + "/x.bmp.lz4")) << unsafe;
     }
@@ -185,7 +178,7 @@ TEST_F(LayerFilesTest, SelectionIsWrittenOnlyWhileSelectedUnderASafeName)
     EXPECT_EQ(reopened->selectable()->name(), "Selectable");
     reopened->select()->deselect();
     const QString deselected = path("deselected.tavlora");
-    ASSERT_EQ(reopened->writeToURL(deselected), std::nullopt);
+    ASSERT_EQ(reopened->writeToURLError(deselected), std::nullopt);
     EXPECT_FALSE(QDir(deselected + "/Selection").exists());
     EXPECT_FALSE(reopened->dictionaryValue().contains("selection"));
 }

@@ -11,6 +11,7 @@
 #include "engine/storage/TavTiledBuffer.h"
 #include "tests/support/BitmapBytes.h"
 #include "util/TavErrorAdditions.h"
+#include "util/TLRegularFileCopy.h"
 #include "util/TavFileWrapper.h"
 
 #include <QDir>
@@ -139,21 +140,19 @@ TEST_F(LayerFileTest, SavedLayersAreReadBackAndCarriedOver)
     EXPECT_EQ(read->offsetToDocumentTopLeftCornerInDocumentSpace(), TavPoint(10, 20));
     EXPECT_EQ(read->contentBoundsInDocumentSpace(), TavRect(10, 20, 30, 40));
 
-    // Marked bytes in the first package show that the second one copies rather than encodes.
-    const QString firstFile = read->layerURLInPackage(first);
-    QByteArray marked = readAll(firstFile);
-    marked.append("carried");
-    writeAll(firstFile, marked);
+    // The second package shares the first one's file (a link), rather than encoding it again.
+    const auto identity = [&](const QString& package) { return TLRegularFileCopy::identityOfRegularFile(read->layerURLInPackage(package)); };
     const QString second = makePackage("second.tav");
     read->dictionaryValue();
     ASSERT_EQ(read->writeToURLOriginalContentsURL(read->layerURLInPackage(second), first), std::nullopt);
-    EXPECT_EQ(readAll(read->layerURLInPackage(second)), marked);
+    ASSERT_TRUE(identity(second));
+    EXPECT_EQ(identity(second), identity(first));
 
     read->setOrigin(TavPoint(15, 20));
     EXPECT_EQ(read->dictionaryValue().value("x").toDouble(), 15);
     const QString third = makePackage("third.tav");
     ASSERT_EQ(read->writeToURLOriginalContentsURL(read->layerURLInPackage(third), second), std::nullopt);
-    EXPECT_NE(readAll(read->layerURLInPackage(third)), marked);
+    EXPECT_NE(identity(third), identity(second));
 }
 
 // A previous package's layer file that is a symbolic link is never followed into the new package:
