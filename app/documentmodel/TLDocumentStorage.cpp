@@ -53,7 +53,6 @@ public:
     }
 
     std::optional<TavError> lastWriteWarning() const override { return m_warning; }
-    }
 
 private:
     // Only a package that took the old one's place makes the layers written into it clean; a

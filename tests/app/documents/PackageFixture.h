@@ -13,6 +13,7 @@
 #include "util/TavErrorAdditions.h"
 #include "util/TavFileWrapper.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QUuid>
 
@@ -169,7 +170,10 @@ public:
         const auto tree = TavFileWrapper::createDirectoryWithFileWrappers();
         if (std::optional<TavError> error = writeLayerFilesToFileWrapper(*tree)) return error;
         for (const auto& [name, folder] : tree->fileWrappers()) {
-            if (std::optional<TavError> error = folder->writeToPath(package + QLatin1Char('/') + name)) return error;
+            QDir().mkpath(package + QLatin1Char('/') + name);
+            for (const auto& [fileName, file] : folder->fileWrappers()) {
+                if (std::optional<TavError> error = file->writeToPath(package + QLatin1Char('/') + name + QLatin1Char('/') + fileName)) return error;
+            }
         }
         return std::nullopt;
     }
