@@ -108,9 +108,25 @@ void TLDocument::setImage(std::shared_ptr<TavImage3> image)
     unregisterFromUndoManagerNotifications();
     m_undoManager = m_image ? m_image->undoManager() : nullptr;
     registerForUndoManagerNotifications();
+    installCanvasDelegates();
     invalidateThumbnails();
     if (m_image && TLDocumentController::sharedDocumentController()->activeImage() == m_image) m_image->updateActiveLayer();
     if (m_image) center->postNotificationNameObject(TLDocumentDidLoadTavImageNotification, self);
+}
+
+void TLDocument::setController(std::shared_ptr<TLCanvas2Controller> controller)
+{
+    m_controller = std::move(controller);
+    installCanvasDelegates();
+}
+
+void TLDocument::installCanvasDelegates()
+{
+    // A new picture (a revert, say) is served by the canvas that shows the document: a save then
+    // takes the stroke still waiting for its display.
+    if (!m_image || !m_controller) return;
+    m_image->setColorProfileDelegate(m_controller);
+    m_image->setPendingStrokeDelegate(m_controller);
 }
 
 TLVersion TLDocument::documentFormatVersion() const
@@ -189,7 +205,11 @@ void TLDocument::endUsingTempUndoManager()
 
 QString TLDocument::displayName() const
 {
-    if (!m_fileURL.isEmpty()) return QFileInfo(m_fileURL).completeBaseName();
+    if (!m_fileURL.isEmpty()) {
+        const QString name = QFileInfo(m_fileURL).completeBaseName();
+        // "Pic.tavlora.zip" is "Pic", as "Pic.tavlora" is.
+        return TLFileFormat::isTavloraZIPFile(QUrl::fromLocalFile(m_fileURL)) ? QFileInfo(name).completeBaseName() : name;
+    }
     return m_untitledName.isEmpty() ? TLFileFormatTavloraFileDraftName : m_untitledName;
 }
 
@@ -200,6 +220,7 @@ void TLDocument::setDraft(bool draft)
 
 void TLDocument::updateChangeCount(ChangeKind kind)
 {
+    const bool wasEdited = isDocumentEdited();
     if (kind == ChangeKind::Done) m_autosaver->setAutosavingTimer();
     TavProcessingManager::sharedInstance().updateLastInputEvent();
     switch (kind) {
@@ -220,6 +241,12 @@ void TLDocument::updateChangeCount(ChangeKind kind)
         m_unautosavedChanges = false;
         break;
     }
+    if (wasEdited != isDocumentEdited()) displayStateDidChange();
+}
+
+void TLDocument::displayStateDidChange()
+{
+    TLDocumentHost::shared().documentDisplayStateDidChange(*this);
 }
 
 // ---- Reading ----------------------------------------------------------------------------------
@@ -303,8 +330,9 @@ void TLDocument::saveToURLOfTypeForSaveOperationCompletionHandler(const QString&
     m_currentSaveOperation = operation;
     TLDocumentHost& host = TLDocumentHost::shared();
     const bool modal = host.isPresentingModalWindowControllers() && !m_imported;
-    if (modal && !isAutosaveOperation(operation)) {
-        // A save the user asked for is never reported done unwritten: it runs once the dialog is gone.
+    if (modal && (!isAutosaveOperation(operation) || m_beingClosed)) {
+        // A save the user asked for, or one a close depends on, is never reported done unwritten:
+        // it runs once the dialog is gone.
         m_currentSaveOperation = TLSaveOperation::None;
         saveWhenNoModalWindow(path, type, operation, std::move(completion));
         return;
@@ -350,6 +378,9 @@ void TLDocument::performSave(const QString& path, const QString& type, TLSaveOpe
     if (!error) didWriteForSaveOperation(path, type, operation);
     host.hideProgressAlert();
     m_imported = false;
+    // The changes are still unsaved: the next period tries again.
+    if (error && isAutosaveOperation(operation)) m_autosaver->setAutosavingTimer();
+    if (!error && operation != TLSaveOperation::SaveTo) m_autosaveFailurePresented = false;
     if (completion) completion(error);
     // A draft exists only once its file was written.
     if (m_currentSaveOperation == TLSaveOperation::AutosaveAs && !error) setDraft(true);
@@ -387,8 +418,10 @@ void TLDocument::didWriteForSaveOperation(const QString& path, const QString& ty
         updateChangeCount(ChangeKind::Cleared);
         break;
     }
+    const QString previousName = displayName();
     m_fileURL = QFileInfo(path).absoluteFilePath();
     m_fileType = type;
+    if (displayName() != previousName) displayStateDidChange();
     // The autosaved copy of an untitled document is superseded by its own file.
     if (!m_autosavedContentsFileURL.isEmpty()) {
         QDir(m_autosavedContentsFileURL).removeRecursively();
@@ -407,13 +440,21 @@ void TLDocument::saveDocumentWithCompletion(SaveCompletion completion)
 
 void TLDocument::saveDocumentAsWithCompletion(SaveCompletion completion)
 {
-    const QString destination = TLDocumentHost::shared().runSavePanelForDocument(*this);
-    if (destination.isEmpty()) {
-        if (completion) completion(tlerror::unsupportedFileError(3072));
+    const QString chosen = TLDocumentHost::shared().runSavePanelForDocument(*this);
+    if (chosen.isEmpty()) {
+        if (completion) completion(tlerror::unsupportedFileError(kUserCancelledErrorCode));
         return;
     }
+    const QString destination = saveAsDestinationForChosenPath(chosen);
     const QString type = TLFileFormat::isTavloraZIPFile(QUrl::fromLocalFile(destination)) ? TLFileFormatTavloraFileZipUTI : TLFileFormatTavloraFileUTI;
     saveToURLOfTypeForSaveOperationCompletionHandler(destination, type, TLSaveOperation::SaveAs, std::move(completion));
+}
+
+QString TLDocument::saveAsDestinationForChosenPath(const QString& path)
+{
+    // A package folder named "picture.zip" would be neither opened as a package nor as a zip.
+    if (TLFileFormat::isTavloraFile(QUrl::fromLocalFile(path)) || TLFileFormat::isTavloraZIPFile(QUrl::fromLocalFile(path))) return path;
+    return path + QLatin1Char('.') + TLFileFormatTavloraFileExtension;
 }
 
 // ---- Autosaving -------------------------------------------------------------------------------
@@ -465,12 +506,27 @@ void TLDocument::autosaveWithImplicitCancellabilityCompletionHandler(bool implic
         if (completion) completion(std::nullopt);
         return;
     }
+    if (implicitlyCancellable) {
+        std::weak_ptr<TLDocument> weak = weak_from_this();
+        completion = [weak, completion](const std::optional<TavError>& error) {
+            if (const auto self = weak.lock()) self->presentFirstAutosaveFailure(error);
+            if (completion) completion(error);
+        };
+    }
     const TLSaveOperation operation = autosavingOperation();
     QString destination = m_fileURL;
     if (operation == TLSaveOperation::AutosaveElsewhere)
         destination = m_autosavedContentsFileURL.isEmpty() ? uniquePackagePath(displayName(), autosaveInformationDirectory()) : m_autosavedContentsFileURL;
     const QString type = m_fileType.isEmpty() ? TLFileFormatTavloraFileUTI : m_fileType;
     saveToURLOfTypeForSaveOperationCompletionHandler(destination, type, operation, std::move(completion));
+}
+
+void TLDocument::presentFirstAutosaveFailure(const std::optional<TavError>& error)
+{
+    // Until a save succeeds again every retry fails the same way: the user hears of it once.
+    if (!error || m_autosaveFailurePresented) return;
+    m_autosaveFailurePresented = true;
+    TLDocumentHost::shared().presentError(*error);
 }
 
 void TLDocument::prepareForExport(std::function<void(const QString& path)> handler)
@@ -500,12 +556,16 @@ void TLDocument::canCloseDocumentWithCompletionHandler(CloseCompletion completio
     // The edited state below must include a stroke that was drawn but not yet committed.
     if (m_image) m_image->commitPendingStroke();
     const auto self = shared_from_this();
-    auto answer = [self, completion](bool shouldClose) {
+    CloseCompletion answer = [self, completion](bool shouldClose) {
         TLDocumentController::sharedDocumentController()->documentShouldCloseContextInfo(self, shouldClose, completion);
     };
-    auto answerWithSaveResult = [answer](const std::optional<TavError>& error) {
-        if (error) TLDocumentHost::shared().presentError(*error);
-        answer(!error);
+    // A save that cannot be written leaves the choice to the user: another place, or no save.
+    auto answerWithSaveResult = [self, answer](const std::optional<TavError>& error) {
+        if (!error) {
+            answer(true);
+            return;
+        }
+        self->answerCloseQuestion(TLDocumentHost::shared().askToSaveChangesOfDocumentAfterFailedSave(*self, *error), answer);
     };
     if (!isDocumentEdited() && !hasUnautosavedChanges()) {
         answer(true);
@@ -517,10 +577,11 @@ void TLDocument::canCloseDocumentWithCompletionHandler(CloseCompletion completio
     }
     if (quitting) {
         // The draft-creating autosave of an untitled document only remembers its destination; the
-        // autosave that follows writes the draft there, so quitting loses nothing.
+        // autosave that follows writes the draft there (also when an earlier autosave left nothing
+        // unsaved: the draft is what is reopened at launch), so quitting loses nothing.
         saveToURLOfTypeForSaveOperationCompletionHandler(draftDestinationForName(TLFileFormatTavloraFileDraftName), TLFileFormatTavloraFileUTI,
                                                          TLSaveOperation::AutosaveAs, [self, answerWithSaveResult](const std::optional<TavError>& error) {
-                                                             if (error || !self->hasUnautosavedChanges()) {
+                                                             if (error || !self->isDiscardableNonDraft()) {
                                                                  answerWithSaveResult(error);
                                                                  return;
                                                              }
@@ -528,9 +589,17 @@ void TLDocument::canCloseDocumentWithCompletionHandler(CloseCompletion completio
                                                          });
         return;
     }
-    switch (TLDocumentHost::shared().askToSaveChangesOfDocument(*this)) {
+    answerCloseQuestion(TLDocumentHost::shared().askToSaveChangesOfDocument(*this), answer);
+}
+
+void TLDocument::answerCloseQuestion(TLDocumentHost::CloseAnswer choice, const CloseCompletion& answer)
+{
+    switch (choice) {
     case TLDocumentHost::CloseAnswer::Save:
-        saveDocumentAsWithCompletion([answer](const std::optional<TavError>& error) { answer(!error); });
+        saveDocumentAsWithCompletion([answer](const std::optional<TavError>& error) {
+            if (error && !isUserCancelled(error)) TLDocumentHost::shared().presentError(*error);
+            answer(!error);
+        });
         return;
     case TLDocumentHost::CloseAnswer::DontSave:
         // The changes are given up: so is their autosaved copy.

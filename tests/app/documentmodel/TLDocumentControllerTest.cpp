@@ -178,6 +178,31 @@ TEST_F(TLDocumentControllerTest, InteractionBasedAutosaveRunsOnlyWhenOnAndNeeded
     }
 }
 
+TEST_F(TLDocumentControllerTest, FailedAutosaveAtSwitchIsPresentedOnceAndTheSwitchGoesOn)
+{
+    TLSettings::setIntegerForKey(5, TLSettingDocumentAutosavingPeriod);
+    const auto a = addDocument();
+    const auto b = addDocument();
+    a->setFileURL(dataHome.filePath(QStringLiteral("A.tavlora")));
+    a->setFileType(QStringLiteral("com.quorvane.tavlora"));
+    controller()->setActiveDocument(a);
+    a->markForAutosaving();
+    storage->failWrites = true;
+
+    controller()->selectAndShowDocumentAfterAutosave(b);
+    EXPECT_EQ(controller()->activeDocument(), b);
+    EXPECT_EQ(storage->attempts, 1);
+    ASSERT_EQ(host->alerts.size(), 1);
+    EXPECT_EQ(host->alerts.first().code, 100);
+    EXPECT_TRUE(a->hasUnautosavedChanges());
+    EXPECT_TRUE(a->documentAutosaver().isPeriodArmed());
+
+    controller()->setActiveDocument(a);
+    controller()->selectAndShowDocumentAfterAutosave(b);
+    EXPECT_EQ(storage->attempts, 2);
+    EXPECT_EQ(host->alerts.size(), 1);
+}
+
 TEST_F(TLDocumentControllerTest, ClosingPostsWillAndDidAndRemovesTheWorkingFolder)
 {
     const auto document = addDocument();
