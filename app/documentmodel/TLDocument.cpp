@@ -210,7 +210,7 @@ QString TLDocument::displayName() const
         // "Pic.tavlora.zip" is "Pic", as "Pic.tavlora" is.
         return TLFileFormat::isTavloraZIPFile(QUrl::fromLocalFile(m_fileURL)) ? QFileInfo(name).completeBaseName() : name;
     }
-    return m_untitledName.isEmpty() ? TLFileFormatTavloraFileDraftName : m_untitledName;
+    return m_untitledName.isEmpty() ? defaultDraftName() : m_untitledName;
 }
 
 void TLDocument::setDraft(bool draft)
@@ -251,7 +251,7 @@ void TLDocument::displayStateDidChange()
 
 // ---- Reading ----------------------------------------------------------------------------------
 
-std::optional<TavError> TLDocument::readFromURLOfType(const QString& path, const QString& type)
+std::optional<TavError> TLDocument::readFromURLOfTypeError(const QString& path, const QString& type)
 {
     if (!TLFileFormat::isUTINative(type)) return unsupportedFormatOver(std::nullopt);
     QString package = path;
@@ -272,10 +272,10 @@ std::optional<TavError> TLDocument::readFromURLOfType(const QString& path, const
     return std::nullopt;
 }
 
-std::optional<TavError> TLDocument::revertToContentsOfURLOfType(const QString& path, const QString& type)
+std::optional<TavError> TLDocument::revertToContentsOfURLOfTypeError(const QString& path, const QString& type)
 {
     const std::shared_ptr<TavImage3> current = m_image;
-    if (const auto error = readFromURLOfType(path, type)) {
+    if (const auto error = readFromURLOfTypeError(path, type)) {
         // A file that no longer reads leaves the picture on screen as it was.
         if (!m_image) setImage(current);
         return error;
@@ -294,11 +294,13 @@ std::shared_ptr<TLDocument> TLDocument::duplicateAndReturnError(std::optional<Ta
     const QString folder = TavDirectoryUtility::uniqueTemporarySubdirectory();
     const QString copy = folder + QLatin1Char('/') + TLFileFormatTavloraFileDraftName + QLatin1Char('.') + TLFileFormatTavloraFileExtension;
     std::optional<TavError> failure = folder.isEmpty() ? tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed)
-                                                       : writeToURLOfTypeForSaveOperation(copy, TLFileFormatTavloraFileUTI, TLSaveOperation::SaveTo);
+                                                       : writeToURLOfTypeForSaveOperationOriginalContentsURLError(
+                                                             copy, TLFileFormatTavloraFileUTI, TLSaveOperation::SaveTo,
+                                                             originalContentsURL());
     std::shared_ptr<TLDocument> duplicate;
     if (!failure) {
         duplicate = create(m_storage);
-        failure = duplicate->readFromURLOfType(copy, TLFileFormatTavloraFileUTI);
+        failure = duplicate->readFromURLOfTypeError(copy, TLFileFormatTavloraFileUTI);
         if (failure)
             duplicate.reset();
         else
@@ -374,7 +376,7 @@ void TLDocument::performSave(const QString& path, const QString& type, TLSaveOpe
     m_autosaver->resetAutosavingTimer();
     // A stroke still waiting for its display is part of what the user sees: it is saved with it.
     if (m_image) m_image->commitPendingStroke();
-    const std::optional<TavError> error = writeToURLOfTypeForSaveOperation(path, type, operation);
+    const std::optional<TavError> error = writeToURLOfTypeForSaveOperationOriginalContentsURLError(path, type, operation, originalContentsURL());
     if (!error) didWriteForSaveOperation(path, type, operation);
     host.hideProgressAlert();
     m_imported = false;
@@ -387,13 +389,19 @@ void TLDocument::performSave(const QString& path, const QString& type, TLSaveOpe
     m_currentSaveOperation = TLSaveOperation::None;
 }
 
-std::optional<TavError> TLDocument::writeToURLOfTypeForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation)
+std::optional<TavError> TLDocument::writeToURLOfTypeForSaveOperationOriginalContentsURLError(const QString& path, const QString& type,
+                                                                                             TLSaveOperation operation, const QString& originalContents)
 {
     if (!m_image || path.isEmpty()) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
     const auto kind = operation == TLSaveOperation::SaveTo ? TLDocumentStorage::WriteKind::Copy : TLDocumentStorage::WriteKind::Document;
     if (type == TLFileFormatTavloraFileZipUTI) return m_storage->writeZipped(*m_image, path, m_runtimeIdentifier, kind);
-    const QString base = m_autosavedContentsFileURL.isEmpty() ? m_fileURL : m_autosavedContentsFileURL;
-    return m_storage->writePackage(*m_image, path, base, m_runtimeIdentifier, kind);
+    return m_storage->writePackage(*m_image, path, originalContents, m_runtimeIdentifier, kind);
+}
+
+QString TLDocument::originalContentsURL() const
+{
+    // The autosaved copy of an untitled document holds its latest contents.
+    return m_autosavedContentsFileURL.isEmpty() ? m_fileURL : m_autosavedContentsFileURL;
 }
 
 void TLDocument::didWriteForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation)
@@ -579,7 +587,7 @@ void TLDocument::canCloseDocumentWithCompletionHandler(CloseCompletion completio
         // The draft-creating autosave of an untitled document only remembers its destination; the
         // autosave that follows writes the draft there (also when an earlier autosave left nothing
         // unsaved: the draft is what is reopened at launch), so quitting loses nothing.
-        saveToURLOfTypeForSaveOperationCompletionHandler(draftDestinationForName(TLFileFormatTavloraFileDraftName), TLFileFormatTavloraFileUTI,
+        saveToURLOfTypeForSaveOperationCompletionHandler(draftDestinationForName(defaultDraftName()), TLFileFormatTavloraFileUTI,
                                                          TLSaveOperation::AutosaveAs, [self, answerWithSaveResult](const std::optional<TavError>& error) {
                                                              if (error || !self->isDiscardableNonDraft()) {
                                                                  answerWithSaveResult(error);

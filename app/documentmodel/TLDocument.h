@@ -17,6 +17,7 @@
 #include "app/documentmodel/TLDocumentStorage.h"
 #include "app/documentmodel/TLSaveOperation.h"
 #include "app/documents/TLDocumentThumbnailCache.h"
+#include "app/documents/TLFileFormat.h"
 #include "platform/TavError.h"
 #include "platform/TavGeometry.h"
 #include "util/TLVersion.h"
@@ -136,8 +137,8 @@ public:
     // --- Reading ----------------------------------------------------------------------------------
     // Reads a package or a zipped document. A picture read with problems opens after the problem
     // is presented; no picture, an unknown type or a failed unpacking is error 259 over the cause.
-    std::optional<TavError> readFromURLOfType(const QString& path, const QString& type);
-    std::optional<TavError> revertToContentsOfURLOfType(const QString& path, const QString& type);
+    std::optional<TavError> readFromURLOfTypeError(const QString& path, const QString& type);
+    std::optional<TavError> revertToContentsOfURLOfTypeError(const QString& path, const QString& type);
     // A new untitled document (not yet in the controller's list) holding the picture as it stands,
     // read back from a copy written into a fresh temporary folder; nothing on failure.
     std::shared_ptr<TLDocument> duplicateAndReturnError(std::optional<TavError>* error = nullptr);
@@ -168,6 +169,8 @@ public:
     void updatePeriodicAutosavingProperties() { m_autosaver->periodicAutosavingDelayDidChange(); }
     // In place for a document with a file, else elsewhere ("Autosave Information").
     TLSaveOperation autosavingOperation() const;
+    // The name of an untitled document's draft: "Untitled".
+    static QString defaultDraftName() { return TLFileFormatTavloraFileDraftName; }
     // The untitled document's draft: "Drafts"/"Untitled.tavlora", made unique.
     static QString draftDestinationForName(const QString& name);
     static QString autosaveInformationDirectory();
@@ -223,7 +226,10 @@ private:
     void undoManagerDidChange(const TavNotification& notification);
     void saveWhenNoModalWindow(const QString& path, const QString& type, TLSaveOperation operation, SaveCompletion completion);
     void performSave(const QString& path, const QString& type, TLSaveOperation operation, SaveCompletion completion);
-    std::optional<TavError> writeToURLOfTypeForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation);
+    // The picture at the path; unchanged layer files are carried over from the original contents.
+    std::optional<TavError> writeToURLOfTypeForSaveOperationOriginalContentsURLError(const QString& path, const QString& type,
+                                                                                     TLSaveOperation operation, const QString& originalContents);
+    QString originalContentsURL() const;
     void didWriteForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation);
     void removeVideoTemporaryDirectory();
     void installCanvasDelegates();

@@ -296,7 +296,7 @@ void TLMainWindow::closeEvent(QCloseEvent* event)
     }
     event->ignore();
     // Outside this event: the window closes again from the end of the close-all.
-    QMetaObject::invokeMethod(this, [this] { m_document->closeAllDocuments(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { m_document->closeAllDocumentsWithCompletionHandler(); }, Qt::QueuedConnection);
 }
 
 void TLMainWindow::scheduleFirstRefresh()

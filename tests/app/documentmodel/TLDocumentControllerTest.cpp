@@ -231,7 +231,7 @@ TEST_F(TLDocumentControllerTest, CloseAllStopsAtADocumentThatRefuses)
     controller()->setActiveDocument(last);
     host->closeAnswer = TLDocumentHost::CloseAnswer::Cancel;
 
-    controller()->closeAllDocuments();
+    controller()->closeAllDocumentsWithCompletionHandler();
     EXPECT_EQ(controller()->documents(), (QList<std::shared_ptr<TLDocument>>{first, refusing}));
     EXPECT_EQ(host->questionCount, 1);
     EXPECT_EQ(host->stripReloads, 1);
@@ -243,10 +243,10 @@ TEST_F(TLDocumentControllerTest, CloseAllStopsAtADocumentThatRefuses)
     // Don't Save lets it go, and with every document closed the main window goes too.
     host->closeAnswer = TLDocumentHost::CloseAnswer::DontSave;
     bool closedAll = false;
-    controller()->closeAllDocumentsWithDelegate([&](bool all) { closedAll = all; });
+    controller()->closeAllDocumentsWithDelegateDidCloseAllSelectorContextInfo([&](bool all) { closedAll = all; });
     EXPECT_TRUE(closedAll);
     EXPECT_TRUE(controller()->documents().isEmpty());
-    controller()->closeAllDocuments();
+    controller()->closeAllDocumentsWithCompletionHandler();
     EXPECT_EQ(host->mainWindowCloses, 1);
 }
 

@@ -248,7 +248,8 @@ TEST_F(MainWindowTest, KeyboardMakesNewDocumentsAndSavesAsAPackageThatReopens)
     controller->removeDocument(second);
     std::shared_ptr<TLDocument> reopened;
     std::optional<TavError> error;
-    controller->openDocumentWithContentsOfURL(path, [&](const std::shared_ptr<TLDocument>& document, bool, const std::optional<TavError>& e) {
+    controller->openDocumentWithContentsOfURLDisplayCompletionHandler(path, true,
+                                                                  [&](const std::shared_ptr<TLDocument>& document, bool, const std::optional<TavError>& e) {
         reopened = document;
         error = e;
     });
@@ -349,7 +350,8 @@ TEST_F(MainWindowTest, PaintedLayersSaveAndReopenWithTheirPixels)
     controller->removeDocument(document);
 
     std::shared_ptr<TLDocument> reopened;
-    controller->openDocumentWithContentsOfURL(path, [&](const std::shared_ptr<TLDocument>& opened, bool, const std::optional<TavError>&) {
+    controller->openDocumentWithContentsOfURLDisplayCompletionHandler(path, true,
+                                                                  [&](const std::shared_ptr<TLDocument>& opened, bool, const std::optional<TavError>&) {
         reopened = opened;
     });
     ASSERT_TRUE(reopened);
