@@ -592,7 +592,7 @@ TEST_F(SavePanelTest, TypedNamesKeepTheirCharactersAndTheWindowNamesTheSavedDocu
         ASSERT_TRUE(kinds);
         QTest::keyClick(kinds, Qt::Key_Down);
         EXPECT_EQ(field.text(), typed + QStringLiteral(".tavlora.zip"));
-        panel.accept();
+        static_cast<QDialog&>(panel).accept();
     });
     EXPECT_EQ(brushSize(), sizeBeforePanel) << "no key typed into the panel reached the brush";
     const QString saved = QDir(folder.path()).filePath(typed + QStringLiteral(".tavlora.zip"));
