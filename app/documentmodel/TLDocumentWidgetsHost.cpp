@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -189,11 +190,16 @@ QString TLDocumentWidgetsHost::runSavePanelForDocument(const TLDocument& documen
     const bool zipped = document.fileType() == TLFileFormatTavloraFileZipUTI;
     const QString filter = savePanelNameFilters().at(zipped ? 1 : 0);
     dialog.selectNameFilter(filter);
-    dialog.selectFile(pathForSavePanelNameFilter(document.displayName(), filter));
-    // The name typed so far takes the extension of the kind chosen.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
-        const QStringList typed = dialog.selectedFiles();
-        if (!typed.isEmpty() && !QFileInfo(typed.first()).isDir()) dialog.selectFile(pathForSavePanelNameFilter(typed.first(), chosen));
+    QString typed = pathForSavePanelNameFilter(document.displayName(), filter);
+    dialog.selectFile(typed);
+    // The name as the user typed it takes the extension of the kind chosen. The dialog's own swap
+    // of the last extension would turn "Pic.tavlora" into "Pic.zip" and "v.2" into "v.zip".
+    if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        QObject::connect(field, &QLineEdit::textEdited, &dialog, [&typed](const QString& text) { typed = text; });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &typed](const QString& chosen) {
+        if (typed.isEmpty()) return;
+        typed = pathForSavePanelNameFilter(typed, chosen);
+        dialog.selectFile(typed);
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     const QString path = pathForSavePanelNameFilter(dialog.selectedFiles().first(), dialog.selectedNameFilter());

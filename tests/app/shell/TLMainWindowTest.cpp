@@ -588,7 +588,10 @@ TEST_F(SavePanelTest, TypedNamesKeepTheirCharactersAndTheWindowNamesTheSavedDocu
         QTest::keyClicks(&field, typed);
         EXPECT_EQ(field.text(), typed);
         // Choosing the zipped kind gives the name its extension.
-        auto* kinds = panel.findChild<QComboBox*>();
+        QComboBox* kinds = nullptr;
+        for (auto* combo : panel.findChildren<QComboBox*>()) {
+            if (combo->findText(TLDocumentWidgetsHost::savePanelNameFilters().at(1)) >= 0) kinds = combo;
+        }
         ASSERT_TRUE(kinds);
         QTest::keyClick(kinds, Qt::Key_Down);
         EXPECT_EQ(field.text(), typed + QStringLiteral(".tavlora.zip"));
