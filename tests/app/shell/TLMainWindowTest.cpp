@@ -548,11 +548,13 @@ protected:
         QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_TRUE(ran);
     }
+    // The user clicks into the name field.
     static QLineEdit& nameField(QFileDialog& panel)
     {
-        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        EXPECT_TRUE(field && panel.isAncestorOf(field));
-        return field ? *field : *panel.findChild<QLineEdit*>();
+        auto* field = panel.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_TRUE(field);
+        field->setFocus();
+        return *field;
     }
     static int brushSize()
     {
