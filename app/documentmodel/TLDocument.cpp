@@ -108,9 +108,25 @@ void TLDocument::setImage(std::shared_ptr<TavImage3> image)
     unregisterFromUndoManagerNotifications();
     m_undoManager = m_image ? m_image->undoManager() : nullptr;
     registerForUndoManagerNotifications();
+    installCanvasDelegates();
     invalidateThumbnails();
     if (m_image && TLDocumentController::sharedDocumentController()->activeImage() == m_image) m_image->updateActiveLayer();
     if (m_image) center->postNotificationNameObject(TLDocumentDidLoadTavImageNotification, self);
+}
+
+void TLDocument::setController(std::shared_ptr<TLCanvas2Controller> controller)
+{
+    m_controller = std::move(controller);
+    installCanvasDelegates();
+}
+
+void TLDocument::installCanvasDelegates()
+{
+    // A new picture (a revert, say) is served by the canvas that shows the document: a save then
+    // takes the stroke still waiting for its display.
+    if (!m_image || !m_controller) return;
+    m_image->setColorProfileDelegate(m_controller);
+    m_image->setPendingStrokeDelegate(m_controller);
 }
 
 TLVersion TLDocument::documentFormatVersion() const
@@ -189,8 +205,12 @@ void TLDocument::endUsingTempUndoManager()
 
 QString TLDocument::displayName() const
 {
-    if (!m_fileURL.isEmpty()) return QFileInfo(m_fileURL).completeBaseName();
-    return m_untitledName.isEmpty() ? TLFileFormatTavloraFileDraftName : m_untitledName;
+    if (!m_fileURL.isEmpty()) {
+        const QString name = QFileInfo(m_fileURL).completeBaseName();
+        // "Pic.tavlora.zip" is "Pic", as "Pic.tavlora" is.
+        return TLFileFormat::isTavloraZIPFile(QUrl::fromLocalFile(m_fileURL)) ? QFileInfo(name).completeBaseName() : name;
+    }
+    return m_untitledName.isEmpty() ? defaultDraftName() : m_untitledName;
 }
 
 void TLDocument::setDraft(bool draft)
@@ -200,6 +220,7 @@ void TLDocument::setDraft(bool draft)
 
 void TLDocument::updateChangeCount(ChangeKind kind)
 {
+    const bool wasEdited = isDocumentEdited();
     if (kind == ChangeKind::Done) m_autosaver->setAutosavingTimer();
     TavProcessingManager::sharedInstance().updateLastInputEvent();
     switch (kind) {
@@ -220,11 +241,17 @@ void TLDocument::updateChangeCount(ChangeKind kind)
         m_unautosavedChanges = false;
         break;
     }
+    if (wasEdited != isDocumentEdited()) displayStateDidChange();
+}
+
+void TLDocument::displayStateDidChange()
+{
+    TLDocumentHost::shared().documentDisplayStateDidChange(*this);
 }
 
 // ---- Reading ----------------------------------------------------------------------------------
 
-std::optional<TavError> TLDocument::readFromURLOfType(const QString& path, const QString& type)
+std::optional<TavError> TLDocument::readFromURLOfTypeError(const QString& path, const QString& type)
 {
     if (!TLFileFormat::isUTINative(type)) return unsupportedFormatOver(std::nullopt);
     QString package = path;
@@ -246,10 +273,10 @@ std::optional<TavError> TLDocument::readFromURLOfType(const QString& path, const
     return std::nullopt;
 }
 
-std::optional<TavError> TLDocument::revertToContentsOfURLOfType(const QString& path, const QString& type)
+std::optional<TavError> TLDocument::revertToContentsOfURLOfTypeError(const QString& path, const QString& type)
 {
     const std::shared_ptr<TavImage3> current = m_image;
-    if (const auto error = readFromURLOfType(path, type)) {
+    if (const auto error = readFromURLOfTypeError(path, type)) {
         // A file that no longer reads leaves the picture on screen as it was.
         if (!m_image) setImage(current);
         return error;
@@ -268,11 +295,13 @@ std::shared_ptr<TLDocument> TLDocument::duplicateAndReturnError(std::optional<Ta
     const QString folder = TavDirectoryUtility::uniqueTemporarySubdirectory();
     const QString copy = folder + QLatin1Char('/') + TLFileFormatTavloraFileDraftName + QLatin1Char('.') + TLFileFormatTavloraFileExtension;
     std::optional<TavError> failure = folder.isEmpty() ? tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed)
-                                                       : writeToURLOfTypeForSaveOperation(copy, TLFileFormatTavloraFileUTI, TLSaveOperation::SaveTo);
+                                                       : writeToURLOfTypeForSaveOperationOriginalContentsURLError(
+                                                             copy, TLFileFormatTavloraFileUTI, TLSaveOperation::SaveTo,
+                                                             originalContentsURL());
     std::shared_ptr<TLDocument> duplicate;
     if (!failure) {
         duplicate = create(m_storage);
-        failure = duplicate->readFromURLOfType(copy, TLFileFormatTavloraFileUTI);
+        failure = duplicate->readFromURLOfTypeError(copy, TLFileFormatTavloraFileUTI);
         if (failure)
             duplicate.reset();
         else
@@ -304,8 +333,9 @@ void TLDocument::saveToURLOfTypeForSaveOperationCompletionHandler(const QString&
     m_currentSaveOperation = operation;
     TLDocumentHost& host = TLDocumentHost::shared();
     const bool modal = host.isPresentingModalWindowControllers() && !m_imported;
-    if (modal && !isAutosaveOperation(operation)) {
-        // A save the user asked for is never reported done unwritten: it runs once the dialog is gone.
+    if (modal && (!isAutosaveOperation(operation) || m_beingClosed)) {
+        // A save the user asked for, or one a close depends on, is never reported done unwritten:
+        // it runs once the dialog is gone.
         m_currentSaveOperation = TLSaveOperation::None;
         saveWhenNoModalWindow(path, type, operation, std::move(completion));
         return;
@@ -347,24 +377,33 @@ void TLDocument::performSave(const QString& path, const QString& type, TLSaveOpe
     m_autosaver->resetAutosavingTimer();
     // A stroke still waiting for its display is part of what the user sees: it is saved with it.
     if (m_image) m_image->commitPendingStroke();
-    const std::optional<TavError> error = writeToURLOfTypeForSaveOperation(path, type, operation);
+    const std::optional<TavError> error = writeToURLOfTypeForSaveOperationOriginalContentsURLError(path, type, operation, originalContentsURL());
     if (!error) didWriteForSaveOperation(path, type, operation);
     if (!error && m_storage->lastWriteWarning()) host.presentError(*m_storage->lastWriteWarning());
     host.hideProgressAlert();
     m_imported = false;
+    // The changes are still unsaved: the next period tries again.
+    if (error && isAutosaveOperation(operation)) m_autosaver->setAutosavingTimer();
+    if (!error && operation != TLSaveOperation::SaveTo) m_autosaveFailurePresented = false;
     if (completion) completion(error);
     // A draft exists only once its file was written.
     if (m_currentSaveOperation == TLSaveOperation::AutosaveAs && !error) setDraft(true);
     m_currentSaveOperation = TLSaveOperation::None;
 }
 
-std::optional<TavError> TLDocument::writeToURLOfTypeForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation)
+std::optional<TavError> TLDocument::writeToURLOfTypeForSaveOperationOriginalContentsURLError(const QString& path, const QString& type,
+                                                                                             TLSaveOperation operation, const QString& originalContents)
 {
     if (!m_image || path.isEmpty()) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
     const auto kind = operation == TLSaveOperation::SaveTo ? TLDocumentStorage::WriteKind::Copy : TLDocumentStorage::WriteKind::Document;
     if (type == TLFileFormatTavloraFileZipUTI) return m_storage->writeZipped(*m_image, path, m_runtimeIdentifier, kind);
-    const QString base = m_autosavedContentsFileURL.isEmpty() ? m_fileURL : m_autosavedContentsFileURL;
-    return m_storage->writePackage(*m_image, path, base, m_runtimeIdentifier, kind);
+    return m_storage->writePackage(*m_image, path, originalContents, m_runtimeIdentifier, kind);
+}
+
+QString TLDocument::originalContentsURL() const
+{
+    // The autosaved copy of an untitled document holds its latest contents.
+    return m_autosavedContentsFileURL.isEmpty() ? m_fileURL : m_autosavedContentsFileURL;
 }
 
 void TLDocument::didWriteForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation)
@@ -389,8 +428,10 @@ void TLDocument::didWriteForSaveOperation(const QString& path, const QString& ty
         updateChangeCount(ChangeKind::Cleared);
         break;
     }
+    const QString previousName = displayName();
     m_fileURL = QFileInfo(path).absoluteFilePath();
     m_fileType = type;
+    if (displayName() != previousName) displayStateDidChange();
     // The autosaved copy of an untitled document is superseded by its own file.
     if (!m_autosavedContentsFileURL.isEmpty()) {
         QDir(m_autosavedContentsFileURL).removeRecursively();
@@ -409,13 +450,21 @@ void TLDocument::saveDocumentWithCompletion(SaveCompletion completion)
 
 void TLDocument::saveDocumentAsWithCompletion(SaveCompletion completion)
 {
-    const QString destination = TLDocumentHost::shared().runSavePanelForDocument(*this);
-    if (destination.isEmpty()) {
-        if (completion) completion(tlerror::unsupportedFileError(3072));
+    const QString chosen = TLDocumentHost::shared().runSavePanelForDocument(*this);
+    if (chosen.isEmpty()) {
+        if (completion) completion(tlerror::unsupportedFileError(kUserCancelledErrorCode));
         return;
     }
+    const QString destination = saveAsDestinationForChosenPath(chosen);
     const QString type = TLFileFormat::isTavloraZIPFile(QUrl::fromLocalFile(destination)) ? TLFileFormatTavloraFileZipUTI : TLFileFormatTavloraFileUTI;
     saveToURLOfTypeForSaveOperationCompletionHandler(destination, type, TLSaveOperation::SaveAs, std::move(completion));
+}
+
+QString TLDocument::saveAsDestinationForChosenPath(const QString& path)
+{
+    // A package folder named "picture.zip" would be neither opened as a package nor as a zip.
+    if (TLFileFormat::isTavloraFile(QUrl::fromLocalFile(path)) || TLFileFormat::isTavloraZIPFile(QUrl::fromLocalFile(path))) return path;
+    return path + QLatin1Char('.') + TLFileFormatTavloraFileExtension;
 }
 
 // ---- Autosaving -------------------------------------------------------------------------------
@@ -467,12 +516,27 @@ void TLDocument::autosaveWithImplicitCancellabilityCompletionHandler(bool implic
         if (completion) completion(std::nullopt);
         return;
     }
+    if (implicitlyCancellable) {
+        std::weak_ptr<TLDocument> weak = weak_from_this();
+        completion = [weak, completion](const std::optional<TavError>& error) {
+            if (const auto self = weak.lock()) self->presentFirstAutosaveFailure(error);
+            if (completion) completion(error);
+        };
+    }
     const TLSaveOperation operation = autosavingOperation();
     QString destination = m_fileURL;
     if (operation == TLSaveOperation::AutosaveElsewhere)
         destination = m_autosavedContentsFileURL.isEmpty() ? uniquePackagePath(displayName(), autosaveInformationDirectory()) : m_autosavedContentsFileURL;
     const QString type = m_fileType.isEmpty() ? TLFileFormatTavloraFileUTI : m_fileType;
     saveToURLOfTypeForSaveOperationCompletionHandler(destination, type, operation, std::move(completion));
+}
+
+void TLDocument::presentFirstAutosaveFailure(const std::optional<TavError>& error)
+{
+    // Until a save succeeds again every retry fails the same way: the user hears of it once.
+    if (!error || m_autosaveFailurePresented) return;
+    m_autosaveFailurePresented = true;
+    TLDocumentHost::shared().presentError(*error);
 }
 
 void TLDocument::prepareForExport(std::function<void(const QString& path)> handler)
@@ -502,12 +566,16 @@ void TLDocument::canCloseDocumentWithCompletionHandler(CloseCompletion completio
     // The edited state below must include a stroke that was drawn but not yet committed.
     if (m_image) m_image->commitPendingStroke();
     const auto self = shared_from_this();
-    auto answer = [self, completion](bool shouldClose) {
+    CloseCompletion answer = [self, completion](bool shouldClose) {
         TLDocumentController::sharedDocumentController()->documentShouldCloseContextInfo(self, shouldClose, completion);
     };
-    auto answerWithSaveResult = [answer](const std::optional<TavError>& error) {
-        if (error) TLDocumentHost::shared().presentError(*error);
-        answer(!error);
+    // A save that cannot be written leaves the choice to the user: another place, or no save.
+    auto answerWithSaveResult = [self, answer](const std::optional<TavError>& error) {
+        if (!error) {
+            answer(true);
+            return;
+        }
+        self->answerCloseQuestion(TLDocumentHost::shared().askToSaveChangesOfDocumentAfterFailedSave(*self, *error), answer);
     };
     if (!isDocumentEdited() && !hasUnautosavedChanges()) {
         answer(true);
@@ -519,10 +587,11 @@ void TLDocument::canCloseDocumentWithCompletionHandler(CloseCompletion completio
     }
     if (quitting) {
         // The draft-creating autosave of an untitled document only remembers its destination; the
-        // autosave that follows writes the draft there, so quitting loses nothing.
-        saveToURLOfTypeForSaveOperationCompletionHandler(draftDestinationForName(TLFileFormatTavloraFileDraftName), TLFileFormatTavloraFileUTI,
+        // autosave that follows writes the draft there (also when an earlier autosave left nothing
+        // unsaved: the draft is what is reopened at launch), so quitting loses nothing.
+        saveToURLOfTypeForSaveOperationCompletionHandler(draftDestinationForName(defaultDraftName()), TLFileFormatTavloraFileUTI,
                                                          TLSaveOperation::AutosaveAs, [self, answerWithSaveResult](const std::optional<TavError>& error) {
-                                                             if (error || !self->hasUnautosavedChanges()) {
+                                                             if (error || !self->isDiscardableNonDraft()) {
                                                                  answerWithSaveResult(error);
                                                                  return;
                                                              }
@@ -530,9 +599,17 @@ void TLDocument::canCloseDocumentWithCompletionHandler(CloseCompletion completio
                                                          });
         return;
     }
-    switch (TLDocumentHost::shared().askToSaveChangesOfDocument(*this)) {
+    answerCloseQuestion(TLDocumentHost::shared().askToSaveChangesOfDocument(*this), answer);
+}
+
+void TLDocument::answerCloseQuestion(TLDocumentHost::CloseAnswer choice, const CloseCompletion& answer)
+{
+    switch (choice) {
     case TLDocumentHost::CloseAnswer::Save:
-        saveDocumentAsWithCompletion([answer](const std::optional<TavError>& error) { answer(!error); });
+        saveDocumentAsWithCompletion([answer](const std::optional<TavError>& error) {
+            if (error && !isUserCancelled(error)) TLDocumentHost::shared().presentError(*error);
+            answer(!error);
+        });
         return;
     case TLDocumentHost::CloseAnswer::DontSave:
         // The changes are given up: so is their autosaved copy.

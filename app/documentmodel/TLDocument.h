@@ -6,14 +6,18 @@
 // Saving follows one rule set whatever asked for it. An untitled document that was never saved
 // (a discardable non-draft) does not create a draft on the first draft-creating autosave: it
 // only remembers the destination, and the next autosave writes the draft there. While a modal
-// window is up, autosaves are skipped (reported as done) and explicit saves wait for the window
-// to close. A failed write leaves the previous file and the document's edited state as they were.
+// window is up, autosaves are skipped (reported as done) and explicit saves and the saves of a
+// close wait for the window to close. A failed write leaves the previous file and the document's
+// edited state as they were; a failed autosave is tried again after the next period, and the
+// first failure of an autosave nobody waits for is presented.
 
 #include "app/documentmodel/TLDocumentAutosaver.h"
 #include "app/documentmodel/TLDocumentAutosaverProtocol.h"
+#include "app/documentmodel/TLDocumentHost.h"
 #include "app/documentmodel/TLDocumentStorage.h"
 #include "app/documentmodel/TLSaveOperation.h"
 #include "app/documents/TLDocumentThumbnailCache.h"
+#include "app/documents/TLFileFormat.h"
 #include "platform/TavError.h"
 #include "platform/TavGeometry.h"
 #include "util/TLVersion.h"
@@ -48,6 +52,10 @@ public:
     using SavedCompletion = std::function<void(bool saved)>;
     using CloseCompletion = std::function<void(bool shouldClose)>;
 
+    // The error of a save the user cancelled in the save panel: nothing to report.
+    static constexpr int kUserCancelledErrorCode = 3072;
+    static bool isUserCancelled(const std::optional<TavError>& error) { return error && error->code == kUserCancelledErrorCode; }
+
     static std::shared_ptr<TLDocument> create(std::shared_ptr<TLDocumentStorage> storage = TLDocumentStorage::createPackageStorage());
     ~TLDocument() override;
 
@@ -67,7 +75,8 @@ public:
     // The canvas controller that shows the document, made on its first show and kept for the
     // later ones; disabled while another document is active.
     const std::shared_ptr<TLCanvas2Controller>& controller() const { return m_controller; }
-    void setController(std::shared_ptr<TLCanvas2Controller> controller) { m_controller = std::move(controller); }
+    // The controller also serves the picture as its colour-profile and pending-stroke delegate.
+    void setController(std::shared_ptr<TLCanvas2Controller> controller);
 
     // --- File -----------------------------------------------------------------------------------
     // An absolute path; empty for an untitled document.
@@ -128,8 +137,8 @@ public:
     // --- Reading ----------------------------------------------------------------------------------
     // Reads a package or a zipped document. A picture read with problems opens after the problem
     // is presented; no picture, an unknown type or a failed unpacking is error 259 over the cause.
-    std::optional<TavError> readFromURLOfType(const QString& path, const QString& type);
-    std::optional<TavError> revertToContentsOfURLOfType(const QString& path, const QString& type);
+    std::optional<TavError> readFromURLOfTypeError(const QString& path, const QString& type);
+    std::optional<TavError> revertToContentsOfURLOfTypeError(const QString& path, const QString& type);
     // A new untitled document (not yet in the controller's list) holding the picture as it stands,
     // read back from a copy written into a fresh temporary folder; nothing on failure.
     std::shared_ptr<TLDocument> duplicateAndReturnError(std::optional<TavError>* error = nullptr);
@@ -139,13 +148,18 @@ public:
                                                           SaveCompletion completion);
     // Save with a file; Save As through the save panel for untitled documents and drafts.
     void saveDocumentWithCompletion(SaveCompletion completion);
+    // The kind follows the chosen file's own name: "….tavlora.zip" is the zipped document, any
+    // other name the package, given the extension ".tavlora" when it lacks it.
     void saveDocumentAsWithCompletion(SaveCompletion completion);
+    static QString saveAsDestinationForChosenPath(const QString& path);
     static QString determineSaveAlertTitleForSaveOperation(TLSaveOperation operation);
     static QString determineSaveAlertDescriptionForSaveOperation(const QString& name, TLSaveOperation operation);
 
     // --- Autosaving -------------------------------------------------------------------------------
     void autosaveConditionallyWithCompletionHandler(SavedCompletion completion);
     void autosaveImmediatelyWithCompletionHandler(SavedCompletion completion);
+    // An implicitly cancellable autosave is one nobody waits for (the periodic one, the one as the
+    // user switches away): its first failure since the last successful save is presented here.
     void autosaveWithImplicitCancellabilityCompletionHandler(bool implicitlyCancellable, SaveCompletion completion);
     // TLDocumentAutosaverProtocol: one tick of the periodic autosaver's retries.
     void documentShouldAutosave() override { autosaveConditionallyWithCompletionHandler(nullptr); }
@@ -155,6 +169,8 @@ public:
     void updatePeriodicAutosavingProperties() { m_autosaver->periodicAutosavingDelayDidChange(); }
     // In place for a document with a file, else elsewhere ("Autosave Information").
     TLSaveOperation autosavingOperation() const;
+    // The name of an untitled document's draft: "Untitled".
+    static QString defaultDraftName() { return TLFileFormatTavloraFileDraftName; }
     // The untitled document's draft: "Drafts"/"Untitled.tavlora", made unique.
     static QString draftDestinationForName(const QString& name);
     static QString autosaveInformationDirectory();
@@ -167,7 +183,8 @@ public:
     // --- Closing ----------------------------------------------------------------------------------
     // Asks whether the document may close: unedited documents close; an edited document with a
     // file autosaves in place first; an edited untitled one gets the Save / Don't Save / Cancel
-    // question. While quitting, an edited untitled document goes into a draft instead.
+    // question. While quitting, an edited untitled document goes into a draft instead. When that
+    // save fails, the user chooses between Save As, Don't Save and Cancel.
     void canCloseDocumentWithCompletionHandler(CloseCompletion completion, bool quitting = false);
     void close();
 
@@ -209,9 +226,18 @@ private:
     void undoManagerDidChange(const TavNotification& notification);
     void saveWhenNoModalWindow(const QString& path, const QString& type, TLSaveOperation operation, SaveCompletion completion);
     void performSave(const QString& path, const QString& type, TLSaveOperation operation, SaveCompletion completion);
-    std::optional<TavError> writeToURLOfTypeForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation);
+    // The picture at the path; unchanged layer files are carried over from the original contents.
+    std::optional<TavError> writeToURLOfTypeForSaveOperationOriginalContentsURLError(const QString& path, const QString& type,
+                                                                                     TLSaveOperation operation, const QString& originalContents);
+    QString originalContentsURL() const;
     void didWriteForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation);
     void removeVideoTemporaryDirectory();
+    void installCanvasDelegates();
+    void presentFirstAutosaveFailure(const std::optional<TavError>& error);
+    // Closes on YES, keeps the document on NO; Save runs Save As first.
+    void answerCloseQuestion(TLDocumentHost::CloseAnswer choice, const CloseCompletion& answer);
+    // The document's title in the window and the strip changed (name or edited state).
+    void displayStateDidChange();
 
     std::shared_ptr<TLDocumentStorage> m_storage;
     std::shared_ptr<TavImage3> m_image;
@@ -232,6 +258,8 @@ private:
     bool m_imported = false;
     bool m_beingClosed = false;
     bool m_videoProcessingInProgress = false;
+    // A failed background autosave was presented; cleared by the next successful save.
+    bool m_autosaveFailurePresented = false;
     TLSaveOperation m_currentSaveOperation = TLSaveOperation::None;
     std::shared_ptr<TLDocumentAutosaver> m_autosaver;
     TLDocumentThumbnailCache m_thumbnailCache;

@@ -38,12 +38,7 @@ std::shared_ptr<TLDocumentController> TLDocumentController::sharedDocumentContro
         created->m_undoHooks = TavUndoHooks::create();
         TLItemReplacement().recoverInterruptedReplacements();
         TavDocumentControllerInterface::setSharedDocumentController(created);
-        if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            std::weak_ptr<TLDocumentController> weak = created;
-            QObject::connect(application, &QGuiApplication::applicationStateChanged, application, [weak](Qt::ApplicationState state) {
-                if (const auto self = weak.lock()) self->setApplicationInactive(state != Qt::ApplicationActive);
-            });
-        }
+        created->registerApplicationNotifications();
         return created;
     }();
     return controller;
@@ -51,7 +46,32 @@ std::shared_ptr<TLDocumentController> TLDocumentController::sharedDocumentContro
 
 TLDocumentController::TLDocumentController() : m_layerPasteboard(std::make_unique<TLDocumentLayerPasteboard>()) {}
 
-TLDocumentController::~TLDocumentController() = default;
+TLDocumentController::~TLDocumentController()
+{
+    unregisterApplicationNotifications();
+}
+
+void TLDocumentController::registerApplicationNotifications()
+{
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!application || m_applicationStateConnection) return;
+    std::weak_ptr<TLDocumentController> weak = weak_from_this();
+    m_applicationStateConnection =
+        QObject::connect(application, &QGuiApplication::applicationStateChanged, application, [weak](Qt::ApplicationState state) {
+            const auto self = weak.lock();
+            if (!self) return;
+            if (state == Qt::ApplicationActive)
+                self->applicationWillBecomeActive();
+            else
+                self->applicationWillResignActive();
+        });
+}
+
+void TLDocumentController::unregisterApplicationNotifications()
+{
+    QObject::disconnect(m_applicationStateConnection);
+    m_applicationStateConnection = {};
+}
 
 TLDocumentLayerPasteboard& TLDocumentController::layerPasteboard()
 {
@@ -251,7 +271,8 @@ QString TLDocumentController::nextUntitledName() const
     return name;
 }
 
-TLDocumentController::DocumentPtr TLDocumentController::duplicateDocument(const DocumentPtr& document, std::optional<TavError>* error)
+TLDocumentController::DocumentPtr TLDocumentController::duplicateDocumentWithContentsOfURLCopyingDisplayNameError(const DocumentPtr& document,
+                                                                                                           std::optional<TavError>* error)
 {
     DocumentPtr duplicate = document->duplicateAndReturnError(error);
     if (!duplicate) return nullptr;
@@ -270,22 +291,22 @@ QString TLDocumentController::typeForContentsOfURL(const QString& path)
     return {};
 }
 
-void TLDocumentController::openDocumentWithContentsOfURL(const QString& path, OpenCompletion completion)
+void TLDocumentController::openDocumentWithContentsOfURLDisplayCompletionHandler(const QString& path, bool display, OpenCompletion completion)
 {
     std::weak_ptr<TLDocumentController> weak = weak_from_this();
-    autosaveActiveDocumentIfNecessary([weak, path, completion](const std::optional<TavError>&) {
+    autosaveActiveDocumentIfNecessary([weak, path, display, completion](const std::optional<TavError>&) {
         const auto self = weak.lock();
         if (!self) return;
         if (DocumentPtr open = self->documentForURL(path)) {
             self->selectDocument(open);
-            TLDocumentHost::shared().showDocument(open);
+            if (display) TLDocumentHost::shared().showDocument(open);
             if (completion) completion(open, true, std::nullopt);
             return;
         }
         const QString file = canonicalPath(path);
         const QString type = typeForContentsOfURL(file);
         DocumentPtr document = TLDocument::create(self->m_storage);
-        if (const auto error = document->readFromURLOfType(file, type)) {
+        if (const auto error = document->readFromURLOfTypeError(file, type)) {
             if (completion) completion(nullptr, false, error);
             return;
         }
@@ -295,7 +316,7 @@ void TLDocumentController::openDocumentWithContentsOfURL(const QString& path, Op
         // The strip lists the new document beside the one that was active.
         self->reloadDocumentMenuIfNecessary(document);
         self->selectDocument(document);
-        TLDocumentHost::shared().showDocument(document);
+        if (display) TLDocumentHost::shared().showDocument(document);
         if (completion) completion(document, false, std::nullopt);
     });
 }
@@ -332,36 +353,40 @@ void TLDocumentController::autosaveActiveDocumentIfNecessary(ErrorBlock then)
 
 // ---- Closing and reopening --------------------------------------------------------------------
 
-void TLDocumentController::closeAllDocumentsWithDelegate(DidCloseAll didCloseAll, bool quitting)
+void TLDocumentController::closeAllDocumentsWithDelegateDidCloseAllSelectorContextInfo(DidCloseAll didCloseAll, bool quitting)
 {
-    auto finish = [didCloseAll](bool closedAll) {
-        if (didCloseAll) {
+    std::weak_ptr<TLDocumentController> weak = weak_from_this();
+    auto finish = [weak, didCloseAll](bool closedAll) {
+        if (didCloseAll)
             didCloseAll(closedAll);
-            return;
-        }
-        TLDocumentHost& host = TLDocumentHost::shared();
-        if (closedAll) {
-            host.closeMainWindow();
-            return;
-        }
-        host.reloadDocumentStrip();
-        if (const DocumentPtr active = sharedDocumentController()->activeDocument()) host.showDocument(active);
+        else if (const auto self = weak.lock())
+            self->documentControllerDidCloseAllContextInfo(closedAll);
     };
     if (m_documents.isEmpty()) {
         finish(true);
         return;
     }
-    std::weak_ptr<TLDocumentController> weak = weak_from_this();
     m_documents.last()->canCloseDocumentWithCompletionHandler(
         [weak, didCloseAll, quitting, finish](bool shouldClose) {
             const auto self = weak.lock();
             if (!self) return;
             if (shouldClose)
-                self->closeAllDocumentsWithDelegate(didCloseAll, quitting);
+                self->closeAllDocumentsWithDelegateDidCloseAllSelectorContextInfo(didCloseAll, quitting);
             else
                 finish(false);
         },
         quitting);
+}
+
+void TLDocumentController::documentControllerDidCloseAllContextInfo(bool didCloseAll)
+{
+    TLDocumentHost& host = TLDocumentHost::shared();
+    if (didCloseAll) {
+        host.closeMainWindow();
+        return;
+    }
+    host.reloadDocumentStrip();
+    if (const DocumentPtr active = activeDocument()) host.showDocument(active);
 }
 
 void TLDocumentController::documentShouldCloseContextInfo(const DocumentPtr& document, bool shouldClose, const CloseCompletion& completion)
@@ -391,7 +416,8 @@ void TLDocumentController::reopenDocumentForURL(const QString& path, OpenComplet
         return;
     }
     TLSettings::setBoolForKey(true, TLSettingLastActiveDocumentBeingOpenedKey);
-    openDocumentWithContentsOfURL(path, [completion](const DocumentPtr& document, bool alreadyOpen, const std::optional<TavError>& error) {
+    openDocumentWithContentsOfURLDisplayCompletionHandler(path, true, [completion](const DocumentPtr& document, bool alreadyOpen,
+                                                                                   const std::optional<TavError>& error) {
         TLSettings::setBoolForKey(false, TLSettingLastActiveDocumentBeingOpenedKey);
         if (completion) completion(document, alreadyOpen, error);
     });

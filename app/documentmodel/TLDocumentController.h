@@ -8,6 +8,7 @@
 #include "platform/TavError.h"
 
 #include <QImage>
+#include <QMetaObject>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -86,10 +87,11 @@ public:
     // --- Creating and opening -----------------------------------------------------------------
     // The storage new documents read and write through (the native package code by default).
     void setDocumentStorage(std::shared_ptr<TLDocumentStorage> storage) { m_storage = std::move(storage); }
-    // The document of the file: the open one, else read by its type, added and made active.
-    void openDocumentWithContentsOfURL(const QString& path, OpenCompletion completion);
+    // The document of the file: the open one, else read by its type, added and made active; shown
+    // when display is YES.
+    void openDocumentWithContentsOfURLDisplayCompletionHandler(const QString& path, bool display, OpenCompletion completion);
     // An untitled copy of the document, added, made active and shown; nothing on failure.
-    DocumentPtr duplicateDocument(const DocumentPtr& document, std::optional<TavError>* error = nullptr);
+    DocumentPtr duplicateDocumentWithContentsOfURLCopyingDisplayNameError(const DocumentPtr& document, std::optional<TavError>* error = nullptr);
     // The type of a file by its name: the package or the zipped document; empty for others.
     static QString typeForContentsOfURL(const QString& path);
     // Queues a reload of the document strip when another document than the given one is active.
@@ -162,15 +164,27 @@ public:
     // --- Autosave -------------------------------------------------------------------------------
     bool applicationInactive() const { return m_applicationInactive; }
     void setApplicationInactive(bool inactive) { m_applicationInactive = inactive; }
+    // Follow the application's activity: inactive from leaving it until coming back.
+    void registerApplicationNotifications();
+    void unregisterApplicationNotifications();
+    void applicationWillResignActive() { setApplicationInactive(true); }
+    void applicationWillBecomeActive() { setApplicationInactive(false); }
+    // YES with the interaction-based autosave on, else only while the application is active: an
+    // autosave nobody waits for does not run behind another application's window.
     bool shouldAutosaveWhenAppBecomesInactive() const;
     // Saves the active document before the action that leaves it; the action runs either way.
     void autosaveActiveDocumentIfNecessary(ErrorBlock then);
 
     // --- Closing and reopening --------------------------------------------------------------------
     // Asks the last document, then the one before, … until one refuses; quitting turns untitled
-    // documents into drafts instead of asking.
-    void closeAllDocumentsWithDelegate(DidCloseAll didCloseAll, bool quitting = false);
-    void closeAllDocuments() { closeAllDocumentsWithDelegate(nullptr); }
+    // documents into drafts instead of asking. Without a delegate the end is
+    // documentControllerDidCloseAllContextInfo.
+    void closeAllDocumentsWithDelegateDidCloseAllSelectorContextInfo(DidCloseAll didCloseAll, bool quitting = false);
+    // The Close All command.
+    void closeAllDocumentsWithCompletionHandler() { closeAllDocumentsWithDelegateDidCloseAllSelectorContextInfo(nullptr); }
+    // The end of a close-all of the controller's own: the main window closes when all documents
+    // did; otherwise the strip is reloaded and the active document shown.
+    void documentControllerDidCloseAllContextInfo(bool didCloseAll);
     // A document's answer in its close sequence: closes it on YES, then tells the document's caller.
     void documentShouldCloseContextInfo(const DocumentPtr& document, bool shouldClose, const CloseCompletion& completion);
     // A reopen that never completed last time is skipped once.
@@ -197,4 +211,5 @@ private:
     std::shared_ptr<TavUndoHooks> m_undoHooks;
     QString m_lastActiveDocumentURL;
     bool m_applicationInactive = false;
+    QMetaObject::Connection m_applicationStateConnection;
 };

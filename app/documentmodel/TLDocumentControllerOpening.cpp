@@ -272,9 +272,8 @@ void TLDocumentController::routeFileForOpening(const QString& path, ImportComple
     const QUrl url = QUrl::fromLocalFile(path);
     TLDocumentImporter& importer = TLDocumentImporter::sharedDocumentImporter();
     if (!typeForContentsOfURL(path).isEmpty()) {
-        openDocumentWithContentsOfURL(path, [completion](const DocumentPtr& document, bool, const std::optional<TavError>& error) {
-            completion(document, error);
-        });
+        const auto opened = [completion](const DocumentPtr& document, bool, const std::optional<TavError>& error) { completion(document, error); };
+        openDocumentWithContentsOfURLDisplayCompletionHandler(path, true, opened);
     } else if (TLFileFormat::isImageFile(url)) {
         importer.importImageAtURLCompletion(path, std::move(completion));
     } else if (TLFileFormat::isAdobePSDFile(url)) {

@@ -36,7 +36,14 @@ public:
     virtual void showInformationAlertWithTitleDesc(const QString& title, const QString& description) { (void)title, (void)description; }
     // The Save / Don't Save / Cancel question for an edited document about to close.
     virtual CloseAnswer askToSaveChangesOfDocument(const TLDocument& document) { (void)document; return CloseAnswer::Cancel; }
-    // The destination chosen in the save panel (a path ending in ".tavlora"), empty when cancelled.
+    // The same choice (Save As… / Don't Save / Cancel) when the save taken by a close failed.
+    virtual CloseAnswer askToSaveChangesOfDocumentAfterFailedSave(const TLDocument& document, const TavError& error)
+    {
+        (void)document, (void)error;
+        return CloseAnswer::Cancel;
+    }
+    // The destination chosen in the save panel, its name ending in the chosen kind's extension
+    // (".tavlora" or ".tavlora.zip"); empty when cancelled.
     virtual QString runSavePanelForDocument(const TLDocument& document) { (void)document; return {}; }
     virtual void showDocument(const std::shared_ptr<TLDocument>& document) { (void)document; }
     // The new-image dialog; NO when the application has none, and the document controller then
@@ -47,6 +54,8 @@ public:
     // The modal "Load Raw Photo" question; YES for the denoised decoding.
     virtual bool askToLoadDenoisedRAW(const QString& path) { (void)path; return false; }
     virtual void reloadDocumentStrip() {}
+    // The document's display name or edited state changed: its tab and the window title follow.
+    virtual void documentDisplayStateDidChange(const TLDocument& document) { (void)document; }
     // The Window menu's item of a document, which selects it.
     virtual void addDocumentToWindowMenu(const std::shared_ptr<TLDocument>& document) { (void)document; }
     virtual void removeDocumentFromWindowMenu(const std::shared_ptr<TLDocument>& document) { (void)document; }

@@ -6,11 +6,14 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "platform/TavLocalization.h"
+#include "util/TavDirectoryUtility.h"
 #include "util/TavErrorAdditions.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -32,6 +35,18 @@ QString openPanelNameFilter()
     QStringList patterns;
     for (const QString& extension : extensions) patterns.append(QStringLiteral("*.") + extension);
     return TavLocalization::tr("TLDocument", "Documents and images") + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+const QString kPackageSuffix = QLatin1Char('.') + TLFileFormatTavloraFileExtension;
+const QString kZippedSuffix = kPackageSuffix + QLatin1Char('.') + TLFileFormatTavloraZIPFileExtension;
+
+// The name without the extension of either document kind.
+QString nameWithoutDocumentSuffix(const QString& name)
+{
+    for (const QString& suffix : {kZippedSuffix, kPackageSuffix}) {
+        if (name.endsWith(suffix, Qt::CaseInsensitive)) return name.chopped(suffix.size());
+    }
+    return name;
 }
 }  // namespace
 
@@ -127,15 +142,69 @@ TLDocumentHost::CloseAnswer TLDocumentWidgetsHost::askToSaveChangesOfDocument(co
     }
 }
 
+TLDocumentHost::CloseAnswer TLDocumentWidgetsHost::askToSaveChangesOfDocumentAfterFailedSave(const TLDocument& document, const TavError& error)
+{
+    QMessageBox box(QMessageBox::Warning, QString(),
+                    TavLocalization::tr("TLDocument", "The document \"%1\" could not be saved.").arg(document.displayName()), QMessageBox::NoButton,
+                    m_mainWindow);
+    box.setInformativeText(tlerror::localizedFormattedMessage(error) + QStringLiteral("\n\n")
+                           + TavLocalization::tr("TLDocument", "You can save it in another place, or close it without saving."));
+    QAbstractButton* saveAs = box.addButton(TavLocalization::tr("TLDocument", "Save As..."), QMessageBox::AcceptRole);
+    QAbstractButton* dontSave = box.addButton(QMessageBox::Discard);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(static_cast<QPushButton*>(saveAs));
+    box.exec();
+    if (box.clickedButton() == saveAs) return CloseAnswer::Save;
+    return box.clickedButton() == dontSave ? CloseAnswer::DontSave : CloseAnswer::Cancel;
+}
+
+QStringList TLDocumentWidgetsHost::savePanelNameFilters()
+{
+    return {TavLocalization::tr("TLDocument", "Tavlora Document") + QStringLiteral(" (*") + kPackageSuffix + QLatin1Char(')'),
+            TavLocalization::tr("TLDocument", "Zipped Tavlora Document") + QStringLiteral(" (*") + kZippedSuffix + QLatin1Char(')')};
+}
+
+QString TLDocumentWidgetsHost::pathForSavePanelNameFilter(const QString& path, const QString& nameFilter)
+{
+    const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
+    const QString suffix = nameFilter == savePanelNameFilters().at(1) ? kZippedSuffix : kPackageSuffix;
+    return path.left(nameStart) + nameWithoutDocumentSuffix(path.mid(nameStart)) + suffix;
+}
+
+QString TLDocumentWidgetsHost::savePanelDirectoryForDocument(const TLDocument& document) const
+{
+    // Drafts live in the application's own folder, not where the user keeps documents.
+    if (!document.fileURL().isEmpty() && !document.isDraft()) return QFileInfo(document.fileURL()).absolutePath();
+    if (!m_lastSaveFolder.isEmpty() && QFileInfo(m_lastSaveFolder).isDir()) return m_lastSaveFolder;
+    const QString documents = TavDirectoryUtility::localDocumentsDirectory();
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 QString TLDocumentWidgetsHost::runSavePanelForDocument(const TLDocument& document)
 {
     QFileDialog dialog(m_mainWindow);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setDefaultSuffix(TLFileFormatTavloraFileExtension);
-    dialog.selectFile(document.displayName() + QLatin1Char('.') + TLFileFormatTavloraFileExtension);
+    dialog.setDirectory(savePanelDirectoryForDocument(document));
+    dialog.setNameFilters(savePanelNameFilters());
+    const bool zipped = document.fileType() == TLFileFormatTavloraFileZipUTI;
+    const QString filter = savePanelNameFilters().at(zipped ? 1 : 0);
+    dialog.selectNameFilter(filter);
+    QString typed = pathForSavePanelNameFilter(document.displayName(), filter);
+    dialog.selectFile(typed);
+    // The name as the user typed it takes the extension of the kind chosen. The dialog's own swap
+    // of the last extension would turn "Pic.tavlora" into "Pic.zip" and "v.2" into "v.zip".
+    if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        QObject::connect(field, &QLineEdit::textEdited, &dialog, [&typed](const QString& text) { typed = text; });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &typed](const QString& chosen) {
+        if (typed.isEmpty()) return;
+        typed = pathForSavePanelNameFilter(typed, chosen);
+        dialog.selectFile(typed);
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
+    const QString path = pathForSavePanelNameFilter(dialog.selectedFiles().first(), dialog.selectedNameFilter());
+    m_lastSaveFolder = QFileInfo(path).absolutePath();
+    return path;
 }
 
 QStringList TLDocumentWidgetsHost::runOpenPanel()

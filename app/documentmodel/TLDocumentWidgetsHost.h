@@ -29,6 +29,10 @@ public:
     void showInformationAlertWithTitleDesc(const QString& title, const QString& description) override;
     bool askToLoadDenoisedRAW(const QString& path) override;
     CloseAnswer askToSaveChangesOfDocument(const TLDocument& document) override;
+    CloseAnswer askToSaveChangesOfDocumentAfterFailedSave(const TLDocument& document, const TavError& error) override;
+    // Opens in the document's folder, else in the folder last saved into, else in the user's
+    // documents folder (the home folder without one); offers the package and its zipped form, the name's extension following
+    // the chosen kind.
     QString runSavePanelForDocument(const TLDocument& document) override;
     void closeMainWindow() override;
     // An editing session runs on the active document's picture.
@@ -38,6 +42,13 @@ public:
     // Package folders ("….tavlora"), zipped documents and images; entering a package folder picks it.
     QStringList runOpenPanel() override;
 
+    // The kinds the save panel offers, package first, as name filters.
+    static QStringList savePanelNameFilters();
+    // The path given the extension of the kind of the name filter (a known extension replaced).
+    static QString pathForSavePanelNameFilter(const QString& path, const QString& nameFilter);
+    // The folder the save panel opens in for the document.
+    QString savePanelDirectoryForDocument(const TLDocument& document) const;
+
 private:
     void runPendingWhenNoModalWindow();
 
@@ -45,4 +56,5 @@ private:
     QPointer<QProgressDialog> m_progress;
     QList<std::function<void()>> m_pending;
     bool m_sheetPresented = false;
+    QString m_lastSaveFolder;
 };

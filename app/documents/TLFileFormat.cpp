@@ -3,6 +3,8 @@
 #include "app/documents/TLTypeIdentifiers.h"
 #include "util/TavStringAdditions.h"
 
+#include <QFileInfo>
+
 namespace {
 
 // The path extension as written; a folder URL's trailing slash is not part of its name.
@@ -83,8 +85,7 @@ bool TLFileFormat::isFileNative(const QUrl& url) { return isTavloraFile(url); }
 
 bool TLFileFormat::isTavloraZIPFile(const QUrl& url)
 {
-    return lowercasedExtension(url) == TLFileFormatTavloraZIPFileExtension
-           && url.path().toLower().contains(TLFileFormatTavloraFileExtension);
+    return TLTypeIdentifiers::isZippedDocumentName(QFileInfo(url.path()).fileName());
 }
 
 bool TLFileFormat::isPNGFile(const QUrl& url) { return lowercasedExtension(url) == TLFileFormatPNGFileExtension; }

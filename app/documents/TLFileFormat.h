@@ -85,7 +85,7 @@ public:
     // URL tests by lower-cased path extension.
     static bool isTavloraFile(const QUrl& url);
     static bool isFileNative(const QUrl& url);
-    // "zip" and the whole lower-cased path holds "tavlora" ("x.tavlora.zip", "Work.tavlora/a.zip").
+    // The file's own name is "<name>.tavlora.zip"; the folders it lies in play no part.
     static bool isTavloraZIPFile(const QUrl& url);
     static bool isPNGFile(const QUrl& url);
     static bool isBMPFile(const QUrl& url);

@@ -60,11 +60,17 @@ QString TLTypeIdentifiers::typeIdentifierForURL(const QUrl& url)
     const QString extension = asWritten.toLower();
     if (item.isDir()) return extension == TLFileFormatTavloraFileExtension ? TLFileFormatTavloraFileUTI : QString();
     if (!item.isFile()) return {};
-    if (extension == TLFileFormatTavloraZIPFileExtension && item.absoluteFilePath().toLower().contains(TLFileFormatTavloraFileExtension))
-        return TLFileFormatTavloraFileZipUTI;
+    if (isZippedDocumentName(item.fileName())) return TLFileFormatTavloraFileZipUTI;
     if (extension == TLFileFormatTavloraFileExtension)
         return startsWithZipSignature(item.absoluteFilePath()) ? TLFileFormatTavloraFileZipUTI : QString();
     return typeIdentifierForFilenameExtension(asWritten);
+}
+
+bool TLTypeIdentifiers::isZippedDocumentName(const QString& fileName)
+{
+    // The file's own name decides, never the folders it lies in.
+    static const QString suffix = QLatin1Char('.') + TLFileFormatTavloraFileExtension + QLatin1Char('.') + TLFileFormatTavloraZIPFileExtension;
+    return fileName.endsWith(suffix, Qt::CaseInsensitive) && fileName.size() > suffix.size();
 }
 
 QString TLTypeIdentifiers::typeIdentifierForFilenameExtension(const QString& extension)

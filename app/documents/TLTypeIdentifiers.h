@@ -29,6 +29,8 @@ public:
     // The identifier of a file name's extension (as written), without looking at the disk;
     // empty when unknown.
     static QString typeIdentifierForFilenameExtension(const QString& extension);
+    // "<name>.tavlora.zip", in any case.
+    static bool isZippedDocumentName(const QString& fileName);
     // The preferred file-name extension of an identifier; empty when unknown.
     static QString preferredFilenameExtensionForType(const QString& typeIdentifier);
     // Whether items of the type are folders shown as one document.

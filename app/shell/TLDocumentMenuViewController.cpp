@@ -19,7 +19,7 @@ void TLDocumentMenuViewController::reloadData()
     const auto& documents = m_documents->documents();
     while (count() > documents.size()) removeTab(count() - 1);
     for (int index = 0; index < documents.size(); ++index) {
-        const QString title = documents.at(index)->displayName();
+        const QString title = tabTitleForDocument(*documents.at(index));
         if (index < count())
             setTabText(index, title);
         else
@@ -27,6 +27,12 @@ void TLDocumentMenuViewController::reloadData()
     }
     setCurrentIndex(m_documents->activeDocumentIndex());
     m_reloading = false;
+}
+
+QString TLDocumentMenuViewController::tabTitleForDocument(const TLDocument& document)
+{
+    // Marked like the window title while the document has unsaved changes.
+    return document.isDocumentEdited() ? document.displayName() + QLatin1Char('*') : document.displayName();
 }
 
 void TLDocumentMenuViewController::tabChosen(int index)

@@ -1,6 +1,6 @@
 #pragma once
 // The strip of open documents above the canvas: one tab per document of the controller's list, in
-// list order, titled with its display name, the active document's tab current. Choosing a tab
+// list order, titled with its display name (marked while it has unsaved changes), the active document's tab current. Choosing a tab
 // saves the active document first when the interaction-based autosave asks for it, then makes the
 // chosen one active and shows it; a tab's close button runs that document's close sequence.
 
@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class TLDocument;
 class TLDocumentController;
 
 class TLDocumentMenuViewController : public QTabBar {
@@ -16,6 +17,7 @@ public:
 
     // Rebuilds the strip from the controller's list.
     void reloadData();
+    static QString tabTitleForDocument(const TLDocument& document);
 
 private:
     void tabChosen(int index);

@@ -38,11 +38,9 @@ const QStringList kDocumentActions{QStringLiteral("performClose"),       QString
                                    QStringLiteral("printDocument"),      QStringLiteral("addRGBAImagePreset"), QStringLiteral("addBWImagePreset"),
                                    QStringLiteral("addRGBAPatternPreset"), QStringLiteral("addBWPatternPreset"), QStringLiteral("addBrushPreset")};
 // A cancelled save panel is the user's choice, not a failure to report.
-constexpr int kUserCancelled = 3072;
-
 void reportFailure(const std::optional<TavError>& error)
 {
-    if (error && error->code != kUserCancelled) TLDocumentHost::shared().presentError(*error);
+    if (error && !TLDocument::isUserCancelled(error)) TLDocumentHost::shared().presentError(*error);
 }
 }  // namespace
 
@@ -121,6 +119,15 @@ void TLMainWindow::dockNewCanvasControllerOfDocument(const std::shared_ptr<TLDoc
 void TLMainWindow::reloadDocumentStrip()
 {
     m_strip->reloadData();
+    updateWindowTitle();
+}
+
+void TLMainWindow::updateWindowTitle()
+{
+    // The platform adds the application's name; "[*]" marks unsaved changes.
+    const auto active = m_document->activeDocument();
+    setWindowTitle(active ? active->displayName() + QStringLiteral("[*]") : QStringLiteral("Tavlora"));
+    setWindowModified(active && active->isDocumentEdited());
 }
 
 void TLMainWindow::addDocumentToWindowMenu(const std::shared_ptr<TLDocument>& document)
@@ -289,7 +296,7 @@ void TLMainWindow::closeEvent(QCloseEvent* event)
     }
     event->ignore();
     // Outside this event: the window closes again from the end of the close-all.
-    QMetaObject::invokeMethod(this, [this] { m_document->closeAllDocuments(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { m_document->closeAllDocumentsWithCompletionHandler(); }, Qt::QueuedConnection);
 }
 
 void TLMainWindow::scheduleFirstRefresh()

@@ -52,6 +52,7 @@ public:
 
     // What the document layer asks of the window (through the application's document host).
     void showDocument(const std::shared_ptr<TLDocument>& document);
+    // The strip's tabs and the window title (the active document's name and edited state).
     void reloadDocumentStrip();
     void addDocumentToWindowMenu(const std::shared_ptr<TLDocument>& document);
     // The document leaves the window: its Window-menu item, its tab and its canvas.
@@ -76,6 +77,7 @@ private:
     // Docks the canvas of the controller's active document, making its canvas controller on the
     // document's first show.
     void showActiveDocument();
+    void updateWindowTitle();
     void dockNewCanvasControllerOfDocument(const std::shared_ptr<TLDocument>& document);
     void scheduleFirstRefresh();
     void firstRefresh();

@@ -14,6 +14,11 @@ void TLMainWindowHost::reloadDocumentStrip()
     if (m_window) m_window->reloadDocumentStrip();
 }
 
+void TLMainWindowHost::documentDisplayStateDidChange(const TLDocument&)
+{
+    if (m_window) m_window->reloadDocumentStrip();
+}
+
 void TLMainWindowHost::addDocumentToWindowMenu(const std::shared_ptr<TLDocument>& document)
 {
     if (m_window) m_window->addDocumentToWindowMenu(document);

@@ -14,6 +14,7 @@ public:
 
     void showDocument(const std::shared_ptr<TLDocument>& document) override;
     void reloadDocumentStrip() override;
+    void documentDisplayStateDidChange(const TLDocument& document) override;
     void addDocumentToWindowMenu(const std::shared_ptr<TLDocument>& document) override;
     void removeDocumentFromWindowMenu(const std::shared_ptr<TLDocument>& document) override;
 

@@ -1,7 +1,22 @@
 #include "engine/tools/TavToolKeyMonitor.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
+
+namespace {
+// The tool's keys are the canvas's: they stay with a modal dialog while one is up, and with a
+// field that takes text wherever it has the focus ("." and "[" are typed, not brush keys there).
+bool keysBelongToTheCanvas()
+{
+    if (QGuiApplication::modalWindow()) return false;
+    QObject* focus = QGuiApplication::focusObject();
+    if (!focus) return true;
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(focus, &query);
+    return !query.value(Qt::ImEnabled).toBool();
+}
+}  // namespace
 
 TavToolKeyMonitor::TavToolKeyMonitor(Handler handler) : m_handler(std::move(handler))
 {
@@ -31,6 +46,6 @@ bool TavToolKeyMonitor::eventFilter(QObject* watched, QEvent* event)
     }
     m_lastPress = event;
     m_lastReceiver = watched;
-    m_lastAnswer = m_handler(static_cast<QKeyEvent*>(event)->key());
+    m_lastAnswer = keysBelongToTheCanvas() && m_handler(static_cast<QKeyEvent*>(event)->key());
     return m_lastAnswer;
 }

@@ -55,6 +55,11 @@ public:
         ++questionCount;
         return closeAnswer;
     }
+    CloseAnswer askToSaveChangesOfDocumentAfterFailedSave(const TLDocument&, const TavError& error) override
+    {
+        failedSaveQuestions.append(error);
+        return closeAnswer;
+    }
     QString runSavePanelForDocument(const TLDocument&) override { return savePanelAnswer; }
     void showDocument(const std::shared_ptr<TLDocument>& document) override { shown.append(document); }
     void reloadDocumentStrip() override { ++stripReloads; }
@@ -79,6 +84,7 @@ public:
     QStringList rawQuestions;
     CloseAnswer closeAnswer = CloseAnswer::Cancel;
     int questionCount = 0;
+    QList<TavError> failedSaveQuestions;
     QString savePanelAnswer;
     QList<std::shared_ptr<TLDocument>> shown;
     int stripReloads = 0;
@@ -107,13 +113,18 @@ public:
         return record({destination, {}, true, kind});
     }
 
+    // Successful writes; every write tried counts in attempts.
     QList<Write> writes;
+    int attempts = 0;
     bool failWrites = false;
+    // Writes to this destination fail (a full disk or a folder made read-only).
+    QString failingDestination;
 
 private:
     std::optional<TavError> record(const Write& write)
     {
-        if (failWrites) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
+        ++attempts;
+        if (failWrites || write.destination == failingDestination) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
         writes.append(write);
         return std::nullopt;
     }

@@ -163,6 +163,37 @@ TEST_F(TLDocumentAutosaverTest, ManualSaveWhileRetryingStopsTheRetriesAndAnnounc
     EXPECT_EQ(saves(), 1);
 }
 
+TEST_F(TLDocumentAutosaverTest, FailedAutosaveIsPresentedOnceAndTriedAgainEachPeriod)
+{
+    document->setFileURL(dataHome.filePath(QStringLiteral("A.tavlora")));
+    document->setFileType(QStringLiteral("com.quorvane.tavlora"));
+    storage->failWrites = true;
+    change();
+    clock->advance(300);
+    clock->advance(1);
+    EXPECT_EQ(storage->attempts, 1);
+    EXPECT_EQ(host->alerts.size(), 1);
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_TRUE(document->hasUnautosavedChanges());
+    EXPECT_TRUE(autosaver().isPeriodArmed()) << "retried on the next period without a new edit";
+
+    clock->advance(301);
+    EXPECT_EQ(storage->attempts, 2);
+    EXPECT_EQ(host->alerts.size(), 1) << "the repeat is not presented";
+
+    storage->failWrites = false;
+    clock->advance(301);
+    EXPECT_EQ(saves(), 1);
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(clock->pendingTimerCount(), 0);
+
+    // After a success, the next failure is news again.
+    storage->failWrites = true;
+    change();
+    clock->advance(301);
+    EXPECT_EQ(host->alerts.size(), 2);
+}
+
 TEST_F(TLDocumentAutosaverTest, ClosingTheDocumentStopsBothTimers)
 {
     change();

@@ -178,6 +178,31 @@ TEST_F(TLDocumentControllerTest, InteractionBasedAutosaveRunsOnlyWhenOnAndNeeded
     }
 }
 
+TEST_F(TLDocumentControllerTest, FailedAutosaveAtSwitchIsPresentedOnceAndTheSwitchGoesOn)
+{
+    TLSettings::setIntegerForKey(5, TLSettingDocumentAutosavingPeriod);
+    const auto a = addDocument();
+    const auto b = addDocument();
+    a->setFileURL(dataHome.filePath(QStringLiteral("A.tavlora")));
+    a->setFileType(QStringLiteral("com.quorvane.tavlora"));
+    controller()->setActiveDocument(a);
+    a->markForAutosaving();
+    storage->failWrites = true;
+
+    controller()->selectAndShowDocumentAfterAutosave(b);
+    EXPECT_EQ(controller()->activeDocument(), b);
+    EXPECT_EQ(storage->attempts, 1);
+    ASSERT_EQ(host->alerts.size(), 1);
+    EXPECT_EQ(host->alerts.first().code, 100);
+    EXPECT_TRUE(a->hasUnautosavedChanges());
+    EXPECT_TRUE(a->documentAutosaver().isPeriodArmed());
+
+    controller()->setActiveDocument(a);
+    controller()->selectAndShowDocumentAfterAutosave(b);
+    EXPECT_EQ(storage->attempts, 2);
+    EXPECT_EQ(host->alerts.size(), 1);
+}
+
 TEST_F(TLDocumentControllerTest, ClosingPostsWillAndDidAndRemovesTheWorkingFolder)
 {
     const auto document = addDocument();
@@ -206,7 +231,7 @@ TEST_F(TLDocumentControllerTest, CloseAllStopsAtADocumentThatRefuses)
     controller()->setActiveDocument(last);
     host->closeAnswer = TLDocumentHost::CloseAnswer::Cancel;
 
-    controller()->closeAllDocuments();
+    controller()->closeAllDocumentsWithCompletionHandler();
     EXPECT_EQ(controller()->documents(), (QList<std::shared_ptr<TLDocument>>{first, refusing}));
     EXPECT_EQ(host->questionCount, 1);
     EXPECT_EQ(host->stripReloads, 1);
@@ -218,10 +243,10 @@ TEST_F(TLDocumentControllerTest, CloseAllStopsAtADocumentThatRefuses)
     // Don't Save lets it go, and with every document closed the main window goes too.
     host->closeAnswer = TLDocumentHost::CloseAnswer::DontSave;
     bool closedAll = false;
-    controller()->closeAllDocumentsWithDelegate([&](bool all) { closedAll = all; });
+    controller()->closeAllDocumentsWithDelegateDidCloseAllSelectorContextInfo([&](bool all) { closedAll = all; });
     EXPECT_TRUE(closedAll);
     EXPECT_TRUE(controller()->documents().isEmpty());
-    controller()->closeAllDocuments();
+    controller()->closeAllDocumentsWithCompletionHandler();
     EXPECT_EQ(host->mainWindowCloses, 1);
 }
 

@@ -1,10 +1,13 @@
 // Saving and autosaving: the state table of document state × operation × modal window, the draft
 // rule of untitled documents, explicit saves waiting for a dialog, failed writes, progress texts,
-// and change counting through the undo manager.
+// change counting through the undo manager, the saves of a close (failing, under a dialog, at
+// quit) and the kind a Save As takes from the chosen name.
 
 #include "tests/app/documentmodel/DocumentTestSupport.h"
 
 #include "platform/TavUndoManager.h"
+
+#include <QDir>
 
 using namespace doctest;
 
@@ -247,4 +250,106 @@ TEST_F(TLDocumentSaveTest, QuittingTurnsAnEditedUntitledDocumentIntoADraft)
     ASSERT_EQ(storage->writes.size(), 1);
     EXPECT_EQ(storage->writes.first().destination, TLDocument::draftsDirectory() + QStringLiteral("/Untitled.tavlora"));
     EXPECT_TRUE(document->isDraft());
+}
+
+TEST_F(TLDocumentSaveTest, QuittingAfterAnAutosaveStillWritesTheDraft)
+{
+    const auto document = documentIn(State::Untitled);
+    document->autosaveWithImplicitCancellabilityCompletionHandler(false, nullptr);
+    ASSERT_EQ(storage->writes.size(), 1);
+    ASSERT_FALSE(document->hasUnautosavedChanges());
+
+    bool closed = false;
+    document->canCloseDocumentWithCompletionHandler([&](bool shouldClose) { closed = shouldClose; }, true);
+    EXPECT_TRUE(closed);
+    ASSERT_EQ(storage->writes.size(), 2);
+    EXPECT_EQ(storage->writes.last().destination, TLDocument::draftsDirectory() + QStringLiteral("/Untitled.tavlora"));
+    EXPECT_EQ(storage->writes.last().base, storage->writes.first().destination) << "the autosaved copy is the draft's base";
+    EXPECT_TRUE(document->isDraft());
+}
+
+TEST_F(TLDocumentSaveTest, FailedSaveAtCloseOffersSaveAsDontSaveAndCancel)
+{
+    struct Case {
+        const char* name;
+        bool quitting;
+        TLDocumentHost::CloseAnswer answer;
+        const char* savePanel;
+        bool closed;
+    };
+    using Answer = TLDocumentHost::CloseAnswer;
+    const Case cases[] = {
+        {"save as elsewhere", false, Answer::Save, "Elsewhere.tavlora", true},
+        {"save as, panel cancelled", false, Answer::Save, "", false},
+        {"don't save", false, Answer::DontSave, "", true},
+        {"cancel", false, Answer::Cancel, "", false},
+        {"don't save while quitting", true, Answer::DontSave, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host->failedSaveQuestions.clear();
+        host->closeAnswer = c.answer;
+        host->savePanelAnswer = *c.savePanel ? dataHome.filePath(QString::fromUtf8(c.savePanel)) : QString();
+        storage->writes.clear();
+        const auto document = documentIn(State::WithFile);
+        storage->failingDestination = document->fileURL();
+        std::optional<bool> closed;
+        document->canCloseDocumentWithCompletionHandler([&](bool shouldClose) { closed = shouldClose; }, c.quitting);
+        ASSERT_TRUE(closed.has_value());
+        EXPECT_EQ(*closed, c.closed);
+        ASSERT_EQ(host->failedSaveQuestions.size(), 1);
+        EXPECT_EQ(host->failedSaveQuestions.first().code, 100);
+        EXPECT_EQ(controller()->documents().contains(document), !c.closed);
+        EXPECT_EQ(storage->writes.size(), c.answer == Answer::Save && c.closed ? 1 : 0);
+        EXPECT_TRUE(host->alerts.isEmpty()) << "the question says it all";
+        if (!c.closed) controller()->removeDocument(document);
+    }
+}
+
+TEST_F(TLDocumentSaveTest, CloseUnderADialogWaitsForItAndSaves)
+{
+    const auto document = documentIn(State::WithFile);
+    host->modal = true;
+    std::optional<bool> closed;
+    document->canCloseDocumentWithCompletionHandler([&](bool shouldClose) { closed = shouldClose; });
+    EXPECT_FALSE(closed.has_value());
+    EXPECT_TRUE(storage->writes.isEmpty());
+    EXPECT_TRUE(controller()->documents().contains(document));
+
+    host->closeModalWindow();
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_TRUE(*closed);
+    ASSERT_EQ(storage->writes.size(), 1);
+    EXPECT_EQ(storage->writes.first().destination, dataHome.filePath(QStringLiteral("Old.tavlora")));
+    EXPECT_FALSE(controller()->documents().contains(document));
+}
+
+TEST_F(TLDocumentSaveTest, SaveAsDecidesTheKindByTheChosenNameAlone)
+{
+    struct Case {
+        const char* chosen;
+        const char* written;
+        bool zipped;
+        const char* displayName;
+    };
+    QDir(dataHome.path()).mkpath(QStringLiteral("tavlora-work"));
+    const Case cases[] = {
+        {"picture.zip", "picture.zip.tavlora", false, "picture.zip"},
+        {"Pic.tavlora.zip", "Pic.tavlora.zip", true, "Pic"},
+        {"Pic.TAVLORA", "Pic.TAVLORA", false, "Pic"},
+        {"tavlora-work/a.zip", "tavlora-work/a.zip.tavlora", false, "a.zip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        storage->writes.clear();
+        host->savePanelAnswer = dataHome.filePath(QString::fromUtf8(c.chosen));
+        const auto document = documentIn(State::Untitled);
+        document->saveDocumentAsWithCompletion(nullptr);
+        ASSERT_EQ(storage->writes.size(), 1);
+        EXPECT_EQ(storage->writes.first().destination, dataHome.filePath(QString::fromUtf8(c.written)));
+        EXPECT_EQ(storage->writes.first().zipped, c.zipped);
+        EXPECT_EQ(document->fileType(), c.zipped ? QStringLiteral("com.quorvane.tavlora.zip") : kPackageType);
+        EXPECT_EQ(document->displayName(), QString::fromUtf8(c.displayName));
+        controller()->removeDocument(document);
+    }
 }

@@ -18,7 +18,10 @@ TEST(TLFileFormat, FileKindsByExtension)
     const Case cases[] = {
         {"/d/A.TAVLORA", true, false, false, true},
         {"/d/x.tavlora.zip", false, true, false, false},
-        {"/d/Work.tavlora/a.zip", false, true, false, false},
+        {"/d/Work.tavlora/a.zip", false, false, false, false},
+        {"/d/tavlora-work/picture.zip", false, false, false, false},
+        {"/d/X.TAVLORA.ZIP", false, true, false, false},
+        {"/d/.tavlora.zip", false, false, false, false},
         {"/d/Work.tavlora/", true, false, false, true},
         {"/d/plain.zip", false, false, false, false},
         {"/d/p.JPE", false, false, true, true},
@@ -112,9 +115,11 @@ TEST(TLTypeIdentifiers, TypesOfItemsOnDisk)
     };
     ASSERT_TRUE(dir.mkdir(QStringLiteral("Picture.tavlora")));
     ASSERT_TRUE(dir.mkdir(QStringLiteral("Folder.png")));
+    ASSERT_TRUE(dir.mkdir(QStringLiteral("tavlora-inbox")));
     write("Zipped.tavlora", QByteArray("PK\x03\x04rest", 8));
     write("Broken.tavlora", QByteArray("not a zip"));
     write("Picture.tavlora.zip", QByteArray("PK\x03\x04", 4));
+    write("tavlora-inbox/other.zip", QByteArray("PK\x03\x04", 4));
     write("p.JPG", QByteArray());
     write("scan.tif", QByteArray());
     write("shot.nef", QByteArray());
@@ -126,7 +131,7 @@ TEST(TLTypeIdentifiers, TypesOfItemsOnDisk)
     const Case cases[] = {
         {"Picture.tavlora", TLFileFormatTavloraFileUTI}, {"Folder.png", QString()},
         {"Zipped.tavlora", TLFileFormatTavloraFileZipUTI}, {"Broken.tavlora", QString()},
-        {"Picture.tavlora.zip", TLFileFormatTavloraFileZipUTI},
+        {"Picture.tavlora.zip", TLFileFormatTavloraFileZipUTI}, {"tavlora-inbox/other.zip", QString()},
         {"p.JPG", TLTypeIdentifiers::kJPEG}, {"scan.tif", TLTypeIdentifiers::kTIFF},
         {"shot.nef", TLTypeIdentifiers::kCameraRawImage}, {"doc.pdf", TLTypeIdentifiers::kPDF},
         {"art.psd", TLFileFormatAdobeFilePSDUTI}, {"noext", QString()}, {"missing.png", QString()},

@@ -6,6 +6,7 @@
 #include "app/canvas/TavCanvas.h"
 #include "app/documentmodel/TLDocumentImagePackage.h"
 #include "app/shell/TLDocumentMenuViewController.h"
+#include "app/shell/TLMainWindowHost.h"
 #include "app/shell/TLMainWindowMenu.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
@@ -14,14 +15,24 @@
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavPresetTool.h"
 #include "engine/presets/TavToolsPresetContainer.h"
+#include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/brushes/TavStamp.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/tools/TavFreehandTool.h"
 #include "platform/TLSettings.h"
 #include "platform/TavUndoManager.h"
 #include "platform/TavApplicationInputFilter.h"
 #include "platform/TavVirtualTimerService.h"
 #include "tests/app/documentmodel/DocumentTestSupport.h"
 #include "tests/support/TemporarySettings.h"
+#include "util/TavDirectoryUtility.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
@@ -237,7 +248,8 @@ TEST_F(MainWindowTest, KeyboardMakesNewDocumentsAndSavesAsAPackageThatReopens)
     controller->removeDocument(second);
     std::shared_ptr<TLDocument> reopened;
     std::optional<TavError> error;
-    controller->openDocumentWithContentsOfURL(path, [&](const std::shared_ptr<TLDocument>& document, bool, const std::optional<TavError>& e) {
+    controller->openDocumentWithContentsOfURLDisplayCompletionHandler(path, true,
+                                                                  [&](const std::shared_ptr<TLDocument>& document, bool, const std::optional<TavError>& e) {
         reopened = document;
         error = e;
     });
@@ -338,7 +350,8 @@ TEST_F(MainWindowTest, PaintedLayersSaveAndReopenWithTheirPixels)
     controller->removeDocument(document);
 
     std::shared_ptr<TLDocument> reopened;
-    controller->openDocumentWithContentsOfURL(path, [&](const std::shared_ptr<TLDocument>& opened, bool, const std::optional<TavError>&) {
+    controller->openDocumentWithContentsOfURLDisplayCompletionHandler(path, true,
+                                                                  [&](const std::shared_ptr<TLDocument>& opened, bool, const std::optional<TavError>&) {
         reopened = opened;
     });
     ASSERT_TRUE(reopened);
@@ -505,6 +518,129 @@ TEST_F(MainWindowTest, ClosingTheWindowClosesTheDocumentsFirst)
     EXPECT_TRUE(controller->documents().isEmpty());
     EXPECT_EQ(host->mainWindowCloses, 1);
     EXPECT_FALSE(window->isVisible());
+}
+
+// The application's own host runs the save panel: the test acts in it as a user would, once it is up.
+class SavePanelTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        appHost = std::make_shared<TLMainWindowHost>(window.get());
+        TLDocumentHost::setShared(appHost);
+    }
+    // Save As from the keyboard; the action runs inside the panel while it is open.
+    void saveAsWith(const std::function<void(QFileDialog&)>& action)
+    {
+        bool ran = false;
+        auto* poll = new QTimer(window.get());
+        QObject::connect(poll, &QTimer::timeout, poll, [&ran, action, poll] {
+            auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!panel || !panel->isVisible()) return;
+            poll->deleteLater();
+            ran = true;
+            panel->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(panel));
+            action(*panel);
+            if (panel->isVisible()) panel->reject();
+        });
+        poll->start(10);
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(ran);
+    }
+    // The user clicks into the name field.
+    static QLineEdit& nameField(QFileDialog& panel)
+    {
+        auto* field = panel.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_TRUE(field);
+        field->setFocus();
+        return *field;
+    }
+    static int brushSize()
+    {
+        const auto tool = std::dynamic_pointer_cast<TavFreehandTool>(TavPresetManager::sharedInstance().toolsContainer()->activeTool());
+        const TavStamp& stamp = *tool->brush()->stamp();
+        return stamp.properties()->integerForKey(stamp.sizePropertyName());
+    }
+
+    std::shared_ptr<TLMainWindowHost> appHost;
+    QTemporaryDir folder;
+};
+
+TEST_F(SavePanelTest, TypedNamesKeepTheirCharactersAndTheWindowNamesTheSavedDocument)
+{
+    const auto document = controller->activeDocument();
+    // At the canvas the bracket keys are the brush's.
+    TLCanvasView* view = window->canvasController()->canvasView();
+    view->setFocus();
+    const int size = brushSize();
+    QTest::keyClick(view, Qt::Key_BracketRight);
+    ASSERT_GT(brushSize(), size);
+    const int sizeBeforePanel = brushSize();
+
+    const QString typed = QStringLiteral("Stroke, v.2 [a]");
+    saveAsWith([&](QFileDialog& panel) {
+        const QString documents = TavDirectoryUtility::localDocumentsDirectory();
+        EXPECT_EQ(panel.directory().absolutePath(), QFileInfo(documents).isDir() ? QDir(documents).absolutePath() : QDir::homePath());
+        EXPECT_EQ(panel.nameFilters(), TLDocumentWidgetsHost::savePanelNameFilters());
+        QLineEdit& field = nameField(panel);
+        EXPECT_EQ(field.text(), QStringLiteral("Untitled.tavlora"));
+        panel.setDirectory(folder.path());
+        field.clear();
+        QTest::keyClicks(&field, typed);
+        EXPECT_EQ(field.text(), typed);
+        // Choosing the zipped kind gives the name its extension.
+        QComboBox* kinds = nullptr;
+        for (auto* combo : panel.findChildren<QComboBox*>()) {
+            if (combo->findText(TLDocumentWidgetsHost::savePanelNameFilters().at(1)) >= 0) kinds = combo;
+        }
+        ASSERT_TRUE(kinds);
+        QTest::keyClick(kinds, Qt::Key_Down);
+        EXPECT_EQ(field.text(), typed + QStringLiteral(".tavlora.zip"));
+        static_cast<QDialog&>(panel).accept();
+    });
+    EXPECT_EQ(brushSize(), sizeBeforePanel) << "no key typed into the panel reached the brush";
+    const QString saved = QDir(folder.path()).filePath(typed + QStringLiteral(".tavlora.zip"));
+    ASSERT_TRUE(QFileInfo(saved).isFile());
+    EXPECT_EQ(document->fileType(), QStringLiteral("com.quorvane.tavlora.zip"));
+
+    // The tab and the window title follow the name and the edited state.
+    TLDocumentMenuViewController* strip = window->documentMenuViewController();
+    EXPECT_EQ(strip->tabText(0), typed);
+    EXPECT_EQ(window->windowTitle(), typed + QStringLiteral("[*]"));
+    EXPECT_FALSE(window->isWindowModified());
+    document->markForAutosaving();
+    EXPECT_EQ(strip->tabText(0), typed + QLatin1Char('*'));
+    EXPECT_TRUE(window->isWindowModified());
+
+    // The next panel opens where the document lies, the kind it has chosen; a new document's
+    // where the last one was saved.
+    saveAsWith([&](QFileDialog& panel) {
+        EXPECT_EQ(panel.directory().absolutePath(), QDir(folder.path()).absolutePath());
+        EXPECT_EQ(panel.selectedNameFilter(), TLDocumentWidgetsHost::savePanelNameFilters().at(1));
+    });
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    saveAsWith([&](QFileDialog& panel) { EXPECT_EQ(panel.directory().absolutePath(), QDir(folder.path()).absolutePath()); });
+}
+
+TEST(SavePanelNames, TheNameTakesTheExtensionOfTheChosenKind)
+{
+    const QStringList kinds = TLDocumentWidgetsHost::savePanelNameFilters();
+    struct Case {
+        const char* path;
+        int kind;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/d/Pic", 0, "/d/Pic.tavlora"},
+        {"/d/Pic.tavlora", 1, "/d/Pic.tavlora.zip"},
+        {"/d/Pic.TAVLORA.ZIP", 0, "/d/Pic.tavlora"},
+        {"/d/picture.zip", 0, "/d/picture.zip.tavlora"},
+        {"/d.tavlora/Stroke.v2", 1, "/d.tavlora/Stroke.v2.tavlora.zip"},
+        {"Pic", 1, "Pic.tavlora.zip"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TLDocumentWidgetsHost::pathForSavePanelNameFilter(QString::fromUtf8(c.path), kinds.at(c.kind)), QString::fromUtf8(c.expected));
 }
 
 }  // namespace
