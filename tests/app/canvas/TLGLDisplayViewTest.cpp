@@ -2,7 +2,9 @@
 
 #include "app/canvas/TLColorProfileLookup.h"
 #include "app/canvas/TLGLDisplayView.h"
+#include "engine/gpu/TavNode3.h"
 #include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavTiledBuffer.h"
 
 #include <QTransform>
 
@@ -99,6 +101,42 @@ TEST_F(DisplayViewTest, FitPictureIsWhiteInsideItsBorderOnDarkGrey)
     // A dirty refresh draws no clear: the border stays.
     controller->syncDirtyRefresh();
     EXPECT_LT(darkNear(topLeft.x - 1, 300), 10);
+}
+
+// A dirty refresh after a small change draws only the pixels that show it, and leaves the frame
+// a full refresh draws.
+TEST_F(DisplayViewTest, DirtyRefreshDrawsOnlyTheChangedAreaIntoTheLastFrame)
+{
+    showDocument({1000, 800});
+    const auto layer = addLayer({0, 0, 1000, 800}, {1, 1, 1, 1});
+    refreshFully();
+    const TavRect changed(300, 200, 40, 30);
+    const auto content = layer->realContentNode();
+    const auto tile = content->tiledBufferInLevel(1)->storageAtLocationCreate(TavPoint(0, 0), true);
+    ASSERT_NE(tile, nullptr);
+    tile->fillWithColorInRect(TavColor(1, 0, 0, 1), changed);
+    // What a stroke does: its layer's pixels changed, everything downstream of them is stale.
+    content->dirtyRect(changed);
+    tile->setDirty(false);
+    controller->syncDirtyRefresh();
+    const QRect drawn = controller->glDisplayView()->framePixels();
+    EXPECT_GT(drawn.width() * drawn.height(), 0);
+    EXPECT_LT(drawn.width() * drawn.height(), 800 * 600 / 20);
+    const QImage partial = grab();
+    const TavPoint inside = viewPointOf({320, 215});
+    EXPECT_TRUE(near(pixelAt(partial, inside.x, inside.y), {255, 0, 0}, 1));
+
+    refreshFully();
+    EXPECT_EQ(controller->glDisplayView()->framePixels(), QRect(0, 0, 800, 600));
+    const QImage whole = grab();
+    ASSERT_EQ(partial.size(), whole.size());
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        const uchar* a = partial.constScanLine(y);
+        const uchar* b = whole.constScanLine(y);
+        for (qsizetype i = 0; i < whole.bytesPerLine(); ++i) differing += std::abs(int(a[i]) - int(b[i])) > 1 ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(DisplayViewTest, TileBorderBlendsLikeOneBilinearPicture)
