@@ -288,22 +288,14 @@ void TLCanvas2Controller::normalDisplay()
     const auto current = image();
     const auto buffer = displayBufferInLevel(current->mipmapLevel());
     finalizeTiles();
-    const Storages tiles = buffer ? buffer->visibleStorages() : Storages();
-    updateDisplayVariablesWithTiles(tiles);
+    updateDisplayVariablesWithTiles(buffer ? buffer->visibleStorages() : Storages());
     TLGLDisplayView& view = *m_glDisplayView;
-    // A dirty refresh draws again only what changed since the last frame: one dab is a few
-    // hundred pixels, the view a million.
-    const auto node = current->displayNode();
-    if (refresh == kDirtyRefresh && node) view.setDamagedDocumentRect(node->damagedRect());
     view.prepareToDisplay();
     if (refresh == kFullRefresh) view.clear();
     view.draw();
     drawMarchingAnts();
     view.display();
     view.finishDrawing();
-    // A tile still waiting for its processing changes again: its damage stays for its frame.
-    const bool shownAsProcessed = std::none_of(tiles.begin(), tiles.end(), [](const auto& tile) { return tile->dirty(); });
-    if (node && shownAsProcessed) node->clearDamagedRect();
 }
 
 TLCanvas2Controller::Storages TLCanvas2Controller::storagesForFastDisplay(int level) const

@@ -7,8 +7,6 @@
 
 #include <QFile>
 
-#include <cstring>
-
 TLColorProfileLookup::TLColorProfileLookup() = default;
 
 TLColorProfileLookup::~TLColorProfileLookup() { dropTable(); }
@@ -29,35 +27,17 @@ void TLColorProfileLookup::refreshColorProfileLookupTableStorage(TavImage3* imag
         m_currentColorProfile.clear();
         return;
     }
-    loadLookupTableIfNecessary(*image);
-}
-
-void TLColorProfileLookup::loadLookupTableIfNecessary(TavImage3& image)
-{
-    if (m_currentColorProfile == image.colorProfile()) return;
-    m_currentColorProfile = image.colorProfile();
-    reloadColorProfileLookupTableForImage(image);
+    if (m_table && m_currentColorProfile == profile) return;
+    m_currentColorProfile = profile;
+    reloadColorProfileLookupTableForImage(*image);
 }
 
 void TLColorProfileLookup::reloadColorProfileLookupTableForImage(TavImage3& image)
 {
     dropTable();
     const QByteArray documentSpace = ColorProfileUtils::profileDataForProfileWithName(image.colorProfile());
-    const QByteArray displaySpace = displayProfileData();
-    if (isSameColorSpace(documentSpace, displaySpace)) return;
-    m_table = ColorProfileUtils::lookupTableFromTo(documentSpace, displaySpace);
+    m_table = ColorProfileUtils::lookupTableFromTo(documentSpace, displayProfileData());
     m_table->preventFromSwapping();
-}
-
-bool TLColorProfileLookup::isSameColorSpace(const QByteArray& a, const QByteArray& b)
-{
-    // ICC header: the creation date and time at bytes 24-35, the profile checksum at 84-99.
-    constexpr qsizetype kHeaderSize = 128;
-    const auto differsOutsideStamps = [&a, &b](qsizetype from, qsizetype to) {
-        return std::memcmp(a.constData() + from, b.constData() + from, size_t(to - from)) != 0;
-    };
-    return a.size() == b.size() && a.size() >= kHeaderSize && !differsOutsideStamps(0, 24) && !differsOutsideStamps(36, 84)
-           && !differsOutsideStamps(100, a.size());
 }
 
 QByteArray TLColorProfileLookup::displayProfileData()

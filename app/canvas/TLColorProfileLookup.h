@@ -3,9 +3,8 @@
 // converted once from the document's colour space into the display's, through which the tile
 // shader passes every displayed colour. The table follows the active image's profile name and
 // is rebuilt when that name changes or the display's colour space changes; a document without a
-// profile has none, and neither has a document in the display's own space (every colour would map
-// to itself, so the frame skips the look-up). The display space is sRGB unless the setting names
-// an ICC file of the display ("TLSettingDisplayProfilePathKey"). Engine context, main thread.
+// profile has none. The display space is sRGB unless the setting names an ICC file of the display
+// ("TLSettingDisplayProfilePathKey"). Engine context, main thread.
 
 #include <QByteArray>
 #include <QString>
@@ -27,8 +26,6 @@ public:
     // At the start of every frame: builds the table when the image's profile differs from the
     // one it was built for; drops it when the image has no profile.
     void refreshColorProfileLookupTableStorage(TavImage3* image);
-    // Builds the table unless it was built for the image's profile already.
-    void loadLookupTableIfNecessary(TavImage3& image);
     void reloadColorProfileLookupTableForImage(TavImage3& image);
     // The display's colour space changed: the next frame rebuilds the table.
     void forgetCurrentColorProfile() { m_currentColorProfile.clear(); }
@@ -38,9 +35,6 @@ public:
 
     // The display's ICC data: the file the setting names when it holds a profile, else sRGB.
     static QByteArray displayProfileData();
-    // Whether two ICC profiles describe the same space: equal apart from when they were made and
-    // their checksum.
-    static bool isSameColorSpace(const QByteArray& a, const QByteArray& b);
 
 private:
     void dropTable();

@@ -11,7 +11,6 @@
 
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
-#include <QPolygonF>
 #include <QScreen>
 #include <QWindow>
 
@@ -19,7 +18,6 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
-#include <utility>
 
 namespace {
 
@@ -42,10 +40,8 @@ void main()
 
 // Tiles are straight-alpha colours. Across a tile border the four samples of the bilinear mix
 // come from the neighbour tiles (the diagonal ones as single corner pixels), so the seams between
-// tiles vanish without a pass of their own. The tile-border interpolation and the colour look-up
-// are switched per program (APPLY_INTERPOLATION, APPLY_COLOR_PROFILE): the software rasteriser
-// runs every branch a uniform would choose between, so each frame pays only for what it shows.
-const char* const kDisplayFragmentShader = R"(
+// tiles vanish without a pass of their own.
+const char* const kDisplayFragmentShader = R"(#version 120
 varying vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform sampler2D surroundingImageTextureTop;
@@ -64,6 +60,8 @@ uniform vec2 textureLocation;
 uniform int textureWidth;
 uniform int textureHeight;
 uniform sampler2D colorProfileLookupTexture;
+uniform int applyColorProfile;
+uniform int applyInterpolation;
 uniform float viewHeight;
 uniform float topSpacing;
 uniform float leftSpacing;
@@ -138,14 +136,9 @@ vec3 colorProfileFilter(vec3 c)
 
 void main()
 {
-#if APPLY_INTERPOLATION
-    vec4 colour = interpolatedPixel(textureCoordinate);
-#else
-    vec4 colour = texture2D(inputImageTexture, textureCoordinate);
-#endif
-#if APPLY_COLOR_PROFILE
-    colour.rgb = colorProfileFilter(colour.rgb);
-#endif
+    vec4 colour = applyInterpolation == 1 ? interpolatedPixel(textureCoordinate)
+                                          : texture2D(inputImageTexture, textureCoordinate);
+    if (applyColorProfile == 1) colour.rgb = colorProfileFilter(colour.rgb);
     float parity = floor((gl_FragCoord.x - leftSpacing) / checkerSize)
                  + floor((viewHeight - (gl_FragCoord.y + topSpacing)) / checkerSize);
     vec4 checker = mod(parity, 2.0) < 0.5 ? color1 : color2;
@@ -169,16 +162,17 @@ uniform vec3 inputColor;
 void main() { gl_FragColor = vec4(inputColor, 1.0); }
 )";
 
-// The samplers of the side neighbours 1 (top), 2 (left), 3 (right), 4 (bottom) on units 2 to 5.
+// The neighbour offsets of the samplers on units 2 (top), 3 (left), 4 (right), 5 (bottom).
 struct SurroundingSlot {
+    int dx, dy;
     const char* sampler;
     const char* available;
 };
 constexpr SurroundingSlot kSurroundingSlots[] = {
-    {"surroundingImageTextureTop", "surroundingTopAvailable"},
-    {"surroundingImageTextureLeft", "surroundingLeftAvailable"},
-    {"surroundingImageTextureRight", "surroundingRightAvailable"},
-    {"surroundingImageTextureBottom", "surroundingBottomAvailable"},
+    {0, -1, "surroundingImageTextureTop", "surroundingTopAvailable"},
+    {-1, 0, "surroundingImageTextureLeft", "surroundingLeftAvailable"},
+    {1, 0, "surroundingImageTextureRight", "surroundingRightAvailable"},
+    {0, 1, "surroundingImageTextureBottom", "surroundingBottomAvailable"},
 };
 
 // The diagonal neighbours and the corner of each that touches the tile (Part numbering of
@@ -222,7 +216,7 @@ double canvasScale()
     return canvas ? canvas->scaleFactor() : 1.0;
 }
 
-std::unique_ptr<QOpenGLShaderProgram> linkedProgram(const char* vertex, const QByteArray& fragment, bool withTextureCoordinate)
+std::unique_ptr<QOpenGLShaderProgram> linkedProgram(const char* vertex, const char* fragment, bool withTextureCoordinate)
 {
     auto program = std::make_unique<QOpenGLShaderProgram>();
     if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, vertex)
@@ -266,8 +260,7 @@ TLGLDisplayView::~TLGLDisplayView()
     m_colorProfileLookup.reset();
     if (isValid()) {
         makeCurrent();
-        m_displayProgram = nullptr;
-        for (auto& program : m_displayPrograms) program.reset();
+        m_displayProgram.reset();
         m_marchingAntsProgram.reset();
         doneCurrent();
     }
@@ -293,22 +286,15 @@ bool TLGLDisplayView::isInterpolationDisabled() const
 void TLGLDisplayView::initializeGL()
 {
     m_gl = context()->extraFunctions();
-    m_marchingAntsProgram = linkedProgram(kFlatColorVertexShader, kFlatColorFragmentShader, false);
+    buildProgram();
     // The marching ants are GL points of a size the program sets.
     m_gl->glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
 }
 
-QOpenGLShaderProgram* TLGLDisplayView::displayProgramFor(bool interpolation, bool colorProfile)
+void TLGLDisplayView::buildProgram()
 {
-    const size_t variant = (interpolation ? 1 : 0) + (colorProfile ? 2 : 0);
-    std::unique_ptr<QOpenGLShaderProgram>& program = m_displayPrograms[variant];
-    if (!program && !m_displayProgramFailed[variant]) {
-        const QByteArray source = QByteArrayLiteral("#version 120\n#define APPLY_INTERPOLATION ") + (interpolation ? "1" : "0")
-                                  + "\n#define APPLY_COLOR_PROFILE " + (colorProfile ? "1" : "0") + kDisplayFragmentShader;
-        program = linkedProgram(kDisplayVertexShader, source, true);
-        m_displayProgramFailed[variant] = !program;
-    }
-    return program.get();
+    m_displayProgram = linkedProgram(kDisplayVertexShader, kDisplayFragmentShader, true);
+    m_marchingAntsProgram = linkedProgram(kFlatColorVertexShader, kFlatColorFragmentShader, false);
 }
 
 void TLGLDisplayView::initTimerAction()
@@ -324,7 +310,6 @@ void TLGLDisplayView::resizeGL(int, int)
 {
     // The framebuffer object was made anew: its old frame is gone.
     m_frameRendered = false;
-    m_framebufferHoldsLastFrame = false;
     if (!m_windowIsReady) return;
     updateOpenGLSize();
     m_ready = true;
@@ -354,17 +339,14 @@ void TLGLDisplayView::paintGL()
     if (m_inFrame) return;
     // Qt asks for a frame of its own (expose, resize): the last tiles again, on a clean frame.
     const Tiles current = m_drawTiles;
-    const std::optional<TavRect> damage = std::exchange(m_damagedDocumentRect, std::nullopt);
     setDrawTiles(m_ready ? m_lastDrawnTiles : Tiles());
     prepareToDisplay();
     clear();
     if (m_ready && m_backingWidth > 0 && m_backingHeight > 0) draw();
     m_gl->glFlush();
     m_inFrame = false;
-    m_framebufferHoldsLastFrame = m_ready;
     finishDrawing();
     setDrawTiles(current);
-    m_damagedDocumentRect = damage;
 }
 
 void TLGLDisplayView::showEvent(QShowEvent* event)
@@ -389,9 +371,7 @@ void TLGLDisplayView::prepareToDisplay()
     if (!isValid()) return;
     TavGPUContext::useContext();
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    const std::shared_ptr<TavStorage2> tableBefore = m_colorProfileLookup->colorProfileLookupTableStorage();
     m_colorProfileLookup->refreshColorProfileLookupTableStorage(image.get());
-    const bool lookupChanged = m_colorProfileLookup->colorProfileLookupTableStorage() != tableBefore;
     for (const TileDescription& tile : m_drawTiles) tile.storage->loadToVRAMForReadingAndWriting();
     readCornerPixels();
     TavGPUContext::sharedContext().gl().glFlush();
@@ -399,13 +379,6 @@ void TLGLDisplayView::prepareToDisplay()
     makeCurrent();
     m_inFrame = true;
     setDisplayFramebuffer();
-    m_partialFrame = canDrawPartialFrame(lookupChanged);
-    m_framePixels = m_partialFrame ? pixelsShowingDocumentRect(*m_damagedDocumentRect) : wholeFramePixels();
-    m_damagedDocumentRect.reset();
-    if (m_partialFrame) {
-        m_gl->glEnable(GL_SCISSOR_TEST);
-        m_gl->glScissor(m_framePixels.x(), m_framePixels.y(), m_framePixels.width(), m_framePixels.height());
-    }
     if (m_forcedEraseCounter > 0) {
         clear();
         --m_forcedEraseCounter;
@@ -419,56 +392,9 @@ void TLGLDisplayView::setDisplayFramebuffer()
     m_gl->glViewport(0, 0, GLsizei(width() * s), GLsizei(height() * s));
 }
 
-bool TLGLDisplayView::canDrawPartialFrame(bool lookupChanged) const
-{
-    if (!m_damagedDocumentRect || m_damagedDocumentRect->isInfinite() || !m_framebufferHoldsLastFrame || m_forcedEraseCounter > 0
-        || lookupChanged || m_canvasTransform != m_lastDrawnTransform || m_drawTiles.size() != m_lastDrawnTiles.size())
-        return false;
-    for (qsizetype i = 0; i < m_drawTiles.size(); ++i)
-        if (m_drawTiles[i].storage != m_lastDrawnTiles[i].storage) return false;
-    return true;
-}
-
-QRect TLGLDisplayView::pixelsShowingDocumentRect(const TavRect& rect) const
-{
-    if (rect.isEmpty()) return {};
-    // A shown pixel mixes the level's pixels around it: one level pixel is 2^(level - 1)
-    // document pixels.
-    const auto image = TavDocumentControllerInterface::currentActiveImage();
-    const double reach = std::exp2((image ? image->mipmapLevel() : 1) - 1) + 1;
-    const QRectF points = m_canvasTransform.mapRect(rect.insetBy(-reach, -reach).toQRectF());
-    const double s = canvasScale();
-    // Two more pixels for the rounding of the quads' edges.
-    const int left = int(std::floor(points.left() * s)) - 2;
-    const int right = int(std::ceil(points.right() * s)) + 2;
-    const int top = int(std::floor(points.top() * s)) - 2;
-    const int bottom = int(std::ceil(points.bottom() * s)) + 2;
-    return QRect(left, m_backingHeight - bottom, right - left, bottom - top).intersected(wholeFramePixels());
-}
-
-bool TLGLDisplayView::reachesFramePixels(const TileDescription& tile) const
-{
-    if (!m_partialFrame) return true;
-    QPolygonF quad;
-    for (const TavPoint& corner : tile.vertices) quad << QPointF(corner.x, corner.y);
-    const double s = canvasScale();
-    const QRectF points = quad.boundingRect();
-    const QRectF pixels(points.left() * s, m_backingHeight - points.bottom() * s, points.width() * s, points.height() * s);
-    return pixels.intersects(QRectF(m_framePixels));
-}
-
-void TLGLDisplayView::endPartialFrame()
-{
-    if (m_partialFrame) m_gl->glDisable(GL_SCISSOR_TEST);
-    m_partialFrame = false;
-    m_framePixels = wholeFramePixels();
-}
-
 void TLGLDisplayView::clear()
 {
     if (!m_inFrame) return;
-    // A cleared frame is drawn whole.
-    endPartialFrame();
     m_gl->glClearColor(kBackgroundGrey, kBackgroundGrey, kBackgroundGrey, 1);
     m_gl->glClear(GL_COLOR_BUFFER_BIT);
     m_cleared = true;
@@ -495,10 +421,7 @@ void TLGLDisplayView::readCornerPixels()
 
 void TLGLDisplayView::draw()
 {
-    if (!m_inFrame) return;
-    const bool interpolate = !isInterpolationDisabled();
-    m_displayProgram = displayProgramFor(interpolate, m_colorProfileLookup->colorProfileLookupTableStorage() != nullptr);
-    if (!m_displayProgram) return;
+    if (!m_inFrame || !m_displayProgram) return;
     const auto canvas = activeCanvas();
     const float s = float(canvasScale());
     m_displayProgram->bind();
@@ -506,7 +429,7 @@ void TLGLDisplayView::draw()
     bindColorProfileAndSetUniforms();
     QOpenGLShaderProgram& p = *m_displayProgram;
     p.setUniformValue("inputImageTexture", 0);
-    setUniformsForSurroundingTextures();
+    for (size_t i = 0; i < std::size(kSurroundingSlots); ++i) p.setUniformValue(kSurroundingSlots[i].sampler, GLint(i + 2));
     p.setUniformValue("viewHeight", float(m_backingHeight));
     // While a window is resized the checkerboard keeps its anchor.
     if (!m_windowResizing && canvas) {
@@ -517,23 +440,20 @@ void TLGLDisplayView::draw()
     p.setUniformValue("leftSpacing", m_leftSpacing);
     p.setUniformValue("topSpacing", m_topSpacing);
     p.setUniformValue("checkerSize", 5 * s);
+    const bool interpolate = !isInterpolationDisabled();
+    p.setUniformValue("applyInterpolation", interpolate ? 1 : 0);
     for (const TileDescription& tile : m_drawTiles) {
-        if (!reachesFramePixels(tile)) continue;
         setTileUniforms(tile);
-        setUniformsForSurroundingCornersPixelsForStorage(*tile.storage);
         m_gl->glActiveTexture(GL_TEXTURE0);
         m_gl->glBindTexture(GL_TEXTURE_2D, tile.storage->texture());
         m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        if (interpolate)
-            bindSurroundingTexturesForTileStorageMinFilterMagFilterWithClamp(tile.storage->identifier(), GL_NEAREST, GL_NEAREST,
-                                                                             GL_CLAMP_TO_EDGE);
+        if (interpolate) bindSurroundingTextures(tile);
         drawTile(tile);
     }
     m_lastDrawnTiles = m_drawTiles;
-    m_lastDrawnTransform = m_canvasTransform;
     if (m_cleared) drawBorder();
     m_cleared = false;
 }
@@ -543,6 +463,7 @@ void TLGLDisplayView::bindColorProfileAndSetUniforms()
     QOpenGLShaderProgram& p = *m_displayProgram;
     p.setUniformValue("colorProfileLookupTexture", 1);
     const auto& table = m_colorProfileLookup->colorProfileLookupTableStorage();
+    p.setUniformValue("applyColorProfile", table ? 1 : 0);
     if (!table) return;
     m_gl->glActiveTexture(GL_TEXTURE1);
     m_gl->glBindTexture(GL_TEXTURE_2D, table->texture());
@@ -559,48 +480,30 @@ void TLGLDisplayView::setTileUniforms(const TileDescription& tile)
     p.setUniformValue("textureWidth", GLint(storage.size().width));
     p.setUniformValue("textureHeight", GLint(storage.size().height));
     p.setUniformValue("textureLocation", float(storage.location().x), float(storage.location().y));
-}
-
-void TLGLDisplayView::setUniformsForSurroundingTextures()
-{
-    for (size_t i = 0; i < std::size(kSurroundingSlots); ++i) m_displayProgram->setUniformValue(kSurroundingSlots[i].sampler, GLint(i + 2));
-}
-
-void TLGLDisplayView::setUniformsForSurroundingCornersPixelsForStorage(const TavStorage2& storage)
-{
     // Every corner is set on every tile, so no tile inherits another tile's neighbour.
     const auto corners = m_cornerPixels.find(storage.identifier());
     for (size_t i = 0; i < std::size(kDiagonalSlots); ++i) {
         std::array<float, 4> value{kAbsentCorner, kAbsentCorner, kAbsentCorner, kAbsentCorner};
         if (corners != m_cornerPixels.end()) value = corners->second[i];
-        m_displayProgram->setUniformValue(kDiagonalSlots[i].uniform, value[0], value[1], value[2], value[3]);
+        p.setUniformValue(kDiagonalSlots[i].uniform, value[0], value[1], value[2], value[3]);
     }
 }
 
-TavPoint TLGLDisplayView::coordinatesForTileIndex(int index)
+void TLGLDisplayView::bindSurroundingTextures(const TileDescription& tile)
 {
-    static constexpr int kOffsets[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
-    if (index < 1 || index > 4) return TavPoint::zero();
-    return TavPoint(kOffsets[index - 1][0], kOffsets[index - 1][1]);
-}
-
-void TLGLDisplayView::bindSurroundingTexturesForTileStorageMinFilterMagFilterWithClamp(int64_t identifier, GLenum minFilter,
-                                                                                       GLenum magFilter, GLenum clamp)
-{
-    const auto found = m_surroundingTilesMap.find(identifier);
-    for (int index = 1; index <= 4; ++index) {
-        const SurroundingSlot& slot = kSurroundingSlots[index - 1];
-        const TavPoint offset = coordinatesForTileIndex(index);
+    const auto found = m_surroundingTilesMap.find(tile.storage->identifier());
+    for (size_t i = 0; i < std::size(kSurroundingSlots); ++i) {
+        const SurroundingSlot& slot = kSurroundingSlots[i];
         const std::shared_ptr<TavStorage2> neighbour =
-            found != m_surroundingTilesMap.end() ? found->second[size_t(offset.x + 1)][size_t(offset.y + 1)] : nullptr;
+            found != m_surroundingTilesMap.end() ? found->second[size_t(slot.dx + 1)][size_t(slot.dy + 1)] : nullptr;
         m_displayProgram->setUniformValue(slot.available, neighbour ? 1 : 0);
         if (!neighbour) continue;
-        m_gl->glActiveTexture(GLenum(GL_TEXTURE1 + index));
+        m_gl->glActiveTexture(GLenum(GL_TEXTURE2 + i));
         m_gl->glBindTexture(GL_TEXTURE_2D, neighbour->texture());
-        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(minFilter));
-        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(magFilter));
-        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(clamp));
-        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(clamp));
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     m_gl->glActiveTexture(GL_TEXTURE0);
 }
@@ -655,7 +558,7 @@ void TLGLDisplayView::drawBorder()
     m_gl->glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, 0, positions);
     m_gl->glDrawArrays(GL_LINE_LOOP, 0, 4);
     m_gl->glDisableVertexAttribArray(kPositionAttribute);
-    if (m_displayProgram) m_displayProgram->bind();
+    m_displayProgram->bind();
 }
 
 void TLGLDisplayView::prepareAntsForOpenGLDisplay(TavPointGroup& group)
@@ -685,29 +588,17 @@ void TLGLDisplayView::drawMarchingAntsWithColor(const TavPointGroup& group, cons
     m_gl->glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, 0, group.points);
     m_gl->glDrawArrays(GL_POINTS, 0, group.count);
     m_gl->glDisableVertexAttribArray(kPositionAttribute);
-    if (m_displayProgram) m_displayProgram->bind();
+    m_displayProgram->bind();
 }
 
 void TLGLDisplayView::display()
 {
     if (!m_inFrame) return;
-    const bool partial = m_partialFrame;
-    const QRect pixels = m_framePixels;
-    endPartialFrame();
     m_gl->glFlush();
     m_inFrame = false;
     m_frameRendered = true;
-    m_framebufferHoldsLastFrame = true;
     restoreEngineContext();
-    if (!partial) {
-        update();
-        return;
-    }
-    if (pixels.isEmpty()) return;
-    // Back from GL window pixels (y up) to widget points (y down).
-    const double s = canvasScale();
-    update(QRectF(pixels.x() / s, (m_backingHeight - pixels.y() - pixels.height()) / s, pixels.width() / s, pixels.height() / s)
-               .toAlignedRect());
+    update();
 }
 
 void TLGLDisplayView::restoreEngineContext()
@@ -739,7 +630,7 @@ TLGLDisplayView::SurroundingTilesMap TLGLDisplayView::surroundingTilesMapForTile
     SurroundingTilesMap map;
     map.reserve(size_t(tiles.size()));
     for (const TileDescription& tile : tiles) {
-        Neighbourhood& neighbourhood = map.insert_or_assign(tile.storage->identifier(), emptyMapForSouroundingTiles()).first->second;
+        Neighbourhood& neighbourhood = map[tile.storage->identifier()];
         for (int dx = -1; dx <= 1; ++dx) {
             for (int dy = -1; dy <= 1; ++dy) {
                 if (dx == 0 && dy == 0) continue;

@@ -10,10 +10,7 @@
 // a frame (the look-up table, loading tiles to the GPU, reading the neighbours' corner pixels)
 // runs first in the engine context; then the widget's own context draws into its framebuffer
 // object. The frame persists between refreshes (partial updates); paintGL redraws the last
-// frame only when Qt asks for reasons of its own (expose, resize). A frame told which document
-// area changed draws only the view pixels showing that area (scissored, and only the tiles that
-// reach them) and asks the widget to update only those, as long as the rest of the last frame is
-// still right: same tiles, same transform, same colour table, no clear. Main thread only.
+// frame only when Qt asks for reasons of its own (expose, resize). Main thread only.
 
 #include "app/canvas/TavCanvasDisplayInterface.h"
 #include "platform/TavColor.h"
@@ -27,7 +24,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <unordered_map>
 
 class TavStorage2;
@@ -53,13 +49,6 @@ public:
 
     // The tiles of the list next to each tile of the list at the same level.
     static SurroundingTilesMap surroundingTilesMapForTiles(const Tiles& tiles);
-    // A neighbourhood without neighbours.
-    static Neighbourhood emptyMapForSouroundingTiles() { return {}; }
-    // The tile offset of side neighbour 1 (top), 2 (left), 3 (right) or 4 (bottom); zero for
-    // any other index.
-    static TavPoint coordinatesForTileIndex(int index);
-    // The neighbour map of the current tiles (kept while interpolation is off).
-    const SurroundingTilesMap& surroundingTilesMap() const { return m_surroundingTilesMap; }
 
     // The 2.1 compatibility format with a 24-bit depth buffer and no wait for the vertical blank.
     static QSurfaceFormat displayFormat();
@@ -87,12 +76,6 @@ public:
     void setDrawTiles(const Tiles& tiles);
     const QTransform& canvasTransform() const { return m_canvasTransform; }
     void setCanvasTransform(const QTransform& transform) { m_canvasTransform = transform; }
-    // The document area whose pixels changed since the last frame, for the next frame only;
-    // without it the next frame is whole.
-    void setDamagedDocumentRect(const TavRect& rect) { m_damagedDocumentRect = rect; }
-    // The pixels the current frame draws (GL window coordinates, y up); the whole view unless
-    // the frame is partial.
-    const QRect& framePixels() const { return m_framePixels; }
 
     // Plain nearest sampling at exactly 1:1 unrotated and when magnified more than three times.
     static bool isInterpolationDisabledForZoomAngle(double mipmapZoom, double angle);
@@ -100,13 +83,6 @@ public:
 
     int backingWidth() const { return m_backingWidth; }
     int backingHeight() const { return m_backingHeight; }
-    // The backing size at the last resize handling.
-    int oldBackingWidth() const { return m_oldBackingWidth; }
-    int oldBackingHeight() const { return m_oldBackingHeight; }
-    // How many coming frames start with a clear.
-    int forcedEraseCounter() const { return m_forcedEraseCounter; }
-    // Set once the start-up delay has passed; resizes before are ignored.
-    bool windowIsReady() const { return m_windowIsReady; }
     bool windowResizing() const { return m_windowResizing; }
     void setWindowResizing(bool resizing) { m_windowResizing = resizing; }
     // The look-up table of the document's colour profile.
@@ -133,40 +109,20 @@ private:
     // bottom-right); red −1 marks an absent neighbour.
     using CornerPixels = std::array<std::array<float, 4>, 4>;
 
-    // The tile program with or without the tile-border interpolation and the colour look-up,
-    // linked on first use; null when it failed to link.
-    QOpenGLShaderProgram* displayProgramFor(bool interpolation, bool colorProfile);
+    void buildProgram();
     void updateOpenGLSize();
     void initTimerAction();
     void setDisplayFramebuffer();
     void readCornerPixels();
     void bindColorProfileAndSetUniforms();
     void setTileUniforms(const TileDescription& tile);
-    // The four side-neighbour samplers on texture units 2 (top) to 5 (bottom).
-    void setUniformsForSurroundingTextures();
-    // The nearest corner pixel of each diagonal neighbour of the tile, or the absent mark.
-    void setUniformsForSurroundingCornersPixelsForStorage(const TavStorage2& storage);
-    // Binds the side neighbours of the tile (by its storage identifier) with the filters and the
-    // wrapping given, and sets which of them exist.
-    void bindSurroundingTexturesForTileStorageMinFilterMagFilterWithClamp(int64_t identifier, GLenum minFilter, GLenum magFilter,
-                                                                          GLenum clamp);
+    void bindSurroundingTextures(const TileDescription& tile);
     void drawTile(const TileDescription& tile);
     void drawBorder();
     void restoreEngineContext();
-    // Whether the framebuffer keeps the last frame apart from the damaged area.
-    bool canDrawPartialFrame(bool lookupChanged) const;
-    // The backing pixels (GL window coordinates) that show the document rectangle, with a margin
-    // for the samples a pixel takes across its neighbours.
-    QRect pixelsShowingDocumentRect(const TavRect& rect) const;
-    QRect wholeFramePixels() const { return {0, 0, m_backingWidth, m_backingHeight}; }
-    bool reachesFramePixels(const TileDescription& tile) const;
-    void endPartialFrame();
 
     QOpenGLExtraFunctions* m_gl = nullptr;
-    std::array<std::unique_ptr<QOpenGLShaderProgram>, 4> m_displayPrograms;
-    std::array<bool, 4> m_displayProgramFailed{};
-    // The tile program of the current frame.
-    QOpenGLShaderProgram* m_displayProgram = nullptr;
+    std::unique_ptr<QOpenGLShaderProgram> m_displayProgram;
     // The flat-colour program of the marching ants and the border.
     std::unique_ptr<QOpenGLShaderProgram> m_marchingAntsProgram;
     std::unique_ptr<TLColorProfileLookup> m_colorProfileLookup;
@@ -185,12 +141,6 @@ private:
     bool m_frameRendered = false;
     // Between prepareToDisplay and display.
     bool m_inFrame = false;
-    // The framebuffer holds the last frame drawn (Qt keeps it between updates until a resize).
-    bool m_framebufferHoldsLastFrame = false;
-    bool m_partialFrame = false;
-    std::optional<TavRect> m_damagedDocumentRect;
-    QRect m_framePixels;
-    QTransform m_lastDrawnTransform;
     float m_leftSpacing = 0;
     float m_topSpacing = 0;
     Tiles m_drawTiles;

@@ -115,10 +115,6 @@ public:
     // After pixels were written straight into this node's buffer: marks them dirty here and in
     // the mipmap nodes that reduce this node, and nothing else; processing is not cancelled.
     void dirtyUpToMipmapNodeRect(const TavRect& rect);
-    // The document area of this node's buffer marked dirty since the damage was last cleared:
-    // what a view showing the buffer has to draw again. A new node counts as wholly damaged.
-    const TavRect& damagedRect() const { return m_damagedRect; }
-    void clearDamagedRect() { m_damagedRect = TavRect::null(); }
 
     // Rewires the whole graph of the top node so that inputs read the given mipmap level.
     // Without force nothing happens when the top node already has that level, for a mipmap
@@ -135,7 +131,6 @@ public:
     QString description() const;
 
 private:
-    void addDamagedRect(const TavRect& rect);
     TavNode3();
 
     Ptr lastParent() const;
@@ -159,7 +154,6 @@ private:
     int64_t m_forcedOutputFormat = 0;
     bool m_dontUseMipmapChildNodes = false;
     bool m_calculateTrimmedRectFromChild = false;
-    TavRect m_damagedRect = TavRect::infinite();
 
     // Caches of graph walks. Weak, because most of them point downstream or at this node itself;
     // an empty list means "not computed" (a computed one always holds this node).

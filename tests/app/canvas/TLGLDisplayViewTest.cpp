@@ -2,7 +2,6 @@
 
 #include "app/canvas/TLColorProfileLookup.h"
 #include "app/canvas/TLGLDisplayView.h"
-#include "engine/gpu/TavNode3.h"
 #include "engine/storage/TavStorage2.h"
 
 #include <QTransform>
@@ -100,36 +99,6 @@ TEST_F(DisplayViewTest, FitPictureIsWhiteInsideItsBorderOnDarkGrey)
     // A dirty refresh draws no clear: the border stays.
     controller->syncDirtyRefresh();
     EXPECT_LT(darkNear(topLeft.x - 1, 300), 10);
-}
-
-// A dirty refresh after a small change draws only the pixels that show it, and leaves the frame
-// a full refresh draws.
-TEST_F(DisplayViewTest, DirtyRefreshDrawsOnlyTheChangedAreaIntoTheLastFrame)
-{
-    showDocument({1000, 800});
-    addLayer({0, 0, 1000, 800}, {1, 1, 1, 1});
-    refreshFully();
-    const TavRect changed(300, 200, 40, 30);
-    document->image->displayNode()->dirtyRect(changed);
-    controller->syncDirtyRefresh();
-    const QRect drawn = controller->glDisplayView()->framePixels();
-    EXPECT_GT(drawn.width() * drawn.height(), 0);
-    EXPECT_LT(drawn.width() * drawn.height(), 800 * 600 / 20);
-    const QImage partial = grab();
-    const TavPoint inside = viewPointOf({320, 215});
-    EXPECT_TRUE(near(pixelAt(partial, inside.x, inside.y), {255, 255, 255}, 1));
-
-    refreshFully();
-    EXPECT_EQ(controller->glDisplayView()->framePixels(), QRect(0, 0, 800, 600));
-    const QImage whole = grab();
-    ASSERT_EQ(partial.size(), whole.size());
-    int differing = 0;
-    for (int y = 0; y < whole.height(); ++y) {
-        const uchar* a = partial.constScanLine(y);
-        const uchar* b = whole.constScanLine(y);
-        for (qsizetype i = 0; i < whole.bytesPerLine(); ++i) differing += std::abs(int(a[i]) - int(b[i])) > 1 ? 1 : 0;
-    }
-    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(DisplayViewTest, TileBorderBlendsLikeOneBilinearPicture)
