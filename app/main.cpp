@@ -1,24 +1,11 @@
 // The application: one window showing the active document's canvas, a new one at start-up.
 
 #include "app/documentmodel/TLDocumentController.h"
-#include "app/documents/TLItemReplacement.h"
-#include "app/shell/TLAppController.h"
 #include "app/shell/TLMainWindow.h"
-#include "app/shell/TLMainWindowHost.h"
+#include "app/shell/TLStartup.h"
 #include "engine/gpu/TavGPUContext.h"
-#include "engine/gpu/TavProcessingManager.h"
-#include "engine/presets/TavPresetManager.h"
-#include "engine/storage/TavStorageManager.h"
-#include "platform/TLSettings.h"
-#include "platform/TavApplicationInputFilter.h"
-#include "platform/TavSettings.h"
 
 #include <QApplication>
-
-namespace {
-constexpr int kInitialWindowWidth = 1200;
-constexpr int kInitialWindowHeight = 850;
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -27,24 +14,8 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Tavlora"));
     QApplication::setApplicationName(QStringLiteral("Tavlora"));
     QApplication::setApplicationVersion(QStringLiteral(TAVLORA_VERSION));
-    // Defaults are registered once, before anything reads a setting.
-    TLSettings::registerDefaults();
-    TavSettings::registerDefaults();
-    // A document save cut off between its two renames left its old package as a backup.
-    TLItemReplacement().recoverInterruptedReplacements();
-    // The instance folders of processes that ended without cleaning up (killed, crashed) hold
-    // their swap files and unpacked documents: removed unless their owner still runs.
-    TavStorageManager::sharedInstance().deleteTempFiles();
-    TavApplicationInputFilter::installWithProximityHandler({});
-    TavGPUContext::useContext();
-    // Answers the engine's progress requests, whose work (commits of the editing sessions) runs
-    // inside them.
-    TLAppController::sharedInstance();
-    TavPresetManager::sharedInstance().installToolGestureEndedHook(TavProcessingManager::sharedInstance());
-
+    TLStartup::prepareApplication();
     TLMainWindow window(TLDocumentController::sharedDocumentController());
-    TLDocumentHost::setShared(std::make_shared<TLMainWindowHost>(&window));
-    window.resize(kInitialWindowWidth, kInitialWindowHeight);
-    window.show();
+    TLStartup::showMainWindow(window);
     return QApplication::exec();
 }

@@ -123,7 +123,8 @@ private:
 }  // namespace
 
 // Arg 0: 100 % unrotated, sampled plainly; arg 1: 90 %, every fragment interpolated across tile
-// borders (up to nine texture reads). The picture covers the view in both. Items are frames.
+// borders (up to nine texture reads). The picture covers the view in both. Items are frames; a
+// refresh that draws none fails the run.
 static void BM_Canvas_NormalDisplay_1920x1080(benchmark::State& state)
 {
     const bool interpolation = state.range(0) != 0;
@@ -133,8 +134,13 @@ static void BM_Canvas_NormalDisplay_1920x1080(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
+        const int framesBefore = shown.controller->displayCount();
         shown.controller->syncFullRefresh();
         shown.finishFrame();
+        if (shown.controller->displayCount() == framesBefore) {
+            state.SkipWithError("the refresh drew no frame");
+            break;
+        }
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
     state.counters["interpolation"] = TLGLDisplayView::isInterpolationDisabledForZoomAngle(shown.document()->canvas->canvasZoom(),

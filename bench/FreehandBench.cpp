@@ -1,7 +1,9 @@
 // The freehand tool's share of input-to-paint latency: a pen sample sent to the canvas view goes
 // through the canvas input and the tool's window of samples to one paint path whose dabs are
 // generated with a round brush and handed to a drawable that only counts them. Items are pen
-// samples.
+// samples. Before the timed samples two strokes of the same samples are timed whole:
+// "first_stroke_us" (the cold figure when this is the process's first stroke) and
+// "second_stroke_us" (warm).
 
 #include "CanvasPenBench.h"
 #include "engine/brushes/TavBrushPresetItem.h"
@@ -10,6 +12,8 @@
 #include "engine/tools/TavFreehandTool.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace {
 
@@ -48,12 +52,29 @@ TAV_REGISTER_PRESET_ITEM_CLASS(BenchFreehandTool, false)
 
 }  // namespace
 
+namespace {
+
+// A press, 50 moves 3 points apart and the release, in microseconds.
+double timedStrokeMicroseconds(PenBenchCanvas& canvas, double y)
+{
+    const auto start = std::chrono::steady_clock::now();
+    canvas.send(QEvent::TabletPress, {100, y});
+    for (int i = 1; i <= 50; ++i) canvas.send(QEvent::TabletMove, {100 + 3.0 * i, y});
+    canvas.send(QEvent::TabletRelease, {250, y});
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
 static void BM_Freehand_MoveEvent(benchmark::State& state)
 {
     const auto tool = TavPresetItem::create<BenchFreehandTool>();
     tool->setBrush(TavBrushPresetItem::defaultBrush());
     tool->properties()->setIntegerForKey(TavFreehandTool::kFreehand, QStringLiteral("drawingMode"));
     PenBenchCanvas canvas(tool);
+    const double first = timedStrokeMicroseconds(canvas, 200);
+    const double second = timedStrokeMicroseconds(canvas, 250);
+    tool->drawing->dabs = 0;
 
     canvas.send(QEvent::TabletPress, {100, 300});
     double x = 100;
@@ -65,5 +86,7 @@ static void BM_Freehand_MoveEvent(benchmark::State& state)
     canvas.send(QEvent::TabletRelease, {x, 300});
     state.SetItemsProcessed(int64_t(state.iterations()));
     state.counters["dabs/sample"] = double(tool->drawing->dabs) / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["first_stroke_us"] = first;
+    state.counters["second_stroke_us"] = second;
 }
 BENCHMARK(BM_Freehand_MoveEvent)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -2,7 +2,8 @@
 // through the canvas input, the brush tool and its paint drawable (real dabs), and the canvas
 // controller's synchronous refresh draws the frame; the GL work is waited for. Items are pen
 // samples; the counters give the median and the 99th percentile in milliseconds from sendEvent
-// to the end of the frame's drawing.
+// to the end of the frame's drawing. A sample that draws no frame has no latency to report:
+// the run fails when any does, whatever earlier benchmarks left behind in the process.
 
 #include "app/canvas/TLCanvas2Controller.h"
 #include "app/canvas/TLCanvasView.h"
@@ -40,9 +41,12 @@ public:
         m_window = std::make_unique<TLMainWindow>(m_documents);
         m_window->resize(900, 700);
         m_window->show();
+        // Until the window's first refresh has drawn the new document, and a little more for
+        // what the start-up left for later turns.
         QElapsedTimer waiting;
         waiting.start();
-        while (waiting.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (frames() == 0 && waiting.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (waiting.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     ~PaintingWindow()
     {
@@ -60,6 +64,7 @@ public:
                            buttons);
         QCoreApplication::sendEvent(m_window->canvasController()->canvasView(), &event);
     }
+    int frames() const { return m_window->canvasController()->displayCount(); }
     // Waits until the frame's GL work is done.
     void finishFrame()
     {
@@ -90,6 +95,10 @@ double percentile(std::vector<double> values, double fraction)
 static void BM_Input_TabletMoveToFrame(benchmark::State& state)
 {
     PaintingWindow window;
+    if (window.frames() == 0) {
+        state.SkipWithError("the window drew no first frame");
+        return;
+    }
     std::vector<double> milliseconds;
     double x = 150;
     double y = 200;
@@ -109,10 +118,15 @@ static void BM_Input_TabletMoveToFrame(benchmark::State& state)
             state.ResumeTiming();
             continue;
         }
+        const int framesBefore = window.frames();
         timer.start();
         window.send(QEvent::TabletMove, {x, y});
         window.finishFrame();
         milliseconds.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (window.frames() == framesBefore) {
+            state.SkipWithError("a pen sample drew no frame");
+            break;
+        }
     }
     window.send(QEvent::TabletRelease, {x, y});
     state.SetItemsProcessed(int64_t(milliseconds.size()));

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -68,6 +69,15 @@ void transformCubic(TavMipmapBuffer& source, TavMipmapBuffer& destination)
     source.bufferInLevel(1)->transformDestBufferInterpolation(slightScaleAndShift(), *destination.bufferInLevel(1), 3);
 }
 
+// The first pass of the run, timed on the wall clock: the cold figure when it is the process's
+// first cubic transform.
+double timedFirstPassMilliseconds(TavMipmapBuffer& source, TavMipmapBuffer& destination)
+{
+    const auto start = std::chrono::steady_clock::now();
+    transformCubic(source, destination);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 void setTransformedPixels(benchmark::State& state)
 {
     state.SetItemsProcessed(int64_t(state.iterations()) * 4096 * 4096);
@@ -78,16 +88,18 @@ void setTransformedPixels(benchmark::State& state)
 
 // Both transform benchmarks make one untimed pass first. A run of a single iteration would
 // otherwise time the process's first touch of its pixel memory and, here, the destination tiles'
-// first textures.
+// first textures. That pass is reported as "first_ms" beside the warm time per iteration: run
+// alone, the first benchmark's figure is the cost of the first transform a user makes.
 
 // Into a destination whose tiles already hold textures from a pass before.
 static void BM_TiledBuffer_Transform_Cubic_4096(benchmark::State& state)
 {
     auto source = paintedPyramid(TavRect(0, 0, 4096, 4096));
     auto destination = emptyPyramid(TavRect(0, 0, 4096, 4096));
-    transformCubic(*source, *destination);
+    const double first = timedFirstPassMilliseconds(*source, *destination);
     for (auto _ : state) transformCubic(*source, *destination);
     setTransformedPixels(state);
+    state.counters["first_ms"] = first;
 }
 // Timed on the wall clock, like BM_Peer_VipsAffine_Cubic_4096 that runs the peer beside it; CPU
 // is the whole process's, to set beside the peer's peer_cpu.
@@ -98,7 +110,7 @@ BENCHMARK(BM_TiledBuffer_Transform_Cubic_4096)->Unit(benchmark::kMillisecond)->U
 static void BM_TiledBuffer_Transform_Cubic_4096_NewTiles(benchmark::State& state)
 {
     auto source = paintedPyramid(TavRect(0, 0, 4096, 4096));
-    transformCubic(*source, *emptyPyramid(TavRect(0, 0, 4096, 4096)));
+    const double first = timedFirstPassMilliseconds(*source, *emptyPyramid(TavRect(0, 0, 4096, 4096)));
     for (auto _ : state) {
         state.PauseTiming();
         auto destination = emptyPyramid(TavRect(0, 0, 4096, 4096));
@@ -109,5 +121,6 @@ static void BM_TiledBuffer_Transform_Cubic_4096_NewTiles(benchmark::State& state
         state.ResumeTiming();
     }
     setTransformedPixels(state);
+    state.counters["first_ms"] = first;
 }
 BENCHMARK(BM_TiledBuffer_Transform_Cubic_4096_NewTiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();

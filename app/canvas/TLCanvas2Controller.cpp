@@ -128,6 +128,11 @@ void TLCanvas2Controller::setEnabled(bool enabled)
 
 void TLCanvas2Controller::cleanup()
 {
+    // A canvas move of this canvas ends with it: left running, it would refuse every later
+    // gesture in the process (the processing manager is shared).
+    if (m_fastLoQualityDisplay || m_transformEndsAfterRefresh) processingManager().canvasMovingEnded();
+    m_fastLoQualityDisplay = false;
+    m_transformEndsAfterRefresh = false;
     finalizeTiles();
     m_tickTimer.reset();
     m_marchingAntsHiddenTimer.reset();

@@ -168,6 +168,21 @@ TEST_F(CanvasControllerTest, ProcessingWaitsUntilThePanHasEnded)
     EXPECT_FALSE(TavProcessingManager::sharedInstance().isCanvasMoving());
 }
 
+// A canvas closed in the middle of a pan, or before the frame that ends it, leaves no canvas move
+// behind to refuse the next gesture.
+TEST_F(CanvasControllerTest, CleanupEndsTheCanvasMoveItStarted)
+{
+    for (const bool panEnded : {false, true}) {
+        showWhiteDocument();
+        post(TavCanvas::TavCanvasTransformDidStartChanging);
+        if (panEnded) post(TavCanvas::TavCanvasTransformDidEndChanging);
+        ASSERT_TRUE(TavProcessingManager::sharedInstance().isCanvasMoving());
+        controller->cleanup();
+        EXPECT_FALSE(TavProcessingManager::sharedInstance().isCanvasMoving()) << panEnded;
+        EXPECT_TRUE(TavProcessingManager::sharedInstance().canStartNewGesture()) << panEnded;
+    }
+}
+
 TEST_F(CanvasControllerTest, TransformChangesSetTheLevelAndABurstEndsAfterItsLastChange)
 {
     // No tick runs while the clock advances, so the state stays as the timers leave it.
