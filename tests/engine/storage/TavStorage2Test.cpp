@@ -436,6 +436,7 @@ TEST_F(StorageTest, GPUCopiesReuseTexturesOfEndedStorages)
         SCOPED_TRACE(source == painted ? "painted source" : "transparent source");
         const uint64_t used = manager.usedRAMMemory();
         Storage ended = makeStorage(7, 5, 5);
+        ended->allocVRAM();
         ended->fillWithColor(TavColor(1, 0, 0, 1));
         const GLuint texture = ended->texture();
         ended->cleanup();
