@@ -4,30 +4,17 @@
 #include "engine/storage/TavDataLZ4.h"
 #include "engine/storage/TavPackBits.h"
 
+#include "PaintLikeBytes.h"
+
 #include <QByteArray>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <random>
-#include <vector>
 
 namespace {
 
 constexpr int kSide = 4096;
-
-// Paint-like bytes: runs of equal values with noise, so neither codec meets a trivial case.
-std::vector<uint8_t> paintLikeBytes(size_t n)
-{
-    std::vector<uint8_t> v(n);
-    std::mt19937 random(1);
-    uint8_t value = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (random() % 16 == 0) value = uint8_t(random());
-        v[i] = value;
-    }
-    return v;
-}
 
 void BM_LZ4_Compress_64MiB(benchmark::State& state)
 {

@@ -3,7 +3,8 @@
 // finished with glFinish (the draw operation is a plain fill, so the figures are the loops' cost
 // over the cheapest shader); the refresh of one painted 512 x 512 tile through the paint
 // drawable's finalize pass, its merge and the display node; and the commit of a stroke over 1, 16
-// or 64 layer tiles (merge-node render per tile, undo copies, write-back). Items are dabs or tiles.
+// or 64 layer tiles (merge-node render per tile, undo copies, write-back), early in a session and
+// with a full undo history. Items are dabs or tiles.
 
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavCircleStamp.h"
@@ -18,8 +19,11 @@
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
+#include "platform/TavUndoManager.h"
 
 #include "BenchSupport.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -111,12 +115,18 @@ void drawBatches(benchmark::State& state, int side, bool sorted)
     state.SetItemsProcessed(int64_t(state.iterations()) * kDabsPerBatch);
 }
 
-void commitStroke(benchmark::State& state, int tilesPerSide)
+// Each commit is one undo step, closed by the event loop as the canvas's is. With a full history
+// every commit drops the oldest step, and its undo copies' textures serve the new ones: a painter
+// deep in a session (one step kept stands for the hundred of the default setting, which hold the
+// same tiles many times over). Without, every undo copy is new memory: the first strokes.
+void commitStroke(benchmark::State& state, int tilesPerSide, bool fullHistory)
 {
     StrokeDocument document(24);
+    if (fullHistory) document.image->undoManager()->setLevelsOfUndo(1);
     TavGLFunctions& gl = TavGPUContext::sharedContext().gl();
     for (auto _ : state) {
         state.PauseTiming();
+        QCoreApplication::processEvents();
         document.layer->setBlitReason(QStringLiteral("Brush"));
         document.drawable->drawStrokeArraySecondBrushDisplayPredicted(document.dabsInTiles(tilesPerSide), false, true, false);
         gl.glFinish();
@@ -124,6 +134,7 @@ void commitStroke(benchmark::State& state, int tilesPerSide)
         document.drawable->doBlit();
         gl.glFinish();
     }
+    QCoreApplication::processEvents();
     state.SetItemsProcessed(int64_t(state.iterations()) * tilesPerSide * tilesPerSide);
 }
 
@@ -161,10 +172,14 @@ const bool registered = [] {
                                      [side](benchmark::State& state) { drawBatches(state, side, true); })
             ->UseRealTime();
     }
-    for (const int tilesPerSide : {1, 4, 8})
-        benchmark::RegisterBenchmark(("BM_Stroke_Commit/" + std::to_string(tilesPerSide * tilesPerSide)).c_str(),
-                                     [tilesPerSide](benchmark::State& state) { commitStroke(state, tilesPerSide); })
+    for (const int tilesPerSide : {1, 4, 8}) {
+        const std::string name = "BM_Stroke_Commit/" + std::to_string(tilesPerSide * tilesPerSide);
+        benchmark::RegisterBenchmark(name.c_str(), [tilesPerSide](benchmark::State& state) { commitStroke(state, tilesPerSide, false); })
             ->UseRealTime();
+        benchmark::RegisterBenchmark((name + "/fullhistory").c_str(),
+                                     [tilesPerSide](benchmark::State& state) { commitStroke(state, tilesPerSide, true); })
+            ->UseRealTime();
+    }
     return true;
 }();
 

@@ -8,6 +8,7 @@
 #include "engine/storage/TavPixelTools.h"
 #include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
+#include "engine/storage/TavTextureRecycler.h"
 #include "engine/storage/TavTiledBuffer.h"
 #include "platform/TavBreadcrumbs.h"
 #include "platform/TavException.h"
@@ -34,6 +35,22 @@ namespace {
 TavStorageManager& manager() { return TavStorageManager::sharedInstance(); }
 
 TavGLFunctions& gl() { return TavGPUContext::sharedContext().gl(); }
+
+// Ends a storage's texture and framebuffer and their charge. A texture with its framebuffer that
+// the driver made whole is kept for a later copy of its size when `reusable`; anything else goes.
+void releaseTextureObjects(TavStorage2& storage, GLuint& texture, GLuint& framebuffer, uint64_t& textureBytes,
+                           bool reusable)
+{
+    if (texture != TavStorage2::kNoGLObject) manager().storageWillTexCleanup(storage);
+    const TavTextureRecycler::Texture objects{texture, framebuffer};
+    if (reusable && texture != TavStorage2::kNoGLObject && framebuffer != TavStorage2::kNoGLObject)
+        TavTextureRecycler::sharedInstance().keep(storage.size(), storage.format(), textureBytes, objects);
+    else
+        TavTextureRecycler::deleteObjects(objects);
+    texture = TavStorage2::kNoGLObject;
+    framebuffer = TavStorage2::kNoGLObject;
+    textureBytes = 0;
+}
 
 // Takes every error the GL has recorded so far and answers the first, or GL_NO_ERROR.
 GLenum takeGLError()
@@ -149,7 +166,19 @@ std::shared_ptr<TavStorage2> TavStorage2::createWithStorage(TavStorage2& source)
     s->copyPlacementFrom(source);
     s->registerWithManager();
     if (!source.isLocked() || !source.m_data8) {
-        s->allocVRAM();
+        // The copy writes every pixel, so a texture an ended storage let go serves as well as a
+        // new one, and spares the driver's fresh memory.
+        if (const auto recycled = TavTextureRecycler::sharedInstance().take(s->m_size, s->m_format)) {
+            manager().storageWillUnswap(*s);
+            s->m_swapped = false;
+            manager().freeMemory(s->sizeInBytes());
+            s->m_texture = recycled->texture;
+            s->m_framebuffer = recycled->framebuffer;
+            s->m_textureSizeInBytes = s->sizeInBytes();
+            manager().storageWillTexAlloc(*s);
+        } else {
+            s->allocVRAM();
+        }
         source.copyTo(*s);
         return s;
     }
@@ -286,8 +315,8 @@ bool TavStorage2::createTextureAndFramebuffer()
     createFramebuffer();
     if (!createTexture() || !finalizeTextureCreating()) {
         // No texture: RAM pixels that were to be uploaded stay, and nothing reads the texture's
-        // undefined memory back as pixels.
-        cleanupVRAMContent();
+        // undefined memory back as pixels. What the driver refused is never kept for another.
+        releaseTextureObjects(*this, m_texture, m_framebuffer, m_textureSizeInBytes, false);
         return false;
     }
     cleanupRAMContent();
@@ -511,20 +540,7 @@ void TavStorage2::cleanupVRAMContent()
         m_textureSizeInBytes = 0;
         return;
     }
-    TavGPUContext& context = TavGPUContext::sharedContext();
-    context.useAsCurrentContext();
-    if (m_framebuffer != kNoGLObject) {
-        context.unbindFramebuffer();
-        gl().glDeleteFramebuffers(1, &m_framebuffer);
-        m_framebuffer = kNoGLObject;
-    }
-    if (m_texture != kNoGLObject) {
-        manager().storageWillTexCleanup(*this);
-        context.unbindTexture();
-        gl().glDeleteTextures(1, &m_texture);
-        m_texture = kNoGLObject;
-        m_textureSizeInBytes = 0;
-    }
+    releaseTextureObjects(*this, m_texture, m_framebuffer, m_textureSizeInBytes, true);
 }
 
 bool TavStorage2::hasContent() const { return m_texture != kNoGLObject || m_data8; }

@@ -419,6 +419,38 @@ TEST_F(StorageTest, CopiesOfALockedSource)
     for (const Storage& s : {source, gpuCopy, ramCopy}) s->cleanup();
 }
 
+// A copy on the GPU takes the texture an ended storage of its size let go, and overwrites every
+// old pixel in it, also for a source that is one plain colour; the kept texture costs the budget
+// nothing.
+TEST_F(StorageTest, GPUCopiesReuseTexturesOfEndedStorages)
+{
+    TavStorageManager& manager = TavStorageManager::sharedInstance();
+    Storage painted = makeStorage(7, 5, 5);
+    ASSERT_TRUE(painted->lockInRAMToWrite());
+    for (uint64_t i = 0; i < painted->sizeInBytes(); ++i) painted->data8()[i] = uint8_t(3 * i + 1);
+    painted->unlock();
+    Storage transparent = makeStorage(7, 5, 5);
+    transparent->allocVRAM();
+    transparent->clear();
+    for (const Storage& source : {painted, transparent}) {
+        SCOPED_TRACE(source == painted ? "painted source" : "transparent source");
+        const uint64_t used = manager.usedRAMMemory();
+        Storage ended = makeStorage(7, 5, 5);
+        ended->allocVRAM();
+        ended->fillWithColor(TavColor(1, 0, 0, 1));
+        const GLuint texture = ended->texture();
+        ended->cleanup();
+        EXPECT_EQ(manager.usedRAMMemory(), used);
+
+        Storage copy = TavStorage2::createWithStorage(*source);
+        EXPECT_EQ(copy->texture(), texture);
+        EXPECT_EQ(manager.usedRAMMemory(), used + copy->sizeInBytes());
+        EXPECT_EQ(readAll(*copy), readAll(*source));
+        copy->cleanup();
+    }
+    for (const Storage& s : {painted, transparent}) s->cleanup();
+}
+
 TEST_F(StorageTest, GeometryQueries)
 {
     EXPECT_EQ(TavStorage2::pixelsRectForLocation(TavPoint(-1, 2)), TavRect(-512, 1024, 512, 512));

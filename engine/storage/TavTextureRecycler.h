@@ -1,0 +1,47 @@
+#pragma once
+// Textures, with their framebuffers, that ended storages let go, kept for new storages of the
+// same size and format that overwrite every pixel (undo copies above all). The driver hands out
+// every new texture as fresh zero-filled memory, whose first touch costs far more than the copy
+// then written into it; a commit's undo copies take the textures of storages dropped before.
+// At most kBytes are kept, charged to no storage: the oldest go first to make room for the
+// newest. Main thread only, like every GL call.
+
+#include "platform/TavGeometry.h"
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+class TavTextureRecycler {
+public:
+    static constexpr uint64_t kBytes = uint64_t(64) << 20;
+    static constexpr uint32_t kNone = uint32_t(-1);
+
+    // GL names; kNone for an object that does not exist.
+    struct Texture {
+        uint32_t texture;
+        uint32_t framebuffer;
+    };
+
+    static TavTextureRecycler& sharedInstance();
+
+    // Keeps the texture for a later storage of that size and format, deleting the oldest kept
+    // ones while they hold more than kBytes; one larger than that is deleted at once.
+    void keep(TavSize size, int64_t format, uint64_t bytes, Texture texture);
+    // A kept texture of exactly that size and format, the most recently kept first.
+    std::optional<Texture> take(TavSize size, int64_t format);
+    uint64_t keptBytes() const { return m_keptBytes; }
+
+    // Deletes the objects in the shared context and forgets its bindings of them.
+    static void deleteObjects(Texture texture);
+
+private:
+    struct Entry {
+        TavSize size;
+        int64_t format;
+        uint64_t bytes;
+        Texture texture;
+    };
+    std::deque<Entry> m_kept;
+    uint64_t m_keptBytes = 0;
+};
