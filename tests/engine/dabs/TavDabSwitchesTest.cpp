@@ -22,7 +22,7 @@ constexpr int kSide = 24;
 template<class Pass>
 class Unswitched : public Pass {
 protected:
-    friend class TavOperation2;
+    friend class ::TavOperation2;
     Unswitched() = default;
     void fixSwitches(TavDabSwitches&) const override {}
 };
