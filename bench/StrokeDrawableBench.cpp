@@ -85,6 +85,20 @@ struct StrokeDocument {
         }
         return made;
     }
+    // The dab sequence of BM_Stroke_DrawDabs and its libmypaint peer: tips inside the first tile.
+    TavStrokeDrawable::Strokes dabsInFirstTile(int count, int side)
+    {
+        TavStrokeDrawable::Strokes made;
+        const int span = 512 - side + 1;
+        for (int i = 0; i < count; ++i) {
+            auto dab = std::make_shared<TavPaintStroke>();
+            dab->setInputStamp(tip);
+            dab->setRotatingStamp(brush->secondStamp());
+            dab->setLocation({(i * 97) % span + side / 2.0, (i * 193) % span + side / 2.0});
+            made.push_back(dab);
+        }
+        return made;
+    }
     // One dab in the middle of each tile of an n x n block of tiles.
     TavStrokeDrawable::Strokes dabsInTiles(int n)
     {
@@ -162,6 +176,25 @@ void refreshTile(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
+// The dab pass of a real stroke: the paint drawable with the freehand tool's default brush draws
+// batches of the dabs BM_Stroke_DrawDabs draws, through tip preparation and its tile loop.
+void paintDabs(benchmark::State& state, int side)
+{
+    StrokeDocument document(side);
+    document.layer->deleteDrawable();
+    document.layer->addDrawableWithModeAndClass(5, TavDrawable3::classNamed(QStringLiteral("TavPaintDrawable")));
+    const auto drawable = std::static_pointer_cast<TavStrokeDrawable>(document.layer->drawable());
+    TavGLFunctions& gl = TavGPUContext::sharedContext().gl();
+    const auto batch = [&] {
+        drawable->drawStrokeArraySecondBrushDisplayPredicted(document.dabsInFirstTile(kDabsPerBatch, side), false, true,
+                                                             false);
+        gl.glFinish();
+    };
+    batch();
+    for (auto _ : state) batch();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kDabsPerBatch);
+}
+
 const bool registered = [] {
     benchmark::RegisterBenchmark("BM_Stroke_RefreshTile", refreshTile)->Unit(benchmark::kMillisecond)->UseRealTime();
     for (const int side : {8, 32, 128, 512}) {
@@ -170,6 +203,10 @@ const bool registered = [] {
             ->UseRealTime();
         benchmark::RegisterBenchmark(("BM_Stroke_DrawDabsSortedLoop/" + std::to_string(side)).c_str(),
                                      [side](benchmark::State& state) { drawBatches(state, side, true); })
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("BM_PaintStroke_DrawDabs/" + std::to_string(side)).c_str(),
+                                     [side](benchmark::State& state) { paintDabs(state, side); })
+            ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
     }
     for (const int tilesPerSide : {1, 4, 8}) {

@@ -6,7 +6,10 @@
 // entry is never taken; if it is, the pass logs it and throws, and the caller sees the failure
 // instead of a tile that silently kept its old pixels.
 
+#include "engine/dabs/TavDabSwitches.h"
 #include "engine/gpu/TavOperation2.h"
+
+#include <QHash>
 
 class TavDabOperation : public TavOperation2 {
 public:
@@ -16,10 +19,23 @@ public:
     static QString fragmentShader(const char* fileName);
 
     void processCPU() override;
+    void processGPU() override;
 
 protected:
     TavDabOperation() = default;
+    // Builds the pass's program from the named shader (with the two-input vertex shader), compiled
+    // once per set of switches the dabs it draws fix (fixSwitches()) and chosen again per dab.
+    void setSwitchedProgram(const char* fileName);
+    // Fixes the switches the current parameters decide for every pixel of the dab. The base fixes
+    // those of the tip library.
+    virtual void fixSwitches(TavDabSwitches& switches) const;
     // Sends the named parameter as an int or float uniform of the same name, 0 when absent.
     void setIntUniformFromParameter(const QString& name);
     void setFloatUniformFromParameter(const QString& name);
+
+private:
+    void useProgramForSwitches(const TavDabSwitches& switches);
+
+    const char* m_switchedShaderFile = nullptr;
+    QHash<uint64_t, std::shared_ptr<TavGPUProgram>> m_switchedPrograms;
 };

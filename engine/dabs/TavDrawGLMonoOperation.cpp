@@ -10,7 +10,7 @@ const bool registered =
 void TavDrawGLMonoOperation::init()
 {
     setGlBlending(true);
-    setGPUProgramWithVertexShaderFragmentShader(twoInputVertexShader(), fragmentShader(fragmentShaderFile()));
+    setSwitchedProgram(fragmentShaderFile());
 }
 
 void TavDrawGLMonoOperation::setUniforms()

@@ -11,7 +11,21 @@ void TavDrawMonoOperation::init()
 {
     // The further dual-brush placements are set by name.
     for (int i = 1; i <= 9; ++i) addUniform(QStringLiteral("moreAuxData%1").arg(i));
-    setGPUProgramWithVertexShaderFragmentShader(twoInputVertexShader(), fragmentShader("TavDrawMonoOperation.glsl"));
+    setSwitchedProgram("TavDrawMonoOperation.glsl");
+}
+
+void TavDrawMonoOperation::fixSwitches(TavDabSwitches& switches) const
+{
+    TavDabOperation::fixSwitches(switches);
+    switches.fix(TavDabSwitch::Emboss, emboss() > 0);
+    switches.fix(TavDabSwitch::Aux, auxMode() > 1);
+    switches.fix(TavDabSwitch::Pattern, patternWidth() > 0);
+    switches.fix(TavDabSwitch::PatternEmboss, patternEmboss() != 0);
+    switches.fix(TavDabSwitch::PatternFirst, patternOverrideStampBriCon());
+    switches.fix(TavDabSwitch::BrightnessContrast, brightness() != 0 || contrastSlant(contrast()) != 1);
+    switches.fix(TavDabSwitch::ApplyColor, applyInputColor());
+    switches.fix(TavDabSwitch::BlendEachStamp, blendEachStamp());
+    if (blendEachStamp()) switches.fixBlendMode(blendMode());
 }
 
 void TavDrawMonoOperation::setUniforms()

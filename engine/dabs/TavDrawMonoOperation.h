@@ -16,4 +16,5 @@ protected:
     TavDrawMonoOperation() = default;
     void init() override;
     void setUniforms() override;
+    void fixSwitches(TavDabSwitches& switches) const override;
 };

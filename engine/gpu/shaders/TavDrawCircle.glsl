@@ -13,10 +13,38 @@ uniform float drawCircleTiltAngle;
 uniform float drawCircleRandomSeed;
 uniform vec2 stampSize;
 
+// Branch switches. A pass that knows them for a whole dab defines them as true or false before
+// this library, so the compiler keeps only the branch the dab takes; otherwise each is decided
+// per pixel from the uniforms.
+#ifndef DAB_IMAGE_TIP
+#define DAB_IMAGE_TIP (drawCircleDiameter < -0.5)
+#endif
+#ifndef DAB_GRADATION
+#define DAB_GRADATION (gradation > 0.0)
+#endif
+#ifndef DAB_HARD_EDGES
+#define DAB_HARD_EDGES (hardEdgesThreshold < 0.99)
+#endif
+#ifndef DAB_NOISE
+#define DAB_NOISE (drawCircleRandomSeed >= 0.0)
+#endif
+#ifndef DAB_TILT
+#define DAB_TILT (drawCircleTiltScale != 1.0)
+#endif
+#ifndef DAB_ROTATE
+#define DAB_ROTATE (drawCircleAngle != 0.0 && (gradation > 0.0 || drawCircleSqueeze != 1.0))
+#endif
+#ifndef DAB_ROUND
+#define DAB_ROUND (drawCircleSqueeze == 1.0)
+#endif
+#ifndef DAB_SOFT_EDGE
+#define DAB_SOFT_EDGE (drawCircleEdgeSoftness > 0.01)
+#endif
+
 // A negative seed leaves the value alone; otherwise it moves by up to its distance from 0 or 1.
 float circleOrImageBrushNoise(vec2 p, float value)
 {
-    if (drawCircleRandomSeed < 0.0) return value;
+    if (!DAB_NOISE) return value;
     vec2 h = fract(sin(p * drawCircleRandomSeed) * 43758.5453);
     float r = fract(sin(dot(h, vec2(12.9898, 78.233))) * 43758.5453) * 2.0 - 1.0;
     return value + r * min(value, 1.0 - value);
@@ -24,8 +52,8 @@ float circleOrImageBrushNoise(vec2 p, float value)
 
 float circleOrImageBrushFinish(float value, float g)
 {
-    if (gradation > 0.0) value *= pow(1.0 - g, gradation * 3.0);
-    if (hardEdgesThreshold < 0.99) value = value < hardEdgesThreshold ? 0.0 : 1.0;
+    if (DAB_GRADATION) value *= pow(1.0 - g, gradation * 3.0);
+    if (DAB_HARD_EDGES) value = value < hardEdgesThreshold ? 0.0 : 1.0;
     return circleOrImageBrushNoise(gl_FragCoord.xy, value);
 }
 
@@ -36,11 +64,11 @@ float circleOrImageBrush(float offsetY)
 {
     vec2 location = drawTileOrigin + gl_FragCoord.xy + vec2(0.0, offsetY);
     float g = 0.0;
-    if (gradation > 0.0)
+    if (DAB_GRADATION)
         g = clamp(dot(location - gradationCenter, vec2(-sin(gradationAngle), cos(gradationAngle))) / gradationLength,
                   0.0, 1.0);
 
-    if (drawCircleDiameter < -0.5) {
+    if (DAB_IMAGE_TIP) {
         vec2 offset = vec2(0.0);
         if (offsetY > 0.1 || offsetY < -0.1)
             offset = vec2(sin(drawCircleAngle) * offsetY, cos(drawCircleAngle) * offsetY) / stampSize;
@@ -62,21 +90,26 @@ float circleOrImageBrush(float offsetY)
     r += 0.5;
 
     vec2 v = location - drawCircleCenter;
-    if (drawCircleTiltScale != 1.0) {
+    if (DAB_TILT) {
         float c = cos(drawCircleTiltAngle);
         float s = sin(drawCircleTiltAngle);
         vec2 a = vec2(v.x * c + v.y * s, v.y * c - v.x * s);
         a.y = a.y / drawCircleTiltScale;
         v = vec2(a.x * c - a.y * s, a.y * c + a.x * s);
     }
-    if (drawCircleAngle != 0.0 && (gradation > 0.0 || drawCircleSqueeze != 1.0)) {
+    if (DAB_ROTATE) {
         float c = cos(drawCircleAngle);
         float s = sin(drawCircleAngle);
         v = vec2(v.x * c + v.y * s, v.y * c - v.x * s);
     }
 
-    float t = abs(v.x) <= 0.0001 ? 3.14159 * 0.5 : atan(v.y, v.x);
-    float tipRadius = circleOrImageBrushRadius(r, t);
+    // A round tip has the same radius in every direction.
+    float t = 0.0;
+    float tipRadius = r.x;
+    if (!DAB_ROUND) {
+        t = abs(v.x) <= 0.0001 ? 3.14159 * 0.5 : atan(v.y, v.x);
+        tipRadius = circleOrImageBrushRadius(r, t);
+    }
     float d = length(v / 100.0) * 100.0;
     if (d > tipRadius) return 0.0;
     float fullRadius = tipRadius * drawCircleHardness;
@@ -86,9 +119,10 @@ float circleOrImageBrush(float offsetY)
     else if (fallOff == 0.0) value = 0.0;
     else value = (sin((pow(1.0 - (d - fullRadius) / fallOff, 1.66) - 0.5) * 3.14159) + 1.0) / 2.0;
 
-    if (drawCircleEdgeSoftness > 0.01) {
+    if (DAB_SOFT_EDGE) {
         vec2 rE = max(vec2(0.0), r - e);
-        float edgeRadius = rE.x * rE.y > 0.001 ? circleOrImageBrushRadius(rE, t) : 0.0;
+        float edgeRadius = 0.0;
+        if (rE.x * rE.y > 0.001) edgeRadius = DAB_ROUND ? rE.x : circleOrImageBrushRadius(rE, t);
         if (d > edgeRadius && d < tipRadius) value *= 1.0 - (d - edgeRadius) / (tipRadius - edgeRadius);
     }
     return clamp(circleOrImageBrushFinish(value * multiplier, g), 0.0, 1.0);

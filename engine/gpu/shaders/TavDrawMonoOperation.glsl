@@ -26,6 +26,34 @@ uniform int unpackInput1;
 uniform int packOutput;
 _DRAWCIRCLE_UNIFORMS_FUNCTIONS_
 _HALFPACK_FUNCTIONS_
+// Branch switches, fixed per dab by the pass when it can (see the tip library).
+#ifndef DAB_EMBOSS
+#define DAB_EMBOSS (emboss > 0.0)
+#endif
+#ifndef DAB_AUX
+#define DAB_AUX (auxMode > 1)
+#endif
+#ifndef DAB_PATTERN
+#define DAB_PATTERN (patternWidth > 0)
+#endif
+#ifndef DAB_PATTERN_EMBOSS
+#define DAB_PATTERN_EMBOSS (patternEmboss != 0.0)
+#endif
+#ifndef DAB_PATTERN_FIRST
+#define DAB_PATTERN_FIRST (patternOverrideStampBriCon == 1)
+#endif
+#ifndef DAB_BRIGHTNESS_CONTRAST
+#define DAB_BRIGHTNESS_CONTRAST true
+#endif
+#ifndef DAB_APPLY_COLOR
+#define DAB_APPLY_COLOR (applyInputColor > 0)
+#endif
+#ifndef DAB_BLEND_EACH_STAMP
+#define DAB_BLEND_EACH_STAMP (blendEachStamp == 1)
+#endif
+#ifndef DAB_BLEND_MODE
+#define DAB_BLEND_MODE blendMode
+#endif
 _DAB_TABLES_FUNCTIONS_
 _DAB_PATTERN_FUNCTIONS_
 _DAB_AUX_FUNCTIONS_
@@ -36,7 +64,7 @@ void main()
     _FETCH_VERSION_ bottom = gl_LastFragData[0]; if (unpackInput1 == 1) bottom = halfUnpack(bottom); _FETCH_VERSION_
     _NOTFETCH_VERSION_ bottom = texture2D(inputImageTexture, textureCoordinate); _NOTFETCH_VERSION_
 
-    bool embossed = emboss > 0.0;
+    bool embossed = DAB_EMBOSS;
     float a = circleOrImageBrush(0.0);
     float above = 0.0;
     float below = 0.0;
@@ -44,18 +72,20 @@ void main()
         above = circleOrImageBrush(1.0);
         below = circleOrImageBrush(-1.0);
     }
-    if (auxMode > 1) {
+    if (DAB_AUX) {
         a = dabAuxTextures(vec2(0.0), a);
         if (embossed) {
             above = dabAuxTextures(vec2(0.0, 1.0 / stampSize.y), above);
             below = dabAuxTextures(vec2(0.0, -1.0 / stampSize.y), below);
         }
     }
-    if (patternOverrideStampBriCon == 0) a = dabBrightnessContrast(a, brightness, contrastSlant);
-    bool patternEmbossed = patternWidth > 0 && patternEmboss != 0.0;
-    if (patternWidth > 0) a = dabPattern(textureCoordinate, a);
+    // Without brightness and contrast the curve is the identity on coverage in 0..1.
+    if (!DAB_BRIGHTNESS_CONTRAST) a = clamp(a, 0.0, 1.0);
+    else if (!DAB_PATTERN_FIRST) a = dabBrightnessContrast(a, brightness, contrastSlant);
+    bool patternEmbossed = DAB_PATTERN && DAB_PATTERN_EMBOSS;
+    if (DAB_PATTERN) a = dabPattern(textureCoordinate, a);
     float patternAlpha = a;
-    if (patternOverrideStampBriCon == 1) a = dabBrightnessContrast(a, brightness, contrastSlant);
+    if (DAB_BRIGHTNESS_CONTRAST && DAB_PATTERN_FIRST) a = dabBrightnessContrast(a, brightness, contrastSlant);
     a *= inputAlpha;
 
     float summed = bottom.a + a * (1.0 - bottom.a);
@@ -63,12 +93,15 @@ void main()
     float alpha = cap < 1.0 ? bottom.a + (max(cap, bottom.a) - bottom.a) * a : summed;
 
     vec3 colour = bottom.rgb;
-    if (applyInputColor > 0) {
+    if (DAB_APPLY_COLOR) {
         vec3 c = inputColor;
-        float ep = patternEmbossed ? dabPatternEmbossValue(textureCoordinate, patternAlpha, alpha) : 0.0;
-        float e = ((above - below) * emboss + ep * patternEmboss) * 5.0;
+        float e = 0.0;
+        if (embossed || patternEmbossed) {
+            float ep = patternEmbossed ? dabPatternEmbossValue(textureCoordinate, patternAlpha, alpha) : 0.0;
+            e = ((above - below) * emboss + ep * patternEmboss) * 5.0;
+        }
         c = dabEmboss(c, e);
-        if (blendEachStamp == 1) c = dabBlendEachStamp(c, bottom, blendMode);
+        if (DAB_BLEND_EACH_STAMP) c = dabBlendEachStamp(c, bottom, DAB_BLEND_MODE);
         colour = alpha > 0.0 && summed > 0.0 ? mix(bottom.rgb, c, a / summed) : c;
     }
     vec4 result = vec4(colour, alpha);

@@ -1,0 +1,46 @@
+#pragma once
+// The branches of the dab shaders that a pass can decide once for a whole dab. Each switch is
+// either left to the shader, which then tests its uniforms at every pixel, or fixed on or off:
+// the program is then compiled with the switch as a constant and keeps only the branch taken.
+// On a software rasteriser every pixel otherwise pays for both sides of each branch.
+
+#include <QString>
+
+#include <cstdint>
+
+enum class TavDabSwitch : uint8_t {
+    ImageTip,
+    Gradation,
+    HardEdges,
+    Noise,
+    Tilt,
+    Rotate,
+    Round,
+    SoftEdge,
+    Emboss,
+    Aux,
+    Pattern,
+    PatternEmboss,
+    PatternFirst,
+    BrightnessContrast,
+    ApplyColor,
+    BlendEachStamp,
+    Count
+};
+
+class TavDabSwitches {
+public:
+    void fix(TavDabSwitch which, bool on);
+    // The per-dab blend mode as a constant of the program.
+    void fixBlendMode(int mode) { m_blendMode = mode; }
+
+    // Equal for switch sets that compile to the same program.
+    uint64_t key() const;
+    // The "#define" lines the shaders read, one per fixed switch.
+    QString defines() const;
+
+private:
+    uint32_t m_fixed = 0;
+    uint32_t m_on = 0;
+    int m_blendMode = -1;
+};
