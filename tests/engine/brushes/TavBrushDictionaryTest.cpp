@@ -118,19 +118,52 @@ TEST(TavBrushDictionary, WrittenAndReadBackGivesTheSameBrush)
     }
 }
 
-TEST(TavBrushDictionary, SwitchedOffPartsAreNotWrittenAndComeBackAsDefaults)
+// A switched-off pattern is not written; a switched-off second tip is, once it is no longer the
+// default round tip, so turning the dual brush on again after a reload finds the tip it had.
+TEST(TavBrushDictionary, SwitchedOffPatternIsNotWrittenASecondTipOfItsOwnIs)
 {
     const auto brush = TavBrushPresetItem::defaultBrush();
     brush->setPattern(TavPatternPresetItem::defaultPattern());
+    EXPECT_FALSE(brush->dictionaryValue().contains("secondStamp"));
     brush->secondStamp()->properties()->setFloatForKey(13, "diameter");
     const QVariantMap dictionary = brush->dictionaryValue();
     EXPECT_FALSE(dictionary.contains("pattern"));
-    EXPECT_FALSE(dictionary.contains("secondStamp"));
+    EXPECT_TRUE(dictionary.contains("secondStamp"));
     const auto back = read(dictionary);
     EXPECT_FALSE(back->pattern());
-    EXPECT_EQ(back->secondStamp()->type(), TavStamp::Circle);
-    EXPECT_TRUE(back->secondStamp()->isEqual(*TavPresetItem::create<TavCircleStamp>()));
+    EXPECT_TRUE(back->secondStamp()->isEqual(*brush->secondStamp()));
     EXPECT_FALSE(back->loadWarning());
+}
+
+// A stored second tip and the size ratio survive reading and writing, whether the dual brush is on
+// or off and whether the file holds a ratio: the text written after a reload is the text read.
+TEST(TavBrushDictionary, ReadAndWrittenAgainTheSecondTipAndItsRatioAreKept)
+{
+    const auto text = [](const QVariantMap& dictionary) { return QJsonDocument::fromVariant(dictionary).toJson(); };
+    const auto square = TavPresetItem::create<TavSquareStamp>();
+    square->properties()->setFloatForKey(13, "diameter");
+    for (const bool dual : {false, true}) {
+        for (const bool storedRatio : {false, true}) {
+            const auto brush = TavBrushPresetItem::defaultBrush();
+            brush->properties()->setFloatForKey(dual ? 1 : 0, "auxStampEnabled");
+            QVariantMap stored = brush->dictionaryValue();
+            stored.insert("secondStamp", square->dictionaryValue());
+            QVariantMap properties = stored.value("properties").toMap();
+            if (storedRatio)
+                properties.insert("auxSizeRatio", 0.5);
+            else
+                properties.remove("auxSizeRatio");
+            stored.insert("properties", properties);
+
+            const auto first = read(stored);
+            const QByteArray written = text(first->dictionaryValue());
+            const auto second = read(QJsonDocument::fromJson(written).toVariant().toMap());
+            EXPECT_EQ(text(second->dictionaryValue()), written) << dual << storedRatio;
+            EXPECT_TRUE(second->secondStamp()->isEqual(*square)) << dual << storedRatio;
+            const float mainSize = second->stamp()->properties()->floatForKey(second->stamp()->sizePropertyName());
+            EXPECT_NEAR(second->properties()->floatForKey("auxSizeRatio"), 13 / mainSize, 1e-4) << dual << storedRatio;
+        }
+    }
 }
 
 TEST(TavBrushDictionary, StoredNumbersAreRoundedClampedAndOfTheRightKind)
