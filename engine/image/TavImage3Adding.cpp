@@ -3,6 +3,7 @@
 
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/TavUndoStepGuard.h"
 #include "engine/image/TavImageActiveTool.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavLayer3.h"
@@ -44,14 +45,9 @@ void TavImage3::runUndoStep(const QString& title, bool undoGrouping, const char*
         body();
         return;
     }
-    prepareToUndo();
-    if (undoGrouping) m_undoManager->beginUndoGrouping();
+    TavUndoStepGuard step(shared_from_this(), undoGrouping ? from : nullptr);
     body();
-    finalizeUndoWithTitleAuxData(title, std::nullopt);
-    if (undoGrouping) {
-        TavBreadcrumbs::leave(QStringLiteral("endUndoGrouping from: %1").arg(QLatin1String(from)));
-        m_undoManager->endUndoGrouping();
-    }
+    step.finalizeWithTitleAuxData(title);
 }
 
 void TavImage3::refreshCanvasUnlessPreview() const
@@ -94,6 +90,8 @@ void TavImage3::addMergerUndoTitle(const MergerPtr& merger, const QString& title
     if (isAddingRefused()) return;
     merger->setImage(shared_from_this());
     const auto [group, index] = insertionPointForMerger(merger);
+    // Groups deeper than the document can be saved and read again are never made.
+    if (group->nestingLevel() + TavGroupMerger::nestedGroupsInMerger(*merger) > TavGroupMerger::kMaxNestedGroups) return;
     addMergerInGroupAtIndexUndoTitle(merger, group, index, title);
 }
 
