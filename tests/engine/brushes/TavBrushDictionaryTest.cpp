@@ -2,6 +2,7 @@
 // versions are migrated, and what damaged dictionaries give.
 
 #include "BrushChangeRecorder.h"
+#include "BrushTestSupport.h"
 
 #include "engine/brushes/TavBrushMigration.h"
 #include "engine/brushes/TavBrushPresetItem.h"
@@ -14,11 +15,16 @@
 #include "engine/storage/TavStorage2.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/values/TavCurvePresetItem.h"
+#include "engine/values/TavImagePresetItem.h"
 #include "engine/values/TavPatternPresetItem.h"
+#include "tests/support/TemporarySettings.h"
+#include "util/TavDirectoryUtility.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -164,6 +170,45 @@ TEST(TavBrushDictionary, ReadAndWrittenAgainTheSecondTipAndItsRatioAreKept)
             EXPECT_NEAR(second->properties()->floatForKey("auxSizeRatio"), 13 / mainSize, 1e-4) << dual << storedRatio;
         }
     }
+}
+
+// A picture shared by two brushes is written once, in the first; the second carries its key alone.
+// Reading the second brush on its own, or merging both into a group that holds the first, still
+// finds the picture in the file instead of putting a placeholder in its place.
+TEST(TavBrushDictionary, PicturesWrittenOnceAreFoundWhenSomeBrushesAreRead)
+{
+    TemporarySettings settings;
+    QTemporaryDir root(TavDirectoryUtility::temporaryDirectory() + "/shared-pictures-XXXXXX");
+    brushtest::Jar jar;
+    const auto picture = jar.mono(9, 5, [](int x, int y) { return uint8_t(x * 20 + y); });
+    const auto brushWithPicture = [&] {
+        return TavBrushPresetItem::createWithStamp(TavImageStamp::createWithFixedImageItem(TavImagePresetItem::createWithStorage(*picture)));
+    };
+    const auto first = brushWithPicture();
+    const auto second = brushWithPicture();
+    const QString path = root.filePath("User Resources/Presets/Shared.tavlora_brushes");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    auto group = TavPresetGroup::createEmptyWithURLWithItemClass<TavBrushesPresetGroup>(path, TavBrushPresetItem::presetItemClass());
+    group->addItemQuiet(first);
+    group->addItemQuiet(second);
+    ASSERT_EQ(group->saveJSON(), std::nullopt);
+
+    const auto expectPicture = [&](const std::shared_ptr<TavPresetItem>& item, const char* how) {
+        const auto brush = std::dynamic_pointer_cast<TavBrushPresetItem>(item);
+        ASSERT_TRUE(brush) << how;
+        EXPECT_FALSE(brush->loadWarning()) << how;
+        const auto tip = std::dynamic_pointer_cast<TavImageStamp>(brush->stamp());
+        ASSERT_TRUE(tip && tip->imageItem() && tip->imageItem()->storage()) << how;
+        EXPECT_EQ(tip->imageItem()->storage()->size(), TavSize(9, 5)) << how;
+    };
+    expectPicture(TavPresetGroup::loadJSONItemFromURLIdentifierItemClass(path, second->storedIdentifier(), TavBrushPresetItem::presetItemClass()),
+                  "one item");
+    auto merged = TavPresetGroup::createEmptyWithURLWithItemClass<TavBrushesPresetGroup>(root.filePath("Merged.tavlora_brushes"),
+                                                                                         TavBrushPresetItem::presetItemClass());
+    merged->addItemQuiet(read(first->dictionaryValue()));
+    merged->addNotExistingItemsFromURLItemClass(path, TavBrushPresetItem::presetItemClass());
+    ASSERT_EQ(merged->items().size(), 2);
+    expectPicture(merged->items().last(), "merged");
 }
 
 TEST(TavBrushDictionary, StoredNumbersAreRoundedClampedAndOfTheRightKind)
