@@ -18,6 +18,7 @@
 #include "engine/image/TavImageSelect.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavLayersGroup.h"
+#include "engine/layers/TavGroupNesting.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
@@ -194,10 +195,10 @@ std::shared_ptr<TavImage3> TavImage3::createWithDictionaryURL(const QVariantMap&
         return nullptr;
     }
     const std::optional<QVariantMap> layers = dictionaryForKey(dictionary, kLayers);
-    if (layers && TavGroupMerger::nestedGroupsInDictionary(*layers) > TavGroupMerger::kMaxNestedGroups) {
+    if (layers && TavGroupNesting::groupsInDictionary(*layers) > TavGroupNesting::kMaxNestedGroups) {
         // Such a tree could be read but not saved so that it reads again.
         TavError corrupted = tlerror::documentErrorWithCode(tlerror::TLDocumentErrorCorrupted);
-        corrupted.failureReason = QStringLiteral("Groups lie more than %1 deep.").arg(TavGroupMerger::kMaxNestedGroups);
+        corrupted.failureReason = QStringLiteral("Groups lie more than %1 deep.").arg(TavGroupNesting::kMaxNestedGroups);
         error = tlerror::attachUnderlyingError(corrupted, error);
         return nullptr;
     }

@@ -8,6 +8,7 @@
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavLayersGroup.h"
+#include "engine/layers/TavGroupNesting.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavStorageManager.h"
@@ -91,7 +92,7 @@ void TavImage3::addMergerUndoTitle(const MergerPtr& merger, const QString& title
     merger->setImage(shared_from_this());
     const auto [group, index] = insertionPointForMerger(merger);
     // Groups deeper than the document can be saved and read again are never made.
-    if (group->nestingLevel() + TavGroupMerger::nestedGroupsInMerger(*merger) > TavGroupMerger::kMaxNestedGroups) return;
+    if (!TavGroupNesting::fitsInGroup(*merger, *group)) return;
     addMergerInGroupAtIndexUndoTitle(merger, group, index, title);
 }
 

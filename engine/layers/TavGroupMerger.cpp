@@ -11,8 +11,6 @@
 #include "platform/TavBreadcrumbs.h"
 #include "platform/TavUndoManager.h"
 
-#include <algorithm>
-
 namespace {
 const QString kLayers = QStringLiteral("layers");
 const QString kType = QStringLiteral("type");
@@ -417,34 +415,6 @@ void TavGroupMerger::buildProperties()
     addParameter(kLockTransparency, "Lock Transparency", 0, 1, 0, 1);
     addParameter(kLockPixels, "Lock Pixels", 0, 1, 0, 1);
     addParameter(kLockPosition, "Lock Position", 0, 1, 0, 1);
-}
-
-int TavGroupMerger::nestingLevel() const
-{
-    int level = 0;
-    for (std::shared_ptr<const TavGroupMerger> group = std::static_pointer_cast<const TavGroupMerger>(shared_from_this()); group && !group->isRootLayersType();
-         group = group->groupMergerPtr())
-        ++level;
-    return level;
-}
-
-int TavGroupMerger::nestedGroupsInMerger(const TavMerger& merger)
-{
-    const auto* group = dynamic_cast<const TavGroupMerger*>(&merger);
-    if (!group) return 0;
-    int deepest = 0;
-    for (const auto& child : group->m_mergersArray) deepest = std::max(deepest, nestedGroupsInMerger(*child));
-    return deepest + (group->isRootLayersType() ? 0 : 1);
-}
-
-int TavGroupMerger::nestedGroupsInDictionary(const QVariantMap& dictionary)
-{
-    int deepest = 0;
-    for (const QVariant& value : dictionary.value(kLayers).toList()) {
-        const QVariantMap entry = value.toMap();
-        if (entry.contains(kLayers)) deepest = std::max(deepest, 1 + nestedGroupsInDictionary(entry));
-    }
-    return deepest;
 }
 
 QVariantMap TavGroupMerger::dictionaryValue()

@@ -12,17 +12,6 @@
 
 class TavGroupMerger : public TavMerger {
 public:
-    // How deep groups may lie inside one another. Each group is two levels of a document's JSON
-    // text and its effect stack two more; at this bound a saved document stays far inside the
-    // depth its reader accepts, so whatever is read or made can be written and read again.
-    static constexpr int kMaxNestedGroups = 256;
-    // The groups from the root down to this one, this one counted and the root not.
-    int nestingLevel() const;
-    // The groups the node holds at its deepest, itself counted when it is a group.
-    static int nestedGroupsInMerger(const TavMerger& merger);
-    // The same for the dictionary of a layer tree, its own entry not counted.
-    static int nestedGroupsInDictionary(const QVariantMap& dictionary);
-
     // Children, bottom first.
     const List& mergersArray() const { return m_mergersArray; }
     int numberOfMergers() const { return int(m_mergersArray.size()); }

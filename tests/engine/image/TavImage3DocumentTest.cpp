@@ -8,7 +8,7 @@
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/layers/TavAuxDrawable.h"
 #include "engine/layers/TavDrawable3.h"
-#include "engine/layers/TavGroupMerger.h"
+#include "engine/layers/TavGroupNesting.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/presets/TavPresetManager.h"
@@ -177,10 +177,10 @@ TEST(TavImage3Document, UnusableSizesGiveNoDocumentAndErrorCorrupted)
 // at the bound, a document at the bound is written and read again, and a deeper tree is refused.
 TEST(TavImage3Document, GroupsNestNoDeeperThanASavedDocumentReadsBack)
 {
-    constexpr int bound = TavGroupMerger::kMaxNestedGroups;
+    constexpr int bound = TavGroupNesting::kMaxNestedGroups;
     const auto image = TavImage3::createWithSize(TavSize(64, 64));
     for (int n = 0; n <= bound; ++n) image->addLayersGroup();
-    EXPECT_EQ(TavGroupMerger::nestedGroupsInMerger(*image->rootLayers()), bound);
+    EXPECT_EQ(TavGroupNesting::groupsInMerger(*image->rootLayers()), bound);
 
     QJsonParseError parsed{};
     const QJsonDocument text = QJsonDocument::fromJson(QJsonDocument::fromVariant(image->dictionaryValue()).toJson(), &parsed);
@@ -189,7 +189,7 @@ TEST(TavImage3Document, GroupsNestNoDeeperThanASavedDocumentReadsBack)
     const auto loaded = load(text.toVariant().toMap(), error);
     ASSERT_TRUE(loaded);
     EXPECT_FALSE(error);
-    EXPECT_EQ(TavGroupMerger::nestedGroupsInMerger(*loaded->rootLayers()), bound);
+    EXPECT_EQ(TavGroupNesting::groupsInMerger(*loaded->rootLayers()), bound);
 
     QVariantMap tree;
     for (int n = 0; n <= bound; ++n)
