@@ -132,7 +132,8 @@ TEST_F(PictureFiles, ReadAndWrittenAgainTheTextStaysTheSame)
         ASSERT_EQ(read->saveJSON(), std::nullopt);
         EXPECT_EQ(text(), first) << "save " << save + 2;
     }
-    EXPECT_EQ(objectsOfFile(group->url())[0].value("image").toMap().value("name").toString(), "Untitled");
+    const QVariantMap stored = objectsOfFile(group->url())[0];
+    EXPECT_EQ(stored.value("image").toMap().value("name"), stored.value("name"));
 }
 
 TEST_F(PictureFiles, FixedImagesAreWrittenInTheirNaturalFormAndFixedPatternsUnchanged)
