@@ -10,12 +10,16 @@
 
 namespace {
 
+constexpr int kNoSuchFile = 260;
+constexpr int kReadError = 256;
 constexpr int kWriteError = 512;
 
-TavError copyError(const QString& what, const QString& path, int errorNumber)
+TavError fileError(int code, const QString& what, const QString& path, int errorNumber)
 {
-    return TavError{TavError::kCocoaDomain, kWriteError, QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(errorNumber)))};
+    return TavError{TavError::kCocoaDomain, code, QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(errorNumber)))};
 }
+
+TavError copyError(const QString& what, const QString& path, int errorNumber) { return fileError(kWriteError, what, path, errorNumber); }
 
 // Closes the descriptor when the copy leaves, whatever the way out.
 struct Descriptor {
@@ -39,6 +43,31 @@ std::optional<TLRegularFileCopy::Identity> TLRegularFileCopy::identityOfRegularF
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     return Identity{st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+TLRegularFileCopy::ReadResult TLRegularFileCopy::readRegularFile(const QString& path, qint64 maxBytes)
+{
+    // O_NONBLOCK keeps the open of a named pipe from waiting for a writer; on a regular file it
+    // changes nothing.
+    Descriptor in{::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (in.fd < 0) {
+        const int error = errno;
+        return {std::nullopt, fileError(error == ENOENT ? kNoSuchFile : kReadError, QStringLiteral("Cannot open"), path, error)};
+    }
+    struct stat st {};
+    if (::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) return {std::nullopt, fileError(kReadError, QStringLiteral("Not a regular file:"), path, EINVAL)};
+    if (st.st_size > maxBytes) return {std::nullopt, fileError(kReadError, QStringLiteral("Too large to read:"), path, EFBIG)};
+    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(in.fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return {std::nullopt, fileError(kReadError, QStringLiteral("Cannot read"), path, errno)};
+        // Shorter than its size said: the file shrank while it was read.
+        if (got == 0) return {std::nullopt, fileError(kReadError, QStringLiteral("Cannot read"), path, EIO)};
+        done += got;
+    }
+    return {std::move(bytes), std::nullopt};
 }
 
 std::optional<TavError> TLRegularFileCopy::linkOrCopyRegularFile(const QString& source, const QString& destination)

@@ -1,10 +1,11 @@
 #pragma once
-// Carrying files over from a previous package: only regular files, found without following
-// symbolic links. Layer and segment files are never rewritten in place, so a hard link shares
-// them safely; a copy is made where no link can be (another file system).
+// Reading package members and carrying files over from a previous package: only regular files,
+// found without following symbolic links. Layer and segment files are never rewritten in place,
+// so a hard link shares them safely; a copy is made where no link can be (another file system).
 
 #include "platform/TavError.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -16,6 +17,14 @@ public:
     // Whether the path names a regular file itself (a symbolic link is not one, whatever it
     // points to).
     static bool isRegularFile(const QString& path);
+    // The whole file at the path. A symbolic link is not followed and a pipe or device is never
+    // waited on or read: the open itself cannot block, and what it opened must be a regular file
+    // whose size (its own, not what a read would deliver) is at most maxBytes.
+    struct ReadResult {
+        std::optional<QByteArray> bytes;
+        std::optional<TavError> error;
+    };
+    static ReadResult readRegularFile(const QString& path, qint64 maxBytes);
     // A hard link at the destination (which must not exist) to the source, else a copy, flushed.
     // A source that is no regular file is refused.
     static std::optional<TavError> linkOrCopyRegularFile(const QString& source, const QString& destination);

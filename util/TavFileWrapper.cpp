@@ -1,6 +1,7 @@
 #include "util/TavFileWrapper.h"
 
 #include "platform/TavException.h"
+#include "util/TLRegularFileCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,27 +50,6 @@ std::optional<TavError> writeRegularFile(const QString& path, const QByteArray& 
     return std::nullopt;
 }
 
-std::optional<QByteArray> readRegularFile(const QString& path, TavError* error)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        *error = fileError(kReadError, QStringLiteral("Cannot open"), path, errno);
-        return std::nullopt;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        *error = fileError(kReadError, QStringLiteral("Cannot read"), path, EIO);
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = fileError(kReadError, QStringLiteral("Cannot read"), path, EIO);
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 }  // namespace
 
 std::shared_ptr<TavFileWrapper> TavFileWrapper::createDirectoryWithFileWrappers(const Children& children)
@@ -106,10 +87,9 @@ TavFileWrapper::ReadResult TavFileWrapper::createWithPath(const QString& path)
     if (S_ISLNK(st.st_mode)) {
         wrapper = createSymbolicLinkWithDestination(QFile::symLinkTarget(path));
     } else if (S_ISREG(st.st_mode)) {
-        TavError error;
-        std::optional<QByteArray> bytes = readRegularFile(path, &error);
-        if (!bytes) return {nullptr, error};
-        wrapper = createRegularFileWithContents(std::move(*bytes));
+        TLRegularFileCopy::ReadResult read = TLRegularFileCopy::readRegularFile(path, std::numeric_limits<qint64>::max());
+        if (!read.bytes) return {nullptr, read.error};
+        wrapper = createRegularFileWithContents(std::move(*read.bytes));
     } else if (S_ISDIR(st.st_mode)) {
         wrapper = createDirectoryWithFileWrappers();
         const QStringList names = QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);

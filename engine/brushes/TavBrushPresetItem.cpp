@@ -342,7 +342,10 @@ QVariantMap TavBrushPresetItem::dictionaryValue()
     QVariantMap dictionary;
     if (m_stamp) dictionary.insert(kStampKey, m_stamp->dictionaryValue());
     if (m_pattern && set.boolForKey(kPatternEnabled)) dictionary.insert(kPatternKey, m_pattern->dictionaryValue());
-    if (m_secondStamp && set.boolForKey(kAuxStampEnabled)) dictionary.insert(kSecondStampKey, m_secondStamp->dictionaryValue());
+    // A second tip of its own is kept while the dual brush is off too: reading would otherwise put
+    // the default round tip in its place.
+    if (m_secondStamp && (set.boolForKey(kAuxStampEnabled) || !m_secondStamp->isEqual(*create<TavCircleStamp>())))
+        dictionary.insert(kSecondStampKey, m_secondStamp->dictionaryValue());
     if (m_dynamicColor) dictionary.insert(kDynamicColorKey, m_dynamicColor->dictionaryValue());
     for (int slot = 0; slot < TavBrushCurveSlots::kCount; ++slot)
         if (const auto& stored = m_curves.curve(Curve(slot))) dictionary.insert(TavBrushCurveSlots::nameOf(Curve(slot)), stored->dictionaryValue());
@@ -375,6 +378,9 @@ void TavBrushPresetItem::readDictionary(const QVariantMap& dictionary)
             keepLoadWarning(kMissingSecondTip, QStringLiteral("The brush's second tip cannot be read; the dual brush is switched off."));
         }
         attachNecessaryObjects();
+        // The ratio follows the tips as they were read (a stored one may be missing or stale),
+        // as it does whenever a second tip is set.
+        updateAuxSizeRatio();
         TavBrushMigration::updateDynamicsQuietWithDict(set, dictionary);
         // The migrated size control may have brought tilt in: the magnified rendering must follow.
         updateStampMagnificationMipmapScale();

@@ -1,4 +1,5 @@
 #include "engine/image/TavImage3.h"
+#include "engine/image/TavUndoStepGuard.h"
 
 #include "engine/gpu/TavBlendMode.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
@@ -17,6 +18,7 @@
 #include "engine/image/TavImageSelect.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavLayersGroup.h"
+#include "engine/layers/TavGroupNesting.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
@@ -190,6 +192,14 @@ std::shared_ptr<TavImage3> TavImage3::createWithDictionaryURL(const QVariantMap&
     TavBreadcrumbs::leave(QStringLiteral("TavImage commonInit size %1, %2").arg(width).arg(height));
     if (width == 0 || height == 0) {
         error = tlerror::attachUnderlyingError(tlerror::documentErrorWithCode(tlerror::TLDocumentErrorCorrupted), error);
+        return nullptr;
+    }
+    const std::optional<QVariantMap> layers = dictionaryForKey(dictionary, kLayers);
+    if (layers && TavGroupNesting::groupsInDictionary(*layers) > TavGroupNesting::kMaxNestedGroups) {
+        // Such a tree could be read but not saved so that it reads again.
+        TavError corrupted = tlerror::documentErrorWithCode(tlerror::TLDocumentErrorCorrupted);
+        corrupted.failureReason = QStringLiteral("Groups lie more than %1 deep.").arg(TavGroupNesting::kMaxNestedGroups);
+        error = tlerror::attachUnderlyingError(corrupted, error);
         return nullptr;
     }
     std::shared_ptr<TavImage3> image(new TavImage3);
@@ -582,16 +592,13 @@ void TavImage3::addMultiLayerUndoWithArray(const QList<MultiLayerChange>& entrie
         // What the removed step handed back: the values from before it.
         if (m_undoObject.metaType() == QMetaType::fromType<QList<MultiLayerChange>>()) oldEntries = m_undoObject.value<QList<MultiLayerChange>>();
     }
-    undoManager.beginUndoGrouping();
-    prepareToUndo();
+    TavUndoStepGuard step(shared_from_this(), "TavImage3::addMultiLayerUndoWithArray");
     undoManager.registerUndoWithTargetHandler(shared_from_this(), [oldEntries](const std::shared_ptr<TavImage3>& image) {
         image->addMultiLayerUndoWithArray(oldEntries);
     });
     const auto property = last.properties->propertyForKey(last.key);
-    finalizeUndoWithTitleAuxData(TavLocalization::tr("Layers", "Set %1").arg(property ? property->title() : last.key),
-                                 QVariantMap{{kUndoMultiLayersDetails, signature}});
-    TavBreadcrumbs::leave(QStringLiteral("endUndoGrouping from: %1").arg(QStringLiteral("TavImage3::addMultiLayerUndoWithArray")));
-    undoManager.endUndoGrouping();
+    step.finalizeWithTitleAuxData(TavLocalization::tr("Layers", "Set %1").arg(property ? property->title() : last.key),
+                                  QVariantMap{{kUndoMultiLayersDetails, signature}});
 }
 
 void TavImage3::resetAllAnimationThumbnails()

@@ -3,10 +3,12 @@
 
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/TavUndoStepGuard.h"
 #include "engine/image/TavImageActiveTool.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavLayersGroup.h"
+#include "engine/layers/TavGroupNesting.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavStorageManager.h"
@@ -44,14 +46,9 @@ void TavImage3::runUndoStep(const QString& title, bool undoGrouping, const char*
         body();
         return;
     }
-    prepareToUndo();
-    if (undoGrouping) m_undoManager->beginUndoGrouping();
+    TavUndoStepGuard step(shared_from_this(), undoGrouping ? from : nullptr);
     body();
-    finalizeUndoWithTitleAuxData(title, std::nullopt);
-    if (undoGrouping) {
-        TavBreadcrumbs::leave(QStringLiteral("endUndoGrouping from: %1").arg(QLatin1String(from)));
-        m_undoManager->endUndoGrouping();
-    }
+    step.finalizeWithTitleAuxData(title);
 }
 
 void TavImage3::refreshCanvasUnlessPreview() const
@@ -94,6 +91,8 @@ void TavImage3::addMergerUndoTitle(const MergerPtr& merger, const QString& title
     if (isAddingRefused()) return;
     merger->setImage(shared_from_this());
     const auto [group, index] = insertionPointForMerger(merger);
+    // Groups deeper than the document can be saved and read again are never made.
+    if (!TavGroupNesting::fitsInGroup(*merger, *group)) return;
     addMergerInGroupAtIndexUndoTitle(merger, group, index, title);
 }
 

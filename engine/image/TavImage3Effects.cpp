@@ -2,6 +2,7 @@
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/TavUndoStepGuard.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavMerger.h"
 
@@ -16,9 +17,9 @@ void TavImage3::setLayerEffectsEffectsUndoTitle(const std::shared_ptr<TavMerger>
     const auto old = layer->effects();
     if (old) old->detachFromMerger();
     if (!undoTitle.isNull() && m_undoManager) {
-        prepareToUndo();
+        TavUndoStepGuard step(shared_from_this());
         registerUndo([layer, old, undoTitle](TavImage3& image) { image.setLayerEffectsEffectsUndoTitle(layer, old, undoTitle); });
-        finalizeUndoWithTitleAuxData(undoTitle, std::nullopt);
+        step.finalizeWithTitleAuxData(undoTitle);
     }
     layer->setEffects(effects);
     updateLayersTreeView();

@@ -2,6 +2,7 @@
 // one-shot rotate and flip commands that run a whole session themselves.
 
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/TavUndoStepGuard.h"
 
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
@@ -125,8 +126,7 @@ void TavImageSelect::applyTransformingWithUndoTitle(const QString& title)
     const auto mask = selectable();
     const auto undoManager = owner ? owner->undoManager() : nullptr;
     if (!mask || !undoManager) return;
-    owner->prepareToUndo();
-    undoManager->beginUndoGrouping();
+    TavUndoStepGuard step(owner, "TavImageSelect::applyTransformingWithUndoTitle");
     auto& manager = TavProcessingManager::sharedInstance();
     manager.stopRefreshing();
     // The mask before the transformed one is rendered into it.
@@ -134,9 +134,7 @@ void TavImageSelect::applyTransformingWithUndoTitle(const QString& title)
     if (const auto& preview = mask->transformable()) preview->updateParametersIfNecessary();
     mask->applyTransforming();
     manager.startRefreshing();
-    owner->finalizeUndoWithTitleAuxData(title, std::nullopt);
-    TavBreadcrumbs::leave(QStringLiteral("endUndoGrouping from: %1").arg(QStringLiteral("TavImageSelect::applyTransformingWithUndoTitle")));
-    undoManager->endUndoGrouping();
+    step.finalizeWithTitleAuxData(title);
 }
 
 void TavImageSelect::applyTransformingWithUndoTitleCompletion(const QString& title, const std::function<void()>& completion)

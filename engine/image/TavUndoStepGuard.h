@@ -1,7 +1,8 @@
 #pragma once
 // Pairs prepareToUndo with finalizeUndoWithTitleImageAuxData for one command. The nesting counter
 // of the step protocol is process-wide: a level left open by an exception would swallow every
-// later step into it, so the destructor closes a level that finalize did not (untitled).
+// later step into it, so the destructor closes a level that finalize did not (untitled), and the
+// undo grouping the step opened with it.
 
 #include <QString>
 #include <QVariantMap>
@@ -14,17 +15,21 @@ class TavUndoManager;
 
 class TavUndoStepGuard {
 public:
-    // Opens one level on the image's undo manager.
-    explicit TavUndoStepGuard(std::shared_ptr<TavImage3> image);
+    // Opens one level on the image's undo manager; with a caller's name, an undo grouping too
+    // (the name goes to the breadcrumbs when the grouping ends).
+    explicit TavUndoStepGuard(std::shared_ptr<TavImage3> image, const char* groupingFrom = nullptr);
     ~TavUndoStepGuard();
     TavUndoStepGuard(const TavUndoStepGuard&) = delete;
     TavUndoStepGuard& operator=(const TavUndoStepGuard&) = delete;
 
-    // Closes the level, naming the step when it is the outermost one; once only.
+    // Closes the level, naming the step when it is the outermost one, then the grouping; once only.
     void finalizeWithTitleAuxData(const QString& title, const std::optional<QVariantMap>& auxData = std::nullopt);
 
 private:
     std::shared_ptr<TavImage3> m_image;
     std::shared_ptr<TavUndoManager> m_undoManager;
+    const char* m_groupingFrom;
     bool m_open = true;
+
+    void endGrouping();
 };

@@ -97,9 +97,6 @@ QString TavLoadContentMerger::layerURLInPackage(const QString& packageURL) const
 QByteArray TavLoadContentMerger::readBMPDataFromURL(const QString& packageURL)
 {
     const QString path = layerURLInPackage(packageURL);
-    auto& manager = TavStorageManager::sharedInstance();
-    const uint64_t fileSize = uint64_t(std::max<qint64>(QFileInfo(path).size(), 0));
-    manager.reserveMemory(fileSize);
     // Taken before the read: a file replaced in between no longer matches at the next save, so
     // the pixels read are encoded rather than the newer file carried over under them.
     m_fileIdentity = TLRegularFileCopy::identityOfRegularFile(path);
@@ -112,6 +109,10 @@ QByteArray TavLoadContentMerger::readBMPDataFromURL(const QString& packageURL)
         setChangedSinceLastWrite(true);
         return {};
     }
+    // The file's bytes are held while they decode.
+    auto& manager = TavStorageManager::sharedInstance();
+    const uint64_t fileSize = uint64_t(read.bytes.size());
+    manager.reserveMemory(fileSize);
     TavLayerFile::Decoded decoded = TavLayerFile::decodeLayerFileData(read.bytes, true);
     manager.reserveSubtractMemory(fileSize);
     if (decoded.error) {

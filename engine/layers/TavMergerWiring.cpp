@@ -174,16 +174,16 @@ std::shared_ptr<TavNode3> TavMerger::groupMergeInputNode1()
     return *m_cachedGroupMergeInputNode1;
 }
 
+// Without an effect stack (a filter node, say) a merge node has no second input: wiring and
+// unwiring pass it by, whatever the tree looks like when they run.
 std::shared_ptr<TavNode3> TavMerger::mergeInputNode2()
 {
-    if (!hasEffects() || !m_effects) throw TavUnimplemented("mergeInputNode2: in " + className());
-    return m_effects->outputNode();
+    return hasEffects() && m_effects ? m_effects->outputNode() : nullptr;
 }
 
 std::shared_ptr<TavNode3> TavMerger::groupMergeInputNode2()
 {
-    if (!hasEffects() || !m_effects) throw TavUnimplemented("groupMergeInputNode2: in " + className());
-    return m_effects->groupOutputNode();
+    return hasEffects() && m_effects ? m_effects->groupOutputNode() : nullptr;
 }
 
 std::shared_ptr<TavNode3> TavMerger::realContentNode()

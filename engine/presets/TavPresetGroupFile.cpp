@@ -6,6 +6,7 @@
 #include "engine/presets/TavPresetGroup.h"
 
 #include "engine/presets/TavPresetGroupScanner.h"
+#include "engine/presets/TavPresetPictureReferences.h"
 #include "engine/presets/TavPresetStorageBookkeeping.h"
 #include "platform/TLRecordError.h"
 #include "platform/TavBreadcrumbs.h"
@@ -142,6 +143,7 @@ std::shared_ptr<TavPresetItem> TavPresetGroup::loadJSONItemFromURLIdentifierItem
     TavPresetStorageBookkeeping& storage = TavPresetStorageBookkeeping::current();
     storage.startLoading();
     std::shared_ptr<TavPresetItem> result;
+    TavPresetPictureReferences pictures;
     QFile file(url);
     if (file.open(QIODevice::ReadOnly)) {
         TavPresetGroupScanner scanner(file);
@@ -149,11 +151,14 @@ std::shared_ptr<TavPresetItem> TavPresetGroup::loadJSONItemFromURLIdentifierItem
             storage.freeMemory(kLoadSaveMemoryUsage);
             const std::optional<QVariantMap> dictionary = parseObject(bytes);
             if (!dictionary) return false;
-            if (storedIdentifierOf(*dictionary) == identifier)
-                if (std::shared_ptr<TavPresetItem> item = createItem(*dictionary, itemClass)) {
-                    item->setModified(false);
-                    result = item;
-                }
+            if (storedIdentifierOf(*dictionary) != identifier) {
+                pictures.collect(*dictionary);
+                return true;
+            }
+            if (std::shared_ptr<TavPresetItem> item = createItem(pictures.resolved(*dictionary), itemClass)) {
+                item->setModified(false);
+                result = item;
+            }
             return true;
         };
         while (!result && scanner.readChunk(handler)) {
@@ -173,11 +178,13 @@ void TavPresetGroup::addNotExistingItemsFromURLItemClass(const QString& url, con
     if (!file.open(QIODevice::ReadOnly)) return;
     TavPresetStorageBookkeeping& storage = TavPresetStorageBookkeeping::current();
     qsizetype lastPresent = -1;
+    TavPresetPictureReferences pictures;
     TavPresetGroupScanner scanner(file);
     scanner.readAll([&](const QByteArray& bytes) {
         storage.freeMemory(kLoadSaveMemoryUsage);
         const std::optional<QVariantMap> dictionary = parseObject(bytes);
         if (!dictionary) return false;
+        pictures.collect(*dictionary);
         const QString identifier = storedIdentifierOf(*dictionary);
         if (!identifier.isEmpty()) m_builtinIdentifiers.append(identifier);
         const qsizetype presentIndex = identifier.isEmpty() ? -1 : present.indexOf(identifier);
@@ -185,7 +192,7 @@ void TavPresetGroup::addNotExistingItemsFromURLItemClass(const QString& url, con
             lastPresent = presentIndex;
             return true;
         }
-        std::shared_ptr<TavPresetItem> item = createItem(*dictionary, *m_itemClass);
+        std::shared_ptr<TavPresetItem> item = createItem(pictures.resolved(*dictionary), *m_itemClass);
         if (item && itemClass.storeIdentifierInFile()) m_items.insert(std::min(lastPresent + 1, m_items.size()), item);
         return true;
     });

@@ -272,7 +272,21 @@ float TavProperties::preparedValue(TavProperty& p, float x) const
 {
     if (p.unitType() != 0 && p.currentUnit() != p.displayUnit()) x = p.valueAfterConversionUnits(x);
     p.setCurrentUnit(p.displayUnit());
-    return p.valueBeforeConversionFactor(p.roundValueForUnit(p.valueAfterConversionFactor(x), p.displayUnit()));
+    const auto rounded = [&p](float value) {
+        return p.valueBeforeConversionFactor(p.roundValueForUnit(p.valueAfterConversionFactor(value), p.displayUnit()));
+    };
+    const float y = rounded(x);
+    if (!p.availableValues().isEmpty()) return y;
+    // Beyond the range the value becomes the bound as rounding gives it back, where that lies in
+    // the range: a bound between two shown values (the float nearest pi, in degrees) would
+    // otherwise be stored, read back as its rounded neighbour and change at the next save.
+    const auto roundedBound = [&](float bound) {
+        const float r = rounded(bound);
+        return r >= p.minimumValue() && r <= p.maximumValue() ? r : bound;
+    };
+    if (y > p.maximumValue()) return roundedBound(p.maximumValue());
+    if (y < p.minimumValue()) return roundedBound(p.minimumValue());
+    return y;
 }
 
 bool TavProperties::setFloatForKey(float x, const QString& key)

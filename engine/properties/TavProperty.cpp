@@ -116,6 +116,9 @@ void TavProperty::postValueChanged()
 
 float TavProperty::clampValue(float x) const
 {
+    // No NaN is ever stored, whoever writes it (typed, pasted, read from a file, computed by a
+    // drag): every setter goes through here, and a NaN keeps the value.
+    if (std::isnan(x)) return m_value;
     if (!m_availableValues.isEmpty()) {
         const double rounded = std::round(static_cast<double>(x));
         if (m_availableValues.contains(rounded)) return x;

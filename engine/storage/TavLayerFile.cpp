@@ -22,6 +22,10 @@ TavError damagedFile(const QString& reason)
     return error;
 }
 
+// The largest file that can hold a bitmap the decoder accepts: the largest such bitmap (32 bits a
+// pixel) in one LZ4 frame at LZ4's worst growth, under 1/255 plus the frame's headers.
+constexpr qint64 kMaxFileBytes = qint64(4) * TavStorageBitmapCodec::kMaxSide * TavStorageBitmapCodec::kMaxSide * 256 / 255 + (qint64(1) << 20);
+
 }  // namespace
 
 bool TavLayerFile::isValidLayerIdentifier(const QString& identifier)
@@ -57,12 +61,13 @@ TavLayerFile::Decoded TavLayerFile::decodeLayerFileData(const QByteArray& file, 
 
 TavLayerFile::Read TavLayerFile::readFileAtPath(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return {{}, fileError(QStringLiteral("The file \"%1\" could not be read."), path)};
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return {{}, fileError(QStringLiteral("The file \"%1\" could not be read."), path)};
-    return {std::move(bytes), std::nullopt};
+    TLRegularFileCopy::ReadResult read = TLRegularFileCopy::readRegularFile(path, kMaxFileBytes);
+    if (!read.bytes) {
+        TavError error = fileError(QStringLiteral("The file \"%1\" could not be read."), path);
+        error.underlying = std::make_shared<TavError>(*read.error);
+        return {{}, error};
+    }
+    return {std::move(*read.bytes), std::nullopt};
 }
 
 std::optional<TavError> TavLayerFile::writeDataAtomicallyToPath(const QByteArray& data, const QString& path)

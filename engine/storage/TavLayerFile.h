@@ -34,7 +34,9 @@ public:
     };
     static Decoded decodeLayerFileData(const QByteArray& file, bool chargeMemory);
 
-    // The whole file, uncached; an error when it cannot be read.
+    // The whole file, uncached; an error when it cannot be read, and when it is no regular file
+    // (a symbolic link is not followed, a pipe or device not read) or larger than any file
+    // holding a bitmap the decoder accepts.
     struct Read {
         QByteArray bytes;
         std::optional<TavError> error;

@@ -94,8 +94,7 @@ void TavImagePresetItem::readDictionary(const QVariantMap& dictionary)
         const std::shared_ptr<TavStorage2> shared = manager.loadedStorage(contentKey);
         if (!shared) {
             // The picture was not written before this item (or no record is open).
-            m_storage = blackStorage(3);
-            m_storage->setName(kPlaceholderName);
+            keepUnresolvedReference(contentKey);
             return;
         }
         m_storage = TavStorage2::createWithStorage(*shared);
@@ -110,6 +109,19 @@ void TavImagePresetItem::keepUnreadablePicture(const QVariant& image, const QStr
     m_storage = blackStorage(1);
     m_unreadImage = image;
     m_unreadImageKey = contentKey;
+    warnOfPlaceholder(error);
+}
+
+void TavImagePresetItem::keepUnresolvedReference(const QString& contentKey)
+{
+    m_storage = blackStorage(3);
+    m_storage->setName(kPlaceholderName);
+    m_unreadImageKey = contentKey;
+    warnOfPlaceholder(TavError(TavError::kDomain, 0, QStringLiteral("no picture with the key %1 was read before the item").arg(contentKey)));
+}
+
+void TavImagePresetItem::warnOfPlaceholder(const TavError& error)
+{
     TavError warning = tlerror::documentErrorWithCode(tlerror::TLDocumentErrorCorrupted);
     warning.failureReason = error.message;
     warning.userInfo.insert(QStringLiteral("name"), name());
@@ -123,17 +135,20 @@ QVariantMap TavImagePresetItem::dictionaryValue()
 {
     QVariantMap dictionary = TavPresetItem::dictionaryValue();
     TavStorageManager& manager = TavStorageManager::sharedInstance();
-    if (m_unreadImage) {
-        dictionary.insert(kImageKey, *m_unreadImage);
+    if (m_unreadImage || !m_unreadImageKey.isEmpty()) {
+        // What stands in for a picture that could not be read is never written: the entry read is.
+        if (m_unreadImage) dictionary.insert(kImageKey, *m_unreadImage);
         if (!m_unreadImageKey.isEmpty()) {
             dictionary.insert(kImageMD5Key, m_unreadImageKey);
-            manager.markStorageSaved(m_unreadImageKey);
+            if (m_unreadImage) manager.markStorageSaved(m_unreadImageKey);
         }
         return dictionary;
     }
     if (!m_storage) return dictionary;
     const QString contentKey = m_storage->md5ExtString();
     if (!manager.isStorageAlreadySaved(contentKey)) {
+        // The picture carries the item's name as written, which is the name reading gives it.
+        m_storage->setName(name());
         dictionary.insert(kImageKey, TavStorageDictionary::dictionaryValue(*m_storage));
         manager.markStorageSaved(contentKey);
     }

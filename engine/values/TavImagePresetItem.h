@@ -15,6 +15,7 @@
 // Main thread only.
 
 #include "engine/presets/TavPresetItem.h"
+#include "engine/presets/TavPresetPictureReferences.h"
 #include "platform/TavError.h"
 
 #include <QByteArray>
@@ -31,8 +32,8 @@ class TavImagePresetItem : public TavPresetItem {
 
 public:
     static inline const QString kStorageName = QStringLiteral("ImagePresetItem");
-    static inline const QString kImageKey = QStringLiteral("image");
-    static inline const QString kImageMD5Key = QStringLiteral("image_md5");
+    static inline const QString kImageKey = TavPresetPictureReferences::kPictureKey;
+    static inline const QString kImageMD5Key = TavPresetPictureReferences::kContentKey;
     // The largest side of an imported picture.
     static constexpr int kMaxPictureSide = 4000;
 
@@ -129,11 +130,15 @@ private:
     void takePATName(const QVariantMap& dictionary);
     // The black placeholder for an "image" entry that could not be decoded; the entry is kept.
     void keepUnreadablePicture(const QVariant& image, const QString& contentKey, const TavError& error);
+    // The black 3 x 3 placeholder for a content key whose picture was not read; the key is kept.
+    void keepUnresolvedReference(const QString& contentKey);
+    void warnOfPlaceholder(const TavError& error);
 
     std::shared_ptr<TavStorage2> m_storage;
     bool m_fixed = false;
     std::optional<TavError> m_loadWarning;
-    // The "image" entry (and its key) that could not be decoded, written back as read.
+    // The "image" entry that could not be decoded, or the key whose picture was not read, written
+    // back as read.
     std::optional<QVariant> m_unreadImage;
     QString m_unreadImageKey;
 };

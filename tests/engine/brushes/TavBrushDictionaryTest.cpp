@@ -2,6 +2,7 @@
 // versions are migrated, and what damaged dictionaries give.
 
 #include "BrushChangeRecorder.h"
+#include "BrushTestSupport.h"
 
 #include "engine/brushes/TavBrushMigration.h"
 #include "engine/brushes/TavBrushPresetItem.h"
@@ -14,11 +15,16 @@
 #include "engine/storage/TavStorage2.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/values/TavCurvePresetItem.h"
+#include "engine/values/TavImagePresetItem.h"
 #include "engine/values/TavPatternPresetItem.h"
+#include "tests/support/TemporarySettings.h"
+#include "util/TavDirectoryUtility.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -118,19 +124,91 @@ TEST(TavBrushDictionary, WrittenAndReadBackGivesTheSameBrush)
     }
 }
 
-TEST(TavBrushDictionary, SwitchedOffPartsAreNotWrittenAndComeBackAsDefaults)
+// A switched-off pattern is not written; a switched-off second tip is, once it is no longer the
+// default round tip, so turning the dual brush on again after a reload finds the tip it had.
+TEST(TavBrushDictionary, SwitchedOffPatternIsNotWrittenASecondTipOfItsOwnIs)
 {
     const auto brush = TavBrushPresetItem::defaultBrush();
     brush->setPattern(TavPatternPresetItem::defaultPattern());
+    EXPECT_FALSE(brush->dictionaryValue().contains("secondStamp"));
     brush->secondStamp()->properties()->setFloatForKey(13, "diameter");
     const QVariantMap dictionary = brush->dictionaryValue();
     EXPECT_FALSE(dictionary.contains("pattern"));
-    EXPECT_FALSE(dictionary.contains("secondStamp"));
+    EXPECT_TRUE(dictionary.contains("secondStamp"));
     const auto back = read(dictionary);
     EXPECT_FALSE(back->pattern());
-    EXPECT_EQ(back->secondStamp()->type(), TavStamp::Circle);
-    EXPECT_TRUE(back->secondStamp()->isEqual(*TavPresetItem::create<TavCircleStamp>()));
+    EXPECT_TRUE(back->secondStamp()->isEqual(*brush->secondStamp()));
     EXPECT_FALSE(back->loadWarning());
+}
+
+// A stored second tip and the size ratio survive reading and writing, whether the dual brush is on
+// or off and whether the file holds a ratio: the text written after a reload is the text read.
+TEST(TavBrushDictionary, ReadAndWrittenAgainTheSecondTipAndItsRatioAreKept)
+{
+    const auto text = [](const QVariantMap& dictionary) { return QJsonDocument::fromVariant(dictionary).toJson(); };
+    const auto square = TavPresetItem::create<TavSquareStamp>();
+    square->properties()->setFloatForKey(13, "diameter");
+    for (const bool dual : {false, true}) {
+        for (const bool storedRatio : {false, true}) {
+            const auto brush = TavBrushPresetItem::defaultBrush();
+            brush->properties()->setFloatForKey(dual ? 1 : 0, "auxStampEnabled");
+            QVariantMap stored = brush->dictionaryValue();
+            stored.insert("secondStamp", square->dictionaryValue());
+            QVariantMap properties = stored.value("properties").toMap();
+            if (storedRatio)
+                properties.insert("auxSizeRatio", 0.5);
+            else
+                properties.remove("auxSizeRatio");
+            stored.insert("properties", properties);
+
+            const auto first = read(stored);
+            const QByteArray written = text(first->dictionaryValue());
+            const auto second = read(QJsonDocument::fromJson(written).toVariant().toMap());
+            EXPECT_EQ(text(second->dictionaryValue()), written) << dual << storedRatio;
+            EXPECT_TRUE(second->secondStamp()->isEqual(*square)) << dual << storedRatio;
+            const float mainSize = second->stamp()->properties()->floatForKey(second->stamp()->sizePropertyName());
+            EXPECT_NEAR(second->properties()->floatForKey("auxSizeRatio"), 13 / mainSize, 1e-4) << dual << storedRatio;
+        }
+    }
+}
+
+// A picture shared by two brushes is written once, in the first; the second carries its key alone.
+// Reading the second brush on its own, or merging both into a group that holds the first, still
+// finds the picture in the file instead of putting a placeholder in its place.
+TEST(TavBrushDictionary, PicturesWrittenOnceAreFoundWhenSomeBrushesAreRead)
+{
+    TemporarySettings settings;
+    QTemporaryDir root(TavDirectoryUtility::temporaryDirectory() + "/shared-pictures-XXXXXX");
+    brushtest::Jar jar;
+    const auto picture = jar.mono(9, 5, [](int x, int y) { return uint8_t(x * 20 + y); });
+    const auto brushWithPicture = [&] {
+        return TavBrushPresetItem::createWithStamp(TavImageStamp::createWithFixedImageItem(TavImagePresetItem::createWithStorage(*picture)));
+    };
+    const auto first = brushWithPicture();
+    const auto second = brushWithPicture();
+    const QString path = root.filePath("User Resources/Presets/Shared.tavlora_brushes");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    auto group = TavPresetGroup::createEmptyWithURLWithItemClass<TavBrushesPresetGroup>(path, TavBrushPresetItem::presetItemClass());
+    group->addItemQuiet(first);
+    group->addItemQuiet(second);
+    ASSERT_EQ(group->saveJSON(), std::nullopt);
+
+    const auto expectPicture = [&](const std::shared_ptr<TavPresetItem>& item, const char* how) {
+        const auto brush = std::dynamic_pointer_cast<TavBrushPresetItem>(item);
+        ASSERT_TRUE(brush) << how;
+        EXPECT_FALSE(brush->loadWarning()) << how;
+        const auto tip = std::dynamic_pointer_cast<TavImageStamp>(brush->stamp());
+        ASSERT_TRUE(tip && tip->imageItem() && tip->imageItem()->storage()) << how;
+        EXPECT_EQ(tip->imageItem()->storage()->size(), TavSize(9, 5)) << how;
+    };
+    expectPicture(TavPresetGroup::loadJSONItemFromURLIdentifierItemClass(path, second->storedIdentifier(), TavBrushPresetItem::presetItemClass()),
+                  "one item");
+    auto merged = TavPresetGroup::createEmptyWithURLWithItemClass<TavBrushesPresetGroup>(root.filePath("Merged.tavlora_brushes"),
+                                                                                         TavBrushPresetItem::presetItemClass());
+    merged->addItemQuiet(read(first->dictionaryValue()));
+    merged->addNotExistingItemsFromURLItemClass(path, TavBrushPresetItem::presetItemClass());
+    ASSERT_EQ(merged->items().size(), 2);
+    expectPicture(merged->items().last(), "merged");
 }
 
 TEST(TavBrushDictionary, StoredNumbersAreRoundedClampedAndOfTheRightKind)

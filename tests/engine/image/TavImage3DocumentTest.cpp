@@ -8,6 +8,7 @@
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/layers/TavAuxDrawable.h"
 #include "engine/layers/TavDrawable3.h"
+#include "engine/layers/TavGroupNesting.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/presets/TavPresetManager.h"
@@ -170,6 +171,34 @@ TEST(TavImage3Document, UnusableSizesGiveNoDocumentAndErrorCorrupted)
     }
     std::optional<TavError> error;
     EXPECT_TRUE(load({{QStringLiteral("width"), 16384}, {QStringLiteral("height"), 1}}, error));
+}
+
+// Groups nest as deep as a saved document reads back and no deeper: the add-group command stops
+// at the bound, a document at the bound is written and read again, and a deeper tree is refused.
+TEST(TavImage3Document, GroupsNestNoDeeperThanASavedDocumentReadsBack)
+{
+    constexpr int bound = TavGroupNesting::kMaxNestedGroups;
+    const auto image = TavImage3::createWithSize(TavSize(64, 64));
+    for (int n = 0; n <= bound; ++n) image->addLayersGroup();
+    EXPECT_EQ(TavGroupNesting::groupsInMerger(*image->rootLayers()), bound);
+
+    QJsonParseError parsed{};
+    const QJsonDocument text = QJsonDocument::fromJson(QJsonDocument::fromVariant(image->dictionaryValue()).toJson(), &parsed);
+    ASSERT_EQ(parsed.error, QJsonParseError::NoError) << parsed.errorString().toStdString();
+    std::optional<TavError> error;
+    const auto loaded = load(text.toVariant().toMap(), error);
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(TavGroupNesting::groupsInMerger(*loaded->rootLayers()), bound);
+
+    QVariantMap tree;
+    for (int n = 0; n <= bound; ++n)
+        tree = {{QStringLiteral("type"), QStringLiteral("group")}, {QStringLiteral("layers"), n == 0 ? QVariantList() : QVariantList{tree}}};
+    const QVariantMap deeper{{QStringLiteral("width"), 64}, {QStringLiteral("height"), 64}, {QStringLiteral("layers"), QVariantMap{{QStringLiteral("layers"), QVariantList{tree}}}}};
+    error.reset();
+    EXPECT_FALSE(load(deeper, error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, tlerror::TLDocumentErrorCorrupted);
 }
 
 TEST(TavImage3Document, ValuesOfTheWrongJsonTypeCountAsAbsent)

@@ -161,15 +161,20 @@ TEST_F(UndoStepsTest, StepsOnAnotherDocumentRecordThatDocumentsLayers)
 TEST_F(UndoStepsTest, AnExceptionInsideAStepLeavesNoLevelOpen)
 {
     const auto a = layer("a");
-    EXPECT_THROW(
-        {
-            TavUndoStepGuard step(image);
-            undo().registerUndoWithTargetHandler(image, [](const std::shared_ptr<TavImage3>&) {});
-            throw std::runtime_error("command failed");
-        },
-        std::runtime_error);
-    EXPECT_FALSE(details::isPreparedToUndo(undo()));
-    endTurn();
+    // A command's step alone, and one with the undo grouping it opens.
+    for (const char* groupingFrom : {static_cast<const char*>(nullptr), "a grouped command"}) {
+        const int level = undo().groupingLevel();
+        EXPECT_THROW(
+            {
+                TavUndoStepGuard step(image, groupingFrom);
+                undo().registerUndoWithTargetHandler(image, [](const std::shared_ptr<TavImage3>&) {});
+                throw std::runtime_error("command failed");
+            },
+            std::runtime_error);
+        EXPECT_FALSE(details::isPreparedToUndo(undo()));
+        EXPECT_EQ(undo().groupingLevel(), level);
+        endTurn();
+    }
     selectCommand({a}, group("g"), false, a, "Next");
     endTurn();
     EXPECT_EQ(undoTitle(), "Next") << "the next step is named by its own command";

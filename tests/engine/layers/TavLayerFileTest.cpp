@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+
 namespace {
 
 using bitmapbytes::le16;
@@ -238,6 +241,43 @@ TEST_F(LayerFileTest, DamagedFilesGiveEmptyLayersAndAreKept)
         EXPECT_EQ(entry.value("x").toDouble(), 7) << c.what;
         ASSERT_EQ(layer->writeToURLOriginalContentsURL(layer->layerURLInPackage(next), package), std::nullopt) << c.what;
         EXPECT_EQ(readAll(layer->layerURLInPackage(next)), c.file) << c.what;
+    }
+}
+
+// Only a regular file in the package is ever read: a link (to a layer file elsewhere or to a
+// device) is not followed and a pipe is not waited on. The layer comes out empty and is written
+// afresh at the next save, so nothing from outside the package reaches the user's document.
+TEST_F(LayerFileTest, LinksPipesAndDevicesInTheLayerFolderAreNeverRead)
+{
+    const QString outside = dir.filePath("outside.bmp.lz4");
+    writeAll(outside, *paintedLayer(TavRect(0, 0, 3, 2))->exportLayerData());
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> make;
+    };
+    const QList<Case> cases{
+        {"link to a layer file", [&](const QString& path) { return QFile::link(outside, path); }},
+        {"link to a device", [](const QString& path) { return QFile::link("/dev/zero", path); }},
+        {"named pipe", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+    };
+    const QString package = makePackage("special.tav");
+    const QString next = makePackage("next.tav");
+    int n = 0;
+    for (const Case& c : cases) {
+        image = TavImage3::createWithSize({3, 2});
+        const QString identifier = QStringLiteral("SPECIAL-%1").arg(++n);
+        ASSERT_TRUE(c.make(package + "/Layers/" + identifier + ".bmp.lz4")) << c.what;
+        const auto layer = readLayer(entryFor(identifier), package);
+        ASSERT_NE(layer, nullptr) << c.what;
+        ASSERT_TRUE(image->error().has_value()) << c.what;
+        EXPECT_EQ(image->error()->code, 102) << c.what;
+        EXPECT_TRUE(layer->contentBoundsInDocumentSpace().isNull()) << c.what;
+        EXPECT_TRUE(layer->changedSinceLastWrite()) << c.what;
+        layer->dictionaryValue();
+        ASSERT_EQ(layer->writeToURLOriginalContentsURL(layer->layerURLInPackage(next), package), std::nullopt) << c.what;
+        const QFileInfo written(layer->layerURLInPackage(next));
+        EXPECT_TRUE(written.isFile() && !written.isSymLink()) << c.what;
+        EXPECT_NE(readAll(written.filePath()), readAll(outside)) << c.what;
     }
 }
 

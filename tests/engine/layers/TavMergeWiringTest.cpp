@@ -10,6 +10,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavFillEffect.h"
+#include "engine/layers/TavLayerFilters.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavLayersGroup.h"
 #include "engine/layers/TavRootLayers.h"
@@ -163,6 +164,23 @@ TEST_F(MergeWiringTest, PassThroughGroupBuildsItsOwnContent)
     EXPECT_EQ(inputs(p), expected(z->mergeNode(), p->effects()->outputNode()));
     EXPECT_EQ(p->realContentNode(), b->groupMergeNode());
     EXPECT_EQ(p->effectsContentNode(), b->groupMergeNode());
+}
+
+// A filter node has no effect stack, so its merge nodes have no second input: a pass-through group
+// holding one is wired and unwired all the same.
+TEST_F(MergeWiringTest, FilterNodeInAPassThroughGroupIsWiredAndUnwired)
+{
+    const auto p = addGroup(root, "P", 28);
+    const auto a = add(p, "A");
+    const auto filter = TavLayerFilters::createFilterWithNameImageMerger(TavLayerFilters::kBoxBlur, image, a);
+    ASSERT_NE(filter, nullptr);
+    p->attachMergerAtIndex(filter, p->numberOfMergers());
+    a->effects()->fillEffect()->properties()->setFloatForKey(0.5f, "opacity");
+    ASSERT_NO_THROW(rebuild());
+    ASSERT_TRUE(filter->needsGroupMergeNode());
+    EXPECT_EQ(filter->groupMergeNode()->childNodes(), expected(a->groupMergeNode(), nullptr));
+    EXPECT_NO_THROW(filter->disconnectNodes());
+    EXPECT_NO_THROW(rebuild());
 }
 
 TEST_F(MergeWiringTest, DissolveAndAdjustmentChooseTheirMerges)

@@ -140,6 +140,7 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             QThread::msleep(1);
         }
+        ASSERT_TRUE(done) << "the completion never came back";
     }
 
     TemporarySettings settings;

@@ -193,6 +193,7 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             QThread::msleep(1);
         }
+        EXPECT_EQ(result->calls, 1) << "the import never completed";
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         return *result;
     }

@@ -104,7 +104,46 @@ TEST(TavProperty, ClampingToTheRange)
     EXPECT_FLOAT_EQ(p->clampValue(-1), 0);
     EXPECT_FLOAT_EQ(p->clampValue(2), 1);
     EXPECT_FLOAT_EQ(p->clampValue(0.3f), 0.3f);
-    EXPECT_TRUE(std::isnan(p->clampValue(NAN)));
+}
+
+// A NaN never becomes a value, whichever way it is written: the value it would replace stays.
+TEST(TavProperty, NaNKeepsTheValue)
+{
+    for (const bool optionList : {false, true}) {
+        auto set = TavProperties::properties();
+        const auto p = set->addRangedPropertyWithKey("p", "P", 0, 10, 0, 1);
+        if (optionList) p->setAvailableValues({0, 2, 5});
+        p->setValue(2);
+        set->setFloatForKey(NAN, "p");
+        p->setValue(NAN);
+        p->setValueQuiet(NAN);
+        set->updateValuesFromDictionaryAddUndoUndoTitleQuiet({{"p", double(NAN)}}, false, QString(), true);
+        EXPECT_FLOAT_EQ(p->value(), 2) << optionList;
+        p->setTempValueQuiet(NAN);
+        EXPECT_FALSE(std::isnan(p->tempValue())) << optionList;
+    }
+}
+
+// A value beyond the range is stored as the bound rounded to the shown precision, so it reads
+// back unchanged: the float nearest pi lies above pi and, in hundredths of a degree, would come
+// back as its lower neighbour.
+TEST(TavProperty, ClampedValuesReadBackUnchanged)
+{
+    auto set = TavProperties::properties();
+    const auto angle = set->addRangedPropertyWithKey("angle", "Angle", float(-M_PI), float(M_PI), 0, 1);
+    angle->setConversionFactor(57.29578f);
+    angle->setDefaultUnit(TavUnitDegrees);
+    angle->setDisplayUnit(TavUnitDegrees);
+    angle->setPxUnitDecimalPlaces(2);
+    angle->setUnitProcessor(TavUnitProcessor::createWithType(0));
+    for (const float beyond : {1e9f, float(M_PI), -1e9f, float(-M_PI)}) {
+        set->setFloatForKey(beyond, "angle");
+        const float stored = angle->value();
+        // Written as a double, as a file holds it, and read again.
+        set->setFloatForKey(float(double(stored)), "angle");
+        EXPECT_EQ(angle->value(), stored) << beyond;
+        EXPECT_NEAR(std::abs(stored), M_PI, 1e-5) << beyond;
+    }
 }
 
 TEST(TavProperty, SameValueTwicePostsOnceButStillDropsTheControlImage)

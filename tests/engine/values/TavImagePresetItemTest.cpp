@@ -103,9 +103,37 @@ TEST_F(PictureFiles, DictionariesWithoutAPictureOfTheirOwn)
     EXPECT_EQ(placeholder->storage()->size(), TavSize(3, 3));
     EXPECT_EQ(placeholder->storage()->format(), 1);
     EXPECT_EQ(bytesOf(*placeholder->storage()), std::vector<uint8_t>(9, 0));
+    // The stand-in is announced, and the key is written back rather than the stand-in's pixels.
+    EXPECT_TRUE(placeholder->loadWarning());
+    const QVariantMap written = placeholder->dictionaryValue();
+    EXPECT_FALSE(written.contains("image"));
+    EXPECT_EQ(written.value("image_md5").toString(), "0123456789ABCDEF0123456789ABCDEF_4x4");
     // Neither key: no item, whether made by the class or by the group reader.
     EXPECT_EQ(TavPresetItem::createWithDictionary<TavPatternPresetItem>({{"name", "Empty"}}), nullptr);
     EXPECT_EQ(TavImagePresetItem::presetItemClass().createWithDictionary({{"name", "Empty"}}), nullptr);
+}
+
+// Read and written again, a group file keeps its text, an item without a name included.
+TEST_F(PictureFiles, ReadAndWrittenAgainTheTextStaysTheSame)
+{
+    auto unnamed = TavImagePresetItem::createWithStorage(*jar.rgba(4, 3, patternPixel));
+    auto named = TavImagePresetItem::createWithStorage(*jar.rgba(3, 2, patternPixel));
+    named->setName("Named");
+    auto group = groupOf<TavImagesPresetGroup, TavImagePresetItem>("Again.tavlora_images", {unnamed, named});
+    const auto text = [&] {
+        QFile file(group->url());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    ASSERT_EQ(group->saveJSON(), std::nullopt);
+    const QByteArray first = text();
+    for (int save = 0; save < 2; ++save) {
+        auto read = TavPresetGroup::createWithURLWithItemClass<TavImagesPresetGroup>(group->url(), TavImagePresetItem::presetItemClass());
+        ASSERT_EQ(read->items().size(), 2);
+        ASSERT_EQ(read->saveJSON(), std::nullopt);
+        EXPECT_EQ(text(), first) << "save " << save + 2;
+    }
+    const QVariantMap stored = objectsOfFile(group->url())[0];
+    EXPECT_EQ(stored.value("image").toMap().value("name"), stored.value("name"));
 }
 
 TEST_F(PictureFiles, FixedImagesAreWrittenInTheirNaturalFormAndFixedPatternsUnchanged)
