@@ -1053,6 +1053,4 @@ private:
     static bool isAlphaHit(const MergerPtr& merger, TavPoint location);
     // Text layers by their text, every other merger by the alpha test.
     static bool isHit(const MergerPtr& merger, TavPoint location);
-    // Trims every raster layer other than the active one that was selected since its last trim.
-    void trimLayersLeftBehind(const MergerPtr& active);
 };

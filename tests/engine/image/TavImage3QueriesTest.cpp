@@ -189,28 +189,6 @@ TEST_F(LayerFlash, MultiplierFallsToZeroOverThreeTenthsAndBlocksAdding)
     EXPECT_EQ(clock->pendingTimerCount(), 0);
 }
 
-TEST_F(LayerActivation, LayersLeftBehindAreTrimmedOnceAfterTheyWereSelected)
-{
-    // Transparent layers trim to nothing; the red one keeps its pixels.
-    const auto clear = layer("clear");
-    const auto other = layer("other");
-    const auto red = layer("red", nullptr, TavColor(1, 0, 0, 1), TavRect(0, 0, 16, 16));
-    const TavRect whole(0, 0, 64, 64);
-    image->activateMerger(clear);
-    EXPECT_TRUE(clear->wasSelectedButNotTrimmed());
-    EXPECT_EQ(clear->rectInDocumentSpace(), whole) << "the active layer is not trimmed";
-
-    image->activateMerger(red);
-    EXPECT_TRUE(clear->rectInDocumentSpace().isNull());
-    EXPECT_FALSE(clear->wasSelectedButNotTrimmed());
-    EXPECT_EQ(other->rectInDocumentSpace(), whole) << "a layer never selected keeps its buffer";
-
-    image->activateMerger(nullptr);
-    EXPECT_FALSE(red->wasSelectedButNotTrimmed()) << "deselecting all trims the layer left";
-    EXPECT_EQ(red->rectInDocumentSpace(), TavRect(0, 0, 16, 16));
-    EXPECT_FALSE(image->dontChangeDrawable());
-}
-
 using LayerHitTest = LayerTreeTest;
 
 // A text layer whose laid-out text covers a rectangle.
