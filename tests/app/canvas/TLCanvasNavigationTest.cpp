@@ -340,7 +340,7 @@ TEST_F(NavigationTest, SwitchesTo100AndToFitStoreTheViewTheyLeaveAndComeBackToIt
         float (TLCanvasNavigation::*storedAngle)() const;
         const TavPoint& (TLCanvasNavigation::*storedPivot)() const;
     };
-    for (const Case c : {Case{"100 %", &TLCanvasNavigation::switchToOrFromZoom100, &TLCanvasNavigation::hasStoredNotZoom100,
+    for (const Case& c : {Case{"100 %", &TLCanvasNavigation::switchToOrFromZoom100, &TLCanvasNavigation::hasStoredNotZoom100,
                               &TLCanvasNavigation::canvasScaleNot100, &TLCanvasNavigation::canvasAngleNot100,
                               &TLCanvasNavigation::canvasPivotPointNot100},
                          Case{"fit", &TLCanvasNavigation::switchToOrFromZoomFit, &TLCanvasNavigation::hasStoredNotZoomFit,
