@@ -144,11 +144,16 @@ std::optional<QVariantMap> exifWithImageData(const QByteArray& data)
     }
 }
 
+std::optional<QVariantMap> exifWithImageSource(QIODevice* source)
+{
+    if (!source || (!source->isOpen() && !source->open(QIODevice::ReadOnly)) || !source->isReadable()) return std::nullopt;
+    return exifWithImageData(source->readAll());
+}
+
 std::optional<QVariantMap> exifWithFileURL(const QString& path)
 {
     QFile file(path);
-    const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    return exifWithImageData(data);
+    return exifWithImageSource(&file);
 }
 
 QByteArray appendExifDataToImageData(const QVariantMap& metadata, const QByteArray& data)

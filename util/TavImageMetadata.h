@@ -6,6 +6,7 @@
 // "ProfileName" is the description of the embedded ICC profile.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QVariantMap>
 
@@ -13,9 +14,12 @@
 
 namespace exif {
 
-// The metadata of the image in the data; nothing when the data is no image we can read.
+// The metadata of the image a source (a file, a buffer) holds, opened for reading when it is not
+// open yet; nothing for no source, one that cannot be read, or data that is no image we can read.
+std::optional<QVariantMap> exifWithImageSource(QIODevice* source);
+// The same for image data in memory.
 std::optional<QVariantMap> exifWithImageData(const QByteArray& data);
-// The same for a file (a file that cannot be read reads as no data).
+// The same for a file.
 std::optional<QVariantMap> exifWithFileURL(const QString& path);
 // The encoded image with the metadata written into it. Null data gives null; in every case where
 // the metadata cannot be written (not an image, a format without Exif writing, an error) the data

@@ -32,6 +32,8 @@ constexpr float kKeepInViewLow = 0.4f;
 constexpr float kMagnifyTravel = 50;
 constexpr float kRotateTravel = 360;
 constexpr float kNearTolerance = 0.005f;
+// Read by useMultitouchRotationThreshold only; it has no registered default.
+const QString TLSettingViewRotationThresholdKey = QStringLiteral("TLSettingViewRotationThresholdKey");
 
 TavPoint map(const QTransform& transform, const TavPoint& point) { return TavPoint::fromQPointF(transform.map(point.toQPointF())); }
 TavPoint centreOf(const TavRect& rect) { return {rect.midX(), rect.midY()}; }
@@ -265,6 +267,8 @@ bool TLCanvasNavigation::multitouchZoomAllowed() const
 
 bool TLCanvasNavigation::multitouchRotationAllowed() const { return !TLSettings::boolForKey(TLSettingViewLockRotationKey); }
 
+bool TLCanvasNavigation::useMultitouchRotationThreshold() { return TLSettings::boolForKey(TLSettingViewRotationThresholdKey); }
+
 // ---------------------------------------------------------------------------------------------
 // Pivot choice and keep-in-view
 
@@ -301,6 +305,13 @@ void TLCanvasNavigation::setPivotPointToScreenContentCenter()
     setPreviousPair();
 }
 
+void TLCanvasNavigation::setPivotPointToScreenCenter()
+{
+    const TavSize frame = frameSize();
+    m_screenPivotPoint = {frame.width / 2, frame.height / 2};
+    m_canvasPivotPoint = map(m_canvasTransform.inverted(), m_screenPivotPoint);
+    setPreviousPair();
+}
 
 void TLCanvasNavigation::setPivotPointToSmartCenter(bool horizontalOnly)
 {
@@ -317,11 +328,15 @@ void TLCanvasNavigation::setPivotPointToSmartCenter(bool horizontalOnly)
     }
 }
 
+TavRect TLCanvasNavigation::pictureBoundsAtPreviousPair()
+{
+    return pictureBoundsUnder(
+        calculateCanvasTransformWithScreenPPWithCanvasPPScaleAngleFlip(m_prevScreenPivotPoint, m_prevCanvasPivotPoint, m_canvasScale, m_canvasAngle, false));
+}
+
 void TLCanvasNavigation::showAtLeastHalf()
 {
-    const QTransform previous =
-        calculateCanvasTransformWithScreenPPWithCanvasPPScaleAngleFlip(m_prevScreenPivotPoint, m_prevCanvasPivotPoint, m_canvasScale, m_canvasAngle, false);
-    const TavRect bounds = pictureBoundsUnder(previous);
+    const TavRect bounds = pictureBoundsAtPreviousPair();
     const TavSize frame = frameSize();
     const auto keep = [](double pivot, double extent, float minEdge, float maxEdge, double& result) {
         const float high = kKeepInViewHigh * float(extent);
@@ -354,7 +369,28 @@ void TLCanvasNavigation::snapToCenter()
     snapToCenterY();
 }
 
+namespace {
+// The screen pivot that closes a gap between the picture's near edge and the start of the visible
+// frame, else between its far edge and the frame's end; the pivot as it was when there is none.
+double closeGap(double pivot, float minEdge, double maxEdge, double extent)
+{
+    if (minEdge > 0) return pivot - minEdge;
+    if (extent > maxEdge) return extent - maxEdge + pivot;
+    return pivot;
+}
+}  // namespace
 
+void TLCanvasNavigation::snapToLeftOrRightMargin()
+{
+    const TavRect bounds = pictureBoundsAtPreviousPair();
+    m_screenPivotPoint.x = closeGap(m_prevScreenPivotPoint.x, float(bounds.minX()), bounds.maxX(), getVisibleCanvasFrame().size.width);
+}
+
+void TLCanvasNavigation::snapToTopOrBottomMargin()
+{
+    const TavRect bounds = pictureBoundsAtPreviousPair();
+    m_screenPivotPoint.y = closeGap(m_prevScreenPivotPoint.y, float(bounds.minY()), bounds.maxY(), getVisibleCanvasFrame().size.height);
+}
 
 void TLCanvasNavigation::storeView(StoredView& view)
 {
@@ -401,6 +437,13 @@ void TLCanvasNavigation::scaleTo(float zoom)
     rememberSmartPivot();
 }
 
+void TLCanvasNavigation::scaleBy(float factor)
+{
+    if (!hasImage()) return;
+    setPivotPointToSmartCenter(false);
+    magnifyBy(factor);
+    rememberSmartPivot();
+}
 
 void TLCanvasNavigation::zoomIn() { scaleTo(nextSnappedScaleForScale(float(backingScaleFactor() * m_canvasScale))); }
 

@@ -49,6 +49,8 @@ public:
     // --- Commands ---------------------------------------------------------------------------------
     // A zoom as the user sees it (device pixels per document pixel).
     void scaleTo(float zoom);
+    // Multiplies the zoom around the smart pivot, within the limits.
+    void scaleBy(float factor);
     void zoomIn();
     void zoomOut();
     void scaleTo100();
@@ -81,15 +83,24 @@ public:
     bool isCloseToZoomFit() const;
     bool multitouchZoomAllowed() const;
     bool multitouchRotationAllowed() const;
+    // Whether a rotation gesture should wait for a threshold before it turns the view (the
+    // setting has no default, so off). Nothing asks it yet.
+    static bool useMultitouchRotationThreshold();
 
     // --- Pivot choice and keep-in-view ------------------------------------------------------------
     void setPivotPointToSmartCenter(bool horizontalOnly);
     void setPivotPointToCanvasCenter();
     void setPivotPointToScreenContentCenter();
+    // Pins the document point at the centre of the canvas view.
+    void setPivotPointToScreenCenter();
     void showAtLeastHalf();
     void snapToCenter();
     void snapToCenterX();
     void snapToCenterY();
+    // Moves the picture so that its left (else right) edge meets the visible frame's edge when a
+    // gap shows there; the same vertically. They set the screen pivot only: the next apply shows it.
+    void snapToLeftOrRightMargin();
+    void snapToTopOrBottomMargin();
     void storeNotZoom100();
     void storeNotZoomFit();
     void restoreNotZoom100();
@@ -108,6 +119,27 @@ public:
     const TavPoint& lockedScale() const { return m_lockedScale; }
     float lockedAngle() const { return m_lockedAngle; }
     bool allowSmallZoom() const { return m_allowSmallZoom; }
+    // The view right after the last zoom, rotation or mirror command and its canvas pivot: while
+    // the view still equals it, the next command keeps that pivot instead of drifting.
+    const QTransform& smartPivotCanvasTransform() const { return m_smartPivotCanvasTransform; }
+    const TavPoint& smartCanvasPivotPoint() const { return m_smartCanvasPivotPoint; }
+    // The pivot pair before the keep-in-view correction; a gesture keeps it at its start.
+    const TavPoint& prevCanvasPivotPoint() const { return m_prevCanvasPivotPoint; }
+    const TavPoint& prevScreenPivotPoint() const { return m_prevScreenPivotPoint; }
+    // Set only around the updates of fit, fill, centring and mirror: no snapping to 100 %.
+    bool snapScaleTo100Disabled() const { return m_snapScaleTo100Disabled; }
+    // Set for a pinch or rotation that began with the whole picture visible.
+    bool snapToCenterOrEdges() const { return m_snapToCenterOrEdges; }
+    bool documentFullyVisibleBeforeLiveResize() const { return m_documentFullyVisibleBeforeLiveResize; }
+    // The view before the last switch to 100 % and to fit; the flags stay once set.
+    bool hasStoredNotZoom100() const { return m_notZoom100.stored; }
+    const TavPoint& canvasPivotPointNot100() const { return m_notZoom100.canvasPivotPoint; }
+    float canvasScaleNot100() const { return m_notZoom100.canvasScale; }
+    float canvasAngleNot100() const { return m_notZoom100.canvasAngle; }
+    bool hasStoredNotZoomFit() const { return m_notZoomFit.stored; }
+    const TavPoint& canvasPivotPointNotFit() const { return m_notZoomFit.canvasPivotPoint; }
+    float canvasScaleNotFit() const { return m_notZoomFit.canvasScale; }
+    float canvasAngleNotFit() const { return m_notZoomFit.canvasAngle; }
     // The main screen's backing scale factor, single precision.
     static float backingScaleFactor();
 
@@ -135,6 +167,8 @@ private:
     // The picture's centre at the centre of the visible frame, upright, at the scale.
     void showUprightAtScale(float scale);
     void setPreviousPair();
+    // The picture's bounds with the previous pivot pair at the current scale and angle.
+    TavRect pictureBoundsAtPreviousPair();
     // Phase 1 pins the gesture's pivot, phase 8 settles the view; YES when the event was either.
     bool gestureBeganOrEnded(const TavEvent& event);
     void rememberSmartPivot();

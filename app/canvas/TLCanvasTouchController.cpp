@@ -8,6 +8,7 @@
 #include "engine/presets/TavPresetTool.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
+#include "engine/properties/TavObserver.h"
 #include "engine/properties/TavProperty.h"
 #include "platform/TLSettings.h"
 #include "platform/TavClock.h"
@@ -66,15 +67,12 @@ void setPropertyValue(const std::shared_ptr<TavProperty>& property, float value)
 std::shared_ptr<TLCanvasTouchController> TLCanvasTouchController::create()
 {
     std::shared_ptr<TLCanvasTouchController> controller(new TLCanvasTouchController());
-    const std::weak_ptr<TLCanvasTouchController> weakController = controller;
-    if (const auto center = TavDocumentControllerInterface::currentActiveCenter()) {
-        center->addObserverSelectorNameObject(
-            TavObjectRef(controller->m_observerToken),
-            [weakController](const TavNotification&) {
-                if (const auto self = weakController.lock()) self->m_navigation.canvasFrameDidChange();
-            },
-            TavCanvas::TavCanvasFrameDidChange);
-    }
+    TLCanvasNavigation* navigation = &controller->m_navigation;
+    controller->m_canvasFrameObserver = TavObserver::observeNotificationForActiveDocTargetSelector(
+        TavCanvas::TavCanvasFrameDidChange, TavObjectRef(controller), [navigation](const TavNotification&) { navigation->canvasFrameDidChange(); });
+    controller->m_windowLiveResizeObserver = TavObserver::observeNotificationTargetSelector(
+        TLCanvasView::TavWindowWillStartLiveResize, TavObjectRef(controller),
+        [navigation](const TavNotification&) { navigation->windowWillStartLiveResize(); });
     return controller;
 }
 
@@ -358,6 +356,13 @@ void TLCanvasTouchController::scrollWheel(const TavInputEvent& event)
     const double dx = event.scrollingDelta.x * scale;
     const double dy = event.scrollingDelta.y * scale;
     if (TavModifierFlags::currentFlags() & TavModifierFlags::kOption) {
+        if (event.phase == TavInputEvent::kPhaseNone) {
+            // A wheel notch carries no gesture phases: each one is a gesture of its own, pinned
+            // under the pointer, so the point under it stays there as the zoom changes.
+            const auto began = sampleForEvent(event);
+            began->setPhase(TavInputEvent::kPhaseBegan);
+            m_navigation.magnifyWithTavEvent(began);
+        }
         const auto sample = sampleForEvent(event);
         sample->setPhase(event.phase);
         const float travel = float(std::abs(dy) < std::abs(dx) ? dx : dy);

@@ -29,6 +29,7 @@
 #include <optional>
 
 class TavEvent;
+class TavObserver;
 class TavPresetTool;
 class TavProcessingManager;
 class TavProperty;
@@ -50,7 +51,8 @@ public:
     enum ControlOptionMode : int { kNoDrag = 0, kArmed = 1, kBrushSize = 2, kOpacity = 3, kFlow = 4 };
     using Tool = std::shared_ptr<TavPresetTool>;
 
-    // Subscribes the frame changes of the active document's canvas.
+    // Subscribes the frame changes of the active document's canvas and the live resizes of any
+    // window.
     static std::shared_ptr<TLCanvasTouchController> create();
     ~TLCanvasTouchController() override;
 
@@ -70,7 +72,6 @@ public:
     void mouseExited(const TavInputEvent& event) override;
     void mouseMoved(const TavInputEvent& event) override;
     void flagsChanged(uint64_t flags) override;
-    void windowWillStartLiveResize() override { m_navigation.windowWillStartLiveResize(); }
 
     // --- From the application -------------------------------------------------------------------
     void updateCursor();
@@ -167,7 +168,8 @@ private:
     TLCanvasNavigation m_navigation;
     std::shared_ptr<TavProcessingManager> m_processingManager;
     std::function<void(const TavInputEvent&)> m_updateMousePointers;
-    std::shared_ptr<int> m_observerToken = std::make_shared<int>(0);
+    std::shared_ptr<TavObserver> m_canvasFrameObserver;
+    std::shared_ptr<TavObserver> m_windowLiveResizeObserver;
 
     bool m_moved = false;
     bool m_toolMouseDownSent = false;

@@ -6,6 +6,7 @@
 #include "platform/TavClock.h"
 #include "platform/TavInputMapping.h"
 #include "platform/TavModifierFlags.h"
+#include "platform/TavNotificationCenter.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -44,6 +45,8 @@ void TLCanvasView::setDisplayView(QWidget* view)
     view->setAttribute(Qt::WA_TransparentForMouseEvents);
     view->setGeometry(rect());
 }
+
+void TLCanvasView::cursorTimerAction() { setCursor(Qt::ClosedHandCursor); }
 
 void TLCanvasView::updateLastInputEvent() const { processingManager().updateLastInputEvent(); }
 
@@ -228,14 +231,32 @@ void TLCanvasView::leaveEvent(QEvent* event)
     if (auto* delegate = touchDelegate()) delegate->mouseExited(TavInputEvent());
 }
 
+void TLCanvasView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Installed once however often the view is shown.
+    if (window() != this) window()->installEventFilter(this);
+}
+
+bool TLCanvasView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window() && event->type() == QEvent::Resize) continueLiveResize();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TLCanvasView::continueLiveResize()
+{
+    if (!m_inLiveResize) {
+        m_inLiveResize = true;
+        TavNotificationCenter::defaultCenter()->postNotificationName(TavWindowWillStartLiveResize);
+    }
+    m_liveResizeTimer = TavTimerService::shared().scheduleTimer(kLiveResizeQuietSeconds, false, [this] { m_inLiveResize = false; });
+}
+
 void TLCanvasView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (m_displayView) m_displayView->setGeometry(rect());
-    if (!m_inLiveResize) {
-        m_inLiveResize = true;
-        if (auto* delegate = touchDelegate()) delegate->windowWillStartLiveResize();
-    }
-    m_liveResizeTimer = TavTimerService::shared().scheduleTimer(kLiveResizeQuietSeconds, false, [this] { m_inLiveResize = false; });
+    continueLiveResize();
     if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->updateCanvasFrame();
 }

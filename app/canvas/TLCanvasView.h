@@ -7,8 +7,13 @@
 // The display view is its child, filling it and transparent for the mouse.
 //
 // Pen events are accepted so that Qt synthesises no mouse events from them (each pen sample
-// would otherwise arrive twice). Touch events are ignored. The window's live resize is a
-// debounce of its own: the first resize starts it, 150 ms without another ends it.
+// would otherwise arrive twice). Touch events are ignored. X11 tells no live resize of a window,
+// so the view debounces its own: the first resize of its window (seen before the window's layout
+// resizes the view) or of the view itself starts it, announced on the default centre as
+// TavWindowWillStartLiveResize without object; 150 ms without another resize end it.
+//
+// The pointer's entering and leaving come from Qt's enter and leave events over the whole
+// widget, which follow its geometry by themselves: there is no tracking area to keep in step.
 
 #include "platform/TavInputEvent.h"
 
@@ -40,12 +45,12 @@ public:
     virtual void mouseMoved(const TavInputEvent& event) = 0;
     // The modifier flags changed (from key events of the view).
     virtual void flagsChanged(uint64_t flags) = 0;
-    // The first resize of a window live resize.
-    virtual void windowWillStartLiveResize() = 0;
 };
 
 class TLCanvasView : public QWidget {
 public:
+    static inline const QString TavWindowWillStartLiveResize = QStringLiteral("TavWindowWillStartLiveResize");
+
     explicit TLCanvasView(QWidget* parent = nullptr);
     ~TLCanvasView() override;
 
@@ -66,6 +71,9 @@ public:
     QWidget* displayView() const { return m_displayView; }
     void setDisplayView(QWidget* view);
 
+    // Shows the closed hand over the canvas (a pan under way).
+    void cursorTimerAction();
+
     // The entry points of the delegate protocol, after the view's own filtering.
     void mouseDown(const TavInputEvent& event);
     void mouseDragged(const TavInputEvent& event);
@@ -83,6 +91,8 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TavProcessingManager& processingManager() const;
@@ -90,6 +100,7 @@ private:
     void keyEvent(QKeyEvent* event, bool down);
     void pointerEvent(const TavInputEvent& event);
     void nativeGestureEvent(QNativeGestureEvent* event);
+    void continueLiveResize();
 
     bool m_stylusTipDown = false;
     bool m_mouseTipDown = false;

@@ -435,20 +435,30 @@ public:
     // ---- Activation and hit testing (TavImage3Activation.cpp) -------------------------------
     void activateMerger(const MergerPtr& merger) { activateMergerExpand(merger, false); }
     void activateMergerExpand(const MergerPtr& merger, bool expand);
+    // Set only inside an activation that hands the painting drawable to the new layer: the
+    // re-derived active layer then neither removes nor adds drawables.
+    bool dontChangeDrawable() const { return m_dontChangeDrawable; }
     // Flashes a really visible merger when "TLSettingLayerFlashingKey" is on: its fade
     // multiplier runs from 1 to 0 over kFadeAnimationDuration on a 1/60 s timer.
     void fadeAnimationMerger(const MergerPtr& merger);
     void fadeAnimationMergerTimerAction();
     void cancelFadeAnimationMerger();
     const MergerPtr& fadeAnimationMergerInProgress() const { return m_fadeAnimationMerger; }
+    // The running flash's timer (null when none runs) and its start on the application clock.
+    const TavTimer* fadeAnimationMergerTimer() const { return m_fadeAnimationMergerTimer.get(); }
+    double fadeAnimationStartTime() const { return m_fadeAnimationStartTime; }
     static constexpr double kFadeAnimationDuration = 0.3;
     static constexpr float kFadeAnimationInterval = 1.0f / 60.0f;
     void activateVisibleMovableLayerAtLocation(TavPoint location);
     void activateRootGroupWithVisibleMovableLayerAtLocation(TavPoint location);
     // Topmost first.
     MergerList visibleMergersAtLocation(TavPoint location) const;
+    // The really visible text layers whose text touches the point, in tree order.
+    MergerList visibleTextLayersAtLocation(TavPoint location) const;
+    // The text to edit at the point: the active layer when it is one of those, else the topmost.
+    MergerPtr activeOrTopmostVisibleTextLayerAtLocation(TavPoint location) const;
     // The colour of the merger's own content at a document point; null without content there.
-    static std::optional<TavColor> sampleColorInMerger(const MergerPtr& merger, TavPoint location);
+    static std::optional<TavColor> sampleColorInMergerAtPoint(const MergerPtr& merger, TavPoint location);
 
     // ---- Adding layers (TavImage3Adding.cpp) ------------------------------------------------
     // Every add is refused while typing or while a layer flash runs.
@@ -1047,4 +1057,6 @@ private:
     // Runs the named filter over the raster layer's pixels at once, with a whole-buffer undo copy.
     void applyFilterWithoutPreviewWithNameToLayer(const QString& name, const MergerPtr& merger);
     static bool isAlphaHit(const MergerPtr& merger, TavPoint location);
+    // Text layers by their text, every other merger by the alpha test.
+    static bool isHit(const MergerPtr& merger, TavPoint location);
 };

@@ -74,7 +74,7 @@ void TavImage3::cancelFadeAnimationMerger()
     TavCanvasRequests::refreshSynchronously();
 }
 
-std::optional<TavColor> TavImage3::sampleColorInMerger(const MergerPtr& merger, TavPoint location)
+std::optional<TavColor> TavImage3::sampleColorInMergerAtPoint(const MergerPtr& merger, TavPoint location)
 {
     const auto content = std::dynamic_pointer_cast<TavContentMerger>(merger);
     const auto node = content ? content->contentNode() : nullptr;
@@ -86,8 +86,15 @@ std::optional<TavColor> TavImage3::sampleColorInMerger(const MergerPtr& merger, 
 
 bool TavImage3::isAlphaHit(const MergerPtr& merger, TavPoint location)
 {
-    const auto color = sampleColorInMerger(merger, location);
+    const auto color = sampleColorInMergerAtPoint(merger, location);
     return color && color->alpha() > 0;
+}
+
+bool TavImage3::isHit(const MergerPtr& merger, TavPoint location)
+{
+    if (!merger->isTextType()) return isAlphaHit(merger, location);
+    const auto text = std::dynamic_pointer_cast<TavContentMerger>(merger);
+    return text && text->isTouchingTextAtLocation(location);
 }
 
 void TavImage3::activateVisibleMovableLayerAtLocation(TavPoint location)
@@ -95,7 +102,7 @@ void TavImage3::activateVisibleMovableLayerAtLocation(TavPoint location)
     const MergerList tree = allMergers();
     for (auto it = tree.crbegin(); it != tree.crend(); ++it) {
         const MergerPtr& merger = *it;
-        if (!merger->isReallyVisible() || !merger->movable() || !isAlphaHit(merger, location)) continue;
+        if (!merger->isReallyVisible() || !merger->movable() || !isHit(merger, location)) continue;
         if (!merger->isSelected()) activateMerger(merger);
         return;
     }
@@ -135,4 +142,20 @@ TavImage3::MergerList TavImage3::visibleMergersAtLocation(TavPoint location) con
     }
     std::reverse(hits.begin(), hits.end());
     return hits;
+}
+
+TavImage3::MergerList TavImage3::visibleTextLayersAtLocation(TavPoint location) const
+{
+    MergerList hits;
+    for (const auto& merger : allMergers()) {
+        if (merger->isTextType() && merger->isReallyVisible() && isHit(merger, location)) hits.append(merger);
+    }
+    return hits;
+}
+
+TavImage3::MergerPtr TavImage3::activeOrTopmostVisibleTextLayerAtLocation(TavPoint location) const
+{
+    const MergerList hits = visibleTextLayersAtLocation(location);
+    if (m_activeLayer && hits.contains(m_activeLayer)) return m_activeLayer;
+    return hits.isEmpty() ? nullptr : hits.last();
 }

@@ -55,6 +55,9 @@ public:
     void updateContentBounds() const;
     void invalidateContentBounds() const { m_cachedContentBounds = TavRect::infinite(); }
     void updateCachedContentBounds(const TavRect& bounds) { m_cachedContentBounds = bounds; }
+    // Whether the point (document space) hits the layer's text; only text layers have any, and
+    // they answer once their text is laid out.
+    virtual bool isTouchingTextAtLocation(TavPoint) const { return false; }
     virtual bool canBeTrimmed() const;
     // Cuts the content buffer to the content bounds (united with the canvas when asked).
     virtual void trim(bool includeCanvas);

@@ -24,5 +24,6 @@ QString TavLayer3::description() const
 void TavLayer3::propertyChanged(const QString& key)
 {
     if (key == QLatin1String("name")) return;
+    if (key == QLatin1String("selected") && isSelected()) m_wasSelectedButNotTrimmed = true;
     TavLoadContentMerger::propertyChanged(key);
 }

@@ -14,10 +14,18 @@ public:
     Ptr makeEmpty() const override { return newEmpty(); }
     // "<name> Layer rect: {{x, y}, {w, h}} oper:<class of the content operation>".
     QString description() const override;
-    // A rename is no parameter change of the layer.
+    // A rename is no parameter change of the layer; becoming selected sets the mark below.
     void propertyChanged(const QString& key) override;
+
+    // Set whenever the layer becomes selected: its buffer may have grown while it was being
+    // edited, so the image trims it once another layer becomes active, and clears the mark.
+    bool wasSelectedButNotTrimmed() const { return m_wasSelectedButNotTrimmed; }
+    void setWasSelectedButNotTrimmed(bool mark) { m_wasSelectedButNotTrimmed = mark; }
 
 protected:
     TavLayer3() = default;
     void buildProperties() override;
+
+private:
+    bool m_wasSelectedButNotTrimmed = false;
 };

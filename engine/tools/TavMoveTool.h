@@ -1,7 +1,7 @@
 #pragma once
 // The move tool (type 1), as far as moving a selected part of a layer needs it: a part that is
 // being moved is applied as the step "Move" when another tool takes over and before another
-// layer becomes active.
+// layer becomes active. Its align and distribute actions check the selection first.
 
 #include "engine/tools/TavSessionHostTool.h"
 
@@ -15,6 +15,9 @@ public:
 
     // Applies the active image's pending part move, if any.
     static void applyMovingLayerPartIfNecessary();
+    // Whether the active image can align or distribute its selected layers; when it cannot, an
+    // alert tells the user to select two or more layers.
+    static bool checkAlignAndShowAlert();
 
 protected:
     TavMoveTool() = default;

@@ -2,6 +2,7 @@
 #include "util/TavImageEncoders.h"
 #include "util/TavImageMetadata.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 
 #include <gtest/gtest.h>
@@ -75,6 +76,9 @@ TEST(TavImageMetadata, WrittenMetadataReadsBack)
         const QByteArray tagged = exif::appendExifDataToImageData(metadata, *encoded);
         const auto read = exif::exifWithImageData(tagged);
         ASSERT_TRUE(read);
+        QBuffer source;
+        source.setData(tagged);
+        EXPECT_EQ(exif::exifWithImageSource(&source), read) << "a source reads as its data";
         const QVariantMap tiff = read->value(kTIFF).toMap();
         EXPECT_EQ(tiff.value("Software"), "Tavlora");
         EXPECT_EQ(tiff.value("XResolution").toDouble(), 300);
@@ -92,6 +96,7 @@ TEST(TavImageMetadata, DataThatIsNoImageIsLeftAlone)
     EXPECT_TRUE(exif::appendExifDataToImageData({{"Orientation", 1}}, QByteArray()).isNull());
     EXPECT_FALSE(exif::exifWithImageData(text));
     EXPECT_FALSE(exif::exifWithFileURL(QStringLiteral("/nonexistent/file.png")));
+    EXPECT_FALSE(exif::exifWithImageSource(nullptr));
     // A cut-off JPEG: the metadata cannot be written, the data comes back as it was.
     const QByteArray cut = TavJPEGDataFromImage(smallImage(), 0.75)->left(30);
     EXPECT_EQ(exif::appendExifDataToImageData({{"Orientation", 1}}, cut), cut);

@@ -8,6 +8,7 @@
 #include "tests/support/TemporarySettings.h"
 
 #include <QNativeGestureEvent>
+#include <QResizeEvent>
 #include <QPointingDevice>
 #include <QTest>
 #include <QWheelEvent>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -60,6 +62,12 @@ protected:
         sample->setScreenLocation({x, 300});
         sample->setPrevScreenLocation({prevX, 300});
         return sample;
+    }
+
+    // The document point shown at a point of the canvas view.
+    TavPoint documentPointAt(const QPointF& viewPoint) const
+    {
+        return TavPoint::fromQPointF(document->canvas->canvasTransform().inverted().map(viewPoint));
     }
 
     TemporarySettings settings;
@@ -253,6 +261,157 @@ TEST_F(NavigationTest, FrameChangesAnnounceOnceAndRecentreAFullyVisiblePicture)
     EXPECT_EQ(frameChanges, 1);
     EXPECT_NEAR(pictureOnScreen().midX(), 500, 1e-6);
     EXPECT_NEAR(pictureOnScreen().midY(), 300, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NavigationTest, PinchAndAltWheelKeepTheDocumentPointUnderThePointer)
+{
+    const QPointF pointer(600, 150);
+    const std::function<void()> pinch = [&] {
+        const QPointingDevice* touchpad = QPointingDevice::primaryPointingDevice();
+        for (const auto& [type, value] : {std::pair{Qt::BeginNativeGesture, 0.0}, std::pair{Qt::ZoomNativeGesture, 0.5},
+                                          std::pair{Qt::ZoomNativeGesture, 0.5}, std::pair{Qt::EndNativeGesture, 0.0}}) {
+            QNativeGestureEvent gesture(type, touchpad, 1, pointer, pointer, view->mapToGlobal(pointer), value, QPointF());
+            QCoreApplication::sendEvent(view, &gesture);
+        }
+    };
+    const std::function<void()> altWheel = [&] {
+        // A mouse wheel has no gesture phases: every notch zooms around the pointer by itself.
+        TavModifierFlags::setCurrentFlags(TavModifierFlags::kOption);
+        for (int notch = 0; notch < 2; ++notch) {
+            QWheelEvent wheel(pointer, view->mapToGlobal(pointer), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::AltModifier, Qt::NoScrollPhase,
+                              false);
+            QCoreApplication::sendEvent(view, &wheel);
+        }
+        TavModifierFlags::setCurrentFlags(0);
+    };
+    for (const auto& [name, zoomAtPointer] : {std::pair{"pinch", pinch}, std::pair{"alt wheel", altWheel}}) {
+        navigation().scaleTo(2);
+        // Pan first, so that the last pivot lies elsewhere.
+        navigation().offsetBy({-150, 40});
+        const TavPoint underPointer = documentPointAt(pointer);
+        const float before = zoom();
+        zoomAtPointer();
+        EXPECT_GT(zoom(), before * 1.05f) << name;
+        const TavPoint after = documentPointAt(pointer);
+        EXPECT_NEAR(after.x, underPointer.x, 1e-3) << name;
+        EXPECT_NEAR(after.y, underPointer.y, 1e-3) << name;
+    }
+}
+
+TEST_F(NavigationTest, RepeatedCommandsKeepTheirPivotUntilTheViewMoves)
+{
+    navigation().scaleTo(4);
+    navigation().offsetBy({-120, 80});
+    navigation().zoomIn();
+    const TavPoint pivot = navigation().smartCanvasPivotPoint();
+    const TavPoint shownAt = TavPoint::fromQPointF(document->canvas->canvasTransform().map(pivot.toQPointF()));
+    navigation().zoomIn();
+    navigation().scaleBy(0.5f);
+    EXPECT_EQ(navigation().smartCanvasPivotPoint(), pivot) << "steps do not drift";
+    EXPECT_EQ(navigation().smartPivotCanvasTransform(), document->canvas->canvasTransform());
+    const TavPoint stillAt = TavPoint::fromQPointF(document->canvas->canvasTransform().map(pivot.toQPointF()));
+    EXPECT_NEAR(stillAt.x, shownAt.x, 1e-6);
+    EXPECT_NEAR(stillAt.y, shownAt.y, 1e-6);
+    EXPECT_FLOAT_EQ(zoom(), 6 * 0.5f) << "scaleBy multiplies the zoom";
+
+    navigation().offsetBy({30, 0});
+    navigation().scaleBy(2);
+    EXPECT_NE(navigation().smartCanvasPivotPoint(), pivot) << "a pan chooses a new pivot";
+
+    navigation().setPivotPointToScreenCenter();
+    const TavPoint centre = documentPointAt(QPointF(400, 300));
+    EXPECT_NEAR(navigation().canvasPivotPoint().x, centre.x, 1e-6);
+    EXPECT_NEAR(navigation().canvasPivotPoint().y, centre.y, 1e-6);
+    EXPECT_EQ(navigation().prevCanvasPivotPoint(), navigation().canvasPivotPoint());
+    EXPECT_EQ(navigation().prevScreenPivotPoint(), TavPoint(400, 300));
+}
+
+TEST_F(NavigationTest, SwitchesTo100AndToFitStoreTheViewTheyLeaveAndComeBackToIt)
+{
+    struct Case {
+        const char* name;
+        void (TLCanvasNavigation::*toggle)();
+        bool (TLCanvasNavigation::*hasStored)() const;
+        float (TLCanvasNavigation::*storedScale)() const;
+        float (TLCanvasNavigation::*storedAngle)() const;
+        const TavPoint& (TLCanvasNavigation::*storedPivot)() const;
+    };
+    for (const Case& c : {Case{"100 %", &TLCanvasNavigation::switchToOrFromZoom100, &TLCanvasNavigation::hasStoredNotZoom100,
+                              &TLCanvasNavigation::canvasScaleNot100, &TLCanvasNavigation::canvasAngleNot100,
+                              &TLCanvasNavigation::canvasPivotPointNot100},
+                         Case{"fit", &TLCanvasNavigation::switchToOrFromZoomFit, &TLCanvasNavigation::hasStoredNotZoomFit,
+                              &TLCanvasNavigation::canvasScaleNotFit, &TLCanvasNavigation::canvasAngleNotFit,
+                              &TLCanvasNavigation::canvasPivotPointNotFit}}) {
+        open(TavSize(1000, 800));
+        EXPECT_FALSE((navigation().*c.hasStored)()) << c.name;
+        navigation().scaleTo(3);
+        navigation().rotateAroundScreenCenterTo(30 * kDegree);
+        navigation().offsetBy({-50, 20});
+        const TavPoint pivot = navigation().canvasPivotPoint();
+        const float scale = navigation().canvasScale();
+        const float angle = navigation().canvasAngle();
+
+        (navigation().*c.toggle)();
+        EXPECT_TRUE((navigation().*c.hasStored)()) << c.name;
+        EXPECT_EQ((navigation().*c.storedPivot)(), pivot) << c.name;
+        EXPECT_EQ((navigation().*c.storedScale)(), scale) << c.name;
+        EXPECT_EQ((navigation().*c.storedAngle)(), angle) << c.name;
+        EXPECT_EQ(navigation().canvasAngle(), 0) << c.name << ": shown upright";
+        EXPECT_TRUE(navigation().documentFullyVisible() || zoom() == 1) << c.name;
+
+        (navigation().*c.toggle)();
+        EXPECT_FLOAT_EQ(navigation().canvasScale(), scale) << c.name << ": the second switch comes back";
+        EXPECT_FLOAT_EQ(navigation().canvasAngle(), angle) << c.name;
+        EXPECT_EQ(navigation().canvasPivotPoint(), pivot) << c.name;
+        EXPECT_TRUE((navigation().*c.hasStored)()) << c.name << ": a store is never cleared";
+    }
+}
+
+TEST_F(NavigationTest, MarginSnapsCloseTheGapAtTheNearEdgeElseAtTheFarEdge)
+{
+    navigation().scaleTo(2);
+    struct Case {
+        TavPoint pan;
+        bool horizontal;
+        double edge;  // the picture edge that meets the frame: min (0) or max (the frame's extent)
+        bool atMin;
+    };
+    for (const Case c : {Case{{1500, 0}, true, 0, true}, Case{{-1500, 0}, true, 800, false}, Case{{0, 1100}, false, 0, true},
+                         Case{{0, -1100}, false, 600, false}}) {
+        navigation().centerInFrame();
+        navigation().offsetBy(c.pan);
+        c.horizontal ? navigation().snapToLeftOrRightMargin() : navigation().snapToTopOrBottomMargin();
+        navigation().updateCanvasTransform();
+        const TavRect shown = pictureOnScreen();
+        const double edge = c.horizontal ? (c.atMin ? shown.minX() : shown.maxX()) : (c.atMin ? shown.minY() : shown.maxY());
+        EXPECT_NEAR(edge, c.edge, 1e-3) << c.pan.x << ", " << c.pan.y;
+    }
+}
+
+TEST_F(NavigationTest, ALiveResizeRecentresAPictureThatWasWhollyVisibleWhenItBegan)
+{
+    navigation().scaleToFit();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !view->isInLiveResize(); }));
+    // The window's resize starts the live resize before its layout resizes the view: the picture
+    // was whole then, so it stays centred although the smaller view no longer shows all of it.
+    QResizeEvent windowResize(QSize(300, 200), window.size());
+    QCoreApplication::sendEvent(&window, &windowResize);
+    EXPECT_TRUE(navigation().documentFullyVisibleBeforeLiveResize());
+    view->resize(300, 200);
+    EXPECT_FALSE(navigation().documentFullyVisible());
+    EXPECT_FALSE(navigation().documentFullyVisibleBeforeLiveResize()) << "cleared by the frame change";
+    EXPECT_NEAR(pictureOnScreen().midX(), 150, 1e-6);
+    EXPECT_NEAR(pictureOnScreen().midY(), 100, 1e-6);
+
+    // A picture that was not whole keeps its place on the next resize of the same live resize.
+    navigation().offsetBy({-40, 0});
+    const double left = pictureOnScreen().minX();
+    view->resize(320, 200);
+    EXPECT_NEAR(pictureOnScreen().minX(), left, 1e-6);
 }
 
 }  // namespace

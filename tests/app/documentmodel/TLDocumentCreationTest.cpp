@@ -74,7 +74,7 @@ protected:
         EXPECT_TRUE(image.save(path));
         return path;
     }
-    static std::optional<TavColor> colorOf(const std::shared_ptr<TavMerger>& layer) { return TavImage3::sampleColorInMerger(layer, TavPoint(1, 1)); }
+    static std::optional<TavColor> colorOf(const std::shared_ptr<TavMerger>& layer) { return TavImage3::sampleColorInMergerAtPoint(layer, TavPoint(1, 1)); }
     static bool isEmpty(const std::shared_ptr<TavMerger>& layer)
     {
         const auto color = colorOf(layer);

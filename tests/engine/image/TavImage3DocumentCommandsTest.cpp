@@ -109,7 +109,7 @@ protected:
     }
     static TavColor colorAt(const MergerPtr& merger, TavPoint point)
     {
-        return TavImage3::sampleColorInMerger(merger, point).value_or(TavColor(0, 0, 0, 0));
+        return TavImage3::sampleColorInMergerAtPoint(merger, point).value_or(TavColor(0, 0, 0, 0));
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/adjustments/TavAdjustment2.h"
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/text/TavTextLayer.h"
 #include "platform/TLSettings.h"
 #include "platform/TavVirtualTimerService.h"
 
@@ -189,6 +190,51 @@ TEST_F(LayerFlash, MultiplierFallsToZeroOverThreeTenthsAndBlocksAdding)
 }
 
 using LayerHitTest = LayerTreeTest;
+
+// A text layer whose laid-out text covers a rectangle.
+class TextStandIn : public TavTextLayer {
+public:
+    static Ptr newEmpty() { return Ptr(new TextStandIn); }
+    bool isTouchingTextAtLocation(TavPoint location) const override { return textRect.containsPoint(location); }
+    TavRect textRect;
+};
+
+TEST_F(LayerHitTest, TextUnderAPointPrefersTheActiveTextLayerElseTheTopmost)
+{
+    const auto text = [this](const char* name, TavRect rect) {
+        const auto made = TavMerger::createWithImage<TextStandIn>(image);
+        made->setName(QString::fromLatin1(name));
+        made->textRect = rect;
+        attach(made, nullptr);
+        return made;
+    };
+    layer("raster", nullptr, TavColor(1, 0, 0, 1));
+    const auto lower = text("lower", TavRect(0, 0, 40, 40));
+    const auto g = group("g");
+    const auto upper = TavMerger::createWithImage<TextStandIn>(image);
+    upper->textRect = TavRect(20, 20, 40, 40);
+    attach(upper, g);
+    const auto hidden = text("hidden", TavRect(0, 0, 64, 64));
+    hidden->properties()->setBoolForKey(false, QStringLiteral("enabled"));
+
+    struct Case {
+        TavPoint at;
+        MergerPtr active;
+        MergerList texts;
+        MergerPtr chosen;
+    };
+    for (const Case& c : {Case{{30, 30}, nullptr, {lower, upper}, upper}, Case{{30, 30}, lower, {lower, upper}, lower},
+                          Case{{10, 10}, upper, {lower}, lower}, Case{{62, 2}, nullptr, {}, nullptr}}) {
+        image->activateMerger(c.active);
+        EXPECT_EQ(image->visibleTextLayersAtLocation(c.at), c.texts) << c.at.x << ", " << c.at.y;
+        EXPECT_EQ(image->activeOrTopmostVisibleTextLayerAtLocation(c.at), c.chosen) << c.at.x << ", " << c.at.y;
+    }
+    // The move tool's click picks a text layer by its text, not by pixels (it has none).
+    image->activateMerger(nullptr);
+    hidden->properties()->setBoolForKey(true, QStringLiteral("enabled"));
+    image->activateVisibleMovableLayerAtLocation(TavPoint(62, 62));
+    EXPECT_EQ(image->activeLayer(), hidden);
+}
 
 TEST_F(LayerHitTest, ClickSelectsTheTopmostLayerWithPixelsThere)
 {

@@ -6,12 +6,15 @@
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavMerger.h"
+#include "engine/layers/TavRootLayers.h"
 #include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
+#include "engine/tools/TavMoveTool.h"
 #include "engine/tools/TavTool.h"
 #include "platform/TLSettings.h"
 #include "platform/TavBreadcrumbs.h"
@@ -932,6 +935,25 @@ TEST_F(ToolTest, SymmetryHandlesMoveTheImagesAxis)
     tool->addSymmetryHelpersIfNecessary();
     EXPECT_TRUE(tool->helpersArr().isEmpty());
     document->canvas->setCanvasView(nullptr);
+}
+
+TEST_F(ToolTest, MoveToolAlignsOnlyTwoOrMoreLayersElseAlerts)
+{
+    const auto image = document->image;
+    const auto root = image->rootLayers();
+    QList<std::shared_ptr<TavLayer3>> layers;
+    for (int i = 0; i < 2; ++i) {
+        layers << TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image, TavRect(0, 0, 8, 8), TavColor(1, 0, 0, 1), 5);
+        root->attachMergerAtIndex(layers.last(), root->numberOfMergers());
+    }
+    RequestRecorder requests;
+    image->activateMerger(layers[0]);
+    EXPECT_FALSE(TavMoveTool::checkAlignAndShowAlert());
+    const QVariantMap alert{{"title", "Select two or more layers"}, {"description", "Align / distribute feature needs multiple layers."}};
+    EXPECT_EQ(requests.named(TavShowAlertRequest), QList<QVariantMap>{alert});
+    layers[1]->select();
+    EXPECT_TRUE(TavMoveTool::checkAlignAndShowAlert());
+    EXPECT_EQ(requests.named(TavShowAlertRequest).size(), 1);
 }
 
 TEST(ImageHelperTest, LocationsSnapToPixelsAndTouchWithinTheRadius)
