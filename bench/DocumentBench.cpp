@@ -4,7 +4,6 @@
 #include "app/documents/TLDocumentPackageSaver.h"
 #include "app/documents/TLDocumentReader.h"
 #include "app/documents/TLDocumentWrapper.h"
-#include "app/documents/TLLayerFiles.h"
 #include "util/TLRegularFileCopy.h"
 #include "app/documents/TLZipArchive.h"
 #include "engine/storage/TavLayerFile.h"
@@ -88,7 +87,7 @@ void BM_Document_LoadPackage_50x4096(benchmark::State& state)
         return image;
     });
     for (auto _ : state) {
-        if (!reader->readTavImage(large.path)) {
+        if (!reader->readTavImageError(large.path)) {
             state.SkipWithError("read failed");
             break;
         }

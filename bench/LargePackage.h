@@ -5,6 +5,7 @@
 #include "app/documents/TLDocumentPackageSaver.h"
 #include "app/documents/TLDocumentWrapper.h"
 #include "app/documents/TLPackageImage.h"
+#include "engine/storage/TavLayerFile.h"
 #include "engine/storage/TavStorageBitmapCodec.h"
 #include "util/TavDirectoryUtility.h"
 
@@ -82,6 +83,24 @@ public:
         return maxSize == m_size ? m_flat : m_flat.scaled(int(maxSize.width), int(maxSize.height), Qt::KeepAspectRatio);
     }
     std::optional<TavError> error() const override { return std::nullopt; }
+    // Written once per run: every layer is encoded, nothing carried over.
+    std::optional<TavError> writeLayerFilesToURLOriginalContentsURL(const QString& package, const QString&) override
+    {
+        const QString folder = package + QStringLiteral("/Layers/");
+        QDir().mkpath(folder);
+        for (const auto& layer : m_layers) {
+            const std::optional<QByteArray> encoded = TavLayerFile::encodeLayerFileData(layer->BMPData());
+            if (!encoded) return TavError(TavError::kDomain, 0, QStringLiteral("a layer could not be encoded"));
+            if (auto error = TavLayerFile::writeDataAtomicallyToPath(*encoded, folder + TavLayerFile::fileNameForIdentifier(layer->identifier())))
+                return error;
+        }
+        return std::nullopt;
+    }
+    std::optional<TavError> writeLayerFilesToFileWrapper(TavFileWrapper&) override
+    {
+        return TavError(TavError::kDomain, 0, QStringLiteral("the benchmark package is written as a folder only"));
+    }
+    std::optional<TavError> layerFilesWarning() const override { return std::nullopt; }
 
     QList<std::shared_ptr<TLPackagePixelLayer>> m_layers;
 

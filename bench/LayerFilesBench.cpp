@@ -34,7 +34,7 @@ static void BM_LayerFiles_Save_50Layers_1Changed(benchmark::State& state)
     TavImage3::MergerPtr changed;
     for (int i = 0; i < kLayers; ++i) changed = image->addLayerWithCGImageOriginUndoTitle(picture, TavPoint(0, 0), QStringLiteral("Add Layer"));
     QString previous = folder.filePath(QStringLiteral("0.tavlora"));
-    if (image->writeToURL(previous)) {
+    if (image->writeToURLError(previous)) {
         state.SkipWithError("the first save failed");
         return;
     }
@@ -44,7 +44,7 @@ static void BM_LayerFiles_Save_50Layers_1Changed(benchmark::State& state)
     for (auto _ : state) {
         const QString next = folder.filePath(QStringLiteral("%1.tavlora").arg(++saves));
         changed->setChangedSinceLastWrite(true);
-        if (image->writeToURLOriginalContentsURL(next, previous)) {
+        if (image->writeToURLOriginalContentsURLError(next, previous)) {
             state.SkipWithError("a save failed");
             return;
         }

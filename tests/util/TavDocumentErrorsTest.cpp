@@ -17,8 +17,10 @@ TEST(TavDocumentErrors, FixedTextsPerCode)
         {104, "Missing data.json file", "", "Cannot read document properties."},
         {105, "Corrupted document", "", "Failed to open the document."},
         {108, "Could not delete file", "", "Cannot delete an open document."},
-        // These take their texts from information, so without it they carry none.
-        {103, "", "", ""}, {106, "", "", ""}, {107, "", "", ""}, {109, "", "", ""},
+        {109, "The document was changed by another application", "",
+         "The document was saved as it is open here; the other application's changes to its layers were replaced."},
+        // These take their texts from information, so without it they carry none; 110 is no code.
+        {103, "", "", ""}, {106, "", "", ""}, {107, "", "", ""}, {110, "", "", ""},
     };
     for (const Case& c : cases) {
         const TavError error = tlerror::documentErrorWithCode(c.code);

@@ -18,6 +18,7 @@
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavTiledBuffer.h"
+#include "util/TLRegularFileCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,19 +178,17 @@ TEST_F(ImagePackageRoundTripTest, UncommittedSaveLeavesEditedLayersToWriteAgain)
     image->layerFilesDiscarded();
     EXPECT_TRUE(layers[1]->changedSinceLastWrite());
 
-    // Marked bytes in the old package show which files the next save copies.
-    for (const QString& identifier : {edited, kept}) {
-        QFile file(package + QStringLiteral("/Layers/%1.bmp.lz4").arg(identifier));
-        ASSERT_TRUE(file.open(QIODevice::Append));
-        file.write("stale");
-    }
-    ASSERT_FALSE(storage->writePackage(*image, package, package, QStringLiteral("doc"), TLDocumentStorage::WriteKind::Document));
-    const auto tail = [&](const QString& identifier) {
-        QFile file(package + QStringLiteral("/Layers/%1.bmp.lz4").arg(identifier));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().endsWith("stale") : false;
+    // A file carried over is the old package's own file (a hard link of it); a file written
+    // again is a new one.
+    const auto inode = [&](const QString& identifier) {
+        const auto identity = TLRegularFileCopy::identityOfRegularFile(package + QStringLiteral("/Layers/%1.bmp.lz4").arg(identifier));
+        return identity ? identity->inode : ino_t(0);
     };
-    EXPECT_FALSE(tail(edited));
-    EXPECT_TRUE(tail(kept));
+    const ino_t editedBefore = inode(edited);
+    const ino_t keptBefore = inode(kept);
+    ASSERT_FALSE(storage->writePackage(*image, package, package, QStringLiteral("doc"), TLDocumentStorage::WriteKind::Document));
+    EXPECT_NE(inode(edited), editedBefore);
+    EXPECT_EQ(inode(kept), keptBefore);
     EXPECT_FALSE(layers[1]->changedSinceLastWrite());
 }
 

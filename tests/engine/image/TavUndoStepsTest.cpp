@@ -163,6 +163,8 @@ TEST_F(UndoStepsTest, AnExceptionInsideAStepLeavesNoLevelOpen)
     const auto a = layer("a");
     // A command's step alone, and one with the undo grouping it opens.
     for (const char* groupingFrom : {static_cast<const char*>(nullptr), "a grouped command"}) {
+        // The group an event's first registration opens closes with the event: compare between events.
+        endTurn();
         const int level = undo().groupingLevel();
         EXPECT_THROW(
             {
@@ -172,8 +174,8 @@ TEST_F(UndoStepsTest, AnExceptionInsideAStepLeavesNoLevelOpen)
             },
             std::runtime_error);
         EXPECT_FALSE(details::isPreparedToUndo(undo()));
-        EXPECT_EQ(undo().groupingLevel(), level);
         endTurn();
+        EXPECT_EQ(undo().groupingLevel(), level) << (groupingFrom ? groupingFrom : "no grouping");
     }
     selectCommand({a}, group("g"), false, a, "Next");
     endTurn();

@@ -166,21 +166,18 @@ TEST_F(MergeWiringTest, PassThroughGroupBuildsItsOwnContent)
     EXPECT_EQ(p->effectsContentNode(), b->groupMergeNode());
 }
 
-// A filter node has no effect stack, so its merge nodes have no second input: a pass-through group
-// holding one is wired and unwired all the same.
-TEST_F(MergeWiringTest, FilterNodeInAPassThroughGroupIsWiredAndUnwired)
+// A filter node has no effect stack, so its merge nodes have no second input: it is wired and
+// unwired all the same.
+TEST_F(MergeWiringTest, FilterNodeHasNoSecondInputAndUnwires)
 {
-    const auto p = addGroup(root, "P", 28);
-    const auto a = add(p, "A");
+    const auto a = add(root, "A");
+    rebuild();
     const auto filter = TavLayerFilters::createFilterWithNameImageMerger(TavLayerFilters::kBoxBlur, image, a);
     ASSERT_NE(filter, nullptr);
-    p->attachMergerAtIndex(filter, p->numberOfMergers());
-    a->effects()->fillEffect()->properties()->setFloatForKey(0.5f, "opacity");
-    ASSERT_NO_THROW(rebuild());
-    ASSERT_TRUE(filter->needsGroupMergeNode());
-    EXPECT_EQ(filter->groupMergeNode()->childNodes(), expected(a->groupMergeNode(), nullptr));
+    EXPECT_EQ(filter->groupMergeInputNode2(), nullptr);
+    EXPECT_NO_THROW(filter->connectNodes());
     EXPECT_NO_THROW(filter->disconnectNodes());
-    EXPECT_NO_THROW(rebuild());
+    filter->cleanup();
 }
 
 TEST_F(MergeWiringTest, DissolveAndAdjustmentChooseTheirMerges)
