@@ -78,8 +78,6 @@ std::optional<TavError> TavLayerFile::writeDataAtomicallyToPath(const QByteArray
     return std::nullopt;
 }
 
-bool TavLayerFile::isCarriableFile(const QString& path) { return TLRegularFileCopy::isRegularFile(path); }
-
 std::optional<TavError> TavLayerFile::linkOrCopyFileToPath(const QString& source, const QString& target)
 {
     QFile::remove(target);

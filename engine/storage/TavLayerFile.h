@@ -44,9 +44,6 @@ public:
     static Read readFileAtPath(const QString& path);
     // Written whole or not at all.
     static std::optional<TavError> writeDataAtomicallyToPath(const QByteArray& data, const QString& path);
-    // Whether a previous package's file can be carried over: a regular file itself, never a
-    // symbolic link (which could reach outside the package).
-    static bool isCarriableFile(const QString& path);
     // Replaces whatever lies at the target with the source's contents: a hard link where the file
     // system allows one (layer files are replaced whole, never rewritten in place, so the two
     // packages can share them), else a copy. A source that is no regular file is refused.
