@@ -91,7 +91,7 @@ TEST(ParallelPNGTest, ImageDataOverTheChunkLimitIsCutIntoSeveralChunks)
             at += 12 + qsizetype(length);
         }
         // The IDAT chunks follow one another, as the format asks.
-        EXPECT_EQ(types, (QStringList{QStringLiteral("IHDR"), QStringLiteral("IDAT"), QStringLiteral("IEND")}));
+        EXPECT_EQ(types, (QStringList{QStringLiteral("IHDR"), QStringLiteral("pHYs"), QStringLiteral("IDAT"), QStringLiteral("IEND")}));
         if (limit < 4096) EXPECT_GT(idatChunks, 1);
         const QImage read = QImage::fromData(*png, "png").convertToFormat(QImage::Format_RGBA8888);
         ASSERT_EQ(read.size(), picture.size());
