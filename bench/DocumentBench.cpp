@@ -9,6 +9,7 @@
 #include "engine/storage/TavLayerFile.h"
 #include "util/TavDirectoryUtility.h"
 #include "util/TavFileWrapper.h"
+#include "util/TavParallelPNG.h"
 
 #include "LargePackage.h"
 
@@ -22,6 +23,12 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#ifdef TAV_HAVE_LIBPNG
+#include <png.h>
+#endif
+
+#include <optional>
 
 namespace {
 
@@ -130,6 +137,78 @@ void BM_Document_PreviewPNG_4000x3000(benchmark::State& state)
 }
 // Quality 0 compresses hardest, 90 and above not at all; the document wrapper's setting is among them.
 BENCHMARK(BM_Document_PreviewPNG_4000x3000)->Arg(0)->Arg(50)->Arg(80)->Arg(90)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The preview writer every save runs, on the same picture: banded on every core, rows read where
+// they lie.
+void BM_Document_PreviewParallelPNG_4000x3000(benchmark::State& state)
+{
+    static const QImage picture = previewPicture();
+    std::optional<QByteArray> png;
+    for (auto _ : state) {
+        png = TavParallelPNG::encode(picture, TLDocumentWrapper::kPNGLevel);
+        if (!png) {
+            state.SkipWithError("encoding failed");
+            break;
+        }
+    }
+    state.counters["png_bytes"] = png ? double(png->size()) : 0;
+    state.SetBytesProcessed(state.iterations() * picture.sizeInBytes());
+}
+BENCHMARK(BM_Document_PreviewParallelPNG_4000x3000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+#ifdef TAV_HAVE_LIBPNG
+void appendPNGBytes(png_structp png, png_bytep data, size_t size)
+{
+    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+// libpng's row API with the preview writer's settings (zlib level, "Up" filter), each row handed
+// over from where it lies.
+bool encodeWithLibPNGRows(const QImage& picture, QByteArray& out)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    out.clear();
+    png_set_write_fn(png, &out, appendPNGBytes, nullptr);
+    png_set_IHDR(png, info, png_uint_32(picture.width()), png_uint_32(picture.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, TLDocumentWrapper::kPNGLevel);
+    png_write_info(png, info);
+    for (int y = 0; y < picture.height(); ++y) png_write_row(png, picture.constScanLine(y));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+#endif
+
+// The peer of the preview writer: libpng's row API on the same picture.
+void BM_Peer_LibPNG_Rows_4000x3000(benchmark::State& state)
+{
+#ifdef TAV_HAVE_LIBPNG
+    static const QImage picture = previewPicture();
+    QByteArray png;
+    for (auto _ : state) {
+        if (!encodeWithLibPNGRows(picture, png)) {
+            state.SkipWithError("encoding failed");
+            break;
+        }
+    }
+    state.counters["png_bytes"] = double(png.size());
+    state.SetBytesProcessed(state.iterations() * picture.sizeInBytes());
+#else
+    state.SkipWithError("built without libpng");
+#endif
+}
+BENCHMARK(BM_Peer_LibPNG_Rows_4000x3000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 constexpr qint64 kZipBytes = qint64(256) << 20;
 

@@ -1,6 +1,7 @@
 #include "platform/TavUndoManager.h"
 
 #include "platform/TLSettings.h"
+#include "platform/TavBreadcrumbs.h"
 #include "platform/TavException.h"
 #include "platform/TavNotificationCenter.h"
 
@@ -178,6 +179,7 @@ void TavUndoManager::replayTopStep(std::deque<Group>& stack, bool& replayingFlag
             perform(group);
         } catch (...) {
             m_openGroups.clear();
+            post(DidFailChangeNotification);
             m_performingName.clear();
             throw;
         }
@@ -239,4 +241,25 @@ void TavUndoManager::endOfEventTurn(quint64 serial)
 void TavUndoManager::post(const QString& name)
 {
     TavNotificationCenter::defaultCenter()->postNotificationNameObject(name, weak_from_this().lock());
+}
+
+TavUndoGroupingScope::TavUndoGroupingScope(std::shared_ptr<TavUndoManager> undoManager, const char* from)
+    : m_undoManager(std::move(undoManager)), m_from(from)
+{
+    m_undoManager->beginUndoGrouping();
+    m_levelInside = m_undoManager->groupingLevel();
+}
+
+TavUndoGroupingScope::~TavUndoGroupingScope()
+{
+    end();
+}
+
+void TavUndoGroupingScope::end()
+{
+    if (!m_open) return;
+    m_open = false;
+    if (m_undoManager->groupingLevel() < m_levelInside) return;
+    TavBreadcrumbs::leave(QStringLiteral("endUndoGrouping from: %1").arg(QLatin1String(m_from)));
+    m_undoManager->endUndoGrouping();
 }

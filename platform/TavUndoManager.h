@@ -39,6 +39,9 @@ public:
     static inline const QString DidUndoChangeNotification = QStringLiteral("TavUndoManagerDidUndoChangeNotification");
     static inline const QString WillRedoChangeNotification = QStringLiteral("TavUndoManagerWillRedoChangeNotification");
     static inline const QString DidRedoChangeNotification = QStringLiteral("TavUndoManagerDidRedoChangeNotification");
+    // Posted instead of the did notification when an undo or redo stopped at an exception, after
+    // the groups it had open were dropped: what the step opened across its closures closes here.
+    static inline const QString DidFailChangeNotification = QStringLiteral("TavUndoManagerDidFailChangeNotification");
     // Posted on the default centre, manager as object, when a top-level group holding actions
     // becomes a new undo step (not while undoing or redoing).
     static inline const QString DidCloseUndoGroupNotification = QStringLiteral("TavUndoManagerDidCloseUndoGroupNotification");
@@ -142,4 +145,24 @@ private:
     bool m_isRedoing = false;
     quint64 m_nextSerial = 1;
     std::unique_ptr<QObject> m_eventContext;  // receiver of the end-of-turn call; dropping it cancels the call
+};
+
+// One explicit undo grouping for a scope: begun on construction, ended when the scope is left, by a
+// return or by an exception, or earlier by end(). A grouping the manager already dropped (a replay
+// that stopped at an exception drops its groups) is not ended twice. The caller's name goes to the
+// breadcrumbs when the grouping ends.
+class TavUndoGroupingScope {
+public:
+    TavUndoGroupingScope(std::shared_ptr<TavUndoManager> undoManager, const char* from);
+    ~TavUndoGroupingScope();
+    TavUndoGroupingScope(const TavUndoGroupingScope&) = delete;
+    TavUndoGroupingScope& operator=(const TavUndoGroupingScope&) = delete;
+
+    void end();
+
+private:
+    std::shared_ptr<TavUndoManager> m_undoManager;
+    const char* m_from;
+    int m_levelInside;
+    bool m_open = true;
 };

@@ -45,7 +45,7 @@ std::optional<TLRegularFileCopy::Identity> TLRegularFileCopy::identityOfRegularF
     return Identity{st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-TLRegularFileCopy::ReadResult TLRegularFileCopy::readRegularFile(const QString& path, qint64 maxBytes)
+TLRegularFileCopy::ReadResult TLRegularFileCopy::readRegularFile(const QString& path, qint64 maxBytes, const Room& room)
 {
     // O_NONBLOCK keeps the open of a named pipe from waiting for a writer; on a regular file it
     // changes nothing.
@@ -57,7 +57,7 @@ TLRegularFileCopy::ReadResult TLRegularFileCopy::readRegularFile(const QString& 
     struct stat st {};
     if (::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) return {std::nullopt, fileError(kReadError, QStringLiteral("Not a regular file:"), path, EINVAL)};
     if (st.st_size > maxBytes) return {std::nullopt, fileError(kReadError, QStringLiteral("Too large to read:"), path, EFBIG)};
-    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    QByteArray bytes = room ? room(qsizetype(st.st_size)) : QByteArray(qsizetype(st.st_size), Qt::Uninitialized);
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t got = ::read(in.fd, bytes.data() + done, size_t(bytes.size() - done));

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include <sys/types.h>
@@ -20,11 +21,14 @@ public:
     // The whole file at the path. A symbolic link is not followed and a pipe or device is never
     // waited on or read: the open itself cannot block, and what it opened must be a regular file
     // whose size (its own, not what a read would deliver) is at most maxBytes.
+    // The bytes are read into the buffer `room` gives for the file's size (fresh memory without
+    // it), so a reader of many large files can hand the same memory out again.
     struct ReadResult {
         std::optional<QByteArray> bytes;
         std::optional<TavError> error;
     };
-    static ReadResult readRegularFile(const QString& path, qint64 maxBytes);
+    using Room = std::function<QByteArray(qsizetype size)>;
+    static ReadResult readRegularFile(const QString& path, qint64 maxBytes, const Room& room = {});
     // A hard link at the destination (which must not exist) to the source, else a copy, flushed.
     // A source that is no regular file is refused.
     static std::optional<TavError> linkOrCopyRegularFile(const QString& source, const QString& destination);

@@ -21,15 +21,20 @@ void TLColorProfileLookup::dropTable()
 
 void TLColorProfileLookup::refreshColorProfileLookupTableStorage(TavImage3* image)
 {
-    const QString profile = image ? image->colorProfile() : QString();
-    if (profile.isEmpty()) {
+    if (!image || image->colorProfile().isEmpty()) {
         dropTable();
         m_currentColorProfile.clear();
         return;
     }
+    loadLookupTableIfNecessary(*image);
+}
+
+void TLColorProfileLookup::loadLookupTableIfNecessary(TavImage3& image)
+{
+    const QString profile = image.colorProfile();
     if (m_table && m_currentColorProfile == profile) return;
     m_currentColorProfile = profile;
-    reloadColorProfileLookupTableForImage(*image);
+    reloadColorProfileLookupTableForImage(image);
 }
 
 void TLColorProfileLookup::reloadColorProfileLookupTableForImage(TavImage3& image)

@@ -26,6 +26,8 @@ public:
     // At the start of every frame: builds the table when the image's profile differs from the
     // one it was built for; drops it when the image has no profile.
     void refreshColorProfileLookupTableStorage(TavImage3* image);
+    // Builds the table for the image's profile unless it was built for that profile already.
+    void loadLookupTableIfNecessary(TavImage3& image);
     void reloadColorProfileLookupTableForImage(TavImage3& image);
     // The display's colour space changed: the next frame rebuilds the table.
     void forgetCurrentColorProfile() { m_currentColorProfile.clear(); }

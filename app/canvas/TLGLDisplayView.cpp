@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -355,7 +356,16 @@ void TLGLDisplayView::showEvent(QShowEvent* event)
     QWindow* handle = window()->windowHandle();
     if (m_watchesScreen || !handle) return;
     m_watchesScreen = true;
-    connect(handle, &QWindow::screenChanged, this, [this] { didChangeScreenColorProfile(); });
+    connect(handle, &QWindow::screenChanged, this, [this] {
+        viewDidChangeBackingProperties();
+        didChangeScreenColorProfile();
+    });
+}
+
+void TLGLDisplayView::viewDidChangeBackingProperties()
+{
+    if (const auto canvas = activeCanvas()) canvas->setScaleFactor(devicePixelRatioF());
+    updateOpenGLSize();
 }
 
 void TLGLDisplayView::didChangeScreenColorProfile()
@@ -429,7 +439,7 @@ void TLGLDisplayView::draw()
     bindColorProfileAndSetUniforms();
     QOpenGLShaderProgram& p = *m_displayProgram;
     p.setUniformValue("inputImageTexture", 0);
-    for (size_t i = 0; i < std::size(kSurroundingSlots); ++i) p.setUniformValue(kSurroundingSlots[i].sampler, GLint(i + 2));
+    setUniformsForSurroundingTextures();
     p.setUniformValue("viewHeight", float(m_backingHeight));
     // While a window is resized the checkerboard keeps its anchor.
     if (!m_windowResizing && canvas) {
@@ -450,7 +460,9 @@ void TLGLDisplayView::draw()
         m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        if (interpolate) bindSurroundingTextures(tile);
+        if (interpolate)
+            bindSurroundingTexturesForTileStorageMinFilterMagFilterWithClamp(tile.storage->identifier(), GL_NEAREST, GL_NEAREST,
+                                                                             GL_CLAMP_TO_EDGE);
         drawTile(tile);
     }
     m_lastDrawnTiles = m_drawTiles;
@@ -480,30 +492,47 @@ void TLGLDisplayView::setTileUniforms(const TileDescription& tile)
     p.setUniformValue("textureWidth", GLint(storage.size().width));
     p.setUniformValue("textureHeight", GLint(storage.size().height));
     p.setUniformValue("textureLocation", float(storage.location().x), float(storage.location().y));
+    setUniformsForSurroundingCornersPixelsForStorage(storage);
+}
+
+void TLGLDisplayView::setUniformsForSurroundingTextures()
+{
+    for (size_t i = 0; i < std::size(kSurroundingSlots); ++i) m_displayProgram->setUniformValue(kSurroundingSlots[i].sampler, GLint(i + 2));
+}
+
+void TLGLDisplayView::setUniformsForSurroundingCornersPixelsForStorage(const TavStorage2& storage)
+{
     // Every corner is set on every tile, so no tile inherits another tile's neighbour.
     const auto corners = m_cornerPixels.find(storage.identifier());
     for (size_t i = 0; i < std::size(kDiagonalSlots); ++i) {
         std::array<float, 4> value{kAbsentCorner, kAbsentCorner, kAbsentCorner, kAbsentCorner};
         if (corners != m_cornerPixels.end()) value = corners->second[i];
-        p.setUniformValue(kDiagonalSlots[i].uniform, value[0], value[1], value[2], value[3]);
+        m_displayProgram->setUniformValue(kDiagonalSlots[i].uniform, value[0], value[1], value[2], value[3]);
     }
 }
 
-void TLGLDisplayView::bindSurroundingTextures(const TileDescription& tile)
+TavPoint TLGLDisplayView::coordinatesForTileIndex(int index)
 {
-    const auto found = m_surroundingTilesMap.find(tile.storage->identifier());
-    for (size_t i = 0; i < std::size(kSurroundingSlots); ++i) {
-        const SurroundingSlot& slot = kSurroundingSlots[i];
+    const SurroundingSlot& slot = kSurroundingSlots[size_t(std::clamp(index, 1, 4) - 1)];
+    return TavPoint(slot.dx, slot.dy);
+}
+
+void TLGLDisplayView::bindSurroundingTexturesForTileStorageMinFilterMagFilterWithClamp(int64_t identifier, GLenum minFilter,
+                                                                                       GLenum magFilter, GLenum wrap)
+{
+    const auto found = m_surroundingTilesMap.find(identifier);
+    for (int index = 1; index <= 4; ++index) {
+        const TavPoint offset = coordinatesForTileIndex(index);
         const std::shared_ptr<TavStorage2> neighbour =
-            found != m_surroundingTilesMap.end() ? found->second[size_t(slot.dx + 1)][size_t(slot.dy + 1)] : nullptr;
-        m_displayProgram->setUniformValue(slot.available, neighbour ? 1 : 0);
+            found != m_surroundingTilesMap.end() ? found->second[size_t(offset.x + 1)][size_t(offset.y + 1)] : nullptr;
+        m_displayProgram->setUniformValue(kSurroundingSlots[index - 1].available, neighbour ? 1 : 0);
         if (!neighbour) continue;
-        m_gl->glActiveTexture(GLenum(GL_TEXTURE2 + i));
+        m_gl->glActiveTexture(GLenum(GL_TEXTURE1 + index));
         m_gl->glBindTexture(GL_TEXTURE_2D, neighbour->texture());
-        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(minFilter));
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(magFilter));
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wrap));
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wrap));
     }
     m_gl->glActiveTexture(GL_TEXTURE0);
 }

@@ -20,6 +20,7 @@
 #include <QOpenGLShaderProgram>
 #include <QOpenGLWidget>
 #include <QTransform>
+#include <qopengl.h>
 
 #include <array>
 #include <cstdint>
@@ -49,6 +50,8 @@ public:
 
     // The tiles of the list next to each tile of the list at the same level.
     static SurroundingTilesMap surroundingTilesMapForTiles(const Tiles& tiles);
+    // The tile offset of the neighbour sampler 1..4: top (0, −1), left, right, bottom.
+    static TavPoint coordinatesForTileIndex(int index);
 
     // The 2.1 compatibility format with a 24-bit depth buffer and no wait for the vertical blank.
     static QSurfaceFormat displayFormat();
@@ -83,6 +86,16 @@ public:
 
     int backingWidth() const { return m_backingWidth; }
     int backingHeight() const { return m_backingHeight; }
+    // The backing size at the last resize handling.
+    int oldBackingWidth() const { return m_oldBackingWidth; }
+    int oldBackingHeight() const { return m_oldBackingHeight; }
+    // The number of coming frames that start with a clear.
+    int forcedEraseCounter() const { return m_forcedEraseCounter; }
+    // Set once the start-up delay has passed; resizes before it are not handled.
+    bool windowIsReady() const { return m_windowIsReady; }
+    // The tile program; none when it failed to link.
+    QOpenGLShaderProgram* displayProgram() const { return m_displayProgram.get(); }
+    const SurroundingTilesMap& surroundingTilesMap() const { return m_surroundingTilesMap; }
     bool windowResizing() const { return m_windowResizing; }
     void setWindowResizing(bool resizing) { m_windowResizing = resizing; }
     // The look-up table of the document's colour profile.
@@ -91,6 +104,9 @@ public:
     // The window moved to another screen: the look-up table is rebuilt for its colours and the
     // canvas refreshed.
     void didChangeScreenColorProfile();
+    // The window moved to a screen of another pixel ratio: the canvas takes that ratio as its
+    // scale, and the backing size follows.
+    void viewDidChangeBackingProperties();
 
     // --- Marching ants (between draw and display) -----------------------------------------
     // Converts a group's points in place from view points (y down) to clip space.
@@ -116,7 +132,13 @@ private:
     void readCornerPixels();
     void bindColorProfileAndSetUniforms();
     void setTileUniforms(const TileDescription& tile);
-    void bindSurroundingTextures(const TileDescription& tile);
+    // The neighbour samplers on units 2 (top), 3 (left), 4 (right), 5 (bottom).
+    void setUniformsForSurroundingTextures();
+    // The nearest corner pixel of each diagonal neighbour of the tile, read before the frame.
+    void setUniformsForSurroundingCornersPixelsForStorage(const TavStorage2& storage);
+    // Binds the tile's neighbours to units 2..5 and sets which of them exist.
+    void bindSurroundingTexturesForTileStorageMinFilterMagFilterWithClamp(int64_t identifier, GLenum minFilter, GLenum magFilter,
+                                                                          GLenum wrap);
     void drawTile(const TileDescription& tile);
     void drawBorder();
     void restoreEngineContext();

@@ -394,10 +394,18 @@ void TLDocument::performSave(const QString& path, const QString& type, TLSaveOpe
 std::optional<TavError> TLDocument::writeToURLOfTypeForSaveOperationOriginalContentsURLError(const QString& path, const QString& type,
                                                                                              TLSaveOperation operation, const QString& originalContents)
 {
-    if (!m_image || path.isEmpty()) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
     const auto kind = operation == TLSaveOperation::SaveTo ? TLDocumentStorage::WriteKind::Copy : TLDocumentStorage::WriteKind::Document;
-    if (type == TLFileFormatTavloraFileZipUTI) return m_storage->writeZipped(*m_image, path, m_runtimeIdentifier, kind);
+    // Only the package carries unchanged layer files over; a zip is always written whole.
+    if (type == TLFileFormatTavloraFileZipUTI || originalContents.isEmpty()) return writeToURLOfTypeError(path, type, kind);
+    if (!m_image || path.isEmpty()) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
     return m_storage->writePackage(*m_image, path, originalContents, m_runtimeIdentifier, kind);
+}
+
+std::optional<TavError> TLDocument::writeToURLOfTypeError(const QString& path, const QString& type, TLDocumentStorage::WriteKind kind)
+{
+    if (!m_image || path.isEmpty()) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
+    if (type == TLFileFormatTavloraFileZipUTI) return m_storage->writeZipped(*m_image, path, m_runtimeIdentifier, kind);
+    return m_storage->writePackage(*m_image, path, QString(), m_runtimeIdentifier, kind);
 }
 
 QString TLDocument::originalContentsURL() const

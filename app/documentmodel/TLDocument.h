@@ -148,6 +148,11 @@ public:
                                                           SaveCompletion completion);
     // Save with a file; Save As through the save panel for untitled documents and drafts.
     void saveDocumentWithCompletion(SaveCompletion completion);
+    // The picture at the path in the type's form (the zipped document, else the package), every
+    // layer encoded: nothing is carried over from an earlier file. A copy leaves the document's
+    // layers marked as changed.
+    std::optional<TavError> writeToURLOfTypeError(const QString& path, const QString& type,
+                                                  TLDocumentStorage::WriteKind kind = TLDocumentStorage::WriteKind::Copy);
     // The kind follows the chosen file's own name: "….tavlora.zip" is the zipped document, any
     // other name the package, given the extension ".tavlora" when it lacks it.
     void saveDocumentAsWithCompletion(SaveCompletion completion);

@@ -293,8 +293,14 @@ QString TLDocumentController::typeForContentsOfURL(const QString& path)
 
 void TLDocumentController::openDocumentWithContentsOfURLDisplayCompletionHandler(const QString& path, bool display, OpenCompletion completion)
 {
+    openDocumentForURLWithContentsOfURLDisplayCompletionHandler(path, path, display, std::move(completion));
+}
+
+void TLDocumentController::openDocumentForURLWithContentsOfURLDisplayCompletionHandler(const QString& path, const QString& contentsPath,
+                                                                                        bool display, OpenCompletion completion)
+{
     std::weak_ptr<TLDocumentController> weak = weak_from_this();
-    autosaveActiveDocumentIfNecessary([weak, path, display, completion](const std::optional<TavError>&) {
+    autosaveActiveDocumentIfNecessary([weak, path, contentsPath, display, completion](const std::optional<TavError>&) {
         const auto self = weak.lock();
         if (!self) return;
         if (DocumentPtr open = self->documentForURL(path)) {
@@ -304,14 +310,17 @@ void TLDocumentController::openDocumentWithContentsOfURLDisplayCompletionHandler
             return;
         }
         const QString file = canonicalPath(path);
-        const QString type = typeForContentsOfURL(file);
+        const QString contents = canonicalPath(contentsPath);
+        const QString type = typeForContentsOfURL(contents);
         DocumentPtr document = TLDocument::create(self->m_storage);
-        if (const auto error = document->readFromURLOfTypeError(file, type)) {
+        if (const auto error = document->readFromURLOfTypeError(contents, type)) {
             if (completion) completion(nullptr, false, error);
             return;
         }
         document->setFileURL(file);
         document->setFileType(type);
+        // Contents read from elsewhere (an autosave) are not in the file yet.
+        if (contents != file) document->updateChangeCount(TLDocument::ChangeKind::Done);
         self->addDocument(document);
         // The strip lists the new document beside the one that was active.
         self->reloadDocumentMenuIfNecessary(document);
@@ -408,7 +417,8 @@ void TLDocumentController::documentShouldCloseContextInfo(const DocumentPtr& doc
     if (completion) completion(shouldClose);
 }
 
-void TLDocumentController::reopenDocumentForURL(const QString& path, OpenCompletion completion)
+void TLDocumentController::reopenDocumentForURLWithContentsOfURLDisplayCompletionHandler(const QString& path, const QString& contentsPath,
+                                                                                          bool display, OpenCompletion completion)
 {
     if (TLSettings::boolForKey(TLSettingLastActiveDocumentBeingOpenedKey)) {
         TLSettings::setBoolForKey(false, TLSettingLastActiveDocumentBeingOpenedKey);
@@ -416,9 +426,9 @@ void TLDocumentController::reopenDocumentForURL(const QString& path, OpenComplet
         return;
     }
     TLSettings::setBoolForKey(true, TLSettingLastActiveDocumentBeingOpenedKey);
-    openDocumentWithContentsOfURLDisplayCompletionHandler(path, true, [completion](const DocumentPtr& document, bool alreadyOpen,
-                                                                                   const std::optional<TavError>& error) {
-        TLSettings::setBoolForKey(false, TLSettingLastActiveDocumentBeingOpenedKey);
-        if (completion) completion(document, alreadyOpen, error);
-    });
+    openDocumentForURLWithContentsOfURLDisplayCompletionHandler(
+        path, contentsPath, display, [completion](const DocumentPtr& document, bool alreadyOpen, const std::optional<TavError>& error) {
+            TLSettings::setBoolForKey(false, TLSettingLastActiveDocumentBeingOpenedKey);
+            if (completion) completion(document, alreadyOpen, error);
+        });
 }

@@ -187,12 +187,18 @@ public:
     void documentControllerDidCloseAllContextInfo(bool didCloseAll);
     // A document's answer in its close sequence: closes it on YES, then tells the document's caller.
     void documentShouldCloseContextInfo(const DocumentPtr& document, bool shouldClose, const CloseCompletion& completion);
+    // Reopens the document of the file at launch, its contents read from contentsPath (an
+    // autosave, which leaves the document edited; the file itself when they are the same path).
     // A reopen that never completed last time is skipped once.
-    void reopenDocumentForURL(const QString& path, OpenCompletion completion);
+    void reopenDocumentForURLWithContentsOfURLDisplayCompletionHandler(const QString& path, const QString& contentsPath, bool display,
+                                                                       OpenCompletion completion);
 
 private:
     TLDocumentController();
     QString nextUntitledName() const;
+    // The open document of the file, else one read from contentsPath that names the file.
+    void openDocumentForURLWithContentsOfURLDisplayCompletionHandler(const QString& path, const QString& contentsPath, bool display,
+                                                                     OpenCompletion completion);
     // Adds a prepared document, makes it active and shows it when asked.
     DocumentPtr addCreatedDocument(const DocumentPtr& document, bool display);
     DocumentPtr createUntitledDocument();

@@ -54,50 +54,42 @@ TLDocumentPackageSaver::Prepared TLDocumentPackageSaver::wrapDocument(TLPackageI
     return {package, std::nullopt};
 }
 
-TLDocumentPackageSaver::Prepared TLDocumentPackageSaver::prepareDocumentFileWrapper(TLPackageImage& image, const QString& displayName)
+std::optional<TavError> TLDocumentPackageSaver::writePackageFolder(TLPackageImage& image, const QString& package, const QString& base, const QString& docId)
 {
-    const QImage preview = renderPreviewAndThumbnail(image);
-    const Prepared prepared = wrapDocument(image, displayName);
-    if (!prepared.package) return prepared;
-    const std::optional<QByteArray> previewBytes = encodedPreview(preview, m_wrapper->previewFileExtension());
-    prepared.package->addFileWrapper(m_wrapper->wrapPreviewDataAndThumbnailIntoDocumentFileWrapper(previewBytes, m_thumbnail, *prepared.package));
-    return prepared;
-}
-
-std::optional<TavError> TLDocumentPackageSaver::writePackageToURLOriginalContentsURL(TLPackageImage& image, const QString& destination, const QString& base, const QString& docId)
-{
-    m_warning.reset();
-    const QFileInfo target(destination);
     // The full-size preview is the slowest part of a save to encode: a worker encodes it while
     // this thread reads back and writes the layer files, which need the GL context.
     const QImage preview = renderPreviewAndThumbnail(image);
     std::future<std::optional<QByteArray>> previewBytes =
         std::async(std::launch::async, &TLDocumentPackageSaver::encodedPreview, preview, m_wrapper->previewFileExtension());
-    const Prepared prepared = wrapDocument(image, target.fileName());
+    const Prepared prepared = wrapDocument(image, QFileInfo(package).fileName());
     if (!prepared.package) return prepared.error;
-    QString sibling;
-    const auto fail = [&](const std::optional<TavError>& error) {
-        if (!sibling.isEmpty()) QDir(sibling).removeRecursively();
-        return error;
-    };
-
-    if (std::optional<TavError> error = check(Step::CreateFolder)) return fail(error);
-    TLSaveLeftovers::removeStaleLeftoversBesideItemAtPath(destination);
-    QTemporaryDir folder(TLSaveLeftovers::temporaryTemplateBesideItemAtPath(destination));
-    if (!folder.isValid()) return fail(saveError(QStringLiteral("Cannot create a folder beside %1: %2").arg(destination, folder.errorString())));
-    folder.setAutoRemove(false);
-    sibling = folder.path();
-    const QString package = sibling + QLatin1Char('/') + target.fileName();
-
-    if (std::optional<TavError> error = check(Step::WriteContents)) return fail(error);
-    if (std::optional<TavError> error = prepared.package->writeToPath(package)) return fail(error);
-    if (std::optional<TavError> error = check(Step::LayerFiles)) return fail(error);
-    if (std::optional<TavError> error = image.writeLayerFilesToURLOriginalContentsURL(package, base)) return fail(error);
-    if (std::optional<TavError> error = check(Step::Selection)) return fail(error);
+    if (std::optional<TavError> error = check(Step::WriteContents)) return error;
+    if (std::optional<TavError> error = prepared.package->writeToPath(package)) return error;
+    if (std::optional<TavError> error = check(Step::LayerFiles)) return error;
+    if (std::optional<TavError> error = image.writeLayerFilesToURLOriginalContentsURL(package, base)) return error;
+    if (std::optional<TavError> error = check(Step::Selection)) return error;
     const std::shared_ptr<TavFileWrapper> quickLook =
         m_wrapper->wrapPreviewDataAndThumbnailIntoDocumentFileWrapper(previewBytes.get(), m_thumbnail, *prepared.package);
-    if (std::optional<TavError> error = quickLook->writeToPath(package + QLatin1Char('/') + quickLook->preferredFilename())) return fail(error);
+    if (std::optional<TavError> error = quickLook->writeToPath(package + QLatin1Char('/') + quickLook->preferredFilename())) return error;
     m_warning = tlerror::attachUnderlyingError(TLVideoManager::writeToURLOriginalContentsURLDocId(package, base, docId), image.layerFilesWarning());
+    return std::nullopt;
+}
+
+std::optional<TavError> TLDocumentPackageSaver::writePackageToURLOriginalContentsURL(TLPackageImage& image, const QString& destination, const QString& base, const QString& docId)
+{
+    m_warning.reset();
+    if (std::optional<TavError> error = check(Step::CreateFolder)) return error;
+    TLSaveLeftovers::removeStaleLeftoversBesideItemAtPath(destination);
+    QTemporaryDir folder(TLSaveLeftovers::temporaryTemplateBesideItemAtPath(destination));
+    if (!folder.isValid()) return saveError(QStringLiteral("Cannot create a folder beside %1: %2").arg(destination, folder.errorString()));
+    folder.setAutoRemove(false);
+    const QString sibling = folder.path();
+    const QString package = sibling + QLatin1Char('/') + QFileInfo(destination).fileName();
+    const auto fail = [&](const std::optional<TavError>& error) {
+        QDir(sibling).removeRecursively();
+        return error;
+    };
+    if (std::optional<TavError> error = writePackageFolder(image, package, base, docId)) return fail(error);
     if (std::optional<TavError> error = check(Step::Swap)) return fail(error);
     TLItemReplacement::adoptPermissionsOfItemAtPath(package, destination);
     if (std::optional<TavError> error = m_replacement.replaceItemAtPathWithItemAtPath(destination, package)) return fail(error);
@@ -110,12 +102,15 @@ std::optional<TavError> TLDocumentPackageSaver::writeZippedToURL(TLPackageImage&
 {
     m_warning.reset();
     TLSaveLeftovers::removeStaleLeftoversBesideItemAtPath(destination);
-    const Prepared prepared = prepareDocumentFileWrapper(image, QFileInfo(destination).fileName());
-    if (!prepared.package) return prepared.error;
-    const TLDocumentWrapper::Wrapped layers = m_wrapper->wrapLayersIntoDocumentFileWrapper(image, *prepared.package);
-    if (layers.error) return layers.error;
-    m_warning = TLVideoManager::writeToFileWrapperDocId(*prepared.package, docId);
+    // The package is written as a folder beside the destination, each layer file as it is
+    // encoded, and the archive is made from those files: no layer file or time-lapse segment is
+    // held in memory beyond the one being written.
+    QTemporaryDir folder(TLSaveLeftovers::temporaryTemplateBesideItemAtPath(destination));
+    if (!folder.isValid()) return saveError(QStringLiteral("Cannot create a folder beside %1: %2").arg(destination, folder.errorString()));
+    const QString package = folder.path() + QLatin1Char('/') + QFileInfo(destination).fileName();
+    // Every layer is encoded afresh: the package in the making has no previous package.
+    if (std::optional<TavError> error = writePackageFolder(image, package, QString(), docId)) return error;
     std::optional<TavError> error;
-    if (!TLDocumentZipArchive::zipTavloraFileWithContentsOfFileWrapperOutError(destination, *prepared.package, &error)) return error;
+    if (!TLDocumentZipArchive::zipTavloraFileWithContentsOfFolderOutError(destination, package, &error)) return error;
     return std::nullopt;
 }

@@ -32,14 +32,7 @@ public:
     explicit TLDocumentPackageSaver(std::shared_ptr<const TLDocumentWrapper> wrapper, TLItemReplacement replacement = TLItemReplacement());
     void setStepCheck(StepCheck check) { m_stepCheck = std::move(check); }
 
-    // The package tree that every save starts from: "Data", an empty "Layers", "QuickLook"
-    // with the preview at the picture's size and the thumbnail fitted into 1024 × 1024 (also
-    // kept as thumbnail()). Its name is the display name.
-    struct Prepared {
-        std::shared_ptr<TavFileWrapper> package;
-        std::optional<TavError> error;
-    };
-    Prepared prepareDocumentFileWrapper(TLPackageImage& image, const QString& displayName);
+    // The thumbnail fitted into 1024 × 1024 that the last save wrote.
     const QImage& thumbnail() const { return m_thumbnail; }
 
     // Saves as a package at the destination; base is the previous package that unchanged layer
@@ -47,7 +40,8 @@ public:
     // segment that could not be copied, or a base package that changed behind the picture, does
     // not fail the save: it is kept as warning().
     std::optional<TavError> writePackageToURLOriginalContentsURL(TLPackageImage& image, const QString& destination, const QString& base, const QString& docId);
-    // Saves as one zip file: every layer encoded afresh; segments not copied are warning().
+    // Saves as one zip file: every layer encoded afresh; segments not copied are warning(). The
+    // package is made as a folder beside the destination first and zipped from its files.
     std::optional<TavError> writeZippedToURL(TLPackageImage& image, const QString& destination, const QString& docId);
 
     const std::optional<TavError>& warning() const { return m_warning; }
@@ -59,7 +53,15 @@ private:
     // The preview's file bytes; nothing without a preview. Touches no shared state, so a worker
     // thread may run it.
     static std::optional<QByteArray> encodedPreview(const QImage& preview, const QString& extension);
-    // The package tree with "Data" and an empty "Layers", without "QuickLook".
+    // The whole package as a folder at the path: the tree, the layer files (unchanged ones taken
+    // from base), the selection, "QuickLook" and "Videos". Sets warning().
+    std::optional<TavError> writePackageFolder(TLPackageImage& image, const QString& package, const QString& base, const QString& docId);
+    // The package tree with "Data" and an empty "Layers", without "QuickLook"; its name is the
+    // display name.
+    struct Prepared {
+        std::shared_ptr<TavFileWrapper> package;
+        std::optional<TavError> error;
+    };
     Prepared wrapDocument(TLPackageImage& image, const QString& displayName) const;
 
     std::shared_ptr<const TLDocumentWrapper> m_wrapper;

@@ -7,6 +7,7 @@
 #include "util/TLRegularFileCopy.h"
 #include "app/documents/TLVideoDirectory.h"
 #include "app/documents/TLVideoFileOperation.h"
+#include "engine/storage/TavLayerFile.h"
 #include "util/TavErrorAdditions.h"
 #include "util/TavFileWrapper.h"
 
@@ -54,6 +55,8 @@ TLDocumentReader::Parsed TLDocumentReader::parseDocumentData(const QByteArray& j
 std::shared_ptr<TLPackageImage> TLDocumentReader::createImage(const QVariantMap& dictionary, const TLPackageSource& source, std::optional<TavError>* error) const
 {
     std::optional<TavError> reported;
+    // Layer after layer of the same size: each reuses the memory of the one before.
+    const TavLayerFile::ReadingSession session;
     std::shared_ptr<TLPackageImage> image = m_factory(dictionary, source, reported);
     if (image && image->error()) reported = tlerror::attachUnderlyingError(image->error(), reported);
     report(error, reported);

@@ -102,13 +102,6 @@ TLDocumentWrapper::Wrapped TLDocumentWrapper::wrapTavImageIntoDocumentFileWrappe
     return {data, std::nullopt};
 }
 
-TLDocumentWrapper::Wrapped TLDocumentWrapper::wrapLayersIntoDocumentFileWrapper(TLPackageImage& image, TavFileWrapper& package) const
-{
-    std::optional<TavError> error = image.writeLayerFilesToFileWrapper(package);
-    deleteLayerFileWrappersNoLongerPresentInTavImage(package, image);
-    return {package.fileWrapperNamed(TLFileFormatTavloraSubdirectoryNameLayers), error};
-}
-
 std::shared_ptr<TavFileWrapper> TLDocumentWrapper::wrapPreviewDataAndThumbnailIntoDocumentFileWrapper(const std::optional<QByteArray>& preview, const QImage& thumbnail, TavFileWrapper& package) const
 {
     package.removeFileWrapperNamed(TLFileFormatTavloraSubdirectoryNamePreviews);

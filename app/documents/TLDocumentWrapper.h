@@ -33,9 +33,6 @@ public:
     // dictionary cannot be serialised is an error (512 over the serialiser's failure), never an
     // empty "Data" that could not be read back.
     Wrapped wrapTavImageIntoDocumentFileWrapper(TLPackageImage& image, TavFileWrapper& package) const;
-    // The package's "Layers" (added when missing) holding every layer's file encoded afresh, and
-    // "Selection" while there is a selection; stale layer files removed.
-    Wrapped wrapLayersIntoDocumentFileWrapper(TLPackageImage& image, TavFileWrapper& package) const;
     // The new "QuickLook" folder, not yet added (the old one goes): "Preview.<ext>" with the
     // bytes and "Thumbnail.<ext>" with the image encoded, each only when given.
     std::shared_ptr<TavFileWrapper> wrapPreviewDataAndThumbnailIntoDocumentFileWrapper(const std::optional<QByteArray>& preview, const QImage& thumbnail, TavFileWrapper& package) const;

@@ -84,7 +84,7 @@ std::shared_ptr<TavFileWrapper> readAndRemove(const Unpacked& unpacked, std::opt
 
 }  // namespace
 
-bool TLDocumentZipArchive::zipTavloraFileWithContentsOfFileWrapperOutError(const QString& destination, const TavFileWrapper& package, std::optional<TavError>* error)
+bool TLDocumentZipArchive::zipTavloraFileWithContentsOfFolderOutError(const QString& destination, const QString& package, std::optional<TavError>* error)
 {
     QTemporaryFile temporary(TLSaveLeftovers::temporaryTemplateBesideItemAtPath(destination));
     if (!temporary.open()) {
@@ -93,7 +93,7 @@ bool TLDocumentZipArchive::zipTavloraFileWithContentsOfFileWrapperOutError(const
     }
     temporary.close();
     const QString path = temporary.fileName();
-    const bool zipped = TLZipArchive::createZipFileAtPathWithContentsOfFileWrapperKeepParentDirectoryWithCompressionLevel(path, package, false, kStoredLevel) && flushFile(path);
+    const bool zipped = TLZipArchive::createZipFileAtPathWithContentsOfDirectoryKeepParentDirectoryCompressionLevel(path, package, false, kStoredLevel) && flushFile(path);
     if (zipped) TLItemReplacement::adoptPermissionsOfItemAtPath(path, destination);
     const bool written = zipped && std::rename(QFile::encodeName(path).constData(), QFile::encodeName(destination).constData()) == 0;
     if (!written) {

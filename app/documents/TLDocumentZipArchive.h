@@ -14,10 +14,10 @@ class TavFileWrapper;
 
 class TLDocumentZipArchive {
 public:
-    // Writes the tree as an archive at the destination: into a temporary file beside it, renamed
-    // over it once complete. Any failure is error 100 over the error already held, and leaves the
-    // destination as it was.
-    static bool zipTavloraFileWithContentsOfFileWrapperOutError(const QString& destination, const TavFileWrapper& package, std::optional<TavError>* error);
+    // Writes the package folder's contents as an archive at the destination, each entry streamed
+    // from its file: into a temporary file beside it, renamed over it once complete. Any failure
+    // is error 100 over the error already held, and leaves the destination as it was.
+    static bool zipTavloraFileWithContentsOfFolderOutError(const QString& destination, const QString& package, std::optional<TavError>* error);
     // A temporary archive of the package folder ("<name>-Temporary-Zipped.tavlora" in a fresh
     // temporary folder, which the caller then owns); empty with error 100 on failure.
     static QString zipTavloraFileAtURLOutError(const QString& package, std::optional<TavError>* error);

@@ -43,7 +43,7 @@ TLPackageSource::FileResult TLPackageSource::readLayerFileInFolder(const QString
     }
     const QString path = m_path + QLatin1Char('/') + folder + QLatin1Char('/') + name;
     if (!TLRegularFileCopy::isRegularFile(path)) return missingLayerFile(QStringLiteral("No regular file at ") + path);
-    const TavFileWrapper::ReadResult read = TavFileWrapper::createWithPath(path);
-    if (!read.wrapper || !read.wrapper->isRegularFile()) return missingLayerFile(read.error ? read.error->message : path);
-    return {read.wrapper->regularFileContents(), std::nullopt};
+    TavLayerFile::Read read = TavLayerFile::readFileAtPath(path);
+    if (read.error) return missingLayerFile(read.error->underlying ? read.error->underlying->message : read.error->message);
+    return {std::move(read.bytes), std::nullopt};
 }

@@ -1,10 +1,7 @@
 #include "app/documents/TLVideoManager.h"
 
-#include "app/documents/TLFileFormat.h"
 #include "app/documents/TLVideoDirectory.h"
 #include "app/documents/TLVideoFileOperation.h"
-#include "util/TavFileWrapper.h"
-#include "util/TavStringAdditions.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,34 +82,3 @@ std::optional<TavError> TLVideoManager::writeToURLOriginalContentsURLDocId(const
     return failure;
 }
 
-std::optional<TavError> TLVideoManager::writeToFileWrapperDocId(TavFileWrapper& package, const QString& docId)
-{
-    const QString saved = TLVideoDirectory::oldVideosTemporaryDirectoryWithDocId(docId);
-    const QStringList savedSegments = videosFromURL(saved);
-    const QStringList newSegments = videosFromURL(TLVideoDirectory::newVideosDocumentTemporaryDirectoryWithDocId(docId));
-    if (savedSegments.isEmpty() && newSegments.isEmpty()) return std::nullopt;
-    std::shared_ptr<TavFileWrapper> videos = package.fileWrapperNamed(TLFileFormatTavloraSubdirectoryNameVideo);
-    if (!videos || !videos->isDirectory()) {
-        videos = TavFileWrapper::createDirectoryWithFileWrappers();
-        videos->setPreferredFilename(TLFileFormatTavloraSubdirectoryNameVideo);
-        package.addFileWrapper(videos);
-    }
-    std::optional<TavError> failure;
-    const auto insert = [&](const QString& segment) {
-        const TavFileWrapper::ReadResult read = TavFileWrapper::createWithPath(segment);
-        if (!read.wrapper || !read.wrapper->isRegularFile()) {
-            failure = copyFailure(segment);
-            return;
-        }
-        QStringList present;
-        for (const auto& [name, child] : videos->fileWrappers()) present.append(name);
-        read.wrapper->setPreferredFilename(replace::uniqueFilenameWithinFilenames(TLVideoFileOperation::kSegmentName, present));
-        videos->addFileWrapper(read.wrapper);
-    };
-    for (const QString& segment : savedSegments) insert(segment);
-    for (const QString& segment : newSegments) {
-        insert(segment);
-        TLVideoFileOperation::moveVideoToURLOriginalContentsURL(saved, segment);
-    }
-    return failure;
-}

@@ -25,6 +25,4 @@ public:
     // into the saved segments). No folder when the document has no segment. The result is the
     // last copy failure, if any.
     static std::optional<TavError> writeToURLOriginalContentsURLDocId(const QString& package, const QString& base, const QString& docId);
-    // The same into the tree's "Videos" child.
-    static std::optional<TavError> writeToFileWrapperDocId(TavFileWrapper& package, const QString& docId);
 };

@@ -3,8 +3,8 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/layers/TavLayerImage.h"
 #include "engine/layers/TavLoadContentMerger.h"
+#include "engine/properties/TavUndoStepGuard.h"
 #include "engine/storage/TavMipmapBuffer.h"
-#include "platform/TavBreadcrumbs.h"
 #include "platform/TavUndoManager.h"
 
 std::shared_ptr<TavNode3> TavFilterable::mergeInputNode2()
@@ -33,19 +33,14 @@ void TavFilterable::applyToLayer()
     const auto node = layer ? layer->contentNode() : nullptr;
     const auto tiles = node && node->mipmapBuffer() ? node->mipmapBuffer()->bufferInLevel(1) : nullptr;
     if (!tiles || !owner) return;
-    const auto& undoManager = owner->undoManager();
-    owner->prepareToUndo();
-    if (undoManager) undoManager->beginUndoGrouping();
+    std::optional<TavUndoStepGuard> step;
+    if (owner->undoManager()) step.emplace(owner, "-[TavFilterable applyFilter]");
     layer->addFullUndo();
     applyFilterToTiledBuffer(tiles);
     layer->dirtyAllMipmapNodesInRect(TavRect::infinite());
     node->dirtyAll();
     layer->changed();
-    owner->finalizeUndoWithTitleAuxData(description(), std::nullopt);
-    if (undoManager) {
-        TavBreadcrumbs::leave(QStringLiteral("endUndoGrouping from: -[TavFilterable applyFilter]"));
-        undoManager->endUndoGrouping();
-    }
+    if (step) step->finalizeWithTitleAuxData(description());
 }
 
 bool TavFilterable::addDict(const QVariantMap& row)

@@ -1,5 +1,5 @@
 #include "engine/image/TavImage3.h"
-#include "engine/image/TavUndoStepGuard.h"
+#include "engine/properties/TavUndoStepGuard.h"
 
 #include "engine/gpu/TavBlendMode.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"

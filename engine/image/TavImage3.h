@@ -8,6 +8,7 @@
 #include "engine/gpu/TavProcessingImage.h"
 #include "engine/layers/TavLayerImage.h"
 #include "engine/properties/TavPropertiesDelegate.h"
+#include "engine/properties/TavUndoStepGuard.h"
 #include "platform/TavClock.h"
 #include "platform/TavColor.h"
 #include "platform/TavGeometry.h"
@@ -335,9 +336,11 @@ public:
     void updateFromUndoDetails(const std::optional<QVariantMap>& details);
     // The whole-document step of canvas-size commands: registered with the new size before the
     // layers' full-content inverses and with the old size after them, so each direction sets the
-    // canvas size first and ends with the view refitted.
+    // canvas size first and ends with the view refitted. The step spans the two calls: a replay
+    // that stops at an exception in between closes it (undoManagerDidFailChange).
     void fullUndoStart(const TavSize& size);
     void fullUndoEnd(const TavSize& size);
+    void undoManagerDidFailChange(const TavNotification& notification);
     // Stores the canvas size and posts "TavImageParametersDidChange"; layers are not touched.
     void setSize(const TavSize& size);
     // Symmetry axis back to the vertical through the canvas centre, symmetry off.
@@ -434,7 +437,11 @@ public:
 
     // ---- Activation and hit testing (TavImage3Activation.cpp) -------------------------------
     void activateMerger(const MergerPtr& merger) { activateMergerExpand(merger, false); }
+    // Deselects all, selects the merger (handing the painting drawable over when it fits), and
+    // trims the raster layers left behind: a layer's buffer grows while it is edited and shrinks
+    // back to its content once another layer is activated.
     void activateMergerExpand(const MergerPtr& merger, bool expand);
+    void trimLayersLeftBehind(const MergerPtr& active);
     // Set only inside an activation that hands the painting drawable to the new layer: the
     // re-derived active layer then neither removes nor adds drawables.
     bool dontChangeDrawable() const { return m_dontChangeDrawable; }
@@ -1024,6 +1031,8 @@ private:
     bool m_disableLayerTreeDidChangeNotification = false;
     std::optional<MergerList> m_undeletedMergers;
     std::unique_ptr<TavTimer> m_fadeAnimationMergerTimer;
+    // Open from fullUndoStart to fullUndoEnd; it holds the image, so it never outlives a step.
+    std::unique_ptr<TavUndoStepGuard> m_fullUndoStep;
     MergerPtr m_fadeAnimationMerger;
     double m_fadeAnimationStartTime = 0;
     std::shared_ptr<TavDrawable3> m_detachedDrawable;

@@ -7,6 +7,7 @@
 #include "engine/image/TavImageActiveTool.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavContentMerger.h"
+#include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavTiledBuffer.h"
@@ -30,7 +31,18 @@ void TavImage3::activateMergerExpand(const MergerPtr& merger, bool expand)
         moveDrawableFromLayer(drawableOwner);
     }
     if (expand && merger) merger->expandAllParentGroups();
+    trimLayersLeftBehind(merger);
     updateLayersTreeView();
+}
+
+void TavImage3::trimLayersLeftBehind(const MergerPtr& active)
+{
+    for (const auto& merger : allLayers()) {
+        const auto layer = std::dynamic_pointer_cast<TavLayer3>(merger);
+        if (!layer || merger == active || !layer->wasSelectedButNotTrimmed()) continue;
+        layer->trim(false);
+        layer->setWasSelectedButNotTrimmed(false);
+    }
 }
 
 void TavImage3::fadeAnimationMerger(const MergerPtr& merger)

@@ -3,7 +3,7 @@
 
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
-#include "engine/image/TavUndoStepGuard.h"
+#include "engine/properties/TavUndoStepGuard.h"
 #include "engine/image/TavImageActiveTool.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavLayer3.h"

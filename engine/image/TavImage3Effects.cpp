@@ -2,7 +2,7 @@
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
-#include "engine/image/TavUndoStepGuard.h"
+#include "engine/properties/TavUndoStepGuard.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavMerger.h"
 

@@ -10,6 +10,7 @@
 #include "engine/storage/TavMipmapBuffer.h"
 #include "platform/TavLocalization.h"
 #include "platform/TavNotificationCenter.h"
+#include "platform/TavUndoManager.h"
 #include "util/TavRequests.h"
 
 namespace {
@@ -46,6 +47,8 @@ void TavImage3::installChangeObservers()
         registerObjectGetter(name, getterOf(get));
     m_properties->setDelegate(std::static_pointer_cast<TavPropertiesDelegate>(self));
     TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(self, &TavImage3::presetItemChanged, kPresetItemDidChange);
+    TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(self, &TavImage3::undoManagerDidFailChange,
+                                                                          TavUndoManager::DidFailChangeNotification);
 }
 
 const QStringList& TavImage3::propertiesIgnoredUndoKeys()

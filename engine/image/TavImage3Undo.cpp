@@ -54,8 +54,7 @@ void TavImage3::updateFromUndoDetails(const std::optional<QVariantMap>& details)
 void TavImage3::fullUndoStart(const TavSize& size)
 {
     const auto self = shared_from_this();
-    details::prepareToUndo(*m_undoManager, self);
-    m_undoManager->beginUndoGrouping();
+    m_fullUndoStep = std::make_unique<TavUndoStepGuard>(self, "TavImage3::fullUndoEnd");
     m_undoManager->registerUndoWithTargetHandler(self, [size](const std::shared_ptr<TavImage3>& image) { image->fullUndoEnd(size); });
     startOperation();
     setSize(size);
@@ -66,15 +65,21 @@ void TavImage3::fullUndoEnd(const TavSize& size)
 {
     const auto self = shared_from_this();
     m_undoManager->registerUndoWithTargetHandler(self, [size](const std::shared_ptr<TavImage3>& image) { image->fullUndoStart(size); });
-    TavBreadcrumbs::leave(QStringLiteral("endUndoGrouping from: %1").arg(QStringLiteral("TavImage3::fullUndoEnd")));
-    m_undoManager->endUndoGrouping();
-    details::finalizeUndoWithTitleImageAuxData(*m_undoManager, QStringLiteral("Resize Image 2"), self, std::nullopt);
+    if (m_fullUndoStep) m_fullUndoStep->finalizeWithTitleAuxData(QStringLiteral("Resize Image 2"));
+    m_fullUndoStep.reset();
     endOperation();
     deleteDrawableIfExists();
     addDrawableIfActiveToolNeedsIt();
     TavCanvasRequests::scaleToFit();
     updateLayersTreeView();
     hideAndResetSymmetry();
+}
+
+void TavImage3::undoManagerDidFailChange(const TavNotification& notification)
+{
+    if (!m_fullUndoStep || notification.object<TavUndoManager>() != m_undoManager) return;
+    m_fullUndoStep.reset();
+    endOperation();
 }
 
 void TavImage3::setSize(const TavSize& size)

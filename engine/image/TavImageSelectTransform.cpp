@@ -2,7 +2,7 @@
 // one-shot rotate and flip commands that run a whole session themselves.
 
 #include "engine/image/TavImageSelect.h"
-#include "engine/image/TavUndoStepGuard.h"
+#include "engine/properties/TavUndoStepGuard.h"
 
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"

@@ -8,7 +8,6 @@
 #include "engine/layers/TavLayersGroup.h"
 #include "engine/layers/TavUnknownMerger.h"
 #include "engine/properties/TavProperties.h"
-#include "platform/TavBreadcrumbs.h"
 #include "platform/TavUndoManager.h"
 
 namespace {
@@ -592,10 +591,8 @@ void TavGroupMerger::addFullUndo()
     const auto owner = image();
     const auto undoManager = owner ? owner->undoManager() : nullptr;
     if (!undoManager) return;
-    undoManager->beginUndoGrouping();
+    TavUndoGroupingScope grouping(undoManager, "-[TavGroupMerger addFullUndo]");
     for (const auto& child : m_mergersArray) child->addFullUndo();
     TavMerger::addFullUndo();
     addEffectsValuesFullUndo();
-    TavBreadcrumbs::leave(QStringLiteral("endUndoGrouping from: %1").arg(QStringLiteral("-[TavGroupMerger addFullUndo]")));
-    undoManager->endUndoGrouping();
 }

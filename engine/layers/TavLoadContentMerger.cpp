@@ -4,6 +4,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/layers/TavAuxDrawable.h"
 #include "engine/layers/TavDrawable3.h"
+#include "engine/properties/TavUndoStepGuard.h"
 #include "engine/storage/TavLayerFile.h"
 #include "engine/layers/TavTransformable2.h"
 #include "engine/storage/TavStorageManager.h"
@@ -375,8 +376,7 @@ void TavLoadContentMerger::setRectAndUpdateTilesOffsetForceFullUndo(const TavRec
     const auto owner = image();
     const auto undoManager = owner ? owner->undoManager() : nullptr;
     if (!isDrawableOrAuxDrawableContentType() && undoManager && undoManager->canUndo()) {
-        owner->prepareToUndo();
-        undoManager->beginUndoGrouping();
+        TavUndoStepGuard step(owner, "setRectAndUpdateTilesOffsetForceFullUndo");
         if (full) {
             addFullUndo();
         } else {
@@ -385,9 +385,7 @@ void TavLoadContentMerger::setRectAndUpdateTilesOffsetForceFullUndo(const TavRec
                                                            layer->setRectAndUpdateTilesOffsetForceFullUndo(oldRect, oldOffset, forceFullUndo);
                                                        });
         }
-        owner->finalizeUndoWithTitleAuxData(TavLocalization::tr("Layers", "Update Layer Size"), std::nullopt);
-        TavBreadcrumbs::leave(QStringLiteral("endUndoGrouping from: %1").arg(QStringLiteral("setRectAndUpdateTilesOffsetForceFullUndo")));
-        undoManager->endUndoGrouping();
+        step.finalizeWithTitleAuxData(TavLocalization::tr("Layers", "Update Layer Size"));
     }
     doSetRectAndUpdateTilesOffset(clamped, offset);
 }

@@ -7,6 +7,7 @@
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavDrawable3.h"
+#include "engine/properties/TavUndoStepGuard.h"
 #include "engine/storage/TavIdentifier.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
@@ -51,14 +52,14 @@ void TavLoadContentMerger::blitStoragesRefresh(const TileSet& identifiers, bool 
     const TileSet copies = copyStoragesAndGetIdentifiersWithStorages(storages);
     const auto owner = image();
     if (const auto undoManager = owner ? owner->undoManager() : nullptr) {
-        owner->prepareToUndo();
+        TavUndoStepGuard step(owner);
         undoManager->registerUndoWithTargetHandler(std::static_pointer_cast<TavLoadContentMerger>(self()),
                                                    [copies](const std::shared_ptr<TavLoadContentMerger>& layer) {
                                                        layer->blitStoragesRefresh(copies, true);
                                                    });
         // A replay keeps the title the step already has.
         const bool replaying = undoManager->isUndoing() || undoManager->isRedoing();
-        owner->finalizeUndoWithTitleAuxData(replaying ? QString() : m_blitReason, std::nullopt);
+        step.finalizeWithTitleAuxData(replaying ? QString() : m_blitReason);
     }
     doBlitStoragesRefresh(storages, refresh);
     m_blitReason.clear();
@@ -156,12 +157,12 @@ void TavLoadContentMerger::addUndoInRectWithTitle(const TavRect& rect, const QSt
     if (!tiles || !undoManager) return;
     TileSet copies;
     for (const auto& tile : tiles->storagesInRect(rect)) copies.append(undoCopyOfTile(*tile, QStringLiteral("%1_u").arg(tile->name())));
-    owner->prepareToUndo();
+    TavUndoStepGuard step(owner);
     undoManager->registerUndoWithTargetHandler(std::static_pointer_cast<TavLoadContentMerger>(self()),
                                                [copies](const std::shared_ptr<TavLoadContentMerger>& layer) {
                                                    layer->blitStoragesRefresh(copies, true);
                                                });
-    owner->finalizeUndoWithTitleAuxData(title, std::nullopt);
+    step.finalizeWithTitleAuxData(title);
 }
 
 // ---- Whole-buffer undo ------------------------------------------------------------------------
@@ -187,12 +188,12 @@ void TavLoadContentMerger::addFullBufferUndoWithTitleSelData(const QString& titl
     const auto undoManager = owner ? owner->undoManager() : nullptr;
     if (!buffer || !undoManager) return;
     const auto copy = buffer->copyWithZone();
-    owner->prepareToUndo();
+    TavUndoStepGuard step(owner);
     undoManager->registerUndoWithTargetHandler(std::static_pointer_cast<TavLoadContentMerger>(self()),
                                                [title, copy, selectionData](const std::shared_ptr<TavLoadContentMerger>& layer) {
                                                    layer->swapContentBufferUndoWithTitleBufferSelData(title, copy, selectionData);
                                                });
-    owner->finalizeUndoWithTitleAuxData(title, std::nullopt);
+    step.finalizeWithTitleAuxData(title);
 }
 
 void TavLoadContentMerger::swapContentBufferUndoWithTitleBufferSelData(const QString& title, const std::shared_ptr<TavMipmapBuffer>& buffer,
@@ -214,12 +215,12 @@ void TavLoadContentMerger::swapContentBufferUndoWithTitleBufferSelData(const QSt
         updateSizeLocked();
     }
     if (undoManager) {
-        owner->prepareToUndo();
+        TavUndoStepGuard step(owner);
         undoManager->registerUndoWithTargetHandler(std::static_pointer_cast<TavLoadContentMerger>(self()),
                                                    [title, old, current](const std::shared_ptr<TavLoadContentMerger>& layer) {
                                                        layer->swapContentBufferUndoWithTitleBufferSelData(title, old, current);
                                                    });
-        owner->finalizeUndoWithTitleAuxData(title, std::nullopt);
+        step.finalizeWithTitleAuxData(title);
     }
     if (isSelectableType() && owner) {
         if (const auto display = owner->displayNode()) display->dirtyAll();

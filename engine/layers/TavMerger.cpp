@@ -12,6 +12,7 @@
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
+#include "engine/properties/TavUndoStepGuard.h"
 #include "engine/properties/TavUnitProcessor.h"
 #include "engine/storage/TavLayerFile.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -307,10 +308,10 @@ void TavMerger::renameTo(const QString& name)
     const auto owner = image();
     const auto undoManager = owner ? owner->undoManager() : nullptr;
     if (undoManager) {
-        owner->prepareToUndo();
+        TavUndoStepGuard step(owner);
         const QString oldName = m_name;
         undoManager->registerUndoWithTargetHandler(shared_from_this(), [oldName](const Ptr& self) { self->renameTo(oldName); });
-        owner->finalizeUndoWithTitleAuxData(TavLocalization::tr("Layers", "Rename Layer"), std::nullopt);
+        step.finalizeWithTitleAuxData(TavLocalization::tr("Layers", "Rename Layer"));
     }
     setName(name);
 }

@@ -3,7 +3,6 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/layers/TavDisplay.h"
 #include "engine/layers/TavSelectable.h"
-#include "platform/TavBreadcrumbs.h"
 #include "platform/TavUndoManager.h"
 #include "util/TavBundleAdditions.h"
 
@@ -159,11 +158,9 @@ void TavRootLayers::addFullUndo()
     const auto owner = image();
     const auto undoManager = owner ? owner->undoManager() : nullptr;
     if (!undoManager) return;
-    undoManager->beginUndoGrouping();
+    TavUndoGroupingScope grouping(undoManager, "-[TavRootLayers addFullUndo]");
     if (m_display) m_display->addFullUndo();
     TavGroupMerger::addFullUndo();
-    TavBreadcrumbs::leave(QStringLiteral("endUndoGrouping from: %1").arg(QStringLiteral("-[TavRootLayers addFullUndo]")));
-    undoManager->endUndoGrouping();
 }
 
 void TavRootLayers::cleanup()

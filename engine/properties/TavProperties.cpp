@@ -2,7 +2,7 @@
 
 #include "engine/properties/TavPropertiesAction.h"
 #include "engine/properties/TavProperty.h"
-#include "platform/TavBreadcrumbs.h"
+#include "engine/properties/TavUndoStepGuard.h"
 #include "platform/TavHook.h"
 #include "platform/TavUndoManager.h"
 #include "util/TavTruncation.h"
@@ -510,12 +510,12 @@ void TavProperties::updateValuesFromDictionaryAddUndoUndoTitleQuiet(const QVaria
         if (addUndo) {
             const auto owner = image();
             if (const auto undoManager = owner ? owner->undoManager() : nullptr) {
-                owner->prepareToUndo();
+                TavUndoStepGuard step(owner);
                 const QVariantMap before = dictionaryValue();
                 undoManager->registerUndoWithTargetHandler(shared_from_this(), [before, undoTitle, quiet](const std::shared_ptr<TavProperties>& set) {
                     set->updateValuesFromDictionaryAddUndoUndoTitleQuiet(before, true, undoTitle, quiet);
                 });
-                owner->finalizeUndoWithTitleAuxData(undoTitle, std::nullopt);
+                step.finalizeWithTitleAuxData(undoTitle);
             }
         }
         const QStringList keys = m_keys;
@@ -537,12 +537,12 @@ void TavProperties::updateObjectsFromDictionaryAddUndoUndoTitleQuiet(const TavOb
         if (addUndo) {
             const auto owner = image();
             if (const auto undoManager = owner ? owner->undoManager() : nullptr) {
-                owner->prepareToUndo();
+                TavUndoStepGuard step(owner);
                 const TavObjectsDictionary before = objectsDictionaryValue();
                 undoManager->registerUndoWithTargetHandler(shared_from_this(), [before, undoTitle, quiet](const std::shared_ptr<TavProperties>& set) {
                     set->updateObjectsFromDictionaryAddUndoUndoTitleQuiet(before, true, undoTitle, quiet);
                 });
-                owner->finalizeUndoWithTitleAuxData(undoTitle, std::nullopt);
+                step.finalizeWithTitleAuxData(undoTitle);
             }
         }
         const QList<QVariantMap> slotList = m_objects;
@@ -694,15 +694,12 @@ void TavProperties::addUndoWithKey(const QString& key)
         u.undo();
     }
 
-    u.beginUndoGrouping();
-    owner->prepareToUndo();
+    TavUndoStepGuard step(owner, "-[TavProperties addUndoWithKey:]");
     const float oldValue = p->oldValue();
     u.registerUndoWithTargetHandler(shared_from_this(), [oldValue, key](const std::shared_ptr<TavProperties>& set) {
         set->setFloatForKey(oldValue, key);
     });
-    owner->finalizeUndoWithTitleAuxData(QStringLiteral("%1").arg(p->title()), QVariantMap{{kUndoPropertyDetailsKey, signature}});
-    TavBreadcrumbs::leave(QStringLiteral("endUndoGrouping from: %1").arg(QStringLiteral("-[TavProperties addUndoWithKey:]")));
-    u.endUndoGrouping();
+    step.finalizeWithTitleAuxData(QStringLiteral("%1").arg(p->title()), QVariantMap{{kUndoPropertyDetailsKey, signature}});
 }
 
 void TavProperties::quietlyRestoreOldValueForKey(const QString& key)

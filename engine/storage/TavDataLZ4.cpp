@@ -93,13 +93,26 @@ std::optional<QByteArray> compressStreamed(QByteArrayView bytes, const LZ4F_pref
 }
 
 // Makes room for `needed` more bytes after the first `used` of `out`, doubling so that a long frame
-// is moved only a few times. Large room is mapped in one call rather than page by page; small
-// frames, which touch a page or two of it, are left to map as they are written.
-void prepareOutput(QByteArray& out, size_t used, size_t needed)
+// is moved only a few times. Large fresh room is mapped in one call rather than page by page;
+// small frames, which touch a page or two of it, are left to map as they are written, and reused
+// memory is mapped already.
+void prepareOutput(QByteArray& out, size_t used, size_t needed, bool& mapped)
 {
     constexpr size_t kMapAheadSize = size_t(1) << 20;
-    if (size_t(out.size()) - used < needed) out.resize(qsizetype(std::max(used + needed, size_t(out.size()) * 2)));
-    if (needed >= kMapAheadSize) TavPixelMemory::prepareForFirstWrite(out.data() + used, needed);
+    if (size_t(out.size()) - used < needed) {
+        out.resize(qsizetype(std::max(used + needed, size_t(out.size()) * 2)));
+        mapped = false;
+    }
+    if (!mapped && needed >= kMapAheadSize) TavPixelMemory::prepareForFirstWrite(out.data() + used, needed);
+}
+
+// `size` bytes: the reused buffer's when nobody else holds it and it has the room, else fresh.
+QByteArray outputOfSize(QByteArray reuse, qsizetype size, bool& mapped)
+{
+    mapped = reuse.isDetached() && reuse.capacity() >= size;
+    if (!mapped) return QByteArray(size, Qt::Uninitialized);
+    reuse.resize(size);
+    return reuse;
 }
 
 }  // namespace
@@ -114,7 +127,7 @@ namespace {
 
 // Decodes the frame into at most maxBytes. A frame that holds more is refused, or, when only its
 // beginning is asked for, cut at maxBytes without decoding the rest.
-std::optional<QByteArray> decodeFrame(QByteArrayView frame, bool chargeMemory, uint64_t maxBytes, bool beginningOnly)
+std::optional<QByteArray> decodeFrame(QByteArrayView frame, bool chargeMemory, uint64_t maxBytes, bool beginningOnly, QByteArray reuse)
 {
     if (frame.size() <= 3) return std::nullopt;
     uint32_t magic = 0;
@@ -138,15 +151,16 @@ std::optional<QByteArray> decodeFrame(QByteArrayView frame, bool chargeMemory, u
     const size_t pieceSize = size_t(std::clamp<uint64_t>(std::min<uint64_t>(maxBytes, blockBytes(info.blockSizeID)), 1, kPiece));
     // A limit of affordable size is the size the caller expects: the output starts at it, so a
     // well-formed frame is decoded without ever moving what it decoded.
-    QByteArray out(qsizetype(maxBytes <= kExpectedSizeLimit ? std::max<uint64_t>(maxBytes, pieceSize) : pieceSize),
-                   Qt::Uninitialized);
+    bool mapped = false;
+    QByteArray out = outputOfSize(std::move(reuse), qsizetype(maxBytes <= kExpectedSizeLimit ? std::max<uint64_t>(maxBytes, pieceSize) : pieceSize),
+                                  mapped);
     size_t used = 0;
     while (src < end) {
         // The tail of an output made at its expected size gets only the room left, so a frame of
         // exactly that size never moves the output to grow it.
         const size_t room = size_t(out.size()) - used;
         const size_t piece = room > 0 && room < pieceSize ? room : pieceSize;
-        prepareOutput(out, used, piece);
+        prepareOutput(out, used, piece, mapped);
         size_t srcSize = std::min({wanted, kPiece, size_t(end - src)});
         size_t dstSize = piece;
         const size_t hint = LZ4F_decompress(context.get(), out.data() + used, &dstSize, src, &srcSize, nullptr);
@@ -171,14 +185,14 @@ std::optional<QByteArray> decodeFrame(QByteArrayView frame, bool chargeMemory, u
 
 }  // namespace
 
-std::optional<QByteArray> decompressLZ4(QByteArrayView frame, bool chargeMemory, uint64_t maxBytes)
+std::optional<QByteArray> decompressLZ4(QByteArrayView frame, bool chargeMemory, uint64_t maxBytes, QByteArray reuse)
 {
-    return decodeFrame(frame, chargeMemory, maxBytes, false);
+    return decodeFrame(frame, chargeMemory, maxBytes, false, std::move(reuse));
 }
 
 std::optional<QByteArray> decompressLZ4Beginning(QByteArrayView frame, uint64_t byteCount)
 {
-    return decodeFrame(frame, false, byteCount, true);
+    return decodeFrame(frame, false, byteCount, true, {});
 }
 
 QByteArray compressLZ4NoHeaders(QByteArrayView bytes)

@@ -19,8 +19,10 @@ std::optional<QByteArray> compressLZ4(QByteArrayView bytes);
 // every decoded piece before it is kept, so other storages make room. A frame that decodes to
 // more than maxBytes gives nothing, and nothing beyond maxBytes is ever kept: readers of outside
 // files pass the most they can expect, so a small crafted frame cannot inflate without bound.
+// The output goes into `reuse` when nobody else holds it and it has room for the expected size:
+// memory already mapped is filled far faster than fresh pages are faulted in.
 std::optional<QByteArray> decompressLZ4(QByteArrayView frame, bool chargeMemory,
-                                        uint64_t maxBytes = std::numeric_limits<uint64_t>::max());
+                                        uint64_t maxBytes = std::numeric_limits<uint64_t>::max(), QByteArray reuse = {});
 
 // The first byteCount bytes a frame decodes to (all of them when it holds fewer), decoding no
 // more than that: enough to read a header and learn how large the whole output may be. Nothing for

@@ -14,6 +14,20 @@
 
 class TavLayerFile {
 public:
+    // While one is open on a thread, the reads and decodes of large layer files on that thread
+    // reuse the memory of the layer before (its file's bytes and its bitmap) instead of taking
+    // fresh memory per layer: faulting in a layer's worth of fresh pages costs more than filling
+    // them. What a read hands out shares that memory; while its holder keeps it, the next layer
+    // takes fresh memory, so nothing held is ever overwritten. Opened by whoever reads a whole
+    // document; the memory goes when the outermost session on the thread closes.
+    class ReadingSession {
+    public:
+        ReadingSession();
+        ~ReadingSession();
+        ReadingSession(const ReadingSession&) = delete;
+        ReadingSession& operator=(const ReadingSession&) = delete;
+    };
+
     // Letters, digits and hyphens only (a UUID), at most 64 of them: an identifier read from a
     // document names a file, and must never name a path outside its folder.
     static bool isValidLayerIdentifier(const QString& identifier);

@@ -101,6 +101,32 @@ TEST_F(DisplayViewTest, FitPictureIsWhiteInsideItsBorderOnDarkGrey)
     EXPECT_LT(darkNear(topLeft.x - 1, 300), 10);
 }
 
+TEST_F(DisplayViewTest, AResizeClearsTheNextTwoFramesAndAScreenChangeTakesItsPixelRatio)
+{
+    showDocument({600, 400});
+    addLayer({0, 0, 600, 400}, {1, 1, 1, 1});
+    refreshFully();
+    TLGLDisplayView& view = *controller->glDisplayView();
+    ASSERT_TRUE(view.windowIsReady());
+    EXPECT_EQ(view.forcedEraseCounter(), 0);
+    view.resize(700, 500);
+    const double scale = document->canvas->scaleFactor();
+    EXPECT_EQ(view.oldBackingWidth(), int(view.width() * scale));
+    EXPECT_EQ(view.oldBackingHeight(), int(view.height() * scale));
+    // Both buffers of the surface are wiped: the repaint Qt makes of the resized widget and the
+    // next frame start cleared.
+    EXPECT_EQ(view.forcedEraseCounter(), 1);
+    refreshFully();
+    EXPECT_EQ(view.forcedEraseCounter(), 0);
+
+    // A scale left from another screen gives way to this screen's pixel ratio.
+    document->canvas->setScaleFactor(2);
+    view.viewDidChangeBackingProperties();
+    const double ratio = view.devicePixelRatioF();
+    EXPECT_EQ(document->canvas->scaleFactor(), ratio);
+    EXPECT_EQ(view.backingWidth(), int(view.width() * ratio));
+}
+
 TEST_F(DisplayViewTest, TileBorderBlendsLikeOneBilinearPicture)
 {
     showDocument({1024, 512});

@@ -254,23 +254,24 @@ TEST_F(TLDocumentControllerTest, ReopenIsSkippedOnceAfterAnUnfinishedOne)
 {
     TLSettings::setBoolForKey(true, TLSettingLastActiveDocumentBeingOpenedKey);
     bool called = false;
-    controller()->reopenDocumentForURL(dataHome.filePath(QStringLiteral("A.tavlora")),
-                                       [&](const std::shared_ptr<TLDocument>& document, bool alreadyOpen, const std::optional<TavError>& error) {
-                                           called = true;
-                                           EXPECT_EQ(document, nullptr);
-                                           EXPECT_FALSE(alreadyOpen);
-                                           EXPECT_FALSE(error.has_value());
-                                       });
+    const QString path = dataHome.filePath(QStringLiteral("A.tavlora"));
+    controller()->reopenDocumentForURLWithContentsOfURLDisplayCompletionHandler(
+        path, path, true, [&](const std::shared_ptr<TLDocument>& document, bool alreadyOpen, const std::optional<TavError>& error) {
+            called = true;
+            EXPECT_EQ(document, nullptr);
+            EXPECT_FALSE(alreadyOpen);
+            EXPECT_FALSE(error.has_value());
+        });
     EXPECT_TRUE(called);
     EXPECT_FALSE(TLSettings::boolForKey(TLSettingLastActiveDocumentBeingOpenedKey));
 
     // The next reopen runs, and clears the key when it completes (here: nothing to open).
     called = false;
-    controller()->reopenDocumentForURL(dataHome.filePath(QStringLiteral("A.tavlora")),
-                                       [&](const std::shared_ptr<TLDocument>&, bool, const std::optional<TavError>& error) {
-                                           called = true;
-                                           EXPECT_TRUE(error.has_value());
-                                       });
+    controller()->reopenDocumentForURLWithContentsOfURLDisplayCompletionHandler(
+        path, path, true, [&](const std::shared_ptr<TLDocument>&, bool, const std::optional<TavError>& error) {
+            called = true;
+            EXPECT_TRUE(error.has_value());
+        });
     EXPECT_TRUE(called);
     EXPECT_FALSE(TLSettings::boolForKey(TLSettingLastActiveDocumentBeingOpenedKey));
 }

@@ -7,6 +7,7 @@
 #include "app/documents/TLDocumentReader.h"
 #include "app/documents/TLDocumentWrapper.h"
 #include "app/documents/TLVideoDirectory.h"
+#include "app/documents/TLDocumentZipArchive.h"
 #include "app/documents/TLVideoManager.h"
 #include "util/TavFileWrapper.h"
 
@@ -58,8 +59,9 @@ TEST(TLVideoManagerTest, SavesCarrySavedThenNewSegmentsInOrder)
 
     // The zipped form holds the same segments; reading a package copies them into the saved ones.
     ASSERT_FALSE(saver.writeZippedToURL(image, folder.path() + QStringLiteral("/Pic.tavlora.zip"), docId));
-    auto tree = TavFileWrapper::createDirectoryWithFileWrappers();
-    TLVideoManager::writeToFileWrapperDocId(*tree, docId);
+    std::optional<TavError> unzipError;
+    const auto tree = TLDocumentZipArchive::unzipTavloraFileOutError(folder.path() + QStringLiteral("/Pic.tavlora.zip"), &unzipError);
+    ASSERT_TRUE(tree) << (unzipError ? unzipError->message.toStdString() : std::string());
     QStringList zipped;
     for (const auto& [name, child] : tree->fileWrapperNamed(QStringLiteral("Videos"))->fileWrappers()) zipped.append(name + QLatin1Char('=') + QString::fromUtf8(child->regularFileContents()));
     EXPECT_EQ(zipped, (QStringList{QStringLiteral("video 2.mov=two"), QStringLiteral("video 3.mov=three"), QStringLiteral("video 4.mov=four"), QStringLiteral("video.mov=one")}));

@@ -68,13 +68,43 @@ TEST_F(ActiveDrawable, LayersOfTheSameGeometryShareOneDrawable)
     EXPECT_EQ(image->activeDrawable(), drawable);
     EXPECT_EQ(a->drawable(), nullptr);
 
-    // Parked while nothing is active, then reused.
+    // Parked while nothing is active, then reused (a, left behind, was trimmed to its content: the
+    // drawable no longer fits it).
     b->deselect();
     EXPECT_EQ(image->detachedDrawable(), drawable);
-    a->select();
+    b->select();
     EXPECT_EQ(image->activeDrawable(), drawable);
     EXPECT_EQ(image->detachedDrawable(), nullptr);
     EXPECT_EQ(tool->prepared, 3);
+}
+
+TEST_F(ActiveDrawable, ActivationTrimsTheRasterLayersLeftBehindToTheirContent)
+{
+    const TavRect canvas(0, 0, 64, 64), content(8, 8, 16, 16);
+    const auto edited = layer("edited", nullptr, TavColor(1, 0, 0, 1), content);
+    const auto untouched = layer("untouched", nullptr, TavColor(0, 1, 0, 1), content);
+    const auto next = layer("next");
+    for (const auto& grown : {edited, untouched}) {
+        grown->updateSizeIfNecessary();
+        ASSERT_EQ(grown->rectInDocumentSpace(), canvas);
+    }
+    untouched->setWasSelectedButNotTrimmed(false);
+    image->activateMerger(edited);
+    EXPECT_TRUE(edited->wasSelectedButNotTrimmed());
+    EXPECT_EQ(edited->rectInDocumentSpace(), canvas) << "the active layer keeps its size";
+
+    image->activateMerger(next);
+    EXPECT_EQ(edited->rectInDocumentSpace(), content);
+    EXPECT_FALSE(edited->wasSelectedButNotTrimmed());
+    EXPECT_EQ(untouched->rectInDocumentSpace(), canvas) << "never selected since it was last trimmed";
+    EXPECT_EQ(next->rectInDocumentSpace(), canvas);
+    EXPECT_TRUE(next->wasSelectedButNotTrimmed());
+
+    // Activating the active layer again trims nothing.
+    edited->setWasSelectedButNotTrimmed(true);
+    edited->updateSizeIfNecessary();
+    image->activateMerger(next);
+    EXPECT_EQ(edited->rectInDocumentSpace(), canvas);
 }
 
 TEST_F(ActiveDrawable, OtherGeometryOrClassGetsANewDrawable)

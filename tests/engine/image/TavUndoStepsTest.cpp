@@ -6,7 +6,7 @@
 
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavUndoHooks.h"
-#include "engine/image/TavUndoStepGuard.h"
+#include "engine/properties/TavUndoStepGuard.h"
 #include "engine/layers/TavCanvasRequests.h"
 
 #include <QJsonObject>
@@ -177,6 +177,29 @@ TEST_F(UndoStepsTest, AnExceptionInsideAStepLeavesNoLevelOpen)
         endTurn();
         EXPECT_EQ(undo().groupingLevel(), level) << (groupingFrom ? groupingFrom : "no grouping");
     }
+    selectCommand({a}, group("g"), false, a, "Next");
+    endTurn();
+    EXPECT_EQ(undoTitle(), "Next") << "the next step is named by its own command";
+}
+
+TEST_F(UndoStepsTest, AWholeDocumentStepWhoseUndoFailsPartWayClosesItsLevel)
+{
+    const TavSize oldSize(1000, 500), newSize(2000, 1000);
+    image->setSize(oldSize);
+    {
+        TavUndoStepGuard step(image, "a resize");
+        undo().registerUndoWithTargetHandler(image, [newSize](const std::shared_ptr<TavImage3>& img) { img->fullUndoEnd(newSize); });
+        undo().registerUndoWithTargetHandler(image, [](const std::shared_ptr<TavImage3>&) { throw std::runtime_error("a layer's inverse failed"); });
+        undo().registerUndoWithTargetHandler(image, [oldSize](const std::shared_ptr<TavImage3>& img) { img->fullUndoStart(oldSize); });
+        image->setSize(newSize);
+        step.finalizeWithTitleAuxData("Image Size");
+    }
+    endTurn();
+    EXPECT_THROW(undo().undo(), std::runtime_error);
+    EXPECT_FALSE(details::isPreparedToUndo(undo()));
+    EXPECT_EQ(undo().groupingLevel(), 0);
+    EXPECT_FALSE(image->isOperating());
+    const auto a = layer("a");
     selectCommand({a}, group("g"), false, a, "Next");
     endTurn();
     EXPECT_EQ(undoTitle(), "Next") << "the next step is named by its own command";

@@ -8,6 +8,7 @@
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavDataLZ4.h"
 #include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavStorageBitmapCodec.h"
 #include "engine/storage/TavTiledBuffer.h"
 #include "tests/support/BitmapBytes.h"
 #include "util/TavErrorAdditions.h"
@@ -17,12 +18,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <utility>
 #include <sys/stat.h>
 
 namespace {
@@ -348,3 +352,46 @@ TEST(LayerFileIdentifierTest, OnlyUUIDCharactersNameAFile)
 }
 
 }  // namespace
+
+// Within a reading session, a large file and its bitmap take the memory of the ones read before
+// once nobody holds those any more, and never memory somebody still holds.
+TEST(LayerFileReadingSessionTest, MemoryIsReusedOnlyOnceLetGo)
+{
+    QTemporaryDir dir;
+    const TavSize size(1024, 512);   // 2 MiB of pixels, random so the files stay as large
+    const auto layerFile = [&](quint32 seed, const QString& name) {
+        QByteArray bitmap(70 + qsizetype(4 * size.width * size.height), Qt::Uninitialized);
+        QRandomGenerator(seed).fillRange(reinterpret_cast<quint32*>(bitmap.data()), bitmap.size() / 4);
+        const s_bitmap_header header = TavStorageBitmapCodec::bmpHeaderForFormatAndSize(5, size);
+        std::memcpy(bitmap.data(), &header, sizeof header);
+        const QByteArray file = TavLayerFile::encodeLayerFileData(bitmap).value_or(QByteArray());
+        writeAll(dir.filePath(name), file);
+        return std::pair{file, bitmap};
+    };
+    const auto [fileA, bitmapA] = layerFile(1, QStringLiteral("a.bmp.lz4"));
+    const auto [fileB, bitmapB] = layerFile(2, QStringLiteral("b.bmp.lz4"));
+    ASSERT_GT(fileA.size(), qsizetype(1) << 20);
+
+    const TavLayerFile::ReadingSession session;
+    TavLayerFile::Read first = TavLayerFile::readFileAtPath(dir.filePath(QStringLiteral("a.bmp.lz4")));
+    TavLayerFile::Decoded firstBitmap = TavLayerFile::decodeLayerFileData(first.bytes, false);
+    TavLayerFile::Read second = TavLayerFile::readFileAtPath(dir.filePath(QStringLiteral("b.bmp.lz4")));
+    TavLayerFile::Decoded secondBitmap = TavLayerFile::decodeLayerFileData(second.bytes, false);
+    EXPECT_EQ(first.bytes, fileA);
+    EXPECT_EQ(firstBitmap.bmp, bitmapA);
+    EXPECT_EQ(second.bytes, fileB);
+    EXPECT_EQ(secondBitmap.bmp, bitmapB);
+
+    const char* const secondFileMemory = second.bytes.constData();
+    const char* const secondBitmapMemory = secondBitmap.bmp.constData();
+    first = {};
+    firstBitmap = {};
+    second = {};
+    secondBitmap = {};
+    const TavLayerFile::Read again = TavLayerFile::readFileAtPath(dir.filePath(QStringLiteral("a.bmp.lz4")));
+    const TavLayerFile::Decoded againBitmap = TavLayerFile::decodeLayerFileData(again.bytes, false);
+    EXPECT_EQ(again.bytes.constData(), secondFileMemory);
+    EXPECT_EQ(againBitmap.bmp.constData(), secondBitmapMemory);
+    EXPECT_EQ(again.bytes, fileA);
+    EXPECT_EQ(againBitmap.bmp, bitmapA);
+}

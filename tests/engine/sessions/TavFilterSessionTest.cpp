@@ -1,6 +1,7 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
 #include "engine/filters/TavClearFilter.h"
+#include "engine/image/TavUndoManagerDetails.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "platform/TavException.h"
 
@@ -236,6 +237,30 @@ protected:
         return TavFilterable::createWithImageMerger<SteppedFilter>(owner, merger);
     });
 }  // namespace
+
+namespace {
+// A filter whose rendering fails after its undo step was opened.
+class FailingFilter : public TavFilterable {
+public:
+    static Ptr newEmpty() { return Ptr(new FailingFilter); }
+    Ptr makeEmpty() const override { return newEmpty(); }
+    QString description() const override { return QStringLiteral("Failing"); }
+    void applyFilterToTiledBuffer(const std::shared_ptr<TavTiledBuffer>&) override { throw std::runtime_error("filter failed"); }
+
+protected:
+    FailingFilter() = default;
+};
+}  // namespace
+
+TEST_F(FilterSessionTest, AFilterThatFailsMidApplyLeavesNoUndoLevelOpen)
+{
+    const auto filter = TavFilterable::createWithImageMerger<FailingFilter>(image, raster);
+    const int level = undo().groupingLevel();
+    EXPECT_THROW(filter->applyFilter(), std::runtime_error);
+    EXPECT_FALSE(details::isPreparedToUndo(undo()));
+    endTurn();
+    EXPECT_EQ(undo().groupingLevel(), level);
+}
 
 TEST_F(FilterSessionTest, AFilterFinishingLaterEndsTheSessionFromItsCompletion)
 {
