@@ -2,9 +2,9 @@
 // through the canvas input, the brush tool and its paint drawable (real dabs), and the canvas
 // controller's synchronous refresh draws the frame; the GL work is waited for. Items are pen
 // samples; the counters give the median and the 99th percentile in milliseconds from sendEvent
-// to the end of the frame's drawing. The window fills the 1920 x 1080 screen. Each stroke's
-// first sample, which the tool only holds as the stroke's start, is sent untimed, so that even a
-// run of one iteration times a drawn frame. A sample that draws no frame has no latency to
+// to the end of the frame's drawing. The window fills the 1920 x 1080 screen. One stroke warms
+// up first, and each stroke's first sample, which the tool only holds as the stroke's start, is
+// sent untimed, so that even a run of one iteration times a drawn frame. A sample that draws no frame has no latency to
 // report: it is left out, and the run fails when no sample draws one, whatever earlier
 // benchmarks left behind.
 
@@ -124,6 +124,18 @@ static void BM_Input_TabletMoveToFrame(benchmark::State& state)
         window.send(QEvent::TabletMove, {x, y});
         window.finishFrame();
     };
+    // One whole stroke first: what the first stroke of a process compiles and allocates is
+    // measured by the first-use benchmarks, not here.
+    startStroke();
+    for (int i = 0; i < 10; ++i) {
+        x += kStep;
+        window.send(QEvent::TabletMove, {x, y});
+        window.finishFrame();
+    }
+    window.send(QEvent::TabletRelease, {x, y});
+    QCoreApplication::processEvents();
+    x = left;
+    y += 15;
     startStroke();
     QElapsedTimer timer;
     for (auto _ : state) {
