@@ -2,6 +2,8 @@
 
 #include "engine/gpu/TavOperationRegistry.h"
 
+#include <algorithm>
+
 namespace {
 const bool registered =
     TavOperationRegistry::registerOperation<TavDrawGLMonoOperation>(QStringLiteral("TavDrawGLMonoOperation"));
@@ -21,4 +23,24 @@ void TavDrawGLMonoOperation::setUniforms()
     autoSetGradationUniform();
     autoSetHardEdgeUniform();
     autoSetInputAlphaUniform();
+}
+
+TavDabOperation::RowComposite TavDrawGLMonoOperation::cpuComposite(const TavDabSwitches&) const
+{
+    if (inputAlpha() < 0) return {};
+    const float flow = inputAlpha();
+    // The fixed blending: colour source x a + target x (1 - a), alpha a + target x (1 - a), with
+    // the source (1, a, a, a).
+    return [flow](const float* coverage, float* pixels, int count) {
+        for (int i = 0; i < count; ++i) {
+            const float a = std::clamp(coverage[i] * flow, 0.0f, 1.0f);
+            if (a == 0.0f) continue;
+            float* pixel = pixels + size_t(i) * 4;
+            const float keep = 1.0f - a;
+            pixel[0] = a + pixel[0] * keep;
+            pixel[1] = a * a + pixel[1] * keep;
+            pixel[2] = a * a + pixel[2] * keep;
+            pixel[3] = a + pixel[3] * keep;
+        }
+    };
 }
