@@ -32,32 +32,34 @@ TavDabCoverage::TavDabCoverage(const RoundTip& tip) : m_round(tip)
 void TavDabCoverage::row(int x, int y, int count, float* coverage) const
 {
     const float py = float(y) + 0.5f;
-    for (int i = 0; i < count; ++i) {
-        const float px = float(x + i) + 0.5f;
-        coverage[i] = m_isImage ? imageAt(px, py) : roundAt(px, py);
+    if (m_isImage) {
+        imageRow(x, py, count, coverage);
+        return;
     }
+    for (int i = 0; i < count; ++i) coverage[i] = roundAt(float(x + i) + 0.5f, py);
 }
 
-float TavDabCoverage::texel(int x, int y) const
+const uint8_t* TavDabCoverage::tipRow(int y) const
 {
-    x = std::clamp(x, 0, m_image.width - 1);
-    y = std::clamp(y, 0, m_image.height - 1);
-    return float(m_image.pixels[size_t(y) * size_t(m_image.bytesPerRow) + size_t(x) * size_t(m_image.bytesPerPixel)]) / 255.0f;
+    return m_image.pixels.data() + size_t(std::clamp(y, 0, m_image.height - 1)) * size_t(m_image.bytesPerRow);
 }
 
-float TavDabCoverage::imageAt(float px, float py) const
+int TavDabCoverage::tipByte(const uint8_t* row, int x) const
 {
-    // The texture coordinate the quad interpolates at this pixel centre, in texels.
-    const float u = float((kTexelNudge + (double(px) - m_image.x) / m_image.w) * m_image.width);
-    const float v = float((kTexelNudge + (double(py) - m_image.y) / m_image.h) * m_image.height);
-    if (!m_image.linear) return finish(texel(int(std::floor(u)), int(std::floor(v))));
-    const float fu = u - 0.5f, fv = v - 0.5f;
-    const float x0 = std::floor(fu), y0 = std::floor(fv);
-    const float wx = fu - x0, wy = fv - y0;
-    const int ix = int(x0), iy = int(y0);
-    const float top = texel(ix, iy) + (texel(ix + 1, iy) - texel(ix, iy)) * wx;
-    const float bottom = texel(ix, iy + 1) + (texel(ix + 1, iy + 1) - texel(ix, iy + 1)) * wx;
-    return finish(top + (bottom - top) * wy);
+    return row[size_t(std::clamp(x, 0, m_image.width - 1)) * size_t(m_image.bytesPerPixel)];
+}
+
+void TavDabCoverage::imageRow(int x, float py, int count, float* coverage) const
+{
+    // The texture coordinate the quad interpolates at each pixel centre, in texels.
+    const auto texelCoordinate = [](double centre, double origin, double extent, int texels) {
+        return float((kTexelNudge + (centre - origin) / extent) * texels);
+    };
+    const uint8_t* row = tipRow(int(std::floor(texelCoordinate(py, m_image.y, m_image.h, m_image.height))));
+    for (int i = 0; i < count; ++i) {
+        const float u = texelCoordinate(double(x + i) + 0.5, m_image.x, m_image.w, m_image.width);
+        coverage[i] = finish(float(tipByte(row, int(std::floor(u)))) * (1.0f / 255.0f));
+    }
 }
 
 float TavDabCoverage::roundAt(float px, float py) const

@@ -1,8 +1,8 @@
 #pragma once
 // The coverage of a dab's tip at the centres of a row of pixels, computed on the CPU as the tip
 // library of the dab programs computes it: an 8-bit image tip stretched over the dab's rectangle
-// and sampled with the pass's filter, or a round procedural tip. Gradation, noise, tilt and
-// squeeze are left to the programs.
+// and sampled at the nearest texel, or a round procedural tip. Gradation, noise, tilt, squeeze
+// and filtered sampling between texels are left to the programs.
 
 #include <cstdint>
 #include <vector>
@@ -16,7 +16,6 @@ public:
         int height = 0;
         int32_t bytesPerRow = 0;
         int32_t bytesPerPixel = 1;
-        bool linear = false;
         // The rectangle, in output pixels, the tip is stretched over.
         double x = 0, y = 0, w = 1, h = 1;
     };
@@ -39,8 +38,9 @@ public:
     void row(int x, int y, int count, float* coverage) const;
 
 private:
-    float imageAt(float px, float py) const;
-    float texel(int x, int y) const;
+    void imageRow(int x, float py, int count, float* coverage) const;
+    const uint8_t* tipRow(int y) const;
+    int tipByte(const uint8_t* row, int x) const;
     float roundAt(float px, float py) const;
     float finish(float value) const;
 

@@ -49,13 +49,12 @@ void shortsFromUnits(const float* units, uint16_t* shorts, int count)
     for (int i = 0; i < count; ++i) shorts[i] = uint16_t(std::clamp(units[i], 0.0f, 1.0f) * 65535.0f + 0.5f);
 }
 
-std::optional<TavDabCoverage::ImageTip> readImageTip(TavStorage2& tip, int filter)
+std::optional<TavDabCoverage::ImageTip> readImageTip(TavStorage2& tip)
 {
     if (tip.format() != kOneByte || tip.width() < 1 || tip.height() < 1) return std::nullopt;
     TavDabCoverage::ImageTip image;
     image.width = int(tip.width());
     image.height = int(tip.height());
-    image.linear = filter == GL_LINEAR;
     if (tip.data8()) {
         image.bytesPerRow = tip.bytesPerRow();
         image.bytesPerPixel = tip.bytesPerPixel();
@@ -207,7 +206,8 @@ bool TavDabOperation::drawOnCPU()
     if (!switches.isFixed(TavDabSwitch::Gradation, false) || !switches.isFixed(TavDabSwitch::Noise, false)) return false;
     if (!imageTip && (!switches.isFixed(TavDabSwitch::Round, true) || !switches.isFixed(TavDabSwitch::Tilt, false)))
         return false;
-    if (imageTip && !input2) return false;
+    // Without a tip raster the program samples the destination at the tip's coordinates instead.
+    if (!input2) return false;
     const RowComposite composite = cpuComposite(switches);
     if (!composite) return false;
 
@@ -215,10 +215,16 @@ bool TavDabOperation::drawOnCPU()
     if (input1 && input1 != output) input1->loadToVRAMForReadingAndWriting();
     std::optional<TavDabCoverage> coverage;
     if (imageTip) {
-        input2->loadToVRAMForReadingAndWriting();
-        auto image = readImageTip(*input2, filtering2() > 0 ? filtering2() : filtering());
-        if (!image) return false;
+        // A filtered tip between texels is left to the program: the rasteriser's fixed-point
+        // filter differs from exact arithmetic by more than an 8-bit step. Placed texel on pixel,
+        // every filter reads the texel itself.
         const TavRect r = inputRect();
+        const bool texelOnPixel = r.origin.x == std::floor(r.origin.x) && r.origin.y == std::floor(r.origin.y) &&
+                                  r.size == input2->size();
+        if ((filtering2() > 0 ? filtering2() : filtering()) != GL_NEAREST && !texelOnPixel) return false;
+        input2->loadToVRAMForReadingAndWriting();
+        auto image = readImageTip(*input2);
+        if (!image) return false;
         image->x = r.origin.x;
         image->y = r.origin.y;
         image->w = r.size.width;
