@@ -115,8 +115,9 @@ TEST_F(DabCPUPathTest, CPUAndProgramDrawTheSameDab)
             for (const Placement& p : placements)
                 for (const auto& tip : tips)
                     for (const auto& look : looks) {
-                        if (std::string(pass) == "TavDrawGLMonoOperation" && (look.maxAlpha < 1 || look.brightness != 0))
-                            continue;   // the plain coverage pass has neither
+                        const bool plainCoverage = std::string(pass) == "TavDrawGLMonoOperation";
+                        if (plainCoverage && (look.maxAlpha < 1 || look.brightness != 0 || format == 5))
+                            continue;   // it has neither, and leaves 8-bit targets to the program
                         const bool texelOnPixel = p.x == std::floor(p.x) && p.y == std::floor(p.y) && p.size == std::floor(p.size);
                         if (tip.linear && !texelOnPixel) continue;   // filtered between texels: the program's
                         const DabCase c{pass,          format,   p.size,     p.x,           p.y,
