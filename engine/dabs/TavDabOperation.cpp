@@ -19,12 +19,12 @@ namespace {
 constexpr int64_t kOneByte = 1;
 constexpr int64_t kRGBA8 = 5;
 constexpr int64_t kRGBA16 = 7;
-// Dabs up to this many pixels are drawn on the CPU. Measured on llvmpipe (its threads and the
-// CPU path both on six cores): at 8 and 32 px the CPU path draws about three and 1.7 times the
-// dabs per second, its cost per call (reading back and writing the dab's box) being a few
-// microseconds against the rasteriser's ten and more; at 128 px the compiled program on all
-// its threads is cheaper per pixel and draws about four times as many.
-constexpr double kCPUMaxPixels = 64 * 64;
+// Dabs up to this many pixels are drawn on the CPU. Measured on llvmpipe (six cores, the same
+// dabs both ways): at 8 px the CPU path draws three to five times the dabs per second, the
+// rasteriser's cost per call (state, scene set-up, waking its threads) being far above the
+// dab's pixels; at 32 px reading back and writing the dab's box already costs more than the
+// rasteriser spends, and past that the compiled program on all its threads is cheaper per pixel.
+constexpr double kCPUMaxPixels = 16 * 16;
 // Boxes of at least this many pixels are split by rows over the cores.
 constexpr int kFanOutPixels = 64 * 64;
 
