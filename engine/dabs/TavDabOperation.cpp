@@ -25,7 +25,8 @@ constexpr int64_t kRGBA16 = 7;
 // dab's pixels; at 32 px reading back and writing the dab's box already costs more than the
 // rasteriser spends, and past that the compiled program on all its threads is cheaper per pixel.
 constexpr double kCPUMaxPixels = 16 * 16;
-// Boxes of at least this many pixels are split by rows over the cores.
+// Boxes of at least this many pixels are split by rows over the cores: the dabs a context
+// without the program's path sends here (processCPU()) may be of any size.
 constexpr int kFanOutPixels = 64 * 64;
 
 // The stored components as values in 0 … 1, and back, rounded as the GL stores them.
