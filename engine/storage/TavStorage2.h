@@ -84,6 +84,9 @@ public:
     // nothing, unless the texture alone holds the pixels (none in RAM, none swapped out) and the
     // rows take whole pixels.
     bool readBackBoxTo(int x, int y, int w, int h, uint8_t* bytes, int32_t bytesPerRow);
+    // Its counterpart: writes w x h pixels from rows of bytesPerRow bytes into the texture at
+    // (x, y), under the same conditions.
+    bool writeBoxFrom(int x, int y, int w, int h, const uint8_t* bytes, int32_t bytesPerRow);
     void storePixelsFrom(const uint8_t* bytes) const;
     // Adopts bytes allocated with malloc as the pixels; the storage frees them.
     void updateSizeWithSizeBytesPerRowData8(TavSize size, int32_t bytesPerRow, uint8_t* data8);
