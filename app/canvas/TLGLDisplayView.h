@@ -102,8 +102,8 @@ public:
     int forcedEraseCounter() const { return m_forcedEraseCounter; }
     // Set once the start-up delay has passed; resizes before it are not handled.
     bool windowIsReady() const { return m_windowIsReady; }
-    // The tile program; none when it failed to link.
-    QOpenGLShaderProgram* displayProgram() const { return m_displayProgram.get(); }
+    // The tile program of the last frame's variant; none before the first frame or when it failed to link.
+    QOpenGLShaderProgram* displayProgram() const { return m_displayProgram; }
     const SurroundingTilesMap& surroundingTilesMap() const { return m_surroundingTilesMap; }
     bool windowResizing() const { return m_windowResizing; }
     void setWindowResizing(bool resizing) { m_windowResizing = resizing; }
