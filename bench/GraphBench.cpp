@@ -88,14 +88,19 @@ static void BM_Display_Refresh_4096_TwoLayers(benchmark::State& state)
     Document document;
     auto processor = TavGraphProcessor::create();
     const auto level1 = document.display->mipmapBuffer()->bufferInLevel(1);
-    for (auto _ : state) {
+    const auto refresh = [&] {
         level1->dirtenStoragesInRect(TavRect::infinite());
         processor->processDirtyTilesInNodeInLevel(document.display, 1);
-    }
+    };
+    // Untimed first: the first blend of a process builds the pigment table (seconds of CPU) and
+    // compiles its programs, which is no part of a refresh.
+    refresh();
+    for (auto _ : state) refresh();
     state.SetItemsProcessed(int64_t(state.iterations()) * 64);
     state.SetBytesProcessed(int64_t(state.iterations()) * 4096 * 4096 * 4);
 }
-BENCHMARK(BM_Display_Refresh_4096_TwoLayers)->Unit(benchmark::kMillisecond);
+// Real time: the shading runs on the driver's threads, not on the calling one.
+BENCHMARK(BM_Display_Refresh_4096_TwoLayers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_Mipmap_Build_4096(benchmark::State& state)
 {

@@ -2,8 +2,11 @@
 // through the canvas input, the brush tool and its paint drawable (real dabs), and the canvas
 // controller's synchronous refresh draws the frame; the GL work is waited for. Items are pen
 // samples; the counters give the median and the 99th percentile in milliseconds from sendEvent
-// to the end of the frame's drawing. A sample that draws no frame has no latency to report: it is
-// left out, and the run fails when no sample draws one, whatever earlier benchmarks left behind.
+// to the end of the frame's drawing. The window fills the 1920 x 1080 screen. One stroke warms
+// up first, and each stroke's first sample, which the tool only holds as the stroke's start, is
+// sent untimed, so that even a run of one iteration times a drawn frame. A sample that draws no frame has no latency to
+// report: it is left out, and the run fails when no sample draws one, whatever earlier
+// benchmarks left behind.
 
 #include "app/canvas/TLCanvas2Controller.h"
 #include "app/canvas/TLCanvasView.h"
@@ -39,7 +42,7 @@ public:
         qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
         TLSettings::registerDefaults();
         m_window = std::make_unique<TLMainWindow>(m_documents);
-        m_window->resize(900, 700);
+        m_window->resize(1920, 1080);
         m_window->show();
         // Until the window's first refresh has drawn the new document, and a little more for
         // what the start-up left for later turns.
@@ -65,6 +68,8 @@ public:
         QCoreApplication::sendEvent(m_window->canvasController()->canvasView(), &event);
     }
     int frames() const { return m_window->canvasController()->displayCount(); }
+    // The middle of the canvas view, where the new document is.
+    QPointF canvasCentre() const { return QRectF(m_window->canvasController()->canvasView()->rect()).center(); }
     // Draws the frame the next tick would draw, without waiting for the tick's timer, and waits
     // until its GL work is done.
     void finishFrame()
@@ -103,21 +108,46 @@ static void BM_Input_TabletMoveToFrame(benchmark::State& state)
     }
     std::vector<double> milliseconds;
     int samples = 0;
-    double x = 150;
-    double y = 200;
-    window.send(QEvent::TabletPress, {x, y});
+    // Strokes 600 points long, stacked 15 points apart over 300 points, about the view's middle.
+    const QPointF centre = window.canvasCentre();
+    const double left = centre.x() - 300;
+    const double right = centre.x() + 300;
+    const double top = centre.y() - 150;
+    const double bottom = centre.y() + 150;
+    double x = left;
+    double y = top;
+    // Steps of 3 points, as a pen at 200 Hz moving 600 points per second reports them.
+    constexpr double kStep = 3;
+    const auto startStroke = [&window, &x, &y] {
+        window.send(QEvent::TabletPress, {x, y});
+        x += kStep;
+        window.send(QEvent::TabletMove, {x, y});
+        window.finishFrame();
+    };
+    // One whole stroke first: what the first stroke of a process compiles and allocates is
+    // measured by the first-use benchmarks, not here.
+    startStroke();
+    for (int i = 0; i < 10; ++i) {
+        x += kStep;
+        window.send(QEvent::TabletMove, {x, y});
+        window.finishFrame();
+    }
+    window.send(QEvent::TabletRelease, {x, y});
+    QCoreApplication::processEvents();
+    x = left;
+    y += 15;
+    startStroke();
     QElapsedTimer timer;
     for (auto _ : state) {
-        // Steps of 3 points, as a pen at 200 Hz moving 600 points per second reports them; a new
-        // stroke every 200 samples, so the drawable does not grow without end.
-        x += 3;
-        if (x > 750) {
+        x += kStep;
+        // A new stroke every 200 samples, so the drawable does not grow without end.
+        if (x > right) {
             state.PauseTiming();
             window.send(QEvent::TabletRelease, {x, y});
             QCoreApplication::processEvents();
-            x = 150;
-            y = y >= 500 ? 200 : y + 15;
-            window.send(QEvent::TabletPress, {x, y});
+            x = left;
+            y = y >= bottom ? top : y + 15;
+            startStroke();
             state.ResumeTiming();
             continue;
         }
@@ -127,8 +157,8 @@ static void BM_Input_TabletMoveToFrame(benchmark::State& state)
         window.finishFrame();
         const double elapsed = double(timer.nsecsElapsed()) / 1e6;
         ++samples;
-        // A sample the tool holds back (the first of a stroke, one inside the dab spacing) draws
-        // nothing: only drawn frames have a pen-to-pixels latency.
+        // A sample the tool holds back (one inside the dab spacing) draws nothing: only drawn
+        // frames have a pen-to-pixels latency.
         if (window.frames() != framesBefore) milliseconds.push_back(elapsed);
     }
     window.send(QEvent::TabletRelease, {x, y});

@@ -132,7 +132,9 @@ void drawBatches(benchmark::State& state, int side, bool sorted)
 // Each commit is one undo step, closed by the event loop as the canvas's is. With a full history
 // every commit drops the oldest step, and its undo copies' textures serve the new ones: a painter
 // deep in a session (one step kept stands for the hundred of the default setting, which hold the
-// same tiles many times over). Without, every undo copy is new memory: the first strokes.
+// same tiles many times over). Without, every undo copy is memory the history did not hold
+// before: the first strokes, whose textures the recycler makes ahead while the event loop waits
+// between strokes, as it does between the canvas's.
 void commitStroke(benchmark::State& state, int tilesPerSide, bool fullHistory)
 {
     StrokeDocument document(24);

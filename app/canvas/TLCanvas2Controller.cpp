@@ -288,14 +288,25 @@ void TLCanvas2Controller::normalDisplay()
     const auto current = image();
     const auto buffer = displayBufferInLevel(current->mipmapLevel());
     finalizeTiles();
-    updateDisplayVariablesWithTiles(buffer ? buffer->visibleStorages() : Storages());
+    const Storages tiles = buffer ? buffer->visibleStorages() : Storages();
+    updateDisplayVariablesWithTiles(tiles);
+    // A dirty refresh draws again only what changed since the last frame: a dab covers a few
+    // thousand pixels, the view millions. Ants that come or go take the whole frame.
+    const auto node = current->displayNode();
+    const bool antsShown = marchingAntsShown();
+    std::optional<TavRect> damage;
+    if (refresh == kDirtyRefresh && node && antsShown == m_marchingAntsShownInLastFrame) damage = node->damagedRect();
     TLGLDisplayView& view = *m_glDisplayView;
-    view.prepareToDisplay();
+    view.prepareToDisplay(damage);
     if (refresh == kFullRefresh) view.clear();
     view.draw();
     drawMarchingAnts();
     view.display();
     view.finishDrawing();
+    m_marchingAntsShownInLastFrame = antsShown;
+    // A tile still waiting for its processing changes again: its damage stays for its frame.
+    const bool shownAsProcessed = std::none_of(tiles.begin(), tiles.end(), [](const auto& tile) { return tile->dirty(); });
+    if (node && shownAsProcessed) node->clearDamagedRect();
 }
 
 TLCanvas2Controller::Storages TLCanvas2Controller::storagesForFastDisplay(int level) const
@@ -488,13 +499,18 @@ TLCanvas2Controller::MarchingAntsGroups TLCanvas2Controller::marchingAntsGroupsF
     return groups;
 }
 
-void TLCanvas2Controller::drawMarchingAnts()
+bool TLCanvas2Controller::marchingAntsShown() const
 {
     const auto current = image();
     const auto select = current ? current->select() : nullptr;
     const auto selectable = current ? current->selectable() : nullptr;
-    if (m_hideMarchingAnts || !select || !selectable || selectable->viewMode() != TavSelectable::kViewMarchingAnts || !select->hasSelection())
-        return;
+    return !m_hideMarchingAnts && select && selectable && selectable->viewMode() == TavSelectable::kViewMarchingAnts && select->hasSelection();
+}
+
+void TLCanvas2Controller::drawMarchingAnts()
+{
+    if (!marchingAntsShown()) return;
+    const auto selectable = image()->selectable();
     const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
     const MarchingAntsGroups groups = marchingAntsGroupsForIndexScale(m_marchingAntsIndex, canvas ? float(canvas->scaleFactor()) : 1.0f);
     for (int group : groups.black) m_glDisplayView->drawMarchingAntsWithColor(selectable->getMarchingAntsForGroup(group), TavColor::black());

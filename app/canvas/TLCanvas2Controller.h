@@ -103,6 +103,7 @@ public:
     static MarchingAntsGroups marchingAntsGroupsForIndexScale(int index, float scale);
     // The selection's outline over the frame being drawn: nothing while a layer is modified, the
     // selection is not shown as ants, or nothing is selected.
+    bool marchingAntsShown() const;
     void drawMarchingAnts();
     // One animation step: the ants move on while there is a selection; without one the phase
     // starts over.
@@ -176,6 +177,7 @@ private:
     std::unique_ptr<TavTimer> m_marchingAntsTimer;
     int m_marchingAntsIndex = 0;
     bool m_hideMarchingAnts = false;
+    bool m_marchingAntsShownInLastFrame = false;
     bool m_displayLinkPaused = false;
     bool m_processing = false;
     int m_refresh = kNoRefresh;

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 TLColorProfileLookup::TLColorProfileLookup() = default;
 
 TLColorProfileLookup::~TLColorProfileLookup() { dropTable(); }
@@ -16,6 +18,7 @@ void TLColorProfileLookup::dropTable()
     if (m_table) {
         m_table->unpreventFromSwapping();
         m_table.reset();
+        ++m_tableGeneration;
     }
 }
 
@@ -31,8 +34,10 @@ void TLColorProfileLookup::refreshColorProfileLookupTableStorage(TavImage3* imag
 
 void TLColorProfileLookup::loadLookupTableIfNecessary(TavImage3& image)
 {
+    // No table at all is the answer when the document's space is the display's: only a new
+    // profile asks again.
     const QString profile = image.colorProfile();
-    if (m_table && m_currentColorProfile == profile) return;
+    if (m_currentColorProfile == profile) return;
     m_currentColorProfile = profile;
     reloadColorProfileLookupTableForImage(image);
 }
@@ -41,8 +46,20 @@ void TLColorProfileLookup::reloadColorProfileLookupTableForImage(TavImage3& imag
 {
     dropTable();
     const QByteArray documentSpace = ColorProfileUtils::profileDataForProfileWithName(image.colorProfile());
-    m_table = ColorProfileUtils::lookupTableFromTo(documentSpace, displayProfileData());
+    const QByteArray displaySpace = displayProfileData();
+    if (isSameColorSpace(documentSpace, displaySpace)) return;
+    m_table = ColorProfileUtils::lookupTableFromTo(documentSpace, displaySpace);
     m_table->preventFromSwapping();
+    ++m_tableGeneration;
+}
+
+bool TLColorProfileLookup::isSameColorSpace(const QByteArray& a, const QByteArray& b)
+{
+    // ICC header: the creation date and time at bytes 24-35, the profile checksum at 84-99.
+    constexpr qsizetype kHeaderSize = 128;
+    if (a.size() != b.size() || a.size() < kHeaderSize) return false;
+    const auto sameIn = [&a, &b](qsizetype from, qsizetype to) { return std::memcmp(a.constData() + from, b.constData() + from, size_t(to - from)) == 0; };
+    return sameIn(0, 24) && sameIn(36, 84) && sameIn(100, a.size());
 }
 
 QByteArray TLColorProfileLookup::displayProfileData()

@@ -3,8 +3,9 @@
 // converted once from the document's colour space into the display's, through which the tile
 // shader passes every displayed colour. The table follows the active image's profile name and
 // is rebuilt when that name changes or the display's colour space changes; a document without a
-// profile has none. The display space is sRGB unless the setting names an ICC file of the display
-// ("TLSettingDisplayProfilePathKey"). Engine context, main thread.
+// profile has none, and neither has a document in the display's own space (every colour would map
+// to itself, so frames skip the look-up). The display space is sRGB unless the setting names an
+// ICC file of the display ("TLSettingDisplayProfilePathKey"). Engine context, main thread.
 
 #include <QByteArray>
 #include <QString>
@@ -34,13 +35,19 @@ public:
 
     const std::shared_ptr<TavStorage2>& colorProfileLookupTableStorage() const { return m_table; }
     const QString& currentColorProfile() const { return m_currentColorProfile; }
+    // Counts the tables built and dropped: a frame drawn with another count shows other colours.
+    int tableGeneration() const { return m_tableGeneration; }
 
     // The display's ICC data: the file the setting names when it holds a profile, else sRGB.
     static QByteArray displayProfileData();
+    // Whether two ICC profiles describe the same space: equal apart from when they were made and
+    // their checksum.
+    static bool isSameColorSpace(const QByteArray& a, const QByteArray& b);
 
 private:
     void dropTable();
 
     std::shared_ptr<TavStorage2> m_table;
     QString m_currentColorProfile;
+    int m_tableGeneration = 0;
 };

@@ -41,8 +41,10 @@ void main()
 
 // Tiles are straight-alpha colours. Across a tile border the four samples of the bilinear mix
 // come from the neighbour tiles (the diagonal ones as single corner pixels), so the seams between
-// tiles vanish without a pass of their own.
-const char* const kDisplayFragmentShader = R"(#version 120
+// tiles vanish without a pass of their own. The tile-border interpolation and the colour look-up
+// are switched per program (APPLY_INTERPOLATION, APPLY_COLOR_PROFILE): the software rasteriser
+// pays for every branch a uniform would choose between, so each frame pays only for what it shows.
+const char* const kDisplayFragmentShader = R"(
 varying vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform sampler2D surroundingImageTextureTop;
@@ -61,8 +63,6 @@ uniform vec2 textureLocation;
 uniform int textureWidth;
 uniform int textureHeight;
 uniform sampler2D colorProfileLookupTexture;
-uniform int applyColorProfile;
-uniform int applyInterpolation;
 uniform float viewHeight;
 uniform float topSpacing;
 uniform float leftSpacing;
@@ -137,9 +137,14 @@ vec3 colorProfileFilter(vec3 c)
 
 void main()
 {
-    vec4 colour = applyInterpolation == 1 ? interpolatedPixel(textureCoordinate)
-                                          : texture2D(inputImageTexture, textureCoordinate);
-    if (applyColorProfile == 1) colour.rgb = colorProfileFilter(colour.rgb);
+#if APPLY_INTERPOLATION
+    vec4 colour = interpolatedPixel(textureCoordinate);
+#else
+    vec4 colour = texture2D(inputImageTexture, textureCoordinate);
+#endif
+#if APPLY_COLOR_PROFILE
+    colour.rgb = colorProfileFilter(colour.rgb);
+#endif
     float parity = floor((gl_FragCoord.x - leftSpacing) / checkerSize)
                  + floor((viewHeight - (gl_FragCoord.y + topSpacing)) / checkerSize);
     vec4 checker = mod(parity, 2.0) < 0.5 ? color1 : color2;
@@ -217,7 +222,7 @@ double canvasScale()
     return canvas ? canvas->scaleFactor() : 1.0;
 }
 
-std::unique_ptr<QOpenGLShaderProgram> linkedProgram(const char* vertex, const char* fragment, bool withTextureCoordinate)
+std::unique_ptr<QOpenGLShaderProgram> linkedProgram(const char* vertex, const QByteArray& fragment, bool withTextureCoordinate)
 {
     auto program = std::make_unique<QOpenGLShaderProgram>();
     if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, vertex)
@@ -261,7 +266,8 @@ TLGLDisplayView::~TLGLDisplayView()
     m_colorProfileLookup.reset();
     if (isValid()) {
         makeCurrent();
-        m_displayProgram.reset();
+        m_displayProgram = nullptr;
+        for (auto& program : m_displayPrograms) program.reset();
         m_marchingAntsProgram.reset();
         doneCurrent();
     }
@@ -287,15 +293,27 @@ bool TLGLDisplayView::isInterpolationDisabled() const
 void TLGLDisplayView::initializeGL()
 {
     m_gl = context()->extraFunctions();
-    buildProgram();
+    // A new context: programs and framebuffer are made anew.
+    m_displayProgram = nullptr;
+    for (auto& program : m_displayPrograms) program.reset();
+    m_displayProgramFailed = {};
+    m_framebufferHoldsLastFrame = false;
+    m_marchingAntsProgram = linkedProgram(kFlatColorVertexShader, kFlatColorFragmentShader, false);
     // The marching ants are GL points of a size the program sets.
     m_gl->glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
 }
 
-void TLGLDisplayView::buildProgram()
+QOpenGLShaderProgram* TLGLDisplayView::displayProgramFor(bool interpolation, bool colorProfile)
 {
-    m_displayProgram = linkedProgram(kDisplayVertexShader, kDisplayFragmentShader, true);
-    m_marchingAntsProgram = linkedProgram(kFlatColorVertexShader, kFlatColorFragmentShader, false);
+    const size_t variant = (interpolation ? 1 : 0) + (colorProfile ? 2 : 0);
+    std::unique_ptr<QOpenGLShaderProgram>& program = m_displayPrograms[variant];
+    if (!program && !m_displayProgramFailed[variant]) {
+        const QByteArray source = QByteArrayLiteral("#version 120\n#define APPLY_INTERPOLATION ") + (interpolation ? "1" : "0")
+                                  + "\n#define APPLY_COLOR_PROFILE " + (colorProfile ? "1" : "0") + kDisplayFragmentShader;
+        program = linkedProgram(kDisplayVertexShader, source, true);
+        m_displayProgramFailed[variant] = !program;
+    }
+    return program.get();
 }
 
 void TLGLDisplayView::initTimerAction()
@@ -311,6 +329,7 @@ void TLGLDisplayView::resizeGL(int, int)
 {
     // The framebuffer object was made anew: its old frame is gone.
     m_frameRendered = false;
+    m_framebufferHoldsLastFrame = false;
     if (!m_windowIsReady) return;
     updateOpenGLSize();
     m_ready = true;
@@ -376,7 +395,7 @@ void TLGLDisplayView::didChangeScreenColorProfile()
 
 // --- A frame ------------------------------------------------------------------------------------
 
-void TLGLDisplayView::prepareToDisplay()
+void TLGLDisplayView::prepareToDisplay(const std::optional<TavRect>& damagedDocumentRect)
 {
     if (!isValid()) return;
     TavGPUContext::useContext();
@@ -389,6 +408,12 @@ void TLGLDisplayView::prepareToDisplay()
     makeCurrent();
     m_inFrame = true;
     setDisplayFramebuffer();
+    m_partialFrame = damagedDocumentRect && lastFrameStandsOutside(*damagedDocumentRect);
+    m_framePixels = m_partialFrame ? pixelsShowingDocumentRect(*damagedDocumentRect) : wholeFramePixels();
+    if (m_partialFrame) {
+        m_gl->glEnable(GL_SCISSOR_TEST);
+        m_gl->glScissor(m_framePixels.x(), m_framePixels.y(), m_framePixels.width(), m_framePixels.height());
+    }
     if (m_forcedEraseCounter > 0) {
         clear();
         --m_forcedEraseCounter;
@@ -402,12 +427,70 @@ void TLGLDisplayView::setDisplayFramebuffer()
     m_gl->glViewport(0, 0, GLsizei(width() * s), GLsizei(height() * s));
 }
 
+bool TLGLDisplayView::lastFrameStandsOutside(const TavRect& damagedDocumentRect) const
+{
+    if (damagedDocumentRect.isInfinite() || !m_framebufferHoldsLastFrame || m_forcedEraseCounter > 0) return false;
+    if (m_lastDrawnTransform != m_canvasTransform || m_lastDrawnInterpolated == isInterpolationDisabled()
+        || m_lastDrawnTableGeneration != m_colorProfileLookup->tableGeneration() || m_lastDrawnTiles.size() != m_drawTiles.size())
+        return false;
+    for (qsizetype i = 0; i < m_drawTiles.size(); ++i) {
+        const TileDescription& now = m_drawTiles[i];
+        const TileDescription& then = m_lastDrawnTiles[i];
+        if (now.storage != then.storage || now.vertices != then.vertices || !(now.textureCoords == then.textureCoords)) return false;
+    }
+    return true;
+}
+
+QRect TLGLDisplayView::pixelsShowingDocumentRect(const TavRect& rect) const
+{
+    if (rect.isEmpty()) return {};
+    // A view pixel mixes the texels around it: the area grows by one texel of the coarsest level
+    // shown, and the pixels by one more for rounding.
+    int level = 1;
+    for (const TileDescription& tile : m_drawTiles) level = std::max(level, tile.tileLevel);
+    const double texel = std::ldexp(1.0, level - 1);
+    const QRectF area(rect.origin.x - texel, rect.origin.y - texel, rect.size.width + 2 * texel, rect.size.height + 2 * texel);
+    const QRectF points = m_canvasTransform.mapRect(area);
+    const double s = canvasScale();
+    // Clamped to a little beyond the view before rounding, so a vast area stays in range.
+    const auto pixel = [](double at, double limit) { return std::clamp(at, -2.0, limit + 2); };
+    const double w = m_backingWidth;
+    const double h = m_backingHeight;
+    const int left = int(std::floor(pixel(points.left() * s, w))) - 1;
+    const int right = int(std::ceil(pixel(points.right() * s, w))) + 1;
+    const int top = int(std::floor(pixel(points.top() * s, h))) - 1;
+    const int bottom = int(std::ceil(pixel(points.bottom() * s, h))) + 1;
+    return QRect(left, m_backingHeight - bottom, right - left, bottom - top).intersected(wholeFramePixels());
+}
+
+QRect TLGLDisplayView::pixelsOfTile(const TileDescription& tile) const
+{
+    if (tile.vertices.isEmpty()) return {};
+    double left = tile.vertices[0].x, right = left, top = tile.vertices[0].y, bottom = top;
+    for (const TavPoint& vertex : tile.vertices) {
+        left = std::min(left, vertex.x);
+        right = std::max(right, vertex.x);
+        top = std::min(top, vertex.y);
+        bottom = std::max(bottom, vertex.y);
+    }
+    const double s = canvasScale();
+    const double w = m_backingWidth;
+    const double h = m_backingHeight;
+    const auto pixel = [](double at, double limit) { return std::clamp(at, -2.0, limit + 2); };
+    const int x0 = int(std::floor(pixel(left * s, w)));
+    const int x1 = int(std::ceil(pixel(right * s, w)));
+    const int y0 = int(std::floor(pixel(top * s, h)));
+    const int y1 = int(std::ceil(pixel(bottom * s, h)));
+    return {x0, m_backingHeight - y1, x1 - x0, y1 - y0};
+}
+
 void TLGLDisplayView::clear()
 {
     if (!m_inFrame) return;
     m_gl->glClearColor(kBackgroundGrey, kBackgroundGrey, kBackgroundGrey, 1);
     m_gl->glClear(GL_COLOR_BUFFER_BIT);
     m_cleared = true;
+    m_framebufferHoldsLastFrame = false;
 }
 
 void TLGLDisplayView::readCornerPixels()
@@ -431,7 +514,10 @@ void TLGLDisplayView::readCornerPixels()
 
 void TLGLDisplayView::draw()
 {
-    if (!m_inFrame || !m_displayProgram) return;
+    if (!m_inFrame) return;
+    const bool interpolate = !isInterpolationDisabled();
+    m_displayProgram = displayProgramFor(interpolate, m_colorProfileLookup->colorProfileLookupTableStorage() != nullptr);
+    if (!m_displayProgram) return;
     const auto canvas = activeCanvas();
     const float s = float(canvasScale());
     m_displayProgram->bind();
@@ -450,9 +536,8 @@ void TLGLDisplayView::draw()
     p.setUniformValue("leftSpacing", m_leftSpacing);
     p.setUniformValue("topSpacing", m_topSpacing);
     p.setUniformValue("checkerSize", 5 * s);
-    const bool interpolate = !isInterpolationDisabled();
-    p.setUniformValue("applyInterpolation", interpolate ? 1 : 0);
     for (const TileDescription& tile : m_drawTiles) {
+        if (m_partialFrame && !pixelsOfTile(tile).intersects(m_framePixels)) continue;
         setTileUniforms(tile);
         m_gl->glActiveTexture(GL_TEXTURE0);
         m_gl->glBindTexture(GL_TEXTURE_2D, tile.storage->texture());
@@ -466,6 +551,10 @@ void TLGLDisplayView::draw()
         drawTile(tile);
     }
     m_lastDrawnTiles = m_drawTiles;
+    m_lastDrawnTransform = m_canvasTransform;
+    m_lastDrawnInterpolated = interpolate;
+    m_lastDrawnTableGeneration = m_colorProfileLookup->tableGeneration();
+    m_framebufferHoldsLastFrame = true;
     if (m_cleared) drawBorder();
     m_cleared = false;
 }
@@ -475,7 +564,6 @@ void TLGLDisplayView::bindColorProfileAndSetUniforms()
     QOpenGLShaderProgram& p = *m_displayProgram;
     p.setUniformValue("colorProfileLookupTexture", 1);
     const auto& table = m_colorProfileLookup->colorProfileLookupTableStorage();
-    p.setUniformValue("applyColorProfile", table ? 1 : 0);
     if (!table) return;
     m_gl->glActiveTexture(GL_TEXTURE1);
     m_gl->glBindTexture(GL_TEXTURE_2D, table->texture());
@@ -587,7 +675,7 @@ void TLGLDisplayView::drawBorder()
     m_gl->glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, 0, positions);
     m_gl->glDrawArrays(GL_LINE_LOOP, 0, 4);
     m_gl->glDisableVertexAttribArray(kPositionAttribute);
-    m_displayProgram->bind();
+    if (m_displayProgram) m_displayProgram->bind();
 }
 
 void TLGLDisplayView::prepareAntsForOpenGLDisplay(TavPointGroup& group)
@@ -617,17 +705,28 @@ void TLGLDisplayView::drawMarchingAntsWithColor(const TavPointGroup& group, cons
     m_gl->glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, 0, group.points);
     m_gl->glDrawArrays(GL_POINTS, 0, group.count);
     m_gl->glDisableVertexAttribArray(kPositionAttribute);
-    m_displayProgram->bind();
+    if (m_displayProgram) m_displayProgram->bind();
 }
 
 void TLGLDisplayView::display()
 {
     if (!m_inFrame) return;
+    if (m_partialFrame) m_gl->glDisable(GL_SCISSOR_TEST);
     m_gl->glFlush();
     m_inFrame = false;
-    m_frameRendered = true;
     restoreEngineContext();
-    update();
+    if (!m_partialFrame) {
+        m_frameRendered = true;
+        update();
+        return;
+    }
+    if (m_framePixels.isEmpty()) return;
+    m_frameRendered = true;
+    // Back from GL window pixels (y up) to widget points (y down).
+    const double s = canvasScale();
+    const QRectF points(m_framePixels.x() / s, (m_backingHeight - m_framePixels.y() - m_framePixels.height()) / s,
+                        m_framePixels.width() / s, m_framePixels.height() / s);
+    update(points.toAlignedRect());
 }
 
 void TLGLDisplayView::restoreEngineContext()

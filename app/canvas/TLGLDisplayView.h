@@ -10,7 +10,10 @@
 // a frame (the look-up table, loading tiles to the GPU, reading the neighbours' corner pixels)
 // runs first in the engine context; then the widget's own context draws into its framebuffer
 // object. The frame persists between refreshes (partial updates); paintGL redraws the last
-// frame only when Qt asks for reasons of its own (expose, resize). Main thread only.
+// frame only when Qt asks for reasons of its own (expose, resize). A frame told which document
+// area changed draws only the view pixels showing it (scissored, and only the tiles that reach
+// them) and updates only those pixels of the widget, as long as the rest of the last frame still
+// stands: same tiles, transform, sampling and colour table, and no clear. Main thread only.
 
 #include "app/canvas/TavCanvasDisplayInterface.h"
 #include "platform/TavColor.h"
@@ -25,6 +28,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 class TavStorage2;
@@ -63,7 +67,9 @@ public:
     bool isReady() const { return m_ready; }
 
     // --- A frame -----------------------------------------------------------------------------
-    void prepareToDisplay();
+    // With the document area that changed since the last frame, the frame may be partial;
+    // without it the frame is whole.
+    void prepareToDisplay(const std::optional<TavRect>& damagedDocumentRect = std::nullopt);
     // Dark grey; the frame then gets its border again.
     void clear();
     void draw();
@@ -78,6 +84,9 @@ public:
     // Rebuilds the neighbour map unless interpolation is off.
     void setDrawTiles(const Tiles& tiles);
     const QTransform& canvasTransform() const { return m_canvasTransform; }
+    // The pixels the current or last frame draws, in GL window coordinates (y up): the whole view
+    // unless the frame is partial.
+    const QRect& framePixels() const { return m_framePixels; }
     void setCanvasTransform(const QTransform& transform) { m_canvasTransform = transform; }
 
     // Plain nearest sampling at exactly 1:1 unrotated and when magnified more than three times.
@@ -93,8 +102,8 @@ public:
     int forcedEraseCounter() const { return m_forcedEraseCounter; }
     // Set once the start-up delay has passed; resizes before it are not handled.
     bool windowIsReady() const { return m_windowIsReady; }
-    // The tile program; none when it failed to link.
-    QOpenGLShaderProgram* displayProgram() const { return m_displayProgram.get(); }
+    // The tile program of the last frame's variant; none before the first frame or when it failed to link.
+    QOpenGLShaderProgram* displayProgram() const { return m_displayProgram; }
     const SurroundingTilesMap& surroundingTilesMap() const { return m_surroundingTilesMap; }
     bool windowResizing() const { return m_windowResizing; }
     void setWindowResizing(bool resizing) { m_windowResizing = resizing; }
@@ -125,7 +134,16 @@ private:
     // bottom-right); red −1 marks an absent neighbour.
     using CornerPixels = std::array<std::array<float, 4>, 4>;
 
-    void buildProgram();
+    // The tile program with or without the tile-border interpolation and the colour look-up,
+    // linked on first use; null when it failed to link.
+    QOpenGLShaderProgram* displayProgramFor(bool interpolation, bool colorProfile);
+    // Whether the framebuffer holds the frame the current tiles would draw, apart from the damage.
+    bool lastFrameStandsOutside(const TavRect& damagedDocumentRect) const;
+    // The backing pixels (GL window coordinates) showing the document rectangle, with a margin
+    // for the texels a pixel mixes.
+    QRect pixelsShowingDocumentRect(const TavRect& rect) const;
+    QRect pixelsOfTile(const TileDescription& tile) const;
+    QRect wholeFramePixels() const { return {0, 0, m_backingWidth, m_backingHeight}; }
     void updateOpenGLSize();
     void initTimerAction();
     void setDisplayFramebuffer();
@@ -144,7 +162,10 @@ private:
     void restoreEngineContext();
 
     QOpenGLExtraFunctions* m_gl = nullptr;
-    std::unique_ptr<QOpenGLShaderProgram> m_displayProgram;
+    // The tile programs by variant (interpolation 1, colour look-up 2), and the current frame's.
+    std::array<std::unique_ptr<QOpenGLShaderProgram>, 4> m_displayPrograms;
+    std::array<bool, 4> m_displayProgramFailed{};
+    QOpenGLShaderProgram* m_displayProgram = nullptr;
     // The flat-colour program of the marching ants and the border.
     std::unique_ptr<QOpenGLShaderProgram> m_marchingAntsProgram;
     std::unique_ptr<TLColorProfileLookup> m_colorProfileLookup;
@@ -163,11 +184,18 @@ private:
     bool m_frameRendered = false;
     // Between prepareToDisplay and display.
     bool m_inFrame = false;
+    bool m_partialFrame = false;
+    QRect m_framePixels;
+    // The framebuffer holds the last frame drawn (the widget keeps it until a resize).
+    bool m_framebufferHoldsLastFrame = false;
     float m_leftSpacing = 0;
     float m_topSpacing = 0;
     Tiles m_drawTiles;
-    // The tiles of the last frame drawn, for redraws that Qt asks for.
+    // The tiles of the last frame drawn, for redraws that Qt asks for, and how they were drawn.
     Tiles m_lastDrawnTiles;
+    QTransform m_lastDrawnTransform;
+    bool m_lastDrawnInterpolated = false;
+    int m_lastDrawnTableGeneration = 0;
     QTransform m_canvasTransform;
     SurroundingTilesMap m_surroundingTilesMap;
     std::unordered_map<int64_t, CornerPixels> m_cornerPixels;

@@ -1,11 +1,73 @@
 #include "engine/dabs/TavDabOperation.h"
 
+#include "engine/dabs/TavDabCoverage.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavGPUProgram.h"
 #include "engine/gpu/TavOperationParameters.h"
 #include "engine/gpu/TavShaderResource.h"
+#include "engine/storage/TavStorage2.h"
 #include "platform/TavBreadcrumbs.h"
 #include "platform/TavException.h"
+#include "platform/TavParallel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+constexpr int64_t kOneByte = 1;
+constexpr int64_t kRGBA8 = 5;
+constexpr int64_t kRGBA16 = 7;
+// Dabs up to this many pixels are drawn on the CPU. Measured on llvmpipe (six cores, the same
+// dabs both ways): at 8 px the CPU path draws three to five times the dabs per second, the
+// rasteriser's cost per call (state, scene set-up, waking its threads) being far above the
+// dab's pixels; at 32 px reading back and writing the dab's box already costs more than the
+// rasteriser spends, and past that the compiled program on all its threads is cheaper per pixel.
+constexpr double kCPUMaxPixels = 16 * 16;
+// Boxes of at least this many pixels are split by rows over the cores: the dabs a context
+// without the program's path sends here (processCPU()) may be of any size.
+constexpr int kFanOutPixels = 64 * 64;
+
+// The stored components as values in 0 … 1, and back, rounded as the GL stores them.
+void unitsFromBytes(const uint8_t* bytes, float* units, int count)
+{
+    for (int i = 0; i < count; ++i) units[i] = float(bytes[i]) * (1.0f / 255.0f);
+}
+
+void bytesFromUnits(const float* units, uint8_t* bytes, int count)
+{
+    for (int i = 0; i < count; ++i) bytes[i] = uint8_t(std::clamp(units[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+void unitsFromShorts(const uint16_t* shorts, float* units, int count)
+{
+    for (int i = 0; i < count; ++i) units[i] = float(shorts[i]) * (1.0f / 65535.0f);
+}
+
+void shortsFromUnits(const float* units, uint16_t* shorts, int count)
+{
+    for (int i = 0; i < count; ++i) shorts[i] = uint16_t(std::clamp(units[i], 0.0f, 1.0f) * 65535.0f + 0.5f);
+}
+
+std::optional<TavDabCoverage::ImageTip> readImageTip(TavStorage2& tip)
+{
+    if (tip.format() != kOneByte || tip.width() < 1 || tip.height() < 1) return std::nullopt;
+    TavDabCoverage::ImageTip image;
+    image.width = int(tip.width());
+    image.height = int(tip.height());
+    if (tip.data8()) {
+        image.bytesPerRow = tip.bytesPerRow();
+        image.bytesPerPixel = tip.bytesPerPixel();
+        image.pixels.assign(tip.data8(), tip.data8() + size_t(image.bytesPerRow) * size_t(image.height));
+        return image;
+    }
+    image.bytesPerRow = TavStorage2::fixBytesPerRow(image.width);
+    image.pixels.resize(size_t(image.bytesPerRow) * size_t(image.height));
+    if (!tip.readBackBoxTo(0, 0, image.width, image.height, image.pixels.data(), image.bytesPerRow)) return std::nullopt;
+    return image;
+}
+}  // namespace
 
 QString TavDabOperation::fragmentShader(const char* fileName)
 {
@@ -18,8 +80,15 @@ QString TavDabOperation::fragmentShader(const char* fileName)
     return text;
 }
 
+void TavDabOperation::process()
+{
+    if (drawsSmallDabOnCPU() && drawOnCPU()) return;
+    TavOperation2::process();
+}
+
 void TavDabOperation::processCPU()
 {
+    if (drawOnCPU()) return;
     const QString message = QStringLiteral("%1 (%2) has no CPU path; the tile was not drawn").arg(name(), className());
     TavBreadcrumbs::leave(message);
     throw TavException("No CPU path", message.toStdString());
@@ -95,4 +164,114 @@ void TavDabOperation::setIntUniformFromParameter(const QString& name)
 void TavDabOperation::setFloatUniformFromParameter(const QString& name)
 {
     setUniformFloatForName(TavOperationParameters::floatValue(*this, name, 0.0f), name);
+}
+
+TavDabOperation::RowComposite TavDabOperation::cpuComposite(const TavDabSwitches&) const
+{
+    return {};
+}
+
+TavRect TavDabOperation::pixelBoxOfDab() const
+{
+    // The rasteriser covers the pixels whose centres lie inside the quad.
+    const TavRect r = inputRect();
+    const auto first = [](double edge) { return std::ceil(edge - 0.5); };
+    const double width = outputStorage() ? outputStorage()->width() : 0;
+    const double height = outputStorage() ? outputStorage()->height() : 0;
+    const double x0 = std::max(0.0, first(r.origin.x)), x1 = std::min(width, first(r.origin.x + r.size.width));
+    const double y0 = std::max(0.0, first(r.origin.y)), y1 = std::min(height, first(r.origin.y + r.size.height));
+    if (!(x1 > x0 && y1 > y0)) return TavRect::zero();
+    return TavRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool TavDabOperation::drawsSmallDabOnCPU() const
+{
+    const TavRect box = pixelBoxOfDab();
+    return box.size.width * box.size.height <= kCPUMaxPixels;
+}
+
+bool TavDabOperation::drawOnCPU()
+{
+    const auto& output = outputStorage();
+    const auto& input1 = inputStorage1();
+    const auto& input2 = inputStorage2();
+    if (!output || (output->format() != kRGBA8 && output->format() != kRGBA16) || aInputPointsUsed() || aTexturePointsUsed() || forceProcessingWholeOutput())
+        return false;
+    if (outputRect() != TavRect(0, 0, output->width(), output->height()) || output->textureCoords() != TavRect(0, 0, 1, 1))
+        return false;
+    if (input1 && input1 != output && (input1->format() != output->format() || input1->size() != output->size())) return false;
+
+    TavDabSwitches switches;
+    fixSwitches(switches);
+    const bool imageTip = drawCircleDiameter() < 0;
+    if (!switches.isFixed(TavDabSwitch::Gradation, false) || !switches.isFixed(TavDabSwitch::Noise, false)) return false;
+    if (!imageTip && (!switches.isFixed(TavDabSwitch::Round, true) || !switches.isFixed(TavDabSwitch::Tilt, false)))
+        return false;
+    // Without a tip raster the program samples the destination at the tip's coordinates instead.
+    if (!input2) return false;
+    const RowComposite composite = cpuComposite(switches);
+    if (!composite) return false;
+
+    output->loadToVRAMForReadingAndWriting();
+    if (input1 && input1 != output) input1->loadToVRAMForReadingAndWriting();
+    std::optional<TavDabCoverage> coverage;
+    if (imageTip) {
+        // A filtered tip between texels is left to the program: the rasteriser's fixed-point
+        // filter differs from exact arithmetic by more than an 8-bit step. Placed texel on pixel,
+        // every filter reads the texel itself.
+        const TavRect r = inputRect();
+        const bool texelOnPixel = r.origin.x == std::floor(r.origin.x) && r.origin.y == std::floor(r.origin.y) &&
+                                  r.size == input2->size();
+        if ((filtering2() > 0 ? filtering2() : filtering()) != GL_NEAREST && !texelOnPixel) return false;
+        input2->loadToVRAMForReadingAndWriting();
+        auto image = readImageTip(*input2);
+        if (!image) return false;
+        image->x = r.origin.x;
+        image->y = r.origin.y;
+        image->w = r.size.width;
+        image->h = r.size.height;
+        coverage.emplace(std::move(*image));
+    } else {
+        TavDabCoverage::RoundTip round;
+        round.diameter = drawCircleDiameter();
+        round.hardness = drawCircleHardness();
+        round.edgeSoftness = drawCircleEdgeSoftness();
+        round.centerX = float(drawCircleCenter().x);
+        round.centerY = float(drawCircleCenter().y);
+        round.originX = float(outputUntrimmedRect().origin.x);
+        round.originY = float(outputUntrimmedRect().origin.y);
+        coverage.emplace(round);
+    }
+    if (switches.isFixed(TavDabSwitch::HardEdges, true))
+        coverage->setHardEdgesThreshold(imageTip ? (stampScaledDown() ? 0.01f : 0.5f) : 0.1f);
+
+    const TavRect box = pixelBoxOfDab();
+    const int x = int(box.origin.x), y = int(box.origin.y), w = int(box.size.width), h = int(box.size.height);
+    output->markNotPlain();
+    if (w > 0 && h > 0) {
+        const bool wide = output->format() == kRGBA16;
+        const int32_t rowBytes = w * (wide ? 8 : 4);
+        std::vector<uint8_t> pixels(size_t(rowBytes) * size_t(h));
+        TavStorage2& bottom = input1 ? *input1 : *output;
+        if (!bottom.readBackBoxTo(x, y, w, h, pixels.data(), rowBytes)) return false;
+        const auto drawRows = [&](int first, int step) {
+            std::vector<float> rowCoverage(static_cast<size_t>(w));
+            std::vector<float> rowPixels(static_cast<size_t>(w) * 4);
+            for (int row = first; row < h; row += step) {
+                uint8_t* bytes = pixels.data() + size_t(row) * size_t(rowBytes);
+                coverage->row(x, y + row, w, rowCoverage.data());
+                if (wide) unitsFromShorts(reinterpret_cast<const uint16_t*>(bytes), rowPixels.data(), w * 4);
+                else unitsFromBytes(bytes, rowPixels.data(), w * 4);
+                composite(rowCoverage.data(), rowPixels.data(), w);
+                if (wide) shortsFromUnits(rowPixels.data(), reinterpret_cast<uint16_t*>(bytes), w * 4);
+                else bytesFromUnits(rowPixels.data(), bytes, w * 4);
+            }
+        };
+        const int workers = w * h >= kFanOutPixels ? std::min(h, TavParallel::workerCount()) : 1;
+        if (workers > 1) TavParallel::apply(size_t(workers), [&](size_t worker) { drawRows(int(worker), workers); });
+        else drawRows(0, 1);
+        if (!output->writeBoxFrom(x, y, w, h, pixels.data(), rowBytes)) return false;
+    }
+    output->setHalfPacked(packOutput());
+    return true;
 }

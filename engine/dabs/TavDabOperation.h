@@ -1,15 +1,21 @@
 #pragma once
 // The shared base of the brush dab passes: the shader texts they are built from, with the dab
-// libraries (blend tables, pattern, dual-brush texture) put in, and their lack of a CPU path.
+// libraries (blend tables, pattern, dual-brush texture) put in, and the CPU path of the common
+// dabs.
 //
-// The passes exist only as GPU programs. The engine always runs with a GL context, so the CPU
-// entry is never taken; if it is, the pass logs it and throws, and the caller sees the failure
-// instead of a tile that silently kept its old pixels.
+// A pass whose composite has a CPU form (cpuComposite()) draws a small dab of an RGBA tile on
+// the CPU: the software rasteriser's cost per call (state, scene set-up, waking its threads)
+// outweighs the pixels of such a dab, while the CPU's cost is per pixel. The other dabs, and the
+// switch sets the CPU form does not cover, run the program. A pass without a CPU form logs and
+// throws if it is ever asked for one, so the caller sees the failure instead of a tile that
+// silently kept its old pixels.
 
 #include "engine/dabs/TavDabSwitches.h"
 #include "engine/gpu/TavOperation2.h"
 
 #include <QHash>
+
+#include <functional>
 
 class TavDabOperation : public TavOperation2 {
 public:
@@ -18,6 +24,11 @@ public:
     // uniforms the dual-brush library uses, so a shader with the latter has the former first.
     static QString fragmentShader(const char* fileName);
 
+    // The pass's composite of a row of count RGBA pixels (components in 0 … 1) with the tip's
+    // coverage of each, in place.
+    using RowComposite = std::function<void(const float* coverage, float* pixels, int count)>;
+
+    void process() override;
     void processCPU() override;
     void processGPU() override;
 
@@ -32,9 +43,18 @@ protected:
     // Sends the named parameter as an int or float uniform of the same name, 0 when absent.
     void setIntUniformFromParameter(const QString& name);
     void setFloatUniformFromParameter(const QString& name);
+    // The composite of the current parameters on the CPU, or none where the switches select work
+    // it does not do. The base has none.
+    virtual RowComposite cpuComposite(const TavDabSwitches& switches) const;
 
 private:
     void useProgramForSwitches(const TavDabSwitches& switches);
+    // The output pixels whose centres the dab's quad covers, clipped to the output.
+    TavRect pixelBoxOfDab() const;
+    bool drawsSmallDabOnCPU() const;
+    // Draws the dab on the CPU; answers false, having changed nothing, where the storages or the
+    // switches are not ones the CPU path handles.
+    bool drawOnCPU();
 
     const char* m_switchedShaderFile = nullptr;
     QHash<uint64_t, std::shared_ptr<TavGPUProgram>> m_switchedPrograms;

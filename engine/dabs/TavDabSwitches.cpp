@@ -18,6 +18,12 @@ void TavDabSwitches::fix(TavDabSwitch which, bool on)
     else m_on &= ~bit;
 }
 
+bool TavDabSwitches::isFixed(TavDabSwitch which, bool on) const
+{
+    const uint32_t bit = 1u << unsigned(which);
+    return (m_fixed & bit) && bool(m_on & bit) == on;
+}
+
 uint64_t TavDabSwitches::key() const
 {
     static_assert(size_t(TavDabSwitch::Count) <= 24);

@@ -34,6 +34,9 @@ public:
     // The per-dab blend mode as a constant of the program.
     void fixBlendMode(int mode) { m_blendMode = mode; }
 
+    // Whether the switch is fixed, and fixed to the given side.
+    bool isFixed(TavDabSwitch which, bool on) const;
+
     // Equal for switch sets that compile to the same program.
     uint64_t key() const;
     // The "#define" lines the shaders read, one per fixed switch.

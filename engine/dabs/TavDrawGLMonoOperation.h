@@ -12,4 +12,5 @@ protected:
     void init() override;
     void setUniforms() override;
     virtual const char* fragmentShaderFile() const { return "TavDrawGLMonoOperation.glsl"; }
+    RowComposite cpuComposite(const TavDabSwitches& switches) const override;
 };

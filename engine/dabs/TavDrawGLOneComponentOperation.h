@@ -10,4 +10,6 @@ protected:
     friend class TavOperation2;
     TavDrawGLOneComponentOperation() = default;
     const char* fragmentShaderFile() const override { return "TavDrawGLOneComponentOperation.glsl"; }
+    // Its targets hold one component, which the CPU path does not draw.
+    RowComposite cpuComposite(const TavDabSwitches&) const override { return {}; }
 };

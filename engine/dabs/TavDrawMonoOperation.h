@@ -17,4 +17,6 @@ protected:
     void init() override;
     void setUniforms() override;
     void fixSwitches(TavDabSwitches& switches) const override;
+    // Covers the dabs without emboss, dual brush, pattern or per-dab blending.
+    RowComposite cpuComposite(const TavDabSwitches& switches) const override;
 };

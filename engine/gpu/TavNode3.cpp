@@ -92,6 +92,8 @@ void TavNode3::setName(const QString& name)
 void TavNode3::setMipmapBuffer(const std::shared_ptr<TavMipmapBuffer>& buffer)
 {
     m_mipmapBuffer = buffer;
+    // Whatever a view showed of the old buffer is stale.
+    m_damagedRect = TavRect::infinite();
     nameBuffer();
     m_cachedParentNodeWithMipmapBuffer.reset();
 }
@@ -283,9 +285,17 @@ void TavNode3::dirtyRect(const TavRect& rect)
     }
 }
 
+void TavNode3::addDamagedRect(const TavRect& rect)
+{
+    m_damagedRect = rect.isInfinite() || m_damagedRect.isInfinite() ? TavRect::infinite() : m_damagedRect.unionWith(rect);
+}
+
 void TavNode3::doDirtyRect(const TavRect& rect)
 {
-    if (m_mipmapBuffer) m_mipmapBuffer->dirtyTilesInRect(rect);
+    if (m_mipmapBuffer) {
+        m_mipmapBuffer->dirtyTilesInRect(rect);
+        addDamagedRect(rect);
+    }
     if (!hasMipmapOperation()) return;
     for (const Ptr& child : m_childNodes)
         if (child->m_mipmapBuffer) child->m_mipmapBuffer->mipmapDirtyTilesInRect(rect);
@@ -293,7 +303,10 @@ void TavNode3::doDirtyRect(const TavRect& rect)
 
 void TavNode3::dirtyUpToMipmapNodeRect(const TavRect& rect)
 {
-    if (m_mipmapBuffer) m_mipmapBuffer->dirtyTilesInRect(rect);
+    if (m_mipmapBuffer) {
+        m_mipmapBuffer->dirtyTilesInRect(rect);
+        addDamagedRect(rect);
+    }
     const TavRect passed = rect.isInfinite() ? rect : destRectFromRect(rect);
     for (const Ptr& consumer : parentNodes())
         if (consumer->hasMipmapOperation()) consumer->dirtyUpToMipmapNodeRect(passed);

@@ -115,6 +115,11 @@ public:
     // After pixels were written straight into this node's buffer: marks them dirty here and in
     // the mipmap nodes that reduce this node, and nothing else; processing is not cancelled.
     void dirtyUpToMipmapNodeRect(const TavRect& rect);
+    // The document area of this node's buffer marked dirty since a view last took it: what a
+    // view showing the buffer has to draw again. Everything at first and after the buffer
+    // changed.
+    const TavRect& damagedRect() const { return m_damagedRect; }
+    void clearDamagedRect() { m_damagedRect = TavRect::null(); }
 
     // Rewires the whole graph of the top node so that inputs read the given mipmap level.
     // Without force nothing happens when the top node already has that level, for a mipmap
@@ -141,6 +146,7 @@ private:
     static Ptr replacementForLevel(const Ptr& child, int32_t target);
     void clearCaches();
     void removeParent(const TavNode3* parent);
+    void addDamagedRect(const TavRect& rect);
 
     int32_t m_identifier;
     QString m_name;
@@ -149,6 +155,7 @@ private:
     std::shared_ptr<TavOperation2> m_operation;
     std::shared_ptr<TavOperation2> m_operationBak;
     std::shared_ptr<TavMipmapBuffer> m_mipmapBuffer;
+    TavRect m_damagedRect = TavRect::infinite();
     int32_t m_graphMipmapLevel = -1;
     bool m_forceOutputFormat = false;
     int64_t m_forcedOutputFormat = 0;

@@ -101,11 +101,14 @@ void TavLoadContentMerger::doBlitStoragesRefresh(const Storages& storages, bool 
             // other tile keeps parts the blit leaves alone, which must not show old pixels.
             const bool blitCoversTile = storage->size() == tile->size() && tile->isFullyVisible();
             if (!blitCoversTile) tile->clear();
-            blit->setInputStorage1(storage);
-            blit->setOutputStorage(tile);
-            blit->setInputRect(TavRect(TavPoint(), storage->size()));
-            blit->setOutputRect(TavRect(TavPoint(), tile->size()));
-            blit->process();
+            // A whole tile of the same format is copied as bytes, without a draw.
+            if (!blitCoversTile || !storage->copyTextureTo(*tile)) {
+                blit->setInputStorage1(storage);
+                blit->setOutputStorage(tile);
+                blit->setInputRect(TavRect(TavPoint(), storage->size()));
+                blit->setOutputRect(TavRect(TavPoint(), tile->size()));
+                blit->process();
+            }
         }
         if (replaying) followBlitInDrawable(*storage, *blit, *blitAndPack);
         const TavRect rect = tile->rectInDocumentSpace();

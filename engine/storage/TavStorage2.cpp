@@ -165,20 +165,14 @@ std::shared_ptr<TavStorage2> TavStorage2::createWithStorage(TavStorage2& source)
     const std::shared_ptr<TavStorage2> s = adopt(new TavStorage2(source.m_size, source.m_format));
     s->copyPlacementFrom(source);
     s->registerWithManager();
+    // A plain tile without pixels is copied by its colour, which copyPlacementFrom took over.
+    if (source.m_swapped && source.m_plainColor && !source.m_swapfileExists) return s;
     if (!source.isLocked() || !source.m_data8) {
         // The copy writes every pixel, so a texture an ended storage let go serves as well as a
         // new one, and spares the driver's fresh memory.
-        if (const auto recycled = TavTextureRecycler::sharedInstance().take(s->m_size, s->m_format)) {
-            manager().storageWillUnswap(*s);
-            s->m_swapped = false;
-            manager().freeMemory(s->sizeInBytes());
-            s->m_texture = recycled->texture;
-            s->m_framebuffer = recycled->framebuffer;
-            s->m_textureSizeInBytes = s->sizeInBytes();
-            manager().storageWillTexAlloc(*s);
-        } else {
-            s->allocVRAM();
-        }
+        manager().storageWillUnswap(*s);
+        s->m_swapped = false;
+        if (!s->takeRecycledTexture()) s->allocVRAM();
         source.copyTo(*s);
         return s;
     }
@@ -299,6 +293,19 @@ void TavStorage2::allocVRAM()
     if (m_framebuffer != kNoGLObject) return;
     manager().freeMemory(uint64_t(height()) * uint64_t(m_bytesPerRow));
     createTextureAndFramebuffer();
+}
+
+bool TavStorage2::takeRecycledTexture()
+{
+    if (m_framebuffer != kNoGLObject || m_data8) return false;
+    const auto recycled = TavTextureRecycler::sharedInstance().take(m_size, m_format);
+    if (!recycled) return false;
+    manager().freeMemory(sizeInBytes());
+    m_texture = recycled->texture;
+    m_framebuffer = recycled->framebuffer;
+    m_textureSizeInBytes = sizeInBytes();
+    manager().storageWillTexAlloc(*this);
+    return true;
 }
 
 void TavStorage2::moveToVRAM()
@@ -680,7 +687,8 @@ void TavStorage2::unswap()
         if (allocateRAMPixels()) fillRAMWithPlainColor();
         return;
     }
-    if (!createTextureAndFramebuffer()) {
+    // The fill below writes every pixel: a recycled texture serves as well as fresh memory.
+    if (!takeRecycledTexture() && !createTextureAndFramebuffer()) {
         m_swapped = true;   // the plain colour still describes the pixels; a later access tries again
         return;
     }

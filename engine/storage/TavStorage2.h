@@ -84,6 +84,9 @@ public:
     // nothing, unless the texture alone holds the pixels (none in RAM, none swapped out) and the
     // rows take whole pixels.
     bool readBackBoxTo(int x, int y, int w, int h, uint8_t* bytes, int32_t bytesPerRow);
+    // Its counterpart: writes w x h pixels from rows of bytesPerRow bytes into the texture at
+    // (x, y), under the same conditions.
+    bool writeBoxFrom(int x, int y, int w, int h, const uint8_t* bytes, int32_t bytesPerRow);
     void storePixelsFrom(const uint8_t* bytes) const;
     // Adopts bytes allocated with malloc as the pixels; the storage frees them.
     void updateSizeWithSizeBytesPerRowData8(TavSize size, int32_t bytesPerRow, uint8_t* data8);
@@ -274,6 +277,11 @@ public:
     const std::shared_ptr<TavOperation2>& premultiplyOperation() const;
     void copyTo(TavStorage2& destination);
     void copyToRect(TavStorage2& destination, const TavRect& rect);
+    // Copies every pixel of the texture into the destination's, of the same size and format, as
+    // the driver copies bytes (no draw, and no pass of the rasteriser's threads); false, changing
+    // nothing, where that does not apply: no texture here, pixels in RAM or packed, a destination
+    // only partly visible or swapped out to a file, or a driver without texture copies.
+    bool copyTextureTo(TavStorage2& destination);
     // Both copy whole pixels inside the RAM pixels; they throw TavUnimplemented without them.
     void duplicateColumnWithContentXDupOriginXDupWidth(int contentX, int originX, int width);
     void duplicateRowWithContentYDupOriginYDupHeight(int contentY, int originY, int height);
@@ -346,6 +354,10 @@ private:
     void updateTiledBufferGeometry() const;
     void unlockTextureFromRAM();
     void createFramebuffer();
+    // Takes a texture with its framebuffer that an ended storage of this size and format let go,
+    // for pixels about to be overwritten whole; false (nothing changed) when none is kept or the
+    // storage has a framebuffer or RAM pixels already.
+    bool takeRecycledTexture();
     // Both answer false when the GL driver could not make the texture or a complete framebuffer.
     bool createTexture();
     bool finalizeTextureCreating();

@@ -66,6 +66,20 @@ bool TavStorage2::readBackBoxTo(int x, int y, int w, int h, uint8_t* bytes, int3
     return true;
 }
 
+bool TavStorage2::writeBoxFrom(int x, int y, int w, int h, const uint8_t* bytes, int32_t bytesPerRow)
+{
+    const auto tf = TavTextureFormat::forPixelFormat(m_format);
+    if (!tf || m_swapped || m_data8 || m_framebuffer == kNoGLObject || bytesPerRow % m_bytesPerPixel != 0 || bytesPerRow % 4 != 0)
+        return false;
+    touch();
+    TavGPUContext& context = TavGPUContext::sharedContext();
+    context.bindTextureInUnitWithFilterWithClamp(this, GL_TEXTURE0, GL_NEAREST, GL_CLAMP_TO_EDGE);
+    context.gl().glPixelStorei(GL_UNPACK_ROW_LENGTH, bytesPerRow / m_bytesPerPixel);
+    context.gl().glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, tf->format, tf->type, bytes);
+    context.gl().glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    return true;
+}
+
 std::optional<std::array<float, 4>> TavStorage2::pixelAtLocation(TavPoint location) const
 {
     const double x = std::floor(location.x), y = std::floor(location.y);

@@ -5,6 +5,7 @@
 
 #include "engine/gpu/TavCopyAndPremultiplyOperation.h"
 #include "engine/gpu/TavCopyPackOperation.h"
+#include "engine/gpu/TavGLFunctions.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavPassthroughOperation.h"
@@ -13,6 +14,7 @@
 #include "engine/storage/TavStorageManager.h"
 #include "platform/TavException.h"
 
+#include <QOpenGLContext>
 #include <QVariant>
 
 #include <cxxabi.h>
@@ -40,6 +42,19 @@ std::shared_ptr<TavOperation2> makeSharedOperation(const char* name)
     made->setName(QString::fromLatin1(name));
     made->setParameterForName(1.0, QStringLiteral("inputAlpha"));
     return made;
+}
+
+TavGLFunctions& gl() { return TavGPUContext::sharedContext().gl(); }
+
+// Whether the context copies between textures without drawing (core since 4.3); the answer of
+// the first context made current holds for the process.
+bool driverCopiesTextures()
+{
+    static const bool copies = [] {
+        const QOpenGLContext* context = QOpenGLContext::currentContext();
+        return context && (context->format().version() >= qMakePair(4, 3) || context->hasExtension("GL_ARB_copy_image"));
+    }();
+    return copies;
 }
 
 // Draws the whole source into inputRect of the destination, whose pixels are outputRect.
@@ -121,6 +136,9 @@ void TavStorage2::copyToRect(TavStorage2& destination, const TavRect& rect)
         return;
     }
 
+    const TavRect whole(0, 0, destination.width(), destination.height());
+    if ((rect.isNull() || rect.intersection(whole) == whole) && copyTextureTo(destination)) return;
+
     TavRect limit = rect;
     if (!isFullyVisible() || !destination.isFullyVisible()) {
         destination.loadToVRAMForWriting();
@@ -139,6 +157,23 @@ void TavStorage2::copyToRect(TavStorage2& destination, const TavRect& rect)
     drawInto(operation, shared_from_this(), destination.shared_from_this(), TavRect(0, 0, width(), height()));
     destination.m_textureCoords = savedCoords;
     destination.markNotPlain();
+}
+
+bool TavStorage2::copyTextureTo(TavStorage2& destination)
+{
+    if (&destination == this || destination.m_format != m_format || destination.m_size != m_size) return false;
+    if (m_halfPacked || destination.m_halfPacked || !isFullyVisible() || !destination.isFullyVisible()) return false;
+    if (m_swapped || m_data8 || m_texture == kNoGLObject) return false;
+    if (destination.m_data8 || (destination.m_swapped && destination.m_swapfileExists)) return false;
+    TavGPUContext::useContext();
+    if (!driverCopiesTextures()) return false;
+    destination.loadToVRAMForWriting();
+    if (destination.m_texture == kNoGLObject) return false;
+    gl().glCopyImageSubData(m_texture, GL_TEXTURE_2D, 0, 0, 0, 0, destination.m_texture, GL_TEXTURE_2D, 0, 0, 0, 0, width(),
+                            height(), 1);
+    touch();
+    destination.markNotPlain();
+    return true;
 }
 
 void TavStorage2::copyAndPackTo(TavStorage2& destination)

@@ -4,13 +4,17 @@
 // every new texture as fresh zero-filled memory, whose first touch costs far more than the copy
 // then written into it; a commit's undo copies take the textures of storages dropped before.
 // At most kBytes are kept, charged to no storage: the oldest go first to make room for the
-// newest. Main thread only, like every GL call.
+// newest. Every take, served or not, counts as demand for its kind: once the event loop is free
+// again, as many spare textures of that kind are made as were asked for, so the next burst of
+// copies (the next commit) finds them made instead of faulting in fresh memory while the user
+// waits. Main thread only, like every GL call.
 
 #include "platform/TavGeometry.h"
 
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <vector>
 
 class TavTextureRecycler {
 public:
@@ -28,8 +32,12 @@ public:
     // Keeps the texture for a later storage of that size and format, deleting the oldest kept
     // ones while they hold more than kBytes; one larger than that is deleted at once.
     void keep(TavSize size, int64_t format, uint64_t bytes, Texture texture);
-    // A kept texture of exactly that size and format, the most recently kept first.
+    // A kept texture of exactly that size and format, the most recently kept first; spares made
+    // ahead of demand come last.
     std::optional<Texture> take(TavSize size, int64_t format);
+    // Makes the spares the takes since the last refill asked for, within kBytes; the event loop
+    // runs it after a take.
+    void refill();
     uint64_t keptBytes() const { return m_keptBytes; }
 
     // Deletes the objects in the shared context and forgets its bindings of them.
@@ -42,6 +50,17 @@ private:
         uint64_t bytes;
         Texture texture;
     };
+    struct Demand {
+        TavSize size;
+        int64_t format;
+        int count;
+    };
+    void noteDemand(TavSize size, int64_t format);
+
     std::deque<Entry> m_kept;
     uint64_t m_keptBytes = 0;
+    std::vector<Demand> m_demand;
+    bool m_refillPosted = false;
+    // Set while refill() makes spares: they go to the cold end of m_kept.
+    bool m_keepingSpares = false;
 };

@@ -2,7 +2,11 @@
 
 #include "app/canvas/TLColorProfileLookup.h"
 #include "app/canvas/TLGLDisplayView.h"
+#include "engine/gpu/TavNode3.h"
+#include "engine/storage/ColorProfileUtils.h"
 #include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavTiledBuffer.h"
 
 #include <QTransform>
 
@@ -185,6 +189,57 @@ TEST_F(DisplayViewTest, TransparentPictureShowsScreenFixedCheckerboardAnchoredAt
     }
 }
 
+// The number of colour components that differ by more than one between two frames.
+int differingComponents(const QImage& a, const QImage& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* rowA = a.constScanLine(y);
+        const uchar* rowB = b.constScanLine(y);
+        for (qsizetype i = 0; i < a.bytesPerLine(); ++i) differing += std::abs(int(rowA[i]) - int(rowB[i])) > 1 ? 1 : 0;
+    }
+    return differing;
+}
+
+// A dirty refresh after a small change draws only the pixels that show it, tile borders and
+// interpolation included: the frame equals the one a full refresh draws. What changes the rest of
+// the frame (here another colour table) takes a whole frame.
+TEST_F(DisplayViewTest, DirtyRefreshDrawsOnlyTheChangedAreaIntoTheLastFrame)
+{
+    showDocument({1000, 800});
+    ASSERT_FALSE(controller->glDisplayView()->isInterpolationDisabled()) << "fitted, the picture is reduced and interpolated";
+    const auto layer = addLayer({0, 0, 1000, 800}, {1, 1, 1, 1});
+    refreshFully();
+    const QRect whole(0, 0, 800, 600);
+    EXPECT_EQ(controller->glDisplayView()->framePixels(), whole);
+
+    // Across the corner of four tiles, as a stroke changes a layer's pixels.
+    const TavRect changed(500, 500, 40, 30);
+    layer->contentNode()->mipmapBuffer()->bufferInLevel(1)->fillWithColorInRect(TavColor(1, 0, 0, 1), changed);
+    layer->contentNode()->dirtyRect(changed);
+    controller->syncDirtyRefresh();
+    const QRect drawn = controller->glDisplayView()->framePixels();
+    EXPECT_GT(drawn.width() * drawn.height(), 0);
+    EXPECT_LT(drawn.width() * drawn.height(), whole.width() * whole.height() / 100);
+    const QImage partial = grab();
+    const TavPoint inside = viewPointOf({520, 515});
+    EXPECT_TRUE(near(pixelAt(partial, inside.x, inside.y), {255, 0, 0}, 1));
+    refreshFully();
+    EXPECT_EQ(controller->glDisplayView()->framePixels(), whole);
+    const QImage full = grab();
+    ASSERT_EQ(partial.size(), full.size());
+    EXPECT_EQ(differingComponents(partial, full), 0);
+
+    const auto dirtyRefreshOfTheChange = [&] {
+        document->image->displayNode()->dirtyRect(changed);
+        controller->syncDirtyRefresh();
+        return controller->glDisplayView()->framePixels();
+    };
+    EXPECT_EQ(dirtyRefreshOfTheChange(), drawn) << "nothing else changed";
+    document->image->setColorProfile(QStringLiteral("Linear sRGB"));
+    EXPECT_EQ(dirtyRefreshOfTheChange(), whole) << "a new colour table";
+}
+
 TEST_F(DisplayViewTest, ColourProfileIsMatchedToTheDisplay)
 {
     showDocument({600, 400});
@@ -192,6 +247,10 @@ TEST_F(DisplayViewTest, ColourProfileIsMatchedToTheDisplay)
     addLayer({0, 0, 600, 400}, {grey, grey, grey, 1});
     refreshFully();
     EXPECT_TRUE(near(pixelAt(grab(), 400, 300), {128, 128, 128}, 1)) << "no profile: no look-up";
+    document->image->setColorProfile(ColorProfileUtils::srgbProfileName());
+    refreshFully();
+    EXPECT_TRUE(near(pixelAt(grab(), 400, 300), {128, 128, 128}, 1));
+    EXPECT_EQ(controller->glDisplayView()->colorProfileLookup().colorProfileLookupTableStorage(), nullptr) << "sRGB on sRGB: no look-up";
 
     // Linear light 0.502 is 0.735 in sRGB.
     document->image->setColorProfile(QStringLiteral("Linear sRGB"));

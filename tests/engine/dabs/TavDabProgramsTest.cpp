@@ -157,8 +157,8 @@ TEST(DabProgramsTest, FlagsOfThePasses)
     EXPECT_TRUE(fetch->needsPackedInput1());
 }
 
-// The CPU entry is never meant to be taken; when it is, the failure reaches the caller instead of a
-// tile that silently kept its old pixels.
+// A pass asked for a CPU pass it has no form for (here: no flow, noise on, or no CPU form at all)
+// fails, and the failure reaches the caller instead of a tile that silently kept its old pixels.
 TEST(DabProgramsTest, ForcedCPUProcessingFailsLoudly)
 {
     StorageJar jar;

@@ -4,6 +4,7 @@
 #include "engine/storage/TavStorageDictionary.h"
 #include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
+#include "engine/storage/TavTextureRecycler.h"
 #include "platform/TavBreadcrumbs.h"
 #include "platform/TavParallel.h"
 #include "util/TavDirectoryUtility.h"
@@ -449,6 +450,83 @@ TEST_F(StorageTest, GPUCopiesReuseTexturesOfEndedStorages)
         copy->cleanup();
     }
     for (const Storage& s : {painted, transparent}) s->cleanup();
+}
+
+// A plain tile without pixels is copied by its colour alone; and a plain tile that gets its
+// texture takes a kept one, filled with its colour over whatever the old one held.
+TEST_F(StorageTest, PlainStoragesNeedNoFreshTexture)
+{
+    Storage white = makeStorage(7, 5, 5, TavColor(1, 1, 1, 1));
+    Storage copy = TavStorage2::createWithStorage(*white);
+    EXPECT_TRUE(copy->isSwapped());
+    EXPECT_EQ(copy->texture(), TavStorage2::kNoGLObject);
+    EXPECT_EQ(copy->plainColor(), white->plainColor());
+
+    Storage ended = makeStorage(7, 5, 5);
+    ended->allocVRAM();
+    ended->fillWithColor(TavColor(1, 0, 0, 1));
+    const GLuint texture = ended->texture();
+    ended->cleanup();
+    copy->loadToVRAMForReadingAndWriting();
+    EXPECT_EQ(copy->texture(), texture);
+    EXPECT_EQ(readAll(*copy), std::vector<uint8_t>(copy->sizeInBytes(), 0xFF));
+    for (const Storage& s : {white, copy}) s->cleanup();
+}
+
+// Every take asks for a spare of its kind: once the event loop is free, as many are made ahead
+// as were asked for, and the next copies of that kind take them.
+TEST_F(StorageTest, TakenKindsAreMadeAheadWhileIdle)
+{
+    TavTextureRecycler& recycler = TavTextureRecycler::sharedInstance();
+    QCoreApplication::processEvents();
+    const TavSize kind(13, 11);
+    const uint64_t kept = recycler.keptBytes();
+    EXPECT_FALSE(recycler.take(kind, 5));
+    EXPECT_FALSE(recycler.take(kind, 5));
+    Storage source = makeStorage(13, 11, 5);
+    ASSERT_TRUE(source->lockInRAMToWrite());
+    for (uint64_t i = 0; i < source->sizeInBytes(); ++i) source->data8()[i] = uint8_t(7 * i + 2);
+    source->unlock();
+    EXPECT_EQ(recycler.keptBytes(), kept);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recycler.keptBytes(), kept + 2 * source->sizeInBytes());
+    Storage copy = TavStorage2::createWithStorage(*source);
+    EXPECT_EQ(recycler.keptBytes(), kept + source->sizeInBytes());
+    EXPECT_EQ(readAll(*copy), readAll(*source));
+    for (const Storage& s : {source, copy}) s->cleanup();
+}
+
+// Whole textures of one size and format are copied byte for byte in every GPU format; any other
+// pair is left to the drawn copy.
+TEST_F(StorageTest, TextureCopiesKeepEveryByte)
+{
+    for (int64_t format = 1; format <= 8; ++format) {
+        Storage source = makeStorage(7, 3, format);
+        ASSERT_TRUE(source->lockInRAMToWrite());
+        for (uint64_t i = 0; i < source->sizeInBytes(); ++i) source->data8()[i] = uint8_t((5 * i + 3) & 0x3B);
+        source->unlock();
+        Storage destination = makeStorage(7, 3, format, TavColor(0, 1, 0, 1));
+        ASSERT_TRUE(source->copyTextureTo(*destination)) << "format " << format;
+        EXPECT_FALSE(destination->plainColor().has_value());
+        EXPECT_EQ(readAll(*destination), readAll(*source)) << "format " << format;
+        for (const Storage& s : {source, destination}) s->cleanup();
+    }
+    Storage source = makeStorage(7, 3, 5);
+    source->allocVRAM();
+    source->clear();
+    const struct {
+        const char* what;
+        Storage destination;
+    } refused[] = {{"another size", makeStorage(8, 3, 5)}, {"another format", makeStorage(7, 3, 7)}};
+    for (const auto& c : refused) {
+        EXPECT_FALSE(source->copyTextureTo(*c.destination)) << c.what;
+        EXPECT_TRUE(c.destination->isSwapped()) << c.what;
+        c.destination->cleanup();
+    }
+    Storage plain = makeStorage(7, 3, 5, TavColor(1, 1, 1, 1));
+    Storage destination = makeStorage(7, 3, 5);
+    EXPECT_FALSE(plain->copyTextureTo(*destination)) << "a source without texture";
+    for (const Storage& s : {source, plain, destination}) s->cleanup();
 }
 
 TEST_F(StorageTest, GeometryQueries)

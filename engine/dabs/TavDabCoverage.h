@@ -1,0 +1,58 @@
+#pragma once
+// The coverage of a dab's tip at the centres of a row of pixels, computed on the CPU as the tip
+// library of the dab programs computes it: an 8-bit image tip stretched over the dab's rectangle
+// and sampled at the nearest texel, or a round procedural tip. Gradation, noise, tilt, squeeze
+// and filtered sampling between texels are left to the programs.
+
+#include <cstdint>
+#include <vector>
+
+class TavDabCoverage {
+public:
+    // The tip raster, rows of bytesPerRow bytes with the coverage in the first byte of a pixel.
+    struct ImageTip {
+        std::vector<uint8_t> pixels;
+        int width = 0;
+        int height = 0;
+        int32_t bytesPerRow = 0;
+        int32_t bytesPerPixel = 1;
+        // The rectangle, in output pixels, the tip is stretched over.
+        double x = 0, y = 0, w = 1, h = 1;
+    };
+    // The round procedural tip; its centre and the output's origin are in document pixels.
+    struct RoundTip {
+        float diameter = 0;
+        float hardness = 1;
+        float edgeSoftness = 0;
+        float centerX = 0, centerY = 0;
+        float originX = 0, originY = 0;
+    };
+
+    explicit TavDabCoverage(ImageTip tip) : m_image(std::move(tip)), m_isImage(true) {}
+    explicit TavDabCoverage(const RoundTip& tip);
+
+    // Coverage below the threshold becomes 0, the rest 1.
+    void setHardEdgesThreshold(float threshold) { m_hardEdgesThreshold = threshold; m_hardEdges = true; }
+
+    // The coverage of the count pixels from (x, y) on, in output pixels.
+    void row(int x, int y, int count, float* coverage) const;
+
+private:
+    void imageRow(int x, float py, int count, float* coverage) const;
+    const uint8_t* tipRow(int y) const;
+    int tipByte(const uint8_t* row, int x) const;
+    float roundAt(float px, float py) const;
+    float finish(float value) const;
+
+    ImageTip m_image;
+    bool m_isImage = false;
+    RoundTip m_round;
+    // The round tip's derived radii, as the program derives them per pixel.
+    float m_radius = 0;
+    float m_multiplier = 1;
+    float m_fullRadius = 0;
+    float m_fallOff = 0;
+    float m_edgeRadius = -1;
+    bool m_hardEdges = false;
+    float m_hardEdgesThreshold = 1;
+};

@@ -1,0 +1,144 @@
+// The CPU path of the dab passes against their programs: the same dab drawn both ways on the same
+// tile gives the same pixels within one 8-bit step, over tip sizes, image and round tips,
+// hardness, flow, the opacity cap, brightness and contrast, fractional placements and both RGBA
+// tile formats the passes draw into.
+
+#include "DabTestSupport.h"
+
+#include <string>
+
+namespace {
+
+using dabtest::Storage;
+
+struct DabCase {
+    const char* pass;
+    int format;
+    double size;
+    double x, y;
+    bool imageTip;
+    bool linear;
+    float hardness;
+    float flow;
+    float maxAlpha;
+    float brightness;
+};
+
+std::string describe(const DabCase& c)
+{
+    return std::string(c.pass) + " format " + std::to_string(c.format) + " size " + std::to_string(c.size) + " at (" +
+           std::to_string(c.x) + ", " + std::to_string(c.y) + ") " + (c.imageTip ? "image" : "round") +
+           (c.linear ? " linear" : "") + " hardness " + std::to_string(c.hardness) + " flow " + std::to_string(c.flow) +
+           " cap " + std::to_string(c.maxAlpha) + " brightness " + std::to_string(c.brightness);
+}
+
+constexpr int kTile = 48;
+
+class DabCPUPathTest : public dabtest::PassTest<> {
+protected:
+    // A tile with clear, partly covered and opaque pixels of several colours.
+    Storage tile(int format)
+    {
+        return dabtest::makeStorage(jar, kTile, kTile, format, [](int x, int y) -> dabtest::Rgba {
+            if ((x + y) % 7 == 0) return {0, 0, 0, 0};
+            return {float(x) / kTile, float(y) / kTile, 0.5f, float((x * 3 + y) % 5) / 4};
+        });
+    }
+
+    // A soft disc of the given side, as a round tip renders it.
+    Storage discTip(int side)
+    {
+        return dabtest::makeStorage(jar, side, side, 1, [side](int x, int y) -> dabtest::Rgba {
+            const float r = float(side) / 2;
+            const float d = std::hypot(float(x) + 0.5f - r, float(y) + 0.5f - r) / r;
+            const float v = d >= 1 ? 0.0f : 1 - d * d;
+            return {v, v, v, v};
+        });
+    }
+
+    std::shared_ptr<TavOperation2> dab(const DabCase& c, const Storage& output)
+    {
+        auto op = create(c.pass);
+        const int side = std::max(1, int(std::ceil(c.size)));
+        // A round tip comes with its raster as well, as the drawable sends it.
+        op->setInputStorage2(discTip(side));
+        if (c.imageTip) {
+            op->setDrawCircleDiameter(-1);
+            if (c.linear) op->setFiltering2(GL_LINEAR);
+        } else {
+            op->setDrawCircleDiameter(float(c.size));
+            op->setDrawCircleCenter(TavPoint(c.x + c.size / 2, c.y + c.size / 2));
+            op->setDrawCircleHardness(c.hardness);
+            op->setDrawCircleEdgeSoftness(c.hardness < 0.5f ? 0.5f : 0.0f);
+            op->setDrawCircleSqueeze(1);
+            op->setDrawCircleTiltScale(1);
+        }
+        op->setDrawCircleRandomSeed(-1);
+        op->setGradation(0);
+        op->setStampSize(TavSize(side, side));
+        op->setInputAlpha(c.flow);
+        op->setMaxAlpha(c.maxAlpha);
+        op->setGlazing(c.maxAlpha < 1 ? 0.5f : 0.0f);
+        op->setBrightness(c.brightness);
+        op->setContrast(c.brightness);
+        op->setApplyInputColor(true);
+        op->setInputColorPixel(TavColor(0.8, 0.3, 0.1, 1));
+        if (!op->glBlending()) op->setInputStorage1(output);
+        op->setOutputStorage(output);
+        op->setOutputRect(TavRect(0, 0, kTile, kTile));
+        op->setOutputUntrimmedRect(TavRect(0, 0, kTile, kTile));
+        op->setInputRect(TavRect(c.x, c.y, c.size, c.size));
+        return op;
+    }
+};
+
+TEST_F(DabCPUPathTest, CPUAndProgramDrawTheSameDab)
+{
+    std::vector<const char*> passes = {"TavDrawMonoOperation", "TavDrawGLMonoOperation"};
+    if (TavGPUContext::deviceSupportsFramebufferReads()) passes.push_back("TavDrawMonoFetchOperation");
+    struct Placement {
+        double size, x, y;
+    };
+    // Whole pixels, fractional sizes and places, and dabs over the tile's edges.
+    const Placement placements[] = {{1, 3, 4}, {5, 10, 7}, {8, 20, 20}, {13.5, 4.25, 30.75}, {32, 8, 8}, {30, -10, 30}};
+    const struct {
+        bool imageTip, linear;
+        float hardness;
+    } tips[] = {{true, false, 1}, {true, true, 1}, {false, false, 0.9f}, {false, false, 0.3f}};
+    const struct {
+        float flow, maxAlpha, brightness;
+    } looks[] = {{0.3f, 1, 0}, {1, 1, 0}, {0.7f, 0.6f, 0}, {0.5f, 1, 0.15f}};
+
+    int drawn = 0;
+    for (const char* pass : passes)
+        for (const int format : {5, 7})
+            for (const Placement& p : placements)
+                for (const auto& tip : tips)
+                    for (const auto& look : looks) {
+                        const bool plainCoverage = std::string(pass) == "TavDrawGLMonoOperation";
+                        if (plainCoverage && (look.maxAlpha < 1 || look.brightness != 0 || format == 5))
+                            continue;   // it has neither, and leaves 8-bit targets to the program
+                        const bool texelOnPixel = p.x == std::floor(p.x) && p.y == std::floor(p.y) && p.size == std::floor(p.size);
+                        if (tip.linear && !texelOnPixel) continue;   // filtered between texels: the program's
+                        const DabCase c{pass,          format,   p.size,     p.x,           p.y,
+                                        tip.imageTip,  tip.linear, tip.hardness, look.flow, look.maxAlpha,
+                                        look.brightness};
+                        const Storage byProgram = tile(format);
+                        const Storage byCPU = tile(format);
+                        dab(c, byProgram)->processGPU();
+                        dab(c, byCPU)->processCPU();
+                        const auto expected = dabtest::readPixels(*byProgram);
+                        const auto actual = dabtest::readPixels(*byCPU);
+                        ASSERT_EQ(actual.size(), expected.size());
+                        for (size_t i = 0; i < actual.size(); ++i) {
+                            dabtest::expectNear(actual[i], expected[i],
+                                                describe(c) + " pixel " + std::to_string(i % kTile) + ", " +
+                                                    std::to_string(i / kTile));
+                            if (HasFailure()) return;
+                        }
+                        ++drawn;
+                    }
+    EXPECT_GT(drawn, 0);
+}
+
+}  // namespace
