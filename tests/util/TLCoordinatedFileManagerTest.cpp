@@ -1,6 +1,7 @@
 // The coordinated file manager: work off the main thread, completions on later turns of the main
 // loop, renames that keep extensions and never leave their folder, trash, duplicate.
 
+#include "tests/util/UtilTestSupport.h"
 #include "util/TLCoordinatedFileManager.h"
 
 #include <QCoreApplication>
@@ -13,13 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Collects one error completion and spins the main loop until it has come.
 struct Outcome {

@@ -1,3 +1,4 @@
+#include "tests/util/UtilTestSupport.h"
 #include "util/TavBezier.h"
 
 #include <gtest/gtest.h>
@@ -5,12 +6,6 @@
 namespace {
 
 const TavBezierCurve kStraight{{0, 0}, {10, 0}, {20, 0}, {30, 0}};
-
-void expectNear(TavPoint a, TavPoint b)
-{
-    EXPECT_NEAR(a.x, b.x, 1e-9);
-    EXPECT_NEAR(a.y, b.y, 1e-9);
-}
 
 TEST(TavBezierTest, CurvePointEndsAreExact)
 {

@@ -1,3 +1,4 @@
+#include "tests/util/UtilTestSupport.h"
 #include "util/TavEllipse.h"
 
 #include "util/TavGeomUtilities.h"
@@ -16,12 +17,6 @@ using Points = QList<TavPoint>;
 constexpr double kPi = std::numbers::pi;
 
 const TavEllipse kWide = TavEllipseMakeFromQuadWithAngles({{0, 0}, {100, 0}, {100, 50}, {0, 50}}, 0, 2 * kPi);
-
-void expectNear(TavPoint actual, TavPoint expected, double tolerance = 1e-9)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
 
 // count points of the ellipse about centre with the half axes, turned by rotation, from angle
 // `from` over `turns` whole turns (negative: the other way round).

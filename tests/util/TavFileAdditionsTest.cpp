@@ -1,6 +1,7 @@
 // Application folders, copy-over, the trash, URL identity and bookmarks. Every file lives in
 // scratch folders; the trash is redirected into one through XDG_DATA_HOME.
 
+#include "tests/util/UtilTestSupport.h"
 #include "util/TavDirectoryUtility.h"
 #include "util/TavFileManagerAdditions.h"
 #include "util/TavURLAdditions.h"
@@ -14,13 +15,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QByteArray readFile(const QString& path)
 {

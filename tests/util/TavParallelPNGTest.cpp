@@ -92,7 +92,9 @@ TEST(ParallelPNGTest, ImageDataOverTheChunkLimitIsCutIntoSeveralChunks)
         }
         // The IDAT chunks follow one another, as the format asks.
         EXPECT_EQ(types, (QStringList{QStringLiteral("IHDR"), QStringLiteral("pHYs"), QStringLiteral("IDAT"), QStringLiteral("IEND")}));
-        if (limit < 4096) EXPECT_GT(idatChunks, 1);
+        if (limit < 4096) {
+            EXPECT_GT(idatChunks, 1);
+        }
         const QImage read = QImage::fromData(*png, "png").convertToFormat(QImage::Format_RGBA8888);
         ASSERT_EQ(read.size(), picture.size());
         for (int y = 0; y < picture.height(); ++y)

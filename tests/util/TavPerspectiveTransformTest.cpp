@@ -1,3 +1,4 @@
+#include "tests/util/UtilTestSupport.h"
 #include "util/TavGeomUtilities.h"
 #include "util/TavPerspectiveTransform.h"
 
@@ -11,12 +12,6 @@
 namespace {
 
 constexpr TavPerspectiveTransform kIdentity{1, 0, 0, 0, 1, 0, 0, 0, 1};
-
-void expectNear(TavPoint actual, TavPoint expected, double tolerance = 1e-9)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
 
 void expectElementsEqual(const TavPerspectiveTransform& a, const TavPerspectiveTransform& b)
 {

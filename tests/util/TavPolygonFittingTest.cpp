@@ -1,3 +1,4 @@
+#include "tests/util/UtilTestSupport.h"
 #include "util/TavPolygonFitting.h"
 
 #include "platform/TavException.h"
@@ -21,12 +22,6 @@ Points sampled(const Points& corners, double step)
         for (int s = 1; s <= steps; ++s) stroke.append({a.x + (b.x - a.x) * s / steps, a.y + (b.y - a.y) * s / steps});
     }
     return stroke;
-}
-
-void expectNear(TavPoint actual, TavPoint expected, double tolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
 }
 
 TEST(TavPolygonFitting, LargestTriangle)

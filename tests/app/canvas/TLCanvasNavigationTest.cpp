@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr float kDegree = float(std::numbers::pi / 180);
+constexpr float kRadiansPerDegree = float(std::numbers::pi / 180);
 
 // A canvas view of 800 x 600 points inside a shown window, its navigation, and an active
 // document of the given size.
@@ -106,8 +106,8 @@ TEST_F(NavigationTest, AnglesWithinThreeDegreesOfUprightShowUpright)
         float shown;
     };
     for (const Case c : {Case{2, 0}, Case{362, 0}, Case{-2.5f, 0}, Case{3, 3}, Case{20, 20}}) {
-        navigation().rotateAroundScreenCenterTo(c.degrees * kDegree);
-        EXPECT_NEAR(document->canvas->canvasAngle(), c.shown * kDegree, 1e-5) << c.degrees;
+        navigation().rotateAroundScreenCenterTo(c.degrees * kRadiansPerDegree);
+        EXPECT_NEAR(document->canvas->canvasAngle(), c.shown * kRadiansPerDegree, 1e-5) << c.degrees;
     }
 }
 
@@ -145,9 +145,9 @@ TEST_F(NavigationTest, RotationStepsGoToTheNextMultipleOf15Degrees)
         float to;
     };
     for (const Case c : {Case{0, true, 15}, Case{10, true, 15}, Case{-10, true, 0}, Case{0, false, -15}, Case{20, false, 15}}) {
-        navigation().rotateAroundScreenCenterTo(c.from * kDegree);
+        navigation().rotateAroundScreenCenterTo(c.from * kRadiansPerDegree);
         c.right ? navigation().rotateRight() : navigation().rotateLeft();
-        EXPECT_NEAR(navigation().canvasAngle() / kDegree, c.to, 1e-3) << c.from << (c.right ? " right" : " left");
+        EXPECT_NEAR(navigation().canvasAngle() / kRadiansPerDegree, c.to, 1e-3) << c.from << (c.right ? " right" : " left");
     }
 }
 
@@ -185,14 +185,14 @@ TEST_F(NavigationTest, PanningKeepsPartOfThePictureInView)
 TEST_F(NavigationTest, MirrorKeepsTheAngleOnlyOfAPictureFullyVisibleAcross)
 {
     navigation().scaleToFit();
-    navigation().rotateAroundScreenCenterTo(5 * kDegree);
+    navigation().rotateAroundScreenCenterTo(5 * kRadiansPerDegree);
     document->canvas->setMirror(true);
-    EXPECT_NEAR(navigation().canvasAngle() / kDegree, 5, 1e-3);
+    EXPECT_NEAR(navigation().canvasAngle() / kRadiansPerDegree, 5, 1e-3);
 
     navigation().scaleTo(4);
-    navigation().rotateAroundScreenCenterTo(20 * kDegree);
+    navigation().rotateAroundScreenCenterTo(20 * kRadiansPerDegree);
     document->canvas->setMirror(false);
-    EXPECT_NEAR(navigation().canvasAngle() / kDegree, -20, 1e-3);
+    EXPECT_NEAR(navigation().canvasAngle() / kRadiansPerDegree, -20, 1e-3);
 }
 
 TEST_F(NavigationTest, LockedZoomStopsGestureZoomAndTheSnapOfMenuZooms)
@@ -349,7 +349,7 @@ TEST_F(NavigationTest, SwitchesTo100AndToFitStoreTheViewTheyLeaveAndComeBackToIt
         open(TavSize(1000, 800));
         EXPECT_FALSE((navigation().*c.hasStored)()) << c.name;
         navigation().scaleTo(3);
-        navigation().rotateAroundScreenCenterTo(30 * kDegree);
+        navigation().rotateAroundScreenCenterTo(30 * kRadiansPerDegree);
         navigation().offsetBy({-50, 20});
         const TavPoint pivot = navigation().canvasPivotPoint();
         const float scale = navigation().canvasScale();

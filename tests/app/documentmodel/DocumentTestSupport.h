@@ -19,6 +19,10 @@
 
 namespace doctest {
 
+// The document types as stored files name them.
+inline const QString kPackageType = QStringLiteral("com.quorvane.tavlora");
+inline const QString kZipType = QStringLiteral("com.quorvane.tavlora.zip");
+
 class RecordingHost : public TLDocumentHost {
 public:
     bool isPresentingModalWindowControllers() const override { return modal; }

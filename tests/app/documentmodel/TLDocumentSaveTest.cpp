@@ -12,7 +12,6 @@
 using namespace doctest;
 
 namespace {
-const QString kPackageType = QStringLiteral("com.quorvane.tavlora");
 
 enum class State { Untitled, WithFile, Draft, ImportedUntitled };
 

@@ -20,6 +20,9 @@
 namespace blendtest {
 
 using Pixel = std::array<float, 4>;
+
+inline constexpr Pixel kRed = {1, 0, 0, 1};
+inline constexpr Pixel kBlue = {0, 0, 1, 1};
 using Storage = std::shared_ptr<TavStorage2>;
 constexpr int kRGBAHalf = 6;
 constexpr float kTolerance = 1.0f / 255.0f;

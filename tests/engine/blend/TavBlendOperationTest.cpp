@@ -14,8 +14,6 @@ using namespace blendtest;
 
 namespace {
 
-constexpr Pixel kRed = {1, 0, 0, 1};
-constexpr Pixel kBlue = {0, 0, 1, 1};
 
 std::shared_ptr<TavOperation2> paintingOperation(int mode)
 {

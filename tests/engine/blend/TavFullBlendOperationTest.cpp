@@ -15,8 +15,6 @@ using namespace blendtest;
 
 namespace {
 
-constexpr Pixel kRed = {1, 0, 0, 1};
-constexpr Pixel kBlue = {0, 0, 1, 1};
 constexpr TavColor kSeed(0.25, 0.5, 1, 1);
 
 std::shared_ptr<TavOperation2> layerOperation(int mode)

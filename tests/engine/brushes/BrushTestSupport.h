@@ -1,8 +1,12 @@
 #pragma once
 // Storages with known pixels for the tip tests, and read-backs of tip renderings.
 
+#include "engine/brushes/TavCircleStamp.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/properties/TavProperty.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageLock.h"
+#include "engine/values/TavCurvePresetItem.h"
 
 #include <gtest/gtest.h>
 
@@ -72,5 +76,23 @@ public:
 private:
     std::vector<Storage> m_storages;
 };
+
+// A round tip of the given diameter and hardness (and squeeze, 1 for a circle).
+inline std::shared_ptr<TavCircleStamp> roundTip(float diameter, float hardness, float squeeze = 1)
+{
+    auto tip = TavPresetItem::create<TavCircleStamp>();
+    tip->properties()->setFloatForKey(diameter, QStringLiteral("diameter"));
+    tip->properties()->setFloatForKey(hardness, QStringLiteral("hardness"));
+    tip->properties()->setFloatForKey(squeeze, QStringLiteral("squeeze"));
+    return tip;
+}
+
+// A curve's control points, in order.
+inline QList<TavPoint> pointsOf(const TavCurvePresetItem& curve)
+{
+    QList<TavPoint> points;
+    for (const auto& point : curve.points()) points.append(point->cgPoint());
+    return points;
+}
 
 }  // namespace brushtest

@@ -33,6 +33,8 @@
 
 #include <cmath>
 
+using namespace brushtest;
+
 namespace {
 
 using brushtest::ChangeRecorder;
@@ -48,13 +50,6 @@ std::shared_ptr<TavBrushPresetItem> read(const QVariantMap& dictionary)
 QVariantMap legacy(const QVariantMap& properties)
 {
     return {{"name", "Old"}, {"version", 2}, {"stamp", TavBrushPresetItem::defaultBrush()->stamp()->dictionaryValue()}, {"properties", properties}};
-}
-
-QList<TavPoint> pointsOf(const TavCurvePresetItem& curve)
-{
-    QList<TavPoint> points;
-    for (const auto& point : curve.points()) points.append(point->cgPoint());
-    return points;
 }
 
 TEST(TavBrushDictionary, NewBrushWritesTodaysFormWithOneCurve)

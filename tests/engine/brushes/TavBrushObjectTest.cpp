@@ -3,6 +3,8 @@
 
 #include "BrushChangeRecorder.h"
 
+#include "BrushTestSupport.h"
+
 #include "engine/brushes/TavActiveBrushTool.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavBrushQuickChanges.h"
@@ -19,6 +21,8 @@
 
 #include <QSet>
 
+using namespace brushtest;
+
 namespace {
 
 using brushtest::ChangeRecorder;
@@ -26,13 +30,6 @@ using Curve = TavBrushPresetItem::Curve;
 
 float sizeOf(const TavStamp& tip) { return tip.properties()->floatForKey(tip.sizePropertyName()); }
 void resize(TavStamp& tip, float size) { tip.properties()->setFloatForKey(size, tip.sizePropertyName()); }
-
-QList<TavPoint> pointsOf(const TavCurvePresetItem& curve)
-{
-    QList<TavPoint> points;
-    for (const auto& point : curve.points()) points.append(point->cgPoint());
-    return points;
-}
 
 class TavBrushObjectTest : public ::testing::Test {
 protected:

@@ -18,15 +18,6 @@ using namespace brushtest;
 
 namespace {
 
-std::shared_ptr<TavCircleStamp> roundTip(float diameter, float hardness, float squeeze = 1)
-{
-    auto tip = TavPresetItem::create<TavCircleStamp>();
-    tip->properties()->setFloatForKey(diameter, QStringLiteral("diameter"));
-    tip->properties()->setFloatForKey(hardness, QStringLiteral("hardness"));
-    tip->properties()->setFloatForKey(squeeze, QStringLiteral("squeeze"));
-    return tip;
-}
-
 std::shared_ptr<TavSquareStamp> squareTip(float diameter, float hardness, float border, float squeeze)
 {
     auto tip = TavPresetItem::create<TavSquareStamp>();

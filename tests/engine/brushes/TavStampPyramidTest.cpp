@@ -10,14 +10,6 @@ using namespace brushtest;
 
 namespace {
 
-std::shared_ptr<TavCircleStamp> roundTip(float diameter, float hardness)
-{
-    auto tip = TavPresetItem::create<TavCircleStamp>();
-    tip->properties()->setFloatForKey(diameter, QStringLiteral("diameter"));
-    tip->properties()->setFloatForKey(hardness, QStringLiteral("hardness"));
-    return tip;
-}
-
 TEST(TavStampPyramidTest, OnePixelTipHasAnEmptyPyramid)
 {
     auto tip = roundTip(1, 0.9f);

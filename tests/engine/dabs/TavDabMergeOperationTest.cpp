@@ -11,7 +11,7 @@ using dabtest::Storage;
 
 namespace {
 
-constexpr int kSide = 8;
+constexpr int kMergeSide = 8;
 
 class DabMergeTest : public dabtest::PassTest<> {
 protected:
@@ -19,11 +19,11 @@ protected:
     // keeps any NaN or value outside 0..1.
     std::vector<Rgba> merge(TavOperation2& op, const dabtest::PixelFunction& layer, const dabtest::PixelFunction& content)
     {
-        m_layer = makeStorage(jar, kSide, kSide, 6, layer);
-        m_content = makeStorage(jar, kSide, kSide, 6, content);
+        m_layer = makeStorage(jar, kMergeSide, kMergeSide, 6, layer);
+        m_content = makeStorage(jar, kMergeSide, kMergeSide, 6, content);
         op.setInputStorage1(m_layer);
         op.setInputStorage2(m_content);
-        const Storage out = makeUniform(jar, kSide, kSide, 6, {0, 0, 0, 0});
+        const Storage out = makeUniform(jar, kMergeSide, kMergeSide, 6, {0, 0, 0, 0});
         dabtest::runPass(op, out);
         return readPixels(*out);
     }
@@ -36,7 +36,7 @@ protected:
 
 Rgba layerAt(int, int y)
 {
-    static const Rgba layers[kSide] = {{0.2f, 0.5f, 0.8f, 1},  {0.9f, 0.1f, 0.3f, 0.5f}, {0, 0, 0, 1},
+    static const Rgba layers[kMergeSide] = {{0.2f, 0.5f, 0.8f, 1},  {0.9f, 0.1f, 0.3f, 0.5f}, {0, 0, 0, 1},
                                        {1, 1, 1, 1},           {0.6f, 0.6f, 0.2f, 0},   {0.3f, 0.7f, 0.4f, 0.25f},
                                        {0.05f, 0.1f, 0.95f, 1}, {0.5f, 0.5f, 0.5f, 0.75f}};
     return layers[y];
@@ -45,7 +45,7 @@ Rgba layerAt(int, int y)
 // Content alphas on both sides of the hard-edge threshold, which half floats hold exactly.
 Rgba contentAt(int x, int)
 {
-    static const float alphas[kSide] = {0, 0.25f, 0.4990234375f, 0.5f, 0.75f, 1, 0.1f, 0.9f};
+    static const float alphas[kMergeSide] = {0, 0.25f, 0.4990234375f, 0.5f, 0.75f, 1, 0.1f, 0.9f};
     return {0.9f, 0.3f, 0.1f, alphas[x]};
 }
 
@@ -81,7 +81,7 @@ TEST_F(DabMergeTest, EraserFollowsItsThreeWays)
     const auto pixels = merge(*op, layerAt, contentAt);
     const auto layer = layerPixels();
     for (size_t i = 0; i < pixels.size(); ++i)
-        EXPECT_FLOAT_EQ(pixels[i][3], contentAt(int(i % kSide), 0)[3] < 0.5f ? layer[i][3] : 0.0f) << i;
+        EXPECT_FLOAT_EQ(pixels[i][3], contentAt(int(i % kMergeSide), 0)[3] < 0.5f ? layer[i][3] : 0.0f) << i;
 }
 
 // Without "protectColors" every tonal range follows its curve; the alpha never changes.
@@ -156,30 +156,30 @@ TEST_F(DabMergeTest, BlurAndSharpenUnderTheTip)
         return Rgba{float((x * 53 + y * 17) % 256) / 255, float((x * 7 + y * 91) % 256) / 255,
                     float((x * 29 + y * 41) % 256) / 255, float(std::max(0, 255 - ((x * 13 + y * 31) % 300))) / 255};
     };
-    const Storage source = makeStorage(jar, kSide, kSide, 5, contentPixel);
+    const Storage source = makeStorage(jar, kMergeSide, kMergeSide, 5, contentPixel);
     const auto straight = readPixels(*source);
     const auto at = [&](int x, int y) {
-        return straight[size_t(std::clamp(y, 0, kSide - 1) * kSide + std::clamp(x, 0, kSide - 1))];
+        return straight[size_t(std::clamp(y, 0, kMergeSide - 1) * kMergeSide + std::clamp(x, 0, kMergeSide - 1))];
     };
-    const Storage tip = makeStorage(jar, kSide, kSide, 1, [](int x, int) { return Rgba{x < kSide - 1 ? 1.0f : 0.0f, 0, 0, 0}; });
+    const Storage tip = makeStorage(jar, kMergeSide, kMergeSide, 1, [](int x, int) { return Rgba{x < kMergeSide - 1 ? 1.0f : 0.0f, 0, 0, 0}; });
     for (const bool sharpen : {false, true}) {
         for (const float strength : {0.0f, 0.5f, 1.0f}) {
             auto op = create("TavDrawBlurSharpenOperation", {{"blurOrSharpen", sharpen ? 1 : 0}});
             op->setInputAlpha(strength);
             op->setInputStorage1(source);
             op->setInputStorage2(tip);
-            const Storage out = makeUniform(jar, kSide, kSide, 5, {0, 0, 0, 0});
+            const Storage out = makeUniform(jar, kMergeSide, kMergeSide, 5, {0, 0, 0, 0});
             dabtest::runPass(*op, out);
             const auto pixels = readPixels(*out);
-            for (int y = 0; y < kSide; ++y)
-                for (int x = 0; x < kSide; ++x) {
+            for (int y = 0; y < kMergeSide; ++y)
+                for (int x = 0; x < kMergeSide; ++x) {
                     const std::array<Rgba, 8> neighbours = {at(x - 1, y - 1), at(x, y - 1), at(x + 1, y - 1), at(x - 1, y),
                                                             at(x + 1, y),     at(x - 1, y + 1), at(x, y + 1), at(x + 1, y + 1)};
-                    const float a = x < kSide - 1 ? 1.0f : 0.0f;
+                    const float a = x < kMergeSide - 1 ? 1.0f : 0.0f;
                     // A sharpened colour can pass 1; the 8-bit target clamps it.
                     Rgba expected = dabref::blurSharpen(at(x, y), neighbours, a, strength, sharpen);
                     for (float& c : expected) c = dabref::clamp01(c);
-                    dabtest::expectNear(pixels[size_t(y * kSide + x)], expected,
+                    dabtest::expectNear(pixels[size_t(y * kMergeSide + x)], expected,
                                         std::string(sharpen ? "sharpen" : "blur") + " strength " +
                                             std::to_string(strength) + " at " + std::to_string(x) + "," +
                                             std::to_string(y),
@@ -194,7 +194,7 @@ TEST_F(DabMergeTest, BlurAndSharpenUnderTheTip)
 // an RGBA target and in the red of a one-component one.
 TEST_F(DabMergeTest, PlainCoverageAccumulates)
 {
-    const Storage tip = makeUniform(jar, kSide, kSide, 1, {1, 0, 0, 0});
+    const Storage tip = makeUniform(jar, kMergeSide, kMergeSide, 1, {1, 0, 0, 0});
     for (const char* name : {"TavDrawGLMonoOperation", "TavDrawGLOneComponentOperation"}) {
         const bool oneComponent = std::string(name) == "TavDrawGLOneComponentOperation";
         auto op = create(name);
@@ -202,7 +202,7 @@ TEST_F(DabMergeTest, PlainCoverageAccumulates)
         op->setDrawCircleRandomSeed(-1);
         op->setInputAlpha(0.5f);
         op->setInputStorage2(tip);
-        const Storage target = makeUniform(jar, kSide, kSide, oneComponent ? 1 : 5, {0.2f, 0, 0, 0.2f});
+        const Storage target = makeUniform(jar, kMergeSide, kMergeSide, oneComponent ? 1 : 5, {0.2f, 0, 0, 0.2f});
         float expected = 0.2f;
         for (int dab = 0; dab < 3; ++dab) {
             dabtest::runPass(*op, target);

@@ -16,7 +16,7 @@ using dabtest::Storage;
 
 namespace {
 
-constexpr int kSide = 24;
+constexpr int kSwitchSide = 24;
 
 // The same pass with every switch left to the shader.
 template<class Pass>
@@ -93,17 +93,17 @@ protected:
     // One dab of a radial tip over a tile of varied colours, drawn by the given pass.
     std::vector<Rgba> drawn(bool switched, const Case& c)
     {
-        const Storage tip = makeStorage(jar, kSide, kSide, 1, [](int x, int y) {
+        const Storage tip = makeStorage(jar, kSwitchSide, kSwitchSide, 1, [](int x, int y) {
             return Rgba{std::max(0.0f, 1 - std::hypot(float(x) - 11.5f, float(y) - 11.5f) / 12), 0, 0, 0};
         });
-        const Storage tile = makeStorage(jar, kSide, kSide, 5, [](int x, int y) {
+        const Storage tile = makeStorage(jar, kSwitchSide, kSwitchSide, 5, [](int x, int y) {
             return Rgba{float(x % 5) / 4, float(y % 3) / 2, float((x + y) % 7) / 6, float((x * y) % 4) / 3};
         });
         auto op = pass(switched);
         op->setDrawCircleDiameter(-1);
         op->setDrawCircleRandomSeed(-1);
-        op->setStampSize(TavSize(kSide, kSide));
-        op->setOutputUntrimmedRect(TavRect(0, 0, kSide, kSide));
+        op->setStampSize(TavSize(kSwitchSide, kSwitchSide));
+        op->setOutputUntrimmedRect(TavRect(0, 0, kSwitchSide, kSwitchSide));
         op->setInputAlpha(0.7f);
         op->setMaxAlpha(1);
         op->setApplyInputColor(true);

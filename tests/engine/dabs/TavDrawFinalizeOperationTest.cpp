@@ -12,18 +12,18 @@ using dabtest::Storage;
 
 namespace {
 
-constexpr int kSide = 16;
+constexpr int kFinalizeSide = 16;
 
 class DrawFinalizeTest : public dabtest::PassTest<> {
 protected:
     // Content whose alpha runs through 0..1 in 8-bit steps (and hits both ends), colour fixed.
     Storage content()
     {
-        return makeStorage(jar, kSide, kSide, 5, [](int x, int y) {
-            return Rgba{0.2f, 0.4f, 0.6f, float(std::min(255, (y * kSide + x) * 255 / (kSide * kSide - 1))) / 255};
+        return makeStorage(jar, kFinalizeSide, kFinalizeSide, 5, [](int x, int y) {
+            return Rgba{0.2f, 0.4f, 0.6f, float(std::min(255, (y * kFinalizeSide + x) * 255 / (kFinalizeSide * kFinalizeSide - 1))) / 255};
         });
     }
-    Storage output() { return makeUniform(jar, kSide, kSide, 5, {0, 0, 0, 0}); }
+    Storage output() { return makeUniform(jar, kFinalizeSide, kFinalizeSide, 5, {0, 0, 0, 0}); }
     static void setPattern(TavOperation2& op, float opacity, int blending)
     {
         op.setParameterForName(4, QStringLiteral("patternWidth"));
@@ -77,7 +77,7 @@ TEST_F(DrawFinalizeTest, PatternCombinationsFollowTheTable)
 TEST_F(DrawFinalizeTest, DoubleBrushCombinesByTheTable)
 {
     const Storage main = content();
-    const Storage second = makeStorage(jar, kSide, kSide, 1, [](int x, int y) {
+    const Storage second = makeStorage(jar, kFinalizeSide, kFinalizeSide, 1, [](int x, int y) {
         return Rgba{float((x * 37 + y * 11) % 256) / 255, 0, 0, 0};
     });
     const auto alphas = readPixels(*main);
@@ -109,7 +109,7 @@ TEST_F(DrawFinalizeTest, WetCurveAndColour)
     const uint8_t* lut = curve->lut();
     const Storage source = content();
     const auto alphas = readPixels(*source);
-    const Storage full = makeUniform(jar, kSide, kSide, 1, {1, 0, 0, 0});
+    const Storage full = makeUniform(jar, kFinalizeSide, kFinalizeSide, 1, {1, 0, 0, 0});
     for (const char* name : {"TavDrawFinalizeOperation", "TavDrawFinalizeDoubleBrushOperation"}) {
         auto op = create(name);
         op->setParameterForName(true, QStringLiteral("wet"));

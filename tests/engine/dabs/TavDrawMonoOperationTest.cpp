@@ -14,7 +14,7 @@ using dabtest::Storage;
 
 namespace {
 
-constexpr int kSide = 8;
+constexpr int kMonoSide = 8;
 
 // Runs for the sampling pass and for its framebuffer-fetch twin.
 class DrawMonoTest : public dabtest::PassTest<::testing::TestWithParam<const char*>> {
@@ -26,7 +26,7 @@ protected:
         auto op = create(GetParam());
         op->setDrawCircleDiameter(-1);
         op->setDrawCircleRandomSeed(-1);
-        op->setStampSize(TavSize(kSide, kSide));
+        op->setStampSize(TavSize(kMonoSide, kMonoSide));
         op->setInputAlpha(1);
         op->setMaxAlpha(1);
         op->setApplyInputColor(true);
@@ -40,7 +40,7 @@ protected:
         op.setInputStorage2(tip);
         dabtest::runPass(op, tile);
     }
-    Storage tip(float coverage) { return makeUniform(jar, kSide, kSide, 1, {coverage, 0, 0, 0}); }
+    Storage tip(float coverage) { return makeUniform(jar, kMonoSide, kMonoSide, 1, {coverage, 0, 0, 0}); }
 
 };
 
@@ -64,7 +64,7 @@ TEST_P(DrawMonoTest, FlowCapColourAndCoverageOnly)
 
     {
         SCOPED_TRACE("inputAlpha 0 leaves colour and alpha unchanged");
-        const Storage tile = makeStorage(jar, kSide, kSide, 5, coloured);
+        const Storage tile = makeStorage(jar, kMonoSide, kMonoSide, 5, coloured);
         const auto before = readPixels(*tile);
         auto op = dab();
         op->setInputAlpha(0);
@@ -74,7 +74,7 @@ TEST_P(DrawMonoTest, FlowCapColourAndCoverageOnly)
     }
     {
         SCOPED_TRACE("blendEachStamp with Pigment paints the plain dab colour");
-        const Storage tile = makeStorage(jar, kSide, kSide, 5, [](int x, int) { return Rgba{0.1f * float(x), 0.9f, 0.3f, 1}; });
+        const Storage tile = makeStorage(jar, kMonoSide, kMonoSide, 5, [](int x, int) { return Rgba{0.1f * float(x), 0.9f, 0.3f, 1}; });
         auto op = dab({0.2f, 0.4f, 0.6f});
         op->setBlendEachStamp(true);
         op->setBlendMode(0);
@@ -83,7 +83,7 @@ TEST_P(DrawMonoTest, FlowCapColourAndCoverageOnly)
     }
     {
         SCOPED_TRACE("applyInputColor 0 keeps the colour channels and adds coverage");
-        const Storage tile = makeStorage(jar, kSide, kSide, 5, coloured);
+        const Storage tile = makeStorage(jar, kMonoSide, kMonoSide, 5, coloured);
         const auto before = readPixels(*tile);
         auto op = dab();
         op->setApplyInputColor(false);
@@ -103,7 +103,7 @@ TEST_P(DrawMonoTest, OpacityCapWithAndWithoutGlazing)
     for (const float glazing : {0.0f, 1.0f}) {
         SCOPED_TRACE("glazing " + std::to_string(glazing));
         const float cap = glazing == 0 ? 0.5f : 0.3f;
-        const Storage tile = makeUniform(jar, kSide, kSide, 5, {0, 0, 0, 0});
+        const Storage tile = makeUniform(jar, kMonoSide, kMonoSide, 5, {0, 0, 0, 0});
         auto op = dab();
         op->setMaxAlpha(0.5f);
         op->setGlazing(glazing);
@@ -127,10 +127,10 @@ TEST_P(DrawMonoTest, PerDabBlendingFollowsTheBlendTable)
     std::vector<int> modes = {0, 1, 2, 28};
     for (int mode = 3; mode <= 27; ++mode) modes.push_back(mode);
     const Storage coverage =
-        makeStorage(jar, kSide, kSide, 1, [](int x, int) { return Rgba{x == kSide - 1 ? 0.0f : 1.0f, 0, 0, 0}; });
+        makeStorage(jar, kMonoSide, kMonoSide, 1, [](int x, int) { return Rgba{x == kMonoSide - 1 ? 0.0f : 1.0f, 0, 0, 0}; });
     for (const int mode : modes) {
         for (const Rgb& top : tops) {
-            const Storage tile = makeStorage(jar, kSide, kSide, 6, bottomAt);
+            const Storage tile = makeStorage(jar, kMonoSide, kMonoSide, 6, bottomAt);
             const auto before = readPixels(*tile);
             auto op = dab(top);
             op->setBlendEachStamp(true);
@@ -141,7 +141,7 @@ TEST_P(DrawMonoTest, PerDabBlendingFollowsTheBlendTable)
             params.blendEachStamp = true;
             params.blendMode = mode;
             for (size_t i = 0; i < after.size(); ++i) {
-                const float a = i % kSide == kSide - 1 ? 0.0f : 1.0f;
+                const float a = i % kMonoSide == kMonoSide - 1 ? 0.0f : 1.0f;
                 // Saturation can leave 0..1, which only a float target keeps; the drawables'
                 // normalised targets clamp.
                 Rgba expected = dabref::mainDab(before[i], a, top, params);
@@ -180,9 +180,9 @@ TEST_P(DrawMonoTest, DualTexturePlacements)
     const auto coverageAfter = [&](int count, const QVariantList& list) {
         op->setAuxJitterCount(count);
         op->setAuxArray(list);
-        const Storage tile = makeUniform(jar, kSide, kSide, 5, {0, 0, 0, 0});
+        const Storage tile = makeUniform(jar, kMonoSide, kMonoSide, 5, {0, 0, 0, 0});
         draw(*op, tile, tip(1));
-        return readPixels(*tile)[size_t(kSide * 3 + 4)][3];
+        return readPixels(*tile)[size_t(kMonoSide * 3 + 4)][3];
     };
     const float tolerance = 1.01f / 255;
     EXPECT_NEAR(coverageAfter(1, {}), 0.5f, tolerance);
@@ -197,7 +197,7 @@ TEST_P(DrawMonoTest, HeightPatternsAtOpacityZeroRemoveTheDab)
 {
     const Storage pattern = makeUniform(jar, 4, 4, 1, {0.3f, 0, 0, 0});
     for (const int blending : {29, 30}) {
-        const Storage tile = makeUniform(jar, kSide, kSide, 5, {0.2f, 0.4f, 0.6f, 0.5f});
+        const Storage tile = makeUniform(jar, kMonoSide, kMonoSide, 5, {0.2f, 0.4f, 0.6f, 0.5f});
         auto op = dab();
         op->setPatternWidth(4);
         op->setPatternHeight(4);

@@ -11,7 +11,7 @@ namespace {
 using dabtest::Storage;
 using dabref::Rgba;
 
-constexpr int kSide = 8;
+constexpr int kBackupSide = 8;
 const Rgba kDab{0.9f, 0.1f, 0.2f, 1.0f};
 const Rgba kBefore{0.25f, 0.5f, 0.75f, 0.5f};
 const Rgba kOther{0.0f, 0.0f, 1.0f, 1.0f};
@@ -20,21 +20,21 @@ const Rgba kOther{0.0f, 0.0f, 1.0f, 1.0f};
 class PredictiveTileBackupTest : public ::testing::TestWithParam<int> {
 protected:
     int format() const { return GetParam(); }
-    Storage tile(const Rgba& colour) { return dabtest::makeUniform(m_jar, kSide, kSide, format(), colour); }
+    Storage tile(const Rgba& colour) { return dabtest::makeUniform(m_jar, kBackupSide, kBackupSide, format(), colour); }
     TavPredictiveTileBackup makeBackup()
     {
-        return TavPredictiveTileBackup(kSide, format(), std::nullopt, TavOperation2::createOperation<TavCopyOperation>());
+        return TavPredictiveTileBackup(kBackupSide, format(), std::nullopt, TavOperation2::createOperation<TavCopyOperation>());
     }
     // A provisional dab: the tile's pixels change.
     void drawOver(const Storage& t) { overwrite(t, kDab); }
     void overwrite(const Storage& t, const Rgba& colour)
     {
-        Storage source = dabtest::makeUniform(m_jar, kSide, kSide, format(), colour);
+        Storage source = dabtest::makeUniform(m_jar, kBackupSide, kBackupSide, format(), colour);
         auto copy = TavOperation2::createOperation<TavCopyOperation>();
         copy->setInputStorage1(source);
         copy->setOutputStorage(t);
-        copy->setInputRect(TavRect(0, 0, kSide, kSide));
-        copy->setOutputRect(TavRect(0, 0, kSide, kSide));
+        copy->setInputRect(TavRect(0, 0, kBackupSide, kBackupSide));
+        copy->setOutputRect(TavRect(0, 0, kBackupSide, kBackupSide));
         copy->process();
     }
     static void expectUniform(TavStorage2& s, const Rgba& colour)
@@ -145,7 +145,7 @@ protected:
     }
     TavPredictedDabs makeDabs()
     {
-        return TavPredictedDabs(kSide, format(), std::nullopt, TavOperation2::createOperation<TavCopyOperation>());
+        return TavPredictedDabs(kBackupSide, format(), std::nullopt, TavOperation2::createOperation<TavCopyOperation>());
     }
 
     int strokeNumber = 10;

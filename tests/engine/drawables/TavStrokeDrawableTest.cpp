@@ -105,7 +105,7 @@ public:
     bool drawnAsFakeDot = false;
 };
 
-class Document : public TavDocumentControllerInterface {
+class StrokeDocument : public TavDocumentControllerInterface {
 public:
     std::shared_ptr<TavImage3> image = TavImage3::createWithSize({1000, 600});
     std::shared_ptr<TavNotificationCenter> center = TavNotificationCenter::create();
@@ -162,7 +162,7 @@ protected:
 
     std::shared_ptr<int> token = std::make_shared<int>(0);
     QList<bool> posted;
-    std::shared_ptr<Document> document = std::make_shared<Document>();
+    std::shared_ptr<StrokeDocument> document = std::make_shared<StrokeDocument>();
     std::shared_ptr<TavBrushPresetItem> brush = TavBrushPresetItem::defaultBrush();
     std::shared_ptr<TavLayer3> layer;
     std::shared_ptr<FillStrokeDrawable> drawable;

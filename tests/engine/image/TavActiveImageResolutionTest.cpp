@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Documents : TavDocumentControllerInterface {
+struct ResolutionDocuments : TavDocumentControllerInterface {
     std::shared_ptr<TavImage3> image;
     std::shared_ptr<TavImage3> activeImage() const override { return image; }
     std::shared_ptr<TavNotificationCenter> activeCenter() const override { return nullptr; }
@@ -23,7 +23,7 @@ TEST(TavActiveImageResolution, ExportMetadataCarriesTheActiveDocumentsResolution
     ASSERT_EQ(TavDocumentControllerInterface::sharedDocumentController(), nullptr);
     EXPECT_EQ(exif::imageDPIForActiveImage(), -1);
 
-    auto documents = std::make_shared<Documents>();
+    auto documents = std::make_shared<ResolutionDocuments>();
     documents->image = TavImage3::createWithSize({10, 10});
     TavDocumentControllerInterface::setSharedDocumentController(documents);
     EXPECT_EQ(exif::imageDPIForActiveImage(), 72);  // a new document's resolution

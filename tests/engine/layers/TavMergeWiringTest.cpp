@@ -23,12 +23,6 @@ namespace {
 
 using ContentLayer = TestContentLayer;
 
-template<class Op>
-TavMerger::OperationFactory operationClass()
-{
-    return &TavOperation2::createAsBase<Op>;
-}
-
 class MergeWiringTest : public ::testing::Test {
 protected:
     void SetUp() override

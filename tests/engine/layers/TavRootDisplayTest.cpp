@@ -23,12 +23,6 @@ namespace {
 
 using ScaledLayer = TestContentLayer;
 
-template<class Op>
-TavMerger::OperationFactory operationClass()
-{
-    return &TavOperation2::createAsBase<Op>;
-}
-
 class RootDisplayTest : public ::testing::Test {
 protected:
     void useImageOfSize(TavSize size)

@@ -1,5 +1,6 @@
 // The selection mask in the graph, and content copied between layers.
 
+#include "tests/engine/layers/TestContentLayer.h"
 #include "engine/gpu/TavMaskMonoOperation.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavRedMaskMonoOperation.h"
@@ -15,12 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template<class Op>
-TavMerger::OperationFactory operationClass()
-{
-    return &TavOperation2::createAsBase<Op>;
-}
 
 std::shared_ptr<TavTiledBuffer> level1(const TavContentMerger& layer)
 {

@@ -38,3 +38,10 @@ private:
     TestContentLayer() = default;
     std::shared_ptr<TavNode3> m_content = TavNode3::createNode();
 };
+
+// The factory a merger uses to create an operation of class Op.
+template<class Op>
+TavMerger::OperationFactory operationClass()
+{
+    return &TavOperation2::createAsBase<Op>;
+}

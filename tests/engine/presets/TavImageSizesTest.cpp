@@ -25,7 +25,7 @@ QVariantMap size(int width, int height, int resolution, int background = 5, int 
 
 QVariantList stored() { return TLSettings::arrayForKey(TLSettingNewImageRecentPresetsKey).value_or(QVariantList()); }
 
-const TavPresetKeyNumberItem& option(const std::shared_ptr<TavPresetItem>& item)
+const TavPresetKeyNumberItem& sizeOption(const std::shared_ptr<TavPresetItem>& item)
 {
     return dynamic_cast<const TavPresetKeyNumberItem&>(*item);
 }
@@ -45,7 +45,7 @@ TEST_F(ImageSizesTest, RecentSizesAreNamedForTheModelAndShownNewestFirstAfterThe
 {
     const auto builtin = loadedList();
     ASSERT_GE(builtin->count(), 6);
-    EXPECT_TRUE(option(builtin->itemAtIndex(5)).isSeparator());
+    EXPECT_TRUE(sizeOption(builtin->itemAtIndex(5)).isSeparator());
     const auto container = TavImageSizesPresetContainer::create();
     EXPECT_EQ(container->headerTitles().size(), 6);
     EXPECT_EQ(container->preferredControllerWidth(), 300);
@@ -55,13 +55,13 @@ TEST_F(ImageSizesTest, RecentSizesAreNamedForTheModelAndShownNewestFirstAfterThe
     TavImageSizesPresetContainer::addToRecent(size(1920, 1080, 72, 5, 2, 0));
     const auto list = loadedList();
     ASSERT_EQ(list->count(), builtin->count() + 4);
-    EXPECT_TRUE(option(list->itemAtIndex(5)).isSeparator());
-    EXPECT_EQ(option(list->itemAtIndex(6)).number(), 1002);
-    EXPECT_EQ(option(list->itemAtIndex(6)).key(), "1920 x 1080px @ 72ppi");
-    EXPECT_EQ(option(list->itemAtIndex(6)).name(), "1920|1080|72|5|2|0");
-    EXPECT_EQ(option(list->itemAtIndex(7)).number(), 1001);
-    EXPECT_EQ(option(list->itemAtIndex(8)).number(), 1000);
-    EXPECT_TRUE(option(list->itemAtIndex(9)).isSeparator());
+    EXPECT_TRUE(sizeOption(list->itemAtIndex(5)).isSeparator());
+    EXPECT_EQ(sizeOption(list->itemAtIndex(6)).number(), 1002);
+    EXPECT_EQ(sizeOption(list->itemAtIndex(6)).key(), "1920 x 1080px @ 72ppi");
+    EXPECT_EQ(sizeOption(list->itemAtIndex(6)).name(), "1920|1080|72|5|2|0");
+    EXPECT_EQ(sizeOption(list->itemAtIndex(7)).number(), 1001);
+    EXPECT_EQ(sizeOption(list->itemAtIndex(8)).number(), 1000);
+    EXPECT_TRUE(sizeOption(list->itemAtIndex(9)).isSeparator());
     EXPECT_EQ(container->headerTitles().size(), 7);
     EXPECT_EQ(container->headerTitles()[2], "Recent");
 
@@ -103,7 +103,7 @@ TEST_F(ImageSizesTest, ABuiltInGroupShorterThanItsHeadOrMissingStillTakesTheRece
         group.close();
         const auto list = loadedList();
         ASSERT_GE(list->count(), 2) << contents;
-        EXPECT_TRUE(option(list->itemAtIndex(list->count() - 2)).isSeparator());
-        EXPECT_EQ(option(list->items().last()).number(), 1000);
+        EXPECT_TRUE(sizeOption(list->itemAtIndex(list->count() - 2)).isSeparator());
+        EXPECT_EQ(sizeOption(list->items().last()).number(), 1000);
     }
 }

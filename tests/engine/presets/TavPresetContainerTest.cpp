@@ -7,6 +7,7 @@
 // whole process; every test starts with empty user folders, fresh settings and its own built-in
 // groups (Brushes: "Basic" with brushes b1 and b2, "Inks" with i1).
 
+#include "tests/engine/presets/PresetTestFiles.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavPresetContainer.h"
@@ -40,11 +41,6 @@ namespace {
 
 [[maybe_unused]] ::testing::Environment* const userFolders = ::testing::AddGlobalTestEnvironment(new UserFoldersInScratch);
 
-QVariantMap brushDictionary(const QString& name, const QString& identifier)
-{
-    return {{"name", name}, {"identifier", identifier}, {"version", 1}, {"properties", QVariantMap{{"size", 0.5}}}};
-}
-
 void writeGroupFile(const QString& path, const QList<QVariantMap>& objects)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -57,12 +53,6 @@ void writeGroupFile(const QString& path, const QList<QVariantMap>& objects)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList identifiersOf(const TavPresetGroup& group)

@@ -1,6 +1,7 @@
 // Group files: exact framing, float round trips, cutting objects across reads, storage-manager
 // bookkeeping, bad input and damage, atomic saves, safe exports, built-in bookkeeping and merges.
 
+#include "tests/engine/presets/PresetTestFiles.h"
 #include "engine/presets/TavBrushesPresetGroup.h"
 #include "engine/presets/TavColorsPresetGroup.h"
 #include "engine/presets/TavPresetGroup.h"
@@ -32,12 +33,6 @@
 
 namespace {
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -49,11 +44,6 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 QByteArray pretty(const QVariantMap& dictionary)
 {
     return QJsonDocument(QJsonObject::fromVariantMap(dictionary)).toJson(QJsonDocument::Indented).chopped(1);
-}
-
-QVariantMap brushDictionary(const QString& name, const QString& identifier)
-{
-    return {{"name", name}, {"identifier", identifier}, {"version", 1}, {"properties", QVariantMap{{"size", 0.5}}}};
 }
 
 // A group file of the objects as a group writes it.

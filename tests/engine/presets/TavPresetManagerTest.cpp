@@ -2,6 +2,7 @@
 // the fixed list of start-up, import and saving containers; routing of preset files by extension;
 // saving; and the guarded first opening of the tools.
 
+#include "tests/engine/presets/PresetTestFiles.h"
 #include "engine/presets/TavImageSizesPresetContainer.h"
 #include "engine/presets/TavLibraryPresetContainer.h"
 #include "engine/presets/TavOptionListPresetContainer.h"
@@ -157,12 +158,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class PresetManagerTest : public ::testing::Test {

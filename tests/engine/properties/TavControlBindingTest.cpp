@@ -64,7 +64,7 @@ struct Segments : QObject, TLMultiActionProtocol {
     QString action5Name() const override { return names[4]; }
 };
 
-struct Target {
+struct CallCounter {
     int calls = 0;
     void run() { ++calls; }
 };
@@ -74,7 +74,7 @@ protected:
     std::shared_ptr<TavProperties> set = TavProperties::properties();
     std::shared_ptr<TavProperty> size = TavProperty::property();
     std::shared_ptr<TavProperty> flow = TavProperty::property();
-    std::shared_ptr<Target> target = std::make_shared<Target>();
+    std::shared_ptr<CallCounter> target = std::make_shared<CallCounter>();
     QObject panel;
 
     void SetUp() override
@@ -82,7 +82,7 @@ protected:
         set->addPropertyWithKey(size, "size");
         set->addPropertyWithKey(flow, "flow");
         set->addObjectNamedNilAllowed("brush", true);
-        for (const char* name : {"reset", "swap", "apply"}) set->addActionTarget(name, target, &Target::run);
+        for (const char* name : {"reset", "swap", "apply"}) set->addActionTarget(name, target, &CallCounter::run);
     }
 };
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Target {
+struct NotificationTarget {
     int heard = 0;
     void hear(const TavNotification&) { ++heard; }
 };
@@ -20,7 +20,7 @@ struct Sender {
     int tag = 0;
 };
 
-struct FakeDocuments : TavDocumentControllerInterface {
+struct ObservedDocuments : TavDocumentControllerInterface {
     std::shared_ptr<TavNotificationCenter> center;
     std::shared_ptr<TavImage3> activeImage() const override { return nullptr; }
     std::shared_ptr<TavNotificationCenter> activeCenter() const override { return center; }
@@ -43,8 +43,8 @@ const QString kName = QStringLiteral("TavObserverTestNotification");
 TEST(TavObserver, ReleasingTheObserverStopsDeliveryAtOnce)
 {
     auto center = TavNotificationCenter::defaultCenter();
-    auto target = std::make_shared<Target>();
-    auto observer = TavObserver::observeNotificationTargetSelector(kName, target, &Target::hear);
+    auto target = std::make_shared<NotificationTarget>();
+    auto observer = TavObserver::observeNotificationTargetSelector(kName, target, &NotificationTarget::hear);
     center->postNotificationName(kName);
     EXPECT_EQ(target->heard, 1);
     observer.reset();
@@ -55,8 +55,8 @@ TEST(TavObserver, ReleasingTheObserverStopsDeliveryAtOnce)
 TEST(TavObserver, CleanupRunsOnce)
 {
     auto center = TavNotificationCenter::defaultCenter();
-    auto target = std::make_shared<Target>();
-    auto observer = TavObserver::observeNotificationTargetSelector(kName, target, &Target::hear);
+    auto target = std::make_shared<NotificationTarget>();
+    auto observer = TavObserver::observeNotificationTargetSelector(kName, target, &NotificationTarget::hear);
     EXPECT_EQ(observer->notifName(), kName);
     EXPECT_EQ(observer->notificationCenter(), center);
     EXPECT_FALSE(observer->isKeyValueMode());
@@ -72,7 +72,7 @@ TEST(TavObserver, CleanupRunsOnce)
 TEST(TavObserver, TwoObserversOfOneTargetNameAndSenderDeliverOnceAndEndTogether)
 {
     auto center = TavNotificationCenter::create();
-    auto target = std::make_shared<Target>();
+    auto target = std::make_shared<NotificationTarget>();
     auto selector = [&](const TavNotification&) { ++target->heard; };
     auto first = TavObserver::observeNotificationTargetSelectorObjectCenter(kName, TavObjectRef(target), selector, {}, center);
     auto second = TavObserver::observeNotificationTargetSelectorObjectCenter(kName, TavObjectRef(target), selector, {}, center);
@@ -86,11 +86,11 @@ TEST(TavObserver, TwoObserversOfOneTargetNameAndSenderDeliverOnceAndEndTogether)
 TEST(TavObserver, SenderFilter)
 {
     auto center = TavNotificationCenter::defaultCenter();
-    auto any = std::make_shared<Target>();
-    auto only = std::make_shared<Target>();
+    auto any = std::make_shared<NotificationTarget>();
+    auto only = std::make_shared<NotificationTarget>();
     auto s1 = std::make_shared<Sender>();
     auto s2 = std::make_shared<Sender>();
-    auto o1 = TavObserver::observeNotificationTargetSelector(kName, any, &Target::hear);
+    auto o1 = TavObserver::observeNotificationTargetSelector(kName, any, &NotificationTarget::hear);
     auto o2 = TavObserver::observeNotificationTargetObjectSelector(kName, TavObjectRef(only), TavObjectRef(s1),
                                                                    [&](const TavNotification&) { ++only->heard; });
     center->postNotificationNameObject(kName, s1);
@@ -104,11 +104,11 @@ TEST(TavObserver, SenderFilter)
 TEST(TavObserver, ActiveDocumentObserverWithoutADocumentNeverFires)
 {
     ASSERT_EQ(TavDocumentControllerInterface::sharedDocumentController(), nullptr);
-    auto target = std::make_shared<Target>();
-    auto observer = TavObserver::observeNotificationForActiveDocTargetSelector(kName, target, &Target::hear);
+    auto target = std::make_shared<NotificationTarget>();
+    auto observer = TavObserver::observeNotificationForActiveDocTargetSelector(kName, target, &NotificationTarget::hear);
     EXPECT_EQ(observer->notificationCenter(), nullptr);
 
-    auto documents = std::make_shared<FakeDocuments>();
+    auto documents = std::make_shared<ObservedDocuments>();
     documents->center = TavNotificationCenter::create();
     TavDocumentControllerInterface::setSharedDocumentController(documents);
     documents->center->postNotificationName(kName);
@@ -117,7 +117,7 @@ TEST(TavObserver, ActiveDocumentObserverWithoutADocumentNeverFires)
 
     // Made while a document is active, it hears that document's centre only, even after another
     // document becomes active.
-    auto bound = TavObserver::observeNotificationForActiveDocTargetSelector(kName, target, &Target::hear);
+    auto bound = TavObserver::observeNotificationForActiveDocTargetSelector(kName, target, &NotificationTarget::hear);
     EXPECT_EQ(bound->notificationCenter(), documents->center);
     auto firstCenter = documents->center;
     documents->center = TavNotificationCenter::create();
@@ -131,7 +131,7 @@ TEST(TavObserver, TargetDestroyedWhileObservedIsNeverCalledAndTheObservationEnds
 {
     auto center = TavNotificationCenter::create();
     int calls = 0;
-    auto target = std::make_shared<Target>();
+    auto target = std::make_shared<NotificationTarget>();
     auto observer = TavObserver::observeNotificationTargetSelectorObjectCenter(
         kName, TavObjectRef(target), [&](const TavNotification&) { ++calls; }, {}, center);
     target.reset();
@@ -142,7 +142,7 @@ TEST(TavObserver, TargetDestroyedWhileObservedIsNeverCalledAndTheObservationEnds
 
     // Key-value mode.
     auto model = std::make_shared<Model>();
-    auto kvTarget = std::make_shared<Target>();
+    auto kvTarget = std::make_shared<NotificationTarget>();
     auto kv = TavObserver::observeObjectKeyPathTargetSelector(model, "level", TavObjectRef(kvTarget),
                                                               [&](const QVariantMap&, const std::shared_ptr<TavObservable>&) { ++calls; });
     kvTarget.reset();
@@ -155,11 +155,11 @@ TEST(TavObserver, TargetDestroyedWhileObservedIsNeverCalledAndTheObservationEnds
 TEST(TavObserver, ObserverOutlivingItsTargetDoesNotRemoveANewTargetsRegistration)
 {
     auto center = TavNotificationCenter::create();
-    auto oldTarget = std::make_shared<Target>();
+    auto oldTarget = std::make_shared<NotificationTarget>();
     auto stale = TavObserver::observeNotificationTargetSelectorObjectCenter(kName, TavObjectRef(oldTarget),
                                                                             [](const TavNotification&) {}, {}, center);
     oldTarget.reset();
-    auto newTarget = std::make_shared<Target>();
+    auto newTarget = std::make_shared<NotificationTarget>();
     auto fresh = TavObserver::observeNotificationTargetSelectorObjectCenter(
         kName, TavObjectRef(newTarget), [&](const TavNotification&) { ++newTarget->heard; }, {}, center);
     stale.reset();
@@ -170,7 +170,7 @@ TEST(TavObserver, ObserverOutlivingItsTargetDoesNotRemoveANewTargetsRegistration
 TEST(TavObserver, KeyValueCallbackReceivesTheChangeThenTheObject)
 {
     auto model = std::make_shared<Model>();
-    auto target = std::make_shared<Target>();
+    auto target = std::make_shared<NotificationTarget>();
     std::vector<QVariantMap> changes;
     std::shared_ptr<TavObservable> seenObject;
     auto observer = TavObserver::observeObjectKeyPathTargetSelectorOptions(
@@ -202,7 +202,7 @@ TEST(TavObserver, KeyValueCallbackReceivesTheChangeThenTheObject)
 
 TEST(TavObserver, KeyValueModeWithoutAnObjectMakesNoObserver)
 {
-    auto target = std::make_shared<Target>();
+    auto target = std::make_shared<NotificationTarget>();
     EXPECT_EQ(TavObserver::observeObjectKeyPathTargetSelector(nullptr, "level", TavObjectRef(target),
                                                               [](const QVariantMap&, const std::shared_ptr<TavObservable>&) {}),
               nullptr);
@@ -211,7 +211,7 @@ TEST(TavObserver, KeyValueModeWithoutAnObjectMakesNoObserver)
 TEST(TavObserver, ObservedObjectGoneFirst)
 {
     auto model = std::make_shared<Model>();
-    auto target = std::make_shared<Target>();
+    auto target = std::make_shared<NotificationTarget>();
     auto observer = TavObserver::observeObjectKeyPathTargetSelector(model, "level", TavObjectRef(target),
                                                                     [](const QVariantMap&, const std::shared_ptr<TavObservable>&) {});
     model.reset();

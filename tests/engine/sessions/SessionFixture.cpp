@@ -10,6 +10,6 @@ bool registerTestFilter()
         return TavFilterable::createWithImageMerger<T>(image, merger);
     });
 }
-[[maybe_unused]] const bool registered = registerTestFilter<PreviewFilter>() && registerTestFilter<InstantFilter>() &&
+[[maybe_unused]] const bool testFiltersRegistered = registerTestFilter<PreviewFilter>() && registerTestFilter<InstantFilter>() &&
                                          TavFilterable::addDict({{"uniqId", PreviewFilter::kClassName}, {"title", "Gaussian Blur..."}});
 }  // namespace

@@ -53,7 +53,7 @@ TavEditableAdjustment::AdjustmentClass countingClass(bool automatic)
     };
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool adjustmentKindRegistered =
     TavEditableAdjustment::registerAdjustmentClass(CountingAdjustment::kClassName, countingClass(false)) &&
     TavEditableAdjustment::registerAdjustmentClass(CountingAdjustment::kAutomaticClassName, countingClass(true));
 

@@ -26,7 +26,7 @@ public:
     }
 };
 
-[[maybe_unused]] const bool registered = TavImageFeature::registerFeatureClass(CountingFeature::kClassName, [](const std::shared_ptr<TavImage3>&) {
+[[maybe_unused]] const bool countingFeatureRegistered = TavImageFeature::registerFeatureClass(CountingFeature::kClassName, [](const std::shared_ptr<TavImage3>&) {
     ++CountingFeature::made;
     return std::make_shared<CountingFeature>();
 });

@@ -27,7 +27,7 @@ using Storage = std::shared_ptr<TavStorage2>;
 
 TavStorageManager& manager() { return TavStorageManager::sharedInstance(); }
 
-Storage makeStorage(int w, int h, int64_t format = 5)
+Storage newStorage(int w, int h, int64_t format = 5)
 {
     return TavStorage2::createWithSizeColorFormat(TavSize(w, h), std::nullopt, format);
 }
@@ -52,12 +52,12 @@ protected:
 
 TEST(StorageRegistry, IdentifiersAreNeverReusedAndLookUpsFindStorages)
 {
-    Storage a = makeStorage(1, 1);
-    Storage b = makeStorage(1, 1);
+    Storage a = newStorage(1, 1);
+    Storage b = newStorage(1, 1);
     EXPECT_EQ(b->identifier(), a->identifier() + 1);
     const int64_t aId = a->identifier();
     a->cleanup();
-    Storage c = makeStorage(1, 1);
+    Storage c = newStorage(1, 1);
     EXPECT_EQ(c->identifier(), b->identifier() + 1);
     EXPECT_EQ(manager().storageByIdentifier(aId), nullptr);
     EXPECT_EQ(manager().storageByIdentifier(b->identifier()), b);
@@ -71,8 +71,8 @@ TEST(StorageRegistry, PacketsFillInOrderAndHolesAreReused)
 {
     // Fill up whatever packets exist, then one more storage opens a new packet.
     std::vector<Storage> made;
-    made.push_back(makeStorage(1, 1));
-    while (made.back()->storagesArrayPacket() == made.front()->storagesArrayPacket()) made.push_back(makeStorage(1, 1));
+    made.push_back(newStorage(1, 1));
+    while (made.back()->storagesArrayPacket() == made.front()->storagesArrayPacket()) made.push_back(newStorage(1, 1));
     const int firstPacket = made.front()->storagesArrayPacket();
     const int nextPacket = made.back()->storagesArrayPacket();
     EXPECT_EQ(nextPacket, firstPacket + 1);
@@ -80,7 +80,7 @@ TEST(StorageRegistry, PacketsFillInOrderAndHolesAreReused)
     EXPECT_EQ(manager().storageByIdentifier(made.front()->identifier()), made.front());
 
     made.front()->cleanup();
-    Storage filler = makeStorage(1, 1);
+    Storage filler = newStorage(1, 1);
     EXPECT_EQ(filler->storagesArrayPacket(), firstPacket);
     filler->cleanup();
     for (const Storage& s : made) s->cleanup();
@@ -88,7 +88,7 @@ TEST(StorageRegistry, PacketsFillInOrderAndHolesAreReused)
 
 TEST_F(SmallBudget, FreeMemorySwapsTheLeastRecentlyTouchedSwappableStorage)
 {
-    Storage s = makeStorage(10, 20);   // 800 bytes
+    Storage s = newStorage(10, 20);   // 800 bytes
     paint(*s);
     s->moveToVRAM();
     setRoom(200);
@@ -99,7 +99,7 @@ TEST_F(SmallBudget, FreeMemorySwapsTheLeastRecentlyTouchedSwappableStorage)
 
 TEST_F(SmallBudget, LockedStoragesStayUnlessTheyMaySwapWhileLocked)
 {
-    Storage s = makeStorage(10, 20);
+    Storage s = newStorage(10, 20);
     paint(*s);
     ASSERT_TRUE(s->lockInRAMToRead());
     setRoom(200);
@@ -119,8 +119,8 @@ TEST_F(SmallBudget, LockedStoragesStayUnlessTheyMaySwapWhileLocked)
 
 TEST_F(SmallBudget, EqualStampsSwapInRegistryOrder)
 {
-    Storage first = makeStorage(4, 4);
-    Storage second = makeStorage(4, 4);
+    Storage first = newStorage(4, 4);
+    Storage second = newStorage(4, 4);
     paint(*first);
     paint(*second);
     first->moveToVRAM();
@@ -138,7 +138,7 @@ TEST_F(SmallBudget, EqualStampsSwapInRegistryOrder)
 
 TEST(StorageSwappable, UndoCopiesAlwaysAndTopMipmapLevelNeverWhenKept)
 {
-    Storage s = makeStorage(1, 1);
+    Storage s = newStorage(1, 1);
     s->preventFromSwapping();
     EXPECT_FALSE(s->swappable());
     s->setForUndo(true);
@@ -160,7 +160,7 @@ TEST(StorageSwappable, UndoCopiesAlwaysAndTopMipmapLevelNeverWhenKept)
     s->cleanup();
 
     // Import formats have no texture form, and swapping in goes through one.
-    Storage cmyk = makeStorage(1, 1, 11);
+    Storage cmyk = newStorage(1, 1, 11);
     cmyk->setForUndo(true);
     EXPECT_FALSE(cmyk->swappable());
     cmyk->cleanup();
@@ -169,8 +169,8 @@ TEST(StorageSwappable, UndoCopiesAlwaysAndTopMipmapLevelNeverWhenKept)
 // A storage whose swap file cannot be written is skipped, so the request ends instead of looping.
 TEST_F(SmallBudget, UnwritableSwapFileDoesNotStallTheBudget)
 {
-    Storage stuck = makeStorage(4, 4);
-    Storage other = makeStorage(4, 4);
+    Storage stuck = newStorage(4, 4);
+    Storage other = newStorage(4, 4);
     paint(*stuck);
     paint(*other);
     stuck->moveToVRAM();
@@ -254,7 +254,7 @@ TEST(StoragePools, AuxStoragesAndTheClearStorage)
     EXPECT_EQ(aux->auxlockCount(), 0);
     EXPECT_TRUE(aux->dirty());
     EXPECT_TRUE(aux->isAux());
-    EXPECT_FALSE(makeStorage(1, 1)->isAux());
+    EXPECT_FALSE(newStorage(1, 1)->isAux());
 
     Storage clear = manager().getClearReadOnlyStorage();
     EXPECT_EQ(clear, manager().getClearReadOnlyStorage());
@@ -279,7 +279,7 @@ TEST(StoragePhases, SaveAndLoadPhasesShareStoragesByContent)
     manager().endSaving();
     EXPECT_FALSE(manager().isSaving());
 
-    Storage s = makeStorage(1, 1);
+    Storage s = newStorage(1, 1);
     manager().addStorageToLoadedMd5Ext(s, QStringLiteral("K"));
     EXPECT_EQ(manager().loadedStorage(QStringLiteral("K")), nullptr);
     manager().startLoading();
@@ -293,8 +293,8 @@ TEST(StoragePhases, SaveAndLoadPhasesShareStoragesByContent)
 TEST(StoragePhases, TemporaryPhaseHoldsImportedStoragesByName)
 {
     Storage fromPattern;
-    manager().setPatternStorageFactory([&](const QVariantMap&, const QByteArray&) { return fromPattern = makeStorage(2, 2); });
-    manager().setPhotoshopStorageFactory([](const QVariantMap&, const QByteArray&) { return makeStorage(3, 3); });
+    manager().setPatternStorageFactory([&](const QVariantMap&, const QByteArray&) { return fromPattern = newStorage(2, 2); });
+    manager().setPhotoshopStorageFactory([](const QVariantMap&, const QByteArray&) { return newStorage(3, 3); });
     const TavTempDataBlock block = manager().tempDataBlock();
 
     block({{"tempName", "outside"}}, QByteArray("x"));
@@ -382,7 +382,7 @@ TEST(StorageOwnership, StorageDroppedWithoutCleanupFreesEverything)
     int64_t id = 0;
     QString swapFile;
     {
-        Storage s = makeStorage(64, 64);
+        Storage s = newStorage(64, 64);
         paint(*s);
         ASSERT_TRUE(s->swap());
         s->unswap();   // texture back, swap file kept
@@ -408,10 +408,10 @@ TEST(StorageOwnership, UndoHandleKeepsItsStorageUntilTheStepIsDropped)
     std::weak_ptr<TavStorage2> kept, named;
     std::shared_ptr<TavIdentifier> step, plain;
     {
-        Storage undoCopy = makeStorage(8, 8);
+        Storage undoCopy = newStorage(8, 8);
         paint(*undoCopy);
         undoCopy->moveToVRAM();
-        Storage other = makeStorage(8, 8);
+        Storage other = newStorage(8, 8);
         kept = undoCopy;
         named = other;
         step = TavIdentifier::createWithIdentifierUndo(undoCopy->identifier(), true);
@@ -433,8 +433,8 @@ TEST(StorageOwnership, UndoHandleKeepsItsStorageUntilTheStepIsDropped)
 TEST(StorageOwnership, WorkersHandEndingsToTheMainThreadWithoutWaiting)
 {
     const uint64_t base = manager().usedRAMMemory();
-    Storage cleaned = makeStorage(16, 16);
-    Storage released = makeStorage(16, 16);
+    Storage cleaned = newStorage(16, 16);
+    Storage released = newStorage(16, 16);
     for (const Storage& s : {cleaned, released}) {
         paint(*s);
         s->moveToVRAM();
@@ -466,7 +466,7 @@ TEST(StorageOwnershipDeathTest, RegistryAndBudgetRefuseOtherThreads)
         {"storageByIdentifier", [] { manager().storageByIdentifier(1); }},
         {"freeMemory", [] { manager().freeMemory(0); }},
         {"reserveMemory", [] { manager().reserveMemory(0); }},
-        {"registerStorage", [] { makeStorage(1, 1); }},
+        {"registerStorage", [] { newStorage(1, 1); }},
         {"getUnlockedAuxStorageWithFormat", [] { manager().getUnlockedAuxStorageWithFormat(5); }},
     };
     for (const auto& [name, call] : entries)

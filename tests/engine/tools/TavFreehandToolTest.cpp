@@ -131,7 +131,7 @@ TAV_REGISTER_PRESET_ITEM_CLASS(RecordingFreehandTool, false)
 
 namespace {
 
-class ActiveDocument : public TavDocumentControllerInterface {
+class FreehandDocument : public TavDocumentControllerInterface {
 public:
     std::shared_ptr<TavCanvas> canvas = TavCanvas::create();
     std::shared_ptr<TavImage3> image = TavImage3::createWithSize({1000, 800});
@@ -141,7 +141,7 @@ public:
     std::shared_ptr<TavCanvas> activeCanvas() const override { return canvas; }
 };
 
-TavInputEvent pointer(int type, TavPoint qtPosition, float pressure)
+TavInputEvent penEvent(int type, TavPoint qtPosition, float pressure)
 {
     TavInputEvent event;
     event.type = type;
@@ -182,18 +182,18 @@ protected:
     void press(TavPoint p, float pressure = 1)
     {
         clock->advance(1);
-        tool->mouseDownInCanvasTime(pointer(TavInputEvent::kLeftMouseDown, p, pressure), &view, clock->now());
+        tool->mouseDownInCanvasTime(penEvent(TavInputEvent::kLeftMouseDown, p, pressure), &view, clock->now());
     }
     void drag(TavPoint p, float pressure = 1)
     {
         clock->advance(0.01);
-        tool->mouseDraggedInCanvas(pointer(TavInputEvent::kLeftMouseDragged, p, pressure), &view);
+        tool->mouseDraggedInCanvas(penEvent(TavInputEvent::kLeftMouseDragged, p, pressure), &view);
     }
     // A pen's release reports the last pressure it measured.
     void release(TavPoint p, float pressure = 1)
     {
         clock->advance(0.01);
-        tool->mouseUpInCanvas(pointer(TavInputEvent::kLeftMouseUp, p, pressure), &view);
+        tool->mouseUpInCanvas(penEvent(TavInputEvent::kLeftMouseUp, p, pressure), &view);
     }
     // Five samples along a line, released at the fifth.
     void strokeAlongLine()
@@ -212,7 +212,7 @@ protected:
 
     TemporarySettings settings;
     std::shared_ptr<TavVirtualTimerService> clock = TavVirtualTimerService::create(1000);
-    std::shared_ptr<ActiveDocument> document = std::make_shared<ActiveDocument>();
+    std::shared_ptr<FreehandDocument> document = std::make_shared<FreehandDocument>();
     std::shared_ptr<RecordingFreehandTool> tool = TavPresetItem::create<RecordingFreehandTool>();
     QWidget view;
 };
@@ -264,7 +264,7 @@ TEST_F(FreehandToolTest, ClickPaintsOneDabAtTheSnappedLocationAndCommits)
     EXPECT_DOUBLE_EQ(dot.nodes.front().anchorPoint().x, 200);
     EXPECT_DOUBLE_EQ(dot.nodes.front().anchorPoint().y, 150);
     // The click's pressure as the pen's pressure curve reports it.
-    const float clickPressure = TavEvent::pressureForEvent(pointer(TavInputEvent::kLeftMouseUp, {200, 150}, 0.4f));
+    const float clickPressure = TavEvent::pressureForEvent(penEvent(TavInputEvent::kLeftMouseUp, {200, 150}, 0.4f));
     EXPECT_FLOAT_EQ(dot.nodes.front().anchorPressure(), clickPressure);
     EXPECT_EQ(dot.nodes.front().anchorVelocity(), 0);
     EXPECT_EQ(dot.initialVelocity, 0);

@@ -19,7 +19,7 @@
 
 namespace {
 
-class ActiveDocument : public TavDocumentControllerInterface {
+class LinkedDocument : public TavDocumentControllerInterface {
 public:
     std::shared_ptr<TavCanvas> canvas = TavCanvas::create();
     std::shared_ptr<TavImage3> image = TavImage3::createWithSize({400, 300});
@@ -53,7 +53,7 @@ protected:
     }
 
     TemporarySettings settings;
-    std::shared_ptr<ActiveDocument> document = std::make_shared<ActiveDocument>();
+    std::shared_ptr<LinkedDocument> document = std::make_shared<LinkedDocument>();
     std::shared_ptr<TavPaintTool> tool = TavPresetItem::create<TavPaintTool>();
 };
 

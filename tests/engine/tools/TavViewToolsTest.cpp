@@ -27,7 +27,7 @@
 
 namespace {
 
-class ActiveDocument : public TavDocumentControllerInterface {
+class ViewedDocument : public TavDocumentControllerInterface {
 public:
     std::shared_ptr<TavImage3> image = TavImage3::createWithSize({1000, 800});
     std::shared_ptr<TavNotificationCenter> center = TavNotificationCenter::create();
@@ -96,7 +96,7 @@ protected:
 
     TemporarySettings settings;
     std::shared_ptr<TavVirtualTimerService> clock = TavVirtualTimerService::create(5000);
-    std::shared_ptr<ActiveDocument> document = std::make_shared<ActiveDocument>();
+    std::shared_ptr<ViewedDocument> document = std::make_shared<ViewedDocument>();
     std::shared_ptr<TavPanTool> pan = TavPresetItem::create<TavPanTool>();
     std::shared_ptr<TavZoomTool> zoom = TavPresetItem::create<TavZoomTool>();
     std::shared_ptr<TavRotateTool> rotate = TavPresetItem::create<TavRotateTool>();
