@@ -178,6 +178,48 @@ TEST_F(TLDocumentControllerTest, InteractionBasedAutosaveRunsOnlyWhenOnAndNeeded
     }
 }
 
+// The application's state as Qt reports it decides whether an autosave nobody waits for runs:
+// behind another application's window only with the interaction-based autosave on. An autosave
+// that someone waits for runs whatever the state.
+TEST_F(TLDocumentControllerTest, AutosavesNobodyWaitsForFollowTheApplicationsActivity)
+{
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    const auto document = addDocument();
+    document->setFileURL(dataHome.filePath(QStringLiteral("A.tavlora")));
+    document->setFileType(QStringLiteral("com.quorvane.tavlora"));
+    controller()->setActiveDocument(document);
+    const auto autosave = [&](bool implicitlyCancellable) {
+        storage->writes.clear();
+        document->markForAutosaving();
+        bool ran = false;
+        document->autosaveWithImplicitCancellabilityCompletionHandler(implicitlyCancellable, [&](const std::optional<TavError>& error) {
+            ran = true;
+            EXPECT_FALSE(error.has_value());
+        });
+        EXPECT_TRUE(ran);
+        return storage->writes.size();
+    };
+
+    struct Case {
+        bool interactionBased;
+        Qt::ApplicationState state;
+        bool inactive;
+        qsizetype implicitWrites;
+    };
+    for (const Case& c : {Case{false, Qt::ApplicationInactive, true, 0}, Case{false, Qt::ApplicationHidden, true, 0},
+                          Case{false, Qt::ApplicationActive, false, 1}, Case{true, Qt::ApplicationInactive, true, 1}}) {
+        SCOPED_TRACE(testing::Message() << "interaction-based " << c.interactionBased << ", state " << int(c.state));
+        TLSettings::setBoolForKey(c.interactionBased, TLSettingDocumentAutosavingInteractionBased);
+        Q_EMIT application->applicationStateChanged(c.state);
+        EXPECT_EQ(controller()->applicationInactive(), c.inactive);
+        EXPECT_EQ(controller()->shouldAutosaveWhenAppBecomesInactive(), c.implicitWrites == 1);
+        EXPECT_EQ(autosave(true), c.implicitWrites);
+        EXPECT_EQ(autosave(false), 1);
+    }
+    Q_EMIT application->applicationStateChanged(Qt::ApplicationActive);
+}
+
 TEST_F(TLDocumentControllerTest, FailedAutosaveAtSwitchIsPresentedOnceAndTheSwitchGoesOn)
 {
     TLSettings::setIntegerForKey(5, TLSettingDocumentAutosavingPeriod);
