@@ -22,16 +22,9 @@
 
 namespace {
 
-const QString kPOSIXDomain = QStringLiteral("NSPOSIXErrorDomain");
-
-TavError posixError(int code, const QString& what)
-{
-    return TavError(kPOSIXDomain, code, what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(code)));
-}
-
 TavError filesystemError(const std::filesystem::filesystem_error& e)
 {
-    return TavError(kPOSIXDomain, e.code().value(), QString::fromLocal8Bit(e.what()));
+    return TavError(tlerror::kPOSIXDomain, e.code().value(), QString::fromLocal8Bit(e.what()));
 }
 
 QReadWriteLock& coordinator()
@@ -77,8 +70,8 @@ void coordinated(bool writing, std::function<std::optional<TavError>()> work, TL
 
 std::optional<TavError> copyItem(const QString& source, const QString& destination)
 {
-    if (!exists(source)) return posixError(ENOENT, QStringLiteral("Nothing to copy at ") + source);
-    if (exists(destination)) return posixError(EEXIST, QStringLiteral("Something is already at ") + destination);
+    if (!exists(source)) return tlerror::posixError(ENOENT, QStringLiteral("Nothing to copy at ") + source);
+    if (exists(destination)) return tlerror::posixError(EEXIST, QStringLiteral("Something is already at ") + destination);
     try {
         std::filesystem::copy(fsPath(source), fsPath(destination),
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
@@ -90,10 +83,10 @@ std::optional<TavError> copyItem(const QString& source, const QString& destinati
 
 std::optional<TavError> removeItem(const QString& path)
 {
-    if (!exists(path)) return posixError(ENOENT, QStringLiteral("Nothing to delete at ") + path);
+    if (!exists(path)) return tlerror::posixError(ENOENT, QStringLiteral("Nothing to delete at ") + path);
     std::error_code code;
     std::filesystem::remove_all(fsPath(path), code);
-    if (code) return posixError(code.value(), QStringLiteral("Could not delete ") + path);
+    if (code) return tlerror::posixError(code.value(), QStringLiteral("Could not delete ") + path);
     return std::nullopt;
 }
 
@@ -102,7 +95,7 @@ std::optional<TavError> moveItem(const QString& source, const QString& destinati
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(destination);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return std::nullopt;
-    if (errno != EXDEV) return posixError(errno, QStringLiteral("Could not move ") + source);
+    if (errno != EXDEV) return tlerror::posixError(errno, QStringLiteral("Could not move ") + source);
     // Another file system: copy, then remove the original.
     if (auto error = copyItem(source, destination)) return error;
     return removeItem(source);
@@ -164,7 +157,7 @@ void TLCoordinatedFileManager::copyFileAtURLToDestinationURLCompletion(const QSt
 void TLCoordinatedFileManager::createDirectoryAtURLCompletion(const QString& path, ErrorCompletion completion)
 {
     coordinated(true, [path] {
-        return QDir().mkpath(path) ? std::nullopt : std::optional<TavError>(posixError(errno, QStringLiteral("Could not create ") + path));
+        return QDir().mkpath(path) ? std::nullopt : std::optional<TavError>(tlerror::posixError(errno, QStringLiteral("Could not create ") + path));
     }, std::move(completion));
 }
 
@@ -196,7 +189,7 @@ void TLCoordinatedFileManager::renameItemAtURLWithNewItemNameIsDirectoryCompleti
 {
     if (!isValidNewItemName(newName)) {
         // Reported like every other outcome: on a later turn of the main loop.
-        deliver(completion, posixError(EINVAL, QStringLiteral("Not a valid name: \"%1\"").arg(newName)));
+        deliver(completion, tlerror::posixError(EINVAL, QStringLiteral("Not a valid name: \"%1\"").arg(newName)));
         return;
     }
     const QFileInfo source(withoutTrailingSlash(path));

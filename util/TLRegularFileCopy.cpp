@@ -1,4 +1,5 @@
 #include "util/TLRegularFileCopy.h"
+#include "util/TavErrorAdditions.h"
 
 #include <QFile>
 
@@ -11,15 +12,8 @@
 namespace {
 
 constexpr int kNoSuchFile = 260;
-constexpr int kReadError = 256;
-constexpr int kWriteError = 512;
 
-TavError fileError(int code, const QString& what, const QString& path, int errorNumber)
-{
-    return TavError{TavError::kCocoaDomain, code, QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(errorNumber)))};
-}
-
-TavError copyError(const QString& what, const QString& path, int errorNumber) { return fileError(kWriteError, what, path, errorNumber); }
+TavError copyError(const QString& what, const QString& path, int errorNumber) { return tlerror::fileError(tlerror::kFileWriteError, what, path, errorNumber); }
 
 // Closes the descriptor when the copy leaves, whatever the way out.
 struct Descriptor {
@@ -52,19 +46,19 @@ TLRegularFileCopy::ReadResult TLRegularFileCopy::readRegularFile(const QString& 
     Descriptor in{::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     if (in.fd < 0) {
         const int error = errno;
-        return {std::nullopt, fileError(error == ENOENT ? kNoSuchFile : kReadError, QStringLiteral("Cannot open"), path, error)};
+        return {std::nullopt, tlerror::fileError(error == ENOENT ? kNoSuchFile : tlerror::kFileReadError, QStringLiteral("Cannot open"), path, error)};
     }
     struct stat st {};
-    if (::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) return {std::nullopt, fileError(kReadError, QStringLiteral("Not a regular file:"), path, EINVAL)};
-    if (st.st_size > maxBytes) return {std::nullopt, fileError(kReadError, QStringLiteral("Too large to read:"), path, EFBIG)};
+    if (::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) return {std::nullopt, tlerror::fileError(tlerror::kFileReadError, QStringLiteral("Not a regular file:"), path, EINVAL)};
+    if (st.st_size > maxBytes) return {std::nullopt, tlerror::fileError(tlerror::kFileReadError, QStringLiteral("Too large to read:"), path, EFBIG)};
     QByteArray bytes = room ? room(qsizetype(st.st_size)) : QByteArray(qsizetype(st.st_size), Qt::Uninitialized);
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t got = ::read(in.fd, bytes.data() + done, size_t(bytes.size() - done));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return {std::nullopt, fileError(kReadError, QStringLiteral("Cannot read"), path, errno)};
+        if (got < 0) return {std::nullopt, tlerror::fileError(tlerror::kFileReadError, QStringLiteral("Cannot read"), path, errno)};
         // Shorter than its size said: the file shrank while it was read.
-        if (got == 0) return {std::nullopt, fileError(kReadError, QStringLiteral("Cannot read"), path, EIO)};
+        if (got == 0) return {std::nullopt, tlerror::fileError(tlerror::kFileReadError, QStringLiteral("Cannot read"), path, EIO)};
         done += got;
     }
     return {std::move(bytes), std::nullopt};

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
-
 TavPoint plus(TavPoint a, TavPoint b) { return {a.x + b.x, a.y + b.y}; }
 TavPoint times(TavPoint a, double s) { return {a.x * s, a.y * s}; }
 TavPoint midpoint(TavPoint a, TavPoint b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }

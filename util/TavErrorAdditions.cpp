@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <cstring>
+
 namespace tlerror {
 
 namespace {
@@ -129,6 +131,16 @@ TavError documentErrorWithCodeAndInfo(int code, const QVariantMap& info)
         break;
     }
     return error;
+}
+
+TavError fileError(int code, const QString& what, const QString& path, int errorNumber)
+{
+    return TavError{TavError::kCocoaDomain, code, QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(errorNumber)))};
+}
+
+TavError posixError(int code, const QString& what)
+{
+    return TavError{kPOSIXDomain, code, what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(code))};
 }
 
 TavError unsupportedFileError(int code)

@@ -46,6 +46,17 @@ TavError documentErrorWithCodeAndInfo(int code, const QVariantMap& info);
 // An error of the file domain; 259 says the file format is not supported, 260 that
 // there is no such file.
 TavError unsupportedFileError(int code);
+// The domain of errors that carry a system error number as their code.
+inline const QString kPOSIXDomain = QStringLiteral("NSPOSIXErrorDomain");
+
+// Codes of the file domain that reading and writing files report.
+constexpr int kFileReadError = 256;
+constexpr int kFileWriteError = 512;
+// An error of the file domain whose message is "<what> <path>: <the system's text for errorNumber>".
+TavError fileError(int code, const QString& what, const QString& path, int errorNumber);
+// An error of the POSIX domain whose message is "<what>: <the system's text for the code>".
+TavError posixError(int code, const QString& what);
+
 // The first error with the second as its underlying error, unless it has one already; the second
 // when there is no first.
 std::optional<TavError> attachUnderlyingError(const std::optional<TavError>& error, const std::optional<TavError>& underlying);

@@ -1,5 +1,6 @@
 #include "util/TavFileManagerAdditions.h"
 
+#include "util/TavErrorAdditions.h"
 #include "platform/TLRecordError.h"
 #include "platform/TavBreadcrumbs.h"
 #include "util/TavDirectoryUtility.h"
@@ -19,13 +20,6 @@ namespace overwrite {
 
 namespace {
 
-const QString kPOSIXDomain = QStringLiteral("NSPOSIXErrorDomain");
-
-TavError posixError(int code, const QString& what)
-{
-    return TavError{kPOSIXDomain, code, what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(code))};
-}
-
 void setError(TavError* out, const TavError& error)
 {
     if (out) *out = error;
@@ -43,12 +37,12 @@ bool copyItem(const QString& source, const QString& destination, TavError* error
     const QFileInfo info(source);
     if (info.isSymLink()) {
         if (QFile::link(info.symLinkTarget(), destination)) return true;
-        setError(error, posixError(EIO, QStringLiteral("Could not copy the link ") + source));
+        setError(error, tlerror::posixError(EIO, QStringLiteral("Could not copy the link ") + source));
         return false;
     }
     if (info.isDir()) {
         if (!QDir().mkdir(destination)) {
-            setError(error, posixError(EEXIST, QStringLiteral("Could not create ") + destination));
+            setError(error, tlerror::posixError(EEXIST, QStringLiteral("Could not create ") + destination));
             return false;
         }
         const QStringList names = QDir(source).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
@@ -58,7 +52,7 @@ bool copyItem(const QString& source, const QString& destination, TavError* error
     }
     QFile file(source);
     if (file.copy(destination)) return true;
-    setError(error, TavError{kPOSIXDomain, EIO, file.errorString()});
+    setError(error, TavError{tlerror::kPOSIXDomain, EIO, file.errorString()});
     return false;
 }
 
@@ -71,7 +65,7 @@ bool replaceItem(const QString& destination, const QString& replacement, TavErro
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) return true;
     // File systems without exchange: a file or an empty folder is replaced by a plain rename.
     if (::rename(from.constData(), to.constData()) == 0) return true;
-    setError(error, posixError(errno, QStringLiteral("Could not replace ") + destination));
+    setError(error, tlerror::posixError(errno, QStringLiteral("Could not replace ") + destination));
     return false;
 }
 
@@ -113,7 +107,7 @@ bool copyAndOverwriteItemAtURLToURLError(const QString& source, const QString& d
     if (!exists(destination)) return copyItem(source, destination, error);
     const QString scratch = TavDirectoryUtility::uniqueTemporarySubdirectory(destination);
     if (scratch.isEmpty()) {
-        setError(error, posixError(EACCES, QStringLiteral("No scratch folder beside ") + destination));
+        setError(error, tlerror::posixError(EACCES, QStringLiteral("No scratch folder beside ") + destination));
         return false;
     }
     const QString copy = scratch + QLatin1Char('/') + QFileInfo(source).fileName();
@@ -125,12 +119,12 @@ bool copyAndOverwriteItemAtURLToURLError(const QString& source, const QString& d
 bool trashItemAtURLError(const QString& path, TavError* error, QString* pathInTrash)
 {
     if (!homeTrashUsableFor(path)) {
-        setError(error, posixError(ENOTSUP, QStringLiteral("No trash for ") + path));
+        setError(error, tlerror::posixError(ENOTSUP, QStringLiteral("No trash for ") + path));
         return false;
     }
     QString trashed;
     if (!QFile::moveToTrash(path, &trashed) || QFileInfo(trashed).isRelative()) {
-        setError(error, posixError(exists(path) ? EPERM : ENOENT, QStringLiteral("Could not move to the trash: ") + path));
+        setError(error, tlerror::posixError(exists(path) ? EPERM : ENOENT, QStringLiteral("Could not move to the trash: ") + path));
         return false;
     }
     if (pathInTrash) *pathInTrash = trashed;
@@ -146,7 +140,7 @@ void trashLocalFileAtURLForceCompletion(const QString& path, bool force, const s
         if (force) {
             const QFileInfo info(path);
             const bool removed = info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
-            result = removed ? std::nullopt : std::optional<TavError>(posixError(EPERM, QStringLiteral("Could not delete ") + path));
+            result = removed ? std::nullopt : std::optional<TavError>(tlerror::posixError(EPERM, QStringLiteral("Could not delete ") + path));
         }
     }
     if (completion) completion(result);

@@ -1,6 +1,7 @@
 #include "util/TavFileWrapper.h"
 
 #include "platform/TavException.h"
+#include "util/TavErrorAdditions.h"
 #include "util/TLRegularFileCopy.h"
 
 #include <QDir>
@@ -16,18 +17,10 @@
 
 namespace {
 
-TavError fileError(int code, const QString& what, const QString& path, int errorNumber)
-{
-    return TavError{TavError::kCocoaDomain, code, QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(errorNumber)))};
-}
-
-constexpr int kReadError = 256;
-constexpr int kWriteError = 512;
-
 std::optional<TavError> writeRegularFile(const QString& path, const QByteArray& contents)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return fileError(kWriteError, QStringLiteral("Cannot create"), path, errno);
+    if (fd < 0) return tlerror::fileError(tlerror::kFileWriteError, QStringLiteral("Cannot create"), path, errno);
     const char* data = contents.constData();
     qsizetype left = contents.size();
     while (left > 0) {
@@ -36,7 +29,7 @@ std::optional<TavError> writeRegularFile(const QString& path, const QByteArray& 
         if (written <= 0) {
             const int error = errno;
             ::close(fd);
-            return fileError(kWriteError, QStringLiteral("Cannot write"), path, error);
+            return tlerror::fileError(tlerror::kFileWriteError, QStringLiteral("Cannot write"), path, error);
         }
         data += written;
         left -= written;
@@ -44,9 +37,9 @@ std::optional<TavError> writeRegularFile(const QString& path, const QByteArray& 
     if (::fsync(fd) != 0) {
         const int error = errno;
         ::close(fd);
-        return fileError(kWriteError, QStringLiteral("Cannot flush"), path, error);
+        return tlerror::fileError(tlerror::kFileWriteError, QStringLiteral("Cannot flush"), path, error);
     }
-    if (::close(fd) != 0) return fileError(kWriteError, QStringLiteral("Cannot close"), path, errno);
+    if (::close(fd) != 0) return tlerror::fileError(tlerror::kFileWriteError, QStringLiteral("Cannot close"), path, errno);
     return std::nullopt;
 }
 
@@ -81,7 +74,7 @@ TavFileWrapper::ReadResult TavFileWrapper::createWithPath(const QString& path)
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
         const int error = errno;
-        return {nullptr, fileError(error == ENOENT ? 260 : kReadError, QStringLiteral("Cannot read"), path, error)};
+        return {nullptr, tlerror::fileError(error == ENOENT ? 260 : tlerror::kFileReadError, QStringLiteral("Cannot read"), path, error)};
     }
     std::shared_ptr<TavFileWrapper> wrapper;
     if (S_ISLNK(st.st_mode)) {
@@ -99,7 +92,7 @@ TavFileWrapper::ReadResult TavFileWrapper::createWithPath(const QString& path)
             wrapper->addFileWrapper(child.wrapper);
         }
     } else {
-        return {nullptr, TavError{TavError::kCocoaDomain, kReadError, QStringLiteral("Not a file or folder: ") + path}};
+        return {nullptr, TavError{TavError::kCocoaDomain, tlerror::kFileReadError, QStringLiteral("Not a file or folder: ") + path}};
     }
     wrapper->setPreferredFilename(QFileInfo(path).fileName());
     return {wrapper, std::nullopt};
@@ -152,9 +145,9 @@ std::optional<TavError> TavFileWrapper::writeToPath(const QString& path) const
     case Kind::Directory:
         break;
     }
-    if (::mkdir(QFile::encodeName(path).constData(), 0755) != 0) return fileError(kWriteError, QStringLiteral("Cannot create folder"), path, errno);
+    if (::mkdir(QFile::encodeName(path).constData(), 0755) != 0) return tlerror::fileError(tlerror::kFileWriteError, QStringLiteral("Cannot create folder"), path, errno);
     for (const auto& [name, child] : m_children) {
-        if (!isValidChildName(name)) return TavError{TavError::kCocoaDomain, kWriteError, QStringLiteral("Invalid item name in ") + path};
+        if (!isValidChildName(name)) return TavError{TavError::kCocoaDomain, tlerror::kFileWriteError, QStringLiteral("Invalid item name in ") + path};
         if (std::optional<TavError> error = child->writeToPath(path + QLatin1Char('/') + name)) return error;
     }
     return std::nullopt;

@@ -16,6 +16,9 @@
 
 #include <QList>
 
+#include <cmath>
+#include <numbers>
+
 class QTransform;
 
 // Throws TavException naming the condition when it does not hold.
@@ -32,6 +35,15 @@ TavPoint TavNearestPointOnSegment(TavPoint a, TavPoint b, TavPoint p);
 QTransform TavAffineTransformMakeRotation(double angle);
 
 // u.x·v.y − u.y·v.x
+// A full turn in radians.
+inline constexpr double kTwoPi = 2 * std::numbers::pi;
+// The angle brought into [0, 2 pi).
+inline double TavAngleIntoZeroTwoPi(double angle)
+{
+    const double wrapped = std::fmod(angle, kTwoPi);
+    return wrapped < 0 ? wrapped + kTwoPi : wrapped;
+}
+
 inline double TavCrossProduct(TavPoint u, TavPoint v) { return u.x * v.y - u.y * v.x; }
 inline TavPoint TavPointSubtract(TavPoint a, TavPoint b) { return {a.x - b.x, a.y - b.y}; }
 

@@ -1,6 +1,7 @@
 #include "util/TavImageAdditions.h"
 
 #include "util/TavColorAdditions.h"
+#include "util/TavColorManagementHandles.h"
 #include "util/TavDataBase64.h"
 
 #include <QBuffer>
@@ -28,14 +29,8 @@ QColor toQColor(const TavColor& c) { return QColor::fromRgbF(float(c.red()), flo
 
 uchar toByte(double component) { return uchar(std::clamp(std::round(component * 255), 0.0, 255.0)); }
 
-struct ProfileCloser {
-    void operator()(void* p) const { cmsCloseProfile(p); }
-};
-struct TransformDeleter {
-    void operator()(void* t) const { cmsDeleteTransform(t); }
-};
-using Profile = std::unique_ptr<void, ProfileCloser>;
-using Transform = std::unique_ptr<void, TransformDeleter>;
+using Profile = TavColorProfileHandle;
+using Transform = TavColorTransformHandle;
 
 Profile openCMYKProfile(const QByteArray& data)
 {

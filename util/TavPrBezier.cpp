@@ -1,21 +1,15 @@
 #include "util/TavPrBezier.h"
 
+#include "util/TavGeomUtilities.h"
+
 #include <cmath>
 #include <limits>
 #include <numbers>
 
 namespace {
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
 // Deep enough for any curve the canvas can hold to test flat long before.
 constexpr int kMaxFlattenDepth = 16;
-
-// The remainder with the sign of the dividend, brought into [0, 2 pi).
-double wrapAngle(double angle)
-{
-    const double r = std::fmod(angle, kTwoPi);
-    return r < 0 ? r + kTwoPi : r;
-}
 
 // Narrowed to single precision; beyond the float range the value becomes an infinity (what the
 // hardware does, without the undefined conversion).
@@ -64,17 +58,17 @@ void flattenFinite(const TavPrBezier& segment, bool arrayIsEmpty, const Append& 
 
 double TavAngleLerp(double a, double b, double f)
 {
-    a = wrapAngle(a);
-    b = wrapAngle(b);
-    const double ccw = wrapAngle(b - a);
-    const double cw = wrapAngle(a - b);
+    a = TavAngleIntoZeroTwoPi(a);
+    b = TavAngleIntoZeroTwoPi(b);
+    const double ccw = TavAngleIntoZeroTwoPi(b - a);
+    const double cw = TavAngleIntoZeroTwoPi(a - b);
     if (ccw < cw) {
         if (a > b) b += kTwoPi;
     } else if (a < b) {
         b -= kTwoPi;
     }
     const double r = a + (b - a) * f;
-    return wrapAngle(r + std::numbers::pi) - std::numbers::pi;
+    return TavAngleIntoZeroTwoPi(r + std::numbers::pi) - std::numbers::pi;
 }
 
 TavPrPoint TavPrPointLerp(const TavPrPoint& p, const TavPrPoint& q, double f)

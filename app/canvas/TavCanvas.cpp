@@ -22,7 +22,7 @@ constexpr int kMaxDeferredRefreshRetries = 1000;
 constexpr double kPointsPerInch = 72.0;
 constexpr double kMillimetresPerInch = 25.4;
 
-TavPoint map(const QTransform& transform, const TavPoint& point) { return TavPoint::fromQPointF(transform.map(point.toQPointF())); }
+TavPoint mapPoint(const QTransform& transform, const TavPoint& point) { return TavPoint::fromQPointF(transform.map(point.toQPointF())); }
 
 TavRect boundingBoxOfMappedRect(const QTransform& transform, const TavRect& rect)
 {
@@ -32,8 +32,8 @@ TavRect boundingBoxOfMappedRect(const QTransform& transform, const TavRect& rect
 
 TavPoint mapVector(const QTransform& transform, const TavPoint& vector)
 {
-    const TavPoint tip = map(transform, vector);
-    const TavPoint origin = map(transform, TavPoint::zero());
+    const TavPoint tip = mapPoint(transform, vector);
+    const TavPoint origin = mapPoint(transform, TavPoint::zero());
     return {tip.x - origin.x, tip.y - origin.y};
 }
 }  // namespace
@@ -120,14 +120,14 @@ void TavCanvas::setCanvasTouchController(std::shared_ptr<TavCanvasTouchControlle
 // ---------------------------------------------------------------------------------------------
 // Conversions
 
-TavPoint TavCanvas::convertPointFromDocumentSpace(const TavPoint& point) const { return map(mirroredCanvasTransformDOC(), point); }
+TavPoint TavCanvas::convertPointFromDocumentSpace(const TavPoint& point) const { return mapPoint(mirroredCanvasTransformDOC(), point); }
 
 TavPoint TavCanvas::convertPointToDocumentSpace(const TavPoint& point) const
 {
-    return map(mirroredCanvasTransformDOC().inverted(), point);
+    return mapPoint(mirroredCanvasTransformDOC().inverted(), point);
 }
 
-TavPoint TavCanvas::convertPointFromDocumentSpaceToOpenGL(const TavPoint& point) const { return map(mirroredCanvasTransform(), point); }
+TavPoint TavCanvas::convertPointFromDocumentSpaceToOpenGL(const TavPoint& point) const { return mapPoint(mirroredCanvasTransform(), point); }
 
 TavRect TavCanvas::convertRectFromDocumentSpace(const TavRect& rect) const
 {
@@ -169,8 +169,8 @@ TavSize TavCanvas::convertSizeToDocumentSpace(const TavSize& size) const
 float TavCanvas::convertDistanceFromDocumentSpace(float distance) const
 {
     const QTransform m = mirroredCanvasTransformDOC();
-    const TavPoint origin = map(m, TavPoint::zero());
-    const TavPoint end = map(m, TavPoint(distance, 0));
+    const TavPoint origin = mapPoint(m, TavPoint::zero());
+    const TavPoint end = mapPoint(m, TavPoint(distance, 0));
     const float dx = float(origin.x) - float(end.x);
     const float dy = float(origin.y) - float(end.y);
     return std::sqrt(dx * dx + dy * dy);

@@ -35,7 +35,7 @@ bool registerKinds()
     return true;
 }
 
-const bool registered = registerKinds();
+const bool tavAdjustment2Registered = registerKinds();
 
 }  // namespace
 

@@ -1,17 +1,17 @@
 #include "engine/brushes/TavCanvasOrientation.h"
 
 namespace {
-TavCanvasOrientation::Provider& installedProvider()
+TavCanvasOrientation::Provider& installedOrientationProvider()
 {
     static TavCanvasOrientation::Provider provider;
     return provider;
 }
 }
 
-void TavCanvasOrientation::setProvider(Provider provider) { installedProvider() = std::move(provider); }
+void TavCanvasOrientation::setProvider(Provider provider) { installedOrientationProvider() = std::move(provider); }
 
 TavCanvasOrientation TavCanvasOrientation::current()
 {
-    const Provider& provider = installedProvider();
+    const Provider& provider = installedOrientationProvider();
     return provider ? provider() : TavCanvasOrientation{};
 }

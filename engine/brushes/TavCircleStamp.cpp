@@ -2,6 +2,7 @@
 
 #include "engine/brushes/TavRoundedTipMeasures.h"
 #include "engine/brushes/TavStampMask.h"
+#include "engine/brushes/TavTipKeys.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/storage/TavStorage2.h"
@@ -9,7 +10,9 @@
 TAV_REGISTER_PRESET_ITEM_CLASS(TavCircleStamp, false, &TavStamp::classFromType, &TavStamp::typeFromName)
 
 namespace {
-const QString kEdgeSoftness = QStringLiteral("edgeSoftness");
+
+using namespace TavTipKeys;
+
 }
 
 void TavCircleStamp::buildProperties()

@@ -2,6 +2,7 @@
 
 #include "engine/brushes/TavBrushPropertyKinds.h"
 #include "engine/brushes/TavImageStampGeometry.h"
+#include "engine/brushes/TavTipKeys.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
@@ -14,8 +15,10 @@
 TAV_REGISTER_PRESET_ITEM_CLASS(TavImageStamp, false, &TavStamp::classFromType, &TavStamp::typeFromName)
 
 namespace {
+
+using namespace TavTipKeys;
+
 const QString kSize = QStringLiteral("size");
-const QString kSqueeze = QStringLiteral("squeeze");
 const QString kFiltering = QStringLiteral("filtering");
 const QString kImage = QStringLiteral("image");
 const QString kStorageName = QStringLiteral("TavImageStamp Storage");

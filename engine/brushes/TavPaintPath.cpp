@@ -4,6 +4,7 @@
 #include "engine/brushes/TavPaintStrokePool.h"
 #include "engine/brushes/TavStamp.h"
 #include "engine/properties/TavProperties.h"
+#include "util/TavGeomUtilities.h"
 #include "util/TavPrBezier.h"
 
 #include <QDebug>
@@ -13,23 +14,14 @@
 
 namespace {
 
-constexpr double kTwoPi = 2 * M_PI;
-
-double intoZeroTwoPi(double angle)
-{
-    double wrapped = std::fmod(angle, kTwoPi);
-    if (wrapped < 0) wrapped += kTwoPi;
-    return wrapped;
-}
-
-double intoMinusPiPi(double angle) { return intoZeroTwoPi(angle + M_PI) - M_PI; }
+double intoMinusPiPi(double angle) { return TavAngleIntoZeroTwoPi(angle + M_PI) - M_PI; }
 
 // The end angle to blend towards so that the blend takes the shorter way round (backwards on a tie).
 void shortestEnds(double start, double end, double* from, double* to)
 {
-    *from = intoZeroTwoPi(start);
-    const double target = intoZeroTwoPi(end);
-    if (intoZeroTwoPi(target - *from) < intoZeroTwoPi(*from - target))
+    *from = TavAngleIntoZeroTwoPi(start);
+    const double target = TavAngleIntoZeroTwoPi(end);
+    if (TavAngleIntoZeroTwoPi(target - *from) < TavAngleIntoZeroTwoPi(*from - target))
         *to = *from > target ? target + kTwoPi : target;
     else
         *to = target > *from ? target - kTwoPi : target;

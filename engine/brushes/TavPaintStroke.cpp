@@ -8,6 +8,7 @@
 #include "engine/storage/TavRandom.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/values/TavColorPresetItem.h"
+#include "util/TavGeomUtilities.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,15 +26,6 @@ std::atomic<long long>& nextIdentifier()
 {
     static std::atomic<long long> identifier{1000};
     return identifier;
-}
-
-constexpr double kTwoPi = 2 * M_PI;
-
-double intoZeroTwoPi(double angle)
-{
-    double wrapped = std::fmod(angle, kTwoPi);
-    if (wrapped < 0) wrapped += kTwoPi;
-    return wrapped;
 }
 
 TavRgb rgbOf(const TavColorPresetItem& item)
@@ -342,14 +334,14 @@ void TavPaintStroke::addSecondTipDynamics(TavRandom& randomizer)
 
     double angle = m_rotatingStamp ? m_rotatingStamp->angle() : 0.0;
     if (c.auxRotation != 0) angle = angle + m_initialRotatingAngle + (double(state.counters.mainBrush) * c.auxRotation) * 0.0001;
-    m_rotatingAngle = float(intoZeroTwoPi(angle + randomizer.nextFloatMin1Plu1() * c.auxJitterAngle));
+    m_rotatingAngle = float(TavAngleIntoZeroTwoPi(angle + randomizer.nextFloatMin1Plu1() * c.auxJitterAngle));
     if (c.auxKeepAngleRatio) m_rotatingAngle += m_dynamicAngle;
     m_auxDynamicScatter = randomScatter(randomizer, c.auxScatterX, c.auxScatterY);
     m_auxMoreData.clear();
     if (c.auxJitterCount < 3) return;
     for (int k = 1; k < c.auxJitterCount; ++k) {
         const TavPoint scatter = randomScatter(randomizer, c.auxScatterX, c.auxScatterY);
-        const double copyAngle = intoZeroTwoPi(randomizer.nextFloatMin1Plu1() * c.auxJitterAngle + angle);
+        const double copyAngle = TavAngleIntoZeroTwoPi(randomizer.nextFloatMin1Plu1() * c.auxJitterAngle + angle);
         m_auxMoreData.push_back({scatter, float(copyAngle)});
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/brushes/TavCanvasOrientation.h"
 #include "engine/brushes/TavPaintStroke.h"
 #include "engine/values/TavCurvePresetItem.h"
+#include "util/TavGeomUtilities.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,6 @@
 namespace {
 
 enum ControlBit { Pressure = 1, Tilt = 2, Velocity = 4, PenRotation = 8, StrokeDirection = 16, InitialDirection = 32 };
-
-constexpr double kTwoPi = 2 * M_PI;
 
 const TavPaintStrokeBrushCache& cache() { return TavPaintStroke::state().brush; }
 

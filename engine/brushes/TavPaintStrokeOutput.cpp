@@ -15,7 +15,7 @@
 namespace {
 
 // Into [−π, π).
-float wrapAngle(float angle)
+float wrapAngleFloat(float angle)
 {
     float wrapped = std::fmod(angle + float(M_PI), float(2 * M_PI));
     if (wrapped < 0) wrapped += float(2 * M_PI);
@@ -69,8 +69,8 @@ void TavPaintStroke::prepareOutput()
     const TavPoint ds = m_dynamicScale;
 
     if (tip.angle() != 0 || m_useSymmetry || c.jitterStrokeAngle != 0) m_rotationPossible = true;
-    const float tipAngle = wrapAngle(m_dynamicAngle + tip.angle());
-    const float angle = wrapAngle(float(tipAngle + m_jitterAngle + shared.strokeValues.strokeJitterAngle));
+    const float tipAngle = wrapAngleFloat(m_dynamicAngle + tip.angle());
+    const float angle = wrapAngleFloat(float(tipAngle + m_jitterAngle + shared.strokeValues.strokeJitterAngle));
     m_flow = m_dynamicFlow * m_flow;
     const float dynamicFlow = m_flow;
 

@@ -1,6 +1,7 @@
 #include "engine/brushes/TavRoundedTipMeasures.h"
 
 #include "engine/brushes/TavStamp.h"
+#include "engine/brushes/TavTipKeys.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/storage/TavGauss.h"
@@ -9,9 +10,10 @@
 #include <cmath>
 
 namespace {
-const QString kHardness = QStringLiteral("hardness");
+
+using namespace TavTipKeys;
+
 const QString kDiameter = QStringLiteral("diameter");
-const QString kSqueeze = QStringLiteral("squeeze");
 }  // namespace
 
 void TavRoundedTipMeasures::addShapeProperties(TavProperties& properties, bool diameterToolTip)

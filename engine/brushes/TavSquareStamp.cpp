@@ -2,6 +2,7 @@
 
 #include "engine/brushes/TavRoundedTipMeasures.h"
 #include "engine/brushes/TavStampMask.h"
+#include "engine/brushes/TavTipKeys.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavPixelTools.h"
 #include "engine/storage/TavStorage2.h"
@@ -12,9 +13,10 @@
 TAV_REGISTER_PRESET_ITEM_CLASS(TavSquareStamp, false, &TavStamp::classFromType, &TavStamp::typeFromName)
 
 namespace {
+
+using namespace TavTipKeys;
+
 const QString kBorder = QStringLiteral("border");
-const QString kHardness = QStringLiteral("hardness");
-const QString kSqueeze = QStringLiteral("squeeze");
 }  // namespace
 
 void TavSquareStamp::buildProperties()

@@ -4,6 +4,7 @@
 #include "engine/brushes/TavImageStamp.h"
 #include "engine/brushes/TavSquareStamp.h"
 #include "engine/brushes/TavBrushPropertyKinds.h"
+#include "engine/brushes/TavTipKeys.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/storage/TavStorage2.h"
@@ -16,10 +17,10 @@
 #include <cmath>
 
 namespace {
+
+using namespace TavTipKeys;
+
 const QString kAngle = QStringLiteral("angle");
-const QString kHardness = QStringLiteral("hardness");
-const QString kEdgeSoftness = QStringLiteral("edgeSoftness");
-const QString kSqueeze = QStringLiteral("squeeze");
 }  // namespace
 
 // --- Kinds ------------------------------------------------------------------------------------

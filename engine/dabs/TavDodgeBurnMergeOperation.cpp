@@ -3,5 +3,5 @@
 #include "engine/gpu/TavOperationRegistry.h"
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<TavDodgeBurnMergeOperation>(QStringLiteral("TavDodgeBurnMergeOperation"));
+const bool tavDodgeBurnMergeOperationRegistered = TavOperationRegistry::registerOperation<TavDodgeBurnMergeOperation>(QStringLiteral("TavDodgeBurnMergeOperation"));
 }  // namespace

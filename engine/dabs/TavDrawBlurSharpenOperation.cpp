@@ -3,7 +3,7 @@
 #include "engine/gpu/TavOperationRegistry.h"
 
 namespace {
-const bool registered =
+const bool tavDrawBlurSharpenOperationRegistered =
     TavOperationRegistry::registerOperation<TavDrawBlurSharpenOperation>(QStringLiteral("TavDrawBlurSharpenOperation"));
 
 const QString kBlurOrSharpen = QStringLiteral("blurOrSharpen");

@@ -3,7 +3,7 @@
 #include "engine/gpu/TavOperationRegistry.h"
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<TavDrawFinalizeDoubleBrushOperation>(
+const bool tavDrawFinalizeDoubleBrushOperationRegistered = TavOperationRegistry::registerOperation<TavDrawFinalizeDoubleBrushOperation>(
     QStringLiteral("TavDrawFinalizeDoubleBrushOperation"));
 
 const QString kBlending = QStringLiteral("blending");

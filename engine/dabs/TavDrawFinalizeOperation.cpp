@@ -5,7 +5,7 @@
 #include "util/TavValueAdditions.h"
 
 namespace {
-const bool registered =
+const bool tavDrawFinalizeOperationRegistered =
     TavOperationRegistry::registerOperation<TavDrawFinalizeOperation>(QStringLiteral("TavDrawFinalizeOperation"));
 
 const QString kWet = QStringLiteral("wet");

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 namespace {
-constexpr int64_t kRGBA8 = 5;
-const bool registered =
+constexpr int64_t kRGBA8Format = 5;
+const bool tavDrawGLMonoOperationRegistered =
     TavOperationRegistry::registerOperation<TavDrawGLMonoOperation>(QStringLiteral("TavDrawGLMonoOperation"));
 }  // namespace
 
@@ -31,7 +31,7 @@ TavDabOperation::RowComposite TavDrawGLMonoOperation::cpuComposite(const TavDabS
 {
     // The rasteriser blends 8-bit targets in fixed point, which exact arithmetic misses by up to
     // two steps: those dabs stay with the program. Wider targets blend as computed here.
-    if (inputAlpha() < 0 || !outputStorage() || outputStorage()->format() == kRGBA8) return {};
+    if (inputAlpha() < 0 || !outputStorage() || outputStorage()->format() == kRGBA8Format) return {};
     const float flow = inputAlpha();
     // The fixed blending: colour source x a + target x (1 - a), alpha a + target x (1 - a), with
     // the source (1, a, a, a).

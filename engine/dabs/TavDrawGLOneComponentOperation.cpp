@@ -3,6 +3,6 @@
 #include "engine/gpu/TavOperationRegistry.h"
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<TavDrawGLOneComponentOperation>(
+const bool tavDrawGLOneComponentOperationRegistered = TavOperationRegistry::registerOperation<TavDrawGLOneComponentOperation>(
     QStringLiteral("TavDrawGLOneComponentOperation"));
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cmath>
 
 namespace {
-const bool registered =
+const bool tavDrawMonoOperationRegistered =
     TavOperationRegistry::registerOperation<TavDrawMonoOperation>(QStringLiteral("TavDrawMonoOperation"));
 }  // namespace
 

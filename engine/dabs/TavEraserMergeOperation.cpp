@@ -3,5 +3,5 @@
 #include "engine/gpu/TavOperationRegistry.h"
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<TavEraserMergeOperation>(QStringLiteral("TavEraserMergeOperation"));
+const bool tavEraserMergeOperationRegistered = TavOperationRegistry::registerOperation<TavEraserMergeOperation>(QStringLiteral("TavEraserMergeOperation"));
 }  // namespace

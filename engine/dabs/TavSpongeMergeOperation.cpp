@@ -3,5 +3,5 @@
 #include "engine/gpu/TavOperationRegistry.h"
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<TavSpongeMergeOperation>(QStringLiteral("TavSpongeMergeOperation"));
+const bool tavSpongeMergeOperationRegistered = TavOperationRegistry::registerOperation<TavSpongeMergeOperation>(QStringLiteral("TavSpongeMergeOperation"));
 }  // namespace

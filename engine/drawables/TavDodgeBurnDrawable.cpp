@@ -5,7 +5,7 @@
 #include "engine/gpu/TavOperation2.h"
 
 namespace {
-const bool registered = TavDrawable3::registerClass(QStringLiteral("TavDodgeBurnDrawable"), &TavDodgeBurnDrawable::newDodgeBurnDrawable);
+const bool tavDodgeBurnDrawableRegistered = TavDrawable3::registerClass(QStringLiteral("TavDodgeBurnDrawable"), &TavDodgeBurnDrawable::newDodgeBurnDrawable);
 }  // namespace
 
 std::shared_ptr<TavDrawable3> TavDodgeBurnDrawable::newDodgeBurnDrawable()

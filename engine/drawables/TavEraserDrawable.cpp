@@ -5,7 +5,7 @@
 #include "engine/layers/TavLoadContentMerger.h"
 
 namespace {
-const bool registered = TavDrawable3::registerClass(QStringLiteral("TavEraserDrawable"), &TavEraserDrawable::newEraserDrawable);
+const bool tavEraserDrawableRegistered = TavDrawable3::registerClass(QStringLiteral("TavEraserDrawable"), &TavEraserDrawable::newEraserDrawable);
 }  // namespace
 
 std::shared_ptr<TavDrawable3> TavEraserDrawable::newEraserDrawable()

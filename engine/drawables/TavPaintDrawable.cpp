@@ -2,6 +2,7 @@
 
 #include "engine/brushes/TavPaintStroke.h"
 #include "engine/dabs/TavCurve.h"
+#include "engine/drawables/TavDrawableDabModes.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavOperation2.h"
@@ -11,15 +12,11 @@
 
 namespace {
 
-constexpr int kNearestFiltering = 0x2600;
-constexpr int kLinearFiltering = 0x2601;
-constexpr int kPatternFilteringOff = 1;
-// How the second tip combines with a dab (draw operation's auxMode).
-constexpr int kAuxModeNone = 1;
-constexpr int kAuxModeTexture = 2;
-constexpr int kAuxModeStamp = 3;
+using namespace TavDrawableDabModes;
 
-const bool registered = TavDrawable3::registerClass(QStringLiteral("TavPaintDrawable"), &TavPaintDrawable::newPaintDrawable);
+constexpr int kPatternFilteringOff = 1;
+
+const bool tavPaintDrawableRegistered = TavDrawable3::registerClass(QStringLiteral("TavPaintDrawable"), &TavPaintDrawable::newPaintDrawable);
 
 }  // namespace
 

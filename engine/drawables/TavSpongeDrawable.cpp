@@ -5,7 +5,7 @@
 #include "engine/gpu/TavOperation2.h"
 
 namespace {
-const bool registered = TavDrawable3::registerClass(QStringLiteral("TavSpongeDrawable"), &TavSpongeDrawable::newSpongeDrawable);
+const bool tavSpongeDrawableRegistered = TavDrawable3::registerClass(QStringLiteral("TavSpongeDrawable"), &TavSpongeDrawable::newSpongeDrawable);
 }  // namespace
 
 std::shared_ptr<TavDrawable3> TavSpongeDrawable::newSpongeDrawable()

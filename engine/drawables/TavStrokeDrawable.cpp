@@ -6,6 +6,7 @@
 #include "engine/dabs/TavCurve.h"
 #include "engine/dabs/TavDrawFinalizeDoubleBrushOperation.h"
 #include "engine/dabs/TavDrawFinalizeOperation.h"
+#include "engine/drawables/TavDrawableDabModes.h"
 #include "engine/gpu/TavCopyOperation.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavNode3.h"
@@ -26,12 +27,11 @@
 #include <cmath>
 
 namespace {
+
+using namespace TavDrawableDabModes;
+
 std::atomic<bool> s_warmUpDabDrawn{false};
 constexpr float kDitherStrength = 32768.0f;
-constexpr int kLinearFiltering = 0x2601;
-// How the second tip combines with a dab: as a texture of every dab, or inside every stamp.
-constexpr int kAuxModeTexture = 2;
-constexpr int kAuxModeStamp = 3;
 // A dab whose drawCircleDiameter is above this is drawn as a circle, not from its tip raster.
 constexpr float kNoCircle = -0.5f;
 

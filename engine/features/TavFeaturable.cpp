@@ -1,7 +1,7 @@
 #include "engine/features/TavFeaturable.h"
 
 namespace {
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool tavFeaturableRegistered =
     TavImageFeature::registerFeatureClass(TavFeaturable::kClassName, [](const std::shared_ptr<TavImage3>& image) {
         return TavFeaturable::createWithImage(image);
     });

@@ -4,7 +4,7 @@
 
 namespace {
 // Layers make it by name to blur or sharpen their own pixels.
-const bool registered = TavLayerFilters::registerFilter(TavLayerFilters::kBoxBlur, [](const TavMerger::ImagePtr& image, const TavMerger::Ptr& merger) {
+const bool tavBoxBlurFilterRegistered = TavLayerFilters::registerFilter(TavLayerFilters::kBoxBlur, [](const TavMerger::ImagePtr& image, const TavMerger::Ptr& merger) {
     return TavFilterable::createWithImageMerger<TavBoxBlurFilter>(image, merger);
 });
 }  // namespace

@@ -17,7 +17,7 @@ bool registerClearFilter()
         return TavFilterable::createWithImageMerger<T>(image, merger);
     });
 }
-const bool registered = registerClearFilter<TavClearFilter>() && registerClearFilter<TavCutFilter>()
+const bool tavClearFilterRegistered = registerClearFilter<TavClearFilter>() && registerClearFilter<TavCutFilter>()
                         && registerClearFilter<TavClearInvertedFilter>();
 
 // The selection mask's pixels at full resolution; null when nothing is selected.

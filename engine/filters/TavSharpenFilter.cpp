@@ -2,7 +2,7 @@
 
 namespace {
 // Layers make it by name to blur or sharpen their own pixels.
-const bool registered = TavLayerFilters::registerFilter(TavLayerFilters::kSharpen, [](const TavMerger::ImagePtr& image, const TavMerger::Ptr& merger) {
+const bool tavSharpenFilterRegistered = TavLayerFilters::registerFilter(TavLayerFilters::kSharpen, [](const TavMerger::ImagePtr& image, const TavMerger::Ptr& merger) {
     return TavFilterable::createWithImageMerger<TavSharpenFilter>(image, merger);
 });
 }  // namespace

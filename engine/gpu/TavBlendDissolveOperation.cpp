@@ -6,7 +6,7 @@
 #include "engine/storage/TavStorage2.h"
 
 namespace {
-const bool registered =
+const bool tavBlendDissolveOperationRegistered =
     TavOperationRegistry::registerOperation<TavBlendDissolveOperation>(QStringLiteral("TavBlendDissolveOperation"));
 }  // namespace
 

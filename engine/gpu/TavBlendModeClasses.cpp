@@ -57,7 +57,7 @@ bool registerModeClasses()
     return registered;
 }
 
-const bool registered = registerModeClasses();
+const bool tavBlendModeClassesRegistered = registerModeClasses();
 
 Factory classForMode(const Table& table, uint64_t mode)
 {

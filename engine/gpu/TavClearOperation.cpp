@@ -4,7 +4,7 @@
 #include "engine/gpu/TavShaderResource.h"
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<TavClearOperation>(QStringLiteral("TavClearOperation"));
+const bool tavClearOperationRegistered = TavOperationRegistry::registerOperation<TavClearOperation>(QStringLiteral("TavClearOperation"));
 }  // namespace
 
 void TavClearOperation::init()

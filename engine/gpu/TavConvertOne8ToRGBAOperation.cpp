@@ -4,7 +4,7 @@
 #include "engine/gpu/TavShaderResource.h"
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<TavConvertOne8ToRGBAOperation>(
+const bool tavConvertOne8ToRGBAOperationRegistered = TavOperationRegistry::registerOperation<TavConvertOne8ToRGBAOperation>(
     QStringLiteral("TavConvertOne8ToRGBAOperation"));
 }  // namespace
 

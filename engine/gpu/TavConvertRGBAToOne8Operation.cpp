@@ -4,7 +4,7 @@
 #include "engine/gpu/TavShaderResource.h"
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<TavConvertRGBAToOne8Operation>(
+const bool tavConvertRGBAToOne8OperationRegistered = TavOperationRegistry::registerOperation<TavConvertRGBAToOne8Operation>(
     QStringLiteral("TavConvertRGBAToOne8Operation"));
 }  // namespace
 

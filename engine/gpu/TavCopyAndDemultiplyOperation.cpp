@@ -4,7 +4,7 @@
 #include "engine/gpu/TavShaderResource.h"
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<TavCopyAndDemultiplyOperation>(
+const bool tavCopyAndDemultiplyOperationRegistered = TavOperationRegistry::registerOperation<TavCopyAndDemultiplyOperation>(
     QStringLiteral("TavCopyAndDemultiplyOperation"));
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include "engine/gpu/TavShaderResource.h"
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<TavCopyAndPremultiplyOperation>(
+const bool tavCopyAndPremultiplyOperationRegistered = TavOperationRegistry::registerOperation<TavCopyAndPremultiplyOperation>(
     QStringLiteral("TavCopyAndPremultiplyOperation"));
 }  // namespace
 

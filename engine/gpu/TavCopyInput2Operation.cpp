@@ -6,7 +6,7 @@
 #include "engine/storage/TavStorage2.h"
 
 namespace {
-const bool registered =
+const bool tavCopyInput2OperationRegistered =
     TavOperationRegistry::registerOperation<TavCopyInput2Operation>(QStringLiteral("TavCopyInput2Operation"));
 }  // namespace
 

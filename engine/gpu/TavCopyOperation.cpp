@@ -3,7 +3,7 @@
 #include "engine/gpu/TavOperationRegistry.h"
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<TavCopyOperation>(QStringLiteral("TavCopyOperation"));
+const bool tavCopyOperationRegistered = TavOperationRegistry::registerOperation<TavCopyOperation>(QStringLiteral("TavCopyOperation"));
 }  // namespace
 
 void TavCopyOperation::init()

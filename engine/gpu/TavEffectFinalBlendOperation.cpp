@@ -4,7 +4,7 @@
 #include "engine/gpu/TavShaderResource.h"
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<TavEffectFinalBlendOperation>(
+const bool tavEffectFinalBlendOperationRegistered = TavOperationRegistry::registerOperation<TavEffectFinalBlendOperation>(
     QStringLiteral("TavEffectFinalBlendOperation"));
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include "engine/gpu/TavShaderResource.h"
 
 namespace {
-const bool registered =
+const bool tavFillAndPackOperationRegistered =
     TavOperationRegistry::registerOperation<TavFillAndPackOperation>(QStringLiteral("TavFillAndPackOperation"));
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include "engine/gpu/TavShaderResource.h"
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<TavFillOperation>(QStringLiteral("TavFillOperation"));
+const bool tavFillOperationRegistered = TavOperationRegistry::registerOperation<TavFillOperation>(QStringLiteral("TavFillOperation"));
 }  // namespace
 
 void TavFillOperation::init()

@@ -6,7 +6,7 @@
 #include "engine/storage/TavStorage2.h"
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<TavFullBlendDissolveOperation>(
+const bool tavFullBlendDissolveOperationRegistered = TavOperationRegistry::registerOperation<TavFullBlendDissolveOperation>(
     QStringLiteral("TavFullBlendDissolveOperation"));
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include "engine/gpu/TavShaderResource.h"
 
 namespace {
-const bool registered =
+const bool tavFullBlendMergeOperationRegistered =
     TavOperationRegistry::registerOperation<TavFullBlendMergeOperation>(QStringLiteral("TavFullBlendMergeOperation"));
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include "engine/gpu/TavShaderResource.h"
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<TavFullBlendSingleInputOperation>(
+const bool tavFullBlendSingleInputOperationRegistered = TavOperationRegistry::registerOperation<TavFullBlendSingleInputOperation>(
     QStringLiteral("TavFullBlendSingleInputOperation"));
 }  // namespace
 

@@ -27,6 +27,8 @@ public:
     static void prepareApplication();
 
     static TavGPUContext& sharedContext();
+    // The shared context's GL functions.
+    static TavGLFunctions& sharedGL() { return sharedContext().gl(); }
     static void useContext();
     static int maxTextureSize();
     static int maxTextureUnits();

@@ -10,11 +10,6 @@
 namespace {
 Q_LOGGING_CATEGORY(lcGpu, "tavlora.gpu")
 
-TavGLFunctions& gl()
-{
-    return TavGPUContext::sharedContext().gl();
-}
-
 // A shader's or a program's info log; the two differ only in the GL functions that read it.
 template <typename LengthQuery, typename LogQuery>
 QString readInfoLog(LengthQuery length, LogQuery log)
@@ -39,7 +34,7 @@ std::shared_ptr<TavGPUProgram> TavGPUProgram::createWithVertexShaderStringFragme
 TavGPUProgram::TavGPUProgram(const QString& vertexSource, const QString& fragmentSource)
     : m_vertexSource(vertexSource), m_fragmentSource(fragmentSource)
 {
-    TavGLFunctions& f = gl();
+    TavGLFunctions& f = TavGPUContext::sharedGL();
     m_program = f.glCreateProgram();
     compileShaderTypeString(&m_vertexShader, GL_VERTEX_SHADER, vertexSource);
     compileShaderTypeString(&m_fragmentShader, GL_FRAGMENT_SHADER, fragmentSource);
@@ -49,7 +44,7 @@ TavGPUProgram::TavGPUProgram(const QString& vertexSource, const QString& fragmen
 
 TavGPUProgram::~TavGPUProgram()
 {
-    TavGLFunctions& f = gl();
+    TavGLFunctions& f = TavGPUContext::sharedGL();
     if (m_vertexShader) f.glDeleteShader(m_vertexShader);
     if (m_fragmentShader) f.glDeleteShader(m_fragmentShader);
     if (m_program) f.glDeleteProgram(m_program);
@@ -62,7 +57,7 @@ bool TavGPUProgram::compileShaderTypeString(GLuint* shader, GLenum type, const Q
         reportFailure(kind + QStringLiteral(" shader"), QStringLiteral("no source"));
         return false;
     }
-    TavGLFunctions& f = gl();
+    TavGLFunctions& f = TavGPUContext::sharedGL();
     const QByteArray text = source.toUtf8();
     const char* texts[] = {text.constData()};
     const GLint lengths[] = {GLint(text.size())};
@@ -86,12 +81,12 @@ void TavGPUProgram::addAttribute(const QString& name)
 {
     if (m_attributes.contains(name)) return;
     m_attributes.append(name);
-    gl().glBindAttribLocation(m_program, GLuint(m_attributes.size() - 1), name.toUtf8().constData());
+    TavGPUContext::sharedGL().glBindAttribLocation(m_program, GLuint(m_attributes.size() - 1), name.toUtf8().constData());
 }
 
 GLint TavGPUProgram::uniformIndex(const QString& name)
 {
-    return gl().glGetUniformLocation(m_program, name.toUtf8().constData());
+    return TavGPUContext::sharedGL().glGetUniformLocation(m_program, name.toUtf8().constData());
 }
 
 void TavGPUProgram::updateUniformIndex(const QString& name)
@@ -101,7 +96,7 @@ void TavGPUProgram::updateUniformIndex(const QString& name)
 
 bool TavGPUProgram::link()
 {
-    TavGLFunctions& f = gl();
+    TavGLFunctions& f = TavGPUContext::sharedGL();
     f.glLinkProgram(m_program);
     GLint status = GL_FALSE;
     f.glGetProgramiv(m_program, GL_LINK_STATUS, &status);
@@ -127,7 +122,7 @@ bool TavGPUProgram::link()
 
 void TavGPUProgram::use()
 {
-    gl().glUseProgram(m_program);
+    TavGPUContext::sharedGL().glUseProgram(m_program);
 }
 
 void TavGPUProgram::setUniformIntForUniformIndex(GLint value, GLint location)
@@ -138,7 +133,7 @@ void TavGPUProgram::setUniformIntForUniformIndex(GLint value, GLint location)
         if (m_intCache[slot] == value) return;
         m_intCache[slot] = value;
     }
-    gl().glUniform1i(location, value);
+    TavGPUContext::sharedGL().glUniform1i(location, value);
 }
 
 // Floats compare with ==, so a NaN never matches the cache and is always sent.
@@ -150,7 +145,7 @@ void TavGPUProgram::setUniformFloatForUniformIndex(GLfloat value, GLint location
         if (m_floatCache[slot] == value) return;
         m_floatCache[slot] = value;
     }
-    gl().glUniform1f(location, value);
+    TavGPUContext::sharedGL().glUniform1f(location, value);
 }
 
 void TavGPUProgram::setUniformFloat1Float2ForUniformIndex(GLfloat x, GLfloat y, GLint location)
@@ -162,7 +157,7 @@ void TavGPUProgram::setUniformFloat1Float2ForUniformIndex(GLfloat x, GLfloat y, 
         m_vectorCache1[slot] = x;
         m_vectorCache2[slot] = y;
     }
-    gl().glUniform2f(location, x, y);
+    TavGPUContext::sharedGL().glUniform2f(location, x, y);
 }
 
 void TavGPUProgram::setUniformFloat1Float2Float3ForUniformIndex(GLfloat x, GLfloat y, GLfloat z, GLint location)
@@ -175,7 +170,7 @@ void TavGPUProgram::setUniformFloat1Float2Float3ForUniformIndex(GLfloat x, GLflo
         m_vectorCache2[slot] = y;
         m_vectorCache3[slot] = z;
     }
-    gl().glUniform3f(location, x, y, z);
+    TavGPUContext::sharedGL().glUniform3f(location, x, y, z);
 }
 
 void TavGPUProgram::setUniformIntForUniformName(GLint value, const QString& name)

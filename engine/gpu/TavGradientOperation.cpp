@@ -8,7 +8,7 @@
 #include <cmath>
 
 namespace {
-const bool registered =
+const bool tavGradientOperationRegistered =
     TavOperationRegistry::registerOperation<TavGradientOperation>(QStringLiteral("TavGradientOperation"));
 
 // The tile width in pixels that fragment positions are measured against.

@@ -4,7 +4,7 @@
 #include "engine/gpu/TavShaderResource.h"
 
 namespace {
-const bool registered =
+const bool tavHardEdgeMonoOperationRegistered =
     TavOperationRegistry::registerOperation<TavHardEdgeMonoOperation>(QStringLiteral("TavHardEdgeMonoOperation"));
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include "engine/gpu/TavShaderResource.h"
 
 namespace {
-const bool registered =
+const bool tavInvertMonoOperationRegistered =
     TavOperationRegistry::registerOperation<TavInvertMonoOperation>(QStringLiteral("TavInvertMonoOperation"));
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include "engine/gpu/TavOperationRegistry.h"
 
 namespace {
-const bool registered =
+const bool tavLoadBufferOperationRegistered =
     TavOperationRegistry::registerOperation<TavLoadBufferOperation>(QStringLiteral("TavLoadBufferOperation"));
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include "engine/storage/TavStorage2.h"
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<TavMaskMonoInvertedOperation>(
+const bool tavMaskMonoInvertedOperationRegistered = TavOperationRegistry::registerOperation<TavMaskMonoInvertedOperation>(
     QStringLiteral("TavMaskMonoInvertedOperation"));
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include "engine/storage/TavStorage2.h"
 
 namespace {
-const bool registered =
+const bool tavMaskMonoOperationRegistered =
     TavOperationRegistry::registerOperation<TavMaskMonoOperation>(QStringLiteral("TavMaskMonoOperation"));
 }  // namespace
 

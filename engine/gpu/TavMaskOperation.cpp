@@ -5,7 +5,7 @@
 #include "engine/gpu/TavShaderResource.h"
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<TavMaskOperation>(QStringLiteral("TavMaskOperation"));
+const bool tavMaskOperationRegistered = TavOperationRegistry::registerOperation<TavMaskOperation>(QStringLiteral("TavMaskOperation"));
 }  // namespace
 
 void TavMaskOperation::init()

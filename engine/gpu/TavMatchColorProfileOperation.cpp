@@ -4,7 +4,7 @@
 #include "engine/gpu/TavShaderResource.h"
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<TavMatchColorProfileOperation>(
+const bool tavMatchColorProfileOperationRegistered = TavOperationRegistry::registerOperation<TavMatchColorProfileOperation>(
     QStringLiteral("TavMatchColorProfileOperation"));
 }  // namespace
 

@@ -12,7 +12,7 @@
 #include <QVariant>
 
 namespace {
-const bool registered =
+const bool tavMipmapOperationRegistered =
     TavOperationRegistry::registerOperation<TavMipmapOperation>(QStringLiteral("TavMipmapOperation"));
 
 constexpr int kStandardTileSize = 512;

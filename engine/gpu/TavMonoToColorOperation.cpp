@@ -11,7 +11,7 @@
 #include <cstdint>
 
 namespace {
-const bool registered =
+const bool tavMonoToColorOperationRegistered =
     TavOperationRegistry::registerOperation<TavMonoToColorOperation>(QStringLiteral("TavMonoToColorOperation"));
 
 // A colour component as a byte: times 255, truncated; out-of-range components are clamped.

@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -28,7 +27,7 @@
 
 namespace {
 
-const bool registered = TavOperationRegistry::registerOperation<TavOperation2>(QStringLiteral("TavOperation2"));
+const bool tavOperation2Registered = TavOperationRegistry::registerOperation<TavOperation2>(QStringLiteral("TavOperation2"));
 
 // Every uniform whose location an operation keeps, looked up once at program set-up.
 constexpr std::array<std::string_view, 65> kStandardUniformNames = {

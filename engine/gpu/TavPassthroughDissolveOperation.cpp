@@ -5,7 +5,7 @@
 #include "engine/gpu/TavShaderResource.h"
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<TavPassthroughDissolveOperation>(
+const bool tavPassthroughDissolveOperationRegistered = TavOperationRegistry::registerOperation<TavPassthroughDissolveOperation>(
     QStringLiteral("TavPassthroughDissolveOperation"));
 }  // namespace
 

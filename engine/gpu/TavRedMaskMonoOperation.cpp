@@ -4,7 +4,7 @@
 #include "engine/gpu/TavShaderResource.h"
 
 namespace {
-const bool registered =
+const bool tavRedMaskMonoOperationRegistered =
     TavOperationRegistry::registerOperation<TavRedMaskMonoOperation>(QStringLiteral("TavRedMaskMonoOperation"));
 }  // namespace
 

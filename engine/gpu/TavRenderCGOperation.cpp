@@ -11,7 +11,7 @@
 
 namespace {
 
-const bool registered =
+const bool tavRenderCGOperationRegistered =
     TavOperationRegistry::registerOperation<TavRenderCGOperation>(QStringLiteral("TavRenderCGOperation"));
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 namespace {
 
-const bool registered = TavOperationRegistry::registerOperation<TavRenderEllipseCGOperation>(
+const bool tavRenderEllipseCGOperationRegistered = TavOperationRegistry::registerOperation<TavRenderEllipseCGOperation>(
     QStringLiteral("TavRenderEllipseCGOperation"));
 
 }  // namespace

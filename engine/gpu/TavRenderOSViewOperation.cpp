@@ -11,7 +11,7 @@
 
 namespace {
 
-const bool registered =
+const bool tavRenderOSViewOperationRegistered =
     TavOperationRegistry::registerOperation<TavRenderOSViewOperation>(QStringLiteral("TavRenderOSViewOperation"));
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 namespace {
 
-const bool registered = TavOperationRegistry::registerOperation<TavRenderPolygonCGOperation>(
+const bool tavRenderPolygonCGOperationRegistered = TavOperationRegistry::registerOperation<TavRenderPolygonCGOperation>(
     QStringLiteral("TavRenderPolygonCGOperation"));
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 namespace {
 
-const bool registered = TavOperationRegistry::registerOperation<TavRenderRectangleCGOperation>(
+const bool tavRenderRectangleCGOperationRegistered = TavOperationRegistry::registerOperation<TavRenderRectangleCGOperation>(
     QStringLiteral("TavRenderRectangleCGOperation"));
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "engine/gpu/TavShaderResource.h"
 
 namespace {
-const bool registered =
+const bool tavScaleHalfOperationRegistered =
     TavOperationRegistry::registerOperation<TavScaleHalfOperation>(QStringLiteral("TavScaleHalfOperation"));
 
 const QString kTextureSize = QStringLiteral("textureSize");

@@ -6,7 +6,7 @@
 #include "engine/storage/TavStorage2.h"
 
 namespace {
-const bool registered =
+const bool tavSumAndClipMergeOperationRegistered =
     TavOperationRegistry::registerOperation<TavSumAndClipMergeOperation>(QStringLiteral("TavSumAndClipMergeOperation"));
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "engine/image/TavImage3.h"
+#include "engine/image/TavImage3Internals.h"
 #include "engine/properties/TavUndoStepGuard.h"
 
 #include "engine/gpu/TavBlendMode.h"
@@ -34,14 +35,12 @@
 #include "platform/TavUndoManager.h"
 
 namespace {
+
+using namespace TavImage3Internals;
+
 const QString kUndoMultiLayersDetails = QStringLiteral("undoMultiLayersDetails");
-const QString kBlending = QStringLiteral("blending");
-const QString kWidth = QStringLiteral("width");
-const QString kHeight = QStringLiteral("height");
 const QString kLayers = QStringLiteral("layers");
-const QString kGuidelines = QStringLiteral("guidelines");
 const QString kSelection = QStringLiteral("selection");
-const QString kColorProfile = QStringLiteral("colorProfile");
 const QString kExif = QStringLiteral("exif");
 const QString kExifProfileName = QStringLiteral("ProfileName");
 const QString kRecording = QStringLiteral("recording");

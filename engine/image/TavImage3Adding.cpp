@@ -3,6 +3,7 @@
 
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/TavImage3Internals.h"
 #include "engine/properties/TavUndoStepGuard.h"
 #include "engine/image/TavImageActiveTool.h"
 #include "engine/layers/TavCanvasRequests.h"
@@ -23,7 +24,9 @@
 #include <cmath>
 
 namespace {
-const QString kMasking = QStringLiteral("masking");
+
+using namespace TavImage3Internals;
+
 const QString kEnabled = QStringLiteral("enabled");
 
 void cancelToolInProgress()

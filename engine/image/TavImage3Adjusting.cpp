@@ -5,6 +5,7 @@
 #include "engine/image/TavImage3.h"
 
 #include "engine/gpu/TavNode3.h"
+#include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageAppController.h"
 #include "engine/image/TavImageSessionTools.h"
 #include "engine/layers/TavCanvasRequests.h"
@@ -17,20 +18,12 @@
 
 namespace {
 
+using namespace TavImage3Internals;
+
 const QString kAdjustmentTool = QStringLiteral("TavAdjustmentTool");
 const QString kQuickAdjustmentTool = QStringLiteral("TavQuickAdjustmentTool");
 
 TavEditableAdjustment* editable(const TavImage3::MergerPtr& merger) { return dynamic_cast<TavEditableAdjustment*>(merger.get()); }
-
-std::shared_ptr<TavLoadContentMerger> rasterLayer(const TavImage3::MergerPtr& merger)
-{
-    return std::dynamic_pointer_cast<TavLoadContentMerger>(merger);
-}
-
-void activateToolWithClass(const QString& className)
-{
-    if (const auto& tools = TavImageSessionTools::shared()) tools->setActiveToolWithClass(className);
-}
 
 // The values kept when the edit started come back, without undo.
 void putBackValuesBeforeEditing(const TavImage3::MergerPtr& layer)

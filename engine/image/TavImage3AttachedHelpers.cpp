@@ -1,6 +1,7 @@
 #include "engine/image/TavImage3.h"
 
 #include "engine/image/TavHelperColors.h"
+#include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavLayersGroup.h"
@@ -9,7 +10,8 @@
 #include <algorithm>
 
 namespace {
-const QString kGuidelines = QStringLiteral("guidelines");
+
+using namespace TavImage3Internals;
 
 // One helper a layer can carry: its layer property and the layer's calls for it.
 struct AttachedHelper {

@@ -5,6 +5,7 @@
 #include "engine/image/TavImage3.h"
 
 #include "engine/gpu/TavNode3.h"
+#include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageAppController.h"
 #include "engine/image/TavImageSessionTools.h"
 #include "engine/layers/TavCanvasRequests.h"
@@ -17,12 +18,9 @@
 
 namespace {
 
-const QString kFilterTool = QStringLiteral("TavFilterTool");
+using namespace TavImage3Internals;
 
-std::shared_ptr<TavLoadContentMerger> rasterLayer(const TavImage3::MergerPtr& merger)
-{
-    return std::dynamic_pointer_cast<TavLoadContentMerger>(merger);
-}
+const QString kFilterTool = QStringLiteral("TavFilterTool");
 
 std::shared_ptr<TavFilterOverlay> overlayOf(const TavImage3::MergerPtr& filter) { return std::dynamic_pointer_cast<TavFilterOverlay>(filter); }
 

@@ -5,6 +5,7 @@
 #include "engine/image/TavImage3.h"
 
 #include "engine/gpu/TavNode3.h"
+#include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavRenderIsolation.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavDisplay.h"
@@ -22,7 +23,9 @@
 using namespace render_isolation;
 
 namespace {
-const QString kBlending = QStringLiteral("blending");
+
+using namespace TavImage3Internals;
+
 const QString kSelected = QStringLiteral("selected");
 
 int64_t fillBlending(const TavMerger& merger)

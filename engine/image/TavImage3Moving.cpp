@@ -3,6 +3,7 @@
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/TavImage3Internals.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
@@ -13,7 +14,9 @@
 #include <algorithm>
 
 namespace {
-const QString kMasking = QStringLiteral("masking");
+
+using namespace TavImage3Internals;
+
 }
 
 bool TavImage3::canEnableMaskForMerger(const MergerPtr& merger) const

@@ -6,6 +6,7 @@
 #include "engine/image/TavImage3.h"
 
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/TavImage3Internals.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/layers/TavPerspectiveTrans.h"
@@ -18,10 +19,7 @@
 
 namespace {
 
-std::shared_ptr<TavLoadContentMerger> rasterLayer(const TavImage3::MergerPtr& merger)
-{
-    return std::dynamic_pointer_cast<TavLoadContentMerger>(merger);
-}
+using namespace TavImage3Internals;
 
 TavContentMerger::AttachmentClass perspectivePreview()
 {

@@ -1,5 +1,6 @@
 #include "engine/image/TavImage3.h"
 
+#include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
@@ -9,10 +10,10 @@
 #include "util/TavErrorAdditions.h"
 
 namespace {
-const QString kWidth = QStringLiteral("width");
-const QString kHeight = QStringLiteral("height");
+
+using namespace TavImage3Internals;
+
 const QString kColorMode = QStringLiteral("colorMode");
-const QString kColorProfile = QStringLiteral("colorProfile");
 const QString kContainsAlpha = QStringLiteral("containsAlpha");
 const QString kNumberOfChannels = QStringLiteral("numberOfChannels");
 const QString kResolution = QStringLiteral("resolution");

@@ -3,6 +3,7 @@
 
 #include "engine/image/TavImage3.h"
 
+#include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageAppController.h"
 #include "engine/image/TavImageFeature.h"
 #include "engine/image/TavImageSessionTools.h"
@@ -15,12 +16,9 @@
 
 namespace {
 
-const QString kFeatureTool = QStringLiteral("TavFeatureTool");
+using namespace TavImage3Internals;
 
-void activateToolWithClass(const QString& className)
-{
-    if (const auto& tools = TavImageSessionTools::shared()) tools->setActiveToolWithClass(className);
-}
+const QString kFeatureTool = QStringLiteral("TavFeatureTool");
 
 void activatePreviousTool()
 {

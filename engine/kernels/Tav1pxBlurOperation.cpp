@@ -5,9 +5,9 @@
 #include "engine/gpu/TavShaderResource.h"
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<Tav1pxBlurOperation>(QStringLiteral("Tav1pxBlurOperation"));
+const bool tav1pxBlurOperationRegistered = TavOperationRegistry::registerOperation<Tav1pxBlurOperation>(QStringLiteral("Tav1pxBlurOperation"));
 
-const QString kEdgeMode = QStringLiteral("edgeMode");
+const QString kEdgeModeKey = QStringLiteral("edgeMode");
 }  // namespace
 
 void Tav1pxBlurOperation::init()
@@ -18,7 +18,7 @@ void Tav1pxBlurOperation::init()
 
 int Tav1pxBlurOperation::edgeMode() const
 {
-    const int mode = TavOperationParameters::intValue(*this, kEdgeMode);
+    const int mode = TavOperationParameters::intValue(*this, kEdgeModeKey);
     return mode > 0 ? mode : 1;
 }
 
@@ -36,5 +36,5 @@ void Tav1pxBlurOperation::setUniforms()
 {
     TavOperation2::setUniforms();
     autoSetTextureSize();
-    setUniformIntForName(edgeMode(), kEdgeMode);
+    setUniformIntForName(edgeMode(), kEdgeModeKey);
 }

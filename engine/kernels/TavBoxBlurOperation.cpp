@@ -7,7 +7,7 @@
 #include <cmath>
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<TavBoxBlurOperation>(QStringLiteral("TavBoxBlurOperation"));
+const bool tavBoxBlurOperationRegistered = TavOperationRegistry::registerOperation<TavBoxBlurOperation>(QStringLiteral("TavBoxBlurOperation"));
 
 const QString kRadius = QStringLiteral("radius");
 const QString kPhase = QStringLiteral("phase");

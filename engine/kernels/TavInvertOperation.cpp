@@ -4,7 +4,7 @@
 #include "engine/gpu/TavShaderResource.h"
 
 namespace {
-const bool registered = TavOperationRegistry::registerOperation<TavInvertOperation>(QStringLiteral("TavInvertOperation"));
+const bool tavInvertOperationRegistered = TavOperationRegistry::registerOperation<TavInvertOperation>(QStringLiteral("TavInvertOperation"));
 }  // namespace
 
 void TavInvertOperation::init() { setGPUProgramWithFragmentShader(TavShaderResource::text("TavInvertOperation.glsl")); }

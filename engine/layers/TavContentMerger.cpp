@@ -13,8 +13,8 @@
 #include <cmath>
 
 namespace {
-constexpr int kFormatMono8 = 1;
-constexpr int kFormatRGBA8 = 5;
+constexpr int kMono8Format = 1;
+constexpr int kRGBA8Format = 5;
 }  // namespace
 
 void TavContentMerger::initWithImage(const ImagePtr& image)
@@ -47,7 +47,7 @@ void TavContentMerger::makeMipmapNodes()
     const auto content = contentBuffer();
     const bool mono = content ? TavPixelTools::componentsPerPixel(int(content->format())) == 1 : isSelectableType();
     auto buffer = TavMipmapBuffer::createMipmapBuffer();
-    buffer->setFormat(mono ? kFormatMono8 : kFormatRGBA8);
+    buffer->setFormat(mono ? kMono8Format : kRGBA8Format);
     if (isDrawableContentType()) buffer->setCreateEmptyStorages(true);
     buffer->prepareMipmapsFromLevelToLevel(2, kMipmapLevels);
     buffer->setRectInDocumentSpace(content ? rectInDocumentSpace().unionWith(canvasRect()) : canvasRect());

@@ -2,6 +2,7 @@
 
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavEffects.h"
+#include "engine/layers/TavLayerDictionaryKeys.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/gpu/TavBlendModeClasses.h"
 #include "engine/gpu/TavFullBlendSingleInputOperation.h"
@@ -13,14 +14,10 @@
 #include "platform/TavNotificationCenter.h"
 
 namespace {
-const QString kEnabled = QStringLiteral("enabled");
-const QString kBlending = QStringLiteral("blending");
-const QString kOpacity = QStringLiteral("opacity");
-const QString kUsed = QStringLiteral("used");
-const QString kProperties = QStringLiteral("properties");
-const QString kName = QStringLiteral("name");
+
+using namespace TavLayerDictionaryKeys;
+
 const QString kVersion = QStringLiteral("version");
-constexpr qint64 kUnitPercent = 5;
 }  // namespace
 
 TavEffect::~TavEffect()

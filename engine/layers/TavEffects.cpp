@@ -7,18 +7,17 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavOperation2.h"
 #include "engine/layers/TavFillEffect.h"
+#include "engine/layers/TavLayerDictionaryKeys.h"
 #include "engine/layers/TavLayerImage.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/properties/TavProperties.h"
 #include "platform/TavUndoManager.h"
 
 namespace {
+
+using namespace TavLayerDictionaryKeys;
+
 const QString kFill = QStringLiteral("fill");
-const QString kProperties = QStringLiteral("properties");
-const QString kEnabled = QStringLiteral("enabled");
-const QString kBlending = QStringLiteral("blending");
-const QString kOpacity = QStringLiteral("opacity");
-const QString kUsed = QStringLiteral("used");
 const QString kFillClassName = QStringLiteral("TavFillEffect");
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "engine/gpu/TavBlendMode.h"
 #include "engine/layers/TavEffects.h"
+#include "engine/layers/TavLayerDictionaryKeys.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/gpu/TavOperation2.h"
 #include "engine/properties/TavProperties.h"
@@ -10,9 +11,9 @@
 #include "platform/TavUndoManager.h"
 
 namespace {
-const QString kBlending = QStringLiteral("blending");
-const QString kOpacity = QStringLiteral("opacity");
-const QString kPigmentMode = QStringLiteral("pigmentMode");
+
+using namespace TavLayerDictionaryKeys;
+
 }  // namespace
 
 std::shared_ptr<TavFillEffect> TavFillEffect::createWithEffects(const std::shared_ptr<TavEffects>& effects)

@@ -5,16 +5,16 @@
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavFillEffect.h"
 #include "engine/layers/TavLayer3.h"
+#include "engine/layers/TavLayerDictionaryKeys.h"
 #include "engine/layers/TavLayersGroup.h"
 #include "engine/layers/TavUnknownMerger.h"
 #include "engine/properties/TavProperties.h"
 #include "platform/TavUndoManager.h"
 
 namespace {
-const QString kLayers = QStringLiteral("layers");
-const QString kType = QStringLiteral("type");
-const QString kOpacity = QStringLiteral("opacity");
-const QString kBlending = QStringLiteral("blending");
+
+using namespace TavLayerDictionaryKeys;
+
 constexpr int kMonoFormat = 1;
 
 // Photoshop exchange entry kinds.

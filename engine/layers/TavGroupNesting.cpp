@@ -1,13 +1,16 @@
 #include "engine/layers/TavGroupNesting.h"
 
 #include "engine/layers/TavGroupMerger.h"
+#include "engine/layers/TavLayerDictionaryKeys.h"
 
 #include <QVariantList>
 
 #include <algorithm>
 
 namespace {
-const QString kLayers = QStringLiteral("layers");
+
+using namespace TavLayerDictionaryKeys;
+
 }  // namespace
 
 int TavGroupNesting::levelOfGroup(const TavGroupMerger& group)

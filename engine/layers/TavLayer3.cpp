@@ -1,7 +1,7 @@
 #include "engine/layers/TavLayer3.h"
 
 namespace {
-const bool registered = TavMerger::registerType(QStringLiteral("layer"), &TavLayer3::newEmpty);
+const bool tavLayer3Registered = TavMerger::registerType(QStringLiteral("layer"), &TavLayer3::newEmpty);
 }
 
 TavMerger::Ptr TavLayer3::newEmpty()

@@ -1,10 +1,13 @@
 #include "engine/layers/TavLayersGroup.h"
 
+#include "engine/layers/TavLayerDictionaryKeys.h"
 #include "engine/properties/TavProperties.h"
 
 namespace {
-const QString kExpanded = QStringLiteral("expanded");
-const bool registered = TavMerger::registerType(QStringLiteral("group"), &TavLayersGroup::newEmpty);
+
+using namespace TavLayerDictionaryKeys;
+
+const bool tavLayersGroupRegistered = TavMerger::registerType(QStringLiteral("group"), &TavLayersGroup::newEmpty);
 }  // namespace
 
 TavMerger::Ptr TavLayersGroup::newEmpty()

@@ -4,6 +4,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/layers/TavAuxDrawable.h"
 #include "engine/layers/TavDrawable3.h"
+#include "engine/layers/TavLayerDictionaryKeys.h"
 #include "engine/properties/TavUndoStepGuard.h"
 #include "engine/storage/TavLayerFile.h"
 #include "engine/layers/TavTransformable2.h"
@@ -24,9 +25,11 @@
 #include <QFileInfo>
 
 namespace {
+
+using namespace TavLayerDictionaryKeys;
+
 const QString kX = QStringLiteral("x");
 const QString kY = QStringLiteral("y");
-const QString kIdentifier = QStringLiteral("identifier");
 }  // namespace
 
 // ---- Creation ---------------------------------------------------------------------------------

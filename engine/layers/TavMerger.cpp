@@ -7,6 +7,7 @@
 #include "engine/layers/TavFillEffect.h"
 #include "engine/layers/TavGroupMerger.h"
 #include "engine/layers/TavLayer3.h"
+#include "engine/layers/TavLayerDictionaryKeys.h"
 #include "engine/layers/TavLayersGroup.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/layers/TavRootLayers.h"
@@ -36,29 +37,21 @@
 
 namespace {
 
-const QString kIdentifier = QStringLiteral("identifier");
-const QString kName = QStringLiteral("name");
-const QString kType = QStringLiteral("type");
-const QString kProperties = QStringLiteral("properties");
+using namespace TavLayerDictionaryKeys;
+
 const QString kEffects = QStringLiteral("effects");
 const QString kAutosetGuides = QStringLiteral("autosetGuides");
 const QString kAutosetGrid = QStringLiteral("autosetGrid");
 const QString kAutosetPerspectiveGrid = QStringLiteral("autosetPerspectiveGrid");
-const QString kOpacity = QStringLiteral("opacity");
-const QString kEnabled = QStringLiteral("enabled");
 const QString kSelected = QStringLiteral("selected");
 const QString kMasking = QStringLiteral("masking");
 const QString kEffectsEnabled = QStringLiteral("effectsEnabled");
 const QString kReference = QStringLiteral("reference");
-const QString kExpanded = QStringLiteral("expanded");
 const QString kAnimationOpacity = QStringLiteral("animationOpacity");
 const QString kAnimationAlwaysVisible = QStringLiteral("animationAlwaysVisible");
-const QString kBlending = QStringLiteral("blending");
-const QString kPigmentMode = QStringLiteral("pigmentMode");
 
 constexpr int kMaskingMask = 2;
 constexpr int kMaskingClippingMask = 3;
-constexpr qint64 kUnitPercent = 5;
 constexpr qint64 kUnitNone = 6;
 
 QHash<QString, TavMerger::Factory>& typeRegistry()

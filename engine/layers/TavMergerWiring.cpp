@@ -14,14 +14,15 @@
 #include "engine/layers/TavElastifyTrans.h"
 #include "engine/layers/TavFillEffect.h"
 #include "engine/layers/TavGroupMerger.h"
+#include "engine/layers/TavLayerDictionaryKeys.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/properties/TavProperties.h"
 #include "platform/TavException.h"
 
 namespace {
 
-const QString kOpacity = QStringLiteral("opacity");
-const QString kBlending = QStringLiteral("blending");
+using namespace TavLayerDictionaryKeys;
+
 const QString kInputAlpha = QStringLiteral("inputAlpha");
 const QString kPigmentBlending = QStringLiteral("pigmentBlending");
 

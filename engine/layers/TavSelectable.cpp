@@ -9,7 +9,7 @@
 #include "engine/storage/TavMipmapBuffer.h"
 
 namespace {
-const bool registered = TavMerger::registerType(QStringLiteral("selection"), &TavSelectable::newEmpty);
+const bool tavSelectableRegistered = TavMerger::registerType(QStringLiteral("selection"), &TavSelectable::newEmpty);
 
 // The operation that shows the selection over the picture in a view mode; null for the modes
 // the canvas draws itself.

@@ -57,7 +57,7 @@ constexpr TavOptionRow kDissolve{2, "Dissolve", "Dissolve"};
 constexpr TavOptionRow kBehind{32, "Behind", "Behind"};
 constexpr TavOptionRow kClear{33, "Clear", "Clear"};
 
-[[maybe_unused]] const bool registered = TavOptionListDefinition::registerDefinitions({
+[[maybe_unused]] const bool tavBlendModeOptionListsRegistered = TavOptionListDefinition::registerDefinitions({
     {"TavLayerBlendingsPresetContainer", "Layer Blendings", true, &TavBlendingPresetItem::presetItemClass,
      allBlendModesAfter({kNormal, kDissolve})},
     {"TavGroupBlendingsPresetContainer", "Group Blendings", true, &TavBlendingPresetItem::presetItemClass,

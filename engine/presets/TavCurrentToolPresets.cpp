@@ -9,7 +9,7 @@
 
 namespace current_tool_presets {
 namespace {
-std::shared_ptr<TavPresetTool> activeTool() { return TavPresetManager::sharedInstance().toolsContainer()->activeTool(); }
+std::shared_ptr<TavPresetTool> currentPresetTool() { return TavPresetManager::sharedInstance().toolsContainer()->activeTool(); }
 
 // The copy a tool holds is the library's item under the same stored identifier.
 std::shared_ptr<TavPresetItem> copyForTool(const TavPresetItem& item)
@@ -27,7 +27,7 @@ void selectInCurrentGroup(TavPresetContainer& library, const std::shared_ptr<Tav
 
 std::shared_ptr<TavPresetItem> setPatternInCurrentTool(TavPresetContainer& patterns, const std::shared_ptr<TavPresetItem>& pattern)
 {
-    const auto tool = activeTool();
+    const auto tool = currentPresetTool();
     if (!tool || !tool->needsPattern() || tool->patternItem() == pattern) return nullptr;
     selectInCurrentGroup(patterns, pattern);
     tool->setPatternItem(copyForTool(*pattern));

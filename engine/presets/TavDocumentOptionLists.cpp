@@ -23,7 +23,7 @@ std::vector<TavOptionRow> numberRows()
     return rows;
 }
 
-[[maybe_unused]] const bool registered = TavOptionListDefinition::registerDefinitions({
+[[maybe_unused]] const bool tavDocumentOptionListsRegistered = TavOptionListDefinition::registerDefinitions({
     {"TavUnitsPresetContainer", "Units", true, &TavUnitPresetItem::presetItemClass,
      std::vector<TavOptionRow>{
         {0, "px", "px"},

@@ -20,7 +20,7 @@
 #include "engine/presets/TavToneRangePresetItem.h"
 
 namespace {
-[[maybe_unused]] const bool registered = TavOptionListDefinition::registerDefinitions({
+[[maybe_unused]] const bool tavEffectOptionListsRegistered = TavOptionListDefinition::registerDefinitions({
     {"TavStrokePositionsPresetContainer", "Stroke Positions", true, &TavStrokePositionPresetItem::presetItemClass,
      std::vector<TavOptionRow>{
         {1, "Outside", "Outside"},

@@ -19,7 +19,7 @@ const QString kResolutionKey = QStringLiteral("TLDocumentPresetResolution");
 const QString kBackgroundKey = QStringLiteral("TLDocumentPresetBackground");
 const QString kColorProfileKey = QStringLiteral("TLDocumentPresetColorProfile");
 const QString kUnitKey = QStringLiteral("TLDocumentPresetUnit");
-const QString kNameKey = QStringLiteral("TLDocumentPresetName");
+const QString kDocumentPresetNameKey = QStringLiteral("TLDocumentPresetName");
 
 int intValue(const QVariantMap& preset, const QString& key) { return preset.value(key).toInt(); }
 
@@ -111,7 +111,7 @@ void TavImageSizesPresetContainer::removeSimilarPresetsFromArray(const QVariantM
 QVariantMap TavImageSizesPresetContainer::fixedPresetDictFromDict(const QVariantMap& preset)
 {
     QVariantMap fixed = preset;
-    fixed.remove(kNameKey);
+    fixed.remove(kDocumentPresetNameKey);
     return fixed;
 }
 

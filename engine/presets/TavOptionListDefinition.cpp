@@ -4,7 +4,7 @@
 
 namespace {
 // A deque keeps the definitions where they are while later tables register.
-std::deque<TavOptionListDefinition>& registry()
+std::deque<TavOptionListDefinition>& definitionRegistry()
 {
     static std::deque<TavOptionListDefinition> definitions;
     return definitions;
@@ -14,13 +14,13 @@ std::deque<TavOptionListDefinition>& registry()
 bool TavOptionListDefinition::registerDefinitions(std::vector<TavOptionListDefinition> definitions)
 {
     for (TavOptionListDefinition& definition : definitions)
-        if (!definitionNamed(QString::fromUtf8(definition.name))) registry().push_back(std::move(definition));
+        if (!definitionNamed(QString::fromUtf8(definition.name))) definitionRegistry().push_back(std::move(definition));
     return true;
 }
 
 const TavOptionListDefinition* TavOptionListDefinition::definitionNamed(const QString& name)
 {
-    for (const TavOptionListDefinition& definition : registry())
+    for (const TavOptionListDefinition& definition : definitionRegistry())
         if (name == QString::fromUtf8(definition.name)) return &definition;
     return nullptr;
 }
@@ -28,6 +28,6 @@ const TavOptionListDefinition* TavOptionListDefinition::definitionNamed(const QS
 QStringList TavOptionListDefinition::names()
 {
     QStringList names;
-    for (const TavOptionListDefinition& definition : registry()) names.append(QString::fromUtf8(definition.name));
+    for (const TavOptionListDefinition& definition : definitionRegistry()) names.append(QString::fromUtf8(definition.name));
     return names;
 }

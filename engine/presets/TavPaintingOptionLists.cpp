@@ -17,7 +17,7 @@
 #include "engine/presets/TavWetPaintConfigurationPresetItem.h"
 
 namespace {
-[[maybe_unused]] const bool registered = TavOptionListDefinition::registerDefinitions({
+[[maybe_unused]] const bool tavPaintingOptionListsRegistered = TavOptionListDefinition::registerDefinitions({
     {"TavStampTypesPresetContainer", "Stamp Types", true, &TavStampTypePresetItem::presetItemClass,
      std::vector<TavOptionRow>{
         {1, "Circle", "Circle"},

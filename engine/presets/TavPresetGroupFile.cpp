@@ -25,7 +25,7 @@
 namespace {
 const QString kUserResources = QStringLiteral("User Resources");
 const QString kRecent = QStringLiteral("Recent");
-const QString kIdentifierKey = QStringLiteral("identifier");
+const QString kGroupIdentifierKey = QStringLiteral("identifier");
 const QString kDamagedSuffix = QStringLiteral(".damaged");
 const QString kExportFolderPattern = QStringLiteral("/Export-XXXXXX");
 
@@ -49,7 +49,7 @@ std::shared_ptr<TavPresetItem> createItem(const QVariantMap& dictionary, const T
 
 QString storedIdentifierOf(const QVariantMap& dictionary)
 {
-    const QVariant identifier = dictionary.value(kIdentifierKey);
+    const QVariant identifier = dictionary.value(kGroupIdentifierKey);
     return identifier.typeId() == QMetaType::QString ? identifier.toString() : QString();
 }
 

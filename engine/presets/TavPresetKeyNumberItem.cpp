@@ -7,7 +7,7 @@ TAV_REGISTER_PRESET_ITEM_CLASS(TavPresetKeyNumberItem, false)
 
 namespace {
 const QString kKeyKey = QStringLiteral("key");
-const QString kNameKey = QStringLiteral("name");
+const QString kItemNameKey = QStringLiteral("name");
 const QString kNumberKey = QStringLiteral("number");
 
 // Only a JSON number is a number; text, booleans and absence are none.
@@ -60,7 +60,7 @@ QString TavPresetKeyNumberItem::description() const
 
 QVariantMap TavPresetKeyNumberItem::dictionaryValue()
 {
-    QVariantMap dictionary{{kKeyKey, m_key}, {kNameKey, name()}};
+    QVariantMap dictionary{{kKeyKey, m_key}, {kItemNameKey, name()}};
     if (m_number) dictionary.insert(kNumberKey, *m_number);
     return dictionary;
 }
@@ -68,7 +68,7 @@ QVariantMap TavPresetKeyNumberItem::dictionaryValue()
 void TavPresetKeyNumberItem::readDictionary(const QVariantMap& dictionary)
 {
     m_key = dictionary.value(kKeyKey).toString();
-    setNameQuiet(dictionary.value(kNameKey).toString());
+    setNameQuiet(dictionary.value(kItemNameKey).toString());
     m_number = numberIn(dictionary.value(kNumberKey));
 }
 

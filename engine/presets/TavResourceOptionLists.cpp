@@ -7,7 +7,7 @@
 #include "engine/presets/TavPrintSizePresetItem.h"
 
 namespace {
-[[maybe_unused]] const bool registered = TavOptionListDefinition::registerDefinitions({
+[[maybe_unused]] const bool tavResourceOptionListsRegistered = TavOptionListDefinition::registerDefinitions({
     {"TavSampleSizesPresetContainer", "Sample Sizes", false, &TavPresetKeyNumberItem::presetItemClass, std::nullopt},
     {"TavColorMixingModesPresetContainer", "Color Mixing Modes", false, &TavPresetKeyNumberItem::presetItemClass, std::nullopt},
     {"TavSidebarOpacitySliderModesPresetContainer", "Sidebar Slider Modes", false, &TavPresetKeyNumberItem::presetItemClass,

@@ -19,7 +19,7 @@
 #include "engine/presets/TavTransformPointPresetItem.h"
 
 namespace {
-[[maybe_unused]] const bool registered = TavOptionListDefinition::registerDefinitions({
+[[maybe_unused]] const bool tavToolOptionListsRegistered = TavOptionListDefinition::registerDefinitions({
     {"TavSampleSourcesPresetContainer", "Sample Sources", true, &TavSampleSourcePresetItem::presetItemClass,
      std::vector<TavOptionRow>{
         {1, "Current Layer", "Current Layer"},

@@ -22,7 +22,7 @@ std::shared_ptr<TavProperties> buildSettingsProperties()
     return properties;
 }
 
-const bool registered = [] {
+const bool tLSettingsPropertiesRegistered = [] {
     TLSettings::setPropertiesBuilder(buildSettingsProperties);
     return true;
 }();

@@ -1,6 +1,7 @@
 #include "engine/storage/ColorProfileUtils.h"
 
 #include "engine/storage/TavStorage2.h"
+#include "util/TavColorManagementHandles.h"
 
 #include <QFile>
 
@@ -11,10 +12,7 @@
 
 namespace {
 
-struct ProfileCloser {
-    void operator()(void* p) const { cmsCloseProfile(p); }
-};
-using Profile = std::unique_ptr<void, ProfileCloser>;
+using Profile = TavColorProfileHandle;
 
 struct CurveFreer {
     void operator()(cmsToneCurve* c) const { cmsFreeToneCurve(c); }
@@ -53,10 +51,7 @@ QByteArray sRGBProfile()
     return profileBytes(profile.get());
 }
 
-struct TransformDeleter {
-    void operator()(void* t) const { cmsDeleteTransform(t); }
-};
-using Transform = std::unique_ptr<void, TransformDeleter>;
+using Transform = TavColorTransformHandle;
 
 // The colour cube: 64 levels a channel in 8 x 8 slices of 64 x 64 texels.
 constexpr int kCubeSide = 512;

@@ -1,5 +1,7 @@
 #include "engine/storage/TavCMYKTransform.h"
 
+#include "util/TavColorManagementHandles.h"
+
 #include <lcms2.h>
 
 #include <cstring>
@@ -7,10 +9,7 @@
 
 namespace {
 
-struct ProfileCloser {
-    void operator()(void* p) const { cmsCloseProfile(p); }
-};
-using Profile = std::unique_ptr<void, ProfileCloser>;
+using Profile = TavColorProfileHandle;
 
 Profile openCMYK(const QByteArray& data)
 {

@@ -44,8 +44,6 @@ std::shared_ptr<TavOperation2> makeSharedOperation(const char* name)
     return made;
 }
 
-TavGLFunctions& gl() { return TavGPUContext::sharedContext().gl(); }
-
 // Whether the context copies between textures without drawing (core since 4.3); the answer of
 // the first context made current holds for the process.
 bool driverCopiesTextures()
@@ -169,7 +167,7 @@ bool TavStorage2::copyTextureTo(TavStorage2& destination)
     if (!driverCopiesTextures()) return false;
     destination.loadToVRAMForWriting();
     if (destination.m_texture == kNoGLObject) return false;
-    gl().glCopyImageSubData(m_texture, GL_TEXTURE_2D, 0, 0, 0, 0, destination.m_texture, GL_TEXTURE_2D, 0, 0, 0, 0, width(),
+    TavGPUContext::sharedGL().glCopyImageSubData(m_texture, GL_TEXTURE_2D, 0, 0, 0, 0, destination.m_texture, GL_TEXTURE_2D, 0, 0, 0, 0, width(),
                             height(), 1);
     touch();
     destination.markNotPlain();

@@ -29,8 +29,6 @@
 
 namespace {
 
-TavStorageManager& manager() { return TavStorageManager::sharedInstance(); }
-
 double unit(double v) { return v > 0 ? std::min(v, 1.0) : 0.0; }   // NaN gives 0
 
 // The colour as one pixel of the format, as a rectangle fill writes it: one-component formats
@@ -232,16 +230,16 @@ bool TavStorage2::convertRAMPixelsToFormat(int64_t format, const TavColor& color
 bool TavStorage2::resizeRAMPixels(uint64_t bytes)
 {
     const uint64_t oldBytes = m_mallocSizeInBytes;
-    manager().storageWillCleanup(*this);
+    TavStorageManager::sharedInstance().storageWillCleanup(*this);
     m_mallocSizeInBytes = bytes;
-    manager().storageWillRealloc(*this);
-    manager().freeMemory(bytes);
+    TavStorageManager::sharedInstance().storageWillRealloc(*this);
+    TavStorageManager::sharedInstance().freeMemory(bytes);
     auto* resized = static_cast<uint8_t*>(std::realloc(m_data8, size_t(bytes)));
     if (!resized) {
         // The old buffer is still ours: charge it again and leave the pixels as they were.
-        manager().storageWillCleanup(*this);
+        TavStorageManager::sharedInstance().storageWillCleanup(*this);
         m_mallocSizeInBytes = oldBytes;
-        manager().storageWillAlloc(*this);
+        TavStorageManager::sharedInstance().storageWillAlloc(*this);
         TavBreadcrumbs::leave(QStringLiteral("storage %1: resizing the pixels to %2 bytes failed")
                                   .arg(m_identifier).arg(bytes));
         return false;

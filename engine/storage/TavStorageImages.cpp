@@ -16,8 +16,6 @@
 
 namespace {
 
-TavStorageManager& manager() { return TavStorageManager::sharedInstance(); }
-
 // The 8-bit working format a storage exports as, or 0 when it has no image form.
 int exportFormat(int64_t format)
 {
@@ -127,7 +125,7 @@ QImage rgbaForCMYK(TavStorage2& storage, bool premultiplied)
 
 std::shared_ptr<TavStorage2> newCMYKStorage(TavStorage2& source, int64_t format, const QString& name)
 {
-    manager().freeMemory(uint64_t(source.width()) * uint64_t(source.height()) * 4);
+    TavStorageManager::sharedInstance().freeMemory(uint64_t(source.width()) * uint64_t(source.height()) * 4);
     auto storage = TavStorage2::createWithSizeColorFormat(source.size(), std::nullopt, format);
     storage->setName(name);
     storage->allocRAM();
@@ -162,7 +160,7 @@ std::optional<TavError> TavStorageImages::loadCGImage(TavStorage2& storage, cons
     if ((format != 1 && format != 5) || image.isNull() || image.width() != storage.width()
         || image.height() != storage.height())
         return TavError{TavError::kDomain, 1, QStringLiteral("the image does not fit the storage")};
-    manager().freeMemory(uint64_t(storage.height()) * uint64_t(storage.bytesPerRow()));
+    TavStorageManager::sharedInstance().freeMemory(uint64_t(storage.height()) * uint64_t(storage.bytesPerRow()));
     QImage converted = image;
     if (format == 5 && converted.colorSpace().isValid() && converted.colorSpace() != QColorSpace(QColorSpace::SRgb))
         converted.convertToColorSpace(QColorSpace::SRgb);
@@ -182,7 +180,7 @@ TavStorageImage TavStorageImages::getCGImageWithColorSpaceTransparency(TavStorag
                                                                        const QByteArray& iccProfile, bool transparency)
 {
     const uint64_t reservation = uint64_t(storage.height()) * uint64_t(std::max(0, storage.bytesPerRow()));
-    manager().reserveAddMemory(reservation);
+    TavStorageManager::sharedInstance().reserveAddMemory(reservation);
     QImage image = copyOfPixels(storage);
     TavStorageImage result;
     if (image.isNull() || image.format() == QImage::Format_Grayscale8) {
@@ -198,7 +196,7 @@ TavStorageImage TavStorageImages::getCGImageWithColorSpaceTransparency(TavStorag
         if (!iccProfile.isEmpty()) image.setColorSpace(QColorSpace::fromIccProfile(iccProfile));
         result = image;
     }
-    manager().reserveSubtractMemory(reservation);
+    TavStorageManager::sharedInstance().reserveSubtractMemory(reservation);
     return result;
 }
 

@@ -3,7 +3,7 @@
 #include "engine/layers/TavKeptDictionary.h"
 
 namespace {
-const bool registered = TavMerger::registerType(QStringLiteral("text"), &TavTextLayer::newEmpty);
+const bool tavTextLayerRegistered = TavMerger::registerType(QStringLiteral("text"), &TavTextLayer::newEmpty);
 }
 
 TavMerger::Ptr TavTextLayer::newEmpty()

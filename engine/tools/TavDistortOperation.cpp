@@ -27,7 +27,7 @@ struct TavDistortOperation::Values {
 
 namespace {
 
-const bool registered = TavOperationRegistry::registerOperation<TavDistortOperation>(QStringLiteral("TavDistortOperation"));
+const bool tavDistortOperationRegistered = TavOperationRegistry::registerOperation<TavDistortOperation>(QStringLiteral("TavDistortOperation"));
 
 const QString kTransform = QStringLiteral("perspectiveTransform");
 const QString kContentBounds = QStringLiteral("contentBounds");

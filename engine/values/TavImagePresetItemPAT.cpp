@@ -15,8 +15,8 @@
 
 namespace {
 constexpr int kGreyModel = 1;
-constexpr int kRGBModel = 3;
-constexpr int kCMYKModel = 4;
+constexpr int kRGBImageMode = 3;
+constexpr int kCMYKImageMode = 4;
 
 // The import format of a colour model; 0 for a model that is not read.
 int64_t sourceFormat(int colorModel, bool alpha)
@@ -24,9 +24,9 @@ int64_t sourceFormat(int colorModel, bool alpha)
     switch (colorModel) {
     case kGreyModel:
         return alpha ? 9 : 1;
-    case kRGBModel:
+    case kRGBImageMode:
         return alpha ? 5 : 10;
-    case kCMYKModel:
+    case kCMYKImageMode:
         return alpha ? 12 : 11;
     default:
         return 0;
