@@ -10,6 +10,7 @@
 // throws if it is ever asked for one, so the caller sees the failure instead of a tile that
 // silently kept its old pixels.
 
+#include "engine/dabs/TavDabRow.h"
 #include "engine/dabs/TavDabSwitches.h"
 #include "engine/gpu/TavOperation2.h"
 
@@ -24,9 +25,8 @@ public:
     // uniforms the dual-brush library uses, so a shader with the latter has the former first.
     static QString fragmentShader(const char* fileName);
 
-    // The pass's composite of a row of count RGBA pixels (components in 0 … 1) with the tip's
-    // coverage of each, in place.
-    using RowComposite = std::function<void(const float* coverage, float* pixels, int count)>;
+    // The pass's composite of a row of pixels with the tip's coverage of each, in place.
+    using RowComposite = std::function<void(const TavDabRow::Planes& row)>;
 
     void process() override;
     void processCPU() override;
