@@ -20,11 +20,12 @@ namespace {
 constexpr int64_t kOneByte = 1;
 constexpr int64_t kRGBA8 = 5;
 constexpr int64_t kRGBA16 = 7;
-// Dabs up to this many pixels are drawn on the CPU. Measured on llvmpipe (six cores, the same
-// dabs both ways): at 8 px the CPU path draws three to five times the dabs per second, the
-// rasteriser's cost per call (state, scene set-up, waking its threads) being far above the
-// dab's pixels; at 32 px reading back and writing the dab's box already costs more than the
-// rasteriser spends, and past that the compiled program on all its threads is cheaper per pixel.
+// Dabs up to this many pixels are drawn on the CPU, into the tile's texture copy in RAM. Measured
+// on llvmpipe (six cores, the same dabs both ways) when each dab still read back and wrote its
+// box: at 8 px the CPU path drew three to five times the dabs per second, the rasteriser's cost
+// per call (state, scene set-up, waking its threads) being far above the dab's pixels, and at
+// 32 px the transfer of the box cost more than the rasteriser spent. The copy takes that
+// transfer off each dab, so a higher limit may now pay.
 constexpr double kCPUMaxPixels = 16 * 16;
 // Boxes of at least this many pixels are split by rows over the cores: the dabs a context
 // without the program's path sends here (processCPU()) may be of any size.
