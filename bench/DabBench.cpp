@@ -1,7 +1,8 @@
 // Brush dabs drawn into one 512 x 512 RGBA tile, a batch of 32 dabs per iteration finished with
 // glFinish, for tip sizes 8, 32, 128 and 512: the main dab read through framebuffer fetch
 // ("fetch"), the main dab sampling the tile, which copies the whole tile once per dab ("copy"),
-// and plain coverage with fixed blending ("glmono"). Items are dabs; "Mpx" counts tip pixels.
+// and plain coverage with fixed blending ("glmono"). Each batch ends with the tile's texture up to
+// date. Items are dabs; "Mpx" counts tip pixels.
 // Rates are in wall time: the GL driver draws on threads of its own.
 
 #include "engine/gpu/TavOperationRegistry.h"
@@ -69,6 +70,8 @@ void drawDabs(benchmark::State& state, int side, const char* operationName)
             op->setInputRect(TavRect((i * 97) % span, (i * 193) % span, side, side));
             op->process();
         }
+        // The dabs the CPU drew reach the texture, as they do before the canvas shows the tile.
+        tile->uploadTextureCopyChanges();
         gl.glFinish();
     };
     batch();  // programs and textures made on first use

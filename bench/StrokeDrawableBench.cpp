@@ -19,6 +19,8 @@
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavTiledBuffer.h"
 #include "platform/TavUndoManager.h"
 
 #include "BenchSupport.h"
@@ -179,7 +181,8 @@ void refreshTile(benchmark::State& state)
 }
 
 // The dab pass of a real stroke: the paint drawable with the freehand tool's default brush draws
-// batches of the dabs BM_Stroke_DrawDabs draws, through tip preparation and its tile loop.
+// batches of the dabs BM_Stroke_DrawDabs draws, through tip preparation and its tile loop; each
+// batch ends with the tiles' textures up to date.
 void paintDabs(benchmark::State& state, int side)
 {
     StrokeDocument document(side);
@@ -190,6 +193,9 @@ void paintDabs(benchmark::State& state, int side)
     const auto batch = [&] {
         drawable->drawStrokeArraySecondBrushDisplayPredicted(document.dabsInFirstTile(kDabsPerBatch, side), false, true,
                                                              false);
+        // The dabs the CPU drew reach the tiles' textures, as they do before the canvas shows them.
+        for (const auto& tile : drawable->contentNode()->mipmapBuffer()->bufferInLevel(1)->allStorages())
+            tile->uploadTextureCopyChanges();
         gl.glFinish();
     };
     batch();

@@ -1,12 +1,19 @@
 #include "engine/dabs/TavDabCoverage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
 // The texture coordinates of a pass start this far inside the texture (see TavPassQuad).
 constexpr double kTexelNudge = 0.0000001;
 constexpr float kPi = 3.14159f;
+
+// The texture coordinate the quad interpolates at a pixel centre, in texels.
+float texelCoordinate(double centre, double origin, double extent, int texels)
+{
+    return float((kTexelNudge + (centre - origin) / extent) * texels);
+}
 }  // namespace
 
 TavDabCoverage::TavDabCoverage(const RoundTip& tip) : m_round(tip)
@@ -29,37 +36,43 @@ TavDabCoverage::TavDabCoverage(const RoundTip& tip) : m_round(tip)
     }
 }
 
-void TavDabCoverage::row(int x, int y, int count, float* coverage) const
+void TavDabCoverage::setColumns(int x, int count)
+{
+    m_firstColumn = x;
+    m_columnCount = count;
+    if (!m_isImage) return;
+    m_texelOffsets.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const float u = texelCoordinate(double(x + i) + 0.5, m_image.x, m_image.w, m_image.width);
+        m_texelOffsets[size_t(i)] = std::clamp(int(std::floor(u)), 0, m_image.width - 1) * m_image.bytesPerPixel;
+    }
+}
+
+void TavDabCoverage::row(int y, float* coverage) const
 {
     const float py = float(y) + 0.5f;
     if (m_isImage) {
-        imageRow(x, py, count, coverage);
+        imageRow(py, coverage);
         return;
     }
-    for (int i = 0; i < count; ++i) coverage[i] = roundAt(float(x + i) + 0.5f, py);
+    for (int i = 0; i < m_columnCount; ++i) coverage[i] = roundAt(float(m_firstColumn + i) + 0.5f, py);
 }
 
-const uint8_t* TavDabCoverage::tipRow(int y) const
+void TavDabCoverage::imageRow(float py, float* coverage) const
 {
-    return m_image.pixels.data() + size_t(std::clamp(y, 0, m_image.height - 1)) * size_t(m_image.bytesPerRow);
-}
-
-int TavDabCoverage::tipByte(const uint8_t* row, int x) const
-{
-    return row[size_t(std::clamp(x, 0, m_image.width - 1)) * size_t(m_image.bytesPerPixel)];
-}
-
-void TavDabCoverage::imageRow(int x, float py, int count, float* coverage) const
-{
-    // The texture coordinate the quad interpolates at each pixel centre, in texels.
-    const auto texelCoordinate = [](double centre, double origin, double extent, int texels) {
-        return float((kTexelNudge + (centre - origin) / extent) * texels);
-    };
-    const uint8_t* row = tipRow(int(std::floor(texelCoordinate(py, m_image.y, m_image.h, m_image.height))));
-    for (int i = 0; i < count; ++i) {
-        const float u = texelCoordinate(double(x + i) + 0.5, m_image.x, m_image.w, m_image.width);
-        coverage[i] = finish(float(tipByte(row, int(std::floor(u)))) * (1.0f / 255.0f));
+    const int texelRow = std::clamp(int(std::floor(texelCoordinate(py, m_image.y, m_image.h, m_image.height))), 0, m_image.height - 1);
+    const uint8_t* row = m_image.pixels + size_t(texelRow) * size_t(m_image.bytesPerRow);
+    static const std::array<float, 256> unitOfByte = [] {
+        std::array<float, 256> units{};
+        for (size_t byte = 0; byte < units.size(); ++byte) units[byte] = float(byte) * (1.0f / 255.0f);
+        return units;
+    }();
+    const int32_t* offsets = m_texelOffsets.data();
+    if (m_hardEdges) {
+        for (int i = 0; i < m_columnCount; ++i) coverage[i] = finish(unitOfByte[row[offsets[i]]]);
+        return;
     }
+    for (int i = 0; i < m_columnCount; ++i) coverage[i] = unitOfByte[row[offsets[i]]];
 }
 
 float TavDabCoverage::roundAt(float px, float py) const
@@ -67,7 +80,8 @@ float TavDabCoverage::roundAt(float px, float py) const
     if (m_round.diameter <= 0) return 0.0f;
     const float vx = m_round.originX + px - m_round.centerX;
     const float vy = m_round.originY + py - m_round.centerY;
-    const float d = std::hypot(vx / 100.0f, vy / 100.0f) * 100.0f;
+    const float sx = vx / 100.0f, sy = vy / 100.0f;
+    const float d = std::sqrt(sx * sx + sy * sy) * 100.0f;
     if (d > m_radius) return 0.0f;
     float value;
     if (d < m_fullRadius) value = 1.0f;

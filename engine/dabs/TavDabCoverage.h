@@ -10,8 +10,9 @@
 class TavDabCoverage {
 public:
     // The tip raster, rows of bytesPerRow bytes with the coverage in the first byte of a pixel.
+    // The pixels are the caller's, and must outlive the coverage.
     struct ImageTip {
-        std::vector<uint8_t> pixels;
+        const uint8_t* pixels = nullptr;
         int width = 0;
         int height = 0;
         int32_t bytesPerRow = 0;
@@ -28,24 +29,29 @@ public:
         float originX = 0, originY = 0;
     };
 
-    explicit TavDabCoverage(ImageTip tip) : m_image(std::move(tip)), m_isImage(true) {}
+    explicit TavDabCoverage(const ImageTip& tip) : m_image(tip), m_isImage(true) {}
     explicit TavDabCoverage(const RoundTip& tip);
 
     // Coverage below the threshold becomes 0, the rest 1.
     void setHardEdgesThreshold(float threshold) { m_hardEdgesThreshold = threshold; m_hardEdges = true; }
 
-    // The coverage of the count pixels from (x, y) on, in output pixels.
-    void row(int x, int y, int count, float* coverage) const;
+    // The count output pixels from column x on that the following rows cover; an image tip finds
+    // their texels here, once per dab. Call it before row(), which may then run on any thread.
+    void setColumns(int x, int count);
+    // The coverage of the columns' pixels in output row y.
+    void row(int y, float* coverage) const;
 
 private:
-    void imageRow(int x, float py, int count, float* coverage) const;
-    const uint8_t* tipRow(int y) const;
-    int tipByte(const uint8_t* row, int x) const;
+    void imageRow(float py, float* coverage) const;
     float roundAt(float px, float py) const;
     float finish(float value) const;
 
     ImageTip m_image;
     bool m_isImage = false;
+    int m_firstColumn = 0;
+    int m_columnCount = 0;
+    // An image tip's byte offset in a tip row of each column.
+    std::vector<int32_t> m_texelOffsets;
     RoundTip m_round;
     // The round tip's derived radii, as the program derives them per pixel.
     float m_radius = 0;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -19,52 +20,75 @@ namespace {
 constexpr int64_t kOneByte = 1;
 constexpr int64_t kRGBA8 = 5;
 constexpr int64_t kRGBA16 = 7;
-// Dabs up to this many pixels are drawn on the CPU. Measured on llvmpipe (six cores, the same
-// dabs both ways): at 8 px the CPU path draws three to five times the dabs per second, the
-// rasteriser's cost per call (state, scene set-up, waking its threads) being far above the
-// dab's pixels; at 32 px reading back and writing the dab's box already costs more than the
-// rasteriser spends, and past that the compiled program on all its threads is cheaper per pixel.
+// Dabs up to this many pixels are drawn on the CPU, into the tile's texture copy in RAM. Measured
+// on llvmpipe (six cores, the same dabs both ways) when each dab still read back and wrote its
+// box: at 8 px the CPU path drew three to five times the dabs per second, the rasteriser's cost
+// per call (state, scene set-up, waking its threads) being far above the dab's pixels, and at
+// 32 px the transfer of the box cost more than the rasteriser spent. The copy takes that
+// transfer off each dab, so a higher limit may now pay.
 constexpr double kCPUMaxPixels = 16 * 16;
 // Boxes of at least this many pixels are split by rows over the cores: the dabs a context
 // without the program's path sends here (processCPU()) may be of any size.
 constexpr int kFanOutPixels = 64 * 64;
 
-// The stored components as values in 0 … 1, and back, rounded as the GL stores them.
-void unitsFromBytes(const uint8_t* bytes, float* units, int count)
+// A row of count stored pixels into the planes (padding cleared), and back.
+void planesFromBytes(const uint8_t* bytes, int count, const TavDabRow::Planes& planes)
 {
-    for (int i = 0; i < count; ++i) units[i] = float(bytes[i]) * (1.0f / 255.0f);
+    using namespace TavDabRow;
+    // The blocks that start inside the row are all of the planes'.
+    for (int i = 0; i < count; i += kBlock) {
+        Int4 packed{};
+        std::memcpy(&packed, bytes + size_t(i) * 4, size_t(std::min(count - i, kBlock)) * 4);
+        store(planes.red + i, unitsOfBytes(packed & 0xff));
+        store(planes.green + i, unitsOfBytes((packed >> 8) & 0xff));
+        store(planes.blue + i, unitsOfBytes((packed >> 16) & 0xff));
+        store(planes.alpha + i, unitsOfBytes((packed >> 24) & 0xff));
+    }
 }
 
-void bytesFromUnits(const float* units, uint8_t* bytes, int count)
+void bytesFromPlanes(const TavDabRow::Planes& planes, uint8_t* bytes, int count)
 {
-    for (int i = 0; i < count; ++i) bytes[i] = uint8_t(std::clamp(units[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+    using namespace TavDabRow;
+    for (int i = 0; i < count; i += kBlock) {
+        const Int4 packed = bytesOfUnits(load(planes.red + i)) | bytesOfUnits(load(planes.green + i)) << 8 |
+                            bytesOfUnits(load(planes.blue + i)) << 16 | bytesOfUnits(load(planes.alpha + i)) << 24;
+        std::memcpy(bytes + size_t(i) * 4, &packed, size_t(std::min(count - i, kBlock)) * 4);
+    }
 }
 
-void unitsFromShorts(const uint16_t* shorts, float* units, int count)
+void planesFromShorts(const uint8_t* bytes, int count, const TavDabRow::Planes& planes)
 {
-    for (int i = 0; i < count; ++i) units[i] = float(shorts[i]) * (1.0f / 65535.0f);
+    float* const targets[4] = {planes.red, planes.green, planes.blue, planes.alpha};
+    for (int i = 0; i < planes.count; ++i)
+        for (size_t c = 0; c < 4; ++c) {
+            uint16_t value = 0;
+            if (i < count) std::memcpy(&value, bytes + (size_t(i) * 4 + c) * 2, 2);
+            targets[c][i] = float(value) * (1.0f / 65535.0f);
+        }
 }
 
-void shortsFromUnits(const float* units, uint16_t* shorts, int count)
+void shortsFromPlanes(const TavDabRow::Planes& planes, uint8_t* bytes, int count)
 {
-    for (int i = 0; i < count; ++i) shorts[i] = uint16_t(std::clamp(units[i], 0.0f, 1.0f) * 65535.0f + 0.5f);
+    const float* const sources[4] = {planes.red, planes.green, planes.blue, planes.alpha};
+    for (int i = 0; i < count; ++i)
+        for (size_t c = 0; c < 4; ++c) {
+            const auto value = uint16_t(std::clamp(sources[c][i], 0.0f, 1.0f) * 65535.0f + 0.5f);
+            std::memcpy(bytes + (size_t(i) * 4 + c) * 2, &value, 2);
+        }
 }
 
-std::optional<TavDabCoverage::ImageTip> readImageTip(TavStorage2& tip)
+// The tip raster as the coverage reads it: the RAM pixels, else the texture's copy in RAM.
+std::optional<TavDabCoverage::ImageTip> imageTipOf(TavStorage2& tip)
 {
     if (tip.format() != kOneByte || tip.width() < 1 || tip.height() < 1) return std::nullopt;
+    const uint8_t* pixels = tip.data8() ? tip.data8() : tip.textureCopyInRAM();
+    if (!pixels) return std::nullopt;
     TavDabCoverage::ImageTip image;
-    image.width = int(tip.width());
-    image.height = int(tip.height());
-    if (tip.data8()) {
-        image.bytesPerRow = tip.bytesPerRow();
-        image.bytesPerPixel = tip.bytesPerPixel();
-        image.pixels.assign(tip.data8(), tip.data8() + size_t(image.bytesPerRow) * size_t(image.height));
-        return image;
-    }
-    image.bytesPerRow = TavStorage2::fixBytesPerRow(image.width);
-    image.pixels.resize(size_t(image.bytesPerRow) * size_t(image.height));
-    if (!tip.readBackBoxTo(0, 0, image.width, image.height, image.pixels.data(), image.bytesPerRow)) return std::nullopt;
+    image.pixels = pixels;
+    image.width = tip.width();
+    image.height = tip.height();
+    image.bytesPerRow = tip.bytesPerRow();
+    image.bytesPerPixel = tip.bytesPerPixel();
     return image;
 }
 }  // namespace
@@ -224,13 +248,13 @@ bool TavDabOperation::drawOnCPU()
                                   r.size == input2->size();
         if ((filtering2() > 0 ? filtering2() : filtering()) != GL_NEAREST && !texelOnPixel) return false;
         input2->loadToVRAMForReadingAndWriting();
-        auto image = readImageTip(*input2);
+        auto image = imageTipOf(*input2);
         if (!image) return false;
         image->x = r.origin.x;
         image->y = r.origin.y;
         image->w = r.size.width;
         image->h = r.size.height;
-        coverage.emplace(std::move(*image));
+        coverage.emplace(*image);
     } else {
         TavDabCoverage::RoundTip round;
         round.diameter = drawCircleDiameter();
@@ -247,30 +271,48 @@ bool TavDabOperation::drawOnCPU()
 
     const TavRect box = pixelBoxOfDab();
     const int x = int(box.origin.x), y = int(box.origin.y), w = int(box.size.width), h = int(box.size.height);
+    uint8_t* const target = output->textureCopyInRAM(y, h);
+    if (!target) return false;
     output->markNotPlain();
     if (w > 0 && h > 0) {
         const bool wide = output->format() == kRGBA16;
-        const int32_t rowBytes = w * (wide ? 8 : 4);
-        std::vector<uint8_t> pixels(size_t(rowBytes) * size_t(h));
-        TavStorage2& bottom = input1 ? *input1 : *output;
-        if (!bottom.readBackBoxTo(x, y, w, h, pixels.data(), rowBytes)) return false;
+        const int32_t pixelBytes = wide ? 8 : 4;
+        const int32_t targetRowBytes = output->bytesPerRow();
+        uint8_t* const targetBox = target + size_t(y) * size_t(targetRowBytes) + size_t(x) * size_t(pixelBytes);
+        // The pixels under the dab: the target's own, or a separate input's box.
+        const uint8_t* sourceBox = targetBox;
+        int32_t sourceRowBytes = targetRowBytes;
+        std::vector<uint8_t> inputBox;
+        if (input1 && input1 != output) {
+            sourceRowBytes = w * pixelBytes;
+            inputBox.resize(size_t(sourceRowBytes) * size_t(h));
+            if (!input1->readBackBoxTo(x, y, w, h, inputBox.data(), sourceRowBytes)) return false;
+            sourceBox = inputBox.data();
+        }
+        coverage->setColumns(x, w);
+        const int padded = TavDabRow::paddedCount(w);
         const auto drawRows = [&](int first, int step) {
-            std::vector<float> rowCoverage(static_cast<size_t>(w));
-            std::vector<float> rowPixels(static_cast<size_t>(w) * 4);
-            for (int row = first; row < h; row += step) {
-                uint8_t* bytes = pixels.data() + size_t(row) * size_t(rowBytes);
-                coverage->row(x, y + row, w, rowCoverage.data());
-                if (wide) unitsFromShorts(reinterpret_cast<const uint16_t*>(bytes), rowPixels.data(), w * 4);
-                else unitsFromBytes(bytes, rowPixels.data(), w * 4);
-                composite(rowCoverage.data(), rowPixels.data(), w);
-                if (wide) shortsFromUnits(rowPixels.data(), reinterpret_cast<uint16_t*>(bytes), w * 4);
-                else bytesFromUnits(rowPixels.data(), bytes, w * 4);
+            // Coverage and four component planes, kept per thread from dab to dab.
+            thread_local std::vector<float> scratch;
+            scratch.resize(size_t(padded) * 5);
+            float* const planes = scratch.data();
+            const TavDabRow::Planes row{planes, planes + padded, planes + 2 * padded, planes + 3 * padded, planes + 4 * padded, padded};
+            std::fill(planes + w, planes + padded, 0.0f);
+            for (int r = first; r < h; r += step) {
+                const uint8_t* source = sourceBox + size_t(r) * size_t(sourceRowBytes);
+                uint8_t* destination = targetBox + size_t(r) * size_t(targetRowBytes);
+                coverage->row(y + r, planes);
+                if (wide) planesFromShorts(source, w, row);
+                else planesFromBytes(source, w, row);
+                composite(row);
+                if (wide) shortsFromPlanes(row, destination, w);
+                else bytesFromPlanes(row, destination, w);
             }
         };
         const int workers = w * h >= kFanOutPixels ? std::min(h, TavParallel::workerCount()) : 1;
         if (workers > 1) TavParallel::apply(size_t(workers), [&](size_t worker) { drawRows(int(worker), workers); });
         else drawRows(0, 1);
-        if (!output->writeBoxFrom(x, y, w, h, pixels.data(), rowBytes)) return false;
+        output->markTextureCopyChanged(x, y, w, h);
     }
     output->setHalfPacked(packOutput());
     return true;

@@ -5,11 +5,14 @@
 //
 // A pass whose composite has a CPU form (cpuComposite()) draws a small dab of an RGBA tile on
 // the CPU: the software rasteriser's cost per call (state, scene set-up, waking its threads)
-// outweighs the pixels of such a dab, while the CPU's cost is per pixel. The other dabs, and the
+// outweighs the pixels of such a dab, while the CPU's cost is per pixel. The CPU draws into the
+// tile's texture copy in RAM (TavStorage2::textureCopyInRAM()), so a run of dabs reads the tile
+// back once and reaches the texture in one upload, before GL next uses it. The other dabs, and the
 // switch sets the CPU form does not cover, run the program. A pass without a CPU form logs and
 // throws if it is ever asked for one, so the caller sees the failure instead of a tile that
 // silently kept its old pixels.
 
+#include "engine/dabs/TavDabRow.h"
 #include "engine/dabs/TavDabSwitches.h"
 #include "engine/gpu/TavOperation2.h"
 
@@ -24,9 +27,8 @@ public:
     // uniforms the dual-brush library uses, so a shader with the latter has the former first.
     static QString fragmentShader(const char* fileName);
 
-    // The pass's composite of a row of count RGBA pixels (components in 0 … 1) with the tip's
-    // coverage of each, in place.
-    using RowComposite = std::function<void(const float* coverage, float* pixels, int count)>;
+    // The pass's composite of a row of pixels with the tip's coverage of each, in place.
+    using RowComposite = std::function<void(const TavDabRow::Planes& row)>;
 
     void process() override;
     void processCPU() override;

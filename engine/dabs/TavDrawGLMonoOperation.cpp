@@ -3,10 +3,28 @@
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/storage/TavStorage2.h"
 
-#include <algorithm>
+#include <bit>
 
 namespace {
 constexpr int64_t kRGBA8Format = 5;
+
+// The rasteriser blends 8-bit targets in fixed point, which exact arithmetic misses by up to two
+// steps, so for those the CPU does as it does. A value in 0 … 1 becomes a byte as its converter
+// rounds: scaled by 255/256 onto the mantissa of 2^15, whose low 8 bits are then the byte
+// (round to nearest even).
+TavDabRow::Int4 rasteriserByte(TavDabRow::Float4 v)
+{
+    const TavDabRow::Float4 onMantissa = v * (255.0f / 256.0f) + 32768.0f;
+    return std::bit_cast<TavDabRow::Int4>(onMantissa) & 0xff;
+}
+
+// x y / 255 as the rasteriser's normalised multiply approximates it: t + t / 256, rounded.
+TavDabRow::Int4 multiplyBytes(TavDabRow::Int4 x, TavDabRow::Int4 y)
+{
+    const TavDabRow::Int4 t = x * y;
+    return (t + (t >> 8) + 0x80) >> 8;
+}
+
 const bool tavDrawGLMonoOperationRegistered =
     TavOperationRegistry::registerOperation<TavDrawGLMonoOperation>(QStringLiteral("TavDrawGLMonoOperation"));
 }  // namespace
@@ -29,22 +47,35 @@ void TavDrawGLMonoOperation::setUniforms()
 
 TavDabOperation::RowComposite TavDrawGLMonoOperation::cpuComposite(const TavDabSwitches&) const
 {
-    // The rasteriser blends 8-bit targets in fixed point, which exact arithmetic misses by up to
-    // two steps: those dabs stay with the program. Wider targets blend as computed here.
-    if (inputAlpha() < 0 || !outputStorage() || outputStorage()->format() == kRGBA8Format) return {};
+    if (inputAlpha() < 0 || !outputStorage()) return {};
     const float flow = inputAlpha();
     // The fixed blending: colour source x a + target x (1 - a), alpha a + target x (1 - a), with
     // the source (1, a, a, a).
-    return [flow](const float* coverage, float* pixels, int count) {
-        for (int i = 0; i < count; ++i) {
-            const float a = std::clamp(coverage[i] * flow, 0.0f, 1.0f);
-            if (a == 0.0f) continue;
-            float* pixel = pixels + size_t(i) * 4;
-            const float keep = 1.0f - a;
-            pixel[0] = a + pixel[0] * keep;
-            pixel[1] = a * a + pixel[1] * keep;
-            pixel[2] = a * a + pixel[2] * keep;
-            pixel[3] = a + pixel[3] * keep;
+    if (outputStorage()->format() == kRGBA8Format) {
+        return [flow](const TavDabRow::Planes& row) {
+            using namespace TavDabRow;
+            for (int i = 0; i < row.count; i += kBlock) {
+                const Int4 a = rasteriserByte(clamp01(load(row.coverage + i) * flow));
+                const Int4 keep = 255 - a;
+                const Int4 aa = multiplyBytes(a, a);
+                store(row.red + i, unitsOfBytes(a + multiplyBytes(rasteriserByte(load(row.red + i)), keep)));
+                store(row.green + i, unitsOfBytes(aa + multiplyBytes(rasteriserByte(load(row.green + i)), keep)));
+                store(row.blue + i, unitsOfBytes(aa + multiplyBytes(rasteriserByte(load(row.blue + i)), keep)));
+                store(row.alpha + i, unitsOfBytes(a + multiplyBytes(rasteriserByte(load(row.alpha + i)), keep)));
+            }
+        };
+    }
+    // Wider targets blend as computed.
+    return [flow](const TavDabRow::Planes& row) {
+        using namespace TavDabRow;
+        for (int i = 0; i < row.count; i += kBlock) {
+            const Float4 a = clamp01(load(row.coverage + i) * flow);
+            const Float4 keep = 1.0f - a;
+            const Float4 aa = a * a;
+            store(row.red + i, a + load(row.red + i) * keep);
+            store(row.green + i, aa + load(row.green + i) * keep);
+            store(row.blue + i, aa + load(row.blue + i) * keep);
+            store(row.alpha + i, a + load(row.alpha + i) * keep);
         }
     };
 }

@@ -58,27 +58,32 @@ TavDabOperation::RowComposite TavDrawMonoOperation::cpuComposite(const TavDabSwi
     if (inputAlpha() < 0 || maxAlpha() < 0 || (applyColor && inputColorPixel().r < 0)) return {};
     const bool brightnessContrast = switches.isFixed(TavDabSwitch::BrightnessContrast, true);
     const float flow = inputAlpha(), cap = maxAlpha(), glaze = glazing();
-    const float shift = brightness(), slant = contrastSlant(contrast());
+    // Without brightness and contrast the coverage passes unchanged: (c + 0) x 1 is c.
+    const float shift = brightnessContrast ? brightness() : 0.0f;
+    const float slant = brightnessContrast ? contrastSlant(contrast()) : 1.0f;
     const float colour[3] = {std::clamp(float(inputColorPixel().red()), 0.0f, 1.0f),
                              std::clamp(float(inputColorPixel().green()), 0.0f, 1.0f),
                              std::clamp(float(inputColorPixel().blue()), 0.0f, 1.0f)};
-    return [=](const float* coverage, float* pixels, int count) {
-        for (int i = 0; i < count; ++i) {
-            float a = brightnessContrast ? std::clamp((coverage[i] + shift) * slant, 0.0f, 1.0f)
-                                         : std::clamp(coverage[i], 0.0f, 1.0f);
-            a *= flow;
-            float* pixel = pixels + size_t(i) * 4;
+    return [=](const TavDabRow::Planes& row) {
+        using namespace TavDabRow;
+        const Int4 everyLane = Int4{} == 0;
+        for (int i = 0; i < row.count; i += kBlock) {
+            const Float4 bottom = load(row.alpha + i);
+            const Float4 a = clamp01((load(row.coverage + i) + shift) * slant) * flow;
+            const Float4 summed = bottom + a * (1.0f - bottom);
+            const Float4 capped = cap + (cap * a - cap) * glaze;
+            const Float4 alpha = select(capped < 1.0f, bottom + (max(capped, bottom) - bottom) * a, summed);
             // The program leaves such a pixel as it is; a clear one takes the colour, though.
-            if (a == 0.0f && (pixel[3] > 0.0f || !applyColor)) continue;
-            const float bottom = pixel[3];
-            const float summed = bottom + a * (1.0f - bottom);
-            const float capped = cap + (cap * a - cap) * glaze;
-            const float alpha = capped < 1.0f ? bottom + (std::max(capped, bottom) - bottom) * a : summed;
-            if (applyColor) {
-                const float t = alpha > 0.0f && summed > 0.0f ? a / summed : 1.0f;
-                for (int c = 0; c < 3; ++c) pixel[c] += (colour[c] - pixel[c]) * t;
+            const Int4 kept = (a == 0.0f) & (applyColor ? bottom > 0.0f : everyLane);
+            store(row.alpha + i, select(kept, bottom, alpha));
+            if (!applyColor) continue;
+            const Int4 mixes = (alpha > 0.0f) & (summed > 0.0f);
+            const Float4 t = select(mixes, a / select(mixes, summed, splat(1.0f)), splat(1.0f));
+            float* planes[3] = {row.red + i, row.green + i, row.blue + i};
+            for (int c = 0; c < 3; ++c) {
+                const Float4 old = load(planes[c]);
+                store(planes[c], select(kept, old, old + (colour[c] - old) * t));
             }
-            pixel[3] = alpha;
         }
     };
 }

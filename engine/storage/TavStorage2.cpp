@@ -250,6 +250,7 @@ void TavStorage2::releaseRAMPixelsKeepingLock()
 
 void TavStorage2::allocRAM()
 {
+    settleTextureCopy();
     manager().freeMemory(sizeInBytes());
     manager().storageWillUnswap(*this);
     m_swapped = false;
@@ -380,6 +381,8 @@ bool TavStorage2::finalizeTextureCreating()
 
 void TavStorage2::moveTextureAndFramebufferFromStorage(TavStorage2& other)
 {
+    other.settleTextureCopy();
+    discardTextureCopy();
     m_framebuffer = other.m_framebuffer;
     m_texture = other.m_texture;
     m_textureSizeInBytes = other.m_textureSizeInBytes;
@@ -455,6 +458,7 @@ bool TavStorage2::lockInRAMToOverwrite()
 {
     // A resident storage without texture is one whose texture could not be made: no lock is had.
     if (!m_swapped && m_framebuffer == kNoGLObject) return false;
+    settleTextureCopy();
     m_lockedToWrite = true;
     m_lockedToRead = false;
     // Unswapping makes room for the pixels; what the storage held is not brought back.
@@ -482,12 +486,13 @@ bool TavStorage2::lockTextureInRAM()
     // Without a texture (its creation failed, or the pixels could not be brought back) there is
     // nothing to read from or to write back to.
     if (m_framebuffer == kNoGLObject) return false;
+    settleTextureCopy();
     m_bytesPerRow = fixBytesPerRow(width() * m_bytesPerPixel);
     releaseRAMPixelsKeepingLock();
     // Zeroed, so a read-back that fails leaves transparent pixels, never old heap contents.
     if (!allocateRAMPixels()) return false;
     if (!m_lockedToRead) return true;
-    TavGPUContext::sharedContext().bindFramebufferWithSizeWithTexture(m_framebuffer, m_size, m_texture);
+    TavGPUContext::sharedContext().bindFramebufferWithSizeWithTexture(framebuffer(), m_size, texture());
     readPixelsTo(m_data8);
     return true;
 }
@@ -537,6 +542,7 @@ void TavStorage2::cleanupRAMContent()
 
 void TavStorage2::cleanupVRAMContent()
 {
+    discardTextureCopy();
     if (m_framebuffer == kNoGLObject && m_texture == kNoGLObject) return;
     if (!QCoreApplication::instance()) {
         // Released at exit, after the application object (the process-wide preset libraries hold
@@ -755,7 +761,7 @@ void TavStorage2::fillWithColor(const TavColor& color)
     }
     loadToVRAMForWriting();
     if (m_framebuffer == kNoGLObject) return;   // no texture could be made; the plain colour stands
-    TavGPUContext::sharedContext().bindFramebufferWithSizeWithTexture(m_framebuffer, m_size, m_texture);
+    TavGPUContext::sharedContext().bindFramebufferWithSizeWithTexture(framebuffer(), m_size, texture());
     if (m_componentsPerPixel == 1) gl().glClearColor(GLfloat(color.a), GLfloat(color.a), GLfloat(color.a), GLfloat(color.a));
     else gl().glClearColor(GLfloat(color.r), GLfloat(color.g), GLfloat(color.b), GLfloat(color.a));
     gl().glClear(GL_COLOR_BUFFER_BIT);

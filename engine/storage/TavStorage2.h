@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QImage;
 class TavOperation2;
@@ -99,6 +100,26 @@ public:
     // Idempotent; from another thread it is handed to the main thread, which runs it later.
     void cleanup();
 
+    // --- RAM copy of the texture (TavStorage2TextureCopy.cpp) ------------------------------
+    // CPU code that reads or draws many small parts of a texture in a row (brush dabs) works on a
+    // copy of its pixels in RAM instead of reading back and uploading each part: the copy is read
+    // back once, and the boxes the CPU changed go to the texture together before GL next uses it.
+    // Handing out texture() or framebuffer(), a lock, a read-back or a write of a box first
+    // uploads those boxes and drops the copy, since GL may change the texture once it has its
+    // name; the next CPU use reads the texture back again.
+    //
+    // The copy's rows, bytesPerRow() long, of which rows firstRow … firstRow + rowCount - 1 (inside
+    // the storage) hold the texture's pixels: rows are read back as they are first asked for.
+    // Null where the texture alone does not hold the pixels (RAM pixels, swapped out, no texture)
+    // or memory is out.
+    uint8_t* textureCopyInRAM(int firstRow, int rowCount);
+    uint8_t* textureCopyInRAM() { return textureCopyInRAM(0, height()); }
+    // Marks a box of the copy as changed by the CPU, to be uploaded.
+    void markTextureCopyChanged(int x, int y, int w, int h);
+    // Uploads the changed boxes and keeps the copy, for a caller done with a batch of changes.
+    void uploadTextureCopyChanges() const;
+    bool hasTextureCopy() const { return m_textureCopy != nullptr; }
+
     // --- Swapping --------------------------------------------------------------------------
     void touch();
     virtual bool swappable() const;
@@ -163,8 +184,17 @@ public:
     void setBytesPerRow(int32_t v) { m_bytesPerRow = v; }
     uint64_t sizeInBytes() const;
     uint8_t* data8() const { return m_data8; }
-    GLuint texture() const { return m_texture; }
-    GLuint framebuffer() const { return m_framebuffer; }
+    // Both bring the texture up to date with the RAM copy and drop it (see textureCopyInRAM()).
+    GLuint texture() const
+    {
+        if (m_textureCopy) settleTextureCopy();
+        return m_texture;
+    }
+    GLuint framebuffer() const
+    {
+        if (m_textureCopy) settleTextureCopy();
+        return m_framebuffer;
+    }
     uint64_t mallocSizeInBytes() const { return m_mallocSizeInBytes; }
     uint64_t textureSizeInBytes() const { return m_textureSizeInBytes; }
     int32_t lockedCount() const { return m_lockedCount; }
@@ -366,6 +396,10 @@ private:
     bool writeSwapFile() const;
     bool readSwapFile();
     void cleanupOnMainThread();
+    // Uploads the RAM copy's changed boxes and drops the copy; discarding drops it unsent, for a
+    // texture about to go or be overwritten whole.
+    void settleTextureCopy() const;
+    void discardTextureCopy() const;
 
     // Fill helpers (TavStorage2Fill.cpp): one encoded pixel over a box of the RAM pixels.
     void writePixelInBox(const uint8_t* pixel, int x0, int y0, int boxWidth, int boxHeight);
@@ -433,4 +467,14 @@ private:
     TavPerspectiveTransform m_pointsPersTransform{};
     // Attached system image (TavStorage2Images.cpp).
     std::shared_ptr<const QImage> m_cgImage;
+    // The RAM copy of the texture and its boxes not yet uploaded (TavStorage2TextureCopy.cpp).
+    // Mutable: handing out the texture's name, a const query, settles the copy. Not charged to
+    // the budget: a copy lives only between two GL uses of a storage the CPU is drawing into.
+    struct PixelBox {
+        int x, y, w, h;
+    };
+    mutable std::unique_ptr<uint8_t[]> m_textureCopy;
+    // Per row of the copy: read back from the texture yet.
+    mutable std::vector<bool> m_textureCopyRowsRead;
+    mutable std::vector<PixelBox> m_textureCopyChanges;
 };

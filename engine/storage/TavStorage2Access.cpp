@@ -46,7 +46,7 @@ void TavStorage2::readBackPixel(int x, int y, uint8_t* bytes) const
     const auto tf = TavTextureFormat::forPixelFormat(m_format);
     if (!tf || m_framebuffer == kNoGLObject) return;
     TavGPUContext& context = TavGPUContext::sharedContext();
-    context.bindFramebufferWithSizeWithTexture(m_framebuffer, m_size, m_texture);
+    context.bindFramebufferWithSizeWithTexture(framebuffer(), m_size, texture());
     context.gl().glReadPixels(x, y, 1, 1, tf->format, tf->type, bytes);
 }
 
@@ -59,7 +59,7 @@ bool TavStorage2::readBackBoxTo(int x, int y, int w, int h, uint8_t* bytes, int3
         return false;
     touch();
     TavGPUContext& context = TavGPUContext::sharedContext();
-    context.bindFramebufferWithSizeWithTexture(m_framebuffer, m_size, m_texture);
+    context.bindFramebufferWithSizeWithTexture(framebuffer(), m_size, texture());
     context.gl().glPixelStorei(GL_PACK_ROW_LENGTH, bytesPerRow / m_bytesPerPixel);
     context.gl().glReadPixels(x, y, w, h, tf->format, tf->type, bytes);
     context.gl().glPixelStorei(GL_PACK_ROW_LENGTH, 0);

@@ -167,7 +167,7 @@ bool TavStorage2::copyTextureTo(TavStorage2& destination)
     if (!driverCopiesTextures()) return false;
     destination.loadToVRAMForWriting();
     if (destination.m_texture == kNoGLObject) return false;
-    TavGPUContext::sharedGL().glCopyImageSubData(m_texture, GL_TEXTURE_2D, 0, 0, 0, 0, destination.m_texture, GL_TEXTURE_2D, 0, 0, 0, 0, width(),
+    TavGPUContext::sharedGL().glCopyImageSubData(texture(), GL_TEXTURE_2D, 0, 0, 0, 0, destination.texture(), GL_TEXTURE_2D, 0, 0, 0, 0, width(),
                             height(), 1);
     touch();
     destination.markNotPlain();

@@ -116,8 +116,7 @@ TEST_F(DabCPUPathTest, CPUAndProgramDrawTheSameDab)
                 for (const auto& tip : tips)
                     for (const auto& look : looks) {
                         const bool plainCoverage = std::string(pass) == "TavDrawGLMonoOperation";
-                        if (plainCoverage && (look.maxAlpha < 1 || look.brightness != 0 || format == 5))
-                            continue;   // it has neither, and leaves 8-bit targets to the program
+                        if (plainCoverage && (look.maxAlpha < 1 || look.brightness != 0)) continue;   // it has neither
                         const bool texelOnPixel = p.x == std::floor(p.x) && p.y == std::floor(p.y) && p.size == std::floor(p.size);
                         if (tip.linear && !texelOnPixel) continue;   // filtered between texels: the program's
                         const DabCase c{pass,          format,   p.size,     p.x,           p.y,
@@ -139,6 +138,27 @@ TEST_F(DabCPUPathTest, CPUAndProgramDrawTheSameDab)
                         ++drawn;
                     }
     EXPECT_GT(drawn, 0);
+}
+
+// Dabs drawn one over another by both paths on one tile: the program's dab sees the CPU's pixels
+// before it, and the CPU's dab the program's, exactly as when every dab is read back in between.
+TEST_F(DabCPUPathTest, PathsTakingTurnsSeeEachOthersPixels)
+{
+    const char* pass = TavGPUContext::deviceSupportsFramebufferReads() ? "TavDrawMonoFetchOperation" : "TavDrawMonoOperation";
+    const DabCase dabs[] = {{pass, 5, 8, 10, 10, true, false, 1, 0.6f, 1, 0},
+                            {pass, 5, 8, 13, 12, true, false, 1, 0.6f, 1, 0},
+                            {pass, 5, 8, 15, 9, true, false, 1, 0.6f, 1, 0},
+                            {pass, 5, 8, 11, 14, true, false, 1, 0.6f, 1, 0}};
+    const Storage turns = tile(5);
+    const Storage readEachTime = tile(5);
+    for (size_t i = 0; i < std::size(dabs); ++i)
+        for (const Storage& output : {turns, readEachTime}) {
+            const auto op = dab(dabs[i], output);
+            if (i % 2 == 0) op->processCPU();
+            else op->processGPU();
+            if (output == readEachTime) dabtest::readPixels(*output);
+        }
+    EXPECT_EQ(dabtest::readPixels(*turns), dabtest::readPixels(*readEachTime));
 }
 
 }  // namespace

@@ -632,4 +632,65 @@ TEST_F(StorageTest, ScopedLocksEndWhenAParallelBodyThrows)
     s->cleanup();
 }
 
+// CPU drawing on the texture's copy in RAM: what the CPU wrote reaches every GL reader (a GPU
+// copy, a lock, a read-back), and what GL wrote after the copy was made reaches the CPU.
+TEST_F(StorageTest, TextureCopyInRAMAndTextureSeeEachOthersWrites)
+{
+    Storage s = makeStorage(9, 6, 5);
+    ASSERT_TRUE(s->lockInRAMToWrite());
+    for (uint64_t i = 0; i < s->sizeInBytes(); ++i) s->data8()[i] = uint8_t(5 * i + 3);
+    s->unlock();
+    std::vector<uint8_t> expected = readAll(*s);
+    uint8_t* copy = s->textureCopyInRAM();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(copy, copy + s->sizeInBytes()), expected);
+    const auto paint = [&](int x, int y, int w, int h, uint8_t value) {
+        for (int row = y; row < y + h; ++row) {
+            const size_t first = size_t(row) * size_t(s->bytesPerRow()) + size_t(x) * 4;
+            std::memset(copy + first, value, size_t(w) * 4);
+            std::memset(expected.data() + first, value, size_t(w) * 4);
+        }
+        s->markTextureCopyChanged(x, y, w, h);
+    };
+
+    paint(1, 1, 2, 2, 0x11);
+    paint(6, 3, 3, 3, 0x22);
+    Storage gpuCopy = makeStorage(9, 6, 5);
+    s->copyTo(*gpuCopy);
+    EXPECT_FALSE(s->hasTextureCopy());
+    EXPECT_EQ(readAll(*gpuCopy), expected);
+    EXPECT_EQ(readAll(*s), expected);
+
+    // Uploading a batch keeps the copy, and the texture has the batch.
+    copy = s->textureCopyInRAM();
+    ASSERT_NE(copy, nullptr);
+    paint(0, 5, 9, 1, 0x33);
+    s->uploadTextureCopyChanges();
+    EXPECT_TRUE(s->hasTextureCopy());
+    std::vector<uint8_t> row(9 * 4);
+    ASSERT_TRUE(s->readBackBoxTo(0, 5, 9, 1, row.data(), 9 * 4));
+    EXPECT_EQ(row, std::vector<uint8_t>(9 * 4, 0x33));
+
+    // GL writes over unsent CPU changes: the CPU's next copy holds GL's pixels.
+    copy = s->textureCopyInRAM();
+    ASSERT_NE(copy, nullptr);
+    paint(2, 2, 4, 2, 0x44);
+    s->fillWithColor(TavColor(0, 0, 1, 1));
+    // Rows are read back as they are asked for, a band at a time.
+    ASSERT_NE(s->textureCopyInRAM(1, 2), nullptr);
+    ASSERT_NE(s->textureCopyInRAM(4, 1), nullptr);
+    copy = s->textureCopyInRAM();
+    ASSERT_NE(copy, nullptr);
+    for (int y = 0; y < s->height(); ++y)
+        for (int x = 0; x < s->width(); ++x) {
+            const uint8_t* pixel = copy + size_t(y) * size_t(s->bytesPerRow()) + size_t(x) * 4;
+            ASSERT_EQ(std::vector<uint8_t>(pixel, pixel + 4), (std::vector<uint8_t>{0, 0, 255, 255})) << x << ", " << y;
+        }
+
+    // The copy goes with the texture.
+    s->cleanupVRAMContent();
+    EXPECT_FALSE(s->hasTextureCopy());
+    for (const Storage& storage : {s, gpuCopy}) storage->cleanup();
+}
+
 }  // namespace

@@ -1,0 +1,103 @@
+// The RAM copy of a storage's texture that CPU drawing reads and writes between two GL uses.
+
+#include "engine/storage/TavStorage2.h"
+
+#include "engine/gpu/TavGLFunctions.h"
+#include "engine/gpu/TavGPUContext.h"
+#include "engine/gpu/TavTextureFormat.h"
+
+#include <algorithm>
+#include <iterator>
+#include <new>
+
+namespace {
+// A changed box is uploaded with the one it shares the upload with when their bounding box has
+// at most this many pixels more than the two: below that, one call costs less than two.
+constexpr int64_t kPixelsWorthAnUpload = 32 * 32;
+// Past this many boxes they are uploaded as their bounding box.
+constexpr size_t kMaxChangedBoxes = 64;
+}  // namespace
+
+uint8_t* TavStorage2::textureCopyInRAM(int firstRow, int rowCount)
+{
+    if (m_swapped || m_data8 || m_framebuffer == kNoGLObject) return nullptr;
+    touch();
+    if (!m_textureCopy) {
+        if (!TavTextureFormat::forPixelFormat(m_format)) return nullptr;
+        m_bytesPerRow = fixBytesPerRow(width() * m_bytesPerPixel);
+        m_textureCopy.reset(new (std::nothrow) uint8_t[sizeInBytes()]);
+        if (!m_textureCopy) return nullptr;
+        m_textureCopyRowsRead.assign(size_t(height()), false);
+    }
+    firstRow = std::clamp(firstRow, 0, height());
+    rowCount = std::clamp(rowCount, 0, height() - firstRow);
+    // The rows not read yet, read back in one call from the first to the last of them.
+    const auto rows = m_textureCopyRowsRead.begin();
+    const auto first = std::find(rows + firstRow, rows + firstRow + rowCount, false);
+    if (first != rows + firstRow + rowCount) {
+        const auto last = std::find(std::make_reverse_iterator(rows + firstRow + rowCount), std::make_reverse_iterator(first), false);
+        const int y0 = int(first - rows), y1 = int(last.base() - rows);
+        const auto tf = TavTextureFormat::forPixelFormat(m_format);
+        TavGPUContext& context = TavGPUContext::sharedContext();
+        context.bindFramebufferWithSizeWithTexture(m_framebuffer, m_size, m_texture);
+        context.gl().glReadPixels(0, y0, width(), y1 - y0, tf->format, tf->type, m_textureCopy.get() + size_t(y0) * size_t(m_bytesPerRow));
+        std::fill(rows + y0, rows + y1, true);
+    }
+    return m_textureCopy.get();
+}
+
+void TavStorage2::markTextureCopyChanged(int x, int y, int w, int h)
+{
+    if (!m_textureCopy || w <= 0 || h <= 0) return;
+    markNotPlain();
+    PixelBox box{x, y, w, h};
+    const auto area = [](const PixelBox& b) { return int64_t(b.w) * b.h; };
+    const auto bounding = [](const PixelBox& a, const PixelBox& b) {
+        const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        return PixelBox{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+    };
+    // Each merge can bring the grown box within reach of another.
+    for (auto it = m_textureCopyChanges.begin(); it != m_textureCopyChanges.end();) {
+        const PixelBox merged = bounding(*it, box);
+        if (area(merged) > area(*it) + area(box) + kPixelsWorthAnUpload) {
+            ++it;
+            continue;
+        }
+        box = merged;
+        it = m_textureCopyChanges.erase(it);
+    }
+    if (m_textureCopyChanges.size() >= kMaxChangedBoxes) {
+        for (const PixelBox& other : m_textureCopyChanges) box = bounding(box, other);
+        m_textureCopyChanges.clear();
+    }
+    m_textureCopyChanges.push_back(box);
+}
+
+void TavStorage2::uploadTextureCopyChanges() const
+{
+    if (!m_textureCopy || m_textureCopyChanges.empty()) return;
+    const auto tf = TavTextureFormat::forPixelFormat(m_format);
+    TavGPUContext& context = TavGPUContext::sharedContext();
+    TavGLFunctions& gl = context.gl();
+    context.bindGLTextureInUnitMinFilterMagFilterWithClamp(m_texture, GL_TEXTURE0, GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
+    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, m_bytesPerRow / m_bytesPerPixel);
+    for (const PixelBox& box : m_textureCopyChanges) {
+        const uint8_t* first = m_textureCopy.get() + size_t(box.y) * size_t(m_bytesPerRow) + size_t(box.x) * size_t(m_bytesPerPixel);
+        gl.glTexSubImage2D(GL_TEXTURE_2D, 0, box.x, box.y, box.w, box.h, tf->format, tf->type, first);
+    }
+    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    m_textureCopyChanges.clear();
+}
+
+void TavStorage2::settleTextureCopy() const
+{
+    uploadTextureCopyChanges();
+    discardTextureCopy();
+}
+
+void TavStorage2::discardTextureCopy() const
+{
+    m_textureCopy.reset();
+    m_textureCopyRowsRead.clear();
+    m_textureCopyChanges.clear();
+}
