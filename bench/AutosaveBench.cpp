@@ -43,6 +43,7 @@ static void BM_Autosave_MainThreadStall(benchmark::State& state)
         state.SkipWithError("first save failed");
         return;
     }
+    double writeSeconds = 0;
     for (auto _ : state) {
         changed->setChangedSinceLastWrite(true);
         document->markForAutosaving();
@@ -54,11 +55,14 @@ static void BM_Autosave_MainThreadStall(benchmark::State& state)
         });
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        writeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (failed) {
             state.SkipWithError("autosave failed");
             return;
         }
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kWidth) * kHeight * 4);
+    // Until the package was in place: the whole of what the main thread once waited for.
+    state.counters["write_ms"] = benchmark::Counter(writeSeconds * 1000.0 / double(state.iterations()));
 }
 BENCHMARK(BM_Autosave_MainThreadStall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

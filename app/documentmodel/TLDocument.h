@@ -154,6 +154,9 @@ public:
     // coming back through the event loop: autosaves of the package form only, and none that a
     // close waits on. A picture the capture cannot take is then still written at once.
     bool canAsynchronouslyWriteToURLOfTypeForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation) const;
+    // Blocks until the background save (and any its completion started) has ended, its
+    // completion called.
+    void waitForAsynchronousSave();
     // Save with a file; Save As through the save panel for untitled documents and drafts.
     void saveDocumentWithCompletion(SaveCompletion completion);
     // The picture at the path in the type's form (the zipped document, else the package), every
@@ -252,8 +255,6 @@ private:
     // Back on the main thread: the background save of that number ends, unless a save that waited
     // for it ended it already.
     void finishAsynchronousSave(uint64_t number);
-    // Blocks until the background save (and any its completion started) has ended.
-    void waitForAsynchronousSave();
     // The picture at the path; unchanged layer files are carried over from the original contents.
     std::optional<TavError> writeToURLOfTypeForSaveOperationOriginalContentsURLError(const QString& path, const QString& type,
                                                                                      TLSaveOperation operation, const QString& originalContents);
