@@ -18,13 +18,16 @@
 #include "util/TavErrorAdditions.h"
 #include "util/TavURLAdditions.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QUuid>
 
 #include <array>
 #include <cmath>
+#include <future>
 
 namespace {
 std::optional<TavError> unsupportedFormatOver(const std::optional<TavError>& cause)
@@ -58,6 +61,18 @@ QString unpackFolderOfPackage(const QString& package)
 }
 }  // namespace
 
+// A save whose package is being written on a worker. The worker holds the pending write only.
+struct TLDocument::AsynchronousSave {
+    uint64_t number = 0;
+    QString path;
+    QString type;
+    TLSaveOperation operation = TLSaveOperation::None;
+    SaveCompletion completion;
+    uint64_t changeGeneration = 0;
+    std::shared_ptr<TLDocumentStorage::PendingWrite> write;
+    std::future<std::optional<TavError>> result;
+};
+
 std::shared_ptr<TLDocument> TLDocument::create(std::shared_ptr<TLDocumentStorage> storage)
 {
     std::shared_ptr<TLDocument> document(new TLDocument(std::move(storage)));
@@ -82,6 +97,8 @@ TLDocument::TLDocument(std::shared_ptr<TLDocumentStorage> storage)
 TLDocument::~TLDocument()
 {
     unregisterFromUndoManagerNotifications();
+    // Nobody waits for the save any more, but its layers and the memory budget learn its outcome.
+    if (m_asynchronousSave) m_asynchronousSave->write->finish(m_asynchronousSave->result.get());
 }
 
 bool TLDocument::isDocumentApplyingAnEffectInProgress() const
@@ -223,6 +240,7 @@ void TLDocument::updateChangeCount(ChangeKind kind)
     const bool wasEdited = isDocumentEdited();
     if (kind == ChangeKind::Done) m_autosaver->setAutosavingTimer();
     TavProcessingManager::sharedInstance().updateLastInputEvent();
+    if (kind == ChangeKind::Done || kind == ChangeKind::Undone || kind == ChangeKind::Redone) ++m_changeGeneration;
     switch (kind) {
     case ChangeKind::Done:
     case ChangeKind::Redone:
@@ -275,6 +293,7 @@ std::optional<TavError> TLDocument::readFromURLOfTypeError(const QString& path, 
 
 std::optional<TavError> TLDocument::revertToContentsOfURLOfTypeError(const QString& path, const QString& type)
 {
+    waitForAsynchronousSave();
     const std::shared_ptr<TavImage3> current = m_image;
     if (const auto error = readFromURLOfTypeError(path, type)) {
         // A file that no longer reads leaves the picture on screen as it was.
@@ -292,6 +311,7 @@ std::optional<TavError> TLDocument::revertToContentsOfURLOfTypeError(const QStri
 
 std::shared_ptr<TLDocument> TLDocument::duplicateAndReturnError(std::optional<TavError>* error)
 {
+    waitForAsynchronousSave();
     const QString folder = TavDirectoryUtility::uniqueTemporarySubdirectory();
     const QString copy = folder + QLatin1Char('/') + TLFileFormatTavloraFileDraftName + QLatin1Char('.') + TLFileFormatTavloraFileExtension;
     std::optional<TavError> failure = folder.isEmpty() ? tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed)
@@ -329,6 +349,7 @@ QString TLDocument::determineSaveAlertDescriptionForSaveOperation(const QString&
 void TLDocument::saveToURLOfTypeForSaveOperationCompletionHandler(const QString& path, const QString& type, TLSaveOperation operation,
                                                                   SaveCompletion completion)
 {
+    waitForAsynchronousSave();
     // The time-lapse recorder finishes its segment at once: nothing to wait for.
     m_currentSaveOperation = operation;
     TLDocumentHost& host = TLDocumentHost::shared();
@@ -377,10 +398,20 @@ void TLDocument::performSave(const QString& path, const QString& type, TLSaveOpe
     m_autosaver->resetAutosavingTimer();
     // A stroke still waiting for its display is part of what the user sees: it is saved with it.
     if (m_image) m_image->commitPendingStroke();
+    if (canAsynchronouslyWriteToURLOfTypeForSaveOperation(path, type, operation) && startAsynchronousSave(path, type, operation, completion)) {
+        host.hideProgressAlert();
+        return;
+    }
     const std::optional<TavError> error = writeToURLOfTypeForSaveOperationOriginalContentsURLError(path, type, operation, originalContentsURL());
-    if (!error) didWriteForSaveOperation(path, type, operation);
-    if (!error && m_storage->lastWriteWarning()) host.presentError(*m_storage->lastWriteWarning());
     host.hideProgressAlert();
+    didFinishSave(path, type, operation, error, m_storage->lastWriteWarning(), false, completion);
+}
+
+void TLDocument::didFinishSave(const QString& path, const QString& type, TLSaveOperation operation, const std::optional<TavError>& error,
+                               const std::optional<TavError>& warning, bool changedSinceCapture, const SaveCompletion& completion)
+{
+    if (!error) didWriteForSaveOperation(path, type, operation, changedSinceCapture);
+    if (!error && warning) TLDocumentHost::shared().presentError(*warning);
     m_imported = false;
     // The changes are still unsaved: the next period tries again.
     if (error && isAutosaveOperation(operation)) m_autosaver->setAutosavingTimer();
@@ -401,8 +432,57 @@ std::optional<TavError> TLDocument::writeToURLOfTypeForSaveOperationOriginalCont
     return m_storage->writePackage(*m_image, path, originalContents, m_runtimeIdentifier, kind);
 }
 
+bool TLDocument::canAsynchronouslyWriteToURLOfTypeForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation) const
+{
+    // A zipped document is packed whole; a save the user asked for, and the save a close or quit
+    // waits on, end written; without an event loop no completion could come back.
+    return isAutosaveOperation(operation) && type == TLFileFormatTavloraFileUTI && !path.isEmpty() && m_image && !m_beingClosed &&
+           QCoreApplication::instance();
+}
+
+bool TLDocument::startAsynchronousSave(const QString& path, const QString& type, TLSaveOperation operation, SaveCompletion& completion)
+{
+    std::shared_ptr<TLDocumentStorage::PendingWrite> write = m_storage->capturePackageWrite(*m_image, path, originalContentsURL(), m_runtimeIdentifier);
+    if (!write) return false;
+    auto save = std::make_unique<AsynchronousSave>();
+    save->number = ++m_asynchronousSaveCount;
+    save->path = path;
+    save->type = type;
+    save->operation = operation;
+    save->completion = std::move(completion);
+    save->changeGeneration = m_changeGeneration;
+    save->write = write;
+    auto result = std::make_shared<std::promise<std::optional<TavError>>>();
+    save->result = result->get_future();
+    QCoreApplication* application = QCoreApplication::instance();
+    QThreadPool::globalInstance()->start([write, result, application, weak = weak_from_this(), number = save->number] {
+        result->set_value(write->write());
+        QMetaObject::invokeMethod(application, [weak, number] {
+            if (const auto document = weak.lock()) document->finishAsynchronousSave(number);
+        }, Qt::QueuedConnection);
+    });
+    m_asynchronousSave = std::move(save);
+    return true;
+}
+
+void TLDocument::finishAsynchronousSave(uint64_t number)
+{
+    if (!m_asynchronousSave || m_asynchronousSave->number != number) return;
+    const std::unique_ptr<AsynchronousSave> save = std::move(m_asynchronousSave);
+    const std::optional<TavError> error = save->result.get();
+    save->write->finish(error);
+    didFinishSave(save->path, save->type, save->operation, error, save->write->warning(), save->changeGeneration != m_changeGeneration,
+                  save->completion);
+}
+
+void TLDocument::waitForAsynchronousSave()
+{
+    while (m_asynchronousSave) finishAsynchronousSave(m_asynchronousSave->number);
+}
+
 std::optional<TavError> TLDocument::writeToURLOfTypeError(const QString& path, const QString& type, TLDocumentStorage::WriteKind kind)
 {
+    waitForAsynchronousSave();
     if (!m_image || path.isEmpty()) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
     if (type == TLFileFormatTavloraFileZipUTI) return m_storage->writeZipped(*m_image, path, m_runtimeIdentifier, kind);
     return m_storage->writePackage(*m_image, path, QString(), m_runtimeIdentifier, kind);
@@ -414,26 +494,30 @@ QString TLDocument::originalContentsURL() const
     return m_autosavedContentsFileURL.isEmpty() ? m_fileURL : m_autosavedContentsFileURL;
 }
 
-void TLDocument::didWriteForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation)
+void TLDocument::didWriteForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation, bool changedSinceCapture)
 {
+    // The file holds the picture as it was captured: later edits keep the document edited.
+    const auto written = [&](ChangeKind kind) {
+        if (!changedSinceCapture) updateChangeCount(kind);
+    };
     switch (operation) {
     case TLSaveOperation::SaveTo:
     case TLSaveOperation::None:
         return;
     case TLSaveOperation::AutosaveElsewhere:
         m_autosavedContentsFileURL = path;
-        updateChangeCount(ChangeKind::Autosaved);
+        written(ChangeKind::Autosaved);
         return;
     case TLSaveOperation::AutosaveAs:
-        updateChangeCount(ChangeKind::Autosaved);
+        written(ChangeKind::Autosaved);
         break;
     case TLSaveOperation::SaveAs:
         m_draft = false;
-        updateChangeCount(ChangeKind::Cleared);
+        written(ChangeKind::Cleared);
         break;
     case TLSaveOperation::Save:
     case TLSaveOperation::AutosaveInPlace:
-        updateChangeCount(ChangeKind::Cleared);
+        written(ChangeKind::Cleared);
         break;
     }
     const QString previousName = displayName();
@@ -449,6 +533,8 @@ void TLDocument::didWriteForSaveOperation(const QString& path, const QString& ty
 
 void TLDocument::saveDocumentWithCompletion(SaveCompletion completion)
 {
+    // Where and whether to save follows from the outcome of the write in progress.
+    waitForAsynchronousSave();
     if (m_fileURL.isEmpty() || m_draft) {
         saveDocumentAsWithCompletion(std::move(completion));
         return;
@@ -494,7 +580,7 @@ QString TLDocument::draftDestinationForName(const QString& name)
 
 TLSaveOperation TLDocument::autosavingOperation() const
 {
-    return m_fileURL.isEmpty() ? TLSaveOperation::AutosaveElsewhere : TLSaveOperation::AutosaveInPlace;
+    return autosavesInPlace() && !m_fileURL.isEmpty() ? TLSaveOperation::AutosaveInPlace : TLSaveOperation::AutosaveElsewhere;
 }
 
 void TLDocument::autosaveConditionallyWithCompletionHandler(SavedCompletion completion)
@@ -520,6 +606,8 @@ void TLDocument::autosaveImmediatelyWithCompletionHandler(SavedCompletion comple
 
 void TLDocument::autosaveWithImplicitCancellabilityCompletionHandler(bool implicitlyCancellable, SaveCompletion completion)
 {
+    // Where and whether to save follows from the outcome of the write in progress.
+    waitForAsynchronousSave();
     if (implicitlyCancellable && !TLDocumentController::sharedDocumentController()->shouldAutosaveWhenAppBecomesInactive()) {
         if (completion) completion(std::nullopt);
         return;
@@ -570,6 +658,8 @@ void TLDocument::prepareForExport(std::function<void(const QString& path)> handl
 
 void TLDocument::canCloseDocumentWithCompletionHandler(CloseCompletion completion, bool quitting)
 {
+    // Where and whether to save follows from the outcome of the write in progress.
+    waitForAsynchronousSave();
     m_beingClosed = true;
     // The edited state below must include a stroke that was drawn but not yet committed.
     if (m_image) m_image->commitPendingStroke();
@@ -632,6 +722,7 @@ void TLDocument::answerCloseQuestion(TLDocumentHost::CloseAnswer choice, const C
 
 void TLDocument::close()
 {
+    waitForAsynchronousSave();
     if (m_image) {
         m_image->commitPendingStroke();
         m_image->storeBasicSettings();

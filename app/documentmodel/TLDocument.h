@@ -9,7 +9,9 @@
 // window is up, autosaves are skipped (reported as done) and explicit saves and the saves of a
 // close wait for the window to close. A failed write leaves the previous file and the document's
 // edited state as they were; a failed autosave is tried again after the next period, and the
-// first failure of an autosave nobody waits for is presented.
+// first failure of an autosave nobody waits for is presented. An autosave of the package form
+// captures the picture and leaves the writing to a worker, so the user paints on meanwhile; edits
+// made during the write stay unsaved, and any save that starts meanwhile waits for it.
 
 #include "app/documentmodel/TLDocumentAutosaver.h"
 #include "app/documentmodel/TLDocumentAutosaverProtocol.h"
@@ -144,8 +146,17 @@ public:
     std::shared_ptr<TLDocument> duplicateAndReturnError(std::optional<TavError>* error = nullptr);
 
     // --- Saving -----------------------------------------------------------------------------------
+    // A save that starts while a package is being written in the background first waits for that
+    // write to end: one package is never written by two at once.
     void saveToURLOfTypeForSaveOperationCompletionHandler(const QString& path, const QString& type, TLSaveOperation operation,
                                                           SaveCompletion completion);
+    // Whether the save may capture the picture and write the package on a worker, its completion
+    // coming back through the event loop: autosaves of the package form only, and none that a
+    // close waits on. A picture the capture cannot take is then still written at once.
+    bool canAsynchronouslyWriteToURLOfTypeForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation) const;
+    // Blocks until the background save (and any its completion started) has ended, its
+    // completion called.
+    void waitForAsynchronousSave();
     // Save with a file; Save As through the save panel for untitled documents and drafts.
     void saveDocumentWithCompletion(SaveCompletion completion);
     // The picture at the path in the type's form (the zipped document, else the package), every
@@ -161,6 +172,7 @@ public:
     static QString determineSaveAlertDescriptionForSaveOperation(const QString& name, TLSaveOperation operation);
 
     // --- Autosaving -------------------------------------------------------------------------------
+    static bool autosavesInPlace() { return true; }
     void autosaveConditionallyWithCompletionHandler(SavedCompletion completion);
     void autosaveImmediatelyWithCompletionHandler(SavedCompletion completion);
     // An implicitly cancellable autosave is one nobody waits for (the periodic one, the one as the
@@ -231,11 +243,23 @@ private:
     void undoManagerDidChange(const TavNotification& notification);
     void saveWhenNoModalWindow(const QString& path, const QString& type, TLSaveOperation operation, SaveCompletion completion);
     void performSave(const QString& path, const QString& type, TLSaveOperation operation, SaveCompletion completion);
+    // The end of every save that was written or failed: the document's file and change state, the
+    // timers, then the caller's completion. Changes made since the picture was captured stay
+    // unsaved.
+    void didFinishSave(const QString& path, const QString& type, TLSaveOperation operation, const std::optional<TavError>& error,
+                       const std::optional<TavError>& warning, bool changedSinceCapture, const SaveCompletion& completion);
+    // A background save: the picture captured now, the package written on a worker; NO when the
+    // storage cannot capture it.
+    struct AsynchronousSave;
+    bool startAsynchronousSave(const QString& path, const QString& type, TLSaveOperation operation, SaveCompletion& completion);
+    // Back on the main thread: the background save of that number ends, unless a save that waited
+    // for it ended it already.
+    void finishAsynchronousSave(uint64_t number);
     // The picture at the path; unchanged layer files are carried over from the original contents.
     std::optional<TavError> writeToURLOfTypeForSaveOperationOriginalContentsURLError(const QString& path, const QString& type,
                                                                                      TLSaveOperation operation, const QString& originalContents);
     QString originalContentsURL() const;
-    void didWriteForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation);
+    void didWriteForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation, bool changedSinceCapture);
     void removeVideoTemporaryDirectory();
     void installCanvasDelegates();
     void presentFirstAutosaveFailure(const std::optional<TavError>& error);
@@ -259,6 +283,11 @@ private:
     QString m_autosavedDraftFileURL;
     bool m_draft = false;
     int m_changeCount = 0;
+    // Counts every change, undo and redo: a background save compares it to see edits made after
+    // its capture.
+    uint64_t m_changeGeneration = 0;
+    std::unique_ptr<AsynchronousSave> m_asynchronousSave;
+    uint64_t m_asynchronousSaveCount = 0;
     bool m_unautosavedChanges = false;
     bool m_imported = false;
     bool m_beingClosed = false;

@@ -355,6 +355,8 @@ void TLDocumentController::autosaveActiveDocumentIfNecessary(ErrorBlock then)
         active->autosaveWithImplicitCancellabilityCompletionHandler(true, [then](const std::optional<TavError>& error) {
             if (then) then(error);
         });
+        // The user leaves the document: what follows (opening its file again, say) finds it written.
+        active->waitForAsynchronousSave();
         return;
     }
     if (then) then(std::nullopt);

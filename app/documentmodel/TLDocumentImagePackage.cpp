@@ -123,7 +123,11 @@ const QImage& TLDocumentImagePackage::composite()
 
 QImage TLDocumentImagePackage::getOSImageWithMaxSizeMaxScale(const TavSize& maxSize, double maxScale)
 {
-    const QImage& composite = this->composite();
+    return fittedComposite(composite(), maxSize, maxScale);
+}
+
+QImage TLDocumentImagePackage::fittedComposite(const QImage& composite, const TavSize& maxSize, double maxScale)
+{
     if (composite.isNull()) return {};
     const double scale = std::min({maxSize.width / composite.width(), maxSize.height / composite.height(), maxScale});
     const QSize size(std::max(1, int(composite.width() * scale + 0.5)), std::max(1, int(composite.height() * scale + 0.5)));

@@ -39,9 +39,13 @@ public:
 
     QImage getOSImageWithExactSizeMaxScaleFill(const TavSize& pixelSize, double maxScale, bool fill) override;
 
-private:
     // The display's composite at full size, read back on the first call; null without a display.
     const QImage& composite();
+    // The composite scaled to fit maxSize, at most by maxScale (the composite itself at full
+    // size); a null image for a null composite. Touches no engine object: any thread may run it.
+    static QImage fittedComposite(const QImage& composite, const TavSize& maxSize, double maxScale);
+
+private:
 
     std::shared_ptr<TavImage3> m_image;
     bool m_keepsChangeMarks = false;

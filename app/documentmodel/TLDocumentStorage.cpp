@@ -1,12 +1,38 @@
 #include "app/documentmodel/TLDocumentStorage.h"
 
 #include "app/documentmodel/TLDocumentImagePackage.h"
+#include "app/documentmodel/TLDocumentImageSnapshot.h"
 #include "app/documents/TLDocumentPackageSaver.h"
 #include "app/documents/TLDocumentReader.h"
 #include "app/documents/TLDocumentWrapper.h"
 #include "engine/image/TavImage3.h"
 
 namespace {
+// The package saver over a snapshot of the picture.
+class PackageWrite : public TLDocumentStorage::PendingWrite {
+public:
+    PackageWrite(std::shared_ptr<TLDocumentImageSnapshot> snapshot, QString destination, QString base, QString docId)
+        : m_snapshot(std::move(snapshot)), m_destination(std::move(destination)), m_base(std::move(base)), m_docId(std::move(docId))
+    {
+    }
+    std::optional<TavError> write() override
+    {
+        const std::optional<TavError> error = m_saver.writePackageToURLOriginalContentsURL(*m_snapshot, m_destination, m_base, m_docId);
+        m_warning = m_saver.warning();
+        return error;
+    }
+    void finish(const std::optional<TavError>& error) override { m_snapshot->finishCommitted(!error); }
+    std::optional<TavError> warning() const override { return m_warning; }
+
+private:
+    std::shared_ptr<TLDocumentImageSnapshot> m_snapshot;
+    QString m_destination;
+    QString m_base;
+    QString m_docId;
+    TLDocumentPackageSaver m_saver{TLDocumentWrapper::create()};
+    std::optional<TavError> m_warning;
+};
+
 class PackageStorage : public TLDocumentStorage {
 public:
     PackageStorage()
@@ -50,6 +76,14 @@ public:
         const std::optional<TavError> error = saver.writeZippedToURL(package, destination, docId);
         m_warning = saver.warning();
         return committed(image, error, kind);
+    }
+
+    std::shared_ptr<PendingWrite> capturePackageWrite(TavImage3& image, const QString& destination, const QString& base,
+                                                      const QString& docId) override
+    {
+        auto snapshot = TLDocumentImageSnapshot::captureImageOriginalContentsURL(image, base);
+        if (!snapshot) return nullptr;
+        return std::make_shared<PackageWrite>(std::move(snapshot), destination, base, docId);
     }
 
     std::optional<TavError> lastWriteWarning() const override { return m_warning; }

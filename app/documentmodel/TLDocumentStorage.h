@@ -36,6 +36,26 @@ public:
     virtual std::optional<TavError> writePackage(TavImage3& image, const QString& destination, const QString& base,
                                                  const QString& docId, WriteKind kind) = 0;
     virtual std::optional<TavError> writeZipped(TavImage3& image, const QString& destination, const QString& docId, WriteKind kind) = 0;
+
+    // A package write of the document's own file whose picture was captured on the main thread:
+    // write() runs on a worker and touches nothing of the document; finish() runs back on the
+    // main thread with its result, and settles the layers' change marks as writePackage would.
+    class PendingWrite {
+    public:
+        virtual ~PendingWrite() = default;
+        virtual std::optional<TavError> write() = 0;
+        virtual void finish(const std::optional<TavError>& error) = 0;
+        // As lastWriteWarning, once write() succeeded.
+        virtual std::optional<TavError> warning() const = 0;
+    };
+    // The picture captured for writePackage (WriteKind::Document) on a worker; nothing when it
+    // cannot be captured safely, and the package is then written with writePackage.
+    virtual std::shared_ptr<PendingWrite> capturePackageWrite(TavImage3& image, const QString& destination, const QString& base,
+                                                              const QString& docId)
+    {
+        (void)image, (void)destination, (void)base, (void)docId;
+        return nullptr;
+    }
     // What the last successful write could not do and the user should know (segments not
     // copied, a package changed behind the document); nothing otherwise.
     virtual std::optional<TavError> lastWriteWarning() const { return std::nullopt; }

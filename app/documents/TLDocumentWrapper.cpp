@@ -3,6 +3,7 @@
 #include "app/documents/TLFileFormat.h"
 #include "app/documents/TLPackageImage.h"
 #include "engine/storage/TavStorageManager.h"
+#include "platform/TavMainThread.h"
 #include "util/TavErrorAdditions.h"
 #include "util/TavFileWrapper.h"
 #include "util/TavImageEncoders.h"
@@ -118,7 +119,9 @@ std::shared_ptr<TavFileWrapper> TLDocumentWrapper::wrapImageWithFilenameWithFile
 
 std::shared_ptr<TavFileWrapper> TLDocumentWrapper::wrapImageDataWithFilenameWithFileExtension(const QByteArray& bytes, const QString& name, const QString& extension)
 {
-    TavStorageManager::sharedInstance().freeMemory(uint64_t(bytes.size()));
+    // The storage manager belongs to the main thread: a package written on a worker makes its
+    // room from there.
+    TavMainThread::post([size = uint64_t(bytes.size())] { TavStorageManager::sharedInstance().freeMemory(size); });
     return namedFile(bytes, replace::stringByAppendingPathExtension(name, extension));
 }
 

@@ -37,7 +37,8 @@ public:
     // bytes and "Thumbnail.<ext>" with the image encoded, each only when given.
     std::shared_ptr<TavFileWrapper> wrapPreviewDataAndThumbnailIntoDocumentFileWrapper(const std::optional<QByteArray>& preview, const QImage& thumbnail, TavFileWrapper& package) const;
     static std::shared_ptr<TavFileWrapper> wrapImageWithFilenameWithFileExtension(const QImage& image, const QString& name, const QString& extension);
-    // Makes room in the storage budget for the bytes first.
+    // Makes room in the storage budget for the bytes first (from the main thread, later when
+    // called on another).
     static std::shared_ptr<TavFileWrapper> wrapImageDataWithFilenameWithFileExtension(const QByteArray& bytes, const QString& name, const QString& extension);
     // PNG for "png" (the fastest zlib level, deflated on every core: previews are written at every
     // save), uncompressed TIFF for "tiff", empty for anything else or when encoding fails.

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +55,14 @@ mode_t currentUmask()
         }
     }
     return 022;
+}
+
+// Documents are saved on the main thread and on workers at once: every change of the journal
+// reads and rewrites it whole, one at a time.
+std::mutex& journalMutex()
+{
+    static std::mutex mutex;
+    return mutex;
 }
 
 }  // namespace
@@ -166,6 +175,7 @@ bool TLItemReplacement::addJournalEntry(const QString& destination, const QStrin
 {
     // One destination a line: a name with a line break cannot be recorded.
     if (destination.contains(QLatin1Char('\n')) || newItem.contains(QLatin1Char('\n'))) return false;
+    const std::lock_guard lock(journalMutex());
     QList<Entry> entries = readJournal();
     entries.removeIf([&](const Entry& entry) { return entry.destination == destination; });
     // A tab in either path would make the line ambiguous: the backup is then what recovery uses.
@@ -176,6 +186,7 @@ bool TLItemReplacement::addJournalEntry(const QString& destination, const QStrin
 
 void TLItemReplacement::removeJournalEntry(const QString& destination) const
 {
+    const std::lock_guard lock(journalMutex());
     QList<Entry> entries = readJournal();
     entries.removeIf([&](const Entry& entry) { return entry.destination == destination; });
     writeJournal(entries);

@@ -279,14 +279,20 @@ QByteArray TavLoadContentMerger::BMPData()
     return tiles ? tiles->BMPDataInRect(bounds) : QByteArray();
 }
 
-std::optional<QByteArray> TavLoadContentMerger::exportLayerData()
+TavLoadContentMerger::NewFile TavLoadContentMerger::prepareNewFile()
 {
     const TavRect bounds = contentBoundsForWrite();
-    const auto tiles = contentTiles();
-    if (!tiles) return std::nullopt;
+    auto tiles = contentTiles();
     // The file about to be written starts at the bounds' origin: a later save of the unchanged
     // layer carries it over instead of taking the layer for moved.
-    if (!m_unreadableFile) m_loadingOrigin = bounds.origin;
+    if (tiles && !m_unreadableFile) m_loadingOrigin = bounds.origin;
+    return {bounds, std::move(tiles)};
+}
+
+std::optional<QByteArray> TavLoadContentMerger::exportLayerData()
+{
+    const auto [bounds, tiles] = prepareNewFile();
+    if (!tiles) return std::nullopt;
     const uint64_t bytes = uint64_t(TavStorageBitmapCodec::bmpBytesPerRowForFormatAndWidth(tiles->format(), int(bounds.size.width)))
                            * uint64_t(bounds.size.height);
     auto& manager = TavStorageManager::sharedInstance();
@@ -356,9 +362,33 @@ std::optional<QByteArray> TavLoadContentMerger::layerFileData()
 
 std::optional<TavError> TavLoadContentMerger::writeLayerToFile(const QString& url)
 {
-    const std::optional<QByteArray> data = layerFileData();
+    return writeFileDataToURL(layerFileData(), url);
+}
+
+std::optional<TavError> TavLoadContentMerger::writeFileDataToURL(const std::optional<QByteArray>& data, const QString& url)
+{
     if (!data) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
     return TavLayerFile::writeDataAtomicallyToPath(*data, url);
+}
+
+TavLoadContentMerger::FileCapture TavLoadContentMerger::captureFileForURLOriginalContentsURL(const QString& url, const QString& originalContentsURL)
+{
+    FileCapture capture;
+    capture.carriedFile = carriableOriginalFile(url, originalContentsURL);
+    if (!capture.carriedFile.isEmpty()) return capture;
+    if (m_unreadableFile && !changedSinceLastWrite()) {
+        capture.fileBytes = m_unreadableFile;
+        return capture;
+    }
+    const auto [bounds, tiles] = prepareNewFile();
+    if (tiles) capture.bitmap = tiles->BMPDataInRect(bounds);
+    return capture;
+}
+
+std::optional<TavError> TavLoadContentMerger::writeCapturedFileToURL(const FileCapture& capture, const QString& url)
+{
+    if (!capture.carriedFile.isEmpty()) return TavLayerFile::linkOrCopyFileToPath(capture.carriedFile, url);
+    return writeFileDataToURL(capture.fileBytes ? capture.fileBytes : TavLayerFile::encodeLayerFileData(capture.bitmap), url);
 }
 
 // ---- Size -------------------------------------------------------------------------------------

@@ -144,6 +144,22 @@ public:
     // clean, and its file the one to carry over from now on.
     void layerFileCommitted();
     void layerFileDiscarded() { m_writtenFileIdentity.reset(); }
+    // The layer's file for a package written away from the main thread, decided and taken now by
+    // the rules of writeToURLOriginalContentsURL: the previous package's file to carry over, or
+    // the bytes of a new file. The capture owns its bytes: the layer may change or go while it is
+    // written.
+    struct FileCapture {
+        QString carriedFile;
+        // The bitmap to encode, or the file bytes to write as they are (an unreadable file).
+        QByteArray bitmap;
+        std::optional<QByteArray> fileBytes;
+    };
+    FileCapture captureFileForURLOriginalContentsURL(const QString& url, const QString& originalContentsURL);
+    // Writes a capture at the path; it touches no layer, so any thread may run it.
+    static std::optional<TavError> writeCapturedFileToURL(const FileCapture& capture, const QString& url);
+    // The package a captured file went into took the old one's place: that file is the one to
+    // carry over from now on. The change mark is the caller's to keep or clear.
+    void capturedFileCommittedWithIdentity(const std::optional<TLRegularFileCopy::Identity>& identity) { m_fileIdentity = identity; }
     // The previous package's file of the same folder and name; empty without a previous package.
     static QString originalLayerURLFromLayerURLOriginalContentsURL(const QString& url, const QString& originalContentsURL);
     // The layer's file in the package folder.
@@ -304,6 +320,14 @@ private:
     // the image told why.
     QByteArray readBMPDataFromURL(const QString& packageURL);
     std::optional<TavError> writeLayerToFile(const QString& url);
+    static std::optional<TavError> writeFileDataToURL(const std::optional<QByteArray>& data, const QString& url);
+    // The bounds a new file of the layer holds, and the tiles they are read from (none without
+    // content); the layer's origin follows the file about to be written.
+    struct NewFile {
+        TavRect bounds;
+        std::shared_ptr<TavTiledBuffer> tiles;
+    };
+    NewFile prepareNewFile();
     // The file bytes to write: the unreadable file's while the layer is unchanged, else encoded.
     std::optional<QByteArray> layerFileData();
     // The previous package's file to carry over for this layer; empty when it must be written.
