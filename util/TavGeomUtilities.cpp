@@ -11,16 +11,6 @@
 
 namespace {
 
-// A double narrowed to single precision; values beyond the float range become infinities
-// (what the hardware does, without the undefined conversion).
-float toFloat(double v)
-{
-    constexpr double kMax = std::numeric_limits<float>::max();
-    if (v > kMax) return std::numeric_limits<float>::infinity();
-    if (v < -kMax) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(v);
-}
-
 TavPoint applyAffine(TavPoint p, const QTransform& t)
 {
     return {t.m11() * p.x + t.m21() * p.y + t.dx(), t.m12() * p.x + t.m22() * p.y + t.dy()};
@@ -74,8 +64,8 @@ void TavGeomAssert(bool condition, const char* conditionText)
 
 double TavPointDistance(TavPoint a, TavPoint b)
 {
-    const float dx = toFloat(b.x - a.x);
-    const float dy = toFloat(b.y - a.y);
+    const float dx = TavNarrowToFloat(b.x - a.x);
+    const float dy = TavNarrowToFloat(b.y - a.y);
     const float squared = dx * dx + dy * dy;
     return std::sqrt(static_cast<double>(squared));
 }

@@ -17,6 +17,7 @@
 #include <QList>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 class QTransform;
@@ -35,6 +36,16 @@ TavPoint TavNearestPointOnSegment(TavPoint a, TavPoint b, TavPoint p);
 QTransform TavAffineTransformMakeRotation(double angle);
 
 // u.x·v.y − u.y·v.x
+// A double narrowed to single precision; values beyond the float range become infinities (what the
+// hardware does, without the undefined conversion).
+inline float TavNarrowToFloat(double v)
+{
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (v > kMax) return std::numeric_limits<float>::infinity();
+    if (v < -kMax) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
+
 // A full turn in radians.
 inline constexpr double kTwoPi = 2 * std::numbers::pi;
 // The angle brought into [0, 2 pi).

@@ -11,16 +11,6 @@ namespace {
 // Deep enough for any curve the canvas can hold to test flat long before.
 constexpr int kMaxFlattenDepth = 16;
 
-// Narrowed to single precision; beyond the float range the value becomes an infinity (what the
-// hardware does, without the undefined conversion).
-float toFloat(double v)
-{
-    constexpr double kMax = std::numeric_limits<float>::max();
-    if (v > kMax) return std::numeric_limits<float>::infinity();
-    if (v < -kMax) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(v);
-}
-
 bool sameValues(const TavPrPoint& p, const TavPrPoint& q)
 {
     return p.x == q.x && p.y == q.y && p.pressure == q.pressure && p.velocity == q.velocity && p.azimuth == q.azimuth &&
@@ -95,10 +85,10 @@ bool TavPrBezierIsFlat(const TavPrBezier& s)
 {
     if (sameValues(s.start, s.startControl) && sameValues(s.endControl, s.end)) return true;
     if (sameValues(s.start, s.end)) return true;
-    const float dx = toFloat(s.end.x - s.start.x);
-    const float dy = toFloat(s.end.y - s.start.y);
-    const float e1 = toFloat(double(dy) * (s.endControl.x - s.end.x) - double(dx) * (s.endControl.y - s.end.y));
-    const float e2 = toFloat(double(dy) * (s.startControl.x - s.end.x) - double(dx) * (s.startControl.y - s.end.y));
+    const float dx = TavNarrowToFloat(s.end.x - s.start.x);
+    const float dy = TavNarrowToFloat(s.end.y - s.start.y);
+    const float e1 = TavNarrowToFloat(double(dy) * (s.endControl.x - s.end.x) - double(dx) * (s.endControl.y - s.end.y));
+    const float e2 = TavNarrowToFloat(double(dy) * (s.startControl.x - s.end.x) - double(dx) * (s.startControl.y - s.end.y));
     const float sum = std::fabs(e1) + std::fabs(e2);
     return sum * sum <= dx * dx + dy * dy;
 }
