@@ -4,6 +4,7 @@
 #include "app/shell/TLMainWindow.h"
 #include "app/shell/TLStartup.h"
 #include "engine/gpu/TavGPUContext.h"
+#include "engine/gpu/TavPigmentLUT.h"
 
 #include <QApplication>
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tavlora"));
     QApplication::setApplicationVersion(QStringLiteral(TAVLORA_VERSION));
     TLStartup::prepareApplication();
+    // Ready before the first pigment stroke needs it.
+    TavPigmentLUT::prepareInBackground();
     TLMainWindow window(TLDocumentController::sharedDocumentController());
     TLStartup::showMainWindow(window);
     return QApplication::exec();

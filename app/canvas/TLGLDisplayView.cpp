@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <unordered_map>
 
 namespace {
@@ -41,9 +42,12 @@ void main()
 
 // Tiles are straight-alpha colours. Across a tile border the four samples of the bilinear mix
 // come from the neighbour tiles (the diagonal ones as single corner pixels), so the seams between
-// tiles vanish without a pass of their own. The tile-border interpolation and the colour look-up
-// are switched per program (APPLY_INTERPOLATION, APPLY_COLOR_PROFILE): the software rasteriser
-// pays for every branch a uniform would choose between, so each frame pays only for what it shows.
+// tiles vanish without a pass of their own. The interpolation, where its samples come from and
+// the colour look-up are switched per program (APPLY_INTERPOLATION, SAMPLES_ACROSS_BORDERS,
+// APPLY_COLOR_PROFILE): the software rasteriser pays for every branch a uniform or a sample
+// position would choose between, so each fragment pays only for what it shows. Only the ring of
+// fragments within a texel of a tile's edge needs the neighbours; the tile's inside is drawn by
+// the program that reads the tile alone, and it reads the same texels.
 const char* const kDisplayFragmentShader = R"(
 varying vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
@@ -99,16 +103,22 @@ vec4 surroundingPixel(vec2 c)
     return result;
 }
 
+#if SAMPLES_ACROSS_BORDERS
+vec4 texel(vec2 c) { return surroundingPixel(c); }
+#else
+vec4 texel(vec2 c) { return texture2D(inputImageTexture, c); }
+#endif
+
 vec4 interpolatedPixel(vec2 c)
 {
     vec2 size = vec2(float(textureWidth), float(textureHeight));
     vec2 p = c * size - 0.5;
     vec2 p0 = floor(p);
     vec2 p1 = p0 + 1.0;
-    vec4 s1 = surroundingPixel(vec2((p0.x + 0.5) / size.x, (p0.y + 0.5) / size.y));
-    vec4 s2 = surroundingPixel(vec2((p1.x + 0.5) / size.x, (p0.y + 0.5) / size.y));
-    vec4 s3 = surroundingPixel(vec2((p0.x + 0.5) / size.x, (p1.y + 0.5) / size.y));
-    vec4 s4 = surroundingPixel(vec2((p1.x + 0.5) / size.x, (p1.y + 0.5) / size.y));
+    vec4 s1 = texel(vec2((p0.x + 0.5) / size.x, (p0.y + 0.5) / size.y));
+    vec4 s2 = texel(vec2((p1.x + 0.5) / size.x, (p0.y + 0.5) / size.y));
+    vec4 s3 = texel(vec2((p0.x + 0.5) / size.x, (p1.y + 0.5) / size.y));
+    vec4 s4 = texel(vec2((p1.x + 0.5) / size.x, (p1.y + 0.5) / size.y));
     vec2 d = p - p0;
     float a = (1.0 - d.y) * (s1.a + d.x * (s2.a - s1.a)) + d.y * (s3.a + d.x * (s4.a - s3.a));
     if (a <= 0.0) return vec4(0.0);
@@ -303,12 +313,15 @@ void TLGLDisplayView::initializeGL()
     m_gl->glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
 }
 
-QOpenGLShaderProgram* TLGLDisplayView::displayProgramFor(bool interpolation, bool colorProfile)
+QOpenGLShaderProgram* TLGLDisplayView::displayProgramFor(TileSampling sampling, bool colorProfile)
 {
-    const size_t variant = (interpolation ? 1 : 0) + (colorProfile ? 2 : 0);
+    const size_t variant = size_t(sampling) * 2 + (colorProfile ? 1 : 0);
     std::unique_ptr<QOpenGLShaderProgram>& program = m_displayPrograms[variant];
     if (!program && !m_displayProgramFailed[variant]) {
+        const bool interpolation = sampling != TileSampling::kNearest;
+        const bool acrossBorders = sampling == TileSampling::kAcrossBorders;
         const QByteArray source = QByteArrayLiteral("#version 120\n#define APPLY_INTERPOLATION ") + (interpolation ? "1" : "0")
+                                  + "\n#define SAMPLES_ACROSS_BORDERS " + (acrossBorders ? "1" : "0")
                                   + "\n#define APPLY_COLOR_PROFILE " + (colorProfile ? "1" : "0") + kDisplayFragmentShader;
         program = linkedProgram(kDisplayVertexShader, source, true);
         m_displayProgramFailed[variant] = !program;
@@ -516,23 +529,42 @@ void TLGLDisplayView::draw()
 {
     if (!m_inFrame) return;
     const bool interpolate = !isInterpolationDisabled();
-    m_displayProgram = displayProgramFor(interpolate, m_colorProfileLookup->colorProfileLookupTableStorage() != nullptr);
-    if (!m_displayProgram) return;
     const auto canvas = activeCanvas();
     const float s = float(canvasScale());
-    m_displayProgram->bind();
-    m_gl->glDisable(GL_BLEND);
-    bindColorProfileAndSetUniforms();
-    QOpenGLShaderProgram& p = *m_displayProgram;
-    p.setUniformValue("inputImageTexture", 0);
-    setUniformsForSurroundingTextures();
-    p.setUniformValue("viewHeight", float(m_backingHeight));
     // While a window is resized the checkerboard keeps its anchor.
     if (!m_windowResizing && canvas) {
         const TavPoint o = canvas->convertPointFromDocumentSpaceToOpenGL(TavPoint(0, 0));
         m_leftSpacing = float(o.x) * s;
         m_topSpacing = float(o.y) * s;
     }
+    m_gl->glDisable(GL_BLEND);
+    bool drawn = false;
+    if (!interpolate) drawn = drawTilesWith(TileSampling::kNearest, TilePart::kWhole);
+    else if (drawTilesWith(TileSampling::kInside, TilePart::kInside))
+        drawn = drawTilesWith(TileSampling::kAcrossBorders, TilePart::kBorderRing);
+    else
+        drawn = drawTilesWith(TileSampling::kAcrossBorders, TilePart::kWhole);
+    if (!drawn) return;
+    m_lastDrawnTiles = m_drawTiles;
+    m_lastDrawnTransform = m_canvasTransform;
+    m_lastDrawnInterpolated = interpolate;
+    m_lastDrawnTableGeneration = m_colorProfileLookup->tableGeneration();
+    m_framebufferHoldsLastFrame = true;
+    if (m_cleared) drawBorder();
+    m_cleared = false;
+}
+
+bool TLGLDisplayView::drawTilesWith(TileSampling sampling, TilePart part)
+{
+    m_displayProgram = displayProgramFor(sampling, m_colorProfileLookup->colorProfileLookupTableStorage() != nullptr);
+    if (!m_displayProgram) return false;
+    const float s = float(canvasScale());
+    QOpenGLShaderProgram& p = *m_displayProgram;
+    p.bind();
+    bindColorProfileAndSetUniforms();
+    p.setUniformValue("inputImageTexture", 0);
+    setUniformsForSurroundingTextures();
+    p.setUniformValue("viewHeight", float(m_backingHeight));
     p.setUniformValue("leftSpacing", m_leftSpacing);
     p.setUniformValue("topSpacing", m_topSpacing);
     p.setUniformValue("checkerSize", 5 * s);
@@ -545,18 +577,12 @@ void TLGLDisplayView::draw()
         m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        if (interpolate)
+        if (sampling == TileSampling::kAcrossBorders)
             bindSurroundingTexturesForTileStorageMinFilterMagFilterWithClamp(tile.storage->identifier(), GL_NEAREST, GL_NEAREST,
                                                                              GL_CLAMP_TO_EDGE);
-        drawTile(tile);
+        drawTile(tile, part);
     }
-    m_lastDrawnTiles = m_drawTiles;
-    m_lastDrawnTransform = m_canvasTransform;
-    m_lastDrawnInterpolated = interpolate;
-    m_lastDrawnTableGeneration = m_colorProfileLookup->tableGeneration();
-    m_framebufferHoldsLastFrame = true;
-    if (m_cleared) drawBorder();
-    m_cleared = false;
+    return true;
 }
 
 void TLGLDisplayView::bindColorProfileAndSetUniforms()
@@ -625,26 +651,68 @@ void TLGLDisplayView::bindSurroundingTexturesForTileStorageMinFilterMagFilterWit
     m_gl->glActiveTexture(GL_TEXTURE0);
 }
 
-void TLGLDisplayView::drawTile(const TileDescription& tile)
+void TLGLDisplayView::drawTile(const TileDescription& tile, TilePart part)
 {
     if (tile.vertices.size() != 4) return;
+    const TavRect& t = tile.textureCoords;
+    const double x0 = t.origin.x, y0 = t.origin.y;
+    const double x1 = x0 + t.size.width, y1 = y0 + t.size.height;
+    // The corners in strip order: top-left, top-right, bottom-left, bottom-right.
+    const TileVertex corners[4] = {{tile.vertices[0], x0, y0}, {tile.vertices[1], x1, y0}, {tile.vertices[2], x0, y1},
+                                   {tile.vertices[3], x1, y1}};
+    if (part == TilePart::kWhole) {
+        drawStrip(corners);
+        return;
+    }
+    // The inside: the texture coordinates at least one texel from the tile's edge, where the
+    // bilinear mix reads the tile's own texels only.
+    const double texelX = 1.0 / std::max(1, tile.storage->width());
+    const double texelY = 1.0 / std::max(1, tile.storage->height());
+    const double insideX0 = std::max(x0, texelX), insideX1 = std::min(x1, 1 - texelX);
+    const double insideY0 = std::max(y0, texelY), insideY1 = std::min(y1, 1 - texelY);
+    if (insideX0 >= insideX1 || insideY0 >= insideY1 || x1 <= x0 || y1 <= y0) {
+        if (part == TilePart::kBorderRing) drawStrip(corners);
+        return;
+    }
+    // Points of the quad by their fractions across it; exact at the corners and along edges of
+    // equal ends, so that the parts meet each other and the neighbour tiles without a gap.
+    const auto lerp = [](const TavPoint& a, const TavPoint& b, double f) { return TavPoint(a.x + f * (b.x - a.x), a.y + f * (b.y - a.y)); };
+    const auto inside = [&](double s, double t) {
+        const double u = (s - x0) / (x1 - x0), v = (t - y0) / (y1 - y0);
+        const TavPoint top = lerp(tile.vertices[0], tile.vertices[1], u);
+        const TavPoint bottom = lerp(tile.vertices[2], tile.vertices[3], u);
+        return TileVertex{lerp(top, bottom, v), s, t};
+    };
+    const TileVertex in[4] = {inside(insideX0, insideY0), inside(insideX1, insideY0), inside(insideX0, insideY1),
+                              inside(insideX1, insideY1)};
+    if (part == TilePart::kInside) {
+        drawStrip(in);
+        return;
+    }
+    // Around the inside, corner by corner clockwise, closing where it started.
+    const TileVertex ring[10] = {corners[0], in[0], corners[1], in[1], corners[3], in[3], corners[2], in[2], corners[0], in[0]};
+    drawStrip(ring);
+}
+
+void TLGLDisplayView::drawStrip(std::span<const TileVertex> vertices)
+{
     const float s = float(canvasScale());
     const float pointsWide = float(m_backingWidth) / s;
     const float pointsHigh = float(m_backingHeight) / s;
-    GLfloat positions[8];
-    for (int i = 0; i < 4; ++i) {
-        positions[2 * i] = 2 * float(tile.vertices[i].x) / pointsWide - 1;
-        positions[2 * i + 1] = 2 * (1 - float(tile.vertices[i].y) / pointsHigh) - 1;
+    std::array<GLfloat, 20> positions{};
+    std::array<GLfloat, 20> coordinates{};
+    const size_t count = std::min(vertices.size(), positions.size() / 2);
+    for (size_t i = 0; i < count; ++i) {
+        positions[2 * i] = 2 * float(vertices[i].point.x) / pointsWide - 1;
+        positions[2 * i + 1] = 2 * (1 - float(vertices[i].point.y) / pointsHigh) - 1;
+        coordinates[2 * i] = float(vertices[i].s);
+        coordinates[2 * i + 1] = float(vertices[i].t);
     }
-    const TavRect& t = tile.textureCoords;
-    const float x0 = float(t.origin.x), y0 = float(t.origin.y);
-    const float x1 = x0 + float(t.size.width), y1 = y0 + float(t.size.height);
-    const GLfloat coordinates[8] = {x0, y0, x1, y0, x0, y1, x1, y1};
     m_gl->glEnableVertexAttribArray(kPositionAttribute);
     m_gl->glEnableVertexAttribArray(kTextureCoordinateAttribute);
-    m_gl->glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, 0, positions);
-    m_gl->glVertexAttribPointer(kTextureCoordinateAttribute, 2, GL_FLOAT, GL_FALSE, 0, coordinates);
-    m_gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    m_gl->glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, 0, positions.data());
+    m_gl->glVertexAttribPointer(kTextureCoordinateAttribute, 2, GL_FLOAT, GL_FALSE, 0, coordinates.data());
+    m_gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(count));
     m_gl->glDisableVertexAttribArray(kTextureCoordinateAttribute);
     m_gl->glDisableVertexAttribArray(kPositionAttribute);
 }

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 class TavStorage2;
@@ -102,7 +103,7 @@ public:
     int forcedEraseCounter() const { return m_forcedEraseCounter; }
     // Set once the start-up delay has passed; resizes before it are not handled.
     bool windowIsReady() const { return m_windowIsReady; }
-    // The tile program of the last frame's variant; none before the first frame or when it failed to link.
+    // The tile program of the last frame's last pass; none before the first frame or when it failed to link.
     QOpenGLShaderProgram* displayProgram() const { return m_displayProgram; }
     const SurroundingTilesMap& surroundingTilesMap() const { return m_surroundingTilesMap; }
     bool windowResizing() const { return m_windowResizing; }
@@ -134,9 +135,21 @@ private:
     // bottom-right); red −1 marks an absent neighbour.
     using CornerPixels = std::array<std::array<float, 4>, 4>;
 
-    // The tile program with or without the tile-border interpolation and the colour look-up,
-    // linked on first use; null when it failed to link.
-    QOpenGLShaderProgram* displayProgramFor(bool interpolation, bool colorProfile);
+    // How a program samples a tile: the nearest texel; mixed from the tile's own texels, for
+    // the fragments at least a texel inside it; or mixed across the tile's borders.
+    enum class TileSampling { kNearest, kInside, kAcrossBorders };
+    // What of a tile a pass draws: all of it, the inside, or the ring around the inside.
+    enum class TilePart { kWhole, kInside, kBorderRing };
+    struct TileVertex {
+        TavPoint point;
+        double s, t;
+    };
+
+    // The tile program of the sampling, with or without the colour look-up, linked on first use;
+    // null when it failed to link.
+    QOpenGLShaderProgram* displayProgramFor(TileSampling sampling, bool colorProfile);
+    // One pass over the frame's tiles; false when its program is missing.
+    bool drawTilesWith(TileSampling sampling, TilePart part);
     // Whether the framebuffer holds the frame the current tiles would draw, apart from the damage.
     bool lastFrameStandsOutside(const TavRect& damagedDocumentRect) const;
     // The backing pixels (GL window coordinates) showing the document rectangle, with a margin
@@ -157,14 +170,17 @@ private:
     // Binds the tile's neighbours to units 2..5 and sets which of them exist.
     void bindSurroundingTexturesForTileStorageMinFilterMagFilterWithClamp(int64_t identifier, GLenum minFilter, GLenum magFilter,
                                                                           GLenum wrap);
-    void drawTile(const TileDescription& tile);
+    void drawTile(const TileDescription& tile, TilePart part);
+    // A triangle strip of up to ten vertices in view points.
+    void drawStrip(std::span<const TileVertex> vertices);
     void drawBorder();
     void restoreEngineContext();
 
     QOpenGLExtraFunctions* m_gl = nullptr;
-    // The tile programs by variant (interpolation 1, colour look-up 2), and the current frame's.
-    std::array<std::unique_ptr<QOpenGLShaderProgram>, 4> m_displayPrograms;
-    std::array<bool, 4> m_displayProgramFailed{};
+    // The tile programs by variant (sampling times 2, plus 1 with the colour look-up), and the
+    // current pass's.
+    std::array<std::unique_ptr<QOpenGLShaderProgram>, 6> m_displayPrograms;
+    std::array<bool, 6> m_displayProgramFailed{};
     QOpenGLShaderProgram* m_displayProgram = nullptr;
     // The flat-colour program of the marching ants and the border.
     std::unique_ptr<QOpenGLShaderProgram> m_marchingAntsProgram;

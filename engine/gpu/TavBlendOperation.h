@@ -11,7 +11,6 @@
 
 class TavBlendOperation : public TavOperation2 {
 public:
-    bool needsPigmentLUT() const override { return true; }
     void setGPUProgramWithBlendingFormula(const QString& formula) override;
 
 protected:

@@ -12,6 +12,10 @@ class TavFullBlendModeOperation final : public TavFullBlendOperation {
     static_assert(Mode >= 0 && Mode < kBlendModePassThrough && Mode != kBlendModeDissolve,
                   "Dissolve and the modes from 28 on have no class of their own");
 
+public:
+    // Only the pigment formula mixes through the table.
+    bool needsPigmentLUT() const override { return Mode == kBlendModePigment; }
+
 protected:
     friend class TavOperation2;
     TavFullBlendModeOperation() = default;

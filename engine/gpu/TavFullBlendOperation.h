@@ -12,7 +12,6 @@
 
 class TavFullBlendOperation : public TavOperation2 {
 public:
-    bool needsPigmentLUT() const override { return true; }
     // Passes a layer through when compositing would leave it unchanged; never the CPU.
     int processingMode() const override;
     void setGPUProgramWithBlendingFormula(const QString& formula) override;

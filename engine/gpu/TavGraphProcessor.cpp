@@ -62,6 +62,21 @@ void auxLockIfAux(const StorageRef& storage)
 
 TavRect wholeRect(const TavStorage2& storage) { return TavRect(0, 0, storage.width(), storage.height()); }
 
+// Sets the operations' processing clip for the time of one request.
+class ProcessingClipScope {
+public:
+    explicit ProcessingClipScope(const std::optional<TavRect>& area) : m_saved(TavOperation2::processingClip())
+    {
+        TavOperation2::setProcessingClip(area);
+    }
+    ~ProcessingClipScope() { TavOperation2::setProcessingClip(m_saved); }
+    ProcessingClipScope(const ProcessingClipScope&) = delete;
+    ProcessingClipScope& operator=(const ProcessingClipScope&) = delete;
+
+private:
+    std::optional<TavRect> m_saved;
+};
+
 TavRect pixelsRect(const TavRect& rect, int32_t level) { return TavMipmapBuffer::rectInPixelsForRectInLevel(rect, level); }
 
 bool fitsTexture(const TavRect& pixels)
@@ -144,6 +159,8 @@ TavGraphProcessor::TavGraphProcessor() : m_queueContext(std::make_unique<QObject
     m_copyOperation = TavOperation2::createOperation<TavPassthroughOperation>();
     m_copyOperation->setName(QStringLiteral("Graph Processor Copy"));
     m_copyOperation->setParameterForName(1, QStringLiteral("inputAlpha"));
+    // Its copies into the tiles of a request are part of the request.
+    m_copyOperation->setKeepsToProcessingClip(true);
 }
 
 std::shared_ptr<TavGraphProcessor> TavGraphProcessor::create()
@@ -186,7 +203,10 @@ StorageRef TavGraphProcessor::cleanStorageWithNodeAtLocationInLevelReqNode(const
     if (!operation->outputStorage()) {
         processNodeAtLocationInLevelReqNode(node, location, level, reqNode);
         // While a cancel is pending the pixels are produced but the tile stays due for a redo.
-        if (buffer && !m_cancel && operation->outputStorage()) operation->outputStorage()->setDirty(false);
+        if (buffer && !m_cancel && operation->outputStorage()) {
+            operation->outputStorage()->setDirty(false);
+            node->forgetPendingAreaOfTile(*operation->outputStorage());
+        }
     }
     if (node == reqNode) {
         const StorageRef output = operation->outputStorage();
@@ -321,8 +341,10 @@ void TavGraphProcessor::processCopyFromSlot(const NodeRef& node, TavPoint locati
     const StorageRef tile = buffer->storageAtLocationCreate(location, true);
     operation.setOutputStorage(tile);
     if (!tile || !input) return;
-    if (input != tile) input->copyTo(*tile);
-    else auxLockIfAux(input);
+    if (input == tile) auxLockIfAux(input);
+    // Under a clip the input holds the clipped area only: a pass copies that much.
+    else if (TavOperation2::processingClip() && !input->isEmpty()) copyStorage(input, tile, wholeRect(*input));
+    else input->copyTo(*tile);
 }
 
 void TavGraphProcessor::passOutputToParentsWithNodeReqNode(const NodeRef& node, const NodeRef& reqNode)
@@ -706,8 +728,7 @@ void TavGraphProcessor::processDirtyTilesInNodeInLevel(const NodeRef& node, int3
 {
     const std::shared_ptr<TavTiledBuffer> buffer = node->tiledBufferInLevel(level);
     if (!buffer) return;
-    for (const StorageRef& tile : buffer->dirtyStorages())
-        auxUnlockOperationStorage(getCleanStorageWithNodeAtLocationInLevel(node, tile->location(), level));
+    for (const StorageRef& tile : buffer->dirtyStorages()) auxUnlockOperationStorage(cleanDirtyTileOfPass(node, tile, level));
 }
 
 void TavGraphProcessor::processDirtyVisibleTilesInNodeInLevel(const NodeRef& node, int32_t level)
@@ -715,21 +736,64 @@ void TavGraphProcessor::processDirtyVisibleTilesInNodeInLevel(const NodeRef& nod
     const std::shared_ptr<TavTiledBuffer> buffer = node->tiledBufferInLevel(level);
     if (!buffer) return;
     for (const StorageRef& tile : buffer->dirtyVisibleStorages())
-        auxUnlockOperationStorage(getCleanStorageWithNodeAtLocationInLevel(node, tile->location(), level));
+        auxUnlockOperationStorage(cleanDirtyTileOfPass(node, tile, level));
+}
+
+StorageRef TavGraphProcessor::cleanDirtyTileOfPass(const NodeRef& node, const StorageRef& tile, int32_t level)
+{
+    node->fixGraphMipmapForLevelForce(level, false);
+    const ProcessingClipScope clip(clipForDirtyTile(node, *tile, level));
+    return cleanStorageWithNodeAtLocationInLevelReqNode(node, tile->location(), level, node);
+}
+
+std::optional<TavRect> TavGraphProcessor::clipForDirtyTile(const NodeRef& node, const TavStorage2& tile, int32_t level) const
+{
+    const std::optional<TavRect> area = node->pendingAreaOfTile(tile);
+    if (!area) return std::nullopt;
+    const TavRect tileRect = tile.untrimmedRectInDocumentSpace();
+    for (const NodeRef& each : node->allChildrenIncludingSelf()) {
+        const std::shared_ptr<TavOperation2>& operation = each->operation();
+        if (!operation) continue;
+        // Pixels from around the area, cached inputs of the whole picture, reduced levels and
+        // CPU kernels would see, keep or write more than the area.
+        if (operation->fullOverlappedInputForLevel(level) >= 0 || operation->forceProcessingGPUDiffRect() ||
+            operation->sourceRectFromRectInLevel(tileRect, level) != tileRect || (level >= 2 && each->hasMipmapOperation()))
+            return std::nullopt;
+        const bool leaf = !each->hasChild();
+        if (!leaf && (!operation->isGPUProcessingAvailable() || !operation->allowGPUProcessing() || operation->allowCPUProcessing()))
+            return std::nullopt;
+        const std::shared_ptr<TavTiledBuffer> buffer = each == node ? nullptr : each->tiledBufferInLevel(level);
+        // Only a pass of its own changes a leaf's tiles; loaded and cleared ones are whole.
+        if (!buffer || (leaf && operation->processingMode() != TavOperation2::kModeGPU)) continue;
+        // A dirty input tile of the request is redone under the same clip: its change must lie inside.
+        for (const StorageRef& input : buffer->storagesInRect(tileRect)) {
+            if (!input->dirty()) continue;
+            const std::optional<TavRect> inputArea = each->pendingAreaOfTile(*input);
+            if (!inputArea || !(inputArea->isNull() || area->containsRect(*inputArea))) return std::nullopt;
+        }
+    }
+    return area;
 }
 
 void TavGraphProcessor::getCleanStorageWithNodeAtLocationInLevelWithCompletionHandler(const NodeRef& node,
                                                                                      TavPoint location, int32_t level,
                                                                                      StorageHandler handler)
 {
+    queueRequest(
+        [this, node, location, level] {
+            node->fixGraphMipmapForLevelForce(level, false);
+            return cleanStorageWithNodeAtLocationInLevelReqNode(node, location, level, node);
+        },
+        std::move(handler));
+}
+
+void TavGraphProcessor::queueRequest(std::function<StorageRef()> request, StorageHandler handler)
+{
     QMetaObject::invokeMethod(
         m_queueContext.get(),
-        [this, node, location, level, handler = std::move(handler)]() mutable {
+        [this, request = std::move(request), handler = std::move(handler)]() mutable {
             StorageRef result;
-            if (!m_cancel) {
-                node->fixGraphMipmapForLevelForce(level, false);
-                result = cleanStorageWithNodeAtLocationInLevelReqNode(node, location, level, node);
-            }
+            if (!m_cancel) result = request();
             QMetaObject::invokeMethod(
                 m_queueContext.get(),
                 [handler = std::move(handler), result] {
@@ -762,11 +826,11 @@ void TavGraphProcessor::processNextStorageWithNodeInLevel(const NodeRef& node, i
     if (left && !m_cancel) {
         m_processing = true;
         const StorageRef tile = m_storagesToProcess[size_t(m_processedIndex++)];
-        getCleanStorageWithNodeAtLocationInLevelWithCompletionHandler(
-            node, tile->location(), level, [this, node, level](const StorageRef& result) {
-                auxUnlockOperationStorage(result);
-                processNextStorageWithNodeInLevel(node, level);
-            });
+        queueRequest([this, node, tile, level] { return cleanDirtyTileOfPass(node, tile, level); },
+                     [this, node, level](const StorageRef& result) {
+                         auxUnlockOperationStorage(result);
+                         processNextStorageWithNodeInLevel(node, level);
+                     });
         return;
     }
     m_processing = false;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -148,7 +149,19 @@ private:
     StorageRef evaluateIntoSlot1(const NodeRef& node, const NodeRef& child, TavPoint location, int32_t level,
                                  const NodeRef& reqNode);
 
+    // --- Dirty tiles of a pass ----------------------------------------------------------------
+    // A pass's request for a dirty tile of the node: processed under the clip of its change.
+    StorageRef cleanDirtyTileOfPass(const NodeRef& node, const StorageRef& tile, int32_t level);
+    // The document area a request for the node's dirty tile has to produce again: the tile's
+    // pending area, when every node of the request keeps to the pixels of that area (equal-rect
+    // GPU operations, no inputs cached over the whole picture, no reduced levels) and each dirty
+    // buffered tile it redoes changed inside it. None: all of the tile.
+    std::optional<TavRect> clipForDirtyTile(const NodeRef& node, const TavStorage2& tile, int32_t level) const;
+
     // --- Asynchronous pass -------------------------------------------------------------------
+    // Runs the request on a later turn of the event loop (nothing once processing was
+    // cancelled) and hands its result to the handler on a turn after that.
+    void queueRequest(std::function<StorageRef()> request, StorageHandler handler);
     void startProcessingWithNodeInLevel(const NodeRef& node, int32_t level);
     void processNextStorageWithNodeInLevel(const NodeRef& node, int32_t level);
 

@@ -4,6 +4,8 @@
 #include "engine/gpu/TavOperation2.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavTiledBuffer.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -94,6 +96,7 @@ void TavNode3::setMipmapBuffer(const std::shared_ptr<TavMipmapBuffer>& buffer)
     m_mipmapBuffer = buffer;
     // Whatever a view showed of the old buffer is stale.
     m_damagedRect = TavRect::infinite();
+    m_pendingAreas.clear();
     nameBuffer();
     m_cachedParentNodeWithMipmapBuffer.reset();
 }
@@ -290,12 +293,43 @@ void TavNode3::addDamagedRect(const TavRect& rect)
     m_damagedRect = rect.isInfinite() || m_damagedRect.isInfinite() ? TavRect::infinite() : m_damagedRect.unionWith(rect);
 }
 
+void TavNode3::dirtyBufferTilesInRect(const TavRect& rect)
+{
+    addDamagedRect(rect);
+    if (rect.isInfinite()) {
+        m_pendingAreas.clear();
+        m_mipmapBuffer->dirtyTilesInRect(rect);
+        return;
+    }
+    // A tile that turns dirty here has changed in the rect alone; one that was dirty already
+    // adds the rect to its area, unless all of it is due anyway.
+    std::vector<std::pair<std::shared_ptr<TavStorage2>, bool>> tiles;
+    for (const auto& [level, buffer] : m_mipmapBuffer->allBuffers())
+        for (const std::shared_ptr<TavStorage2>& tile : buffer->storagesInRect(rect)) tiles.emplace_back(tile, tile->dirty());
+    m_mipmapBuffer->dirtyTilesInRect(rect);
+    for (const auto& [tile, wasDirty] : tiles) {
+        if (!tile->dirty()) continue;
+        const TavRect area = rect.intersection(tile->untrimmedRectInDocumentSpace());
+        if (!wasDirty) {
+            m_pendingAreas[tile.get()] = {tile, area};
+        } else if (const auto pending = m_pendingAreas.find(tile.get()); pending != m_pendingAreas.end()) {
+            if (pending->second.tile.lock() == tile) pending->second.area = pending->second.area.unionWith(area);
+            else m_pendingAreas.erase(pending);
+        }
+    }
+}
+
+std::optional<TavRect> TavNode3::pendingAreaOfTile(const TavStorage2& tile) const
+{
+    if (!tile.dirty()) return std::nullopt;
+    const auto pending = m_pendingAreas.find(&tile);
+    if (pending == m_pendingAreas.end() || pending->second.tile.lock().get() != &tile) return std::nullopt;
+    return pending->second.area;
+}
+
 void TavNode3::doDirtyRect(const TavRect& rect)
 {
-    if (m_mipmapBuffer) {
-        m_mipmapBuffer->dirtyTilesInRect(rect);
-        addDamagedRect(rect);
-    }
+    if (m_mipmapBuffer) dirtyBufferTilesInRect(rect);
     if (!hasMipmapOperation()) return;
     for (const Ptr& child : m_childNodes)
         if (child->m_mipmapBuffer) child->m_mipmapBuffer->mipmapDirtyTilesInRect(rect);
@@ -303,10 +337,7 @@ void TavNode3::doDirtyRect(const TavRect& rect)
 
 void TavNode3::dirtyUpToMipmapNodeRect(const TavRect& rect)
 {
-    if (m_mipmapBuffer) {
-        m_mipmapBuffer->dirtyTilesInRect(rect);
-        addDamagedRect(rect);
-    }
+    if (m_mipmapBuffer) dirtyBufferTilesInRect(rect);
     const TavRect passed = rect.isInfinite() ? rect : destRectFromRect(rect);
     for (const Ptr& consumer : parentNodes())
         if (consumer->hasMipmapOperation()) consumer->dirtyUpToMipmapNodeRect(passed);

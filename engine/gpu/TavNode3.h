@@ -12,10 +12,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 class TavMipmapBuffer;
 class TavOperation2;
+class TavStorage2;
 class TavTiledBuffer;
 
 class TavNode3 : public std::enable_shared_from_this<TavNode3> {
@@ -120,6 +123,13 @@ public:
     // changed.
     const TavRect& damagedRect() const { return m_damagedRect; }
     void clearDamagedRect() { m_damagedRect = TavRect::null(); }
+    // The document area that changed in a dirty tile of this node's buffer since the tile was
+    // last clean, when only dirty rects marked it (null: nothing of its pixels changed); none
+    // when the tile is clean or all of it is due (a new tile, a write into it, an infinite
+    // rect). Outside that area the tile's pixels still stand.
+    std::optional<TavRect> pendingAreaOfTile(const TavStorage2& tile) const;
+    // The processor cleaned the tile.
+    void forgetPendingAreaOfTile(const TavStorage2& tile) { m_pendingAreas.erase(&tile); }
 
     // Rewires the whole graph of the top node so that inputs read the given mipmap level.
     // Without force nothing happens when the top node already has that level, for a mipmap
@@ -147,6 +157,8 @@ private:
     void clearCaches();
     void removeParent(const TavNode3* parent);
     void addDamagedRect(const TavRect& rect);
+    // Marks the buffer's tiles in the rect dirty at every level and keeps their pending areas.
+    void dirtyBufferTilesInRect(const TavRect& rect);
 
     int32_t m_identifier;
     QString m_name;
@@ -156,6 +168,13 @@ private:
     std::shared_ptr<TavOperation2> m_operationBak;
     std::shared_ptr<TavMipmapBuffer> m_mipmapBuffer;
     TavRect m_damagedRect = TavRect::infinite();
+    struct PendingArea {
+        std::weak_ptr<TavStorage2> tile;
+        TavRect area;
+    };
+    // By tile; an entry whose tile went away, or that names another tile at the same address,
+    // is no entry.
+    std::unordered_map<const TavStorage2*, PendingArea> m_pendingAreas;
     int32_t m_graphMipmapLevel = -1;
     bool m_forceOutputFormat = false;
     int64_t m_forcedOutputFormat = 0;

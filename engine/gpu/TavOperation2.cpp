@@ -714,12 +714,46 @@ void TavOperation2::processGPU()
     m_outputStorage->setHalfPacked(packOutput());
 }
 
+namespace {
+
+std::optional<TavRect>& processingClipArea()
+{
+    static std::optional<TavRect> area;
+    return area;
+}
+
+}  // namespace
+
+const std::optional<TavRect>& TavOperation2::processingClip() { return processingClipArea(); }
+
+void TavOperation2::setProcessingClip(const std::optional<TavRect>& documentArea) { processingClipArea() = documentArea; }
+
+std::optional<std::array<int, 4>> TavOperation2::clippedOutputPixels() const
+{
+    const std::optional<TavRect>& clip = processingClip();
+    if (!clip || !m_outputStorage || !(m_keepsToProcessingClip || !m_node.expired())) return std::nullopt;
+    const TavRect placed = m_outputStorage->untrimmedRectInDocumentSpace();
+    if (placed.isEmpty()) return std::nullopt;
+    const int width = m_outputStorage->width(), height = m_outputStorage->height();
+    const TavRect shown = clip->intersection(placed);
+    if (shown.isNull()) return std::array<int, 4>{0, 0, 0, 0};
+    // Document units per output pixel; the pixel around the area covers rounding.
+    const double scaleX = placed.width() / width, scaleY = placed.height() / height;
+    const int x0 = std::clamp(int(std::floor((shown.minX() - placed.minX()) / scaleX)) - 1, 0, width);
+    const int y0 = std::clamp(int(std::floor((shown.minY() - placed.minY()) / scaleY)) - 1, 0, height);
+    const int x1 = std::clamp(int(std::ceil((shown.maxX() - placed.minX()) / scaleX)) + 1, x0, width);
+    const int y1 = std::clamp(int(std::ceil((shown.maxY() - placed.minY()) / scaleY)) + 1, y0, height);
+    return std::array<int, 4>{x0, y0, x1 - x0, y1 - y0};
+}
+
 void TavOperation2::prepareOutput()
 {
     TavStorage2& output = *m_outputStorage;
     const TavRect whole(0, 0, output.width(), output.height());
+    const std::optional<std::array<int, 4>> clipped = clippedOutputPixels();
+    const bool clippedToPart = clipped && std::array<int, 4>{0, 0, output.width(), output.height()} != *clipped;
     const bool overwritesAll = !m_aInputPointsUsed && m_inputRect.containsRect(whole) && m_outputRect == whole &&
-                               output.isFullyVisible();
+                               output.isFullyVisible() && !clippedToPart;
     if (overwritesAll) output.loadToVRAMForWriting();
     else output.loadToVRAMForReadingAndWriting();
     output.markNotPlain();
@@ -815,6 +849,13 @@ void TavOperation2::drawQuad(const TavRect& drawRect)
         gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl.glBlendEquation(GL_FUNC_ADD);
     }
+    // Output rows run from the texture's first row, as the framebuffer's do.
+    const std::optional<std::array<int, 4>> clipped = clippedOutputPixels();
+    if (clipped) {
+        gl.glEnable(GL_SCISSOR_TEST);
+        gl.glScissor((*clipped)[0], (*clipped)[1], (*clipped)[2], (*clipped)[3]);
+    }
     gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (clipped) gl.glDisable(GL_SCISSOR_TEST);
     if (m_glBlending) gl.glDisable(GL_BLEND);
 }

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -366,6 +367,20 @@ public:
     virtual bool allowCPUProcessing() const { return !m_gpuProgram; }
     virtual int processingMode() const;
 
+    // --- Processing clip ---------------------------------------------------------------------
+    // While a document area is set, the GPU passes of the operations of graph nodes (and of
+    // those told to keep to it) write only the output pixels that show it, and a pixel around
+    // them; the rest of an output keeps its pixels. The graph processor sets it for a tile whose
+    // change it knows, so that a dab redraws a dab's area, not the tile. Helper passes into
+    // storages of their own are not clipped.
+    static const std::optional<TavRect>& processingClip();
+    static void setProcessingClip(const std::optional<TavRect>& documentArea);
+    void setKeepsToProcessingClip(bool keeps) { m_keepsToProcessingClip = keeps; }
+    // The output pixels the clip leaves to this operation's pass (x, y, width, height from the
+    // first row); none without a clip, for an operation that does not keep to it, or for an
+    // output without a place in the document.
+    std::optional<std::array<int, 4>> clippedOutputPixels() const;
+
     // --- Processing --------------------------------------------------------------------------
     // Runs the operation once: the GPU pass, or the CPU path when there is no program, GPU
     // processing is not allowed or CPU processing is forced. Throws TavException ("Unusable
@@ -441,6 +456,7 @@ private:
     Factory m_factory = nullptr;
     QString m_name = QStringLiteral("Default Operation");
     std::weak_ptr<TavNode3> m_node;
+    bool m_keepsToProcessingClip = false;
 
     StorageRef m_inputStorage1;
     StorageRef m_inputStorage2;

@@ -9,7 +9,9 @@
 #include <QImage>
 
 #include <cstring>
+#include <future>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -79,41 +81,88 @@ void requireRAMPixels(const TavStorage2& storage, int64_t format, int minWidth, 
         throw TavException("Invalid storage", what);
 }
 
-// A main-memory 8-bit RGBA storage holding the image's pixels; nullptr when memory is out.
-std::shared_ptr<TavStorage2> ramStorageWithImage(const QImage& image)
+// The table's texels, rows of kTableWidth RGBA halves.
+using TableTexels = std::vector<uint16_t>;
+constexpr size_t kTableStride = size_t(TavPigmentLUT::kTableWidth) * 4;
+
+// 8-bit RGBA rows into the top-left corner of half-float RGBA rows: (R, G, B) / 255, alpha 1.
+void writeForwardHalves(const uint8_t* sourceRows, size_t sourceStride, int width, int height, uint16_t* destRows,
+                        size_t destStride)
 {
-    auto storage = TavStorage2::createWithSizeColorFormat(TavSize(image.width(), image.height()), std::nullopt,
-                                                          kRGBA8Format);
-    storage->allocRAM();
-    if (!storage->data8()) {
-        storage->cleanup();
-        return nullptr;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* in = sourceRows + size_t(y) * sourceStride;
+        uint16_t* out = destRows + size_t(y) * destStride;
+        for (int x = 0; x < width; ++x) {
+            for (int channel = 0; channel < 3; ++channel)
+                out[4 * x + channel] = TavHalf::fromFloat(float(in[4 * x + channel]) / 255.0f);
+            out[4 * x + 3] = TavHalf::kOne;
+        }
     }
-    const size_t rowBytes = size_t(image.width()) * 4;
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(storage->data8() + size_t(y) * size_t(storage->bytesPerRow()), image.constScanLine(y), rowBytes);
-    storage->markNotPlain();
-    return storage;
+}
+
+// The reverse table into the bottom half of table-sized half-float RGBA rows.
+void writeReverseTable(uint16_t* texels, size_t stride)
+{
+    // One index per tile row: tile i (the C step), row j (the B step); the row runs over A.
+    TavParallel::apply(size_t(TavPigmentLUT::kReverseSteps) * TavPigmentLUT::kReverseSteps, [=](size_t index) {
+        const int i = int(index / TavPigmentLUT::kReverseSteps);
+        const int j = int(index % TavPigmentLUT::kReverseSteps);
+        const float c = float(i) / kLastReverseStep;
+        const float b = float(j) / kLastReverseStep;
+        const size_t y = size_t(TavPigmentLUT::kTableHeight / 2 + (i / TavPigmentLUT::kReverseTilesPerRow) * TavPigmentLUT::kReverseSteps + j);
+        const size_t x = size_t((i % TavPigmentLUT::kReverseTilesPerRow) * TavPigmentLUT::kReverseSteps);
+        uint16_t* out = texels + y * stride + 4 * x;
+        for (int k = 0; k < TavPigmentLUT::kReverseSteps; ++k) {
+            const auto rgb = polynomialColor(float(k) / kLastReverseStep, b, c);
+            for (int channel = 0; channel < 3; ++channel) out[4 * k + channel] = TavHalf::fromFloat(rgb[channel]);
+            out[4 * k + 3] = TavHalf::kOne;
+        }
+    });
+}
+
+// Any thread: touches no storage and no GL.
+TableTexels computeTableTexels()
+{
+    const QImage forward = TavPigmentLUT::pigmentLUTImage();
+    TableTexels texels(kTableStride * size_t(TavPigmentLUT::kTableHeight), 0);
+    writeForwardHalves(forward.constBits(), size_t(forward.bytesPerLine()), forward.width(), forward.height(), texels.data(),
+                       kTableStride);
+    writeReverseTable(texels.data(), kTableStride);
+    return texels;
+}
+
+// The pixels computed on a worker, while they are under way or not taken yet.
+std::future<TableTexels>& texelsInBackground()
+{
+    static std::future<TableTexels> texels;
+    return texels;
 }
 
 std::shared_ptr<TavStorage2> buildTable()
 {
-    const auto forward = ramStorageWithImage(TavPigmentLUT::pigmentLUTImage());
-    if (!forward) throw TavException("Out of memory", "no memory for the pigment table's forward image");
+    // Computed by a worker either way, started here when nobody prepared it. A worker that
+    // failed rethrows here, and the next request starts another.
+    TavPigmentLUT::prepareInBackground();
+    const TableTexels texels = texelsInBackground().get();
     auto table = TavStorage2::createWithSizeColorFormat(
         TavSize(TavPigmentLUT::kTableWidth, TavPigmentLUT::kTableHeight), std::nullopt, TavPigmentLUT::kTableFormat);
     table->allocRAM();
     if (!table->data8()) {
-        forward->cleanup();
         table->cleanup();
         throw TavException("Out of memory", "no memory for the pigment table");
     }
-    TavPigmentLUT::loadLUTDestStorage(*forward, *table);
-    forward->cleanup();
-    TavPigmentLUT::generateRevLUT(*table);
+    for (int y = 0; y < TavPigmentLUT::kTableHeight; ++y)
+        std::memcpy(table->data8() + size_t(y) * size_t(table->bytesPerRow()), texels.data() + size_t(y) * kTableStride,
+                    kTableStride * sizeof(uint16_t));
     table->markNotPlain();
     table->moveToVRAM();
     return table;
+}
+
+bool& tableBuilt()
+{
+    static bool built = false;
+    return built;
 }
 
 }  // namespace
@@ -123,7 +172,15 @@ std::shared_ptr<TavStorage2> TavPigmentLUT::pigmentLUTStorage()
     // A failed build throws out of the initialisation, so the next request tries again. Never
     // released: the table's texture must not be freed after the GL context is gone at exit.
     static const auto* const table = new std::shared_ptr<TavStorage2>(buildTable());
+    tableBuilt() = true;
     return *table;
+}
+
+void TavPigmentLUT::prepareInBackground()
+{
+    std::future<TableTexels>& background = texelsInBackground();
+    if (tableBuilt() || background.valid()) return;
+    background = std::async(std::launch::async, computeTableTexels);
 }
 
 QImage TavPigmentLUT::pigmentLUTImage()
@@ -141,41 +198,15 @@ void TavPigmentLUT::loadLUTDestStorage(const TavStorage2& source, TavStorage2& d
     requireRAMPixels(source, kRGBA8Format, 0, 0, "loadLUTDestStorage needs an 8-bit RGBA source in RAM");
     requireRAMPixels(dest, kTableFormat, source.width(), source.height(),
                      "loadLUTDestStorage needs a larger half-float RGBA destination in RAM");
-    const size_t destStride = size_t(dest.bytesPerRow()) / sizeof(uint16_t);
-    const auto* sourceRows = source.data8();
-    auto* destRows = reinterpret_cast<uint16_t*>(dest.data8());
-    for (int y = 0; y < source.height(); ++y) {
-        const uint8_t* in = sourceRows + size_t(y) * size_t(source.bytesPerRow());
-        uint16_t* out = destRows + size_t(y) * destStride;
-        for (int x = 0; x < source.width(); ++x) {
-            for (int channel = 0; channel < 3; ++channel)
-                out[4 * x + channel] = TavHalf::fromFloat(float(in[4 * x + channel]) / 255.0f);
-            out[4 * x + 3] = TavHalf::kOne;
-        }
-    }
+    writeForwardHalves(source.data8(), size_t(source.bytesPerRow()), source.width(), source.height(),
+                       reinterpret_cast<uint16_t*>(dest.data8()), size_t(dest.bytesPerRow()) / sizeof(uint16_t));
 }
 
 void TavPigmentLUT::generateRevLUT(TavStorage2& storage)
 {
     requireRAMPixels(storage, kTableFormat, kTableWidth, kTableHeight,
                      "generateRevLUT needs a 1728 x 3456 half-float RGBA storage in RAM");
-    const size_t stride = size_t(storage.bytesPerRow()) / sizeof(uint16_t);
-    auto* texels = reinterpret_cast<uint16_t*>(storage.data8());
-    // One index per tile row: tile i (the C step), row j (the B step); the row runs over A.
-    TavParallel::apply(size_t(kReverseSteps) * kReverseSteps, [=](size_t index) {
-        const int i = int(index / kReverseSteps);
-        const int j = int(index % kReverseSteps);
-        const float c = float(i) / kLastReverseStep;
-        const float b = float(j) / kLastReverseStep;
-        const size_t y = size_t(kTableHeight / 2 + (i / kReverseTilesPerRow) * kReverseSteps + j);
-        const size_t x = size_t((i % kReverseTilesPerRow) * kReverseSteps);
-        uint16_t* out = texels + y * stride + 4 * x;
-        for (int k = 0; k < kReverseSteps; ++k) {
-            const auto rgb = polynomialColor(float(k) / kLastReverseStep, b, c);
-            for (int channel = 0; channel < 3; ++channel) out[4 * k + channel] = TavHalf::fromFloat(rgb[channel]);
-            out[4 * k + 3] = TavHalf::kOne;
-        }
-    });
+    writeReverseTable(reinterpret_cast<uint16_t*>(storage.data8()), size_t(storage.bytesPerRow()) / sizeof(uint16_t));
 }
 
 std::array<float, 3> TavPigmentLUT::mixedColorForConcentrations(float a, float b, float c)

@@ -17,7 +17,8 @@
 //                             it declares the sampler "inputImageTexturePigmentLUT" itself
 //
 // The forward table's values come from tools/pigment-lut, which fits them to the polynomial and
-// writes the PNG that the binary carries. Main thread only.
+// writes the PNG that the binary carries. Main thread only, but for the pixels that
+// prepareInBackground() has a worker compute.
 
 #include <QByteArray>
 #include <QString>
@@ -38,8 +39,12 @@ public:
     static constexpr int kReverseTilesPerRow = 12;
 
     // The table storage (1728 x 3456, RGBA half float, in a texture): built on the first call and
-    // kept until the process ends. Throws TavException when its pixels cannot be had.
+    // kept until the process ends. Throws TavException when its pixels cannot be had. It waits
+    // for the pixels that prepareInBackground() started.
     static std::shared_ptr<TavStorage2> pigmentLUTStorage();
+    // Starts computing the table's pixels on a worker thread (they take seconds of CPU), so that
+    // the first pigment pass only uploads them; nothing when they are computed or under way.
+    static void prepareInBackground();
 
     // The forward table as a 512 x 512 RGBA8888 image (alpha 255): concentrations as 8-bit fractions.
     static QImage pigmentLUTImage();

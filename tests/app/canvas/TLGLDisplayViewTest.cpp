@@ -161,6 +161,34 @@ TEST_F(DisplayViewTest, TileBorderBlendsLikeOneBilinearPicture)
     EXPECT_GT(compared, 500);
 }
 
+// Each tile's inside and the ring along its edges are drawn apart: together they cover every
+// pixel of the picture, turned and reduced as it may be, and the four tiles meet without a gap.
+TEST_F(DisplayViewTest, InterpolatedTilesLeaveNoPixelUndrawn)
+{
+    showDocument({1024, 1024});
+    addLayer({0, 0, 1024, 1024}, {1, 1, 1, 1});
+    document->canvas->scaleTo(0.7f);
+    QTransform t = document->canvas->canvasTransform();
+    const TavPoint centre = viewPointOf({512, 512});
+    t = t * QTransform().translate(-centre.x, -centre.y) * QTransform().rotate(23) * QTransform().translate(centre.x, centre.y);
+    document->canvas->setCanvasTransformDOC(t);
+    document->canvas->setCanvasTransform(t);
+    refreshFully();
+    ASSERT_FALSE(controller->glDisplayView()->isInterpolationDisabled());
+    const QImage frame = grab();
+    const QTransform toDocument = document->canvas->mirroredCanvasTransform().inverted();
+    int compared = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            const QPointF u = toDocument.map(QPointF(x + 0.5, y + 0.5));
+            if (u.x() < 4 || u.x() > 1020 || u.y() < 4 || u.y() > 1020) continue;
+            ASSERT_TRUE(near(pixelAt(frame, x, y), kWhite, 1)) << x << ", " << y << " doc " << u.x() << ", " << u.y();
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 20000);
+}
+
 TEST_F(DisplayViewTest, TransparentPictureShowsScreenFixedCheckerboardAnchoredAtItsOrigin)
 {
     showDocument({1000, 800});
