@@ -151,6 +151,26 @@ TavRect TavImage3::enableForMergeWithMergersForceEnableForceDisablingEffects(con
 
 // ---- The merge ------------------------------------------------------------------------------
 
+std::shared_ptr<TavLoadContentMerger> TavImage3::rasterLayerFromDisplayRenderOfAreaNameOpaqueColor(const TavRect& area, const QString& name,
+                                                                                                  const std::optional<TavColor>& opaqueColor)
+{
+    const auto display = m_rootLayers->display();
+    display->setRectInDocumentSpace(area);
+    const auto rendered = mergedTileBuffer();
+    const auto pixels = TavTiledBuffer::createWithTiledBuffer(*rendered);
+    display->setRectInDocumentSpace(TavRect(0, 0, m_size.width, m_size.height));
+    const auto pyramid = TavMipmapBuffer::createMipmapBuffer();
+    pyramid->setRectInDocumentSpace(area);
+    pyramid->setOffsetToDocumentTopLeftCornerInDocumentSpace(display->mipmapBuffer()->offsetToDocumentTopLeftCornerInDocumentSpace());
+    pyramid->setFormat(5);
+    pyramid->setColorForCreatedStorages(TavColor::clear());
+    pyramid->attachBufferToLevel(pixels, 1);
+    if (opaqueColor) pixels->makeOpaqueWithColor(*opaqueColor);
+    const auto layer = TavLoadContentMerger::createWithImageContentMipmapBuffer<TavLayer3>(shared_from_this(), pyramid);
+    layer->setNameQuiet(name);
+    return layer;
+}
+
 namespace {
 struct MaskingClass {
     bool allMask = true;
@@ -212,18 +232,8 @@ void TavImage3::mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettin
         target->disableEffectsQuiet();
     }
 
-    display->setRectInDocumentSpace(area);
-    const auto rendered = mergedTileBuffer();
-    const auto pixels = TavTiledBuffer::createWithTiledBuffer(*rendered);
-    const auto pyramid = TavMipmapBuffer::createMipmapBuffer();
-    pyramid->setRectInDocumentSpace(area);
-    pyramid->setOffsetToDocumentTopLeftCornerInDocumentSpace(display->mipmapBuffer()->offsetToDocumentTopLeftCornerInDocumentSpace());
-    pyramid->setFormat(5);
-    pyramid->setColorForCreatedStorages(TavColor::clear());
-    pyramid->attachBufferToLevel(pixels, 1);
-    if (opaqueColor) pixels->makeOpaqueWithColor(*opaqueColor);
-    const auto merged = TavLoadContentMerger::createWithImageContentMipmapBuffer<TavLayer3>(shared_from_this(), pyramid);
-    merged->setName(newLayerName.isNull() ? QStringLiteral("Layer") : newLayerName);
+    const auto merged = rasterLayerFromDisplayRenderOfAreaNameOpaqueColor(area, newLayerName.isNull() ? QStringLiteral("Layer") : newLayerName,
+                                                                          opaqueColor);
 
     if (keepBottomEffects) {
         target->enableEffectsQuiet();
@@ -244,7 +254,6 @@ void TavImage3::mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettin
         merged->setPigmentModeQuiet(true);
     }
 
-    display->setRectInDocumentSpace(TavRect(0, 0, m_size.width, m_size.height));
     restoreAllMergersEnabledProperty();
     if (keepBottomSettings) {
         applySettingsQuietly(*target, targetSettings);
