@@ -290,68 +290,6 @@ void TavImage3::rasterizeLayers()
     });
 }
 
-namespace {
-// A layer rendered alone: every layer's switches and the layer's masking are put back however
-// the render ends.
-class IsolatedRenderOfLayer {
-public:
-    IsolatedRenderOfLayer(TavImage3& image, const TavImage3::MergerPtr& layer) : m_image(image), m_layers{layer}
-    {
-        image.storeAllMergersEnabledProperty();
-        TavImage3::storeMaskingForMergers(m_layers);
-        m_area = image.enableForMergeWithMergersForceEnableForceDisablingEffects(m_layers, false, false);
-        image.resetMaskingForMergers(m_layers);
-    }
-    ~IsolatedRenderOfLayer()
-    {
-        m_image.restoreAllMergersEnabledProperty();
-        m_image.restoreMaskingForMergers(m_layers);
-        m_image.rebuildGraph();
-    }
-    IsolatedRenderOfLayer(const IsolatedRenderOfLayer&) = delete;
-    IsolatedRenderOfLayer& operator=(const IsolatedRenderOfLayer&) = delete;
-    const TavRect& area() const { return m_area; }
-
-private:
-    TavImage3& m_image;
-    TavImage3::MergerList m_layers;
-    TavRect m_area;
-};
-
-// The layer's own settings and effect stack, taken off for a plain render of its content and
-// given back however the render ends.
-class NeutralSettingsOfLayer {
-public:
-    NeutralSettingsOfLayer(const TavImage3::MergerPtr& layer, bool keepEffects)
-        : m_layer(layer), m_settings(layer->properties()->dictionaryValue())
-    {
-        layer->properties()->resetAllValuesToDefaultWithQuiet(true);
-        if (keepEffects || !layer->effects()) return;
-        m_effects = layer->effects();
-        m_effects->detachFromMerger();
-        layer->setEffects(TavEffects::createWithMerger(layer));
-    }
-    ~NeutralSettingsOfLayer()
-    {
-        if (m_effects) {
-            m_effects->setMerger(m_layer);
-            m_layer->setEffects(m_effects);
-        }
-        applyTo(*m_layer);
-    }
-    NeutralSettingsOfLayer(const NeutralSettingsOfLayer&) = delete;
-    NeutralSettingsOfLayer& operator=(const NeutralSettingsOfLayer&) = delete;
-    // Without undo and unheard.
-    void applyTo(TavMerger& merger) const { merger.properties()->updateValuesFromDictionaryAddUndoUndoTitleQuiet(m_settings, false, QString(), true); }
-    const std::shared_ptr<TavEffects>& effects() const { return m_effects; }
-
-private:
-    TavImage3::MergerPtr m_layer;
-    QVariantMap m_settings;
-    std::shared_ptr<TavEffects> m_effects;
-};
-}  // namespace
-
 void TavImage3::rasterizeLayerRasterizeEffects(const MergerPtr& layer, bool rasterizeEffects)
 {
     const auto parent = layer->groupMergerPtr();
@@ -359,14 +297,15 @@ void TavImage3::rasterizeLayerRasterizeEffects(const MergerPtr& layer, bool rast
     MergerPtr raster;
     {
         const render_isolation::UndoRegistrationOff noUndo(m_undoManager);
-        const NeutralSettingsOfLayer settings(layer, rasterizeEffects);
+        const TavImage3Internals::NeutralSettings settings(layer, !rasterizeEffects);
         {
-            const IsolatedRenderOfLayer isolated(*this, layer);
+            const TavImage3Internals::IsolatedRender isolated(*this, {layer}, true);
             raster = rasterLayerFromDisplayRenderOfAreaNameOpaqueColor(isolated.area(), layer->name(), std::nullopt);
         }
+        rebuildGraph();
         // Effects left out of the pixels stay live on the new layer.
-        if (settings.effects()) {
-            const auto copy = settings.effects()->copy();
+        if (settings.detachedEffects()) {
+            const auto copy = settings.detachedEffects()->copy();
             copy->setMerger(raster);
             raster->setEffects(copy);
         }

@@ -211,55 +211,47 @@ void TavImage3::mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettin
 
     const MaskingClass masking = classify(mergers);
     const bool masksAsPixels = masking.allMask || masking.allClipping || masking.allMaskOrClipping;
-    if (masksAsPixels) {
-        storeMaskingForMergers(mergers);
-        resetMaskingForMergers(mergers);
-    }
-    QVariantMap targetSettings;
-    if (keepBottomSettings) {
-        targetSettings = target->properties()->dictionaryValue();
-        target->properties()->resetAllValuesToDefaultWithQuiet(true);
-    }
-    storeAllMergersEnabledProperty();
-    const TavRect area = enableForMergeWithMergersForceEnableForceDisablingEffects(mergers, false, false);
-    QVariantMap targetLiveSettings;
-    std::shared_ptr<TavEffects> targetEffects;
-    if (keepBottomEffects) {
-        targetLiveSettings = target->properties()->dictionaryValue();
-        targetLiveSettings.remove(kOpacity);
-        targetLiveSettings.remove(kSelected);
-        if (target->effects()) targetEffects = target->effects()->copy();
-        target->disableEffectsQuiet();
-    }
+    std::shared_ptr<TavLoadContentMerger> merged;
+    {
+        // The target drawn with default settings; they go onto the result instead.
+        std::optional<NeutralSettings> targetSettings;
+        if (keepBottomSettings) targetSettings.emplace(target, false);
+        {
+            const IsolatedRender isolated(*this, mergers, masksAsPixels);
+            QVariantMap targetLiveSettings;
+            std::shared_ptr<TavEffects> targetEffects;
+            if (keepBottomEffects) {
+                targetLiveSettings = target->properties()->dictionaryValue();
+                targetLiveSettings.remove(kOpacity);
+                targetLiveSettings.remove(kSelected);
+                if (target->effects()) targetEffects = target->effects()->copy();
+                target->disableEffectsQuiet();
+            }
 
-    const auto merged = rasterLayerFromDisplayRenderOfAreaNameOpaqueColor(area, newLayerName.isNull() ? QStringLiteral("Layer") : newLayerName,
-                                                                          opaqueColor);
+            merged = rasterLayerFromDisplayRenderOfAreaNameOpaqueColor(isolated.area(), newLayerName.isNull() ? QStringLiteral("Layer") : newLayerName,
+                                                                       opaqueColor);
 
-    if (keepBottomEffects) {
-        target->enableEffectsQuiet();
-        if (targetEffects) {
-            const QuietProperties quiet(*merged->properties());
-            targetEffects->setMerger(merged);
-            merged->setEffects(targetEffects);
+            if (keepBottomEffects) {
+                target->enableEffectsQuiet();
+                if (targetEffects) {
+                    const QuietProperties quiet(*merged->properties());
+                    targetEffects->setMerger(merged);
+                    merged->setEffects(targetEffects);
+                }
+                applySettingsQuietly(*merged, targetLiveSettings);
+            }
+            if (masking.allMask) {
+                setMaskingQuiet(*merged, 2);
+            } else if (masking.allClipping) {
+                setMaskingQuiet(*merged, 3);
+            } else if (masking.allMaskOrClipping) {
+                setMaskingQuiet(*merged, masking.firstMasking);
+            } else if (masking.allPigment) {
+                merged->setPigmentModeQuiet(true);
+            }
         }
-        applySettingsQuietly(*merged, targetLiveSettings);
+        if (targetSettings) targetSettings->applyTo(*merged);
     }
-    if (masking.allMask) {
-        setMaskingQuiet(*merged, 2);
-    } else if (masking.allClipping) {
-        setMaskingQuiet(*merged, 3);
-    } else if (masking.allMaskOrClipping) {
-        setMaskingQuiet(*merged, masking.firstMasking);
-    } else if (masking.allPigment) {
-        merged->setPigmentModeQuiet(true);
-    }
-
-    restoreAllMergersEnabledProperty();
-    if (keepBottomSettings) {
-        applySettingsQuietly(*target, targetSettings);
-        applySettingsQuietly(*merged, targetSettings);
-    }
-    if (masksAsPixels) restoreMaskingForMergers(mergers);
 
     runUndoStep(undoTitle, true, "TavImage3::mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor",
                 [&] {
