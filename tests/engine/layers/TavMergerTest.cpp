@@ -17,6 +17,8 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -270,6 +272,24 @@ TEST_F(LayerNodeTest, OnlyConsecutiveChangesOfTheSameKeyOnTheSameLayersMerge)
     image->undoManager()->undo();
     EXPECT_FLOAT_EQ(c->properties()->floatForKey("opacity"), 1.0f);
     EXPECT_FLOAT_EQ(a->properties()->floatForKey("opacity"), 0.3f);
+}
+
+TEST_F(LayerNodeTest, AFailingChangeHandlerLeavesLaterChangesWithTheirOwnSteps)
+{
+    const auto a = addLayer(root, "A");
+    const auto b = addLayer(root, "B");
+    const auto token = std::make_shared<int>(0);
+    TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
+        TavObjectRef(token), [](const TavNotification&) { throw std::runtime_error("handler failed"); }, TavPropertyValueChangedNotification);
+    EXPECT_THROW(image->multiSetLayerPropertyValueLayers(QStringLiteral("opacity"), 0.5f, {a, b}), std::runtime_error);
+    TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(token));
+    EXPECT_FALSE(image->multiLayerChangeProperty());
+
+    QCoreApplication::processEvents();
+    const int steps = image->undoManager()->undoStepCount();
+    b->properties()->setFloatForKey(0.3f, "opacity");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(image->undoManager()->undoStepCount(), steps + 1);
 }
 
 TEST_F(LayerNodeTest, ChangeReplayedByUndoDoesNotSpread)
