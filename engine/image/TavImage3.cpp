@@ -29,6 +29,8 @@
 #include "platform/TavNotificationCenter.h"
 #include "util/TavErrorAdditions.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -346,8 +348,11 @@ void TavImage3::fixColorProfileForOSImage(const QImage& image)
 
 void TavImage3::resetLayersThumbnails()
 {
-    if (!m_rootLayers) return;
-    for (const auto& layer : m_rootLayers->allDescendants()) layer->setThumbnailIsInvalid(true);
+    for (const auto& layer : allLayers()) {
+        layer->setThumbnailIsInvalid(true);
+        layer->setAnimationThumbnailIsInvalid(true);
+    }
+    updateLayersTreeView();
 }
 
 void TavImage3::setExifData(const std::optional<QVariantMap>& exif)
@@ -575,9 +580,12 @@ void TavImage3::addMultiLayerUndoWithArray(const QList<MultiLayerChange>& entrie
         oldEntries.append({entry.properties, entry.key, entry.properties->floatForKey(entry.key)});
         identifiers += entry.properties->identifier();
     }
-    m_multiLayerChangeProperty = true;
-    for (const auto& entry : entries) entry.properties->setFloatForKey(entry.value, entry.key);
-    m_multiLayerChangeProperty = false;
+    {
+        // Back off on every path, a throwing property handler included: left on, every later
+        // property change would skip its undo step.
+        const QScopedValueRollback<bool> changing(m_multiLayerChangeProperty, true);
+        for (const auto& entry : entries) entry.properties->setFloatForKey(entry.value, entry.key);
+    }
     if (!m_undoManager || !m_undoManager->isUndoRegistrationEnabled()) return;
     TavUndoManager& undoManager = *m_undoManager;
     const MultiLayerChange& last = entries.last();

@@ -117,7 +117,7 @@ public:
     // Takes the profile of a picture the document was made from: none for a grey picture, the
     // name of a recognised profile, and otherwise no change.
     void fixColorProfileForOSImage(const QImage& image);
-    // Every layer makes its panel thumbnail again.
+    // Every raster layer makes its panel and animation thumbnails again; the panel reloads.
     void resetLayersThumbnails();
     static QString platformValidColorProfileForColorProfile(const QString& name) { return name; }
     // The colour space of the profile, sRGB without one; built once per profile name.
@@ -642,6 +642,93 @@ public:
     static inline const QString kClearFilter = QStringLiteral("TavClearFilter");
     static inline const QString kClearInvertedFilter = QStringLiteral("TavClearInvertedFilter");
 
+    // ---- Merge commands (TavImage3MergeCommands.cpp) ----------------------------------------
+    // Every validation answers NO while typing or while an animation plays.
+    // The active layer is a visible non-group over a visible content layer of its group; a plain
+    // layer only over a plain layer, a mask or clipping mask over anything.
+    bool canMergeDown() const;
+    // Two selected entries, one of them visible.
+    bool canMergeSelected() const;
+    // The active layer is visible, two entries are, and one is really visible.
+    bool canMergeVisible() const;
+    // Two entries (groups count) and something really visible: with nothing to draw the merge
+    // would delete every layer for an empty one.
+    bool canMergeAll() const;
+    bool canMergeFlatten() const;
+    // The active layer is a visible group.
+    bool canMergeGroup() const;
+    bool canMergeAuto() const;
+    // The active layer burnt onto the one below, which keeps its place, name and live effects.
+    void mergeDown();
+    void mergeSelected();
+    void mergeVisible();
+    // What is really visible into one layer that replaces every entry, hidden ones included;
+    // flattening composites it over opaque white. Both check their validation again.
+    void mergeAll();
+    void mergeFlatten();
+    void mergeGroup();
+    // Merge down, else merge the group, else merge the selection.
+    void mergeAuto();
+    static bool areAllMaskingMergersAndParentSelectedForMaskingMerger(const MergerPtr&) { return true; }
+    static bool areAllMaskingMergersInGroupSelectedForMaskingMerger(const MergerPtr&) { return true; }
+
+    // ---- Grouping, visibility, single-layer mode, rasterize, arrange (TavImage3Grouping.cpp) --
+    bool canGroupLayers() const;
+    bool canUngroupLayers() const;
+    bool canEnableLayers() const;
+    bool canDisableLayers() const;
+    bool canDisableEnableLayers() const { return canDisableLayers() || canEnableLayers(); }
+    bool canRasterizeLayers() const;
+    bool canResetLayerTransform() const;
+    bool canArrangeMain() const;
+    bool canActivatePreviousLayer() const;
+    bool canActivateNextLayer() const;
+    bool canBringLayerForward() const;
+    bool canSendLayerBackward() const;
+    // The selection with the masks of its layers in a new group where its topmost entry was, as
+    // the step "Group Layers"; null with nothing selected.
+    MergerPtr groupLayers();
+    MergerPtr groupMergers(const MergerList& mergers);
+    // The group's children take its place in stack order; the group goes.
+    void ungroupLayers();
+    void ungroupGroup(const std::shared_ptr<TavGroupMerger>& group);
+    // Through the property model: each changed layer gives a property undo step.
+    void enableSelectedLayers();
+    void disableSelectedLayers();
+    void disableEnableSelectedLayers();
+    void disableAllLayers();
+    // The layer alone (its ancestors, and a group's contents or a mask's base, as they were);
+    // undoing the step restores every layer from before the mode and ends it.
+    void showSingleLayer(const MergerPtr& layer);
+    void restoreTemporarilyDisabledLayers();
+    // Restores when the layer is the one shown and no layer came or went since; else shows it.
+    void toggleSingleLayerMode(const MergerPtr& layer);
+    QSet<QString> currentSetOfLayersIdendetifiers() const;
+    bool isLayerStateEqualToSingleLayerPresentationModeState() const;
+    // Each selected text layer becomes a raster layer of its pixels with its settings, as the
+    // step "Rasterize".
+    void rasterizeLayers();
+    // With effects off the effects stay live on the new layer; with them on they are burnt in.
+    void rasterizeLayerRasterizeEffects(const MergerPtr& layer, bool rasterizeEffects);
+    void resetLayerTransform();
+    // The nearest really visible panel row above / below the active layer becomes active.
+    void activateNextLayer();
+    void activatePreviousLayer();
+    // One panel row up / down, into and out of expanded groups.
+    void bringLayerForward();
+    void sendLayerBackward();
+
+private:
+    // The visibility change of one layer through its property set.
+    static void setLayerEnabled(const MergerPtr& layer, bool enabled);
+    void activateVisibleRowInDirection(int step);
+    bool hasReallyVisibleRowInDirection(int step) const;
+    // The rows below an expanded group's own row that belong to it.
+    static int blockSizeBelowRow(const MergerList& rows, int row);
+    // Posted after every grouping edit: panel, graph, visible tiles, canvas.
+    void layerTreeEdited();
+
+public:
     // ---- Renders: display buffer, merge engine, merged renders, animation frames -------------
     // (TavImage3DisplayBuffer.cpp, TavImage3MergeEngine.cpp, TavImage3MergedRenders.cpp,
     // TavImage3AnimationFrames.cpp). Every render borrows the display graph: nothing may change
@@ -697,6 +784,10 @@ public:
     void mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
         const MergerList& mergers, const MergerList& mergersToDelete, const QString& undoTitle, const QString& newLayerName,
         bool keepBottomSettings, bool keepBottomEffects, const std::optional<TavColor>& opaqueColor);
+    // A new raster layer of what the display shows in the area (over the colour when given);
+    // the display covers the canvas again afterwards.
+    std::shared_ptr<TavLoadContentMerger> rasterLayerFromDisplayRenderOfAreaNameOpaqueColor(const TavRect& area, const QString& name,
+                                                                                           const std::optional<TavColor>& opaqueColor);
     std::shared_ptr<TavStorage2> mergedRamStorageForMasksForMergerAllDisabledBounds(const MergerPtr& merger, bool& allDisabled,
                                                                                     TavRect& bounds);
     TavRect mergedBoundsForMasksForMergerAllDisabled(const MergerPtr& merger, bool& allDisabled) const;

@@ -4,7 +4,9 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSessionTools.h"
 #include "engine/image/TavRenderIsolation.h"
+#include "engine/layers/TavEffects.h"
 #include "engine/layers/TavLoadContentMerger.h"
+#include "engine/properties/TavProperties.h"
 
 #include <QString>
 
@@ -30,5 +32,68 @@ inline void activateToolWithClass(const QString& className)
 {
     if (const auto& tools = TavImageSessionTools::shared()) tools->setActiveToolWithClass(className);
 }
+
+// Entries rendered alone through the display graph: every entry's switches (and, when asked,
+// the entries' masking) are put back however the render ends.
+class IsolatedRender {
+public:
+    IsolatedRender(TavImage3& image, const TavImage3::MergerList& mergers, bool unmask)
+        : m_image(image), m_mergers(mergers), m_unmask(unmask)
+    {
+        if (unmask) TavImage3::storeMaskingForMergers(mergers);
+        image.storeAllMergersEnabledProperty();
+        m_area = image.enableForMergeWithMergersForceEnableForceDisablingEffects(mergers, false, false);
+        if (unmask) image.resetMaskingForMergers(mergers);
+    }
+    ~IsolatedRender()
+    {
+        m_image.restoreAllMergersEnabledProperty();
+        if (m_unmask) m_image.restoreMaskingForMergers(m_mergers);
+    }
+    IsolatedRender(const IsolatedRender&) = delete;
+    IsolatedRender& operator=(const IsolatedRender&) = delete;
+    // The canvas and the content drawn.
+    const TavRect& area() const { return m_area; }
+
+private:
+    TavImage3& m_image;
+    TavImage3::MergerList m_mergers;
+    bool m_unmask;
+    TavRect m_area;
+};
+
+// A layer's settings back at their defaults, and its effect stack taken off when asked, so that
+// a render shows its bare content; both are given back however the render ends.
+class NeutralSettings {
+public:
+    NeutralSettings(const TavImage3::MergerPtr& layer, bool detachEffects)
+        : m_layer(layer), m_settings(layer->properties()->dictionaryValue())
+    {
+        layer->properties()->resetAllValuesToDefaultWithQuiet(true);
+        if (!detachEffects || !layer->effects()) return;
+        m_effects = layer->effects();
+        m_effects->detachFromMerger();
+        layer->setEffects(TavEffects::createWithMerger(layer));
+    }
+    ~NeutralSettings()
+    {
+        if (m_effects) {
+            m_effects->setMerger(m_layer);
+            m_layer->setEffects(m_effects);
+        }
+        applyTo(*m_layer);
+    }
+    NeutralSettings(const NeutralSettings&) = delete;
+    NeutralSettings& operator=(const NeutralSettings&) = delete;
+    // The saved settings, without undo and unheard.
+    void applyTo(TavMerger& merger) const { merger.properties()->updateValuesFromDictionaryAddUndoUndoTitleQuiet(m_settings, false, QString(), true); }
+    // The detached stack; null when the effects stayed.
+    const std::shared_ptr<TavEffects>& detachedEffects() const { return m_effects; }
+
+private:
+    TavImage3::MergerPtr m_layer;
+    QVariantMap m_settings;
+    std::shared_ptr<TavEffects> m_effects;
+};
 
 }  // namespace TavImage3Internals

@@ -151,6 +151,26 @@ TavRect TavImage3::enableForMergeWithMergersForceEnableForceDisablingEffects(con
 
 // ---- The merge ------------------------------------------------------------------------------
 
+std::shared_ptr<TavLoadContentMerger> TavImage3::rasterLayerFromDisplayRenderOfAreaNameOpaqueColor(const TavRect& area, const QString& name,
+                                                                                                  const std::optional<TavColor>& opaqueColor)
+{
+    const auto display = m_rootLayers->display();
+    display->setRectInDocumentSpace(area);
+    const auto rendered = mergedTileBuffer();
+    const auto pixels = TavTiledBuffer::createWithTiledBuffer(*rendered);
+    display->setRectInDocumentSpace(TavRect(0, 0, m_size.width, m_size.height));
+    const auto pyramid = TavMipmapBuffer::createMipmapBuffer();
+    pyramid->setRectInDocumentSpace(area);
+    pyramid->setOffsetToDocumentTopLeftCornerInDocumentSpace(display->mipmapBuffer()->offsetToDocumentTopLeftCornerInDocumentSpace());
+    pyramid->setFormat(5);
+    pyramid->setColorForCreatedStorages(TavColor::clear());
+    pyramid->attachBufferToLevel(pixels, 1);
+    if (opaqueColor) pixels->makeOpaqueWithColor(*opaqueColor);
+    const auto layer = TavLoadContentMerger::createWithImageContentMipmapBuffer<TavLayer3>(shared_from_this(), pyramid);
+    layer->setNameQuiet(name);
+    return layer;
+}
+
 namespace {
 struct MaskingClass {
     bool allMask = true;
@@ -191,66 +211,47 @@ void TavImage3::mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettin
 
     const MaskingClass masking = classify(mergers);
     const bool masksAsPixels = masking.allMask || masking.allClipping || masking.allMaskOrClipping;
-    if (masksAsPixels) {
-        storeMaskingForMergers(mergers);
-        resetMaskingForMergers(mergers);
-    }
-    QVariantMap targetSettings;
-    if (keepBottomSettings) {
-        targetSettings = target->properties()->dictionaryValue();
-        target->properties()->resetAllValuesToDefaultWithQuiet(true);
-    }
-    storeAllMergersEnabledProperty();
-    const TavRect area = enableForMergeWithMergersForceEnableForceDisablingEffects(mergers, false, false);
-    QVariantMap targetLiveSettings;
-    std::shared_ptr<TavEffects> targetEffects;
-    if (keepBottomEffects) {
-        targetLiveSettings = target->properties()->dictionaryValue();
-        targetLiveSettings.remove(kOpacity);
-        targetLiveSettings.remove(kSelected);
-        if (target->effects()) targetEffects = target->effects()->copy();
-        target->disableEffectsQuiet();
-    }
+    std::shared_ptr<TavLoadContentMerger> merged;
+    {
+        // The target drawn with default settings; they go onto the result instead.
+        std::optional<NeutralSettings> targetSettings;
+        if (keepBottomSettings) targetSettings.emplace(target, false);
+        {
+            const IsolatedRender isolated(*this, mergers, masksAsPixels);
+            QVariantMap targetLiveSettings;
+            std::shared_ptr<TavEffects> targetEffects;
+            if (keepBottomEffects) {
+                targetLiveSettings = target->properties()->dictionaryValue();
+                targetLiveSettings.remove(kOpacity);
+                targetLiveSettings.remove(kSelected);
+                if (target->effects()) targetEffects = target->effects()->copy();
+                target->disableEffectsQuiet();
+            }
 
-    display->setRectInDocumentSpace(area);
-    const auto rendered = mergedTileBuffer();
-    const auto pixels = TavTiledBuffer::createWithTiledBuffer(*rendered);
-    const auto pyramid = TavMipmapBuffer::createMipmapBuffer();
-    pyramid->setRectInDocumentSpace(area);
-    pyramid->setOffsetToDocumentTopLeftCornerInDocumentSpace(display->mipmapBuffer()->offsetToDocumentTopLeftCornerInDocumentSpace());
-    pyramid->setFormat(5);
-    pyramid->setColorForCreatedStorages(TavColor::clear());
-    pyramid->attachBufferToLevel(pixels, 1);
-    if (opaqueColor) pixels->makeOpaqueWithColor(*opaqueColor);
-    const auto merged = TavLoadContentMerger::createWithImageContentMipmapBuffer<TavLayer3>(shared_from_this(), pyramid);
-    merged->setName(newLayerName.isNull() ? QStringLiteral("Layer") : newLayerName);
+            merged = rasterLayerFromDisplayRenderOfAreaNameOpaqueColor(isolated.area(), newLayerName.isNull() ? QStringLiteral("Layer") : newLayerName,
+                                                                       opaqueColor);
 
-    if (keepBottomEffects) {
-        target->enableEffectsQuiet();
-        if (targetEffects) {
-            const QuietProperties quiet(*merged->properties());
-            targetEffects->setMerger(merged);
-            merged->setEffects(targetEffects);
+            if (keepBottomEffects) {
+                target->enableEffectsQuiet();
+                if (targetEffects) {
+                    const QuietProperties quiet(*merged->properties());
+                    targetEffects->setMerger(merged);
+                    merged->setEffects(targetEffects);
+                }
+                applySettingsQuietly(*merged, targetLiveSettings);
+            }
+            if (masking.allMask) {
+                setMaskingQuiet(*merged, 2);
+            } else if (masking.allClipping) {
+                setMaskingQuiet(*merged, 3);
+            } else if (masking.allMaskOrClipping) {
+                setMaskingQuiet(*merged, masking.firstMasking);
+            } else if (masking.allPigment) {
+                merged->setPigmentModeQuiet(true);
+            }
         }
-        applySettingsQuietly(*merged, targetLiveSettings);
+        if (targetSettings) targetSettings->applyTo(*merged);
     }
-    if (masking.allMask) {
-        setMaskingQuiet(*merged, 2);
-    } else if (masking.allClipping) {
-        setMaskingQuiet(*merged, 3);
-    } else if (masking.allMaskOrClipping) {
-        setMaskingQuiet(*merged, masking.firstMasking);
-    } else if (masking.allPigment) {
-        merged->setPigmentModeQuiet(true);
-    }
-
-    display->setRectInDocumentSpace(TavRect(0, 0, m_size.width, m_size.height));
-    restoreAllMergersEnabledProperty();
-    if (keepBottomSettings) {
-        applySettingsQuietly(*target, targetSettings);
-        applySettingsQuietly(*merged, targetSettings);
-    }
-    if (masksAsPixels) restoreMaskingForMergers(mergers);
 
     runUndoStep(undoTitle, true, "TavImage3::mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor",
                 [&] {

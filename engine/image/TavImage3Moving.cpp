@@ -9,6 +9,7 @@
 #include "engine/properties/TavProperties.h"
 #include "platform/TavLocalization.h"
 
+#include <QScopedValueRollback>
 #include <QSet>
 
 #include <algorithm>
@@ -104,24 +105,24 @@ void TavImage3::moveMergersToGroupAtIndex(const MergerList& mergers, std::shared
     for (int k = 0; k < moving.size(); ++k) moves.append({moving.at(k), group, insertIndex + k});
 
     // Masks left behind fall back to normal layers.
-    m_multiLayerChangeProperty = true;
-    for (const auto& merger : moving) {
-        if (merger->isMaskOrClippingMask()) continue;
-        for (const auto& mask : merger->groupMergerPtr()->maskOrClippingMaskMergersOverMerger(merger)) {
-            if (!movingSet.contains(mask.get())) setMaskingWithUndo(mask, 1);
+    {
+        const QScopedValueRollback<bool> changing(m_multiLayerChangeProperty, true);
+        for (const auto& merger : moving) {
+            if (merger->isMaskOrClippingMask()) continue;
+            for (const auto& mask : merger->groupMergerPtr()->maskOrClippingMaskMergersOverMerger(merger)) {
+                if (!movingSet.contains(mask.get())) setMaskingWithUndo(mask, 1);
+            }
         }
     }
-    m_multiLayerChangeProperty = false;
 
     if (movesGroup) {
         // A moved group never becomes the base of the masks over the drop point.
-        m_multiLayerChangeProperty = true;
+        const QScopedValueRollback<bool> changing(m_multiLayerChangeProperty, true);
         for (int i = index; above && i < count; ++i) {
             const MergerPtr child = group->mergerAtIndex(i);
             if (!child->isMaskOrClippingMask()) break;
             setMaskingWithUndo(child, 1);
         }
-        m_multiLayerChangeProperty = false;
     } else if (above) {
         const auto baseOf = [](const MergerPtr& merger) -> MergerPtr {
             if (!merger || !merger->isMaskOrClippingMask()) return nullptr;

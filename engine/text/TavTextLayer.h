@@ -1,7 +1,7 @@
 #pragma once
 // The text layer (type "text"), as far as documents need it before text editing exists: it
-// keeps the dictionary it was read from, writes it back with its current layer settings, and
-// takes no part in the processing graph.
+// keeps the dictionary it was read from, writes it back with its current layer settings, takes
+// no part in the processing graph, and holds its transform as a matrix.
 
 #include "engine/layers/TavContentMerger.h"
 
@@ -20,6 +20,10 @@ public:
     // No pixels of its own until text is drawn.
     std::shared_ptr<TavNode3> contentNode() const override { return nullptr; }
     Ptr makeEmpty() const override { return newEmpty(); }
+    // Back to the plain translation that keeps the text's origin in place, undoable.
+    void resetTransform() override;
+    // The matrix, with the previous one as its undo.
+    void setTransformWithUndo(const QTransform& transform);
 
 protected:
     TavTextLayer() = default;

@@ -176,6 +176,10 @@ TEST(FillEffectTest, PigmentModeAndMultiLayerBlending)
     image->undoManager()->undo();
     EXPECT_EQ(blending(a), 1);
     EXPECT_EQ(blending(g), 9);
+
+    // A fraction is cut off.
+    image->multiSetLayerFillEffectPropertyValueLayers(QStringLiteral("blending"), 27.9f, nodes);
+    for (const auto& node : nodes) EXPECT_EQ(blending(node), 27);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -205,6 +207,89 @@ TEST_F(LayerNodeTest, RunOfMultiLayerChangesIsOneStep)
     image->undoManager()->undo();
     EXPECT_FLOAT_EQ(a->properties()->floatForKey("opacity"), 1.0f);
     EXPECT_FLOAT_EQ(b->properties()->floatForKey("opacity"), 1.0f);
+}
+
+TEST_F(LayerNodeTest, DragUndoesToEachLayersOwnValue)
+{
+    const auto a = addLayer(root, "A");
+    const auto b = addLayer(root, "B");
+    const auto c = addLayer(root, "C");
+    const QList<std::shared_ptr<TavLayer3>> layers{a, b, c};
+    const QList<float> before{0.9f, 0.7f, 1.0f};
+    for (int i = 0; i < 3; ++i) {
+        layers[i]->properties()->disableDelegateAndNotifications();
+        layers[i]->properties()->setFloatForKey(before[i], "opacity");
+        layers[i]->properties()->enableDelegateAndNotifications();
+        layers[i]->properties()->setBoolForKey(true, "selected");
+    }
+    QCoreApplication::processEvents();
+    const int steps = image->undoManager()->undoStepCount();
+    for (float value : {0.9f, 0.75f, 0.5f, 0.4f}) {
+        b->properties()->setFloatForKey(value, "opacity");
+        QCoreApplication::processEvents();
+    }
+    for (const auto& l : layers) EXPECT_FLOAT_EQ(l->properties()->floatForKey("opacity"), 0.4f);
+    EXPECT_EQ(image->undoManager()->undoStepCount(), steps + 1);
+    EXPECT_EQ(details::undoTitle(*image->undoManager()), "Set Opacity");
+    image->undoManager()->undo();
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(layers[i]->properties()->floatForKey("opacity"), before[i]);
+}
+
+TEST_F(LayerNodeTest, OnlyConsecutiveChangesOfTheSameKeyOnTheSameLayersMerge)
+{
+    const auto a = addLayer(root, "A");
+    const auto b = addLayer(root, "B");
+    const auto c = addLayer(root, "C");
+    const auto change = [](const std::shared_ptr<TavLayer3>& layer, const char* key, float value) {
+        layer->properties()->setFloatForKey(value, key);
+        QCoreApplication::processEvents();
+    };
+    a->properties()->setBoolForKey(true, "selected");
+    b->properties()->setBoolForKey(true, "selected");
+    QCoreApplication::processEvents();
+    int steps = image->undoManager()->undoStepCount();
+    change(a, "opacity", 0.5f);
+    change(a, "lockPixels", 1);
+    change(a, "opacity", 0.6f);
+    EXPECT_EQ(image->undoManager()->undoStepCount(), steps + 3) << "opacity, lock, opacity";
+
+    change(a, "lockPixels", 0);
+    steps = image->undoManager()->undoStepCount();
+    change(b, "opacity", 0.3f);
+    c->properties()->setBoolForKey(true, "selected");
+    QCoreApplication::processEvents();
+    change(b, "opacity", 0.2f);
+    EXPECT_EQ(image->undoManager()->undoStepCount(), steps + 2) << "A and B, then A, B and C";
+
+    // A redone step is not merged into the one below it, and a later change continues it.
+    steps = image->undoManager()->undoStepCount();
+    image->undoManager()->undo();
+    image->undoManager()->redo();
+    EXPECT_EQ(image->undoManager()->undoStepCount(), steps);
+    for (const auto& l : {a, b, c}) EXPECT_FLOAT_EQ(l->properties()->floatForKey("opacity"), 0.2f);
+    change(c, "opacity", 0.1f);
+    EXPECT_EQ(image->undoManager()->undoStepCount(), steps);
+    image->undoManager()->undo();
+    EXPECT_FLOAT_EQ(c->properties()->floatForKey("opacity"), 1.0f);
+    EXPECT_FLOAT_EQ(a->properties()->floatForKey("opacity"), 0.3f);
+}
+
+TEST_F(LayerNodeTest, AFailingChangeHandlerLeavesLaterChangesWithTheirOwnSteps)
+{
+    const auto a = addLayer(root, "A");
+    const auto b = addLayer(root, "B");
+    const auto token = std::make_shared<int>(0);
+    TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
+        TavObjectRef(token), [](const TavNotification&) { throw std::runtime_error("handler failed"); }, TavPropertyValueChangedNotification);
+    EXPECT_THROW(image->multiSetLayerPropertyValueLayers(QStringLiteral("opacity"), 0.5f, {a, b}), std::runtime_error);
+    TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(token));
+    EXPECT_FALSE(image->multiLayerChangeProperty());
+
+    QCoreApplication::processEvents();
+    const int steps = image->undoManager()->undoStepCount();
+    b->properties()->setFloatForKey(0.3f, "opacity");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(image->undoManager()->undoStepCount(), steps + 1);
 }
 
 TEST_F(LayerNodeTest, ChangeReplayedByUndoDoesNotSpread)

@@ -1,0 +1,226 @@
+// Grouping and ungrouping, the single-layer view, and activating and arranging layers by their
+// row in the layers panel.
+
+#include "tests/engine/image/LayerTreeFixture.h"
+
+#include "engine/gpu/TavProcessingManager.h"
+
+namespace {
+
+class GroupingTest : public LayerTreeTest {
+protected:
+    static void hide(const MergerPtr& merger) { setQuiet(merger, "enabled", 0); }
+    static bool enabled(const MergerPtr& merger) { return merger->isEnabled(); }
+    QList<bool> enabledStates(const MergerList& mergers) const
+    {
+        QList<bool> states;
+        for (const auto& merger : mergers) states.append(merger->isEnabled());
+        return states;
+    }
+};
+
+TEST_F(GroupingTest, GroupingTakesTheMasksAlongAndStandsWhereTheTopmostEntryWas)
+{
+    const auto a = layer("A");
+    const auto maskA = layer("maskA");
+    setMasking(maskA, 2);
+    layer("B");
+    const auto c = layer("C");
+    const auto maskC = layer("maskC");
+    setMasking(maskC, 3);
+    a->select();
+    c->select();
+    ASSERT_TRUE(image->canGroupLayers());
+
+    const auto grouped = std::static_pointer_cast<TavGroupMerger>(image->groupLayers());
+    ASSERT_TRUE(grouped);
+    EXPECT_EQ(rootNames(), (QStringList{"B", "Group of Layers"}));
+    EXPECT_EQ(childNames(grouped), (QStringList{"A", "maskA", "C", "maskC"}));
+    EXPECT_EQ(masking(maskA), 2);
+    EXPECT_EQ(masking(maskC), 3);
+    EXPECT_EQ(image->activeLayer(), grouped);
+    EXPECT_EQ(undoTitle(), "Group Layers");
+
+    image->undoManager()->undo();
+    EXPECT_EQ(rootNames(), (QStringList{"A", "maskA", "B", "C", "maskC"}));
+}
+
+TEST_F(GroupingTest, GroupingValidation)
+{
+    const auto single = layer("single");
+    const auto g = group("g");
+    EXPECT_FALSE(image->canGroupLayers()) << "nothing selected";
+    single->select();
+    EXPECT_TRUE(image->canGroupLayers()) << "one raster layer";
+    EXPECT_FALSE(image->canUngroupLayers());
+    image->deselectLayers();
+    g->select();
+    EXPECT_FALSE(image->canGroupLayers()) << "one group";
+    EXPECT_TRUE(image->canUngroupLayers());
+    TavProcessingManager::sharedInstance().animationStarted();
+    EXPECT_FALSE(image->canUngroupLayers());
+    TavProcessingManager::sharedInstance().animationEnded();
+    image->setTyping(true);
+    EXPECT_FALSE(image->canUngroupLayers());
+    image->setTyping(false);
+}
+
+TEST_F(GroupingTest, UngroupingPutsTheChildrenAtTheGroupsPlace)
+{
+    const auto x = layer("X");
+    const auto g = group("G");
+    layer("a", g);
+    layer("b", g);
+    layer("Y");
+    image->activateMerger(g);
+    ASSERT_TRUE(image->canUngroupLayers());
+
+    image->ungroupLayers();
+    EXPECT_EQ(rootNames(), (QStringList{"X", "a", "b", "Y"}));
+    // The deletion passes over the selected former children.
+    EXPECT_EQ(image->activeLayer(), x);
+    EXPECT_EQ(undoTitle(), "Ungroup Layers");
+
+    image->undoManager()->undo();
+    EXPECT_EQ(rootNames(), (QStringList{"X", "G", "Y"}));
+    EXPECT_EQ(childNames(g), (QStringList{"a", "b"}));
+}
+
+TEST_F(GroupingTest, ShowAndHideTheSelection)
+{
+    const auto a = layer("a");
+    const auto b = layer("b");
+    hide(b);
+    a->select();
+    b->select();
+    EXPECT_TRUE(image->canEnableLayers());
+    EXPECT_TRUE(image->canDisableLayers());
+    image->disableEnableSelectedLayers();
+    EXPECT_EQ(enabledStates({a, b}), (QList<bool>{false, false}));
+    EXPECT_FALSE(image->canDisableLayers());
+    image->disableEnableSelectedLayers();
+    EXPECT_EQ(enabledStates({a, b}), (QList<bool>{true, true}));
+}
+
+TEST_F(GroupingTest, SingleLayerViewShowsOneLayerAndRestoresTheStatesFromBeforeIt)
+{
+    const auto a = layer("A");
+    const auto b = layer("B");
+    const auto g = group("G");
+    const auto inner = layer("inner", g);
+    hide(b);
+    const MergerList all{a, b, inner, g};
+    const QList<bool> before = enabledStates(all);
+
+    image->toggleSingleLayerMode(a);
+    EXPECT_EQ(enabledStates(all), (QList<bool>{true, false, false, false}));
+    EXPECT_EQ(undoTitle(), "Show Single Layer");
+    // Another layer while the view is on: shown alone too.
+    image->toggleSingleLayerMode(b);
+    EXPECT_EQ(enabledStates(all), (QList<bool>{false, true, false, false}));
+    // The shown layer again: everything as before the first.
+    image->toggleSingleLayerMode(b);
+    EXPECT_EQ(enabledStates(all), before);
+    EXPECT_FALSE(image->temporarilyDisabledLayers());
+
+    // A group shown alone keeps its contents as they were.
+    image->toggleSingleLayerMode(g);
+    EXPECT_EQ(enabledStates(all), (QList<bool>{false, false, true, true}));
+    image->toggleSingleLayerMode(g);
+    EXPECT_EQ(enabledStates(all), before);
+}
+
+TEST_F(GroupingTest, UndoingTheSingleLayerViewEndsIt)
+{
+    const auto a = layer("A");
+    const auto b = layer("B");
+    const auto c = layer("C");
+    hide(b);
+    image->toggleSingleLayerMode(a);
+    endTurn();
+    image->toggleSingleLayerMode(b);
+    endTurn();
+    image->undoManager()->undo();
+    EXPECT_EQ(enabledStates({a, b, c}), (QList<bool>{true, false, true}));
+    EXPECT_FALSE(image->temporarilyDisabledLayers());
+}
+
+TEST_F(GroupingTest, AfterALayerCameTheShownLayerIsShownAloneAgain)
+{
+    const auto a = layer("A");
+    layer("B");
+    image->toggleSingleLayerMode(a);
+    const auto added = layer("added");
+    image->toggleSingleLayerMode(a);
+    EXPECT_FALSE(enabled(added));
+    EXPECT_TRUE(enabled(a));
+    EXPECT_TRUE(image->temporarilyDisabledLayers());
+}
+
+TEST_F(GroupingTest, ArrangingThroughGroupsByPanelRow)
+{
+    struct Case {
+        const char* what;
+        const char* moved;
+        bool forward;
+        QStringList root, group;
+    };
+    // Rows from bottom to top: X, a, G (G expanded, a its only child).
+    const QList<Case> cases{
+        {"a backward leaves G downwards", "a", false, {"X", "a", "G"}, {}},
+        {"X forward enters G at the bottom", "X", true, {"G"}, {"X", "a"}},
+        {"G backward jumps its block", "G", false, {"G", "X"}, {"a"}},
+        {"a forward leaves G upwards", "a", true, {"X", "G", "a"}, {}},
+    };
+    for (const auto& c : cases) {
+        image = TavImage3::createWithSize({64, 64});
+        const auto x = layer("X");
+        const auto g = group("G");
+        const auto a = layer("a", g);
+        const MergerPtr moved = QString(c.moved) == "X" ? MergerPtr(x) : QString(c.moved) == "a" ? MergerPtr(a) : MergerPtr(g);
+        image->activateMerger(moved);
+        if (c.forward) {
+            ASSERT_TRUE(image->canBringLayerForward()) << c.what;
+            image->bringLayerForward();
+        } else {
+            ASSERT_TRUE(image->canSendLayerBackward()) << c.what;
+            image->sendLayerBackward();
+        }
+        EXPECT_EQ(rootNames(), c.root) << c.what;
+        EXPECT_EQ(childNames(g), c.group) << c.what;
+        EXPECT_EQ(undoTitle(), "Reorder Layers") << c.what;
+    }
+}
+
+TEST_F(GroupingTest, ArrangeStopsAtTheEnds)
+{
+    const auto bottom = layer("bottom");
+    const auto top = layer("top");
+    image->activateMerger(top);
+    EXPECT_FALSE(image->canBringLayerForward());
+    image->activateMerger(bottom);
+    EXPECT_FALSE(image->canSendLayerBackward());
+    image->setTyping(true);
+    EXPECT_FALSE(image->canArrangeMain());
+    image->setTyping(false);
+}
+
+TEST_F(GroupingTest, ActivatingSkipsHiddenLayersAndLayersInHiddenGroups)
+{
+    const auto a = layer("A");
+    hide(layer("B"));
+    const auto hiddenGroup = group("H");
+    layer("c", hiddenGroup);
+    hide(hiddenGroup);
+    const auto d = layer("D");
+    image->activateMerger(a);
+    ASSERT_TRUE(image->canActivateNextLayer());
+    EXPECT_FALSE(image->canActivatePreviousLayer());
+    image->activateNextLayer();
+    EXPECT_EQ(image->activeLayer(), d);
+    EXPECT_FALSE(image->canActivateNextLayer());
+    image->activatePreviousLayer();
+    EXPECT_EQ(image->activeLayer(), a);
+}
+
+}  // namespace
