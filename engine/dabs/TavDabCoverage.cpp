@@ -55,7 +55,24 @@ void TavDabCoverage::row(int y, float* coverage) const
         imageRow(py, coverage);
         return;
     }
-    for (int i = 0; i < m_columnCount; ++i) coverage[i] = roundAt(float(m_firstColumn + i) + 0.5f, py);
+    roundRow(py, coverage);
+}
+
+void TavDabCoverage::roundRow(float py, float* coverage) const
+{
+    std::fill(coverage, coverage + m_columnCount, 0.0f);
+    if (m_round.diameter <= 0) return;
+    // Pixels farther than the radius along either axis are outside the tip. A pixel of margin
+    // leaves the exact test of roundAt() the only one that decides at the rim.
+    const float reach = m_radius + 1.0f;
+    const float vy = m_round.originY + py - m_round.centerY;
+    if (!(std::abs(vy) <= reach)) return;
+    const double left = double(m_round.centerX) - m_round.originX - reach - 0.5 - m_firstColumn;
+    const int first = int(std::clamp(std::ceil(left), 0.0, double(m_columnCount)));
+    const int end = int(std::clamp(std::floor(left + 2.0 * reach) + 1.0, double(first), double(m_columnCount)));
+    const float sy = vy / 100.0f;
+    const float sy2 = sy * sy;
+    for (int i = first; i < end; ++i) coverage[i] = roundAt(float(m_firstColumn + i) + 0.5f, sy2);
 }
 
 void TavDabCoverage::imageRow(float py, float* coverage) const
@@ -75,13 +92,11 @@ void TavDabCoverage::imageRow(float py, float* coverage) const
     for (int i = 0; i < m_columnCount; ++i) coverage[i] = unitOfByte[row[offsets[i]]];
 }
 
-float TavDabCoverage::roundAt(float px, float py) const
+float TavDabCoverage::roundAt(float px, float sy2) const
 {
-    if (m_round.diameter <= 0) return 0.0f;
     const float vx = m_round.originX + px - m_round.centerX;
-    const float vy = m_round.originY + py - m_round.centerY;
-    const float sx = vx / 100.0f, sy = vy / 100.0f;
-    const float d = std::sqrt(sx * sx + sy * sy) * 100.0f;
+    const float sx = vx / 100.0f;
+    const float d = std::sqrt(sx * sx + sy2) * 100.0f;
     if (d > m_radius) return 0.0f;
     float value;
     if (d < m_fullRadius) value = 1.0f;

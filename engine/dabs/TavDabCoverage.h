@@ -43,7 +43,9 @@ public:
 
 private:
     void imageRow(float py, float* coverage) const;
-    float roundAt(float px, float py) const;
+    void roundRow(float py, float* coverage) const;
+    // The round tip at a pixel centre's x, given the row's scaled vertical offset squared.
+    float roundAt(float px, float sy2) const;
     float finish(float value) const;
 
     ImageTip m_image;

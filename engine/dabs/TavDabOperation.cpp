@@ -21,60 +21,84 @@ constexpr int64_t kOneByte = 1;
 constexpr int64_t kRGBA8 = 5;
 constexpr int64_t kRGBA16 = 7;
 // Dabs up to this many pixels are drawn on the CPU, into the tile's texture copy in RAM. Measured
-// on llvmpipe (six cores, the same dabs both ways) when each dab still read back and wrote its
-// box: at 8 px the CPU path drew three to five times the dabs per second, the rasteriser's cost
-// per call (state, scene set-up, waking its threads) being far above the dab's pixels, and at
-// 32 px the transfer of the box cost more than the rasteriser spent. The copy takes that
-// transfer off each dab, so a higher limit may now pay.
-constexpr double kCPUMaxPixels = 16 * 16;
+// on llvmpipe (eight cores, the same dabs both ways): with the tile kept in RAM the CPU drew 32 px
+// dabs at two and a half times the rasteriser's rate and 8 px dabs at five times, its cost being
+// per pixel where the rasteriser's per call (state, scene set-up, waking its threads) dominates;
+// from 128 px on the rasteriser's threads drew plain coverage faster than the CPU's.
+constexpr double kCPUMaxPixels = 64 * 64;
 // Boxes of at least this many pixels are split by rows over the cores: the dabs a context
 // without the program's path sends here (processCPU()) may be of any size.
 constexpr int kFanOutPixels = 64 * 64;
 
-// A row of count stored pixels into the planes (padding cleared), and back.
+// A row of count stored pixels into the planes (padding cleared), and back. Whole blocks move
+// as one 16-byte word; only the row's last, partial block is copied by the byte.
+void planesFromPackedBytes(TavDabRow::Int4 packed, const TavDabRow::Planes& planes, int i)
+{
+    using namespace TavDabRow;
+    store(planes.red + i, unitsOfBytes(packed & 0xff));
+    store(planes.green + i, unitsOfBytes((packed >> 8) & 0xff));
+    store(planes.blue + i, unitsOfBytes((packed >> 16) & 0xff));
+    store(planes.alpha + i, unitsOfBytes((packed >> 24) & 0xff));
+}
+
+TavDabRow::Int4 packedBytesFromPlanes(const TavDabRow::Planes& planes, int i)
+{
+    using namespace TavDabRow;
+    return bytesOfUnits(load(planes.red + i)) | bytesOfUnits(load(planes.green + i)) << 8 |
+           bytesOfUnits(load(planes.blue + i)) << 16 | bytesOfUnits(load(planes.alpha + i)) << 24;
+}
+
 void planesFromBytes(const uint8_t* bytes, int count, const TavDabRow::Planes& planes)
 {
     using namespace TavDabRow;
-    // The blocks that start inside the row are all of the planes'.
-    for (int i = 0; i < count; i += kBlock) {
-        Int4 packed{};
-        std::memcpy(&packed, bytes + size_t(i) * 4, size_t(std::min(count - i, kBlock)) * 4);
-        store(planes.red + i, unitsOfBytes(packed & 0xff));
-        store(planes.green + i, unitsOfBytes((packed >> 8) & 0xff));
-        store(planes.blue + i, unitsOfBytes((packed >> 16) & 0xff));
-        store(planes.alpha + i, unitsOfBytes((packed >> 24) & 0xff));
+    const int whole = count / kBlock * kBlock;
+    for (int i = 0; i < whole; i += kBlock) {
+        Int4 packed;
+        std::memcpy(&packed, bytes + size_t(i) * 4, sizeof packed);
+        planesFromPackedBytes(packed, planes, i);
     }
+    if (whole == count) return;
+    Int4 packed{};
+    std::memcpy(&packed, bytes + size_t(whole) * 4, size_t(count - whole) * 4);
+    planesFromPackedBytes(packed, planes, whole);
 }
 
 void bytesFromPlanes(const TavDabRow::Planes& planes, uint8_t* bytes, int count)
 {
     using namespace TavDabRow;
-    for (int i = 0; i < count; i += kBlock) {
-        const Int4 packed = bytesOfUnits(load(planes.red + i)) | bytesOfUnits(load(planes.green + i)) << 8 |
-                            bytesOfUnits(load(planes.blue + i)) << 16 | bytesOfUnits(load(planes.alpha + i)) << 24;
-        std::memcpy(bytes + size_t(i) * 4, &packed, size_t(std::min(count - i, kBlock)) * 4);
+    const int whole = count / kBlock * kBlock;
+    for (int i = 0; i < whole; i += kBlock) {
+        const Int4 packed = packedBytesFromPlanes(planes, i);
+        std::memcpy(bytes + size_t(i) * 4, &packed, sizeof packed);
     }
+    if (whole == count) return;
+    const Int4 packed = packedBytesFromPlanes(planes, whole);
+    std::memcpy(bytes + size_t(whole) * 4, &packed, size_t(count - whole) * 4);
 }
 
 void planesFromShorts(const uint8_t* bytes, int count, const TavDabRow::Planes& planes)
 {
-    float* const targets[4] = {planes.red, planes.green, planes.blue, planes.alpha};
-    for (int i = 0; i < planes.count; ++i)
-        for (size_t c = 0; c < 4; ++c) {
-            uint16_t value = 0;
-            if (i < count) std::memcpy(&value, bytes + (size_t(i) * 4 + c) * 2, 2);
-            targets[c][i] = float(value) * (1.0f / 65535.0f);
-        }
+    constexpr float kUnit = 1.0f / 65535.0f;
+    for (int i = 0; i < count; ++i) {
+        uint16_t pixel[4];
+        std::memcpy(pixel, bytes + size_t(i) * 8, sizeof pixel);
+        planes.red[i] = float(pixel[0]) * kUnit;
+        planes.green[i] = float(pixel[1]) * kUnit;
+        planes.blue[i] = float(pixel[2]) * kUnit;
+        planes.alpha[i] = float(pixel[3]) * kUnit;
+    }
+    for (int i = count; i < planes.count; ++i) planes.red[i] = planes.green[i] = planes.blue[i] = planes.alpha[i] = 0.0f;
 }
 
 void shortsFromPlanes(const TavDabRow::Planes& planes, uint8_t* bytes, int count)
 {
-    const float* const sources[4] = {planes.red, planes.green, planes.blue, planes.alpha};
-    for (int i = 0; i < count; ++i)
-        for (size_t c = 0; c < 4; ++c) {
-            const auto value = uint16_t(std::clamp(sources[c][i], 0.0f, 1.0f) * 65535.0f + 0.5f);
-            std::memcpy(bytes + (size_t(i) * 4 + c) * 2, &value, 2);
-        }
+    using namespace TavDabRow;
+    for (int i = 0; i < count; ++i) {
+        const Float4 units{planes.red[i], planes.green[i], planes.blue[i], planes.alpha[i]};
+        const Int4 values = __builtin_convertvector(clamp01(units) * 65535.0f + 0.5f, Int4);
+        const uint16_t pixel[4] = {uint16_t(values[0]), uint16_t(values[1]), uint16_t(values[2]), uint16_t(values[3])};
+        std::memcpy(bytes + size_t(i) * 8, pixel, sizeof pixel);
+    }
 }
 
 // The tip raster as the coverage reads it: the RAM pixels, else the texture's copy in RAM.
