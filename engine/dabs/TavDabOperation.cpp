@@ -26,6 +26,9 @@ constexpr int64_t kRGBA16 = 7;
 // per pixel where the rasteriser's per call (state, scene set-up, waking its threads) dominates;
 // from 128 px on the rasteriser's threads drew plain coverage faster than the CPU's.
 constexpr double kCPUMaxPixels = 64 * 64;
+// A small dab's box is fetched into the cache before it is drawn; a larger one streams.
+constexpr size_t kPrefetchedBytes = 64 * 1024;
+constexpr size_t kCacheLine = 64;
 // Boxes of at least this many pixels are split by rows over the cores: the dabs a context
 // without the program's path sends here (processCPU()) may be of any size.
 constexpr int kFanOutPixels = 64 * 64;
@@ -76,28 +79,46 @@ void bytesFromPlanes(const TavDabRow::Planes& planes, uint8_t* bytes, int count)
     std::memcpy(bytes + size_t(whole) * 4, &packed, size_t(count - whole) * 4);
 }
 
+// 16-bit pixels a block at a time: the block's four pixels as two words of eight components,
+// split into and joined from the four planes.
+using Shorts4 = uint16_t __attribute__((vector_size(8)));
+using Shorts8 = uint16_t __attribute__((vector_size(16)));
+
+TavDabRow::Float4 unitsOfShorts(Shorts4 values)
+{
+    return __builtin_convertvector(__builtin_convertvector(values, TavDabRow::Int4), TavDabRow::Float4) * (1.0f / 65535.0f);
+}
+
+Shorts4 shortsOfUnits(TavDabRow::Float4 units)
+{
+    using namespace TavDabRow;
+    return __builtin_convertvector(__builtin_convertvector(clamp01(units) * 65535.0f + 0.5f, Int4), Shorts4);
+}
+
 void planesFromShorts(const uint8_t* bytes, int count, const TavDabRow::Planes& planes)
 {
-    constexpr float kUnit = 1.0f / 65535.0f;
-    for (int i = 0; i < count; ++i) {
-        uint16_t pixel[4];
-        std::memcpy(pixel, bytes + size_t(i) * 8, sizeof pixel);
-        planes.red[i] = float(pixel[0]) * kUnit;
-        planes.green[i] = float(pixel[1]) * kUnit;
-        planes.blue[i] = float(pixel[2]) * kUnit;
-        planes.alpha[i] = float(pixel[3]) * kUnit;
+    using namespace TavDabRow;
+    for (int i = 0; i < planes.count; i += kBlock) {
+        Shorts8 words[2] = {};
+        std::memcpy(words, bytes + size_t(i) * 8, size_t(std::clamp(count - i, 0, kBlock)) * 8);
+        store(planes.red + i, unitsOfShorts(__builtin_shufflevector(words[0], words[1], 0, 4, 8, 12)));
+        store(planes.green + i, unitsOfShorts(__builtin_shufflevector(words[0], words[1], 1, 5, 9, 13)));
+        store(planes.blue + i, unitsOfShorts(__builtin_shufflevector(words[0], words[1], 2, 6, 10, 14)));
+        store(planes.alpha + i, unitsOfShorts(__builtin_shufflevector(words[0], words[1], 3, 7, 11, 15)));
     }
-    for (int i = count; i < planes.count; ++i) planes.red[i] = planes.green[i] = planes.blue[i] = planes.alpha[i] = 0.0f;
 }
 
 void shortsFromPlanes(const TavDabRow::Planes& planes, uint8_t* bytes, int count)
 {
     using namespace TavDabRow;
-    for (int i = 0; i < count; ++i) {
-        const Float4 units{planes.red[i], planes.green[i], planes.blue[i], planes.alpha[i]};
-        const Int4 values = __builtin_convertvector(clamp01(units) * 65535.0f + 0.5f, Int4);
-        const uint16_t pixel[4] = {uint16_t(values[0]), uint16_t(values[1]), uint16_t(values[2]), uint16_t(values[3])};
-        std::memcpy(bytes + size_t(i) * 8, pixel, sizeof pixel);
+    for (int i = 0; i < count; i += kBlock) {
+        const Shorts8 redGreen = __builtin_shufflevector(shortsOfUnits(load(planes.red + i)), shortsOfUnits(load(planes.green + i)),
+                                                         0, 1, 2, 3, 4, 5, 6, 7);
+        const Shorts8 blueAlpha = __builtin_shufflevector(shortsOfUnits(load(planes.blue + i)), shortsOfUnits(load(planes.alpha + i)),
+                                                          0, 1, 2, 3, 4, 5, 6, 7);
+        const Shorts8 words[2] = {__builtin_shufflevector(redGreen, blueAlpha, 0, 4, 8, 12, 1, 5, 9, 13),
+                                  __builtin_shufflevector(redGreen, blueAlpha, 2, 6, 10, 14, 3, 7, 11, 15)};
+        std::memcpy(bytes + size_t(i) * 8, words, size_t(std::min(count - i, kBlock)) * 8);
     }
 }
 
@@ -219,6 +240,11 @@ TavDabOperation::RowComposite TavDabOperation::cpuComposite(const TavDabSwitches
     return {};
 }
 
+bool TavDabOperation::cpuCompositeKeepsUncoveredPixels() const
+{
+    return false;
+}
+
 TavRect TavDabOperation::pixelBoxOfDab() const
 {
     // The rasteriser covers the pixels whose centres lie inside the quad.
@@ -315,6 +341,12 @@ bool TavDabOperation::drawOnCPU()
         }
         coverage->setColumns(x, w);
         const int padded = TavDabRow::paddedCount(w);
+        const bool keepsUncovered = cpuCompositeKeepsUncoveredPixels();
+        // The box's rows lie a tile row apart, each on lines of its own that a dab elsewhere in
+        // the tile has likely evicted: asked for together up front, their fetches overlap
+        // instead of each row waiting for its own.
+        const size_t rowBytes = size_t(w) * size_t(pixelBytes);
+        const bool prefetchRows = rowBytes * size_t(h) <= kPrefetchedBytes;
         const auto drawRows = [&](int first, int step) {
             // Coverage and four component planes, kept per thread from dab to dab.
             thread_local std::vector<float> scratch;
@@ -322,15 +354,29 @@ bool TavDabOperation::drawOnCPU()
             float* const planes = scratch.data();
             const TavDabRow::Planes row{planes, planes + padded, planes + 2 * padded, planes + 3 * padded, planes + 4 * padded, padded};
             std::fill(planes + w, planes + padded, 0.0f);
+            if (prefetchRows) {
+                for (int r = first; r < h; r += step) {
+                    const uint8_t* row = targetBox + size_t(r) * size_t(targetRowBytes);
+                    for (size_t offset = 0; offset < rowBytes; offset += kCacheLine) __builtin_prefetch(row + offset, 1);
+                    __builtin_prefetch(row + rowBytes - 1, 1);
+                }
+            }
             for (int r = first; r < h; r += step) {
-                const uint8_t* source = sourceBox + size_t(r) * size_t(sourceRowBytes);
-                uint8_t* destination = targetBox + size_t(r) * size_t(targetRowBytes);
-                coverage->row(y + r, planes);
-                if (wide) planesFromShorts(source, w, row);
-                else planesFromBytes(source, w, row);
-                composite(row);
-                if (wide) shortsFromPlanes(row, destination, w);
-                else bytesFromPlanes(row, destination, w);
+                const TavDabCoverage::Span covered = coverage->row(y + r, planes);
+                // The run of pixels composited: the covered span from the start of its block,
+                // or the whole row.
+                const int start = keepsUncovered ? covered.first / TavDabRow::kBlock * TavDabRow::kBlock : 0;
+                const int count = keepsUncovered ? covered.end - start : w;
+                if (count <= 0) continue;
+                const size_t offset = size_t(start) * size_t(pixelBytes);
+                const uint8_t* source = sourceBox + size_t(r) * size_t(sourceRowBytes) + offset;
+                uint8_t* destination = targetBox + size_t(r) * size_t(targetRowBytes) + offset;
+                const TavDabRow::Planes run{planes + start, row.red, row.green, row.blue, row.alpha, TavDabRow::paddedCount(count)};
+                if (wide) planesFromShorts(source, count, run);
+                else planesFromBytes(source, count, run);
+                composite(run);
+                if (wide) shortsFromPlanes(run, destination, count);
+                else bytesFromPlanes(run, destination, count);
             }
         };
         const int workers = w * h >= kFanOutPixels ? std::min(h, TavParallel::workerCount()) : 1;

@@ -48,6 +48,9 @@ protected:
     // The composite of the current parameters on the CPU, or none where the switches select work
     // it does not do. The base has none.
     virtual RowComposite cpuComposite(const TavDabSwitches& switches) const;
+    // Whether the CPU composite leaves a pixel the tip does not cover exactly as it was, so only
+    // the covered part of each row need be composited. The base answers no.
+    virtual bool cpuCompositeKeepsUncoveredPixels() const;
 
 private:
     void useProgramForSwitches(const TavDabSwitches& switches);

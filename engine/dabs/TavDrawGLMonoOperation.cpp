@@ -18,11 +18,15 @@ TavDabRow::Int4 rasteriserByte(TavDabRow::Float4 v)
     return std::bit_cast<TavDabRow::Int4>(onMantissa) & 0xff;
 }
 
-// x y / 255 as the rasteriser's normalised multiply approximates it: t + t / 256, rounded.
+// x y / 255 as the rasteriser's normalised multiply approximates it: t + t / 256, rounded. The
+// product and its sums are whole numbers below 2^24, exact in float, whose multiply the vector
+// unit has where a 32-bit integer multiply needs emulating.
 TavDabRow::Int4 multiplyBytes(TavDabRow::Int4 x, TavDabRow::Int4 y)
 {
-    const TavDabRow::Int4 t = x * y;
-    return (t + (t >> 8) + 0x80) >> 8;
+    using namespace TavDabRow;
+    const Float4 t = __builtin_convertvector(x, Float4) * __builtin_convertvector(y, Float4);
+    const Float4 high = __builtin_convertvector(__builtin_convertvector(t * (1.0f / 256.0f), Int4), Float4);
+    return __builtin_convertvector((t + high + 128.0f) * (1.0f / 256.0f), Int4);
 }
 
 const bool tavDrawGLMonoOperationRegistered =

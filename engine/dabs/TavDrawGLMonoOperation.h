@@ -13,4 +13,6 @@ protected:
     void setUniforms() override;
     virtual const char* fragmentShaderFile() const { return "TavDrawGLMonoOperation.glsl"; }
     RowComposite cpuComposite(const TavDabSwitches& switches) const override;
+    // Zero coverage blends nothing in: the target's bytes come back unchanged.
+    bool cpuCompositeKeepsUncoveredPixels() const override { return true; }
 };
