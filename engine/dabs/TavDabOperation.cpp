@@ -33,50 +33,28 @@ constexpr size_t kCacheLine = 64;
 // without the program's path sends here (processCPU()) may be of any size.
 constexpr int kFanOutPixels = 64 * 64;
 
-// A row of count stored pixels into the planes (padding cleared), and back. Whole blocks move
-// as one 16-byte word; only the row's last, partial block is copied by the byte.
-void planesFromPackedBytes(TavDabRow::Int4 packed, const TavDabRow::Planes& planes, int i)
-{
-    using namespace TavDabRow;
-    store(planes.red + i, unitsOfBytes(packed & 0xff));
-    store(planes.green + i, unitsOfBytes((packed >> 8) & 0xff));
-    store(planes.blue + i, unitsOfBytes((packed >> 16) & 0xff));
-    store(planes.alpha + i, unitsOfBytes((packed >> 24) & 0xff));
-}
-
-TavDabRow::Int4 packedBytesFromPlanes(const TavDabRow::Planes& planes, int i)
-{
-    using namespace TavDabRow;
-    return bytesOfUnits(load(planes.red + i)) | bytesOfUnits(load(planes.green + i)) << 8 |
-           bytesOfUnits(load(planes.blue + i)) << 16 | bytesOfUnits(load(planes.alpha + i)) << 24;
-}
-
+// A row of count stored pixels into the planes (padding cleared), and back.
 void planesFromBytes(const uint8_t* bytes, int count, const TavDabRow::Planes& planes)
 {
     using namespace TavDabRow;
-    const int whole = count / kBlock * kBlock;
-    for (int i = 0; i < whole; i += kBlock) {
-        Int4 packed;
-        std::memcpy(&packed, bytes + size_t(i) * 4, sizeof packed);
-        planesFromPackedBytes(packed, planes, i);
+    // The blocks that start inside the row are all of the planes'.
+    for (int i = 0; i < count; i += kBlock) {
+        const Int4 packed = loadPixels(bytes + size_t(i) * 4, count - i);
+        store(planes.red + i, unitsOfBytes(packed & 0xff));
+        store(planes.green + i, unitsOfBytes((packed >> 8) & 0xff));
+        store(planes.blue + i, unitsOfBytes((packed >> 16) & 0xff));
+        store(planes.alpha + i, unitsOfBytes((packed >> 24) & 0xff));
     }
-    if (whole == count) return;
-    Int4 packed{};
-    std::memcpy(&packed, bytes + size_t(whole) * 4, size_t(count - whole) * 4);
-    planesFromPackedBytes(packed, planes, whole);
 }
 
 void bytesFromPlanes(const TavDabRow::Planes& planes, uint8_t* bytes, int count)
 {
     using namespace TavDabRow;
-    const int whole = count / kBlock * kBlock;
-    for (int i = 0; i < whole; i += kBlock) {
-        const Int4 packed = packedBytesFromPlanes(planes, i);
-        std::memcpy(bytes + size_t(i) * 4, &packed, sizeof packed);
+    for (int i = 0; i < count; i += kBlock) {
+        const Int4 packed = bytesOfUnits(load(planes.red + i)) | bytesOfUnits(load(planes.green + i)) << 8 |
+                            bytesOfUnits(load(planes.blue + i)) << 16 | bytesOfUnits(load(planes.alpha + i)) << 24;
+        storePixels(bytes + size_t(i) * 4, packed, count - i);
     }
-    if (whole == count) return;
-    const Int4 packed = packedBytesFromPlanes(planes, whole);
-    std::memcpy(bytes + size_t(whole) * 4, &packed, size_t(count - whole) * 4);
 }
 
 // 16-bit pixels a block at a time: the block's four pixels as two words of eight components,
@@ -240,6 +218,11 @@ TavDabOperation::RowComposite TavDabOperation::cpuComposite(const TavDabSwitches
     return {};
 }
 
+TavDabOperation::ByteRowComposite TavDabOperation::cpuByteComposite() const
+{
+    return {};
+}
+
 bool TavDabOperation::cpuCompositeKeepsUncoveredPixels() const
 {
     return false;
@@ -283,8 +266,9 @@ bool TavDabOperation::drawOnCPU()
         return false;
     // Without a tip raster the program samples the destination at the tip's coordinates instead.
     if (!input2) return false;
-    const RowComposite composite = cpuComposite(switches);
-    if (!composite) return false;
+    const ByteRowComposite byteComposite = output->format() == kRGBA8 ? cpuByteComposite() : ByteRowComposite{};
+    const RowComposite composite = byteComposite ? RowComposite{} : cpuComposite(switches);
+    if (!byteComposite && !composite) return false;
 
     output->loadToVRAMForReadingAndWriting();
     if (input1 && input1 != output) input1->loadToVRAMForReadingAndWriting();
@@ -371,6 +355,10 @@ bool TavDabOperation::drawOnCPU()
                 const size_t offset = size_t(start) * size_t(pixelBytes);
                 const uint8_t* source = sourceBox + size_t(r) * size_t(sourceRowBytes) + offset;
                 uint8_t* destination = targetBox + size_t(r) * size_t(targetRowBytes) + offset;
+                if (byteComposite) {
+                    byteComposite(planes + start, source, destination, count);
+                    continue;
+                }
                 const TavDabRow::Planes run{planes + start, row.red, row.green, row.blue, row.alpha, TavDabRow::paddedCount(count)};
                 if (wide) planesFromShorts(source, count, run);
                 else planesFromBytes(source, count, run);

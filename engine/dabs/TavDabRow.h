@@ -4,6 +4,7 @@
 // a time as one vector (the vector extension GCC and Clang share), so a row compiles to SIMD
 // arithmetic with selects instead of a branch per pixel on every target.
 
+#include <cstdint>
 #include <cstring>
 
 namespace TavDabRow {
@@ -45,6 +46,20 @@ inline Float4 clamp01(Float4 v)
 {
     const Float4 low = v < 0.0f ? splat(0.0f) : v;
     return low > 1.0f ? splat(1.0f) : low;
+}
+
+// Up to a block of stored 4-byte pixels as one word, and back; a whole block moves as a word,
+// only a row's last, partial block by the byte.
+inline Int4 loadPixels(const uint8_t* pixels, int count)
+{
+    Int4 v{};
+    std::memcpy(&v, pixels, count >= kBlock ? sizeof v : size_t(count) * 4);
+    return v;
+}
+
+inline void storePixels(uint8_t* pixels, Int4 v, int count)
+{
+    std::memcpy(pixels, &v, count >= kBlock ? sizeof v : size_t(count) * 4);
 }
 
 // Stored 8-bit components as values in 0 … 1, and back, rounded as the GL stores them.

@@ -49,27 +49,33 @@ void TavDrawGLMonoOperation::setUniforms()
     autoSetInputAlphaUniform();
 }
 
-TavDabOperation::RowComposite TavDrawGLMonoOperation::cpuComposite(const TavDabSwitches&) const
+TavDabOperation::ByteRowComposite TavDrawGLMonoOperation::cpuByteComposite() const
 {
-    if (inputAlpha() < 0 || !outputStorage()) return {};
+    if (inputAlpha() < 0) return {};
     const float flow = inputAlpha();
     // The fixed blending: colour source x a + target x (1 - a), alpha a + target x (1 - a), with
     // the source (1, a, a, a).
-    if (outputStorage()->format() == kRGBA8Format) {
-        return [flow](const TavDabRow::Planes& row) {
-            using namespace TavDabRow;
-            for (int i = 0; i < row.count; i += kBlock) {
-                const Int4 a = rasteriserByte(clamp01(load(row.coverage + i) * flow));
-                const Int4 keep = 255 - a;
-                const Int4 aa = multiplyBytes(a, a);
-                store(row.red + i, unitsOfBytes(a + multiplyBytes(rasteriserByte(load(row.red + i)), keep)));
-                store(row.green + i, unitsOfBytes(aa + multiplyBytes(rasteriserByte(load(row.green + i)), keep)));
-                store(row.blue + i, unitsOfBytes(aa + multiplyBytes(rasteriserByte(load(row.blue + i)), keep)));
-                store(row.alpha + i, unitsOfBytes(a + multiplyBytes(rasteriserByte(load(row.alpha + i)), keep)));
-            }
-        };
-    }
-    // Wider targets blend as computed.
+    return [flow](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
+        using namespace TavDabRow;
+        for (int i = 0; i < count; i += kBlock) {
+            const Int4 target = loadPixels(source + size_t(i) * 4, count - i);
+            const Int4 a = rasteriserByte(clamp01(load(coverage + i) * flow));
+            const Int4 keep = 255 - a;
+            const Int4 aa = multiplyBytes(a, a);
+            const Int4 red = a + multiplyBytes(target & 0xff, keep);
+            const Int4 green = aa + multiplyBytes((target >> 8) & 0xff, keep);
+            const Int4 blue = aa + multiplyBytes((target >> 16) & 0xff, keep);
+            const Int4 alpha = a + multiplyBytes((target >> 24) & 0xff, keep);
+            storePixels(destination + size_t(i) * 4, red | green << 8 | blue << 16 | alpha << 24, count - i);
+        }
+    };
+}
+
+TavDabOperation::RowComposite TavDrawGLMonoOperation::cpuComposite(const TavDabSwitches&) const
+{
+    // 8-bit targets take cpuByteComposite(); wider ones blend as computed.
+    if (inputAlpha() < 0 || !outputStorage() || outputStorage()->format() == kRGBA8Format) return {};
+    const float flow = inputAlpha();
     return [flow](const TavDabRow::Planes& row) {
         using namespace TavDabRow;
         for (int i = 0; i < row.count; i += kBlock) {

@@ -13,6 +13,7 @@ protected:
     void setUniforms() override;
     virtual const char* fragmentShaderFile() const { return "TavDrawGLMonoOperation.glsl"; }
     RowComposite cpuComposite(const TavDabSwitches& switches) const override;
+    ByteRowComposite cpuByteComposite() const override;
     // Zero coverage blends nothing in: the target's bytes come back unchanged.
     bool cpuCompositeKeepsUncoveredPixels() const override { return true; }
 };
