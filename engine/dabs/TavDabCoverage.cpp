@@ -98,7 +98,8 @@ TavDabCoverage::Span TavDabCoverage::roundRow(float py, float* coverage) const
     const float solidValue = std::clamp(finish(m_multiplier), 0.0f, 1.0f);
     for (int i = first; i < end; ++i) {
         const float px = float(m_firstColumn + i) + 0.5f;
-        const float sx = (m_round.originX + px - m_round.centerX) / 100.0f;
+        // Within the margin a multiply serves for the division.
+        const float sx = (m_round.originX + px - m_round.centerX) * 0.01f;
         const float d2 = sx * sx + sy2;
         if (d2 > outsideLimit) continue;
         coverage[i] = d2 < solidLimit ? solidValue : roundAt(px, sy2);

@@ -59,19 +59,7 @@ void bytesFromPlanes(const TavDabRow::Planes& planes, uint8_t* bytes, int count)
 
 // 16-bit pixels a block at a time: the block's four pixels as two words of eight components,
 // split into and joined from the four planes.
-using Shorts4 = uint16_t __attribute__((vector_size(8)));
 using Shorts8 = uint16_t __attribute__((vector_size(16)));
-
-TavDabRow::Float4 unitsOfShorts(Shorts4 values)
-{
-    return __builtin_convertvector(__builtin_convertvector(values, TavDabRow::Int4), TavDabRow::Float4) * (1.0f / 65535.0f);
-}
-
-Shorts4 shortsOfUnits(TavDabRow::Float4 units)
-{
-    using namespace TavDabRow;
-    return __builtin_convertvector(__builtin_convertvector(clamp01(units) * 65535.0f + 0.5f, Int4), Shorts4);
-}
 
 void planesFromShorts(const uint8_t* bytes, int count, const TavDabRow::Planes& planes)
 {
@@ -218,7 +206,7 @@ TavDabOperation::RowComposite TavDabOperation::cpuComposite(const TavDabSwitches
     return {};
 }
 
-TavDabOperation::ByteRowComposite TavDabOperation::cpuByteComposite() const
+TavDabOperation::StoredRowComposite TavDabOperation::cpuStoredComposite() const
 {
     return {};
 }
@@ -266,9 +254,9 @@ bool TavDabOperation::drawOnCPU()
         return false;
     // Without a tip raster the program samples the destination at the tip's coordinates instead.
     if (!input2) return false;
-    const ByteRowComposite byteComposite = output->format() == kRGBA8 ? cpuByteComposite() : ByteRowComposite{};
-    const RowComposite composite = byteComposite ? RowComposite{} : cpuComposite(switches);
-    if (!byteComposite && !composite) return false;
+    const StoredRowComposite storedComposite = cpuStoredComposite();
+    const RowComposite composite = storedComposite ? RowComposite{} : cpuComposite(switches);
+    if (!storedComposite && !composite) return false;
 
     output->loadToVRAMForReadingAndWriting();
     if (input1 && input1 != output) input1->loadToVRAMForReadingAndWriting();
@@ -355,8 +343,8 @@ bool TavDabOperation::drawOnCPU()
                 const size_t offset = size_t(start) * size_t(pixelBytes);
                 const uint8_t* source = sourceBox + size_t(r) * size_t(sourceRowBytes) + offset;
                 uint8_t* destination = targetBox + size_t(r) * size_t(targetRowBytes) + offset;
-                if (byteComposite) {
-                    byteComposite(planes + start, source, destination, count);
+                if (storedComposite) {
+                    storedComposite(planes + start, source, destination, count);
                     continue;
                 }
                 const TavDabRow::Planes run{planes + start, row.red, row.green, row.blue, row.alpha, TavDabRow::paddedCount(count)};

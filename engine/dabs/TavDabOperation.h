@@ -48,11 +48,12 @@ protected:
     // The composite of the current parameters on the CPU, or none where the switches select work
     // it does not do. The base has none.
     virtual RowComposite cpuComposite(const TavDabSwitches& switches) const;
-    // The composite of a row of count stored 8-bit RGBA pixels from source into destination
-    // (the same row, or a separate input's), for a pass whose arithmetic is on bytes anyway: it
-    // replaces cpuComposite() for 8-bit targets. The base has none.
-    using ByteRowComposite = std::function<void(const float* coverage, const uint8_t* source, uint8_t* destination, int count)>;
-    virtual ByteRowComposite cpuByteComposite() const;
+    // The composite of a row of count pixels stored in the output's format from source into
+    // destination (the same row, or a separate input's) with the tip's coverage of each, for a
+    // pass simple enough to work on the stored pixels without the planes; where there is one it
+    // replaces cpuComposite(). The base has none.
+    using StoredRowComposite = std::function<void(const float* coverage, const uint8_t* source, uint8_t* destination, int count)>;
+    virtual StoredRowComposite cpuStoredComposite() const;
     // Whether the CPU composite leaves a pixel the tip does not cover exactly as it was, so only
     // the covered part of each row need be composited. The base answers no.
     virtual bool cpuCompositeKeepsUncoveredPixels() const;

@@ -67,4 +67,17 @@ inline Float4 unitsOfBytes(Int4 bytes) { return __builtin_convertvector(bytes, F
 
 inline Int4 bytesOfUnits(Float4 units) { return __builtin_convertvector(clamp01(units) * 255.0f + 0.5f, Int4); }
 
+// Four stored 16-bit components as values in 0 … 1, and back, rounded to nearest.
+using Shorts4 = uint16_t __attribute__((vector_size(8)));
+
+inline Float4 unitsOfShorts(Shorts4 values)
+{
+    return __builtin_convertvector(__builtin_convertvector(values, Int4), Float4) * (1.0f / 65535.0f);
+}
+
+inline Shorts4 shortsOfUnits(Float4 units)
+{
+    return __builtin_convertvector(__builtin_convertvector(clamp01(units) * 65535.0f + 0.5f, Int4), Shorts4);
+}
+
 }  // namespace TavDabRow
