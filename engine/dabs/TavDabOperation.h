@@ -3,14 +3,15 @@
 // libraries (blend tables, pattern, dual-brush texture) put in, and the CPU path of the common
 // dabs.
 //
-// A pass whose composite has a CPU form (cpuComposite()) draws a small dab of an RGBA tile on
-// the CPU: the software rasteriser's cost per call (state, scene set-up, waking its threads)
-// outweighs the pixels of such a dab, while the CPU's cost is per pixel. The CPU draws into the
-// tile's texture copy in RAM (TavStorage2::textureCopyInRAM()), so a run of dabs reads the tile
-// back once and reaches the texture in one upload, before GL next uses it. The other dabs, and the
-// switch sets the CPU form does not cover, run the program. A pass without a CPU form logs and
-// throws if it is ever asked for one, so the caller sees the failure instead of a tile that
-// silently kept its old pixels.
+// A pass whose composite has a CPU form (cpuComposite() or cpuStoredComposite()) draws a small
+// dab of an RGBA tile on the CPU: the software rasteriser's cost per call (state, scene set-up,
+// waking its threads) outweighs the pixels of such a dab, while the CPU's cost is per pixel, and
+// only for the pixels the tip covers where the composite leaves the others as they are. The CPU
+// draws into the tile's texture copy in RAM (TavStorage2::textureCopyInRAM()), so a run of dabs
+// reads the tile back once and reaches the texture in one upload, before GL next uses it. The
+// other dabs, and the switch sets the CPU form does not cover, run the program. A pass without a
+// CPU form logs and throws if it is ever asked for one, so the caller sees the failure instead of
+// a tile that silently kept its old pixels.
 
 #include "engine/dabs/TavDabRow.h"
 #include "engine/dabs/TavDabSwitches.h"
