@@ -22,10 +22,12 @@ constexpr int64_t kRGBA8 = 5;
 constexpr int64_t kRGBA16 = 7;
 // Dabs up to this many pixels are drawn on the CPU, into the tile's texture copy in RAM. Measured
 // on llvmpipe (eight cores, the same dabs both ways): with the tile kept in RAM the CPU drew 32 px
-// dabs at two and a half times the rasteriser's rate and 8 px dabs at five times, its cost being
-// per pixel where the rasteriser's per call (state, scene set-up, waking its threads) dominates;
-// from 128 px on the rasteriser's threads drew plain coverage faster than the CPU's.
-constexpr double kCPUMaxPixels = 64 * 64;
+// dabs into 8-bit tiles at two to five times the rasteriser's rate, its cost being per pixel
+// where the rasteriser's per call (state, scene set-up, waking its threads) dominates; from 128
+// px on the rasteriser's threads were faster. Into 16-bit tiles the rasteriser already drew 32 px
+// dabs about half again as fast as the CPU.
+constexpr double kCPUMaxPixels8 = 64 * 64;
+constexpr double kCPUMaxPixels16 = 16 * 16;
 // A small dab's box is fetched into the cache before it is drawn; a larger one streams.
 constexpr size_t kPrefetchedBytes = 64 * 1024;
 constexpr size_t kCacheLine = 64;
@@ -232,7 +234,8 @@ TavRect TavDabOperation::pixelBoxOfDab() const
 bool TavDabOperation::drawsSmallDabOnCPU() const
 {
     const TavRect box = pixelBoxOfDab();
-    return box.size.width * box.size.height <= kCPUMaxPixels;
+    const bool wide = outputStorage() && outputStorage()->format() == kRGBA16;
+    return box.size.width * box.size.height <= (wide ? kCPUMaxPixels16 : kCPUMaxPixels8);
 }
 
 bool TavDabOperation::drawOnCPU()
