@@ -9,6 +9,24 @@ namespace {
 constexpr double kTexelNudge = 0.0000001;
 constexpr float kPi = 3.14159f;
 
+// The soft rim's profile across its width, t from 0 at the inner edge to 1 at the outer. The
+// table's linear interpolation stays within 1e-7 of the curve, where a pow and a sin per pixel
+// cost more than the rest of the dab.
+float rimProfile(float t)
+{
+    constexpr int kSteps = 4096;
+    static const std::array<float, kSteps + 2> table = [] {
+        std::array<float, kSteps + 2> samples{};
+        for (int i = 0; i <= kSteps; ++i)
+            samples[size_t(i)] = (std::sin((std::pow(1.0f - float(i) / kSteps, 1.66f) - 0.5f) * kPi) + 1.0f) / 2.0f;
+        samples[kSteps + 1] = samples[kSteps];
+        return samples;
+    }();
+    const float scaled = std::clamp(t, 0.0f, 1.0f) * kSteps;
+    const auto i = size_t(scaled);
+    return table[i] + (table[i + 1] - table[i]) * (scaled - float(i));
+}
+
 // The texture coordinate the quad interpolates at a pixel centre, in texels.
 float texelCoordinate(double centre, double origin, double extent, int texels)
 {
@@ -46,19 +64,50 @@ void TavDabCoverage::setColumns(int x, int count)
         const float u = texelCoordinate(double(x + i) + 0.5, m_image.x, m_image.w, m_image.width);
         m_texelOffsets[size_t(i)] = std::clamp(int(std::floor(u)), 0, m_image.width - 1) * m_image.bytesPerPixel;
     }
+    m_texelsInOrder = m_image.bytesPerPixel == 1 && count > 0;
+    for (int i = 1; i < count && m_texelsInOrder; ++i) m_texelsInOrder = m_texelOffsets[size_t(i)] == m_texelOffsets[0] + i;
 }
 
-void TavDabCoverage::row(int y, float* coverage) const
+TavDabCoverage::Span TavDabCoverage::row(int y, float* coverage) const
 {
     const float py = float(y) + 0.5f;
-    if (m_isImage) {
-        imageRow(py, coverage);
-        return;
-    }
-    for (int i = 0; i < m_columnCount; ++i) coverage[i] = roundAt(float(m_firstColumn + i) + 0.5f, py);
+    return m_isImage ? imageRow(py, coverage) : roundRow(py, coverage);
 }
 
-void TavDabCoverage::imageRow(float py, float* coverage) const
+TavDabCoverage::Span TavDabCoverage::roundRow(float py, float* coverage) const
+{
+    std::fill(coverage, coverage + m_columnCount, 0.0f);
+    if (m_round.diameter <= 0) return {};
+    // Pixels farther than the radius along either axis are outside the tip. A pixel of margin
+    // leaves the exact test of roundAt() the only one that decides at the rim.
+    const float reach = m_radius + 1.0f;
+    const float vy = m_round.originY + py - m_round.centerY;
+    if (!(std::abs(vy) <= reach)) return {};
+    const double left = double(m_round.centerX) - m_round.originX - reach - 0.5 - m_firstColumn;
+    const int first = int(std::clamp(std::ceil(left), 0.0, double(m_columnCount)));
+    const int end = int(std::clamp(std::floor(left + 2.0 * reach) + 1.0, double(first), double(m_columnCount)));
+    const float sy = vy / 100.0f;
+    const float sy2 = sy * sy;
+    // Most pixels lie clearly inside the solid core or outside the disc, which the squared
+    // distance tells without the root or the rim's curve; a relative margin far above the
+    // rounding of either leaves the pixels near an edge to the exact roundAt().
+    constexpr float kMargin = 1e-4f;
+    const float solid = m_edgeRadius >= 0 ? std::min(m_fullRadius, m_edgeRadius) : m_fullRadius;
+    const float solidLimit = solid / 100.0f * (solid / 100.0f) * (1.0f - kMargin);
+    const float outsideLimit = m_radius / 100.0f * (m_radius / 100.0f) * (1.0f + kMargin);
+    const float solidValue = std::clamp(finish(m_multiplier), 0.0f, 1.0f);
+    for (int i = first; i < end; ++i) {
+        const float px = float(m_firstColumn + i) + 0.5f;
+        // Within the margin a multiply serves for the division.
+        const float sx = (m_round.originX + px - m_round.centerX) * 0.01f;
+        const float d2 = sx * sx + sy2;
+        if (d2 > outsideLimit) continue;
+        coverage[i] = d2 < solidLimit ? solidValue : roundAt(px, sy2);
+    }
+    return {first, end};
+}
+
+TavDabCoverage::Span TavDabCoverage::imageRow(float py, float* coverage) const
 {
     const int texelRow = std::clamp(int(std::floor(texelCoordinate(py, m_image.y, m_image.h, m_image.height))), 0, m_image.height - 1);
     const uint8_t* row = m_image.pixels + size_t(texelRow) * size_t(m_image.bytesPerRow);
@@ -68,25 +117,31 @@ void TavDabCoverage::imageRow(float py, float* coverage) const
         return units;
     }();
     const int32_t* offsets = m_texelOffsets.data();
-    if (m_hardEdges) {
+    if (m_texelsInOrder && !m_hardEdges) {
+        // Texel on pixel: the row's bytes in order, which the compiler converts a vector at a time.
+        const uint8_t* texels = row + offsets[0];
+        for (int i = 0; i < m_columnCount; ++i) coverage[i] = float(texels[i]) * (1.0f / 255.0f);
+    } else if (m_hardEdges) {
         for (int i = 0; i < m_columnCount; ++i) coverage[i] = finish(unitOfByte[row[offsets[i]]]);
-        return;
+    } else {
+        for (int i = 0; i < m_columnCount; ++i) coverage[i] = unitOfByte[row[offsets[i]]];
     }
-    for (int i = 0; i < m_columnCount; ++i) coverage[i] = unitOfByte[row[offsets[i]]];
+    Span covered{0, m_columnCount};
+    while (covered.first < covered.end && coverage[covered.first] == 0.0f) ++covered.first;
+    while (covered.end > covered.first && coverage[covered.end - 1] == 0.0f) --covered.end;
+    return covered;
 }
 
-float TavDabCoverage::roundAt(float px, float py) const
+float TavDabCoverage::roundAt(float px, float sy2) const
 {
-    if (m_round.diameter <= 0) return 0.0f;
     const float vx = m_round.originX + px - m_round.centerX;
-    const float vy = m_round.originY + py - m_round.centerY;
-    const float sx = vx / 100.0f, sy = vy / 100.0f;
-    const float d = std::sqrt(sx * sx + sy * sy) * 100.0f;
+    const float sx = vx / 100.0f;
+    const float d = std::sqrt(sx * sx + sy2) * 100.0f;
     if (d > m_radius) return 0.0f;
     float value;
     if (d < m_fullRadius) value = 1.0f;
     else if (m_fallOff == 0.0f) value = 0.0f;
-    else value = (std::sin((std::pow(1.0f - (d - m_fullRadius) / m_fallOff, 1.66f) - 0.5f) * kPi) + 1.0f) / 2.0f;
+    else value = rimProfile((d - m_fullRadius) / m_fallOff);
     if (m_edgeRadius >= 0 && d > m_edgeRadius && d < m_radius) value *= 1.0f - (d - m_edgeRadius) / (m_radius - m_edgeRadius);
     return std::clamp(finish(value * m_multiplier), 0.0f, 1.0f);
 }

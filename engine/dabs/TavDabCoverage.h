@@ -38,12 +38,19 @@ public:
     // The count output pixels from column x on that the following rows cover; an image tip finds
     // their texels here, once per dab. Call it before row(), which may then run on any thread.
     void setColumns(int x, int count);
-    // The coverage of the columns' pixels in output row y.
-    void row(int y, float* coverage) const;
+    // The columns [first, end) outside which a row's coverage is 0.
+    struct Span {
+        int first = 0;
+        int end = 0;
+    };
+    // The coverage of the columns' pixels in output row y, and the span it may be above 0 in.
+    Span row(int y, float* coverage) const;
 
 private:
-    void imageRow(float py, float* coverage) const;
-    float roundAt(float px, float py) const;
+    Span imageRow(float py, float* coverage) const;
+    Span roundRow(float py, float* coverage) const;
+    // The round tip at a pixel centre's x, given the row's scaled vertical offset squared.
+    float roundAt(float px, float sy2) const;
     float finish(float value) const;
 
     ImageTip m_image;
@@ -52,6 +59,8 @@ private:
     int m_columnCount = 0;
     // An image tip's byte offset in a tip row of each column.
     std::vector<int32_t> m_texelOffsets;
+    // Whether the columns read consecutive one-byte texels.
+    bool m_texelsInOrder = false;
     RoundTip m_round;
     // The round tip's derived radii, as the program derives them per pixel.
     float m_radius = 0;

@@ -21,12 +21,16 @@ constexpr int64_t kOneByte = 1;
 constexpr int64_t kRGBA8 = 5;
 constexpr int64_t kRGBA16 = 7;
 // Dabs up to this many pixels are drawn on the CPU, into the tile's texture copy in RAM. Measured
-// on llvmpipe (six cores, the same dabs both ways) when each dab still read back and wrote its
-// box: at 8 px the CPU path drew three to five times the dabs per second, the rasteriser's cost
-// per call (state, scene set-up, waking its threads) being far above the dab's pixels, and at
-// 32 px the transfer of the box cost more than the rasteriser spent. The copy takes that
-// transfer off each dab, so a higher limit may now pay.
-constexpr double kCPUMaxPixels = 16 * 16;
+// on llvmpipe (eight cores, the same dabs both ways): with the tile kept in RAM the CPU drew 32 px
+// dabs into 8-bit tiles at two to five times the rasteriser's rate, its cost being per pixel
+// where the rasteriser's per call (state, scene set-up, waking its threads) dominates; from 128
+// px on the rasteriser's threads were faster. Into 16-bit tiles the rasteriser already drew 32 px
+// dabs about half again as fast as the CPU.
+constexpr double kCPUMaxPixels8 = 64 * 64;
+constexpr double kCPUMaxPixels16 = 16 * 16;
+// A small dab's box is fetched into the cache before it is drawn; a larger one streams.
+constexpr size_t kPrefetchedBytes = 64 * 1024;
+constexpr size_t kCacheLine = 64;
 // Boxes of at least this many pixels are split by rows over the cores: the dabs a context
 // without the program's path sends here (processCPU()) may be of any size.
 constexpr int kFanOutPixels = 64 * 64;
@@ -37,8 +41,7 @@ void planesFromBytes(const uint8_t* bytes, int count, const TavDabRow::Planes& p
     using namespace TavDabRow;
     // The blocks that start inside the row are all of the planes'.
     for (int i = 0; i < count; i += kBlock) {
-        Int4 packed{};
-        std::memcpy(&packed, bytes + size_t(i) * 4, size_t(std::min(count - i, kBlock)) * 4);
+        const Int4 packed = loadPixels(bytes + size_t(i) * 4, count - i);
         store(planes.red + i, unitsOfBytes(packed & 0xff));
         store(planes.green + i, unitsOfBytes((packed >> 8) & 0xff));
         store(planes.blue + i, unitsOfBytes((packed >> 16) & 0xff));
@@ -52,29 +55,39 @@ void bytesFromPlanes(const TavDabRow::Planes& planes, uint8_t* bytes, int count)
     for (int i = 0; i < count; i += kBlock) {
         const Int4 packed = bytesOfUnits(load(planes.red + i)) | bytesOfUnits(load(planes.green + i)) << 8 |
                             bytesOfUnits(load(planes.blue + i)) << 16 | bytesOfUnits(load(planes.alpha + i)) << 24;
-        std::memcpy(bytes + size_t(i) * 4, &packed, size_t(std::min(count - i, kBlock)) * 4);
+        storePixels(bytes + size_t(i) * 4, packed, count - i);
     }
 }
 
+// 16-bit pixels a block at a time: the block's four pixels as two words of eight components,
+// split into and joined from the four planes.
+using Shorts8 = uint16_t __attribute__((vector_size(16)));
+
 void planesFromShorts(const uint8_t* bytes, int count, const TavDabRow::Planes& planes)
 {
-    float* const targets[4] = {planes.red, planes.green, planes.blue, planes.alpha};
-    for (int i = 0; i < planes.count; ++i)
-        for (size_t c = 0; c < 4; ++c) {
-            uint16_t value = 0;
-            if (i < count) std::memcpy(&value, bytes + (size_t(i) * 4 + c) * 2, 2);
-            targets[c][i] = float(value) * (1.0f / 65535.0f);
-        }
+    using namespace TavDabRow;
+    for (int i = 0; i < planes.count; i += kBlock) {
+        Shorts8 words[2] = {};
+        std::memcpy(words, bytes + size_t(i) * 8, size_t(std::clamp(count - i, 0, kBlock)) * 8);
+        store(planes.red + i, unitsOfShorts(__builtin_shufflevector(words[0], words[1], 0, 4, 8, 12)));
+        store(planes.green + i, unitsOfShorts(__builtin_shufflevector(words[0], words[1], 1, 5, 9, 13)));
+        store(planes.blue + i, unitsOfShorts(__builtin_shufflevector(words[0], words[1], 2, 6, 10, 14)));
+        store(planes.alpha + i, unitsOfShorts(__builtin_shufflevector(words[0], words[1], 3, 7, 11, 15)));
+    }
 }
 
 void shortsFromPlanes(const TavDabRow::Planes& planes, uint8_t* bytes, int count)
 {
-    const float* const sources[4] = {planes.red, planes.green, planes.blue, planes.alpha};
-    for (int i = 0; i < count; ++i)
-        for (size_t c = 0; c < 4; ++c) {
-            const auto value = uint16_t(std::clamp(sources[c][i], 0.0f, 1.0f) * 65535.0f + 0.5f);
-            std::memcpy(bytes + (size_t(i) * 4 + c) * 2, &value, 2);
-        }
+    using namespace TavDabRow;
+    for (int i = 0; i < count; i += kBlock) {
+        const Shorts8 redGreen = __builtin_shufflevector(shortsOfUnits(load(planes.red + i)), shortsOfUnits(load(planes.green + i)),
+                                                         0, 1, 2, 3, 4, 5, 6, 7);
+        const Shorts8 blueAlpha = __builtin_shufflevector(shortsOfUnits(load(planes.blue + i)), shortsOfUnits(load(planes.alpha + i)),
+                                                          0, 1, 2, 3, 4, 5, 6, 7);
+        const Shorts8 words[2] = {__builtin_shufflevector(redGreen, blueAlpha, 0, 4, 8, 12, 1, 5, 9, 13),
+                                  __builtin_shufflevector(redGreen, blueAlpha, 2, 6, 10, 14, 3, 7, 11, 15)};
+        std::memcpy(bytes + size_t(i) * 8, words, size_t(std::min(count - i, kBlock)) * 8);
+    }
 }
 
 // The tip raster as the coverage reads it: the RAM pixels, else the texture's copy in RAM.
@@ -195,6 +208,16 @@ TavDabOperation::RowComposite TavDabOperation::cpuComposite(const TavDabSwitches
     return {};
 }
 
+TavDabOperation::StoredRowComposite TavDabOperation::cpuStoredComposite() const
+{
+    return {};
+}
+
+bool TavDabOperation::cpuCompositeKeepsUncoveredPixels() const
+{
+    return false;
+}
+
 TavRect TavDabOperation::pixelBoxOfDab() const
 {
     // The rasteriser covers the pixels whose centres lie inside the quad.
@@ -211,7 +234,8 @@ TavRect TavDabOperation::pixelBoxOfDab() const
 bool TavDabOperation::drawsSmallDabOnCPU() const
 {
     const TavRect box = pixelBoxOfDab();
-    return box.size.width * box.size.height <= kCPUMaxPixels;
+    const bool wide = outputStorage() && outputStorage()->format() == kRGBA16;
+    return box.size.width * box.size.height <= (wide ? kCPUMaxPixels16 : kCPUMaxPixels8);
 }
 
 bool TavDabOperation::drawOnCPU()
@@ -233,8 +257,9 @@ bool TavDabOperation::drawOnCPU()
         return false;
     // Without a tip raster the program samples the destination at the tip's coordinates instead.
     if (!input2) return false;
-    const RowComposite composite = cpuComposite(switches);
-    if (!composite) return false;
+    const StoredRowComposite storedComposite = cpuStoredComposite();
+    const RowComposite composite = storedComposite ? RowComposite{} : cpuComposite(switches);
+    if (!storedComposite && !composite) return false;
 
     output->loadToVRAMForReadingAndWriting();
     if (input1 && input1 != output) input1->loadToVRAMForReadingAndWriting();
@@ -291,6 +316,12 @@ bool TavDabOperation::drawOnCPU()
         }
         coverage->setColumns(x, w);
         const int padded = TavDabRow::paddedCount(w);
+        const bool keepsUncovered = cpuCompositeKeepsUncoveredPixels();
+        // The box's rows lie a tile row apart, each on lines of its own that a dab elsewhere in
+        // the tile has likely evicted: asked for together up front, their fetches overlap
+        // instead of each row waiting for its own.
+        const size_t rowBytes = size_t(w) * size_t(pixelBytes);
+        const bool prefetchRows = rowBytes * size_t(h) <= kPrefetchedBytes;
         const auto drawRows = [&](int first, int step) {
             // Coverage and four component planes, kept per thread from dab to dab.
             thread_local std::vector<float> scratch;
@@ -298,15 +329,33 @@ bool TavDabOperation::drawOnCPU()
             float* const planes = scratch.data();
             const TavDabRow::Planes row{planes, planes + padded, planes + 2 * padded, planes + 3 * padded, planes + 4 * padded, padded};
             std::fill(planes + w, planes + padded, 0.0f);
+            if (prefetchRows) {
+                for (int r = first; r < h; r += step) {
+                    const uint8_t* row = targetBox + size_t(r) * size_t(targetRowBytes);
+                    for (size_t offset = 0; offset < rowBytes; offset += kCacheLine) __builtin_prefetch(row + offset, 1);
+                    __builtin_prefetch(row + rowBytes - 1, 1);
+                }
+            }
             for (int r = first; r < h; r += step) {
-                const uint8_t* source = sourceBox + size_t(r) * size_t(sourceRowBytes);
-                uint8_t* destination = targetBox + size_t(r) * size_t(targetRowBytes);
-                coverage->row(y + r, planes);
-                if (wide) planesFromShorts(source, w, row);
-                else planesFromBytes(source, w, row);
-                composite(row);
-                if (wide) shortsFromPlanes(row, destination, w);
-                else bytesFromPlanes(row, destination, w);
+                const TavDabCoverage::Span covered = coverage->row(y + r, planes);
+                // The run of pixels composited: the covered span from the start of its block,
+                // or the whole row.
+                const int start = keepsUncovered ? covered.first / TavDabRow::kBlock * TavDabRow::kBlock : 0;
+                const int count = keepsUncovered ? covered.end - start : w;
+                if (count <= 0) continue;
+                const size_t offset = size_t(start) * size_t(pixelBytes);
+                const uint8_t* source = sourceBox + size_t(r) * size_t(sourceRowBytes) + offset;
+                uint8_t* destination = targetBox + size_t(r) * size_t(targetRowBytes) + offset;
+                if (storedComposite) {
+                    storedComposite(planes + start, source, destination, count);
+                    continue;
+                }
+                const TavDabRow::Planes run{planes + start, row.red, row.green, row.blue, row.alpha, TavDabRow::paddedCount(count)};
+                if (wide) planesFromShorts(source, count, run);
+                else planesFromBytes(source, count, run);
+                composite(run);
+                if (wide) shortsFromPlanes(run, destination, count);
+                else bytesFromPlanes(run, destination, count);
             }
         };
         const int workers = w * h >= kFanOutPixels ? std::min(h, TavParallel::workerCount()) : 1;

@@ -3,14 +3,15 @@
 // libraries (blend tables, pattern, dual-brush texture) put in, and the CPU path of the common
 // dabs.
 //
-// A pass whose composite has a CPU form (cpuComposite()) draws a small dab of an RGBA tile on
-// the CPU: the software rasteriser's cost per call (state, scene set-up, waking its threads)
-// outweighs the pixels of such a dab, while the CPU's cost is per pixel. The CPU draws into the
-// tile's texture copy in RAM (TavStorage2::textureCopyInRAM()), so a run of dabs reads the tile
-// back once and reaches the texture in one upload, before GL next uses it. The other dabs, and the
-// switch sets the CPU form does not cover, run the program. A pass without a CPU form logs and
-// throws if it is ever asked for one, so the caller sees the failure instead of a tile that
-// silently kept its old pixels.
+// A pass whose composite has a CPU form (cpuComposite() or cpuStoredComposite()) draws a small
+// dab of an RGBA tile on the CPU: the software rasteriser's cost per call (state, scene set-up,
+// waking its threads) outweighs the pixels of such a dab, while the CPU's cost is per pixel, and
+// only for the pixels the tip covers where the composite leaves the others as they are. The CPU
+// draws into the tile's texture copy in RAM (TavStorage2::textureCopyInRAM()), so a run of dabs
+// reads the tile back once and reaches the texture in one upload, before GL next uses it. The
+// other dabs, and the switch sets the CPU form does not cover, run the program. A pass without a
+// CPU form logs and throws if it is ever asked for one, so the caller sees the failure instead of
+// a tile that silently kept its old pixels.
 
 #include "engine/dabs/TavDabRow.h"
 #include "engine/dabs/TavDabSwitches.h"
@@ -48,6 +49,15 @@ protected:
     // The composite of the current parameters on the CPU, or none where the switches select work
     // it does not do. The base has none.
     virtual RowComposite cpuComposite(const TavDabSwitches& switches) const;
+    // The composite of a row of count pixels stored in the output's format from source into
+    // destination (the same row, or a separate input's) with the tip's coverage of each, for a
+    // pass simple enough to work on the stored pixels without the planes; where there is one it
+    // replaces cpuComposite(). The base has none.
+    using StoredRowComposite = std::function<void(const float* coverage, const uint8_t* source, uint8_t* destination, int count)>;
+    virtual StoredRowComposite cpuStoredComposite() const;
+    // Whether the CPU composite leaves a pixel the tip does not cover exactly as it was, so only
+    // the covered part of each row need be composited. The base answers no.
+    virtual bool cpuCompositeKeepsUncoveredPixels() const;
 
 private:
     void useProgramForSwitches(const TavDabSwitches& switches);

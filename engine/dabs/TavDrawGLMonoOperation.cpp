@@ -4,9 +4,11 @@
 #include "engine/storage/TavStorage2.h"
 
 #include <bit>
+#include <cstring>
 
 namespace {
 constexpr int64_t kRGBA8Format = 5;
+constexpr int64_t kRGBA16Format = 7;
 
 // The rasteriser blends 8-bit targets in fixed point, which exact arithmetic misses by up to two
 // steps, so for those the CPU does as it does. A value in 0 … 1 becomes a byte as its converter
@@ -18,11 +20,15 @@ TavDabRow::Int4 rasteriserByte(TavDabRow::Float4 v)
     return std::bit_cast<TavDabRow::Int4>(onMantissa) & 0xff;
 }
 
-// x y / 255 as the rasteriser's normalised multiply approximates it: t + t / 256, rounded.
+// x y / 255 as the rasteriser's normalised multiply approximates it: t + t / 256, rounded. The
+// product and its sums are whole numbers below 2^24, exact in float, whose multiply the vector
+// unit has where a 32-bit integer multiply needs emulating.
 TavDabRow::Int4 multiplyBytes(TavDabRow::Int4 x, TavDabRow::Int4 y)
 {
-    const TavDabRow::Int4 t = x * y;
-    return (t + (t >> 8) + 0x80) >> 8;
+    using namespace TavDabRow;
+    const Float4 t = __builtin_convertvector(x, Float4) * __builtin_convertvector(y, Float4);
+    const Float4 high = __builtin_convertvector(__builtin_convertvector(t * (1.0f / 256.0f), Int4), Float4);
+    return __builtin_convertvector((t + high + 128.0f) * (1.0f / 256.0f), Int4);
 }
 
 const bool tavDrawGLMonoOperationRegistered =
@@ -45,37 +51,38 @@ void TavDrawGLMonoOperation::setUniforms()
     autoSetInputAlphaUniform();
 }
 
-TavDabOperation::RowComposite TavDrawGLMonoOperation::cpuComposite(const TavDabSwitches&) const
+TavDabOperation::StoredRowComposite TavDrawGLMonoOperation::cpuStoredComposite() const
 {
     if (inputAlpha() < 0 || !outputStorage()) return {};
     const float flow = inputAlpha();
     // The fixed blending: colour source x a + target x (1 - a), alpha a + target x (1 - a), with
     // the source (1, a, a, a).
     if (outputStorage()->format() == kRGBA8Format) {
-        return [flow](const TavDabRow::Planes& row) {
+        return [flow](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
             using namespace TavDabRow;
-            for (int i = 0; i < row.count; i += kBlock) {
-                const Int4 a = rasteriserByte(clamp01(load(row.coverage + i) * flow));
+            for (int i = 0; i < count; i += kBlock) {
+                const Int4 target = loadPixels(source + size_t(i) * 4, count - i);
+                const Int4 a = rasteriserByte(clamp01(load(coverage + i) * flow));
                 const Int4 keep = 255 - a;
                 const Int4 aa = multiplyBytes(a, a);
-                store(row.red + i, unitsOfBytes(a + multiplyBytes(rasteriserByte(load(row.red + i)), keep)));
-                store(row.green + i, unitsOfBytes(aa + multiplyBytes(rasteriserByte(load(row.green + i)), keep)));
-                store(row.blue + i, unitsOfBytes(aa + multiplyBytes(rasteriserByte(load(row.blue + i)), keep)));
-                store(row.alpha + i, unitsOfBytes(a + multiplyBytes(rasteriserByte(load(row.alpha + i)), keep)));
+                const Int4 red = a + multiplyBytes(target & 0xff, keep);
+                const Int4 green = aa + multiplyBytes((target >> 8) & 0xff, keep);
+                const Int4 blue = aa + multiplyBytes((target >> 16) & 0xff, keep);
+                const Int4 alpha = a + multiplyBytes((target >> 24) & 0xff, keep);
+                storePixels(destination + size_t(i) * 4, red | green << 8 | blue << 16 | alpha << 24, count - i);
             }
         };
     }
-    // Wider targets blend as computed.
-    return [flow](const TavDabRow::Planes& row) {
+    if (outputStorage()->format() != kRGBA16Format) return {};
+    // Wider targets blend as computed, a pixel's four components at a time.
+    return [flow](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
         using namespace TavDabRow;
-        for (int i = 0; i < row.count; i += kBlock) {
-            const Float4 a = clamp01(load(row.coverage + i) * flow);
-            const Float4 keep = 1.0f - a;
-            const Float4 aa = a * a;
-            store(row.red + i, a + load(row.red + i) * keep);
-            store(row.green + i, aa + load(row.green + i) * keep);
-            store(row.blue + i, aa + load(row.blue + i) * keep);
-            store(row.alpha + i, a + load(row.alpha + i) * keep);
+        for (int i = 0; i < count; ++i) {
+            const float a = clamp01(splat(coverage[i] * flow))[0];
+            Shorts4 stored;
+            std::memcpy(&stored, source + size_t(i) * 8, sizeof stored);
+            const Shorts4 blended = shortsOfUnits(Float4{a, a * a, a * a, a} + unitsOfShorts(stored) * (1.0f - a));
+            std::memcpy(destination + size_t(i) * 8, &blended, sizeof blended);
         }
     };
 }

@@ -12,5 +12,7 @@ protected:
     void init() override;
     void setUniforms() override;
     virtual const char* fragmentShaderFile() const { return "TavDrawGLMonoOperation.glsl"; }
-    RowComposite cpuComposite(const TavDabSwitches& switches) const override;
+    StoredRowComposite cpuStoredComposite() const override;
+    // Zero coverage blends nothing in: the target's bytes come back unchanged.
+    bool cpuCompositeKeepsUncoveredPixels() const override { return true; }
 };

@@ -9,6 +9,8 @@
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavTiledBuffer.h"
 
+#include <vector>
+
 namespace {
 constexpr int kEdgeModeReplicate = 2;
 constexpr int kSortedTileSize = 512;
@@ -51,10 +53,19 @@ bool TavStrokeDrawable::useSortedDrawingWithStrokeOnBuffer(const Strokes& stroke
         if (stroke->forceProcessWetness()) return false;
     }
     if (!m_drawOperation) return true;
+    // Whether the operation reads beyond a tile depends on the tile alone: it is asked once per
+    // tile the batch reaches, and only those tiles are matched against the dabs.
+    std::vector<TavRect> bounds;
+    bounds.reserve(strokes.size());
+    TavRect reached = TavRect::null();
     for (const auto& stroke : strokes) {
-        for (const TavRect& tileRect : m_cachedRectsInDocumentSpace) {
-            if (tileRect.intersects(stroke->bound()) && !readsOnlyTile(*m_drawOperation, tileRect)) return false;
-        }
+        bounds.push_back(stroke->bound());
+        reached = reached.unionWith(bounds.back());
+    }
+    for (const TavRect& tileRect : m_cachedRectsInDocumentSpace) {
+        if (!tileRect.intersects(reached) || readsOnlyTile(*m_drawOperation, tileRect)) continue;
+        for (const TavRect& bound : bounds)
+            if (tileRect.intersects(bound)) return false;
     }
     return true;
 }
