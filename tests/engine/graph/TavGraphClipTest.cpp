@@ -3,6 +3,8 @@
 
 #include "GraphTestSupport.h"
 
+#include "engine/gpu/TavMipmapOperation.h"
+
 using namespace graphtest;
 
 namespace {
@@ -99,6 +101,38 @@ TEST_F(GraphClipTest, BufferedInputChangedBeyondTheAreaTakesTheWholeTile)
     processor->processDirtyTilesInNodeInLevel(top, 1);
     expectNear(shown(400, 400), kGreen, "the whole tile redone");
     expectNear(at(readBack(*inner), 512, 400, 400), kGreen, "the buffered input redone as a whole");
+}
+
+TEST_F(GraphClipTest, FullSizeMipmapNodeCopyingABufferedTileKeepsTheClip)
+{
+    // Between the top and its input, a buffered node and the first node of its mipmap chain, as
+    // under a layer: at full size the chain node hands the buffered tile on as a copy.
+    const Node passing = top->firstChild();
+    passing->disconnectFromParentNode(top);
+    const Node buffered = graph.keep(makeBufferedNode(kTileRect, ProbeOperation::make(TavOperation2::kModeGPU), {passing}));
+    auto reduced = TavMipmapBuffer::createMipmapBuffer();
+    reduced->setRectInDocumentSpace(kTileRect);
+    reduced->prepareMipmapsFromLevelToLevel(2, 2);
+    const Node chain = graph.keep(TavNode3::createNode());
+    chain->setGraphMipmapLevel(1);
+    chain->setMipmapBuffer(reduced);
+    chain->setOperation(TavOperation2::createOperation<TavMipmapOperation>());
+    buffered->connectToParentNode(chain);
+    chain->connectToParentNode(top);
+    top->dirtyAll();
+    processor->processDirtyTilesInNodeInLevel(top, 1);
+    expectNear(shown(300, 100), positionPixel(300, 100), "first pass");
+
+    paint(leaf, {100, 200, 10, 10}, kRed);
+    paint(leaf, {400, 400, 1, 1}, kGreen);
+    leaf->dirtyRect({100, 200, 10, 10});
+    ASSERT_EQ(top->pendingAreaOfTile(*tile), TavRect(100, 200, 10, 10));
+    processor->processDirtyTilesInNodeInLevel(top, 1);
+    expectNear(shown(105, 205), kRed, "inside the square, through the copy");
+    expectNear(shown(111, 211), positionPixel(111, 211), "beside the square");
+    expectNear(shown(400, 400), positionPixel(400, 400), "unannounced change, not redone: the pass kept to the area");
+    const Storage inner = buffered->tiledBufferInLevel(1)->storageAtLocation({0, 0});
+    expectNear(at(readBack(*inner), 512, 105, 205), kRed, "the buffered input agrees");
 }
 
 }  // namespace
