@@ -38,6 +38,26 @@ protected:
     }
 
     Pixel shown(int x, int y) { return at(readBack(*tile), 512, x, y); }
+    // A red square is painted and announced, a green pixel far from it changes behind the graph's
+    // back, and the top's dirty tile is processed.
+    void paintAnnouncedSquareAndStrayPixel()
+    {
+        paint(leaf, kSquare, kRed);
+        paint(leaf, {400, 400, 1, 1}, kGreen);
+        leaf->dirtyRect(kSquare);
+        ASSERT_EQ(top->pendingAreaOfTile(*tile), kSquare);
+        processor->processDirtyTilesInNodeInLevel(top, 1);
+    }
+    // The square is redone, the stray pixel is not: the pass kept to the announced area.
+    void expectOnlyTheSquareRedone(const std::string& where)
+    {
+        expectNear(shown(100, 200), kRed, where + ": square's corner");
+        expectNear(shown(109, 209), kRed, where + ": square's far corner");
+        expectNear(shown(111, 211), positionPixel(111, 211), where + ": beside the square");
+        expectNear(shown(400, 400), positionPixel(400, 400), where + ": unannounced change, not redone");
+    }
+
+    static constexpr TavRect kSquare{100, 200, 10, 10};
 
     static constexpr TavRect kTileRect{0, 0, 512, 512};
     std::shared_ptr<TavGraphProcessor> processor = TavGraphProcessor::create();
@@ -52,18 +72,10 @@ TEST_F(GraphClipTest, DirtyRectRedoesItsAreaAndTheTileAgreesWithItsInputs)
     ASSERT_FALSE(tile->dirty());
     expectNear(shown(300, 100), positionPixel(300, 100), "first pass");
 
-    // The square is announced; the pixel far from it changes behind the graph's back.
-    paint(leaf, {100, 200, 10, 10}, kRed);
-    paint(leaf, {400, 400, 1, 1}, kGreen);
-    leaf->dirtyRect({100, 200, 10, 10});
-    ASSERT_EQ(top->pendingAreaOfTile(*tile), TavRect(100, 200, 10, 10));
-    processor->processDirtyTilesInNodeInLevel(top, 1);
+    paintAnnouncedSquareAndStrayPixel();
     EXPECT_FALSE(tile->dirty());
     EXPECT_FALSE(top->pendingAreaOfTile(*tile).has_value());
-    expectNear(shown(100, 200), kRed, "square's corner");
-    expectNear(shown(109, 209), kRed, "square's far corner");
-    expectNear(shown(111, 211), positionPixel(111, 211), "beside the square");
-    expectNear(shown(400, 400), positionPixel(400, 400), "unannounced change, not redone");
+    expectOnlyTheSquareRedone("plain pass");
 
     // Two announced changes before a pass: both are redone.
     paint(leaf, {10, 10, 2, 2}, kGreen);
@@ -123,14 +135,8 @@ TEST_F(GraphClipTest, FullSizeMipmapNodeCopyingABufferedTileKeepsTheClip)
     processor->processDirtyTilesInNodeInLevel(top, 1);
     expectNear(shown(300, 100), positionPixel(300, 100), "first pass");
 
-    paint(leaf, {100, 200, 10, 10}, kRed);
-    paint(leaf, {400, 400, 1, 1}, kGreen);
-    leaf->dirtyRect({100, 200, 10, 10});
-    ASSERT_EQ(top->pendingAreaOfTile(*tile), TavRect(100, 200, 10, 10));
-    processor->processDirtyTilesInNodeInLevel(top, 1);
-    expectNear(shown(105, 205), kRed, "inside the square, through the copy");
-    expectNear(shown(111, 211), positionPixel(111, 211), "beside the square");
-    expectNear(shown(400, 400), positionPixel(400, 400), "unannounced change, not redone: the pass kept to the area");
+    paintAnnouncedSquareAndStrayPixel();
+    expectOnlyTheSquareRedone("through the copy");
     const Storage inner = buffered->tiledBufferInLevel(1)->storageAtLocation({0, 0});
     expectNear(at(readBack(*inner), 512, 105, 205), kRed, "the buffered input agrees");
 }
