@@ -1,6 +1,7 @@
 #pragma once
 // Fixtures shared by the benchmarks.
 
+#include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavGLFunctions.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavOperation2.h"
@@ -14,6 +15,24 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+
+// The engine's document controller for a fixture's life. The one found at the start goes back at
+// the end: a window made earlier in the process (the application's controller registers itself
+// only once) keeps reaching its documents in the benchmarks that run after this fixture.
+class BenchSharedDocumentController {
+public:
+    explicit BenchSharedDocumentController(std::shared_ptr<TavDocumentControllerInterface> controller)
+        : m_previous(TavDocumentControllerInterface::sharedDocumentController())
+    {
+        TavDocumentControllerInterface::setSharedDocumentController(std::move(controller));
+    }
+    ~BenchSharedDocumentController() { TavDocumentControllerInterface::setSharedDocumentController(m_previous); }
+    BenchSharedDocumentController(const BenchSharedDocumentController&) = delete;
+    BenchSharedDocumentController& operator=(const BenchSharedDocumentController&) = delete;
+
+private:
+    std::shared_ptr<TavDocumentControllerInterface> m_previous;
+};
 
 // An RGBA 8-bit storage of that size with every byte set, on the GPU; null without memory.
 inline std::shared_ptr<TavStorage2> benchFilledStorage(int width, int height, uint8_t byte)

@@ -23,6 +23,8 @@
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavVirtualTimerService.h"
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QOpenGLContext>
@@ -61,7 +63,6 @@ public:
         m_document->image = TavImage3::createWithSize({2400, 1400});
         m_document->image->properties()->addRangedPropertyWithKey(QStringLiteral("resolution"), QStringLiteral("Resolution"), 1, 10000,
                                                                   72, 1);
-        TavDocumentControllerInterface::setSharedDocumentController(m_document);
         controller = TLCanvas2Controller::createWithDocumentCenter(m_document->center);
         m_touch = TLCanvasTouchController::create();
         m_touch->setCanvasView(controller->canvasView());
@@ -91,7 +92,6 @@ public:
     {
         controller->cleanup();
         controller.reset();
-        TavDocumentControllerInterface::setSharedDocumentController(nullptr);
         TavTimerService::install(nullptr);
     }
     bool ready() const { return isExposed() && controller->glDisplayView()->isReady(); }
@@ -117,6 +117,7 @@ private:
 
     std::shared_ptr<TavVirtualTimerService> m_clock = TavVirtualTimerService::create();
     std::shared_ptr<DisplayBenchDocument> m_document = std::make_shared<DisplayBenchDocument>();
+    BenchSharedDocumentController m_sharedDocument{m_document};
     std::shared_ptr<TLCanvasTouchController> m_touch;
 };
 

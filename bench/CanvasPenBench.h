@@ -14,6 +14,8 @@
 #include "engine/tools/TavToolCanvasDriver.h"
 #include "platform/TavNotificationCenter.h"
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QPointingDevice>
 #include <QTabletEvent>
@@ -34,7 +36,6 @@ public:
         : m_pen(QStringLiteral("bench pen"), 7, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
                 QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3)
     {
-        TavDocumentControllerInterface::setSharedDocumentController(m_document);
         m_view.resize(800, 600);
         m_document->canvas->setCanvasView(&m_view);
         m_controller->setCanvasView(&m_view);
@@ -49,7 +50,6 @@ public:
         m_tools->setActiveTool(nullptr);
         m_tools->setTools({});
         TavCanvasToolDriver::install(nullptr);
-        TavDocumentControllerInterface::setSharedDocumentController(nullptr);
     }
     PenBenchCanvas(const PenBenchCanvas&) = delete;
     PenBenchCanvas& operator=(const PenBenchCanvas&) = delete;
@@ -65,6 +65,7 @@ public:
 
 private:
     std::shared_ptr<PenBenchDocument> m_document = std::make_shared<PenBenchDocument>();
+    BenchSharedDocumentController m_sharedDocument{m_document};
     TLCanvasView m_view;
     std::shared_ptr<TLCanvasTouchController> m_controller = TLCanvasTouchController::create();
     std::shared_ptr<TavToolsPresetContainer> m_tools = TavPresetManager::sharedInstance().toolsContainer();

@@ -165,6 +165,12 @@ void TLCanvas2Controller::updateTilesVisibility() const
     if (node && node->mipmapBuffer()) node->mipmapBuffer()->updateTilesVisibility();
 }
 
+void TLCanvas2Controller::setFirstFrameHandler(std::function<void()> handler)
+{
+    if (m_displayCount > 0 && handler) handler();
+    else m_firstFrameHandler = std::move(handler);
+}
+
 // --- Refresh requests ---------------------------------------------------------------------------
 
 void TLCanvas2Controller::raiseRefresh(int refresh) { m_refresh = std::max(m_refresh, refresh); }
@@ -244,6 +250,7 @@ void TLCanvas2Controller::displayLinkCallback()
     m_processing = false;
     m_refresh = kNoRefresh;
     ++m_displayCount;
+    if (m_firstFrameHandler) std::exchange(m_firstFrameHandler, {})();
     commitStroke();
     manager.displayingEnded();
     if (m_transformEndsAfterRefresh) {

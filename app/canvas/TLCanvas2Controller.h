@@ -20,6 +20,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class TLCanvasView;
@@ -76,6 +77,9 @@ public:
     void colorProfileDidChangeInImage(TavImage3&) override {}
     // Commits the stroke waiting for its display, if any, into the drawable that drew it.
     void commitPendingStroke() override { commitStroke(); }
+    // Called once, right after the first frame is drawn (at once when one already was): start-up
+    // work that the first frame does not need waits for it.
+    void setFirstFrameHandler(std::function<void()> handler);
 
     // --- Refresh requests --------------------------------------------------------------------
     void fullRefresh();
@@ -187,4 +191,5 @@ private:
     bool m_fastLoQualityDisplay = false;
     bool m_enabled = false;
     int m_displayCount = 0;
+    std::function<void()> m_firstFrameHandler;
 };

@@ -28,6 +28,7 @@
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QPointer>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -101,6 +102,7 @@ void TLMainWindow::showActiveDocument()
     view->setTouchDelegate(m_touchController);
     m_canvasStack->setCurrentWidget(view);
     controller->setEnabled(true);
+    if (m_brushToolPending) activateBrushToolAfterFirstFrame(*controller);
     reloadDocumentStrip();
     if (firstShow) {
         m_firstRefreshTimer.reset();
@@ -269,16 +271,32 @@ TLMainWindow::~TLMainWindow()
 void TLMainWindow::installTools()
 {
     // Until the tools library loads its tools: the brush tool with the default round brush in
-    // black, and the view tools, reachable by their temporary keys.
+    // black, and the view tools, reachable by their temporary keys. The brush tool becomes active
+    // after the first frame.
     TavToolCanvasDriver::installShared();
     const auto paint = TavPresetItem::create<TavPaintTool>();
     paint->setNameQuiet(QStringLiteral("Paint"));
     paint->setBrush(TavBrushPresetItem::defaultBrush());
     paint->setColor(TavColorPresetItem::createWithColor(TavColor::black()));
     m_tools = {paint, TavPresetItem::create<TavPanTool>(), TavPresetItem::create<TavZoomTool>(), TavPresetItem::create<TavRotateTool>()};
+    TavPresetManager::sharedInstance().toolsContainer()->setTools(m_tools);
+}
+
+void TLMainWindow::activateBrushToolAfterFirstFrame(TLCanvas2Controller& controller)
+{
+    controller.setFirstFrameHandler([window = QPointer<TLMainWindow>(this)] {
+        // Queued on the window: a window closed before the turn drops it.
+        if (window) QMetaObject::invokeMethod(window, [window] { window->activateBrushTool(); }, Qt::QueuedConnection);
+    });
+}
+
+void TLMainWindow::activateBrushTool()
+{
+    if (!m_brushToolPending) return;
+    m_brushToolPending = false;
     const auto tools = TavPresetManager::sharedInstance().toolsContainer();
-    tools->setTools(m_tools);
-    tools->setActiveTool(paint);
+    // A tool the user chose in the meantime stays.
+    if (!tools->activeTool()) tools->setActiveTool(m_tools.first());
 }
 
 void TLMainWindow::showEvent(QShowEvent* event)

@@ -4,10 +4,10 @@
 // controller on its first show and keeps it; the window docks it in a stack of canvases and shows
 // the active one, enabled (the document disables it when another becomes active). The window links
 // the canvas input to the shown document's canvas model, gives the tools library the brush tool
-// (active) and the view tools (pan, zoom, rotate; reached by their temporary keys) and fits a
-// newly shown picture into the canvas. The active layer's stroke is committed through the tools'
-// stroke host; Ctrl+Z and Ctrl+Shift+Z undo and redo in the document. Without an active document
-// it starts with a new untitled one.
+// (active from the canvas's first frame on) and the view tools (pan, zoom, rotate; reached by their
+// temporary keys) and fits a newly shown picture into the canvas. The active layer's stroke is
+// committed through the tools' stroke host; Ctrl+Z and Ctrl+Shift+Z undo and redo in the
+// document. Without an active document it starts with a new untitled one.
 //
 // The File menu (New, New from Clipboard, New in Current Size, Open, Close, Save, Save As, Print,
 // and the presets made from the picture: image, monochrome image, pattern, monochrome pattern,
@@ -69,6 +69,11 @@ protected:
 
 private:
     void installTools();
+    // The brush tool becomes active in the turn after the canvas's first frame: activating it
+    // readies its tip and the active layer's drawable, GPU work that the first stroke needs and
+    // the first frame does not.
+    void activateBrushToolAfterFirstFrame(TLCanvas2Controller& controller);
+    void activateBrushTool();
     void installUndoShortcuts();
     void installFileMenu();
     void installLayerShortcuts();
@@ -91,5 +96,6 @@ private:
     std::shared_ptr<TLCanvasTouchController> m_touchController;
     std::shared_ptr<TavToolStrokeHost> m_strokeHost;
     QList<std::shared_ptr<TavPresetTool>> m_tools;
+    bool m_brushToolPending = true;
     std::unique_ptr<TavTimer> m_firstRefreshTimer;
 };

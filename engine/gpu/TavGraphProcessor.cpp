@@ -746,6 +746,15 @@ StorageRef TavGraphProcessor::cleanDirtyTileOfPass(const NodeRef& node, const St
     return cleanStorageWithNodeAtLocationInLevelReqNode(node, tile->location(), level, node);
 }
 
+bool TavGraphProcessor::copiesBufferedTileAtLevelOne(const NodeRef& node, int32_t level)
+{
+    if (level >= 2 || !node->hasMipmapOperation() || !node->firstChild() || !node->firstChild()->hasMipmapBuffer()) return false;
+    TavOperation2& operation = *node->operation();
+    // As the pass will see it: levels 0 and 1 are both full size.
+    operation.setProcessinglevel(1);
+    return operation.processingMode() == TavOperation2::kModePassInput1;
+}
+
 std::optional<TavRect> TavGraphProcessor::clipForDirtyTile(const NodeRef& node, const TavStorage2& tile, int32_t level) const
 {
     const std::optional<TavRect> area = node->pendingAreaOfTile(tile);
@@ -760,7 +769,8 @@ std::optional<TavRect> TavGraphProcessor::clipForDirtyTile(const NodeRef& node, 
             operation->sourceRectFromRectInLevel(tileRect, level) != tileRect || (level >= 2 && each->hasMipmapOperation()))
             return std::nullopt;
         const bool leaf = !each->hasChild();
-        if (!leaf && (!operation->isGPUProcessingAvailable() || !operation->allowGPUProcessing() || operation->allowCPUProcessing()))
+        if (!leaf && !copiesBufferedTileAtLevelOne(each, level) &&
+            (!operation->isGPUProcessingAvailable() || !operation->allowGPUProcessing() || operation->allowCPUProcessing()))
             return std::nullopt;
         const std::shared_ptr<TavTiledBuffer> buffer = each == node ? nullptr : each->tiledBufferInLevel(level);
         // Only a pass of its own changes a leaf's tiles; loaded and cleared ones are whole.

@@ -154,9 +154,12 @@ private:
     StorageRef cleanDirtyTileOfPass(const NodeRef& node, const StorageRef& tile, int32_t level);
     // The document area a request for the node's dirty tile has to produce again: the tile's
     // pending area, when every node of the request keeps to the pixels of that area (equal-rect
-    // GPU operations, no inputs cached over the whole picture, no reduced levels) and each dirty
-    // buffered tile it redoes changed inside it. None: all of the tile.
+    // GPU operations or whole copies of buffered tiles, no inputs cached over the whole picture, no
+    // reduced levels) and each dirty buffered tile it redoes changed inside it. None: all of the tile.
     std::optional<TavRect> clipForDirtyTile(const NodeRef& node, const TavStorage2& tile, int32_t level) const;
+    // Whether the node is a mipmap node that, at full size, hands on its input's buffered tile as
+    // a whole copy: the tile is current everywhere, so the copy agrees with any clip.
+    static bool copiesBufferedTileAtLevelOne(const NodeRef& node, int32_t level);
 
     // --- Asynchronous pass -------------------------------------------------------------------
     // Runs the request on a later turn of the event loop (nothing once processing was

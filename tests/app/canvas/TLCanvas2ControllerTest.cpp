@@ -359,4 +359,29 @@ TEST_F(CanvasControllerTest, WithoutATickSourceSynchronousRefreshesStillDraw)
     EXPECT_EQ(controller->displayCount(), frames + 1) << "no tick runs";
 }
 
+TEST_F(CanvasControllerTest, FirstFrameHandlerRunsOnceAfterTheFirstFrame)
+{
+    showWhiteDocument(false);
+    // A second dock of the same document, shown but not yet enabled: no frame so far.
+    const auto second = TLCanvas2Controller::createWithDocumentCenter(document->center, nullptr, false);
+    int calls = 0;
+    second->setFirstFrameHandler([&calls] { ++calls; });
+    second->view()->resize(400, 300);
+    second->view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second->view()));
+    clock->advance(0.25);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0) << "nothing drawn yet";
+    second->setEnabled(true);
+    second->syncFullRefresh();
+    ASSERT_EQ(second->displayCount(), 1);
+    EXPECT_EQ(calls, 1);
+    second->syncFullRefresh();
+    EXPECT_EQ(calls, 1) << "once only";
+    int lateCalls = 0;
+    second->setFirstFrameHandler([&lateCalls] { ++lateCalls; });
+    EXPECT_EQ(lateCalls, 1) << "a frame was drawn already: at once";
+    second->cleanup();
+}
+
 }  // namespace

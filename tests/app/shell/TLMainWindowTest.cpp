@@ -176,6 +176,11 @@ TEST_F(MainWindowTest, ShowsTheNewDocumentFittedAndNavigates)
     EXPECT_EQ(controller->activeImage()->allLayers().size(), 2);
     TLCanvasView* view = window->canvasController()->canvasView();
     EXPECT_TRUE(window->isAncestorOf(view) && view->isVisible());
+    // The brush tool is active from the turn after the canvas's first frame on.
+    ASSERT_GT(window->canvasController()->displayCount(), 0);
+    QCoreApplication::processEvents();
+    const auto tool = TavPresetManager::sharedInstance().toolsContainer()->activeTool();
+    EXPECT_TRUE(tool && tool->name() == QStringLiteral("Paint"));
     QImage shot = frame();
     const auto expectPicture = [&](const QImage& image) {
         const TavPoint topLeft = viewPointOf({0, 0});

@@ -3,6 +3,8 @@
 
 #include "GraphTestSupport.h"
 
+#include "engine/gpu/TavMipmapOperation.h"
+
 using namespace graphtest;
 
 namespace {
@@ -36,6 +38,26 @@ protected:
     }
 
     Pixel shown(int x, int y) { return at(readBack(*tile), 512, x, y); }
+    // A red square is painted and announced, a green pixel far from it changes behind the graph's
+    // back, and the top's dirty tile is processed.
+    void paintAnnouncedSquareAndStrayPixel()
+    {
+        paint(leaf, kSquare, kRed);
+        paint(leaf, {400, 400, 1, 1}, kGreen);
+        leaf->dirtyRect(kSquare);
+        ASSERT_EQ(top->pendingAreaOfTile(*tile), kSquare);
+        processor->processDirtyTilesInNodeInLevel(top, 1);
+    }
+    // The square is redone, the stray pixel is not: the pass kept to the announced area.
+    void expectOnlyTheSquareRedone(const std::string& where)
+    {
+        expectNear(shown(100, 200), kRed, where + ": square's corner");
+        expectNear(shown(109, 209), kRed, where + ": square's far corner");
+        expectNear(shown(111, 211), positionPixel(111, 211), where + ": beside the square");
+        expectNear(shown(400, 400), positionPixel(400, 400), where + ": unannounced change, not redone");
+    }
+
+    static constexpr TavRect kSquare{100, 200, 10, 10};
 
     static constexpr TavRect kTileRect{0, 0, 512, 512};
     std::shared_ptr<TavGraphProcessor> processor = TavGraphProcessor::create();
@@ -50,18 +72,10 @@ TEST_F(GraphClipTest, DirtyRectRedoesItsAreaAndTheTileAgreesWithItsInputs)
     ASSERT_FALSE(tile->dirty());
     expectNear(shown(300, 100), positionPixel(300, 100), "first pass");
 
-    // The square is announced; the pixel far from it changes behind the graph's back.
-    paint(leaf, {100, 200, 10, 10}, kRed);
-    paint(leaf, {400, 400, 1, 1}, kGreen);
-    leaf->dirtyRect({100, 200, 10, 10});
-    ASSERT_EQ(top->pendingAreaOfTile(*tile), TavRect(100, 200, 10, 10));
-    processor->processDirtyTilesInNodeInLevel(top, 1);
+    paintAnnouncedSquareAndStrayPixel();
     EXPECT_FALSE(tile->dirty());
     EXPECT_FALSE(top->pendingAreaOfTile(*tile).has_value());
-    expectNear(shown(100, 200), kRed, "square's corner");
-    expectNear(shown(109, 209), kRed, "square's far corner");
-    expectNear(shown(111, 211), positionPixel(111, 211), "beside the square");
-    expectNear(shown(400, 400), positionPixel(400, 400), "unannounced change, not redone");
+    expectOnlyTheSquareRedone("plain pass");
 
     // Two announced changes before a pass: both are redone.
     paint(leaf, {10, 10, 2, 2}, kGreen);
@@ -99,6 +113,32 @@ TEST_F(GraphClipTest, BufferedInputChangedBeyondTheAreaTakesTheWholeTile)
     processor->processDirtyTilesInNodeInLevel(top, 1);
     expectNear(shown(400, 400), kGreen, "the whole tile redone");
     expectNear(at(readBack(*inner), 512, 400, 400), kGreen, "the buffered input redone as a whole");
+}
+
+TEST_F(GraphClipTest, FullSizeMipmapNodeCopyingABufferedTileKeepsTheClip)
+{
+    // Between the top and its input, a buffered node and the first node of its mipmap chain, as
+    // under a layer: at full size the chain node hands the buffered tile on as a copy.
+    const Node passing = top->firstChild();
+    passing->disconnectFromParentNode(top);
+    const Node buffered = graph.keep(makeBufferedNode(kTileRect, ProbeOperation::make(TavOperation2::kModeGPU), {passing}));
+    auto reduced = TavMipmapBuffer::createMipmapBuffer();
+    reduced->setRectInDocumentSpace(kTileRect);
+    reduced->prepareMipmapsFromLevelToLevel(2, 2);
+    const Node chain = graph.keep(TavNode3::createNode());
+    chain->setGraphMipmapLevel(1);
+    chain->setMipmapBuffer(reduced);
+    chain->setOperation(TavOperation2::createOperation<TavMipmapOperation>());
+    buffered->connectToParentNode(chain);
+    chain->connectToParentNode(top);
+    top->dirtyAll();
+    processor->processDirtyTilesInNodeInLevel(top, 1);
+    expectNear(shown(300, 100), positionPixel(300, 100), "first pass");
+
+    paintAnnouncedSquareAndStrayPixel();
+    expectOnlyTheSquareRedone("through the copy");
+    const Storage inner = buffered->tiledBufferInLevel(1)->storageAtLocation({0, 0});
+    expectNear(at(readBack(*inner), 512, 105, 205), kRed, "the buffered input agrees");
 }
 
 }  // namespace
