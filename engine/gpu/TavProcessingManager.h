@@ -127,3 +127,13 @@ private:
     std::shared_ptr<TavGraphProcessor> m_graphProcessor;
     ToolGestureEndedHook m_toolGestureEndedHook;
 };
+
+// Stops the shared manager's display refresh for its lifetime: a commit re-renders layers with
+// no refresh in between, and the refresh starts again however the commit ends.
+class TavRefreshPause {
+public:
+    TavRefreshPause() { TavProcessingManager::sharedInstance().stopRefreshing(); }
+    ~TavRefreshPause() { TavProcessingManager::sharedInstance().startRefreshing(); }
+    TavRefreshPause(const TavRefreshPause&) = delete;
+    TavRefreshPause& operator=(const TavRefreshPause&) = delete;
+};
