@@ -58,6 +58,7 @@ public:
     virtual bool isProcessing() const { return m_processing; }
     bool isAnimation() const { return m_animation; }
     bool isEnabled() const { return !m_disabled; }
+    bool isRefreshingStopped() const { return m_refreshingBlocked; }
     bool canStartNewGesture() const;
     bool canDisplay() const;
     bool canChangeTool() const;
