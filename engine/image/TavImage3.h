@@ -1015,6 +1015,10 @@ private:
     // With a selection, the mask is rendered through the current transform or warp, as the
     // layers were.
     void applyTransformingOfSelection();
+    // Under the progress sheet: the commit as one undo step with the display refresh stopped,
+    // then the layers panel follows and the completion runs.
+    void commitPreviewsWithUndoTitleCompletion(const QString& title, const char* from, std::function<void()> completion,
+                                               std::function<void(TavImage3&)> commit);
 
     // The session flags, all NO when the document is created; none is saved.
     struct SessionFlags {

@@ -4,20 +4,16 @@
 
 #include "engine/image/TavImage3.h"
 
-#include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImageSessionTools.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavMerger.h"
-#include "platform/TavLocalization.h"
-#include "util/TavRequests.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int kIndeterminateProgress = 1;
 // One vector for about every 4 x 4 pixels, between 2 and 1000 per side.
 constexpr double kPixelsPerVector = 4;
 constexpr double kMinVectorsPerSide = 2;
@@ -77,21 +73,12 @@ void TavImage3::applyElastifyingWithUndoTitleCompletion(const QString& title, st
 {
     const auto elastify = activeElastifyTool();
     if (!elastify || elastify->isOriginalShown()) return;
-    const std::weak_ptr<TavImage3> weakSelf = shared_from_this();
-    TavShowProgress(TavLocalization::tr("Localizable", "Processing..."), QString(), kIndeterminateProgress, false,
-                    [weakSelf, title, completion = std::move(completion)] {
-                        const auto self = weakSelf.lock();
-                        if (!self) return;
-                        self->saveLastElastify();
-                        self->runUndoStep(title, true, "TavImage3::applyElastifyingWithUndoTitleCompletion", [&] {
-                            const TavRefreshPause refreshPause;
-                            // The selection is left as it is.
-                            self->applyTransformingOfLayers(self->selectedFullyTransformableLayersInclLayersFromSelectedGroup());
-                        });
-                        self->updateLayersTreeView();
-                        TavHideProgress();
-                        if (completion) completion();
-                    });
+    // The tool's vectors become the last filter before the step opens.
+    saveLastElastify();
+    commitPreviewsWithUndoTitleCompletion(title, "TavImage3::applyElastifyingWithUndoTitleCompletion", std::move(completion), [](TavImage3& image) {
+        // The selection is left as it is.
+        image.applyTransformingOfLayers(image.selectedFullyTransformableLayersInclLayersFromSelectedGroup());
+    });
 }
 
 void TavImage3::applyLastElastify()

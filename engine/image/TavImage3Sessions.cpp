@@ -198,15 +198,23 @@ void TavImage3::applyTransformingWithUndoTitleCompletion(const QString& title, s
 {
     const auto transform = activeFreeTransformTool();
     if (!transform || transform->isOriginalShown()) return;
+    commitPreviewsWithUndoTitleCompletion(title, "TavImage3::applyTransformingWithUndoTitleCompletion", std::move(completion), [](TavImage3& image) {
+        image.applyTransformingOfLayers(image.selectedTransformableLayersInclLayersFromSelectedGroup());
+        image.applyTransformingOfSelection();
+    });
+}
+
+void TavImage3::commitPreviewsWithUndoTitleCompletion(const QString& title, const char* from, std::function<void()> completion,
+                                                      std::function<void(TavImage3&)> commit)
+{
     const std::weak_ptr<TavImage3> weakSelf = shared_from_this();
     TavShowProgress(TavLocalization::tr("Localizable", "Processing..."), QString(), kIndeterminateProgress, false,
-                    [weakSelf, title, completion = std::move(completion)] {
+                    [weakSelf, title, from, completion = std::move(completion), commit = std::move(commit)] {
                         const auto self = weakSelf.lock();
                         if (!self) return;
-                        self->runUndoStep(title, true, "TavImage3::applyTransformingWithUndoTitleCompletion", [&] {
+                        self->runUndoStep(title, true, from, [&] {
                             const TavRefreshPause refreshPause;
-                            self->applyTransformingOfLayers(self->selectedTransformableLayersInclLayersFromSelectedGroup());
-                            self->applyTransformingOfSelection();
+                            commit(*self);
                         });
                         self->updateLayersTreeView();
                         TavHideProgress();
