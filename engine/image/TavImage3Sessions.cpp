@@ -15,7 +15,6 @@
 #include "engine/layers/TavSelectable.h"
 #include "platform/TavLocalization.h"
 #include "platform/TavUndoManager.h"
-#include "util/TavPerspectiveTransform.h"
 #include "util/TavRequests.h"
 
 namespace {
