@@ -58,6 +58,7 @@ public:
     virtual bool isProcessing() const { return m_processing; }
     bool isAnimation() const { return m_animation; }
     bool isEnabled() const { return !m_disabled; }
+    bool isRefreshingStopped() const { return m_refreshingBlocked; }
     bool canStartNewGesture() const;
     bool canDisplay() const;
     bool canChangeTool() const;
@@ -126,4 +127,14 @@ private:
     uint64_t m_modifierFlags = 0;
     std::shared_ptr<TavGraphProcessor> m_graphProcessor;
     ToolGestureEndedHook m_toolGestureEndedHook;
+};
+
+// Stops the shared manager's display refresh for its lifetime: a commit re-renders layers with
+// no refresh in between, and the refresh starts again however the commit ends.
+class TavRefreshPause {
+public:
+    TavRefreshPause() { TavProcessingManager::sharedInstance().stopRefreshing(); }
+    ~TavRefreshPause() { TavProcessingManager::sharedInstance().startRefreshing(); }
+    TavRefreshPause(const TavRefreshPause&) = delete;
+    TavRefreshPause& operator=(const TavRefreshPause&) = delete;
 };

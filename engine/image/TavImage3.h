@@ -868,6 +868,26 @@ public:
     void endTransforming();
     void startElastifying();
     void endElastifying();
+    // The tool drives the previews of the raster layers under transformation: a matrix (warping
+    // NO) or a warp surface over the content bounds (warping YES); the canvas redraws.
+    void setTransformablePerspectiveTransform(const TavPerspectiveTransform& transform);
+    void setTransformableBezierSurfaceFullContentBounds(const TavBezierSurface& surface, const TavRect& fullContentBounds);
+    // Only while the free transform tool is active and not showing the original: the layers,
+    // then the selection mask, are rendered through the current transform as one step under the
+    // progress sheet, then the completion runs. The display refresh restarts however it ends.
+    void applyTransformingWithUndoTitleCompletion(const QString& title, std::function<void()> completion);
+    // The elastify previews are rendered again in the rect; the canvas redraws at once.
+    void updateElastifyingWithDirtyRect(const TavRect& rect);
+    // The image rectangle united with the content of the layers being elastified.
+    TavRect elastifyContentBounds() const;
+    // The grid of the elastify vector field, about one vector per 4 x 4 pixels of the content
+    // bounds and between 2 and 1000 vectors per side, in vector units.
+    TavRect elastifyVectorsRect() const;
+    TavRect contentBoundsOfSelectedFullyTransformableLayersInclLayersFromSelectedGroup() const;
+    // The selected movable layers (visible ones only), plus the selection mask while a
+    // selection exists.
+    MergerList layersToMove() const;
+    MergerList visibleLayersToSnap() const;
 
     // Typing into the active text layer.
     void startTyping();
@@ -992,6 +1012,13 @@ private:
     // Each layer rendered alone, unmasked, through its preview into its own pixels; every
     // layer's switches and masking back as they were.
     void applyTransformingOfLayers(const MergerList& layers);
+    // With a selection, the mask is rendered through the current transform or warp, as the
+    // layers were.
+    void applyTransformingOfSelection();
+    // Under the progress sheet: the commit as one undo step with the display refresh stopped,
+    // then the layers panel follows and the completion runs.
+    void commitPreviewsWithUndoTitleCompletion(const QString& title, const char* from, std::function<void()> completion,
+                                               std::function<void(TavImage3&)> commit);
 
     // The session flags, all NO when the document is created; none is saved.
     struct SessionFlags {

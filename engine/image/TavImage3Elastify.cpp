@@ -4,18 +4,20 @@
 
 #include "engine/image/TavImage3.h"
 
-#include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImageSessionTools.h"
 #include "engine/layers/TavCanvasRequests.h"
+#include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavMerger.h"
-#include "platform/TavLocalization.h"
-#include "util/TavRequests.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
-constexpr int kIndeterminateProgress = 1;
+// One vector for about every 4 x 4 pixels, between 2 and 1000 per side.
+constexpr double kPixelsPerVector = 4;
+constexpr double kMinVectorsPerSide = 2;
+constexpr double kMaxVectorsPerSide = 1000;
 
 // The elastify tool when it is the active tool; null otherwise.
 std::shared_ptr<TavImageElastifyTool> activeElastifyTool()
@@ -35,27 +37,48 @@ bool TavImage3::editCanElastify() const
     return std::any_of(layers.cbegin(), layers.cend(), [](const MergerPtr& layer) { return layer->isReallyVisible(); });
 }
 
+TavRect TavImage3::contentBoundsOfSelectedFullyTransformableLayersInclLayersFromSelectedGroup() const
+{
+    TavRect bounds = TavRect::null();
+    for (const auto& merger : selectedFullyTransformableLayersInclLayersFromSelectedGroup())
+        if (const auto layer = std::dynamic_pointer_cast<TavContentMerger>(merger)) bounds = bounds.unionWith(layer->contentBoundsInDocumentSpace());
+    return bounds;
+}
+
+TavRect TavImage3::elastifyContentBounds() const
+{
+    return TavRect(0, 0, m_size.width, m_size.height).unionWith(contentBoundsOfSelectedFullyTransformableLayersInclLayersFromSelectedGroup());
+}
+
+TavRect TavImage3::elastifyVectorsRect() const
+{
+    const TavRect bounds = elastifyContentBounds();
+    const double width = bounds.size.width;
+    const double height = bounds.size.height;
+    // std::round rounds halves away from zero. The longer side decides the scale down to the
+    // largest grid; a side below one vector still gets the smallest grid, with no division by
+    // a zero side.
+    const double quarterWidth = std::round(width / kPixelsPerVector);
+    const double quarterHeight = std::round(height / kPixelsPerVector);
+    const double longer = std::max(quarterWidth, quarterHeight);
+    const double scale = longer > 0 ? std::min(kMaxVectorsPerSide / longer, 1.0) : 1.0;
+    const auto vectors = [&](double quarter) { return std::clamp(std::ceil(scale * quarter), kMinVectorsPerSide, kMaxVectorsPerSide); };
+    const double columns = vectors(quarterWidth);
+    const double rows = vectors(quarterHeight);
+    const auto origin = [](double count, double side, double at) { return side > 0 ? std::round(count / side * at) : 0.0; };
+    return TavRect(origin(columns, width, bounds.origin.x), origin(rows, height, bounds.origin.y), columns, rows);
+}
+
 void TavImage3::applyElastifyingWithUndoTitleCompletion(const QString& title, std::function<void()> completion)
 {
     const auto elastify = activeElastifyTool();
     if (!elastify || elastify->isOriginalShown()) return;
-    const std::weak_ptr<TavImage3> weakSelf = shared_from_this();
-    TavShowProgress(TavLocalization::tr("Localizable", "Processing..."), QString(), kIndeterminateProgress, false,
-                    [weakSelf, title, completion = std::move(completion)] {
-                        const auto self = weakSelf.lock();
-                        if (!self) return;
-                        self->saveLastElastify();
-                        self->runUndoStep(title, true, "TavImage3::applyElastifyingWithUndoTitleCompletion", [&] {
-                            auto& manager = TavProcessingManager::sharedInstance();
-                            manager.stopRefreshing();
-                            // The selection is left as it is.
-                            self->applyTransformingOfLayers(self->selectedFullyTransformableLayersInclLayersFromSelectedGroup());
-                            manager.startRefreshing();
-                        });
-                        self->updateLayersTreeView();
-                        TavHideProgress();
-                        if (completion) completion();
-                    });
+    // The tool's vectors become the last filter before the step opens.
+    saveLastElastify();
+    commitPreviewsWithUndoTitleCompletion(title, "TavImage3::applyElastifyingWithUndoTitleCompletion", std::move(completion), [](TavImage3& image) {
+        // The selection is left as it is.
+        image.applyTransformingOfLayers(image.selectedFullyTransformableLayersInclLayersFromSelectedGroup());
+    });
 }
 
 void TavImage3::applyLastElastify()

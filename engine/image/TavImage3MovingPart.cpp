@@ -46,7 +46,11 @@ void TavImage3::startMovingLayerPartWithDuplicate(bool duplicate)
     if (m_selectable) m_selectable->updateSizeIfNecessary();
     setSizesLocked(*layer, m_selectable, true);
     layer->startTransformingWithClass(perspectivePreview());
-    if (const auto& preview = layer->transformable()) preview->setDontCutSelectedPart(duplicate);
+    if (const auto& preview = layer->transformable()) {
+        preview->setMovesSelectedPart(true);
+        preview->setDontCutSelectedPart(duplicate);
+    }
+    m_warpingTransform = false;
     setMovingLayerPartOffset({0, 0});
 }
 
@@ -81,20 +85,12 @@ void TavImage3::applyMovingLayerPartWithUndoTitle(const QString& title)
     if (!layer) return;
     m_movingLayerPart = false;
     runUndoStep(title, true, "TavImage3::applyMovingLayerPartWithUndoTitle", [&] {
-        auto& manager = TavProcessingManager::sharedInstance();
-        manager.stopRefreshing();
+        const TavRefreshPause refreshPause;
         applyTransformingOfLayers({layer});
         layer->endTransforming();
         // The marching ants move with the part.
-        if (hasSelection()) {
-            m_selectable->startTransformingWithClass(perspectivePreview());
-            m_selectable->setPerspectiveTransform(m_currentPerspectiveTransform);
-            if (const auto& preview = m_selectable->transformable()) preview->updateParametersIfNecessary();
-            m_selectable->applyTransforming();
-            m_selectable->endTransforming();
-        }
+        applyTransformingOfSelection();
         setSizesLocked(*layer, m_selectable, false);
-        manager.startRefreshing();
     });
     updateLayersTreeView();
 }

@@ -3,6 +3,7 @@
 
 #include "engine/image/TavImage3.h"
 
+#include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageAppController.h"
 #include "engine/image/TavImageFeature.h"
@@ -12,7 +13,9 @@
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/layers/TavPerspectiveTrans.h"
 #include "engine/layers/TavSelectable.h"
+#include "platform/TavLocalization.h"
 #include "platform/TavUndoManager.h"
+#include "util/TavRequests.h"
 
 namespace {
 
@@ -31,6 +34,24 @@ TavContentMerger::AttachmentClass previewClass()
     return [](const TavMerger::ImagePtr& image, const TavMerger::Ptr& merger) -> TavMerger::Ptr {
         return TavTransformable2::createWithImageMerger<Preview>(image, merger);
     };
+}
+
+constexpr int kIndeterminateProgress = 1;
+
+// The free transform tool when it is the active tool; null otherwise.
+std::shared_ptr<TavImageFreeTransformTool> activeFreeTransformTool()
+{
+    const auto& tools = TavImageSessionTools::shared();
+    const auto transform = tools ? tools->freeTransformTool() : nullptr;
+    return transform && tools->activeToolClassName() == transform->className() ? transform : nullptr;
+}
+
+// The raster layers among the mergers: those that hold a transform preview.
+template<class Function>
+void forEachPreviewedLayer(const TavImage3::MergerList& mergers, Function function)
+{
+    for (const auto& merger : mergers)
+        if (const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(merger)) function(*layer);
 }
 
 }  // namespace
@@ -125,6 +146,7 @@ void TavImage3::startTransforming()
     for (const auto& merger : transformSessionLayers(false))
         if (const auto layer = std::dynamic_pointer_cast<TavContentMerger>(merger)) layer->startTransformingWithClass(previewClass<TavPerspectiveTrans>());
     m_sessions.transforming = true;
+    m_warpingTransform = false;
 }
 
 void TavImage3::endTransforming()
@@ -151,6 +173,93 @@ void TavImage3::endElastifying()
         if (const auto layer = std::dynamic_pointer_cast<TavContentMerger>(merger)) layer->endTransforming();
     unlockSize();
     m_sessions.elastifying = false;
+}
+
+void TavImage3::setTransformablePerspectiveTransform(const TavPerspectiveTransform& transform)
+{
+    m_warpingTransform = false;
+    m_currentPerspectiveTransform = transform;
+    forEachPreviewedLayer(transformSessionLayers(false), [&](TavLoadContentMerger& layer) { layer.setPerspectiveTransform(transform); });
+    TavCanvasRequests::layerModified();
+}
+
+void TavImage3::setTransformableBezierSurfaceFullContentBounds(const TavBezierSurface& surface, const TavRect& fullContentBounds)
+{
+    m_currentBezierSurface = surface;
+    m_currentFullContentBounds = fullContentBounds;
+    m_warpingTransform = true;
+    forEachPreviewedLayer(transformSessionLayers(false),
+                          [&](TavLoadContentMerger& layer) { layer.setBezierSurfaceFullContentBounds(surface, fullContentBounds); });
+    TavCanvasRequests::layerModified();
+}
+
+void TavImage3::applyTransformingWithUndoTitleCompletion(const QString& title, std::function<void()> completion)
+{
+    const auto transform = activeFreeTransformTool();
+    if (!transform || transform->isOriginalShown()) return;
+    commitPreviewsWithUndoTitleCompletion(title, "TavImage3::applyTransformingWithUndoTitleCompletion", std::move(completion), [](TavImage3& image) {
+        image.applyTransformingOfLayers(image.selectedTransformableLayersInclLayersFromSelectedGroup());
+        image.applyTransformingOfSelection();
+    });
+}
+
+void TavImage3::commitPreviewsWithUndoTitleCompletion(const QString& title, const char* from, std::function<void()> completion,
+                                                      std::function<void(TavImage3&)> commit)
+{
+    const std::weak_ptr<TavImage3> weakSelf = shared_from_this();
+    TavShowProgress(TavLocalization::tr("Localizable", "Processing..."), QString(), kIndeterminateProgress, false,
+                    [weakSelf, title, from, completion = std::move(completion), commit = std::move(commit)] {
+                        const auto self = weakSelf.lock();
+                        if (!self) return;
+                        self->runUndoStep(title, true, from, [&] {
+                            const TavRefreshPause refreshPause;
+                            commit(*self);
+                        });
+                        self->updateLayersTreeView();
+                        TavHideProgress();
+                        if (completion) completion();
+                    });
+}
+
+void TavImage3::applyTransformingOfSelection()
+{
+    if (!hasSelection()) return;
+    m_selectable->startTransformingWithClass(previewClass<TavPerspectiveTrans>());
+    if (m_warpingTransform)
+        m_selectable->setBezierSurfaceFullContentBounds(m_currentBezierSurface, m_currentFullContentBounds);
+    else
+        m_selectable->setPerspectiveTransform(m_currentPerspectiveTransform);
+    if (const auto& preview = m_selectable->transformable()) preview->updateParametersIfNecessary();
+    m_selectable->applyTransforming();
+    m_selectable->endTransforming();
+}
+
+void TavImage3::updateElastifyingWithDirtyRect(const TavRect& rect)
+{
+    forEachPreviewedLayer(transformSessionLayers(true), [&](TavLoadContentMerger& layer) {
+        const auto& preview = layer.transformable();
+        if (!preview) return;
+        preview->invalidateParameters();
+        if (const auto previewed = std::dynamic_pointer_cast<TavContentMerger>(preview->merger()))
+            if (const auto node = previewed->contentNode()) node->dirtyRect(rect);
+    });
+    TavCanvasRequests::fullRefreshSynchronously();
+}
+
+// ---- Layers a move drags and snaps --------------------------------------------------------------
+
+TavImage3::MergerList TavImage3::layersToMove() const
+{
+    MergerList layers = selectedMovableLayersInclLayersFromSelectedGroup();
+    if (hasSelection()) layers.append(m_selectable);
+    return layers;
+}
+
+TavImage3::MergerList TavImage3::visibleLayersToSnap() const
+{
+    MergerList layers = selectedVisibleMovableLayersInclLayersFromSelectedGroup();
+    if (hasSelection()) layers.append(m_selectable);
+    return layers;
 }
 
 // ---- Undo switches of the previewing sessions ---------------------------------------------------

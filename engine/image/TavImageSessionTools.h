@@ -46,6 +46,16 @@ public:
     virtual void setApplyingLast(bool applyingLast) = 0;
 };
 
+// The free transform tool (type 12) as far as the transform commit needs it.
+class TavImageFreeTransformTool {
+public:
+    virtual ~TavImageFreeTransformTool() = default;
+
+    virtual QString className() const = 0;
+    // A commit is ignored while the tool shows the picture untransformed.
+    virtual bool isOriginalShown() const = 0;
+};
+
 class TavImageSessionTools {
 public:
     virtual ~TavImageSessionTools() = default;
@@ -56,9 +66,10 @@ public:
     virtual void setActiveToolToPrevious() = 0;
     // The active tool's class name; empty without one.
     virtual QString activeToolClassName() const = 0;
-    // The library's tools of type 13 and 35; null when it holds none.
+    // The library's tools of type 13, 35 and 12; null when it holds none.
     virtual std::shared_ptr<TavImageFilterTool> filterTool() const = 0;
     virtual std::shared_ptr<TavImageElastifyTool> elastifyTool() const = 0;
+    virtual std::shared_ptr<TavImageFreeTransformTool> freeTransformTool() const = 0;
 
     // The installed library, or null.
     static const std::shared_ptr<TavImageSessionTools>& shared() { return s_shared; }

@@ -26,6 +26,10 @@ public:
     // NO cuts them out.
     bool dontCutSelectedPart() const { return m_dontCutSelectedPart; }
     void setDontCutSelectedPart(bool dontCut) { m_dontCutSelectedPart = dontCut; }
+    // YES while a selected part of the layer is moved: only the selected pixels (all of them
+    // without a selection) go with the transform. NO transforms the whole layer.
+    bool movesSelectedPart() const { return m_movesSelectedPart; }
+    void setMovesSelectedPart(bool movesPart) { m_movesSelectedPart = movesPart; }
     // What the preview shows: the layer's own full-resolution content, untransformed.
     std::shared_ptr<TavNode3> mergeInputNode1() override { return nullptr; }
     std::shared_ptr<TavNode3> mergeInputNode2() override;
@@ -36,4 +40,5 @@ protected:
 private:
     std::weak_ptr<TavMerger> m_merger;
     bool m_dontCutSelectedPart = false;
+    bool m_movesSelectedPart = false;
 };

@@ -4,6 +4,7 @@
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/tools/TavElastifyTool.h"
 #include "engine/tools/TavFilterTool.h"
+#include "engine/tools/TavFreeTransformTool.h"
 
 namespace {
 
@@ -40,4 +41,10 @@ std::shared_ptr<TavImageElastifyTool> TavToolsSessionLink::elastifyTool() const
 {
     const auto container = toolsContainer();
     return container ? std::dynamic_pointer_cast<TavElastifyTool>(container->toolByType(TavElastifyTool::kType)) : nullptr;
+}
+
+std::shared_ptr<TavImageFreeTransformTool> TavToolsSessionLink::freeTransformTool() const
+{
+    const auto container = toolsContainer();
+    return container ? std::dynamic_pointer_cast<TavFreeTransformTool>(container->toolByType(TavFreeTransformTool::kType)) : nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The tools library as the document's editing sessions reach it: the preset manager's tools
-// container and its filter and elastify tools. Installed when the tools floor is loaded.
+// container and its filter, elastify and free transform tools. Installed when the tools floor is loaded.
 
 #include "engine/image/TavImageSessionTools.h"
 
@@ -11,4 +11,5 @@ public:
     QString activeToolClassName() const override;
     std::shared_ptr<TavImageFilterTool> filterTool() const override;
     std::shared_ptr<TavImageElastifyTool> elastifyTool() const override;
+    std::shared_ptr<TavImageFreeTransformTool> freeTransformTool() const override;
 };

@@ -7,11 +7,15 @@
 #include "app/shell/TLAppController.h"
 #include "engine/filters/TavFilterable.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
+#include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
+#include "engine/layers/TavSelectable.h"
 #include "engine/layers/TavTypingLayer.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavTiledBuffer.h"
 #include "engine/text/TavTextLayer.h"
 #include "engine/tools/TavAdjustmentTool.h"
 #include "engine/tools/TavElastifyTool.h"
@@ -23,6 +27,8 @@
 #include "engine/tools/TavTextTool.h"
 #include "platform/TavUndoManager.h"
 #include "tests/engine/image/LayerTreeFixture.h"
+
+#include <stdexcept>
 
 // The tool the user paints with; it records its deactivations.
 class SessionPaintTool : public TavTool {
@@ -126,13 +132,14 @@ protected:
 
 // A raster layer whose render through its transform preview is seen: each render counts and
 // records an undo action, as the previews' renders do, and notes whether the elastify tool was
-// repeating the last elastify meanwhile.
+// repeating the last elastify meanwhile. A failing render throws after the preview has written.
 class RenderRecordingLayer : public TavLayer3 {
 public:
     static Ptr newEmpty() { return Ptr(new RenderRecordingLayer); }
     Ptr makeEmpty() const override { return newEmpty(); }
 
     int renders = 0;
+    bool failRender = false;
     QList<bool> elastifyRepeating;
     std::shared_ptr<TavElastifyTool> elastifyTool;
 
@@ -142,6 +149,7 @@ public:
         ++renders;
         if (elastifyTool) elastifyRepeating.append(elastifyTool->applyingLast());
         image()->undoManager()->registerUndoWithTargetHandler(self(), [](const std::shared_ptr<TavMerger>&) {});
+        if (failRender) throw std::runtime_error("render failed");
     }
 
 protected:
@@ -204,6 +212,18 @@ protected:
         attach(made, nullptr);
         image->activateMerger(made);
         return made;
+    }
+    // Paints the rect of the layer's pixels fully in the colour.
+    static void paint(const std::shared_ptr<TavLoadContentMerger>& layer, const TavRect& rect, const TavColor& color)
+    {
+        layer->contentNode()->mipmapBuffer()->bufferInLevel(1)->fillWithColorInRect(color, rect);
+        layer->changed();
+    }
+    // Selects the rect of the canvas fully.
+    void selectRect(const TavRect& rect) const { paint(image->selectable(), rect, TavColor(1, 1, 1, 1)); }
+    static double alphaAt(const MergerPtr& layer, TavPoint point)
+    {
+        return TavImage3::sampleColorInMergerAtPoint(layer, point).value_or(TavColor(0, 0, 0, 0)).alpha();
     }
     std::shared_ptr<TypingTextLayer> textLayer(const QString& text)
     {

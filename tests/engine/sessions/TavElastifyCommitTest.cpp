@@ -118,3 +118,27 @@ TEST_F(ElastifyCommitTest, ZoomCommandsAskTheActiveCanvas)
     EXPECT_EQ(requests, (QStringList{TavCanvasRequests::TavCanvasScaleToFitRequest, TavCanvasRequests::TavCanvasScaleToFillRequest}));
     document->center->removeObserver(TavObjectRef(document));
 }
+
+TEST_F(ElastifyCommitTest, ThePreviewRendersAgainInARectAndTheCommitLeavesTheSelection)
+{
+    const TavRect selected(4, 4, 8, 8);
+    selectRect(selected);
+    container()->setActiveToolWithClass("TavElastifyTool");
+    const auto preview = liquified->transformable();
+    ASSERT_TRUE(preview);
+    preview->updateParametersIfNecessary();
+    QList<QVariantMap> refreshes;
+    document->center->addObserverSelectorNameObject(
+        TavObjectRef(document), [&](const TavNotification& n) { refreshes.append(n.objectDictionary()); }, TavCanvasRequests::TavCanvasRefreshRequest);
+    image->updateElastifyingWithDirtyRect(TavRect(0, 0, 16, 16));
+    document->center->removeObserver(TavObjectRef(document));
+    EXPECT_TRUE(preview->parametersAreInvalid());
+    ASSERT_EQ(refreshes.size(), 1);
+    EXPECT_TRUE(refreshes.first().value(QStringLiteral("full")).toBool());
+    EXPECT_TRUE(refreshes.first().value(QStringLiteral("synchronously")).toBool());
+
+    image->applyElastifyingWithUndoTitleCompletion(QStringLiteral("Elastify"), [this] { container()->setActiveToolToPrevious(); });
+    endTurn();
+    EXPECT_EQ(liquified->renders, 1);
+    EXPECT_EQ(image->selectable()->contentBoundsInDocumentSpace(), selected);
+}

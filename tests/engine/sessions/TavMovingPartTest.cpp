@@ -95,3 +95,78 @@ TEST_F(MovingPartTest, APendingMoveIsAppliedAsMoveByAToolSwitchOrAnotherLayer)
     endTurn();
     EXPECT_EQ(undoSteps(), steps);
 }
+
+// A red 4 x 4 part at (8, 8), selected, on the moved layer.
+class MovingPixelsTest : public MovingPartTest {
+protected:
+    MovingPixelsTest()
+    {
+        paint(part, kPart, TavColor(1, 0, 0, 1));
+        selectRect(kPart);
+    }
+    void move(TavPoint offset, bool duplicate)
+    {
+        image->startMovingLayerPartWithDuplicate(duplicate);
+        image->setMovingLayerPartOffset(offset);
+    }
+    // Opaque at the points, clear at the others.
+    void expectPixels(const QList<TavPoint>& opaque, const QList<TavPoint>& clear, const char* name) const
+    {
+        for (const TavPoint& point : opaque) EXPECT_EQ(alphaAt(part, point), 1) << name << " at " << point.x << "," << point.y;
+        for (const TavPoint& point : clear) EXPECT_EQ(alphaAt(part, point), 0) << name << " at " << point.x << "," << point.y;
+    }
+
+    static constexpr TavRect kPart = TavRect(8, 8, 4, 4);
+};
+
+TEST_F(MovingPixelsTest, AppliedMovesTakeThePixelsAndTheAntsByWholePixels)
+{
+    struct Case {
+        const char* name;
+        TavPoint offset;
+        bool duplicate;
+        TavRect ants;
+        QList<TavPoint> opaque, clear;
+    };
+    const Case cases[] = {
+        // Up by one row: the part's bottom row is left empty.
+        {"cut", {0.5, -0.5}, false, TavRect(9, 7, 4, 4), {{9, 7}, {12, 10}}, {{8, 11}, {8, 8}, {12, 11}}},
+        // A copy: the selected pixels stay where they were.
+        {"copy", {0.5, -0.5}, true, TavRect(9, 7, 4, 4), {{8, 11}, {8, 8}, {12, 7}}, {{7, 8}, {13, 7}}},
+        {"below half a pixel", {0.49, 0.49}, false, kPart, {{8, 8}, {11, 11}}, {{12, 12}, {7, 7}}},
+    };
+    for (const Case& c : cases) {
+        move(c.offset, c.duplicate);
+        image->applyMovingLayerPartWithUndoTitle(QStringLiteral("Move"));
+        endTurn();
+        expectMoveClosed();
+        expectPixels(c.opaque, c.clear, c.name);
+        EXPECT_EQ(image->selectable()->contentBoundsInDocumentSpace(), c.ants) << c.name;
+        EXPECT_EQ(undoSteps(), stepsBefore + 1) << c.name;
+        EXPECT_EQ(undoTitle(), "Move") << c.name;
+        expectUndoSwitchesRestored();
+        undo().undo();
+        endTurn();
+        expectPixels({{8, 8}, {11, 11}}, {{12, 12}, {7, 7}, {8, 7}}, c.name);
+        EXPECT_EQ(image->selectable()->contentBoundsInDocumentSpace(), kPart) << c.name;
+        stepsBefore = undoSteps();
+    }
+}
+
+TEST_F(MovingPixelsTest, CancelOrNoActiveRasterLayerLeavesThePixels)
+{
+    move({5, 7}, false);
+    image->cancelMovingLayerPart();
+    endTurn();
+    expectMoveClosed();
+    expectPixels({{8, 8}, {11, 11}}, {{13, 15}, {16, 18}}, "cancel");
+    EXPECT_EQ(undoSteps(), stepsBefore);
+
+    image->activateMerger(group(QStringLiteral("Group")));
+    const int renders = part->renders;
+    image->applyMovingLayerPartWithUndoTitle(QStringLiteral("Move"));
+    endTurn();
+    EXPECT_EQ(part->renders, renders);
+    expectPixels({{8, 8}, {11, 11}}, {{13, 15}, {16, 18}}, "no raster layer");
+    EXPECT_EQ(undoSteps(), stepsBefore);
+}
