@@ -12,9 +12,12 @@
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavTiledBuffer.h"
 
+#include <QColorSpace>
 #include <QPainter>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace {
 // A raster layer whose pixels are one file of the package.
@@ -33,6 +36,14 @@ private:
     std::shared_ptr<TavLoadContentMerger> m_layer;
     bool m_keepsChangeMark;
 };
+// The 8-bit working formats whose captured rows are an image as they lie.
+std::optional<QImage::Format> imageFormatOfPixels(int64_t format)
+{
+    if (format == 5) return QImage::Format_RGBA8888;
+    if (format == 1) return QImage::Format_Grayscale8;
+    return std::nullopt;
+}
+
 // The picture as the display composites it, at full size. The image's own flattened export will
 // replace this; until then previews and thumbnails are rendered through the display node.
 QImage displayComposite(TavImage3& image)
@@ -44,7 +55,23 @@ QImage displayComposite(TavImage3& image)
     root->updateParametersIfNecessary();
     // Only what changed since the last render is processed again.
     TavProcessingManager::sharedInstance().graphProcessor()->processDirtyTilesInNodeInLevel(node, 1);
-    return root->display()->mipmapBuffer()->bufferInLevel(1)->getOSImage();
+    const auto pyramid = root->display()->mipmapBuffer();
+    const auto tiles = pyramid->bufferInLevel(1);
+    const std::optional<QImage::Format> format = imageFormatOfPixels(tiles->format());
+    // Other formats are converted to 8 bits on the way out.
+    if (!format) return tiles->getOSImage();
+    // The tiles are read once, straight into the image's rows: a save stalls the main thread for
+    // this copy of the picture.
+    const TavRect whole = pyramid->rectInDocumentSpace();
+    if (whole.isEmpty()) return {};
+    auto pixels = std::make_unique<TavTiledBuffer::CapturedPixels>(tiles->capturePixelsInRect(whole));
+    if (pixels->isNull()) return {};
+    TavTiledBuffer::CapturedPixels& rows = *pixels;
+    QImage composite(
+        rows.bytes.get(), rows.width, rows.height, qsizetype(rows.bytesPerRow), *format,
+        [](void* owner) { delete static_cast<TavTiledBuffer::CapturedPixels*>(owner); }, pixels.release());
+    if (*format == QImage::Format_RGBA8888) composite.setColorSpace(QColorSpace::SRgb);
+    return composite;
 }
 
 // Scales the composite by `scale` into a picture of `canvas` pixels, centred, transparent around.

@@ -23,14 +23,14 @@ struct TLDocumentImageSnapshot::LayerFile {
     TavLoadContentMerger::FileCapture capture;
     std::optional<TLRegularFileCopy::Identity> written;
 
-    // The file's bytes: carried over as they lie, as read, or encoded from the captured bitmap.
+    // The file's bytes: carried over as they lie, as read, or encoded from the captured pixels.
     std::optional<QByteArray> fileData() const
     {
         if (!capture.carriedFile.isEmpty()) {
             TavLayerFile::Read read = TavLayerFile::readFileAtPath(capture.carriedFile);
             return read.error ? std::nullopt : std::optional<QByteArray>(std::move(read.bytes));
         }
-        return capture.fileBytes ? capture.fileBytes : TavLayerFile::encodeLayerFileData(capture.bitmap);
+        return capture.newFileData();
     }
 };
 
@@ -42,8 +42,8 @@ public:
     bool changedSinceLastWrite() const override { return m_file->changed; }
     // The snapshot's marks are given back by finishCommitted only.
     void setChangedSinceLastWrite(bool) override {}
-    // A layer carried over has no captured bitmap: nothing to export.
-    QByteArray BMPData() override { return m_file->capture.bitmap; }
+    // A layer carried over has no captured pixels: nothing to export.
+    QByteArray BMPData() override { return TavTiledBuffer::BMPDataForCapturedPixels(m_file->capture.pixels); }
 
 private:
     std::shared_ptr<const LayerFile> m_file;
@@ -101,8 +101,10 @@ bool TLDocumentImageSnapshot::captureLayer(const std::shared_ptr<TavLoadContentM
     file->layer = layer;
     file->identifier = layer->identifier();
     file->selection = selection;
-    file->capture = layer->captureFileForURLOriginalContentsURL(path, base);
-    m_reservedBytes += uint64_t(file->capture.bitmap.size());
+    std::optional<TavLoadContentMerger::FileCapture> capture = layer->captureFileForURLOriginalContentsURL(path, base);
+    if (!capture) return false;
+    file->capture = std::move(*capture);
+    m_reservedBytes += uint64_t(file->capture.pixels.byteCount());
     if (m_reservedBytes > freeBudget()) return false;
     m_files.append(std::move(file));
     return true;
@@ -168,7 +170,7 @@ void TLDocumentImageSnapshot::finishCommitted(bool committed)
     if (m_finished) return;
     m_finished = true;
     for (const auto& file : m_files) {
-        file->capture.bitmap = QByteArray();
+        file->capture.pixels = {};
         const auto layer = file->layer.lock();
         if (!layer) continue;
         if (committed)

@@ -24,7 +24,7 @@ public:
     // The picture as it stands, for a package whose unchanged layer files come from base (may be
     // empty). Nothing when it cannot be taken safely: a layer identifier that cannot name a file
     // or a base file changed behind the document (the synchronous writer reports those), or
-    // pixels to copy beyond what the memory budget has free.
+    // pixels to copy beyond what the memory budget has free or that cannot be read.
     static std::shared_ptr<TLDocumentImageSnapshot> captureImageOriginalContentsURL(TavImage3& image, const QString& base);
     TLDocumentImageSnapshot(const TLDocumentImageSnapshot&) = delete;
     TLDocumentImageSnapshot& operator=(const TLDocumentImageSnapshot&) = delete;

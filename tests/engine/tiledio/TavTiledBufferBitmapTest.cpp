@@ -50,6 +50,32 @@ TEST(TiledBitmap, RectsOverPlainAndMissingTilesMatchTheStorageForm)
     EXPECT_EQ(first, positionColor(3, 4));
 }
 
+TEST(TiledBitmap, CapturedPixelsGiveTheTilesBitmapAfterTheTilesChange)
+{
+    Buffer b = makeBuffer(TavRect(0, 0, 1024, 600));
+    loadPositions(*b.tiles, 700, 512);   // tiles of row 1 stay plain transparent
+    Buffer mono = makeBuffer(TavRect(0, 0, 512, 512), 1);
+    struct Case {
+        TavTiledBuffer& tiles;
+        TavRect rect;
+    };
+    for (const Case& c : {Case{*b.tiles, TavRect(0, 0, 1024, 600)}, Case{*b.tiles, TavRect(500, 10, 30, 20)},
+                          Case{*b.tiles, TavRect(1000, 590, 40, 30)}, Case{*b.tiles, TavRect(-5, -3, 10, 6)},
+                          Case{*mono.tiles, TavRect(0, 0, 3, 2)}}) {
+        const QByteArray expected = c.tiles.BMPDataInRect(c.rect);
+        const TavTiledBuffer::CapturedPixels pixels = c.tiles.capturePixelsInRect(c.rect);
+        ASSERT_FALSE(pixels.isNull());
+        EXPECT_EQ(pixels.bytesPerRow % 4, 0u);
+        // The capture holds its own pixels: later edits of the tiles do not reach it.
+        c.tiles.fillWithColor(TavColor(0.2, 0.4, 0.6, 1.0));
+        EXPECT_EQ(TavTiledBuffer::BMPDataForCapturedPixels(pixels), expected) << c.rect.origin.x << "," << c.rect.size.width;
+        c.tiles.clear();
+        loadPositions(*b.tiles, 700, 512);
+    }
+    EXPECT_TRUE(b.tiles->capturePixelsInRect(TavRect::null()).isNull());
+    EXPECT_TRUE(TavTiledBuffer::BMPDataForCapturedPixels({}).isEmpty());
+}
+
 TEST(TiledBitmap, MonoBuffersWriteThePaletteForm)
 {
     Buffer b = makeBuffer(TavRect(0, 0, 512, 512), 1);
