@@ -372,7 +372,8 @@ std::optional<TavError> TavLoadContentMerger::writeFileDataToURL(const std::opti
 }
 
 std::optional<TavLoadContentMerger::FileCapture> TavLoadContentMerger::captureFileForURLOriginalContentsURL(const QString& url,
-                                                                                                      const QString& originalContentsURL)
+                                                                                                      const QString& originalContentsURL,
+                                                                                                      TavTiledBuffer::SparePixels* spares)
 {
     FileCapture capture;
     capture.carriedFile = carriableOriginalFile(url, originalContentsURL);
@@ -385,7 +386,7 @@ std::optional<TavLoadContentMerger::FileCapture> TavLoadContentMerger::captureFi
     // Without tiles there is no file to make, as for a synchronous write; the write reports it.
     if (!tiles) return capture;
     // The bitmap is laid out and encoded by the worker; only the pixels are read here.
-    capture.pixels = tiles->capturePixelsInRect(bounds);
+    capture.pixels = tiles->capturePixelsInRect(bounds, spares);
     if (capture.pixels.isNull()) return std::nullopt;
     return capture;
 }

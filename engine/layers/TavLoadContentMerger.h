@@ -160,8 +160,10 @@ public:
         // they cannot be encoded. Any thread.
         std::optional<QByteArray> newFileData() const;
     };
-    // Nothing when the layer's pixels cannot be read now.
-    std::optional<FileCapture> captureFileForURLOriginalContentsURL(const QString& url, const QString& originalContentsURL);
+    // Nothing when the layer's pixels cannot be read now. The pixels may take the memory of one
+    // of the spares (TavTiledBuffer::capturePixelsInRect).
+    std::optional<FileCapture> captureFileForURLOriginalContentsURL(const QString& url, const QString& originalContentsURL,
+                                                                   TavTiledBuffer::SparePixels* spares = nullptr);
     // Writes a capture at the path; it touches no layer, so any thread may run it.
     static std::optional<TavError> writeCapturedFileToURL(const FileCapture& capture, const QString& url);
     // The package a captured file went into took the old one's place: that file is the one to

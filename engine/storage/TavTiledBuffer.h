@@ -231,11 +231,15 @@ public:
         bool isNull() const { return !bytes; }
         size_t byteCount() const { return bytesPerRow * size_t(height); }
     };
+    // Earlier captures, done with, whose memory a capture may take over.
+    using SparePixels = std::vector<CapturedPixels>;
     // The pixels of a document rect at this buffer's level, read from each tile straight into
     // their rows (one copy, on this thread, which owns the graphics context); pixels no tile
     // holds are zero. Null when the rect is empty or too large for a bitmap, memory is out, or a
-    // tile's pixels cannot be read.
-    CapturedPixels capturePixelsInRect(const TavRect& rect);
+    // tile's pixels cannot be read. A spare of the same size in bytes that nothing else refers
+    // to is taken out of spares and written over: memory written before takes the copy several
+    // times faster than memory the system has just handed over.
+    CapturedPixels capturePixelsInRect(const TavRect& rect, SparePixels* spares = nullptr);
     // Captured pixels as the layer-bitmap bytes BMPDataInRect gives for the same pixels; empty
     // for null pixels or a bitmap beyond the format's 32-bit sizes. Any thread.
     static QByteArray BMPDataForCapturedPixels(const CapturedPixels& pixels);

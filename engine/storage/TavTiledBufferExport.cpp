@@ -154,7 +154,34 @@ QByteArray TavTiledBuffer::BMPDataInRect(const TavRect& rect)
     return std::move(file->bytes);
 }
 
-TavTiledBuffer::CapturedPixels TavTiledBuffer::capturePixelsInRect(const TavRect& rect)
+namespace {
+
+// Memory for a capture of byteCount bytes: a spare of that size that nothing else refers to,
+// taken out of spares, else fresh zeroed memory; null when memory is out.
+std::shared_ptr<uint8_t> captureMemory(size_t byteCount, TavTiledBuffer::SparePixels* spares, bool& reused)
+{
+    reused = false;
+    if (spares) {
+        const auto spare = std::find_if(spares->begin(), spares->end(), [byteCount](const TavTiledBuffer::CapturedPixels& pixels) {
+            return pixels.byteCount() == byteCount && pixels.bytes.use_count() == 1;
+        });
+        if (spare != spares->end()) {
+            std::shared_ptr<uint8_t> memory = std::move(spare->bytes);
+            spares->erase(spare);
+            reused = true;
+            return memory;
+        }
+    }
+    uint8_t* const bytes = TavPixelMemory::allocate(byteCount);
+    if (!bytes) return nullptr;
+    // Mapped in one go, since every page is written next.
+    TavPixelMemory::prepareForFirstWrite(bytes, byteCount);
+    return std::shared_ptr<uint8_t>(bytes, [](uint8_t* p) { std::free(p); });
+}
+
+}  // namespace
+
+TavTiledBuffer::CapturedPixels TavTiledBuffer::capturePixelsInRect(const TavRect& rect, SparePixels* spares)
 {
     if (rect.isNull()) return {};
     const TavRect pixels = pixelsRectAtLevel(rect, m_level);
@@ -163,25 +190,31 @@ TavTiledBuffer::CapturedPixels TavTiledBuffer::capturePixelsInRect(const TavRect
     if (w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide) return {};
     const size_t bpp = size_t(TavPixelTools::bytesPerPixel(int(m_format)));
     const size_t bytesPerRow = (size_t(w) * bpp + 3) / 4 * 4;
-    // Zeroed, for the pixels no tile holds and the row padding; mapped in one go, since the
-    // pixels are written once and read by a worker.
-    uint8_t* const bytes = TavPixelMemory::allocate(bytesPerRow * size_t(h));
-    if (!bytes) return {};
-    CapturedPixels captured{std::shared_ptr<uint8_t>(bytes, [](uint8_t* p) { std::free(p); }),
-                            m_format, int(w), int(h), bytesPerRow};
-    TavPixelMemory::prepareForFirstWrite(bytes, captured.byteCount());
     const int64_t px = int64_t(pixels.origin.x), py = int64_t(pixels.origin.y);
+    std::vector<TileSpan> spans;
+    int64_t covered = 0;
     for (const StorageRef& tile : storagesInRect(rect)) {
         if (tile->isEmpty()) continue;
         const std::optional<TileSpan> span = tileSpanInPixels(tile, px, py, w, h);
         if (!span) continue;
         if (tile->bytesPerPixel() != int32_t(bpp)) return {};
-        uint8_t* const first = bytes + size_t(span->y0) * bytesPerRow + size_t(span->x0) * bpp;
-        if (!copyStoragePixelsToRows(*tile, int(span->x0 - span->originX), int(span->y0 - span->originY), int(span->x1 - span->x0),
-                                     int(span->y1 - span->y0), first, int32_t(bytesPerRow)))
+        spans.push_back(*span);
+        covered += (span->x1 - span->x0) * (span->y1 - span->y0);
+    }
+    bool reused = false;
+    const std::shared_ptr<uint8_t> memory = captureMemory(bytesPerRow * size_t(h), spares, reused);
+    if (!memory) return {};
+    uint8_t* const bytes = memory.get();
+    // Fresh memory comes zeroed; a spare is cleared unless the tiles, which do not overlap, write
+    // every byte of it.
+    if (reused && (covered != w * h || bytesPerRow != size_t(w) * bpp)) std::memset(bytes, 0, bytesPerRow * size_t(h));
+    for (const TileSpan& span : spans) {
+        uint8_t* const first = bytes + size_t(span.y0) * bytesPerRow + size_t(span.x0) * bpp;
+        if (!copyStoragePixelsToRows(*span.tile, int(span.x0 - span.originX), int(span.y0 - span.originY), int(span.x1 - span.x0),
+                                     int(span.y1 - span.y0), first, int32_t(bytesPerRow)))
             return {};
     }
-    return captured;
+    return {memory, m_format, int(w), int(h), bytesPerRow};
 }
 
 QByteArray TavTiledBuffer::BMPDataForCapturedPixels(const CapturedPixels& pixels)
