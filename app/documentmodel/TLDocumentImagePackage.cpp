@@ -12,9 +12,12 @@
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavTiledBuffer.h"
 
+#include <QColorSpace>
 #include <QPainter>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace {
 // A raster layer whose pixels are one file of the package.
@@ -33,18 +36,12 @@ private:
     std::shared_ptr<TavLoadContentMerger> m_layer;
     bool m_keepsChangeMark;
 };
-// The picture as the display composites it, at full size. The image's own flattened export will
-// replace this; until then previews and thumbnails are rendered through the display node.
-QImage displayComposite(TavImage3& image)
+// The 8-bit working formats whose captured rows are an image as they lie.
+std::optional<QImage::Format> imageFormatOfPixels(int64_t format)
 {
-    const auto& root = image.rootLayers();
-    if (!root || !root->display()) return {};
-    image.updateGraphIfNecessary();
-    const auto node = root->display()->mergeNode();
-    root->updateParametersIfNecessary();
-    // Only what changed since the last render is processed again.
-    TavProcessingManager::sharedInstance().graphProcessor()->processDirtyTilesInNodeInLevel(node, 1);
-    return root->display()->mipmapBuffer()->bufferInLevel(1)->getOSImage();
+    if (format == 5) return QImage::Format_RGBA8888;
+    if (format == 1) return QImage::Format_Grayscale8;
+    return std::nullopt;
 }
 
 // Scales the composite by `scale` into a picture of `canvas` pixels, centred, transparent around.
@@ -59,6 +56,39 @@ QImage placedComposite(const QImage& composite, double scale, QSize canvas)
     return placed;
 }
 }  // namespace
+
+// The picture as the display composites it. The image's own flattened export will replace this;
+// until then previews and thumbnails are rendered through the display node.
+TLDocumentImagePackage::CapturedComposite TLDocumentImagePackage::captureComposite(TavImage3& image, TavTiledBuffer::SparePixels* spares)
+{
+    const auto& root = image.rootLayers();
+    if (!root || !root->display()) return {};
+    image.updateGraphIfNecessary();
+    const auto node = root->display()->mergeNode();
+    root->updateParametersIfNecessary();
+    // Only what changed since the last render is processed again.
+    TavProcessingManager::sharedInstance().graphProcessor()->processDirtyTilesInNodeInLevel(node, 1);
+    const auto pyramid = root->display()->mipmapBuffer();
+    const auto tiles = pyramid->bufferInLevel(1);
+    const std::optional<QImage::Format> format = imageFormatOfPixels(tiles->format());
+    // Other formats are converted to 8 bits on the way out.
+    if (!format) return {tiles->getOSImage(), {}};
+    // The tiles are read once, straight into the image's rows: a save stalls the main thread for
+    // this copy of the picture.
+    const TavRect whole = pyramid->rectInDocumentSpace();
+    if (whole.isEmpty()) return {};
+    CapturedComposite captured;
+    captured.pixels = tiles->capturePixelsInRect(whole, spares);
+    if (captured.pixels.isNull()) return {};
+    // The image keeps its own reference to the pixels, dropped with its last copy.
+    auto owner = std::make_unique<TavTiledBuffer::CapturedPixels>(captured.pixels);
+    captured.image = QImage(
+        owner->bytes.get(), owner->width, owner->height, qsizetype(owner->bytesPerRow), *format,
+        [](void* pixels) { delete static_cast<TavTiledBuffer::CapturedPixels*>(pixels); }, owner.get());
+    owner.release();
+    if (*format == QImage::Format_RGBA8888) captured.image.setColorSpace(QColorSpace::SRgb);
+    return captured;
+}
 
 TavSize TLDocumentImagePackage::size() const
 {
@@ -117,7 +147,7 @@ std::optional<TavError> TLDocumentImagePackage::layerFilesWarning() const
 
 const QImage& TLDocumentImagePackage::composite()
 {
-    if (!m_composite) m_composite = displayComposite(*m_image);
+    if (!m_composite) m_composite = captureComposite(*m_image, nullptr).image;
     return *m_composite;
 }
 

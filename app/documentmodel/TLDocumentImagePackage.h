@@ -6,6 +6,7 @@
 
 #include "app/documents/TLDocumentThumbnailCache.h"
 #include "app/documents/TLPackageImage.h"
+#include "engine/storage/TavTiledBuffer.h"
 
 #include <QImage>
 
@@ -41,6 +42,14 @@ public:
 
     // The display's composite at full size, read back on the first call; null without a display.
     const QImage& composite();
+    // The display's composite at full size read back now, with the pixels the image lies over
+    // (null for a display whose format is converted on the way out). They may take the memory
+    // of one of the spares, and can serve a later capture once the image is gone.
+    struct CapturedComposite {
+        QImage image;
+        TavTiledBuffer::CapturedPixels pixels;
+    };
+    static CapturedComposite captureComposite(TavImage3& image, TavTiledBuffer::SparePixels* spares);
     // The composite scaled to fit maxSize, at most by maxScale (the composite itself at full
     // size); a null image for a null composite. Touches no engine object: any thread may run it.
     static QImage fittedComposite(const QImage& composite, const TavSize& maxSize, double maxScale);

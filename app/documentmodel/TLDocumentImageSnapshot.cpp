@@ -23,14 +23,14 @@ struct TLDocumentImageSnapshot::LayerFile {
     TavLoadContentMerger::FileCapture capture;
     std::optional<TLRegularFileCopy::Identity> written;
 
-    // The file's bytes: carried over as they lie, as read, or encoded from the captured bitmap.
+    // The file's bytes: carried over as they lie, as read, or encoded from the captured pixels.
     std::optional<QByteArray> fileData() const
     {
         if (!capture.carriedFile.isEmpty()) {
             TavLayerFile::Read read = TavLayerFile::readFileAtPath(capture.carriedFile);
             return read.error ? std::nullopt : std::optional<QByteArray>(std::move(read.bytes));
         }
-        return capture.fileBytes ? capture.fileBytes : TavLayerFile::encodeLayerFileData(capture.bitmap);
+        return capture.newFileData();
     }
 };
 
@@ -42,8 +42,8 @@ public:
     bool changedSinceLastWrite() const override { return m_file->changed; }
     // The snapshot's marks are given back by finishCommitted only.
     void setChangedSinceLastWrite(bool) override {}
-    // A layer carried over has no captured bitmap: nothing to export.
-    QByteArray BMPData() override { return m_file->capture.bitmap; }
+    // A layer carried over has no captured pixels: nothing to export.
+    QByteArray BMPData() override { return TavTiledBuffer::BMPDataForCapturedPixels(m_file->capture.pixels); }
 
 private:
     std::shared_ptr<const LayerFile> m_file;
@@ -62,13 +62,16 @@ uint64_t freeBudget()
 }
 }  // namespace
 
-std::shared_ptr<TLDocumentImageSnapshot> TLDocumentImageSnapshot::captureImageOriginalContentsURL(TavImage3& image, const QString& base)
+std::shared_ptr<TLDocumentImageSnapshot> TLDocumentImageSnapshot::captureImageOriginalContentsURL(TavImage3& image, const QString& base,
+                                                                                                   TavTiledBuffer::SparePixels spares)
 {
     std::shared_ptr<TLDocumentImageSnapshot> snapshot(new TLDocumentImageSnapshot());
     TLDocumentImagePackage live(image.shared_from_this());
     // In the order a save takes them: the picture is rendered before the layers are asked for
     // their files.
-    snapshot->m_composite = live.composite();
+    TLDocumentImagePackage::CapturedComposite composite = TLDocumentImagePackage::captureComposite(image, &spares);
+    snapshot->m_composite = std::move(composite.image);
+    snapshot->m_compositePixels = std::move(composite.pixels);
     snapshot->m_reservedBytes = uint64_t(snapshot->m_composite.sizeInBytes());
     snapshot->m_size = live.size();
     snapshot->m_dictionary = live.dictionaryValue();
@@ -77,10 +80,10 @@ std::shared_ptr<TLDocumentImageSnapshot> TLDocumentImageSnapshot::captureImageOr
     snapshot->m_error = live.error();
     for (const auto& merger : image.allMergers()) {
         const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(merger);
-        if (layer && !snapshot->captureLayer(layer, false, base)) return nullptr;
+        if (layer && !snapshot->captureLayer(layer, false, base, spares)) return nullptr;
     }
     const auto& select = image.select();
-    if (select && select->hasSelection() && !snapshot->captureLayer(image.selectable(), true, base)) return nullptr;
+    if (select && select->hasSelection() && !snapshot->captureLayer(image.selectable(), true, base, spares)) return nullptr;
     TavStorageManager::sharedInstance().reserveAddMemory(snapshot->m_reservedBytes);
     // From here on an edit marks its layer again, and the write in progress does not hold it.
     for (const auto& file : snapshot->m_files) {
@@ -92,7 +95,8 @@ std::shared_ptr<TLDocumentImageSnapshot> TLDocumentImageSnapshot::captureImageOr
     return snapshot;
 }
 
-bool TLDocumentImageSnapshot::captureLayer(const std::shared_ptr<TavLoadContentMerger>& layer, bool selection, const QString& base)
+bool TLDocumentImageSnapshot::captureLayer(const std::shared_ptr<TavLoadContentMerger>& layer, bool selection, const QString& base,
+                                           TavTiledBuffer::SparePixels& spares)
 {
     if (!TavLayerFile::isValidLayerIdentifier(layer->identifier())) return false;
     const QString path = TavLayerFile::folderForSelection(selection) + QLatin1Char('/') + TavLayerFile::fileNameForIdentifier(layer->identifier());
@@ -101,8 +105,10 @@ bool TLDocumentImageSnapshot::captureLayer(const std::shared_ptr<TavLoadContentM
     file->layer = layer;
     file->identifier = layer->identifier();
     file->selection = selection;
-    file->capture = layer->captureFileForURLOriginalContentsURL(path, base);
-    m_reservedBytes += uint64_t(file->capture.bitmap.size());
+    std::optional<TavLoadContentMerger::FileCapture> capture = layer->captureFileForURLOriginalContentsURL(path, base, &spares);
+    if (!capture) return false;
+    file->capture = std::move(*capture);
+    m_reservedBytes += uint64_t(file->capture.pixels.byteCount());
     if (m_reservedBytes > freeBudget()) return false;
     m_files.append(std::move(file));
     return true;
@@ -163,12 +169,17 @@ std::optional<TavError> TLDocumentImageSnapshot::writeLayerFilesToFileWrapper(Ta
     return std::nullopt;
 }
 
-void TLDocumentImageSnapshot::finishCommitted(bool committed)
+TavTiledBuffer::SparePixels TLDocumentImageSnapshot::finishCommitted(bool committed)
 {
-    if (m_finished) return;
+    if (m_finished) return {};
     m_finished = true;
+    TavTiledBuffer::SparePixels spares;
+    // The write is over: nothing reads the pixels any more, and the image over the composite's
+    // goes, so that they are free for the next capture.
+    m_composite = QImage();
+    if (!m_compositePixels.isNull()) spares.push_back(std::exchange(m_compositePixels, {}));
     for (const auto& file : m_files) {
-        file->capture.bitmap = QByteArray();
+        if (!file->capture.pixels.isNull()) spares.push_back(std::exchange(file->capture.pixels, {}));
         const auto layer = file->layer.lock();
         if (!layer) continue;
         if (committed)
@@ -177,4 +188,5 @@ void TLDocumentImageSnapshot::finishCommitted(bool committed)
             layer->setChangedSinceLastWrite(true);
     }
     TavStorageManager::sharedInstance().reserveSubtractMemory(std::exchange(m_reservedBytes, 0));
+    return spares;
 }

@@ -24,8 +24,11 @@ public:
     // The picture as it stands, for a package whose unchanged layer files come from base (may be
     // empty). Nothing when it cannot be taken safely: a layer identifier that cannot name a file
     // or a base file changed behind the document (the synchronous writer reports those), or
-    // pixels to copy beyond what the memory budget has free.
-    static std::shared_ptr<TLDocumentImageSnapshot> captureImageOriginalContentsURL(TavImage3& image, const QString& base);
+    // pixels to copy beyond what the memory budget has free or that cannot be read. The pixels
+    // are read into the memory of the spares where their sizes match (those of the previous
+    // snapshot, as finishCommitted gives them back); the spares left over are freed.
+    static std::shared_ptr<TLDocumentImageSnapshot> captureImageOriginalContentsURL(TavImage3& image, const QString& base,
+                                                                                   TavTiledBuffer::SparePixels spares = {});
     TLDocumentImageSnapshot(const TLDocumentImageSnapshot&) = delete;
     TLDocumentImageSnapshot& operator=(const TLDocumentImageSnapshot&) = delete;
 
@@ -44,15 +47,17 @@ public:
 
     // Main thread, once the write is over: the package took the old one's place (the layers'
     // files are the ones to carry over from now on), or it did not (the captured change marks
-    // are set again). Either way the memory the snapshot held is given back to the budget.
-    void finishCommitted(bool committed);
+    // are set again). Either way the memory the snapshot held is given back to the budget, and
+    // its pixels are handed over for the next capture.
+    TavTiledBuffer::SparePixels finishCommitted(bool committed);
 
 private:
     struct LayerFile;
     class CapturedLayer;
     TLDocumentImageSnapshot() = default;
     // Takes the file of one layer; NO when the snapshot cannot hold it.
-    bool captureLayer(const std::shared_ptr<TavLoadContentMerger>& layer, bool selection, const QString& base);
+    bool captureLayer(const std::shared_ptr<TavLoadContentMerger>& layer, bool selection, const QString& base,
+                      TavTiledBuffer::SparePixels& spares);
 
     TavSize m_size;
     std::optional<QVariantMap> m_dictionary;
@@ -60,6 +65,7 @@ private:
     QStringList m_identifiers;
     std::optional<TavError> m_error;
     QImage m_composite;
+    TavTiledBuffer::CapturedPixels m_compositePixels;
     QList<std::shared_ptr<LayerFile>> m_files;
     uint64_t m_reservedBytes = 0;
     bool m_finished = false;

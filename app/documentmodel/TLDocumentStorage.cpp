@@ -6,13 +6,21 @@
 #include "app/documents/TLDocumentReader.h"
 #include "app/documents/TLDocumentWrapper.h"
 #include "engine/image/TavImage3.h"
+#include "engine/storage/TavTiledBuffer.h"
+
+#include <utility>
 
 namespace {
+// The pixels of the last background write, kept for the next capture of the same document: memory
+// written once takes the next capture's copy far faster than fresh memory.
+using SparePixels = std::shared_ptr<TavTiledBuffer::SparePixels>;
+
 // The package saver over a snapshot of the picture.
 class PackageWrite : public TLDocumentStorage::PendingWrite {
 public:
-    PackageWrite(std::shared_ptr<TLDocumentImageSnapshot> snapshot, QString destination, QString base, QString docId)
-        : m_snapshot(std::move(snapshot)), m_destination(std::move(destination)), m_base(std::move(base)), m_docId(std::move(docId))
+    PackageWrite(std::shared_ptr<TLDocumentImageSnapshot> snapshot, QString destination, QString base, QString docId, SparePixels spares)
+        : m_snapshot(std::move(snapshot)), m_destination(std::move(destination)), m_base(std::move(base)), m_docId(std::move(docId)),
+          m_spares(std::move(spares))
     {
     }
     std::optional<TavError> write() override
@@ -21,7 +29,7 @@ public:
         m_warning = m_saver.warning();
         return error;
     }
-    void finish(const std::optional<TavError>& error) override { m_snapshot->finishCommitted(!error); }
+    void finish(const std::optional<TavError>& error) override { *m_spares = m_snapshot->finishCommitted(!error); }
     std::optional<TavError> warning() const override { return m_warning; }
 
 private:
@@ -29,6 +37,7 @@ private:
     QString m_destination;
     QString m_base;
     QString m_docId;
+    SparePixels m_spares;
     TLDocumentPackageSaver m_saver{TLDocumentWrapper::create()};
     std::optional<TavError> m_warning;
 };
@@ -81,9 +90,9 @@ public:
     std::shared_ptr<PendingWrite> capturePackageWrite(TavImage3& image, const QString& destination, const QString& base,
                                                       const QString& docId) override
     {
-        auto snapshot = TLDocumentImageSnapshot::captureImageOriginalContentsURL(image, base);
+        auto snapshot = TLDocumentImageSnapshot::captureImageOriginalContentsURL(image, base, std::exchange(*m_spares, {}));
         if (!snapshot) return nullptr;
-        return std::make_shared<PackageWrite>(std::move(snapshot), destination, base, docId);
+        return std::make_shared<PackageWrite>(std::move(snapshot), destination, base, docId, m_spares);
     }
 
     std::optional<TavError> lastWriteWarning() const override { return m_warning; }
@@ -100,6 +109,7 @@ private:
 
     std::shared_ptr<TLDocumentReader> m_reader;
     std::optional<TavError> m_warning;
+    SparePixels m_spares = std::make_shared<TavTiledBuffer::SparePixels>();
 };
 }  // namespace
 

@@ -371,7 +371,9 @@ std::optional<TavError> TavLoadContentMerger::writeFileDataToURL(const std::opti
     return TavLayerFile::writeDataAtomicallyToPath(*data, url);
 }
 
-TavLoadContentMerger::FileCapture TavLoadContentMerger::captureFileForURLOriginalContentsURL(const QString& url, const QString& originalContentsURL)
+std::optional<TavLoadContentMerger::FileCapture> TavLoadContentMerger::captureFileForURLOriginalContentsURL(const QString& url,
+                                                                                                      const QString& originalContentsURL,
+                                                                                                      TavTiledBuffer::SparePixels* spares)
 {
     FileCapture capture;
     capture.carriedFile = carriableOriginalFile(url, originalContentsURL);
@@ -381,14 +383,24 @@ TavLoadContentMerger::FileCapture TavLoadContentMerger::captureFileForURLOrigina
         return capture;
     }
     const auto [bounds, tiles] = prepareNewFile();
-    if (tiles) capture.bitmap = tiles->BMPDataInRect(bounds);
+    // Without tiles there is no file to make, as for a synchronous write; the write reports it.
+    if (!tiles) return capture;
+    // The bitmap is laid out and encoded by the worker; only the pixels are read here.
+    capture.pixels = tiles->capturePixelsInRect(bounds, spares);
+    if (capture.pixels.isNull()) return std::nullopt;
     return capture;
+}
+
+std::optional<QByteArray> TavLoadContentMerger::FileCapture::newFileData() const
+{
+    if (fileBytes) return fileBytes;
+    return TavLayerFile::encodeLayerFileData(TavTiledBuffer::BMPDataForCapturedPixels(pixels));
 }
 
 std::optional<TavError> TavLoadContentMerger::writeCapturedFileToURL(const FileCapture& capture, const QString& url)
 {
     if (!capture.carriedFile.isEmpty()) return TavLayerFile::linkOrCopyFileToPath(capture.carriedFile, url);
-    return writeFileDataToURL(capture.fileBytes ? capture.fileBytes : TavLayerFile::encodeLayerFileData(capture.bitmap), url);
+    return writeFileDataToURL(capture.newFileData(), url);
 }
 
 // ---- Size -------------------------------------------------------------------------------------

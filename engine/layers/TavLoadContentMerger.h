@@ -5,6 +5,7 @@
 // tile grid starts, so moving the layer moves the grid and copies no pixel.
 
 #include "engine/layers/TavContentMerger.h"
+#include "engine/storage/TavTiledBuffer.h"
 #include "util/TLRegularFileCopy.h"
 
 #include "platform/TavColor.h"
@@ -150,11 +151,19 @@ public:
     // written.
     struct FileCapture {
         QString carriedFile;
-        // The bitmap to encode, or the file bytes to write as they are (an unreadable file).
-        QByteArray bitmap;
+        // The pixels to encode (read out of the tiles, the one copy the main thread makes), or
+        // the file bytes to write as they are (an unreadable file).
+        TavTiledBuffer::CapturedPixels pixels;
         std::optional<QByteArray> fileBytes;
+
+        // The bytes of the new file a capture that carries nothing over writes; nothing when
+        // they cannot be encoded. Any thread.
+        std::optional<QByteArray> newFileData() const;
     };
-    FileCapture captureFileForURLOriginalContentsURL(const QString& url, const QString& originalContentsURL);
+    // Nothing when the layer's pixels cannot be read now. The pixels may take the memory of one
+    // of the spares (TavTiledBuffer::capturePixelsInRect).
+    std::optional<FileCapture> captureFileForURLOriginalContentsURL(const QString& url, const QString& originalContentsURL,
+                                                                   TavTiledBuffer::SparePixels* spares = nullptr);
     // Writes a capture at the path; it touches no layer, so any thread may run it.
     static std::optional<TavError> writeCapturedFileToURL(const FileCapture& capture, const QString& url);
     // The package a captured file went into took the old one's place: that file is the one to

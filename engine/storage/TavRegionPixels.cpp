@@ -45,11 +45,11 @@ struct CopyBox {
     bool isEmpty() const { return w <= 0 || h <= 0; }
 };
 
-void copyRowsOfBox(const TavStorage2& source, TavStorage2& destination, const CopyBox& box)
+// w x h pixels at (sx, sy) of the source's RAM pixels into rows of bytesPerRow bytes.
+void copyRAMRows(const TavStorage2& source, int sx, int sy, int w, int h, uint8_t* rows, size_t bytesPerRow)
 {
-    const size_t rowBytes = size_t(box.w) * size_t(source.bytesPerPixel());
-    for (int row = 0; row < box.h; ++row)
-        std::memcpy(pixelAt(destination, box.dx, box.dy + row), pixelAt(source, box.sx, box.sy + row), rowBytes);
+    const size_t rowBytes = size_t(w) * size_t(source.bytesPerPixel());
+    for (int row = 0; row < h; ++row) std::memcpy(rows + size_t(row) * bytesPerRow, pixelAt(source, sx, sy + row), rowBytes);
 }
 
 }  // namespace
@@ -58,18 +58,24 @@ void copyRAMPixels(const TavStorage2& source, int sx, int sy, TavStorage2& desti
 {
     if (!source.data8() || !destination.data8()) return;
     const CopyBox box = CopyBox{sx, sy, dx, dy, w, h}.cutTo(source, destination);
-    if (!box.isEmpty()) copyRowsOfBox(source, destination, box);
+    if (!box.isEmpty())
+        copyRAMRows(source, box.sx, box.sy, box.w, box.h, pixelAt(destination, box.dx, box.dy), size_t(destination.bytesPerRow()));
 }
 
 void copyStoragePixelsToRAM(TavStorage2& source, int sx, int sy, TavStorage2& destination, int dx, int dy, int w, int h)
 {
     if (!destination.data8()) return;
     const CopyBox box = CopyBox{sx, sy, dx, dy, w, h}.cutTo(source, destination);
-    if (box.isEmpty()) return;
-    if (source.readBackBoxTo(box.sx, box.sy, box.w, box.h, pixelAt(destination, box.dx, box.dy), destination.bytesPerRow()))
-        return;
+    if (!box.isEmpty()) copyStoragePixelsToRows(source, box.sx, box.sy, box.w, box.h, pixelAt(destination, box.dx, box.dy), destination.bytesPerRow());
+}
+
+bool copyStoragePixelsToRows(TavStorage2& source, int sx, int sy, int w, int h, uint8_t* rows, int32_t bytesPerRow)
+{
+    if (source.readBackBoxTo(sx, sy, w, h, rows, bytesPerRow)) return true;
     const TavStorageLock lock(source, TavStorageLock::Kind::Read);
-    if (lock.hasPixels()) copyRowsOfBox(source, destination, box);
+    if (!lock.hasPixels()) return false;
+    copyRAMRows(source, sx, sy, w, h, rows, size_t(bytesPerRow));
+    return true;
 }
 
 void fillRAMRegionMarginsWithColor(TavStorage2& region, const TavRegionMargins& m, const TavColor& color)

@@ -6,6 +6,7 @@
 #include "platform/TavColor.h"
 #include "platform/TavGeometry.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -28,6 +29,10 @@ void copyRAMPixels(const TavStorage2& source, int sx, int sy, TavStorage2& desti
 // The same from a source wherever its pixels are: a source whose texture alone holds them is read
 // straight into the destination's rows, any other is locked in RAM for the copy.
 void copyStoragePixelsToRAM(TavStorage2& source, int sx, int sy, TavStorage2& destination, int dx, int dy, int w, int h);
+// The same into rows of bytesPerRow bytes (a multiple of 4 and of the pixel size) whose first
+// pixel takes the source's (sx, sy); the box lies inside the source. False, writing nothing, when
+// the source's pixels cannot be read.
+bool copyStoragePixelsToRows(TavStorage2& source, int sx, int sy, int w, int h, uint8_t* rows, int32_t bytesPerRow);
 
 // Fills the margins of a region in main memory with a colour.
 void fillRAMRegionMarginsWithColor(TavStorage2& region, const TavRegionMargins& margins, const TavColor& color);

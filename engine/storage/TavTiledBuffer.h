@@ -218,6 +218,31 @@ public:
     // The pixels of a document rect at this buffer's level as layer-bitmap bytes; pixels that no
     // tile holds are zero. Empty when the bitmap would not fit the format's 32-bit sizes.
     QByteArray BMPDataInRect(const TavRect& rect);
+    // Pixels copied out of the tiles for a worker: rows top to bottom, bytesPerRow apart (a
+    // multiple of 4; the padding is zero). Nothing refers back to the buffer, so any thread may
+    // read them while the tiles change.
+    struct CapturedPixels {
+        std::shared_ptr<uint8_t> bytes;
+        int64_t format = 0;
+        int width = 0;
+        int height = 0;
+        size_t bytesPerRow = 0;
+
+        bool isNull() const { return !bytes; }
+        size_t byteCount() const { return bytesPerRow * size_t(height); }
+    };
+    // Earlier captures, done with, whose memory a capture may take over.
+    using SparePixels = std::vector<CapturedPixels>;
+    // The pixels of a document rect at this buffer's level, read from each tile straight into
+    // their rows (one copy, on this thread, which owns the graphics context); pixels no tile
+    // holds are zero. Null when the rect is empty or too large for a bitmap, memory is out, or a
+    // tile's pixels cannot be read. A spare of the same size in bytes that nothing else refers
+    // to is taken out of spares and written over: memory written before takes the copy several
+    // times faster than memory the system has just handed over.
+    CapturedPixels capturePixelsInRect(const TavRect& rect, SparePixels* spares = nullptr);
+    // Captured pixels as the layer-bitmap bytes BMPDataInRect gives for the same pixels; empty
+    // for null pixels or a bitmap beyond the format's 32-bit sizes. Any thread.
+    static QByteArray BMPDataForCapturedPixels(const CapturedPixels& pixels);
     // The whole buffer rectangle as one RAM storage owned by the caller; nullptr when it is empty.
     StorageRef exportToRAMStorage();
     // The same with its system image attached (TavStorage2::attachCGImage).

@@ -153,6 +153,13 @@ TEST_F(TLDocumentBackgroundSaveTest, AnEditDuringTheWriteStaysUnsavedAndTheNextA
     EXPECT_FALSE(next.error.has_value());
     EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_EQ(savedBitmaps(), bitmapsOf(document->image()));
+    // The second write read its pixels into the memory of the first: it is still the package a
+    // save writes.
+    const QString copy = folder.filePath(QStringLiteral("Copy.tavlora"));
+    SaveOutcome copied;
+    document->saveToURLOfTypeForSaveOperationCompletionHandler(copy, kPackageType, TLSaveOperation::SaveTo, copied.handler());
+    ASSERT_TRUE(copied.completed && !copied.error);
+    EXPECT_EQ(packagefiles::snapshot(package()), packagefiles::snapshot(copy));
 }
 
 TEST_F(TLDocumentBackgroundSaveTest, AFailedWriteIsReportedAndKeepsEveryChangeToWrite)

@@ -120,7 +120,13 @@ TEST_F(ImagePackageRoundTripTest, PreviewsAreTheCompositeScaled)
     const QImage fitted = package.getOSImageWithMaxSizeMaxScale({300, 300}, 1.0);
     EXPECT_EQ(fitted.size(), QSize(300, 200));
     EXPECT_EQ(fitted.pixelColor(297, 197), QColor(255, 0, 0));
-    EXPECT_EQ(package.getOSImageWithMaxSizeMaxScale({2000, 2000}, 1.0).size(), QSize(600, 400));
+    // At full size it is the display's image as the tiles export it, read out in one copy.
+    const QImage full = package.getOSImageWithMaxSizeMaxScale({2000, 2000}, 1.0);
+    const QImage exported = composite(*image);
+    EXPECT_EQ(full.size(), QSize(600, 400));
+    EXPECT_EQ(full, exported);
+    EXPECT_EQ(full.format(), exported.format());
+    EXPECT_EQ(full.colorSpace(), exported.colorSpace());
 
     struct Case {
         bool fill;

@@ -50,6 +50,53 @@ TEST(TiledBitmap, RectsOverPlainAndMissingTilesMatchTheStorageForm)
     EXPECT_EQ(first, positionColor(3, 4));
 }
 
+TEST(TiledBitmap, CapturedPixelsGiveTheTilesBitmapAfterTheTilesChange)
+{
+    Buffer b = makeBuffer(TavRect(0, 0, 1024, 600));
+    loadPositions(*b.tiles, 700, 512);   // tiles of row 1 stay plain transparent
+    Buffer mono = makeBuffer(TavRect(0, 0, 512, 512), 1);
+    struct Case {
+        TavTiledBuffer& tiles;
+        TavRect rect;
+    };
+    for (const Case& c : {Case{*b.tiles, TavRect(0, 0, 1024, 600)}, Case{*b.tiles, TavRect(500, 10, 30, 20)},
+                          Case{*b.tiles, TavRect(1000, 590, 40, 30)}, Case{*b.tiles, TavRect(-5, -3, 10, 6)},
+                          Case{*mono.tiles, TavRect(0, 0, 3, 2)}}) {
+        const QByteArray expected = c.tiles.BMPDataInRect(c.rect);
+        const TavTiledBuffer::CapturedPixels pixels = c.tiles.capturePixelsInRect(c.rect);
+        ASSERT_FALSE(pixels.isNull());
+        EXPECT_EQ(pixels.bytesPerRow % 4, 0u);
+        // The capture holds its own pixels: later edits of the tiles do not reach it.
+        c.tiles.fillWithColor(TavColor(0.2, 0.4, 0.6, 1.0));
+        EXPECT_EQ(TavTiledBuffer::BMPDataForCapturedPixels(pixels), expected) << c.rect.origin.x << "," << c.rect.size.width;
+        c.tiles.clear();
+        loadPositions(*b.tiles, 700, 512);
+    }
+    EXPECT_TRUE(b.tiles->capturePixelsInRect(TavRect::null()).isNull());
+    EXPECT_TRUE(TavTiledBuffer::BMPDataForCapturedPixels({}).isEmpty());
+}
+
+TEST(TiledBitmap, CapturesTakeOverSparesOfTheirSizeThatNothingElseHolds)
+{
+    Buffer b = makeBuffer(TavRect(0, 0, 1024, 600));
+    loadPositions(*b.tiles, 700, 512);
+    // Spares of 30 x 20 pixels, scribbled over; one is still held elsewhere.
+    TavTiledBuffer::SparePixels spares{b.tiles->capturePixelsInRect(TavRect(500, 10, 30, 20)), b.tiles->capturePixelsInRect(TavRect(0, 0, 30, 20))};
+    for (const auto& spare : spares) std::memset(spare.bytes.get(), 0xA5, spare.byteCount());
+    const TavTiledBuffer::CapturedPixels held = spares[0];
+    const uint8_t* const unheld = spares[1].bytes.get();
+
+    // The same bytes over plain, missing and loaded tiles: what the spare held does not show.
+    const TavRect rect(690, 500, 40, 15);
+    const TavTiledBuffer::CapturedPixels pixels = b.tiles->capturePixelsInRect(rect, &spares);
+    EXPECT_EQ(pixels.bytes.get(), unheld);
+    ASSERT_EQ(spares.size(), 1u);
+    EXPECT_EQ(spares[0].bytes, held.bytes);
+    EXPECT_EQ(TavTiledBuffer::BMPDataForCapturedPixels(pixels), b.tiles->BMPDataInRect(rect));
+    // No spare of the size is free: fresh memory.
+    EXPECT_NE(b.tiles->capturePixelsInRect(rect, &spares).bytes, held.bytes);
+}
+
 TEST(TiledBitmap, MonoBuffersWriteThePaletteForm)
 {
     Buffer b = makeBuffer(TavRect(0, 0, 512, 512), 1);
