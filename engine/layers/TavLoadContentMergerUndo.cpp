@@ -101,8 +101,10 @@ void TavLoadContentMerger::doBlitStoragesRefresh(const Storages& storages, bool 
             // other tile keeps parts the blit leaves alone, which must not show old pixels.
             const bool blitCoversTile = storage->size() == tile->size() && tile->isFullyVisible();
             if (!blitCoversTile) tile->clear();
-            // A whole tile of the same format is copied as bytes, without a draw.
-            if (!blitCoversTile || !storage->copyTextureTo(*tile)) {
+            // A whole tile of the same format is copied as bytes, a 16-bit one narrowed on the
+            // CPU: both without a draw.
+            const bool copied = blitCoversTile && (storage->copyTextureTo(*tile) || storage->copyTextureNarrowedTo(*tile));
+            if (!copied) {
                 blit->setInputStorage1(storage);
                 blit->setOutputStorage(tile);
                 blit->setInputRect(TavRect(TavPoint(), storage->size()));
