@@ -41,6 +41,11 @@ public:
                                                                   int64_t format);
     // A copy of the source's pixels and placement, left on the GPU.
     static std::shared_ptr<TavStorage2> createWithStorage(TavStorage2& source);
+    // The same copy for a source whose every pixel is overwritten next: the copy takes over the
+    // source's texture instead of copying it, and the source gets a texture of undefined pixels,
+    // an ended storage's where the recycler keeps one. A source whose pixels are not in a texture
+    // alone is copied as createWithStorage does.
+    static std::shared_ptr<TavStorage2> createTakingTextureOf(TavStorage2& source);
     // A copy that stays In memory only; finish it with moveToVRAM() or cleanup().
     static std::shared_ptr<TavStorage2> createWithRAMStorage(TavStorage2& source);
 
