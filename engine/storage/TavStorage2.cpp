@@ -27,22 +27,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
-#include <vector>
 
 Q_LOGGING_CATEGORY(lcStorage, "tavlora.storage")
 
 namespace {
-
-// Storages up to this size are cleared by an upload of zeros, kept for the purpose.
-constexpr size_t kUploadedClearBytes = size_t(4) << 20;
-
-// Zero bytes to upload over a texture, at least `size` of them; main thread only, like GL.
-const uint8_t* zeroBytes(size_t size)
-{
-    static std::vector<uint8_t> zeros;
-    if (zeros.size() < size) zeros.assign(size, 0);
-    return zeros.data();
-}
 
 TavStorageManager& manager() { return TavStorageManager::sharedInstance(); }
 
@@ -788,13 +776,6 @@ void TavStorage2::fillWithColor(const TavColor& color)
     }
     loadToVRAMForWriting();
     if (m_framebuffer == kNoGLObject) return;   // no texture could be made; the plain colour stands
-    // A tile is cleared by uploading zeros: a software rasteriser copies them on this thread,
-    // where a glClear starts a pass on every one of its threads, whose wake-ups cost more than
-    // a tile's bytes.
-    const bool transparent = color.r == 0 && color.g == 0 && color.b == 0 && color.a == 0;
-    const int32_t rowBytes = fixBytesPerRow(width() * m_bytesPerPixel);
-    const size_t bytes = size_t(rowBytes) * size_t(height());
-    if (transparent && bytes <= kUploadedClearBytes && writeBoxFrom(0, 0, width(), height(), zeroBytes(bytes), rowBytes)) return;
     TavGPUContext::sharedContext().bindFramebufferWithSizeWithTexture(framebuffer(), m_size, texture());
     if (m_componentsPerPixel == 1) gl().glClearColor(GLfloat(color.a), GLfloat(color.a), GLfloat(color.a), GLfloat(color.a));
     else gl().glClearColor(GLfloat(color.r), GLfloat(color.g), GLfloat(color.b), GLfloat(color.a));

@@ -276,6 +276,11 @@ public:
 
     // --- Fill, clear and format conversion (TavStorage2Fill.cpp) ---------------------------
     void clear();
+    // clear() by an upload of zeros, which a software rasteriser copies on this thread, for a
+    // caller clearing many tiles in a row: a glClear wakes every one of the rasteriser's threads
+    // once per tile, which costs more than a tile's bytes. Storages above a tile's size, with RAM
+    // pixels or packed are cleared as clear() does.
+    void clearByUpload();
     void clearInRect(const TavRect& rect);
     void fillWithColorInRect(const TavColor& color, const TavRect& rect);
     void convertToFormat(int64_t format);

@@ -592,6 +592,23 @@ TEST_F(StorageTest, CopiesTakingTheTextureKeepThePixels)
     for (const Storage& s : {tile, copy, white, whiteCopy}) s->cleanup();
 }
 
+// A clear by upload leaves every byte zero and the storage plain transparent, in RAM as on the GPU.
+TEST_F(StorageTest, ClearsByUploadZeroEveryByte)
+{
+    for (const bool inRAM : {false, true}) {
+        SCOPED_TRACE(inRAM ? "RAM pixels" : "texture");
+        Storage tile = makeStorage(9, 4, 7);
+        ASSERT_TRUE(tile->lockInRAMToWrite());
+        for (uint64_t i = 0; i < tile->sizeInBytes(); ++i) tile->data8()[i] = uint8_t(13 * i + 7);
+        if (!inRAM) tile->unlock();
+        tile->clearByUpload();
+        if (inRAM) tile->unlock();
+        EXPECT_EQ(tile->plainColor(), std::optional<TavColor>(TavColor::clear()));
+        EXPECT_EQ(readAll(*tile), std::vector<uint8_t>(tile->sizeInBytes(), 0));
+        tile->cleanup();
+    }
+}
+
 TEST_F(StorageTest, GeometryQueries)
 {
     EXPECT_EQ(TavStorage2::pixelsRectForLocation(TavPoint(-1, 2)), TavRect(-512, 1024, 512, 512));
