@@ -146,7 +146,7 @@ void TavDrawable3::doBlit()
     }
 
     if (cleanAfterBlit()) {
-        for (const auto& tile : drawableTilesToClear) tile->clear();
+        for (const auto& tile : drawableTilesToClear) tile->clearByUpload();
         if (m_auxDrawable && cleanAuxAfterBlit()) {
             forEachAuxDrawable([](TavAuxDrawable& drawable) {
                 if (const auto tiles = levelOneTiles(drawable)) clearTiles(*tiles);

@@ -21,10 +21,11 @@ namespace {
 
 constexpr int kNearestFiltering = 0x2600;
 
-// An undo copy of a tile: same pixels and location, swappable at any time.
-std::shared_ptr<TavIdentifier> undoCopyOfTile(TavStorage2& tile, const QString& name)
+// An undo copy of a tile: same pixels and location, swappable at any time. A tile about to be
+// replaced whole hands its texture over instead of having it copied.
+std::shared_ptr<TavIdentifier> undoCopyOfTile(TavStorage2& tile, const QString& name, bool replacedNext = false)
 {
-    const auto copy = TavStorage2::createWithStorage(tile);
+    const auto copy = replacedNext ? TavStorage2::createTakingTextureOf(tile) : TavStorage2::createWithStorage(tile);
     copy->setForUndo(true);
     copy->setName(name);
     return TavIdentifier::createWithIdentifierUndo(copy->identifier(), true);
@@ -39,6 +40,13 @@ std::shared_ptr<TavOperation2> blitOperation(const QString& name)
     operation->setParameterForName(1.0, QStringLiteral("inputAlpha"));
     operation->setFiltering(kNearestFiltering);
     return operation;
+}
+
+// Whether a blit of the storage onto the tile replaces every pixel of the tile: one of a whole
+// tile's size onto a fully visible tile does; any other keeps parts the blit leaves alone.
+bool blitReplacesTile(const TavStorage2& storage, const TavStorage2& tile)
+{
+    return &storage != &tile && storage.size() == tile.size() && tile.isFullyVisible();
 }
 
 }  // namespace
@@ -76,7 +84,7 @@ TavLoadContentMerger::TileSet TavLoadContentMerger::copyStoragesAndGetIdentifier
     buffer->setBlockAutocreateStorages(false);
     for (const auto& storage : storages) {
         if (const auto tile = tiles->storageAtLocationCreate(storage->location(), true))
-            copies.append(undoCopyOfTile(*tile, QStringLiteral("Undo %1").arg(tile->name())));
+            copies.append(undoCopyOfTile(*tile, QStringLiteral("Undo %1").arg(tile->name()), blitReplacesTile(*storage, *tile)));
     }
     buffer->setBlockAutocreateStorages(blocked);
     return copies;
@@ -97,12 +105,13 @@ void TavLoadContentMerger::doBlitStoragesRefresh(const Storages& storages, bool 
         const auto tile = tiles->storageAtLocationCreate(storage->location(), true);
         if (!tile) continue;
         if (tile != storage) {
-            // A blit of a whole tile's size onto a fully visible tile replaces every pixel; any
-            // other tile keeps parts the blit leaves alone, which must not show old pixels.
-            const bool blitCoversTile = storage->size() == tile->size() && tile->isFullyVisible();
+            // The parts of a tile a blit leaves alone must not show old pixels.
+            const bool blitCoversTile = blitReplacesTile(*storage, *tile);
             if (!blitCoversTile) tile->clear();
-            // A whole tile of the same format is copied as bytes, without a draw.
-            if (!blitCoversTile || !storage->copyTextureTo(*tile)) {
+            // A whole tile of the same format is copied as bytes, a 16-bit one narrowed on the
+            // CPU: both without a draw.
+            const bool copied = blitCoversTile && (storage->copyTextureTo(*tile) || storage->copyTextureNarrowedTo(*tile));
+            if (!copied) {
                 blit->setInputStorage1(storage);
                 blit->setOutputStorage(tile);
                 blit->setInputRect(TavRect(TavPoint(), storage->size()));

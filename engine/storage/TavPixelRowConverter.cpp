@@ -50,9 +50,25 @@ void mono8ToRGBA8(const uint8_t* s, uint8_t* d, int count, const Arguments& args
     }
 }
 
+// v / 257 rounded down, in the component's own 16 bits: (v - v / 256) / 256 equals it for every
+// 16-bit v, so whole registers of components narrow without widening or dividing.
 void rgba16ToRGBA8(const uint8_t* s, uint8_t* d, int count, const Arguments&)
 {
-    for (int i = 0; i < 4 * count; ++i) d[i] = static_cast<uint8_t>(M::load16(s + 2 * i) / 257);
+    using Wide = uint16_t __attribute__((vector_size(32)));
+    using Narrow = uint8_t __attribute__((vector_size(16)));
+    constexpr int kLanes = 16;
+    const int components = 4 * count;
+    int i = 0;
+    for (; i + kLanes <= components; i += kLanes) {
+        Wide v;
+        std::memcpy(&v, s + 2 * i, sizeof v);
+        const Narrow out = __builtin_convertvector((v - (v >> 8)) >> 8, Narrow);
+        std::memcpy(d + i, &out, sizeof out);
+    }
+    for (; i < components; ++i) {
+        const int v = M::load16(s + 2 * i);
+        d[i] = static_cast<uint8_t>((v - (v >> 8)) >> 8);
+    }
 }
 
 // Tables of the terms of the RGBA 8-bit to one-component reduction, each computed as the

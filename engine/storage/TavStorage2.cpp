@@ -183,6 +183,21 @@ std::shared_ptr<TavStorage2> TavStorage2::createWithStorage(TavStorage2& source)
     return s;
 }
 
+std::shared_ptr<TavStorage2> TavStorage2::createTakingTextureOf(TavStorage2& source)
+{
+    if (source.m_swapped || source.m_data8 || source.isLocked() || source.m_framebuffer == kNoGLObject) return createWithStorage(source);
+    const std::shared_ptr<TavStorage2> s = adopt(new TavStorage2(source.m_size, source.m_format));
+    s->copyPlacementFrom(source);
+    s->registerWithManager();
+    manager().storageWillUnswap(*s);
+    s->m_swapped = false;
+    s->moveTextureAndFramebufferFromStorage(source);
+    source.markNotPlain();
+    source.invalidateCornerPixels();
+    if (!source.takeRecycledTexture()) source.allocVRAM();
+    return s;
+}
+
 std::shared_ptr<TavStorage2> TavStorage2::createWithRAMStorage(TavStorage2& source)
 {
     const TavStorageLock lock(source, TavStorageLock::Kind::Read);

@@ -41,6 +41,11 @@ public:
                                                                   int64_t format);
     // A copy of the source's pixels and placement, left on the GPU.
     static std::shared_ptr<TavStorage2> createWithStorage(TavStorage2& source);
+    // The same copy for a source whose every pixel is overwritten next: the copy takes over the
+    // source's texture instead of copying it, and the source gets a texture of undefined pixels,
+    // an ended storage's where the recycler keeps one. A source whose pixels are not in a texture
+    // alone is copied as createWithStorage does.
+    static std::shared_ptr<TavStorage2> createTakingTextureOf(TavStorage2& source);
     // A copy that stays In memory only; finish it with moveToVRAM() or cleanup().
     static std::shared_ptr<TavStorage2> createWithRAMStorage(TavStorage2& source);
 
@@ -271,6 +276,11 @@ public:
 
     // --- Fill, clear and format conversion (TavStorage2Fill.cpp) ---------------------------
     void clear();
+    // clear() by an upload of zeros, which a software rasteriser copies on this thread, for a
+    // caller clearing many tiles in a row: a glClear wakes every one of the rasteriser's threads
+    // once per tile, which costs more than a tile's bytes. Storages above a tile's size, with RAM
+    // pixels or packed are cleared as clear() does.
+    void clearByUpload();
     void clearInRect(const TavRect& rect);
     void fillWithColorInRect(const TavColor& color, const TavRect& rect);
     void convertToFormat(int64_t format);
@@ -312,6 +322,12 @@ public:
     // nothing, where that does not apply: no texture here, pixels in RAM or packed, a destination
     // only partly visible or swapped out to a file, or a driver without texture copies.
     bool copyTextureTo(TavStorage2& destination);
+    // Copies every pixel of a 16-bit RGBA texture into an 8-bit RGBA destination of the same
+    // size: read back, narrowed on the CPU as TavPixelRowConverter does and uploaded, which costs
+    // less than a draw through the rasteriser; the destination learns its content bounds from
+    // the narrowed pixels on the way. False, changing nothing, for any other pair of formats or
+    // wherever copyTextureTo does not apply.
+    bool copyTextureNarrowedTo(TavStorage2& destination);
     // Both copy whole pixels inside the RAM pixels; they throw TavUnimplemented without them.
     void duplicateColumnWithContentXDupOriginXDupWidth(int contentX, int originX, int width);
     void duplicateRowWithContentYDupOriginYDupHeight(int contentY, int originY, int height);
@@ -413,6 +429,9 @@ private:
     void setFormatAndDerivedSizes(int64_t format);
     // Bounds helpers (TavStorage2Bounds.cpp).
     TavRect scanBoundsWithMinAlpha(float minAlpha, bool multiCore);
+    // The same scan over 8-bit pixels (formats 1 and 5) of this storage's size held elsewhere,
+    // in rows bytesPerRow apart.
+    TavRect scanBounds8(const uint8_t* pixels, int32_t bytesPerRow, float minAlpha, bool multiCore);
     // Pixel access helper (TavStorage2Access.cpp): one pixel read back from the texture.
     void readBackPixel(int x, int y, uint8_t* bytes) const;
     // The values of one pixel's components, byte by byte, as the text dumps print them.

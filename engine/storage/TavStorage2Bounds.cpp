@@ -245,17 +245,21 @@ TavRect TavStorage2::scanBoundsWithMinAlpha(float minAlpha, bool multiCore)
                         [t](uint16_t a) { return alphaCountsHalf(a, t); });
     }
     case 1:
-    case 5: {
-        const AlphaBoundsScan scan(m_data8, m_bytesPerRow, w, m_format == 5 ? 4 : 1, threshold8(minAlpha));
-        const bool worthWorkers = multiCore && uint64_t(h) * uint64_t(m_bytesPerRow) >= kParallelScanBytes;
-        const TavRect bounds = scan.run(h, worthWorkers ? TavStorageManager::sharedInstance().cpuCores() : 1);
-        // Faint pixels under a positive threshold are still content: only an empty scan at
-        // threshold 0 makes the storage plain.
-        if (bounds.isNull() && minAlpha == 0) markPlain();
-        return bounds;
-    }
+    case 5: return scanBounds8(m_data8, m_bytesPerRow, minAlpha, multiCore);
     default: return TavRect::null();
     }
+}
+
+TavRect TavStorage2::scanBounds8(const uint8_t* pixels, int32_t bytesPerRow, float minAlpha, bool multiCore)
+{
+    const int h = height();
+    const AlphaBoundsScan scan(pixels, bytesPerRow, width(), m_format == 5 ? 4 : 1, threshold8(minAlpha));
+    const bool worthWorkers = multiCore && uint64_t(h) * uint64_t(bytesPerRow) >= kParallelScanBytes;
+    const TavRect bounds = scan.run(h, worthWorkers ? TavStorageManager::sharedInstance().cpuCores() : 1);
+    // Faint pixels under a positive threshold are still content: only an empty scan at
+    // threshold 0 makes the storage plain.
+    if (bounds.isNull() && minAlpha == 0) markPlain();
+    return bounds;
 }
 
 // ------------------------------------------------------------------------------------------

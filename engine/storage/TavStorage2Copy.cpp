@@ -10,6 +10,7 @@
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/storage/TavPixelMemory.h"
+#include "engine/storage/TavPixelRowConverter.h"
 #include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
 #include "platform/TavException.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -53,6 +55,14 @@ bool driverCopiesTextures()
         return context && (context->format().version() >= qMakePair(4, 3) || context->hasExtension("GL_ARB_copy_image"));
     }();
     return copies;
+}
+
+// Bytes reused by every narrowing copy (main thread only, like the GL calls around them), so a
+// commit of many tiles faults fresh memory in once instead of once a tile.
+uint8_t* narrowingScratch(std::vector<uint8_t>& bytes, size_t size)
+{
+    if (bytes.size() < size) bytes.resize(size);
+    return bytes.data();
 }
 
 // Draws the whole source into inputRect of the destination, whose pixels are outputRect.
@@ -171,6 +181,34 @@ bool TavStorage2::copyTextureTo(TavStorage2& destination)
                             height(), 1);
     touch();
     destination.markNotPlain();
+    return true;
+}
+
+bool TavStorage2::copyTextureNarrowedTo(TavStorage2& destination)
+{
+    constexpr int64_t kRGBA16 = 7, kRGBA8 = 5;
+    if (&destination == this || m_format != kRGBA16 || destination.m_format != kRGBA8 || destination.m_size != m_size)
+        return false;
+    if (m_halfPacked || destination.m_halfPacked || !isFullyVisible() || !destination.isFullyVisible()) return false;
+    if (m_swapped || m_data8 || m_texture == kNoGLObject) return false;
+    if (destination.m_data8 || (destination.m_swapped && destination.m_swapfileExists)) return false;
+    TavGPUContext::useContext();
+    static std::vector<uint8_t> wideBytes, narrowBytes;
+    const int w = width(), h = height();
+    const int32_t wideRow = fixBytesPerRow(w * m_bytesPerPixel);
+    const int32_t narrowRow = fixBytesPerRow(w * destination.m_bytesPerPixel);
+    uint8_t* wide = narrowingScratch(wideBytes, size_t(wideRow) * size_t(h));
+    uint8_t* narrow = narrowingScratch(narrowBytes, size_t(narrowRow) * size_t(h));
+    if (!readBackBoxTo(0, 0, w, h, wide, wideRow)) return false;
+    // On this thread: a tile narrows in less time than waking the workers takes on a busy machine.
+    for (int y = 0; y < h; ++y) {
+        TavPixelRowConverter::convertRow(int(kRGBA16), int(kRGBA8), wide + size_t(y) * size_t(wideRow),
+                                         narrow + size_t(y) * size_t(narrowRow), w, 0, 0, 0, 0);
+    }
+    destination.loadToVRAMForWriting();
+    if (!destination.writeBoxFrom(0, 0, w, h, narrow, narrowRow)) return false;
+    destination.markNotPlain();
+    destination.setCachedContentBounds(destination.scanBounds8(narrow, narrowRow, 0, false));
     return true;
 }
 

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -53,6 +54,17 @@ bool encodeFillPixel(const TavColor& color, int64_t format, uint8_t* pixel)
         return true;
     default: return false;
     }
+}
+
+// Storages up to this size can be cleared by an upload of zeros, kept for the purpose.
+constexpr size_t kUploadedClearBytes = size_t(4) << 20;
+
+// Zero bytes to upload over a texture, at least `size` of them; main thread only, like GL.
+const uint8_t* zeroBytes(size_t size)
+{
+    static std::vector<uint8_t> zeros;
+    if (zeros.size() < size) zeros.assign(size, 0);
+    return zeros.data();
 }
 
 bool isWorkingFormat(int64_t format) { return format >= 1 && format <= 7 && format != 4; }
@@ -100,6 +112,18 @@ void TavStorage2::clear()
     }
     const size_t rowBytes = size_t(width()) * size_t(m_bytesPerPixel);
     for (int y = 0; y < height(); ++y) std::memset(m_data8 + size_t(y) * size_t(m_bytesPerRow), 0, rowBytes);
+}
+
+void TavStorage2::clearByUpload()
+{
+    const int32_t rowBytes = fixBytesPerRow(width() * m_bytesPerPixel);
+    const size_t bytes = size_t(rowBytes) * size_t(height());
+    const bool uploadable = !m_swapped && !m_data8 && !m_halfPacked && bytes <= kUploadedClearBytes;
+    if (!uploadable || !writeBoxFrom(0, 0, width(), height(), zeroBytes(bytes), rowBytes)) {
+        clear();
+        return;
+    }
+    markPlain();
 }
 
 void TavStorage2::clearInRect(const TavRect& rect) { fillWithColorInRect(TavColor::clear(), rect); }

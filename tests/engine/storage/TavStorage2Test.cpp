@@ -529,6 +529,86 @@ TEST_F(StorageTest, TextureCopiesKeepEveryByte)
     for (const Storage& s : {source, plain, destination}) s->cleanup();
 }
 
+// A 16-bit tile narrowed into an 8-bit one on the CPU holds what the drawn copy gives, within
+// one step of 8 bits, and knows its content bounds without reading them back; other pairs are
+// refused and left alone.
+TEST_F(StorageTest, NarrowedTextureCopiesMatchTheDrawnCopy)
+{
+    // 13 pixels a row: whole registers of components and a remainder.
+    constexpr int kWidth = 13, kHeight = 6;
+    Storage source = makeStorage(kWidth, kHeight, 7);
+    ASSERT_TRUE(source->lockInRAMToWrite());
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<uint16_t*>(source->data8() + size_t(y) * size_t(source->bytesPerRow()));
+        for (int x = 0; x < kWidth; ++x) {
+            const bool inside = x >= 3 && x < 11 && y >= 1 && y < 4;
+            for (int c = 0; c < 4; ++c) row[4 * x + c] = inside ? uint16_t(977 * (x + 3 * y) + 4111 * c + 128) : 0;
+        }
+    }
+    source->unlock();
+    Storage narrowed = makeStorage(kWidth, kHeight, 5, TavColor(0, 1, 0, 1));
+    Storage drawn = makeStorage(kWidth, kHeight, 5);
+    ASSERT_TRUE(source->copyTextureNarrowedTo(*narrowed));
+    source->copyTo(*drawn);
+    const std::vector<uint8_t> got = readAll(*narrowed), want = readAll(*drawn);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1) << "byte " << i;
+    ASSERT_TRUE(narrowed->cachedContentBounds().has_value());
+    EXPECT_EQ(*narrowed->cachedContentBounds(), TavRect(3, 1, 8, 3));
+
+    const struct {
+        const char* what;
+        Storage destination;
+    } refused[] = {{"another size", makeStorage(kWidth + 1, kHeight, 5)}, {"the same format", makeStorage(kWidth, kHeight, 7)}};
+    for (const auto& c : refused) {
+        EXPECT_FALSE(source->copyTextureNarrowedTo(*c.destination)) << c.what;
+        EXPECT_TRUE(c.destination->isSwapped()) << c.what;
+        c.destination->cleanup();
+    }
+    for (const Storage& s : {source, narrowed, drawn}) s->cleanup();
+}
+
+// A copy of a tile that is overwritten next takes the tile's texture with its pixels; the tile
+// goes on with another texture. A tile without a texture of its own is copied as usual.
+TEST_F(StorageTest, CopiesTakingTheTextureKeepThePixels)
+{
+    Storage tile = makeStorage(7, 5, 5);
+    ASSERT_TRUE(tile->lockInRAMToWrite());
+    for (uint64_t i = 0; i < tile->sizeInBytes(); ++i) tile->data8()[i] = uint8_t(11 * i + 5);
+    tile->unlock();
+    const std::vector<uint8_t> before = readAll(*tile);
+    const GLuint texture = tile->texture();
+    Storage copy = TavStorage2::createTakingTextureOf(*tile);
+    EXPECT_EQ(copy->texture(), texture);
+    EXPECT_EQ(readAll(*copy), before);
+    EXPECT_NE(tile->texture(), texture);
+    EXPECT_NE(tile->texture(), TavStorage2::kNoGLObject);
+    EXPECT_FALSE(tile->plainColor().has_value());
+
+    Storage white = makeStorage(7, 5, 5, TavColor(1, 1, 1, 1));
+    Storage whiteCopy = TavStorage2::createTakingTextureOf(*white);
+    EXPECT_EQ(whiteCopy->plainColor(), white->plainColor());
+    EXPECT_EQ(readAll(*whiteCopy), std::vector<uint8_t>(whiteCopy->sizeInBytes(), 0xFF));
+    for (const Storage& s : {tile, copy, white, whiteCopy}) s->cleanup();
+}
+
+// A clear by upload leaves every byte zero and the storage plain transparent, in RAM as on the GPU.
+TEST_F(StorageTest, ClearsByUploadZeroEveryByte)
+{
+    for (const bool inRAM : {false, true}) {
+        SCOPED_TRACE(inRAM ? "RAM pixels" : "texture");
+        Storage tile = makeStorage(9, 4, 7);
+        ASSERT_TRUE(tile->lockInRAMToWrite());
+        for (uint64_t i = 0; i < tile->sizeInBytes(); ++i) tile->data8()[i] = uint8_t(13 * i + 7);
+        if (!inRAM) tile->unlock();
+        tile->clearByUpload();
+        if (inRAM) tile->unlock();
+        EXPECT_EQ(tile->plainColor(), std::optional<TavColor>(TavColor::clear()));
+        EXPECT_EQ(readAll(*tile), std::vector<uint8_t>(tile->sizeInBytes(), 0));
+        tile->cleanup();
+    }
+}
+
 TEST_F(StorageTest, GeometryQueries)
 {
     EXPECT_EQ(TavStorage2::pixelsRectForLocation(TavPoint(-1, 2)), TavRect(-512, 1024, 512, 512));
