@@ -1,5 +1,7 @@
 #include "engine/dabs/TavDabCoverage.h"
 
+#include "engine/dabs/TavDabRow.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -96,13 +98,23 @@ TavDabCoverage::Span TavDabCoverage::roundRow(float py, float* coverage) const
     const float solidLimit = solid / 100.0f * (solid / 100.0f) * (1.0f - kMargin);
     const float outsideLimit = m_radius / 100.0f * (m_radius / 100.0f) * (1.0f + kMargin);
     const float solidValue = std::clamp(finish(m_multiplier), 0.0f, 1.0f);
-    for (int i = first; i < end; ++i) {
-        const float px = float(m_firstColumn + i) + 0.5f;
+    // A block of pixels at a time: which of them are solid, rim or outside differs from pixel to
+    // pixel on a small dab, which as a branch per pixel the processor mostly guesses wrong.
+    using namespace TavDabRow;
+    const Float4 centres{0.5f, 1.5f, 2.5f, 3.5f};
+    const Int4 lanes{0, 1, 2, 3};
+    for (int block = first / kBlock * kBlock; block < end; block += kBlock) {
+        const Float4 px = float(m_firstColumn + block) + centres;
         // Within the margin a multiply serves for the division.
-        const float sx = (m_round.originX + px - m_round.centerX) * 0.01f;
-        const float d2 = sx * sx + sy2;
-        if (d2 > outsideLimit) continue;
-        coverage[i] = d2 < solidLimit ? solidValue : roundAt(px, sy2);
+        const Float4 sx = (m_round.originX + px - m_round.centerX) * 0.01f;
+        const Float4 d2 = sx * sx + sy2;
+        const Int4 column = block + lanes;
+        const Int4 inside = (column >= first) & (column < end) & (d2 <= outsideLimit);
+        const Int4 core = inside & (d2 < solidLimit);
+        store(coverage + block, select(core, splat(solidValue), splat(0.0f)));
+        const Int4 rim = inside & ~core;
+        for (int lane = 0; lane < kBlock; ++lane)
+            if (rim[lane]) coverage[block + lane] = roundAt(px[lane], sy2);
     }
     return {first, end};
 }

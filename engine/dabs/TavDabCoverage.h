@@ -44,6 +44,8 @@ public:
         int end = 0;
     };
     // The coverage of the columns' pixels in output row y, and the span it may be above 0 in.
+    // coverage holds the columns padded to whole blocks (TavDabRow::paddedCount()); the padding
+    // stays 0.
     Span row(int y, float* coverage) const;
 
 private:
