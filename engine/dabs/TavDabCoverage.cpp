@@ -13,20 +13,22 @@ constexpr float kPi = 3.14159f;
 
 // The soft rim's profile across its width, t from 0 at the inner edge to 1 at the outer. The
 // table's linear interpolation stays within 1e-7 of the curve, where a pow and a sin per pixel
-// cost more than the rest of the dab.
+// cost more than the rest of the dab. Sampled at start-up: a function-local table would test its
+// guard on every rim pixel.
+constexpr int kRimSteps = 4096;
+const std::array<float, kRimSteps + 2> kRimTable = [] {
+    std::array<float, kRimSteps + 2> samples{};
+    for (int i = 0; i <= kRimSteps; ++i)
+        samples[size_t(i)] = (std::sin((std::pow(1.0f - float(i) / kRimSteps, 1.66f) - 0.5f) * kPi) + 1.0f) / 2.0f;
+    samples[kRimSteps + 1] = samples[kRimSteps];
+    return samples;
+}();
+
 float rimProfile(float t)
 {
-    constexpr int kSteps = 4096;
-    static const std::array<float, kSteps + 2> table = [] {
-        std::array<float, kSteps + 2> samples{};
-        for (int i = 0; i <= kSteps; ++i)
-            samples[size_t(i)] = (std::sin((std::pow(1.0f - float(i) / kSteps, 1.66f) - 0.5f) * kPi) + 1.0f) / 2.0f;
-        samples[kSteps + 1] = samples[kSteps];
-        return samples;
-    }();
-    const float scaled = std::clamp(t, 0.0f, 1.0f) * kSteps;
+    const float scaled = std::clamp(t, 0.0f, 1.0f) * kRimSteps;
     const auto i = size_t(scaled);
-    return table[i] + (table[i + 1] - table[i]) * (scaled - float(i));
+    return kRimTable[i] + (kRimTable[i + 1] - kRimTable[i]) * (scaled - float(i));
 }
 
 // The texture coordinate the quad interpolates at a pixel centre, in texels.
@@ -158,8 +160,3 @@ float TavDabCoverage::roundAt(float px, float sy2) const
     return std::clamp(finish(value * m_multiplier), 0.0f, 1.0f);
 }
 
-float TavDabCoverage::finish(float value) const
-{
-    if (m_hardEdges) return value < m_hardEdgesThreshold ? 0.0f : 1.0f;
-    return value;
-}

@@ -53,7 +53,11 @@ private:
     Span roundRow(float py, float* coverage) const;
     // The round tip at a pixel centre's x, given the row's scaled vertical offset squared.
     float roundAt(float px, float sy2) const;
-    float finish(float value) const;
+    float finish(float value) const
+    {
+        if (m_hardEdges) return value < m_hardEdgesThreshold ? 0.0f : 1.0f;
+        return value;
+    }
 
     ImageTip m_image;
     bool m_isImage = false;
