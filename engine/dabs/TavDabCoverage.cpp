@@ -52,9 +52,11 @@ TavDabCoverage::TavDabCoverage(const RoundTip& tip) : m_round(tip)
     m_radius = radius + 0.5f;
     m_fullRadius = m_radius * tip.hardness;
     m_fallOff = m_radius - m_fullRadius;
+    if (m_fallOff != 0.0f) m_inverseFallOff = 1.0f / m_fallOff;
     if (tip.edgeSoftness > 0.01f) {
         const float edge = std::max(0.0f, m_radius - e);
         m_edgeRadius = edge * edge > 0.001f ? edge : 0.0f;
+        if (m_radius > m_edgeRadius) m_inverseEdgeWidth = 1.0f / (m_radius - m_edgeRadius);
     }
 }
 
@@ -155,8 +157,8 @@ float TavDabCoverage::roundAt(float px, float sy2) const
     float value;
     if (d < m_fullRadius) value = 1.0f;
     else if (m_fallOff == 0.0f) value = 0.0f;
-    else value = rimProfile((d - m_fullRadius) / m_fallOff);
-    if (m_edgeRadius >= 0 && d > m_edgeRadius && d < m_radius) value *= 1.0f - (d - m_edgeRadius) / (m_radius - m_edgeRadius);
+    else value = rimProfile((d - m_fullRadius) * m_inverseFallOff);
+    if (m_edgeRadius >= 0 && d > m_edgeRadius && d < m_radius) value *= 1.0f - (d - m_edgeRadius) * m_inverseEdgeWidth;
     return std::clamp(finish(value * m_multiplier), 0.0f, 1.0f);
 }
 

@@ -74,6 +74,10 @@ private:
     float m_fullRadius = 0;
     float m_fallOff = 0;
     float m_edgeRadius = -1;
+    // Reciprocals of the rim's and the soft edge's widths: a rim pixel multiplies where a chain
+    // of divisions would hold it up, the result differing by an ulp at most.
+    float m_inverseFallOff = 0;
+    float m_inverseEdgeWidth = 0;
     bool m_hardEdges = false;
     float m_hardEdgesThreshold = 1;
 };
