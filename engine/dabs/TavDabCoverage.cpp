@@ -1,5 +1,7 @@
 #include "engine/dabs/TavDabCoverage.h"
 
+#include "engine/dabs/TavDabRow.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,20 +13,22 @@ constexpr float kPi = 3.14159f;
 
 // The soft rim's profile across its width, t from 0 at the inner edge to 1 at the outer. The
 // table's linear interpolation stays within 1e-7 of the curve, where a pow and a sin per pixel
-// cost more than the rest of the dab.
+// cost more than the rest of the dab. Sampled at start-up: a function-local table would test its
+// guard on every rim pixel.
+constexpr int kRimSteps = 4096;
+const std::array<float, kRimSteps + 2> kRimTable = [] {
+    std::array<float, kRimSteps + 2> samples{};
+    for (int i = 0; i <= kRimSteps; ++i)
+        samples[size_t(i)] = (std::sin((std::pow(1.0f - float(i) / kRimSteps, 1.66f) - 0.5f) * kPi) + 1.0f) / 2.0f;
+    samples[kRimSteps + 1] = samples[kRimSteps];
+    return samples;
+}();
+
 float rimProfile(float t)
 {
-    constexpr int kSteps = 4096;
-    static const std::array<float, kSteps + 2> table = [] {
-        std::array<float, kSteps + 2> samples{};
-        for (int i = 0; i <= kSteps; ++i)
-            samples[size_t(i)] = (std::sin((std::pow(1.0f - float(i) / kSteps, 1.66f) - 0.5f) * kPi) + 1.0f) / 2.0f;
-        samples[kSteps + 1] = samples[kSteps];
-        return samples;
-    }();
-    const float scaled = std::clamp(t, 0.0f, 1.0f) * kSteps;
+    const float scaled = std::clamp(t, 0.0f, 1.0f) * kRimSteps;
     const auto i = size_t(scaled);
-    return table[i] + (table[i + 1] - table[i]) * (scaled - float(i));
+    return kRimTable[i] + (kRimTable[i + 1] - kRimTable[i]) * (scaled - float(i));
 }
 
 // The texture coordinate the quad interpolates at a pixel centre, in texels.
@@ -48,9 +52,11 @@ TavDabCoverage::TavDabCoverage(const RoundTip& tip) : m_round(tip)
     m_radius = radius + 0.5f;
     m_fullRadius = m_radius * tip.hardness;
     m_fallOff = m_radius - m_fullRadius;
+    if (m_fallOff != 0.0f) m_inverseFallOff = 1.0f / m_fallOff;
     if (tip.edgeSoftness > 0.01f) {
         const float edge = std::max(0.0f, m_radius - e);
         m_edgeRadius = edge * edge > 0.001f ? edge : 0.0f;
+        if (m_radius > m_edgeRadius) m_inverseEdgeWidth = 1.0f / (m_radius - m_edgeRadius);
     }
 }
 
@@ -96,13 +102,23 @@ TavDabCoverage::Span TavDabCoverage::roundRow(float py, float* coverage) const
     const float solidLimit = solid / 100.0f * (solid / 100.0f) * (1.0f - kMargin);
     const float outsideLimit = m_radius / 100.0f * (m_radius / 100.0f) * (1.0f + kMargin);
     const float solidValue = std::clamp(finish(m_multiplier), 0.0f, 1.0f);
-    for (int i = first; i < end; ++i) {
-        const float px = float(m_firstColumn + i) + 0.5f;
+    // A block of pixels at a time: which of them are solid, rim or outside differs from pixel to
+    // pixel on a small dab, which as a branch per pixel the processor mostly guesses wrong.
+    using namespace TavDabRow;
+    const Float4 centres{0.5f, 1.5f, 2.5f, 3.5f};
+    const Int4 lanes{0, 1, 2, 3};
+    for (int block = first / kBlock * kBlock; block < end; block += kBlock) {
+        const Float4 px = float(m_firstColumn + block) + centres;
         // Within the margin a multiply serves for the division.
-        const float sx = (m_round.originX + px - m_round.centerX) * 0.01f;
-        const float d2 = sx * sx + sy2;
-        if (d2 > outsideLimit) continue;
-        coverage[i] = d2 < solidLimit ? solidValue : roundAt(px, sy2);
+        const Float4 sx = (m_round.originX + px - m_round.centerX) * 0.01f;
+        const Float4 d2 = sx * sx + sy2;
+        const Int4 column = block + lanes;
+        const Int4 inside = (column >= first) & (column < end) & (d2 <= outsideLimit);
+        const Int4 core = inside & (d2 < solidLimit);
+        store(coverage + block, select(core, splat(solidValue), splat(0.0f)));
+        const Int4 rim = inside & ~core;
+        for (int lane = 0; lane < kBlock; ++lane)
+            if (rim[lane]) coverage[block + lane] = roundAt(px[lane], sy2);
     }
     return {first, end};
 }
@@ -141,13 +157,8 @@ float TavDabCoverage::roundAt(float px, float sy2) const
     float value;
     if (d < m_fullRadius) value = 1.0f;
     else if (m_fallOff == 0.0f) value = 0.0f;
-    else value = rimProfile((d - m_fullRadius) / m_fallOff);
-    if (m_edgeRadius >= 0 && d > m_edgeRadius && d < m_radius) value *= 1.0f - (d - m_edgeRadius) / (m_radius - m_edgeRadius);
+    else value = rimProfile((d - m_fullRadius) * m_inverseFallOff);
+    if (m_edgeRadius >= 0 && d > m_edgeRadius && d < m_radius) value *= 1.0f - (d - m_edgeRadius) * m_inverseEdgeWidth;
     return std::clamp(finish(value * m_multiplier), 0.0f, 1.0f);
 }
 
-float TavDabCoverage::finish(float value) const
-{
-    if (m_hardEdges) return value < m_hardEdgesThreshold ? 0.0f : 1.0f;
-    return value;
-}

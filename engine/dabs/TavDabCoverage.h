@@ -44,6 +44,8 @@ public:
         int end = 0;
     };
     // The coverage of the columns' pixels in output row y, and the span it may be above 0 in.
+    // coverage holds the columns padded to whole blocks (TavDabRow::paddedCount()); the padding
+    // stays 0.
     Span row(int y, float* coverage) const;
 
 private:
@@ -51,7 +53,11 @@ private:
     Span roundRow(float py, float* coverage) const;
     // The round tip at a pixel centre's x, given the row's scaled vertical offset squared.
     float roundAt(float px, float sy2) const;
-    float finish(float value) const;
+    float finish(float value) const
+    {
+        if (m_hardEdges) return value < m_hardEdgesThreshold ? 0.0f : 1.0f;
+        return value;
+    }
 
     ImageTip m_image;
     bool m_isImage = false;
@@ -68,6 +74,10 @@ private:
     float m_fullRadius = 0;
     float m_fallOff = 0;
     float m_edgeRadius = -1;
+    // Reciprocals of the rim's and the soft edge's widths: a rim pixel multiplies where a chain
+    // of divisions would hold it up, the result differing by an ulp at most.
+    float m_inverseFallOff = 0;
+    float m_inverseEdgeWidth = 0;
     bool m_hardEdges = false;
     float m_hardEdgesThreshold = 1;
 };

@@ -3,6 +3,7 @@
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/storage/TavStorage2.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -74,15 +75,20 @@ TavDabOperation::StoredRowComposite TavDrawGLMonoOperation::cpuStoredComposite()
         };
     }
     if (outputStorage()->format() != kRGBA16Format) return {};
-    // Wider targets blend as computed, a pixel's four components at a time.
+    // Wider targets blend as computed, a pixel's four components at a time. Both blended values
+    // are weighted means of values in 0 … 1, so they need no clamp before they are rounded, and
+    // a pixel the tip misses keeps its stored value exactly, as the blend would leave it.
     return [flow](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
         using namespace TavDabRow;
+        const bool inPlace = source == destination;
         for (int i = 0; i < count; ++i) {
-            const float a = clamp01(splat(coverage[i] * flow))[0];
+            const float a = std::clamp(coverage[i] * flow, 0.0f, 1.0f);
+            if (a == 0.0f && inPlace) continue;
             Shorts4 stored;
             std::memcpy(&stored, source + size_t(i) * 8, sizeof stored);
-            const Shorts4 blended = shortsOfUnits(Float4{a, a * a, a * a, a} + unitsOfShorts(stored) * (1.0f - a));
-            std::memcpy(destination + size_t(i) * 8, &blended, sizeof blended);
+            const Float4 blended = Float4{a, a * a, a * a, a} + unitsOfShorts(stored) * (1.0f - a);
+            const Shorts4 rounded = __builtin_convertvector(__builtin_convertvector(blended * 65535.0f + 0.5f, Int4), Shorts4);
+            std::memcpy(destination + size_t(i) * 8, &rounded, sizeof rounded);
         }
     };
 }
