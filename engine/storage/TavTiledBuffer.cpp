@@ -207,8 +207,7 @@ std::optional<TavTiledBuffer::LocationRange> TavTiledBuffer::locationsReachedByR
     const double t = tileSizeInDocumentSpace();
     const double x0 = std::floor((r.minX() - offset.x) / t), x1 = std::ceil((r.maxX() - offset.x) / t);
     const double y0 = std::floor((r.minY() - offset.y) / t), y1 = std::ceil((r.maxY() - offset.y) / t);
-    // Past the number of tiles a scan is cheaper; the bound also keeps the ints in range (and
-    // fails for NaN).
+    // The limit keeps the ints in range; the comparisons fail for NaN.
     constexpr double kLimit = 1 << 30;
     const bool small = (x1 - x0) * (y1 - y0) <= double(m_storages.size()) && std::fabs(x0) < kLimit &&
                        std::fabs(x1) < kLimit && std::fabs(y0) < kLimit && std::fabs(y1) < kLimit;
