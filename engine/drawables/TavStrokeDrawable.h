@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 class TavCurve;
@@ -156,6 +157,10 @@ public:
     void drawStrokeOnStorageCacheIndexSecondBrush(TavPaintStroke& stroke, const std::shared_ptr<TavStorage2>& tile, size_t cacheIndex,
                                                   bool secondBrush);
     void prepareCachedRectsForBuffer(TavTiledBuffer& buffer);
+    // Calls visit with the cache index of every cached tile whose rect shares area with the
+    // bound, looking only at the grid locations the bound reaches.
+    template <class Visit>
+    void forEachCachedTileIntersecting(TavTiledBuffer& buffer, const TavRect& bound, Visit visit) const;
     void freeCachedRects();
     void prepareStrokeIfNecessary(TavPaintStroke& stroke);
     Strokes symmetryStrokesFromStroke(const TavPaintStroke& stroke) const;
@@ -225,6 +230,8 @@ private:
     TavRect m_prevDirtyStrokeRect = TavRect::null();
     std::vector<TavRect> m_cachedRectsInDocumentSpace;
     std::vector<TavRect> m_cachedUntrimmedRectsInDocumentSpace;
+    std::vector<std::shared_ptr<TavStorage2>> m_cachedTiles;
+    std::unordered_map<int64_t, size_t> m_cachedTileIndexByKey;
     std::shared_ptr<TavNode3> m_drawStrokeFinalizeNode;
     bool m_dirtyWholeDrawable = false;
     bool m_dirtyWholeAuxDrawable = false;

@@ -9,6 +9,7 @@
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavTiledBuffer.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -24,17 +25,43 @@ bool readsOnlyTile(const TavOperation2& operation, const TavRect& tileRect)
 
 void TavStrokeDrawable::prepareCachedRectsForBuffer(TavTiledBuffer& buffer)
 {
-    const auto tiles = buffer.allStorages();
-    m_cachedRectsInDocumentSpace.resize(tiles.size());
-    m_cachedUntrimmedRectsInDocumentSpace.resize(tiles.size());
-    for (size_t i = 0; i < tiles.size(); ++i) {
-        m_cachedRectsInDocumentSpace[i] = tiles[i]->rectInDocumentSpace();
-        m_cachedUntrimmedRectsInDocumentSpace[i] = tiles[i]->untrimmedRectInDocumentSpace();
+    m_cachedTiles = buffer.allStorages();
+    const size_t count = m_cachedTiles.size();
+    m_cachedRectsInDocumentSpace.resize(count);
+    m_cachedUntrimmedRectsInDocumentSpace.resize(count);
+    m_cachedTileIndexByKey.clear();
+    m_cachedTileIndexByKey.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const TavStorage2& tile = *m_cachedTiles[i];
+        m_cachedRectsInDocumentSpace[i] = tile.rectInDocumentSpace();
+        m_cachedUntrimmedRectsInDocumentSpace[i] = tile.untrimmedRectInDocumentSpace();
+        m_cachedTileIndexByKey[TavTiledBuffer::storageNumericKeyAtTileLocation(tile.location())] = i;
     }
+}
+
+template <class Visit>
+void TavStrokeDrawable::forEachCachedTileIntersecting(TavTiledBuffer& buffer, const TavRect& bound, Visit visit) const
+{
+    const std::optional<TavTiledBuffer::LocationRange> range = buffer.locationsReachedByRect(bound);
+    if (!range) {
+        for (size_t i = 0; i < m_cachedRectsInDocumentSpace.size(); ++i)
+            if (m_cachedRectsInDocumentSpace[i].intersects(bound)) visit(i);
+        return;
+    }
+    for (int y = range->y0; y < range->y1; ++y)
+        for (int x = range->x0; x < range->x1; ++x) {
+            const TavPoint location(x, y);
+            const auto it = m_cachedTileIndexByKey.find(TavTiledBuffer::storageNumericKeyAtTileLocation(location));
+            // Far locations share keys with near ones; the tile's own location tells them apart.
+            if (it == m_cachedTileIndexByKey.end() || m_cachedTiles[it->second]->location() != location) continue;
+            if (m_cachedRectsInDocumentSpace[it->second].intersects(bound)) visit(it->second);
+        }
 }
 
 void TavStrokeDrawable::freeCachedRects()
 {
+    m_cachedTiles.clear();
+    m_cachedTileIndexByKey.clear();
     m_cachedRectsInDocumentSpace.clear();
     m_cachedUntrimmedRectsInDocumentSpace.clear();
 }
@@ -62,12 +89,14 @@ bool TavStrokeDrawable::useSortedDrawingWithStrokeOnBuffer(const Strokes& stroke
         bounds.push_back(stroke->bound());
         reached = reached.unionWith(bounds.back());
     }
-    for (const TavRect& tileRect : m_cachedRectsInDocumentSpace) {
-        if (!tileRect.intersects(reached) || readsOnlyTile(*m_drawOperation, tileRect)) continue;
+    bool readsBeyondTile = false;
+    forEachCachedTileIntersecting(buffer, reached, [&](size_t i) {
+        const TavRect& tileRect = m_cachedRectsInDocumentSpace[i];
+        if (readsBeyondTile || readsOnlyTile(*m_drawOperation, tileRect)) return;
         for (const TavRect& bound : bounds)
-            if (tileRect.intersects(bound)) return false;
-    }
-    return true;
+            if (tileRect.intersects(bound)) readsBeyondTile = true;
+    });
+    return !readsBeyondTile;
 }
 
 void TavStrokeDrawable::setDrawInputRectForStroke(const TavPaintStroke& stroke, TavPoint origin)
@@ -124,17 +153,18 @@ void TavStrokeDrawable::drawSortedStrokesInRangeOnBufferSecondBrush(const Stroke
         addDrawnBound(bound, secondBrush);
         (strokes[i]->symmetrical() ? mirrored : plain) = (strokes[i]->symmetrical() ? mirrored : plain).unionWith(bound);
     }
-    const auto tiles = buffer.allStorages();
-    for (size_t tileIndex = 0; tileIndex < tiles.size() && tileIndex < m_cachedRectsInDocumentSpace.size(); ++tileIndex) {
+    // The tiles meeting the union meet it through one of the two parts or not at all.
+    forEachCachedTileIntersecting(buffer, plain.unionWith(mirrored), [&](size_t tileIndex) {
         const TavRect& tileRect = m_cachedRectsInDocumentSpace[tileIndex];
-        if (!tileRect.intersects(plain) && !tileRect.intersects(mirrored)) continue;
+        if (!tileRect.intersects(plain) && !tileRect.intersects(mirrored)) return;
         m_prevDirtyStrokeRect = TavRect::null();
         for (size_t i = location; i < location + length; ++i) {
             TavPaintStroke& stroke = *strokes[i];
             prepareStrokeIfNecessary(stroke);
-            if (tileRect.intersects(stroke.bound())) drawStrokeOnStorageCacheIndexSecondBrush(stroke, tiles[tileIndex], tileIndex, secondBrush);
+            if (tileRect.intersects(stroke.bound()))
+                drawStrokeOnStorageCacheIndexSecondBrush(stroke, m_cachedTiles[tileIndex], tileIndex, secondBrush);
         }
-    }
+    });
 }
 
 void TavStrokeDrawable::drawStrokeOnStorageCacheIndexSecondBrush(TavPaintStroke& stroke, const std::shared_ptr<TavStorage2>& tile,
@@ -169,26 +199,26 @@ TavRect TavStrokeDrawable::drawStrokeOnBufferSecondBrush(TavPaintStroke& stroke,
 {
     updateFromStrokePropertiesFinalizeNodeSecondBrush(stroke, m_drawStrokeFinalizeNode, secondBrush);
     const double tileSize = buffer.tileSize();
-    const auto tiles = buffer.allStorages();
-    for (size_t i = 0; i < tiles.size() && i < m_cachedRectsInDocumentSpace.size(); ++i) {
+    const TavRect bound = stroke.bound();
+    forEachCachedTileIntersecting(buffer, bound, [&](size_t i) {
+        const std::shared_ptr<TavStorage2>& tile = m_cachedTiles[i];
         const TavRect& tileRect = m_cachedRectsInDocumentSpace[i];
-        if (!tileRect.intersects(stroke.bound())) continue;
         m_drawOperation->setOutputRect(TavRect(0, 0, tileSize, tileSize));
         const TavRect source = m_drawOperation->sourceRectFromRectInLevel(tileRect, 1);
         if (source == tileRect) {
             const TavRect untrimmed = m_cachedUntrimmedRectsInDocumentSpace[i];
             m_drawInputStorageCopySize = TavSize(tileSize, tileSize);
             setDrawInputRectForStroke(stroke, untrimmed.origin);
-            m_drawOperation->setInputStorage1(destinationInputForTile(tiles[i], TavRect::null()));
-            saveTileBeforePredictedDraw(tiles[i]);
-            m_drawOperation->setOutputStorage(tiles[i]);
+            m_drawOperation->setInputStorage1(destinationInputForTile(tile, TavRect::null()));
+            saveTileBeforePredictedDraw(tile);
+            m_drawOperation->setOutputStorage(tile);
             m_drawOperation->setOutputUntrimmedRect(untrimmed);
             m_drawOperation->process();
         } else {
-            drawStrokeThroughNeighbourhood(stroke, buffer, tiles[i], source);
+            drawStrokeThroughNeighbourhood(stroke, buffer, tile, source);
         }
         m_drawOperation->setAInputPointsUsed(false);
-    }
+    });
     m_firstStroke = false;
     return stroke.bound();
 }

@@ -194,9 +194,54 @@ TavTiledBuffer::Storages TavTiledBuffer::storagesWhere(Predicate predicate)
     return tiles;
 }
 
+std::optional<TavTiledBuffer::LocationRange> TavTiledBuffer::locationsReachedByRect(const TavRect& rect) const
+{
+    const std::shared_ptr<TavMipmapBuffer> pyramid = mipmapBuffer();
+    if (!pyramid) return std::nullopt;
+    if (rect.isNull()) return LocationRange{};
+    // A tile's rectangle lies inside its grid cell, so only the cells the rect's open area
+    // reaches can hold a tile that meets it. The tile size is a power of two times a whole
+    // number, so the divisions are exact for whole document coordinates.
+    const TavRect r = rect.standardized();
+    const TavPoint offset = pyramid->offsetToDocumentTopLeftCornerInDocumentSpace();
+    const double t = tileSizeInDocumentSpace();
+    const double x0 = std::floor((r.minX() - offset.x) / t), x1 = std::ceil((r.maxX() - offset.x) / t);
+    const double y0 = std::floor((r.minY() - offset.y) / t), y1 = std::ceil((r.maxY() - offset.y) / t);
+    // The limit keeps the ints in range; the comparisons fail for NaN.
+    constexpr double kLimit = 1 << 30;
+    const bool small = (x1 - x0) * (y1 - y0) <= double(m_storages.size()) && std::fabs(x0) < kLimit &&
+                       std::fabs(x1) < kLimit && std::fabs(y0) < kLimit && std::fabs(y1) < kLimit;
+    if (!small) return std::nullopt;
+    return LocationRange{int(x0), int(y0), int(x1), int(y1)};
+}
+
+template <class Visit>
+void TavTiledBuffer::forEachStorageInRect(const TavRect& rect, Visit visit)
+{
+    updateTileDataIfNecessary();
+    const auto meets = [&rect](const StorageRef& tile) { return rectsMeet(tile->rectInDocumentSpace(), rect); };
+    const std::optional<LocationRange> range = locationsReachedByRect(rect);
+    if (!range) {
+        for (const StorageRef& tile : allStorages())
+            if (meets(tile)) visit(tile);
+        return;
+    }
+    for (int y = range->y0; y < range->y1; ++y)
+        for (int x = range->x0; x < range->x1; ++x) {
+            const TavPoint location(x, y);
+            const auto it = m_storages.find(storageNumericKeyAtTileLocation(location));
+            // Far locations share keys with near ones; the tile's own location tells them apart.
+            if (it == m_storages.end() || it->second->location() != location) continue;
+            const StorageRef tile = it->second;
+            if (meets(tile)) visit(tile);
+        }
+}
+
 TavTiledBuffer::Storages TavTiledBuffer::storagesInRect(const TavRect& rect)
 {
-    return storagesWhere([&rect](const TavStorage2& tile) { return rectsMeet(tile.rectInDocumentSpace(), rect); });
+    Storages tiles;
+    forEachStorageInRect(rect, [&tiles](const StorageRef& tile) { tiles.push_back(tile); });
+    return tiles;
 }
 
 TavTiledBuffer::StorageRef TavTiledBuffer::storageAtPoint(TavPoint point)
@@ -209,7 +254,7 @@ TavTiledBuffer::StorageRef TavTiledBuffer::storageAtPoint(TavPoint point)
 
 void TavTiledBuffer::dirtenStoragesInRect(const TavRect& rect)
 {
-    for (const StorageRef& tile : storagesInRect(rect)) tile->setDirty(true);
+    forEachStorageInRect(rect, [](const StorageRef& tile) { tile->setDirty(true); });
 }
 
 TavTiledBuffer::Storages TavTiledBuffer::dirtyStorages()

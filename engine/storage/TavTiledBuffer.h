@@ -82,6 +82,13 @@ public:
     TavRect gridRectForPixelsRect(const TavRect& rect) const;
     QList<TavPoint> storagesLocationsInPixelsRect(const TavRect& rect) const;
     int32_t tileSizeInDocumentSpace() const;
+    // Grid locations x0 <= x < x1, y0 <= y < y1.
+    struct LocationRange {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    // The locations whose tiles can meet the rect; none when the buffer has no grid geometry or
+    // the range holds more locations than there are tiles (a scan is cheaper then).
+    std::optional<LocationRange> locationsReachedByRect(const TavRect& rect) const;
 
     // --- Lazy geometry ---------------------------------------------------------------------
     void invalidateTileData();
@@ -274,6 +281,9 @@ private:
     bool autocreateBlocked() const;
     template <class Predicate>
     Storages storagesWhere(Predicate predicate);
+    // Calls visit with every tile meeting the rect, looking only at the locations it reaches.
+    template <class Visit>
+    void forEachStorageInRect(const TavRect& rect, Visit visit);
     // The resampling shared by the resize (with its opacity rules) and the plain transform.
     void resample(const TavPerspectiveTransform& transform, TavTiledBuffer& destination, int64_t interpolation,
                   std::optional<bool> checkOpaque);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace tilestest;
 
 TEST(TiledBufferGrid, KeysAndTextKeys)
@@ -88,4 +90,42 @@ TEST(TiledBufferGrid, DetachedCopyKeepsTilesAndTakesTheCopyName)
     buffer->setLevel(2);
     EXPECT_EQ(buffer->allStorages()[0]->level(), 2);
     EXPECT_EQ(buffer->tileSizeInDocumentSpace(), 1024);
+}
+
+TEST(TiledBufferGrid, RectQueriesFindExactlyTheTilesTheRectMeets)
+{
+    // A grid shifted off the origin, trimmed on the right and bottom, over two levels.
+    auto pyramid = makePyramid(TavRect(-300, -200, 1700, 1300), 2);
+    pyramid->setOffsetToDocumentTopLeftCornerInDocumentSpace(TavPoint(-300, -200));
+    const TavRect cases[] = {
+        TavRect(0, 0, 10, 10),           // inside one tile
+        TavRect(212, 312, 0, 0),         // a point on a tile corner meets nothing
+        TavRect(100, 100, 0, 0),         // a point inside a tile
+        TavRect(212, 0, 0, 50),          // a line along a tile edge
+        TavRect(212, 312, 1, 1),         // just past a corner
+        TavRect(700, 700, -500, -600),   // negative size
+        TavRect(1390, 1090, 500, 500),   // past the trimmed edge
+        TavRect(-300, -200, 1700, 1300), // the whole buffer
+        TavRect(1e12, 0, 1, 1),          // far away
+        TavRect(51200000 - 300, 0, 600, 10),  // locations whose keys alias the first columns
+        TavRect::infinite(),
+        TavRect::null(),
+    };
+    for (int32_t level = 1; level <= 2; ++level) {
+        auto buffer = pyramid->bufferInLevel(level);
+        ASSERT_GT(buffer->allStorages().size(), 1u);
+        for (const TavRect& rect : cases) {
+            std::set<TavStorage2*> expected;
+            for (const auto& tile : buffer->allStorages())
+                if (TavTiledBuffer::rectsMeet(tile->rectInDocumentSpace(), rect)) expected.insert(tile.get());
+            std::set<TavStorage2*> found;
+            for (const auto& tile : buffer->storagesInRect(rect)) EXPECT_TRUE(found.insert(tile.get()).second);
+            EXPECT_EQ(found, expected) << "level " << level << " rect " << rect.origin.x << "," << rect.origin.y << " "
+                                       << rect.size.width << "x" << rect.size.height;
+
+            for (const auto& tile : buffer->allStorages()) tile->setDirty(false);
+            buffer->dirtenStoragesInRect(rect);
+            for (const auto& tile : buffer->allStorages()) EXPECT_EQ(tile->dirty(), expected.count(tile.get()) == 1);
+        }
+    }
 }
