@@ -319,6 +319,11 @@ std::shared_ptr<TavPropertyObject> TavImage3::gridColor1() { return helperColor(
 std::shared_ptr<TavPropertyObject> TavImage3::gridColor2() { return helperColor(helperColors()[4]); }
 std::shared_ptr<TavPropertyObject> TavImage3::guidelinesColor() { return helperColor(helperColors()[5]); }
 
+int TavImage3::colorModeBasedOnColorProfile() const
+{
+    return ColorProfileUtils::isCMYKProfileData(ColorProfileUtils::profileDataForProfileWithName(m_colorProfile)) ? 4 : 3;
+}
+
 void TavImage3::setColorProfile(const QString& name)
 {
     if (!name.isEmpty() && name == m_colorProfile) return;

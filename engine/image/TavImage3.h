@@ -114,6 +114,9 @@ public:
     // "TavColorProfileChangedNotification" on the application-wide centre and has every
     // thumbnail made again and the canvas redrawn.
     void setColorProfile(const QString& name);
+    // 4 when the profile's ICC data describes a CMYK colour space, 3 for every other space and
+    // when there is no usable data.
+    int colorModeBasedOnColorProfile() const;
     // Takes the profile of a picture the document was made from: none for a grey picture, the
     // name of a recognised profile, and otherwise no change.
     void fixColorProfileForOSImage(const QImage& image);

@@ -278,6 +278,17 @@ struct TreeListener {
     void treeChanged(const TavNotification&) { ++notifications; }
 };
 
+TEST(TavImage3Document, ColourModeFollowsTheProfilesColourModel)
+{
+    const auto image = TavImage3::createWithSize(TavSize(10, 10));
+    EXPECT_EQ(image->colorModeBasedOnColorProfile(), 3);
+    const std::pair<const char*, int> cases[] = {{"Generic CMYK", 4}, {"Linear sRGB", 3}, {"No Such Profile", 3}};
+    for (const auto& [name, mode] : cases) {
+        image->setColorProfile(QString::fromLatin1(name));
+        EXPECT_EQ(image->colorModeBasedOnColorProfile(), mode) << name;
+    }
+}
+
 TEST(TavImage3Document, BrushPreviewPaintsOnAnEmptyLayerOverTheBackground)
 {
     TavDrawable3::registerClass(QStringLiteral("TavPaintDrawable"), &StandInPaintDrawable::newEmptyDrawable);
