@@ -223,7 +223,8 @@ public:
 
     // --- Export (TavTiledBufferExport.cpp) --------------------------------------------------
     // The pixels of a document rect at this buffer's level as layer-bitmap bytes; pixels that no
-    // tile holds are zero. Empty when the bitmap would not fit the format's 32-bit sizes.
+    // tile holds are zero. Empty when the bitmap would not fit the format's 32-bit sizes or a tile
+    // with content cannot be read (memory out).
     QByteArray BMPDataInRect(const TavRect& rect);
     // Pixels copied out of the tiles for a worker: rows top to bottom, bytesPerRow apart (a
     // multiple of 4; the padding is zero). Nothing refers back to the buffer, so any thread may

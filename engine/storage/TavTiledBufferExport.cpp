@@ -140,7 +140,9 @@ QByteArray TavTiledBuffer::BMPDataInRect(const TavRect& rect)
         std::vector<TileSpan> locked;
         for (const TileSpan& span : spans) {
             auto lock = std::make_unique<TavStorageLock>(*span.tile, TavStorageLock::Kind::Read);
-            if (!lock->hasPixels()) continue;
+            // A tile with content that cannot be read must fail the export: zeros in its place
+            // would be saved over the layer's real pixels.
+            if (!lock->hasPixels()) return {};
             locks.push_back(std::move(lock));
             locked.push_back(span);
         }

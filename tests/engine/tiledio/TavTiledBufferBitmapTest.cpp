@@ -1,5 +1,6 @@
 #include "TiledIOTestSupport.h"
 
+#include "engine/storage/TavPixelMemory.h"
 #include "engine/storage/TavStorageBitmapCodec.h"
 
 #include <QByteArrayView>
@@ -48,6 +49,21 @@ TEST(TiledBitmap, RectsOverPlainAndMissingTilesMatchTheStorageForm)
     uint32_t first = 0;
     std::memcpy(&first, bmp.constData() + 70 + 5 * (5 * 4), 4);
     EXPECT_EQ(first, positionColor(3, 4));
+}
+
+TEST(TiledBitmap, ATileThatCannotBeReadFailsTheBitmapInsteadOfWritingZeros)
+{
+    Buffer b = makeBuffer(TavRect(0, 0, 1024, 600));
+    loadPositions(*b.tiles, 700, 512);
+    const TavRect rect(500, 10, 30, 20);
+    const QByteArray expected = expectedBitmap(*b.tiles, rect);
+    for (const auto& tile : b.tiles->allStorages()) tile->moveToVRAM();
+
+    TavPixelMemory::setFailAllocationsForTesting(true);
+    const QByteArray refused = b.tiles->BMPDataInRect(rect);
+    TavPixelMemory::setFailAllocationsForTesting(false);
+    EXPECT_TRUE(refused.isEmpty());
+    EXPECT_EQ(b.tiles->BMPDataInRect(rect), expected);
 }
 
 TEST(TiledBitmap, CapturedPixelsGiveTheTilesBitmapAfterTheTilesChange)
