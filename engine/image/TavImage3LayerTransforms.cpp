@@ -16,14 +16,6 @@ namespace {
 constexpr int kTransformMethodMatrix = 3;
 constexpr int kNearestInterpolation = 1;
 
-// The free transform tool when it is the active tool; null otherwise.
-std::shared_ptr<TavImageFreeTransformTool> layerTransformActiveTool()
-{
-    const auto& tools = TavImageSessionTools::shared();
-    const auto tool = tools ? tools->freeTransformTool() : nullptr;
-    return tool && tools->activeToolClassName() == tool->className() ? tool : nullptr;
-}
-
 // Makes the free transform tool active on the selected layers; false without one.
 bool layerTransformActivateTool(const std::function<void(TavImageFreeTransformTool&)>& prepare)
 {
@@ -104,7 +96,7 @@ void TavImage3::editTransformFlipVertical()
 void TavImage3::runQuickTransform(const std::function<void(TavImageFreeTransformTool&)>& operation, const QString& title)
 {
     startSpecialTransform();
-    const auto tool = layerTransformActiveTool();
+    const auto tool = TavImageSessionTools::activeFreeTransformTool();
     if (!tool) {
         m_specialTransforming = false;
         return;
@@ -129,7 +121,7 @@ void TavImage3::endSpecialTransformWithUndoTitle(const QString& title)
     if (!m_specialTransforming) return;
     // The commit's completion brings the previous tool back, so the option is put back on the
     // tool it was taken from, not on whichever tool is active by then.
-    const auto tool = layerTransformActiveTool();
+    const auto tool = TavImageSessionTools::activeFreeTransformTool();
     const int interpolation = tool ? tool->interpolation() : kNearestInterpolation;
     if (tool) tool->setInterpolationQuiet(kNearestInterpolation);
     applyTransformingWithUndoTitleCompletion(title, [] {

@@ -39,14 +39,6 @@ TavContentMerger::AttachmentClass previewClass()
 
 constexpr int kIndeterminateProgress = 1;
 
-// The free transform tool when it is the active tool; null otherwise.
-std::shared_ptr<TavImageFreeTransformTool> activeFreeTransformTool()
-{
-    const auto& tools = TavImageSessionTools::shared();
-    const auto transform = tools ? tools->freeTransformTool() : nullptr;
-    return transform && tools->activeToolClassName() == transform->className() ? transform : nullptr;
-}
-
 // The raster layers among the mergers: those that hold a transform preview.
 template<class Function>
 void forEachPreviewedLayer(const TavImage3::MergerList& mergers, Function function)
@@ -196,7 +188,7 @@ void TavImage3::setTransformableBezierSurfaceFullContentBounds(const TavBezierSu
 
 void TavImage3::applyTransformingWithUndoTitleCompletion(const QString& title, std::function<void()> completion)
 {
-    const auto transform = activeFreeTransformTool();
+    const auto transform = TavImageSessionTools::activeFreeTransformTool();
     if (!transform || transform->isOriginalShown()) return;
     // The previews resample with the tool's option as it stands when the commit is asked for.
     const int interpolation = transform->interpolation();

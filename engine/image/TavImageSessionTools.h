@@ -86,6 +86,13 @@ public:
     virtual std::shared_ptr<TavImageElastifyTool> elastifyTool() const = 0;
     virtual std::shared_ptr<TavImageFreeTransformTool> freeTransformTool() const = 0;
 
+    // The installed library's free transform tool when it is the active tool; null otherwise.
+    static std::shared_ptr<TavImageFreeTransformTool> activeFreeTransformTool()
+    {
+        const auto tool = s_shared ? s_shared->freeTransformTool() : nullptr;
+        return tool && s_shared->activeToolClassName() == tool->className() ? tool : nullptr;
+    }
+
     // The installed library, or null.
     static const std::shared_ptr<TavImageSessionTools>& shared() { return s_shared; }
     static void setShared(std::shared_ptr<TavImageSessionTools> tools) { s_shared = std::move(tools); }

@@ -120,31 +120,28 @@ void TavFreeTransformTool::rotate(double radians)
 {
     const double cosine = freeTransformExactUnit(std::cos(radians));
     const double sine = freeTransformExactUnit(std::sin(radians));
-    const TavPoint pivot = defaultCenterPoint();
-    std::array<TavPoint, 4> turned;
-    for (size_t i = 0; i < m_corners.size(); ++i) {
-        const TavPoint d = freeTransformMinus(m_corners[i], pivot);
-        turned[i] = TavPoint(pivot.x + cosine * d.x - sine * d.y, pivot.y + sine * d.x + cosine * d.y);
-    }
-    setCorners(turned);
-    updateOperation();
+    mapCornersAboutPivot([&](TavPoint d) { return TavPoint(cosine * d.x - sine * d.y, sine * d.x + cosine * d.y); });
 }
 
 void TavFreeTransformTool::flipHorizontal()
 {
-    const TavPoint pivot = defaultCenterPoint();
-    std::array<TavPoint, 4> mirrored = m_corners;
-    for (TavPoint& corner : mirrored) corner.x = 2 * pivot.x - corner.x;
-    setCorners(mirrored);
-    updateOperation();
+    mapCornersAboutPivot([](TavPoint d) { return TavPoint(-d.x, d.y); });
 }
 
 void TavFreeTransformTool::flipVertical()
 {
+    mapCornersAboutPivot([](TavPoint d) { return TavPoint(d.x, -d.y); });
+}
+
+void TavFreeTransformTool::mapCornersAboutPivot(const std::function<TavPoint(TavPoint)>& map)
+{
     const TavPoint pivot = defaultCenterPoint();
-    std::array<TavPoint, 4> mirrored = m_corners;
-    for (TavPoint& corner : mirrored) corner.y = 2 * pivot.y - corner.y;
-    setCorners(mirrored);
+    std::array<TavPoint, 4> mapped;
+    for (size_t i = 0; i < m_corners.size(); ++i) {
+        const TavPoint d = map(freeTransformMinus(m_corners[i], pivot));
+        mapped[i] = TavPoint(pivot.x + d.x, pivot.y + d.y);
+    }
+    setCorners(mapped);
     updateOperation();
 }
 

@@ -12,6 +12,7 @@
 #include "util/TavGeomTypes.h"
 
 #include <array>
+#include <functional>
 
 class TavFreeTransformTool : public TavSessionHostTool, public TavImageFreeTransformTool {
     TAV_PRESET_ITEM_CLASS()
@@ -65,6 +66,8 @@ private:
     // Corners are kept on whole pixels, all rounded the same way so that a frame on half pixels
     // keeps its shape.
     void setCorners(const std::array<TavPoint, 4>& corners);
+    // Each corner's offset from the pivot mapped, then the preview updated.
+    void mapCornersAboutPivot(const std::function<TavPoint(TavPoint)>& map);
     // The matrix goes to the preview: the identity while the quadrilateral is not strictly convex.
     void updateOperation();
 
