@@ -2,6 +2,7 @@
 // on text and raster layers, the validation, the quick turns and mirrors committed at once with
 // exact pixels, and the selection's turns through the same tool.
 
+#include "app/canvas/TavEvent.h"
 #include "app/shell/TLAppController.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavNode3.h"
@@ -15,6 +16,7 @@
 #include "engine/text/TavTextLayer.h"
 #include "engine/tools/TavFreeTransformTool.h"
 #include "engine/tools/TavMoveTool.h"
+#include "platform/TavLocalization.h"
 #include "tests/engine/image/ActiveDocumentStandIn.h"
 #include "tests/engine/image/LayerTreeFixture.h"
 
@@ -236,6 +238,47 @@ TEST_F(LayerTransformTest, TheSelectionTurnsThroughTheSameTool)
     EXPECT_EQ(container()->activeTool(), moveTool);
     EXPECT_FALSE(image->select()->isTransforming());
     EXPECT_TRUE(transformTool->transformSelectionOnly());
+}
+
+class MoveToolDragTest : public LayerTransformTest {
+protected:
+    static std::shared_ptr<TavEvent> at(TavPoint location)
+    {
+        auto event = TavEvent::create();
+        event->setLocation(location);
+        return event;
+    }
+    // One gesture of the move tool through the points; each event a turn of its own.
+    void gesture(const QList<TavPoint>& points, bool revoke = false)
+    {
+        moveTool->beginWithEvent(at(points.first()));
+        for (const TavPoint& point : points.mid(1)) {
+            moveTool->moveWithEvent(at(point));
+            endTurn();
+        }
+        if (revoke)
+            EXPECT_TRUE(moveTool->revokeWithEvent(at(points.last())));
+        else
+            moveTool->endWithEvent(at(points.last()));
+        endTurn();
+    }
+};
+
+TEST_F(MoveToolDragTest, ConsecutiveDragsOfALayerMakeOneStepAndATakenBackDragMovesNothing)
+{
+    const auto layer = patterned();
+    const int before = undoSteps();
+    gesture({{20, 20}, {22, 21}, {25, 23}});
+    gesture({{40, 40}, {41, 44}});
+    EXPECT_EQ(layer->contentBoundsInDocumentSpace(), TavRect(14, 15, 3, 2));
+    EXPECT_FALSE(layer->isMoving());
+    EXPECT_EQ(undoSteps(), before + 1);
+    EXPECT_EQ(undoTitle(), TavLocalization::tr("Tools", "Move Layer"));
+
+    gesture({{0, 0}, {9, 9}}, true);
+    EXPECT_EQ(layer->contentBoundsInDocumentSpace(), TavRect(14, 15, 3, 2));
+    image->undoManager()->undo();
+    EXPECT_EQ(layer->contentBoundsInDocumentSpace(), TavRect(8, 8, 3, 2));
 }
 
 }  // namespace
