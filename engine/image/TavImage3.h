@@ -30,6 +30,7 @@ class TavLoadContentMerger;
 class TavFileWrapper;
 class TavGroupMerger;
 class TavImageFeature;
+class TavImageFreeTransformTool;
 class TavImageGuides;
 class TavImageSelect;
 class TavNotification;
@@ -548,6 +549,44 @@ public:
     bool canEnableMaskForMerger(const MergerPtr& merger) const;
     bool canEnableClippingMaskForMerger(const MergerPtr& merger) const;
 
+    // ---- Masks and clipping masks (TavImage3Moving.cpp) -----------------------------------------
+    // The list forms answer NO while typing, YES for an empty list, else whether every entry may
+    // switch; the selection forms also answer NO with nothing selected.
+    bool canEnableMaskForMergers(const MergerList& mergers) const;
+    bool canEnableClippingMaskForMergers(const MergerList& mergers) const;
+    bool canDisableMaskOrClippingMaskForMergers(const MergerList& mergers) const;
+    bool canDisableMaskOrClippingMaskForMerger(const MergerPtr& merger) const;
+    bool canEnableMask() const;
+    bool canEnableClippingMask() const;
+    bool canDisableMaskOrClippingMask() const;
+    // Every selected entry is a mask (a clipping mask) and none is a group.
+    bool canDisableMask() const;
+    bool canDisableClippingMask() const;
+    bool canEnableDisableMask() const;
+    bool canEnableDisableClippingMask() const;
+    // "masking" set through each selected entry's property set, so that the change spreads over
+    // the selection as one step. The toggles try switching off first.
+    void enableMask();
+    void enableClippingMask();
+    void disableMaskOrClippingMask();
+    void enableDisableMask();
+    void enableDisableClippingMask();
+    // New mask layers named "Mask", above the topmost selected entry; each returns the new layer.
+    bool canMaskRevealAll() const { return !isTyping(); }
+    bool canMaskHideAll() const { return !isTyping(); }
+    bool canMaskRevealSelection() const { return !isTyping() && hasSelection(); }
+    bool canMaskHideSelection() const { return canMaskRevealSelection(); }
+    // While the active layer is a mask, reveal all adds an empty mask.
+    bool shouldAddEmptyMask() const;
+    MergerPtr maskRevealAll();
+    MergerPtr maskHideAll();
+    MergerPtr addEmptyMask();
+    MergerPtr maskRevealSelection();
+    MergerPtr maskHideSelection();
+    MergerPtr addMaskWithColorUndoTitle(const TavColor& color, const QString& title);
+    // Selection values v become the opaque greys (v, v, v, 255), or their complement.
+    MergerPtr addMaskFromSelectionWithInvertUndoTitle(bool invert, const QString& title);
+
     // ---- Align and distribute (TavImage3Align.cpp) ------------------------------------------
     // Some pixel of the selection mask is selected.
     bool hasSelection() const;
@@ -572,8 +611,74 @@ public:
         TavPoint origin;
     };
     // Moves the layers to their new origins as one undo step titled "Move Layer" or "Move Layers";
-    // an empty list registers no step.
-    void changeMergersOriginsWithArray(const QList<OriginChange>& changes);
+    // an empty list registers no step. When undo removal is allowed, a move of the same layers
+    // right after the previous one replaces that step, so one undo goes back before the run.
+    void changeMergersOriginsWithArray(const QList<OriginChange>& changes, bool allowUndoRemove = false);
+    // The layers to move at their origins from before the move plus the delta, collapsing with the
+    // previous move; with duplicate, the selected layers are duplicated first and the copies move
+    // from where they stand.
+    void changeMergersOriginsWithDeltaDuplicate(TavPoint delta, bool duplicate);
+
+    // ---- Layer locks (TavImage3Locks.cpp) -------------------------------------------------------
+    // Each lock is set through the entries' property sets, which spread it over the selection as
+    // one step. Validators answer NO while typing; the list forms YES for an empty list; a list
+    // mixing locked and unlocked entries can neither lock nor unlock.
+    enum class Lock { Transparency, Position, Pixels };
+    bool canLockForMergers(Lock lock, const MergerList& mergers) const;
+    bool canUnlockForMergers(Lock lock, const MergerList& mergers) const;
+    bool canLock(Lock lock) const;
+    bool canUnlock(Lock lock) const;
+    bool canLockUnlock(Lock lock) const { return !isTyping() && (canLock(lock) || canUnlock(lock)); }
+    void lock(Lock lock);
+    void unlock(Lock lock);
+    // Locks when possible, else unlocks when possible.
+    void lockUnlock(Lock lock);
+    void lockTransparency() { lock(Lock::Transparency); }
+    void unlockTransparency() { unlock(Lock::Transparency); }
+    void lockUnlockTransparency() { lockUnlock(Lock::Transparency); }
+    bool canLockTransparency() const { return canLock(Lock::Transparency); }
+    bool canUnlockTransparency() const { return canUnlock(Lock::Transparency); }
+    bool canLockUnlockTransparency() const { return canLockUnlock(Lock::Transparency); }
+    bool canLockTransparencyForMerger(const MergerPtr& merger) const { return canLockForMergers(Lock::Transparency, {merger}); }
+    bool canUnlockTransparencyForMerger(const MergerPtr& merger) const { return canUnlockForMergers(Lock::Transparency, {merger}); }
+    bool canLockTransparencyForMergers(const MergerList& mergers) const { return canLockForMergers(Lock::Transparency, mergers); }
+    bool canUnlockTransparencyForMergers(const MergerList& mergers) const { return canUnlockForMergers(Lock::Transparency, mergers); }
+    // Every selected entry has the transparency lock on; YES with nothing selected.
+    bool isTransparencyLocked() const;
+    void lockPosition() { lock(Lock::Position); }
+    void unlockPosition() { unlock(Lock::Position); }
+    void lockUnlockPosition() { lockUnlock(Lock::Position); }
+    bool canLockPosition() const { return canLock(Lock::Position); }
+    bool canUnlockPosition() const { return canUnlock(Lock::Position); }
+    bool canLockUnlockPosition() const { return canLockUnlock(Lock::Position); }
+    bool canLockPositionForMerger(const MergerPtr& merger) const { return canLockForMergers(Lock::Position, {merger}); }
+    bool canUnlockPositionForMerger(const MergerPtr& merger) const { return canUnlockForMergers(Lock::Position, {merger}); }
+    bool canLockPositionForMergers(const MergerList& mergers) const { return canLockForMergers(Lock::Position, mergers); }
+    bool canUnlockPositionForMergers(const MergerList& mergers) const { return canUnlockForMergers(Lock::Position, mergers); }
+    void lockPixels() { lock(Lock::Pixels); }
+    void unlockPixels() { unlock(Lock::Pixels); }
+    void lockUnlockPixels() { lockUnlock(Lock::Pixels); }
+    bool canLockPixels() const { return canLock(Lock::Pixels); }
+    bool canUnlockPixels() const { return canUnlock(Lock::Pixels); }
+    bool canLockUnlockPixels() const { return canLockUnlock(Lock::Pixels); }
+    bool canLockPixelsForMerger(const MergerPtr& merger) const { return canLockForMergers(Lock::Pixels, {merger}); }
+    bool canUnlockPixelsForMerger(const MergerPtr& merger) const { return canUnlockForMergers(Lock::Pixels, {merger}); }
+    bool canLockPixelsForMergers(const MergerList& mergers) const { return canLockForMergers(Lock::Pixels, mergers); }
+    bool canUnlockPixelsForMergers(const MergerList& mergers) const { return canUnlockForMergers(Lock::Pixels, mergers); }
+
+    // ---- Reference layers (TavImage3References.cpp) ---------------------------------------------
+    // The "reference" marks that the fill and magic-wand tools sample; marking replaces every
+    // earlier mark, and no mark is an undo step. A selected group counts with its contents.
+    bool canReferenceSelectedLayers() const;
+    bool canDereferenceSelectedLayers() const;
+    bool canReferenceOrDereferenceSelectedLayers() const { return canReferenceSelectedLayers() || canDereferenceSelectedLayers(); }
+    void referenceOrDereferenceSelectedLayers();
+    // The selected entries are marked as they are: a group as the group.
+    void referenceSelectedLayers();
+    void dereferenceSelectedLayers();
+    void dereferenceAllLayers();
+    // Some entry of the tree is marked, selected or not.
+    bool isAnyReferenceLayerSelected() const;
 
     // ---- Attached guides and grids (TavImage3AttachedHelpers.cpp) --------------------------
     enum class Helper { Guides, Grid, PerspectiveGrid };
@@ -887,6 +992,29 @@ public:
     // bounds and between 2 and 1000 vectors per side, in vector units.
     TavRect elastifyVectorsRect() const;
     TavRect contentBoundsOfSelectedFullyTransformableLayersInclLayersFromSelectedGroup() const;
+
+    // ---- Layer transform commands (TavImage3LayerTransforms.cpp) --------------------------------
+    // Transform and the quick transforms need a transformable layer in the selection, none of
+    // them position- or pixel-locked (also through a group), and one of them really visible.
+    bool editCanTransform() const;
+    // Every transformable layer of the selection takes perspective; YES for none.
+    bool perspectiveTransformAllowed() const;
+    // The one transformable layer of the selection when it holds its transform as a matrix.
+    MergerPtr mergerForDirectTransform() const;
+    // The free transform tool on the selected layers; a text layer has its matrix edited.
+    void editTransform();
+    // Each runs a short transform session committed at once with nearest-neighbour sampling as
+    // one step; inside a running session it only turns or mirrors that session's frame.
+    void editTransformRotate90Right();
+    void editTransformRotate90Left();
+    void editTransformRotate180();
+    void editTransformFlipHorizontal();
+    void editTransformFlipVertical();
+    void startSpecialTransform();
+    void endSpecialTransformWithUndoTitle(const QString& title);
+    bool specialTransforming() const { return m_specialTransforming; }
+    // The union of the content bounds of the selection's transformable layers; null for none.
+    TavRect contentBoundsOfSelectedTransformableLayersInclLayersFromSelectedGroup() const;
     // The selected movable layers (visible ones only), plus the selection mask while a
     // selection exists.
     MergerList layersToMove() const;
@@ -1138,6 +1266,8 @@ private:
     std::shared_ptr<TavPropertyObject> m_gridColor2;
     std::shared_ptr<TavPropertyObject> m_guidelinesColor;
     bool m_multiLayerChangeProperty = false;
+    // Set by each quick transform before it starts; never cleared after its commit.
+    bool m_specialTransforming = false;
     QSet<QString> m_layerIdentifiers;
     std::optional<TavError> m_error;
     QString m_documentURL;
@@ -1167,7 +1297,7 @@ private:
     // with the title; `from` names the operation in the breadcrumb. Previews register nothing.
     void runUndoStep(const QString& title, bool undoGrouping, const char* from, const std::function<void()>& body);
     void registerUndo(std::function<void(TavImage3&)> action);
-    void applyOriginChanges(const QList<OriginChange>& changes);
+    void runQuickTransform(const std::function<void(TavImageFreeTransformTool&)>& operation, const QString& title);
     bool isLayerCommandRefused() const;
     QVariantMap helperDictionaryValue(Helper helper);
     void attachHelperForMerger(Helper helper, const MergerPtr& merger);

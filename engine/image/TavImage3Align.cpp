@@ -4,12 +4,16 @@
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavGroupMerger.h"
 #include "engine/layers/TavSelectable.h"
+#include "engine/properties/TavUndoStepGuard.h"
 #include "platform/TavLocalization.h"
+#include "platform/TavUndoManager.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+// The undo step's auxiliary key of a move: which layers it moved, to collapse a run of moves.
+const QString kUndoOriginDetails = QStringLiteral("undoOriginDetails");
 constexpr int kDistributeSpacingX = 6;
 constexpr int kDistributeSpacingY = 7;
 
@@ -121,23 +125,85 @@ void TavImage3::alignWithMode(int mode)
     TavCanvasRequests::layerModified();
 }
 
-void TavImage3::changeMergersOriginsWithArray(const QList<OriginChange>& changes)
+void TavImage3::changeMergersOriginsWithArray(const QList<OriginChange>& changes, bool allowUndoRemove)
 {
     // A change list that moves nothing leaves no step behind.
     if (changes.isEmpty()) return;
-    const QString title = TavLocalization::tr("Tools", changes.size() == 1 ? "Move Layer" : "Move Layers");
-    runUndoStep(title, true, "TavImage3::changeMergersOriginsWithArray", [&] { applyOriginChanges(changes); });
-}
-
-void TavImage3::applyOriginChanges(const QList<OriginChange>& changes)
-{
-    QList<OriginChange> inverse;
+    // Taking back the previous move of a run: hand its origins (from before that move) over and
+    // move nothing.
+    if (m_undoManager && isRemovingUndo()) {
+        m_undoObject = QVariant::fromValue(changes);
+        return;
+    }
+    QList<OriginChange> before;
+    QString details;
     for (const OriginChange& change : changes) {
-        inverse.append({change.merger, change.merger->origin()});
+        before.append({change.merger, change.merger->origin()});
+        details += change.merger->identifier();
+    }
+    const bool registering = m_undoManager && m_undoManager->isUndoRegistrationEnabled();
+    const bool replaying = m_undoManager && (m_undoManager->isUndoing() || m_undoManager->isRedoing());
+    if (allowUndoRemove) details = QStringLiteral("changeMergersOriginsWithArray %1").arg(details);
+    if (registering && allowUndoRemove && !replaying) {
+        const auto aux = undoAuxData();
+        if (aux && aux->value(kUndoOriginDetails).toString() == details) {
+            // The same layers moved again (the next drag): one step from before the first move.
+            // It is taken back before this move, so its origins are those of the layers' buffers
+            // as they stand now.
+            m_undoObject.clear();
+            startRemovingUndo();
+            m_undoManager->undo();
+            finishRemovingUndo();
+            if (m_undoObject.metaType() == QMetaType::fromType<QList<OriginChange>>()) {
+                const auto handedOver = m_undoObject.value<QList<OriginChange>>();
+                if (handedOver.size() == before.size()) before = handedOver;
+            }
+        }
+    }
+    for (const OriginChange& change : changes) {
         change.merger->setOrigin(change.origin);
         change.merger->changed();
     }
-    // Undoing registers the inverse again, which becomes the redo step.
-    registerUndo([inverse](TavImage3& image) { image.applyOriginChanges(inverse); });
     invalidateGraph();
+    if (replaying) {
+        if (m_selectable) m_selectable->updateMarchingAnts();
+        TavCanvasRequests::updateCanvasContent();
+    }
+    if (!registering) return;
+    // The step keeps offsets, turned into origins when it runs: a layer's buffer trimmed to its
+    // content in between has another origin for the same place.
+    QList<OriginChange> offsets;
+    for (qsizetype i = 0; i < changes.size(); ++i)
+        offsets.append({changes[i].merger, TavPoint(before[i].origin.x - changes[i].origin.x, before[i].origin.y - changes[i].origin.y)});
+    TavUndoStepGuard step(shared_from_this(), "TavImage3::changeMergersOriginsWithArray");
+    m_undoManager->registerUndoWithTargetHandler(shared_from_this(), [offsets, allowUndoRemove](const std::shared_ptr<TavImage3>& image) {
+        QList<OriginChange> origins;
+        for (const OriginChange& offset : offsets) {
+            const TavPoint now = offset.merger->origin();
+            origins.append({offset.merger, TavPoint(now.x + offset.origin.x, now.y + offset.origin.y)});
+        }
+        image->changeMergersOriginsWithArray(origins, allowUndoRemove);
+    });
+    step.finalizeWithTitleAuxData(TavLocalization::tr("Tools", changes.size() == 1 ? "Move Layer" : "Move Layers"),
+                                  QVariantMap{{kUndoOriginDetails, details}});
+}
+
+void TavImage3::changeMergersOriginsWithDeltaDuplicate(TavPoint delta, bool duplicate)
+{
+    if (duplicate) {
+        // The copies are made in the step of their own, not in the move's.
+        const bool groupsByEvent = m_undoManager && m_undoManager->groupsByEvent();
+        if (m_undoManager) m_undoManager->setGroupsByEvent(false);
+        duplicateSelectedLayers();
+        if (m_undoManager) m_undoManager->setGroupsByEvent(groupsByEvent);
+    }
+    QList<OriginChange> changes;
+    for (const auto& merger : layersToMove()) {
+        const auto layer = std::dynamic_pointer_cast<TavContentMerger>(merger);
+        if (!layer) continue;
+        if (duplicate) layer->startMoving();
+        const TavPoint origin = layer->initialOriginBeforeMoving();
+        changes.append({layer, TavPoint(origin.x + delta.x, origin.y + delta.y)});
+    }
+    changeMergersOriginsWithArray(changes, true);
 }

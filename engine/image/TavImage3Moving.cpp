@@ -1,11 +1,16 @@
 // Moving mergers to a place in the layer tree as one undoable step, with the masking repairs
-// around the places they leave and the place they are dropped at.
+// around the places they leave and the place they are dropped at; switching entries between
+// normal layers, masks and clipping masks, and adding new mask layers.
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/layers/TavCanvasRequests.h"
+#include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
+#include "engine/layers/TavSelectable.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavTiledBuffer.h"
 #include "engine/properties/TavProperties.h"
 #include "platform/TavLocalization.h"
 
@@ -18,17 +23,175 @@ namespace {
 
 using namespace TavImage3Internals;
 
+constexpr int kMaskingNormal = 1;
+constexpr int kMaskingMask = 2;
+constexpr int kMaskingClippingMask = 3;
+
+// An entry at the bottom of its group has nothing below it to mask or clip.
+bool maskingMayBecomeMask(const TavMerger& merger)
+{
+    return !merger.isMask() && !merger.isGroupMergerType() && merger.indexInGroup() != 0 && !merger.isAdjustmentType();
 }
 
-bool TavImage3::canEnableMaskForMerger(const MergerPtr& merger) const
+bool maskingMayBecomeClippingMask(const TavMerger& merger)
 {
-    return !isTyping() && !merger->isMask() && !merger->isGroupMergerType() && merger->indexInGroup() != 0 && !merger->isAdjustmentType();
+    return !merger.isClippingMask() && !merger.isGroupMergerType() && merger.indexInGroup() != 0;
 }
 
-bool TavImage3::canEnableClippingMaskForMerger(const MergerPtr& merger) const
+bool maskingMayBecomeNormal(const TavMerger& merger) { return merger.isMaskOrClippingMask() && !merger.isGroupMergerType(); }
+
+bool maskingAllPass(const TavImage3::MergerList& mergers, bool (*passes)(const TavMerger&))
 {
-    return !isTyping() && !merger->isClippingMask() && !merger->isGroupMergerType() && merger->indexInGroup() != 0;
+    return std::all_of(mergers.begin(), mergers.end(), [passes](const TavImage3::MergerPtr& merger) { return passes(*merger); });
 }
+
+// A new mask layer: named "Mask", masking set without notifications.
+void maskingPrepareNewMask(TavLayer3& layer)
+{
+    layer.setNameQuiet(TavLocalization::tr("Layers", "Mask"));
+    layer.properties()->disableDelegateAndNotifications();
+    layer.properties()->setIntegerForKey(kMaskingMask, kMasking);
+    layer.properties()->enableDelegateAndNotifications();
+}
+
+}  // namespace
+
+// ---- Masks and clipping masks -----------------------------------------------------------------
+
+bool TavImage3::canEnableMaskForMerger(const MergerPtr& merger) const { return canEnableMaskForMergers({merger}); }
+
+bool TavImage3::canEnableClippingMaskForMerger(const MergerPtr& merger) const { return canEnableClippingMaskForMergers({merger}); }
+
+bool TavImage3::canDisableMaskOrClippingMaskForMerger(const MergerPtr& merger) const
+{
+    return canDisableMaskOrClippingMaskForMergers({merger});
+}
+
+bool TavImage3::canEnableMaskForMergers(const MergerList& mergers) const
+{
+    return !isTyping() && maskingAllPass(mergers, maskingMayBecomeMask);
+}
+
+bool TavImage3::canEnableClippingMaskForMergers(const MergerList& mergers) const
+{
+    return !isTyping() && maskingAllPass(mergers, maskingMayBecomeClippingMask);
+}
+
+bool TavImage3::canDisableMaskOrClippingMaskForMergers(const MergerList& mergers) const
+{
+    return !isTyping() && maskingAllPass(mergers, maskingMayBecomeNormal);
+}
+
+bool TavImage3::canEnableMask() const
+{
+    const MergerList selected = selectedLayers();
+    return !selected.isEmpty() && canEnableMaskForMergers(selected);
+}
+
+bool TavImage3::canEnableClippingMask() const
+{
+    const MergerList selected = selectedLayers();
+    return !selected.isEmpty() && canEnableClippingMaskForMergers(selected);
+}
+
+bool TavImage3::canDisableMaskOrClippingMask() const
+{
+    const MergerList selected = selectedLayers();
+    return !selected.isEmpty() && canDisableMaskOrClippingMaskForMergers(selected);
+}
+
+bool TavImage3::canDisableMask() const
+{
+    const MergerList selected = selectedLayers();
+    return !isTyping() && !selected.isEmpty()
+           && maskingAllPass(selected, [](const TavMerger& merger) { return merger.isMask() && !merger.isGroupMergerType(); });
+}
+
+bool TavImage3::canDisableClippingMask() const
+{
+    const MergerList selected = selectedLayers();
+    return !isTyping() && !selected.isEmpty()
+           && maskingAllPass(selected, [](const TavMerger& merger) { return merger.isClippingMask() && !merger.isGroupMergerType(); });
+}
+
+bool TavImage3::canEnableDisableMask() const { return !isTyping() && (canEnableMask() || canDisableMask()); }
+
+bool TavImage3::canEnableDisableClippingMask() const { return !isTyping() && (canEnableClippingMask() || canDisableClippingMask()); }
+
+void TavImage3::enableMask()
+{
+    for (const auto& merger : selectedLayers()) merger->properties()->setIntegerForKey(kMaskingMask, kMasking);
+}
+
+void TavImage3::enableClippingMask()
+{
+    for (const auto& merger : selectedLayers()) merger->properties()->setIntegerForKey(kMaskingClippingMask, kMasking);
+}
+
+void TavImage3::disableMaskOrClippingMask()
+{
+    for (const auto& merger : selectedLayers()) merger->properties()->setIntegerForKey(kMaskingNormal, kMasking);
+}
+
+void TavImage3::enableDisableMask()
+{
+    if (canDisableMask())
+        disableMaskOrClippingMask();
+    else if (canEnableMask())
+        enableMask();
+}
+
+void TavImage3::enableDisableClippingMask()
+{
+    if (canDisableClippingMask())
+        disableMaskOrClippingMask();
+    else if (canEnableClippingMask())
+        enableClippingMask();
+}
+
+bool TavImage3::shouldAddEmptyMask() const { return m_activeLayer && m_activeLayer->isMask(); }
+
+TavImage3::MergerPtr TavImage3::maskRevealAll()
+{
+    if (shouldAddEmptyMask()) return addEmptyMask();
+    return addMaskWithColorUndoTitle(TavColor::white(), QStringLiteral("Reveal All"));
+}
+
+TavImage3::MergerPtr TavImage3::maskHideAll() { return addMaskWithColorUndoTitle(TavColor::black(), QStringLiteral("Hide All")); }
+
+TavImage3::MergerPtr TavImage3::addEmptyMask() { return addMaskWithColorUndoTitle(TavColor::clear(), QStringLiteral("Add Mask")); }
+
+TavImage3::MergerPtr TavImage3::maskRevealSelection() { return addMaskFromSelectionWithInvertUndoTitle(false, QStringLiteral("Reveal Selection")); }
+
+TavImage3::MergerPtr TavImage3::maskHideSelection() { return addMaskFromSelectionWithInvertUndoTitle(true, QStringLiteral("Hide Selection")); }
+
+TavImage3::MergerPtr TavImage3::addMaskWithColorUndoTitle(const TavColor& color, const QString& title)
+{
+    const auto layer =
+        TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(shared_from_this(), TavRect(TavPoint(0, 0), m_size), color, 5);
+    maskingPrepareNewMask(*layer);
+    addMergerUndoTitle(layer, title);
+    return layer;
+}
+
+TavImage3::MergerPtr TavImage3::addMaskFromSelectionWithInvertUndoTitle(bool invert, const QString& title)
+{
+    if (!m_selectable) return nullptr;
+    const auto pyramid = m_selectable->contentNode()->mipmapBuffer()->copyWithZone();
+    // Every level, not only the first: the smaller ones show the same picture in the same format.
+    for (const auto& [level, buffer] : pyramid->allBuffers()) {
+        buffer->convertToFormatWithColorAlphaOnly(5, TavColor::black(), true);
+        if (invert) buffer->invert();
+    }
+    pyramid->setFormat(5);
+    pyramid->setColorForCreatedStorages(TavColor::clear());
+    const auto layer = TavLoadContentMerger::createWithImageContentMipmapBuffer<TavLayer3>(shared_from_this(), pyramid);
+    maskingPrepareNewMask(*layer);
+    addMergerUndoTitle(layer, title);
+    return layer;
+}
+
+// ---- Moving in the tree -------------------------------------------------------------------------
 
 bool TavImage3::canMoveMergersToGroupAtIndex(const MergerList& mergers, std::shared_ptr<TavGroupMerger> group, int index) const
 {

@@ -3,6 +3,7 @@
 
 #include "engine/image/TavImage3.h"
 
+#include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageAppController.h"
@@ -37,14 +38,6 @@ TavContentMerger::AttachmentClass previewClass()
 }
 
 constexpr int kIndeterminateProgress = 1;
-
-// The free transform tool when it is the active tool; null otherwise.
-std::shared_ptr<TavImageFreeTransformTool> activeFreeTransformTool()
-{
-    const auto& tools = TavImageSessionTools::shared();
-    const auto transform = tools ? tools->freeTransformTool() : nullptr;
-    return transform && tools->activeToolClassName() == transform->className() ? transform : nullptr;
-}
 
 // The raster layers among the mergers: those that hold a transform preview.
 template<class Function>
@@ -195,8 +188,13 @@ void TavImage3::setTransformableBezierSurfaceFullContentBounds(const TavBezierSu
 
 void TavImage3::applyTransformingWithUndoTitleCompletion(const QString& title, std::function<void()> completion)
 {
-    const auto transform = activeFreeTransformTool();
+    const auto transform = TavImageSessionTools::activeFreeTransformTool();
     if (!transform || transform->isOriginalShown()) return;
+    // The previews resample with the tool's option as it stands when the commit is asked for.
+    const int interpolation = transform->interpolation();
+    forEachPreviewedLayer(transformSessionLayers(false), [&](TavLoadContentMerger& layer) {
+        if (const auto preview = std::dynamic_pointer_cast<TavPerspectiveTrans>(layer.transformable())) preview->setInterpolation(interpolation);
+    });
     commitPreviewsWithUndoTitleCompletion(title, "TavImage3::applyTransformingWithUndoTitleCompletion", std::move(completion), [](TavImage3& image) {
         image.applyTransformingOfLayers(image.selectedTransformableLayersInclLayersFromSelectedGroup());
         image.applyTransformingOfSelection();

@@ -1,7 +1,8 @@
 #pragma once
 // What the selection commands ask of the tools, which live on higher floors: the free transform
 // tool that transforms the selection and the shape-selection tools' editing helpers kept in undo
-// steps. The application installs one; without it the commands that need a tool do nothing.
+// steps. The tools floor installs its library when its code is loaded; without one the commands
+// that need a tool do nothing.
 // Main thread only.
 
 #include <QString>

@@ -5,6 +5,7 @@
 // filter. Main thread only.
 
 #include <QString>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -46,7 +47,8 @@ public:
     virtual void setApplyingLast(bool applyingLast) = 0;
 };
 
-// The free transform tool (type 12) as far as the transform commit needs it.
+// The free transform tool (type 12) as far as the transform commit and the layer transform
+// commands need it.
 class TavImageFreeTransformTool {
 public:
     virtual ~TavImageFreeTransformTool() = default;
@@ -54,6 +56,19 @@ public:
     virtual QString className() const = 0;
     // A commit is ignored while the tool shows the picture untransformed.
     virtual bool isOriginalShown() const = 0;
+    // What the commands that start the tool set before making it active: the matrix and bounds of
+    // a layer edited through its own transform ("transform", "bounds"; empty otherwise), whether
+    // perspective modes are offered, and whether only the selection mask is transformed.
+    virtual void setActivateData(const QVariantMap& data) = 0;
+    virtual void setPerspectiveTransformAllowed(bool allowed) = 0;
+    virtual void setTransformSelectionOnly(bool selectionOnly) = 0;
+    // The open frame turned (radians, clockwise on the screen) or mirrored about its pivot.
+    virtual void rotate(double radians) = 0;
+    virtual void flipHorizontal() = 0;
+    virtual void flipVertical() = 0;
+    // The "interpolation" option (1 nearest … 5), changed without notifications or undo.
+    virtual int interpolation() const = 0;
+    virtual void setInterpolationQuiet(int interpolation) = 0;
 };
 
 class TavImageSessionTools {
@@ -70,6 +85,13 @@ public:
     virtual std::shared_ptr<TavImageFilterTool> filterTool() const = 0;
     virtual std::shared_ptr<TavImageElastifyTool> elastifyTool() const = 0;
     virtual std::shared_ptr<TavImageFreeTransformTool> freeTransformTool() const = 0;
+
+    // The installed library's free transform tool when it is the active tool; null otherwise.
+    static std::shared_ptr<TavImageFreeTransformTool> activeFreeTransformTool()
+    {
+        const auto tool = s_shared ? s_shared->freeTransformTool() : nullptr;
+        return tool && s_shared->activeToolClassName() == tool->className() ? tool : nullptr;
+    }
 
     // The installed library, or null.
     static const std::shared_ptr<TavImageSessionTools>& shared() { return s_shared; }

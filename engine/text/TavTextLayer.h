@@ -14,6 +14,8 @@ public:
     bool hasEffects() const override { return true; }
     bool rasterizable() const override { return true; }
     int transformMethod() const override { return 3; }
+    // Text is transformed through its affine matrix, which has no perspective.
+    bool perspectiveTransformAllowed() const override { return false; }
     bool isTextType() const override { return true; }
     bool isPlaceholder() const override { return true; }
     QVariantMap dictionaryValue() override;

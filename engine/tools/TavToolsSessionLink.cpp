@@ -10,7 +10,13 @@ namespace {
 
 std::shared_ptr<TavToolsPresetContainer> toolsContainer() { return TavPresetManager::sharedInstance().toolsContainer(); }
 
-[[maybe_unused]] const bool installed = (TavImageSessionTools::setShared(std::make_shared<TavToolsSessionLink>()), true);
+[[maybe_unused]] const bool installed = [] {
+    const auto link = std::make_shared<TavToolsSessionLink>();
+    TavImageSessionTools::setShared(link);
+    // Held by the sessions' slot; the selection's slot keeps it weakly.
+    TavImageSelectTools::install(link);
+    return true;
+}();
 
 }  // namespace
 
@@ -43,8 +49,36 @@ std::shared_ptr<TavImageElastifyTool> TavToolsSessionLink::elastifyTool() const
     return container ? std::dynamic_pointer_cast<TavElastifyTool>(container->toolByType(TavElastifyTool::kType)) : nullptr;
 }
 
-std::shared_ptr<TavImageFreeTransformTool> TavToolsSessionLink::freeTransformTool() const
+std::shared_ptr<TavImageFreeTransformTool> TavToolsSessionLink::freeTransformTool() const { return libraryFreeTransformTool(); }
+
+std::shared_ptr<TavFreeTransformTool> TavToolsSessionLink::libraryFreeTransformTool() const
 {
     const auto container = toolsContainer();
     return container ? std::dynamic_pointer_cast<TavFreeTransformTool>(container->toolByType(TavFreeTransformTool::kType)) : nullptr;
+}
+
+void TavToolsSessionLink::activateFreeTransformToolForSelection(bool allowPerspective)
+{
+    const auto tool = libraryFreeTransformTool();
+    if (!tool) return;
+    tool->setTransformSelectionOnly(true);
+    if (allowPerspective) tool->setPerspectiveTransformAllowed(true);
+    setActiveToolWithClass(tool->className());
+}
+
+bool TavToolsSessionLink::isFreeTransformToolActive() const { return activeToolClassName() == TavFreeTransformTool::kClassName; }
+
+void TavToolsSessionLink::rotate(double radians)
+{
+    if (const auto tool = libraryFreeTransformTool()) tool->rotate(radians);
+}
+
+void TavToolsSessionLink::flipHorizontal()
+{
+    if (const auto tool = libraryFreeTransformTool()) tool->flipHorizontal();
+}
+
+void TavToolsSessionLink::flipVertical()
+{
+    if (const auto tool = libraryFreeTransformTool()) tool->flipVertical();
 }

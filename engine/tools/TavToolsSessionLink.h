@@ -1,15 +1,29 @@
 #pragma once
-// The tools library as the document's editing sessions reach it: the preset manager's tools
-// container and its filter, elastify and free transform tools. Installed when the tools floor is loaded.
+// The tools library as the document's editing sessions and the selection's transform commands
+// reach it: the preset manager's tools container and its filter, elastify and free transform
+// tools. Installed when the tools floor is loaded.
 
+#include "engine/image/TavImageSelectTools.h"
 #include "engine/image/TavImageSessionTools.h"
 
-class TavToolsSessionLink : public TavImageSessionTools {
+class TavFreeTransformTool;
+
+class TavToolsSessionLink : public TavImageSessionTools, public TavImageSelectTools {
 public:
+    // TavImageSelectTools: the library's free transform tool, set to transform the selection.
+    void activateFreeTransformToolForSelection(bool allowPerspective) override;
+    bool isFreeTransformToolActive() const override;
+    void rotate(double radians) override;
+    void flipHorizontal() override;
+    void flipVertical() override;
+
     void setActiveToolWithClass(const QString& className) override;
     void setActiveToolToPrevious() override;
     QString activeToolClassName() const override;
     std::shared_ptr<TavImageFilterTool> filterTool() const override;
     std::shared_ptr<TavImageElastifyTool> elastifyTool() const override;
     std::shared_ptr<TavImageFreeTransformTool> freeTransformTool() const override;
+
+private:
+    std::shared_ptr<TavFreeTransformTool> libraryFreeTransformTool() const;
 };
