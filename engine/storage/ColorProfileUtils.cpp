@@ -130,21 +130,32 @@ QString ColorProfileUtils::srgbProfileName()
     return profileNameForProfileWithData(sRGBProfile());
 }
 
-QByteArray ColorProfileUtils::profileDataForProfileWithName(const QString& name)
+namespace {
+// The ICC data of a name the catalogue knows; empty for any other name.
+QByteArray knownProfileData(const QString& name)
 {
     if (name == QStringLiteral("Linear sRGB")) return rgbProfile("Linear sRGB", kD65, kSRGBPrimaries, 1.0);
     if (name == QStringLiteral("DCI P3"))
         return rgbProfile("DCI P3", {0.314, 0.351, 1.0}, {{0.680, 0.320, 1.0}, {0.265, 0.690, 1.0}, {0.150, 0.060, 1.0}},
                           2.6);
     if (name == QStringLiteral("Generic CMYK")) {
-        QFile file(genericCMYKProfilePath());
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray data = file.readAll();
-            if (!profileNameForProfileWithData(data).isNull()) return data;
-        }
+        QFile file(ColorProfileUtils::genericCMYKProfilePath());
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        const QByteArray data = file.readAll();
+        return ColorProfileUtils::profileNameForProfileWithData(data).isNull() ? QByteArray() : data;
     }
-    return sRGBProfile();
+    if (name == QStringLiteral("Generic RGB") || name == ColorProfileUtils::srgbProfileName()) return sRGBProfile();
+    return {};
 }
+}  // namespace
+
+QByteArray ColorProfileUtils::profileDataForProfileWithName(const QString& name)
+{
+    const QByteArray known = knownProfileData(name);
+    return known.isEmpty() ? sRGBProfile() : known;
+}
+
+bool ColorProfileUtils::hasProfileDataForProfileWithName(const QString& name) { return !knownProfileData(name).isEmpty(); }
 
 QString ColorProfileUtils::profileNameForProfileWithData(const QByteArray& data)
 {

@@ -16,6 +16,9 @@ public:
     // ICC data for "Linear sRGB", "DCI P3", "Generic RGB" (sRGB here) and "Generic CMYK"; any
     // other name, or a CMYK profile that is not installed, gives sRGB.
     static QByteArray profileDataForProfileWithName(const QString& name);
+    // Whether the name has ICC data of its own: the four names above, the sRGB profile's name,
+    // and "Generic CMYK" only while it is installed. Converting into any other name is refused.
+    static bool hasProfileDataForProfileWithName(const QString& name);
     // The profile's description, or a null string for no data or data that is no profile.
     static QString profileNameForProfileWithData(const QByteArray& data);
     // A 512 x 512 RGBA 8-bit colour cube on the GPU for the look-up filter
