@@ -20,6 +20,7 @@ namespace {
 using namespace TavImage3Internals;
 
 constexpr int kLinearInterpolation = 2;
+constexpr double kQuarterTurnTolerance = 1e-12;
 
 // Maps the canvas corners (top left, top right, bottom left, bottom right) onto the quad.
 TavPerspectiveTransform orientationTransformToCorners(TavSize size, const QList<TavPoint>& corners)
@@ -50,7 +51,10 @@ void TavImage3::imageTransformFlipVertical()
 void TavImage3::imageTransformRotate(double angle)
 {
     const double cx = m_size.width / 2, cy = m_size.height / 2;
-    const double cosine = std::cos(angle), sine = std::sin(angle);
+    // Quarter turns get their exact cosine and sine: the corners then land exactly on whole or
+    // half pixels and no pixel takes a trace of its neighbours.
+    const auto exact = [](double value) { return std::abs(value) < kQuarterTurnTolerance ? 0.0 : value; };
+    const double cosine = exact(std::cos(angle)), sine = exact(std::sin(angle));
     QList<TavPoint> rotated;
     for (const TavPoint corner : TavQuadFromRect(TavRect(0, 0, m_size.width, m_size.height))) {
         const double x = corner.x - cx, y = corner.y - cy;

@@ -29,8 +29,9 @@ public:
     static std::shared_ptr<TavStorage2> storageWithLookupTableWithColorSpaceTransformationToFinalSpace(
         const QByteArray& space, const QByteArray& finalSpace);
     // The same cube read in the source space and converted into the destination space: what the
-    // display shows of a document's colours. A CMYK source takes the sRGB trip above instead.
-    // ICC data that is no profile stands for sRGB.
+    // display shows of a document's colours. A CMYK source takes the sRGB trip above instead; a
+    // CMYK destination sends the colours through its space and back into sRGB, the form a CMYK
+    // document holds them in. ICC data that is no profile stands for sRGB.
     static std::shared_ptr<TavStorage2> lookupTableFromTo(const QByteArray& source, const QByteArray& destination);
     // Whether the ICC data is a CMYK profile.
     static bool isCMYKProfileData(const QByteArray& data);

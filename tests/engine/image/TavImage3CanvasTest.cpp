@@ -10,6 +10,8 @@
 #include "engine/storage/TavMipmapBuffer.h"
 #include "platform/TavLocalization.h"
 
+#include <cstring>
+
 namespace {
 
 class CanvasTest : public RenderTest {
@@ -233,17 +235,24 @@ TEST_F(CanvasTest, ResizeImageResamplesLayersAndSelectionAndRecordsTheResolution
 
 class OrientationTest : public CanvasTest {
 protected:
-    // A layer whose every pixel differs from its neighbours, over the whole canvas.
+    // A layer over the whole canvas with scattered opaque pixels of distinct colours.
     std::shared_ptr<TavLayer3> patterned(TavSize size)
     {
         useCanvas(size);
-        const auto made = solid("pattern", TavColor::clear());
-        const auto tiles = made->contentNode()->mipmapBuffer()->bufferInLevel(1);
-        for (int y = 0; y < int(size.height); y += 7)
-            for (int x = 0; x < int(size.width); x += 5)
-                tiles->fillWithColorInRect(TavColor((x % 256) / 255.0, (y % 256) / 255.0, ((x + y) % 256) / 255.0, 1),
-                                           TavRect(x, y, 1, 1));
-        made->changed();
+        const auto pixels = TavStorage2::createWithSizeColorFormat(size, std::nullopt, 5);
+        pixels->allocRAM();
+        std::memset(pixels->data8(), 0, size_t(pixels->bytesPerRow()) * size_t(size.height));
+        for (int y = 0; y < int(size.height); y += 7) {
+            uint8_t* row = pixels->data8() + size_t(y) * size_t(pixels->bytesPerRow());
+            for (int x = 0; x < int(size.width); x += 5) {
+                uint8_t* p = row + size_t(x) * 4;
+                p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = uint8_t(x + y), p[3] = 255;
+            }
+        }
+        pixels->markNotPlain();
+        const auto made = TavLoadContentMerger::createWithImageStorageOrigin<TavLayer3>(image, *pixels, TavPoint());
+        pixels->cleanup();
+        attach(made, nullptr);
         return made;
     }
     QByteArray bytesOf(const MergerPtr& merger) const

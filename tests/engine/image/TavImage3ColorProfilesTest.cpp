@@ -95,7 +95,7 @@ TEST_F(ColorProfiles, ANameWithoutProfileDataIsRefusedWithAnAlert)
 
 TEST_F(ColorProfiles, ADocumentWithoutAProfileIsMatchedFromSRGB)
 {
-    ASSERT_TRUE(image->colorProfile().isEmpty());
+    image->setColorProfile(QString());
     EXPECT_TRUE(image->matchColorProfileWithName(QStringLiteral("Linear sRGB")));
     endTurn();
     EXPECT_EQ(image->colorProfile(), QStringLiteral("Linear sRGB"));
