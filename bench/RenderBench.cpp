@@ -2,8 +2,7 @@
 // enable for merge, restore and the graph rebuild) on 500 layers without GPU work; merging two
 // 4096 x 4096 layers into one (and with the top layer reaching 8000 px beyond the canvas); the
 // whole picture as one RAM storage; size-limited renders from the cheapest mipmap level (a 256 x
-// 256 thumbnail of an 8192 x 8192 picture, the 400 x 400 fit and fill of 4000 x 3000); and the
-// eyedropper's 31 x 31 average, which cleans at most four display tiles per event.
+// 256 thumbnail of an 8192 x 8192 picture, and the 400 x 400 fit and fill of 4000 x 3000).
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
@@ -152,27 +151,5 @@ void BM_DisplayBuffer_ExactSize_FitFill(benchmark::State& state)
     state.counters["level1Tiles"] = level1;
 }
 BENCHMARK(BM_DisplayBuffer_ExactSize_FitFill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// A 31 x 31 area across a corner of four display tiles. Arg 0: painting is idle, the tiles are
-// clean; 1: a dab made the area stale before each sample.
-void BM_ColorSample_Average31(benchmark::State& state)
-{
-    auto image = paintedDocument({4096, 4096}, 1);
-    const auto layer = std::static_pointer_cast<TavLayer3>(image->allMergers().first());
-    const TavRect area(512 - 15, 512 - 15, 31, 31);
-    const auto level1 = image->getGLBufferForLevel(1);
-    const bool dabs = state.range(0) != 0;
-    for (auto _ : state) {
-        if (dabs) {
-            state.PauseTiming();
-            layer->contentNode()->dirtyRect(area);
-            state.ResumeTiming();
-        }
-        image->cleanDisplayBufferInArea(area);
-        benchmark::DoNotOptimize(level1->averageColorInArea(area));
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_ColorSample_Average31)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

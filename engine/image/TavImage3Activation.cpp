@@ -86,16 +86,6 @@ void TavImage3::cancelFadeAnimationMerger()
     TavCanvasRequests::refreshSynchronously();
 }
 
-std::optional<TavColor> TavImage3::sampleColorInMergerAtPoint(const MergerPtr& merger, TavPoint location)
-{
-    const auto content = std::dynamic_pointer_cast<TavContentMerger>(merger);
-    const auto node = content ? content->contentNode() : nullptr;
-    if (!node || !node->hasMipmapBuffer()) return std::nullopt;
-    const auto buffer = node->mipmapBuffer()->bufferInLevel(1);
-    if (!buffer) return std::nullopt;
-    return buffer->colorAtLocation(location);
-}
-
 bool TavImage3::isAlphaHit(const MergerPtr& merger, TavPoint location)
 {
     const auto color = sampleColorInMergerAtPoint(merger, location);

@@ -59,8 +59,9 @@ void TavImage3::addDrawableIfActiveToolNeedsIt()
 void TavImage3::prepareToProcess()
 {
     const auto tool = TavImageActiveTool::activeTool();
+    if (!tool || tool->isFillOrSelectionTool()) return;
     const auto drawable = activeDrawable();
-    if (tool && drawable && drawable->isStrokeDrawable()) tool->refreshStrokeDrawableBeforeProcessing(*drawable);
+    if (drawable && drawable->isStrokeDrawable()) tool->refreshStrokeDrawableBeforeProcessing(*drawable);
 }
 
 void TavImage3::commitPendingStroke()

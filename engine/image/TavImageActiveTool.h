@@ -11,6 +11,7 @@
 #include <memory>
 
 class TavDrawable3;
+class TavProperties;
 
 class TavImageActiveTool {
 public:
@@ -27,6 +28,10 @@ public:
     // painting tool recomputes its stroke blending mode and pushes its brush values into it;
     // other tools leave it alone.
     virtual void refreshStrokeDrawableBeforeProcessing(TavDrawable3& /*drawable*/) {}
+    // The fill tool and the selection tools paint no stroke: nothing is refreshed for them.
+    virtual bool isFillOrSelectionTool() const { return false; }
+    // The tool's own parameters (its "snap" switch overrides the document's); null without any.
+    virtual std::shared_ptr<TavProperties> properties() const { return nullptr; }
 
     // The active tool, held weakly; null when none is installed or it has gone.
     static std::shared_ptr<TavImageActiveTool> activeTool() { return s_activeTool.lock(); }

@@ -28,6 +28,10 @@ public:
     virtual void configureGrid() = 0;
     virtual void reconfigureGrid() = 0;
     virtual void invalidatePerspectivePoints() = 0;
+    // Canvas resizes: horizontal guides move by the vertical offset, vertical ones by the
+    // horizontal; the full undo restores every guide as an action of the step the caller has open.
+    virtual void offsetBy(TavPoint) {}
+    virtual void addFullUndo() {}
 
     // Snapping of a document point to the guides within reach: the point with the coordinates of
     // the guides near it, and per axis the distance of that snap. With no guide near, the point

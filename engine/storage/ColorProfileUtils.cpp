@@ -83,16 +83,17 @@ Profile profileOrSRGB(const QByteArray& data)
     return profile ? std::move(profile) : Profile(cmsCreate_sRGBProfile());
 }
 
-// Sends the sRGB colours of the cube into the space and from there into the final space; the
-// alpha bytes are left alone. The colours stay in 16 bits inside the space. A space that cannot
-// take part in a transform (a device link, say) leaves the cube as it is.
-void transformCube(uint8_t* bytes, size_t bytesPerRow, const QByteArray& space, const QByteArray& finalSpace)
+// Sends the colours of the cube, read in the source space (sRGB when empty), into the space and
+// from there into the final space; the alpha bytes are left alone. The colours stay in 16 bits
+// inside the space. A space that cannot take part in a transform (a device link, say) leaves the
+// cube as it is.
+void transformCube(uint8_t* bytes, size_t bytesPerRow, const QByteArray& source, const QByteArray& space, const QByteArray& finalSpace)
 {
-    const Profile srgb(cmsCreate_sRGBProfile());
+    const Profile from = profileOrSRGB(source);
     const Profile through = profileOrSRGB(space);
     const Profile target = profileOrSRGB(finalSpace);
     const cmsUInt32Number inside = cmsFormatterForColorspaceOfProfile(through.get(), 2, FALSE);
-    const Transform into(cmsCreateTransform(srgb.get(), TYPE_RGBA_8, through.get(), inside, INTENT_PERCEPTUAL, 0));
+    const Transform into(cmsCreateTransform(from.get(), TYPE_RGBA_8, through.get(), inside, INTENT_PERCEPTUAL, 0));
     const Transform outOf(cmsCreateTransform(through.get(), inside, target.get(), TYPE_RGBA_8, INTENT_PERCEPTUAL, 0));
     if (!into || !outOf) return;
     const size_t insideRow = size_t(kCubeSide) * cmsChannelsOf(cmsGetColorSpace(through.get())) * sizeof(uint16_t);
@@ -130,21 +131,32 @@ QString ColorProfileUtils::srgbProfileName()
     return profileNameForProfileWithData(sRGBProfile());
 }
 
-QByteArray ColorProfileUtils::profileDataForProfileWithName(const QString& name)
+namespace {
+// The ICC data of a name the catalogue knows; empty for any other name.
+QByteArray knownProfileData(const QString& name)
 {
     if (name == QStringLiteral("Linear sRGB")) return rgbProfile("Linear sRGB", kD65, kSRGBPrimaries, 1.0);
     if (name == QStringLiteral("DCI P3"))
         return rgbProfile("DCI P3", {0.314, 0.351, 1.0}, {{0.680, 0.320, 1.0}, {0.265, 0.690, 1.0}, {0.150, 0.060, 1.0}},
                           2.6);
     if (name == QStringLiteral("Generic CMYK")) {
-        QFile file(genericCMYKProfilePath());
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray data = file.readAll();
-            if (!profileNameForProfileWithData(data).isNull()) return data;
-        }
+        QFile file(ColorProfileUtils::genericCMYKProfilePath());
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        const QByteArray data = file.readAll();
+        return ColorProfileUtils::profileNameForProfileWithData(data).isNull() ? QByteArray() : data;
     }
-    return sRGBProfile();
+    if (name == QStringLiteral("Generic RGB") || name == ColorProfileUtils::srgbProfileName()) return sRGBProfile();
+    return {};
 }
+}  // namespace
+
+QByteArray ColorProfileUtils::profileDataForProfileWithName(const QString& name)
+{
+    const QByteArray known = knownProfileData(name);
+    return known.isEmpty() ? sRGBProfile() : known;
+}
+
+bool ColorProfileUtils::hasProfileDataForProfileWithName(const QString& name) { return !knownProfileData(name).isEmpty(); }
 
 QString ColorProfileUtils::profileNameForProfileWithData(const QByteArray& data)
 {
@@ -165,7 +177,7 @@ std::shared_ptr<TavStorage2> ColorProfileUtils::storageWithLookupTableWithColorS
     table->allocRAM();
     if (table->data8()) {
         writeIdentityCube(table->data8(), size_t(table->bytesPerRow()));
-        transformCube(table->data8(), size_t(table->bytesPerRow()), space, finalSpace);
+        transformCube(table->data8(), size_t(table->bytesPerRow()), QByteArray(), space, finalSpace);
         table->markNotPlain();
     }
     table->moveToVRAM();
@@ -181,12 +193,16 @@ bool ColorProfileUtils::isCMYKProfileData(const QByteArray& data)
 
 std::shared_ptr<TavStorage2> ColorProfileUtils::lookupTableFromTo(const QByteArray& source, const QByteArray& destination)
 {
-    if (isCMYKProfileData(source)) return storageWithLookupTableWithColorSpaceTransformationToFinalSpace(source, destination);
+    const bool cmykSource = isCMYKProfileData(source);
+    const bool cmykDestination = isCMYKProfileData(destination);
+    if (cmykSource && !cmykDestination) return storageWithLookupTableWithColorSpaceTransformationToFinalSpace(source, destination);
     auto table = TavStorage2::createWithSizeColorFormat(TavSize(kCubeSide, kCubeSide), std::nullopt, 5);
     table->allocRAM();
     if (table->data8()) {
         writeIdentityCube(table->data8(), size_t(table->bytesPerRow()));
-        convertCube(table->data8(), size_t(table->bytesPerRow()), source, destination);
+        // A CMYK document keeps its colours as sRGB pixels that went through its space.
+        if (cmykDestination) transformCube(table->data8(), size_t(table->bytesPerRow()), cmykSource ? QByteArray() : source, destination, QByteArray());
+        else convertCube(table->data8(), size_t(table->bytesPerRow()), source, destination);
         table->markNotPlain();
     }
     table->moveToVRAM();

@@ -16,6 +16,9 @@ public:
     // ICC data for "Linear sRGB", "DCI P3", "Generic RGB" (sRGB here) and "Generic CMYK"; any
     // other name, or a CMYK profile that is not installed, gives sRGB.
     static QByteArray profileDataForProfileWithName(const QString& name);
+    // Whether the name has ICC data of its own: the four names above, the sRGB profile's name,
+    // and "Generic CMYK" only while it is installed. Converting into any other name is refused.
+    static bool hasProfileDataForProfileWithName(const QString& name);
     // The profile's description, or a null string for no data or data that is no profile.
     static QString profileNameForProfileWithData(const QByteArray& data);
     // A 512 x 512 RGBA 8-bit colour cube on the GPU for the look-up filter
@@ -26,8 +29,9 @@ public:
     static std::shared_ptr<TavStorage2> storageWithLookupTableWithColorSpaceTransformationToFinalSpace(
         const QByteArray& space, const QByteArray& finalSpace);
     // The same cube read in the source space and converted into the destination space: what the
-    // display shows of a document's colours. A CMYK source takes the sRGB trip above instead.
-    // ICC data that is no profile stands for sRGB.
+    // display shows of a document's colours. A CMYK source takes the sRGB trip above instead; a
+    // CMYK destination sends the colours through its space and back into sRGB, the form a CMYK
+    // document holds them in. ICC data that is no profile stands for sRGB.
     static std::shared_ptr<TavStorage2> lookupTableFromTo(const QByteArray& source, const QByteArray& destination);
     // Whether the ICC data is a CMYK profile.
     static bool isCMYKProfileData(const QByteArray& data);

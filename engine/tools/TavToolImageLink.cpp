@@ -6,8 +6,12 @@
 #include "engine/tools/TavMoveTool.h"
 #include "engine/tools/TavToolBrushLimits.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int kNoDrawable = 1;
+// The fill tool and the selection tools (rectangle, ellipse, lasso, polygon, magic wand).
+constexpr qint64 kFillOrSelectionToolTypes[] = {22, 6, 17, 19, 20, 25};
 }  // namespace
 
 void TavToolImageLink::install(const std::shared_ptr<TavToolImageLink>& link)
@@ -54,6 +58,12 @@ void TavToolImageLink::refreshStrokeDrawableBeforeProcessing(TavDrawable3& drawa
     if (!tool) return;
     tool->updateStrokeBlendingMode();
     tool->updateParametersOfDrawable(drawable.shared_from_this());
+}
+
+bool TavToolImageLink::isFillOrSelectionTool() const
+{
+    const auto tool = m_tool.lock();
+    return tool && std::ranges::find(kFillOrSelectionToolTypes, tool->type()) != std::end(kFillOrSelectionToolTypes);
 }
 
 bool TavToolImageLink::brushWillBeSet() const

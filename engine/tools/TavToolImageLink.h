@@ -28,6 +28,7 @@ public:
     bool isMoveTool() const override;
     void applyMovingLayerPartIfNecessary() override;
     void refreshStrokeDrawableBeforeProcessing(TavDrawable3& drawable) override;
+    bool isFillOrSelectionTool() const override;
 
     // TavDrawableTool.
     bool brushWillBeSet() const override;

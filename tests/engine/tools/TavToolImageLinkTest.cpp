@@ -68,6 +68,23 @@ TEST_F(ToolImageLinkTest, ProcessingRefreshesTheStrokeDrawableFromTheBrush)
     EXPECT_FLOAT_EQ(drawable->paintOpacity(), 0.25f);
 }
 
+// A painting tool that answers the fill tool's type: fills paint no stroke.
+class FillTypedPaintTool : public TavPaintTool {
+public:
+    qint64 type() const override { return 22; }
+};
+
+TEST_F(ToolImageLinkTest, NothingIsRefreshedWhileTheFillToolIsActive)
+{
+    const auto fill = TavPresetItem::create<FillTypedPaintTool>();
+    fill->setBrush(TavBrushPresetItem::defaultBrush());
+    container()->setActiveTool(fill);
+    ASSERT_TRUE(strokeDrawable());
+    fill->brush()->properties()->setIntegerForKey(5, QStringLiteral("blending"));
+    document->image->prepareToProcess();
+    EXPECT_NE(fill->strokeBlendingMode(), 5);
+}
+
 TEST_F(ToolImageLinkTest, TheActiveToolIsSeenByTheLayersAndTheBrushEngineUntilDeactivated)
 {
     {
