@@ -151,7 +151,10 @@ void TavImage3::pasteEffects()
     const auto& library = TavImageEffectsLibrary::shared();
     const std::shared_ptr<TavEffects> first = library ? library->firstClipboardEffects() : nullptr;
     if (!first) return;
-    for (const MergerPtr& layer : selectedLayers()) setLayerEffectsEffectsUndoTitle(layer, first->copy(), QStringLiteral("Paste Effects"));
+    const QString title = QStringLiteral("Paste Effects");
+    // Each layer is a step of its own, even within one event.
+    for (const MergerPtr& layer : selectedLayers())
+        runUndoStep(title, true, "-[TavImage3 pasteEffects]", [&] { setLayerEffectsEffectsUndoTitle(layer, first->copy(), title); });
 }
 
 void TavImage3::clearEffects()
@@ -165,7 +168,8 @@ void TavImage3::clearEffects()
             fill->setIntegerForKey(28, QStringLiteral("blending"));
             fill->enableDelegateAndNotifications();
         }
-        setLayerEffectsEffectsUndoTitle(layer, cleared, QStringLiteral("Clear Effects"));
+        const QString title = QStringLiteral("Clear Effects");
+        runUndoStep(title, true, "-[TavImage3 clearEffects]", [&] { setLayerEffectsEffectsUndoTitle(layer, cleared, title); });
     }
 }
 

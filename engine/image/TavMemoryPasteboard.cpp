@@ -8,7 +8,9 @@ void TavMemoryPasteboard::writeRepresentations(const QList<Representation>& repr
 
 QByteArray TavMemoryPasteboard::dataForType(const QString& mimeType) const
 {
-    return m_item.offers(mimeType) ? m_item.dataForType(mimeType) : m_data.value(mimeType);
+    // Data set directly replaces what the offered item has of the type.
+    if (const auto found = m_data.constFind(mimeType); found != m_data.cend()) return *found;
+    return m_item.dataForType(mimeType);
 }
 
 void TavMemoryPasteboard::clear()

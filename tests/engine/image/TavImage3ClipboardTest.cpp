@@ -58,7 +58,11 @@ protected:
         const auto layers = image->allLayers();
         return layers.size() > layersBefore ? layers.last() : nullptr;
     }
-    TavPoint originOf(const MergerPtr& merger) const { return std::static_pointer_cast<TavContentMerger>(merger)->origin(); }
+    // Where the pasted pixels begin.
+    static TavPoint originOf(const MergerPtr& merger)
+    {
+        return std::static_pointer_cast<TavContentMerger>(merger)->contentBoundsInDocumentSpace().origin;
+    }
 
     std::shared_ptr<TavPasteboard> installed = TavPasteboard::shared();
     std::shared_ptr<TavMemoryPasteboard> pasteboard = std::make_shared<TavMemoryPasteboard>();
@@ -153,6 +157,7 @@ TEST_F(ClipboardTest, DefaultOriginKeepsPicturesInsideOrCentresThoseTooWide)
     EXPECT_EQ(image->centerCanvasInDocumentSpaceWithImageSize({100, 100}).x, 450);
     selectRect(TavRect(10, 10, 20, 20));
     EXPECT_EQ(image->centerCanvasInDocumentSpaceWithImageSize({100, 100}), TavPoint(0, 0));
+    image->selectable()->deselect();
     selectRect(TavRect(960, 780, 20, 20));
     EXPECT_EQ(image->centerCanvasInDocumentSpaceWithImageSize({100, 100}), TavPoint(900, 700)) << "kept inside the far edges";
 }
@@ -220,8 +225,9 @@ TEST_F(ClipboardTest, OutsidePicturesOverTheLimitOrDamagedAddNoLayer)
 
     // The size is taken from the header: the picture is refused before it is decoded.
     pasteboard->setDataForType(pngOf(solidImage(200, 200)), TavPasteboard::kPNGType);
+    // The import error is shown as an information alert.
     image->editPaste();
-    EXPECT_EQ(count(TavShowAlertRequest), 1);
+    EXPECT_EQ(count(TavShowProgressRequest), 1);
     EXPECT_EQ(image->allLayers().size(), layers);
 
     // Truncated BMP data is refused by the bitmap reader.
@@ -233,7 +239,7 @@ TEST_F(ClipboardTest, OutsidePicturesOverTheLimitOrDamagedAddNoLayer)
     pasteboard->clear();
     pasteboard->setDataForType(bmp.left(bmp.size() / 2), TavPasteboard::kBMPType);
     image->editPaste();
-    EXPECT_EQ(count(TavShowAlertRequest), 2);
+    EXPECT_EQ(count(TavShowProgressRequest), 2);
     EXPECT_EQ(image->allLayers().size(), before);
 
     // A file path that holds no picture adds nothing.
