@@ -2,6 +2,7 @@
 // encodings are made only when a reader asks) and a paste of a PNG another program offered
 // (header check, decode, new layer).
 
+#include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavMemoryPasteboard.h"
 #include "engine/layers/TavLayer3.h"

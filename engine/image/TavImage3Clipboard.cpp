@@ -134,7 +134,7 @@ void TavImage3::doEditCopyMergedTrim(bool merged, bool trim)
             }
         }
         if (trim) {
-            const TavRect content = storage->contentBounds();
+            const TavRect content = storage->contentBoundsMultiCoreWithMinAlpha(0);
             const TavSize untrimmed = storage->size();
             if (content.isNull()) {
                 storage->cleanup();
@@ -143,7 +143,8 @@ void TavImage3::doEditCopyMergedTrim(bool merged, bool trim)
                 TavCanvasRequests::updateCanvasContent();
                 return;
             }
-            storage->trim();
+            // A picture that reaches every edge is kept as it is rather than copied over.
+            if (content != TavRect(0, 0, untrimmed.width, untrimmed.height)) storage->cropToRect(content);
             center.x += (content.minX() - (untrimmed.width - content.maxX())) / 2;
             center.y += (content.minY() - (untrimmed.height - content.maxY())) / 2;
         }
