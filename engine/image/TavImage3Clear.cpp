@@ -16,7 +16,7 @@ using namespace TavImage3Internals;
 
 namespace {
 
-bool isClearable(const TavImage3::MergerPtr& layer) { return layer->isReallyVisible() && !layer->isPixelsLockedInSelfOrParent(); }
+bool clearCanClearLayer(const TavImage3::MergerPtr& layer) { return layer->isReallyVisible() && !layer->isPixelsLockedInSelfOrParent(); }
 
 }  // namespace
 
@@ -32,7 +32,7 @@ void TavImage3::editClear()
     if (layers.isEmpty()) return;
     const MergerPtr active = m_activeLayer;
     for (const MergerPtr& layer : layers) {
-        if (!isClearable(layer)) continue;
+        if (!clearCanClearLayer(layer)) continue;
         m_activeLayer = layer;
         detachDrawable();
         startFilterWithClassApplyFilterWithoutPreview(kClearFilter, true);

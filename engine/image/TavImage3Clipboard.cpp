@@ -26,10 +26,10 @@ const QString kClipboardType = QStringLiteral("type");
 const QString kClipboardData = QStringLiteral("data");
 const QString kClipboardCenterNorm = QStringLiteral("centerNorm");
 const QString kClipboardCenterSize = QStringLiteral("centerSize");
-const QString kCenterX = QStringLiteral("centerX");
-const QString kCenterY = QStringLiteral("centerY");
-const QString kPlacementWidth = QStringLiteral("width");
-const QString kPlacementHeight = QStringLiteral("height");
+const QString kClipboardCenterX = QStringLiteral("centerX");
+const QString kClipboardCenterY = QStringLiteral("centerY");
+const QString kClipboardPlacementWidth = QStringLiteral("width");
+const QString kClipboardPlacementHeight = QStringLiteral("height");
 const QString kClipboardImportName = QStringLiteral("image from clipboard");
 
 constinit TavHook<std::optional<TavPoint>> clipboardScreenCenter;
@@ -58,10 +58,10 @@ private:
 
 QByteArray clipboardPlacementRecord(TavPoint center, TavSize documentSize, TavSize copiedSize)
 {
-    const QJsonObject record{{kCenterX, center.x / documentSize.width},
-                             {kCenterY, center.y / documentSize.height},
-                             {kPlacementWidth, copiedSize.width},
-                             {kPlacementHeight, copiedSize.height}};
+    const QJsonObject record{{kClipboardCenterX, center.x / documentSize.width},
+                             {kClipboardCenterY, center.y / documentSize.height},
+                             {kClipboardPlacementWidth, copiedSize.width},
+                             {kClipboardPlacementHeight, copiedSize.height}};
     return QJsonDocument(record).toJson(QJsonDocument::Indented);
 }
 
@@ -73,7 +73,7 @@ std::optional<std::pair<TavPoint, TavSize>> clipboardPlacementFromRecord(const Q
     if (!document.isObject()) return std::nullopt;
     const QJsonObject record = document.object();
     double values[4] = {};
-    const QString keys[4] = {kCenterX, kCenterY, kPlacementWidth, kPlacementHeight};
+    const QString keys[4] = {kClipboardCenterX, kClipboardCenterY, kClipboardPlacementWidth, kClipboardPlacementHeight};
     for (int i = 0; i < 4; ++i) {
         if (!record.contains(keys[i])) continue;
         const QJsonValue value = record.value(keys[i]);

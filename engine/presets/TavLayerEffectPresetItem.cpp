@@ -13,7 +13,7 @@ const QString kLayerEffectsKey = QStringLiteral("effects");
 
 std::shared_ptr<TavPresetContainer> layerEffectsLibrary() { return TavPresetManager::sharedInstance().layerEffectsPresetContainer(); }
 
-std::shared_ptr<TavEffects> effectsOfItem(const std::shared_ptr<TavPresetItem>& item)
+std::shared_ptr<TavEffects> layerEffectsOfItem(const std::shared_ptr<TavPresetItem>& item)
 {
     const auto effectItem = std::dynamic_pointer_cast<TavLayerEffectPresetItem>(item);
     return effectItem ? effectItem->effects() : nullptr;
@@ -30,7 +30,7 @@ public:
     std::shared_ptr<TavEffects> firstClipboardEffects() const override
     {
         const auto& items = layerEffectsLibrary()->itemsInClipboard();
-        return items.isEmpty() ? nullptr : effectsOfItem(items.first());
+        return items.isEmpty() ? nullptr : layerEffectsOfItem(items.first());
     }
     void useEffectsAsDefault(const TavEffects& effects) override
     {
@@ -38,7 +38,7 @@ public:
     }
 };
 
-std::shared_ptr<TavEffects> layerEffectsDefaultItem() { return effectsOfItem(layerEffectsLibrary()->itemDefault()); }
+std::shared_ptr<TavEffects> layerEffectsDefaultItem() { return layerEffectsOfItem(layerEffectsLibrary()->itemDefault()); }
 
 [[maybe_unused]] const bool layerEffectsLibraryInstalled = (TavImageEffectsLibrary::setShared(std::make_shared<LayerEffectsLibraryLink>()),
                                                             TavEffects::setDefaultItemProvider(layerEffectsDefaultItem), true);
