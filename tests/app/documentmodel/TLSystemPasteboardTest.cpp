@@ -2,6 +2,9 @@
 // URLs count as pictures, and camera RAW photos going through the RAW importer.
 
 #include "app/documentmodel/TLSystemPasteboard.h"
+#include "engine/image/TavImage3.h"
+#include "engine/layers/TavLayer3.h"
+#include "engine/layers/TavRootLayers.h"
 #include "tests/app/documentmodel/DocumentTestSupport.h"
 
 #include <QClipboard>
@@ -40,6 +43,27 @@ TEST_F(TLSystemPasteboardTest, RepresentationsAreMadeWhenFirstRead)
     EXPECT_EQ(pasteboard.dataForType(TavPasteboard::kBMPType), "bmp bytes");
     EXPECT_EQ(made, 1) << "made once, then kept";
     EXPECT_FALSE(pasteboard.hasText());
+}
+
+TEST_F(TLSystemPasteboardTest, ACopyReachesTheSystemClipboardUnencodedAndPastesBack)
+{
+    ASSERT_TRUE(std::dynamic_pointer_cast<TLSystemPasteboard>(TavPasteboard::shared())) << "installed with the application's code";
+    const auto image = TavImage3::createWithSize({32, 32});
+    const auto layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image, TavRect(4, 4, 8, 8), TavColor(0, 0, 1, 1), 5);
+    image->rootLayers()->attachMergerAtIndex(layer, 0);
+    image->activateMerger(layer);
+
+    image->editCopy();
+    const auto* offered = dynamic_cast<const TLPasteboardMimeData*>(QGuiApplication::clipboard()->mimeData());
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->encodings(), 0);
+    EXPECT_EQ(offered->formats(), (QStringList{TavPasteboard::kPNGType, TavPasteboard::kBMPType, TavPasteboard::kPlacementType}));
+    EXPECT_EQ(TavImage3::clipoardImageSize(), TavSize(8, 8));
+
+    const auto layers = image->allLayers().size();
+    image->editPasteInPlace();
+    ASSERT_EQ(image->allLayers().size(), layers + 1);
+    EXPECT_EQ(std::static_pointer_cast<TavContentMerger>(image->allLayers().last())->contentBoundsInDocumentSpace(), TavRect(4, 4, 8, 8));
 }
 
 TEST_F(TLSystemPasteboardTest, CameraRAWPhotosAskTheQuestionAndReportThatTheyCannotBeDecoded)

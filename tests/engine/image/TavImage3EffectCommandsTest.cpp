@@ -164,6 +164,14 @@ TEST_F(EffectCommandsTest, ValidationWhileTypingAndAnimating)
     EXPECT_FALSE(image->canRasterizeEffects());
     TavProcessingManager::sharedInstance().animationEnded();
 
+    endTurn();
+    const int steps = undoSteps();
+    image->rasterizeEffects();
+    endTurn();
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(undoTitle(), "Rasterize Effects");
+    image->undoManager()->undo();
+
     image->disableEffects();
     EXPECT_FALSE(target->areEffectsEnabled());
     EXPECT_TRUE(image->canEnableEffects());
