@@ -1,6 +1,7 @@
 #include "app/documentmodel/TLRAWFileImporter.h"
 
 #include "app/documentmodel/TLDocumentHost.h"
+#include "util/TavErrorAdditions.h"
 
 TLRAWFileImporter& TLRAWFileImporter::sharedInstance()
 {
@@ -12,4 +13,12 @@ void TLRAWFileImporter::showRAWAlertWithURLJpgAllowedCompletion(const QString& p
 {
     m_importType = TLDocumentHost::shared().askToLoadDenoisedRAW(path) ? ImportType::Denoised : ImportType::Original;
     if (completion) completion();
+}
+
+QImage TLRAWFileImporter::imageFromRAWFileWithURL(const QString&)
+{
+    TavError error = tlerror::documentErrorWithCode(tlerror::TLDocumentErrorImportFailed);
+    error.failureReason = QStringLiteral("Camera RAW photos cannot be decoded yet.");
+    TLDocumentHost::shared().presentError(error);
+    return {};
 }

@@ -2,6 +2,7 @@
 // How the next camera RAW photo is decoded: the user answers the "Load Raw Photo" question
 // (original or denoised) before the import, and the choice is kept for it.
 
+#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -15,6 +16,9 @@ public:
     // Asks modally, remembers the answer, then calls the completion (optional).
     void showRAWAlertWithURLJpgAllowedCompletion(const QString& path, bool jpgAllowed, const std::function<void()>& completion);
     ImportType importType() const { return m_importType; }
+    // The decoded photo. No RAW decoder is built in yet: the user is told that the photo cannot
+    // be decoded, and the answer is a null image.
+    QImage imageFromRAWFileWithURL(const QString& path);
 
 private:
     ImportType m_importType = ImportType::Original;

@@ -651,6 +651,119 @@ public:
     QString copyNameForName(const QString& name) const;
     bool addingAdjustmentLayer() const { return m_addingAdjustmentLayer; }
 
+    // ---- Image clipboard (TavImage3Clipboard.cpp) ----------------------------------------------
+    // Copies offer one RGBA picture as PNG and BMP (encoded when first read) and its placement
+    // record {"centerX", "centerY" (fractions of the document size), "width", "height"} as
+    // pretty JSON. A copy registers no undo step and leaves the selection view mode as it was.
+    void editCopy() { doEditCopyMergedTrim(false, true); }
+    void editCopyMerged() { doEditCopyMergedTrim(true, true); }
+    void editCopyUntrimmed() { doEditCopyMergedTrim(false, false); }
+    void editCopyUntrimmedMerged() { doEditCopyMergedTrim(true, false); }
+    // Merged: the whole visible picture, else the selected layers; trimmed to the pixels with
+    // alpha. A trim that finds nothing alerts and leaves the clipboard as it was.
+    void doEditCopyMergedTrim(bool merged, bool trim);
+    // The trimmed copy of the selected layers, then the cut filter clears the selected pixels of
+    // the active layer (also when the copy found nothing).
+    void editCut();
+    // Adds the clipboard's picture as a layer, the step "Paste"; in place, a picture copied here
+    // lands at its relative place in the document.
+    void editPaste() { editPasteWithInPlace(false); }
+    void editPasteInPlace() { editPasteWithInPlace(true); }
+    void editPasteWithInPlace(bool inPlace);
+    // Pasting plain text is the text editor's own.
+    void editPasteWithoutFormat() {}
+    bool editCanCut() const;
+    bool editCanCopy() const { return !selectedLayers().isEmpty(); }
+    bool editCanCopyMerged() const { return true; }
+    bool editCanPaste() const;
+    bool editCanPasteInPlace() const { return editCanPaste(); }
+    bool editCanPasteWithoutFormat() const;
+    // Where a picture of the size lands by default: around the canvas view's centre (the
+    // selection's centre when something is selected), kept inside the document when it fits,
+    // centred on it when it does not.
+    TavPoint centerCanvasInDocumentSpaceWithImageSize(TavSize size) const;
+    // What the clipboard holds, in this order: BMP (with the placement record when it is valid),
+    // PNG, a local image file, a picture object: {"type": "bmp" | "png" | "url" | "image",
+    // "data", and for "bmp" maybe "centerNorm" (TavPoint) and "centerSize" (TavSize)}.
+    static std::optional<QVariantMap> clipboardImageDict();
+    static bool clipoardContainsImage();
+    static bool clipboardContainsText();
+    // The pixel size of the clipboard's picture, read from headers; (0, 0) without one.
+    static TavSize clipoardImageSize();
+    // The clipboard's picture decoded; null without one.
+    static QImage imageFromClipboard();
+    // Where the active canvas view's centre lies in its document; the canvas floor installs it.
+    // Without one the document's centre is used.
+    static void setScreenCenterInDocumentSpaceProvider(std::optional<TavPoint> (*provider)());
+
+    // ---- Layer-effects editing and effect commands (TavImage3Effects.cpp) ----------------------
+    // The effect editor's session on the active layer: undo registration is off while it runs,
+    // applying records the whole edit as one step "Edit Layers Effects", cancelling puts the
+    // stack from before back and records nothing. A start while a session runs is ignored.
+    void startEditingLayerEffects();
+    void applyAndFinishEditingLayerEffects();
+    void cancelEditingLayerEffects();
+    bool isEditingLayerEffects() const { return m_editingLayerEffects; }
+    // Each command changes the selected layers; copying and pasting go through the layer-effects
+    // library's own clipboard. Paste and clear record one step per layer.
+    void copyEffects();
+    void pasteEffects();
+    void clearEffects();
+    void rasterizeEffects();
+    void enableEffects();
+    void disableEffects();
+    bool canEditEffects() const;
+    bool canCopyEffects() const;
+    bool canPasteEffects() const;
+    bool canClearEffects() const;
+    bool canRasterizeEffects() const;
+    bool canEnableEffects() const;
+    bool canDisableEffects() const;
+
+private:
+    bool m_editingLayerEffects = false;
+    // A detached copy of the active layer's stack from the session's start, and whether its
+    // effects were switched on then.
+    std::shared_ptr<TavEffects> m_leyerEffectsBak;
+    bool m_effectsEnabledBak = false;
+    // The selected layers with an effect switched on.
+    MergerList selectedLayersWithEnabledEffects() const;
+
+public:
+    // ---- Clear, inpaint and fill commands (TavImage3Clear.cpp) ----------------------------------
+    // The selected fully transformable layers (those of selected groups too) are not empty, none
+    // is pixel-locked and one is really visible.
+    bool editCanClear() const;
+    // Clears the selected area of each of those layers that is really visible and not pixel-locked,
+    // one undo step per layer; the active layer stays.
+    void editClear();
+    // A pixel layer of its own is active, visible, a selection exists, pixels not locked.
+    bool editCanInpaint() const;
+    // Starts the inpaint filter; more than a fifth of the pixels selected is refused with an alert.
+    void editInpaint();
+    static constexpr double kInpaintMaxSelectedShare = 0.2;
+    // A pixel layer of its own is active and visible, its pixels not locked.
+    bool editCanFill() const;
+    // Make the elastify, fill and pattern fill tools active.
+    void editElastify();
+    void editFill();
+    void editPatternFill();
+    // One-step fills of the selection (the whole layer without one) through the fill tool, which
+    // is left at full opacity, Normal, transparency unlocked.
+    void editFillWithWhite() { editFillWithColorUndoTitle(TavColor(1, 1, 1, 1), QStringLiteral("Fill With White")); }
+    void editFillWithBlack() { editFillWithColorUndoTitle(TavColor(0, 0, 0, 1), QStringLiteral("Fill With Black")); }
+    void editFillWithGray() { editFillWithColorUndoTitle(TavColor(0.5, 0.5, 0.5, 1), QStringLiteral("Fill With 50% Gray")); }
+    // The colour the user paints with.
+    void editFillWithCurrentColor();
+    void editFillWithColorUndoTitle(const TavColor& color, const QString& undoTitle);
+
+private:
+    // Activates the fill tool unless a fill tool is active, resets its settings, lets setColor
+    // give it its colour and commits.
+    void fillWithFillToolUndoTitle(const std::function<void(class TavImageFillTool&)>& setColor, const QString& undoTitle);
+
+public:
+
     // ---- Removing layers (TavImage3Removing.cpp) --------------------------------------------
     void deleteSelectedLayers();
     void deleteLayer(const MergerPtr& merger);

@@ -10,7 +10,7 @@ namespace {
 
 std::shared_ptr<TavToolsPresetContainer> toolsContainer() { return TavPresetManager::sharedInstance().toolsContainer(); }
 
-[[maybe_unused]] const bool installed = [] {
+[[maybe_unused]] const bool sessionToolsInstalled = [] {
     const auto link = std::make_shared<TavToolsSessionLink>();
     TavImageSessionTools::setShared(link);
     // Held by the sessions' slot; the selection's slot keeps it weakly.

@@ -1,0 +1,104 @@
+#include "app/documentmodel/TLSystemPasteboard.h"
+
+#include "app/canvas/TavCanvas.h"
+#include "app/documentmodel/TLRAWFileImporter.h"
+#include "app/documents/TLFileFormat.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
+#include "engine/image/TavImage3.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+
+namespace {
+
+std::optional<TavPoint> systemPasteboardScreenCenter()
+{
+    const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
+    return canvas ? std::optional<TavPoint>(canvas->screenCenterInDocumentSpace()) : std::nullopt;
+}
+
+[[maybe_unused]] const bool systemPasteboardInstalled = (TavPasteboard::setShared(std::make_shared<TLSystemPasteboard>()),
+                                                         TavImage3::setScreenCenterInDocumentSpaceProvider(systemPasteboardScreenCenter), true);
+
+}  // namespace
+
+// ---- The offered item -----------------------------------------------------------------------
+
+TLPasteboardMimeData::TLPasteboardMimeData(const QList<TavPasteboard::Representation>& representations) : m_item(representations) {}
+
+QStringList TLPasteboardMimeData::formats() const { return m_item.types(); }
+
+bool TLPasteboardMimeData::hasFormat(const QString& mimeType) const { return m_item.offers(mimeType); }
+
+QVariant TLPasteboardMimeData::retrieveData(const QString& mimeType, QMetaType) const
+{
+    return m_item.offers(mimeType) ? QVariant(m_item.dataForType(mimeType)) : QVariant();
+}
+
+// ---- The clipboard --------------------------------------------------------------------------
+
+const QMimeData* TLSystemPasteboard::contents() { return QGuiApplication::clipboard()->mimeData(); }
+
+void TLSystemPasteboard::writeRepresentations(const QList<Representation>& representations)
+{
+    QGuiApplication::clipboard()->setMimeData(new TLPasteboardMimeData(representations));
+}
+
+bool TLSystemPasteboard::hasDataForType(const QString& mimeType) const
+{
+    const QMimeData* data = contents();
+    return data && data->hasFormat(mimeType);
+}
+
+QByteArray TLSystemPasteboard::dataForType(const QString& mimeType) const
+{
+    const QMimeData* data = contents();
+    return data ? data->data(mimeType) : QByteArray();
+}
+
+QStringList TLSystemPasteboard::localImageFilePaths(const QList<QUrl>& urls)
+{
+    QStringList paths;
+    for (const QUrl& url : urls)
+        if (url.isLocalFile() && TLFileFormat::isImageFile(url)) paths.append(url.toLocalFile());
+    return paths;
+}
+
+QStringList TLSystemPasteboard::imageFilePaths() const
+{
+    const QMimeData* data = contents();
+    return data ? localImageFilePaths(data->urls()) : QStringList();
+}
+
+bool TLSystemPasteboard::hasImage() const
+{
+    const QMimeData* data = contents();
+    return data && data->hasImage();
+}
+
+QImage TLSystemPasteboard::image() const
+{
+    const QMimeData* data = contents();
+    return data ? qvariant_cast<QImage>(data->imageData()) : QImage();
+}
+
+bool TLSystemPasteboard::hasText() const
+{
+    const QMimeData* data = contents();
+    return data && data->hasText();
+}
+
+TavSize TLSystemPasteboard::imageSizeAtPath(const QString& path) const
+{
+    if (TLFileFormat::isRAWFile(QUrl::fromLocalFile(path))) return TavSize(0, 0);
+    return TavPasteboard::imageSizeAtPath(path);
+}
+
+QImage TLSystemPasteboard::imageAtPath(const QString& path) const
+{
+    if (!TLFileFormat::isRAWFile(QUrl::fromLocalFile(path))) return TavPasteboard::imageAtPath(path);
+    TLRAWFileImporter& importer = TLRAWFileImporter::sharedInstance();
+    importer.showRAWAlertWithURLJpgAllowedCompletion(path, true, {});
+    return importer.imageFromRAWFileWithURL(path);
+}

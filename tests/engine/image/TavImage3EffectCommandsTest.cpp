@@ -1,0 +1,182 @@
+// The effect editor's session on the active layer and the effect commands on the selected
+// layers, with the layer-effects library's clipboard and default item.
+
+#include "tests/engine/image/RenderFixture.h"
+
+#include "engine/gpu/TavProcessingManager.h"
+#include "engine/presets/TavPresetManager.h"
+
+namespace {
+
+const QVariantMap kEffectShadowOn{{"used", true}, {"properties", QVariantMap{{"enabled", 1}, {"distance", 12}}}};
+
+class EffectCommandsTest : public RenderTest {
+protected:
+    EffectCommandsTest() { TavPresetManager::sharedInstance().removeAllContainersForTesting(); }
+    ~EffectCommandsTest() override { TavPresetManager::sharedInstance().removeAllContainersForTesting(); }
+
+    // A raster layer whose drop shadow is switched on.
+    std::shared_ptr<TavLayer3> shadowed(const QString& name, const std::shared_ptr<TavGroupMerger>& parent = nullptr)
+    {
+        const auto made = solid(name, kRed, parent);
+        made->setEffects(TavEffects::createWithDictionaryMerger({{"dropShadow", kEffectShadowOn}}, made));
+        return made;
+    }
+    static int shadowDistance(const MergerPtr& merger)
+    {
+        return merger->effects()->dictionaryValue().value("dropShadow").toMap().value("properties").toMap().value("distance").toInt();
+    }
+    static void setShadowDistance(const MergerPtr& merger, int distance)
+    {
+        QVariantMap shadow = kEffectShadowOn;
+        shadow["properties"] = QVariantMap{{"enabled", 1}, {"distance", distance}};
+        auto effects = merger->effects()->dictionaryValue();
+        effects["dropShadow"] = shadow;
+        merger->setEffects(TavEffects::createWithDictionaryMerger(effects, merger));
+    }
+};
+
+TEST_F(EffectCommandsTest, ApplyingAnEditOfSwitchedOffEffectsLeavesThemOnAndUndoesAsOneStep)
+{
+    const auto target = shadowed("target");
+    image->activateMerger(target);
+    target->disableEffectsQuiet();
+    const auto before = target->effects();
+    endTurn();
+    const int steps = undoSteps();
+
+    image->startEditingLayerEffects();
+    EXPECT_TRUE(image->isEditingLayerEffects());
+    EXPECT_TRUE(target->areEffectsEnabled()) << "the edit shows while editing";
+    EXPECT_FALSE(image->undoManager()->isUndoRegistrationEnabled());
+    setShadowDistance(target, 30);
+    image->applyAndFinishEditingLayerEffects();
+    endTurn();
+
+    EXPECT_FALSE(image->isEditingLayerEffects());
+    EXPECT_TRUE(target->areEffectsEnabled());
+    EXPECT_EQ(shadowDistance(target), 30);
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(undoTitle(), "Edit Layers Effects");
+    ASSERT_TRUE(TavEffects::defaultItem()) << "the library keeps the applied stack as its default";
+    EXPECT_EQ(TavEffects::defaultItem()->dictionaryValue(), target->effects()->dictionaryValue());
+
+    image->undoManager()->undo();
+    EXPECT_FALSE(target->areEffectsEnabled());
+    EXPECT_EQ(shadowDistance(target), 12);
+    EXPECT_EQ(target->effects()->dictionaryValue(), before->dictionaryValue());
+    image->undoManager()->redo();
+    EXPECT_TRUE(target->areEffectsEnabled());
+    EXPECT_EQ(shadowDistance(target), 30);
+
+    // Apply without a session does nothing.
+    image->applyAndFinishEditingLayerEffects();
+    endTurn();
+    EXPECT_EQ(undoSteps(), steps + 1);
+}
+
+TEST_F(EffectCommandsTest, CancelPutsTheBackedUpStackBackAndRecordsNothing)
+{
+    const auto target = shadowed("target");
+    image->activateMerger(target);
+    target->disableEffectsQuiet();
+    endTurn();
+    const int steps = undoSteps();
+
+    image->startEditingLayerEffects();
+    setShadowDistance(target, 40);
+    // A second start (a double click in the layers panel) must not replace the backup.
+    EXPECT_FALSE(image->canEditEffects());
+    image->startEditingLayerEffects();
+    image->cancelEditingLayerEffects();
+    endTurn();
+
+    EXPECT_FALSE(image->isEditingLayerEffects());
+    EXPECT_EQ(shadowDistance(target), 12);
+    EXPECT_FALSE(target->areEffectsEnabled());
+    EXPECT_TRUE(image->undoManager()->isUndoRegistrationEnabled());
+    EXPECT_EQ(undoSteps(), steps);
+    EXPECT_TRUE(image->canEditEffects());
+}
+
+TEST_F(EffectCommandsTest, PasteGivesEachSelectedLayerItsOwnCopyInAStepOfItsOwn)
+{
+    const auto source = shadowed("source");
+    image->activateMerger(source);
+    EXPECT_FALSE(image->canPasteEffects());
+    ASSERT_TRUE(image->canCopyEffects());
+    image->copyEffects();
+    const MergerList targets{solid("a", kGreen), solid("b", kGreen), solid("c", kGreen)};
+    image->deselectLayers();
+    for (const auto& target : targets) target->select();
+    endTurn();
+    const int steps = undoSteps();
+    ASSERT_TRUE(image->canPasteEffects());
+
+    image->pasteEffects();
+    endTurn();
+    EXPECT_EQ(undoSteps(), steps + 3);
+    EXPECT_EQ(undoTitle(), "Paste Effects");
+    for (const auto& target : targets) EXPECT_EQ(shadowDistance(target), 12) << target->name().toStdString();
+    EXPECT_NE(targets[0]->effects(), targets[1]->effects());
+    setShadowDistance(targets[0], 50);
+    EXPECT_EQ(shadowDistance(targets[1]), 12);
+}
+
+TEST_F(EffectCommandsTest, ClearLeavesGroupsPassingThroughAndLayersNormal)
+{
+    const auto group = this->group("group");
+    const auto inside = solid("inside", kRed, group);
+    group->setEffects(TavEffects::createWithDictionaryMerger({{"dropShadow", kEffectShadowOn}}, group));
+    const auto raster = shadowed("raster");
+    const auto plain = solid("plain", kBlue);
+    image->deselectLayers();
+    for (const MergerPtr& merger : MergerList{group, raster, plain}) merger->select();
+    endTurn();
+    const int steps = undoSteps();
+    ASSERT_TRUE(image->canClearEffects());
+
+    image->clearEffects();
+    endTurn();
+    EXPECT_EQ(undoSteps(), steps + 2) << "layers without enabled effects are left alone";
+    EXPECT_EQ(undoTitle(), "Clear Effects");
+    EXPECT_EQ(group->effects()->fillEffect()->properties()->integerForKey("blending"), 28);
+    EXPECT_EQ(raster->effects()->fillEffect()->properties()->integerForKey("blending"), 1);
+    EXPECT_FALSE(raster->hasAnyEffectEnabled());
+    EXPECT_FALSE(image->canClearEffects());
+    (void)inside;
+}
+
+TEST_F(EffectCommandsTest, ValidationWhileTypingAndAnimating)
+{
+    const auto target = shadowed("target");
+    image->activateMerger(target);
+    image->setTyping(true);
+    EXPECT_TRUE(image->canCopyEffects()) << "copying does not look at typing";
+    EXPECT_FALSE(image->canEditEffects());
+    EXPECT_FALSE(image->canClearEffects());
+    EXPECT_FALSE(image->canRasterizeEffects());
+    image->setTyping(false);
+    EXPECT_TRUE(image->canRasterizeEffects());
+    EXPECT_TRUE(image->canDisableEffects());
+    EXPECT_FALSE(image->canEnableEffects());
+    TavProcessingManager::sharedInstance().animationStarted();
+    EXPECT_FALSE(image->canRasterizeEffects());
+    TavProcessingManager::sharedInstance().animationEnded();
+
+    endTurn();
+    const int steps = undoSteps();
+    image->rasterizeEffects();
+    endTurn();
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(undoTitle(), "Rasterize Effects");
+    image->undoManager()->undo();
+
+    image->disableEffects();
+    EXPECT_FALSE(target->areEffectsEnabled());
+    EXPECT_TRUE(image->canEnableEffects());
+    image->enableEffects();
+    EXPECT_TRUE(target->areEffectsEnabled());
+}
+
+}  // namespace
