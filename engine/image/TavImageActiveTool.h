@@ -6,9 +6,12 @@
 // The tools floor, which owns the tools, installs the active tool here whenever it changes; no
 // tool is installed until then. Main thread only.
 
+#include "platform/TavGeometry.h"
+
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class TavDrawable3;
 
@@ -27,6 +30,19 @@ public:
     // painting tool recomputes its stroke blending mode and pushes its brush values into it;
     // other tools leave it alone.
     virtual void refreshStrokeDrawableBeforeProcessing(TavDrawable3& /*drawable*/) {}
+
+    // The smoothing rope a painting tool shows: the pen end, the painted end, the rope's length
+    // and the radius of the circle around the painted end (0 outside the Rope mode), in view
+    // points. Smoothing modes: 1 live spring, 2 spring, 3 rope; tools without smoothing answer 0
+    // and no rope.
+    struct SmoothingRope {
+        TavPoint p1;
+        TavPoint p2;
+        float length = 0;
+        float radius = 0;
+    };
+    virtual int smoothingMode() const { return 0; }
+    virtual std::optional<SmoothingRope> smoothingRopeLengthAndPoints() const { return std::nullopt; }
 
     // The active tool, held weakly; null when none is installed or it has gone.
     static std::shared_ptr<TavImageActiveTool> activeTool() { return s_activeTool.lock(); }

@@ -56,6 +56,18 @@ void TavToolImageLink::refreshStrokeDrawableBeforeProcessing(TavDrawable3& drawa
     tool->updateParametersOfDrawable(drawable.shared_from_this());
 }
 
+int TavToolImageLink::smoothingMode() const
+{
+    const auto tool = m_tool.lock();
+    return tool ? tool->smoothingMode() : 0;
+}
+
+std::optional<TavImageActiveTool::SmoothingRope> TavToolImageLink::smoothingRopeLengthAndPoints() const
+{
+    const auto tool = freehandTool();
+    return tool ? tool->smoothingRopeLengthAndPoints() : std::nullopt;
+}
+
 bool TavToolImageLink::brushWillBeSet() const
 {
     const auto tool = m_tool.lock();

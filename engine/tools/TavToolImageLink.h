@@ -28,6 +28,8 @@ public:
     bool isMoveTool() const override;
     void applyMovingLayerPartIfNecessary() override;
     void refreshStrokeDrawableBeforeProcessing(TavDrawable3& drawable) override;
+    int smoothingMode() const override;
+    std::optional<SmoothingRope> smoothingRopeLengthAndPoints() const override;
 
     // TavDrawableTool.
     bool brushWillBeSet() const override;
