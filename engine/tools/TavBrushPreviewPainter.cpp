@@ -5,6 +5,7 @@
 #include "engine/brushes/TavPaintStroke.h"
 #include "engine/brushes/TavStamp.h"
 #include "engine/brushes/TavStrokeDrawing.h"
+#include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/layers/TavLoadContentMerger.h"

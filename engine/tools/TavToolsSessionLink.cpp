@@ -10,7 +10,7 @@ namespace {
 
 std::shared_ptr<TavToolsPresetContainer> toolsContainer() { return TavPresetManager::sharedInstance().toolsContainer(); }
 
-[[maybe_unused]] const bool installed = (TavImageSessionTools::setShared(std::make_shared<TavToolsSessionLink>()), true);
+[[maybe_unused]] const bool sessionLinkInstalled = (TavImageSessionTools::setShared(std::make_shared<TavToolsSessionLink>()), true);
 
 }  // namespace
 
