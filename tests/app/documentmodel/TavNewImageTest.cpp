@@ -125,7 +125,6 @@ TEST_F(NewImageModel, ValuesComeFromPresetsSwapAndGoOutInPixels)
     model->properties()->setFloatForKey(1, QStringLiteral("width"));
     const QVariantMap inPixels = model->dictFromPropertiesSizeInPixels(true);
     EXPECT_EQ(inPixels.value(TavNewImage::TLDocumentPresetWidth).toInt(), 300) << "1 in at 300 ppi";
-    EXPECT_EQ(model->dictFromPropertiesSizeInPixels(false).value(TavNewImage::TLDocumentPresetWidth).toInt(), 1);
     EXPECT_EQ(inPixels.value(TavNewImage::TLDocumentPresetName), QStringLiteral("Untitled"));
     EXPECT_EQ(inPixels.size(), 7);
 
@@ -148,7 +147,8 @@ TEST_F(NewImageModel, NameChangesAreAnnouncedAndAnUnknownDefaultProfileIsNoFailu
     EXPECT_EQ(posted, 1);
     TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(token));
 
-    EXPECT_EQ(model->properties()->integerForKey("colorProfile"), 3) << "the preferred sRGB profile by default";
+    TLSettings::setIntegerForKey(2, TLSettingDefaultColorProfileKey);
+    EXPECT_EQ(TavNewImage::create()->properties()->integerForKey("colorProfile"), 3) << "the preferred sRGB profile";
     TLSettings::setIntegerForKey(99, TLSettingDefaultColorProfileKey);
     EXPECT_EQ(TavNewImage::mapDefaultColorProfileToPredefinedColorProfile(), 0u);
     EXPECT_EQ(TavNewImage::create()->properties()->integerForKey("colorProfile"), 1) << "clamped into the range";

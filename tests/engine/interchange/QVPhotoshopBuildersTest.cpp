@@ -266,7 +266,7 @@ TEST_F(QVPhotoshopWriterTest, WritesAFileWhoseSectionsAreAsLongAsTheyAnnounce)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const auto records = readWholeFile(file.readAll(), 6, 8);
     ASSERT_EQ(records.size(), 5);
-    EXPECT_EQ(records[2].channels.last().first, -2) << "the masked layer ends with its mask channel";
+    EXPECT_EQ(records[3].channels.last().first, -2) << "the masked layer ends with its mask channel";
     for (const auto& record : records) EXPECT_EQ(record.blendKey, QStringLiteral("norm"));
 }
 

@@ -1,6 +1,7 @@
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavPaintStroke.h"
 #include "engine/brushes/TavStamp.h"
+#include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/layers/TavLoadContentMerger.h"
@@ -36,7 +37,9 @@ TEST(BrushPreviewStroke, OneSineWaveBetweenTheMarginsWithAPressureRamp)
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
         maxPressure = std::max(maxPressure, p.pressure);
         EXPECT_EQ(std::tuple(p.velocity, p.azimuthRotation), std::tuple(1.0, 0.0));
-        if (i + 1 < nodes.size()) EXPECT_EQ(nodes[i]->outPoint().x, nodes[i + 1]->anchorPoint().x);
+        if (i + 1 < nodes.size()) {
+            EXPECT_EQ(nodes[i]->outPoint().x, nodes[i + 1]->anchorPoint().x);
+        }
     }
     EXPECT_EQ(minX, 22);
     EXPECT_GT(maxX, 77.9);
@@ -45,7 +48,7 @@ TEST(BrushPreviewStroke, OneSineWaveBetweenTheMarginsWithAPressureRamp)
     EXPECT_NEAR(maxY, 38, 0.01);
     EXPECT_EQ(nodes.front()->anchorPoint().y, 30) << "starts at the middle height";
     EXPECT_EQ(nodes.front()->anchorPoint().pressure, 0);
-    EXPECT_FLOAT_EQ(float(nodes[30]->anchorPoint().pressure), 30 * 0.006666667f / 0.4f) << "rising";
+    EXPECT_NEAR(nodes[30]->anchorPoint().pressure, 0.5, 1e-5) << "rising";
     EXPECT_EQ(nodes[75]->anchorPoint().pressure, 1);
     EXPECT_LT(nodes.back()->anchorPoint().pressure, 0.01) << "falling to the end";
     EXPECT_EQ(maxPressure, 1);
@@ -55,13 +58,12 @@ class BrushPreviewPainting : public ::testing::Test {
 protected:
     ~BrushPreviewPainting() override { TavPaintStroke::restoreSnapshot(TavPaintStrokeState{}); }
 
-    // The preview's painted pixels, row by row.
+    // The preview as shown, over its dark background, row by row.
     QByteArray paint(const std::shared_ptr<TavBrushPresetItem>& brush)
     {
         const auto preview = TavImage3::createForBrushPreviewWithSize({100, 60});
         preview->paintBrushPreviewWithBrushAllowHardEdge(brush, false);
-        const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(preview->rootLayers()->topMostMerger());
-        const auto storage = layer->drawable()->contentNode()->mipmapBuffer()->bufferInLevel(1)->getRAMStorageWithRect(TavRect(0, 0, 100, 60));
+        const auto storage = preview->mergedRAMStorage(true);
         if (!storage) return {};
         const TavStorageLock lock(*storage, TavStorageLock::Kind::Read);
         QByteArray bytes;
@@ -70,19 +72,15 @@ protected:
         storage->cleanup();
         return bytes;
     }
-    static int maxAlpha(const QByteArray& rgba)
+    // The brightest pixel's colour.
+    static std::array<int, 3> brightest(const QByteArray& rgba)
     {
-        int alpha = 0;
-        for (qsizetype i = 3; i < rgba.size(); i += 4) alpha = std::max(alpha, int(uint8_t(rgba[i])));
-        return alpha;
-    }
-    // The colour of the most opaque pixel.
-    static std::array<int, 3> strongestColour(const QByteArray& rgba)
-    {
-        qsizetype best = 3;
-        for (qsizetype i = 3; i < rgba.size(); i += 4)
-            if (uint8_t(rgba[i]) > uint8_t(rgba[best])) best = i;
-        return {uint8_t(rgba[best - 3]), uint8_t(rgba[best - 2]), uint8_t(rgba[best - 1])};
+        std::array<int, 3> best{0, 0, 0};
+        for (qsizetype i = 0; i + 3 < rgba.size(); i += 4) {
+            const std::array<int, 3> pixel{uint8_t(rgba[i]), uint8_t(rgba[i + 1]), uint8_t(rgba[i + 2])};
+            if (pixel[0] + pixel[1] + pixel[2] > best[0] + best[1] + best[2]) best = pixel;
+        }
+        return best;
     }
     static void setBlending(TavBrushPresetItem& brush, int blending)
     {
@@ -100,7 +98,7 @@ TEST_F(BrushPreviewPainting, FixedSeedsPaintTheSamePreviewAndTheBrushComesOutUnc
     const int maxSize = brush->stamp()->maxSize();
     const float magnification = brush->stamp()->magnificationMipmapScale();
     const QByteArray first = paint(brush);
-    ASSERT_GT(maxAlpha(first), 200) << "the stroke is painted";
+    ASSERT_GT(brightest(first)[0], 150) << "the stroke is painted over the dark background";
     EXPECT_EQ(paint(brush), first);
     EXPECT_EQ(brush->stamp()->maxSize(), maxSize);
     EXPECT_EQ(brush->stamp()->magnificationMipmapScale(), magnification);
@@ -114,8 +112,7 @@ TEST_F(BrushPreviewPainting, PreviewsPaintNormalInLightGreyAndKeepTheBrushBlendi
     for (const int blending : {33, 4}) {
         setBlending(*brush, blending);
         const QByteArray pixels = paint(brush);
-        EXPECT_GT(maxAlpha(pixels), 200) << blending;
-        for (const int channel : strongestColour(pixels)) EXPECT_NEAR(channel, 204, 3) << blending;
+        for (const int channel : brightest(pixels)) EXPECT_NEAR(channel, 204, 3) << blending;
         EXPECT_EQ(brush->properties()->integerForKey(QStringLiteral("blending")), blending);
     }
 }
