@@ -1,5 +1,6 @@
 #include "app/documentmodel/TavNewImage.h"
 
+#include "app/documentmodel/TLDocument.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/presets/TavImageSizesPresetContainer.h"
@@ -54,13 +55,13 @@ std::shared_ptr<TavPresetKeyNumberGroup> imageSizesGroup()
 
 QVariantMap presetDictionary(const QVariant& width, const QVariant& height, int resolution, int background, int colorProfile, int unit)
 {
-    return {{TavNewImage::TLDocumentPresetWidth, width},
-            {TavNewImage::TLDocumentPresetHeight, height},
-            {TavNewImage::TLDocumentPresetResolution, resolution},
-            {TavNewImage::TLDocumentPresetBackground, background},
-            {TavNewImage::TLDocumentPresetName, kNewImagePresetName},
-            {TavNewImage::TLDocumentPresetColorProfile, colorProfile},
-            {TavNewImage::TLDocumentPresetUnit, unit}};
+    return {{TLDocument::TLDocumentPresetWidth, width},
+            {TLDocument::TLDocumentPresetHeight, height},
+            {TLDocument::TLDocumentPresetResolution, resolution},
+            {TLDocument::TLDocumentPresetBackground, background},
+            {TLDocument::TLDocumentPresetName, kNewImagePresetName},
+            {TLDocument::TLDocumentPresetColorProfile, colorProfile},
+            {TLDocument::TLDocumentPresetUnit, unit}};
 }
 
 }  // namespace
@@ -191,28 +192,28 @@ unsigned TavNewImage::mapDefaultColorProfileToPredefinedColorProfile()
 QVariantMap TavNewImage::dictFromPropertiesSizeInPixels(bool inPixels) const
 {
     const auto& p = *m_properties;
-    return {{TLDocumentPresetWidth, inPixels ? p.integerPixelsForKey(kNewImageWidth) : p.integerForKey(kNewImageWidth)},
-            {TLDocumentPresetHeight, inPixels ? p.integerPixelsForKey(kNewImageHeight) : p.integerForKey(kNewImageHeight)},
-            {TLDocumentPresetResolution, p.integerForKey(kNewImageResolution)},
-            {TLDocumentPresetBackground, p.integerForKey(kNewImageBackground)},
-            {TLDocumentPresetName, m_name},
-            {TLDocumentPresetColorProfile, p.integerForKey(kNewImageColorProfile)},
-            {TLDocumentPresetUnit, p.integerForKey(kNewImageKeyboardUnit)}};
+    return {{TLDocument::TLDocumentPresetWidth, inPixels ? p.integerPixelsForKey(kNewImageWidth) : p.integerForKey(kNewImageWidth)},
+            {TLDocument::TLDocumentPresetHeight, inPixels ? p.integerPixelsForKey(kNewImageHeight) : p.integerForKey(kNewImageHeight)},
+            {TLDocument::TLDocumentPresetResolution, p.integerForKey(kNewImageResolution)},
+            {TLDocument::TLDocumentPresetBackground, p.integerForKey(kNewImageBackground)},
+            {TLDocument::TLDocumentPresetName, m_name},
+            {TLDocument::TLDocumentPresetColorProfile, p.integerForKey(kNewImageColorProfile)},
+            {TLDocument::TLDocumentPresetUnit, p.integerForKey(kNewImageKeyboardUnit)}};
 }
 
 void TavNewImage::updatePropertiesFromPreset(int preset)
 {
     const QVariantMap dictionary = dictForIdent(preset);
-    const std::pair<QString, QString> fields[] = {{TLDocumentPresetWidth, kNewImageWidth},
-                                                  {TLDocumentPresetHeight, kNewImageHeight},
-                                                  {TLDocumentPresetResolution, kNewImageResolution},
-                                                  {TLDocumentPresetBackground, kNewImageBackground},
-                                                  {TLDocumentPresetColorProfile, kNewImageColorProfile},
-                                                  {TLDocumentPresetUnit, kNewImageKeyboardUnit}};
+    const std::pair<QString, QString> fields[] = {{TLDocument::TLDocumentPresetWidth, kNewImageWidth},
+                                                  {TLDocument::TLDocumentPresetHeight, kNewImageHeight},
+                                                  {TLDocument::TLDocumentPresetResolution, kNewImageResolution},
+                                                  {TLDocument::TLDocumentPresetBackground, kNewImageBackground},
+                                                  {TLDocument::TLDocumentPresetColorProfile, kNewImageColorProfile},
+                                                  {TLDocument::TLDocumentPresetUnit, kNewImageKeyboardUnit}};
     for (const auto& [presetKey, propertyKey] : fields) m_properties->setIntegerForKey(dictionary.value(presetKey).toInt(), propertyKey);
 }
 
-int TavNewImage::unitForPreset(int preset) { return dictForIdent(preset).value(TLDocumentPresetUnit).toInt(); }
+int TavNewImage::unitForPreset(int preset) { return dictForIdent(preset).value(TLDocument::TLDocumentPresetUnit).toInt(); }
 
 void TavNewImage::addCurrentPresetToRecent() const { TavImageSizesPresetContainer::addToRecent(dictFromPropertiesSizeInPixels(false)); }
 

@@ -19,14 +19,7 @@ class TavProperties;
 
 class TavNewImage : public TavPropertiesDelegate, public std::enable_shared_from_this<TavNewImage> {
 public:
-    // Keys of the new-document dictionary.
-    static inline const QString TLDocumentPresetWidth = QStringLiteral("TLDocumentPresetWidth");
-    static inline const QString TLDocumentPresetHeight = QStringLiteral("TLDocumentPresetHeight");
-    static inline const QString TLDocumentPresetResolution = QStringLiteral("TLDocumentPresetResolution");
-    static inline const QString TLDocumentPresetBackground = QStringLiteral("TLDocumentPresetBackground");
-    static inline const QString TLDocumentPresetName = QStringLiteral("TLDocumentPresetName");
-    static inline const QString TLDocumentPresetColorProfile = QStringLiteral("TLDocumentPresetColorProfile");
-    static inline const QString TLDocumentPresetUnit = QStringLiteral("TLDocumentPresetUnit");
+    // The new-document dictionary uses the preset keys of TLDocument.
     // Preset numbers with a meaning of their own; every other number is a size of the list.
     static constexpr int kCustomPreset = 1;
     static constexpr int kCurrentDocumentPreset = 2;

@@ -1,3 +1,4 @@
+#include "app/documentmodel/TLDocument.h"
 #include "app/documentmodel/TavNewImage.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
@@ -49,7 +50,7 @@ protected:
     }
     static std::pair<int, int> sizeOf(const QVariantMap& dictionary)
     {
-        return {dictionary.value(TavNewImage::TLDocumentPresetWidth).toInt(), dictionary.value(TavNewImage::TLDocumentPresetHeight).toInt()};
+        return {dictionary.value(TLDocument::TLDocumentPresetWidth).toInt(), dictionary.value(TLDocument::TLDocumentPresetHeight).toInt()};
     }
 
     TemporarySettings settings;
@@ -79,7 +80,7 @@ TEST_F(NewImageModel, PresetDictionariesAndTheItemsThatCanBeChosen)
 {
     EXPECT_EQ(sizeOf(TavNewImage::dictForIdent(TavNewImage::kCurrentDocumentPreset)), std::pair(1024, 768)) << "no document";
     EXPECT_EQ(sizeOf(TavNewImage::dictForIdent(TavNewImage::kClipboardPreset)), std::pair(1024, 768)) << "no picture";
-    EXPECT_EQ(TavNewImage::dictForIdent(TavNewImage::kDevicePreset).value(TavNewImage::TLDocumentPresetName), QStringLiteral("Preset"));
+    EXPECT_EQ(TavNewImage::dictForIdent(TavNewImage::kDevicePreset).value(TLDocument::TLDocumentPresetName), QStringLiteral("Preset"));
     // A name that does not hold six fields gives the device size.
     EXPECT_EQ(TavNewImage::dictForIdent(TavNewImage::kCustomPreset), TavNewImage::deviceDict());
     EXPECT_EQ(TavNewImage::dictForIdent(9876), TavNewImage::deviceDict());
@@ -87,17 +88,17 @@ TEST_F(NewImageModel, PresetDictionariesAndTheItemsThatCanBeChosen)
     EXPECT_EQ(TavNewImage::unitForPreset(21), 1) << "inches";
 
     // Sides whose product passes the pixel limit are scaled to just fit under it.
-    TavImageSizesPresetContainer::addToRecent(QVariantMap{{TavNewImage::TLDocumentPresetWidth, 16384},
-                                                          {TavNewImage::TLDocumentPresetHeight, 16385},
-                                                          {TavNewImage::TLDocumentPresetResolution, 72},
-                                                          {TavNewImage::TLDocumentPresetBackground, 5},
-                                                          {TavNewImage::TLDocumentPresetColorProfile, 3},
-                                                          {TavNewImage::TLDocumentPresetUnit, 0}});
+    TavImageSizesPresetContainer::addToRecent(QVariantMap{{TLDocument::TLDocumentPresetWidth, 16384},
+                                                          {TLDocument::TLDocumentPresetHeight, 16385},
+                                                          {TLDocument::TLDocumentPresetResolution, 72},
+                                                          {TLDocument::TLDocumentPresetBackground, 5},
+                                                          {TLDocument::TLDocumentPresetColorProfile, 3},
+                                                          {TLDocument::TLDocumentPresetUnit, 0}});
     refreshSizes();
     const QVariantMap scaled = TavNewImage::dictForIdent(1000);
     EXPECT_EQ(sizeOf(scaled), std::pair(16383, 16384));
     EXPECT_LT(qint64(16383) * 16384, qint64(268435456));
-    EXPECT_EQ(scaled.value(TavNewImage::TLDocumentPresetResolution).toInt(), 72);
+    EXPECT_EQ(scaled.value(TLDocument::TLDocumentPresetResolution).toInt(), 72);
 
     clipboard = TavSize(10, 10);
     documents->image = TavImage3::createWithSize({30, 20});
@@ -124,14 +125,14 @@ TEST_F(NewImageModel, ValuesComeFromPresetsSwapAndGoOutInPixels)
     model->properties()->setCurrentUnitForKey(1, QStringLiteral("width"));
     model->properties()->setFloatForKey(1, QStringLiteral("width"));
     const QVariantMap inPixels = model->dictFromPropertiesSizeInPixels(true);
-    EXPECT_EQ(inPixels.value(TavNewImage::TLDocumentPresetWidth).toInt(), 300) << "1 in at 300 ppi";
-    EXPECT_EQ(inPixels.value(TavNewImage::TLDocumentPresetName), QStringLiteral("Untitled"));
+    EXPECT_EQ(inPixels.value(TLDocument::TLDocumentPresetWidth).toInt(), 300) << "1 in at 300 ppi";
+    EXPECT_EQ(inPixels.value(TLDocument::TLDocumentPresetName), QStringLiteral("Untitled"));
     EXPECT_EQ(inPixels.size(), 7);
 
     model->addCurrentPresetToRecent();
     const QVariantList recent = TLSettings::arrayForKey(TLSettingNewImageRecentPresetsKey).value_or(QVariantList());
     ASSERT_EQ(recent.size(), 1);
-    EXPECT_FALSE(recent.first().toMap().contains(TavNewImage::TLDocumentPresetName));
+    EXPECT_FALSE(recent.first().toMap().contains(TLDocument::TLDocumentPresetName));
 }
 
 TEST_F(NewImageModel, NameChangesAreAnnouncedAndAnUnknownDefaultProfileIsNoFailure)
