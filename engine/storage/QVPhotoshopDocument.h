@@ -38,7 +38,6 @@ struct QVLayer {
 
     uint32_t colorMode = 3;
     int32_t top = 0, left = 0, bottom = 0, right = 0;
-    uint16_t depth = 8;
     QString blendModeKey = QStringLiteral("norm");
     uint8_t opacity = 0;
     uint8_t clipping = 0;
@@ -72,7 +71,6 @@ struct QVPhotoshopDocument {
     uint32_t colorMode = 3;
     int32_t resolution = 72;
     QByteArray colorProfileData;
-    bool containsAlpha = false;
     // File order: the bottom record first.
     QList<QVRLEOptimizedLayer> layers;
 };

@@ -16,8 +16,6 @@ public:
     QByteArray dataForChannel(unsigned channel) override;
     uint32_t calculateRowLengthsChannel(uint8_t* table, int channel) override;
 
-    const std::shared_ptr<TavStorage2>& storage() const { return m_storage; }
-
 private:
     explicit QVStorageLayerGenerator(std::shared_ptr<TavStorage2> storage) : m_storage(std::move(storage)) {}
     std::shared_ptr<TavStorage2> m_storage;
