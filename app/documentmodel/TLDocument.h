@@ -121,6 +121,9 @@ public:
     static inline const QString TLDocumentPresetResolution = QStringLiteral("TLDocumentPresetResolution");
     static inline const QString TLDocumentPresetBackground = QStringLiteral("TLDocumentPresetBackground");
     static inline const QString TLDocumentPresetColorProfile = QStringLiteral("TLDocumentPresetColorProfile");
+    // The document's name ("Preset" in presets) and the unit its sizes are typed in.
+    static inline const QString TLDocumentPresetName = QStringLiteral("TLDocumentPresetName");
+    static inline const QString TLDocumentPresetUnit = QStringLiteral("TLDocumentPresetUnit");
     static constexpr int kDefaultBackground = 5;
     // A picture of the presets' size (100 for a missing side) and resolution becomes the image.
     void prepareTavImage(const QVariantMap& presets);

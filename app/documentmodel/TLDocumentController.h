@@ -106,8 +106,6 @@ public:
     void newDocumentInCurrentSize();
     void openDocumentInCurrentSize();
     void openAndShowDocumentFromSelectedLayersOfImage(const std::shared_ptr<TavImage3>& image);
-    // The presets of a new picture from the new-image settings (size, resolution, background).
-    static QVariantMap newImagePresets();
 
     // Untitled documents prepared from presets, an image or a ready picture; added, made active
     // and shown when display is YES.

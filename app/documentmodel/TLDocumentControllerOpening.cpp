@@ -10,10 +10,10 @@
 #include "app/documentmodel/TLMessagePresenter.h"
 #include "app/documentmodel/TLPasteboardController.h"
 #include "app/documentmodel/TLRAWFileImporter.h"
+#include "app/documentmodel/TavNewImage.h"
 #include "app/documents/TLFileFormat.h"
 #include "engine/image/TavImage3.h"
 #include "engine/storage/TavStorageManager.h"
-#include "platform/TLSettings.h"
 #include "platform/TavLocalization.h"
 #include "util/TavErrorAdditions.h"
 #include "util/TavStringAdditions.h"
@@ -35,15 +35,8 @@ void TLDocumentController::newDocument()
 void TLDocumentController::presentNewDocumentWindow()
 {
     if (TLDocumentHost::shared().showNewImageController()) return;
-    openUntitledDocumentAndDisplayError(newImagePresets(), true);
-}
-
-QVariantMap TLDocumentController::newImagePresets()
-{
-    return {{TLDocument::TLDocumentPresetWidth, TLSettings::integerForKey(TLSettingNewImageWidth)},
-            {TLDocument::TLDocumentPresetHeight, TLSettings::integerForKey(TLSettingNewImageHeight)},
-            {TLDocument::TLDocumentPresetResolution, TLSettings::integerForKey(TLSettingNewImageResolution)},
-            {TLDocument::TLDocumentPresetBackground, TLSettings::integerForKey(TLSettingNewImageBackground)}};
+    // Without the dialog, the document is made with the values the dialog would start from.
+    openUntitledDocumentAndDisplayError(TavNewImage::create()->dictFromPropertiesSizeInPixels(true), true);
 }
 
 void TLDocumentController::newDocumentFromClipboard()

@@ -39,6 +39,11 @@ class TavProperties;
 class TavTimer;
 class TavRootLayers;
 class TavUndoManager;
+// Photoshop export and brush previews.
+class QVLayerBuilder;
+class QVLayerBuilderProtocol;
+class QVMaskBuilder;
+class TavBrushPresetItem;
 
 class TavImage3;
 
@@ -1454,6 +1459,49 @@ private:
     // The layers whose files the last write produced, until the document reports back.
     QList<std::shared_ptr<TavLoadContentMerger>> m_layerFilesWritten;
     std::optional<TavError> m_layerFilesWarning;
+
+public:
+    // Photoshop export: the layer tree as builders (pixel and text layers with their masks, groups
+    // as folders closed by a divider; other kinds are left out), written with the merged picture.
+    // Answers whether the file was written; on failure nothing is left at the URL and the error
+    // says why. Every storage made for the export is cleaned up before it returns.
+    bool exportToPSDWithURL(const QString& url, std::optional<TavError>& error);
+    // One level of the tree, topmost first; a group layer's list ends with its divider.
+    QList<std::shared_ptr<QVLayerBuilder>> psdCreateLayerBuilderHierarchyWithGroup(const std::shared_ptr<TavGroupMerger>& group);
+    // Null for masks and for kinds the file does not take.
+    std::shared_ptr<QVLayerBuilder> psdLayerBuilderForMerger(const MergerPtr& merger);
+    std::shared_ptr<QVLayerBuilder> psdLayerBuilderForLayer(const std::shared_ptr<TavContentMerger>& layer);
+    std::shared_ptr<QVLayerBuilder> psdLayerBuilderForTextLayer(const std::shared_ptr<TavContentMerger>& layer);
+    std::shared_ptr<QVLayerBuilder> psdLayerBuilderForLayersGroup(const MergerPtr& group);
+    std::shared_ptr<QVLayerBuilder> psdSectionDividerBuilderForLayersGroup(const MergerPtr& group);
+    std::shared_ptr<QVMaskBuilder> psdMaskBuilderForMerger(const MergerPtr& merger);
+    // The "QVLayerBlendingModeEnumMap" resource, read once; empty when it is missing.
+    const QVariantMap& layerBlendingModeEnumMap();
+    // The storages an export in progress holds; empty outside an export.
+    const QList<std::shared_ptr<TavStorage2>>& psdStorages() const { return m_psdStorages; }
+
+private:
+    std::shared_ptr<QVLayerBuilder> psdBuilderWithSettingsOfMerger(const MergerPtr& merger);
+    // The layer's level-1 pixels in the rect as the builder's source; no bounds without them.
+    void psdAttachPixelsOfLayer(QVLayerBuilder& builder, const TavContentMerger& layer, const TavRect& rect);
+    // Marks the storage swappable, keeps it for the export's end and answers it as a pixel source.
+    std::shared_ptr<QVLayerBuilderProtocol> psdGeneratorForStorage(const std::shared_ptr<TavStorage2>& storage);
+    std::shared_ptr<TavStorage2> psdStorageInColorMode(std::shared_ptr<TavStorage2> storage, bool composite);
+    std::optional<QVariantMap> m_layerBlendingModeEnumMap;
+    QList<std::shared_ptr<TavStorage2>> m_psdStorages;
+
+public:
+    // Brush previews: the tools floor installs the painter of the sample stroke, since brushes
+    // and tools live above the document. Painting on a preview image without one does nothing.
+    using BrushPreviewPainter = std::function<void(TavImage3& image, const std::shared_ptr<TavBrushPresetItem>& brush, bool allowHardEdge)>;
+    static void setBrushPreviewPainter(BrushPreviewPainter painter);
+    // Paints the brush's sample stroke into this preview image's top layer and brings the graph
+    // up to date; the brush comes out unchanged.
+    void paintBrushPreviewWithBrushAllowHardEdge(const std::shared_ptr<TavBrushPresetItem>& brush, bool allowHardEdge);
+    // The smoothing rope the canvas draws while the active tool smooths in the Spring or Rope mode:
+    // bands of width 1 (each four corners), the rope first and the circle around its painted end
+    // after. Nothing while "TLSettingShowSmoothingRopeKey" is off or the tool shows no rope.
+    static std::optional<QList<QList<TavPoint>>> smoothingRopeArray();
 
 protected:
     TavImage3() = default;

@@ -6,9 +6,12 @@
 // The tools floor, which owns the tools, installs the active tool here whenever it changes; no
 // tool is installed until then. Main thread only.
 
+#include "platform/TavGeometry.h"
+
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class TavDrawable3;
 class TavProperties;
@@ -32,6 +35,19 @@ public:
     virtual bool isFillOrSelectionTool() const { return false; }
     // The tool's own parameters (its "snap" switch overrides the document's); null without any.
     virtual std::shared_ptr<TavProperties> properties() const { return nullptr; }
+
+    // The smoothing rope a painting tool shows: the pen end, the painted end, the rope's length
+    // and the radius of the circle around the painted end (0 outside the Rope mode), in view
+    // points. Smoothing modes: 1 live spring, 2 spring, 3 rope; tools without smoothing answer 0
+    // and no rope.
+    struct SmoothingRope {
+        TavPoint p1;
+        TavPoint p2;
+        float length = 0;
+        float radius = 0;
+    };
+    virtual int smoothingMode() const { return 0; }
+    virtual std::optional<SmoothingRope> smoothingRopeLengthAndPoints() const { return std::nullopt; }
 
     // The active tool, held weakly; null when none is installed or it has gone.
     static std::shared_ptr<TavImageActiveTool> activeTool() { return s_activeTool.lock(); }

@@ -750,6 +750,15 @@ std::optional<TavFreehandTool::SmoothedPoint> TavFreehandTool::springStepWithEve
     return trailing;
 }
 
+std::optional<TavImageActiveTool::SmoothingRope> TavFreehandTool::smoothingRopeLengthAndPoints() const
+{
+    if (!moved() || m_smoothingRopeLength < 1 || m_smoothingRopeP1 == m_smoothingRopeP2) return std::nullopt;
+    const bool rope = smoothingRopeMode();
+    const float distance = static_cast<float>(std::hypot(m_smoothingRopeP1.x - m_smoothingRopeP2.x, m_smoothingRopeP1.y - m_smoothingRopeP2.y));
+    return TavImageActiveTool::SmoothingRope{m_smoothingRopeP1, m_smoothingRopeP2, rope ? m_smoothingRopeLength : distance,
+                                             rope ? smoothingDistanceInScreenLocation() : 0.0f};
+}
+
 void TavFreehandTool::updateSmoothingSpringWithEvent(const std::shared_ptr<TavEvent>& event)
 {
     const double time = event ? event->time() : TavClock::now();

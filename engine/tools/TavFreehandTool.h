@@ -10,6 +10,7 @@
 #include "engine/brushes/TavPaintNode.h"
 #include "engine/brushes/TavPaintPath.h"
 #include "engine/brushes/TavPaintStrokeState.h"
+#include "engine/image/TavImageActiveTool.h"
 #include "engine/storage/TavRandom.h"
 #include "engine/tools/TavSmooth.h"
 #include "engine/tools/TavTool.h"
@@ -146,6 +147,11 @@ public:
     // Paints every sample of the smoother not painted yet, as the end of the stroke.
     void drawStrokeEndWithEvent(const std::shared_ptr<TavEvent>& event);
     const TavSmooth& smoother() const { return *m_smoother; }
+    // The rope the canvas draws between the pen and the painted end: its length is the ends'
+    // distance in the spring modes and the rope's own in the Rope mode, where the circle around
+    // the painted end has the smoothing distance as radius. Nothing before the pen moved, for a
+    // rope shorter than 1 or for ends that coincide.
+    std::optional<TavImageActiveTool::SmoothingRope> smoothingRopeLengthAndPoints() const;
 
     // --- Airbrush, auto-shape trigger, brush size -------------------------------------------------
     bool canStartAirbrushTimer() const { return drawingMode() == kFreehand; }

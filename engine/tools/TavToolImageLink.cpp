@@ -66,6 +66,18 @@ bool TavToolImageLink::isFillOrSelectionTool() const
     return tool && std::ranges::find(kFillOrSelectionToolTypes, tool->type()) != std::end(kFillOrSelectionToolTypes);
 }
 
+int TavToolImageLink::smoothingMode() const
+{
+    const auto tool = m_tool.lock();
+    return tool ? tool->smoothingMode() : 0;
+}
+
+std::optional<TavImageActiveTool::SmoothingRope> TavToolImageLink::smoothingRopeLengthAndPoints() const
+{
+    const auto tool = freehandTool();
+    return tool ? tool->smoothingRopeLengthAndPoints() : std::nullopt;
+}
+
 bool TavToolImageLink::brushWillBeSet() const
 {
     const auto tool = m_tool.lock();

@@ -29,6 +29,8 @@ public:
     void applyMovingLayerPartIfNecessary() override;
     void refreshStrokeDrawableBeforeProcessing(TavDrawable3& drawable) override;
     bool isFillOrSelectionTool() const override;
+    int smoothingMode() const override;
+    std::optional<SmoothingRope> smoothingRopeLengthAndPoints() const override;
 
     // TavDrawableTool.
     bool brushWillBeSet() const override;

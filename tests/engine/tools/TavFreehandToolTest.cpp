@@ -774,3 +774,26 @@ TEST_F(FreehandToolTest, CommaAndPeriodGiveThePreviousAndNextBrushOfTheGroup)
 }
 
 }  // namespace
+
+// The rope the canvas draws while the pen moves in the Spring mode, as the document reads it
+// through the active tool: from the pen to the painted end, as long as they are apart.
+TEST_F(FreehandToolTest, SmoothingRopeFollowsThePenWhileTheStrokeMoves)
+{
+    TLSettings::setBoolForKey(true, TLSettingShowSmoothingRopeKey);
+    tool->setBrush(TavBrushPresetItem::defaultBrush());
+    tool->properties()->setIntegerForKey(3, "smoothingEnablingMode");
+    tool->properties()->setFloatForKey(20, "toolSmoothing");
+    tool->properties()->setIntegerForKey(2, "smoothingMode");
+    EXPECT_FALSE(tool->smoothingRopeLengthAndPoints().has_value()) << "before the pen moved";
+    press({100, 100}, 0.5f);
+    for (int i = 1; i <= 10; ++i) drag({100.0 + 12 * i, 100}, 0.5f);
+    const auto rope = tool->smoothingRopeLengthAndPoints();
+    ASSERT_TRUE(rope.has_value());
+    EXPECT_NE(rope->p1, rope->p2) << "the pen leads the painted end";
+    EXPECT_EQ(rope->length, float(std::hypot(rope->p1.x - rope->p2.x, rope->p1.y - rope->p2.y)));
+    EXPECT_EQ(rope->radius, 0) << "no circle outside the Rope mode";
+    const auto bands = TavImage3::smoothingRopeArray();
+    ASSERT_TRUE(bands.has_value());
+    EXPECT_EQ(bands->size(), 1) << "a spring rope is always taut";
+    release({220, 100}, 0.5f);
+}
