@@ -39,12 +39,6 @@ constexpr int kNewImageMaxColorProfile = 25;
 // Unit processor of lengths typed in a unit and shown in another.
 constexpr qint64 kNewImageLengthUnitType = 2;
 
-TavNewImage::ClipboardImageSizeProvider& clipboardImageSizeProvider()
-{
-    static TavNewImage::ClipboardImageSizeProvider provider;
-    return provider;
-}
-
 TavPresetManager& presetManager() { return TavPresetManager::sharedInstance(); }
 
 // The current group of the size list as numbered options; null when it has none.
@@ -81,12 +75,10 @@ void TavNewImage::commomInit()
     m_properties->setDelegate(weak_from_this());
 }
 
-void TavNewImage::setClipboardImageSizeProvider(ClipboardImageSizeProvider provider) { clipboardImageSizeProvider() = std::move(provider); }
-
 std::optional<TavSize> TavNewImage::clipoardImageSize()
 {
-    const auto& provider = clipboardImageSizeProvider();
-    return provider ? provider() : std::nullopt;
+    const TavSize size = TavImage3::clipoardImageSize();
+    return size.width > 0 && size.height > 0 ? std::optional(size) : std::nullopt;
 }
 
 void TavNewImage::buildProperties()
@@ -100,7 +92,7 @@ void TavNewImage::buildProperties()
     int resolution = int(TLSettings::integerForKey(TLSettingNewImageResolution));
     const auto clipboard = clipoardImageSize();
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    if (clipboard && clipboard->width > 0 && clipboard->height > 0) {
+    if (clipboard) {
         preset = kClipboardPreset;
         width = int(clipboard->width);
         height = int(clipboard->height);
@@ -246,8 +238,7 @@ QVariantMap TavNewImage::deviceDict()
 QVariantMap TavNewImage::clipboardDict()
 {
     const auto size = clipoardImageSize();
-    const bool usable = size && size->width > 0 && size->height > 0;
-    return presetDictionary(usable ? size->width : double(defaultWidth()), usable ? size->height : double(defaultHeight()),
+    return presetDictionary(size ? size->width : double(defaultWidth()), size ? size->height : double(defaultHeight()),
                             deviceResolution(), defaultBackground(), kNewImageDefaultColorProfile, int(TavUnitPixels));
 }
 

@@ -11,7 +11,6 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,10 +35,7 @@ public:
     static int defaultResolution() { return deviceResolution(); }
     static int defaultBackground() { return 5; }
 
-    // The size of the picture on the clipboard, if any. The clipboard is read through a provider
-    // the application installs; without one there is no picture.
-    using ClipboardImageSizeProvider = std::function<std::optional<TavSize>()>;
-    static void setClipboardImageSizeProvider(ClipboardImageSizeProvider provider);
+    // The size of the picture on the clipboard; none without a picture or for an empty one.
     static std::optional<TavSize> clipoardImageSize();
 
     const QString& name() const { return m_name; }

@@ -2,6 +2,7 @@
 #include "app/documentmodel/TavNewImage.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/TavMemoryPasteboard.h"
 #include "engine/presets/TavImageSizesPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetKeyNumberGroup.h"
@@ -29,7 +30,7 @@ protected:
     NewImageModel()
     {
         TavDocumentControllerInterface::setSharedDocumentController(documents);
-        TavNewImage::setClipboardImageSizeProvider([this] { return clipboard; });
+        TavPasteboard::setShared(pasteboard);
         TLSettings::setIntegerForKey(640, TLSettingNewImageWidth);
         TLSettings::setIntegerForKey(480, TLSettingNewImageHeight);
         TLSettings::setIntegerForKey(150, TLSettingNewImageResolution);
@@ -38,7 +39,7 @@ protected:
     }
     ~NewImageModel() override
     {
-        TavNewImage::setClipboardImageSizeProvider(nullptr);
+        TavPasteboard::setShared(previousPasteboard);
         TavDocumentControllerInterface::setSharedDocumentController(previous);
         refreshSizes();
     }
@@ -56,7 +57,9 @@ protected:
     TemporarySettings settings;
     std::shared_ptr<TavDocumentControllerInterface> previous = TavDocumentControllerInterface::sharedDocumentController();
     std::shared_ptr<NewImageDocuments> documents = std::make_shared<NewImageDocuments>();
-    std::optional<TavSize> clipboard;
+    std::shared_ptr<TavPasteboard> previousPasteboard = TavPasteboard::shared();
+    std::shared_ptr<TavMemoryPasteboard> pasteboard = std::make_shared<TavMemoryPasteboard>();
+    void putPicture(int width, int height) { pasteboard->setImage(QImage(width, height, QImage::Format_RGBA8888)); }
 };
 
 TEST_F(NewImageModel, StartsFromTheClipboardPictureElseTheActiveDocumentElseTheSettings)
@@ -70,9 +73,9 @@ TEST_F(NewImageModel, StartsFromTheClipboardPictureElseTheActiveDocumentElseTheS
     documents->image->properties()->setIntegerForKey(96, QStringLiteral("resolution"));
     EXPECT_EQ(startValues(*TavNewImage::create()), std::tuple(2, 300, 200, 96));
 
-    clipboard = TavSize(2000, 1000);
+    putPicture(2000, 1000);
     EXPECT_EQ(startValues(*TavNewImage::create()), std::tuple(3, 2000, 1000, 72)) << "even with a document open";
-    clipboard = TavSize(0, 1000);
+    putPicture(0, 1000);
     EXPECT_EQ(startValues(*TavNewImage::create()), std::tuple(2, 300, 200, 96)) << "an empty picture is none";
 }
 
@@ -100,13 +103,13 @@ TEST_F(NewImageModel, PresetDictionariesAndTheItemsThatCanBeChosen)
     EXPECT_LT(qint64(16383) * 16384, qint64(268435456));
     EXPECT_EQ(scaled.value(TLDocument::TLDocumentPresetResolution).toInt(), 72);
 
-    clipboard = TavSize(10, 10);
+    putPicture(10, 10);
     documents->image = TavImage3::createWithSize({30, 20});
     const auto model = TavNewImage::create();
     const auto group = std::dynamic_pointer_cast<TavPresetKeyNumberGroup>(TavPresetManager::sharedInstance().imageSizesContainer()->currentGroup());
     ASSERT_TRUE(group);
     EXPECT_TRUE(group->itemForIntValue(TavNewImage::kClipboardPreset)->enabled());
-    clipboard.reset();
+    pasteboard->clear();
     documents->image.reset();
     model->updatePresetsEnabled();
     EXPECT_FALSE(group->itemForIntValue(TavNewImage::kClipboardPreset)->enabled());
