@@ -1,10 +1,12 @@
 // Brush previews as a brush library panel paints them: the sample stroke of a brush in a
-// 100 × 60 preview image.
+// 100 × 60 preview image, with a small tip and with one the preview shrinks.
 
 #include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/brushes/TavStamp.h"
 #include "engine/gpu/TavGLFunctions.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/image/TavImage3.h"
+#include "engine/properties/TavProperties.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,9 @@ void BM_BrushPreview_Paint_100x60(benchmark::State& state)
 {
     const auto preview = TavImage3::createForBrushPreviewWithSize({100, 60});
     const auto brush = TavBrushPresetItem::defaultBrush();
+    // A tip under the preview's cap keeps its rendering from preview to preview; one above it is
+    // drawn again at the capped size for each, as every brush of a library panel is once.
+    brush->stamp()->properties()->setFloatForKey(float(state.range(0)), QStringLiteral("diameter"));
     TavGLFunctions& gl = TavGPUContext::sharedContext().gl();
     preview->paintBrushPreviewWithBrushAllowHardEdge(brush, false);
     gl.glFinish();
@@ -26,4 +31,4 @@ void BM_BrushPreview_Paint_100x60(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_BrushPreview_Paint_100x60)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BrushPreview_Paint_100x60)->Arg(10)->Arg(200)->ArgName("tip")->Unit(benchmark::kMillisecond)->UseRealTime();

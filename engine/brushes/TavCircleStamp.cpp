@@ -74,7 +74,7 @@ void TavCircleStamp::renderWithPreview(bool preview)
     const float r = float(n - 1) / 2;
     const float rq = q * r;
     const float c = float(side) / 2;
-    const TavGauss falloff;
+    const TavGauss& falloff = TavGauss::shared();
     const TavStampMask::Edge round = TavStampMask::circularEdge(r, hardness);
     auto storage = TavStampMask::render(side, side, 1, QStringLiteral("TavCircleStamp Storage"), [&](int x, int y) {
         const float dx = float(x) + 0.5f - c, dy = float(y) + 0.5f - c;

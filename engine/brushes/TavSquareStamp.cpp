@@ -79,7 +79,7 @@ void TavSquareStamp::renderWithPreview(bool preview)
     const float rv = verticalExtent / 2 - cv, rh = horizontalExtent / 2 - ch;
     const int width = std::max(1, int(std::ceil(horizontalExtent))), height = std::max(1, int(std::ceil(verticalExtent)));
     const float halfWidth = float(width) / 2, halfHeight = float(height) / 2;
-    const TavGauss falloff;
+    const TavGauss& falloff = TavGauss::shared();
     // Sides are measured along one axis, so they take the edge of that axis.
     const TavStampMask::Edge vertical = TavStampMask::circularEdge(rv, hardness);
     const TavStampMask::Edge horizontal = TavStampMask::circularEdge(rh, hardness);

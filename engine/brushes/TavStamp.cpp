@@ -173,7 +173,11 @@ void TavStamp::invalidate()
 void TavStamp::setMaxSize(int maxSize)
 {
     if (maxSize == m_maxSize) return;
+    const float clamped = clampedDiameter();
     m_maxSize = maxSize;
+    // A cap the tip stays under leaves its renderings as they are: a brush preview caps every
+    // tip, and re-rendering a small one twice per preview would cost more than painting it.
+    if (clamped > 0 && clampedDiameter() == clamped) return;
     invalidate();
 }
 

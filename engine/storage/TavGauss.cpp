@@ -7,6 +7,12 @@ namespace {
 constexpr int kLength = 16599;
 }
 
+const TavGauss& TavGauss::shared()
+{
+    static const TavGauss curve;
+    return curve;
+}
+
 void TavGauss::makeGaussianCurve()
 {
     m_curve.assign(kLength, 0.0f);

@@ -8,6 +8,9 @@
 class TavGauss {
 public:
     TavGauss() { makeGaussianCurve(); }
+    // The one table every tip reads: it never changes, and filling it costs more than rendering
+    // a small tip.
+    static const TavGauss& shared();
 
     // Fills the table: entry i is the raised-cosine step at 1 − (1 − (i + 1)/16600)^1.66.
     void makeGaussianCurve();

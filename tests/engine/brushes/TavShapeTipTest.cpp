@@ -194,6 +194,16 @@ TEST(TavShapeTipTest, ChangesDropRenderingsAndCopiesKeepState)
     EXPECT_EQ(tip->angle(), tip->properties()->floatForKey(QStringLiteral("angle")));
     EXPECT_NEAR(tip->angle(), 0.5f, 1e-4);
 
+    // A cap above the tip's size keeps its rendering; one below it draws the tip again.
+    const int fullWidth = tip->storage()->width();
+    tip->setMaxSize(50);
+    EXPECT_TRUE(tip->hasStorage());
+    tip->setMaxSize(0);
+    EXPECT_TRUE(tip->hasStorage());
+    tip->setMaxSize(12);
+    EXPECT_FALSE(tip->hasStorage());
+    EXPECT_LT(tip->storage()->width(), fullWidth);
+
     tip->setMaxSize(50);
     tip->setMagnificationMipmapScale(2);
     tip->setDontAddBorder(true);
