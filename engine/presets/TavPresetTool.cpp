@@ -1,6 +1,7 @@
 #include "engine/presets/TavPresetTool.h"
 
 #include "engine/presets/TavPresetItemClass.h"
+#include "engine/properties/TavProperties.h"
 
 #include <array>
 
@@ -25,6 +26,12 @@ const std::array<ToolSubItem, 4> kToolSubItems{{
 
 }  // namespace
 
+void TavPresetTool::buildProperties()
+{
+    TavPresetItem::buildProperties();
+    properties()->addRangedPropertyWithKey(QStringLiteral("storeFavoritePresetColor"), QStringLiteral("Store Color"), 0, 1, 0, 1);
+}
+
 QVariantMap TavPresetTool::dictionaryValue()
 {
     QVariantMap dictionary = TavPresetItem::dictionaryValue();
@@ -33,6 +40,14 @@ QVariantMap TavPresetTool::dictionaryValue()
         if (const auto item = (this->*sub.get)()) dictionary.insert(QLatin1String(sub.key), item->dictionaryValue());
     }
     return dictionary;
+}
+
+std::shared_ptr<TavPresetItem> TavPresetTool::copy() const
+{
+    const auto tool = std::static_pointer_cast<TavPresetTool>(TavPresetItem::copy());
+    for (const ToolSubItem& sub : kToolSubItems)
+        if (const auto item = (this->*sub.get)()) ((*tool).*sub.set)(item->copy());
+    return tool;
 }
 
 void TavPresetTool::readDictionary(const QVariantMap& dictionary)

@@ -45,15 +45,24 @@ public:
     // library's default group.
     virtual QString defaultBuiltinBrushGroupName() const { return {}; }
 
+    // The run-time identifier of the favourite the tool's values were last taken from; 0 for none.
+    qint64 favouritePresetIdentifier() const { return m_favouritePresetIdentifier; }
+    void setFavouritePresetIdentifier(qint64 identifier) { m_favouritePresetIdentifier = identifier; }
+
     // The item form plus the brush, colour, pattern and gradient of a tool that takes them, each
     // in its own item form under "brush", "color", "pattern" and "gradient".
     QVariantMap dictionaryValue() override;
+    // A copy holding copies of the brush, colour, pattern and gradient.
+    std::shared_ptr<TavPresetItem> copy() const override;
 
 protected:
     TavPresetTool() = default;
+    // Declares "storeFavoritePresetColor": whether a favourite made from the tool brings its colour.
+    void buildProperties() override;
     // Reads the brush, colour, pattern and gradient back, as items of their registered classes.
     void readDictionary(const QVariantMap& dictionary) override;
 
 private:
     QString m_shortcut;
+    qint64 m_favouritePresetIdentifier = 0;
 };

@@ -11,6 +11,10 @@
 #include "platform/TavBreadcrumbs.h"
 #include "platform/TavNotificationCenter.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace {
@@ -67,6 +71,19 @@ const QString kPaintToolClassName = QStringLiteral("TavPaintTool");
 const QString kBlendingKey = QStringLiteral("blending");
 const QString kLassoBlendingKey = QStringLiteral("lassoBlending");
 const QString kBucketBlendingKey = QStringLiteral("bucketBlending");
+const QString kStoreFavoritePresetColorKey = QStringLiteral("storeFavoritePresetColor");
+const QString kPreferredToolKey = QStringLiteral("preferredTool");
+// Any tool: a favourite's brush does not switch tools when chosen.
+constexpr float kAnyPreferredTool = 1002;
+
+// "Flat - 3 - 40" with a 25-pixel tip becomes "Flat - 25".
+QString favouriteBrushName(const QString& brushName, int tipSize)
+{
+    static const QRegularExpression sizeSuffixes(QStringLiteral("( - [\\d]+)+$"));
+    QString stripped = brushName;
+    stripped.replace(sizeSuffixes, QString());
+    return QStringLiteral("%1 - %2").arg(stripped).arg(tipSize);
+}
 
 // A new tool of the row's class with the row's name and shortcut; null for a class this program
 // does not build.
@@ -170,6 +187,83 @@ std::optional<TavError> TavToolsPresetContainer::saveTools()
     const bool changed = group->isGroupChanged()
                          || std::any_of(group->items().begin(), group->items().end(), [](const auto& item) { return item->changedAfterLastLoadOrSave(); });
     return changed ? group->saveJSON() : std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Favourite tools
+
+TavToolsPresetContainer::BrushTipSize& TavToolsPresetContainer::brushTipSizeProvider()
+{
+    static BrushTipSize provider;
+    return provider;
+}
+
+void TavToolsPresetContainer::setBrushTipSizeProvider(BrushTipSize provider) { brushTipSizeProvider() = std::move(provider); }
+
+qsizetype TavToolsPresetContainer::addCurrentToolToFavouritesWithSaveColor(bool keepColor)
+{
+    const auto active = activeTool();
+    if (!active || active->iconName().isEmpty()) return -1;
+    const auto favourite = std::dynamic_pointer_cast<TavPresetTool>(active->copy());
+    if (!favourite) return -1;
+    if (const auto brush = favourite->needsBrush() ? favourite->brushItem() : nullptr) {
+        favourite->setNameQuiet(brush->name());
+        const auto& tipSize = brushTipSizeProvider();
+        if (const std::optional<int> size = tipSize ? tipSize(*brush) : std::nullopt) brush->setNameQuiet(favouriteBrushName(brush->name(), *size));
+        brush->properties()->setFloatForKey(kAnyPreferredTool, kPreferredToolKey);
+    }
+    favourite->properties()->setBoolForKey(keepColor && favourite->needsColor(), kStoreFavoritePresetColorKey);
+
+    const auto favourites = favouriteGroup();
+    qsizetype index = favourites->items().size();
+    for (qsizetype i = 0; i < favourites->items().size(); ++i)
+        if (isFavoriteToolSelected(*favourites->items()[i])) index = i + 1;
+    favourites->insertItemAtIndex(favourite, index);
+
+    // After the caller has shown the new favourite.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [library = std::weak_ptr<TavToolsPresetContainer>(std::static_pointer_cast<TavToolsPresetContainer>(shared_from_this())), favourite] {
+            if (const auto tools = library.lock()) {
+                tools->setActiveToolFromFavouriteTool(favourite);
+                tools->updateIndexInToolPacks();
+            }
+        },
+        Qt::QueuedConnection);
+    return index;
+}
+
+bool TavToolsPresetContainer::isFavoriteToolSelected(const TavPresetItem& favourite) const
+{
+    const auto active = activeTool();
+    return active && active->favouritePresetIdentifier() == favourite.identifier();
+}
+
+void TavToolsPresetContainer::removeFavouriteToolsAtIndexes(const QList<qsizetype>& indexes) { favouriteGroup()->deleteItemsAtIndexes(indexes); }
+
+void TavToolsPresetContainer::setActiveToolFromFavouriteTool(const std::shared_ptr<TavPresetTool>& favourite)
+{
+    if (!activeTool() || !favourite) return;
+    setActiveToolWithClass(classNameOf(*favourite));
+    const auto active = activeTool();
+    active->properties()->updateValuesFromPropertiesQuiet(*favourite->properties(), false);
+    if (active->needsBrush() && favourite->brushItem()) {
+        active->setBrushItem(favourite->brushItem()->copy());
+        if (const auto brushes = TavPresetManager::sharedInstance().brushesContainer()) brushes->updateSelection();
+    }
+    if (active->needsGradient() && favourite->gradientItem()) active->setGradientItem(favourite->gradientItem()->copy());
+    if (active->needsPattern() && favourite->patternItem()) active->setPatternItem(favourite->patternItem()->copy());
+    if (favourite->properties()->boolForKey(kStoreFavoritePresetColorKey)) setColorInCurrentTool(favourite->colorItem());
+    active->setFavouritePresetIdentifier(favourite->identifier());
+    TavNotificationCenter::defaultCenter()->postNotificationName(TavActiveToolDidChange);
+}
+
+bool TavToolsPresetContainer::renameFavouriteTool(const std::shared_ptr<TavPresetTool>& favourite, const QString& name)
+{
+    if (!favourite || name.isEmpty()) return false;
+    favourite->setName(name);
+    if (const auto brush = favourite->needsBrush() ? favourite->brushItem() : nullptr) brush->setName(name);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -17,8 +17,10 @@
 #include <QList>
 #include <QVariantList>
 
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 
 class TavPresetTool;
 
@@ -70,6 +72,24 @@ public:
     // Writes the application group when it or one of its tools changed and the active tool allows
     // saving now.
     std::optional<TavError> saveTools();
+
+    // --- Favourite tools ----------------------------------------------------------------------
+    // The display size of a brush's tip, which names a favourite's brush; installed by the brushes'
+    // side. Without it favourites keep their brush's name.
+    using BrushTipSize = std::function<std::optional<int>(const TavPresetItem& brush)>;
+    static void setBrushTipSizeProvider(BrushTipSize provider);
+    // Adds a copy of the active user-facing tool to the favourites, right after the favourite the
+    // active tool came from, else at the end; its brush is named after the tip size and keeps the
+    // active tool. The colour is kept only when asked and the tool takes one. The copy becomes
+    // active on the next turn of the main queue. The index, or -1 when nothing was added.
+    qsizetype addCurrentToolToFavouritesWithSaveColor(bool keepColor);
+    bool isFavoriteToolSelected(const TavPresetItem& favourite) const;
+    void removeFavouriteToolsAtIndexes(const QList<qsizetype>& indexes);
+    // Gives the library's tool of the favourite's class the favourite's values, brush, gradient,
+    // pattern and (when stored) colour, makes it active and posts the change.
+    void setActiveToolFromFavouriteTool(const std::shared_ptr<TavPresetTool>& favourite);
+    // Names the favourite and its brush; NO without a favourite or a name.
+    bool renameFavouriteTool(const std::shared_ptr<TavPresetTool>& favourite, const QString& name);
 
     // --- Activation ---------------------------------------------------------------------------
     std::shared_ptr<TavPresetTool> activeTool() const { return m_activeTool.lock(); }
@@ -156,6 +176,7 @@ private:
     static bool hasToolGestureStarted();
     // The name of the tool's registered class, which "exactly the class" compares.
     static QString classNameOf(const TavPresetTool& tool);
+    static BrushTipSize& brushTipSizeProvider();
     static void rememberDefaultToolClassName(const QString& className);
 
     Tools m_tools;

@@ -1,4 +1,5 @@
 #include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/brushes/TavStamp.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetManager.h"
@@ -12,6 +13,7 @@
 #include "platform/TavNotificationCenter.h"
 #include "tests/support/TemporarySettings.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -426,4 +428,62 @@ TEST_F(ToolsLibraryTest, ToolPacksAndRememberedIndexes)
     tools.move(tools.indexOf(shell("TavTextTool")), 0);
     library()->setTools(tools);
     EXPECT_EQ(library()->toolPacks().first(), 11);
+}
+
+TEST_F(ToolsLibraryTest, FavouritesAreCopiesNamedAfterTheirBrushAndPlacedAfterTheirSource)
+{
+    const auto favourites = library()->favouriteGroup();
+    const auto clearFavourites = [&] {
+        QList<qsizetype> all;
+        for (qsizetype i = 0; i < favourites->items().size(); ++i) all.append(i);
+        library()->removeFavouriteToolsAtIndexes(all);
+    };
+    clearFavourites();
+    // No active tool, or a task tool: nothing.
+    EXPECT_EQ(library()->addCurrentToolToFavouritesWithSaveColor(false), -1);
+    library()->setActiveTool(shell("TavFillTool"));
+    EXPECT_EQ(library()->addCurrentToolToFavouritesWithSaveColor(false), -1);
+
+    // The copy is named after its brush, whose name ends in the tip's size and which keeps any tool.
+    const auto paint = shell("TavPaintTool");
+    const auto brush = TavBrushPresetItem::defaultBrush();
+    brush->setNameQuiet("Flat - 3");
+    paint->brush = brush;
+    library()->setActiveTool(paint);
+    const QString sized = QStringLiteral("Flat - %1").arg(brush->stamp()->infoSize());
+    ASSERT_EQ(library()->addCurrentToolToFavouritesWithSaveColor(true), 0);
+    const auto first = std::dynamic_pointer_cast<TavPresetTool>(favourites->items()[0]);
+    EXPECT_EQ(first->name(), "Flat - 3");
+    EXPECT_EQ(first->brushItem()->name(), sized);
+    EXPECT_NE(first->brushItem(), brush);
+    EXPECT_EQ(first->brushItem()->properties()->floatForKey("preferredTool"), 1002);
+    EXPECT_TRUE(first->properties()->boolForKey("storeFavoritePresetColor"));
+    brush->setNameQuiet("Flat");
+    library()->addCurrentToolToFavouritesWithSaveColor(false);
+    EXPECT_EQ(std::dynamic_pointer_cast<TavPresetTool>(favourites->items()[1])->brushItem()->name(), sized);
+
+    // Keeping the colour of a tool without one stores NO.
+    library()->setActiveTool(shell("TavMoveTool"));
+    for (int i = 0; i < 3; ++i) library()->addCurrentToolToFavouritesWithSaveColor(true);
+    ASSERT_EQ(favourites->items().size(), 5);
+    EXPECT_FALSE(favourites->items()[4]->properties()->boolForKey("storeFavoritePresetColor"));
+
+    // Activated on the next turn; a favourite added then goes right after its source.
+    const int before = posts;
+    QCoreApplication::processEvents();
+    EXPECT_GT(posts, before);
+    const auto second = std::dynamic_pointer_cast<TavPresetTool>(favourites->items()[1]);
+    library()->setActiveToolFromFavouriteTool(second);
+    EXPECT_EQ(library()->activeTool(), paint);
+    EXPECT_EQ(paint->favouritePresetIdentifier(), second->identifier());
+    EXPECT_NE(paint->brush, second->brushItem());
+    EXPECT_EQ(paint->brush->name(), sized);
+    EXPECT_TRUE(library()->isFavoriteToolSelected(*second));
+    EXPECT_EQ(library()->addCurrentToolToFavouritesWithSaveColor(false), 2);
+
+    EXPECT_FALSE(library()->renameFavouriteTool(second, ""));
+    EXPECT_TRUE(library()->renameFavouriteTool(second, "Mine"));
+    EXPECT_EQ(second->brushItem()->name(), "Mine");
+    clearFavourites();
+    QCoreApplication::processEvents();
 }
