@@ -184,9 +184,7 @@ std::optional<TavError> TavToolsPresetContainer::saveTools()
     const auto active = activeTool();
     if (active && !active->saveAllowed()) return std::nullopt;
     const auto group = currentAppGroup();
-    const bool changed = group->isGroupChanged()
-                         || std::any_of(group->items().begin(), group->items().end(), [](const auto& item) { return item->changedAfterLastLoadOrSave(); });
-    return changed ? group->saveJSON() : std::nullopt;
+    return group->canSave() ? group->saveJSON() : std::nullopt;
 }
 
 // ---------------------------------------------------------------------------------------------
