@@ -66,9 +66,11 @@ public:
     // The first tool of the type, or null.
     std::shared_ptr<TavPresetTool> toolByType(qint64 type);
     Tools toolsWithIcon();
-    std::shared_ptr<TavPresetTool> eyedropperTool() { return toolByClass(QStringLiteral("TavEyedropperTool")); }
-    std::shared_ptr<TavPresetTool> panTool() { return toolByClass(QStringLiteral("TavPanTool")); }
-    std::shared_ptr<TavPresetTool> zoomTool() { return toolByClass(QStringLiteral("TavZoomTool")); }
+    // The canvas's temporary tools. Each type number belongs to one tool class, so the type finds
+    // the class's tool.
+    std::shared_ptr<TavPresetTool> eyedropperTool() { return toolByType(kEyedropperType); }
+    std::shared_ptr<TavPresetTool> panTool() { return toolByType(kPanType); }
+    std::shared_ptr<TavPresetTool> zoomTool() { return toolByType(kZoomType); }
     // Writes the application group when it or one of its tools changed and the active tool allows
     // saving now.
     std::optional<TavError> saveTools();
