@@ -290,7 +290,19 @@ void TavToolsPresetContainer::setActiveToolQuiet(const std::shared_ptr<TavPreset
     if (!tool) return;
     tool->activate();
     if (isPaintToolType(tool->type())) m_recentPaintToolType = tool->type();
+    if (const auto& colors = colorListHook()) {
+        colors->updatePreviousColor();
+        colors->addRecentColorToList();
+    }
 }
+
+std::shared_ptr<TavToolsPresetContainer::ColorListHook>& TavToolsPresetContainer::colorListHook()
+{
+    static std::shared_ptr<ColorListHook> hook;
+    return hook;
+}
+
+void TavToolsPresetContainer::setColorListHook(std::shared_ptr<ColorListHook> hook) { colorListHook() = std::move(hook); }
 
 void TavToolsPresetContainer::setActiveToolWithClass(const QString& className)
 {

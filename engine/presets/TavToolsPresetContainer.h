@@ -93,6 +93,17 @@ public:
     // Names the favourite and its brush; NO without a favourite or a name.
     bool renameFavouriteTool(const std::shared_ptr<TavPresetTool>& favourite, const QString& name);
 
+    // --- The colours library's side of a tool change -----------------------------------------
+    // After every activation the new tool's colour becomes the previous colour and joins the
+    // recent colours. Until the colours library installs itself, nothing is recorded.
+    class ColorListHook {
+    public:
+        virtual ~ColorListHook() = default;
+        virtual void updatePreviousColor() = 0;
+        virtual void addRecentColorToList() = 0;
+    };
+    static void setColorListHook(std::shared_ptr<ColorListHook> hook);
+
     // --- Activation ---------------------------------------------------------------------------
     std::shared_ptr<TavPresetTool> activeTool() const { return m_activeTool.lock(); }
     std::shared_ptr<TavPresetTool> previousTool() const { return m_previousTool.lock(); }
@@ -179,6 +190,7 @@ private:
     // The name of the tool's registered class, which "exactly the class" compares.
     static QString classNameOf(const TavPresetTool& tool);
     static BrushTipSize& brushTipSizeProvider();
+    static std::shared_ptr<ColorListHook>& colorListHook();
     static void rememberDefaultToolClassName(const QString& className);
 
     Tools m_tools;

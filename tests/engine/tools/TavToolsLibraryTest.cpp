@@ -145,6 +145,13 @@ void registerLibraryShells()
 
 using Shell = std::shared_ptr<LibraryShellTool>;
 
+class RecordingColorList : public TavToolsPresetContainer::ColorListHook {
+public:
+    void updatePreviousColor() override { calls << "previous"; }
+    void addRecentColorToList() override { calls << "recent"; }
+    QStringList calls;
+};
+
 class ToolsLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -298,6 +305,14 @@ TEST_F(ToolsLibraryTest, SwitchingPostsRemembersAndParks)
     EXPECT_EQ(rememberedClass(), "TavMoveTool");
     library()->deactivateAnyTool();
     EXPECT_EQ(library()->activeTool(), shell("TavFreeTransformTool"));
+
+    // Every activation tells the colours library; parking does not.
+    const auto colors = std::make_shared<RecordingColorList>();
+    TavToolsPresetContainer::setColorListHook(colors);
+    library()->setActiveTool(shell("TavCropTool"));
+    library()->deactivateAnyTool();
+    TavToolsPresetContainer::setColorListHook(nullptr);
+    EXPECT_EQ(colors->calls, QStringList({"previous", "recent"}));
 
     // Parking remembers the real tool and activates the null tool.
     library()->setActiveTool(shell("TavCropTool"));
