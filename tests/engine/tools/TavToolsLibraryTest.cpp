@@ -240,6 +240,9 @@ TEST(ToolsLibraryTable, DefaultGroupAndCompletionFollowTheTableOrder)
     EXPECT_TRUE(std::dynamic_pointer_cast<TavNullTool>(completed->toolByType(1002)));
     EXPECT_EQ(completed->toolByType(3), nullptr);
     EXPECT_EQ(completed->toolByType(8), nullptr);
+    // The completed group is written by saveTools.
+    EXPECT_FALSE(completed->saveTools());
+    EXPECT_EQ(TavPresetGroup::createWithURLWithItemClass(completed->currentAppGroupFileURL(), TavTool::presetItemClass())->items().size(), 37);
 
     // An unreadable file behaves as empty: every table tool is there.
     completed->deleteAppGroupURLIfExists();
@@ -353,6 +356,22 @@ TEST_F(ToolsLibraryTest, PreviousToolAndReset)
     library()->setActiveToolQuiet(paint);
     library()->setActiveToolToPrevious();
     EXPECT_EQ(library()->activeTool(), shell("TavMoveTool"));
+
+    // Leaving a task tool: a user-facing previous tool gives the remembered default tool.
+    library()->setActiveTool(shell("TavCropTool"));
+    library()->setActiveTool(shell("TavFilterTool"));
+    library()->cancelToolInProgress();
+    EXPECT_EQ(library()->activeTool(), shell("TavCropTool"));
+    // A user-facing tool that may save stays.
+    library()->cancelToolInProgress();
+    EXPECT_EQ(library()->activeTool(), shell("TavCropTool"));
+
+    // The liquify tool resets to its own defaults.
+    const auto liquify = shell("TavElastifyTool");
+    library()->setActiveTool(liquify);
+    liquify->properties()->setBoolForKey(true, "storeFavoritePresetColor");
+    library()->resetActiveTool();
+    EXPECT_FALSE(liquify->properties()->boolForKey("storeFavoritePresetColor"));
 
     // Without a built-in tool of the class, resetting changes nothing.
     library()->setActiveTool(paint);
