@@ -13,14 +13,13 @@
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavPresetTool.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavPicturePresetCommands.h"
-#include "engine/tools/TavPaintTool.h"
 #include "engine/tools/TavToolCanvasDriver.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/tools/TavToolStrokeHost.h"
-#include "engine/tools/TavViewTools.h"
 #include "platform/TavClock.h"
 #include "platform/TavLocalization.h"
 #include "platform/TavNotificationCenter.h"
@@ -258,7 +257,6 @@ TLMainWindow::~TLMainWindow()
     TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(this));
     const auto tools = TavPresetManager::sharedInstance().toolsContainer();
     tools->setActiveTool(nullptr);
-    tools->setTools({});
     // The canvases go with the window.
     for (const auto& document : m_document->documents()) {
         if (const auto controller = document->controller()) {
@@ -270,16 +268,17 @@ TLMainWindow::~TLMainWindow()
 
 void TLMainWindow::installTools()
 {
-    // Until the tools library loads its tools: the brush tool with the default round brush in
-    // black, and the view tools, reachable by their temporary keys. The brush tool becomes active
-    // after the first frame.
+    // The tools library loads and completes its tools and activates the remembered tool as soon as
+    // it is first asked for, before any canvas exists: the tool is parked until the first frame.
     TavToolCanvasDriver::installShared();
-    const auto paint = TavPresetItem::create<TavPaintTool>();
-    paint->setNameQuiet(QStringLiteral("Paint"));
-    paint->setBrush(TavBrushPresetItem::defaultBrush());
-    paint->setColor(TavColorPresetItem::createWithColor(TavColor::black()));
-    m_tools = {paint, TavPresetItem::create<TavPanTool>(), TavPresetItem::create<TavZoomTool>(), TavPresetItem::create<TavRotateTool>()};
-    TavPresetManager::sharedInstance().toolsContainer()->setTools(m_tools);
+    const auto tools = TavPresetManager::sharedInstance().toolsContainer();
+    // Tools made from the default table start without brush or colour: the default round brush in
+    // black.
+    for (const auto& tool : tools->tools()) {
+        if (tool->needsBrush() && !tool->brushItem()) tool->setBrushItem(TavBrushPresetItem::defaultBrush());
+        if (tool->needsColor() && !tool->colorItem()) tool->setColorItem(TavColorPresetItem::createWithColor(TavColor::black()));
+    }
+    tools->setActiveToolQuiet(nullptr);
 }
 
 void TLMainWindow::activateBrushToolAfterFirstFrame(TLCanvas2Controller& controller)
@@ -296,7 +295,7 @@ void TLMainWindow::activateBrushTool()
     m_brushToolPending = false;
     const auto tools = TavPresetManager::sharedInstance().toolsContainer();
     // A tool the user chose in the meantime stays.
-    if (!tools->activeTool()) tools->setActiveTool(m_tools.first());
+    if (!tools->activeTool()) tools->setDefaultActiveTool();
 }
 
 void TLMainWindow::showEvent(QShowEvent* event)

@@ -31,7 +31,6 @@ class TLDocumentController;
 class TLDocumentMenuViewController;
 class TLMainWindowMenu;
 class TavCanvas;
-class TavPresetTool;
 class TavTimer;
 class TavToolStrokeHost;
 
@@ -95,7 +94,6 @@ private:
     TLMainWindowMenu* m_windowMenu = nullptr;
     std::shared_ptr<TLCanvasTouchController> m_touchController;
     std::shared_ptr<TavToolStrokeHost> m_strokeHost;
-    QList<std::shared_ptr<TavPresetTool>> m_tools;
     bool m_brushToolPending = true;
     std::unique_ptr<TavTimer> m_firstRefreshTimer;
 };

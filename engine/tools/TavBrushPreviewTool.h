@@ -13,7 +13,7 @@ public:
     static constexpr int kDrawableMode = 5;
 
     qint64 type() const override { return kType; }
-    qint64 toolpack() const override { return 0; }
+    qint64 toolpack() const override { return 1; }
     QString drawableClass() const override { return QStringLiteral("TavPaintDrawable"); }
     int drawableMode() const override { return kDrawableMode; }
     bool needsBrush() const override { return true; }

@@ -10,6 +10,7 @@
 #include "engine/layers/TavDrawable3.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavProcessRandom.h"
+#include "engine/values/TavColorPresetItem.h"
 #include "platform/TavClock.h"
 #include "platform/TavNotificationCenter.h"
 
@@ -80,6 +81,13 @@ std::shared_ptr<TavPresetItem> TavFreehandTool::brushItem() const { return m_bru
 void TavFreehandTool::setBrushItem(const std::shared_ptr<TavPresetItem>& brush)
 {
     if (auto given = std::dynamic_pointer_cast<TavBrushPresetItem>(brush)) setBrush(std::move(given));
+}
+
+std::shared_ptr<TavPresetItem> TavFreehandTool::colorItem() const { return m_color; }
+
+void TavFreehandTool::setColorItem(const std::shared_ptr<TavPresetItem>& color)
+{
+    if (auto given = std::dynamic_pointer_cast<TavColorPresetItem>(color)) setColor(std::move(given));
 }
 
 bool TavFreehandTool::sharpTaper() const { return !m_brush || m_brush->properties()->boolForKey(QStringLiteral("sharpTaper")); }

@@ -41,6 +41,9 @@ public:
     void setBrushItem(const std::shared_ptr<TavPresetItem>& brush) override;
     const std::shared_ptr<TavColorPresetItem>& color() const { return m_color; }
     void setColor(std::shared_ptr<TavColorPresetItem> color) { m_color = std::move(color); }
+    // The libraries' view of the colour; an item of another kind is ignored.
+    std::shared_ptr<TavPresetItem> colorItem() const override;
+    void setColorItem(const std::shared_ptr<TavPresetItem>& color) override;
     // The brush's "sharpTaper"; YES without a brush.
     bool sharpTaper() const;
     // The brush's "pressureSmoothing" × 0.99; 0 for a tool without a brush.

@@ -14,7 +14,7 @@ public:
     static constexpr int kDrawableMode = 5;
 
     qint64 type() const override { return kType; }
-    QString shortcut() const { return QStringLiteral("B"); }
+    QString shortcut() const override { return QStringLiteral("B"); }
     QString iconName() const override { return QStringLiteral("ToolPaint"); }
     QString cursorName() const { return QStringLiteral("ToolPaintCursor"); }
     QString controllerName() const override { return QStringLiteral("TLPaintToolController"); }

@@ -93,12 +93,12 @@ public:
     bool showlayerErrorAlertIfNecessary(bool show);
 
     // --- What every kind answers ----------------------------------------------------------------
-    virtual qint64 toolpack() const;
+    qint64 toolpack() const override;
     virtual int drawableMode() const;
     virtual QString drawableClass() const;
     virtual int requiredLayerMode() const;
     bool needsBrush() const override;
-    virtual bool needsColor() const;
+    bool needsColor() const override;
 
     // --- The painting drawable -----------------------------------------------------------------
     // Called once the active raster layer got, or got back, the drawable this tool needs, and
@@ -128,10 +128,10 @@ public:
     virtual bool longTapEyedropper() const { return needsColor(); }
     // YES while a tool that allows symmetry drags one of its symmetry handles.
     virtual bool snapToDynamicGuides() const { return symmetryAllowed() && m_movingSymmetryHelper; }
-    virtual bool needsGradient() const { return false; }
+    bool needsGradient() const override { return false; }
     // NO while a handle is dragged; else YES when no gesture runs and the tool may save while
     // active or is not active.
-    virtual bool saveAllowed() const;
+    bool saveAllowed() const override;
     virtual bool saveAllowedWhenActive() const { return true; }
     virtual bool hardEdge() const { return false; }
     virtual bool allowsAuxStamp() const { return true; }
@@ -149,7 +149,7 @@ public:
     virtual bool supportsFlow() const;
     virtual bool supportsSizeOpacityFingerGesture() const { return needsBrush(); }
     virtual QString opacityKeyForFingerAction() const { return {}; }
-    virtual bool supportsBlending() const { return false; }
+    bool supportsBlending() const override { return false; }
     virtual bool isCorrectLayerSelectedForTool() const { return true; }
     virtual bool doubleTapAction() { return false; }
     virtual QString requiredCursorType() const { return {}; }

@@ -1,15 +1,9 @@
 #include "engine/tools/TavToolCanvasDriver.h"
 
-#include "engine/gpu/TavProcessingManager.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/tools/TavTool.h"
-#include "platform/TLSettings.h"
 
-namespace {
-constexpr qint64 kSmudgeType = 5;
-constexpr qint64 kEyedropperType = 18;
-}  // namespace
 
 void TavToolCanvasDriver::installShared() { install(std::make_shared<TavToolCanvasDriver>()); }
 
@@ -103,9 +97,9 @@ QString TavToolCanvasDriver::opacityKeyForFingerAction(const Tool& tool) const
     return t ? t->opacityKeyForFingerAction() : QString();
 }
 
-bool TavToolCanvasDriver::isEyedropperTool(const Tool& tool) const { return tool && tool->type() == kEyedropperType; }
+bool TavToolCanvasDriver::isEyedropperTool(const Tool& tool) const { return tool && tool->type() == TavToolsPresetContainer::kEyedropperType; }
 
-bool TavToolCanvasDriver::isSmudgeTool(const Tool& tool) const { return tool && tool->type() == kSmudgeType; }
+bool TavToolCanvasDriver::isSmudgeTool(const Tool& tool) const { return tool && tool->type() == TavToolsPresetContainer::kSmudgeType; }
 
 void TavToolCanvasDriver::prepare(const Tool& tool)
 {
@@ -117,24 +111,9 @@ void TavToolCanvasDriver::updateCursor(const Tool& tool)
     if (TavTool* target = asTool(tool)) target->updateCursor();
 }
 
-void TavToolCanvasDriver::activatePaintToolWhen(bool (*shouldGiveWay)(const TavTool&))
-{
-    if (!TLSettings::boolForKey(TLSettingColorPickActivatesPaintToolKey)) return;
-    if (TavProcessingManager::sharedInstance().hasToolGestureStarted()) return;
-    const auto tools = TavPresetManager::sharedInstance().toolsContainer();
-    const auto* active = asTool(tools->activeTool());
-    if (!active || !shouldGiveWay(*active)) return;
-    if (const auto paint = tools->toolByType(TavTool::kPaintType)) tools->setActiveTool(paint);
-}
-
 void TavToolCanvasDriver::activatePaintToolWhenCurrentDoesntNeedColor()
 {
-    activatePaintToolWhen([](const TavTool& active) {
-        return active.type() == TavTool::kEraserType || (!active.needsColor() && !active.needsGradient());
-    });
+    TavPresetManager::sharedInstance().toolsContainer()->activatePaintToolWhenCurrentDoesntNeedColor();
 }
 
-void TavToolCanvasDriver::activateRecentPaintToolWhenSmudge()
-{
-    activatePaintToolWhen([](const TavTool& active) { return active.type() == kSmudgeType; });
-}
+void TavToolCanvasDriver::activateRecentPaintToolWhenSmudge() { TavPresetManager::sharedInstance().toolsContainer()->activateRecentPaintToolWhenSmudge(); }

@@ -2,9 +2,8 @@
 // The canvas input's way to the tools: every tool the tools library holds is a TavTool, whose
 // event entry points and answers this driver calls. Until the tool cursors, the eyedropper and
 // the brush exist, tools show no cursor of their own, the eyedropper's cursor switches do
-// nothing and no tool has a brush to change with the Meta-Alt drag. The switches back after a
-// colour pick are the tools library's least ones: an eraser, or a tool that needs neither colour
-// nor gradient, gives way to the paint tool; a smudge tool does too after a long press.
+// nothing and no tool has a brush to change with the Meta-Alt drag. The switches after a colour
+// pick are the tools library's decisions; the driver only passes them on.
 // installShared() makes it the canvas input's driver. Main thread only.
 
 #include "app/canvas/TavCanvasToolDriver.h"
@@ -49,7 +48,4 @@ public:
 
 private:
     static TavTool* asTool(const Tool& tool);
-    // The paint tool becomes active when the setting allows it, no gesture runs and the active
-    // tool should give way.
-    static void activatePaintToolWhen(bool (*shouldGiveWay)(const TavTool&));
 };

@@ -1,13 +1,12 @@
 #pragma once
-// Pen proximity's tool switching over the tools library: the eraser end brings the eraser while
-// the paint tool is active, the tip brings the paint tool back while the eraser is active, never
-// during a tool gesture. Installed for the input samples when the tools floor loads.
+// Pen proximity's way to the tools library's switches: the pen end brings back the recent paint
+// tool while an eraser is active, the eraser end brings the eraser while a paint tool is active.
+// The library decides; installed for the input samples when the tools floor loads.
 
 #include "app/canvas/TavEventToolsContainer.h"
 
 class TavToolsProximitySwitcher : public TavEventToolsContainer {
 public:
-    // Needs "TLSettingColorPickActivatesPaintToolKey" on.
     void activateRecentPaintToolWhenEraser() override;
     void activateEraserToolWhenAnyPaint() override;
 };

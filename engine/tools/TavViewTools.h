@@ -44,7 +44,7 @@ public:
     static constexpr qint64 kType = 9;
     qint64 type() const override { return kType; }
     QString iconName() const override { return QStringLiteral("ToolZoom"); }
-    QString shortcut() const { return QStringLiteral("Z"); }
+    QString shortcut() const override { return QStringLiteral("Z"); }
     // "Drag right to zoom in. Drag left to zoom out." with "Drag" in bold.
     QString descriptionAttributedString() const;
     bool doubleTapAction() override;
@@ -65,7 +65,7 @@ public:
     static constexpr qint64 kType = 10;
     qint64 type() const override { return kType; }
     QString iconName() const override { return QStringLiteral("ToolPan"); }
-    QString shortcut() const { return QStringLiteral("H"); }
+    QString shortcut() const override { return QStringLiteral("H"); }
     bool doubleTapAction() override;
 
     void zoomTo100Percent();
@@ -85,7 +85,7 @@ public:
     qint64 type() const override { return kType; }
     QString iconName() const override { return QStringLiteral("ToolRotate"); }
     QString controllerName() const override { return QStringLiteral("TLRotateToolController"); }
-    QString shortcut() const { return QStringLiteral("R"); }
+    QString shortcut() const override { return QStringLiteral("R"); }
     bool doubleTapAction() override;
 
     void resetRotation();

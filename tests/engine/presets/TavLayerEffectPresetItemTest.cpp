@@ -7,6 +7,7 @@
 #include "engine/presets/TavLayerEffectPresetItem.h"
 #include "engine/presets/TavPresetContainer.h"
 #include "engine/presets/TavPresetManager.h"
+#include "platform/TavNotificationCenter.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,31 @@ TEST(TavLayerEffectPresetItem, TheDocumentReachesTheLibrarysClipboardAndDefault)
     library->useEffectsAsDefault(*stack);
     ASSERT_TRUE(TavEffects::defaultItem());
     EXPECT_EQ(TavEffects::defaultItem()->dictionaryValue(), stack->dictionaryValue());
+
+    // A second copy replaces the first.
+    const auto empty = TavEffects::createWithMerger(nullptr);
+    library->copyEffectsToClipboard(*empty);
+    const auto& clipboard = TavPresetManager::sharedInstance().layerEffectsPresetContainer()->itemsInClipboard();
+    ASSERT_EQ(clipboard.size(), 1);
+    EXPECT_EQ(library->firstClipboardEffects()->dictionaryValue(), empty->dictionaryValue());
+
+    // Neither survives a restart.
     TavPresetManager::sharedInstance().removeAllContainersForTesting();
+    EXPECT_FALSE(library->clipboardContainsItems());
+    EXPECT_FALSE(TavEffects::defaultItem());
+}
+
+TEST(TavLayerEffectPresetItem, GroupChangesAnnounceTheLibrary)
+{
+    const auto effects = TavPresetManager::sharedInstance().layerEffectsPresetContainer();
+    const auto group = effects->groupClass().createEmptyWithURLWithItemClass(QString(), effects->itemClass());
+    const auto observer = std::make_shared<int>(0);
+    std::shared_ptr<TavPresetContainer> sender;
+    TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
+        TavObjectRef(observer), [&sender](const TavNotification& n) { sender = n.object<TavPresetContainer>(); }, TavPresetGroupChangedNotification);
+    group->addItem(TavLayerEffectPresetItem::createWithEffects(*TavEffects::createWithMerger(nullptr)));
+    TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(observer));
+    EXPECT_EQ(sender, effects);
 }
 
 }  // namespace
