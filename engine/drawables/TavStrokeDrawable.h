@@ -193,6 +193,8 @@ public:
 
 protected:
     TavStrokeDrawable() = default;
+    // The full-size tiles of a layer or drawable; null without a content buffer.
+    static std::shared_ptr<TavTiledBuffer> levelOneTiles(const TavContentMerger& merger);
     void initWithImageMergerFormat(const ImagePtr& image, const std::shared_ptr<TavLoadContentMerger>& merger, int format) override;
 
 private:
