@@ -24,6 +24,8 @@ const QStringList kMergeInts = {QStringLiteral("mode"), QStringLiteral("blendMod
                                 QStringLiteral("lockAlpha"), QStringLiteral("wet")};
 const QString kDissolveSeed = QStringLiteral("dissolveSeed");
 const QString kUnpackInput2 = QStringLiteral("unpackInput2");
+// The dab value of inputAlpha2 that means none was set.
+constexpr float kNoPaintLoad = -2.0f;
 
 }  // namespace
 
@@ -32,7 +34,22 @@ void TavDrawWetColorOperation::init()
     for (const QStringList* names : {&kWetDabFloats, &kWetDabInts})
         for (const QString& name : *names) addUniform(name);
     for (int i = 1; i <= 9; ++i) addUniform(QStringLiteral("moreAuxData%1").arg(i));
-    setGPUProgramWithVertexShaderFragmentShader(twoInputVertexShader(), fragmentShader("TavDrawWetColorOperation.glsl"));
+    setSwitchedProgram("TavDrawWetColorOperation.glsl");
+}
+
+void TavDrawWetColorOperation::fixSwitches(TavDabSwitches& switches) const
+{
+    TavDabOperation::fixSwitches(switches);
+    switches.fix(TavDabSwitch::Emboss, emboss() > 0);
+    switches.fix(TavDabSwitch::Aux, auxMode() > 1);
+    switches.fix(TavDabSwitch::Pattern, patternWidth() > 0);
+    switches.fix(TavDabSwitch::PatternEmboss, patternEmboss() != 0);
+    switches.fix(TavDabSwitch::PatternFirst, patternOverrideStampBriCon());
+    switches.fix(TavDabSwitch::BrightnessContrast, brightness() != 0 || contrastSlant(contrast()) != 1);
+    switches.fix(TavDabSwitch::BlendEachStamp, blendEachStamp());
+    switches.fixBlendMode(blendMode());
+    // The load comes from the dab or, where the dab has none, from the parameter.
+    if (inputAlpha2() > kNoPaintLoad) switches.fix(TavDabSwitch::ApplyColor, inputAlpha2() > 0);
 }
 
 void TavDrawWetColorOperation::setUniforms()
@@ -60,7 +77,13 @@ void TavWetOperation::init()
 {
     for (const QStringList* names : {&kPickUpInts, &kPickUpUniforms})
         for (const QString& name : *names) addUniform(name);
-    setGPUProgramWithVertexShaderFragmentShader(twoInputVertexShader(), fragmentShader("TavWetOperation.glsl"));
+    setSwitchedProgram("TavWetOperation.glsl");
+}
+
+void TavWetOperation::fixSwitches(TavDabSwitches& switches) const
+{
+    switches.fix(TavDabSwitch::PigmentBlending, TavOperationParameters::boolValue(*this, QStringLiteral("pigmentBlending")));
+    switches.fix(TavDabSwitch::FlatBlending, TavOperationParameters::boolValue(*this, QStringLiteral("flatBlending")));
 }
 
 void TavWetOperation::setUniforms()

@@ -30,6 +30,7 @@ protected:
     TavDrawWetColorOperation() = default;
     void init() override;
     void setUniforms() override;
+    void fixSwitches(TavDabSwitches& switches) const override;
 };
 
 class TavDrawWetColorFetchOperation : public TavDrawWetColorOperation {
@@ -53,6 +54,8 @@ protected:
     TavWetOperation() = default;
     void init() override;
     void setUniforms() override;
+    // Only the pick-up's own switches: it draws no tip.
+    void fixSwitches(TavDabSwitches& switches) const override;
 };
 
 class TavWetFetchOperation : public TavWetOperation {

@@ -35,11 +35,40 @@ uniform int flatBlending;
 _DRAWCIRCLE_UNIFORMS_FUNCTIONS_
 _HALFPACK_FUNCTIONS_
 _PIGMENT_FUNCTIONS_
+// Branch switches, fixed per dab by the pass when it can (see the tip library).
+#ifndef DAB_EMBOSS
+#define DAB_EMBOSS (emboss > 0.0)
+#endif
+#ifndef DAB_AUX
+#define DAB_AUX (auxMode > 1)
+#endif
+#ifndef DAB_PATTERN
+#define DAB_PATTERN (patternWidth > 0)
+#endif
+#ifndef DAB_PATTERN_EMBOSS
+#define DAB_PATTERN_EMBOSS (patternEmboss != 0.0)
+#endif
+#ifndef DAB_PATTERN_FIRST
+#define DAB_PATTERN_FIRST (patternOverrideStampBriCon == 1)
+#endif
+#ifndef DAB_BRIGHTNESS_CONTRAST
+#define DAB_BRIGHTNESS_CONTRAST true
+#endif
+// Whether the paint colour is mixed in (a positive paint load).
+#ifndef DAB_APPLY_COLOR
+#define DAB_APPLY_COLOR (inputAlpha2 > 0.0)
+#endif
+#ifndef DAB_BLEND_EACH_STAMP
+#define DAB_BLEND_EACH_STAMP (blendEachStamp == 1)
+#endif
+#ifndef DAB_BLEND_MODE
+#define DAB_BLEND_MODE blendMode
+#endif
 _DAB_TABLES_FUNCTIONS_
 _DAB_PATTERN_FUNCTIONS_
 _DAB_AUX_FUNCTIONS_
 
-bool wetPigmentMode() { return blendMode == 0; }
+bool wetPigmentMode() { return DAB_BLEND_MODE == 0; }
 
 // The opaque colour b moved towards c by k, as pigments in Pigment mode.
 vec3 wetMixBy(vec3 b, vec3 c, float k)
@@ -67,25 +96,27 @@ void main()
     float a = circleOrImageBrushNoise(gl_FragCoord.xy, wetTip(vec2(0.0)));
     float above = 0.0;
     float below = 0.0;
-    bool embossed = emboss > 0.0;
+    bool embossed = DAB_EMBOSS;
     if (embossed) {
         vec2 d = vec2(sin(drawCircleAngle), cos(drawCircleAngle)) / stampSize;
         above = wetTip(d);
         below = wetTip(-d);
     }
-    if (auxMode > 1) {
+    if (DAB_AUX) {
         a = dabAuxTextures(vec2(0.0), a);
         if (embossed) {
             above = dabAuxTextures(vec2(0.0, 1.0 / stampSize.y), above);
             below = dabAuxTextures(vec2(0.0, -1.0 / stampSize.y), below);
         }
     }
-    bool patterned = patternWidth > 0;
-    bool patternFirst = patternOverrideStampBriCon == 1;
-    if (!patternFirst) a = dabBrightnessContrast(a, brightness, contrastSlant);
+    bool patterned = DAB_PATTERN;
+    bool patternFirst = DAB_PATTERN_FIRST;
+    // Without brightness and contrast the curve is the identity on coverage in 0..1.
+    if (!DAB_BRIGHTNESS_CONTRAST) a = clamp(a, 0.0, 1.0);
+    else if (!patternFirst) a = dabBrightnessContrast(a, brightness, contrastSlant);
     if (patterned) a = dabPattern(textureCoordinate, a);
     float patternAlpha = a;
-    if (patternFirst) a = dabBrightnessContrast(a, brightness, contrastSlant);
+    if (DAB_BRIGHTNESS_CONTRAST && patternFirst) a = dabBrightnessContrast(a, brightness, contrastSlant);
     a *= inputAlpha;
 
     vec4 result = bottom;
@@ -97,7 +128,7 @@ void main()
         w.a = previous.a + (current.a - previous.a) * wetPosition;
         w.rgb = previous.a == 0.0 ? current.rgb : wetMixBy(previous.rgb, current.rgb, wetPosition);
 
-        if (inputAlpha2 > 0.0) {
+        if (DAB_APPLY_COLOR) {
             float f = w.a + (1.0 - w.a) * inputAlpha2;
             w.rgb = wetPigmentMode() ? pigment_mix2(w, inputColor, inputAlpha2)
                                      : (w.rgb * w.a * (1.0 - inputAlpha2) + inputColor * inputAlpha2) / f;
@@ -106,10 +137,10 @@ void main()
 
         float e = 0.0;
         if (embossed) e = (above - below) * emboss * 5.0;
-        if (patterned && patternEmboss != 0.0)
+        if (patterned && DAB_PATTERN_EMBOSS)
             e += dabPatternEmbossValue(textureCoordinate, patternAlpha, bottom.a) * patternEmboss * 5.0;
         w.rgb = dabEmboss(w.rgb, e);
-        if (blendEachStamp == 1) w.rgb = dabBlendEachStamp(w.rgb, bottom, blendMode);
+        if (DAB_BLEND_EACH_STAMP) w.rgb = dabBlendEachStamp(w.rgb, bottom, DAB_BLEND_MODE);
 
         if (bottom.a == 1.0 && w.a == 1.0) {
             result = vec4(wetMixBy(bottom.rgb, w.rgb, a), 1.0);

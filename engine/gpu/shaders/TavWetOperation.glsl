@@ -20,10 +20,17 @@ uniform int unpackInput2;
 uniform int packOutput;
 _HALFPACK_FUNCTIONS_
 _PIGMENT_FUNCTIONS_
+// Branch switches, fixed per pass when the pass can.
+#ifndef DAB_PIGMENT_BLENDING
+#define DAB_PIGMENT_BLENDING (pigmentBlending == 1)
+#endif
+#ifndef DAB_FLAT_BLENDING
+#define DAB_FLAT_BLENDING (flatBlending == 1)
+#endif
 
 vec3 wetPickUpMixBy(vec3 b, vec3 c, float k)
 {
-    return pigmentBlending == 1 ? pigment_mix2(vec4(b, 1.0), c, k) : mix(b, c, k);
+    return DAB_PIGMENT_BLENDING ? pigment_mix2(vec4(b, 1.0), c, k) : mix(b, c, k);
 }
 
 vec4 wetPickUpValue(vec4 wet, vec2 c)
@@ -44,7 +51,7 @@ vec4 wetPickUpValue(vec4 wet, vec2 c)
     if (r == 1.0) return picture;
     float f = wet.a * (1.0 - r) + picture.a * r;
     if (f <= 0.0001) return wet;
-    vec3 colour = pigmentBlending == 1 ? pigment_mix2(wet, picture.rgb, r * picture.a)
+    vec3 colour = DAB_PIGMENT_BLENDING ? pigment_mix2(wet, picture.rgb, r * picture.a)
                                        : (wet.rgb * wet.a * (1.0 - r) + picture.rgb * picture.a * r) / f;
     return vec4(colour, f);
 }
@@ -66,7 +73,7 @@ vec4 wetPickUpFlat(vec4 wet)
             vec4 R = wetPickUpValue(wet, vec2(c * v.x - s * v.y, s * v.x + c * v.y) + 0.5);
             weightSum += 1.0;
             alphaSum += R.a;
-            if (pigmentBlending == 1) {
+            if (DAB_PIGMENT_BLENDING) {
                 vec3 p = getLUTColor(clamp(R.rgb, 0.0, 1.0));
                 pigmentSum += p * R.a;
                 errorSum += (R.rgb - getLUTColor2(p)) * R.a;
@@ -76,7 +83,7 @@ vec4 wetPickUpFlat(vec4 wet)
         }
     }
     if (alphaSum <= 0.0) return vec4(0.0);
-    vec3 colour = pigmentBlending == 1 ? getLUTColor2(pigmentSum / alphaSum) + errorSum / alphaSum : colourSum / alphaSum;
+    vec3 colour = DAB_PIGMENT_BLENDING ? getLUTColor2(pigmentSum / alphaSum) + errorSum / alphaSum : colourSum / alphaSum;
     return vec4(colour, alphaSum / weightSum);
 }
 
@@ -85,7 +92,7 @@ void main()
     vec4 wet;
     _FETCH_VERSION_ wet = gl_LastFragData[0]; if (unpackInput1 == 1) wet = halfUnpack(wet); _FETCH_VERSION_
     _NOTFETCH_VERSION_ wet = texture2D(inputImageTexture, textureCoordinate); _NOTFETCH_VERSION_
-    vec4 result = clamp(flatBlending == 1 ? wetPickUpFlat(wet) : wetPickUpValue(wet, textureCoordinate2), 0.0, 1.0);
+    vec4 result = clamp(DAB_FLAT_BLENDING ? wetPickUpFlat(wet) : wetPickUpValue(wet, textureCoordinate2), 0.0, 1.0);
     _FETCH_VERSION_ if (packOutput == 1) result = halfPack(result); _FETCH_VERSION_
     gl_FragColor = result;
 }
