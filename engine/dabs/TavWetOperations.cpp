@@ -39,14 +39,7 @@ void TavDrawWetColorOperation::init()
 
 void TavDrawWetColorOperation::fixSwitches(TavDabSwitches& switches) const
 {
-    TavDabOperation::fixSwitches(switches);
-    switches.fix(TavDabSwitch::Emboss, emboss() > 0);
-    switches.fix(TavDabSwitch::Aux, auxMode() > 1);
-    switches.fix(TavDabSwitch::Pattern, patternWidth() > 0);
-    switches.fix(TavDabSwitch::PatternEmboss, patternEmboss() != 0);
-    switches.fix(TavDabSwitch::PatternFirst, patternOverrideStampBriCon());
-    switches.fix(TavDabSwitch::BrightnessContrast, brightness() != 0 || contrastSlant(contrast()) != 1);
-    switches.fix(TavDabSwitch::BlendEachStamp, blendEachStamp());
+    fixMainDabSwitches(switches);
     switches.fixBlendMode(blendMode());
     // The load comes from the dab or, where the dab has none, from the parameter.
     if (inputAlpha2() > kNoPaintLoad) switches.fix(TavDabSwitch::ApplyColor, inputAlpha2() > 0);
