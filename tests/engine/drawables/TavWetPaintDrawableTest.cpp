@@ -175,3 +175,27 @@ TEST_F(TavWetPaintDrawableTest, FlatPickUpOfTheLayersOwnPixels)
 }
 
 }  // namespace
+
+namespace {
+
+// Predicted dabs followed by the restore leave the wet contents and the loads as they were.
+TEST_F(TavWetPaintDrawableTest, PredictionLeavesTheWetContentAndLoads)
+{
+    drawable->setMixRate(4);
+    drawable->setWetness(0);
+    drawable->setPaintAutoload(true);
+    drawable->setPaintLoadAmount(0.8f);
+    drawable->setPaintDuration(0.5f);
+    drawable->prepareStroke(*dab(false, true));
+    drawable->savePredictiveForStroke(*dab());
+    // Rate 1 over the empty drawable: the predicted pick-ups empty the wet content.
+    for (int i = 0; i < 2; ++i) drawable->prepareStroke(*dab(false, true));
+    EXPECT_NEAR(dabtest::readPixels(*drawable->wetContentStorageOfSide(false))[0][3], 0.0f, 1e-3f);
+    drawable->restorePredictiveForStroke(*dab());
+    const dabtest::Rgba layerColour{0.8f, 0.2f, 0.1f, 1};
+    dabtest::expectNear(dabtest::readPixels(*drawable->wetContentStorageOfSide(false))[0], layerColour, "restored wet content");
+    dabtest::expectNear(dabtest::readPixels(*drawable->prevWetContentStorageOfSide(false))[0], layerColour, "restored previous");
+    EXPECT_NEAR(drawable->currentPaintLoadAmount(false), 0.8f, 1e-6f);
+}
+
+}  // namespace
