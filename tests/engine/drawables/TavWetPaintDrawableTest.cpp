@@ -10,7 +10,10 @@
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
+#include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavTiledBuffer.h"
+#include "engine/gpu/TavNode3.h"
 #include "platform/TavNotificationCenter.h"
 
 #include "../dabs/DabTestSupport.h"
@@ -196,6 +199,40 @@ TEST_F(TavWetPaintDrawableTest, PredictionLeavesTheWetContentAndLoads)
     dabtest::expectNear(dabtest::readPixels(*drawable->wetContentStorageOfSide(false))[0], layerColour, "restored wet content");
     dabtest::expectNear(dabtest::readPixels(*drawable->prevWetContentStorageOfSide(false))[0], layerColour, "restored previous");
     EXPECT_NEAR(drawable->currentPaintLoadAmount(false), 0.8f, 1e-6f);
+}
+
+}  // namespace
+
+namespace {
+
+// A stroke through the stroke drawable's drawing: the first pick-up loads the layer's colour,
+// and at full wetness the later pick-ups (every dab, mix rate 1) keep it; the dabs lay it into
+// the drawable.
+TEST_F(TavWetPaintDrawableTest, StrokeLaysThePickedUpColour)
+{
+    const auto brush = TavBrushPresetItem::defaultBrush();
+    TavPaintStroke::restoreSnapshot(TavPaintStrokeState{});
+    TavPaintStroke::updateCacheWithBrush(*brush);
+    drawable->setMixRate(1);
+    drawable->setWetness(1);
+    drawable->setSmudgeOnly(true);
+    document->image->updateGraphIfNecessary();
+    TavStrokeDrawable::Strokes dabs;
+    for (int i = 0; i < 5; ++i) {
+        auto made = std::make_shared<TavPaintStroke>();
+        made->setInputStamp(brush->stamp());
+        made->setRotatingStamp(brush->secondStamp());
+        made->setLocation({150.0 + 4 * i, 150});
+        dabs.push_back(made);
+    }
+    drawable->drawStrokeArraySecondBrushDisplayPredicted(dabs, false, true, false);
+    const auto& tiles = *drawable->contentNode()->mipmapBuffer()->bufferInLevel(1);
+    const auto pixel = dabtest::readPixels(*const_cast<TavTiledBuffer&>(tiles).getVRAMStorageWithRectDestStorageEdgeMode(
+        TavRect(158, 150, 1, 1), nullptr, 1))[0];
+    EXPECT_GT(pixel[3], 0.1f);
+    EXPECT_NEAR(pixel[0], 0.8f, 2.01f / 255);
+    EXPECT_NEAR(pixel[1], 0.2f, 2.01f / 255);
+    TavPaintStroke::restoreSnapshot(TavPaintStrokeState{});
 }
 
 }  // namespace
