@@ -126,9 +126,13 @@ TEST_F(WetOperationsTest, PickUpTakesThePictureAtItsRate)
         dabtest::expectNear(pickUp(name, wet, picture, 0), wet, name + " rate 0 keeps");
         dabtest::expectNear(pickUp(name, kClear, picture, 0, &kBlue), kBlue, name + " rate 0 over the sample source");
         dabtest::expectNear(pickUp(name, wet, kClear, 0.25f), {0.2f, 0.6f, 0.4f, 0.375f}, name + " over nothing thins");
-        for (const bool pigment : {false, true})
+        for (const bool pigment : {false, true}) {
             dabtest::expectNear(pickUp(name, kClear, picture, 1, nullptr, true, pigment), picture,
                                 name + (pigment ? " flat in pigments" : " flat in RGB"), 2.01f / 255);
+            // Nothing anywhere stays transparent with a finite colour.
+            dabtest::expectNear(pickUp(name, kClear, kClear, 0.5f, nullptr, false, pigment), kClear, name + " nothing");
+            dabtest::expectNear(pickUp(name, kClear, kClear, 0.5f, nullptr, true, pigment), kClear, name + " flat nothing");
+        }
     }
 }
 
