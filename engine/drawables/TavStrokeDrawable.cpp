@@ -76,6 +76,19 @@ std::shared_ptr<TavTiledBuffer> TavStrokeDrawable::levelOneTiles(const TavConten
     return buffer ? buffer->bufferInLevel(1) : nullptr;
 }
 
+void TavStrokeDrawable::updateSecondTipOfDrawOperation()
+{
+    using namespace TavDrawableDabModes;
+    if (!paintDualBrushEachStamp() && !paintDualBrushTexture()) {
+        m_drawOperation->setAuxMode(kAuxModeNone);
+        return;
+    }
+    m_drawOperation->setAuxFlow(m_auxStampFlow);
+    m_drawOperation->setAuxBlending(m_auxStampBlending);
+    m_drawOperation->setAuxJitterCount(m_auxJitterCount);
+    m_drawOperation->setAuxMode(paintDualBrushEachStamp() ? kAuxModeStamp : kAuxModeTexture);
+}
+
 // ---- Life cycle ---------------------------------------------------------------------------------
 
 void TavStrokeDrawable::initWithImageMergerFormat(const ImagePtr& image, const std::shared_ptr<TavLoadContentMerger>& merger, int format)

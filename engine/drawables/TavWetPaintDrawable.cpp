@@ -182,14 +182,7 @@ void TavWetPaintDrawable::updateFromToolPropertiesWithSecondBrush(bool secondBru
         merge->setParameterForName(int(m_paintBlendMode), QStringLiteral("blendMode"));
         merge->setParameterForName(clearBehind(), QStringLiteral("clearBehind"));
     }
-    if (paintDualBrushEachStamp() || paintDualBrushTexture()) {
-        draw->setAuxFlow(m_auxStampFlow);
-        draw->setAuxBlending(m_auxStampBlending);
-        draw->setAuxJitterCount(m_auxJitterCount);
-        draw->setAuxMode(paintDualBrushEachStamp() ? kAuxModeStamp : kAuxModeTexture);
-    } else {
-        draw->setAuxMode(kAuxModeNone);
-    }
+    updateSecondTipOfDrawOperation();
     draw->setParameterForName(m_blendTransparencyMode, QStringLiteral("blendTransparencyMode"));
     draw->setParameterForName(isFlatBlending() ? 1 : 0, QStringLiteral("flatBlending"));
     draw->setBlendMode(int(m_paintBlendMode));

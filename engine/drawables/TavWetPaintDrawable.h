@@ -49,9 +49,6 @@ public:
     void setPigmentBlending(bool v) { m_pigmentBlending = v; }
     bool blendEachStamp() const { return m_blendEachStamp; }
     void setBlendEachStamp(bool v) override { m_blendEachStamp = v; }
-    void setAuxStampFlow(float v) override { m_auxStampFlow = v; }
-    void setAuxJitterCount(int v) override { m_auxJitterCount = v; }
-    void setAuxStampBlending(int v) override { m_auxStampBlending = v; }
     // The paint the wet paint tool loaded from the canvas, per side, or null.
     void setSourceStorage(const std::shared_ptr<TavStorage2>& s) { m_sides[0].source = s; }
     void setSourceSymmStorage(const std::shared_ptr<TavStorage2>& s) { m_sides[1].source = s; }
@@ -157,7 +154,4 @@ private:
     float m_flatHotspot = 1;
     bool m_pigmentBlending = false;
     bool m_blendEachStamp = false;
-    float m_auxStampFlow = 0;
-    int m_auxJitterCount = 0;
-    int m_auxStampBlending = 0;
 };
