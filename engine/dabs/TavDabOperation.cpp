@@ -111,7 +111,8 @@ QString TavDabOperation::fragmentShader(const char* fileName)
     static const std::pair<QString, QString> libraries[] = {
         {QStringLiteral("_DAB_TABLES_FUNCTIONS_"), TavShaderResource::text("TavDabTables.glsl")},
         {QStringLiteral("_DAB_PATTERN_FUNCTIONS_"), TavShaderResource::text("TavDabPattern.glsl")},
-        {QStringLiteral("_DAB_AUX_FUNCTIONS_"), TavShaderResource::text("TavDabAuxTexture.glsl")}};
+        {QStringLiteral("_DAB_AUX_FUNCTIONS_"), TavShaderResource::text("TavDabAuxTexture.glsl")},
+        {QStringLiteral("_DAB_SWITCH_DEFAULTS_"), TavShaderResource::text("TavDabSwitchDefaults.glsl")}};
     QString text = TavShaderResource::text(fileName);
     for (const auto& [placeholder, library] : libraries) text.replace(placeholder, library);
     return text;
@@ -173,6 +174,18 @@ void TavDabOperation::useProgramForSwitches(const TavDabSwitches& switches)
         updateCachedUniforms();
     }
     m_switchedPrograms.insert(key, gpuProgram());
+}
+
+void TavDabOperation::fixMainDabSwitches(TavDabSwitches& switches) const
+{
+    TavDabOperation::fixSwitches(switches);
+    switches.fix(TavDabSwitch::Emboss, emboss() > 0);
+    switches.fix(TavDabSwitch::Aux, auxMode() > 1);
+    switches.fix(TavDabSwitch::Pattern, patternWidth() > 0);
+    switches.fix(TavDabSwitch::PatternEmboss, patternEmboss() != 0);
+    switches.fix(TavDabSwitch::PatternFirst, patternOverrideStampBriCon());
+    switches.fix(TavDabSwitch::BrightnessContrast, brightness() != 0 || contrastSlant(contrast()) != 1);
+    switches.fix(TavDabSwitch::BlendEachStamp, blendEachStamp());
 }
 
 void TavDabOperation::fixSwitches(TavDabSwitches& switches) const

@@ -43,6 +43,9 @@ protected:
     // Fixes the switches the current parameters decide for every pixel of the dab. The base fixes
     // those of the tip library.
     virtual void fixSwitches(TavDabSwitches& switches) const;
+    // The tip library's switches and those of the main dab's coverage: emboss, dual brush,
+    // pattern, brightness and contrast, per-dab blending.
+    void fixMainDabSwitches(TavDabSwitches& switches) const;
     // Sends the named parameter as an int or float uniform of the same name, 0 when absent.
     void setIntUniformFromParameter(const QString& name);
     void setFloatUniformFromParameter(const QString& name);

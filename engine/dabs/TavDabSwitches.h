@@ -25,6 +25,9 @@ enum class TavDabSwitch : uint8_t {
     BrightnessContrast,
     ApplyColor,
     BlendEachStamp,
+    // The wet pick-up's colour averaging through pigments, and its one-colour (flat) content.
+    PigmentBlending,
+    FlatBlending,
     Count
 };
 

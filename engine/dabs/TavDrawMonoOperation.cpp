@@ -19,15 +19,8 @@ void TavDrawMonoOperation::init()
 
 void TavDrawMonoOperation::fixSwitches(TavDabSwitches& switches) const
 {
-    TavDabOperation::fixSwitches(switches);
-    switches.fix(TavDabSwitch::Emboss, emboss() > 0);
-    switches.fix(TavDabSwitch::Aux, auxMode() > 1);
-    switches.fix(TavDabSwitch::Pattern, patternWidth() > 0);
-    switches.fix(TavDabSwitch::PatternEmboss, patternEmboss() != 0);
-    switches.fix(TavDabSwitch::PatternFirst, patternOverrideStampBriCon());
-    switches.fix(TavDabSwitch::BrightnessContrast, brightness() != 0 || contrastSlant(contrast()) != 1);
+    fixMainDabSwitches(switches);
     switches.fix(TavDabSwitch::ApplyColor, applyInputColor());
-    switches.fix(TavDabSwitch::BlendEachStamp, blendEachStamp());
     if (blendEachStamp()) switches.fixBlendMode(blendMode());
 }
 

@@ -10,5 +10,7 @@ inline constexpr int kLinearFiltering = 0x2601;
 inline constexpr int kAuxModeNone = 1;
 inline constexpr int kAuxModeTexture = 2;
 inline constexpr int kAuxModeStamp = 3;
+// Reads outside a tiled buffer repeat its border pixels.
+inline constexpr int kEdgeModeReplicate = 2;
 
 }  // namespace TavDrawableDabModes

@@ -101,15 +101,10 @@ void TavPaintDrawable::updateSecondTip(const std::shared_ptr<TavOperation2>& fin
 {
     const auto& draw = drawOperation();
     if (paintDualBrush()) {
-        if (finalize) finalize->setParameterForName(m_auxStampBlending, QStringLiteral("blending"));
+        if (finalize) finalize->setParameterForName(auxStampBlending(), QStringLiteral("blending"));
         draw->setAuxMode(kAuxModeNone);
-    } else if (paintDualBrushEachStamp() || paintDualBrushTexture()) {
-        draw->setAuxFlow(m_auxStampFlow);
-        draw->setAuxBlending(m_auxStampBlending);
-        draw->setAuxJitterCount(m_auxJitterCount);
-        draw->setAuxMode(paintDualBrushEachStamp() ? kAuxModeStamp : kAuxModeTexture);
     } else {
-        draw->setAuxMode(kAuxModeNone);
+        updateSecondTipOfDrawOperation();
     }
 }
 

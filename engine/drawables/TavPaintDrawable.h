@@ -38,10 +38,7 @@ public:
     void setPatternBlending(int v) override { m_patternBlending = v; }
     // 1 nearest, 2 and 3 linear.
     void setPatternFiltering(int v) override { m_patternFiltering = v; }
-    void setAuxStampFlow(float v) override { m_auxStampFlow = v; }
     void setAuxEmboss(float v) override { m_auxEmboss = v; }
-    void setAuxJitterCount(int v) override { m_auxJitterCount = v; }
-    void setAuxStampBlending(int v) override { m_auxStampBlending = v; }
 
     bool useGLMonoOperation() const { return settings().useGLMonoOperation(); }
     const std::shared_ptr<TavOperation2>& cachedDrawOperationMain() const { return m_drawSlots.cachedDrawOperationMain(); }
@@ -80,16 +77,13 @@ private:
     TavPaintDrawableSettings m_settings;
     TavDrawOperationSlots m_drawSlots;
     bool m_patternInvert = false;
-    float m_auxStampFlow = 0;
     float m_auxEmboss = 0;
-    int m_auxJitterCount = 0;
     float m_patternScale = 1;
     float m_patternAngle = 0;
     float m_patternOpacity = 1;
     float m_patternBrightness = 0;
     float m_patternContrast = 0;
     int m_patternBlending = 0;
-    int m_auxStampBlending = 0;
     std::shared_ptr<TavStorage2> m_patternStorage;
     int m_patternFiltering = 1;
 };

@@ -35,13 +35,6 @@ constexpr float kDitherStrength = 32768.0f;
 // A dab whose drawCircleDiameter is above this is drawn as a circle, not from its tip raster.
 constexpr float kNoCircle = -0.5f;
 
-std::shared_ptr<TavTiledBuffer> levelOneTiles(const TavContentMerger& merger)
-{
-    const auto node = merger.contentNode();
-    const auto buffer = node ? node->mipmapBuffer() : nullptr;
-    return buffer ? buffer->bufferInLevel(1) : nullptr;
-}
-
 TavPoint mapPoint(const QTransform& t, TavPoint p)
 {
     return {t.m11() * p.x + t.m21() * p.y + t.dx(), t.m12() * p.x + t.m22() * p.y + t.dy()};
@@ -75,6 +68,26 @@ TavRect mapRect(const QTransform& t, const TavRect& r)
     return boundingRectOfPoints({mapPoint(t, {x0, y0}), mapPoint(t, {x1, y0}), mapPoint(t, {x1, y1}), mapPoint(t, {x0, y1})});
 }
 }  // namespace
+
+std::shared_ptr<TavTiledBuffer> TavStrokeDrawable::levelOneTiles(const TavContentMerger& merger)
+{
+    const auto node = merger.contentNode();
+    const auto buffer = node ? node->mipmapBuffer() : nullptr;
+    return buffer ? buffer->bufferInLevel(1) : nullptr;
+}
+
+void TavStrokeDrawable::updateSecondTipOfDrawOperation()
+{
+    using namespace TavDrawableDabModes;
+    if (!paintDualBrushEachStamp() && !paintDualBrushTexture()) {
+        m_drawOperation->setAuxMode(kAuxModeNone);
+        return;
+    }
+    m_drawOperation->setAuxFlow(m_auxStampFlow);
+    m_drawOperation->setAuxBlending(m_auxStampBlending);
+    m_drawOperation->setAuxJitterCount(m_auxJitterCount);
+    m_drawOperation->setAuxMode(paintDualBrushEachStamp() ? kAuxModeStamp : kAuxModeTexture);
+}
 
 // ---- Life cycle ---------------------------------------------------------------------------------
 

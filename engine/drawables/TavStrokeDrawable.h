@@ -83,6 +83,11 @@ public:
     // A new value mid-stroke acts on everything drawn already: the next batch re-evaluates the
     // whole drawable.
     void setPaintOpacity(float value);
+    // The second tip's values for a dab that applies it per stamp or as a texture.
+    void setAuxStampFlow(float v) override { m_auxStampFlow = v; }
+    void setAuxJitterCount(int v) override { m_auxJitterCount = v; }
+    void setAuxStampBlending(int v) override { m_auxStampBlending = v; }
+    int auxStampBlending() const { return m_auxStampBlending; }
     int patternOffsetRandomness() const { return m_patternOffsetRandomness; }
     void setPatternOffsetRandomness(int value) { m_patternOffsetRandomness = value; }
     // The response curve of wet edges for the current paintWet, rebuilt when that changed.
@@ -193,6 +198,10 @@ public:
 
 protected:
     TavStrokeDrawable() = default;
+    // The full-size tiles of a layer or drawable; null without a content buffer.
+    static std::shared_ptr<TavTiledBuffer> levelOneTiles(const TavContentMerger& merger);
+    // The draw operation combines the second tip inside each stamp, as a texture, or not at all.
+    void updateSecondTipOfDrawOperation();
     void initWithImageMergerFormat(const ImagePtr& image, const std::shared_ptr<TavLoadContentMerger>& merger, int format) override;
 
 private:
@@ -256,6 +265,9 @@ private:
     float m_patternEmboss = 0;
     float m_paintOpacity = 1;
     int m_patternOffsetRandomness = 0;
+    float m_auxStampFlow = 0;
+    int m_auxJitterCount = 0;
+    int m_auxStampBlending = 0;
     std::shared_ptr<TavOperation2> m_drawOperation;
     std::shared_ptr<TavNode3> m_finalizeNode;
     bool m_strokeCleanedUp = false;

@@ -4,6 +4,7 @@
 #include "engine/drawables/TavStrokeDrawable.h"
 
 #include "engine/brushes/TavPaintStroke.h"
+#include "engine/drawables/TavDrawableDabModes.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavOperation2.h"
 #include "engine/storage/TavStorage2.h"
@@ -13,7 +14,6 @@
 #include <vector>
 
 namespace {
-constexpr int kEdgeModeReplicate = 2;
 constexpr int kSortedTileSize = 512;
 
 // Whether the operation reads nothing outside the tile it writes.
@@ -228,7 +228,7 @@ void TavStrokeDrawable::drawStrokeThroughNeighbourhood(TavPaintStroke& stroke, T
 {
     setDrawInputRectForStroke(stroke, source.origin);
     m_drawInputStorageCopySize = source.size;
-    const auto input = buffer.getVRAMStorageWithRectDestStorageEdgeMode(source, drawInputStorageCopy(), kEdgeModeReplicate);
+    const auto input = buffer.getVRAMStorageWithRectDestStorageEdgeMode(source, drawInputStorageCopy(), TavDrawableDabModes::kEdgeModeReplicate);
     const auto output = drawOutputStorage();
     input->copyTo(*output);
     output->setRectInDocumentSpace(source);

@@ -27,33 +27,10 @@ uniform int packOutput;
 _DRAWCIRCLE_UNIFORMS_FUNCTIONS_
 _HALFPACK_FUNCTIONS_
 // Branch switches, fixed per dab by the pass when it can (see the tip library).
-#ifndef DAB_EMBOSS
-#define DAB_EMBOSS (emboss > 0.0)
-#endif
-#ifndef DAB_AUX
-#define DAB_AUX (auxMode > 1)
-#endif
-#ifndef DAB_PATTERN
-#define DAB_PATTERN (patternWidth > 0)
-#endif
-#ifndef DAB_PATTERN_EMBOSS
-#define DAB_PATTERN_EMBOSS (patternEmboss != 0.0)
-#endif
-#ifndef DAB_PATTERN_FIRST
-#define DAB_PATTERN_FIRST (patternOverrideStampBriCon == 1)
-#endif
-#ifndef DAB_BRIGHTNESS_CONTRAST
-#define DAB_BRIGHTNESS_CONTRAST true
-#endif
 #ifndef DAB_APPLY_COLOR
 #define DAB_APPLY_COLOR (applyInputColor > 0)
 #endif
-#ifndef DAB_BLEND_EACH_STAMP
-#define DAB_BLEND_EACH_STAMP (blendEachStamp == 1)
-#endif
-#ifndef DAB_BLEND_MODE
-#define DAB_BLEND_MODE blendMode
-#endif
+_DAB_SWITCH_DEFAULTS_
 _DAB_TABLES_FUNCTIONS_
 _DAB_PATTERN_FUNCTIONS_
 _DAB_AUX_FUNCTIONS_
