@@ -161,11 +161,10 @@ void TavHealDrawable::finalizePaintedArea()
                 const size_t i = size_t(y) * size_t(solution.width) + size_t(x);
                 for (int k = 0; k < 3; ++k) {
                     const size_t at = size_t(x) * 4 + size_t(k);
-                    const float value = (wide ? float(reinterpret_cast<uint16_t*>(row)[at]) / 257.0f : float(row[at])) +
-                                        solution.correction[i * 3 + size_t(k)];
-                    const float healed = std::clamp(std::round(value), 0.0f, 255.0f);
-                    if (wide) reinterpret_cast<uint16_t*>(row)[at] = uint16_t(healed * 257.0f);
-                    else row[at] = uint8_t(healed);
+                    const float value = healChannel(*clone, row, x, k) + solution.correction[i * 3 + size_t(k)];
+                    // Rounded in the storage's own steps: 16-bit pixels keep their precision.
+                    if (wide) reinterpret_cast<uint16_t*>(row)[at] = uint16_t(std::clamp(std::round(value * 257.0f), 0.0f, 65535.0f));
+                    else row[at] = uint8_t(std::clamp(std::round(value), 0.0f, 255.0f));
                 }
             }
         }

@@ -128,7 +128,6 @@ private:
     void mixPictureUnderDab(const TavPaintStroke& stroke, const TavRect& sample, Side& side, float rate);
     void blur(Side& side);
     void copyToPrevWetIfNecessary(Side& side);
-    void loadPaintOfDab(TavPaintStroke& stroke, Side& side);
     std::shared_ptr<TavOperation2> realMergeOperation();
     int contentFormat() const;
 
@@ -136,7 +135,6 @@ private:
     std::shared_ptr<TavStorage2> m_wetContentCopy;
     std::shared_ptr<TavOperation2> m_wetOperation;
     std::shared_ptr<TavOperation2> m_blurOperation;
-    std::shared_ptr<TavOperation2> m_copyOperation;
     bool m_copyToPrevWet = false;
     bool m_forcePaintLoad = false;
     TavSize m_currentPredictedSize;

@@ -66,7 +66,9 @@ QByteArray clipboardPlacementRecord(TavPoint center, TavSize documentSize, TavSi
 }
 
 // The record's centre and size; nothing unless the data is a JSON object whose four values are
-// finite numbers where present (a missing one counts as 0).
+// finite numbers where present (a missing one counts as 0) and whose centre lies within a
+// document's extent of the canvas: any program can write the record, and a far centre would
+// place the layer where no pixel position can be represented.
 std::optional<std::pair<TavPoint, TavSize>> clipboardPlacementFromRecord(const QByteArray& data)
 {
     const QJsonDocument document = QJsonDocument::fromJson(data);
@@ -80,6 +82,8 @@ std::optional<std::pair<TavPoint, TavSize>> clipboardPlacementFromRecord(const Q
         if (!value.isDouble() || !std::isfinite(value.toDouble())) return std::nullopt;
         values[i] = value.toDouble();
     }
+    const auto nearCanvas = [](double fraction) { return fraction >= -1.0 && fraction <= 2.0; };
+    if (!nearCanvas(values[0]) || !nearCanvas(values[1])) return std::nullopt;
     return std::make_pair(TavPoint(values[0], values[1]), TavSize(values[2], values[3]));
 }
 
@@ -97,8 +101,9 @@ QImage clipboardDecodedImage(const QByteArray& data)
     QBuffer buffer;
     buffer.setData(data);
     QImageReader reader(&buffer);
-    // Callers checked the size against the engine's own limit first.
-    reader.setAllocationLimit(0);
+    // A size the header gives was checked against the engine's own limit; without one, Qt's
+    // default limit stands, so hidden sizes cannot allocate without bound.
+    if (reader.size().isValid()) reader.setAllocationLimit(0);
     return reader.read();
 }
 

@@ -86,7 +86,8 @@ void TavImage3::imageTransformPerspective(const TavPerspectiveTransform& transfo
     runUndoStep(TavLocalization::tr("MenuSettings", "Transform Image"), true, "TavImage3::imageTransformPerspective", [&] {
         hideAndResetSymmetry();
         if (m_undoTransformValue) {
-            registerUndo([inverse = *m_undoTransformValue](TavImage3& image) { image.imageTransformPerspective(inverse); });
+            // Undone by the inverse, whose own undo is this transform again: redo stays as cheap.
+            registerUndo([inverse = *m_undoTransformValue](TavImage3& image) { image.applyInvertibleImageTransform(inverse); });
         } else {
             registerUndo([newSize](TavImage3& image) { image.fullUndoEnd(newSize); });
             m_rootLayers->addFullUndo();

@@ -105,6 +105,12 @@ bool TavImage3::exportToPSDWithURL(const QString& url, std::optional<TavError>& 
         }
     } cleanup{m_psdStorages};
 
+    // The header holds 16-bit sides, and the format allows fewer: a larger picture is refused
+    // before anything is rendered, not cut.
+    if (m_size.width > QVPhotoshopDocument::kMaxSide || m_size.height > QVPhotoshopDocument::kMaxSide) {
+        error = tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
+        return false;
+    }
     QVPhotoshopDocumentBuilder documentBuilder;
     documentBuilder.height = uint16_t(m_size.height);
     documentBuilder.width = uint16_t(m_size.width);

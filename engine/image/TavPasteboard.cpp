@@ -11,9 +11,9 @@ TavSize TavPasteboard::imageSizeAtPath(const QString& path) const
 QImage TavPasteboard::imageAtPath(const QString& path) const
 {
     QImageReader reader(path);
-    // The caller checked the size against the engine's own limit; Qt's smaller default would
-    // refuse pictures the engine holds.
-    reader.setAllocationLimit(0);
+    // A size the header gives was checked against the engine's own limit (Qt's smaller default
+    // would refuse pictures the engine holds); without one, Qt's default limit stands.
+    if (reader.size().isValid()) reader.setAllocationLimit(0);
     return reader.read();
 }
 

@@ -269,6 +269,8 @@ bool TavToolsPresetContainer::renameFavouriteTool(const std::shared_ptr<TavPrese
 
 void TavToolsPresetContainer::rememberDefaultToolClassName(const QString& className)
 {
+    // Every stylus flip and colour pick switches tools: the file is written only for a new name.
+    if (TLSettings::objectForKey(TLSettingDefaultToolClassNameKey).toString() == className) return;
     TLSettings::setObjectForKey(className, TLSettingDefaultToolClassNameKey);
     TLSettings::synchronize();
 }

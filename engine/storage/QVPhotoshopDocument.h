@@ -64,6 +64,9 @@ struct QVRLEOptimizedLayer {
 struct QVPhotoshopDocument {
     static constexpr uint32_t kRGBColorMode = 3;
     static constexpr uint32_t kCMYKColorMode = 4;
+    // The format's limits: pixels per side of the picture, a layer or a mask, and records.
+    static constexpr int32_t kMaxSide = 30000;
+    static constexpr qsizetype kMaxLayers = 32767;
     uint16_t height = 0;
     uint16_t width = 0;
     uint16_t numberOfChannelsInImage = 4;

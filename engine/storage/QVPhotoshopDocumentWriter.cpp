@@ -234,26 +234,44 @@ PsdChannelSource channelSource(const QVLayer& layer, qsizetype position)
     return {layer.source, component, layer.width(), layer.height()};
 }
 
-void writeChannelData(PsdOutput& out, const QVLayerChannel& channel, const PsdChannelSource& source, const QByteArray& table)
+// False when the channel's pixels cannot be had whole: zeros in their place would be saved over
+// the layer's pixels, and a short plane would be packed past its end.
+bool writeChannelData(PsdOutput& out, const PsdChannelSource& source, const QByteArray& table)
 {
     if (source.width <= 0 || source.height <= 0) {
         out.u16(0);
-        return;
+        return true;
     }
     const QByteArray bytes = source.source ? source.source->dataForChannel(source.component) : QByteArray();
-    if (qsizetype(channel.channelDataLength) - 2 < bytes.size()) {
+    if (bytes.size() < qsizetype(source.width) * source.height) return false;
+    // The builder made a row table only for a channel that packs smaller than raw.
+    if (!table.isEmpty()) {
         out.u16(1);
         out.bytes(table);
         writePackedRows(out, reinterpret_cast<const uint8_t*>(bytes.constData()), source.height, source.width);
     } else {
         out.u16(0);
-        out.bytes(bytes);
-        // A source that delivers fewer bytes than announced still gives a file of the announced length.
-        out.repeated(0, std::max<qsizetype>(0, qsizetype(channel.channelDataLength) - 2 - bytes.size()));
+        out.bytes(bytes.first(qsizetype(source.width) * source.height));
     }
+    return true;
 }
 
-void writeLayerAndMaskInformation(PsdOutput& out, const QVPhotoshopDocument& document)
+// Why the document does not fit the format's fields; empty when it does.
+QString psdLimitProblem(const QVPhotoshopDocument& document)
+{
+    constexpr int32_t side = QVPhotoshopDocument::kMaxSide;
+    if (document.layers.size() > QVPhotoshopDocument::kMaxLayers) return QStringLiteral("too many layers for the format");
+    for (const QVRLEOptimizedLayer& record : document.layers) {
+        const QVLayer& layer = record.layer;
+        if (layer.width() > side || layer.height() > side) return QStringLiteral("a layer is larger than the format allows");
+        if (layer.mask && (layer.mask->right - layer.mask->left > side || layer.mask->bottom - layer.mask->top > side))
+            return QStringLiteral("a mask is larger than the format allows");
+    }
+    return {};
+}
+
+// False when the section outgrows its 32-bit length or a channel's pixels cannot be had.
+bool writeLayerAndMaskInformation(PsdOutput& out, const QVPhotoshopDocument& document)
 {
     QList<QByteArray> extras;
     uint64_t records = 0, channels = 0;
@@ -264,17 +282,19 @@ void writeLayerAndMaskInformation(PsdOutput& out, const QVPhotoshopDocument& doc
     }
     const uint64_t content = 2 + records + channels;
     const uint64_t padded = content + content % 2;
+    if (padded + 8 > UINT32_MAX) return false;
     out.u32(uint32_t(padded + 4 + 4));  // the layer info block and the empty global mask block
     out.u32(uint32_t(padded));
     out.i16(int16_t(document.layers.size()));
     for (qsizetype i = 0; i < document.layers.size(); ++i) writeLayerRecord(out, document.layers[i].layer, extras[i]);
     for (const QVRLEOptimizedLayer& record : document.layers) {
         for (qsizetype c = 0; c < record.layer.channels.size(); ++c) {
-            writeChannelData(out, record.layer.channels[c], channelSource(record.layer, c), record.RLELengthsForChannels.value(c));
+            if (!writeChannelData(out, channelSource(record.layer, c), record.RLELengthsForChannels.value(c))) return false;
         }
     }
     if (content % 2) out.u8(0);
     out.u32(0);  // global layer mask
+    return true;
 }
 
 // False when the source holds fewer pixels than the header announces.
@@ -304,6 +324,7 @@ TavError psdWriteError(const QString& path, const QString& reason)
 
 std::optional<TavError> QVPhotoshopDocumentWriter::writeDocumentToFileAtPath(const QString& path) const
 {
+    if (const QString problem = psdLimitProblem(m_document); !problem.isEmpty()) return psdWriteError(path, problem);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return psdWriteError(path, file.errorString());
     PsdOutput out(file);
@@ -317,7 +338,10 @@ std::optional<TavError> QVPhotoshopDocumentWriter::writeDocumentToFileAtPath(con
     out.u16(m_document.colorMode);
     out.u32(0);  // colour mode data
     writeImageResources(out, m_document);
-    writeLayerAndMaskInformation(out, m_document);
+    if (!writeLayerAndMaskInformation(out, m_document)) {
+        file.cancelWriting();
+        return psdWriteError(path, QStringLiteral("the layers' pixels could not be read whole or do not fit the format"));
+    }
     if (!writeCompositeImage(out, m_document, m_layerGenerator)) {
         file.cancelWriting();
         return psdWriteError(path, QStringLiteral("the composite image does not match the document's size"));

@@ -195,7 +195,8 @@ TEST_F(ClipboardTest, ReadingOrderAndBadPlacementRecords)
     EXPECT_EQ(TavImage3::clipoardImageSize(), TavSize(64, 64));
 
     const QByteArray records[] = {"not json", R"({"centerX": "0.5", "centerY": 0.5, "width": 64, "height": 64})",
-                                  R"({"centerX": 1e999, "centerY": 0.5, "width": 64, "height": 64})", "[1, 2]"};
+                                  R"({"centerX": 1e999, "centerY": 0.5, "width": 64, "height": 64})",
+                                  R"({"centerX": 0.5, "centerY": 1e300, "width": 64, "height": 64})", "[1, 2]"};
     for (const QByteArray& record : records) {
         pasteboard->clear();
         pasteboard->setDataForType(bmp, TavPasteboard::kBMPType);

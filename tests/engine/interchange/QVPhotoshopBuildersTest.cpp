@@ -293,6 +293,17 @@ TEST_F(QVPhotoshopWriterTest, AFailedWriteAnswersAnErrorAndLeavesNoFileBehind)
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("previous"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"blocker", "kept.psd"})) << "no temporary file left";
+
+    // A layer whose pixels can no longer be read fails the write instead of saving zeros.
+    QVPhotoshopDocument unreadable = document();
+    for (auto& record : unreadable.layers) {
+        if (record.layer.width() > 0) record.layer.source = std::make_shared<PlanarSource>(record.layer.width(), record.layer.height(), QList<QByteArray>{});
+    }
+    QVPhotoshopDocumentWriter failing(unreadable);
+    failing.setLayerGenerator(PlanarSource::filled(8, 6, {1, 2, 3, 4}));
+    EXPECT_TRUE(failing.writeDocumentToFileAtPath(path).has_value());
+    ASSERT_TRUE(old.seek(0));
+    EXPECT_EQ(old.readAll(), QByteArray("previous"));
 }
 
 }  // namespace
