@@ -170,6 +170,10 @@ void TavImage3::changeMergersOriginsWithArray(const QList<OriginChange>& changes
         TavCanvasRequests::updateCanvasContent();
     }
     if (!registering) return;
+    // A run of drags that ends where it began (a drag taken back) leaves no step behind.
+    const bool movesNothing = std::equal(changes.begin(), changes.end(), before.begin(),
+                                         [](const OriginChange& change, const OriginChange& old) { return change.origin == old.origin; });
+    if (movesNothing && !replaying) return;
     // The step keeps offsets, turned into origins when it runs: a layer's buffer trimmed to its
     // content in between has another origin for the same place.
     QList<OriginChange> offsets;

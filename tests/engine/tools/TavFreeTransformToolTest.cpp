@@ -268,6 +268,11 @@ TEST_F(MoveToolDragTest, ConsecutiveDragsOfALayerMakeOneStepAndATakenBackDragMov
 {
     const auto layer = patterned();
     const int before = undoSteps();
+    // A first drag taken back leaves nothing to undo.
+    gesture({{0, 0}, {9, 9}}, true);
+    EXPECT_EQ(layer->contentBoundsInDocumentSpace(), TavRect(8, 8, 3, 2));
+    EXPECT_EQ(undoSteps(), before);
+
     gesture({{20, 20}, {22, 21}, {25, 23}});
     gesture({{40, 40}, {41, 44}});
     EXPECT_EQ(layer->contentBoundsInDocumentSpace(), TavRect(14, 15, 3, 2));
