@@ -52,8 +52,8 @@ case "${1:-}" in
     export TAVLORA_TMPDIR
     TAVLORA_TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/tavlora-test.XXXXXX")
     trap 'rm -rf "$TAVLORA_TMPDIR"' EXIT
-    xvfb-run -a -s "-screen 0 1920x1080x24" \
-      ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 1200
+    # Each test program starts an X server of its own (tests/support/own-display.sh).
+    ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 1200
     ;;
   *)
     echo "usage: $0 run|test" >&2
