@@ -9,6 +9,7 @@
 #include "platform/TavBreadcrumbs.h"
 #include "platform/TavException.h"
 #include "platform/TavParallel.h"
+#include "util/TavValueAdditions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,16 @@ constexpr size_t kCacheLine = 64;
 // Boxes of at least this many pixels are split by rows over the cores: the dabs a context
 // without the program's path sends here (processCPU()) may be of any size.
 constexpr int kFanOutPixels = 64 * 64;
+
+const QString kStrokePatternWidth = QStringLiteral("patternWidth");
+const QString kStrokePatternContrast = QStringLiteral("patternContrast");
+const QString kStrokePatternContrastSlant = QStringLiteral("patternContrastSlant");
+const QString kStrokePatternOffset = QStringLiteral("patternOffset");
+const QString kStrokePatternInvert = QStringLiteral("patternInvert");
+const QStringList kStrokePatternInts = {QStringLiteral("patternHeight"), QStringLiteral("patternBlending")};
+const QStringList kStrokePatternFloats = {QStringLiteral("patternEmboss"), QStringLiteral("patternScale"),
+                                          QStringLiteral("patternAngle"), QStringLiteral("patternBrightness"),
+                                          QStringLiteral("patternOpacity")};
 
 // A row of count stored pixels into the planes (padding cleared), and back.
 void planesFromBytes(const uint8_t* bytes, int count, const TavDabRow::Planes& planes)
@@ -214,6 +225,26 @@ void TavDabOperation::setIntUniformFromParameter(const QString& name)
 void TavDabOperation::setFloatUniformFromParameter(const QString& name)
 {
     setUniformFloatForName(TavOperationParameters::floatValue(*this, name, 0.0f), name);
+}
+
+void TavDabOperation::addStrokePatternUniforms()
+{
+    for (const QString& name : {kStrokePatternWidth, kStrokePatternContrastSlant, kStrokePatternOffset, kStrokePatternInvert})
+        addUniform(name);
+    for (const QString& name : kStrokePatternInts + kStrokePatternFloats) addUniform(name);
+}
+
+void TavDabOperation::setStrokePatternUniforms()
+{
+    setIntUniformFromParameter(kStrokePatternWidth);
+    // Without a pattern its other parameters are not read.
+    if (TavOperationParameters::intValue(*this, kStrokePatternWidth) <= 0) return;
+    for (const QString& name : kStrokePatternInts) setIntUniformFromParameter(name);
+    for (const QString& name : kStrokePatternFloats) setFloatUniformFromParameter(name);
+    setUniformIntForName(TavOperationParameters::boolValue(*this, kStrokePatternInvert) ? 1 : 0, kStrokePatternInvert);
+    setUniformFloatForName(contrastSlant(TavOperationParameters::floatValue(*this, kStrokePatternContrast, 0.0f)),
+                           kStrokePatternContrastSlant);
+    setUniformPointForName(tavbezier::CGPointValue(parameters().value(kStrokePatternOffset)), kStrokePatternOffset);
 }
 
 TavDabOperation::RowComposite TavDabOperation::cpuComposite(const TavDabSwitches&) const

@@ -49,6 +49,12 @@ protected:
     // Sends the named parameter as an int or float uniform of the same name, 0 when absent.
     void setIntUniformFromParameter(const QString& name);
     void setFloatUniformFromParameter(const QString& name);
+    // A pattern laid once over a whole stroke, as the drawable sets it in named parameters
+    // ("patternWidth", "patternHeight", "patternScale", "patternAngle", "patternBrightness",
+    // "patternContrast", "patternOpacity", "patternInvert", "patternBlending", "patternEmboss",
+    // "patternOffset"); a "patternWidth" of 0 lays none.
+    void addStrokePatternUniforms();
+    void setStrokePatternUniforms();
     // The composite of the current parameters on the CPU, or none where the switches select work
     // it does not do. The base has none.
     virtual RowComposite cpuComposite(const TavDabSwitches& switches) const;

@@ -2,7 +2,6 @@
 
 #include "engine/gpu/TavOperationParameters.h"
 #include "engine/gpu/TavOperationRegistry.h"
-#include "util/TavValueAdditions.h"
 
 namespace {
 const bool tavDrawFinalizeOperationRegistered =
@@ -10,15 +9,6 @@ const bool tavDrawFinalizeOperationRegistered =
 
 const QString kWet = QStringLiteral("wet");
 const QString kApplyInputColor = QStringLiteral("applyInputColor");
-const QString kPatternWidth = QStringLiteral("patternWidth");
-const QString kPatternContrast = QStringLiteral("patternContrast");
-const QString kPatternContrastSlant = QStringLiteral("patternContrastSlant");
-const QString kPatternOffset = QStringLiteral("patternOffset");
-const QString kPatternInvert = QStringLiteral("patternInvert");
-const QStringList kPatternInts = {QStringLiteral("patternHeight"), QStringLiteral("patternBlending")};
-const QStringList kPatternFloats = {QStringLiteral("patternEmboss"), QStringLiteral("patternScale"),
-                                    QStringLiteral("patternAngle"), QStringLiteral("patternBrightness"),
-                                    QStringLiteral("patternOpacity")};
 }  // namespace
 
 void TavDrawFinalizeOperation::init()
@@ -29,10 +19,8 @@ void TavDrawFinalizeOperation::init()
 
 void TavDrawFinalizeOperation::addFinalizeUniforms()
 {
-    for (const QString& name : {kWet, kApplyInputColor, kPatternWidth, kPatternContrastSlant, kPatternOffset,
-                                kPatternInvert})
-        addUniform(name);
-    for (const QString& name : kPatternInts + kPatternFloats) addUniform(name);
+    for (const QString& name : {kWet, kApplyInputColor}) addUniform(name);
+    addStrokePatternUniforms();
 }
 
 void TavDrawFinalizeOperation::setUniforms()
@@ -49,13 +37,5 @@ void TavDrawFinalizeOperation::setFinalizeUniforms()
     autoSetUniformColorForInputColor();
     autoSetUnpackInput1Uniform();
     autoSetTileDetails();
-    setIntUniformFromParameter(kPatternWidth);
-    // Without a pattern its other parameters are not read.
-    if (TavOperationParameters::intValue(*this, kPatternWidth) <= 0) return;
-    for (const QString& name : kPatternInts) setIntUniformFromParameter(name);
-    for (const QString& name : kPatternFloats) setFloatUniformFromParameter(name);
-    setUniformIntForName(TavOperationParameters::boolValue(*this, kPatternInvert) ? 1 : 0, kPatternInvert);
-    setUniformFloatForName(contrastSlant(TavOperationParameters::floatValue(*this, kPatternContrast, 0.0f)),
-                           kPatternContrastSlant);
-    setUniformPointForName(tavbezier::CGPointValue(parameters().value(kPatternOffset)), kPatternOffset);
+    setStrokePatternUniforms();
 }

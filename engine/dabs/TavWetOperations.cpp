@@ -101,6 +101,7 @@ void TavWetMergeOperation::init()
     for (const QString& name : kMergeInts) addUniform(name);
     addUniform(kDissolveSeed);
     addUniform(kUnpackInput2);
+    addStrokePatternUniforms();
     setGPUProgramWithVertexShaderFragmentShader(twoInputVertexShader(), fragmentShader("TavWetMergeOperation.glsl"));
 }
 
@@ -111,6 +112,6 @@ void TavWetMergeOperation::setUniforms()
     for (const QString& name : kMergeInts) setIntUniformFromParameter(name);
     setFloatUniformFromParameter(kDissolveSeed);
     setUniformIntForName(inputStorage2() && inputStorage2()->halfPacked() ? 1 : 0, kUnpackInput2);
-    autoSetEmbossUniforms();
-    autoSetDrawPatternUniforms();
+    autoSetTileDetails();
+    setStrokePatternUniforms();
 }

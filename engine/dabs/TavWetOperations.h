@@ -12,9 +12,10 @@
 // "pigmentBlending" and "flatBlending". In flat mode the dab values drawCircleCenter (scale),
 // drawCircleAngle, stampSize and drawCircleSqueeze (hotspot) place the averaged samples.
 //
-// TavWetMergeOperation: input 1 the layer tile, input 2 the drawable content, aux 1 the pattern,
-// aux 2 the wet-edge curve; "mode" (1 replace, 2 paint, 3 add, 4 sum), "blendMode", "clearBehind",
-// "lockAlpha", "inputAlpha" (1 when absent), "wet" and "dissolveSeed".
+// TavWetMergeOperation: input 1 the layer tile, input 2 the drawable content, aux 1 the pattern laid
+// over the whole stroke (its named parameters, as the finalize pass takes them), aux 2 the wet-edge
+// curve; "mode" (1 replace, 2 paint, 3 add, 4 sum), "blendMode", "clearBehind", "lockAlpha",
+// "inputAlpha" (1 when absent), "wet" and "dissolveSeed".
 
 #include "engine/dabs/TavDabOperation.h"
 

@@ -7,14 +7,10 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavOperation2.h"
 #include "engine/layers/TavLoadContentMerger.h"
-#include "engine/storage/TavStorage2.h"
-#include "util/TavValueAdditions.h"
 
 namespace {
 
 using namespace TavDrawableDabModes;
-
-constexpr int kPatternFilteringOff = 1;
 
 const bool tavPaintDrawableRegistered = TavDrawable3::registerClass(QStringLiteral("TavPaintDrawable"), &TavPaintDrawable::newPaintDrawable);
 
@@ -34,6 +30,8 @@ TavPaintDrawableSettings TavPaintDrawable::settings() const
     s.paintWet = paintWet();
     s.emboss = emboss();
     s.patternOffsetRandomness = patternOffsetRandomness();
+    s.paintPatternEnabled = pattern().enabled;
+    s.paintPatternEachStroke = pattern().eachStroke;
     return s;
 }
 
@@ -41,11 +39,6 @@ bool TavPaintDrawable::paintBlack() const
 {
     const auto layer = merger();
     return layer && m_settings.paintBlack(layer->isMask(), layer->isMaskOverMask());
-}
-
-int TavPaintDrawable::patternFilteringMode() const
-{
-    return m_patternFiltering == kPatternFilteringOff ? kNearestFiltering : kLinearFiltering;
 }
 
 void TavPaintDrawable::updateOperationsParameters()
@@ -77,14 +70,8 @@ void TavPaintDrawable::updateFromToolPropertiesWithSecondBrush(bool secondBrush)
     }
     updateSecondTip(finalize);
 
-    const bool patternPerDab = s.paintPatternEnabled && s.paintPatternEachStroke;
-    if (s.paintPatternEnabled && !patternPerDab) updatePatternDataInMergeNode();
-    updatePatternOfDrawOperation(patternPerDab);
-    if (finalize && !(s.paintPatternEnabled && !patternPerDab)) {
-        finalize->setAuxStorage(nullptr);
-        finalize->setAuxFiltering(kNearestFiltering);
-        finalize->setParameterForName(0, QStringLiteral("patternWidth"));
-    }
+    pattern().applyToDrawOperation(*draw);
+    if (finalize) pattern().applyToStrokeOperation(*finalize, patternEmboss());
 
     const bool colorPerDab = s.paintColorsDynamics || s.blendEachStamp || s.emboss > 0;
     draw->setBlendMode(int(s.paintBlendMode));
@@ -108,64 +95,18 @@ void TavPaintDrawable::updateSecondTip(const std::shared_ptr<TavOperation2>& fin
     }
 }
 
-void TavPaintDrawable::updatePatternOfDrawOperation(bool patternPerDab)
-{
-    const auto& draw = drawOperation();
-    if (!patternPerDab || !m_patternStorage) {
-        draw->setAuxStorage(nullptr);
-        draw->setAuxFiltering(kNearestFiltering);
-        draw->setPatternWidth(0);
-        return;
-    }
-    draw->setAuxStorage(m_patternStorage);
-    draw->setAuxFiltering(patternFilteringMode());
-    draw->setPatternWidth(int(m_patternStorage->size().width));
-    draw->setPatternHeight(int(m_patternStorage->size().height));
-    draw->setPatternScale(m_patternScale / m_patternStorage->mipmapScale());
-    draw->setPatternAngle(m_patternAngle);
-    draw->setPatternBrightness(m_patternBrightness);
-    draw->setPatternContrast(m_patternContrast);
-    draw->setPatternOpacity(m_patternOpacity);
-    draw->setPatternInvert(m_patternInvert);
-    draw->setPatternBlending(m_patternBlending);
-}
-
 void TavPaintDrawable::updatePatternDataInMergeNode()
 {
-    if (!hasFinalizeNode()) return;
-    const auto finalize = finalizeNode()->operation();
-    const bool perStroke = m_settings.paintPatternEnabled && !m_settings.paintPatternEachStroke;
-    if (!perStroke || !m_patternStorage) {
-        finalize->setAuxStorage(nullptr);
-        finalize->setAuxFiltering(kNearestFiltering);
-        finalize->setParameterForName(0, QStringLiteral("patternWidth"));
-        return;
-    }
-    finalize->setAuxStorage(m_patternStorage);
-    finalize->setAuxFiltering(patternFilteringMode());
-    finalize->setParameterForName(m_patternStorage->size().width, QStringLiteral("patternWidth"));
-    finalize->setParameterForName(m_patternStorage->size().height, QStringLiteral("patternHeight"));
-    finalize->setParameterForName(m_patternScale / m_patternStorage->mipmapScale(), QStringLiteral("patternScale"));
-    finalize->setParameterForName(m_patternAngle, QStringLiteral("patternAngle"));
-    finalize->setParameterForName(m_patternBrightness, QStringLiteral("patternBrightness"));
-    finalize->setParameterForName(m_patternContrast, QStringLiteral("patternContrast"));
-    finalize->setParameterForName(m_patternOpacity, QStringLiteral("patternOpacity"));
-    finalize->setParameterForName(int(m_patternInvert), QStringLiteral("patternInvert"));
-    finalize->setParameterForName(m_patternBlending, QStringLiteral("patternBlending"));
-    finalize->setParameterForName(patternEmboss(), QStringLiteral("patternEmboss"));
+    if (hasFinalizeNode()) pattern().applyToStrokeOperation(*finalizeNode()->operation(), patternEmboss());
 }
 
 void TavPaintDrawable::updateFromStrokePropertiesFinalizeNodeSecondBrush(const TavPaintStroke& stroke,
                                                                          const std::shared_ptr<TavNode3>& finalizeNode, bool secondBrush)
 {
     TavStrokeDrawable::updateFromStrokePropertiesFinalizeNodeSecondBrush(stroke, finalizeNode, secondBrush);
-    if (!m_settings.paintPatternEnabled) return;
-    const TavPoint offset = randomizedPatternOffsetForStroke(stroke);
-    if (m_settings.paintPatternEachStroke) {
-        drawOperation()->setPatternOffset(offset);
-    } else if (!secondBrush && finalizeNode && finalizeNode->operation()) {
-        finalizeNode->operation()->setParameterForName(tavbezier::valueWithCGPoint(offset), QStringLiteral("patternOffset"));
-    }
+    if (!pattern().enabled) return;
+    pattern().applyOffset(randomizedPatternOffsetForStroke(stroke), *drawOperation(),
+                          finalizeNode ? finalizeNode->operation().get() : nullptr, secondBrush);
 }
 
 TavPoint TavPaintDrawable::randomizedPatternOffsetForStroke(const TavPaintStroke& stroke) const

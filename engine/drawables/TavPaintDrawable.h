@@ -18,26 +18,13 @@ public:
     // The tool's values that decide the operations; the stroke drawable's own fields (dual brush,
     // wet edges, emboss, pattern offset randomness) are read from it.
     TavPaintDrawableSettings settings() const;
-    void setPaintPatternEnabled(bool v) override { m_settings.paintPatternEnabled = v; }
-    void setPaintPatternEachStroke(bool v) override { m_settings.paintPatternEachStroke = v; }
     void setPaintColorsDynamics(bool v) override { m_settings.paintColorsDynamics = v; }
     void setPaintFlowPerStrokeDynamics(bool v) override { m_settings.paintFlowPerStrokeDynamics = v; }
     void setBlendEachStamp(bool v) override { m_settings.blendEachStamp = v; }
     int64_t paintBlendMode() const { return m_settings.paintBlendMode; }
     void setPaintBlendMode(int64_t mode) override { m_settings.paintBlendMode = mode; }
 
-    // Pattern and second-tip values the tool pushes from the brush.
-    void setPatternStorage(const std::shared_ptr<TavStorage2>& storage) override { m_patternStorage = storage; }
-    const std::shared_ptr<TavStorage2>& patternStorage() const { return m_patternStorage; }
-    void setPatternInvert(bool v) override { m_patternInvert = v; }
-    void setPatternScale(float v) override { m_patternScale = v; }
-    void setPatternAngle(float v) override { m_patternAngle = v; }
-    void setPatternOpacity(float v) override { m_patternOpacity = v; }
-    void setPatternBrightness(float v) override { m_patternBrightness = v; }
-    void setPatternContrast(float v) override { m_patternContrast = v; }
-    void setPatternBlending(int v) override { m_patternBlending = v; }
-    // 1 nearest, 2 and 3 linear.
-    void setPatternFiltering(int v) override { m_patternFiltering = v; }
+    // The second tip's emboss the tool pushes from the brush.
     void setAuxEmboss(float v) override { m_auxEmboss = v; }
 
     bool useGLMonoOperation() const { return settings().useGLMonoOperation(); }
@@ -62,7 +49,7 @@ public:
     // The stroke drawable's transfer, then the dab's pattern offset.
     void updateFromStrokePropertiesFinalizeNodeSecondBrush(const TavPaintStroke& stroke, const std::shared_ptr<TavNode3>& finalizeNode,
                                                            bool secondBrush) override;
-    // The pattern of a per-stroke pattern goes to the finalize pass; otherwise that pass has none.
+    // A pattern laid over the whole stroke goes to the finalize pass; otherwise that pass has none.
     void updatePatternDataInMergeNode();
     TavPoint randomizedPatternOffsetForStroke(const TavPaintStroke& stroke) const;
 
@@ -70,20 +57,9 @@ protected:
     explicit TavPaintDrawable(TavPaintDrawableKind kind = TavPaintDrawableKind::Paint) { m_settings.kind = kind; }
 
 private:
-    void updatePatternOfDrawOperation(bool patternPerDab);
     void updateSecondTip(const std::shared_ptr<TavOperation2>& finalize);
-    int patternFilteringMode() const;
 
     TavPaintDrawableSettings m_settings;
     TavDrawOperationSlots m_drawSlots;
-    bool m_patternInvert = false;
     float m_auxEmboss = 0;
-    float m_patternScale = 1;
-    float m_patternAngle = 0;
-    float m_patternOpacity = 1;
-    float m_patternBrightness = 0;
-    float m_patternContrast = 0;
-    int m_patternBlending = 0;
-    std::shared_ptr<TavStorage2> m_patternStorage;
-    int m_patternFiltering = 1;
 };

@@ -15,6 +15,7 @@
 
 #include "engine/brushes/TavStrokeDrawing.h"
 #include "engine/dabs/TavPredictedDabs.h"
+#include "engine/drawables/TavStrokePattern.h"
 #include "engine/layers/TavDrawable3.h"
 
 #include <QList>
@@ -90,6 +91,19 @@ public:
     int auxStampBlending() const { return m_auxStampBlending; }
     int patternOffsetRandomness() const { return m_patternOffsetRandomness; }
     void setPatternOffsetRandomness(int value) { m_patternOffsetRandomness = value; }
+    // The brush pattern; the drawables that lay one apply it to their operations.
+    const TavStrokePattern& pattern() const { return m_pattern; }
+    void setPaintPatternEnabled(bool v) override { m_pattern.enabled = v; }
+    void setPaintPatternEachStroke(bool v) override { m_pattern.eachStroke = v; }
+    void setPatternStorage(const std::shared_ptr<TavStorage2>& storage) override { m_pattern.storage = storage; }
+    void setPatternInvert(bool v) override { m_pattern.invert = v; }
+    void setPatternScale(float v) override { m_pattern.scale = v; }
+    void setPatternAngle(float v) override { m_pattern.angle = v; }
+    void setPatternOpacity(float v) override { m_pattern.opacity = v; }
+    void setPatternBrightness(float v) override { m_pattern.brightness = v; }
+    void setPatternContrast(float v) override { m_pattern.contrast = v; }
+    void setPatternBlending(int v) override { m_pattern.blending = v; }
+    void setPatternFiltering(int v) override { m_pattern.filtering = v; }
     // The response curve of wet edges for the current paintWet, rebuilt when that changed.
     const std::shared_ptr<TavCurve>& wetCurve();
     float wetCurveStrength() const { return m_wetCurveStrength; }
@@ -265,6 +279,7 @@ private:
     float m_patternEmboss = 0;
     float m_paintOpacity = 1;
     int m_patternOffsetRandomness = 0;
+    TavStrokePattern m_pattern;
     float m_auxStampFlow = 0;
     int m_auxJitterCount = 0;
     int m_auxStampBlending = 0;

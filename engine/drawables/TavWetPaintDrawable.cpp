@@ -5,15 +5,18 @@
 #include "engine/brushes/TavPaintStroke.h"
 #include "engine/brushes/TavStamp.h"
 #include "engine/dabs/TavCurve.h"
+#include "engine/dabs/TavPaintDrawableSettings.h"
 #include "engine/dabs/TavWetOperations.h"
 #include "engine/drawables/TavDrawableDabModes.h"
 #include "engine/gpu/TavGPUContext.h"
-#include "engine/storage/TavMipmapBuffer.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/layers/TavAuxDrawable.h"
 #include "engine/properties/TavProperties.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavPixelTools.h"
 #include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavStorageManager.h"
 #include "engine/storage/TavTiledBuffer.h"
 
 #include <algorithm>
@@ -137,6 +140,11 @@ std::shared_ptr<TavOperation2> TavWetPaintDrawable::realMergeOperation()
 
 // ---- Operations ----------------------------------------------------------------------------------
 
+void TavWetPaintDrawable::updatePatternDataInMergeNode()
+{
+    if (const auto merge = realMergeOperation()) pattern().applyToStrokeOperation(*merge, patternEmboss());
+}
+
 void TavWetPaintDrawable::updateOperationsParameters()
 {
     const auto merge = mergeNode() ? mergeNode()->operation() : nullptr;
@@ -153,6 +161,7 @@ void TavWetPaintDrawable::updateOperationsParameters()
         }
         merge->setParameterForName(mode, QStringLiteral("mode"));
     }
+    updatePatternDataInMergeNode();
     TavProcessingDrawable::updateOperationsParameters();
 }
 
@@ -183,6 +192,8 @@ void TavWetPaintDrawable::updateFromToolPropertiesWithSecondBrush(bool secondBru
         merge->setParameterForName(clearBehind(), QStringLiteral("clearBehind"));
     }
     updateSecondTipOfDrawOperation();
+    pattern().applyToDrawOperation(*draw);
+    updatePatternDataInMergeNode();
     draw->setParameterForName(m_blendTransparencyMode, QStringLiteral("blendTransparencyMode"));
     draw->setParameterForName(isFlatBlending() ? 1 : 0, QStringLiteral("flatBlending"));
     draw->setBlendMode(int(m_paintBlendMode));
@@ -195,6 +206,12 @@ void TavWetPaintDrawable::updateFromStrokePropertiesFinalizeNodeSecondBrush(cons
 {
     TavProcessingDrawable::updateFromStrokePropertiesFinalizeNodeSecondBrush(stroke, finalizeNode, secondBrush);
     const auto& draw = drawOperation();
+    if (pattern().enabled) {
+        // Only a per-stroke offset moves the pattern of wet paint; blend modes do not.
+        const bool perStroke = patternOffsetRandomness() == TavPaintDrawableSettings::kPatternOffsetStroke;
+        const TavPoint offset = perStroke ? stroke.patternOffset() : TavPoint(0, 0);
+        pattern().applyOffset(offset, *draw, realMergeOperation().get(), secondBrush);
+    }
     Side& side = sideOf(stroke);
     draw->setInputAlpha2(m_smudgeOnly ? -1.0f : stroke.paintLoadAmount());
     draw->setInputStorage2(side.wet);
@@ -245,6 +262,9 @@ std::shared_ptr<TavStorage2> TavWetPaintDrawable::storageOfSize(std::shared_ptr<
 {
     if (storage && storage->size() == size) return storage;
     if (storage) storage->cleanup();
+    // A large tip's wet storages run to a hundred megabytes each: older storages make room first.
+    TavStorageManager::sharedInstance().freeMemory(uint64_t(size.width) * uint64_t(size.height) *
+                                                   uint64_t(TavPixelTools::bytesPerPixel(format)));
     storage = TavStorage2::createWithSizeColorFormat(size, std::nullopt, format);
     storage->setName(name);
     storage->setTextureCoords(kWholeTexture);

@@ -86,6 +86,8 @@ public:
     int clearBehind() const override;
     bool allowSortedDrawing() const override { return !eachStrokeWetness(); }
     void updateOperationsParameters() override;
+    // A pattern laid over the whole stroke goes to the real merge operation; otherwise it has none.
+    void updatePatternDataInMergeNode();
     void updateDrawOperationWithSecondBrush(bool secondBrush) override;
     void updateFromToolPropertiesWithSecondBrush(bool secondBrush) override;
     void updateFromStrokePropertiesFinalizeNodeSecondBrush(const TavPaintStroke& stroke, const std::shared_ptr<TavNode3>& finalizeNode,

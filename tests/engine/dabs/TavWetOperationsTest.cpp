@@ -159,3 +159,28 @@ TEST_F(WetOperationsTest, MergeModes)
     for (const auto& c : zeroCases)
         dabtest::expectNear(merge(c.parameters, clearLayer, kClear), clearLayer, std::string("zero alpha: ") + c.what);
 }
+
+// A pattern laid over the whole stroke reaches the merge through its named parameters: where the
+// pattern is white the replace keeps the content, where it is black the layer shows through.
+TEST_F(WetOperationsTest, MergeLaysAPatternOverTheStroke)
+{
+    const Rgba layer{0.3f, 0.3f, 0.8f, 1};
+    const Rgba content{0.9f, 0.2f, 0.1f, 1};
+    const auto mergeWithPattern = [&](float value) {
+        auto op = create("TavWetMergeOperation", {{"mode", 1},
+                                                  {"blendMode", 1},
+                                                  {"patternWidth", kWetSide},
+                                                  {"patternHeight", kWetSide},
+                                                  {"patternScale", 1.0f},
+                                                  {"patternOpacity", 1.0f},
+                                                  {"patternBlending", 1}});
+        op->setInputStorage1(makeUniform(jar, kWetSide, kWetSide, 6, layer));
+        op->setInputStorage2(makeUniform(jar, kWetSide, kWetSide, 6, content));
+        op->setAuxStorage(makeUniform(jar, kWetSide, kWetSide, 6, {value, value, value, 1}));
+        const Storage out = makeUniform(jar, kWetSide, kWetSide, 6, {0, 0, 0, 0});
+        dabtest::runPass(*op, out);
+        return readPixels(*out)[5];
+    };
+    dabtest::expectNear(mergeWithPattern(1), content, "white pattern");
+    dabtest::expectNear(mergeWithPattern(0), layer, "black pattern");
+}

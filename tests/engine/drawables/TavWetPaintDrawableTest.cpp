@@ -9,12 +9,15 @@
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
+#include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavTiledBuffer.h"
 #include "engine/gpu/TavNode3.h"
+#include "engine/gpu/TavOperationParameters.h"
 #include "platform/TavNotificationCenter.h"
+#include "util/TavValueAdditions.h"
 
 #include "../dabs/DabTestSupport.h"
 
@@ -233,6 +236,100 @@ TEST_F(TavWetPaintDrawableTest, StrokeLaysThePickedUpColour)
     EXPECT_NEAR(pixel[0], 0.8f, 2.01f / 255);
     EXPECT_NEAR(pixel[1], 0.2f, 2.01f / 255);
     TavPaintStroke::restoreSnapshot(TavPaintStrokeState{});
+}
+
+}  // namespace
+
+namespace {
+
+int mergeMode(const std::shared_ptr<TavNode3>& node)
+{
+    return node ? TavOperationParameters::intValue(*node->operation(), QStringLiteral("mode")) : 0;
+}
+
+// The merge: the layer's own pixels (current layer sampled with Full transparency) are replaced,
+// with a selection through the aux merge node whose part is summed back, or added where the
+// layer's transparency is locked; every other stroke is painted over the layer.
+TEST_F(TavWetPaintDrawableTest, MergeModeFollowsTheSampleTransparencyAndSelection)
+{
+    const struct {
+        const char* what;
+        int transparencyMode;
+        bool selection, locked;
+        int merge, auxMerge;
+    } cases[] = {
+        {"painted over", 1, false, false, 2, 0},
+        {"own pixels", 3, false, false, 1, 0},
+        {"own pixels, selected part", 3, true, false, 4, 1},
+        {"own pixels, locked transparency", 3, true, true, 3, 0},
+        {"painted over a selection", 1, true, false, 2, 0},
+    };
+    const auto selection = document->image->selectable();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        layer->deleteDrawable();
+        tool->toolProperties->setFloatForKey(c.transparencyMode, QStringLiteral("wetTransparencyMode"));
+        selection->contentNode()->mipmapBuffer()->bufferInLevel(1)->fillWithColorInRect(TavColor(c.selection, c.selection, c.selection, c.selection),
+                                                                                     TavRect(0, 0, 50, 50));
+        selection->changed();
+        if (c.locked) layer->lockTransparency();
+        else layer->unlockTransparency();
+        layer->addDrawableWithModeAndClass(10, &TavWetPaintDrawable::newWetPaintDrawable);
+        drawable = std::static_pointer_cast<TavWetPaintDrawable>(layer->drawable());
+        document->image->updateGraphIfNecessary();
+        drawable->updateOperationsParameters();
+        EXPECT_EQ(mergeMode(drawable->mergeNode()), c.merge);
+        if (c.auxMerge) {
+            EXPECT_EQ(mergeMode(drawable->auxMergeNode()), c.auxMerge);
+        }
+    }
+}
+
+// The pattern is laid by every dab or once over the stroke by the wet merge, never by both, and
+// a dab's per-stroke offset goes where the pattern is laid. The smudge lays no paint colour.
+TEST_F(TavWetPaintDrawableTest, PatternAndPaintLoadReachTheOperations)
+{
+    const auto pattern = dabtest::makeUniform(jar, 18, 10, 1, {0.5f, 0, 0, 0});
+    drawable->setPatternStorage(pattern);
+    drawable->setPatternEmboss(0.25f);
+    drawable->setPatternOffsetRandomness(3);
+    document->image->updateGraphIfNecessary();
+    const struct {
+        bool enabled, eachStroke;
+        int dabPatternWidth, mergePatternWidth;
+    } cases[] = {{false, false, 0, 0}, {true, true, 18, 0}, {true, false, 0, 18}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "enabled " << c.enabled << ", each stroke " << c.eachStroke);
+        drawable->setPaintPatternEnabled(c.enabled);
+        drawable->setPaintPatternEachStroke(c.eachStroke);
+        drawable->updateDrawOperationWithSecondBrush(false);
+        drawable->updateFromToolPropertiesWithSecondBrush(false);
+        const auto draw = drawable->drawOperation();
+        const auto merge = drawable->mergeNode()->operation();
+        EXPECT_EQ(draw->patternWidth(), c.dabPatternWidth);
+        EXPECT_EQ(TavOperationParameters::intValue(*merge, QStringLiteral("patternWidth")), c.mergePatternWidth);
+        EXPECT_FLOAT_EQ(TavOperationParameters::floatValue(*merge, QStringLiteral("patternEmboss"), -1),
+                        c.mergePatternWidth ? 0.25f : 0.0f);
+
+        const auto d = dab(false, true);
+        d->setPatternOffset({0.25, 0.75});
+        drawable->prepareStroke(*d);
+        drawable->updateFromStrokePropertiesFinalizeNodeSecondBrush(*d, nullptr, false);
+        if (c.dabPatternWidth) {
+            EXPECT_EQ(draw->patternOffset(), TavPoint(0.25, 0.75));
+        }
+        if (c.mergePatternWidth) {
+            EXPECT_EQ(tavbezier::CGPointValue(merge->parameters().value(QStringLiteral("patternOffset"))), TavPoint(0.25, 0.75));
+        }
+    }
+
+    const auto d = dab(false, true);
+    drawable->prepareStroke(*d);
+    drawable->updateFromStrokePropertiesFinalizeNodeSecondBrush(*d, nullptr, false);
+    EXPECT_FLOAT_EQ(drawable->drawOperation()->inputAlpha2(), d->paintLoadAmount());
+    drawable->setSmudgeOnly(true);
+    drawable->updateFromStrokePropertiesFinalizeNodeSecondBrush(*d, nullptr, false);
+    EXPECT_FLOAT_EQ(drawable->drawOperation()->inputAlpha2(), -1);
 }
 
 }  // namespace
