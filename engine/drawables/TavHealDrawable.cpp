@@ -20,6 +20,7 @@ constexpr int kSampleAllLayers = 2;
 constexpr int kSampleReference = 3;
 constexpr int kSampleCurrentAndBelow = 4;
 constexpr int kFormatRGBA16 = 7;
+constexpr int64_t kMinPixelsPerTask = 128 * 128;
 
 // A channel of a pixel in 8-bit units, from an 8-bit or 16-bit RGBA storage.
 float healChannel(const TavStorage2& storage, const uint8_t* row, int x, int channel)
@@ -61,8 +62,9 @@ double TavHealDrawable::doLaplaceCoreCoresSolutionMaskRelaxationParity(int core,
     const float centre = 4.0f * relaxation;
     double error = 0;
     // Border pixels are never updated; rows 0 and h - 1 are skipped whole.
-    for (int y = core; y < h; y += cores) {
-        if (y < 1 || y > h - 2) continue;
+    const int first = std::max(1, int(int64_t(h) * core / cores));
+    const int end = std::min(h - 1, int(int64_t(h) * (core + 1) / cores));
+    for (int y = first; y < end; ++y) {
         for (int x = (parity + y) % 2 == 0 ? 2 : 1; x <= w - 2; x += 2) {
             const size_t i = size_t(y) * size_t(w) + size_t(x);
             if (!painted[i]) continue;
@@ -83,7 +85,9 @@ double TavHealDrawable::doLaplaceCoreCoresSolutionMaskRelaxationParity(int core,
 
 float TavHealDrawable::healLaplaceIterationSolutionMaskRelaxation(TavHealSolution& solution, float relaxation, int cores)
 {
-    const int tasks = std::max(1, std::min(cores, solution.height));
+    // A task's share must outweigh waking a worker twice per iteration.
+    const int64_t pixels = int64_t(solution.width) * int64_t(solution.height);
+    const int tasks = int(std::clamp<int64_t>(pixels / kMinPixelsPerTask, 1, std::max(1, std::min(cores, solution.height))));
     std::vector<double> errors(size_t(tasks) * 2, 0.0);
     for (int parity = 0; parity < 2; ++parity)
         TavParallel::apply(size_t(tasks), [&](size_t core) {

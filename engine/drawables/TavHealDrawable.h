@@ -42,7 +42,9 @@ public:
     static int solve(TavHealSolution& solution, int cores);
     // One iteration: both half-iterations; its error.
     static float healLaplaceIterationSolutionMaskRelaxation(TavHealSolution& solution, float relaxation, int cores);
-    // Task core's rows (y mod cores = core) of one half-iteration; its error.
+    // Task core's band of rows (the core-th of cores contiguous bands) of one half-iteration; its
+    // error. Bands, not interleaved rows: neighbouring rows share cache lines across the band's
+    // edge only, where interleaving would have every core write lines the next one reads.
     static double doLaplaceCoreCoresSolutionMaskRelaxationParity(int core, int cores, TavHealSolution& solution, float relaxation,
                                                                  int parity);
 

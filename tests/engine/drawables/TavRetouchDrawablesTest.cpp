@@ -152,11 +152,17 @@ TEST_F(RetouchDrawablesTest, HealSolveConvergesToTheSurroundingDifference)
         EXPECT_EQ(border.correction[size_t(15 * 16 + x) * 3], 0.0f) << "bottom border " << x;
     }
 
-    TavHealSolution one = uniformHealField(64, 3, 50);
+    // However many tasks share an iteration (an area this size is split into several bands),
+    // the result is the same.
+    constexpr int kSide = 300;
+    TavHealSolution one = uniformHealField(kSide, 3, 250);
     for (size_t i = 0; i < one.painted.size(); ++i)
-        if (!one.painted[i]) one.correction[i * 3 + 2] = float(i % 64) - float(i / 64);
+        if (!one.painted[i]) one.correction[i * 3 + 2] = float(i % kSide) - float(i / kSide);
     TavHealSolution eight = one;
-    EXPECT_EQ(TavHealDrawable::solve(one, 1), TavHealDrawable::solve(eight, 8));
+    const float relaxation = TavHealDrawable::relaxationForSize(kSide, kSide);
+    for (int iteration = 0; iteration < 4; ++iteration)
+        EXPECT_NEAR(TavHealDrawable::healLaplaceIterationSolutionMaskRelaxation(one, relaxation, 1),
+                    TavHealDrawable::healLaplaceIterationSolutionMaskRelaxation(eight, relaxation, 8), 1e-3);
     EXPECT_EQ(one.correction, eight.correction);
     EXPECT_NEAR(TavHealDrawable::relaxationForSize(100, 100) * 4, 2 - 1 / (0.1575f * 100 + 0.8f), 1e-6f);
     EXPECT_FLOAT_EQ(TavHealDrawable::errorLimitForWidth(100), 1.53787e-3f);
