@@ -1,6 +1,7 @@
 // The blur-sharpen, clone and heal drawables: their operations, the clone's blend modes through
 // the commit, and the heal's membrane solve.
 
+#include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavPaintStroke.h"
 #include "engine/dabs/TavDrawBlurSharpenOperation.h"
 #include "engine/drawables/TavBlurSharpenDrawable.h"
@@ -132,8 +133,44 @@ TEST_F(RetouchDrawablesTest, CloneBlendsTheSourceThroughTheCoverage)
     EXPECT_EQ(drawable->drawOperation(), draw);
 }
 
+// Through the commit: the covered part of the layer takes the source in Normal, keeps its own
+// opaque pixels in Behind and is erased by Clear (its colour kept under alpha 0); uncovered
+// pixels never change.
+TEST_F(RetouchDrawablesTest, CloneCommitBlendsTheSourceIntoTheLayer)
+{
+    const TavColor layerColour(0.1, 0.2, 0.9, 1);
+    const struct {
+        int64_t mode;
+        dabtest::Rgba covered;
+    } cases[] = {{1, {0.8f, 0.3f, 0.1f, 1}}, {32, {0.1f, 0.2f, 0.9f, 1}}, {33, {0.1f, 0.2f, 0.9f, 0}}};
+    const auto brush = TavBrushPresetItem::defaultBrush();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        if (layer) document->image->rootLayers()->detachMerger(layer);
+        const auto drawable = drawableOn<TavCloneDrawable>(layerColour, 8, "TavCloneDrawable");
+        ASSERT_TRUE(drawable);
+        drawable->setCloneBlendMode(c.mode);
+        document->image->updateGraphIfNecessary();
+        retouchTiles(*drawable->auxDrawable()).fillWithColor(TavColor(0.8, 0.3, 0.1, 1));
+        drawable->updateDrawOperationWithSecondBrush(false);
+        drawable->updateFromToolPropertiesWithSecondBrush(false);
+        TavPaintStroke::restoreSnapshot(TavPaintStrokeState{});
+        TavPaintStroke::updateCacheWithBrush(*brush);
+        auto dab = std::make_shared<TavPaintStroke>();
+        dab->setInputStamp(brush->stamp());
+        dab->setRotatingStamp(brush->secondStamp());
+        dab->setLocation({55, 55});
+        drawable->drawStrokeArraySecondBrushDisplayPredicted({dab}, false, true, false);
+        drawable->doBlit();
+        TavPaintStroke::restoreSnapshot(TavPaintStrokeState{});
+        layer->deleteDrawable();
+        dabtest::expectNear(retouchPixel(*layer, 55, 55), c.covered, "covered", 2.01f / 255);
+        dabtest::expectNear(retouchPixel(*layer, 10, 10), {0.1f, 0.2f, 0.9f, 1}, "uncovered", 2.01f / 255);
+    }
+}
+
 // Uniform S and C converge to U = S - C, so the healed pixels equal S; the border is never
-// updated; 1 and 8 tasks stop at the same iteration with the same correction.
+// updated; iterations over 1 and over 8 tasks give the same correction.
 TEST_F(RetouchDrawablesTest, HealSolveConvergesToTheSurroundingDifference)
 {
     TavHealSolution uniform = uniformHealField(48, 4, 44);
