@@ -3,7 +3,7 @@
 #include "app/documentmodel/TLDocumentController.h"
 #include "app/documentmodel/TLDocumentHost.h"
 #include "app/documentmodel/TLDocumentImporter.h"
-#include "app/documents/TLFileFormat.h"
+#include "app/documentmodel/TLSystemPasteboard.h"
 #include "platform/TavLocalization.h"
 
 #include <QBuffer>
@@ -40,10 +40,7 @@ TLPasteboardController& TLPasteboardController::sharedInstance()
 
 QString TLPasteboardController::imageFilePath(const QMimeData& data)
 {
-    for (const QUrl& url : data.urls()) {
-        if (url.isLocalFile() && TLFileFormat::isImageFile(url)) return url.toLocalFile();
-    }
-    return {};
+    return TLSystemPasteboard::localImageFilePaths(data.urls()).value(0);
 }
 
 bool TLPasteboardController::canCopyFromPasteboard() const

@@ -192,14 +192,20 @@ std::optional<QVariantMap> TavImage3::clipboardImageDict()
     if (pasteboard->hasDataForType(TavPasteboard::kBMPType)) {
         const QByteArray data = pasteboard->dataForType(TavPasteboard::kBMPType);
         if (data.isEmpty()) return std::nullopt;
-        QVariantMap dictionary{{kClipboardType, QStringLiteral("bmp")}, {kClipboardData, data}};
-        if (pasteboard->hasDataForType(TavPasteboard::kPlacementType)) {
-            if (const auto placement = clipboardPlacementFromRecord(pasteboard->dataForType(TavPasteboard::kPlacementType))) {
-                dictionary.insert(kClipboardCenterNorm, QVariant::fromValue(placement->first));
-                dictionary.insert(kClipboardCenterSize, QVariant::fromValue(placement->second));
+        // Other programs offer bitmaps in encodings this codec does not read (24-bit rows, say)
+        // beside a PNG of the same picture: the PNG is taken then. A bitmap alone is read, and
+        // refused with its error.
+        TavStorageBitmapCodec::PixelRows rows;
+        if (!TavStorageBitmapCodec::checkBMPDataPixelRows(data, rows) || !pasteboard->hasDataForType(TavPasteboard::kPNGType)) {
+            QVariantMap dictionary{{kClipboardType, QStringLiteral("bmp")}, {kClipboardData, data}};
+            if (pasteboard->hasDataForType(TavPasteboard::kPlacementType)) {
+                if (const auto placement = clipboardPlacementFromRecord(pasteboard->dataForType(TavPasteboard::kPlacementType))) {
+                    dictionary.insert(kClipboardCenterNorm, QVariant::fromValue(placement->first));
+                    dictionary.insert(kClipboardCenterSize, QVariant::fromValue(placement->second));
+                }
             }
+            return dictionary;
         }
-        return dictionary;
     }
     if (pasteboard->hasDataForType(TavPasteboard::kPNGType)) {
         const QByteArray data = pasteboard->dataForType(TavPasteboard::kPNGType);

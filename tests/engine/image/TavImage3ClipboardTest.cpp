@@ -211,6 +211,20 @@ TEST_F(ClipboardTest, ReadingOrderAndBadPlacementRecords)
     pasteboard->setDataForType({}, TavPasteboard::kBMPType);
     pasteboard->setDataForType(png, TavPasteboard::kPNGType);
     EXPECT_FALSE(TavImage3::clipboardImageDict());
+    // Another program's 24-bit bitmap, which the codec does not read, gives way to its PNG; alone
+    // it is still taken, for the paste to report why it fails.
+    QByteArray foreign;
+    QBuffer foreignBuffer(&foreign);
+    foreignBuffer.open(QIODevice::WriteOnly);
+    QImageWriter(&foreignBuffer, "bmp").write(solidImage(64, 64).convertToFormat(QImage::Format_RGB888));
+    pasteboard->clear();
+    pasteboard->setDataForType(foreign, TavPasteboard::kBMPType);
+    pasteboard->setDataForType(png, TavPasteboard::kPNGType);
+    EXPECT_EQ(TavImage3::clipboardImageDict()->value("type").toString(), "png");
+    EXPECT_EQ(TavImage3::imageFromClipboard().size(), QSize(64, 64));
+    pasteboard->clear();
+    pasteboard->setDataForType(foreign, TavPasteboard::kBMPType);
+    EXPECT_EQ(TavImage3::clipboardImageDict()->value("type").toString(), "bmp");
     pasteboard->clear();
     pasteboard->setDataForType(png, TavPasteboard::kPNGType);
     EXPECT_EQ(TavImage3::clipboardImageDict()->value("type").toString(), "png");
