@@ -544,6 +544,17 @@ void TavImage3::finishRemovingUndo()
     details::finishRemovingUndo(*m_undoManager);
 }
 
+QVariant TavImage3::takeBackPreviousStepOfRun(const QString& key, const QString& signature)
+{
+    const auto aux = undoAuxData();
+    if (!aux || aux->value(key).toString() != signature) return {};
+    m_undoObject.clear();
+    startRemovingUndo();
+    m_undoManager->undo();
+    finishRemovingUndo();
+    return std::exchange(m_undoObject, QVariant());
+}
+
 void TavImage3::multiSetLayerPropertyValueLayers(const QString& key, float value, const QList<std::shared_ptr<TavMerger>>& layers)
 {
     QList<MultiLayerChange> entries;
@@ -595,14 +606,10 @@ void TavImage3::addMultiLayerUndoWithArray(const QList<MultiLayerChange>& entrie
     TavUndoManager& undoManager = *m_undoManager;
     const MultiLayerChange& last = entries.last();
     const QString signature = QStringLiteral("addMultiLayerUndoWithArray %1 %2").arg(last.key, identifiers);
-    const auto aux = undoAuxData();
-    if (aux && aux->value(kUndoMultiLayersDetails).toString() == signature && !undoManager.isUndoing() && !undoManager.isRedoing()) {
-        // The same change of the same layers again (a slider drag): one step from before the run.
-        startRemovingUndo();
-        undoManager.undo();
-        finishRemovingUndo();
-        // What the removed step handed back: the values from before it.
-        if (m_undoObject.metaType() == QMetaType::fromType<QList<MultiLayerChange>>()) oldEntries = m_undoObject.value<QList<MultiLayerChange>>();
+    if (!undoManager.isUndoing() && !undoManager.isRedoing()) {
+        // The same change of the same layers again (a slider drag).
+        const QVariant handedOver = takeBackPreviousStepOfRun(kUndoMultiLayersDetails, signature);
+        if (handedOver.metaType() == QMetaType::fromType<QList<MultiLayerChange>>()) oldEntries = handedOver.value<QList<MultiLayerChange>>();
     }
     TavUndoStepGuard step(shared_from_this(), "TavImage3::addMultiLayerUndoWithArray");
     undoManager.registerUndoWithTargetHandler(shared_from_this(), [oldEntries](const std::shared_ptr<TavImage3>& image) {

@@ -322,6 +322,10 @@ public:
     bool isRemovingUndo() const override;
     void startRemovingUndo() override;
     void finishRemovingUndo() override;
+    // The next change of a run (a drag, a slider) makes one step from before the run: when the
+    // last step's aux data holds this signature under key, it is taken back, and what it handed
+    // over (its values from before the run) is answered; otherwise nothing is.
+    QVariant takeBackPreviousStepOfRun(const QString& key, const QString& signature);
 
     // TavLayerImage.
     void invalidateGraph() override { m_graphIsInvalid = true; }

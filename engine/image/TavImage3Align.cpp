@@ -145,19 +145,12 @@ void TavImage3::changeMergersOriginsWithArray(const QList<OriginChange>& changes
     const bool replaying = m_undoManager && (m_undoManager->isUndoing() || m_undoManager->isRedoing());
     if (allowUndoRemove) details = QStringLiteral("changeMergersOriginsWithArray %1").arg(details);
     if (registering && allowUndoRemove && !replaying) {
-        const auto aux = undoAuxData();
-        if (aux && aux->value(kUndoOriginDetails).toString() == details) {
-            // The same layers moved again (the next drag): one step from before the first move.
-            // It is taken back before this move, so its origins are those of the layers' buffers
-            // as they stand now.
-            m_undoObject.clear();
-            startRemovingUndo();
-            m_undoManager->undo();
-            finishRemovingUndo();
-            if (m_undoObject.metaType() == QMetaType::fromType<QList<OriginChange>>()) {
-                const auto handedOver = m_undoObject.value<QList<OriginChange>>();
-                if (handedOver.size() == before.size()) before = handedOver;
-            }
+        // The same layers moved again (the next drag). The previous step is taken back before
+        // this move, so its origins are those of the layers' buffers as they stand now.
+        const QVariant handedOver = takeBackPreviousStepOfRun(kUndoOriginDetails, details);
+        if (handedOver.metaType() == QMetaType::fromType<QList<OriginChange>>()) {
+            const auto origins = handedOver.value<QList<OriginChange>>();
+            if (origins.size() == before.size()) before = origins;
         }
     }
     for (const OriginChange& change : changes) {
