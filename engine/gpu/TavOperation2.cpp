@@ -83,6 +83,12 @@ const QString& drawCircleLibrary()
     return text;
 }
 
+const QString& pixelNoiseLibrary()
+{
+    static const QString text = shaderLibrary("TavPixelNoise.glsl");
+    return text;
+}
+
 // Bound in unit 3 when a pass has no input 2, so that unit never samples the output being drawn.
 GLuint dummyInput2Texture()
 {
@@ -272,6 +278,9 @@ QString TavOperation2::prepareFragmentShaderFrameStorageReadsAllowed(const QStri
         text.replace(QStringLiteral("_FILTER_LOCATIONS_FUNCTIONS_"), filterLocationsLibrary());
     if (text.contains(QStringLiteral("_DRAWCIRCLE_UNIFORMS_FUNCTIONS_")))
         text.replace(QStringLiteral("_DRAWCIRCLE_UNIFORMS_FUNCTIONS_"), drawCircleLibrary());
+    // Last: the libraries above ask for it too.
+    if (text.contains(QStringLiteral("_PIXEL_NOISE_FUNCTIONS_")))
+        text.replace(QStringLiteral("_PIXEL_NOISE_FUNCTIONS_"), pixelNoiseLibrary());
 
     // Desktop GLSL 1.10 knows no precision statements or qualifiers. Only whole statements and
     // whole words go, so comments and names that merely contain the words stay intact.

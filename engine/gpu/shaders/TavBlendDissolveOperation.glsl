@@ -13,15 +13,7 @@ uniform float ditherStrength;
 
 _HALFPACK_FUNCTIONS_
 
-float dissolveHash(float n)
-{
-    return fract(sin(n) * 43758.5453);
-}
-
-float dissolveRandom(vec2 p)
-{
-    return fract(sin(dot(vec2(dissolveHash(p.x), dissolveHash(p.y)), vec2(12.9898, 78.233))) * 43758.5453);
-}
+_PIXEL_NOISE_FUNCTIONS_
 
 void main()
 {
@@ -31,8 +23,8 @@ void main()
 
     float ta = top.a * inputAlpha;
     if (ta >= 0.98) ta = 1.0;
-    else if (ta > 0.0) ta = dissolveRandom(textureCoordinate2 * dissolveSeed) <= ta ? 1.0 : 0.0;
-    if (ditherStrength > 0.00001 && ta > 0.00001) ta += (dissolveRandom(textureCoordinate2) - 0.5) / ditherStrength;
+    else if (ta > 0.0) ta = pixelNoise(textureCoordinate2 * dissolveSeed) <= ta ? 1.0 : 0.0;
+    if (ditherStrength > 0.00001 && ta > 0.00001) ta += (pixelNoise(textureCoordinate2) - 0.5) / ditherStrength;
 
     float a = mix(ta, 1.0, bottom.a);
     if (lockAlpha == 1) gl_FragColor = vec4(mix(bottom.rgb, top.rgb, ta), bottom.a);

@@ -18,15 +18,7 @@ _HALFPACK_FUNCTIONS_
 _PIGMENT_FUNCTIONS_
 _BLENDING_FUNCTIONS_
 
-float ditherHash(float n)
-{
-    return fract(sin(n) * 43758.5453 * ditherSeed);
-}
-
-float ditherRandom(vec2 p)
-{
-    return fract(sin(dot(vec2(ditherHash(p.x), ditherHash(p.y)), vec2(12.9898, 78.233))) * 43758.5453);
-}
+_PIXEL_NOISE_FUNCTIONS_
 
 void main()
 {
@@ -45,7 +37,7 @@ void main()
     float ta = (hardEdges == 1 ? step(0.5, top.a) : top.a) * inputAlpha;
     if (ditherStrength > 0.1 && ta > 0.00001) {
         float v = ta * ditherStrength;
-        ta = (fract(v) > ditherRandom(textureCoordinate) ? floor(v) + 1.0 : floor(v)) / ditherStrength;
+        ta = (fract(v) > pixelNoiseScaledHash(textureCoordinate, ditherSeed) ? floor(v) + 1.0 : floor(v)) / ditherStrength;
     }
 
     vec4 result;

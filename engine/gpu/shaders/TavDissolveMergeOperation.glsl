@@ -6,22 +6,14 @@ uniform sampler2D inputImageTexture2;
 uniform float inputAlpha;
 
 // Seedless pixel noise: the same pattern in every tile.
-float h(float n)
-{
-    return fract(sin(n) * 43758.5453);
-}
-
-float rand(vec2 p)
-{
-    return fract(sin(dot(vec2(h(p.x), h(p.y)), vec2(12.9898, 78.233))) * 43758.5453);
-}
+_PIXEL_NOISE_FUNCTIONS_
 
 void main()
 {
     vec4 bottom = texture2D(inputImageTexture, textureCoordinate);
     vec4 top = texture2D(inputImageTexture2, textureCoordinate2);
     float ta = top.a * inputAlpha;
-    if (ta > 0.0) ta = rand(textureCoordinate) <= ta ? 1.0 : 0.0;
+    if (ta > 0.0) ta = pixelNoise(textureCoordinate) <= ta ? 1.0 : 0.0;
     float a = mix(ta, 1.0, bottom.a);
     vec3 rgb = a > 0.0 ? mix(bottom.rgb, top.rgb, ta / a) : vec3(0.0);
     gl_FragColor = vec4(rgb, a);

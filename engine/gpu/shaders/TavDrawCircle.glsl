@@ -41,12 +41,13 @@ uniform vec2 stampSize;
 #define DAB_SOFT_EDGE (drawCircleEdgeSoftness > 0.01)
 #endif
 
+_PIXEL_NOISE_FUNCTIONS_
+
 // A negative seed leaves the value alone; otherwise it moves by up to its distance from 0 or 1.
 float circleOrImageBrushNoise(vec2 p, float value)
 {
     if (!DAB_NOISE) return value;
-    vec2 h = fract(sin(p * drawCircleRandomSeed) * 43758.5453);
-    float r = fract(sin(dot(h, vec2(12.9898, 78.233))) * 43758.5453) * 2.0 - 1.0;
+    float r = pixelNoise(p * drawCircleRandomSeed) * 2.0 - 1.0;
     return value + r * min(value, 1.0 - value);
 }
 

@@ -13,12 +13,7 @@ _HALFPACK_FUNCTIONS_
 _DAB_TABLES_FUNCTIONS_
 _DAB_PATTERN_FUNCTIONS_
 
-float dabDitherHash(float n) { return fract(sin(n) * 43758.5453 * ditherSeed); }
-
-float dabDitherRandom(vec2 p)
-{
-    return fract(sin(dot(vec2(dabDitherHash(p.x), dabDitherHash(p.y)), vec2(12.9898, 78.233))) * 43758.5453);
-}
+_PIXEL_NOISE_FUNCTIONS_
 
 void main()
 {
@@ -35,7 +30,7 @@ void main()
     if (ditherStrength > 0.00001 && a > 0.00001) {
         float q = a * ditherStrength;
         float f = floor(q);
-        a = (q - f > dabDitherRandom(gl_FragCoord.xy) ? f + 1.0 : f) / ditherStrength;
+        a = (q - f > pixelNoiseScaledHash(gl_FragCoord.xy, ditherSeed) ? f + 1.0 : f) / ditherStrength;
     }
     vec3 c = applyInputColor > 0 ? inputColor : content.rgb;
     c = dabEmboss(c, ep * patternEmboss * 5.0);

@@ -151,11 +151,9 @@ ivec2 filTextureCoordinateToDocumentMipmapInt(vec2 t) { return ivec2(floor(filTe
 
 vec4 filTexture2DAtDocumentMipmapInt(sampler2D s, ivec2 i) { return filTexture2DAtDocumentMipmap(s, vec2(i) + 0.5); }
 
-float filRandomFromLocation(vec2 p)
-{
-    vec2 h = fract(sin(p * randomSeed) * 43758.5453);
-    return fract(sin(dot(h, vec2(12.9898, 78.233))) * 43758.5453);
-}
+_PIXEL_NOISE_FUNCTIONS_
+
+float filRandomFromLocation(vec2 p) { return pixelNoise(p * randomSeed); }
 
 float filRandomFloat() { return filRandomFromLocation(filFragCoordToDocumentLocation(gl_FragCoord.xy)); }
 float filRandomFloat2() { return filRandomFromLocation(2.0 * filFragCoordToDocumentLocation(gl_FragCoord.xy)); }

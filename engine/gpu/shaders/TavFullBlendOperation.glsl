@@ -17,15 +17,7 @@ uniform float dissolveSeed;
 _PIGMENT_FUNCTIONS_
 _BLENDING_FUNCTIONS_
 
-float dissolveHash(float n)
-{
-    return fract(sin(n) * 43758.5453);
-}
-
-float dissolveRandom(vec2 p)
-{
-    return fract(sin(dot(vec2(dissolveHash(p.x), dissolveHash(p.y)), vec2(12.9898, 78.233))) * 43758.5453);
-}
+_PIXEL_NOISE_FUNCTIONS_
 
 // The pixel seen as the seed colour s laid over a colour of the least possible alpha: alpha 0
 // where the pixel is s itself.
@@ -48,7 +40,7 @@ vec4 composite(vec4 bottom, vec4 top)
     if (dissolveSeed > 0.0) {
         float d = top.a * inputAlpha;
         if (d >= 0.98) d = 1.0;
-        else if (d > 0.0) d = dissolveRandom(textureCoordinate2 * dissolveSeed) <= d ? 1.0 : 0.0;
+        else if (d > 0.0) d = pixelNoise(textureCoordinate2 * dissolveSeed) <= d ? 1.0 : 0.0;
         top.a = d;
         k = 1.0;  // the opacity is in the dissolve already
     }

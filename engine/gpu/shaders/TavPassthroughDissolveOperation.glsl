@@ -4,20 +4,12 @@ uniform sampler2D inputImageTexture;
 uniform float inputAlpha;
 
 // Seedless pixel noise: the same pattern in every tile.
-float h(float n)
-{
-    return fract(sin(n) * 43758.5453);
-}
-
-float rand(vec2 p)
-{
-    return fract(sin(dot(vec2(h(p.x), h(p.y)), vec2(12.9898, 78.233))) * 43758.5453);
-}
+_PIXEL_NOISE_FUNCTIONS_
 
 void main()
 {
     vec4 p = texture2D(inputImageTexture, textureCoordinate);
     float a = p.a * inputAlpha;
-    if (a > 0.0) a = rand(textureCoordinate) <= a ? 1.0 : 0.0;
+    if (a > 0.0) a = pixelNoise(textureCoordinate) <= a ? 1.0 : 0.0;
     gl_FragColor = vec4(p.rgb, a);
 }

@@ -19,16 +19,14 @@ _PIGMENT_FUNCTIONS_
 _DAB_TABLES_FUNCTIONS_
 _DAB_PATTERN_FUNCTIONS_
 
-float wetMergeHash(float n) { return fract(sin(n) * 43758.5453); }
+_PIXEL_NOISE_FUNCTIONS_
 
 // Dissolve turns a strength into all or nothing per pixel; 0.98 and above count as full.
 float wetMergeDissolve(float k)
 {
     if (blendMode != 2 || k <= 0.0) return k;
     if (k >= 0.98) return 1.0;
-    vec2 p = textureCoordinate2 * dissolveSeed;
-    float q = fract(sin(dot(vec2(wetMergeHash(p.x), wetMergeHash(p.y)), vec2(12.9898, 78.233))) * 43758.5453);
-    return q <= k ? 1.0 : 0.0;
+    return pixelNoise(textureCoordinate2 * dissolveSeed) <= k ? 1.0 : 0.0;
 }
 
 float wetMergePattern(float k) { return patternWidth > 0 ? clamp(dabPattern(textureCoordinate, k), 0.0, 1.0) : k; }
