@@ -79,17 +79,26 @@ std::shared_ptr<TavBrushesPresetContainer> TavBrushesPresetContainer::create()
 
 std::shared_ptr<TavPresetGroup> TavBrushesPresetContainer::groupWithURL(const QString& url)
 {
-    if (const auto cached = m_groupCache.value(url)) {
+    for (const auto& cached : m_groupCache) {
+        if (cached->url() != url) continue;
         cached->touch();
         return cached;
     }
     const auto group = TavLibraryPresetContainer::groupWithURL(url);
-    m_groupCache.insert(url, group);
+    m_groupCache.append(group);
     trimGroupCache();
     return group;
 }
 
-void TavBrushesPresetContainer::removeURLFromCache(const QString& url) { m_groupCache.remove(url); }
+void TavBrushesPresetContainer::removeURLFromCache(const QString& url)
+{
+    m_groupCache.removeIf([&](const std::shared_ptr<TavPresetGroup>& group) { return group->url() == url; });
+}
+
+bool TavBrushesPresetContainer::isURLCached(const QString& url) const
+{
+    return std::any_of(m_groupCache.begin(), m_groupCache.end(), [&](const std::shared_ptr<TavPresetGroup>& group) { return group->url() == url; });
+}
 
 quint64 TavBrushesPresetContainer::groupCacheSize() const
 {
@@ -107,11 +116,11 @@ void TavBrushesPresetContainer::trimGroupCache()
     while (bytes > kGroupCacheBound) {
         auto oldest = m_groupCache.end();
         for (auto it = m_groupCache.begin(); it != m_groupCache.end(); ++it) {
-            if (it.value().use_count() > 1) continue;
-            if (oldest == m_groupCache.end() || it.value()->touchCounter() < oldest.value()->touchCounter()) oldest = it;
+            if (it->use_count() > 1) continue;
+            if (oldest == m_groupCache.end() || (*it)->touchCounter() < (*oldest)->touchCounter()) oldest = it;
         }
         if (oldest == m_groupCache.end()) return;
-        bytes -= oldest.value()->sizeInBytes();
+        bytes -= (*oldest)->sizeInBytes();
         m_groupCache.erase(oldest);
     }
 }
@@ -127,6 +136,30 @@ std::optional<TavError> TavBrushesPresetContainer::saveCurrentGroup()
 bool TavBrushesPresetContainer::hasQuickChangesForItem(const TavPresetItem& item) const
 {
     return services() && services()->hasQuickChangesForItem(item);
+}
+
+std::shared_ptr<TavPresetItem> TavBrushesPresetContainer::activeToolsBrush() const
+{
+    const auto tool = toolsLibrary()->activeToolWithBrush();
+    return takesBrush(tool) ? tool->brushItem() : nullptr;
+}
+
+bool TavBrushesPresetContainer::canAddCurrent() { return activeToolsBrush() != nullptr; }
+
+void TavBrushesPresetContainer::addCurrentAfterSelectedItem()
+{
+    if (const auto brush = activeToolsBrush()) currentGroup()->addItemAfterSelectedItem(brush->copy());
+}
+
+void TavBrushesPresetContainer::overwriteSelected()
+{
+    if (const auto brush = activeToolsBrush()) overwriteSelectedWithItem(brush->copy());
+}
+
+void TavBrushesPresetContainer::addDefaultAfterSelectedItem()
+{
+    if (services()) currentGroup()->addItemAfterSelectedItem(services()->defaultBrush());
+    TavLibraryPresetContainer::addDefaultAfterSelectedItem();
 }
 
 void TavBrushesPresetContainer::resetSelectedItem()
@@ -245,8 +278,7 @@ void TavBrushesPresetContainer::addBrushToRecentGroup(const TavPresetItem& brush
 
 std::shared_ptr<TavPresetItem> TavBrushesPresetContainer::currentBrush()
 {
-    const auto tool = toolsLibrary()->activeToolWithBrush();
-    const auto brush = takesBrush(tool) ? tool->brushItem() : nullptr;
+    const auto brush = activeToolsBrush();
     return brush ? brush : recentBrush();
 }
 

@@ -25,7 +25,7 @@
 
 #include "engine/presets/TavLibraryPresetContainer.h"
 
-#include <QMap>
+#include <QList>
 #include <QString>
 #include <QVariantList>
 #include <memory>
@@ -81,11 +81,19 @@ public:
     // --- Groups and the group cache ------------------------------------------------------------
     std::shared_ptr<TavPresetGroup> groupWithURL(const QString& url) override;
     void removeURLFromCache(const QString& url) override;
-    bool isURLCached(const QString& url) const override { return m_groupCache.contains(url); }
+    bool isURLCached(const QString& url) const override;
     // The bytes of brushes of the cached groups.
     quint64 groupCacheSize() const;
     std::optional<TavError> saveCurrentGroup() override;
     bool hasQuickChangesForItem(const TavPresetItem& item) const override;
+
+    // --- Panel and editor commands ---------------------------------------------------------------
+    // The brush is that of the tools library's activeToolWithBrush; nothing without one.
+    bool canAddCurrent() override;
+    void addCurrentAfterSelectedItem() override;
+    void overwriteSelected() override;
+    void addDefaultAfterSelectedItem() override;
+    // The built-in version of a modified item comes back, and a brush loses its quick changes.
     void resetSelectedItem() override;
 
     // --- Import ----------------------------------------------------------------------------------
@@ -152,10 +160,14 @@ private:
     // The tool a brush chosen with activatePreferred switches to; null to keep the active tool.
     std::shared_ptr<TavPresetTool> preferredToolForBrush(const TavPresetItem& brush, const std::shared_ptr<TavPresetTool>& active) const;
 
+    // The brush of activeToolWithBrush; null without one.
+    std::shared_ptr<TavPresetItem> activeToolsBrush() const;
     void trimGroupCache();
     std::variant<Items, TavError> readForeignBrushes(const QString& url, const QString& extension);
 
-    QMap<QString, std::shared_ptr<TavPresetGroup>> m_groupCache;
+    // Found by the file each group is bound to now: a built-in group saved as its custom copy
+    // moves to the copy's file.
+    QList<std::shared_ptr<TavPresetGroup>> m_groupCache;
     bool m_toolActivating = false;
     QString m_recentNameToUpdate;
 };

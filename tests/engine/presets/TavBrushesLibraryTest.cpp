@@ -240,6 +240,29 @@ TEST_F(BrushesLibraryTest, WithoutABrushTheCurrentBrushIsADefaultOne)
     EXPECT_EQ(library->currentBrush(), held);
 }
 
+TEST_F(BrushesLibraryTest, PanelCommandsTakeTheCurrentToolsBrushAndResetQuickChanges)
+{
+    const auto library = TavBrushesPresetContainer::create();
+    ASSERT_FALSE(library->changeGroupWithURL(builtin("Pencils")).has_value());
+    const auto group = library->currentGroup();
+    const auto first = group->itemAtIndex(0);
+    group->selectItem(first);
+    tools()->setActiveTool(move);
+    EXPECT_FALSE(library->canAddCurrent()) << "the paint tool stands in, and it holds no brush";
+
+    paint->brush = namedBrush("Mine", "m1");
+    ASSERT_TRUE(library->canAddCurrent());
+    library->addCurrentAfterSelectedItem();
+    EXPECT_EQ(group->allNames(), QStringList({"P1", "Mine", "P2"}));
+    EXPECT_NE(group->itemAtIndex(1), paint->brush);
+
+    group->selectItem(first);
+    quickChanges().saveQuickChangesForBrush(TavBrushQuickChangesLibrary::createEmptyQuickChangesForBrush(*first), *first);
+    ASSERT_TRUE(library->hasQuickChangesForItem(*first));
+    library->resetSelectedItem();
+    EXPECT_FALSE(library->hasQuickChangesForItem(*first));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Quick changes
 
