@@ -91,7 +91,7 @@ TavBitmapImage TavBrushThumbnailCache::cachedThumbnailForBrushWithSize(const Tav
     return image.isNull() ? TavBitmapImage() : TavBitmapImage(image, screenScale());
 }
 
-void TavBrushThumbnailCache::cacheSaveThumbnailForBrushWithImage(const TavPresetItem& brush, const TavBitmapImage& image) const
+void TavBrushThumbnailCache::cacheSaveThumbnailForBrushWithImage(const TavPresetItem& brush, const TavBitmapImage& image)
 {
     if (image.isNull()) return;
     const QSizeF points = image.sizeInPoints();
@@ -101,25 +101,39 @@ void TavBrushThumbnailCache::cacheSaveThumbnailForBrushWithImage(const TavPreset
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return;
     QImageWriter writer(&file, "png");
-    if (writer.write(image.bitmap()))
-        file.commit();
-    else
+    if (!writer.write(image.bitmap())) {
         file.cancelWriting();
+        return;
+    }
+    if (file.commit()) knownFileNames().insert(QFileInfo(path).fileName());
+}
+
+QSet<QString>& TavBrushThumbnailCache::knownFileNames()
+{
+    if (!m_knownFileNames) {
+        const QStringList names = QDir(thumbnailsFolderPath()).entryList({QStringLiteral("Brush_*")}, QDir::Files);
+        m_knownFileNames = QSet<QString>(names.begin(), names.end());
+    }
+    return *m_knownFileNames;
 }
 
 QStringList TavBrushThumbnailCache::cacheAllFilenamesForBrush(const TavPresetItem& brush)
 {
     if (brush.storedIdentifier().isEmpty()) return {};
-    const QString folder = thumbnailsFolderPath();
     const QString prefix = brushFilePrefix(brush);
-    return QDir(folder).entryList({prefix + QLatin1Char('*')}, QDir::Files).filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(prefix)));
+    QStringList names;
+    for (const QString& name : knownFileNames())
+        if (name.startsWith(prefix)) names.append(name);
+    return names;
 }
 
-void TavBrushThumbnailCache::cacheInvalidateThumbnailForBrush(const TavPresetItem& brush) const
+void TavBrushThumbnailCache::cacheInvalidateThumbnailForBrush(const TavPresetItem& brush)
 {
     const QString folder = thumbnailsFolderPath();
-    for (const QString& name : cacheAllFilenamesForBrush(brush))
+    for (const QString& name : cacheAllFilenamesForBrush(brush)) {
+        knownFileNames().remove(name);
         if (const QString path = fileInThumbnailsFolder(folder, name); !path.isEmpty()) QFile::remove(path);
+    }
 }
 
 std::shared_ptr<TavImage3> TavBrushThumbnailCache::previewImageWithSize(TavSize size)

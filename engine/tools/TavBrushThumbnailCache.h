@@ -8,15 +8,18 @@
 // percent-encoded; 1 when that group is a built-in one; the size in points. Identifiers and group
 // names come from files, so they never reach a path unencoded, and every path is checked to lie in
 // the folder before anything is written or deleted. A brush without a stored identifier has no
-// files. Main thread only.
+// files. The folder is listed once per run and its names kept, since every change of a brush asks
+// for its files. Main thread only.
 
 #include "platform/TavGeometry.h"
 #include "util/TavBitmapImage.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class TavImage3;
 class TavPresetItem;
@@ -38,14 +41,18 @@ public:
     TavBitmapImage cachedThumbnailForBrushWithSize(const TavPresetItem& brush, TavSize size) const;
     // Writes the image atomically as the file of its own size in points; nothing without a stored
     // identifier or image.
-    void cacheSaveThumbnailForBrushWithImage(const TavPresetItem& brush, const TavBitmapImage& image) const;
+    void cacheSaveThumbnailForBrushWithImage(const TavPresetItem& brush, const TavBitmapImage& image);
     // The names of the brush's files, every size and group.
-    static QStringList cacheAllFilenamesForBrush(const TavPresetItem& brush);
-    void cacheInvalidateThumbnailForBrush(const TavPresetItem& brush) const;
+    QStringList cacheAllFilenamesForBrush(const TavPresetItem& brush);
+    void cacheInvalidateThumbnailForBrush(const TavPresetItem& brush);
 
     // The held preview picture when it has exactly the size (pixels), else a new one of it.
     std::shared_ptr<TavImage3> previewImageWithSize(TavSize size);
 
 private:
+    // The names in the folder, listed on first use.
+    QSet<QString>& knownFileNames();
+
+    std::optional<QSet<QString>> m_knownFileNames;
     std::shared_ptr<TavImage3> m_previewImage;
 };

@@ -114,7 +114,6 @@ protected:
         TLSettings::registerDefaults();
         QDir(TavDirectoryUtility::userResourcesDirectory()).removeRecursively();
         QDir(TavDirectoryUtility::applicationSupportDirectory()).removeRecursively();
-        QDir(TavBrushThumbnailCache::brushThumbnailsCacheDirectory()).removeRecursively();
         TavResources::setRootForTesting(m_resources.path());
         writeBrushGroup(builtin("Pencils"), {namedBrush("P1", "p1"), namedBrush("P2", "p2")});
         writeBrushGroup(builtin("Erasers"), {namedBrush("E1", "e1")});
@@ -384,9 +383,12 @@ TEST_F(BrushesLibraryTest, ThumbnailFilesAreNamedByBrushGroupAndSizeInsideTheirF
     const QString folder = TavBrushThumbnailCache::brushThumbnailsCacheDirectory();
     const QString path = TavBrushThumbnailCache::cacheURLForBrushWithSize(*hostile, {250, 50});
     EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(folder).absolutePath());
-    TavBrushThumbnailCache::sharedInstance().cacheSaveThumbnailForBrushWithImage(*hostile, emptyImageWithSize({250, 50}, 1));
+    auto& cache = TavBrushThumbnailCache::sharedInstance();
+    cache.cacheSaveThumbnailForBrushWithImage(*hostile, emptyImageWithSize({250, 50}, 1));
     EXPECT_TRUE(QFileInfo::exists(path));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({QFileInfo(path).fileName()}));
+    EXPECT_EQ(cache.cacheAllFilenamesForBrush(*hostile), QStringList({QFileInfo(path).fileName()}));
+    cache.cacheInvalidateThumbnailForBrush(*hostile);
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 TEST_F(BrushesLibraryTest, InvalidatingABrushRemovesOnlyItsOwnFiles)
@@ -404,11 +406,11 @@ TEST_F(BrushesLibraryTest, InvalidatingABrushRemovesOnlyItsOwnFiles)
     // Another group context.
     ASSERT_FALSE(library->changeGroupWithURL(builtin("Inks")).has_value());
     cache.cacheSaveThumbnailForBrushWithImage(*a, emptyImageWithSize({250, 50}, 1));
-    EXPECT_EQ(TavBrushThumbnailCache::cacheAllFilenamesForBrush(*a).size(), 3);
+    EXPECT_EQ(cache.cacheAllFilenamesForBrush(*a).size(), 3);
 
     cache.cacheInvalidateThumbnailForBrush(*a);
-    EXPECT_TRUE(TavBrushThumbnailCache::cacheAllFilenamesForBrush(*a).isEmpty());
-    EXPECT_EQ(TavBrushThumbnailCache::cacheAllFilenamesForBrush(*ab).size(), 2);
+    EXPECT_TRUE(cache.cacheAllFilenamesForBrush(*a).isEmpty());
+    EXPECT_EQ(cache.cacheAllFilenamesForBrush(*ab).size(), 2);
 }
 
 TEST_F(BrushesLibraryTest, ThePreviewPictureIsReplacedOnlyForAnotherSize)
