@@ -26,7 +26,7 @@ QColor qColorOf(const TavColor& color) { return QColor::fromRgbF(float(color.r),
 
 TavBitmapImage themeIconOfTool(const TavPresetTool& tool)
 {
-    const double scale = screenScale();
+    const double scale = exif::screenScale();
     const QIcon icon = QIcon::fromTheme(tool.iconName());
     if (icon.isNull()) return {};
     const int side = int(std::ceil(TavBrushBigThumbnail::kIconWidth * scale));
@@ -61,7 +61,7 @@ TavBitmapImage preferredToolIcon(qint64 preferredTool)
     const auto tools = TavPresetManager::sharedInstance().toolsContainer();
     const auto tool = tools ? tools->toolByType(preferredTool) : nullptr;
     const TavBitmapImage icon = tool && toolIconProvider() ? toolIconProvider()(*tool) : TavBitmapImage();
-    return icon.isNull() ? icon : zu_imageWithTintColor(icon, kThumbnailText);
+    return icon.isNull() ? icon : exif::zu_imageWithTintColor(icon, kThumbnailText);
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ void TavBrushBigThumbnail::invalidateThumbnailForBrush(const TavBrushPresetItem&
 // flipped once per frame.
 TavBitmapImage TavBrushBigThumbnail::composeBigThumbnail(const std::shared_ptr<TavBrushPresetItem>& brush, TavSize size)
 {
-    const double scale = screenScale();
+    const double scale = exif::screenScale();
     const TavSize view = viewSizeForRequest(size);
     const TavBitmapImage stroke = sampleStrokeImage(brush, view, scale);
     const qint64 preferredTool = brush->properties()->integerForKey(QStringLiteral("preferredTool"));

@@ -65,12 +65,10 @@ QString TavBrushThumbnailCache::brushThumbnailsCacheDirectory()
 QString TavBrushThumbnailCache::fileNameForBrush(const TavPresetItem& brush, TavSize size, const QString& groupName, bool builtinGroup)
 {
     if (brush.storedIdentifier().isEmpty()) return {};
+    // One pass: an encoded group name holds "%" sequences of its own.
     return QStringLiteral("%1%2_%3_%4x%5_t0_v%6.png")
-        .arg(brushFilePrefix(brush), QString::fromLatin1(QUrl::toPercentEncoding(groupName)))
-        .arg(builtinGroup ? 1 : 0)
-        .arg(int(size.width))
-        .arg(int(size.height))
-        .arg(kThumbnailRenderingVersion);
+        .arg(brushFilePrefix(brush), QString::fromLatin1(QUrl::toPercentEncoding(groupName)), QString::number(builtinGroup ? 1 : 0),
+             QString::number(int(size.width)), QString::number(int(size.height)), QString::number(kThumbnailRenderingVersion));
 }
 
 QString TavBrushThumbnailCache::cacheURLForBrushWithSize(const TavPresetItem& brush, TavSize size)
@@ -88,7 +86,7 @@ TavBitmapImage TavBrushThumbnailCache::cachedThumbnailForBrushWithSize(const Tav
     if (path.isEmpty()) return {};
     QImageReader reader(path, "png");
     const QImage image = reader.read();
-    return image.isNull() ? TavBitmapImage() : TavBitmapImage(image, screenScale());
+    return image.isNull() ? TavBitmapImage() : TavBitmapImage(image, exif::screenScale());
 }
 
 void TavBrushThumbnailCache::cacheSaveThumbnailForBrushWithImage(const TavPresetItem& brush, const TavBitmapImage& image)

@@ -384,7 +384,7 @@ TEST_F(BrushesLibraryTest, ThumbnailFilesAreNamedByBrushGroupAndSizeInsideTheirF
     const QString path = TavBrushThumbnailCache::cacheURLForBrushWithSize(*hostile, {250, 50});
     EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(folder).absolutePath());
     auto& cache = TavBrushThumbnailCache::sharedInstance();
-    cache.cacheSaveThumbnailForBrushWithImage(*hostile, emptyImageWithSize({250, 50}, 1));
+    cache.cacheSaveThumbnailForBrushWithImage(*hostile, exif::emptyImageWithSize({250, 50}, 1));
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(cache.cacheAllFilenamesForBrush(*hostile), QStringList({QFileInfo(path).fileName()}));
     cache.cacheInvalidateThumbnailForBrush(*hostile);
@@ -400,12 +400,12 @@ TEST_F(BrushesLibraryTest, InvalidatingABrushRemovesOnlyItsOwnFiles)
     const auto a = namedBrush("A", "a");
     const auto ab = namedBrush("AB", "a_b");
     for (const QSize size : {QSize(250, 50), QSize(100, 40)}) {
-        cache.cacheSaveThumbnailForBrushWithImage(*a, emptyImageWithSize(size, 1));
-        cache.cacheSaveThumbnailForBrushWithImage(*ab, emptyImageWithSize(size, 1));
+        cache.cacheSaveThumbnailForBrushWithImage(*a, exif::emptyImageWithSize(size, 1));
+        cache.cacheSaveThumbnailForBrushWithImage(*ab, exif::emptyImageWithSize(size, 1));
     }
     // Another group context.
     ASSERT_FALSE(library->changeGroupWithURL(builtin("Inks")).has_value());
-    cache.cacheSaveThumbnailForBrushWithImage(*a, emptyImageWithSize({250, 50}, 1));
+    cache.cacheSaveThumbnailForBrushWithImage(*a, exif::emptyImageWithSize({250, 50}, 1));
     EXPECT_EQ(cache.cacheAllFilenamesForBrush(*a).size(), 3);
 
     cache.cacheInvalidateThumbnailForBrush(*a);
@@ -452,7 +452,7 @@ TEST_F(BrushesLibraryTest, TheIconOfThePreferredToolSitsRightOfTheName)
         icon.fill(Qt::black);
         return TavBitmapImage(icon, 1);
     });
-    const double scale = screenScale();
+    const double scale = exif::screenScale();
     const auto grey = [&](const TavBitmapImage& image, double x, double yFromBottom) {
         const QSizeF points = image.sizeInPoints();
         return qGray(image.bitmap().pixel(int(x * scale), int((points.height() - yFromBottom) * scale)));
@@ -471,7 +471,7 @@ TEST_F(BrushesLibraryTest, TheIconOfThePreferredToolSitsRightOfTheName)
 
 TEST_F(BrushesLibraryTest, AbsurdSizesComposeTheDefaultViewOnASmallCanvas)
 {
-    const double scale = screenScale();
+    const double scale = exif::screenScale();
     const auto brush = namedBrush("Wide", QString());
     // The canvas of a 250 × 50 view: nothing bigger is made for the absurd requests below.
     const auto canvas = TavBrushThumbnailCache::sharedInstance().previewImageWithSize(TavSize(std::ceil(250 * scale), std::ceil(39 * scale)));
