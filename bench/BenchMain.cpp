@@ -28,7 +28,7 @@ static void BM_Memcpy_64MiB(benchmark::State& state)
 }
 BENCHMARK(BM_Memcpy_64MiB)->Unit(benchmark::kMillisecond);
 
-// The user's Documents, data and configuration folders inside a scratch folder, before anything
+// The user's Documents, data, cache and configuration folders inside a scratch folder, before anything
 // asks for them: benchmarks that create presets never write into the user's own folders.
 static bool redirectUserFolders(const QTemporaryDir& scratch)
 {
@@ -38,6 +38,7 @@ static bool redirectUserFolders(const QTemporaryDir& scratch)
     dirs.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(scratch.filePath(QStringLiteral("Documents"))) + "\"\n");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
     qputenv("XDG_DATA_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("cache"))));
     return true;
 }
 

@@ -20,6 +20,16 @@
 TAV_REGISTER_PRESET_ITEM_CLASS(TavBrushPresetItem, true)
 
 namespace {
+std::shared_ptr<TavBrushPresetItem::BigThumbnails>& installedBigThumbnails()
+{
+    static std::shared_ptr<TavBrushPresetItem::BigThumbnails> thumbnails;
+    return thumbnails;
+}
+}  // namespace
+
+void TavBrushPresetItem::setBigThumbnails(std::shared_ptr<BigThumbnails> thumbnails) { installedBigThumbnails() = std::move(thumbnails); }
+
+namespace {
 const QString kStampKey = QStringLiteral("stamp");
 const QString kSecondStampKey = QStringLiteral("secondStamp");
 const QString kPatternKey = QStringLiteral("pattern");
@@ -332,6 +342,30 @@ void TavBrushPresetItem::saveQuickChangeIfNecessaryForPresetItemKey(const std::s
         library->saveQuickChangesSizeForBrush(self);
     else if (library->quickChangesParameterKeys().contains(key))
         library->saveQuickChangesParametersForBrushKey(self, key);
+}
+
+// ---- Pictures --------------------------------------------------------------------------------
+
+TavBitmapImage TavBrushPresetItem::thumbnailWithSize(TavSize size) { return m_stamp ? m_stamp->thumbnailWithSize(size) : TavBitmapImage(); }
+
+void TavBrushPresetItem::setThumbnailSize(TavSize size)
+{
+    TavPresetItem::setThumbnailSize(size);
+    if (m_stamp) m_stamp->setThumbnailSize(size);
+}
+
+TavBitmapImage TavBrushPresetItem::previewImage() { return m_stamp ? m_stamp->previewImage() : TavBitmapImage(); }
+
+TavBitmapImage TavBrushPresetItem::bigThumbnailWithSize(TavSize size)
+{
+    const auto& thumbnails = installedBigThumbnails();
+    return thumbnails ? thumbnails->bigThumbnailForBrush(std::static_pointer_cast<TavBrushPresetItem>(shared_from_this()), size) : TavBitmapImage();
+}
+
+void TavBrushPresetItem::invalidateBigThumbnail()
+{
+    if (const auto& thumbnails = installedBigThumbnails()) thumbnails->invalidateThumbnailForBrush(*this);
+    TavPresetItem::invalidateBigThumbnail();
 }
 
 // ---- Dictionary ------------------------------------------------------------------------------

@@ -11,6 +11,10 @@
 // magnified rendering when tilt enlarges the dabs. It listens to every "TavPresetItemDidChange"
 // for the changes of its own tips.
 //
+// Its small thumbnail and preview image are the main tip's. Its big thumbnail, a sample stroke
+// with its name and the icon of its preferred tool, is composed and cached by the brushes
+// library, which paints with the tools and installs itself here (BigThumbnails).
+//
 // A brush read from a dictionary always has a main and a second tip: a stored tip that cannot be
 // built is replaced by the default round tip and the reason is kept as the brush's load warning.
 //
@@ -44,6 +48,16 @@ public:
     enum LoadWarning { kMissingMainTip = 1, kMissingSecondTip = 2, kUnusableTipPicture = 3 };
 
     ~TavBrushPresetItem() override;
+
+    // Where big thumbnails are composed and cached; without one a brush has no big thumbnail.
+    class BigThumbnails {
+    public:
+        virtual ~BigThumbnails() = default;
+        virtual TavBitmapImage bigThumbnailForBrush(const std::shared_ptr<TavBrushPresetItem>& brush, TavSize size) = 0;
+        // Forgets every cached big thumbnail of the brush.
+        virtual void invalidateThumbnailForBrush(const TavBrushPresetItem& brush) = 0;
+    };
+    static void setBigThumbnails(std::shared_ptr<BigThumbnails> thumbnails);
 
     // The named object slots, in declaration order: the pattern, the dynamic colour and the 23
     // response curves reached through the parameter set.
@@ -101,6 +115,13 @@ public:
     // The pattern for texturing at "patternScale" when "patternFiltering" is "Strong", else at 1;
     // one component, not inverted, not premultiplied. Null without a pattern.
     std::shared_ptr<TavStorage2> patternStorage();
+
+    // ---- Pictures ----
+    TavBitmapImage thumbnailWithSize(TavSize size) override;
+    void setThumbnailSize(TavSize size) override;
+    TavBitmapImage previewImage();
+    TavBitmapImage bigThumbnailWithSize(TavSize size) override;
+    void invalidateBigThumbnail() override;
 
     // ---- Changes ----
     void propertyChanged(const QString& key) override;

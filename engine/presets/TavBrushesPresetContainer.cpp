@@ -5,10 +5,18 @@
 #include "engine/presets/TavPresetTool.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
+#include "engine/storage/TavStorageManager.h"
 #include "platform/TLSettings.h"
+#include "platform/TavBreadcrumbs.h"
 #include "platform/TavNotificationCenter.h"
+#include "util/TavErrorAdditions.h"
+#include "util/TavStringAdditions.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,13 +34,139 @@ bool takesBrush(const std::shared_ptr<TavPresetTool>& tool) { return tool && too
 
 QVariantMap groupIdentsForTools() { return TLSettings::dictionaryForKey(TLSettingBrushGroupIdentForToolKey).value_or(QVariantMap()); }
 
+std::shared_ptr<TavBrushesPresetContainer::Services>& installedServices()
+{
+    static std::shared_ptr<TavBrushesPresetContainer::Services> services;
+    return services;
+}
+
+std::shared_ptr<TavBrushesPresetContainer::ForeignBrushFormats>& installedForeignFormats()
+{
+    static std::shared_ptr<TavBrushesPresetContainer::ForeignBrushFormats> formats;
+    return formats;
+}
+
+// A retired list of recent brushes that the Recent group replaced.
+const QString kRetiredRecentBrushesKey = QStringLiteral("TavSettingRecentBrushesKey");
+
+// Asked of the storage manager before every brush made from a foreign file.
+constexpr quint64 kFreeBytesPerABRBrush = 104'857'600;
+
+void freeStorageMemory(quint64 bytes) { TavStorageManager::sharedInstance().freeMemory(bytes); }
+
+TavError unsupportedBrushFile() { return tlerror::unsupportedFileError(259); }
+
 }  // namespace
+
+void TavBrushesPresetContainer::setServices(std::shared_ptr<Services> services) { installedServices() = std::move(services); }
+
+const std::shared_ptr<TavBrushesPresetContainer::Services>& TavBrushesPresetContainer::services() { return installedServices(); }
+
+void TavBrushesPresetContainer::setForeignBrushFormats(std::shared_ptr<ForeignBrushFormats> formats)
+{
+    installedForeignFormats() = std::move(formats);
+}
 
 TavBrushesPresetContainer::TavBrushesPresetContainer() : TavLibraryPresetContainer(*definitionNamed(QStringLiteral("Brushes"))) {}
 
 std::shared_ptr<TavBrushesPresetContainer> TavBrushesPresetContainer::create()
 {
     return std::shared_ptr<TavBrushesPresetContainer>(new TavBrushesPresetContainer());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Groups and the group cache
+
+std::shared_ptr<TavPresetGroup> TavBrushesPresetContainer::groupWithURL(const QString& url)
+{
+    for (const auto& cached : m_groupCache) {
+        if (cached->url() != url) continue;
+        cached->touch();
+        return cached;
+    }
+    const auto group = TavLibraryPresetContainer::groupWithURL(url);
+    m_groupCache.append(group);
+    trimGroupCache();
+    return group;
+}
+
+void TavBrushesPresetContainer::removeURLFromCache(const QString& url)
+{
+    m_groupCache.removeIf([&](const std::shared_ptr<TavPresetGroup>& group) { return group->url() == url; });
+}
+
+bool TavBrushesPresetContainer::isURLCached(const QString& url) const
+{
+    return std::any_of(m_groupCache.begin(), m_groupCache.end(), [&](const std::shared_ptr<TavPresetGroup>& group) { return group->url() == url; });
+}
+
+quint64 TavBrushesPresetContainer::groupCacheSize() const
+{
+    quint64 bytes = 0;
+    for (const auto& group : m_groupCache) bytes += group->sizeInBytes();
+    return bytes;
+}
+
+// Least recently touched first. A group that anything besides the cache holds (the current
+// group, a tool's keyed group, the Recent group, a caller) stays: dropping it would let the next
+// load of its file make a second live object whose save overwrites the first one's edits.
+void TavBrushesPresetContainer::trimGroupCache()
+{
+    quint64 bytes = groupCacheSize();
+    while (bytes > kGroupCacheBound) {
+        auto oldest = m_groupCache.end();
+        for (auto it = m_groupCache.begin(); it != m_groupCache.end(); ++it) {
+            if (it->use_count() > 1) continue;
+            if (oldest == m_groupCache.end() || (*it)->touchCounter() < (*oldest)->touchCounter()) oldest = it;
+        }
+        if (oldest == m_groupCache.end()) return;
+        bytes -= (*oldest)->sizeInBytes();
+        m_groupCache.erase(oldest);
+    }
+}
+
+std::optional<TavError> TavBrushesPresetContainer::saveCurrentGroup()
+{
+    std::optional<TavError> error = TavLibraryPresetContainer::saveCurrentGroup();
+    if (isCurrentGroupLoaded())
+        if (const auto tool = activeTool()) saveBrushGroupIdentForToolForce(*tool, false);
+    return error;
+}
+
+bool TavBrushesPresetContainer::hasQuickChangesForItem(const TavPresetItem& item) const
+{
+    return services() && services()->hasQuickChangesForItem(item);
+}
+
+std::shared_ptr<TavPresetItem> TavBrushesPresetContainer::activeToolsBrush() const
+{
+    const auto tool = toolsLibrary()->activeToolWithBrush();
+    return takesBrush(tool) ? tool->brushItem() : nullptr;
+}
+
+bool TavBrushesPresetContainer::canAddCurrent() { return activeToolsBrush() != nullptr; }
+
+void TavBrushesPresetContainer::addCurrentAfterSelectedItem()
+{
+    if (const auto brush = activeToolsBrush()) currentGroup()->addItemAfterSelectedItem(brush->copy());
+}
+
+void TavBrushesPresetContainer::overwriteSelected()
+{
+    if (const auto brush = activeToolsBrush()) overwriteSelectedWithItem(brush->copy());
+}
+
+void TavBrushesPresetContainer::addDefaultAfterSelectedItem()
+{
+    if (services()) currentGroup()->addItemAfterSelectedItem(services()->defaultBrush());
+    TavLibraryPresetContainer::addDefaultAfterSelectedItem();
+}
+
+void TavBrushesPresetContainer::resetSelectedItem()
+{
+    TavLibraryPresetContainer::resetSelectedItem();
+    const auto selected = currentGroup()->selectedItemForActiveTool();
+    if (selected && services() && services()->isBrush(*selected)) services()->resetQuickChangesForBrush(*selected);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -112,8 +246,9 @@ void TavBrushesPresetContainer::updateSelection()
 
 void TavBrushesPresetContainer::addRecentBrushToList()
 {
-    const auto tool = activeTool();
-    const auto brush = tool && tool->needsBrush() ? tool->brushItem() : nullptr;
+    TLSettings::removeObjectForKey(kRetiredRecentBrushesKey);
+    if (!takesBrush(activeTool())) return;
+    const auto brush = toolsLibrary()->currentToolBrushItem();
     if (!brush) return;
     const auto recent = recentGroup();
     if (recent->count() > 0 && recent->itemAtIndex(0)->name() == brush->name()) {
@@ -141,11 +276,17 @@ void TavBrushesPresetContainer::addBrushToRecentGroup(const TavPresetItem& brush
 // ---------------------------------------------------------------------------------------------
 // Brushes and the active tool
 
-std::shared_ptr<TavPresetItem> TavBrushesPresetContainer::currentBrush() const
+std::shared_ptr<TavPresetItem> TavBrushesPresetContainer::currentBrush()
 {
-    const auto active = activeTool();
-    const auto tool = takesBrush(active) ? active : toolsLibrary()->toolByType(TavToolsPresetContainer::kPaintType);
-    return takesBrush(tool) ? tool->brushItem() : nullptr;
+    const auto brush = activeToolsBrush();
+    return brush ? brush : recentBrush();
+}
+
+std::shared_ptr<TavPresetItem> TavBrushesPresetContainer::recentBrush()
+{
+    const auto recent = recentGroup();
+    if (recent->count() > 0) return recent->itemAtIndex(0);
+    return services() ? services()->defaultBrush() : nullptr;
 }
 
 std::shared_ptr<TavPresetItem> TavBrushesPresetContainer::previousBrush()
@@ -211,7 +352,91 @@ std::shared_ptr<TavPresetItem> TavBrushesPresetContainer::setBrushInCurrentToolA
     if (select) currentGroup()->selectItem(brush);
     const auto copy = brush->copy();
     copy->setStoredIdentifier(brush->storedIdentifier());
+    if (services()) services()->updateQuickChangesForBrush(copy);
     tool->setBrushItem(copy);
     updateSelection();
     return tool->brushItem();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Import
+
+void TavBrushesPresetContainer::importWithURLAppendCompletion(const QString& url, bool append, ErrorCompletion completion)
+{
+    const QString extension = replace::pathExtension(url).toLower();
+    if (extension == fileExtension()) {
+        importTavloraFileWithURLAppendCompletion(url, append, std::move(completion));
+        return;
+    }
+    const qint64 fileSize = std::max<qint64>(0, QFileInfo(url).size());
+    freeStorageMemory(quint64(fileSize) * 3);
+    const QVariantMap crumb{{QStringLiteral("FileName"), QFileInfo(url).fileName()}, {QStringLiteral("FileSize"), QString::number(fileSize)}};
+    TavBreadcrumbs::leave(QStringLiteral("Brush import: %1")
+                              .arg(QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(crumb)).toJson(QJsonDocument::Compact))));
+
+    auto& storage = TavStorageManager::sharedInstance();
+    storage.startTemp();
+    std::variant<Items, TavError> brushes = readForeignBrushes(url, extension);
+    std::optional<TavError> error;
+    if (auto* failure = std::get_if<TavError>(&brushes)) {
+        // Nothing was recognised: no group is made.
+        error = *failure;
+    } else if (!(error = prepareToImportWithURLAppend(url, append))) {
+        const auto group = currentGroup();
+        group->disableNotifications();
+        for (const auto& brush : std::get<Items>(brushes)) group->addItemQuiet(brush);
+        group->enableNotifications();
+        group->groupChanged();
+        error = finishImportWithAppend(append);
+    }
+    storage.endTemp();
+    if (completion) completion(error);
+}
+
+std::variant<TavPresetContainer::Items, TavError> TavBrushesPresetContainer::readForeignBrushes(const QString& url, const QString& extension)
+{
+    const auto formats = installedForeignFormats();
+    if (!formats || (extension != QLatin1String("abr") && extension != QLatin1String("tpl"))) return unsupportedBrushFile();
+    // Each reader's dictionary is all that is kept of it when the brushes are made.
+    std::variant<QVariantMap, TavError> read = extension == QLatin1String("tpl") ? formats->readTPL(url) : formats->readABR(url);
+    if (auto* failure = std::get_if<TavError>(&read)) return *failure;
+    const QVariantMap dictionary = std::get<QVariantMap>(std::move(read));
+    if (extension == QLatin1String("tpl")) return brushesFromDictionaryTPL(dictionary, *formats);
+    return brushesFromDictionaryABR(dictionary, *formats);
+}
+
+std::variant<TavPresetContainer::Items, TavError> TavBrushesPresetContainer::brushesFromDictionaryABR(const QVariantMap& dictionary,
+                                                                                                      ForeignBrushFormats& formats)
+{
+    const QVariantList samples = dictionary.value(QStringLiteral("samples")).toList();
+    Items brushes;
+    const auto keep = [&](const std::shared_ptr<TavPresetItem>& brush) {
+        freeStorageMemory(kFreeBytesPerABRBrush);
+        if (brush) brushes.append(brush);
+    };
+    freeStorageMemory(kFreeBytesPerABRBrush);
+    if (dictionary.contains(QStringLiteral("description"))) {
+        const QVariantMap description = dictionary.value(QStringLiteral("description")).toMap();
+        if (!description.contains(QStringLiteral("Brushes"))) return unsupportedBrushFile();
+        for (const QVariant& entry : description.value(QStringLiteral("Brushes")).toList()) keep(formats.brushFromDictABR(entry.toMap(), samples));
+    } else {
+        // Old files hold only sampled tips.
+        for (const QVariant& sample : samples) keep(formats.brushFromSampleDictABR(sample.toMap()));
+    }
+    return brushes;
+}
+
+TavPresetContainer::Items TavBrushesPresetContainer::brushesFromDictionaryTPL(const QVariantMap& dictionary, ForeignBrushFormats& formats)
+{
+    const QVariantList resources = dictionary.value(QStringLiteral("resources")).toList();
+    quint64 channelBytes = 0;
+    for (const QVariant& resource : resources) channelBytes += quint64(resource.toMap().value(QStringLiteral("channels")).toByteArray().size());
+    freeStorageMemory(channelBytes);
+    Items brushes;
+    for (const QVariant& entry : dictionary.value(QStringLiteral("description")).toList()) {
+        const auto brush = formats.brushFromDictTPL(entry.toMap(), resources);
+        freeStorageMemory(channelBytes);
+        if (brush) brushes.append(brush);
+    }
+    return brushes;
 }

@@ -1,5 +1,6 @@
 #include "engine/presets/TavBrushesPresetGroup.h"
 
+#include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavPresetTool.h"
 #include "engine/presets/TavToolsPresetContainer.h"
@@ -29,4 +30,13 @@ void TavBrushesPresetGroup::clearItemsSelection()
     if (!selection) return;
     selection->remove(name());
     TLSettings::setDictionaryForKey(selection, TLSettingSelectedBrushesKey);
+}
+
+void TavBrushesPresetGroup::clearQuickChanges()
+{
+    TavPresetGroup::clearQuickChanges();
+    const auto& services = TavBrushesPresetContainer::services();
+    if (!services) return;
+    for (const auto& item : items())
+        if (services->isBrush(*item)) services->resetQuickChangesForBrush(*item);
 }

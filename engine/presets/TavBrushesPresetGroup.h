@@ -16,6 +16,8 @@ public:
     std::shared_ptr<TavPresetTool> fixedActiveTool() const override;
     void saveItemsSelection() override;
     void clearItemsSelection() override;
+    // The brushes of a group about to be deleted come back with their stored values.
+    void clearQuickChanges() override;
 
 protected:
     using TavPresetGroup::TavPresetGroup;

@@ -377,8 +377,10 @@ void TavToolsPresetContainer::activateToolKeepingBrush(const std::shared_ptr<Tav
         return;
     }
     brushes->saveGroupForToolForce(*tool, true);
+    const auto brush = old->brushItem();
+    if (const auto& services = TavBrushesPresetContainer::services(); services && brush) services->updateSavedQuickChangesForBrush(brush);
     setActiveTool(tool);
-    brushes->setBrushInCurrentToolActivatePreferredSelect(old->brushItem(), false, false);
+    brushes->setBrushInCurrentToolActivatePreferredSelect(brush, false, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -453,6 +455,15 @@ std::shared_ptr<TavPresetTool> TavToolsPresetContainer::activeToolWithBrush()
 {
     const auto active = activeTool();
     return active && active->needsBrush() ? active : toolByType(kPaintType);
+}
+
+std::shared_ptr<TavPresetItem> TavToolsPresetContainer::currentToolBrushItem()
+{
+    const auto tool = activeToolWithBrush();
+    const auto brush = tool ? tool->brushItem() : nullptr;
+    const auto& services = TavBrushesPresetContainer::services();
+    if (!services) return brush;
+    return brush && services->isBrush(*brush) ? brush : services->defaultBrush();
 }
 
 void TavToolsPresetContainer::fixColorInAllTools()

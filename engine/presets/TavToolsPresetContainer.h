@@ -130,7 +130,8 @@ public:
     // Leaves a task tool: nothing while a user-facing tool may save; the remembered default tool
     // when the previous tool is user-facing; else the previous tool.
     void cancelToolInProgress();
-    // Switches to the tool; between two brush tools the old tool's brush goes over to the new one.
+    // Switches to the tool; between two brush tools the old tool's brush goes over to the new one,
+    // with its saved quick changes refreshed first, and the brush group follows.
     void activateToolKeepingBrush(const std::shared_ptr<TavPresetTool>& tool);
 
     // --- Recent paint tool and automatic switches (none while a tool gesture runs) -------------
@@ -151,6 +152,9 @@ public:
     // --- Current brush and colour -------------------------------------------------------------
     // The active tool when it takes a brush, else the paint tool.
     std::shared_ptr<TavPresetTool> activeToolWithBrush();
+    // The brush of activeToolWithBrush when it is a brush, else a new default brush. Before the
+    // brushes' floor is installed, the tool's item as it is.
+    std::shared_ptr<TavPresetItem> currentToolBrushItem();
     // Gives every tool the colour of the current tool: the active tool's when it has one, else the
     // paint tool's. Nothing when neither has a colour.
     void fixColorInAllTools();

@@ -182,11 +182,14 @@ void TavBrushPreviewPainter::paintBrushPreviewOnImage(TavImage3& image, const st
         tool->updateStrokeBlendingMode();
     }
 
+    // A preview may be painted between two events of a user's stroke: the whole class-level dab
+    // state (brush and colour caches, counters, per-stroke values) comes back afterwards, so that
+    // the rest of the stroke keeps its own brush's dynamics.
+    const TavPaintStrokeState strokeState = TavPaintStroke::snapshot();
     TavPaintStroke::updateCacheWithBrush(*brush);
-    TavPaintStroke::pushStrokeCache();
     TavPaintStroke::updateCacheWithColor(tool->color());
     tool->paintPathOnDrawable(path, drawing);
-    TavPaintStroke::popStrokeCache();
+    TavPaintStroke::restoreSnapshot(strokeState);
     {
         const PreviewQuietProperties quietBrush(brushProperties);
         brushProperties.setIntegerForKey(savedBlending, kPreviewBlending);

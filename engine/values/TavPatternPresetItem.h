@@ -25,6 +25,8 @@ public:
     // the colour of a four-channel result. The storage stays the pattern's.
     std::shared_ptr<TavStorage2> storageForScaleMonoInvertPremultiply(double scale, bool mono, bool invert, bool premultiply);
     const std::shared_ptr<TavStorage2>& scaledStorage() const { return m_scaledStorage; }
+    // Frees the scaled texture made for painting (a preview paints with it only once).
+    void cleanupScaledStorage();
 
     void cleanup() override;
     qint64 estimatedMemoryConsumption() const override;
@@ -38,7 +40,6 @@ protected:
     bool restoresNaturalFormForSave() const override { return false; }
 
 private:
-    void cleanupScaledStorage();
     bool scaledStorageMatches(double scale, bool mono, bool invert, bool premultiply) const;
     // Nine copies of the level: the centre at (1, 1), the others filling the frame.
     std::shared_ptr<TavStorage2> wrappedCopyOfLevel(TavStorage2& level, bool premultiply) const;

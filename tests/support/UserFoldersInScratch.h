@@ -1,8 +1,8 @@
 #pragma once
-// A test environment that moves the user's Documents, configuration and data folders into the
-// test process's scratch folder before any test asks for them (the folders are looked up once
-// and kept), so that libraries and their groups never touch the real user folders. Register it
-// once per test executable:
+// A test environment that moves the user's Documents, configuration, data and cache folders into
+// the test process's scratch folder before any test asks for them (the folders are looked up once
+// and kept), so that libraries, their groups and their caches never touch the real user folders.
+// Register it once per test executable:
 //     [[maybe_unused]] ::testing::Environment* const userFolders =
 //         ::testing::AddGlobalTestEnvironment(new UserFoldersInScratch);
 
@@ -25,6 +25,7 @@ public:
         dirs.close();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
         qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(root + QStringLiteral("/cache")));
         ASSERT_TRUE(TavDirectoryUtility::userResourcesDirectory().startsWith(root));
     }
 };

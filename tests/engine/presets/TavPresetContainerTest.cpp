@@ -8,6 +8,7 @@
 // groups (Brushes: "Basic" with brushes b1 and b2, "Inks" with i1).
 
 #include "tests/engine/presets/PresetTestFiles.h"
+#include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavPresetContainer.h"
@@ -630,7 +631,7 @@ TEST_F(PresetContainerTest, EndingAToolGestureRecordsTheActiveToolsBrushAsRecent
     ASSERT_TRUE(brushes);
     const auto tools = manager.toolsContainer();
     const auto paint = TestTool::createWithTypeNeedsBrush(2, true);
-    paint->brush = TavPresetItem::create<TestBrush>();
+    paint->brush = TavBrushPresetItem::defaultBrush();
     paint->brush->setNameQuiet(QStringLiteral("Gesture Ink"));
     tools->setTools({paint});
     tools->setActiveTool(paint);
@@ -650,8 +651,9 @@ TEST_F(PresetContainerTest, TheRecentBrushesFollowTheActiveToolsBrush)
     const auto brushes = TavBrushesPresetContainer::create();
     const auto tools = TavPresetManager::sharedInstance().toolsContainer();
     const auto paint = TestTool::createWithTypeNeedsBrush(2, true);
+    // Real brushes: the recent list keeps brushes only.
     const auto brushNamed = [](const QString& name) {
-        auto brush = TavPresetItem::create<TestBrush>();
+        auto brush = TavBrushPresetItem::defaultBrush();
         brush->setNameQuiet(name);
         return brush;
     };

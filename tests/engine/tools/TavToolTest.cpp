@@ -2,6 +2,7 @@
 #include "app/canvas/TavEvent.h"
 #include "app/canvas/TavImageHelper.h"
 #include "app/canvas/TavImageHelperDelegate.h"
+#include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
@@ -634,7 +635,7 @@ TEST_F(ToolTest, DeactivationHandsTheBrushToTheRecentBrushes)
 {
     const auto brushes = std::dynamic_pointer_cast<TavBrushesPresetContainer>(TavPresetManager::sharedInstance().brushesContainer());
     ASSERT_TRUE(brushes);
-    tool->brush = TavPresetItem::create<RecordingTool>();
+    tool->brush = TavBrushPresetItem::defaultBrush();
     tool->brush->setNameQuiet("Ink");
     container()->setTools({tool});
     container()->setActiveTool(tool);
