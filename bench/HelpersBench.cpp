@@ -85,6 +85,8 @@ static void BM_Helpers_Composite(benchmark::State& state)
             outline->show();
             outlines.push_back(std::move(outline));
         }
+        // The first composition sets up the window's own GL resources: not a frame to count.
+        window.repaint();
         QCoreApplication::processEvents();
         if (!window.windowHandle() || !window.windowHandle()->isExposed()) state.SkipWithError("the canvas was not shown");
         for (auto _ : state) {

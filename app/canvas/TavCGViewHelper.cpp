@@ -43,29 +43,20 @@ void TavCGViewHelper::init()
 
 void TavCGViewHelper::show()
 {
-    const auto canvas = this->canvas();
-    QWidget* canvasView = canvas ? canvas->canvasView() : nullptr;
     // A display view that went away took the widget with it.
     if (!m_cgView) m_cgView = new TavCGViewHelperView(std::static_pointer_cast<TavCGViewHelper>(shared_from_this()));
-    if (canvasView) m_cgView->setParent(canvasView);
     updateCGViewFrame();
-    if (canvasView) m_cgView->show();
+    attachWidget(*m_cgView);
 }
 
 void TavCGViewHelper::updateCGViewFrame()
 {
     if (!m_cgView) return;
-    const auto canvas = this->canvas();
-    const QWidget* canvasView = canvas ? canvas->canvasView() : nullptr;
-    m_cgView->setGeometry(canvasView ? canvasView->rect() : QRect());
+    const QWidget* view = canvasView();
+    m_cgView->setGeometry(view ? view->rect() : QRect());
 }
 
-void TavCGViewHelper::hide()
-{
-    if (!isShown()) return;
-    m_cgView->hide();
-    m_cgView->setParent(nullptr);
-}
+void TavCGViewHelper::hide() { detachWidget(m_cgView); }
 
 void TavCGViewHelper::cleanup()
 {

@@ -4,6 +4,8 @@
 #include "engine/properties/TavObserver.h"
 #include "platform/TavTypeName.h"
 
+#include <QWidget>
+
 #include <typeinfo>
 
 TavHelper::~TavHelper()
@@ -26,6 +28,33 @@ void TavHelper::cleanup()
 
 void TavHelper::canvasTransformChanged(const TavNotification&) { updateLocations(); }
 
-QString TavHelper::className() const { return demangledTypeName(typeid(*this)); }
+QString TavHelper::className() const
+{
+    // Without its namespaces.
+    const QString name = demangledTypeName(typeid(*this));
+    const qsizetype qualifier = name.lastIndexOf(QStringLiteral("::"));
+    return qualifier < 0 ? name : name.mid(qualifier + 2);
+}
 
 QString TavHelper::description() const { return QStringLiteral("Helper ") + className(); }
+
+QWidget* TavHelper::canvasView() const
+{
+    const auto canvas = this->canvas();
+    return canvas ? canvas->canvasView() : nullptr;
+}
+
+void TavHelper::attachWidget(QWidget& widget) const
+{
+    QWidget* view = canvasView();
+    if (!view) return;
+    widget.setParent(view);
+    widget.show();
+}
+
+void TavHelper::detachWidget(QWidget* widget)
+{
+    if (!widget || !widget->parentWidget()) return;
+    widget->hide();
+    widget->setParent(nullptr);
+}

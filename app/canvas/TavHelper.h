@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QWidget;
 class TavCanvas;
 class TavNotification;
 class TavObserver;
@@ -53,7 +54,13 @@ protected:
     // Starts the transform observation; the drawing families make their widgets here.
     virtual void init();
     void canvasTransformChanged(const TavNotification& notification);
-    // The class name without the compiler's decoration.
+    // The display view of the canvas, where the helper's widget goes; null without either.
+    QWidget* canvasView() const;
+    // Puts the widget into the canvas view and shows it; nothing without a canvas view.
+    void attachWidget(QWidget& widget) const;
+    // Takes a widget out of the view it is in; nothing for one that is in none.
+    static void detachWidget(QWidget* widget);
+    // The class name, without decoration or namespaces.
     QString className() const;
 
 private:

@@ -44,22 +44,14 @@ void TavViewHelper::deleteView()
 
 void TavViewHelper::show()
 {
-    const auto canvas = this->canvas();
-    QWidget* canvasView = canvas ? canvas->canvasView() : nullptr;
-    if (!canvasView) return;
+    if (!canvasView()) return;
     // A display view that went away took the widget with it.
     if (!m_view) m_view = new TavViewHelperView(std::static_pointer_cast<TavViewHelper>(shared_from_this()));
-    m_view->setParent(canvasView);
+    attachWidget(*m_view);
     placeView();
-    m_view->show();
 }
 
-void TavViewHelper::hide()
-{
-    if (!isShown()) return;
-    m_view->hide();
-    m_view->setParent(nullptr);
-}
+void TavViewHelper::hide() { detachWidget(m_view); }
 
 void TavViewHelper::updateLocations() { drawDelayed(); }
 
