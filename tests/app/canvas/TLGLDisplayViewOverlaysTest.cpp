@@ -17,9 +17,9 @@ using Guideline = TavImageGuidesDrawing::Guideline;
 using PerspectiveLine = TavImageGuidesDrawing::PerspectiveLine;
 using Quad = std::array<TavPoint, 4>;
 
-constexpr int kHeight = 600;
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kRed{255, 0, 0};
+constexpr int kOverlayViewHeight = 600;
+constexpr Rgb kWhitePicture{255, 255, 255};
+constexpr Rgb kPureRed{255, 0, 0};
 
 // Guides whose screen geometry a test sets directly.
 class TestGuides : public TavImageGuides, public TavImageGuidesDrawing {
@@ -71,6 +71,13 @@ public:
     bool forcesDynamicGuides = false;
 };
 
+// Keeps a frame for a person to look at, in the test run's temporary folder.
+void keepScreenshot(const QImage& image, const char* name)
+{
+    const QByteArray folder = qgetenv("TAVLORA_TMPDIR");
+    if (!folder.isEmpty()) image.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png"));
+}
+
 std::shared_ptr<TestGuides>& nextGuides()
 {
     static std::shared_ptr<TestGuides> guides;
@@ -86,7 +93,7 @@ Guideline line(const Quad& quad, bool visible = true, bool selected = false, boo
 // A full-width horizontal line of the perspective grid through backing row y (y down).
 PerspectiveLine perspectiveLine(double y, float thickness, bool lighter, int vanishingPoint)
 {
-    return {band(0, kHeight - y - 10, 800, 20), TavPoint(0, y), TavPoint(800, y), thickness, lighter, vanishingPoint};
+    return {band(0, kOverlayViewHeight - y - 10, 800, 20), TavPoint(0, y), TavPoint(800, y), thickness, lighter, vanishingPoint};
 }
 
 // The displayed canvas of a white 1000 x 800 picture whose guides are a test's, with every helper
@@ -125,7 +132,7 @@ protected:
     }
     // The frame's pixel at a view point (y up).
     QImage frame;
-    Rgb at(double x, double y) const { return pixelAt(frame, x, kHeight - y); }
+    Rgb at(double x, double y) const { return pixelAt(frame, x, kOverlayViewHeight - y); }
     void show()
     {
         refreshFully();
@@ -152,16 +159,17 @@ TEST_F(OverlayTest, GridsAndGuidesTakeTheirColoursInTheirOrder)
     EXPECT_TRUE(near(at(102, 200), {204, 204, 204}, 1));
     EXPECT_TRUE(near(at(152, 200), {0, 0, 255}, 1));
     EXPECT_TRUE(near(at(202, 200), {0, 128, 0}, 1));
-    EXPECT_TRUE(near(at(252, 200), kWhite, 1));
+    EXPECT_TRUE(near(at(252, 200), kWhitePicture, 1));
     EXPECT_TRUE(near(at(202, 302), {0, 255, 255}, 1));
     EXPECT_TRUE(near(at(202, 352), {255, 255, 0}, 1));
     // Dynamic guides only during a gesture, and only the visible ones.
-    EXPECT_TRUE(near(at(402, 200), kWhite, 1));
+    EXPECT_TRUE(near(at(402, 200), kWhitePicture, 1));
     TavProcessingManager::sharedInstance().toolGestureStarted();
     show();
     TavProcessingManager::sharedInstance().toolGestureEnded();
     EXPECT_TRUE(near(at(402, 200), {255, 0, 255}, 1));
-    EXPECT_TRUE(near(at(452, 200), kWhite, 1));
+    EXPECT_TRUE(near(at(452, 200), kWhitePicture, 1));
+    keepScreenshot(frame, "overlays-grids-and-guides");
     // ... or for a tool that forces them.
     const auto tool = std::make_shared<RopeTool>();
     tool->forcesDynamicGuides = true;
@@ -170,7 +178,7 @@ TEST_F(OverlayTest, GridsAndGuidesTakeTheirColoursInTheirOrder)
     EXPECT_TRUE(near(at(402, 200), {255, 0, 255}, 1));
     tool->forcesDynamicGuides = false;
     show();
-    EXPECT_TRUE(near(at(402, 200), kWhite, 1));
+    EXPECT_TRUE(near(at(402, 200), kWhitePicture, 1));
 
     // The switches: no guides, then no helpers at all.
     setSwitch("showGuidelines", false);
@@ -178,10 +186,10 @@ TEST_F(OverlayTest, GridsAndGuidesTakeTheirColoursInTheirOrder)
     EXPECT_TRUE(near(at(202, 352), {0, 128, 0}, 1));
     guides->pixelGridShown = false;
     show();
-    EXPECT_TRUE(near(at(102, 200), kWhite, 1));
+    EXPECT_TRUE(near(at(102, 200), kWhitePicture, 1));
     setSwitch("showHelpers", false);
     show();
-    EXPECT_TRUE(near(at(152, 200), kWhite, 1));
+    EXPECT_TRUE(near(at(152, 200), kWhitePicture, 1));
 }
 
 TEST_F(OverlayTest, SmoothingRopeIsGrey)
@@ -194,10 +202,10 @@ TEST_F(OverlayTest, SmoothingRopeIsGrey)
     int darkest = 255;
     for (int dy = -1; dy <= 1; ++dy) darkest = std::min(darkest, at(300, 300 + dy).r);
     EXPECT_NEAR(darkest, 179, 1);
-    EXPECT_TRUE(near(at(300, 305), kWhite, 1));
+    EXPECT_TRUE(near(at(300, 305), kWhitePicture, 1));
     tool->rope.reset();
     show();
-    EXPECT_TRUE(near(at(300, 300), kWhite, 1));
+    EXPECT_TRUE(near(at(300, 300), kWhitePicture, 1));
 }
 
 TEST_F(OverlayTest, PerspectiveLinesHaveAFullCoreAndAOnePixelFallOff)
@@ -208,11 +216,12 @@ TEST_F(OverlayTest, PerspectiveLinesHaveAFullCoreAndAOnePixelFallOff)
     // Thickness 5 through row 200: full within 2 pixels of the line, half at 2.5.
     guides->perspective = {perspectiveLine(200, 5, false, 1), perspectiveLine(400, 3, true, 2)};
     show();
-    for (const int row : {198, 199, 200, 201}) EXPECT_TRUE(near(pixelAt(frame, 400, row), kRed, 2)) << row;
+    for (const int row : {198, 199, 200, 201}) EXPECT_TRUE(near(pixelAt(frame, 400, row), kPureRed, 2)) << row;
     for (const int row : {197, 202}) EXPECT_TRUE(near(pixelAt(frame, 400, row), {255, 128, 128}, 2)) << row;
-    for (const int row : {196, 203}) EXPECT_TRUE(near(pixelAt(frame, 400, row), kWhite, 1)) << row;
+    for (const int row : {196, 203}) EXPECT_TRUE(near(pixelAt(frame, 400, row), kWhitePicture, 1)) << row;
     // A lighter line of the second vanishing point: alpha 0.7 in its own colour.
     EXPECT_TRUE(near(pixelAt(frame, 400, 400), {77, 255, 77}, 2));
+    keepScreenshot(frame, "overlays-perspective-lines");
 }
 
 TEST_F(OverlayTest, PerspectiveGridIsRenderedOnlyWhenTheGuidesAsk)
@@ -230,18 +239,19 @@ TEST_F(OverlayTest, PerspectiveGridIsRenderedOnlyWhenTheGuidesAsk)
     guides->perspective = {perspectiveLine(300, 3, false, 1)};
     show();
     EXPECT_EQ(view.perspectiveRenderCount(), renders);
-    EXPECT_TRUE(near(pixelAt(frame, 700, 200), kRed, 2));
+    EXPECT_TRUE(near(pixelAt(frame, 700, 200), kPureRed, 2));
     guides->renderingNeeded = true;
     show();
     EXPECT_EQ(view.perspectiveRenderCount(), renders + 1);
-    EXPECT_TRUE(near(pixelAt(frame, 700, 300), kRed, 2));
-    EXPECT_TRUE(near(pixelAt(frame, 700, 200), kWhite, 1));
-    // Not during a live resize of the window.
+    EXPECT_TRUE(near(pixelAt(frame, 700, 300), kPureRed, 2));
+    EXPECT_TRUE(near(pixelAt(frame, 700, 200), kWhitePicture, 1));
+    // Not in the frames Qt asks for during a live resize of the window.
     view.setWindowResizing(true);
     guides->renderingNeeded = true;
-    show();
+    view.redraw();
+    frame = grab();
     view.setWindowResizing(false);
-    EXPECT_TRUE(near(pixelAt(frame, 700, 300), kWhite, 1));
+    EXPECT_TRUE(near(pixelAt(frame, 700, 300), kWhitePicture, 1));
     EXPECT_EQ(view.perspectiveRenderCount(), renders + 1);
 }
 
@@ -256,9 +266,9 @@ TEST_F(OverlayTest, HorizonAloneTakesTheFirstVanishingPointsColourInsideItsBox)
     guides->horizonMaxDist = 100;
     guides->horizonSegment = std::pair{TavPoint(100, 500), TavPoint(700, 500)};
     show();
-    for (const int row : {499, 500}) EXPECT_TRUE(near(pixelAt(frame, 400, row), kRed, 2)) << row;
-    EXPECT_TRUE(near(pixelAt(frame, 400, 497), kWhite, 1));
-    EXPECT_TRUE(near(pixelAt(frame, 50, 500), kWhite, 1));
+    for (const int row : {499, 500}) EXPECT_TRUE(near(pixelAt(frame, 400, row), kPureRed, 2)) << row;
+    EXPECT_TRUE(near(pixelAt(frame, 400, 497), kWhitePicture, 1));
+    EXPECT_TRUE(near(pixelAt(frame, 90, 500), kWhitePicture, 1));
 
     // A steep horizon's box spans the view's width between its points' heights: at row 490 the
     // line lies at x 263, far outside the points' own x range (150 to 160).
@@ -269,10 +279,11 @@ TEST_F(OverlayTest, HorizonAloneTakesTheFirstVanishingPointsColourInsideItsBox)
     int darkest = 255;
     for (int dx = -2; dx <= 2; ++dx) darkest = std::min(darkest, pixelAt(frame, 263 + dx, 490).g);
     EXPECT_LT(darkest, 10);
+    keepScreenshot(frame, "overlays-steep-horizon");
     // Without the horizon switch there is none.
     setSwitch("persShowHorizon", false);
     show();
-    for (int dx = -2; dx <= 2; ++dx) EXPECT_TRUE(near(pixelAt(frame, 263 + dx, 490), kWhite, 1));
+    for (int dx = -2; dx <= 2; ++dx) EXPECT_TRUE(near(pixelAt(frame, 263 + dx, 490), kWhitePicture, 1));
 }
 
 // Shot 4: a movable dot handle over the fitted picture, composited with the canvas dock.
@@ -286,20 +297,20 @@ TEST_F(OverlayTest, HandleIsCompositedOverThePictureCentredOnItsLocation)
     show();
     QCoreApplication::processEvents();
     const QImage shot = controller->view()->grab().toImage().convertToFormat(QImage::Format_RGBA8888);
-    if (const QByteArray folder = qgetenv("TAVLORA_TMPDIR"); !folder.isEmpty()) shot.save(QDir(QString::fromLocal8Bit(folder)).filePath("shot4-handle.png"));
+    keepScreenshot(shot, "shot4-handle");
     const QPoint viewOrigin = controller->glDisplayView()->mapTo(controller->view(), QPoint(0, 0));
     const TavPoint centre = viewPointOf({500, 400});
     const auto shotAt = [&](double x, double y) { return pixelAt(shot, viewOrigin.x() + x, viewOrigin.y() + y); };
     // A white dot in a dark ring, on the white picture that shows around it.
-    EXPECT_TRUE(near(shotAt(centre.x, centre.y), kWhite, 2));
+    EXPECT_TRUE(near(shotAt(centre.x, centre.y), kWhitePicture, 2));
     int darkest = 255;
     for (int dx = 3; dx <= 7; ++dx) darkest = std::min(darkest, shotAt(centre.x + dx, centre.y).r);
     EXPECT_LT(darkest, 80);
-    EXPECT_TRUE(near(shotAt(centre.x + 12, centre.y), kWhite, 1));
+    EXPECT_TRUE(near(shotAt(centre.x + 12, centre.y), kWhitePicture, 1));
     dot.reset();
     QCoreApplication::processEvents();
     const QImage after = controller->view()->grab().toImage();
-    EXPECT_TRUE(near(pixelAt(after, viewOrigin.x() + centre.x + 5, viewOrigin.y() + centre.y), kWhite, 1));
+    EXPECT_TRUE(near(pixelAt(after, viewOrigin.x() + centre.x + 5, viewOrigin.y() + centre.y), kWhitePicture, 1));
 }
 
 }  // namespace
