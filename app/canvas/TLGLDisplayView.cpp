@@ -5,7 +5,12 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavGLFunctions.h"
 #include "engine/gpu/TavGPUContext.h"
+#include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/TavImageActiveTool.h"
+#include "engine/image/TavImageGuides.h"
+#include "engine/presets/TavPresetItem.h"
+#include "engine/properties/TavProperties.h"
 #include "engine/storage/TavStorage2.h"
 #include "platform/TavClock.h"
 
@@ -178,6 +183,81 @@ uniform vec3 inputColor;
 void main() { gl_FragColor = vec4(inputColor, 1.0); }
 )";
 
+// One line of the perspective grid, drawn off screen: full alpha within (thickness + 1) / 2 - 1
+// pixels of the line, then a one-pixel fall-off.
+const char* const kPerspectiveLineFragmentShader = R"(#version 120
+uniform float lineA;
+uniform float lineB;
+uniform float lineC;
+uniform vec3 inputColor;
+uniform float lineThickness;
+uniform float alpha;
+void main() {
+    vec2 f = gl_FragCoord.xy;
+    float dist = abs(lineA * f.x + lineB * f.y + lineC) / sqrt(lineA * lineA + lineB * lineB);
+    float r = (lineThickness + 1.0) * 0.5;
+    float a = dist < r - 1.0 ? alpha : alpha * (r - dist);
+    gl_FragColor = vec4(inputColor, clamp(a, 0.0, 1.0));
+}
+)";
+
+// The cached perspective grid over the view, fading to a tenth of its opacity at the horizon,
+// with the horizon line itself inside its segment's box. The texture holds colours multiplied by
+// their alpha; where only the horizon lies (no grid, alpha 0) it takes the colour of the first
+// vanishing point.
+const char* const kPerspectiveCompositeFragmentShader = R"(#version 120
+varying vec2 textureCoordinate;
+uniform sampler2D inputImageTexture;
+uniform float horizonLineA;
+uniform float horizonLineB;
+uniform float horizonLineC;
+uniform float horizonMaxDist;
+uniform float horizonOpacity;
+uniform float horizonXMin;
+uniform float horizonXMax;
+uniform float horizonYMin;
+uniform float horizonYMax;
+uniform vec3 horizonColor;
+void main() {
+    vec4 pixel = texture2D(inputImageTexture, textureCoordinate);
+    float g = pixel.a;
+    vec2 f = gl_FragCoord.xy;
+    float norm = sqrt(horizonLineA * horizonLineA + horizonLineB * horizonLineB);
+    float dist = norm > 0.0 ? abs(horizonLineA * f.x + horizonLineB * f.y + horizonLineC) / norm : 1.0e9;
+    vec3 rgb = g > 0.0 ? pixel.rgb / g : horizonColor;
+    float reach = horizonMaxDist > 0.0 ? dist / horizonMaxDist : 1.0;
+    float fade = min(mix(0.1, 1.0, reach) * (1.0 + horizonOpacity * 4.0), 1.0);
+    float horizon = 0.0;
+    if (horizonXMax > 0.0 && f.x > horizonXMin && f.x < horizonXMax && f.y > horizonYMin && f.y < horizonYMax)
+        horizon = dist < 1.0 ? 1.0 : 2.0 - dist;
+    gl_FragColor = vec4(rgb, clamp(max(horizon, g * fade), 0.0, 1.0));
+}
+)";
+
+constexpr TavColor kPixelGridColor(0.8, 0.8, 0.8, 1);
+constexpr TavColor kSelectedGuideColor(1, 1, 0, 1);
+constexpr TavColor kDynamicGuideColor(1, 0, 1, 1);
+constexpr TavColor kSmoothingRopeColor(0.7, 0.7, 0.7, 1);
+constexpr float kLighterLineAlpha = 0.7f;
+
+// The colour of a helper colour item, black when there is none.
+TavColor helperColor(const std::shared_ptr<TavPropertyObject>& item)
+{
+    const auto preset = std::dynamic_pointer_cast<TavPresetItem>(item);
+    if (!preset) return TavColor(0, 0, 0, 1);
+    const TavProperties& properties = *preset->properties();
+    return TavColor(properties.floatForKey(QStringLiteral("red")), properties.floatForKey(QStringLiteral("green")),
+                    properties.floatForKey(QStringLiteral("blue")), 1);
+}
+
+// Colours over a premultiplied target: colour by source alpha, alpha added over.
+void enableOverlayBlending(QOpenGLExtraFunctions& gl)
+{
+    gl.glEnable(GL_BLEND);
+    gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.glBlendEquation(GL_FUNC_ADD);
+}
+
 // The neighbour offsets of the samplers on units 2 (top), 3 (left), 4 (right), 5 (bottom).
 struct SurroundingSlot {
     int dx, dy;
@@ -279,6 +359,9 @@ TLGLDisplayView::~TLGLDisplayView()
         m_displayProgram = nullptr;
         for (auto& program : m_displayPrograms) program.reset();
         m_marchingAntsProgram.reset();
+        m_perspectiveGridProgram.reset();
+        m_perspectiveLineGridProgram.reset();
+        destroyPerspectiveTexture();
         doneCurrent();
     }
     restoreEngineContext();
@@ -309,6 +392,12 @@ void TLGLDisplayView::initializeGL()
     m_displayProgramFailed = {};
     m_framebufferHoldsLastFrame = false;
     m_marchingAntsProgram = linkedProgram(kFlatColorVertexShader, kFlatColorFragmentShader, false);
+    m_perspectiveGridProgram = linkedProgram(kDisplayVertexShader, kPerspectiveCompositeFragmentShader, true);
+    m_perspectiveLineGridProgram = linkedProgram(kFlatColorVertexShader, kPerspectiveLineFragmentShader, false);
+    // The names of the old context went with it.
+    m_perspectiveFramebuffer = 0;
+    m_perspectiveTexture = 0;
+    m_perspectiveTextureSize = QSize();
     // The marching ants are GL points of a size the program sets.
     m_gl->glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
 }
@@ -552,6 +641,7 @@ void TLGLDisplayView::draw()
     m_framebufferHoldsLastFrame = true;
     if (m_cleared) drawBorder();
     m_cleared = false;
+    drawGuidelines();
 }
 
 bool TLGLDisplayView::drawTilesWith(TileSampling sampling, TilePart part)
@@ -774,6 +864,216 @@ void TLGLDisplayView::drawMarchingAntsWithColor(const TavPointGroup& group, cons
     m_gl->glDrawArrays(GL_POINTS, 0, group.count);
     m_gl->glDisableVertexAttribArray(kPositionAttribute);
     if (m_displayProgram) m_displayProgram->bind();
+}
+
+// --- Overlays -------------------------------------------------------------------------------------
+
+void TLGLDisplayView::drawRectFrom4PointsInScreenSpace(const std::array<TavPoint, 4>& points)
+{
+    const float s = float(canvasScale());
+    const float pointsWide = float(m_backingWidth) / s;
+    const float pointsHigh = float(m_backingHeight) / s;
+    // Around the quad in, a triangle strip out.
+    constexpr size_t kStripOrder[4] = {0, 1, 3, 2};
+    GLfloat positions[8];
+    for (size_t i = 0; i < 4; ++i) {
+        const TavPoint& p = points[kStripOrder[i]];
+        positions[2 * i] = 2 * float(p.x) / pointsWide - 1;
+        positions[2 * i + 1] = 2 * float(p.y) / pointsHigh - 1;
+    }
+    m_gl->glEnableVertexAttribArray(kPositionAttribute);
+    m_gl->glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, 0, positions);
+    m_gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    m_gl->glDisableVertexAttribArray(kPositionAttribute);
+}
+
+void TLGLDisplayView::drawFlatQuads(const QList<std::array<TavPoint, 4>>& quads, const TavColor& color)
+{
+    if (quads.isEmpty()) return;
+    m_marchingAntsProgram->bind();
+    m_marchingAntsProgram->setUniformValue("inputColor", float(color.red()), float(color.green()), float(color.blue()));
+    for (const auto& quad : quads) drawRectFrom4PointsInScreenSpace(quad);
+}
+
+bool TLGLDisplayView::dynamicGuidelinesShown()
+{
+    if (TavProcessingManager::sharedInstance().hasToolGestureStarted()) return true;
+    const auto tool = TavImageActiveTool::activeTool();
+    return tool && tool->forceShowingDynamicGuidelines();
+}
+
+void TLGLDisplayView::drawGuidelines()
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    if (!image || !m_marchingAntsProgram || m_backingWidth <= 0 || m_backingHeight <= 0) return;
+    const auto guides = std::dynamic_pointer_cast<TavImageGuidesDrawing>(image->guides());
+    const std::optional<QList<QList<TavPoint>>> rope = TavImage3::smoothingRopeArray();
+    if (!guides && !rope) return;
+    const auto quadsOf = [](const QList<TavImageGuidesDrawing::Guideline>& lines, auto&& shown) {
+        QList<std::array<TavPoint, 4>> quads;
+        for (const auto& line : lines)
+            if (shown(line)) quads.append(line.screenPoints);
+        return quads;
+    };
+    if (guides) {
+        guides->updateGridVisibility();
+        if (image->drawPixelGrid() && guides->shouldDisplayPixelGrid()) drawFlatQuads(guides->pixelGridArrayOfPoints(), kPixelGridColor);
+        if (image->drawGrid()) {
+            const QList<TavImageGuidesDrawing::Guideline> grid = guides->gridGuidelines();
+            const auto visible = [](bool subdivision) {
+                return [subdivision](const TavImageGuidesDrawing::Guideline& line) { return line.visible && line.subdivision == subdivision; };
+            };
+            drawFlatQuads(quadsOf(grid, visible(true)), helperColor(image->gridColor1()));
+            drawFlatQuads(quadsOf(grid, visible(false)), helperColor(image->gridColor2()));
+        }
+        if (image->drawPerspectiveGrid() && !m_windowResizing) drawPerspectiveGrid(*image, *guides);
+        if (image->drawGuidelines()) {
+            const QList<TavImageGuidesDrawing::Guideline> statics = guides->staticGuidelines();
+            const auto selected = [](bool isSelected) {
+                return [isSelected](const TavImageGuidesDrawing::Guideline& line) { return line.selected == isSelected; };
+            };
+            drawFlatQuads(quadsOf(statics, selected(false)), helperColor(image->guidelinesColor()));
+            drawFlatQuads(quadsOf(statics, selected(true)), kSelectedGuideColor);
+            if (dynamicGuidelinesShown())
+                drawFlatQuads(quadsOf(guides->dynamicGuidelines(), [](const auto& line) { return line.visible; }), kDynamicGuideColor);
+        }
+    }
+    if (rope) {
+        QList<std::array<TavPoint, 4>> bands;
+        for (const QList<TavPoint>& band : *rope)
+            if (band.size() == 4) bands.append({band[0], band[1], band[2], band[3]});
+        drawFlatQuads(bands, kSmoothingRopeColor);
+    }
+    if (m_displayProgram) m_displayProgram->bind();
+}
+
+bool TLGLDisplayView::preparePerspectiveTextureAndFramebuffer()
+{
+    const QSize size(m_backingWidth, m_backingHeight);
+    if (m_perspectiveTexture && m_perspectiveTextureSize == size) return true;
+    if (!m_perspectiveTexture) m_gl->glGenTextures(1, &m_perspectiveTexture);
+    if (!m_perspectiveFramebuffer) m_gl->glGenFramebuffers(1, &m_perspectiveFramebuffer);
+    m_gl->glActiveTexture(GL_TEXTURE0);
+    m_gl->glBindTexture(GL_TEXTURE_2D, m_perspectiveTexture);
+    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    m_gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width(), size.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    m_gl->glBindFramebuffer(GL_FRAMEBUFFER, m_perspectiveFramebuffer);
+    m_gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_perspectiveTexture, 0);
+    const bool complete = m_gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    setDisplayFramebuffer();
+    if (!complete) {
+        destroyPerspectiveTexture();
+        return false;
+    }
+    m_perspectiveTextureSize = size;
+    return true;
+}
+
+void TLGLDisplayView::destroyPerspectiveTexture()
+{
+    if (m_perspectiveTexture) m_gl->glDeleteTextures(1, &m_perspectiveTexture);
+    if (m_perspectiveFramebuffer) m_gl->glDeleteFramebuffers(1, &m_perspectiveFramebuffer);
+    m_perspectiveTexture = 0;
+    m_perspectiveFramebuffer = 0;
+    m_perspectiveTextureSize = QSize();
+}
+
+void TLGLDisplayView::renderPerspectiveGridIfNecessary(TavImage3& image, TavImageGuidesDrawing& guides)
+{
+    if (!image.drawPerspectiveGrid() || !m_perspectiveLineGridProgram) return;
+    const bool textureIsNew = !m_perspectiveTexture || m_perspectiveTextureSize != QSize(m_backingWidth, m_backingHeight);
+    // A texture made anew for a new size holds nothing yet.
+    if (!guides.perspectiveRenderingNeeded() && !textureIsNew) return;
+    if (!preparePerspectiveTextureAndFramebuffer()) return;
+    guides.markPerspectiveRendered();
+    ++m_perspectiveRenderCount;
+    m_perspectiveLineGridProgram->bind();
+    enableOverlayBlending(*m_gl);
+    m_gl->glBindFramebuffer(GL_FRAMEBUFFER, m_perspectiveFramebuffer);
+    // The grid covers the whole texture, also on a partial frame.
+    if (m_partialFrame) m_gl->glDisable(GL_SCISSOR_TEST);
+    m_gl->glClearColor(0, 0, 0, 0);
+    m_gl->glClear(GL_COLOR_BUFFER_BIT);
+    std::array<QList<TavImageGuidesDrawing::PerspectiveLine>, 3> byPoint;
+    for (const auto& line : guides.perspectiveGridArrayOfPoints())
+        if (line.vanishingPoint >= 1 && line.vanishingPoint <= 3) byPoint[size_t(line.vanishingPoint - 1)].append(line);
+    // The first vanishing point's lines end on top.
+    renderPerspectiveGridWithArrayColorItem(byPoint[2], image.persColor3());
+    renderPerspectiveGridWithArrayColorItem(byPoint[1], image.persColor2());
+    renderPerspectiveGridWithArrayColorItem(byPoint[0], image.persColor1());
+    m_gl->glDisable(GL_BLEND);
+    if (m_partialFrame) m_gl->glEnable(GL_SCISSOR_TEST);
+    setDisplayFramebuffer();
+}
+
+void TLGLDisplayView::renderPerspectiveGridWithArrayColorItem(const QList<TavImageGuidesDrawing::PerspectiveLine>& lines,
+                                                               const std::shared_ptr<TavPropertyObject>& colorItem)
+{
+    if (lines.isEmpty()) return;
+    QOpenGLShaderProgram& program = *m_perspectiveLineGridProgram;
+    const TavColor color = helperColor(colorItem);
+    program.setUniformValue("inputColor", float(color.red()), float(color.green()), float(color.blue()));
+    const float h = float(m_backingHeight);
+    for (const auto& line : lines) {
+        // The line through both ends in window pixels, y up.
+        const float a = (h - float(line.p1.y)) - (h - float(line.p2.y));
+        const float b = float(line.p2.x) - float(line.p1.x);
+        program.setUniformValue("lineA", a);
+        program.setUniformValue("lineB", b);
+        program.setUniformValue("lineC", -b * (h - float(line.p1.y)) - a * float(line.p1.x));
+        program.setUniformValue("lineThickness", line.thickness);
+        program.setUniformValue("alpha", line.lighter ? kLighterLineAlpha : 1.0f);
+        drawRectFrom4PointsInScreenSpace(line.quad);
+    }
+}
+
+void TLGLDisplayView::drawPerspectiveGrid(TavImage3& image, TavImageGuidesDrawing& guides)
+{
+    renderPerspectiveGridIfNecessary(image, guides);
+    if (!m_perspectiveGridProgram || !m_perspectiveTexture) return;
+    QOpenGLShaderProgram& program = *m_perspectiveGridProgram;
+    program.bind();
+    m_gl->glActiveTexture(GL_TEXTURE0);
+    m_gl->glBindTexture(GL_TEXTURE_2D, m_perspectiveTexture);
+    enableOverlayBlending(*m_gl);
+    const float h = float(m_backingHeight);
+    const TavPoint p1 = guides.perspectiveHorizonP1InPixels();
+    const TavPoint p2 = guides.perspectiveHorizonP2InPixels();
+    const float a = (h - float(p1.y)) - (h - float(p2.y));
+    const float b = float(p2.x) - float(p1.x);
+    program.setUniformValue("horizonLineA", a);
+    program.setUniformValue("horizonLineB", b);
+    program.setUniformValue("horizonLineC", -b * (h - float(p1.y)) - a * float(p1.x));
+    program.setUniformValue("horizonMaxDist", guides.perspectiveHorizonMaxDistInPixels());
+    program.setUniformValue("horizonOpacity", guides.perspectiveHorizonOpacity());
+    // The horizon's box: the segment's extent along the horizon, all of the view across it.
+    QRectF box(0, 0, -1, -1);
+    const auto horizon = image.drawPerspectiveHorizon() ? guides.perspectiveHorizonPointsInPixels() : std::nullopt;
+    if (horizon) {
+        const float s = float(canvasScale());
+        const TavPoint q1(horizon->first.x * s, horizon->first.y * s);
+        const TavPoint q2(horizon->second.x * s, horizon->second.y * s);
+        if (std::abs(p1.x - p2.x) > std::abs(p1.y - p2.y))
+            box = QRectF(QPointF(std::min(q1.x, q2.x) - 1, 0), QPointF(std::max(q1.x, q2.x) + 1, m_backingHeight));
+        else
+            box = QRectF(QPointF(0, std::min(q1.y, q2.y) - 1), QPointF(m_backingWidth, std::max(q1.y, q2.y) + 1));
+    }
+    program.setUniformValue("horizonXMin", float(box.left()));
+    program.setUniformValue("horizonXMax", float(box.right()));
+    program.setUniformValue("horizonYMin", float(box.top()));
+    program.setUniformValue("horizonYMax", float(box.bottom()));
+    const TavColor horizonColor = helperColor(image.persColor1());
+    program.setUniformValue("horizonColor", float(horizonColor.red()), float(horizonColor.green()), float(horizonColor.blue()));
+    program.setUniformValue("inputImageTexture", 0);
+    // The whole view, in points with y down, and the whole texture.
+    const double s = canvasScale();
+    const double wide = m_backingWidth / s, high = m_backingHeight / s;
+    const TileVertex view[4] = {{{0, high}, 0, 0}, {{wide, high}, 1, 0}, {{0, 0}, 0, 1}, {{wide, 0}, 1, 1}};
+    drawStrip(view);
+    m_gl->glDisable(GL_BLEND);
 }
 
 void TLGLDisplayView::display()

@@ -14,8 +14,15 @@
 // area changed draws only the view pixels showing it (scissored, and only the tiles that reach
 // them) and updates only those pixels of the widget, as long as the rest of the last frame still
 // stands: same tiles, transform, sampling and colour table, and no clear. Main thread only.
+//
+// Over the tiles every frame draws what helps the user place things: the border (on frames that
+// start with a clear), the pixel grid, the grid, the perspective grid with its horizon, the
+// guides and the smoothing rope. The guides model places them; the view only rasterises them.
+// The perspective grid's many anti-aliased lines are drawn into a texture of the view's size
+// only when the guides ask, and laid over each frame with one quad.
 
 #include "app/canvas/TavCanvasDisplayInterface.h"
+#include "engine/image/TavImageGuidesDrawing.h"
 #include "platform/TavColor.h"
 #include "platform/TavGeometry.h"
 
@@ -32,6 +39,8 @@
 #include <span>
 #include <unordered_map>
 
+class TavImage3;
+class TavPropertyObject;
 class TavStorage2;
 class TavTimer;
 class QOpenGLExtraFunctions;
@@ -124,6 +133,14 @@ public:
     // The group's points, already in clip space, as GL points one screen point wide.
     void drawMarchingAntsWithColor(const TavPointGroup& group, const TavColor& color);
 
+    // --- Overlays (at the end of draw) ----------------------------------------------------------
+    // The grids, guides and smoothing rope of the active image, in the order they overlap.
+    void drawGuidelines();
+    // Draws the perspective grid into its texture when the guides ask for it.
+    void renderPerspectiveGridIfNecessary(TavImage3& image, TavImageGuidesDrawing& guides);
+    // How many times the perspective grid was drawn into its texture.
+    int perspectiveRenderCount() const { return m_perspectiveRenderCount; }
+
 protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
@@ -175,6 +192,18 @@ private:
     void drawStrip(std::span<const TileVertex> vertices);
     void drawBorder();
     void restoreEngineContext();
+    // A quad of four view points (y up, given around it) in the flat colour.
+    void drawRectFrom4PointsInScreenSpace(const std::array<TavPoint, 4>& points);
+    void drawFlatQuads(const QList<std::array<TavPoint, 4>>& quads, const TavColor& color);
+    // The lines of one vanishing point in the colour item's colour.
+    void renderPerspectiveGridWithArrayColorItem(const QList<TavImageGuidesDrawing::PerspectiveLine>& lines,
+                                                 const std::shared_ptr<TavPropertyObject>& colorItem);
+    void drawPerspectiveGrid(TavImage3& image, TavImageGuidesDrawing& guides);
+    // The texture of the backing size and its framebuffer; false when they cannot be made.
+    bool preparePerspectiveTextureAndFramebuffer();
+    void destroyPerspectiveTexture();
+    // Whether dynamic guides show: during a tool gesture or for a tool that forces them.
+    static bool dynamicGuidelinesShown();
 
     QOpenGLExtraFunctions* m_gl = nullptr;
     // The tile programs by variant (sampling times 2, plus 1 with the colour look-up), and the
@@ -182,8 +211,15 @@ private:
     std::array<std::unique_ptr<QOpenGLShaderProgram>, 6> m_displayPrograms;
     std::array<bool, 6> m_displayProgramFailed{};
     QOpenGLShaderProgram* m_displayProgram = nullptr;
-    // The flat-colour program of the marching ants and the border.
+    // The flat-colour program of the marching ants, the border, the grids and the guides.
     std::unique_ptr<QOpenGLShaderProgram> m_marchingAntsProgram;
+    // The perspective grid: laid over the view with its horizon, and its lines drawn off screen.
+    std::unique_ptr<QOpenGLShaderProgram> m_perspectiveGridProgram;
+    std::unique_ptr<QOpenGLShaderProgram> m_perspectiveLineGridProgram;
+    GLuint m_perspectiveFramebuffer = 0;
+    GLuint m_perspectiveTexture = 0;
+    QSize m_perspectiveTextureSize;
+    int m_perspectiveRenderCount = 0;
     std::unique_ptr<TLColorProfileLookup> m_colorProfileLookup;
     std::unique_ptr<TavTimer> m_initTimer;
     int m_backingWidth = 0;

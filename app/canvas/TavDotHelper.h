@@ -6,9 +6,9 @@
 
 class TavDotHelper : public TavImageHelper {
 public:
-    static std::shared_ptr<TavDotHelper> create() { return std::shared_ptr<TavDotHelper>(new TavDotHelper()); }
+    static std::shared_ptr<TavDotHelper> create() { return initialized(std::shared_ptr<TavDotHelper>(new TavDotHelper())); }
     bool isTouchedAtScreenLocation(const TavPoint& location) const override { return isWithinTouchRadius(location); }
 
 private:
-    TavDotHelper() = default;
+    TavDotHelper() : TavImageHelper(helperImageNamed(QStringLiteral("HelperWhiteDot"))) {}
 };

@@ -6,10 +6,10 @@
 
 class TavEmptyHelper : public TavImageHelper {
 public:
-    static std::shared_ptr<TavEmptyHelper> create() { return std::shared_ptr<TavEmptyHelper>(new TavEmptyHelper()); }
+    static std::shared_ptr<TavEmptyHelper> create() { return initialized(std::shared_ptr<TavEmptyHelper>(new TavEmptyHelper())); }
     bool isTouchedAtScreenLocation(const TavPoint&) const override { return false; }
     bool movable() const override { return false; }
 
 private:
-    TavEmptyHelper() = default;
+    TavEmptyHelper() : TavImageHelper(QImage()) {}
 };

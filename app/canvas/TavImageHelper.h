@@ -2,23 +2,29 @@
 // A draggable handle over the canvas: a document location kept in three forms (snapped document,
 // unsnapped document, view), snapped to the active document's guides and to whole pixels while it
 // moves, and a touch test at a view point. The tool runs the drag; the handle only stores and
-// converts positions. This is the handle's geometry; its on-screen image comes with the overlay
-// views.
+// converts positions. Its widget is a 32-point square centred on whole view points at the
+// location, showing the kind's image in its middle.
 
+#include "app/canvas/TavViewHelper.h"
 #include "engine/image/TavImageGuides.h"
 #include "platform/TavGeometry.h"
 
+#include <QImage>
+#include <QString>
+
 #include <memory>
 
-class TavCanvas;
 class TavImageHelperDelegate;
 
-class TavImageHelper : public std::enable_shared_from_this<TavImageHelper> {
+class TavImageHelper : public TavViewHelper {
 public:
     static constexpr TavPoint kNoSnappingDistance = TavImageGuides::kNoSnappingDistance;
     static constexpr float kDefaultTouchRadius = 6;
+    static constexpr double kViewSize = 32;
 
-    virtual ~TavImageHelper() = default;
+    // The handle image of that name among the application's resources; a null image for an
+    // empty or unknown name.
+    static QImage helperImageNamed(const QString& name);
 
     // Snaps (guides, then whole pixels when asked), stores and converts to view space.
     void setLocationInDocumentSpace(const TavPoint& location);
@@ -29,9 +35,17 @@ public:
     TavPoint snappedLocation(const TavPoint& location) const;
     // Per axis the distance of that snap; the largest double when not snapping.
     TavPoint snappingDistance(const TavPoint& location) const;
-    // Converts the document location again after the canvas transform changed.
-    void updateLocations();
+    // Converts the document location again after the canvas transform changed, at once (and
+    // snaps it again on the way back).
+    void updateLocations() override;
+    // Centres the widget on the view location rounded to whole points.
+    void draw() override;
+    void drawInView(QPainter& painter) const override;
     virtual bool isTouchedAtScreenLocation(const TavPoint& location) const = 0;
+    // "ImageHelper <class> x,y" with the document location.
+    QString description() const override;
+    // The image's frame inside the widget, in the widget's view-space coordinates.
+    const TavRect& imageFrame() const { return m_imageFrame; }
 
     const TavPoint& locationInDocumentSpace() const { return m_locationInDocumentSpace; }
     const TavPoint& unsnappedLocationInDocumentSpace() const { return m_unsnappedLocationInDocumentSpace; }
@@ -50,21 +64,14 @@ public:
     void setUseSnappingLine(bool use) { m_useSnappingLine = use; }
     virtual bool movable() const { return m_movable; }
     void setMovable(bool movable) { m_movable = movable; }
-    // A movable handle nearest to a press is dragged even from outside its touch radius.
-    bool receiveAllEvents() const { return m_receiveAllEvents; }
-    void setReceiveAllEvents(bool receive) { m_receiveAllEvents = receive; }
     float touchRadius() const { return m_touchRadius; }
     void setTouchRadius(float radius) { m_touchRadius = radius; }
     std::shared_ptr<TavImageHelperDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(const std::weak_ptr<TavImageHelperDelegate>& delegate) { m_delegate = delegate; }
-    std::shared_ptr<TavCanvas> canvas() const { return m_canvas.lock(); }
-    void setCanvas(const std::weak_ptr<TavCanvas>& canvas) { m_canvas = canvas; }
-    bool isShown() const { return m_shown; }
-    void show() { m_shown = true; }
-    void hide() { m_shown = false; }
 
 protected:
-    TavImageHelper() = default;
+    // A handle showing the image (a null image shows nothing).
+    explicit TavImageHelper(QImage image);
     // Touched when the single-precision distance to the view location is below the radius.
     bool isWithinTouchRadius(const TavPoint& location) const;
 
@@ -80,14 +87,13 @@ private:
     bool m_snapToGuidelines = false;
     bool m_useSnappingLine = false;
     bool m_movable = false;
-    bool m_receiveAllEvents = false;
-    bool m_shown = false;
     float m_touchRadius = kDefaultTouchRadius;
     std::weak_ptr<TavImageHelperDelegate> m_delegate;
-    std::weak_ptr<TavCanvas> m_canvas;
     TavPoint m_locationInDocumentSpace;
     TavPoint m_unsnappedLocationInDocumentSpace;
     TavPoint m_locationInViewSpace;
     TavPoint m_initialLocationInDocumentSpace;
     TavPoint m_snappingDistance = kNoSnappingDistance;
+    QImage m_image;
+    TavRect m_imageFrame;
 };

@@ -6,9 +6,9 @@
 
 class TavPivotHelper : public TavImageHelper {
 public:
-    static std::shared_ptr<TavPivotHelper> create() { return std::shared_ptr<TavPivotHelper>(new TavPivotHelper()); }
+    static std::shared_ptr<TavPivotHelper> create() { return initialized(std::shared_ptr<TavPivotHelper>(new TavPivotHelper())); }
     bool isTouchedAtScreenLocation(const TavPoint& location) const override { return isWithinTouchRadius(location); }
 
 private:
-    TavPivotHelper() = default;
+    TavPivotHelper() : TavImageHelper(helperImageNamed(QStringLiteral("HelperPivotDot"))) {}
 };

@@ -33,6 +33,8 @@ public:
     virtual void refreshStrokeDrawableBeforeProcessing(TavDrawable3& /*drawable*/) {}
     // The fill tool and the selection tools paint no stroke: nothing is refreshed for them.
     virtual bool isFillOrSelectionTool() const { return false; }
+    // The canvas shows the dynamic guides for this tool also outside a gesture.
+    virtual bool forceShowingDynamicGuidelines() const { return false; }
     // The tool's own parameters (its "snap" switch overrides the document's); null without any.
     virtual std::shared_ptr<TavProperties> properties() const { return nullptr; }
 

@@ -66,6 +66,12 @@ bool TavToolImageLink::isFillOrSelectionTool() const
     return tool && std::ranges::find(kFillOrSelectionToolTypes, tool->type()) != std::end(kFillOrSelectionToolTypes);
 }
 
+bool TavToolImageLink::forceShowingDynamicGuidelines() const
+{
+    const auto tool = m_tool.lock();
+    return tool && tool->forceShowingDynamicGuidelines();
+}
+
 int TavToolImageLink::smoothingMode() const
 {
     const auto tool = m_tool.lock();

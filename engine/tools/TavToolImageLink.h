@@ -29,6 +29,7 @@ public:
     void applyMovingLayerPartIfNecessary() override;
     void refreshStrokeDrawableBeforeProcessing(TavDrawable3& drawable) override;
     bool isFillOrSelectionTool() const override;
+    bool forceShowingDynamicGuidelines() const override;
     int smoothingMode() const override;
     std::optional<SmoothingRope> smoothingRopeLengthAndPoints() const override;
 

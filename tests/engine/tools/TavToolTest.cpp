@@ -737,6 +737,8 @@ private:
 
 TEST_F(ToolTest, NearestMovableHandleIsDragged)
 {
+    // Handles are shown in the canvas's view.
+    document->canvas->setCanvasView(&view);
     const auto delegate = std::make_shared<RecordingDelegate>();
     const auto fixed = tool->addDotHelper();
     const auto a = tool->addMovableDotHelper();
@@ -783,6 +785,8 @@ TEST_F(ToolTest, NearestMovableHandleIsDragged)
     tool->mouseUpInCanvas(release({310, 210}), &view);
     EXPECT_EQ(delegate->calls, QStringList({"begin 300,200", "move 310,210", "end 310,210"}));
     EXPECT_EQ(a->initialLocationInDocumentSpace(), TavPoint(90, 100));
+    tool->removeAllHelpers();
+    document->canvas->setCanvasView(nullptr);
 }
 
 TEST_F(ToolTest, ToolsLibrarySwitchesActivePreviousAndParkedTools)
