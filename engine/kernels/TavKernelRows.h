@@ -31,7 +31,7 @@ public:
         struct alignas(64) Partial {
             Sum value{};
         };
-        std::vector<Partial> partials(size_t(workers));
+        std::vector<Partial> partials(static_cast<size_t>(workers));
         TavParallel::apply(size_t(workers), [&](size_t worker) {
             Sum& partial = partials[worker].value;
             for (int y = int(worker); y < rows; y += workers) row(y, partial);

@@ -16,9 +16,9 @@ using namespace kerneltest;
 // The weights the texels decode to, as a shader reads them.
 std::vector<double> decodedCurve(TavStorage2& curve)
 {
+    const std::vector<uint8_t> texels = graphtest::readBack(curve);
     std::vector<double> weights;
-    for (const uint8_t* t = graphtest::readBack(curve).data(), *end = t + size_t(curve.width()) * 4; t < end; t += 4)
-        weights.push_back(t[0] / 255.0 / 257.0 * 256.0 + t[1] / 255.0 / 257.0);
+    for (size_t i = 0; i < texels.size(); i += 4) weights.push_back(texels[i] / 255.0 / 257.0 * 256.0 + texels[i + 1] / 255.0 / 257.0);
     return weights;
 }
 

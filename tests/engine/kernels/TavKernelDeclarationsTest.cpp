@@ -68,7 +68,9 @@ TEST(KernelDeclarationsTest, EveryListedKernelIsMadeByNameWithAProgramThatLinksI
         EXPECT_TRUE(kernel->gpuProgram() && kernel->isUsable());
         const QString source = TavShaderResource::text((QLatin1String(listed.name) + QStringLiteral(".glsl")).toUtf8().constData());
         EXPECT_TRUE(linksWithFetch(source, false));
-        if (fetch) EXPECT_TRUE(linksWithFetch(source, true));
+        if (fetch) {
+            EXPECT_TRUE(linksWithFetch(source, true));
+        }
     }
 }
 
@@ -89,7 +91,8 @@ TEST(KernelDeclarationsTest, UniformsAreDeclaredInTheirOrder)
         {"TavGaussianBlurFastOperation",
          tileGeometry + QStringList{"radius", "hardness", "invertAlpha", "curveLength", "curveSum", "highestQuality"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(kernelNamed(c.kernel)->uniforms(), c.uniforms) << c.kernel;
+    // The program set-up appends the sampler names after the kernel's own.
+    for (const auto& c : cases) EXPECT_EQ(kernelNamed(c.kernel)->uniforms().mid(0, c.uniforms.size()), c.uniforms) << c.kernel;
 }
 
 TEST(KernelDeclarationsTest, AbsentParametersReadTheirZeroValues)

@@ -61,9 +61,17 @@ TEST(KernelGraphTest, SourcesBeyondTheTextureLimitRunOnTheCPUWhereTheKernelAllow
         KernelGraph graph(TavRect(0, 0, 4096, 512), graphtest::positionPixel, probe);
         const Storage tile = graph.tile(TavPoint(7, 0));
         ASSERT_TRUE(tile);
-        EXPECT_EQ(!probe->sampledColumn.empty(), allowCPU);   // only processCPU samples
-        ASSERT_FALSE(probe->passes.empty());
-        if (allowCPU) EXPECT_EQ(Bytes(*tile).at(5, 9), graphtest::positionPixel(7 * 512 + 5, 9));
+        const Bytes out(*tile);
+        if (allowCPU) {
+            ASSERT_EQ(probe->passes.size(), 1u);
+            EXPECT_FALSE(probe->sampledColumn.empty());   // only processCPU samples
+            EXPECT_EQ(out.at(5, 9), graphtest::positionPixel(7 * 512 + 5, 9));
+        } else {
+            // No texture can hold the source: the tile is left clear rather than drawn from a
+            // region the GPU cannot make.
+            EXPECT_TRUE(probe->passes.empty());
+            EXPECT_EQ(out.at(5, 9), Pixel{});
+        }
     }
 }
 
