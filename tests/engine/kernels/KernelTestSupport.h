@@ -87,12 +87,12 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
-// A layer's leaf node, its tiles of the level painted from pixel(x, y) in level pixels, and a
-// node running the kernel over it; tiles are fetched through the graph processor.
+// A layer's leaf node, only its tiles of the level painted, from pixel(x, y) in level pixels, and
+// a node running the kernel over it; tiles are fetched through the graph processor.
 class KernelGraph {
 public:
     KernelGraph(const TavRect& layer, const std::function<Pixel(int, int)>& pixel, const Kernel& kernel, int level = 1)
-        : m_leaf(m_graph.keep(leaf(layer, level, pixel)))
+        : m_leaf(m_graph.keep(graphtest::makeLeaf(layer, pixel, level, level)))
         , m_node(m_graph.keep(graphtest::makeBufferedNode(layer, kernel, {m_leaf}, level)))
     {
     }
@@ -108,28 +108,6 @@ public:
     }
 
 private:
-    // A node loading its own buffer, whose tiles of the level (only) are painted and clean.
-    static graphtest::Node leaf(const TavRect& layer, int level, const std::function<Pixel(int, int)>& pixel)
-    {
-        graphtest::Node node = TavNode3::createNode();
-        auto buffer = TavMipmapBuffer::createMipmapBuffer();
-        buffer->setRectInDocumentSpace(layer);
-        buffer->prepareMipmapsFromLevelToLevel(1, level);
-        node->setMipmapBuffer(buffer);
-        node->setOperation(graphtest::ProbeOperation::make(TavOperation2::kModeLoadFromBuffer));
-        for (const Storage& tile : buffer->bufferInLevel(level)->allStorages()) {
-            const TavRect u = tile->untrimmedRectInPixels();
-            EXPECT_TRUE(tile->lockInRAMToWrite());
-            for (int y = 0; y < tile->height(); ++y)
-                for (int x = 0; x < tile->width(); ++x)
-                    std::memcpy(tile->data8() + size_t(y) * size_t(tile->bytesPerRow()) + size_t(x) * 4,
-                                pixel(int(u.minX()) + x, int(u.minY()) + y).data(), 4);
-            tile->unlock();
-            tile->setDirty(false);
-        }
-        return node;
-    }
-
     graphtest::Graph m_graph;
     std::shared_ptr<TavGraphProcessor> m_processor = TavGraphProcessor::create();
     graphtest::Node m_leaf;
