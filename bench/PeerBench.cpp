@@ -1,5 +1,6 @@
 // The peer's command-line resampler over a layer like BM_TiledBuffer_Transform_Cubic_4096's:
-// 4096 x 4096 RGBA with the same slight scale and quarter-pixel shift, cubic interpolation.
+// 4096 x 4096 RGBA with the same slight scale and quarter-pixel shift, cubic interpolation; and
+// its gaussian blur over such a layer beside BM_GaussianBlur_Apply_4096_R20 and _R100.
 // It runs only where the peer's command (vips, Debian package libvips-tools) is installed, so
 // both figures come from one run. Its time includes starting the command and writing its
 // output file into memory-backed storage where there is one. The peer's own CPU time (every
@@ -15,7 +16,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <sys/resource.h>
@@ -55,9 +58,8 @@ bool writePeerInput(const QString& vips, const QTemporaryDir& dir, const QString
     return runToCompletion(vips, {QStringLiteral("rawload"), raw.fileName(), input, side, side, QStringLiteral("4")});
 }
 
-}  // namespace
-
-static void BM_Peer_VipsAffine_Cubic_4096(benchmark::State& state)
+// Times the peer's command made by arguments(input, output) over the shared 4096 x 4096 input.
+void benchPeerCommand(benchmark::State& state, const std::function<QStringList(const QString&, const QString&)>& arguments)
 {
     const QString vips = QStandardPaths::findExecutable(QStringLiteral("vips"));
     if (vips.isEmpty()) {
@@ -71,15 +73,10 @@ static void BM_Peer_VipsAffine_Cubic_4096(benchmark::State& state)
         state.SkipWithError("cannot prepare the peer's input");
         return;
     }
-    const QString scale = QString::number(4096.5 / 4096.0, 'g', 17);
-    const QStringList arguments = {QStringLiteral("affine"), input, output,
-                                   QStringLiteral("%1 0 0 %1").arg(scale), QStringLiteral("--interpolate"),
-                                   QStringLiteral("bicubic"), QStringLiteral("--odx"), QStringLiteral("0.25"),
-                                   QStringLiteral("--ody"), QStringLiteral("0.25"), QStringLiteral("--oarea"),
-                                   QStringLiteral("0 0 %1 %1").arg(kSide)};
+    const QStringList command = arguments(input, output);
     const double cpuBefore = childrenCPUSeconds();
     for (auto _ : state) {
-        if (!runToCompletion(vips, arguments)) {
+        if (!runToCompletion(vips, command)) {
             state.SkipWithError("the peer's command failed");
             return;
         }
@@ -88,4 +85,35 @@ static void BM_Peer_VipsAffine_Cubic_4096(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
     state.SetBytesProcessed(int64_t(state.iterations()) * kSide * kSide * 4);
 }
+
+// The peer's gaussian blur with the curve of BM_GaussianBlur_Apply_4096_R<radius>: the standard
+// deviation (r + 1) / sqrt(2 ln 255), cut where the weight falls below 1/255.
+void benchPeerGaussBlur(benchmark::State& state, double radius)
+{
+    const double sigma = (radius + 1) / std::sqrt(2 * std::log(255.0));
+    benchPeerCommand(state, [sigma](const QString& input, const QString& output) {
+        return QStringList{QStringLiteral("gaussblur"), input, output, QString::number(sigma, 'g', 17),
+                           QStringLiteral("--min-ampl"), QString::number(1.0 / 255, 'g', 17)};
+    });
+}
+
+}  // namespace
+
+static void BM_Peer_VipsAffine_Cubic_4096(benchmark::State& state)
+{
+    const QString scale = QString::number(4096.5 / 4096.0, 'g', 17);
+    benchPeerCommand(state, [&scale](const QString& input, const QString& output) {
+        return QStringList{QStringLiteral("affine"), input, output,
+                           QStringLiteral("%1 0 0 %1").arg(scale), QStringLiteral("--interpolate"),
+                           QStringLiteral("bicubic"), QStringLiteral("--odx"), QStringLiteral("0.25"),
+                           QStringLiteral("--ody"), QStringLiteral("0.25"), QStringLiteral("--oarea"),
+                           QStringLiteral("0 0 %1 %1").arg(kSide)};
+    });
+}
 BENCHMARK(BM_Peer_VipsAffine_Cubic_4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_Peer_VipsGaussBlur_4096_R20(benchmark::State& state) { benchPeerGaussBlur(state, 20); }
+BENCHMARK(BM_Peer_VipsGaussBlur_4096_R20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_Peer_VipsGaussBlur_4096_R100(benchmark::State& state) { benchPeerGaussBlur(state, 100); }
+BENCHMARK(BM_Peer_VipsGaussBlur_4096_R100)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -52,8 +52,18 @@ void TavGPUContext::useContext()
     sharedContext().useAsCurrentContext();
 }
 
+namespace {
+int testingMaxTextureSize = 0;
+}  // namespace
+
+void TavGPUContext::setMaxTextureSizeForTesting(int size)
+{
+    testingMaxTextureSize = size > 0 ? size : 0;
+}
+
 int TavGPUContext::maxTextureSize()
 {
+    if (testingMaxTextureSize > 0) return testingMaxTextureSize;
     static const int size = [] {
         useContext();
         GLint value = 0;

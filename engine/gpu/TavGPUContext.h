@@ -30,7 +30,10 @@ public:
     // The shared context's GL functions.
     static TavGLFunctions& sharedGL() { return sharedContext().gl(); }
     static void useContext();
+    // The largest texture side GL accepts, unless a test has set another.
     static int maxTextureSize();
+    // Test hook: the size maxTextureSize() answers from now on; 0 returns to the real one.
+    static void setMaxTextureSizeForTesting(int size);
     static int maxTextureUnits();
     static int minTextureSize() { return 64; }
     static bool deviceSupportsOpenGLESExtension(const QString& name);

@@ -407,7 +407,10 @@ void TavGraphProcessor::processGPUWithNodeAtLocationInLevelReqNode(const NodeRef
         prepareFullSizeStoragesWithNodeAtLocationInLevelReqNode(node, location, level, reqNode);
     const TavRect trimmed = trimmedRectWithNodeAtLocationInLevel(node, location, level);
     const TavRect source = operation.sourceRectFromRectInLevel(trimmed, level);
-    if (source == trimmed && !operation.forceProcessingGPUDiffRect())
+    // A kernel of several phases runs them all even when it reads no margin (a blur of radius 0
+    // still inverts in one phase and hardens in the next); only one-phase kernels take the
+    // single pass straight into the tile.
+    if (source == trimmed && operation.processingPhases() == 1 && !operation.forceProcessingGPUDiffRect())
         processGPUEqualRectWithNodeAtLocationInLevelReqNode(node, location, level, reqNode);
     else
         processGPUDiffRectWithNodeAtLocationInLevelReqNode(node, location, level, reqNode);

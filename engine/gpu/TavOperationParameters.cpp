@@ -32,6 +32,19 @@ bool TavOperationParameters::boolValue(const TavOperation2& operation, const QSt
     return operation.parameters().value(name).toBool();
 }
 
+TavPoint TavOperationParameters::pointValue(const TavOperation2& operation, const QString& name)
+{
+    const QVariant value = operation.parameters().value(name);
+    if (value.metaType() == QMetaType::fromType<TavPoint>()) return value.value<TavPoint>();
+    if (value.metaType() == QMetaType::fromType<QPointF>()) return TavPoint::fromQPointF(value.toPointF());
+    return TavPoint::zero();
+}
+
+bool TavOperationParameters::contains(const TavOperation2& operation, const QString& name)
+{
+    return operation.parameters().contains(name);
+}
+
 std::optional<float> TavOperationParameters::automaticInputAlpha(const TavOperation2& operation)
 {
     if (operation.inputAlpha() >= 0) return operation.inputAlpha();

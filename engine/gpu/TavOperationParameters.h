@@ -1,6 +1,8 @@
 #pragma once
 // Typed reads of an operation's named parameters, with the value an absent parameter stands for.
 
+#include "platform/TavGeometry.h"
+
 #include <QString>
 
 #include <optional>
@@ -14,6 +16,10 @@ public:
     static int intValue(const TavOperation2& operation, const QString& name);
     // Absent reads false.
     static bool boolValue(const TavOperation2& operation, const QString& name);
+    // A point (or a Qt point); absent, or any other value, reads the zero point.
+    static TavPoint pointValue(const TavOperation2& operation, const QString& name);
+    // For the parameters whose absence means something other than their zero value.
+    static bool contains(const TavOperation2& operation, const QString& name);
     // The opacity a pass uses under the automatic rule: the inputAlpha property when it is set
     // (0 or more), else the "inputAlpha" parameter, else none.
     static std::optional<float> automaticInputAlpha(const TavOperation2& operation);

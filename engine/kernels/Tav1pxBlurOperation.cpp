@@ -1,8 +1,8 @@
 #include "engine/kernels/Tav1pxBlurOperation.h"
 
-#include "engine/gpu/TavOperationParameters.h"
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavShaderResource.h"
+#include "engine/kernels/TavKernelParameters.h"
 
 namespace {
 const bool tav1pxBlurOperationRegistered = TavOperationRegistry::registerOperation<Tav1pxBlurOperation>(QStringLiteral("Tav1pxBlurOperation"));
@@ -18,8 +18,7 @@ void Tav1pxBlurOperation::init()
 
 int Tav1pxBlurOperation::edgeMode() const
 {
-    const int mode = TavOperationParameters::intValue(*this, kEdgeModeKey);
-    return mode > 0 ? mode : 1;
+    return TavKernelParameters::edgeMode(*this);
 }
 
 TavRect Tav1pxBlurOperation::sourceRectFromRectInLevel(const TavRect& rect, int /*level*/) const

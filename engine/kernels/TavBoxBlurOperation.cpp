@@ -3,49 +3,58 @@
 #include "engine/gpu/TavOperationParameters.h"
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavShaderResource.h"
+#include "engine/kernels/TavKernelGrowth.h"
+#include "engine/kernels/TavKernelParameters.h"
 
 #include <cmath>
 
 namespace {
 const bool tavBoxBlurOperationRegistered = TavOperationRegistry::registerOperation<TavBoxBlurOperation>(QStringLiteral("TavBoxBlurOperation"));
 
-const QString kRadius = QStringLiteral("radius");
-const QString kPhase = QStringLiteral("phase");
-const QString kTextureWidth = QStringLiteral("textureWidth");
-const QString kTextureHeight = QStringLiteral("textureHeight");
-const QString kEdgeMode = QStringLiteral("edgeMode");
+const QString kBoxRadius = QStringLiteral("radius");
+const QString kBoxPhase = QStringLiteral("phase");
+const QString kBoxStep = QStringLiteral("step");
+const QString kBoxLoopStep = QStringLiteral("loopStep");
 }  // namespace
 
 void TavBoxBlurOperation::init()
 {
-    for (const QString& name : {kRadius, kPhase, kTextureWidth, kTextureHeight, kEdgeMode}) addUniform(name);
+    for (const char* name : {"textureWidth", "textureHeight", "radius", "phase", "loopStep", "unpackInput1"})
+        addUniform(QLatin1String(name));
     setGPUProgramWithFragmentShader(TavShaderResource::text("TavBoxBlurOperation.glsl"));
 }
 
 float TavBoxBlurOperation::radius() const
 {
-    const float r = TavOperationParameters::floatValue(*this, kRadius, 0.0f);
-    return r > 0 ? r : 0.0f;   // NaN and negative radii blur nothing
+    return TavKernelParameters::radius(*this);
 }
 
 int TavBoxBlurOperation::edgeMode() const
 {
-    const int mode = TavOperationParameters::intValue(*this, kEdgeMode);
-    return mode > 0 ? mode : 1;
+    return TavKernelParameters::edgeMode(*this);
 }
 
 TavRect TavBoxBlurOperation::sourceRectFromRectInLevel(const TavRect& rect, int /*level*/) const
 {
-    const double n = std::ceil(radius());
-    return rect.insetBy(-n, -n);
+    return TavKernelGrowth::grownBy(rect, std::ceil(radius()));
+}
+
+TavRect TavBoxBlurOperation::processingRectFromRectInLevel(const TavRect& rect, int level) const
+{
+    return sourceRectFromRectInLevel(rect, level);
+}
+
+TavRect TavBoxBlurOperation::destRectFromRect(const TavRect& rect) const
+{
+    return sourceRectFromRectInLevel(rect, 1);
 }
 
 void TavBoxBlurOperation::setUniforms()
 {
     TavOperation2::setUniforms();
-    setUniformFloatForName(radius(), kRadius);
-    setUniformIntForName(TavOperationParameters::intValue(*this, kPhase) == 2 ? 2 : 1, kPhase);
-    setUniformFloatForName(TavOperationParameters::floatValue(*this, kTextureWidth, 1.0f), kTextureWidth);
-    setUniformFloatForName(TavOperationParameters::floatValue(*this, kTextureHeight, 1.0f), kTextureHeight);
-    setUniformIntForName(edgeMode(), kEdgeMode);
+    setUniformIntForName(TavOperationParameters::intValue(*this, kBoxPhase), kBoxPhase);
+    autoSetTextureSize();
+    setUniformFloatForName(TavOperationParameters::floatValue(*this, kBoxStep, 1.0f), kBoxLoopStep);
+    setUniformFloatForName(float(valueForMipmapLevel(radius(), mipmapLevelOfInputStorage())), kBoxRadius);
+    autoSetUnpackInput1Uniform();
 }

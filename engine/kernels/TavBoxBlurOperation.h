@@ -1,18 +1,23 @@
 #pragma once
-// One axis of a box blur: "phase" 1 blurs along rows, 2 along columns, over "radius" pixels
-// (fractional radii weight the outermost pair), a pixel being 1 / "textureWidth" or
-// 1 / "textureHeight" of the input. Colour is averaged premultiplied. "edgeMode" 1 reads
-// transparency outside the input. A full blur is phase 1 into one storage, then phase 2 into
-// another.
+// The separable box blur: "phase" 1 blurs along rows, any other phase along columns, over
+// "radius" document pixels scaled to the level of input 1 (a fractional radius weights the
+// outermost pair by its fraction). Colour is averaged premultiplied; reads beyond the input are
+// transparent. "step" spaces the taps (1 when absent), "edgeMode" says how the graph pads the
+// gathered source. Run directly, a full blur is phase 1 into one storage, then phase 2 from it
+// into another.
 
 #include "engine/gpu/TavOperation2.h"
 
 class TavBoxBlurOperation : public TavOperation2 {
 public:
-    int processingMode() const override { return kModeGPU; }
+    bool needsOutputStorageDetails() const override { return true; }
+    int processingPhases() const override { return 2; }
     int edgeMode() const override;
-    // The output rect grown by ceil("radius") on every side.
+    // The output rect grown by ceil("radius") on every side; every phase computes all of it.
     TavRect sourceRectFromRectInLevel(const TavRect& rect, int level) const override;
+    TavRect processingRectFromRectInLevel(const TavRect& rect, int level) const override;
+    // A change spreads over the source rect of the changed rect.
+    TavRect destRectFromRect(const TavRect& rect) const override;
 
 protected:
     friend class TavOperation2;

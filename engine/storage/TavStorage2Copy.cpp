@@ -20,6 +20,8 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <typeinfo>
@@ -330,11 +332,14 @@ void TavStorage2::resizeToSizeDestAreaModeInterpolationFixHalf(TavSize size, Tav
         const double radius = (1.0 / double(scale) - 2.0) * 0.5;
         const auto blur = TavOperationRegistry::createRequiredOperationWithName(QStringLiteral("TavBoxBlurOperation"));
         blur->setParameterForName(1, QStringLiteral("edgeMode"));
-        blur->setParameterForName(radius, QStringLiteral("radius"));
-        blur->setParameterForName(w, QStringLiteral("textureWidth"));
-        blur->setParameterForName(h, QStringLiteral("textureHeight"));
+        // The blur scales its radius to the level of its input; these are pixels of this storage.
+        blur->setParameterForName(std::ldexp(radius, std::max(level() - 1, 0)), QStringLiteral("radius"));
         const TavRect whole(0, 0, w, h);
-        const auto scratch = [this] { return createWithSizeColorFormat(m_size, TavColor::clear(), m_format); };
+        const auto scratch = [this] {
+            const std::shared_ptr<TavStorage2> made = createWithSizeColorFormat(m_size, TavColor::clear(), m_format);
+            made->setLevel(level());   // the second pass scales its radius as the first does
+            return made;
+        };
         const std::shared_ptr<TavStorage2> rows = scratch();
         blur->setParameterForName(1, QStringLiteral("phase"));
         drawInto(*blur, source, rows, whole);

@@ -138,18 +138,11 @@ protected:
     void init() override { setGPUProgramWithFragmentShader(passthroughFragmentShader()); }
 };
 
-// A node with a one-level buffer over rect, RGBA 8-bit, tiles painted from pixel(x, y) in
-// document coordinates and clean; its operation loads its own tiles.
-inline Node makeLeaf(const TavRect& rect, const std::function<Pixel(int, int)>& pixel, int32_t levels = 1)
+// Paints the tiles of one level of the buffer from pixel(x, y) in that level's pixels, clean.
+inline void paintLevel(TavMipmapBuffer& buffer, int32_t level, const std::function<Pixel(int, int)>& pixel)
 {
-    Node node = TavNode3::createNode();
-    auto buffer = TavMipmapBuffer::createMipmapBuffer();
-    buffer->setRectInDocumentSpace(rect);
-    buffer->prepareMipmapsFromLevelToLevel(1, levels);
-    node->setMipmapBuffer(buffer);
-    node->setOperation(ProbeOperation::make(TavOperation2::kModeLoadFromBuffer));
-    for (const Storage& tile : buffer->bufferInLevel(1)->allStorages()) {
-        const TavRect u = tile->untrimmedRectInDocumentSpace();
+    for (const Storage& tile : buffer.bufferInLevel(level)->allStorages()) {
+        const TavRect u = tile->untrimmedRectInPixels();
         EXPECT_TRUE(tile->lockInRAMToWrite());
         for (int y = 0; y < tile->height(); ++y)
             for (int x = 0; x < tile->width(); ++x)
@@ -158,6 +151,21 @@ inline Node makeLeaf(const TavRect& rect, const std::function<Pixel(int, int)>& 
         tile->unlock();
         tile->setDirty(false);
     }
+}
+
+// A node with a buffer of levels 1 … levels over rect, RGBA 8-bit, the tiles of paintedLevel
+// painted from pixel(x, y) in that level's coordinates (document coordinates at level 1) and
+// clean; its operation loads its own tiles.
+inline Node makeLeaf(const TavRect& rect, const std::function<Pixel(int, int)>& pixel, int32_t levels = 1,
+                     int32_t paintedLevel = 1)
+{
+    Node node = TavNode3::createNode();
+    auto buffer = TavMipmapBuffer::createMipmapBuffer();
+    buffer->setRectInDocumentSpace(rect);
+    buffer->prepareMipmapsFromLevelToLevel(1, levels);
+    node->setMipmapBuffer(buffer);
+    node->setOperation(ProbeOperation::make(TavOperation2::kModeLoadFromBuffer));
+    paintLevel(*buffer, paintedLevel, pixel);
     return node;
 }
 

@@ -1,0 +1,166 @@
+// The gaussian blur kernels: a 4096 x 4096 layer through the graph tile by tile in final quality
+// (64 tiles, two passes each over the tile and its margins), one preview tile (three passes with
+// taps spread over a grid) against one applied tile, and a one-channel 4096 x 4096 mask blurred
+// through the tiled buffer's operation apply as the selection feather does. Real time: the
+// shading runs on the driver's threads, not on the calling one.
+
+#include "engine/gpu/TavGLFunctions.h"
+#include "engine/gpu/TavGPUContext.h"
+#include "engine/gpu/TavGraphProcessor.h"
+#include "engine/gpu/TavNode3.h"
+#include "engine/gpu/TavOperationRegistry.h"
+#include "engine/gpu/TavPassthroughOperation.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavTiledBuffer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const TavRect kBlurLayer(0, 0, 4096, 4096);
+
+std::shared_ptr<TavNode3> blurBufferedNode(const std::shared_ptr<TavOperation2>& operation, int64_t format = 5)
+{
+    auto node = TavNode3::createNode();
+    auto buffer = TavMipmapBuffer::createMipmapBuffer();
+    buffer->setFormat(format);
+    buffer->setRectInDocumentSpace(kBlurLayer);
+    buffer->prepareMipmapsFromLevelToLevel(1, 1);
+    node->setMipmapBuffer(buffer);
+    node->setOperation(operation);
+    return node;
+}
+
+// Tiles holding pixels (not one plain colour), clean.
+void paintTiles(TavTiledBuffer& buffer)
+{
+    for (const auto& tile : buffer.allStorages()) {
+        if (!tile->lockInRAMToWrite()) continue;
+        for (uint64_t i = 0; i < tile->sizeInBytes(); ++i) tile->data8()[i] = uint8_t(i * 7 + 3) | 0x40;
+        tile->unlock();
+        tile->setDirty(false);
+    }
+}
+
+std::shared_ptr<TavOperation2> gaussianNamed(const char* name, double radius)
+{
+    auto kernel = TavOperationRegistry::createRequiredOperationWithName(QLatin1String(name));
+    kernel->setParameterForName(radius, QStringLiteral("radius"));
+    return kernel;
+}
+
+void finishGPU() { TavGPUContext::sharedContext().gl().glFinish(); }
+
+// A layer and the gaussian filter's kernel over it, applied in final quality.
+void benchApplyLayer(benchmark::State& state, double radius)
+{
+    auto layer = blurBufferedNode(TavOperation2::createOperation<TavPassthroughOperation>());
+    paintTiles(*layer->mipmapBuffer()->bufferInLevel(1));
+    auto kernel = gaussianNamed("TavGaussianBlurFastOperation", radius);
+    kernel->setParameterForName(true, QStringLiteral("highestQuality"));
+    auto blurred = blurBufferedNode(kernel);
+    layer->connectToParentNode(blurred);
+    auto processor = TavGraphProcessor::create();
+    const auto tiles = blurred->mipmapBuffer()->bufferInLevel(1);
+    const auto apply = [&] {
+        tiles->dirtenStoragesInRect(TavRect::infinite());
+        processor->processDirtyTilesInNodeInLevel(blurred, 1);
+        finishGPU();
+    };
+    apply();   // untimed: programs and the curve are built once
+    for (auto _ : state) apply();
+    state.SetItemsProcessed(int64_t(state.iterations()) * 64);
+    state.SetBytesProcessed(int64_t(state.iterations()) * 4096 * 4096 * 4);
+    for (const auto& node : {blurred, layer}) {
+        node->mipmapBuffer()->cleanup();
+        node->cleanup();
+    }
+}
+
+// One 512 x 512 tile of a radius-100 blur, run as the graph runs it: every phase over the tile
+// and its margins, each phase reading the one before.
+void benchTile(benchmark::State& state, bool highestQuality)
+{
+    constexpr double kRadius = 100;
+    auto kernel = gaussianNamed("TavGaussianBlurFastOperation", kRadius);
+    kernel->setParameterForName(highestQuality, QStringLiteral("highestQuality"));
+    const TavRect region = kernel->sourceRectFromRectInLevel(TavRect(0, 0, 512, 512), 1);
+    std::array<std::shared_ptr<TavStorage2>, 3> storages;
+    for (auto& storage : storages) {
+        storage = TavStorage2::createWithSizeColorFormat(region.size, TavColor::clear(), 5);
+        storage->setRectInDocumentSpace(region);
+        storage->setUntrimmedRectInDocumentSpace(region);
+    }
+    if (!storages[0]->lockInRAMToWrite()) {
+        state.SkipWithError("no memory for the tile");
+        return;
+    }
+    for (uint64_t i = 0; i < storages[0]->sizeInBytes(); ++i) storages[0]->data8()[i] = uint8_t(i * 7 + 3) | 0x40;
+    storages[0]->unlock();
+    const TavRect whole(TavPoint(), region.size);
+    const auto tile = [&] {
+        for (int phase = 1; phase <= kernel->processingPhases(); ++phase) {
+            kernel->setParameterForName(phase, QStringLiteral("phase"));
+            kernel->setInputStorage1(storages[size_t(phase == 1 ? 0 : 1 + phase % 2)]);
+            kernel->setOutputStorage(storages[size_t(1 + (phase + 1) % 2)]);
+            kernel->setInputRect(whole);
+            kernel->setOutputRect(whole);
+            kernel->process();
+        }
+        finishGPU();
+    };
+    tile();
+    for (auto _ : state) tile();
+    state.counters["phases"] = kernel->processingPhases();
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    kernel->setInputStorage1(nullptr);
+    kernel->setOutputStorage(nullptr);
+    for (auto& storage : storages) storage->cleanup();
+}
+
+}  // namespace
+
+static void BM_GaussianBlur_Apply_4096_R20(benchmark::State& state) { benchApplyLayer(state, 20); }
+BENCHMARK(BM_GaussianBlur_Apply_4096_R20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+static void BM_GaussianBlur_Apply_4096_R100(benchmark::State& state) { benchApplyLayer(state, 100); }
+BENCHMARK(BM_GaussianBlur_Apply_4096_R100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+static void BM_GaussianBlurFast_PreviewTile512_R100(benchmark::State& state) { benchTile(state, false); }
+BENCHMARK(BM_GaussianBlurFast_PreviewTile512_R100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The partner of the preview tile: the same tile in final quality.
+static void BM_GaussianBlurFast_ApplyTile512_R100(benchmark::State& state) { benchTile(state, true); }
+BENCHMARK(BM_GaussianBlurFast_ApplyTile512_R100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_GaussianBlur_Selection_4096_R10_Hardness1(benchmark::State& state)
+{
+    auto pyramid = TavMipmapBuffer::createMipmapBuffer();
+    pyramid->setFormat(1);
+    pyramid->setRectInDocumentSpace(kBlurLayer);
+    pyramid->prepareMipmapsFromLevelToLevel(1, 1);
+    auto mask = pyramid->bufferInLevel(1);
+    paintTiles(*mask);
+    auto target = TavMipmapBuffer::createMipmapBuffer();
+    target->setFormat(1);
+    target->setRectInDocumentSpace(kBlurLayer);
+    target->prepareMipmapsFromLevelToLevel(1, 1);
+    auto kernel = gaussianNamed("TavGaussianBlurOperation", 10);
+    kernel->setParameterForName(1.0, QStringLiteral("hardness"));
+    const auto feather = [&] {
+        TavTiledBuffer::applyOperationInput1Input2OutputEdgeMode(*kernel, *mask, nullptr, *target->bufferInLevel(1), 1);
+        finishGPU();
+    };
+    feather();
+    for (auto _ : state) feather();
+    state.SetItemsProcessed(int64_t(state.iterations()) * 64);
+    state.SetBytesProcessed(int64_t(state.iterations()) * 4096 * 4096);
+    pyramid->cleanup();
+    target->cleanup();
+}
+BENCHMARK(BM_GaussianBlur_Selection_4096_R10_Hardness1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

@@ -1,0 +1,99 @@
+#include "engine/kernels/TavGaussianBlurFastOperation.h"
+
+#include "engine/gpu/TavOperationParameters.h"
+#include "engine/gpu/TavOperationRegistry.h"
+#include "engine/gpu/TavShaderResource.h"
+#include "engine/kernels/TavKernelGrowth.h"
+#include "engine/kernels/TavKernelParameters.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const bool tavGaussianBlurFastOperationRegistered =
+    TavOperationRegistry::registerOperation<TavGaussianBlurFastOperation>(QStringLiteral("TavGaussianBlurFastOperation"));
+
+const QString kFastRadius = QStringLiteral("radius");
+const QString kFastHardness = QStringLiteral("hardness");
+const QString kFastInvertAlpha = QStringLiteral("invertAlpha");
+const QString kFastHighestQuality = QStringLiteral("highestQuality");
+}  // namespace
+
+void TavGaussianBlurFastOperation::init()
+{
+    addTextureUniforms();
+    for (const char* name : {"radius", "hardness", "invertAlpha", "curveLength", "curveSum", "highestQuality"})
+        addUniform(QLatin1String(name));
+    setGPUProgramWithFragmentShader(TavShaderResource::text("TavGaussianBlurFastOperation.glsl"));
+}
+
+bool TavGaussianBlurFastOperation::highestQuality() const
+{
+    return TavOperationParameters::boolValue(*this, kFastHighestQuality);
+}
+
+int TavGaussianBlurFastOperation::processingPhases() const
+{
+    return highestQuality() ? 2 : 3;
+}
+
+float TavGaussianBlurFastOperation::radius() const
+{
+    return TavKernelParameters::radius(*this);
+}
+
+float TavGaussianBlurFastOperation::levelRadius() const
+{
+    return float(valueForMipmapLevel(radius(), mipmapLevelOfInputStorage()));
+}
+
+int TavGaussianBlurFastOperation::edgeMode() const
+{
+    return TavKernelParameters::edgeMode(*this);
+}
+
+TavRect TavGaussianBlurFastOperation::sourceRectFromRectInLevel(const TavRect& rect, int level) const
+{
+    // The reach of the preview's spread taps and of its interpolation: about one grid step more.
+    const float g = radius();
+    const double margin = std::trunc(g / 20.0f + std::ceil(g));
+    return TavKernelGrowth::grownToWholeLevelPixels(rect, margin, std::max(level, 1));
+}
+
+TavRect TavGaussianBlurFastOperation::processingRectFromRectInLevel(const TavRect& rect, int level) const
+{
+    return sourceRectFromRectInLevel(rect, level);
+}
+
+TavRect TavGaussianBlurFastOperation::destRectFromRect(const TavRect& rect) const
+{
+    return sourceRectFromRectInLevel(rect, 1);
+}
+
+float TavGaussianBlurFastOperation::curveRadius() const
+{
+    const float e = levelRadius();
+    return highestQuality() ? e : e / std::trunc(e / 20.0f + 1.0f);
+}
+
+const std::shared_ptr<TavStorage2>& TavGaussianBlurFastOperation::gaussCurveStorage()
+{
+    return m_curve.curveForRadius(curveRadius());
+}
+
+void TavGaussianBlurFastOperation::processGPU()
+{
+    m_curve.attachForRadius(*this, curveRadius());
+    TavOperation2::processGPU();
+}
+
+void TavGaussianBlurFastOperation::setUniforms()
+{
+    TavOperation2::setUniforms();
+    setTextureUniforms();
+    setUniformFloatForName(levelRadius(), kFastRadius);
+    setUniformFloatForName(TavOperationParameters::floatValue(*this, kFastHardness, 0.0f), kFastHardness);
+    setUniformIntForName(TavOperationParameters::intValue(*this, kFastInvertAlpha), kFastInvertAlpha);
+    TavGaussCurveCache::setCurveUniforms(*this);
+    setUniformIntForName(highestQuality() ? 1 : 0, kFastHighestQuality);
+}

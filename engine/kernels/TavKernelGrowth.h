@@ -1,0 +1,15 @@
+#pragma once
+// The two ways a kernel grows an output rect (document space) into the source rect it reads.
+
+#include "platform/TavGeometry.h"
+
+class TavKernelGrowth {
+public:
+    // The rect grown by reach document pixels on every side: at level L that is reach / 2^(L−1)
+    // level pixels, exactly the reach of a length scaled to the level.
+    static TavRect grownBy(const TavRect& rect, double reach);
+    // The rect grown by margin document pixels rounded up to whole pixels of the level:
+    // h × ceil(margin / h) with h = 2^(L−1), so that a kernel stepping whole level pixels finds
+    // every pixel it reads inside the source.
+    static TavRect grownToWholeLevelPixels(const TavRect& rect, double margin, int level);
+};

@@ -1,0 +1,136 @@
+// What every kernel declares: its uniforms in order, its registration by class name, a program
+// that links in both framebuffer-fetch variants (none for CPU kernels), and the absent-value rule
+// of its parameters.
+
+#include "KernelTestSupport.h"
+
+#include "engine/gpu/TavGPUContext.h"
+#include "engine/gpu/TavGPUProgram.h"
+#include "engine/gpu/TavOperationParameters.h"
+#include "engine/gpu/TavShaderResource.h"
+#include "engine/kernels/TavBoxBlurOperation.h"
+#include "engine/kernels/TavGaussianBlurFastOperation.h"
+#include "engine/kernels/TavGaussianBlurOperation.h"
+#include "platform/TavException.h"
+
+#include <typeinfo>
+
+// A kernel with neither a program nor a CPU path (outside the anonymous namespace, so that its
+// class name is plain).
+class KernelWithoutAnyPath : public TavOperation2 {
+protected:
+    friend class TavOperation2;
+    KernelWithoutAnyPath() = default;
+};
+
+namespace {
+
+using namespace kerneltest;
+
+// Every kernel of the image-processing kernels, by the name it registers; kernels added later
+// add their names here. CPU kernels are listed with cpu = true.
+struct ListedKernel {
+    const char* name;
+    bool cpu;
+};
+const ListedKernel kKernels[] = {
+    {"Tav1pxBlurOperation", false},
+    {"TavBoxBlurOperation", false},
+    {"TavGaussianBlurOperation", false},
+    {"TavGaussianBlurFastOperation", false},
+    {"TavInvertOperation", false},
+};
+
+bool linksWithFetch(const QString& source, bool fetch)
+{
+    auto program = TavGPUProgram::createWithVertexShaderStringFragmentShaderString(
+        TavOperation2::twoInputVertexShader(), TavOperation2::prepareFragmentShaderFrameStorageReadsAllowed(source, fetch));
+    for (const char* attribute : {"position", "inputTextureCoordinate", "inputTextureCoordinate2"})
+        program->addAttribute(QLatin1String(attribute));
+    const bool linked = program->link();
+    EXPECT_TRUE(linked) << program->infoLog().toStdString();
+    return linked;
+}
+
+TEST(KernelDeclarationsTest, EveryListedKernelIsMadeByNameWithAProgramThatLinksInBothVariants)
+{
+    TavGPUContext::sharedContext().useAsCurrentContext();
+    const bool fetch = TavGPUContext::deviceSupportsOpenGLESExtension(QStringLiteral("GL_EXT_shader_framebuffer_fetch"));
+    for (const ListedKernel& listed : kKernels) {
+        SCOPED_TRACE(listed.name);
+        const auto kernel = TavOperationRegistry::createOperationWithName(QLatin1String(listed.name));
+        ASSERT_TRUE(kernel);
+        EXPECT_EQ(kernel->className(), QLatin1String(listed.name));
+        if (listed.cpu) {
+            EXPECT_FALSE(kernel->gpuProgram());
+            continue;
+        }
+        EXPECT_TRUE(kernel->gpuProgram() && kernel->isUsable());
+        const QString source = TavShaderResource::text((QLatin1String(listed.name) + QStringLiteral(".glsl")).toUtf8().constData());
+        EXPECT_TRUE(linksWithFetch(source, false));
+        if (fetch) {
+            EXPECT_TRUE(linksWithFetch(source, true));
+        }
+    }
+}
+
+TEST(KernelDeclarationsTest, UniformsAreDeclaredInTheirOrder)
+{
+    const QStringList tileGeometry = {"textureWidth", "textureHeight", "imageWidth", "imageHeight",
+                                      "tileOriginXDocSpace", "tileOriginYDocSpace", "textureWidthDocSpace",
+                                      "textureHeightDocSpace", "inputTileOriginXDocSpace", "inputTileOriginYDocSpace",
+                                      "inputTextureWidthDocSpace", "inputTextureHeightDocSpace", "layerWidth",
+                                      "layerHeight", "layerOriginX", "layerOriginY", "randomSeed", "phase"};
+    const struct {
+        const char* kernel;
+        QStringList uniforms;
+    } cases[] = {
+        {"TavBoxBlurOperation", {"textureWidth", "textureHeight", "radius", "phase", "loopStep", "unpackInput1"}},
+        {"TavGaussianBlurOperation",
+         {"textureWidth", "textureHeight", "radius", "hardness", "invertAlpha", "phase", "curveLength", "curveSum"}},
+        {"TavGaussianBlurFastOperation",
+         tileGeometry + QStringList{"radius", "hardness", "invertAlpha", "curveLength", "curveSum", "highestQuality"}},
+    };
+    // The program set-up appends the sampler names after the kernel's own.
+    for (const auto& c : cases) EXPECT_EQ(kernelNamed(c.kernel)->uniforms().mid(0, c.uniforms.size()), c.uniforms) << c.kernel;
+}
+
+TEST(KernelDeclarationsTest, AbsentParametersReadTheirZeroValues)
+{
+    for (const char* name : {"TavBoxBlurOperation", "TavGaussianBlurOperation", "TavGaussianBlurFastOperation"}) {
+        SCOPED_TRACE(name);
+        const Kernel kernel = kernelNamed(name);
+        const QString absent = QStringLiteral("hardness");
+        EXPECT_FALSE(TavOperationParameters::contains(*kernel, absent));
+        EXPECT_EQ(TavOperationParameters::floatValue(*kernel, absent, 0.0f), 0.0f);
+        EXPECT_EQ(TavOperationParameters::intValue(*kernel, absent), 0);
+        EXPECT_FALSE(TavOperationParameters::boolValue(*kernel, absent));
+        EXPECT_EQ(TavOperationParameters::pointValue(*kernel, absent), TavPoint::zero());
+        // Absent edge mode and radius: transparent outside, nothing to reach.
+        EXPECT_EQ(kernel->edgeMode(), 1);
+        const TavRect tile(0, 0, 512, 512);
+        EXPECT_EQ(kernel->sourceRectFromRectInLevel(tile, 1), tile);
+    }
+    const Kernel gaussian = kernelNamed("TavGaussianBlurOperation");
+    gaussian->setParameterForName(QVariant::fromValue(TavPoint(2, -3)), QStringLiteral("sourceOffset"));
+    EXPECT_EQ(TavOperationParameters::pointValue(*gaussian, QStringLiteral("sourceOffset")), TavPoint(2, -3));
+    gaussian->setParameterForName(QPointF(1, 4), QStringLiteral("sourceOffset"));
+    EXPECT_EQ(TavOperationParameters::pointValue(*gaussian, QStringLiteral("sourceOffset")), TavPoint(1, 4));
+}
+
+TEST(KernelDeclarationsTest, AKernelWithoutProgramOrCPUPathNamesItselfWhenRun)
+{
+    StorageJar jar;
+    const auto kernel = TavOperation2::createOperation<KernelWithoutAnyPath>();
+    kernel->setInputStorage1(paintedStorage(jar, 2, 2, [](int, int) { return opaque(1, 2, 3); }));
+    kernel->setOutputStorage(paintedStorage(jar, 2, 2, [](int, int) { return Pixel{}; }));
+    try {
+        kernel->process();
+        ADD_FAILURE() << "no exception";
+    } catch (const TavUnimplemented& e) {
+        EXPECT_EQ(e.name(), "Unimplemented method");
+        EXPECT_STREQ(e.what(), "processCPU: in KernelWithoutAnyPath");
+    }
+}
+
+}  // namespace
