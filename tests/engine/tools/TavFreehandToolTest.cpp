@@ -203,6 +203,13 @@ protected:
         for (int i = 1; i < 5; ++i) drag({100.0 + 10 * i, 100});
         release({140, 100});
     }
+    // The tool's own smoothing ("Global"), whatever the brush says.
+    void setToolSmoothing(int mode, float amount)
+    {
+        tool->properties()->setIntegerForKey(mode, "smoothingMode");
+        tool->properties()->setIntegerForKey(3, "smoothingEnablingMode");
+        tool->properties()->setFloatForKey(amount, "toolSmoothing");
+    }
     QList<RecordingFreehandTool::Painted> paintedPaths() const
     {
         QList<RecordingFreehandTool::Painted> painted;
@@ -527,9 +534,7 @@ TEST_F(FreehandToolTest, LiveSpringPreviewLeavesTheFinalStrokeAsItWas)
         tool->setBrush(TavBrushPresetItem::defaultBrush());
         tool->setRandomizer(TavRandom(11));
         tool->setRandomizer2(TavRandom(12));
-        tool->properties()->setIntegerForKey(mode, "smoothingMode");
-        tool->properties()->setIntegerForKey(3, "smoothingEnablingMode");
-        tool->properties()->setFloatForKey(20, "toolSmoothing");
+        setToolSmoothing(mode, 20);
         press({100, 100}, 0.5f);
         for (int i = 1; i <= 30; ++i) drag({100.0 + 8 * i, 100 + 20 * std::sin(i * 0.4)}, 0.5f + 0.01f * i);
         release({340, 100}, 0.8f);
@@ -782,9 +787,7 @@ TEST_F(FreehandToolTest, SmoothingRopeFollowsThePenWhileTheStrokeMoves)
 {
     TLSettings::setBoolForKey(true, TLSettingShowSmoothingRopeKey);
     tool->setBrush(TavBrushPresetItem::defaultBrush());
-    tool->properties()->setIntegerForKey(3, "smoothingEnablingMode");
-    tool->properties()->setFloatForKey(20, "toolSmoothing");
-    tool->properties()->setIntegerForKey(2, "smoothingMode");
+    setToolSmoothing(2, 20);
     EXPECT_FALSE(tool->smoothingRopeLengthAndPoints().has_value()) << "before the pen moved";
     press({100, 100}, 0.5f);
     for (int i = 1; i <= 10; ++i) drag({100.0 + 12 * i, 100}, 0.5f);
@@ -805,9 +808,7 @@ namespace {
 TEST_F(FreehandToolTest, RopeModePaintsTheEndOfATautRopeAndEndsShortOfThePen)
 {
     tool->setBrush(TavBrushPresetItem::defaultBrush());
-    tool->properties()->setIntegerForKey(3, "smoothingMode");
-    tool->properties()->setIntegerForKey(3, "smoothingEnablingMode");
-    tool->properties()->setFloatForKey(10, "toolSmoothing");
+    setToolSmoothing(3, 10);
     press({100, 100});
     for (int x = 105; x <= 120; x += 5) drag({double(x), 100});
     EXPECT_EQ(tool->paths.size(), 0) << "the rope is slack within 20 points";
@@ -834,9 +835,7 @@ TEST_F(FreehandToolTest, RopeModePaintsTheEndOfATautRopeAndEndsShortOfThePen)
 TEST_F(FreehandToolTest, RestingPenLetsASpringStrokeCatchUpOneSamplePerTick)
 {
     tool->setBrush(TavBrushPresetItem::defaultBrush());
-    tool->properties()->setIntegerForKey(2, "smoothingMode");
-    tool->properties()->setIntegerForKey(3, "smoothingEnablingMode");
-    tool->properties()->setFloatForKey(20, "toolSmoothing");
+    setToolSmoothing(2, 20);
     press({100, 100});
     const double start = clock->now();
     ASSERT_TRUE(tool->hasSmoothingTimer());
@@ -878,12 +877,10 @@ TEST_F(FreehandToolTest, SmoothingTimerRunsOnlyForSpringSmoothingInFreehandMode)
                           {3, TavFreehandTool::kFreehand, 20, false},
                           {2, TavFreehandTool::kFreehand, 0, false}};
     tool->setBrush(TavBrushPresetItem::defaultBrush());
-    tool->properties()->setIntegerForKey(3, "smoothingEnablingMode");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.smoothingMode * 100 + c.drawingMode);
-        tool->properties()->setIntegerForKey(c.smoothingMode, "smoothingMode");
+        setToolSmoothing(c.smoothingMode, c.amount);
         tool->properties()->setIntegerForKey(c.drawingMode, "drawingMode");
-        tool->properties()->setFloatForKey(c.amount, "toolSmoothing");
         press({100, 100});
         EXPECT_EQ(tool->hasSmoothingTimer(), c.runs);
         drag({110, 100});
@@ -917,8 +914,7 @@ TEST_F(FreehandToolTest, PerspectiveAssistKeepsTheStrokeOnTheProposedDirection)
     for (const char* key : {"showHelpers", "showPerspectiveGrid", "perspectiveGridAssist", "snap"})
         image->properties()->setBoolForKey(true, QString::fromLatin1(key));
     ASSERT_TRUE(image->snapToPerspectiveAssist());
-    tool->properties()->setIntegerForKey(3, "smoothingEnablingMode");
-    tool->properties()->setFloatForKey(20, "toolSmoothing");
+    setToolSmoothing(1, 20);
     EXPECT_EQ(tool->smoothingValue(), 0) << "no smoothing on top of the assist";
 
     const auto newest = [&] { return tool->pointAtSlot(tool->pointsIndex() - 1)->anchorPoint(); };
