@@ -69,10 +69,9 @@ std::shared_ptr<TavSmooth> TavSmooth::createWithMaxRadiusCgPoints(int maxRadius,
 
 void TavSmooth::appendSample(const Sample& sample)
 {
-    if (static_cast<int>(m_points.size()) == m_pointsBufferSize) {
-        m_pointsBufferSize += kBufferStep;
-        m_points.reserve(static_cast<size_t>(m_pointsBufferSize));
-    }
+    // The reported capacity grows in steps of 1000; the storage itself grows geometrically, so a
+    // long stroke is not copied again every thousand samples.
+    if (static_cast<int>(m_points.size()) == m_pointsBufferSize) m_pointsBufferSize += kBufferStep;
     m_points.push_back(sample);
 }
 

@@ -63,7 +63,7 @@ public:
     explicit TavSmooth(int maxRadius);
 
 private:
-    // Grows the buffer by a step whenever it is full.
+    // Counts the capacity up by a step whenever it is full.
     void appendSample(const Sample& sample);
     // The deviation from the trend line at any index, continued beyond both ends.
     Sample deviationAt(int index, const Sample& first, const Sample& step) const;
