@@ -49,6 +49,10 @@ public:
     {
         return kNoSnappingDistance;
     }
+    // The target a freehand stroke from p1 (its start) through p2 (the pen) is kept heading for,
+    // in document space: a vanishing point or a point along or across the horizon. Guides
+    // without a perspective grid propose none, and the stroke stays free.
+    virtual std::optional<TavPoint> perspectivePointValueForP1AndP2(const TavPoint&, const TavPoint&) const { return std::nullopt; }
     // Dynamic guides while something is dragged: built from the edges and centres of the other
     // layers and the canvas before the drag (no moving layers for a handle), met by the dragged
     // rectangle during it, dropped at its end. Guides without dynamic guides have nothing to do.

@@ -163,6 +163,7 @@ void TavFreehandTool::cancelTimers()
 {
     cancelAirbrushTimer();
     cancelFreehandAutoshapeTimer();
+    cancelSmoothingTimer();
 }
 
 // --- Routing ---------------------------------------------------------------------------------------
@@ -276,6 +277,7 @@ void TavFreehandTool::freehandBeginWithEvent(const std::shared_ptr<TavEvent>& ev
     m_pointsIndex = 1;
     resetStrokeDataWithLocation(event->snappedLocation());
     startAirbrushTimerIfNecessary();
+    startSmoothingTimerIfNecessary();
 }
 
 void TavFreehandTool::resetStrokeDataWithLocation(const TavPoint& location)
@@ -341,12 +343,13 @@ void TavFreehandTool::freehandMoveWithEvent(const std::shared_ptr<TavEvent>& eve
         event, event->snappedLocation(), initialEvent() ? initialEvent()->snappedLocation() : event->snappedLocation(), true);
     float pressure = static_cast<float>(event->pressure());
     float velocity = static_cast<float>(event->screenVelocity());
-    if (smoothingDistanceInScreenLocation() > 0 && smoothingAnySpringMode()) {
-        const std::optional<SmoothedPoint> trailing = springStepWithEventLocation(event, location);
-        if (!trailing) return;
-        location = trailing->location;
-        pressure = trailing->pressure;
-        velocity = trailing->velocity;
+    if (smoothingDistanceInScreenLocation() > 0) {
+        const std::optional<SmoothedPoint> steadied =
+            smoothingAnySpringMode() ? springStepWithEventLocation(event, location) : ropeStepWithEventLocation(event, location);
+        if (!steadied) return;
+        location = steadied->location;
+        pressure = steadied->pressure;
+        velocity = steadied->velocity;
     } else if (m_stroke.lastSegment) {
         pressure = sharpTaper() ? 0.0f : m_drawing.prevDrawPressure;
     } else {
@@ -673,129 +676,4 @@ void TavFreehandTool::doRevoke()
     if (drawable) drawable->setFirstStroke(true);
     removeHelpersIfExist();
     cancelTimers();
-}
-
-// --- Smoothing ---------------------------------------------------------------------------------------
-
-float TavFreehandTool::smoothingValue() const
-{
-    if (!needsBrush()) return 0;
-    const float tool = properties()->floatForKey(QStringLiteral("toolSmoothing"));
-    switch (smoothingEnablingMode()) {
-    case 1:
-        return 0;
-    case 3:
-        return tool;
-    default: {
-        const float brush = m_brush ? m_brush->properties()->floatForKey(QStringLiteral("smoothing")) : -1;
-        return brush >= 0 ? brush : tool;
-    }
-    }
-}
-
-float TavFreehandTool::smoothingDistanceInScreenLocation() const
-{
-    const int amount = static_cast<int>(smoothingValue());
-    if (amount == 0) return 0;
-    return smoothingRopeMode() ? 2.0f * amount : static_cast<float>(amount);
-}
-
-void TavFreehandTool::updateSmoothingCountForEvent(const std::shared_ptr<TavEvent>&)
-{
-    m_cachedSmoothingCount = static_cast<int>(static_cast<int>(smoothingValue()) * (m_stroke.framerate / 120));
-}
-
-int TavFreehandTool::springSmoothingCount() const { return std::max(0, std::min(m_cachedSmoothingCount, m_smoother->pointsCount() - 1)); }
-
-int TavFreehandTool::smoothingIndex() const { return std::max(0, m_smoother->pointsCount() - 1 - springSmoothingCount()); }
-
-TavFreehandTool::SmoothedPoint TavFreehandTool::calculateSmoothingLocationAndPressure() const
-{
-    return calculateSmoothingLocationAndPressureForIndexDullEnd(smoothingIndex(), -1);
-}
-
-TavFreehandTool::SmoothedPoint TavFreehandTool::calculateSmoothingLocationAndPressureForIndexDullEnd(int index, int dullEndIndex) const
-{
-    if (m_smoother->pointsCount() == 0) return {};
-    const int radius = springSmoothingCount();
-    const double factor = radius < 5 ? 1.0 : double(float((radius - 5) / 45.0 * 9 + 1));
-    const TavSmooth::Sample s = m_smoother->smoothPointAtIndexForRadiusForFactorDullEndIndex(index, radius, factor, dullEndIndex);
-    return {{s.x, s.y}, static_cast<float>(s.pressure), static_cast<float>(s.velocity)};
-}
-
-std::optional<TavFreehandTool::SmoothedPoint> TavFreehandTool::springStepWithEventLocation(const std::shared_ptr<TavEvent>& event,
-                                                                                             const TavPoint& location)
-{
-    const TavPoint pen = event->snappedScreenLocation();
-    if (m_stroke.lastSegment) {
-        m_smoother->addPoint(location.x, location.y, sharpTaper() ? 0 : event->pressure(), event->screenVelocity());
-        drawStrokeEndWithEvent(event);
-        return std::nullopt;
-    }
-    if (moved()) {
-        const auto distance = [](const TavPoint& a, const TavPoint& b) { return static_cast<float>(std::hypot(a.x - b.x, a.y - b.y)); };
-        const float e1 = distance(pen, m_smoothingRopeP2);
-        const float e2 = distance(event->prevScreenLocation(), m_smoothingRopeP2);
-        m_smoothingRopeLength = e1 > e2 ? m_smoothingRopeLength + (e1 - e2) : distance(m_drawing.prevScreenLocation, pen);
-        m_smoother->addPoint(location.x, location.y, event->pressure(), event->screenVelocity());
-        updateSmoothingSpringWithEvent(event);
-        m_paintFromSmoothingTimer = 0;
-    }
-    m_smoothingRopeP1 = pen;
-    m_smoothingRopeP2 = m_drawing.prevScreenLocation;
-    if (!moved()) return std::nullopt;
-    const int index = smoothingIndex();
-    if (index == m_lastPaintedIndex) return std::nullopt;
-    m_lastPaintedIndex = index;
-    const SmoothedPoint trailing = calculateSmoothingLocationAndPressure();
-    const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
-    if (m_carried.initialVelocity < 0) {
-        const float spread = (static_cast<float>(std::max(springSmoothingCount(), 1)) - 1) / 50 * 9 + 1;
-        m_carried.initialVelocity = spread * static_cast<float>(event->screenVelocity()) / (canvas ? canvas->canvasZoom() : 1.0f);
-    }
-    m_drawing.prevLocation = trailing.location;
-    m_drawing.prevScreenLocation = m_smoothingRopeP2 = canvas ? canvas->convertPointFromDocumentSpace(trailing.location) : trailing.location;
-    return trailing;
-}
-
-std::optional<TavImageActiveTool::SmoothingRope> TavFreehandTool::smoothingRopeLengthAndPoints() const
-{
-    if (!moved() || m_smoothingRopeLength < 1 || m_smoothingRopeP1 == m_smoothingRopeP2) return std::nullopt;
-    const bool rope = smoothingRopeMode();
-    const float distance = static_cast<float>(std::hypot(m_smoothingRopeP1.x - m_smoothingRopeP2.x, m_smoothingRopeP1.y - m_smoothingRopeP2.y));
-    return TavImageActiveTool::SmoothingRope{m_smoothingRopeP1, m_smoothingRopeP2, rope ? m_smoothingRopeLength : distance,
-                                             rope ? smoothingDistanceInScreenLocation() : 0.0f};
-}
-
-void TavFreehandTool::updateSmoothingSpringWithEvent(const std::shared_ptr<TavEvent>& event)
-{
-    const double time = event ? event->time() : TavClock::now();
-    if (time < m_lastSmoothingTimerActionTime) return;
-    m_lastSmoothingTimerActionTime = time;
-    if (m_smoother->pointsCount() == 0) {
-        m_smoothingRopeLength = 0;
-        return;
-    }
-    const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
-    const TavPoint trailing = calculateSmoothingLocationAndPressure().location;
-    const TavPoint view = canvas ? canvas->convertPointFromDocumentSpace(trailing) : trailing;
-    m_smoothingRopeLength = static_cast<float>(std::hypot(view.x - m_smoothingRopeP1.x, view.y - m_smoothingRopeP1.y));
-}
-
-bool TavFreehandTool::shouldFinalizeWithEvent(const std::shared_ptr<TavEvent>&) const
-{
-    return smoothingLiveSpringMode() && smoothingDistanceInScreenLocation() > 0 && springSmoothingCount() > 0;
-}
-
-void TavFreehandTool::drawStrokeEndWithEvent(const std::shared_ptr<TavEvent>& event)
-{
-    const int n = m_smoother->pointsCount();
-    const int start = m_lastPaintedIndex + 1;
-    if (!sharpTaper() && !m_finalizing) m_smoother->makeDullEndTaperWithDelayMaxCount(0.1, n - start);
-    for (int j = start; j < n; ++j) {
-        const SmoothedPoint p = calculateSmoothingLocationAndPressureForIndexDullEnd(j, -1);
-        const bool last = j == n - 1;
-        drawWithEventLocationPressureVelocityLastSegmentRefresh(event, p.location, std::max(p.pressure, 0.0f), p.velocity, last,
-                                                                last && !m_predicted);
-    }
 }

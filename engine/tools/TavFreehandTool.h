@@ -32,6 +32,8 @@ public:
     static constexpr double kAirbrushRepeatInterval = 1.0 / 30;
     static constexpr double kAutoshapeInterval = 0.1;
     static constexpr double kRecentDistancesWindow = 0.5;
+    // One display frame, as the single-precision value the timer has always been given.
+    static constexpr double kSmoothingTimerInterval = double(1.0f / 60);
 
     // --- Brush and colour the tool paints with ----------------------------------------------------
     const std::shared_ptr<TavBrushPresetItem>& brush() const { return m_brush; }
@@ -128,8 +130,9 @@ public:
         float pressure = 0;
         float velocity = 0;
     };
-    // 0 without a brush, with enabling mode 1 ("Off"); "toolSmoothing" in mode 3 ("Global");
-    // else the brush's "smoothing" when 0 or more, else "toolSmoothing".
+    // 0 without a brush, with enabling mode 1 ("Off") or while the image keeps strokes on its
+    // perspective grid; "toolSmoothing" in mode 3 ("Global"); else the brush's "smoothing" when
+    // 0 or more, else "toolSmoothing".
     float smoothingValue() const;
     bool smoothingAnySpringMode() const { return smoothingLiveSpringMode() || smoothingSpringMode(); }
     bool smoothingLiveSpringMode() const { return smoothingMode() == 1; }
@@ -146,10 +149,22 @@ public:
     bool shouldFinalizeWithEvent(const std::shared_ptr<TavEvent>& event) const;
     // The smoothed trailing sample of a spring-mode move; none when nothing is to be drawn.
     std::optional<SmoothedPoint> springStepWithEventLocation(const std::shared_ptr<TavEvent>& event, const TavPoint& location);
+    // The end of the rope the pen drags, once the pen is farther than the rope's length from it;
+    // none while the rope is slack. The final segment ends at the rope's end, not at the pen.
+    std::optional<SmoothedPoint> ropeStepWithEventLocation(const std::shared_ptr<TavEvent>& event, const TavPoint& location);
+    // A copy of the newest sample, with the pressure given unless it is negative, so that the
+    // trailing sample advances toward a resting pen; nothing with no samples.
+    void duplicateLastSmoothingLocationWithPressure(float pressure);
     void updateSmoothingSpringWithEvent(const std::shared_ptr<TavEvent>& event);
     // Paints every sample of the smoother not painted yet, as the end of the stroke.
     void drawStrokeEndWithEvent(const std::shared_ptr<TavEvent>& event);
     const TavSmooth& smoother() const { return *m_smoother; }
+    // A frame-rate timer from the freehand begin in the spring modes: while the pen rests the
+    // painted stroke catches up one sample per tick, from the third tick after the last real move.
+    void startSmoothingTimerIfNecessary();
+    void cancelSmoothingTimer() { m_smoothingTimer.reset(); }
+    void smoothingTimerAction();
+    bool hasSmoothingTimer() const { return m_smoothingTimer != nullptr; }
     // The rope the canvas draws between the pen and the painted end: its length is the ends'
     // distance in the spring modes and the rope's own in the Rope mode, where the circle around
     // the painted end has the smoothing distance as radius. Nothing before the pen moved, for a
@@ -174,7 +189,9 @@ public:
     float timeSinceBegin() const;
     void updateRecentDistancesWithEvent(const std::shared_ptr<TavEvent>& event);
     void resetFreehandLineMode();
-    // The perspective-assist constraint; without guides that propose a direction, the location.
+    // Keeps the location on the line from prev toward the direction the image's guides propose
+    // while its perspective assist is on. A new direction that reaches more than 1.25 times as
+    // far as the old one did takes over, restarting the stroke when revoke is set.
     TavPoint perspectiveFixedLocationWithEventLocationPrevRevoke(const std::shared_ptr<TavEvent>& event, const TavPoint& location,
                                                                  const TavPoint& prev, bool revoke);
     void increaseBrushSize();
@@ -349,6 +366,10 @@ private:
     // A node at the location with the values of the event, halved with the newest node's.
     std::shared_ptr<TavPaintNode> predictedNodeWithEvent(const std::shared_ptr<TavEvent>& event) const;
     void cancelTimers();
+    // A timer that calls the action while the tool lives.
+    std::unique_ptr<TavTimer> scheduleTimerCalling(double interval, bool repeats, void (TavFreehandTool::*action)());
+    // The airbrush chain's next check, for an airbrush in freehand mode.
+    void scheduleAirbrushTimerWithInterval(double interval);
     void stepBrushSize(bool increase);
 
     std::shared_ptr<TavBrushPresetItem> m_brush;
@@ -375,6 +396,7 @@ private:
     float m_smoothingRopeLength = 0;
     TavPoint m_smoothingRopeP1;
     TavPoint m_smoothingRopeP2;
+    std::unique_ptr<TavTimer> m_smoothingTimer;
     std::unique_ptr<TavTimer> m_airbrushTimer;
     TavPoint m_airbrushPrevLocation{-99999.9, -99999.9};
     std::unique_ptr<TavTimer> m_freehandAutoshapeTimer;

@@ -8,6 +8,8 @@
 #include "engine/brushes/TavStamp.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/TavImage3.h"
+#include "engine/image/TavImageGuides.h"
 #include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavProperties.h"
@@ -36,25 +38,24 @@ std::shared_ptr<TavBrushesPresetContainer> brushesLibrary()
 
 // --- Airbrush ----------------------------------------------------------------------------------------
 
-void TavFreehandTool::startAirbrushTimerIfNecessary()
+std::unique_ptr<TavTimer> TavFreehandTool::scheduleTimerCalling(double interval, bool repeats, void (TavFreehandTool::*action)())
 {
-    cancelAirbrushTimer();
-    if (!m_brush || !m_brush->properties()->boolForKey(QStringLiteral("airbrush")) || !canStartAirbrushTimer()) return;
     const std::weak_ptr<TavPresetItem> weakSelf = weak_from_this();
-    m_airbrushTimer = TavTimerService::shared().scheduleTimer(kAirbrushFirstInterval, false, [weakSelf] {
-        if (const auto self = std::static_pointer_cast<TavFreehandTool>(weakSelf.lock())) self->airbrushTimerAction();
+    return TavTimerService::shared().scheduleTimer(interval, repeats, [weakSelf, action] {
+        if (const auto self = std::static_pointer_cast<TavFreehandTool>(weakSelf.lock())) (self.get()->*action)();
     });
 }
 
-void TavFreehandTool::restartAirbrushTimerIfNecessary()
+void TavFreehandTool::scheduleAirbrushTimerWithInterval(double interval)
 {
     cancelAirbrushTimer();
     if (!m_brush || !m_brush->properties()->boolForKey(QStringLiteral("airbrush")) || !canStartAirbrushTimer()) return;
-    const std::weak_ptr<TavPresetItem> weakSelf = weak_from_this();
-    m_airbrushTimer = TavTimerService::shared().scheduleTimer(kAirbrushRepeatInterval, false, [weakSelf] {
-        if (const auto self = std::static_pointer_cast<TavFreehandTool>(weakSelf.lock())) self->airbrushTimerAction();
-    });
+    m_airbrushTimer = scheduleTimerCalling(interval, false, &TavFreehandTool::airbrushTimerAction);
 }
+
+void TavFreehandTool::startAirbrushTimerIfNecessary() { scheduleAirbrushTimerWithInterval(kAirbrushFirstInterval); }
+
+void TavFreehandTool::restartAirbrushTimerIfNecessary() { scheduleAirbrushTimerWithInterval(kAirbrushRepeatInterval); }
 
 void TavFreehandTool::cancelAirbrushTimer() { m_airbrushTimer.reset(); }
 
@@ -86,10 +87,7 @@ void TavFreehandTool::airbrushTimerAction()
 void TavFreehandTool::startFreehandAutoshapeTimer()
 {
     cancelFreehandAutoshapeTimer();
-    const std::weak_ptr<TavPresetItem> weakSelf = weak_from_this();
-    m_freehandAutoshapeTimer = TavTimerService::shared().scheduleTimer(kAutoshapeInterval, true, [weakSelf] {
-        if (const auto self = std::static_pointer_cast<TavFreehandTool>(weakSelf.lock())) self->freehandAutoshapeTimerAction();
-    });
+    m_freehandAutoshapeTimer = scheduleTimerCalling(kAutoshapeInterval, true, &TavFreehandTool::freehandAutoshapeTimerAction);
 }
 
 void TavFreehandTool::cancelFreehandAutoshapeTimer() { m_freehandAutoshapeTimer.reset(); }
@@ -155,11 +153,49 @@ void TavFreehandTool::switchFromFreehandToAutoshape()
     shapeUpdate();
 }
 
-TavPoint TavFreehandTool::perspectiveFixedLocationWithEventLocationPrevRevoke(const std::shared_ptr<TavEvent>&, const TavPoint& location,
-                                                                             const TavPoint&, bool)
+namespace {
+// The foot of the perpendicular from the location on the line from the start through the target;
+// the start itself when the target is the start.
+TavPoint perspectiveProjection(const TavPoint& location, const TavPoint& start, const TavPoint& target)
 {
-    // No guides propose a vanishing direction yet.
-    return location;
+    const double dx = target.x - start.x;
+    const double dy = target.y - start.y;
+    const double lengthSquared = dx * dx + dy * dy;
+    if (lengthSquared == 0) return start;
+    const double t = ((location.x - start.x) * dx + (location.y - start.y) * dy) / lengthSquared;
+    return {start.x + t * dx, start.y + t * dy};
+}
+
+float perspectiveReach(const TavPoint& point, const TavPoint& start)
+{
+    return std::hypot(static_cast<float>(point.x - start.x), static_cast<float>(point.y - start.y));
+}
+}  // namespace
+
+TavPoint TavFreehandTool::perspectiveFixedLocationWithEventLocationPrevRevoke(const std::shared_ptr<TavEvent>& event, const TavPoint& location,
+                                                                             const TavPoint& prev, bool revoke)
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    if (!image || !image->guides() || !image->snapToPerspectiveAssist()) return location;
+    const std::optional<TavPoint> proposed = image->guides()->perspectivePointValueForP1AndP2(prev, location);
+    if (!proposed) return location;
+
+    auto& d = m_drawing;
+    const TavPoint alongProposed = perspectiveProjection(location, prev, *proposed);
+    const float proposedReach = perspectiveReach(alongProposed, prev);
+    // A stroke starts with a distance of −1, so its first constrained sample takes the proposal.
+    if (*proposed != d.perspectivePoint && proposedReach > 1.25f * d.perspectiveDistance) {
+        if (revoke && initialEvent()) {
+            revokeWithEvent(event);
+            beginWithEvent(initialEvent());
+        }
+        d.perspectivePoint = *proposed;
+        d.perspectiveDistance = std::max(d.perspectiveDistance, proposedReach);
+        return alongProposed;
+    }
+    const TavPoint alongCurrent = perspectiveProjection(location, prev, d.perspectivePoint);
+    d.perspectiveDistance = std::max(d.perspectiveDistance, perspectiveReach(alongCurrent, prev));
+    return alongCurrent;
 }
 
 // --- Keys ------------------------------------------------------------------------------------------

@@ -69,10 +69,9 @@ std::shared_ptr<TavSmooth> TavSmooth::createWithMaxRadiusCgPoints(int maxRadius,
 
 void TavSmooth::appendSample(const Sample& sample)
 {
-    if (static_cast<int>(m_points.size()) == m_pointsBufferSize) {
-        m_pointsBufferSize += kBufferStep;
-        m_points.reserve(static_cast<size_t>(m_pointsBufferSize));
-    }
+    // The reported capacity grows in steps of 1000; the storage itself grows geometrically, so a
+    // long stroke is not copied again every thousand samples.
+    if (static_cast<int>(m_points.size()) == m_pointsBufferSize) m_pointsBufferSize += kBufferStep;
     m_points.push_back(sample);
 }
 
@@ -140,7 +139,9 @@ TavSmooth::Sample TavSmooth::smoothPointAtIndexForRadiusForFactorDullEndIndex(in
     const int n = pointsCount();
     if (n == 0) return {};
     if (n == 1) return m_points.front();
-    if (radius < 0 || radius > m_maxRadius) throw std::out_of_range("TavSmooth: radius beyond the coefficient table");
+    // Callers ask for what the user set (a lasso's smoothing may exceed the table); the widest
+    // kernel the table holds is the closest answer.
+    radius = std::clamp(radius, 0, m_maxRadius);
 
     const Sample& first = m_points.front();
     const Sample step = along({}, m_points.back() - first, 1.0 / (n - 1));

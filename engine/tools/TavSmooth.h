@@ -49,7 +49,8 @@ public:
     // Ramps the pressures of the samples of the last delay seconds (at most maxCount back from the
     // last one) from the first of them to their mean.
     void makeDullEndTaperWithDelayMaxCount(double delay, int maxCount);
-    // The smoothed sample at the index (at least one sample; radius at most maxRadius). A dull-end
+    // The smoothed sample at the index (all zero without samples); a radius beyond maxRadius is
+    // taken as maxRadius, a negative one as 0. A dull-end
     // index of 0 or more replaces the pressure of the neighbours beyond it by its own; −1 is off.
     Sample smoothPointAtIndexForRadiusForFactorDullEndIndex(int index, int radius, double factor, int dullEndIndex) const;
 
@@ -62,7 +63,7 @@ public:
     explicit TavSmooth(int maxRadius);
 
 private:
-    // Grows the buffer by a step whenever it is full.
+    // Counts the capacity up by a step whenever it is full.
     void appendSample(const Sample& sample);
     // The deviation from the trend line at any index, continued beyond both ends.
     Sample deviationAt(int index, const Sample& first, const Sample& step) const;

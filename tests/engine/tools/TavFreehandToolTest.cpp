@@ -9,6 +9,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/TavImageGuides.h"
 #include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetManager.h"
@@ -201,6 +202,13 @@ protected:
         press({100, 100});
         for (int i = 1; i < 5; ++i) drag({100.0 + 10 * i, 100});
         release({140, 100});
+    }
+    // The tool's own smoothing ("Global"), whatever the brush says.
+    void setToolSmoothing(int mode, float amount)
+    {
+        tool->properties()->setIntegerForKey(mode, "smoothingMode");
+        tool->properties()->setIntegerForKey(3, "smoothingEnablingMode");
+        tool->properties()->setFloatForKey(amount, "toolSmoothing");
     }
     QList<RecordingFreehandTool::Painted> paintedPaths() const
     {
@@ -526,9 +534,7 @@ TEST_F(FreehandToolTest, LiveSpringPreviewLeavesTheFinalStrokeAsItWas)
         tool->setBrush(TavBrushPresetItem::defaultBrush());
         tool->setRandomizer(TavRandom(11));
         tool->setRandomizer2(TavRandom(12));
-        tool->properties()->setIntegerForKey(mode, "smoothingMode");
-        tool->properties()->setIntegerForKey(3, "smoothingEnablingMode");
-        tool->properties()->setFloatForKey(20, "toolSmoothing");
+        setToolSmoothing(mode, 20);
         press({100, 100}, 0.5f);
         for (int i = 1; i <= 30; ++i) drag({100.0 + 8 * i, 100 + 20 * std::sin(i * 0.4)}, 0.5f + 0.01f * i);
         release({340, 100}, 0.8f);
@@ -781,9 +787,7 @@ TEST_F(FreehandToolTest, SmoothingRopeFollowsThePenWhileTheStrokeMoves)
 {
     TLSettings::setBoolForKey(true, TLSettingShowSmoothingRopeKey);
     tool->setBrush(TavBrushPresetItem::defaultBrush());
-    tool->properties()->setIntegerForKey(3, "smoothingEnablingMode");
-    tool->properties()->setFloatForKey(20, "toolSmoothing");
-    tool->properties()->setIntegerForKey(2, "smoothingMode");
+    setToolSmoothing(2, 20);
     EXPECT_FALSE(tool->smoothingRopeLengthAndPoints().has_value()) << "before the pen moved";
     press({100, 100}, 0.5f);
     for (int i = 1; i <= 10; ++i) drag({100.0 + 12 * i, 100}, 0.5f);
@@ -797,3 +801,154 @@ TEST_F(FreehandToolTest, SmoothingRopeFollowsThePenWhileTheStrokeMoves)
     EXPECT_EQ(bands->size(), 1) << "a spring rope is always taut";
     release({220, 100}, 0.5f);
 }
+
+namespace {
+
+// Rope smoothing with amount 10: a rope of 20 view points that the pen drags the painted end with.
+TEST_F(FreehandToolTest, RopeModePaintsTheEndOfATautRopeAndEndsShortOfThePen)
+{
+    tool->setBrush(TavBrushPresetItem::defaultBrush());
+    setToolSmoothing(3, 10);
+    press({100, 100});
+    for (int x = 105; x <= 120; x += 5) drag({double(x), 100});
+    EXPECT_EQ(tool->paths.size(), 0) << "the rope is slack within 20 points";
+    EXPECT_EQ(tool->drawingState().prevLocation, TavPoint(100, 100));
+    const auto slack = tool->smoothingRopeLengthAndPoints();
+    ASSERT_TRUE(slack.has_value());
+    EXPECT_EQ(slack->p1, TavPoint(120, kViewHeight - 100)) << "the pen, in view space";
+    EXPECT_EQ(slack->p2, TavPoint(100, kViewHeight - 100)) << "the painted end";
+    EXPECT_EQ(slack->length, 20) << "the rope's own length";
+    EXPECT_EQ(slack->radius, 20) << "the circle the canvas draws around the painted end";
+
+    for (int x = 125; x <= 160; x += 5) {
+        drag({double(x), 100});
+        EXPECT_NEAR(tool->drawingState().prevLocation.x, x - 20, 1e-4) << "taut: 20 points behind the pen at " << x;
+    }
+    EXPECT_FALSE(paintedPaths().isEmpty());
+    release({160, 100});
+    EXPECT_NEAR(paintedPaths().back().nodes.front().outPoint().x, 140, 1e-4) << "the stroke ends at the rope's end";
+    EXPECT_EQ(tool->drawing->requests.back(), "blit");
+}
+
+// Spring smoothing with amount 20 at 60 events per second: the painted sample trails the pen by
+// ten samples, and while the pen rests the stroke catches up one sample per display frame.
+TEST_F(FreehandToolTest, RestingPenLetsASpringStrokeCatchUpOneSamplePerTick)
+{
+    tool->setBrush(TavBrushPresetItem::defaultBrush());
+    setToolSmoothing(2, 20);
+    press({100, 100});
+    const double start = clock->now();
+    ASSERT_TRUE(tool->hasSmoothingTimer());
+    for (int i = 1; i <= 21; ++i) drag({100.0 + 5 * i, 100});
+    const int samples = tool->smoother().pointsCount();
+    EXPECT_EQ(tool->springSmoothingCount(), 10);
+    EXPECT_EQ(tool->smoothingIndex(), samples - 11);
+    const double trailing = tool->drawingState().prevLocation.x;
+    EXPECT_LT(trailing, 185);
+
+    // The ticks of the timer after the last real move; the first two only count.
+    const double lastMove = clock->now();
+    const double period = TavFreehandTool::kSmoothingTimerInterval;
+    const double firstTick = start + std::ceil((lastMove - start) / period + 1e-9) * period;
+    clock->advance(firstTick + period - lastMove + period / 2);
+    EXPECT_EQ(tool->smoother().pointsCount(), samples) << "two ticks";
+    double painted = trailing;
+    for (int tick = 3; tick <= 6; ++tick) {
+        clock->advance(period);
+        EXPECT_EQ(tool->smoother().pointsCount(), samples + tick - 2) << "tick " << tick;
+        EXPECT_GT(tool->drawingState().prevLocation.x, painted) << "tick " << tick;
+        painted = tool->drawingState().prevLocation.x;
+    }
+    EXPECT_EQ(tool->smoother().lastPoint().x, 205) << "the copies are of the resting pen";
+    release({205, 100});
+    EXPECT_FALSE(tool->hasSmoothingTimer());
+    EXPECT_DOUBLE_EQ(paintedPaths().back().nodes.front().outPoint().x, 205);
+}
+
+TEST_F(FreehandToolTest, SmoothingTimerRunsOnlyForSpringSmoothingInFreehandMode)
+{
+    struct Case {
+        int smoothingMode, drawingMode;
+        float amount;
+        bool runs;
+    };
+    const Case cases[] = {{1, TavFreehandTool::kFreehand, 20, true},
+                          {2, TavFreehandTool::kFreehandAndLine, 20, true},
+                          {3, TavFreehandTool::kFreehand, 20, false},
+                          {2, TavFreehandTool::kFreehand, 0, false}};
+    tool->setBrush(TavBrushPresetItem::defaultBrush());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.smoothingMode * 100 + c.drawingMode);
+        setToolSmoothing(c.smoothingMode, c.amount);
+        tool->properties()->setIntegerForKey(c.drawingMode, "drawingMode");
+        press({100, 100});
+        EXPECT_EQ(tool->hasSmoothingTimer(), c.runs);
+        drag({110, 100});
+        tool->revokeWithEvent(nullptr);
+        EXPECT_FALSE(tool->hasSmoothingTimer());
+        release({110, 100});
+    }
+}
+
+// Guides that keep strokes horizontal or vertical, whichever the pen is closer to.
+class SquareGuides : public TavImageGuides {
+public:
+    QVariantMap dictionaryValue() const override { return {}; }
+    void updateFromDictionaryUndo(const QVariantMap&, bool) override {}
+    void deleteAllGuidelines() override {}
+    void configureGrid() override {}
+    void reconfigureGrid() override {}
+    void invalidatePerspectivePoints() override {}
+    std::optional<TavPoint> perspectivePointValueForP1AndP2(const TavPoint& p1, const TavPoint& p2) const override
+    {
+        const bool horizontal = std::abs(p2.x - p1.x) >= std::abs(p2.y - p1.y);
+        return horizontal ? TavPoint{p1.x + 1, p1.y} : TavPoint{p1.x, p1.y + 1};
+    }
+};
+
+TEST_F(FreehandToolTest, PerspectiveAssistKeepsTheStrokeOnTheProposedDirection)
+{
+    tool->setBrush(TavBrushPresetItem::defaultBrush());
+    const auto& image = document->image;
+    image->setGuides(std::make_shared<SquareGuides>());
+    for (const char* key : {"showHelpers", "showPerspectiveGrid", "perspectiveGridAssist", "snap"})
+        image->properties()->setBoolForKey(true, QString::fromLatin1(key));
+    ASSERT_TRUE(image->snapToPerspectiveAssist());
+    setToolSmoothing(1, 20);
+    EXPECT_EQ(tool->smoothingValue(), 0) << "no smoothing on top of the assist";
+
+    const auto newest = [&] { return tool->pointAtSlot(tool->pointsIndex() - 1)->anchorPoint(); };
+    press({100, 100});
+    drag({110, 102});
+    EXPECT_EQ(tool->drawingState().perspectivePoint, TavPoint(101, 100)) << "the first sample adopts the proposal";
+    tool->drawing->requests.clear();  // adopting it restarted the stroke, which had nothing yet
+    drag({120, 103});
+    EXPECT_DOUBLE_EQ(newest().x, 120);
+    EXPECT_DOUBLE_EQ(newest().y, 100);
+    EXPECT_FLOAT_EQ(tool->drawingState().perspectiveDistance, 20);
+    // Closer to vertical, but 24 points up do not reach 1.25 × 20 along it.
+    drag({121, 124});
+    EXPECT_DOUBLE_EQ(newest().y, 100);
+    EXPECT_FLOAT_EQ(tool->drawingState().perspectiveDistance, 21);
+    EXPECT_FALSE(tool->drawing->requests.contains("clear"));
+    // 30 points up do: the stroke so far goes and starts again along the vertical.
+    drag({121, 130});
+    EXPECT_TRUE(tool->drawing->requests.contains("clear"));
+    EXPECT_EQ(tool->drawingState().perspectivePoint, TavPoint(100, 101));
+    EXPECT_FLOAT_EQ(tool->drawingState().perspectiveDistance, 30);
+    EXPECT_EQ(tool->pointsIndex(), 2) << "restarted at the stroke's first sample";
+    EXPECT_DOUBLE_EQ(tool->pointAtSlot(0)->anchorPoint().y, 100);
+    EXPECT_DOUBLE_EQ(newest().x, 100);
+    EXPECT_DOUBLE_EQ(newest().y, 130);
+    release({121, 130});
+
+    // Without the assist the pen goes where it likes.
+    image->properties()->setBoolForKey(false, QStringLiteral("perspectiveGridAssist"));
+    tool->properties()->setIntegerForKey(1, "smoothingEnablingMode");
+    press({100, 100});
+    drag({110, 102});
+    EXPECT_DOUBLE_EQ(newest().y, 102);
+    release({110, 102});
+}
+
+}  // namespace

@@ -139,3 +139,20 @@ TEST_F(SmoothTest, CircularSmootherWrapsAroundTheLoop)
 }
 
 }  // namespace
+
+namespace {
+
+// A lasso's smoothing may ask for more than the table holds: the widest kernel answers.
+TEST_F(SmoothTest, RadiusBeyondTheTableIsTheWidestKernel)
+{
+    auto smooth = TavSmooth::createWithMaxRadius(3);
+    for (int i = 0; i < 200; ++i) smooth->addPoint(i, (i % 7) * 3.0, 0.5, 0);
+    for (int index : {0, 5, 100, 199}) {
+        const auto widest = smooth->smoothPointAtIndexForRadiusForFactorDullEndIndex(index, 3, 1, -1);
+        const auto beyond = smooth->smoothPointAtIndexForRadiusForFactorDullEndIndex(index, 90, 1, -1);
+        EXPECT_EQ(beyond.x, widest.x) << index;
+        EXPECT_EQ(beyond.y, widest.y) << index;
+    }
+}
+
+}  // namespace
