@@ -11,9 +11,9 @@
 
 namespace {
 
-using RGB = std::array<float, 3>;
+using MixColor = std::array<float, 3>;
 
-void expectNear(const RGB& actual, const RGB& expected, float tolerance, const char* what)
+void expectMixNear(const MixColor& actual, const MixColor& expected, float tolerance, const char* what)
 {
     for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << what << " channel " << i;
 }
@@ -30,13 +30,13 @@ TEST(PigmentTableBytes, AreTheGeneratedTableDecodedOnce)
 
 TEST(PigmentPolynomial, PureConcentrationsGiveTheBasePigments)
 {
-    expectNear(TavPigmentLUT::pigmentMixPolynomial(1, 0, 0, 0), {0.05f, 0.05f, 0.3f}, 1e-6f, "c0");
-    expectNear(TavPigmentLUT::pigmentMixPolynomial(0, 0, 0, 1), {1, 1, 1}, 1e-6f, "c3");
+    expectMixNear(TavPigmentLUT::pigmentMixPolynomial(1, 0, 0, 0), {0.05f, 0.05f, 0.3f}, 1e-6f, "c0");
+    expectMixNear(TavPigmentLUT::pigmentMixPolynomial(0, 0, 0, 1), {1, 1, 1}, 1e-6f, "c3");
     // Not limited: concentrations that do not sum to 1 evaluate as given.
-    const RGB doubled = TavPigmentLUT::pigmentMixPolynomial(0, 0, 0, 2);
+    const MixColor doubled = TavPigmentLUT::pigmentMixPolynomial(0, 0, 0, 2);
     EXPECT_NEAR(doubled[0], 8, 1e-5);
     // The same form as the reverse table's.
-    expectNear(TavPigmentLUT::pigmentMixPolynomial(0.2f, 0.3f, 0.1f, 0.4f), TavPigmentLUT::mixedColorForConcentrations(0.2f, 0.3f, 0.1f),
+    expectMixNear(TavPigmentLUT::pigmentMixPolynomial(0.2f, 0.3f, 0.1f, 0.4f), TavPigmentLUT::mixedColorForConcentrations(0.2f, 0.3f, 0.1f),
                1e-6f, "shared polynomial");
 }
 
@@ -45,25 +45,25 @@ TEST(PigmentLookup, ReadsGridTexelsAndInterpolates)
     const std::vector<uint8_t>& bytes = TavPigmentLUT::forwardTableBytes();
     const auto texel = [&](int r, int g, int b) {
         const size_t offset = size_t((b / 8) * 64 + g) * 2048 + size_t((b % 8) * 64 + r) * 4;
-        return RGB{bytes[offset] / 255.0f, bytes[offset + 1] / 255.0f, bytes[offset + 2] / 255.0f};
+        return MixColor{bytes[offset] / 255.0f, bytes[offset + 1] / 255.0f, bytes[offset + 2] / 255.0f};
     };
-    expectNear(TavPigmentLUT::pigmentMixLookup(10 / 63.0f, 40 / 63.0f, 23 / 63.0f), texel(10, 40, 23), 1e-5f, "grid");
-    expectNear(TavPigmentLUT::pigmentMixLookup(1, 1, 1), texel(63, 63, 63), 1e-6f, "top level");
-    const RGB low = texel(50, 3, 15), high = texel(50, 3, 16);
-    expectNear(TavPigmentLUT::pigmentMixLookup(50 / 63.0f, 3 / 63.0f, 15.5f / 63.0f),
+    expectMixNear(TavPigmentLUT::pigmentMixLookup(10 / 63.0f, 40 / 63.0f, 23 / 63.0f), texel(10, 40, 23), 1e-5f, "grid");
+    expectMixNear(TavPigmentLUT::pigmentMixLookup(1, 1, 1), texel(63, 63, 63), 1e-6f, "top level");
+    const MixColor low = texel(50, 3, 15), high = texel(50, 3, 16);
+    expectMixNear(TavPigmentLUT::pigmentMixLookup(50 / 63.0f, 3 / 63.0f, 15.5f / 63.0f),
                {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2}, 1e-5f, "between tiles");
-    expectNear(TavPigmentLUT::pigmentMixLookup(-1, 2, NAN), TavPigmentLUT::pigmentMixLookup(0, 1, 0), 0, "limited inputs");
+    expectMixNear(TavPigmentLUT::pigmentMixLookup(-1, 2, NAN), TavPigmentLUT::pigmentMixLookup(0, 1, 0), 0, "limited inputs");
 }
 
 TEST(PigmentMix, EndsComeBackAndAColourMixedWithItselfStays)
 {
-    const RGB a{0.9f, 0.2f, 0.1f}, b{0.1f, 0.3f, 0.8f};
-    expectNear(TavPigmentLUT::pigmentMix(a, b, 0), a, 1e-5f, "w = 0");
-    expectNear(TavPigmentLUT::pigmentMix(a, b, 1), b, 1e-5f, "w = 1");
-    for (float w : {0.0f, 0.3f, 0.5f, 1.0f}) expectNear(TavPigmentLUT::pigmentMix(a, a, w), a, 1e-5f, "itself");
+    const MixColor a{0.9f, 0.2f, 0.1f}, b{0.1f, 0.3f, 0.8f};
+    expectMixNear(TavPigmentLUT::pigmentMix(a, b, 0), a, 1e-5f, "w = 0");
+    expectMixNear(TavPigmentLUT::pigmentMix(a, b, 1), b, 1e-5f, "w = 1");
+    for (float w : {0.0f, 0.3f, 0.5f, 1.0f}) expectMixNear(TavPigmentLUT::pigmentMix(a, a, w), a, 1e-5f, "itself");
     // The residual keeps the input as given, so the end comes back clamped.
-    expectNear(TavPigmentLUT::pigmentMix({1.2f, -0.1f, 0.5f}, b, 0), {1, 0, 0.5f}, 1e-5f, "outside 0..1");
-    const RGB green = TavPigmentLUT::pigmentMix({0, 0, 1}, {1, 1, 0}, 0.5f);
+    expectMixNear(TavPigmentLUT::pigmentMix({1.2f, -0.1f, 0.5f}, b, 0), {1, 0, 0.5f}, 1e-5f, "outside 0..1");
+    const MixColor green = TavPigmentLUT::pigmentMix({0, 0, 1}, {1, 1, 0}, 0.5f);
     EXPECT_GT(green[1], green[0]);
     EXPECT_GT(green[1], green[2]);
 }

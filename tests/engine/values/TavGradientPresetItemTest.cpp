@@ -84,8 +84,9 @@ TEST(GradientItem, DictionaryReadsMissingValuesAsZeroAndClampsFileValues)
     EXPECT_EQ(gradient->colorStops().first()->position(), 1.0f);
 
     // An opacity of 1.01 would have packed as 66,190 and wrapped to nearly transparent.
-    buildTable(*gradient, false);
-    EXPECT_EQ(entry(*gradient, 0)[3], 65535);
+    const Gradient overfull = gradientFromDictionary({QVariantMap{{"position", 0.0}, {"opacity", 1.01}}}, {});
+    buildTable(*overfull, false);
+    EXPECT_EQ(entry(*overfull, 0)[3], 65535);
 }
 
 TEST(GradientItem, DictionaryIsWrittenSortedInItsOwnKeys)
@@ -421,19 +422,19 @@ TEST_F(GradientTextureOperationTest, OperationReadsThePixelsOfTheTable)
         {TavGradientColorStop::createWithPositionMidPointColorItem(0, 0.5f, TavColorPresetItem::createWithRedGreenBlue(0.9, 0.2, 0.1)),
          TavGradientColorStop::createWithPositionMidPointColorItem(0.6f, 0.3f, TavColorPresetItem::createWithRedGreenBlue(0.1, 0.8, 0.4)),
          TavGradientColorStop::createWithPositionMidPointColorItem(1, 0.5f, TavColorPresetItem::createWithRedGreenBlue(0.2, 0.3, 1))});
-    // Linear, no repeat: pixel x of the row lies at x / 2047 along the gradient.
+    // Linear, no repeat: pixel x of a tile row lies at x / 500 along the gradient.
     auto op = TavOperation2::createOperation<TavGradientOperation>();
     op->setParameterForName(1, QStringLiteral("shape"));
     op->setParameterForName(1, QStringLiteral("repeat"));
     op->setParameterForName(tavbezier::valueWithCGPoint({0.5, 0}), QStringLiteral("point1"));
-    op->setParameterForName(tavbezier::valueWithCGPoint({2047.5, 0}), QStringLiteral("point2"));
+    op->setParameterForName(tavbezier::valueWithCGPoint({500.5, 0}), QStringLiteral("point2"));
     op->setAuxStorage(gradient->storage());
-    op->setOutputUntrimmedRect(TavRect(0, 0, 2048, 1));
-    copyops::Storage out = run(*op, nullptr, nullptr, TavSize(2048, 1));
+    op->setOutputUntrimmedRect(TavRect(0, 0, 512, 2));
+    copyops::Storage out = run(*op, nullptr, nullptr, TavSize(512, 2));
     const std::vector<uint8_t> bytes = bytesOf(*out);
     int worst = 0;
-    for (int x = 0; x < 2048; x += 7) {
-        const Pixel16 expected = gradient->pixelShortAtPosition(x / 2047.0);
+    for (int x = 0; x <= 500; ++x) {
+        const Pixel16 expected = gradient->pixelShortAtPosition(x / 500.0);
         for (int c = 0; c < 4; ++c)
             worst = std::max(worst, std::abs(int(bytes[size_t(x) * 4 + size_t(c)]) - int(std::lround(expected[size_t(c)] / 257.0))));
     }

@@ -164,10 +164,10 @@ TEST_F(GradientsLibraryTest, GroupFilesInAnyLetterCaseImportNatively)
 
 TEST_F(GradientsLibraryTest, GradientFilesImportWhatTheItemAccepts)
 {
-    const auto group = std::static_pointer_cast<TavGradientsPresetGroup>(library->currentGroup());
-    const qsizetype before = group->count();
+    const auto group = std::static_pointer_cast<TavGradientsPresetGroup>(
+        library->groupClass().createEmptyWithURLWithItemClass(scratchFile("Loose.tavlora_gradients"), library->itemClass()));
     EXPECT_EQ(group->addItemsFromArrayGRD(threeGradientsOneNoise()), 2);
-    EXPECT_EQ(group->count(), before + 2);
+    EXPECT_EQ(group->allNames(), (QStringList{"One", "Two"}));
 
     QString readPath;
     TavGradientsPresetContainer::setGRDReader([&](const QString& url) {
