@@ -296,22 +296,18 @@ std::array<float, 3> TavPigmentLUT::pigmentMixPolynomial(float c0, float c1, flo
     return polynomialColorOfFour(c0, c1, c2, c3);
 }
 
-std::array<float, 3> TavPigmentLUT::pigmentMix(const std::array<float, 3>& colorA, const std::array<float, 3>& colorB, float weight)
+TavPigmentLUT::Pigments TavPigmentLUT::pigmentsOfColor(const std::array<float, 3>& color)
 {
-    // Each colour keeps what the pigments cannot reach of it as a residual, so the ends come back
-    // exactly and the mixture in between follows the pigments.
-    struct Pigments {
-        std::array<float, 4> concentrations;
-        std::array<float, 3> residual;
-    };
-    const auto pigmentsOf = [](const std::array<float, 3>& color) {
-        const auto c = pigmentMixLookup(color[0], color[1], color[2]);
-        const float c3 = 1.0f - c[0] - c[1] - c[2];
-        const auto modelled = pigmentMixPolynomial(c[0], c[1], c[2], c3);
-        return Pigments{{c[0], c[1], c[2], c3}, {color[0] - modelled[0], color[1] - modelled[1], color[2] - modelled[2]}};
-    };
-    const Pigments a = pigmentsOf(colorA);
-    const Pigments b = pigmentsOf(colorB);
+    // Each colour keeps what the pigments cannot reach of it as a residual, so the ends of a mix
+    // come back exactly and the mixture in between follows the pigments.
+    const auto c = pigmentMixLookup(color[0], color[1], color[2]);
+    const float c3 = 1.0f - c[0] - c[1] - c[2];
+    const auto modelled = pigmentMixPolynomial(c[0], c[1], c[2], c3);
+    return {{c[0], c[1], c[2], c3}, {color[0] - modelled[0], color[1] - modelled[1], color[2] - modelled[2]}};
+}
+
+std::array<float, 3> TavPigmentLUT::mixPigments(const Pigments& a, const Pigments& b, float weight)
+{
     std::array<float, 4> c;
     for (size_t i = 0; i < 4; ++i) c[i] = a.concentrations[i] + (b.concentrations[i] - a.concentrations[i]) * weight;
     const auto mixed = pigmentMixPolynomial(c[0], c[1], c[2], c[3]);

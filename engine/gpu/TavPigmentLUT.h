@@ -75,7 +75,20 @@ public:
     static std::array<float, 3> pigmentMixLookup(float red, float green, float blue);
     // The colour of four concentrations, not clamped.
     static std::array<float, 3> pigmentMixPolynomial(float c0, float c1, float c2, float c3);
-    // Colours a and b mixed as paints at weight w (0 gives a, 1 gives b), each channel clamped to
-    // 0..1. The residuals use the inputs as given, so w = 0 gives a clamped.
-    static std::array<float, 3> pigmentMix(const std::array<float, 3>& a, const std::array<float, 3>& b, float w);
+    // A colour as paint: its four concentrations, and the residual the pigments cannot reach (the
+    // colour as given minus the polynomial's colour of the concentrations).
+    struct Pigments {
+        std::array<float, 4> concentrations;
+        std::array<float, 3> residual;
+    };
+    static Pigments pigmentsOfColor(const std::array<float, 3>& color);
+    // Two colours' pigments mixed at weight w (0 gives a, 1 gives b), each channel clamped to 0..1.
+    // Callers that mix the same colours often keep their pigments.
+    static std::array<float, 3> mixPigments(const Pigments& a, const Pigments& b, float w);
+    // Colours a and b mixed as paints at weight w. The residuals use the inputs as given, so
+    // w = 0 gives a clamped.
+    static std::array<float, 3> pigmentMix(const std::array<float, 3>& a, const std::array<float, 3>& b, float w)
+    {
+        return mixPigments(pigmentsOfColor(a), pigmentsOfColor(b), w);
+    }
 };

@@ -166,7 +166,6 @@ private:
     void replaceStops(const OpacityStops& opacityStops, const ColorStops& colorStops);
     void addFallbackStops();
     void fillLut(bool smooth);
-    Pixel16 entryAtPosition(double position);
 
     std::vector<uint64_t> m_lutData;
     std::shared_ptr<TavStorage2> m_storage;

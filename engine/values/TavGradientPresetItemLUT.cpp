@@ -73,71 +73,87 @@ double TavGradientPresetItem::dividerWithMidPoint(double fraction, double midPoi
 }
 
 namespace {
-// A cached stop answers while the position lies between the cached pair of its kind.
-template<class Stop>
-bool cachedPairHolds(const Stop& left, const Stop& right, double position)
+enum class Side { Left, Right };
+
+// A cached stop answers while the position lies between the cached pair of its kind; otherwise
+// the search runs and its result replaces the cached stop of that side.
+template<class StopPointer, class List>
+StopPointer cachedStop(Side side, double position, const List& stops, StopPointer& cachedLeft, StopPointer& cachedRight)
 {
-    return left && right && left->position() <= position && position <= right->position();
+    StopPointer& cached = side == Side::Left ? cachedLeft : cachedRight;
+    if (cachedLeft && cachedRight && cachedLeft->position() <= position && position <= cachedRight->position()) return cached;
+    cached = side == Side::Left ? TavGradientPresetItem::leftStopForPositionAndArray(position, stops)
+                                : TavGradientPresetItem::rightStopForPositionAndArray(position, stops);
+    return cached;
 }
 }  // namespace
 
 TavGradientPresetItem::OpacityStop TavGradientPresetItem::leftOpacityStopForPosition(double position)
 {
-    if (!cachedPairHolds(m_cachedLeftOpacityStop, m_cachedRightOpacityStop, position))
-        m_cachedLeftOpacityStop = leftStopForPositionAndArray(position, m_opacityStops);
-    return m_cachedLeftOpacityStop;
+    return cachedStop(Side::Left, position, m_opacityStops, m_cachedLeftOpacityStop, m_cachedRightOpacityStop);
 }
 
 TavGradientPresetItem::OpacityStop TavGradientPresetItem::rightOpacityStopForPosition(double position)
 {
-    if (!cachedPairHolds(m_cachedLeftOpacityStop, m_cachedRightOpacityStop, position))
-        m_cachedRightOpacityStop = rightStopForPositionAndArray(position, m_opacityStops);
-    return m_cachedRightOpacityStop;
+    return cachedStop(Side::Right, position, m_opacityStops, m_cachedLeftOpacityStop, m_cachedRightOpacityStop);
 }
 
 TavGradientPresetItem::ColorStop TavGradientPresetItem::leftColorStopForPosition(double position)
 {
-    if (!cachedPairHolds(m_cachedLeftColorStop, m_cachedRightColorStop, position))
-        m_cachedLeftColorStop = leftStopForPositionAndArray(position, m_colorStops);
-    return m_cachedLeftColorStop;
+    return cachedStop(Side::Left, position, m_colorStops, m_cachedLeftColorStop, m_cachedRightColorStop);
 }
 
 TavGradientPresetItem::ColorStop TavGradientPresetItem::rightColorStopForPosition(double position)
 {
-    if (!cachedPairHolds(m_cachedLeftColorStop, m_cachedRightColorStop, position))
-        m_cachedRightColorStop = rightStopForPositionAndArray(position, m_colorStops);
-    return m_cachedRightColorStop;
+    return cachedStop(Side::Right, position, m_colorStops, m_cachedLeftColorStop, m_cachedRightColorStop);
 }
 
-TavGradientPresetItem::Pixel16 TavGradientPresetItem::entryAtPosition(double position)
-{
-    const OpacityStop lo = leftOpacityStopForPosition(position);
-    const OpacityStop ro = rightOpacityStopForPosition(position);
-    const ColorStop lc = leftColorStopForPosition(position);
-    const ColorStop rc = rightColorStopForPosition(position);
-    // The midpoint of a segment is that of its right stop.
-    const double dOpacity = dividerWithMidPoint(fractionBetween(position, *lo, *ro), ro->midPoint());
-    const double dColor = dividerWithMidPoint(fractionBetween(position, *lc, *rc), rc->midPoint());
-    const std::array<float, 3> c1 = rgbOf(*lc->colorItem());
-    const std::array<float, 3> c2 = rgbOf(*rc->colorItem());
-    if (properties()->boolForKey(kPigmentMixingKey)) {
-        // Paint mixing leaves the opacity stops out: the whole table is opaque.
-        const std::array<float, 3> mixed = TavPigmentLUT::pigmentMix(c1, c2, float(dColor));
-        return {channel16(mixed[0]), channel16(mixed[1]), channel16(mixed[2]), 65535};
+namespace {
+// What an entry needs of a colour stop, worked out once per stop while the table is filled.
+struct StopColor {
+    const TavGradientColorStop* stop = nullptr;
+    std::array<float, 3> rgb{};
+    TavPigmentLUT::Pigments pigments{};
+
+    void follow(const TavGradientColorStop& colorStop, bool pigmentMixing)
+    {
+        if (stop == &colorStop) return;
+        stop = &colorStop;
+        rgb = rgbOf(*colorStop.colorItem());
+        if (pigmentMixing) pigments = TavPigmentLUT::pigmentsOfColor(rgb);
     }
-    Pixel16 pixel;
-    for (size_t i = 0; i < 3; ++i) pixel[i] = channel16(double(c1[i]) + (double(c2[i]) - double(c1[i])) * dColor);
-    pixel[3] = channel16(lo->opacity() + (ro->opacity() - lo->opacity()) * dOpacity);
-    return pixel;
-}
+};
+}  // namespace
 
 void TavGradientPresetItem::fillLut(bool smooth)
 {
+    const bool pigmentMixing = properties()->boolForKey(kPigmentMixingKey);
+    StopColor left, right;
     // Ascending positions keep the stop cache valid from one entry to the next.
     const size_t count = m_lutData.size();
     for (size_t i = 0; i < count; ++i) {
         const double t = count == 1 ? 0 : double(i) / double(count - 1);
-        m_lutData[i] = packEntry(entryAtPosition(smooth ? t * t * (3 - 2 * t) : t));
+        const double position = smooth ? t * t * (3 - 2 * t) : t;
+        const OpacityStop lo = leftOpacityStopForPosition(position);
+        const OpacityStop ro = rightOpacityStopForPosition(position);
+        const ColorStop lc = leftColorStopForPosition(position);
+        const ColorStop rc = rightColorStopForPosition(position);
+        left.follow(*lc, pigmentMixing);
+        right.follow(*rc, pigmentMixing);
+        // The midpoint of a segment is that of its right stop.
+        const double dColor = dividerWithMidPoint(fractionBetween(position, *lc, *rc), rc->midPoint());
+        Pixel16 pixel;
+        if (pigmentMixing) {
+            // Paint mixing leaves the opacity stops out: the whole table is opaque.
+            const std::array<float, 3> mixed = TavPigmentLUT::mixPigments(left.pigments, right.pigments, float(dColor));
+            pixel = {channel16(mixed[0]), channel16(mixed[1]), channel16(mixed[2]), 65535};
+        } else {
+            const double dOpacity = dividerWithMidPoint(fractionBetween(position, *lo, *ro), ro->midPoint());
+            for (size_t c = 0; c < 3; ++c)
+                pixel[c] = channel16(double(left.rgb[c]) + (double(right.rgb[c]) - double(left.rgb[c])) * dColor);
+            pixel[3] = channel16(lo->opacity() + (ro->opacity() - lo->opacity()) * dOpacity);
+        }
+        m_lutData[i] = packEntry(pixel);
     }
 }
 
