@@ -55,10 +55,16 @@ inline std::array<float, 3> polynomialColorOfFour(float a, float b, float c, flo
     const float monomials[20] = {a * a * a, b * b * b, c * c * c, d * d * d, a * a * b, a * a * c, a * a * d,
                                  a * b * b, a * c * c, a * d * d, b * b * c, b * b * d, b * c * c, b * d * d,
                                  c * c * d, c * d * d, a * b * c, a * b * d, a * c * d, b * c * d};
-    double sum[3] = {0.0, 0.0, 0.0};
-    for (int m = 0; m < 20; ++m)
-        for (int channel = 0; channel < 3; ++channel) sum[channel] += double(monomials[m]) * kCoefficients[m][channel];
-    return {float(sum[0]), float(sum[1]), float(sum[2])};
+    // Three running sums in registers: one array summed in memory made every addition wait for
+    // the store of the previous one. Each channel still sums its monomials in the same order.
+    double red = 0.0, green = 0.0, blue = 0.0;
+    for (int m = 0; m < 20; ++m) {
+        const double monomial = monomials[m];
+        red += monomial * kCoefficients[m][0];
+        green += monomial * kCoefficients[m][1];
+        blue += monomial * kCoefficients[m][2];
+    }
+    return {float(red), float(green), float(blue)};
 }
 
 inline std::array<float, 3> polynomialColor(float a, float b, float c)

@@ -131,11 +131,12 @@ public:
     int lutDataCount() const { return int(m_lutData.size()); }
     // The midpoint curve: f = m maps to 0.5, two straight pieces either side.
     static double dividerWithMidPoint(double fraction, double midPoint);
-    // The stops around a position, cached while positions stay between the same stops.
-    OpacityStop leftOpacityStopForPosition(double position);
-    OpacityStop rightOpacityStopForPosition(double position);
-    ColorStop leftColorStopForPosition(double position);
-    ColorStop rightColorStopForPosition(double position);
+    // The stops around a position, cached while positions stay between the same stops. The
+    // answer is the cache entry itself, valid until the next look-up of the same kind and side.
+    const OpacityStop& leftOpacityStopForPosition(double position);
+    const OpacityStop& rightOpacityStopForPosition(double position);
+    const ColorStop& leftColorStopForPosition(double position);
+    const ColorStop& rightColorStopForPosition(double position);
     template<class List>
     static typename List::value_type leftStopForPositionAndArray(double position, const List& stops);
     template<class List>

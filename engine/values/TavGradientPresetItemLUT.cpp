@@ -20,7 +20,8 @@ constexpr int kTextureFormat = 5;
 uint16_t channel16(double value)
 {
     const double limited = value > 0 ? std::min(value, 1.0) : 0.0;
-    return uint16_t(std::lround(limited * 65535.0));
+    // Non-negative: adding a half and truncating rounds halves away from zero.
+    return uint16_t(limited * 65535.0 + 0.5);
 }
 
 uint64_t packEntry(const TavGradientPresetItem::Pixel16& pixel)
@@ -78,7 +79,7 @@ enum class Side { Left, Right };
 // A cached stop answers while the position lies between the cached pair of its kind; otherwise
 // the search runs and its result replaces the cached stop of that side.
 template<class StopPointer, class List>
-StopPointer cachedStop(Side side, double position, const List& stops, StopPointer& cachedLeft, StopPointer& cachedRight)
+const StopPointer& cachedStop(Side side, double position, const List& stops, StopPointer& cachedLeft, StopPointer& cachedRight)
 {
     StopPointer& cached = side == Side::Left ? cachedLeft : cachedRight;
     if (cachedLeft && cachedRight && cachedLeft->position() <= position && position <= cachedRight->position()) return cached;
@@ -88,22 +89,22 @@ StopPointer cachedStop(Side side, double position, const List& stops, StopPointe
 }
 }  // namespace
 
-TavGradientPresetItem::OpacityStop TavGradientPresetItem::leftOpacityStopForPosition(double position)
+const TavGradientPresetItem::OpacityStop& TavGradientPresetItem::leftOpacityStopForPosition(double position)
 {
     return cachedStop(Side::Left, position, m_opacityStops, m_cachedLeftOpacityStop, m_cachedRightOpacityStop);
 }
 
-TavGradientPresetItem::OpacityStop TavGradientPresetItem::rightOpacityStopForPosition(double position)
+const TavGradientPresetItem::OpacityStop& TavGradientPresetItem::rightOpacityStopForPosition(double position)
 {
     return cachedStop(Side::Right, position, m_opacityStops, m_cachedLeftOpacityStop, m_cachedRightOpacityStop);
 }
 
-TavGradientPresetItem::ColorStop TavGradientPresetItem::leftColorStopForPosition(double position)
+const TavGradientPresetItem::ColorStop& TavGradientPresetItem::leftColorStopForPosition(double position)
 {
     return cachedStop(Side::Left, position, m_colorStops, m_cachedLeftColorStop, m_cachedRightColorStop);
 }
 
-TavGradientPresetItem::ColorStop TavGradientPresetItem::rightColorStopForPosition(double position)
+const TavGradientPresetItem::ColorStop& TavGradientPresetItem::rightColorStopForPosition(double position)
 {
     return cachedStop(Side::Right, position, m_colorStops, m_cachedLeftColorStop, m_cachedRightColorStop);
 }
@@ -134,10 +135,11 @@ void TavGradientPresetItem::fillLut(bool smooth)
     for (size_t i = 0; i < count; ++i) {
         const double t = count == 1 ? 0 : double(i) / double(count - 1);
         const double position = smooth ? t * t * (3 - 2 * t) : t;
-        const OpacityStop lo = leftOpacityStopForPosition(position);
-        const OpacityStop ro = rightOpacityStopForPosition(position);
-        const ColorStop lc = leftColorStopForPosition(position);
-        const ColorStop rc = rightColorStopForPosition(position);
+        // Each look-up writes only the cache entry of its own kind and side.
+        const OpacityStop& lo = leftOpacityStopForPosition(position);
+        const OpacityStop& ro = rightOpacityStopForPosition(position);
+        const ColorStop& lc = leftColorStopForPosition(position);
+        const ColorStop& rc = rightColorStopForPosition(position);
         left.follow(*lc, pigmentMixing);
         right.follow(*rc, pigmentMixing);
         // The midpoint of a segment is that of its right stop.
