@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
 #include <cstring>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -46,7 +48,25 @@ constexpr double kCoefficients[20][3] = {
     {6.297395, 3.814988, 2.86039},       // B C D
 };
 
-// Visible here so that the table's fill loop inlines it.
+// The cubic form of four concentrations, not clamped. Visible here so that the table's fill loop
+// and the CPU mix inline it.
+inline std::array<float, 3> polynomialColorOfFour(float a, float b, float c, float d)
+{
+    const float monomials[20] = {a * a * a, b * b * b, c * c * c, d * d * d, a * a * b, a * a * c, a * a * d,
+                                 a * b * b, a * c * c, a * d * d, b * b * c, b * b * d, b * c * c, b * d * d,
+                                 c * c * d, c * d * d, a * b * c, a * b * d, a * c * d, b * c * d};
+    // Three running sums in registers: one array summed in memory made every addition wait for
+    // the store of the previous one. Each channel still sums its monomials in the same order.
+    double red = 0.0, green = 0.0, blue = 0.0;
+    for (int m = 0; m < 20; ++m) {
+        const double monomial = monomials[m];
+        red += monomial * kCoefficients[m][0];
+        green += monomial * kCoefficients[m][1];
+        blue += monomial * kCoefficients[m][2];
+    }
+    return {float(red), float(green), float(blue)};
+}
+
 inline std::array<float, 3> polynomialColor(float a, float b, float c)
 {
     float d = ((1.0f - a) - b) - c;
@@ -57,13 +77,7 @@ inline std::array<float, 3> polynomialColor(float a, float b, float c)
         c /= sum;
         d = 0.0f;
     }
-    const float monomials[20] = {a * a * a, b * b * b, c * c * c, d * d * d, a * a * b, a * a * c, a * a * d,
-                                 a * b * b, a * c * c, a * d * d, b * b * c, b * b * d, b * c * c, b * d * d,
-                                 c * c * d, c * d * d, a * b * c, a * b * d, a * c * d, b * c * d};
-    double sum[3] = {0.0, 0.0, 0.0};
-    for (int m = 0; m < 20; ++m)
-        for (int channel = 0; channel < 3; ++channel) sum[channel] += double(monomials[m]) * kCoefficients[m][channel];
-    return {float(sum[0]), float(sum[1]), float(sum[2])};
+    return polynomialColorOfFour(a, b, c, d);
 }
 
 QByteArray resourceBytes(const QString& path)
@@ -159,6 +173,49 @@ std::shared_ptr<TavStorage2> buildTable()
     return table;
 }
 
+// The forward table's bytes, rows of kForwardSize RGBA pixels without padding.
+std::vector<uint8_t> decodeForwardBytes()
+{
+    const QImage image = TavPigmentLUT::pigmentLUTImage();
+    if (image.width() != TavPigmentLUT::kForwardSize || image.height() != TavPigmentLUT::kForwardSize)
+        throw TavException("Invalid resource", "the pigment table image is not 512 x 512");
+    const size_t rowBytes = size_t(TavPigmentLUT::kForwardSize) * 4;
+    std::vector<uint8_t> bytes(rowBytes * size_t(TavPigmentLUT::kForwardSize));
+    for (int y = 0; y < TavPigmentLUT::kForwardSize; ++y)
+        std::memcpy(bytes.data() + size_t(y) * rowBytes, image.constScanLine(y), rowBytes);
+    return bytes;
+}
+
+// Concentrations (c0, c1, c2) of the grid colour of red, green and blue levels 0..63.
+inline std::array<float, 3> forwardTexel(const uint8_t* bytes, int red, int green, int blue)
+{
+    const int x = (blue % TavPigmentLUT::kForwardTilesPerRow) * TavPigmentLUT::kForwardLevels + red;
+    const int y = (blue / TavPigmentLUT::kForwardTilesPerRow) * TavPigmentLUT::kForwardLevels + green;
+    const uint8_t* pixel = bytes + size_t(y) * size_t(TavPigmentLUT::kForwardSize) * 4 + size_t(x) * 4;
+    return {float(pixel[0]) / 255.0f, float(pixel[1]) / 255.0f, float(pixel[2]) / 255.0f};
+}
+
+inline std::array<float, 3> lerp3(const std::array<float, 3>& a, const std::array<float, 3>& b, float fraction)
+{
+    return {a[0] + (b[0] - a[0]) * fraction, a[1] + (b[1] - a[1]) * fraction, a[2] + (b[2] - a[2]) * fraction};
+}
+
+// A level pair and the fraction between them for one input.
+struct LevelStep {
+    int lower;
+    int upper;
+    float fraction;
+};
+
+inline LevelStep levelStep(float value)
+{
+    constexpr int kTop = TavPigmentLUT::kForwardLevels - 1;
+    // NaN reads as 0, like any input below the range.
+    const float scaled = (value > 0.0f ? std::min(value, 1.0f) : 0.0f) * float(kTop);
+    const int lower = int(scaled);
+    return {lower, std::min(lower, kTop - 1) + 1, scaled - float(lower)};
+}
+
 bool& tableBuilt()
 {
     static bool built = false;
@@ -212,6 +269,60 @@ void TavPigmentLUT::generateRevLUT(TavStorage2& storage)
 std::array<float, 3> TavPigmentLUT::mixedColorForConcentrations(float a, float b, float c)
 {
     return polynomialColor(a, b, c);
+}
+
+const std::vector<uint8_t>& TavPigmentLUT::forwardTableBytes()
+{
+    // Kept for the process: decoded on first use, outside the storage budget.
+    static std::once_flag decoded;
+    static std::vector<uint8_t> bytes;
+    std::call_once(decoded, [] { bytes = decodeForwardBytes(); });
+    return bytes;
+}
+
+std::array<float, 3> TavPigmentLUT::pigmentMixLookup(float red, float green, float blue)
+{
+    const uint8_t* bytes = forwardTableBytes().data();
+    const LevelStep r = levelStep(red);
+    const LevelStep g = levelStep(green);
+    const LevelStep b = levelStep(blue);
+    // Red first, then green, then blue.
+    const auto plane = [&](int blueLevel) {
+        const auto row = [&](int greenLevel) {
+            return lerp3(forwardTexel(bytes, r.lower, greenLevel, blueLevel), forwardTexel(bytes, r.upper, greenLevel, blueLevel),
+                         r.fraction);
+        };
+        return lerp3(row(g.lower), row(g.upper), g.fraction);
+    };
+    return lerp3(plane(b.lower), plane(b.upper), b.fraction);
+}
+
+std::array<float, 3> TavPigmentLUT::pigmentMixPolynomial(float c0, float c1, float c2, float c3)
+{
+    return polynomialColorOfFour(c0, c1, c2, c3);
+}
+
+TavPigmentLUT::Pigments TavPigmentLUT::pigmentsOfColor(const std::array<float, 3>& color)
+{
+    // Each colour keeps what the pigments cannot reach of it as a residual, so the ends of a mix
+    // come back exactly and the mixture in between follows the pigments.
+    const auto c = pigmentMixLookup(color[0], color[1], color[2]);
+    const float c3 = 1.0f - c[0] - c[1] - c[2];
+    const auto modelled = pigmentMixPolynomial(c[0], c[1], c[2], c3);
+    return {{c[0], c[1], c[2], c3}, {color[0] - modelled[0], color[1] - modelled[1], color[2] - modelled[2]}};
+}
+
+std::array<float, 3> TavPigmentLUT::mixPigments(const Pigments& a, const Pigments& b, float weight)
+{
+    std::array<float, 4> c;
+    for (size_t i = 0; i < 4; ++i) c[i] = a.concentrations[i] + (b.concentrations[i] - a.concentrations[i]) * weight;
+    const auto mixed = pigmentMixPolynomial(c[0], c[1], c[2], c[3]);
+    std::array<float, 3> result;
+    for (size_t i = 0; i < 3; ++i) {
+        const float value = mixed[i] + a.residual[i] + (b.residual[i] - a.residual[i]) * weight;
+        result[i] = value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+    }
+    return result;
 }
 
 QString TavPigmentLUT::pigmentFunctionsSource()

@@ -24,7 +24,9 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class QImage;
 class TavStorage2;
@@ -35,6 +37,8 @@ public:
     static constexpr int kTableHeight = 3456;
     static constexpr int kTableFormat = 6;
     static constexpr int kForwardSize = 512;
+    static constexpr int kForwardLevels = 64;
+    static constexpr int kForwardTilesPerRow = 8;
     static constexpr int kReverseSteps = 144;
     static constexpr int kReverseTilesPerRow = 12;
 
@@ -62,4 +66,29 @@ public:
     static std::array<float, 3> mixedColorForConcentrations(float a, float b, float c);
 
     static QString pigmentFunctionsSource();
+
+    // --- The same model on the CPU ---------------------------------------------------------------
+    // The forward table's bytes (512 x 512 RGBA, 2048 bytes a row), decoded once per process.
+    static const std::vector<uint8_t>& forwardTableBytes();
+    // Concentrations (c0, c1, c2) of a colour: inputs limited to 0..1, read trilinearly from the
+    // forward table (red, then green, then blue).
+    static std::array<float, 3> pigmentMixLookup(float red, float green, float blue);
+    // The colour of four concentrations, not clamped.
+    static std::array<float, 3> pigmentMixPolynomial(float c0, float c1, float c2, float c3);
+    // A colour as paint: its four concentrations, and the residual the pigments cannot reach (the
+    // colour as given minus the polynomial's colour of the concentrations).
+    struct Pigments {
+        std::array<float, 4> concentrations;
+        std::array<float, 3> residual;
+    };
+    static Pigments pigmentsOfColor(const std::array<float, 3>& color);
+    // Two colours' pigments mixed at weight w (0 gives a, 1 gives b), each channel clamped to 0..1.
+    // Callers that mix the same colours often keep their pigments.
+    static std::array<float, 3> mixPigments(const Pigments& a, const Pigments& b, float w);
+    // Colours a and b mixed as paints at weight w. The residuals use the inputs as given, so
+    // w = 0 gives a clamped.
+    static std::array<float, 3> pigmentMix(const std::array<float, 3>& a, const std::array<float, 3>& b, float w)
+    {
+        return mixPigments(pigmentsOfColor(a), pigmentsOfColor(b), w);
+    }
 };

@@ -25,13 +25,30 @@ void selectInCurrentGroup(TavPresetContainer& library, const std::shared_ptr<Tav
 }
 }  // namespace
 
-std::shared_ptr<TavPresetItem> setPatternInCurrentTool(TavPresetContainer& patterns, const std::shared_ptr<TavPresetItem>& pattern)
+namespace {
+// The item of one of the tool's slots (pattern, gradient) becomes a copy of the library's item.
+std::shared_ptr<TavPresetItem> setSlotInCurrentTool(TavPresetContainer& library, const std::shared_ptr<TavPresetItem>& item,
+                                                    bool (TavPresetTool::*needs)() const,
+                                                    std::shared_ptr<TavPresetItem> (TavPresetTool::*get)() const,
+                                                    void (TavPresetTool::*set)(const std::shared_ptr<TavPresetItem>&))
 {
     const auto tool = currentPresetTool();
-    if (!tool || !tool->needsPattern() || tool->patternItem() == pattern) return nullptr;
-    selectInCurrentGroup(patterns, pattern);
-    tool->setPatternItem(copyForTool(*pattern));
-    return tool->patternItem();
+    if (!tool || !((*tool).*needs)() || ((*tool).*get)() == item) return nullptr;
+    selectInCurrentGroup(library, item);
+    ((*tool).*set)(copyForTool(*item));
+    return ((*tool).*get)();
+}
+}  // namespace
+
+std::shared_ptr<TavPresetItem> setPatternInCurrentTool(TavPresetContainer& patterns, const std::shared_ptr<TavPresetItem>& pattern)
+{
+    return setSlotInCurrentTool(patterns, pattern, &TavPresetTool::needsPattern, &TavPresetTool::patternItem, &TavPresetTool::setPatternItem);
+}
+
+std::shared_ptr<TavPresetItem> setGradientInCurrentTool(TavPresetContainer& gradients, const std::shared_ptr<TavPresetItem>& gradient)
+{
+    return setSlotInCurrentTool(gradients, gradient, &TavPresetTool::needsGradient, &TavPresetTool::gradientItem,
+                                &TavPresetTool::setGradientItem);
 }
 
 }  // namespace current_tool_presets

@@ -3,7 +3,6 @@
 #include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavBrushesPresetGroup.h"
 #include "engine/presets/TavColorsPresetGroup.h"
-#include "engine/presets/TavGradientsPresetGroup.h"
 #include "engine/presets/TavImagesPresetGroup.h"
 #include "engine/presets/TavLayerEffectsPresetGroup.h"
 #include "engine/presets/TavPatternsPresetGroup.h"
@@ -16,6 +15,7 @@
 #include <QSaveFile>
 
 #include <array>
+#include <map>
 
 namespace {
 template<class G>
@@ -33,8 +33,9 @@ const std::array<TavLibraryPresetContainer::Definition, 7>& definitions()
          &groupOf<TavBrushesPresetGroup>},
         {"TavColorsPresetContainer", "Colors", "tavlora_colors", {"tavlora_colors", "aco", "ase"}, "TavColorPresetItem",
          &groupOf<TavColorsPresetGroup>},
+        // A library of its own class (registerLibraryFactory), which answers its group class.
         {"TavGradientsPresetContainer", "Gradients", "tavlora_gradients", {"tavlora_gradients", "grd"}, "TavGradientPresetItem",
-         &groupOf<TavGradientsPresetGroup>},
+         &groupOf<TavPresetGroup>},
         {"TavImagesPresetContainer", "Images", "tavlora_images", {"tavlora_images", "abr", "tpl"}, "TavImagePresetItem",
          &groupOf<TavImagesPresetGroup>},
         {"TavPatternsPresetContainer", "Patterns", "tavlora_patterns", {"tavlora_patterns", "pat", "abr", "tpl"},
@@ -45,7 +46,18 @@ const std::array<TavLibraryPresetContainer::Definition, 7>& definitions()
     }};
     return table;
 }
+
+std::map<QString, TavLibraryPresetContainer::Factory>& factories()
+{
+    static std::map<QString, TavLibraryPresetContainer::Factory> registered;
+    return registered;
+}
 }  // namespace
+
+bool TavLibraryPresetContainer::registerLibraryFactory(const QString& name, Factory factory)
+{
+    return factories().emplace(name, factory).second;
+}
 
 const TavLibraryPresetContainer::Definition* TavLibraryPresetContainer::definitionNamed(const QString& name)
 {
@@ -59,6 +71,7 @@ std::shared_ptr<TavLibraryPresetContainer> TavLibraryPresetContainer::createWith
     const Definition* definition = definitionNamed(name);
     if (!definition || name == QLatin1String("Tools")) return nullptr;
     if (name == QLatin1String("Brushes")) return TavBrushesPresetContainer::create();
+    if (const auto registered = factories().find(name); registered != factories().end()) return registered->second();
     return std::shared_ptr<TavLibraryPresetContainer>(new TavLibraryPresetContainer(*definition));
 }
 

@@ -27,6 +27,11 @@ public:
     // other name.
     static std::shared_ptr<TavLibraryPresetContainer> createWithLibraryName(const QString& name);
 
+    // A library of its own class on a higher floor registers its maker under the library's name
+    // at static initialisation; createWithLibraryName makes it from then on. The first stays.
+    using Factory = std::shared_ptr<TavLibraryPresetContainer> (*)();
+    static bool registerLibraryFactory(const QString& name, Factory factory);
+
     // The class this library is known by ("TavBrushesPresetContainer").
     QString containerClassName() const { return QString::fromUtf8(m_definition.containerClassName); }
 

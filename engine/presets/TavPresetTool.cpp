@@ -32,8 +32,17 @@ void TavPresetTool::buildProperties()
     properties()->addRangedPropertyWithKey(QStringLiteral("storeFavoritePresetColor"), QStringLiteral("Store Color"), 0, 1, 0, 1);
 }
 
+void TavPresetTool::giveDefaultGradientIfMissing()
+{
+    if (!needsGradient() || m_gradient) return;
+    // A new gradient item is the default gradient.
+    if (const TavPresetItemClass* gradientClass = TavPresetItemClass::classNamed(QStringLiteral("TavGradientPresetItem")))
+        m_gradient = gradientClass->create();
+}
+
 QVariantMap TavPresetTool::dictionaryValue()
 {
+    giveDefaultGradientIfMissing();
     QVariantMap dictionary = TavPresetItem::dictionaryValue();
     for (const ToolSubItem& sub : kToolSubItems) {
         if (!(this->*sub.takes)()) continue;
@@ -60,4 +69,5 @@ void TavPresetTool::readDictionary(const QVariantMap& dictionary)
         const TavPresetItemClass* itemClass = TavPresetItemClass::classNamed(QLatin1String(sub.className));
         if (const auto item = itemClass ? itemClass->createWithDictionary(subDictionary) : nullptr) (this->*sub.set)(item);
     }
+    giveDefaultGradientIfMissing();
 }

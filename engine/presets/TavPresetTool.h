@@ -37,8 +37,9 @@ public:
     virtual bool needsPattern() const { return false; }
     virtual std::shared_ptr<TavPresetItem> patternItem() const { return nullptr; }
     virtual void setPatternItem(const std::shared_ptr<TavPresetItem>&) {}
-    virtual std::shared_ptr<TavPresetItem> gradientItem() const { return nullptr; }
-    virtual void setGradientItem(const std::shared_ptr<TavPresetItem>&) {}
+    // The gradient the tool fills with (a TavGradientPresetItem), held as given.
+    std::shared_ptr<TavPresetItem> gradientItem() const { return m_gradient; }
+    void setGradientItem(const std::shared_ptr<TavPresetItem>& gradient) { m_gradient = gradient; }
     // Told YES while the brushes library activates the tool for a chosen brush, NO after.
     virtual void setBrushWillBeSet(bool) {}
     // The built-in brush group opened for the tool when it remembers none; empty: the brushes
@@ -50,7 +51,8 @@ public:
     void setFavouritePresetIdentifier(qint64 identifier) { m_favouritePresetIdentifier = identifier; }
 
     // The item form plus the brush, colour, pattern and gradient of a tool that takes them, each
-    // in its own item form under "brush", "color", "pattern" and "gradient".
+    // in its own item form under "brush", "color", "pattern" and "gradient". A tool that needs a
+    // gradient and holds none gets the default gradient first.
     QVariantMap dictionaryValue() override;
     // A copy holding copies of the brush, colour, pattern and gradient.
     std::shared_ptr<TavPresetItem> copy() const override;
@@ -59,10 +61,14 @@ protected:
     TavPresetTool() = default;
     // Declares "storeFavoritePresetColor": whether a favourite made from the tool brings its colour.
     void buildProperties() override;
-    // Reads the brush, colour, pattern and gradient back, as items of their registered classes.
+    // Reads the brush, colour, pattern and gradient back, as items of their registered classes; a
+    // tool that needs a gradient and read none gets the default gradient.
     void readDictionary(const QVariantMap& dictionary) override;
 
 private:
+    void giveDefaultGradientIfMissing();
+
     QString m_shortcut;
+    std::shared_ptr<TavPresetItem> m_gradient;
     qint64 m_favouritePresetIdentifier = 0;
 };

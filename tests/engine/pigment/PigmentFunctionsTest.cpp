@@ -120,6 +120,30 @@ TEST_F(PigmentFunctionsTest, MixingGivesBackTheEndColoursAtTZeroAndOne)
     for (const auto& c : cases) expectColor(QString::fromLatin1(c.expression), c.expected);
 }
 
+// The CPU mix (gradient tables) and the GPU pass read the same table and polynomial; they differ
+// by the GPU's half-float table and 8-bit output.
+TEST_F(PigmentFunctionsTest, CPUMixAgreesWithTheGPUPass)
+{
+    struct Case {
+        std::array<float, 3> a, b;
+        float w;
+    };
+    const Case cases[] = {
+        {{0.9f, 0.2f, 0.1f}, {0.1f, 0.3f, 0.8f}, 0.5f}, {{0, 0, 1}, {1, 1, 0}, 0.5f},   {{1, 1, 1}, {0.2f, 0.6f, 0.1f}, 0.25f},
+        {{0.3f, 0.6f, 0.2f}, {0, 0, 0}, 0.7f},          {{0.5f, 0.5f, 0.5f}, {1, 0, 0}, 0.4f},
+    };
+    for (const Case& c : cases) {
+        const auto cpu = TavPigmentLUT::pigmentMix(c.a, c.b, c.w);
+        QStringList numbers;
+        for (float v : {c.a[0], c.a[1], c.a[2], c.b[0], c.b[1], c.b[2], c.w}) numbers.append(QString::number(v, 'f', 4));
+        const QString expression = QStringLiteral("pigment_mix(vec3(%1), vec3(%2), %3)")
+                                       .arg(numbers.mid(0, 3).join(", "), numbers.mid(3, 3).join(", "), numbers.at(6));
+        const auto gpu = evaluate(expression);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(gpu[channel], cpu[channel] * 255.0, 2.0) << expression.toStdString() << " channel " << channel;
+    }
+}
+
 TEST_F(PigmentFunctionsTest, BlueAndYellowPaintMakeGreen)
 {
     const auto green = evaluate(QStringLiteral("pigment_mix(vec3(0.0, 0.0, 1.0), vec3(1.0, 1.0, 0.0), 0.5)"));
