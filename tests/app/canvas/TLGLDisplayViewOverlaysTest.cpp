@@ -8,6 +8,7 @@
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/TavImageGuidesDrawing.h"
 #include "platform/TLSettings.h"
+#include "tests/support/InertGuides.h"
 
 #include <QDir>
 
@@ -22,15 +23,8 @@ constexpr Rgb kWhitePicture{255, 255, 255};
 constexpr Rgb kPureRed{255, 0, 0};
 
 // Guides whose screen geometry a test sets directly.
-class TestGuides : public TavImageGuides, public TavImageGuidesDrawing {
+class TestGuides : public InertGuides, public TavImageGuidesDrawing {
 public:
-    QVariantMap dictionaryValue() const override { return {}; }
-    void updateFromDictionaryUndo(const QVariantMap&, bool) override {}
-    void deleteAllGuidelines() override {}
-    void configureGrid() override {}
-    void reconfigureGrid() override {}
-    void invalidatePerspectivePoints() override {}
-
     void updateGridVisibility() override { ++gridVisibilityUpdates; }
     bool shouldDisplayPixelGrid() const override { return pixelGridShown; }
     QList<Quad> pixelGridArrayOfPoints() const override { return pixelGrid; }

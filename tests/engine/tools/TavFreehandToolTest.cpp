@@ -28,6 +28,7 @@
 #include "tests/support/TemporarySettings.h"
 #include "util/TavBitmapImage.h"
 #include "util/TavRequests.h"
+#include "tests/support/InertGuides.h"
 
 #include <gtest/gtest.h>
 
@@ -891,14 +892,8 @@ TEST_F(FreehandToolTest, SmoothingTimerRunsOnlyForSpringSmoothingInFreehandMode)
 }
 
 // Guides that keep strokes horizontal or vertical, whichever the pen is closer to.
-class SquareGuides : public TavImageGuides {
+class SquareGuides : public InertGuides {
 public:
-    QVariantMap dictionaryValue() const override { return {}; }
-    void updateFromDictionaryUndo(const QVariantMap&, bool) override {}
-    void deleteAllGuidelines() override {}
-    void configureGrid() override {}
-    void reconfigureGrid() override {}
-    void invalidatePerspectivePoints() override {}
     std::optional<TavPoint> perspectivePointValueForP1AndP2(const TavPoint& p1, const TavPoint& p2) const override
     {
         const bool horizontal = std::abs(p2.x - p1.x) >= std::abs(p2.y - p1.y);

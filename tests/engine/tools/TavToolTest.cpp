@@ -27,6 +27,7 @@
 #include "tests/support/TemporarySettings.h"
 #include "tests/support/UserFoldersInScratch.h"
 #include "util/TavRequests.h"
+#include "tests/support/InertGuides.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -130,15 +131,8 @@ public:
 
 // Guides with one vertical line at x = 100 that snaps within 8 points; along a snapping line the
 // point snaps to y = 0.
-class OneGuide : public TavImageGuides {
+class OneGuide : public InertGuides {
 public:
-    QVariantMap dictionaryValue() const override { return {}; }
-    void updateFromDictionaryUndo(const QVariantMap&, bool) override {}
-    void deleteAllGuidelines() override {}
-    void configureGrid() override {}
-    void reconfigureGrid() override {}
-    void invalidatePerspectivePoints() override {}
-
     TavPoint snappedLocation(const TavPoint& p) const override { return isNear(p) ? TavPoint(100, p.y) : p; }
     TavPoint snappingDistance(const TavPoint& p) const override
     {
