@@ -32,8 +32,7 @@ public:
 
     // Moves the new item to the destination. After an exchange the old item is at the new item's
     // former path, for the caller to delete; after two renames it is gone. Either way the keeper,
-    // if any, was given it first. On failure the
-    // destination is what it was.
+    // if any, was given it first. On failure the destination is what it was.
     std::optional<TavError> replaceItemAtPathWithItemAtPath(const QString& destination, const QString& newItem) const;
 
     // Finishes every replacement the journal names: a destination left empty gets the new item

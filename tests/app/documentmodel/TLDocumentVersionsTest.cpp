@@ -2,6 +2,7 @@
 // the window that shows a version's preview while it is browsed.
 
 #include "tests/app/documentmodel/DocumentTestSupport.h"
+#include "tests/support/EventsUntil.h"
 
 #include "app/documentmodel/TLDocumentVersionWindowController.h"
 #include "app/documents/TLDocumentVersionStore.h"
@@ -10,7 +11,6 @@
 #include "platform/TLSettings.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
@@ -20,18 +20,6 @@
 using namespace doctest;
 
 namespace {
-
-// Runs the event loop until the condition holds; the limit only keeps a broken build from hanging.
-template <class Condition>
-bool eventsUntil(Condition condition)
-{
-    const QDeadlineTimer deadline(20000);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 class TLDocumentVersionsTest : public DocumentFixture {
 protected:
@@ -115,7 +103,7 @@ TEST_F(TLDocumentVersionsTest, WindowFitsThePreviewOverTheCheckerboard)
         window.layout()->activate();
         window.windowDidLoad();
         EXPECT_TRUE(window.isProgressIndicatorAnimating());
-        ASSERT_TRUE(eventsUntil([&] { return !window.isProgressIndicatorAnimating(); }));
+        ASSERT_TRUE(testsupport::eventsUntil([&] { return !window.isProgressIndicatorAnimating(); }));
         EXPECT_EQ(window.checkerboardView()->size(), entry.checkerboard);
         const QSize shown = window.previewView()->pixmap().size();
         EXPECT_TRUE(shown == entry.checkerboard) << shown.width() << " x " << shown.height();
@@ -131,12 +119,12 @@ TEST_F(TLDocumentVersionsTest, IndicatorStopsWhenNoVersionMatches)
             folder.filePath(QStringLiteral("Gone.tavlora")), package, withPreview ? previewOfSize(40, 30) : QImage()});
         window.containerView()->setFixedSize(400, 300);
         window.windowDidLoad();
-        ASSERT_TRUE(eventsUntil([&] { return !window.isProgressIndicatorAnimating(); }));
+        ASSERT_TRUE(testsupport::eventsUntil([&] { return !window.isProgressIndicatorAnimating(); }));
         EXPECT_EQ(window.previewView()->pixmap().isNull(), !withPreview);
     }
     TLDocumentVersionWindowController window(std::nullopt);
     window.windowDidLoad();
-    ASSERT_TRUE(eventsUntil([&] { return !window.isProgressIndicatorAnimating(); }));
+    ASSERT_TRUE(testsupport::eventsUntil([&] { return !window.isProgressIndicatorAnimating(); }));
     EXPECT_TRUE(window.previewView()->pixmap().isNull());
 }
 

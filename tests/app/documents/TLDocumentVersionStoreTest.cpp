@@ -3,6 +3,7 @@
 
 #include "tests/app/documents/PackageFiles.h"
 #include "tests/app/documents/PackageFixture.h"
+#include "tests/support/EventsUntil.h"
 #include "tests/support/TemporarySettings.h"
 
 #include "app/documents/TLDocumentPackageSaver.h"
@@ -12,7 +13,6 @@
 #include "platform/TLSettings.h"
 #include "platform/TavMainThread.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -169,7 +169,7 @@ TEST_F(VersionStoreTest, ListingArrivesOnTheMainThreadAndTheSettingsHaveTheirDef
         onMainThread = TavMainThread::isMainThread();
         listed = std::move(found);
     });
-    while (!listed) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(testsupport::eventsUntil([&] { return listed.has_value(); }));
     EXPECT_TRUE(onMainThread);
     EXPECT_EQ(listed->size(), 2);
 }

@@ -3,6 +3,7 @@
 // go and the group container.
 
 #include "tests/app/documents/PackageFiles.h"
+#include "tests/support/EventsUntil.h"
 #include "tests/support/TemporarySettings.h"
 #include "tests/support/UserFoldersInScratch.h"
 
@@ -17,7 +18,6 @@
 #include "util/TavDirectoryUtility.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,19 +31,6 @@ using namespace packagefiles;
 [[maybe_unused]] ::testing::Environment* const syncedFolderUserFolders = ::testing::AddGlobalTestEnvironment(new UserFoldersInScratch);
 
 namespace {
-
-// Runs the event loop until the condition holds; false when it never does (a failure, not a
-// measure of speed: the limit only keeps a broken build from hanging).
-template <class Condition>
-bool spinUntil(Condition condition)
-{
-    const QDeadlineTimer deadline(20000);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 class SyncedFolderTest : public ::testing::Test {
 protected:
@@ -150,7 +137,7 @@ TEST_F(SyncedFolderTest, ListingFollowsMovesAndWritesOfOtherPrograms)
     EXPECT_TRUE(controller->generateUpToDateURLs().isEmpty());
     std::optional<QString> container;
     controller->startInBackground([&](const QString& url) { container = url; });
-    ASSERT_TRUE(spinUntil([&] { return container && delegate->first; }));
+    ASSERT_TRUE(testsupport::eventsUntil([&] { return container && delegate->first; }));
     EXPECT_EQ(*container, QFileInfo(synced()).canonicalFilePath());
     const QString folder = *container;
     EXPECT_EQ(*delegate->first, QStringList{folder + QStringLiteral("/Old.tavlora")});
@@ -159,15 +146,15 @@ TEST_F(SyncedFolderTest, ListingFollowsMovesAndWritesOfOtherPrograms)
     std::optional<std::optional<TavError>> moved;
     syncedfolder::makeItemUbiquitousAtURLUbiquitousURLCompletion(path(QStringLiteral("A.tavlora")), synced(QStringLiteral("A.tavlora")),
                                                                  [&](std::optional<TavError> error) { moved = error; });
-    ASSERT_TRUE(spinUntil([&] { return moved.has_value(); }));
+    ASSERT_TRUE(testsupport::eventsUntil([&] { return moved.has_value(); }));
     EXPECT_FALSE(*moved);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("A.tavlora"))));
     const QString a = folder + QStringLiteral("/A.tavlora"), b = folder + QStringLiteral("/B.tavlora.zip");
-    ASSERT_TRUE(spinUntil([&] { return controller->initialURLs().contains(a); }));
+    ASSERT_TRUE(testsupport::eventsUntil([&] { return controller->initialURLs().contains(a); }));
     EXPECT_EQ(delegate->updates.last(), std::make_pair(QStringList{a}, QStringList{a}));
 
     write(synced(QStringLiteral("B.tavlora.zip")), "PK");
-    ASSERT_TRUE(spinUntil([&] { return controller->initialURLs().contains(b); }));
+    ASSERT_TRUE(testsupport::eventsUntil([&] { return controller->initialURLs().contains(b); }));
     EXPECT_EQ(delegate->updates.last(), std::make_pair(QStringList{b}, QStringList{b}));
     EXPECT_EQ(controller->generateUpToDateURLs(), (QStringList{a, b, folder + QStringLiteral("/Old.tavlora")}));
 
@@ -176,16 +163,16 @@ TEST_F(SyncedFolderTest, ListingFollowsMovesAndWritesOfOtherPrograms)
     const auto watcher = TLDirectoryWatcher::watchDirectoryWithURL(folder, seen);
     controller->disableUpdates();
     ASSERT_TRUE(QDir(synced(QStringLiteral("Old.tavlora"))).removeRecursively());
-    ASSERT_TRUE(spinUntil([&] { return seen->changes > 0; }));
+    ASSERT_TRUE(testsupport::eventsUntil([&] { return seen->changes > 0; }));
     EXPECT_TRUE(controller->initialURLs().contains(folder + QStringLiteral("/Old.tavlora")));
     controller->enableUpdates();
-    ASSERT_TRUE(spinUntil([&] { return controller->initialURLs() == QStringList{a, b}; }));
+    ASSERT_TRUE(testsupport::eventsUntil([&] { return controller->initialURLs() == QStringList{a, b}; }));
 
     // Moved back out, into the Documents folder.
     const QString documents = TavDirectoryUtility::localDocumentsDirectory();
     EXPECT_FALSE(syncedfolder::setUbiquitousItemAtURLDestinationURL(false, a, documents + QStringLiteral("/A.tavlora")));
     EXPECT_TRUE(QFileInfo::exists(documents + QStringLiteral("/A.tavlora/Data/data.json")));
-    ASSERT_TRUE(spinUntil([&] { return !controller->initialURLs().contains(a); }));
+    ASSERT_TRUE(testsupport::eventsUntil([&] { return !controller->initialURLs().contains(a); }));
     QDir(documents + QStringLiteral("/A.tavlora")).removeRecursively();
 }
 
@@ -213,7 +200,7 @@ TEST_F(SyncedFolderTest, EveryLocalItemIsDownloadedAndCurrent)
     const auto controller = TLCloudDocumentsController::create();
     bool started = false;
     controller->startInBackground([&](const QString&) { started = true; });
-    ASSERT_TRUE(spinUntil([&] { return started; }));
+    ASSERT_TRUE(testsupport::eventsUntil([&] { return started; }));
     EXPECT_FALSE(controller->isUbiquitousExternalDocument(synced(QStringLiteral("Local.tavlora.zip"))));
     EXPECT_FALSE(controller->isUbiquitousExternalDocument(path(QStringLiteral("Elsewhere.tavlora"))));
     EXPECT_TRUE(syncedfolder::isUbiquitousItemAtURL(synced(QStringLiteral("Local.tavlora.zip"))));
@@ -224,7 +211,7 @@ TEST_F(SyncedFolderTest, EveryLocalItemIsDownloadedAndCurrent)
     controller->downloadTracker().startTracking(tracked, [&](double percent) { events.append(QString::number(percent)); },
                                                 [&](const QString& url) { events.append(url); });
     write(synced(QStringLiteral("Arriving.tavlora.zip")), "PK");
-    ASSERT_TRUE(spinUntil([&] { return !controller->downloadTracker().isTracking(); }));
+    ASSERT_TRUE(testsupport::eventsUntil([&] { return !controller->downloadTracker().isTracking(); }));
     EXPECT_EQ(events, (QStringList{QStringLiteral("100"), tracked}));
 }
 
@@ -238,7 +225,7 @@ TEST_F(SyncedFolderTest, WatcherReportsWritesOnTheMainThread)
     const std::unique_ptr<TLDirectoryWatcher> watcher = TLDirectoryWatcher::watchDirectoryWithURL(m_folder.path(), delegate);
     ASSERT_TRUE(watcher);
     write(path(QStringLiteral("new.txt")), "x");
-    ASSERT_TRUE(spinUntil([&] { return delegate->changes > 0; }));
+    ASSERT_TRUE(testsupport::eventsUntil([&] { return delegate->changes > 0; }));
     EXPECT_TRUE(delegate->onMainThread);
     EXPECT_FALSE(watcher->isMonitoring());
     write(path(QStringLiteral("more.txt")), "x");
