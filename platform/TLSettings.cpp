@@ -105,6 +105,9 @@ QVariantMap TLSettings::commonSettings()
         {TLSettingViewLockRotationKey, false},
         {TLSettingDocumentAutosavingPeriod, 5},
         {TLSettingDocumentAutosavingInteractionBased, true},
+        // Empty: no synced documents folder.
+        {TLSettingSyncedDocumentsFolderKey, QString()},
+        {TLSettingDocumentVersionsKeptKey, 20},
         {TLSettingSquareLayerThumbnailsKey, false},
         {TLSettingClipThumbnailsToDocBoundsKey, false},
         {TLSettingEyedropperDelayKey, 0.4},

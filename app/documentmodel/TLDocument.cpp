@@ -425,7 +425,9 @@ void TLDocument::didFinishSave(const QString& path, const QString& type, TLSaveO
 std::optional<TavError> TLDocument::writeToURLOfTypeForSaveOperationOriginalContentsURLError(const QString& path, const QString& type,
                                                                                              TLSaveOperation operation, const QString& originalContents)
 {
-    const auto kind = operation == TLSaveOperation::SaveTo ? TLDocumentStorage::WriteKind::Copy : TLDocumentStorage::WriteKind::Document;
+    const auto kind = operation == TLSaveOperation::SaveTo                                         ? TLDocumentStorage::WriteKind::Copy
+                      : operation == TLSaveOperation::Save || operation == TLSaveOperation::SaveAs ? TLDocumentStorage::WriteKind::DocumentKeepingVersion
+                                                                                                   : TLDocumentStorage::WriteKind::Document;
     // Only the package carries unchanged layer files over; a zip is always written whole.
     if (type == TLFileFormatTavloraFileZipUTI || originalContents.isEmpty()) return writeToURLOfTypeError(path, type, kind);
     if (!m_image || path.isEmpty()) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);

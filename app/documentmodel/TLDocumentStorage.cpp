@@ -4,6 +4,7 @@
 #include "app/documentmodel/TLDocumentImageSnapshot.h"
 #include "app/documents/TLDocumentPackageSaver.h"
 #include "app/documents/TLDocumentReader.h"
+#include "app/documents/TLDocumentVersionStore.h"
 #include "app/documents/TLDocumentWrapper.h"
 #include "engine/image/TavImage3.h"
 #include "engine/storage/TavTiledBuffer.h"
@@ -72,7 +73,9 @@ public:
                                          WriteKind kind) override
     {
         TLDocumentImagePackage package(image.shared_from_this(), kind == WriteKind::Copy);
-        TLDocumentPackageSaver saver(TLDocumentWrapper::create());
+        TLItemReplacement replacement;
+        if (kind == WriteKind::DocumentKeepingVersion) replacement.setReplacedItemKeeper(TLDocumentVersionStore().replacedItemKeeper());
+        TLDocumentPackageSaver saver(TLDocumentWrapper::create(), std::move(replacement));
         const std::optional<TavError> error = saver.writePackageToURLOriginalContentsURL(package, destination, base, docId);
         m_warning = saver.warning();
         return committed(image, error, kind);
@@ -102,7 +105,7 @@ private:
     // failed save or a copy leaves every change mark set, so the next save writes them again.
     static std::optional<TavError> committed(TavImage3& image, const std::optional<TavError>& error, WriteKind kind)
     {
-        if (!error && kind == WriteKind::Document) image.layerFilesCommitted();
+        if (!error && kind != WriteKind::Copy) image.layerFilesCommitted();
         else image.layerFilesDiscarded();
         return error;
     }

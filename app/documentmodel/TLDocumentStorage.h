@@ -24,8 +24,10 @@ public:
     };
     // A save of the document's own file (its layers' change marks then follow what was written),
     // or a copy that leaves the document as it was: its changed layers stay marked, so that the
-    // next save of its own file writes them again instead of carrying the old files over.
-    enum class WriteKind { Document, Copy };
+    // next save of its own file writes them again instead of carrying the old files over. A save
+    // the user asked for is a Document write that also keeps the package it replaces as an
+    // earlier version of the document.
+    enum class WriteKind { Document, Copy, DocumentKeepingVersion };
 
     virtual Read readTavImage(const QString& package) = 0;
     // The package's time-lapse segments into the document's working folder; the segments that

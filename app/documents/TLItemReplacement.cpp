@@ -1,5 +1,6 @@
 #include "app/documents/TLItemReplacement.h"
 
+#include "app/documents/TLContainedPath.h"
 #include "platform/TavBreadcrumbs.h"
 #include "util/TavDirectoryUtility.h"
 
@@ -35,14 +36,6 @@ bool renamePath(const QString& from, const QString& to) { return std::rename(QFi
 
 // A journal line: the destination, then a tab and the new item when both can be told apart.
 constexpr char kJournalSeparator = '\t';
-
-// Deletes a file or a folder with everything in it, never following a symbolic link.
-void removeItem(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isDir() && !info.isSymLink()) QDir(path).removeRecursively();
-    else QFile::remove(path);
-}
 
 // The process's file-creation mask, read without changing it (umask() would change it for every
 // thread for a moment).
@@ -114,6 +107,7 @@ std::optional<TavError> TLItemReplacement::replaceItemAtPathWithItemAtPath(const
     if (m_usesExchange) {
         if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
             syncFolderOfItemAtPath(destination);
+            if (m_replacedItemKeeper) m_replacedItemKeeper(newItem);
             return std::nullopt;
         }
         // Only a file system without the exchange goes on to the two renames.
@@ -139,7 +133,9 @@ std::optional<TavError> TLItemReplacement::replaceByTwoRenames(const QString& de
         return replacementError(QStringLiteral("Cannot move into place"), destination, error);
     }
     syncFolderOfItemAtPath(destination);
-    removeItem(backup);
+    // The journal still names the backup: an interruption while it is kept only deletes it.
+    if (m_replacedItemKeeper) m_replacedItemKeeper(backup);
+    containedpath::removeItemWithoutFollowingLinks(backup);
     removeJournalEntry(destination);
     return std::nullopt;
 }
@@ -150,11 +146,11 @@ void TLItemReplacement::recoverInterruptedReplacements() const
         const QString backup = backupPathForItemAtPath(entry.destination);
         if (!exists(backup)) continue;
         if (exists(entry.destination)) {
-            removeItem(backup);
+            containedpath::removeItemWithoutFollowingLinks(backup);
         } else if (!entry.newItem.isEmpty() && exists(entry.newItem) && renamePath(entry.newItem, entry.destination)) {
             // The new item was complete before the first rename: the save is finished.
             syncFolderOfItemAtPath(entry.destination);
-            removeItem(backup);
+            containedpath::removeItemWithoutFollowingLinks(backup);
             TavBreadcrumbs::leave(QStringLiteral("Completed the interrupted replacement of %1").arg(entry.destination));
         } else if (renamePath(backup, entry.destination)) {
             syncFolderOfItemAtPath(entry.destination);

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class TLItemReplacement {
@@ -24,9 +25,14 @@ public:
     // Whether the atomic exchange is tried first (on by default). Off, the two renames run.
     void setUsesExchange(bool uses) { m_usesExchange = uses; }
 
+    // Keeping the replaced item: once the new item is in place, the keeper gets the path the old
+    // item then lies at, and may move it away. Whatever it leaves there is deleted as without one.
+    using ReplacedItemKeeper = std::function<void(const QString& replacedItem)>;
+    void setReplacedItemKeeper(ReplacedItemKeeper keeper) { m_replacedItemKeeper = std::move(keeper); }
+
     // Moves the new item to the destination. After an exchange the old item is at the new item's
-    // former path, for the caller to delete; after two renames it is gone. On failure the
-    // destination is what it was.
+    // former path, for the caller to delete; after two renames it is gone. Either way the keeper,
+    // if any, was given it first. On failure the destination is what it was.
     std::optional<TavError> replaceItemAtPathWithItemAtPath(const QString& destination, const QString& newItem) const;
 
     // Finishes every replacement the journal names: a destination left empty gets the new item
@@ -62,4 +68,5 @@ private:
 
     QString m_journalPath;
     bool m_usesExchange = true;
+    ReplacedItemKeeper m_replacedItemKeeper;
 };

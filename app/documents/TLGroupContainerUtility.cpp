@@ -1,0 +1,25 @@
+#include "app/documents/TLGroupContainerUtility.h"
+
+#include "app/documents/TLContainedPath.h"
+#include "util/TavDirectoryUtility.h"
+
+#include <QDir>
+
+QString TLGroupContainerUtility::baseBundleIdentifier() { return QStringLiteral("com.quorvane.tavlora2") + QStringLiteral(".mac"); }
+
+QString TLGroupContainerUtility::sharedApplicationGroupContainerURL()
+{
+    const QString support = TavDirectoryUtility::applicationSupportDirectory();
+    if (support.isEmpty()) return {};
+    const QString container = support + QStringLiteral("/GroupContainer");
+    return QDir().mkpath(container) ? container : QString();
+}
+
+void TLGroupContainerUtility::clearGroupContainer()
+{
+    const QString container = sharedApplicationGroupContainerURL();
+    if (container.isEmpty()) return;
+    const QDir folder(container);
+    for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        containedpath::removeItemWithoutFollowingLinks(folder.filePath(name));
+}

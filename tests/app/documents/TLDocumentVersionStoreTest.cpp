@@ -1,0 +1,177 @@
+// Keeping the packages that saves replace: what is listed, in which order, how many are kept, and
+// that nothing read from a package can steer the store outside its folder.
+
+#include "tests/app/documents/PackageFiles.h"
+#include "tests/app/documents/PackageFixture.h"
+#include "tests/support/EventsUntil.h"
+#include "tests/support/TemporarySettings.h"
+
+#include "app/documents/TLDocumentPackageSaver.h"
+#include "app/documents/TLDocumentVersionStore.h"
+#include "app/documents/TLDocumentWrapper.h"
+#include "app/documents/TLDocumentZipArchive.h"
+#include "platform/TLSettings.h"
+#include "platform/TavMainThread.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+using namespace packagefiles;
+
+namespace {
+
+class VersionStoreTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return m_folder.path() + QLatin1Char('/') + name; }
+    TLDocumentVersionStore store(int kept = 20) const { return TLDocumentVersionStore(path(QStringLiteral("Versions")), kept); }
+    // Saves the picture in place, as an explicit save does, with one more layer than before.
+    void saveAgain(const QString& name, const TLDocumentVersionStore& versions, bool exchange = true)
+    {
+        m_image->addRasterLayer(fixture::filledImage(4, 3, QColor(int(m_image->nodes.size()) * 20, 0, 0)));
+        TLItemReplacement replacement(path(QStringLiteral("journal")));
+        replacement.setUsesExchange(exchange);
+        replacement.setReplacedItemKeeper(versions.replacedItemKeeper());
+        TLDocumentPackageSaver saver(TLDocumentWrapper::create(), replacement);
+        const QString destination = path(name);
+        ASSERT_FALSE(saver.writePackageToURLOriginalContentsURL(*m_image, destination, QFileInfo::exists(destination) ? destination : QString(), m_docId));
+    }
+    static QStringList pathsOf(const QList<TLDocumentVersionStore::Version>& versions)
+    {
+        QStringList paths;
+        for (const auto& version : versions) paths.append(version.path);
+        return paths;
+    }
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<fixture::Image> m_image = std::make_unique<fixture::Image>(TavSize(8, 6));
+    QString m_docId = fixture::newIdentifier();
+};
+
+TEST_F(VersionStoreTest, ExplicitSavesKeepTheReplacedPackagesNewestFirst)
+{
+    for (const bool exchange : {true, false}) {
+        SCOPED_TRACE(exchange);
+        const TLDocumentVersionStore versions = store();
+        const QString name = exchange ? QStringLiteral("Exchanged.tavlora") : QStringLiteral("Renamed.tavlora");
+        QList<QMap<QString, QByteArray>> saved;
+        for (int i = 0; i < 3; ++i) {
+            saveAgain(name, versions, exchange);
+            saved.prepend(snapshot(path(name)));
+            if (i == 0) {
+                EXPECT_EQ(versions.versionsOfItemAtPath(path(name)).size(), 1);
+            }
+        }
+        const QList<TLDocumentVersionStore::Version> listed = versions.versionsOfItemAtPath(path(name));
+        ASSERT_EQ(listed.size(), 3);
+        EXPECT_TRUE(listed[0].isCurrent);
+        EXPECT_EQ(listed[0].path, path(name));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(snapshot(listed[i].path), saved[i]) << i;
+            if (i > 0) {
+                EXPECT_FALSE(listed[i].isCurrent);
+                EXPECT_TRUE(versions.isInVersionStore(listed[i].path));
+                EXPECT_GE(listed[i - 1].modificationDate, listed[i].modificationDate);
+            }
+        }
+        // Nothing of the replaced packages is left beside the document.
+        EXPECT_FALSE(QFileInfo::exists(TLItemReplacement::backupPathForItemAtPath(path(name))));
+        m_image = std::make_unique<fixture::Image>(TavSize(8, 6));
+    }
+}
+
+TEST_F(VersionStoreTest, KeepsTheNewestAndFollowsTheDocumentThroughARename)
+{
+    const TLDocumentVersionStore versions = store(3);
+    for (int i = 0; i < 6; ++i) saveAgain(QStringLiteral("Pic.tavlora"), versions);
+    const QStringList before = pathsOf(versions.storedVersionsOfDocumentIdentifier(m_image->rootIdentifier()));
+    ASSERT_EQ(before.size(), 3);
+    // The newest stored version holds five layers: the one the sixth save replaced.
+    EXPECT_EQ(QDir(before[0] + QStringLiteral("/Layers")).entryList(QDir::Files).size(), 5);
+    EXPECT_EQ(QDir(before[2] + QStringLiteral("/Layers")).entryList(QDir::Files).size(), 3);
+
+    ASSERT_TRUE(QDir().rename(path(QStringLiteral("Pic.tavlora")), path(QStringLiteral("Moved.tavlora"))));
+    const QList<TLDocumentVersionStore::Version> listed = versions.versionsOfItemAtPath(path(QStringLiteral("Moved.tavlora")));
+    ASSERT_EQ(listed.size(), 4);
+    EXPECT_EQ(pathsOf(listed).mid(1), before);
+}
+
+TEST_F(VersionStoreTest, OnAnotherFileSystemTheVersionIsZipped)
+{
+    QTemporaryDir other(QStringLiteral("/dev/shm/tavlora-versions-XXXXXX"));
+    struct stat here {}, there {};
+    if (!other.isValid() || ::stat(QFile::encodeName(m_folder.path()).constData(), &here) != 0
+        || ::stat(QFile::encodeName(other.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system";
+    const TLDocumentVersionStore versions(other.path(), 20);
+    saveAgain(QStringLiteral("Pic.tavlora"), versions);
+    const QMap<QString, QByteArray> first = snapshot(path(QStringLiteral("Pic.tavlora")));
+    saveAgain(QStringLiteral("Pic.tavlora"), versions);
+    const QList<TLDocumentVersionStore::Version> stored = versions.storedVersionsOfDocumentIdentifier(m_image->rootIdentifier());
+    ASSERT_EQ(stored.size(), 1);
+    ASSERT_TRUE(stored[0].path.endsWith(QStringLiteral(".tavlora.zip")));
+    std::optional<TavError> error;
+    const QString unzipped = TLDocumentZipArchive::unzipTavloraFileAtURLOutError(stored[0].path, &error);
+    ASSERT_FALSE(unzipped.isEmpty());
+    EXPECT_EQ(snapshot(unzipped), first);
+    QDir(QFileInfo(unzipped).absolutePath()).removeRecursively();
+}
+
+TEST_F(VersionStoreTest, NoVersionIsKeptUnderAnIdentifierThatIsNotPlain)
+{
+    const TLDocumentVersionStore versions = store();
+    for (const QByteArray& identifier : {QByteArray("../../Escaped"), QByteArray("a/b"), QByteArray(""), QByteArray(".hidden"), QByteArray(200, 'A')}) {
+        SCOPED_TRACE(identifier.toStdString());
+        const QString package = path(QStringLiteral("Old.tavlora"));
+        write(package + QStringLiteral("/Data/DocumentIdentifier"), identifier);
+        EXPECT_FALSE(versions.keepReplacedPackage(package));
+        EXPECT_TRUE(QFileInfo::exists(package + QStringLiteral("/Data/DocumentIdentifier")));
+        EXPECT_TRUE(listing(versions.folder()).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Escaped"))));
+        QDir(package).removeRecursively();
+    }
+}
+
+TEST_F(VersionStoreTest, OnlyPathsThatResolveIntoTheStoreAreInIt)
+{
+    const TLDocumentVersionStore versions = store();
+    ASSERT_TRUE(QDir().mkpath(versions.folder() + QStringLiteral("/ID")));
+    ASSERT_TRUE(QFile::link(m_folder.path(), versions.folder() + QStringLiteral("/ID/Outside")));
+    const struct {
+        QString path;
+        bool inside;
+    } cases[] = {
+        {versions.folder() + QStringLiteral("/ID/20260101-000000.tavlora"), true},
+        {versions.folder(), false},
+        {versions.folder() + QStringLiteral("/../Pic.tavlora"), false},
+        {versions.folder() + QStringLiteral("/ID/Outside/Pic.tavlora"), false},
+        {QStringLiteral("Versions/ID/x.tavlora"), false},
+    };
+    for (const auto& entry : cases) EXPECT_EQ(versions.isInVersionStore(entry.path), entry.inside) << entry.path.toStdString();
+}
+
+TEST_F(VersionStoreTest, ListingArrivesOnTheMainThreadAndTheSettingsHaveTheirDefaults)
+{
+    const TemporarySettings settings;
+    TLSettings::registerDefaults();
+    EXPECT_EQ(TLDocumentVersionStore::keptCountSetting(), 20);
+    EXPECT_EQ(TLSettings::objectForKey(TLSettingSyncedDocumentsFolderKey).toString(), QString());
+
+    const TLDocumentVersionStore versions = store();
+    saveAgain(QStringLiteral("Pic.tavlora"), versions);
+    saveAgain(QStringLiteral("Pic.tavlora"), versions);
+    std::optional<QList<TLDocumentVersionStore::Version>> listed;
+    bool onMainThread = false;
+    versions.getVersionsOfItemAtURLCompletionHandler(path(QStringLiteral("Pic.tavlora")), [&](QList<TLDocumentVersionStore::Version> found) {
+        onMainThread = TavMainThread::isMainThread();
+        listed = std::move(found);
+    });
+    ASSERT_TRUE(testsupport::eventsUntil([&] { return listed.has_value(); }));
+    EXPECT_TRUE(onMainThread);
+    EXPECT_EQ(listed->size(), 2);
+}
+
+}  // namespace
