@@ -13,6 +13,7 @@
 #include "platform/TavLocalization.h"
 #include "util/TavStringAdditions.h"
 
+#include <QHash>
 #include <QSaveFile>
 
 #include <array>
@@ -45,6 +46,12 @@ const std::array<TavLibraryPresetContainer::Definition, 7>& definitions()
     }};
     return table;
 }
+
+QHash<QString, TavLibraryPresetContainer::Maker>& registeredMakers()
+{
+    static QHash<QString, TavLibraryPresetContainer::Maker> makers;
+    return makers;
+}
 }  // namespace
 
 const TavLibraryPresetContainer::Definition* TavLibraryPresetContainer::definitionNamed(const QString& name)
@@ -54,11 +61,18 @@ const TavLibraryPresetContainer::Definition* TavLibraryPresetContainer::definiti
     return nullptr;
 }
 
+bool TavLibraryPresetContainer::registerLibraryMaker(const char* name, Maker maker)
+{
+    registeredMakers().insert(QString::fromUtf8(name), maker);
+    return true;
+}
+
 std::shared_ptr<TavLibraryPresetContainer> TavLibraryPresetContainer::createWithLibraryName(const QString& name)
 {
     const Definition* definition = definitionNamed(name);
     if (!definition || name == QLatin1String("Tools")) return nullptr;
     if (name == QLatin1String("Brushes")) return TavBrushesPresetContainer::create();
+    if (const Maker maker = registeredMakers().value(name)) return maker();
     return std::shared_ptr<TavLibraryPresetContainer>(new TavLibraryPresetContainer(*definition));
 }
 

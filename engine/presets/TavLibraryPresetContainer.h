@@ -26,6 +26,10 @@ public:
     // "Images", "Patterns", "Layer Effects" ("Tools" is TavToolsPresetContainer's). Null for any
     // other name.
     static std::shared_ptr<TavLibraryPresetContainer> createWithLibraryName(const QString& name);
+    // The libraries whose class lives on a higher floor (colours, images, patterns) register the
+    // maker of their class by library name; until then the plain library is made.
+    using Maker = std::shared_ptr<TavLibraryPresetContainer> (*)();
+    static bool registerLibraryMaker(const char* name, Maker maker);
 
     // The class this library is known by ("TavBrushesPresetContainer").
     QString containerClassName() const { return QString::fromUtf8(m_definition.containerClassName); }

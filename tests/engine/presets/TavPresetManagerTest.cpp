@@ -30,6 +30,7 @@
 class ManagerColourTool : public TavPresetTool {
 public:
     bool needsBrush() const override { return false; }
+    bool needsColor() const override { return true; }
     std::shared_ptr<TavPresetItem> colorItem() const override { return m_color; }
     void setColorItem(const std::shared_ptr<TavPresetItem>& color) override { m_color = color; }
 
@@ -392,10 +393,15 @@ TEST_F(PresetManagerTest, EveryToolTakesTheColourOfTheActiveToolOrElseOfThePaint
     // The active tool has no colour: the paint tool's is given to all.
     tools->setActiveTool(move);
     manager.createNecessaryContainers();
-    for (const std::shared_ptr<TavPresetTool>& tool : tools->tools()) EXPECT_EQ(tool->colorItem(), red);
+    // One copy, the very same object in every tool.
+    const auto shared = paint->colorItem();
+    ASSERT_TRUE(shared);
+    EXPECT_NE(shared, red);
+    for (const std::shared_ptr<TavPresetTool>& tool : tools->tools()) EXPECT_EQ(tool->colorItem(), shared);
 
     hidden->setColorItem(blue);
     tools->setActiveTool(hidden);
     tools->fixColorInAllTools();
-    for (const std::shared_ptr<TavPresetTool>& tool : tools->tools()) EXPECT_EQ(tool->colorItem(), blue);
+    EXPECT_NE(hidden->colorItem(), blue);
+    for (const std::shared_ptr<TavPresetTool>& tool : tools->tools()) EXPECT_EQ(tool->colorItem(), hidden->colorItem());
 }
