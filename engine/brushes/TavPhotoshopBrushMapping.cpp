@@ -142,6 +142,16 @@ private:
     double spacing() const { return m_set.floatForKey(QStringLiteral("spacing")); }
     double spacingSize() const { return m_brush.stamp()->spacingSize(); }
 
+    // One jitter scatters across the stroke, or is spread over both axes.
+    void setScatter(double jitter, bool bothAxes, const char* xKey, const char* yKey)
+    {
+        if (bothAxes) {
+            jitter /= kBothAxesDivisor;
+            setFloat(xKey, jitter);
+        }
+        setFloat(yKey, jitter);
+    }
+
     void mapSwitches(const ForeignTip& tip)
     {
         setFloat("spacing", tip.spacing);
@@ -195,12 +205,7 @@ private:
         tip->stamp->properties()->setFloatForKey(1, QStringLiteral("squeeze"));
         tip->stamp->properties()->setFloatForKey(0, QStringLiteral("angle"));
         m_brush.setSecondStamp(tip->stamp);
-        double scatter = percentIn(mapIn(dual, d::kScatterDynamics), d::kJitter);
-        if (integerIn(dual, d::kBothAxes) == 1) {
-            scatter /= kBothAxesDivisor;
-            setFloat("auxScatterX", scatter);
-        }
-        setFloat("auxScatterY", scatter);
+        setScatter(percentIn(mapIn(dual, d::kScatterDynamics), d::kJitter), integerIn(dual, d::kBothAxes) == 1, "auxScatterX", "auxScatterY");
         setFloat("auxJitterAngle", std::numbers::pi);
         setInteger("auxJitterCount", integerIn(dual, d::kCount));
         setFlag("auxStampEnabled", true);
@@ -213,12 +218,7 @@ private:
     {
         if (!flagIn(m_descriptor, d::kUseScatter)) return;
         const QVariantMap dynamics = mapIn(m_descriptor, d::kScatterDynamics);
-        double scatter = percentIn(dynamics, d::kJitter);
-        if (integerIn(m_descriptor, d::kBothAxes) == 1) {
-            scatter /= kBothAxesDivisor;
-            setFloat("scatterX", scatter);
-        }
-        setFloat("scatterY", scatter);
+        setScatter(percentIn(dynamics, d::kJitter), integerIn(m_descriptor, d::kBothAxes) == 1, "scatterX", "scatterY");
         m_jitter = true;
         if (const qint64 control = integerIn(dynamics, d::kControl)) {
             setInteger("dynamicsScatterControl", TavPhotoshopBrushMapping::adobeControlToTavControlDynamic(control));

@@ -254,7 +254,7 @@ TEST_F(PresetManagerTest, AFileGoesToTheFirstContainerThatImportsItThePreferredO
     const QString abr = scratch.filePath("y.abr");
     writeFile(abr, "8BIM");
     // The brushes library takes it first and, without its readers, finds the format unsupported;
-    // the other libraries cannot read foreign formats yet and say so, naming themselves.
+    // so does a preferred library that takes the same files.
     ImportResult brushes = import(abr);
     EXPECT_EQ(brushes.calls, 1);
     ASSERT_TRUE(brushes.error);
@@ -262,7 +262,7 @@ TEST_F(PresetManagerTest, AFileGoesToTheFirstContainerThatImportsItThePreferredO
 
     ImportResult patterns = import(abr, manager.patternsContainer());
     ASSERT_TRUE(patterns.error);
-    EXPECT_TRUE(patterns.error->message.contains("Patterns")) << patterns.error->message.toStdString();
+    EXPECT_EQ(patterns.error->code, 259);
     // A preferred container that does not take the file changes nothing.
     ImportResult units = import(abr, manager.unitsContainer());
     ASSERT_TRUE(units.error);
