@@ -31,6 +31,7 @@ public:
     static std::shared_ptr<TavImagesPresetContainer> create();
 
     QString itemName() const override { return QStringLiteral("Stamp"); }
+    int preferredViewMode() const override { return 1; }
     QString localizedGroupNameFromName(const QString& name) const override;
     void importWithURLAppendCompletion(const QString& url, bool append, ErrorCompletion completion) override;
 

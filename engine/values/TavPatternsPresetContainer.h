@@ -17,6 +17,7 @@ public:
     static void setPatternReader(PatternReader reader);
 
     QString itemName() const override { return QStringLiteral("Pattern"); }
+    QString defaultBuiltintGroupName() const override { return QStringLiteral("Papers"); }
     QString importLabel() const override;
     std::shared_ptr<TavPresetItem> pastedImagePresetFromStorage(TavStorage2& storage) override;
 
