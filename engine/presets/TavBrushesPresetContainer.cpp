@@ -67,6 +67,11 @@ void TavBrushesPresetContainer::setForeignBrushFormats(std::shared_ptr<ForeignBr
     installedForeignFormats() = std::move(formats);
 }
 
+const std::shared_ptr<TavBrushesPresetContainer::ForeignBrushFormats>& TavBrushesPresetContainer::foreignBrushFormats()
+{
+    return installedForeignFormats();
+}
+
 TavBrushesPresetContainer::TavBrushesPresetContainer() : TavLibraryPresetContainer(*definitionNamed(QStringLiteral("Brushes"))) {}
 
 std::shared_ptr<TavBrushesPresetContainer> TavBrushesPresetContainer::create()

@@ -77,6 +77,8 @@ public:
     };
     // Without formats every foreign file fails with the unsupported-format error 259.
     static void setForeignBrushFormats(std::shared_ptr<ForeignBrushFormats> formats);
+    // Null until installed; the picture libraries read the pictures of the same files with them.
+    static const std::shared_ptr<ForeignBrushFormats>& foreignBrushFormats();
 
     // --- Groups and the group cache ------------------------------------------------------------
     std::shared_ptr<TavPresetGroup> groupWithURL(const QString& url) override;

@@ -1,5 +1,7 @@
 #pragma once
-// A group of colours.
+// A group of colours. The same colour may stand in it several times; every change is announced
+// as a change of the colours library ("TavPresetGroupChangedNotification" with the library as
+// object).
 
 #include "engine/presets/TavPresetGroup.h"
 
@@ -9,6 +11,7 @@ class TavColorsPresetGroup : public TavPresetGroup {
 public:
     bool duplicatesAllowed() const override { return true; }
     bool useOptimizedSaving() const override { return false; }
+    void groupChanged() override;
 
 protected:
     using TavPresetGroup::TavPresetGroup;

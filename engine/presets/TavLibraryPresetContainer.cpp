@@ -12,10 +12,10 @@
 #include "platform/TavLocalization.h"
 #include "util/TavStringAdditions.h"
 
+#include <QHash>
 #include <QSaveFile>
 
 #include <array>
-#include <map>
 
 namespace {
 template<class G>
@@ -33,7 +33,7 @@ const std::array<TavLibraryPresetContainer::Definition, 7>& definitions()
          &groupOf<TavBrushesPresetGroup>},
         {"TavColorsPresetContainer", "Colors", "tavlora_colors", {"tavlora_colors", "aco", "ase"}, "TavColorPresetItem",
          &groupOf<TavColorsPresetGroup>},
-        // A library of its own class (registerLibraryFactory), which answers its group class.
+        // A library of its own class (registerLibraryMaker), which answers its group class.
         {"TavGradientsPresetContainer", "Gradients", "tavlora_gradients", {"tavlora_gradients", "grd"}, "TavGradientPresetItem",
          &groupOf<TavPresetGroup>},
         {"TavImagesPresetContainer", "Images", "tavlora_images", {"tavlora_images", "abr", "tpl"}, "TavImagePresetItem",
@@ -47,17 +47,12 @@ const std::array<TavLibraryPresetContainer::Definition, 7>& definitions()
     return table;
 }
 
-std::map<QString, TavLibraryPresetContainer::Factory>& factories()
+QHash<QString, TavLibraryPresetContainer::Maker>& registeredMakers()
 {
-    static std::map<QString, TavLibraryPresetContainer::Factory> registered;
-    return registered;
+    static QHash<QString, TavLibraryPresetContainer::Maker> makers;
+    return makers;
 }
 }  // namespace
-
-bool TavLibraryPresetContainer::registerLibraryFactory(const QString& name, Factory factory)
-{
-    return factories().emplace(name, factory).second;
-}
 
 const TavLibraryPresetContainer::Definition* TavLibraryPresetContainer::definitionNamed(const QString& name)
 {
@@ -66,12 +61,18 @@ const TavLibraryPresetContainer::Definition* TavLibraryPresetContainer::definiti
     return nullptr;
 }
 
+bool TavLibraryPresetContainer::registerLibraryMaker(const char* name, Maker maker)
+{
+    registeredMakers().insert(QString::fromUtf8(name), maker);
+    return true;
+}
+
 std::shared_ptr<TavLibraryPresetContainer> TavLibraryPresetContainer::createWithLibraryName(const QString& name)
 {
     const Definition* definition = definitionNamed(name);
     if (!definition || name == QLatin1String("Tools")) return nullptr;
     if (name == QLatin1String("Brushes")) return TavBrushesPresetContainer::create();
-    if (const auto registered = factories().find(name); registered != factories().end()) return registered->second();
+    if (const Maker maker = registeredMakers().value(name)) return maker();
     return std::shared_ptr<TavLibraryPresetContainer>(new TavLibraryPresetContainer(*definition));
 }
 

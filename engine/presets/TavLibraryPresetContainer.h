@@ -26,11 +26,11 @@ public:
     // "Images", "Patterns", "Layer Effects" ("Tools" is TavToolsPresetContainer's). Null for any
     // other name.
     static std::shared_ptr<TavLibraryPresetContainer> createWithLibraryName(const QString& name);
-
-    // A library of its own class on a higher floor registers its maker under the library's name
-    // at static initialisation; createWithLibraryName makes it from then on. The first stays.
-    using Factory = std::shared_ptr<TavLibraryPresetContainer> (*)();
-    static bool registerLibraryFactory(const QString& name, Factory factory);
+    // The libraries whose class lives on a higher floor (colours, gradients, images, patterns)
+    // register the maker of their class by library name at static initialisation; until then the
+    // plain library is made.
+    using Maker = std::shared_ptr<TavLibraryPresetContainer> (*)();
+    static bool registerLibraryMaker(const char* name, Maker maker);
 
     // The class this library is known by ("TavBrushesPresetContainer").
     QString containerClassName() const { return QString::fromUtf8(m_definition.containerClassName); }

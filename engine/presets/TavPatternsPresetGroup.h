@@ -9,6 +9,8 @@ class TavPatternsPresetGroup : public TavPresetGroup {
 public:
     bool duplicatesAllowed() const override { return true; }
     bool useOptimizedSaving() const override { return true; }
+    // Announced as a change of the library the group belongs to.
+    void groupChanged() override;
 
 protected:
     using TavPresetGroup::TavPresetGroup;

@@ -466,23 +466,38 @@ std::shared_ptr<TavPresetItem> TavToolsPresetContainer::currentToolBrushItem()
     return brush && services->isBrush(*brush) ? brush : services->defaultBrush();
 }
 
-void TavToolsPresetContainer::fixColorInAllTools()
+std::shared_ptr<TavPresetItem> TavToolsPresetContainer::currentToolColorItem()
 {
     const auto active = activeTool();
-    std::shared_ptr<TavPresetItem> color = active ? active->colorItem() : nullptr;
-    if (!color) {
-        const auto paint = toolByType(kPaintType);
-        color = paint ? paint->colorItem() : nullptr;
-    }
-    if (!color) return;
-    for (const auto& tool : tools()) tool->setColorItem(color);
+    if (active && active->needsColor() && active->colorItem()) return active->colorItem();
+    const auto paint = toolByType(kPaintType);
+    return paint ? paint->colorItem() : nullptr;
 }
 
-void TavToolsPresetContainer::setColorInCurrentTool(const std::shared_ptr<TavPresetItem>& color)
+std::shared_ptr<TavPresetItem> TavToolsPresetContainer::setColorInAllTools(const std::shared_ptr<TavPresetItem>& color,
+                                                                          const ToolVisitor& tookColor)
 {
+    if (!color || hasToolGestureStarted()) return nullptr;
+    const auto shared = color->copy();
     const auto active = activeTool();
-    if (active && active->needsColor() && color) active->setColorItem(color->copy());
+    Tools ordered = tools();
+    // The active tool goes last, so that what it announces finds every other tool updated.
+    std::stable_partition(ordered.begin(), ordered.end(), [&](const auto& tool) { return tool != active; });
+    bool taken = false;
+    for (const auto& tool : ordered) {
+        if (!tool->needsColor()) continue;
+        const auto& properties = tool->properties();
+        const bool quiet = tool != active && properties;
+        if (quiet) properties->disableNotifications();
+        tool->setColorItem(shared);
+        if (quiet) properties->enableNotifications();
+        if (tookColor) tookColor(tool);
+        taken = true;
+    }
+    return taken ? shared : nullptr;
 }
+
+void TavToolsPresetContainer::fixColorInAllTools() { setColorInAllTools(currentToolColorItem()); }
 
 void TavToolsPresetContainer::resetActiveTool()
 {

@@ -155,11 +155,19 @@ public:
     // The brush of activeToolWithBrush when it is a brush, else a new default brush. Before the
     // brushes' floor is installed, the tool's item as it is.
     std::shared_ptr<TavPresetItem> currentToolBrushItem();
-    // Gives every tool the colour of the current tool: the active tool's when it has one, else the
-    // paint tool's. Nothing when neither has a colour.
+    // The colour of the current tool: the active tool's when it takes colour and holds one, else
+    // the paint tool's; null when neither holds one.
+    std::shared_ptr<TavPresetItem> currentToolColorItem();
+    // Gives one copy of the colour to every tool that takes colour, the active tool last, with
+    // the other tools' property notifications off meanwhile, so that all of them hold the very
+    // same item and an edit of it reaches all at once. Each tool that took it is passed to
+    // tookColor. Answers the copy; null when no tool took it, and while a tool gesture runs,
+    // when nothing is changed.
+    using ToolVisitor = std::function<void(const std::shared_ptr<TavPresetTool>&)>;
+    std::shared_ptr<TavPresetItem> setColorInAllTools(const std::shared_ptr<TavPresetItem>& color, const ToolVisitor& tookColor = {});
+    // At start-up: the current tool's colour shared by all tools. Nothing without one.
     void fixColorInAllTools();
-    // The active tool's colour, when it takes one.
-    void setColorInCurrentTool(const std::shared_ptr<TavPresetItem>& color);
+    std::shared_ptr<TavPresetItem> setColorInCurrentTool(const std::shared_ptr<TavPresetItem>& color) { return setColorInAllTools(color); }
     // The liquify tool resets its options; other tools take the options, brush, gradient and
     // pattern of their class in the built-in application group, when it holds one.
     void resetActiveTool();

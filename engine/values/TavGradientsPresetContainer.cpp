@@ -21,8 +21,8 @@ namespace {
 const QString kGradientsName = QStringLiteral("Gradients");
 constexpr float kBuilderMidPoint = 0.5f;
 
-[[maybe_unused]] const bool gradientsLibraryRegistered = TavLibraryPresetContainer::registerLibraryFactory(
-    kGradientsName, [] { return std::static_pointer_cast<TavLibraryPresetContainer>(TavGradientsPresetContainer::create()); });
+[[maybe_unused]] const bool gradientsLibraryRegistered = TavLibraryPresetContainer::registerLibraryMaker(
+    "Gradients", []() -> std::shared_ptr<TavLibraryPresetContainer> { return TavGradientsPresetContainer::create(); });
 
 TavGradientsPresetContainer::GRDReader& installedGRDReader()
 {

@@ -30,6 +30,7 @@
 class ManagerColourTool : public TavPresetTool {
 public:
     bool needsBrush() const override { return false; }
+    bool needsColor() const override { return true; }
     std::shared_ptr<TavPresetItem> colorItem() const override { return m_color; }
     void setColorItem(const std::shared_ptr<TavPresetItem>& color) override { m_color = color; }
 
@@ -253,7 +254,7 @@ TEST_F(PresetManagerTest, AFileGoesToTheFirstContainerThatImportsItThePreferredO
     const QString abr = scratch.filePath("y.abr");
     writeFile(abr, "8BIM");
     // The brushes library takes it first and, without its readers, finds the format unsupported;
-    // the other libraries cannot read foreign formats yet and say so, naming themselves.
+    // so does a preferred library that takes the same files.
     ImportResult brushes = import(abr);
     EXPECT_EQ(brushes.calls, 1);
     ASSERT_TRUE(brushes.error);
@@ -261,7 +262,7 @@ TEST_F(PresetManagerTest, AFileGoesToTheFirstContainerThatImportsItThePreferredO
 
     ImportResult patterns = import(abr, manager.patternsContainer());
     ASSERT_TRUE(patterns.error);
-    EXPECT_TRUE(patterns.error->message.contains("Patterns")) << patterns.error->message.toStdString();
+    EXPECT_EQ(patterns.error->code, 259);
     // A preferred container that does not take the file changes nothing.
     ImportResult units = import(abr, manager.unitsContainer());
     ASSERT_TRUE(units.error);
@@ -392,10 +393,15 @@ TEST_F(PresetManagerTest, EveryToolTakesTheColourOfTheActiveToolOrElseOfThePaint
     // The active tool has no colour: the paint tool's is given to all.
     tools->setActiveTool(move);
     manager.createNecessaryContainers();
-    for (const std::shared_ptr<TavPresetTool>& tool : tools->tools()) EXPECT_EQ(tool->colorItem(), red);
+    // One copy, the very same object in every tool.
+    const auto shared = paint->colorItem();
+    ASSERT_TRUE(shared);
+    EXPECT_NE(shared, red);
+    for (const std::shared_ptr<TavPresetTool>& tool : tools->tools()) EXPECT_EQ(tool->colorItem(), shared);
 
     hidden->setColorItem(blue);
     tools->setActiveTool(hidden);
     tools->fixColorInAllTools();
-    for (const std::shared_ptr<TavPresetTool>& tool : tools->tools()) EXPECT_EQ(tool->colorItem(), blue);
+    EXPECT_NE(hidden->colorItem(), blue);
+    for (const std::shared_ptr<TavPresetTool>& tool : tools->tools()) EXPECT_EQ(tool->colorItem(), hidden->colorItem());
 }
