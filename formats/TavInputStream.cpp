@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 TavInputStream::TavInputStream(const QString& path) : m_owned(std::make_unique<QFile>(path)), m_device(m_owned.get()) {}
@@ -57,8 +58,8 @@ uint64_t TavInputStream::position() const { return m_device->isOpen() ? uint64_t
 size_t TavInputStream::read(uint8_t* buffer, size_t count)
 {
     size_t delivered = 0;
-    if (count <= remaining()) {
-        const qint64 got = m_device->read(reinterpret_cast<char*>(buffer), qint64(count));
+    if (const uint64_t available = std::min<uint64_t>(count, remaining()); available > 0) {
+        const qint64 got = m_device->read(reinterpret_cast<char*>(buffer), qint64(available));
         delivered = got > 0 ? size_t(got) : 0;
     }
     if (delivered < count) {

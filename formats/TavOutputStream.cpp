@@ -39,7 +39,6 @@ std::optional<TavError> TavOutputStream::commit()
     if (m_failed) {
         const QString reason = m_device->errorString();
         if (m_file) m_file->cancelWriting();
-        m_device->close();
         return outputWriteError(m_path, reason);
     }
     if (m_file && !m_file->commit()) {
