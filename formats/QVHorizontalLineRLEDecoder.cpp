@@ -16,7 +16,12 @@ uint64_t sumOfRowLengths(const uint8_t* table, uint32_t numberOfRows)
     return sum;
 }
 
+constexpr size_t kLongestPacket = 128;
+
 // One row's packets from [src, end) into [dst, dstEnd); answers whether the row was damaged.
+// Away from the ends of the row and of its bytes, every packet moves a whole 128 bytes (the
+// bytes past its own are overwritten by the next packets or the final zeros), which the compiler
+// turns into a few vector moves instead of a library call per packet.
 bool decodeRow(const uint8_t* src, const uint8_t* end, uint8_t* dst, uint8_t* dstEnd)
 {
     bool damaged = false;
@@ -27,6 +32,12 @@ bool decodeRow(const uint8_t* src, const uint8_t* end, uint8_t* dst, uint8_t* ds
         if (header >= 0) {
             const size_t available = size_t(end - src);
             size_t n = size_t(header) + 1;
+            if (room >= kLongestPacket && available >= kLongestPacket) {
+                std::memcpy(dst, src, kLongestPacket);
+                dst += n;
+                src += n;
+                continue;
+            }
             if (n > available) {
                 damaged = true;
                 n = available;
@@ -39,6 +50,11 @@ bool decodeRow(const uint8_t* src, const uint8_t* end, uint8_t* dst, uint8_t* ds
         } else {
             if (src == end) return true;
             const size_t n = size_t(1 - header);
+            if (room >= kLongestPacket) {
+                std::memset(dst, *src++, kLongestPacket);
+                dst += n;
+                continue;
+            }
             const size_t copied = std::min(n, room);
             std::memset(dst, *src++, copied);
             damaged |= copied < n;

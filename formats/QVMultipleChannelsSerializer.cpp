@@ -10,13 +10,13 @@ namespace {
 // Pixels of `channelCount` samples: a fixed count lets the compiler keep the sources in registers
 // and vectorise the loop; other counts take the general loop.
 template <typename Sample, size_t channelCount>
-void interleaveFixed(const std::vector<const uint8_t*>& sources, size_t pixels, uint8_t* out)
+void interleaveFixed(const std::vector<const uint8_t*>& sources, size_t pixels, uint8_t* __restrict out)
 {
-    for (size_t k = 0; k < pixels; ++k) {
-        Sample pixel[channelCount];
-        for (size_t i = 0; i < channelCount; ++i) std::memcpy(&pixel[i], sources[i] + k * sizeof(Sample), sizeof(Sample));
-        std::memcpy(out + k * sizeof pixel, pixel, sizeof pixel);
-    }
+    const uint8_t* source[channelCount];
+    for (size_t i = 0; i < channelCount; ++i) source[i] = sources[i];
+    for (size_t k = 0; k < pixels; ++k)
+        for (size_t i = 0; i < channelCount; ++i)
+            std::memcpy(out + (k * channelCount + i) * sizeof(Sample), source[i] + k * sizeof(Sample), sizeof(Sample));
 }
 
 template <typename Sample>
