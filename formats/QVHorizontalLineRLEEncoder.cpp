@@ -1,0 +1,63 @@
+#include "formats/QVHorizontalLineRLEEncoder.h"
+
+#include "engine/storage/TavPackBits.h"
+
+#include <QtEndian>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+void requireRows(const QByteArray& data, uint32_t numberOfRows, uint32_t rowLength)
+{
+    if (uint64_t(data.size()) < uint64_t(numberOfRows) * rowLength) throw std::invalid_argument("fewer bytes than rows to pack");
+}
+
+// Packs rows into one working buffer, each handed to the stream in one write.
+class RowWriter {
+public:
+    explicit RowWriter(size_t rowLength) : m_packed(2 * rowLength) {}
+    void write(const uint8_t* row, size_t rowLength, TavOutputStream& stream)
+    {
+        stream.write(m_packed.data(), TavPackBits::encode(row, rowLength, 1, m_packed.data()));
+    }
+
+private:
+    std::vector<uint8_t> m_packed;  // a row never packs into more than twice its bytes
+};
+
+}  // namespace
+
+void QVHorizontalLineRLEEncoder::writeDataIntoStreamNumberOfRowsRowLength(const QByteArray& data, TavOutputStream& stream,
+                                                                          uint32_t numberOfRows, uint32_t rowLength)
+{
+    requireRows(data, numberOfRows, rowLength);
+    RowWriter writer(rowLength);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
+    for (uint32_t y = 0; y < numberOfRows; ++y) writer.write(bytes + size_t(y) * rowLength, rowLength, stream);
+}
+
+void QVHorizontalLineRLEEncoder::compressRowStreamLineSize(const uint8_t* row, TavOutputStream& stream, uint16_t lineSize)
+{
+    RowWriter(lineSize).write(row, lineSize, stream);
+}
+
+uint32_t QVHorizontalLineRLEEncoder::calculateRowLengthsForDataNumberOfRowsRowLength(uint8_t* table, const QByteArray& data,
+                                                                                     uint32_t numberOfRows, uint32_t rowLength)
+{
+    requireRows(data, numberOfRows, rowLength);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
+    uint32_t sum = 0;
+    for (uint32_t y = 0; y < numberOfRows; ++y) {
+        const size_t length = TavPackBits::encode(bytes + size_t(y) * rowLength, rowLength, 1, nullptr);
+        if (table) qToBigEndian(uint16_t(length), table + 2 * size_t(y));
+        sum += uint32_t(length);
+    }
+    return sum;
+}
+
+uint16_t QVHorizontalLineRLEEncoder::calculateRowLengthForRowDataRowDataLength(const uint8_t* row, uint16_t rowDataLength)
+{
+    return uint16_t(TavPackBits::encode(row, rowDataLength, 1, nullptr));
+}
