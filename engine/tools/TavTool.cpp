@@ -328,7 +328,7 @@ void TavTool::presetItemChanged(const TavNotification& notification)
 {
     const auto item = notification.objectDictionary().value(QStringLiteral("presetItem")).value<std::shared_ptr<TavPropertyObject>>();
     const auto isSubObject = [&item](const std::shared_ptr<TavPresetItem>& subObject) { return subObject && subObject.get() == item.get(); };
-    if (item && (isSubObject(brushItem()) || isSubObject(colorItem()) || isSubObject(patternItem()))) {
+    if (item && (isSubObject(brushItem()) || isSubObject(colorItem()) || isSubObject(patternItem()) || isSubObject(gradientItem()))) {
         childObjectOrPropertyChanged(notification);
         m_childObjectOrPropertyChanged = true;
     }

@@ -593,7 +593,8 @@ TEST_F(ToolTest, ActivationAndDeactivation)
     EXPECT_TRUE(infoBars[0].isEmpty());
     EXPECT_EQ(requests.named(TavToolUpdateControlsRequest).size(), 1);
 
-    // While active, a change of the tool's brush marks the tool changed; other items do not.
+    // While active, a change of the tool's brush or gradient marks the tool changed; other items
+    // do not.
     tool->brush = TavPresetItem::create<RecordingTool>();
     const auto postChange = [](const std::shared_ptr<TavPresetItem>& item) {
         TavNotificationCenter::defaultCenter()->postNotification(
@@ -604,6 +605,11 @@ TEST_F(ToolTest, ActivationAndDeactivation)
     postChange(tool->brush);
     EXPECT_TRUE(tool->changedAfterLastLoadOrSave());
     EXPECT_EQ(tool->calls, QStringList{"child changed"});
+    const auto gradient = TavPresetItem::create<RecordingTool>();
+    tool->setGradientItem(gradient);
+    tool->resetChangedAfterLastLoadOrSave();
+    postChange(gradient);
+    EXPECT_TRUE(tool->changedAfterLastLoadOrSave()) << "gradient";
     tool->resetChangedAfterLastLoadOrSave();
 
     tool->addMovableDotHelper();
