@@ -562,13 +562,16 @@ void TavGraphProcessor::processGPUDiffRectWithNodeAtLocationInLevelReqNode(const
         auxUnlockOperationStorage(region);
         return;
     }
-    const auto runPhase = [&operation](int phase, const StorageRef& input, const StorageRef& target) {
+    // Each phase of several draws only what the next one reads, and the last one the tile.
+    const auto runPhase = [&operation, phases, &trimmed, level](int phase, const StorageRef& input,
+                                                                const StorageRef& target) {
         operation.setParameterForName(phase, QStringLiteral("phase"));
         operation.setInputStorage1(input);
         operation.setOutputStorage(target);
         operation.setInputRect(wholeRect(*input));
         operation.setOutputRect(wholeRect(*target));
-        operation.process();
+        if (phases == 1) operation.process();
+        else operation.processOnlyDocumentRect(operation.phaseRectFromRectInLevel(trimmed, phase, level));
         operation.setInputStorage1(nullptr);
     };
     auxUnlockOperationStorage(operation.inputStorage1());

@@ -686,6 +686,39 @@ void TavOperation2::halfPackInputs()
     if (needsPackedInput2()) pack(m_inputStorage2);
 }
 
+void TavOperation2::processOnlyDocumentRect(const TavRect& documentRect)
+{
+    const TavRect placed = m_outputStorage->untrimmedRectInDocumentSpace();
+    const double scaleX = m_outputStorage->width() / placed.width();
+    const double scaleY = m_outputStorage->height() / placed.height();
+    const double x0 = std::floor((documentRect.minX() - placed.minX()) * scaleX);
+    const double y0 = std::floor((documentRect.minY() - placed.minY()) * scaleY);
+    const double x1 = std::ceil((documentRect.maxX() - placed.minX()) * scaleX);
+    const double y1 = std::ceil((documentRect.maxY() - placed.minY()) * scaleY);
+    const TavRect pixels(x0, y0, x1 - x0, y1 - y0);
+    const TavRect whole = m_inputRect;
+    const TavRect part = pixels.intersection(whole);
+    const bool onGPU = isGPUProcessingAvailable() && allowGPUProcessing() && !m_forceCPUProcessing;
+    if (!onGPU || part == whole || part.isNull() || m_aInputPointsUsed || m_aTexturePointsUsed) {
+        process();
+        return;
+    }
+    // Put back even when the pass throws: later passes draw their whole rects again.
+    struct Restore {
+        TavOperation2& operation;
+        TavRect whole;
+        ~Restore()
+        {
+            operation.m_aTexturePointsUsed = false;
+            operation.m_inputRect = whole;
+        }
+    } restore{*this, whole};
+    m_inputRect = part;
+    m_aTexturePoints = TavPassQuad::texturePointsOfPart(whole, part);
+    m_aTexturePointsUsed = true;
+    process();
+}
+
 void TavOperation2::processGPU()
 {
     if (!isUsable())

@@ -350,6 +350,13 @@ public:
     virtual TavRect sourceRectFromRectInLevel(const TavRect& rect, int /*level*/) const { return rect; }
     virtual TavRect processingRectFromRectInLevel(const TavRect& rect, int /*level*/) const { return rect; }
     virtual int processingPhases() const { return 1; }
+    // The part (document space) of the processing rect of the output rect that phase must draw:
+    // what the next phase reads, and the output rect in the last one. Every phase draws the
+    // whole processing rect unless a kernel knows better.
+    virtual TavRect phaseRectFromRectInLevel(const TavRect& rect, int /*phase*/, int level) const
+    {
+        return processingRectFromRectInLevel(rect, level);
+    }
     virtual bool allowFramebufferRead() const { return false; }
     virtual bool needsOriginalStorageInAllPhases() const { return false; }
     virtual bool needsPigmentLUT() const { return false; }
@@ -386,6 +393,9 @@ public:
     // processing is not allowed or CPU processing is forced. Throws TavException ("Unusable
     // operation") for a program that did not link.
     virtual void process();
+    // process() drawing only the output pixels over documentRect, of those the input and output
+    // rects set would draw; each comes out as the pass over all of them makes it.
+    void processOnlyDocumentRect(const TavRect& documentRect);
     virtual void processGPU();
     virtual bool preProcessCPU() { return true; }
     // Throws TavUnimplemented ("processCPU: in <class>") unless a subclass provides a kernel.

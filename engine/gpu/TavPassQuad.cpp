@@ -66,6 +66,16 @@ TavPassQuad TavPassQuad::forPoints(const Corners& inputPoints, const TavRect& ou
     return quad;
 }
 
+TavPassQuad::Corners TavPassQuad::texturePointsOfPart(const TavRect& drawRect, const TavRect& part)
+{
+    const auto at = [&drawRect](double x, double y) {
+        return TavPoint(kTexelNudge + (x - drawRect.minX()) / drawRect.width(),
+                        kTexelNudge + (y - drawRect.minY()) / drawRect.height());
+    };
+    return {at(part.minX(), part.minY()), at(part.maxX(), part.minY()), at(part.minX(), part.maxY()),
+            at(part.maxX(), part.maxY())};
+}
+
 void TavPassQuad::setOutputCorners(float x0, float y0, float x1, float y1)
 {
     setOutputPoints({x0, y0, x1, y0, x0, y1, x1, y1});

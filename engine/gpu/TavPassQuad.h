@@ -25,6 +25,9 @@ struct TavPassQuad {
     // An arbitrary input quadrilateral, corners in strip order, placed within the output rect.
     static TavPassQuad forPoints(const Corners& inputPoints, const TavRect& outputRect,
                                  const std::optional<Corners>& texturePoints);
+    // The texture points, in strip order, that shade the part of a draw rect with the texture
+    // coordinates a quad over the whole draw rect gives it.
+    static Corners texturePointsOfPart(const TavRect& drawRect, const TavRect& part);
 
 private:
     void setOutputCorners(float x0, float y0, float x1, float y1);

@@ -44,6 +44,11 @@ TavRect TavBoxBlurOperation::processingRectFromRectInLevel(const TavRect& rect, 
     return sourceRectFromRectInLevel(rect, level);
 }
 
+TavRect TavBoxBlurOperation::phaseRectFromRectInLevel(const TavRect& rect, int phase, int /*level*/) const
+{
+    return TavKernelGrowth::separablePhaseRect(rect, phase, processingPhases(), 0);
+}
+
 TavRect TavBoxBlurOperation::destRectFromRect(const TavRect& rect) const
 {
     return sourceRectFromRectInLevel(rect, 1);

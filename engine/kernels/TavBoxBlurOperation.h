@@ -16,6 +16,7 @@ public:
     // The output rect grown by ceil("radius") on every side; every phase computes all of it.
     TavRect sourceRectFromRectInLevel(const TavRect& rect, int level) const override;
     TavRect processingRectFromRectInLevel(const TavRect& rect, int level) const override;
+    TavRect phaseRectFromRectInLevel(const TavRect& rect, int phase, int level) const override;
     // A change spreads over the source rect of the changed rect.
     TavRect destRectFromRect(const TavRect& rect) const override;
 

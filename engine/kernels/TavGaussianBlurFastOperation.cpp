@@ -65,15 +65,28 @@ TavRect TavGaussianBlurFastOperation::processingRectFromRectInLevel(const TavRec
     return sourceRectFromRectInLevel(rect, level);
 }
 
+TavRect TavGaussianBlurFastOperation::phaseRectFromRectInLevel(const TavRect& rect, int phase, int level) const
+{
+    const int phases = processingPhases();
+    const double levelPixel = std::ldexp(1.0, std::max(level - 1, 0));
+    const double spacing = phases == 3 ? gridSpacing(float(valueForMipmapLevel(radius(), level))) * levelPixel : 0;
+    return TavKernelGrowth::separablePhaseRect(rect, phase, phases, spacing);
+}
+
 TavRect TavGaussianBlurFastOperation::destRectFromRect(const TavRect& rect) const
 {
     return sourceRectFromRectInLevel(rect, 1);
 }
 
+float TavGaussianBlurFastOperation::gridSpacing(float levelRadius)
+{
+    return std::trunc(levelRadius / 20.0f + 1.0f);
+}
+
 float TavGaussianBlurFastOperation::curveRadius() const
 {
     const float e = levelRadius();
-    return highestQuality() ? e : e / std::trunc(e / 20.0f + 1.0f);
+    return highestQuality() ? e : e / gridSpacing(e);
 }
 
 const std::shared_ptr<TavStorage2>& TavGaussianBlurFastOperation::gaussCurveStorage()

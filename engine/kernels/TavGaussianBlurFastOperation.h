@@ -16,6 +16,8 @@ public:
     // Grown by trunc(radius / 20 + ceil(radius)) rounded up to whole level pixels.
     TavRect sourceRectFromRectInLevel(const TavRect& rect, int level) const override;
     TavRect processingRectFromRectInLevel(const TavRect& rect, int level) const override;
+    // The preview's last phase mixes from the grid pixels up to one spacing around each pixel.
+    TavRect phaseRectFromRectInLevel(const TavRect& rect, int phase, int level) const override;
     TavRect destRectFromRect(const TavRect& rect) const override;
     void processGPU() override;
 
@@ -33,6 +35,8 @@ private:
     float levelRadius() const;
     // The radius the curve is built for: the level radius over the grid spacing.
     float curveRadius() const;
+    // The preview's grid spacing s in level pixels.
+    static float gridSpacing(float levelRadius);
     bool highestQuality() const;
 
     TavGaussCurveCache m_curve;

@@ -122,6 +122,11 @@ TavRect TavGaussianBlurOperation::processingRectFromRectInLevel(const TavRect& r
     return TavKernelGrowth::grownBy(rect, std::ceil(radius()));
 }
 
+TavRect TavGaussianBlurOperation::phaseRectFromRectInLevel(const TavRect& rect, int phase, int /*level*/) const
+{
+    return TavKernelGrowth::separablePhaseRect(rect, phase, processingPhases(), 0);
+}
+
 TavRect TavGaussianBlurOperation::destRectFromRect(const TavRect& rect) const
 {
     const TavRect grown = processingRectFromRectInLevel(rect, 1);

@@ -27,6 +27,7 @@ public:
     TavRect sourceRectFromRectInLevel(const TavRect& rect, int level) const override;
     // Grown by ceil("radius"); the offset moves only the source.
     TavRect processingRectFromRectInLevel(const TavRect& rect, int level) const override;
+    TavRect phaseRectFromRectInLevel(const TavRect& rect, int phase, int level) const override;
     // Grown by ceil("radius"), moved against the unrounded offset.
     TavRect destRectFromRect(const TavRect& rect) const override;
     void processGPU() override;

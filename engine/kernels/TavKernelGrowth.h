@@ -12,4 +12,9 @@ public:
     // h × ceil(margin / h) with h = 2^(L−1), so that a kernel stepping whole level pixels finds
     // every pixel it reads inside the source.
     static TavRect grownToWholeLevelPixels(const TavRect& rect, double margin, int level);
+    // What phase of a blur along rows (phase 1), then columns, draws for the output rect when the
+    // last phase reads reach document pixels around every pixel it draws (0 when it draws the
+    // output from the column pass itself): phase 1 every row over the columns the column pass
+    // draws, phase 2 of three the output grown by reach, the last phase the output rect.
+    static TavRect separablePhaseRect(const TavRect& rect, int phase, int phases, double reach);
 };

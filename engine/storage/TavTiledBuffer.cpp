@@ -610,20 +610,25 @@ std::shared_ptr<TavTiledBuffer> TavTiledBuffer::applyOperationInput1Input2Output
         operation.setOutputStorage(result);
         operation.setInputRect(wholeRectOf(*first));
         operation.setOutputRect(wholeRectOf(*result));
-        operation.setParameterForName(1, QStringLiteral("phase"));
-        operation.process();
+        // Of two phases, the first draws only what the second reads and the second only the tile.
+        const int phases = operation.processingPhases();
+        const auto runPhase = [&](int phase) {
+            operation.setParameterForName(phase, QStringLiteral("phase"));
+            if (phases != 2) operation.process();
+            else operation.processOnlyDocumentRect(operation.phaseRectFromRectInLevel(tile->rectInDocumentSpace(), phase, level));
+        };
+        runPhase(1);
         first->cleanup();
         if (second) second->cleanup();
         operation.setInputStorage2(nullptr);
-        if (operation.processingPhases() == 2) {
-            operation.setParameterForName(2, QStringLiteral("phase"));
+        if (phases == 2) {
             const StorageRef phase2 =
                 outputStorage(source, level, phaseFormat, QStringLiteral("Filterable operation output phase 2"));
             operation.setInputStorage1(result);
             operation.setOutputStorage(phase2);
             operation.setInputRect(wholeRectOf(*phase2));
             operation.setOutputRect(wholeRectOf(*phase2));
-            operation.process();
+            runPhase(2);
             result->cleanup();
             result = phase2;
         }
