@@ -55,6 +55,15 @@ TEST(Interleaving, ChannelsBecomeTheSamplesOfEveryPixel)
     // Six channels take the general path; a damaged (empty) channel gives zeros.
     const QList<QByteArray> six{hexBytes("01"), hexBytes("02"), QByteArray(), hexBytes("04"), hexBytes("05"), hexBytes("06")};
     EXPECT_EQ(QVMultipleChannelsSerializer::serializeChannelsWithDepth(six, 8), hexBytes("010200040506"));
+
+    // Four 8-bit channels (sixteen pixels at a time, then the rest) of 37 pixels.
+    QList<QByteArray> rgba(4, QByteArray(37, Qt::Uninitialized));
+    for (int c = 0; c < 4; ++c)
+        for (int k = 0; k < 37; ++k) rgba[c][k] = char(c * 64 + k);
+    const QByteArray pixels = QVMultipleChannelsSerializer::serializeChannelsWithDepth(rgba, 8);
+    ASSERT_EQ(pixels.size(), 4 * 37);
+    for (int k = 0; k < 37; ++k)
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(pixels[4 * k + c], char(c * 64 + k)) << k << " " << c;
 }
 
 TEST(Inflating, WholeStreamsAndDamage)

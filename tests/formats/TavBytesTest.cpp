@@ -23,9 +23,10 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(cons
 namespace {
 
 #if TAV_COUNTS_ALLOCATIONS
-// The largest single allocation made while armed (the sanitizer's hooks cannot be removed).
-std::atomic<bool> allocationsArmed{false};
-std::atomic<size_t> largestAllocation{0};
+// The largest single allocation the armed thread made (the sanitizer's hooks cannot be removed).
+// Only the test's own thread counts: the GL and Qt threads of the test process allocate at any time.
+thread_local bool allocationsArmed = false;
+size_t largestAllocation = 0;
 void recordAllocation(const volatile void*, size_t size)
 {
     if (allocationsArmed && size > largestAllocation) largestAllocation = size;
