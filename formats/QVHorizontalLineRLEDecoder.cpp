@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -90,7 +91,11 @@ bool QVHorizontalLineRLEDecoder::decodeRows(const uint8_t* table, uint32_t numbe
 TavDecodedChannel QVHorizontalLineRLEDecoder::decodeIntoRows(const uint8_t* table, uint32_t numberOfRows, const uint8_t* packed,
                                                            size_t packedLength, size_t rowLength) const
 {
-    const uint64_t expected = uint64_t(numberOfRows) * rowLength;
+    // The row count comes from the file: a product that wraps would size the buffer too small.
+    uint64_t expected = 0;
+    if (__builtin_mul_overflow(uint64_t(numberOfRows), uint64_t(rowLength), &expected)
+        || expected > uint64_t(std::numeric_limits<qsizetype>::max()))
+        return {{}, true};
     if (expected == 0) return {};
     if (expected / kMaxExpansion > packedLength) return {{}, true};
     TavDecodedChannel result;

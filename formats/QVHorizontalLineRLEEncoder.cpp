@@ -14,6 +14,13 @@ void requireRows(const QByteArray& data, uint32_t numberOfRows, uint32_t rowLeng
     if (uint64_t(data.size()) < uint64_t(numberOfRows) * rowLength) throw std::invalid_argument("fewer bytes than rows to pack");
 }
 
+// The row table holds 16-bit lengths: a row that packs longer cannot be written truthfully.
+uint16_t packedRowLength(size_t length)
+{
+    if (length > 0xFFFF) throw std::invalid_argument("a packed row longer than its 16-bit length");
+    return uint16_t(length);
+}
+
 // Packs rows into one working buffer, each handed to the stream in one write.
 class RowWriter {
 public:
@@ -48,16 +55,17 @@ uint32_t QVHorizontalLineRLEEncoder::calculateRowLengthsForDataNumberOfRowsRowLe
 {
     requireRows(data, numberOfRows, rowLength);
     const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
-    uint32_t sum = 0;
+    uint64_t sum = 0;
     for (uint32_t y = 0; y < numberOfRows; ++y) {
-        const size_t length = TavPackBits::encode(bytes + size_t(y) * rowLength, rowLength, 1, nullptr);
-        if (table) qToBigEndian(uint16_t(length), table + 2 * size_t(y));
-        sum += uint32_t(length);
+        const uint16_t length = packedRowLength(TavPackBits::encode(bytes + size_t(y) * rowLength, rowLength, 1, nullptr));
+        if (table) qToBigEndian(length, table + 2 * size_t(y));
+        sum += length;
     }
-    return sum;
+    if (sum > 0xFFFFFFFFu) throw std::invalid_argument("packed rows longer than a 32-bit length");
+    return uint32_t(sum);
 }
 
 uint16_t QVHorizontalLineRLEEncoder::calculateRowLengthForRowDataRowDataLength(const uint8_t* row, uint16_t rowDataLength)
 {
-    return uint16_t(TavPackBits::encode(row, rowDataLength, 1, nullptr));
+    return packedRowLength(TavPackBits::encode(row, rowDataLength, 1, nullptr));
 }

@@ -4,6 +4,7 @@
 #include "util/TavDirectoryUtility.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 QString TLGroupContainerUtility::baseBundleIdentifier() { return QStringLiteral("com.quorvane.tavlora2") + QStringLiteral(".mac"); }
 
@@ -18,7 +19,8 @@ QString TLGroupContainerUtility::sharedApplicationGroupContainerURL()
 void TLGroupContainerUtility::clearGroupContainer()
 {
     const QString container = sharedApplicationGroupContainerURL();
-    if (container.isEmpty()) return;
+    // A container replaced by a link would have its target's items deleted.
+    if (container.isEmpty() || QFileInfo(container).isSymLink()) return;
     const QDir folder(container);
     for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         containedpath::removeItemWithoutFollowingLinks(folder.filePath(name));

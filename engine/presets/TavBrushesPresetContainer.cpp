@@ -251,7 +251,8 @@ void TavBrushesPresetContainer::updateSelection()
 
 void TavBrushesPresetContainer::addRecentBrushToList()
 {
-    TLSettings::removeObjectForKey(kRetiredRecentBrushesKey);
+    // A settings write after every stroke would cost a file rewrite: the retired key goes once.
+    if (TLSettings::objectForKey(kRetiredRecentBrushesKey).isValid()) TLSettings::removeObjectForKey(kRetiredRecentBrushesKey);
     if (!takesBrush(activeTool())) return;
     const auto brush = toolsLibrary()->currentToolBrushItem();
     if (!brush) return;

@@ -76,7 +76,10 @@ TavSize TavBrushBigThumbnail::viewSizeForRequest(TavSize size)
 TavBitmapImage TavBrushBigThumbnail::bigThumbnailForBrush(const std::shared_ptr<TavBrushPresetItem>& brush, TavSize size)
 {
     auto& cache = TavBrushThumbnailCache::sharedInstance();
-    if (TavBitmapImage cached = cache.cachedThumbnailForBrushWithSize(*brush, size); !cached.isNull()) return cached;
+    // Looked up at the size the picture is drawn (and so saved) at: a request out of range is
+    // drawn at the default size and must find that file again.
+    const TavSize view = viewSizeForRequest(size);
+    if (TavBitmapImage cached = cache.cachedThumbnailForBrushWithSize(*brush, view); !cached.isNull()) return cached;
     TavBitmapImage image = composeBigThumbnail(brush, size);
     cache.cacheSaveThumbnailForBrushWithImage(*brush, image);
     return image;

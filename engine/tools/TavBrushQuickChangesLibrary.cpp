@@ -84,14 +84,21 @@ void TavBrushQuickChangesLibrary::saveQuickChangesForBrush(const std::optional<Q
 {
     if (!rememberQuickChanges() || brush.storedIdentifier().isEmpty()) return;
     QVariantList records = storedRecords();
+    bool removed = false;
     for (qsizetype i = 0; i < records.size(); ++i) {
         if (records[i].toMap().value(kStoredIdentifierKey).toString() == brush.storedIdentifier()) {
             records.removeAt(i);
+            removed = true;
             break;
         }
     }
-    if (records.size() >= kMaxRecords) records.removeFirst();
-    if (record) records.append(*record);
+    // Only a record added makes room: a reset of a brush without a record must not drop another
+    // brush's record, nor rewrite the settings.
+    if (!record && !removed) return;
+    if (record) {
+        while (records.size() >= kMaxRecords) records.removeFirst();
+        records.append(*record);
+    }
     TLSettings::setArrayForKey(records, TLSettingBrushQuickChanges2Key);
 }
 

@@ -128,6 +128,13 @@ TEST(PackBitsRows, DecodeFromTheStream)
     const auto withNoOp = decoder.decodeRLEDataFromIputStreamNumberOfRowsReadBytes(*noOp, 1, readBytes, 2);
     EXPECT_EQ(withNoOp.data, hexBytes("4243"));
     EXPECT_EQ(processed, 2);
+
+    // Rows whose total size wraps 64 bits are refused before anything is sized or written.
+    auto wrapping = streamOver(hexBytes("0002" "0002" "FEAA" "FEAA"));
+    const auto wrapped = QVHorizontalLineRLEDecoder().decodeRLEDataFromIputStreamNumberOfRowsReadBytes(*wrapping, 2, readBytes,
+                                                                                                       (size_t(1) << 63) + 1);
+    EXPECT_TRUE(wrapped.data.isEmpty());
+    EXPECT_TRUE(wrapped.damaged);
 }
 
 TEST(PackBitsRows, RowsAreCutOrCompletedToTheirWidth)

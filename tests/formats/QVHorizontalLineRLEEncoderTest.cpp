@@ -40,6 +40,14 @@ TEST(PackBitsEncoder, ThePacketsOfTheRule)
                                                                                         uint16_t(c.row.size())),
                   hexBytes(c.packets).size());
     }
+    // A row of 65,535 unrepeated bytes packs longer than its 16-bit table entry can say.
+    QByteArray literals(65535, Qt::Uninitialized);
+    for (int i = 0; i < literals.size(); ++i) literals[i] = char(i % 2 ? i / 2 : 255 - i / 2);
+    EXPECT_THROW(QVHorizontalLineRLEEncoder::calculateRowLengthForRowDataRowDataLength(reinterpret_cast<const uint8_t*>(literals.constData()),
+                                                                                       uint16_t(literals.size())),
+                 std::invalid_argument);
+    EXPECT_THROW(QVHorizontalLineRLEEncoder::calculateRowLengthsForDataNumberOfRowsRowLength(nullptr, literals, 1, 65535),
+                 std::invalid_argument);
 }
 
 // Rows of runs and literals whose lengths sit around the packet limit of 128.

@@ -257,6 +257,13 @@ TEST_F(SyncedFolderTest, ClearingTheGroupContainerRemovesOnlyWhatIsInIt)
     TLGroupContainerUtility::clearGroupContainer();
     EXPECT_TRUE(QDir(container).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     EXPECT_EQ(contents(path(QStringLiteral("Kept/file.txt"))), "keep");
+
+    // A container that is itself a link is not cleared through it.
+    ASSERT_TRUE(QDir(container).removeRecursively());
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("Kept")), container));
+    TLGroupContainerUtility::clearGroupContainer();
+    EXPECT_EQ(contents(path(QStringLiteral("Kept/file.txt"))), "keep");
+    QFile::remove(container);
 }
 
 }  // namespace

@@ -284,6 +284,14 @@ TEST_F(BrushesLibraryTest, QuickChangeRecordsAreBoundedAndTheLastSavedIsNewest)
 
     quickChanges().resetQuickChangesForBrush(*again);
     EXPECT_FALSE(quickChanges().hasQuickChangesForItem(*again));
+
+    // Resetting a brush without a record leaves a full list alone.
+    const auto extra = namedBrush("B", "id200");
+    quickChanges().saveQuickChangesForBrush(TavBrushQuickChangesLibrary::createEmptyQuickChangesForBrush(*extra), *extra);
+    const QStringList full = recordedIdentifiers();
+    ASSERT_EQ(full.size(), TavBrushQuickChangesLibrary::kMaxRecords);
+    quickChanges().resetQuickChangesForBrush(*namedBrush("B", "id300"));
+    EXPECT_EQ(recordedIdentifiers(), full);
 }
 
 TEST_F(BrushesLibraryTest, OnlyTheActiveToolsBrushRecordsItsQuickChanges)
@@ -481,6 +489,14 @@ TEST_F(BrushesLibraryTest, AbsurdSizesComposeTheDefaultViewOnASmallCanvas)
     }
     // Too low for a stroke: the name strip alone.
     EXPECT_EQ(TavBrushBigThumbnail::composeBigThumbnail(brush, {100, 10}).sizeInPoints(), QSizeF(100, 10));
+
+    // An absurd request finds the default-size file it was saved under.
+    const auto stored = namedBrush("Stored", kUuidA);
+    QImage marked(int(std::ceil(250 * scale)), int(std::ceil(50 * scale)), QImage::Format_RGBA8888);
+    marked.fill(Qt::red);
+    TavBrushThumbnailCache::sharedInstance().cacheSaveThumbnailForBrushWithImage(*stored, TavBitmapImage(marked, scale));
+    const TavBitmapImage found = TavBrushBigThumbnail().bigThumbnailForBrush(stored, {3000, 50});
+    EXPECT_EQ(found.bitmap().pixelColor(5, 5), QColor(Qt::red));
 }
 
 TEST_F(BrushesLibraryTest, APreviewPaintedDuringAStrokeLeavesTheStrokesDabStateAlone)
