@@ -6,6 +6,7 @@
 #include "engine/gpu/TavGPUContext.h"
 
 #include <QDir>
+#include <QFile>
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -16,9 +17,12 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
 
-    // Each test process gets its own scratch root unless the runner set one.
-    QTemporaryDir scratch;
-    if (qEnvironmentVariableIsEmpty("TAVLORA_TMPDIR")) qputenv("TAVLORA_TMPDIR", scratch.path().toUtf8());
+    // Each test process gets a scratch root of its own, inside the runner's when it set one: the
+    // user folders are moved under it, and test programs run in parallel must not share libraries.
+    const QString runnerScratch = qEnvironmentVariableIsEmpty("TAVLORA_TMPDIR") ? QDir::tempPath() : qEnvironmentVariable("TAVLORA_TMPDIR");
+    QTemporaryDir scratch(runnerScratch + QStringLiteral("/process-XXXXXX"));
+    if (!scratch.isValid()) return 1;
+    qputenv("TAVLORA_TMPDIR", QFile::encodeName(scratch.path()));
 
     TavGPUContext::prepareApplication();
     QApplication app(argc, argv);
