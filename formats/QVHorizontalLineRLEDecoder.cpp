@@ -1,12 +1,14 @@
 #include "formats/QVHorizontalLineRLEDecoder.h"
 
 #include "formats/TavBytes.h"
+#include "platform/TavParallel.h"
 
 #include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -18,6 +20,9 @@ uint64_t sumOfRowLengths(const uint8_t* table, uint32_t numberOfRows)
 }
 
 constexpr size_t kLongestPacket = 128;
+
+// Output decoded by one task when a channel is shared out over the cores.
+constexpr uint64_t kDecodeBandBytes = uint64_t(1) << 20;
 
 // One row's packets from [src, end) into [dst, dstEnd); answers whether the row was damaged.
 // Away from the ends of the row and of its bytes, every packet moves a whole 128 bytes (the
@@ -74,18 +79,29 @@ bool decodeRow(const uint8_t* src, const uint8_t* end, uint8_t* dst, uint8_t* ds
 bool QVHorizontalLineRLEDecoder::decodeRows(const uint8_t* table, uint32_t numberOfRows, const uint8_t* packed, size_t packedLength,
                                             size_t rowLength, uint8_t* out)
 {
-    bool damaged = false;
-    size_t offset = 0;
-    for (uint32_t row = 0; row < numberOfRows; ++row) {
-        const size_t count = qFromBigEndian<uint16_t>(table + 2 * size_t(row));
-        const size_t begin = std::min(offset, packedLength);
-        const size_t end = std::min(offset + count, packedLength);
-        damaged |= end - begin < count;
-        uint8_t* rowOut = out + size_t(row) * rowLength;
-        damaged |= decodeRow(packed + begin, packed + end, rowOut, rowOut + rowLength);
-        offset += count;
-    }
-    return damaged;
+    // Where each row's packets begin, so that bands of rows decode on every core at once: opening
+    // a document spends most of its time here.
+    std::vector<size_t> offsets(size_t(numberOfRows) + 1);
+    for (uint32_t row = 0; row < numberOfRows; ++row) offsets[row + 1] = offsets[row] + qFromBigEndian<uint16_t>(table + 2 * size_t(row));
+    const auto decodeBand = [&](uint32_t firstRow, uint32_t endRow) {
+        bool damaged = false;
+        for (uint32_t row = firstRow; row < endRow; ++row) {
+            const size_t begin = std::min(offsets[row], packedLength);
+            const size_t end = std::min(offsets[row + 1], packedLength);
+            damaged |= end - begin < offsets[row + 1] - offsets[row];
+            uint8_t* rowOut = out + size_t(row) * rowLength;
+            damaged |= decodeRow(packed + begin, packed + end, rowOut, rowOut + rowLength);
+        }
+        return damaged;
+    };
+    const uint64_t outputBytes = uint64_t(numberOfRows) * rowLength;
+    const size_t bands = size_t(std::clamp<uint64_t>(outputBytes / kDecodeBandBytes, 1, std::min<uint64_t>(numberOfRows, uint64_t(TavParallel::workerCount()) * 4)));
+    if (bands == 1) return decodeBand(0, numberOfRows);
+    std::vector<char> damagedBands(bands, 0);
+    TavParallel::apply(bands, [&](size_t band) {
+        damagedBands[band] = decodeBand(uint32_t(numberOfRows * band / bands), uint32_t(numberOfRows * (band + 1) / bands));
+    });
+    return std::find(damagedBands.begin(), damagedBands.end(), 1) != damagedBands.end();
 }
 
 TavDecodedChannel QVHorizontalLineRLEDecoder::decodeIntoRows(const uint8_t* table, uint32_t numberOfRows, const uint8_t* packed,

@@ -1,5 +1,8 @@
 #include "formats/QVMultipleChannelsSerializer.h"
 
+#include "platform/TavParallel.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -11,65 +14,93 @@
 
 namespace {
 
-// Pixels of `channelCount` samples: a fixed count lets the compiler keep the sources in registers
-// and vectorise the loop; other counts take the general loop.
+// Pixels of `channelCount` samples: a fixed count lets the compiler keep the sources in registers;
+// other counts take the general loop.
 template <typename Sample, size_t channelCount>
-void interleaveFixed(const std::vector<const uint8_t*>& sources, size_t pixels, uint8_t* __restrict out)
+void interleaveFixed(const std::vector<const uint8_t*>& sources, size_t first, size_t end, uint8_t* __restrict out)
 {
     const uint8_t* source[channelCount];
     for (size_t i = 0; i < channelCount; ++i) source[i] = sources[i];
-    for (size_t k = 0; k < pixels; ++k)
+    for (size_t k = first; k < end; ++k)
         for (size_t i = 0; i < channelCount; ++i)
             std::memcpy(out + (k * channelCount + i) * sizeof(Sample), source[i] + k * sizeof(Sample), sizeof(Sample));
 }
 
-// Four 8-bit planes (the common RGBA layer) sixteen pixels a step; answers the pixels done, the
-// rest left to the plain loop. The generic loop is not vectorised at the project's -O2.
-size_t interleaveFour8BitPlanes(const std::vector<const uint8_t*>& sources, size_t pixels, uint8_t* __restrict out)
+// Four planes (the common RGBA layer) one register of samples a step, whatever the sample size:
+// two rounds of unpacking, first of single samples, then of sample pairs, put each pixel's four
+// samples side by side. Answers where it stopped; the rest is left to the plain loop. The plain
+// loop is not vectorised at the project's -O2.
+template <typename Sample>
+size_t interleaveFourPlanesVector(const std::vector<const uint8_t*>& sources, size_t first, size_t end, uint8_t* __restrict out)
 {
 #if defined(__SSE2__)
+    constexpr size_t kStep = 16 / sizeof(Sample);
     const auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
     const auto store = [](uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
-    size_t k = 0;
-    for (; k + 16 <= pixels; k += 16) {
-        const __m128i r = load(sources[0] + k), g = load(sources[1] + k), b = load(sources[2] + k), a = load(sources[3] + k);
-        const __m128i rgLow = _mm_unpacklo_epi8(r, g), rgHigh = _mm_unpackhi_epi8(r, g);
-        const __m128i baLow = _mm_unpacklo_epi8(b, a), baHigh = _mm_unpackhi_epi8(b, a);
-        uint8_t* pixel = out + k * 4;
-        store(pixel, _mm_unpacklo_epi16(rgLow, baLow));
-        store(pixel + 16, _mm_unpackhi_epi16(rgLow, baLow));
-        store(pixel + 32, _mm_unpacklo_epi16(rgHigh, baHigh));
-        store(pixel + 48, _mm_unpackhi_epi16(rgHigh, baHigh));
+    const auto unpackSamples = [](__m128i a, __m128i b, bool high) {
+        if constexpr (sizeof(Sample) == 1) return high ? _mm_unpackhi_epi8(a, b) : _mm_unpacklo_epi8(a, b);
+        else if constexpr (sizeof(Sample) == 2) return high ? _mm_unpackhi_epi16(a, b) : _mm_unpacklo_epi16(a, b);
+        else return high ? _mm_unpackhi_epi32(a, b) : _mm_unpacklo_epi32(a, b);
+    };
+    const auto unpackPairs = [](__m128i a, __m128i b, bool high) {
+        if constexpr (sizeof(Sample) == 1) return high ? _mm_unpackhi_epi16(a, b) : _mm_unpacklo_epi16(a, b);
+        else if constexpr (sizeof(Sample) == 2) return high ? _mm_unpackhi_epi32(a, b) : _mm_unpacklo_epi32(a, b);
+        else return high ? _mm_unpackhi_epi64(a, b) : _mm_unpacklo_epi64(a, b);
+    };
+    size_t k = first;
+    for (; k + kStep <= end; k += kStep) {
+        const size_t at = k * sizeof(Sample);
+        const __m128i r = load(sources[0] + at), g = load(sources[1] + at), b = load(sources[2] + at), a = load(sources[3] + at);
+        const __m128i rgLow = unpackSamples(r, g, false), rgHigh = unpackSamples(r, g, true);
+        const __m128i baLow = unpackSamples(b, a, false), baHigh = unpackSamples(b, a, true);
+        uint8_t* pixel = out + at * 4;
+        store(pixel, unpackPairs(rgLow, baLow, false));
+        store(pixel + 16, unpackPairs(rgLow, baLow, true));
+        store(pixel + 32, unpackPairs(rgHigh, baHigh, false));
+        store(pixel + 48, unpackPairs(rgHigh, baHigh, true));
     }
     return k;
 #else
-    (void)sources, (void)pixels, (void)out;
-    return 0;
+    (void)sources, (void)end, (void)out;
+    return first;
 #endif
 }
 
 template <typename Sample>
-void interleave(const std::vector<const uint8_t*>& sources, size_t pixels, uint8_t* out)
+void interleaveRange(const std::vector<const uint8_t*>& sources, size_t first, size_t end, uint8_t* out)
 {
-    if (sizeof(Sample) == 1 && sources.size() == 4) {
-        const size_t done = interleaveFour8BitPlanes(sources, pixels, out);
-        if (done == pixels) return;
-        std::vector<const uint8_t*> rest(sources);
-        for (const uint8_t*& source : rest) source += done;
-        interleaveFixed<Sample, 4>(rest, pixels - done, out + done * 4);
-        return;
-    }
     switch (sources.size()) {
-    case 1: std::memcpy(out, sources[0], pixels * sizeof(Sample)); return;
-    case 2: interleaveFixed<Sample, 2>(sources, pixels, out); return;
-    case 3: interleaveFixed<Sample, 3>(sources, pixels, out); return;
-    case 4: interleaveFixed<Sample, 4>(sources, pixels, out); return;
-    case 5: interleaveFixed<Sample, 5>(sources, pixels, out); return;
+    case 1: std::memcpy(out + first * sizeof(Sample), sources[0] + first * sizeof(Sample), (end - first) * sizeof(Sample)); return;
+    case 2: interleaveFixed<Sample, 2>(sources, first, end, out); return;
+    case 3: interleaveFixed<Sample, 3>(sources, first, end, out); return;
+    case 4: interleaveFixed<Sample, 4>(sources, interleaveFourPlanesVector<Sample>(sources, first, end, out), end, out); return;
+    case 5: interleaveFixed<Sample, 5>(sources, first, end, out); return;
     default: break;
     }
     const size_t n = sources.size();
-    for (size_t k = 0; k < pixels; ++k)
+    for (size_t k = first; k < end; ++k)
         for (size_t i = 0; i < n; ++i) std::memcpy(out + (k * n + i) * sizeof(Sample), sources[i] + k * sizeof(Sample), sizeof(Sample));
+}
+
+// A layer's block is large and freshly allocated: bands of it on every core share out both the
+// copying and the first touch of its pages. Bands are whole vector steps long.
+constexpr size_t kInterleaveBandBytes = size_t(1) << 20;
+
+template <typename Sample>
+void interleave(const std::vector<const uint8_t*>& sources, size_t pixels, uint8_t* out)
+{
+    const size_t blockBytes = pixels * sizeof(Sample) * sources.size();
+    const size_t bands = std::clamp<size_t>(blockBytes / kInterleaveBandBytes, 1, size_t(TavParallel::workerCount()) * 4);
+    if (bands == 1) {
+        interleaveRange<Sample>(sources, 0, pixels, out);
+        return;
+    }
+    const size_t bandPixels = (pixels / bands + 63) & ~size_t(63);
+    TavParallel::apply(bands, [&](size_t band) {
+        const size_t first = std::min(pixels, band * bandPixels);
+        const size_t end = band + 1 == bands ? pixels : std::min(pixels, first + bandPixels);
+        interleaveRange<Sample>(sources, first, end, out);
+    });
 }
 
 }  // namespace

@@ -20,8 +20,13 @@ TavInputStream::~TavInputStream() = default;
 bool TavInputStream::open()
 {
     m_closed = false;
-    if (m_device->isOpen()) return m_device->isReadable();
-    // Only random-access devices know their size, and every count is checked against it.
+    // Only random-access devices know their size, and every count is checked against it; a
+    // device handed over already open is held to that as well, and left open for its owner.
+    if (m_device->isOpen()) {
+        if (m_device->isReadable() && !m_device->isSequential()) return true;
+        m_failed = true;
+        return false;
+    }
     if (!m_device->open(QIODevice::ReadOnly) || m_device->isSequential()) {
         m_device->close();
         m_failed = true;

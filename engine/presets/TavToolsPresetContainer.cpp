@@ -487,7 +487,8 @@ std::shared_ptr<TavPresetItem> TavToolsPresetContainer::setColorInAllTools(const
     for (const auto& tool : ordered) {
         if (!tool->needsColor()) continue;
         const auto& properties = tool->properties();
-        const bool quiet = tool != active && properties;
+        // A tool already kept quiet by its caller stays quiet afterwards.
+        const bool quiet = tool != active && properties && properties->areNotificationsEnabled();
         if (quiet) properties->disableNotifications();
         tool->setColorItem(shared);
         if (quiet) properties->enableNotifications();

@@ -77,7 +77,7 @@ QString TavBrushThumbnailCache::cacheURLForBrushWithSize(const TavPresetItem& br
     const auto library = TavPresetManager::sharedInstance().brushesContainer();
     if (!library) return {};
     const bool builtin = TavPresetGroup::isURLBuiltin(library->currentGroup()->url());
-    return fileInThumbnailsFolder(brushThumbnailsCacheDirectory(), fileNameForBrush(brush, size, library->currentGroupName(), builtin));
+    return fileInThumbnailsFolder(thumbnailsFolderPath(), fileNameForBrush(brush, size, library->currentGroupName(), builtin));
 }
 
 TavBitmapImage TavBrushThumbnailCache::cachedThumbnailForBrushWithSize(const TavPresetItem& brush, TavSize size) const
@@ -94,7 +94,8 @@ void TavBrushThumbnailCache::cacheSaveThumbnailForBrushWithImage(const TavPreset
     if (image.isNull()) return;
     const QSizeF points = image.sizeInPoints();
     const QString path = cacheURLForBrushWithSize(brush, TavSize(points.width(), points.height()));
-    if (path.isEmpty()) return;
+    // Only a write needs the folder: a panel full of lookups makes none.
+    if (path.isEmpty() || brushThumbnailsCacheDirectory().isEmpty()) return;
     // A failed write leaves no file: the thumbnail is composed again next time.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return;

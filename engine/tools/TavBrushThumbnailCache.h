@@ -34,7 +34,7 @@ public:
     // stored identifier.
     static QString fileNameForBrush(const TavPresetItem& brush, TavSize size, const QString& groupName, bool builtinGroup);
     // The file of the brush's thumbnail of the size in the brushes library's current group; empty
-    // without a stored identifier or folder.
+    // without a stored identifier. Looking it up creates no folder.
     static QString cacheURLForBrushWithSize(const TavPresetItem& brush, TavSize size);
 
     // The cached image at the screen scale; null when there is none or it cannot be read.

@@ -56,14 +56,22 @@ TEST(Interleaving, ChannelsBecomeTheSamplesOfEveryPixel)
     const QList<QByteArray> six{hexBytes("01"), hexBytes("02"), QByteArray(), hexBytes("04"), hexBytes("05"), hexBytes("06")};
     EXPECT_EQ(QVMultipleChannelsSerializer::serializeChannelsWithDepth(six, 8), hexBytes("010200040506"));
 
-    // Four 8-bit channels (sixteen pixels at a time, then the rest) of 37 pixels.
-    QList<QByteArray> rgba(4, QByteArray(37, Qt::Uninitialized));
-    for (int c = 0; c < 4; ++c)
-        for (int k = 0; k < 37; ++k) rgba[c][k] = char(c * 64 + k);
-    const QByteArray pixels = QVMultipleChannelsSerializer::serializeChannelsWithDepth(rgba, 8);
-    ASSERT_EQ(pixels.size(), 4 * 37);
-    for (int k = 0; k < 37; ++k)
-        for (int c = 0; c < 4; ++c) EXPECT_EQ(pixels[4 * k + c], char(c * 64 + k)) << k << " " << c;
+    // Four channels take whole registers of samples, then the rest; a block of megabytes is
+    // shared out in bands whose seams must not show.
+    for (const int depth : {8, 16, 32})
+        for (const qsizetype pixels : {qsizetype(37), qsizetype(700001)}) {
+            const int sampleSize = depth / 8;
+            QList<QByteArray> rgba(4, QByteArray(pixels * sampleSize, Qt::Uninitialized));
+            for (int c = 0; c < 4; ++c)
+                for (qsizetype at = 0; at < rgba[c].size(); ++at) rgba[c][at] = char(c * 64 + at * 7 + at / 251);
+            const QByteArray block = QVMultipleChannelsSerializer::serializeChannelsWithDepth(rgba, depth);
+            ASSERT_EQ(block.size(), 4 * pixels * sampleSize);
+            qsizetype wrong = 0;
+            for (qsizetype k = 0; k < pixels; ++k)
+                for (int c = 0; c < 4; ++c)
+                    wrong += std::memcmp(block.constData() + (4 * k + c) * sampleSize, rgba[c].constData() + k * sampleSize, size_t(sampleSize)) != 0;
+            EXPECT_EQ(wrong, 0) << depth << "-bit samples, " << pixels << " pixels";
+        }
 }
 
 TEST(Inflating, WholeStreamsAndDamage)

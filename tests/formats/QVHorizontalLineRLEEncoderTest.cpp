@@ -110,6 +110,22 @@ TEST(PackBitsEncoder, TheEncoderTheTablesAndTheStoragesFollowOneRule)
     QVHorizontalLineRLEEncoder::writeDataIntoStreamNumberOfRowsRowLength(planes, written.stream(), uint32_t(rows), kWidth);
     EXPECT_EQ(sum, uint32_t(written.bytes().size()));
 
+    // Decoded as one channel, several megabytes shared out over the cores in bands of rows, the
+    // rows come back whole; one row cut short far from the first band is still damage.
+    QByteArray stored(reinterpret_cast<const char*>(table.data()), qsizetype(table.size()));
+    stored += written.bytes();
+    const auto decodeChannel = [&] {
+        return QVHorizontalLineRLEDecoder().decodeStoredRows(reinterpret_cast<const uint8_t*>(stored.constData()), size_t(stored.size()),
+                                                             uint32_t(rows), kWidth);
+    };
+    const auto channel = decodeChannel();
+    EXPECT_FALSE(channel.damaged);
+    EXPECT_TRUE(channel.data == planes);
+    const size_t cutRow = size_t(rows) * 3 / 4;
+    qToBigEndian(uint16_t(qFromBigEndian<uint16_t>(table.data() + 2 * cutRow) - 1), stored.data() + 2 * cutRow);
+    qToBigEndian(uint16_t(qFromBigEndian<uint16_t>(table.data() + 2 * cutRow + 2) + 1), stored.data() + 2 * cutRow + 2);
+    EXPECT_TRUE(decodeChannel().damaged);
+
     const int storageRows = std::min(rows, 256);
     auto storage = TavStorage2::createWithSizeColorFormat(TavSize(kWidth, storageRows), std::nullopt, 5);
     ASSERT_TRUE(storage->lockInRAMToWrite());

@@ -3,6 +3,7 @@
 #include "tests/formats/FormatsTestSupport.h"
 #include "util/TavDirectoryUtility.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -140,6 +141,31 @@ TEST(BytesReaders, CountsBeyondTheStreamAreRefusedWithoutAllocating)
     bytes::skipNumberOfBytes(*skipped, 41);
     EXPECT_TRUE(skipped->failed());
     EXPECT_EQ(skipped->position(), 100u);
+}
+
+// A pipe-like device: it cannot tell how many bytes are left.
+class SequentialBuffer : public QBuffer {
+public:
+    using QBuffer::QBuffer;
+    bool isSequential() const override { return true; }
+};
+
+TEST(BytesReaders, OnlyRandomAccessDevicesAreRead)
+{
+    QByteArray data(8, 'x');
+    for (const bool openedByOwner : {false, true}) {
+        SequentialBuffer pipe(&data);
+        if (openedByOwner) ASSERT_TRUE(pipe.open(QIODevice::ReadOnly));
+        TavInputStream stream(pipe);
+        EXPECT_FALSE(stream.open()) << openedByOwner;
+        EXPECT_TRUE(stream.failed()) << openedByOwner;
+        EXPECT_EQ(pipe.isOpen(), openedByOwner) << "the owner's device is left as it was";
+    }
+    QBuffer file(&data);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    TavInputStream stream(file);
+    EXPECT_TRUE(stream.open());
+    EXPECT_EQ(bytes::readInt32(stream), 0x78787878u);
 }
 
 TEST(BytesWriters, ValuesAreBigEndian)

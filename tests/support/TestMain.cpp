@@ -4,6 +4,7 @@
 
 #include "engine/gpu/TavGLDriverLifetime.h"
 #include "engine/gpu/TavGPUContext.h"
+#include "tests/support/UserFoldersInScratch.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
     QTemporaryDir scratch(runnerScratch + QStringLiteral("/process-XXXXXX"));
     if (!scratch.isValid()) return 1;
     qputenv("TAVLORA_TMPDIR", QFile::encodeName(scratch.path()));
+    // No test reaches the user's own documents, settings, libraries or caches.
+    ::testing::AddGlobalTestEnvironment(new UserFoldersInScratch);
 
     TavGPUContext::prepareApplication();
     QApplication app(argc, argv);

@@ -2,9 +2,7 @@
 // A test environment that moves the user's Documents, configuration, data and cache folders into
 // the test process's scratch folder before any test asks for them (the folders are looked up once
 // and kept), so that libraries, their groups and their caches never touch the real user folders.
-// Register it once per test executable:
-//     [[maybe_unused]] ::testing::Environment* const userFolders =
-//         ::testing::AddGlobalTestEnvironment(new UserFoldersInScratch);
+// The shared test main registers it for every test program.
 
 #include "util/TavDirectoryUtility.h"
 

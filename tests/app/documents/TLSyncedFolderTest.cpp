@@ -5,7 +5,6 @@
 #include "tests/app/documents/PackageFiles.h"
 #include "tests/support/EventsUntil.h"
 #include "tests/support/TemporarySettings.h"
-#include "tests/support/UserFoldersInScratch.h"
 
 #include "app/documents/TLCloudDocumentsController.h"
 #include "app/documents/TLDirectoryCoordinator.h"
@@ -27,8 +26,6 @@
 #include <gtest/gtest.h>
 
 using namespace packagefiles;
-
-[[maybe_unused]] ::testing::Environment* const syncedFolderUserFolders = ::testing::AddGlobalTestEnvironment(new UserFoldersInScratch);
 
 namespace {
 

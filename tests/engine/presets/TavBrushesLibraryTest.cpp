@@ -22,7 +22,6 @@
 #include "engine/tools/TavBrushThumbnailCache.h"
 #include "platform/TLSettings.h"
 #include "tests/support/TemporarySettings.h"
-#include "tests/support/UserFoldersInScratch.h"
 #include "util/TavDirectoryUtility.h"
 #include "util/TavImageAdditions.h"
 #include "util/TavResources.h"
@@ -64,8 +63,6 @@ protected:
 TAV_REGISTER_PRESET_ITEM_CLASS(LibraryBrushTool, false)
 
 namespace {
-
-[[maybe_unused]] ::testing::Environment* const brushesLibraryUserFolders = ::testing::AddGlobalTestEnvironment(new UserFoldersInScratch);
 
 const QString kUuidA = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
 const QString kUuidB = QStringLiteral("0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9");

@@ -20,7 +20,6 @@
 #include "tests/engine/presets/PresetTestContainers.h"
 #include "tests/engine/presets/PresetTestKinds.h"
 #include "tests/support/TemporarySettings.h"
-#include "tests/support/UserFoldersInScratch.h"
 #include "util/TavDirectoryUtility.h"
 #include "util/TavResources.h"
 
@@ -39,8 +38,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-[[maybe_unused]] ::testing::Environment* const userFolders = ::testing::AddGlobalTestEnvironment(new UserFoldersInScratch);
 
 void writeGroupFile(const QString& path, const QList<QVariantMap>& objects)
 {

@@ -25,7 +25,6 @@
 #include "platform/TavUndoManager.h"
 #include "platform/TavVirtualTimerService.h"
 #include "tests/support/TemporarySettings.h"
-#include "tests/support/UserFoldersInScratch.h"
 #include "util/TavRequests.h"
 #include "tests/support/InertGuides.h"
 
@@ -110,9 +109,6 @@ protected:
 TAV_REGISTER_PRESET_ITEM_CLASS(IncompleteTool, false)
 
 namespace {
-
-// The brushes library's Recent group lives in the user's folders.
-[[maybe_unused]] ::testing::Environment* const userFolders = ::testing::AddGlobalTestEnvironment(new UserFoldersInScratch);
 
 class ActiveDocument : public TavDocumentControllerInterface {
 public:

@@ -12,7 +12,6 @@
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavSettings.h"
 #include "tests/support/TemporarySettings.h"
-#include "tests/support/UserFoldersInScratch.h"
 #include "util/TavDirectoryUtility.h"
 
 #include <QDir>
@@ -49,8 +48,6 @@ protected:
 TAV_REGISTER_PRESET_ITEM_CLASS(ColorsLibraryTool, false)
 
 namespace {
-
-[[maybe_unused]] ::testing::Environment* const colorsLibraryUserFolders = ::testing::AddGlobalTestEnvironment(new UserFoldersInScratch);
 
 constexpr double kStep = 1.0 / 255;
 
@@ -174,9 +171,15 @@ TEST_F(ColorsLibraryTest, SwatchFilesBecomeAGroupOnlyWhenTheyCanBeRead)
 
 TEST_F(ColorsLibraryTest, EveryColourToolHoldsTheSameCopyAndTheActiveToolTakesItLast)
 {
+    tools()->setActiveTool(paint);
+    // An inactive tool its caller keeps quiet is still quiet afterwards.
+    eraser->properties()->disableNotifications();
+    colors->setColorInAllTools(namedColor(1, 0, 0));
+    EXPECT_FALSE(eraser->properties()->areNotificationsEnabled());
+    eraser->properties()->enableNotifications();
+
     QList<qint64> takers;
     for (const auto& tool : {paint, eraser, move}) tool->takers = &takers;
-    tools()->setActiveTool(paint);
     const auto blue = namedColor(0, 0, 1);
     const auto held = colors->setColorInAllTools(blue);
     ASSERT_TRUE(held);

@@ -15,7 +15,6 @@
 #include "platform/TavNotificationCenter.h"
 #include "tests/engine/storageops/StorageOpsSupport.h"
 #include "tests/support/TemporarySettings.h"
-#include "tests/support/UserFoldersInScratch.h"
 #include "util/TavDirectoryUtility.h"
 
 #include <QBuffer>
@@ -26,8 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-[[maybe_unused]] ::testing::Environment* const pictureLibrariesUserFolders = ::testing::AddGlobalTestEnvironment(new UserFoldersInScratch);
 
 // One 2 x 1 grey picture parked in the temporary registry under the name.
 QVariantMap parkedEntry(const QString& name, std::optional<bool> forBrush)
