@@ -84,7 +84,7 @@ public:
     // dynamics, texture and tool options.
     void brush(int index)
     {
-        item("Objc", "Objc");  // the list element's type code, then the brush
+        type("Objc");  // the list element's type code, then the brush
         descriptor("brushPreset", 23);
         text("Nm  ", QStringLiteral("Brush %1").arg(index));
         item("Brsh", "Objc");

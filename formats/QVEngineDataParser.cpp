@@ -89,15 +89,20 @@ QStringList QVEngineDataParser::tokenizedString()
 
 bool QVEngineDataParser::shouldAppendComaAfterComponentNextComponent(const QString& token, const QString& next)
 {
-    if (replace::isEngineDataProperty(token)) return !token.endsWith(QLatin1Char('[')) && next != QLatin1String("}");
+    return commaBetween(token, replace::isEngineDataProperty(token), next);
+}
+
+bool QVEngineDataParser::commaBetween(const QString& token, bool tokenIsProperty, const QString& next)
+{
+    if (tokenIsProperty) return !token.endsWith(QLatin1Char('[')) && next != QLatin1String("}");
     return isClosing(token) && !isClosing(next);
 }
 
-QString QVEngineDataParser::jsonOfToken(const QString& token) const
+QString QVEngineDataParser::jsonOfToken(const QString& token, bool tokenIsProperty) const
 {
     // A property's value is the end of its token, and only that is converted: a text may hold the
     // token's own key or value among its characters.
-    const QString value = replace::isEngineDataProperty(token) ? replace::propertyValue(token) : token;
+    const QString value = tokenIsProperty ? replace::propertyValue(token) : token;
     const QString converted = replace::convertToJSONStringValueWithStringMapping(value, m_utf16DataMapping);
     const QString json = converted.isNull() ? token : token.first(token.size() - value.size()) + converted;
     const QString key = replace::propertyName(token);
@@ -112,8 +117,9 @@ const std::optional<QVariantMap>& QVEngineDataParser::textAttributes()
     QString json;
     json.reserve(m_rawData.size() * 2);
     for (qsizetype i = 0; i < tokens.size(); ++i) {
-        json += jsonOfToken(tokens[i]);
-        if (i + 1 < tokens.size() && shouldAppendComaAfterComponentNextComponent(tokens[i], tokens[i + 1])) json += QLatin1Char(',');
+        const bool property = replace::isEngineDataProperty(tokens[i]);
+        json += jsonOfToken(tokens[i], property);
+        if (i + 1 < tokens.size() && commaBetween(tokens[i], property, tokens[i + 1])) json += QLatin1Char(',');
     }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);

@@ -38,8 +38,9 @@ public:
     const replace::EngineDataStringMapping& utf16DataMapping() const { return m_utf16DataMapping; }
 
 private:
+    static bool commaBetween(const QString& token, bool tokenIsProperty, const QString& next);
     // The token as JSON: its key at the start as a JSON name, its value converted in place.
-    QString jsonOfToken(const QString& token) const;
+    QString jsonOfToken(const QString& token, bool tokenIsProperty) const;
 
     QByteArray m_rawData;
     replace::EngineDataStringMapping m_utf16DataMapping;

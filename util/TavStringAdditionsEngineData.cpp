@@ -25,6 +25,9 @@ const QRegularExpression& expressionOf(EngineDataPattern pattern)
 
 bool matches(const QString& text, EngineDataPattern pattern) { return expressionOf(pattern).match(text).hasMatch(); }
 
+// Only texts that start with a slash can hold a key: the others need no pattern run on them.
+bool startsWithSlash(const QString& text) { return text.startsWith(QLatin1Char('/')); }
+
 QString decodeUTF16BigEndian(const QByteArray& bytes)
 {
     QString text(bytes.size() / 2, Qt::Uninitialized);
@@ -34,16 +37,18 @@ QString decodeUTF16BigEndian(const QByteArray& bytes)
 
 }  // namespace
 
-bool isEngineDataProperty(const QString& token) { return matches(token, EngineDataPattern::Property); }
+bool isEngineDataProperty(const QString& token) { return startsWithSlash(token) && matches(token, EngineDataPattern::Property); }
 
 QString propertyName(const QString& token)
 {
+    if (!startsWithSlash(token)) return {};
     const QRegularExpressionMatch match = expressionOf(EngineDataPattern::PropertyName).match(token);
     return match.hasMatch() ? match.captured(0) : QString();
 }
 
 QString propertyValue(const QString& token)
 {
+    if (!startsWithSlash(token)) return {};
     const QRegularExpressionMatch match = expressionOf(EngineDataPattern::Property).match(token);
     return match.hasMatch() ? match.captured(2) : QString();
 }
@@ -58,9 +63,19 @@ QString convertToJSONStringPropertyName(const QString& key) { return enclosedWit
 
 QString convertToJSONStringValueWithStringMapping(const QString& value, const EngineDataStringMapping& mapping)
 {
-    if (isEngineDataFractionNumber(value)) return convertToJSONStringEngineDataFractionNumber(value);
-    if (isEngineDataText(value)) return enclosedWithQuotationMarks(convertToJSONStringEngineDataStringStringMapping(value, mapping));
-    if (isEngineDataArray(value)) return convertToJSONStringArray(value);
+    // Each kind starts with its own character, checked before its pattern runs.
+    switch (value.isEmpty() ? 0 : value.front().unicode()) {
+    case '.':
+    case '-':
+        if (isEngineDataFractionNumber(value)) return convertToJSONStringEngineDataFractionNumber(value);
+        break;
+    case '(':
+        if (isEngineDataText(value)) return enclosedWithQuotationMarks(convertToJSONStringEngineDataStringStringMapping(value, mapping));
+        break;
+    case '[':
+        if (isEngineDataArray(value)) return convertToJSONStringArray(value);
+        break;
+    }
     return {};
 }
 
