@@ -44,5 +44,6 @@ private:
 
     QByteArray m_rawData;
     replace::EngineDataStringMapping m_utf16DataMapping;
+    // Empty until computed; then the tree, or null when the data did not read.
     std::optional<std::optional<QVariantMap>> m_textAttributes;
 };
