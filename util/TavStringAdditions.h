@@ -1,6 +1,8 @@
 #pragma once
 // Additions to strings: removing marked text, prefixes and suffixes, and checking file names.
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -64,5 +66,33 @@ QString stringByDeletingPathExtension(const QString& path);
 QString stringByAppendingPathExtension(const QString& path, const QString& extension);
 QString fullPathExtension(const QString& path);
 QString stringByDeletingFullPathExtension(const QString& path);
+
+// Engine data of type layers, one token at a time: a token is a key line "/Key value" or "/Key",
+// a bracket, or a value. Texts there stand as "(" U+00FE U+00FF placeholder ")", the placeholder
+// naming the text's UTF-16 big-endian bytes in a mapping. Patterns match case-insensitively.
+using EngineDataStringMapping = QHash<QString, QByteArray>;
+// Whether the token is a key, whitespace and a value.
+bool isEngineDataProperty(const QString& token);
+// The token's leading key with its slash ("/FontSize"), or a null text.
+QString propertyName(const QString& token);
+// The value of a property token (what follows its first whitespace character), or a null text.
+QString propertyValue(const QString& token);
+// ".5", "-.25": numbers written without their leading zero.
+bool isEngineDataFractionNumber(const QString& value);
+bool isEngineDataText(const QString& value);
+// A one-line array "[ ... ]".
+bool isEngineDataArray(const QString& value);
+// "/FontSize" gives the JSON name "FontSize", its quotation marks included.
+QString convertToJSONStringPropertyName(const QString& key);
+// The value as JSON text: fractions get their zero, texts become JSON strings, one-line arrays JSON
+// arrays; a null text for values that are JSON as they stand.
+QString convertToJSONStringValueWithStringMapping(const QString& value, const EngineDataStringMapping& mapping);
+QString convertToJSONStringEngineDataFractionNumber(const QString& value);
+// "[ 0 .5 -.25 1 ]" gives "[0,0.5,-0.25,1]".
+QString convertToJSONStringArray(const QString& value);
+// The escaped content of a JSON string (without its quotation marks) for a text value: its mapped
+// bytes decoded as UTF-16 big-endian (an odd last byte is dropped), or the placeholder itself when
+// the mapping lacks it.
+QString convertToJSONStringEngineDataStringStringMapping(const QString& value, const EngineDataStringMapping& mapping);
 
 } // namespace replace

@@ -2,7 +2,7 @@
 // values come from files: a value of the wrong kind reads as 0, never as a number it is not.
 
 #include "engine/values/TavColorPresetItem.h"
-#include "engine/values/TavInterchangeDictionaries.h"
+#include "formats/TavInterchangeDictionaries.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageManager.h"
 #include "engine/values/TavImagePresetItem.h"
-#include "engine/values/TavInterchangeDictionaries.h"
+#include "formats/TavInterchangeDictionaries.h"
 #include "platform/TavLocalization.h"
 #include "util/TavErrorAdditions.h"
 #include "util/TavStringAdditions.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Bytes written as hexadecimal text, and streams over them, for the file-format tests.
+// Bytes written as hexadecimal text, streams over them, and the largest allocation a read makes,
+// for the file-format tests.
 
 #include "formats/TavInputStream.h"
 #include "formats/TavOutputStream.h"
@@ -7,7 +8,17 @@
 #include <QBuffer>
 #include <QByteArray>
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <memory>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's allocation hooks (its header is not installed with this compiler).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
+                                                         void (*freeHook)(const volatile void*));
+#define TAV_COUNTS_ALLOCATIONS 1
+#endif
 
 inline QByteArray hexBytes(const char* text) { return QByteArray::fromHex(QByteArray(text)); }
 
@@ -30,3 +41,26 @@ private:
     QBuffer m_buffer;
     TavOutputStream m_stream;
 };
+
+#if TAV_COUNTS_ALLOCATIONS
+// The largest single allocation the armed thread made (the sanitizer's hooks cannot be removed).
+// Only the test's own thread counts: the GL and Qt threads of the test process allocate at any time.
+inline thread_local bool allocationsArmed = false;
+inline size_t largestAllocation = 0;
+inline void recordAllocation(const volatile void*, size_t size)
+{
+    if (allocationsArmed && size > largestAllocation) largestAllocation = size;
+}
+inline void ignoreFree(const volatile void*) {}
+
+inline size_t largestAllocationDuring(const std::function<void()>& work)
+{
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(recordAllocation, ignoreFree) != 0;
+    EXPECT_TRUE(installed);
+    largestAllocation = 0;
+    allocationsArmed = true;
+    work();
+    allocationsArmed = false;
+    return largestAllocation;
+}
+#endif

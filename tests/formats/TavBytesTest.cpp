@@ -11,40 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 #include <sys/resource.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer runtime's allocation hooks (its header is not installed with this compiler).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
-                                                         void (*freeHook)(const volatile void*));
-#define TAV_COUNTS_ALLOCATIONS 1
-#endif
-
 namespace {
-
-#if TAV_COUNTS_ALLOCATIONS
-// The largest single allocation the armed thread made (the sanitizer's hooks cannot be removed).
-// Only the test's own thread counts: the GL and Qt threads of the test process allocate at any time.
-thread_local bool allocationsArmed = false;
-size_t largestAllocation = 0;
-void recordAllocation(const volatile void*, size_t size)
-{
-    if (allocationsArmed && size > largestAllocation) largestAllocation = size;
-}
-void ignoreFree(const volatile void*) {}
-
-size_t largestAllocationDuring(const std::function<void()>& work)
-{
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(recordAllocation, ignoreFree) != 0;
-    EXPECT_TRUE(installed);
-    largestAllocation = 0;
-    allocationsArmed = true;
-    work();
-    allocationsArmed = false;
-    return largestAllocation;
-}
-#endif
 
 TEST(BytesReaders, NumbersAreBigEndian)
 {

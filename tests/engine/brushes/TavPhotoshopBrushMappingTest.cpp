@@ -10,7 +10,7 @@
 #include "engine/storage/TavStorageManager.h"
 #include "engine/values/TavCurvePresetItem.h"
 #include "engine/values/TavImagePresetItem.h"
-#include "engine/values/TavInterchangeDictionaries.h"
+#include "formats/TavInterchangeDictionaries.h"
 
 #include <gtest/gtest.h>
 

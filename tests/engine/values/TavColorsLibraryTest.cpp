@@ -8,7 +8,7 @@
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/values/TavColorsPresetContainer.h"
-#include "engine/values/TavInterchangeDictionaries.h"
+#include "formats/TavInterchangeDictionaries.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavSettings.h"
 #include "tests/support/TemporarySettings.h"

@@ -9,7 +9,7 @@
 #include "engine/storage/TavStorageManager.h"
 #include "engine/values/TavImagePresetItem.h"
 #include "engine/values/TavImagesPresetContainer.h"
-#include "engine/values/TavInterchangeDictionaries.h"
+#include "formats/TavInterchangeDictionaries.h"
 #include "engine/values/TavPatternPresetItem.h"
 #include "engine/values/TavPatternsPresetContainer.h"
 #include "platform/TavNotificationCenter.h"
