@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -62,8 +63,12 @@ void TavAutoAdjustmentPass::writeMapped(const Map& map)
         uint8_t* out = m_output->data8() + std::ptrdiff_t(y) * m_output->bytesPerRow();
         for (int x = 0; x < width; ++x, in += 4, out += 4) {
             const Colour mapped = map(in[0], in[1], in[2]);
-            const int selected = mask ? mask->getAlphaAtXAndY(x, y) : 255;
-            for (size_t c = 0; c < 3; ++c) out[c] = uint8_t(in[c] + (int(mapped[c]) - int(in[c])) * selected / 255);
+            if (mask) {
+                const int selected = mask->getAlphaAtXAndY(x, y);
+                for (size_t c = 0; c < 3; ++c) out[c] = uint8_t(in[c] + (int(mapped[c]) - int(in[c])) * selected / 255);
+            } else {
+                std::memcpy(out, mapped.data(), 3);
+            }
             out[3] = in[3];
         }
     });

@@ -121,3 +121,9 @@ vec3 adjustHsl(vec3 x, float w, vec3 change)
 
 // Hue values arrive as the adjustments keep them, degrees / 180: half of one is a turn.
 float turnsOfHueValue(float value) { return value * 0.5; }
+// A slider triple (hue, saturation, lightness) as the change adjustHsl applies.
+vec3 hslChange(vec3 values) { return vec3(turnsOfHueValue(values.x), values.yz); }
+
+// Whether any slider of a group is off 0: a group left at 0 is skipped.
+bool changes(vec3 values) { return any(notEqual(values, vec3(0.0))); }
+bool changes(vec4 values) { return any(notEqual(values, vec4(0.0))); }

@@ -75,13 +75,9 @@ float rangedHue(float h, float centre, vec4 bounds)
     return (1.0 - cos(3.14159265 * clamp(t, 0.0, 1.0))) / 2.0;
 }
 
-// Hue values come as degrees / 180.
-vec3 change(vec3 values) { return vec3(turnsOfHueValue(values.x), values.yz); }
-bool changes(vec3 values) { return any(notEqual(values, vec3(0.0))); }
-
 vec3 colorized(vec3 c)
 {
-    vec3 values = change(vec3(colorizeHue, colorizeSaturation, colorizeLightness));
+    vec3 values = hslChange(vec3(colorizeHue, colorizeSaturation, colorizeLightness));
     float hue = values.x + 0.5;
     vec3 base = hslToRgb(vec3(hue, 0.5, 0.5));
     vec3 hsl = rgbToHsl(clip(base + (luminance(c) - luminance(base))));
@@ -99,18 +95,33 @@ void main()
     }
     float h = hueTurns(p.rgb);
     vec3 x = p.rgb;
-    if (changes(vec3(redsHue, redsSaturation, redsLightness))) x = adjustHsl(x, rangedHue(h, 0.0, vec4(redsHueOuterRangeMin, redsHueOuterRangeMax, redsHueInnerRangeMin, redsHueInnerRangeMax)), change(vec3(redsHue, redsSaturation, redsLightness)));
-    if (changes(vec3(yellowsHue, yellowsSaturation, yellowsLightness))) x = adjustHsl(x, rangedHue(h, 1.0 / 6.0, vec4(yellowsHueOuterRangeMin, yellowsHueOuterRangeMax, yellowsHueInnerRangeMin, yellowsHueInnerRangeMax)), change(vec3(yellowsHue, yellowsSaturation, yellowsLightness)));
-    if (changes(vec3(greensHue, greensSaturation, greensLightness))) x = adjustHsl(x, rangedHue(h, 2.0 / 6.0, vec4(greensHueOuterRangeMin, greensHueOuterRangeMax, greensHueInnerRangeMin, greensHueInnerRangeMax)), change(vec3(greensHue, greensSaturation, greensLightness)));
-    if (changes(vec3(cyansHue, cyansSaturation, cyansLightness))) x = adjustHsl(x, rangedHue(h, 3.0 / 6.0, vec4(cyansHueOuterRangeMin, cyansHueOuterRangeMax, cyansHueInnerRangeMin, cyansHueInnerRangeMax)), change(vec3(cyansHue, cyansSaturation, cyansLightness)));
-    if (changes(vec3(bluesHue, bluesSaturation, bluesLightness))) x = adjustHsl(x, rangedHue(h, 4.0 / 6.0, vec4(bluesHueOuterRangeMin, bluesHueOuterRangeMax, bluesHueInnerRangeMin, bluesHueInnerRangeMax)), change(vec3(bluesHue, bluesSaturation, bluesLightness)));
-    if (changes(vec3(magentasHue, magentasSaturation, magentasLightness))) x = adjustHsl(x, rangedHue(h, 5.0 / 6.0, vec4(magentasHueOuterRangeMin, magentasHueOuterRangeMax, magentasHueInnerRangeMin, magentasHueInnerRangeMax)), change(vec3(magentasHue, magentasSaturation, magentasLightness)));
+    vec3 reds = vec3(redsHue, redsSaturation, redsLightness);
+    vec4 redsBounds = vec4(redsHueOuterRangeMin, redsHueOuterRangeMax, redsHueInnerRangeMin, redsHueInnerRangeMax);
+    if (changes(reds)) x = adjustHsl(x, rangedHue(h, 0.0, redsBounds), hslChange(reds));
+    vec3 yellows = vec3(yellowsHue, yellowsSaturation, yellowsLightness);
+    vec4 yellowsBounds = vec4(yellowsHueOuterRangeMin, yellowsHueOuterRangeMax, yellowsHueInnerRangeMin, yellowsHueInnerRangeMax);
+    if (changes(yellows)) x = adjustHsl(x, rangedHue(h, 1.0 / 6.0, yellowsBounds), hslChange(yellows));
+    vec3 greens = vec3(greensHue, greensSaturation, greensLightness);
+    vec4 greensBounds = vec4(greensHueOuterRangeMin, greensHueOuterRangeMax, greensHueInnerRangeMin, greensHueInnerRangeMax);
+    if (changes(greens)) x = adjustHsl(x, rangedHue(h, 2.0 / 6.0, greensBounds), hslChange(greens));
+    vec3 cyans = vec3(cyansHue, cyansSaturation, cyansLightness);
+    vec4 cyansBounds = vec4(cyansHueOuterRangeMin, cyansHueOuterRangeMax, cyansHueInnerRangeMin, cyansHueInnerRangeMax);
+    if (changes(cyans)) x = adjustHsl(x, rangedHue(h, 3.0 / 6.0, cyansBounds), hslChange(cyans));
+    vec3 blues = vec3(bluesHue, bluesSaturation, bluesLightness);
+    vec4 bluesBounds = vec4(bluesHueOuterRangeMin, bluesHueOuterRangeMax, bluesHueInnerRangeMin, bluesHueInnerRangeMax);
+    if (changes(blues)) x = adjustHsl(x, rangedHue(h, 4.0 / 6.0, bluesBounds), hslChange(blues));
+    vec3 magentas = vec3(magentasHue, magentasSaturation, magentasLightness);
+    vec4 magentasBounds = vec4(magentasHueOuterRangeMin, magentasHueOuterRangeMax, magentasHueInnerRangeMin, magentasHueInnerRangeMax);
+    if (changes(magentas)) x = adjustHsl(x, rangedHue(h, 5.0 / 6.0, magentasBounds), hslChange(magentas));
     vec3 tones = toneWeights(p.rgb);
-    if (changes(vec3(blacksHue, blacksSaturation, blacksLightness))) x = adjustHsl(x, tones.x, change(vec3(blacksHue, blacksSaturation, blacksLightness)));
-    if (changes(vec3(whitesHue, whitesSaturation, whitesLightness))) x = adjustHsl(x, tones.y, change(vec3(whitesHue, whitesSaturation, whitesLightness)));
-    if (changes(vec3(neutralsHue, neutralsSaturation, neutralsLightness))) x = adjustHsl(x, tones.z, change(vec3(neutralsHue, neutralsSaturation, neutralsLightness)));
+    vec3 blacks = vec3(blacksHue, blacksSaturation, blacksLightness);
+    if (changes(blacks)) x = adjustHsl(x, tones.x, hslChange(blacks));
+    vec3 whites = vec3(whitesHue, whitesSaturation, whitesLightness);
+    if (changes(whites)) x = adjustHsl(x, tones.y, hslChange(whites));
+    vec3 neutrals = vec3(neutralsHue, neutralsSaturation, neutralsLightness);
+    if (changes(neutrals)) x = adjustHsl(x, tones.z, hslChange(neutrals));
     vec3 master = vec3(hue, saturation, lightness);
-    if (changes(master)) x = adjustHsl(x, 1.0, change(master));
+    if (changes(master)) x = adjustHsl(x, 1.0, hslChange(master));
     if (preserveLuminosity == 1) x = preservedLuminosity(p.rgb, x);
     gl_FragColor = vec4(x, p.a);
 }

@@ -47,8 +47,6 @@ uniform int preserveLuminosity;
 uniform int relative;
 _COLOR_FUNCTIONS_
 
-bool changes(vec4 values) { return any(notEqual(values, vec4(0.0))); }
-
 // values: cyan, magenta, yellow, black; original: the unchanged pixel.
 vec3 shift(vec3 x, float w, vec4 values, vec3 original)
 {
@@ -68,17 +66,27 @@ void main()
     float h = hueTurns(p.rgb);
     float s = maxOf(p.rgb) - minOf(p.rgb);
     vec3 x = p.rgb;
-    if (changes(vec4(redsRedCyan, redsGreenMagenta, redsBlueYellow, redsWhiteBlack))) x = shift(x, selectiveBellCurve(h, 0.0) * s, vec4(redsRedCyan, redsGreenMagenta, redsBlueYellow, redsWhiteBlack), p.rgb);
-    if (changes(vec4(yellowsRedCyan, yellowsGreenMagenta, yellowsBlueYellow, yellowsWhiteBlack))) x = shift(x, selectiveBellCurve(h, 1.0 / 6.0) * s, vec4(yellowsRedCyan, yellowsGreenMagenta, yellowsBlueYellow, yellowsWhiteBlack), p.rgb);
-    if (changes(vec4(greensRedCyan, greensGreenMagenta, greensBlueYellow, greensWhiteBlack))) x = shift(x, selectiveBellCurve(h, 2.0 / 6.0) * s, vec4(greensRedCyan, greensGreenMagenta, greensBlueYellow, greensWhiteBlack), p.rgb);
-    if (changes(vec4(cyansRedCyan, cyansGreenMagenta, cyansBlueYellow, cyansWhiteBlack))) x = shift(x, selectiveBellCurve(h, 3.0 / 6.0) * s, vec4(cyansRedCyan, cyansGreenMagenta, cyansBlueYellow, cyansWhiteBlack), p.rgb);
-    if (changes(vec4(bluesRedCyan, bluesGreenMagenta, bluesBlueYellow, bluesWhiteBlack))) x = shift(x, selectiveBellCurve(h, 4.0 / 6.0) * s, vec4(bluesRedCyan, bluesGreenMagenta, bluesBlueYellow, bluesWhiteBlack), p.rgb);
-    if (changes(vec4(magentasRedCyan, magentasGreenMagenta, magentasBlueYellow, magentasWhiteBlack))) x = shift(x, selectiveBellCurve(h, 5.0 / 6.0) * s, vec4(magentasRedCyan, magentasGreenMagenta, magentasBlueYellow, magentasWhiteBlack), p.rgb);
+    vec4 reds = vec4(redsRedCyan, redsGreenMagenta, redsBlueYellow, redsWhiteBlack);
+    if (changes(reds)) x = shift(x, selectiveBellCurve(h, 0.0) * s, reds, p.rgb);
+    vec4 yellows = vec4(yellowsRedCyan, yellowsGreenMagenta, yellowsBlueYellow, yellowsWhiteBlack);
+    if (changes(yellows)) x = shift(x, selectiveBellCurve(h, 1.0 / 6.0) * s, yellows, p.rgb);
+    vec4 greens = vec4(greensRedCyan, greensGreenMagenta, greensBlueYellow, greensWhiteBlack);
+    if (changes(greens)) x = shift(x, selectiveBellCurve(h, 2.0 / 6.0) * s, greens, p.rgb);
+    vec4 cyans = vec4(cyansRedCyan, cyansGreenMagenta, cyansBlueYellow, cyansWhiteBlack);
+    if (changes(cyans)) x = shift(x, selectiveBellCurve(h, 3.0 / 6.0) * s, cyans, p.rgb);
+    vec4 blues = vec4(bluesRedCyan, bluesGreenMagenta, bluesBlueYellow, bluesWhiteBlack);
+    if (changes(blues)) x = shift(x, selectiveBellCurve(h, 4.0 / 6.0) * s, blues, p.rgb);
+    vec4 magentas = vec4(magentasRedCyan, magentasGreenMagenta, magentasBlueYellow, magentasWhiteBlack);
+    if (changes(magentas)) x = shift(x, selectiveBellCurve(h, 5.0 / 6.0) * s, magentas, p.rgb);
     vec3 tones = toneWeights(p.rgb);
-    if (changes(vec4(blacksRedCyan, blacksGreenMagenta, blacksBlueYellow, blacksWhiteBlack))) x = shift(x, tones.x, vec4(blacksRedCyan, blacksGreenMagenta, blacksBlueYellow, blacksWhiteBlack), p.rgb);
-    if (changes(vec4(whitesRedCyan, whitesGreenMagenta, whitesBlueYellow, whitesWhiteBlack))) x = shift(x, tones.y, vec4(whitesRedCyan, whitesGreenMagenta, whitesBlueYellow, whitesWhiteBlack), p.rgb);
-    if (changes(vec4(neutralsRedCyan, neutralsGreenMagenta, neutralsBlueYellow, neutralsWhiteBlack))) x = shift(x, tones.z, vec4(neutralsRedCyan, neutralsGreenMagenta, neutralsBlueYellow, neutralsWhiteBlack), p.rgb);
-    if (changes(vec4(masterRedCyan, masterGreenMagenta, masterBlueYellow, masterWhiteBlack))) x = shift(x, 1.0, vec4(masterRedCyan, masterGreenMagenta, masterBlueYellow, masterWhiteBlack), p.rgb);
+    vec4 blacks = vec4(blacksRedCyan, blacksGreenMagenta, blacksBlueYellow, blacksWhiteBlack);
+    if (changes(blacks)) x = shift(x, tones.x, blacks, p.rgb);
+    vec4 whites = vec4(whitesRedCyan, whitesGreenMagenta, whitesBlueYellow, whitesWhiteBlack);
+    if (changes(whites)) x = shift(x, tones.y, whites, p.rgb);
+    vec4 neutrals = vec4(neutralsRedCyan, neutralsGreenMagenta, neutralsBlueYellow, neutralsWhiteBlack);
+    if (changes(neutrals)) x = shift(x, tones.z, neutrals, p.rgb);
+    vec4 master = vec4(masterRedCyan, masterGreenMagenta, masterBlueYellow, masterWhiteBlack);
+    if (changes(master)) x = shift(x, 1.0, master, p.rgb);
     if (preserveLuminosity == 1) x = preservedLuminosity(p.rgb, x);
     gl_FragColor = vec4(x, p.a);
 }

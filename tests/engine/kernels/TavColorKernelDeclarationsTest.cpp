@@ -10,7 +10,6 @@
 #include "engine/kernels/TavHueSaturationOperation.h"
 #include "engine/kernels/TavSelectiveColorOperation.h"
 #include "engine/kernels/TavSelectiveHSLOperation.h"
-#include "engine/gpu/TavShaderResource.h"
 
 namespace {
 

@@ -133,8 +133,7 @@ struct Range {
 };
 Range storedRange(const QString& name)
 {
-    if (name == "levels" || name == "alphaLevels") return {0, 255};
-    if (name == "level" || name == "alphaLevel") return {0, 255};
+    if (name == "levels" || name == "alphaLevels" || name == "level" || name == "alphaLevel") return {0, 255};
     if (name == "exposure") return {-2, 2};
     if (name.startsWith("gamma")) return {0.1, 9.99};
     if (name == "multiply" || name == "divide") return {1, 5};

@@ -6,8 +6,6 @@
 
 #include "engine/kernels/TavHueSaturationOperation.h"
 
-#include <numeric>
-
 namespace {
 
 using namespace colorkerneltest;
