@@ -1,0 +1,12 @@
+#pragma once
+// Brightness and contrast (-1 to 1 each), by the curved formula or, with "linear", the
+// linear one.
+
+#include "engine/kernels/TavColorOperation.h"
+
+class TavBriConOperation : public TavColorOperation {
+protected:
+    friend class TavOperation2;
+    TavBriConOperation() = default;
+    void init() override;
+};

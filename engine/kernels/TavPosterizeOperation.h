@@ -1,0 +1,12 @@
+#pragma once
+// Rounds each colour channel to "levels" levels, and alpha to "alphaLevels" when that
+// is above 0; fewer than two levels act as two.
+
+#include "engine/kernels/TavColorOperation.h"
+
+class TavPosterizeOperation : public TavColorOperation {
+protected:
+    friend class TavOperation2;
+    TavPosterizeOperation() = default;
+    void init() override;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// White where the luminance reaches "level" / 255, else black; alpha likewise against
+// "alphaLevel". A level of 0 leaves its part alone.
+
+#include "engine/kernels/TavColorOperation.h"
+
+class TavThresholdOperation : public TavColorOperation {
+protected:
+    friend class TavOperation2;
+    TavThresholdOperation() = default;
+    void init() override;
+};
