@@ -276,7 +276,11 @@ void TavImage3::applyFilterWithoutPreviewWithNameToLayer(const QString& name, co
     if (!overlay) return;
     layer->startFilteringWithFilter(filter);
     updateGraphIfNecessary();
+    // A hidden layer is not in the graph: its own nodes are wired for the apply only.
+    const bool wiredForApply = !layer->nodesConnected();
+    if (wiredForApply) layer->connectNodes();
     overlay->applyFilter();
+    if (wiredForApply) layer->disconnectNodes();
     layer->endFiltering();
     updateGraphIfNecessary();
 }
