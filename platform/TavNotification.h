@@ -31,6 +31,9 @@ public:
     {
     }
 
+    // A notification whose object is a plain value (a progress fraction, say).
+    TavNotification(QString name, const QVariant& value) : m_name(std::move(name)), m_object(value) {}
+
     const QString& name() const { return m_name; }
     const QVariantMap& userInfo() const { return m_userInfo; }
 
@@ -48,6 +51,12 @@ public:
     QVariantMap objectDictionary() const
     {
         if (const auto* p = std::any_cast<QVariantMap>(&m_object)) return *p;
+        return {};
+    }
+    // The object when it is a plain value; else an invalid variant.
+    QVariant objectValue() const
+    {
+        if (const auto* p = std::any_cast<QVariant>(&m_object)) return *p;
         return {};
     }
     // A weak reference to the object (none when the object is a dictionary or absent); what the

@@ -16,6 +16,7 @@ TavMerger::Ptr TavBoxBlurFilter::newEmpty()
 
 void TavBoxBlurFilter::buildProperties()
 {
+    TavFilterable::buildProperties();
     addParameter(QStringLiteral("radius"), "Radius", 0.1f, 500, 20, 1);
     addParameter(QStringLiteral("edgeMode"), "Edge Mode", 1, 4, 2, 1);
 }

@@ -1,34 +1,33 @@
 #pragma once
-// Filters that erase pixels of a layer with the document's selection as the weight: the clear
-// filter removes the selected part (everything when nothing is selected), the cut filter is the
-// clear filter under the name "Cut", and the inverted filter removes everything outside the
-// selection. They have no window and no parameters of their own and are applied at once.
+// Filters that erase pixels of a layer through the ordinary filter machinery, so that erasing
+// gets the selection masking, the undo step and the layer handling of every filter: the clear
+// filter empties the selected part (the whole layer when nothing is selected), the cut filter is
+// the clear filter under the name "Cut", and the inverted filter empties everything outside the
+// selection. They have no window and no parameters of their own, are applied at once and are
+// never the filter that the apply-last-filter command repeats.
 
 #include "engine/filters/TavFilterable.h"
-
-class TavStorage2;
 
 class TavClearFilter : public TavFilterable {
 public:
     static inline const QString kClassName = QStringLiteral("TavClearFilter");
     static Ptr newEmpty();
     Ptr makeEmpty() const override { return newEmpty(); }
-    // The undo title.
-    virtual QString name() const;
-    QString description() const override { return name(); }
+    QString description() const override;
+    QString controllerName() const override { return {}; }
     bool useAsLastFilter() const override { return false; }
-    bool ignoreLockedAlpha() const { return true; }
-    virtual bool invertSelection() const { return false; }
-    // Weights every pixel of the buffer by the selection (or its inverse); without a selection
-    // the buffer is cleared whole and its tiles hold no pixels.
-    void applyFilterToTiledBuffer(const std::shared_ptr<TavTiledBuffer>& buffer) override;
+    // Emptied pixels lose their alpha whatever the layer's locks say.
+    bool ignoreLockedAlpha() const override { return true; }
+    // Without a selection the layer is empty now: its tiles keep no pixels.
+    void finishApply() override;
+    const NodePtr& filterNode() const { return m_filterNode; }
 
 protected:
     TavClearFilter() = default;
+    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
 
 private:
-    // Scales every 8-bit channel of the pixels by the mask value, or by its complement.
-    void weightPixelsByMask(TavStorage2& pixels, const TavStorage2& mask) const;
+    NodePtr m_filterNode;
 };
 
 class TavCutFilter : public TavClearFilter {
@@ -36,7 +35,7 @@ public:
     static inline const QString kClassName = QStringLiteral("TavCutFilter");
     static Ptr newEmpty();
     Ptr makeEmpty() const override { return newEmpty(); }
-    QString name() const override;
+    QString description() const override { return QStringLiteral("Cut"); }
 
 protected:
     TavCutFilter() = default;
@@ -47,7 +46,7 @@ public:
     static inline const QString kClassName = QStringLiteral("TavClearInvertedFilter");
     static Ptr newEmpty();
     Ptr makeEmpty() const override { return newEmpty(); }
-    QString name() const override;
+    QString description() const override { return QStringLiteral("Clear Inverted"); }
     bool invertSelection() const override { return true; }
 
 protected:

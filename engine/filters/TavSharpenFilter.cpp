@@ -14,5 +14,6 @@ TavMerger::Ptr TavSharpenFilter::newEmpty()
 
 void TavSharpenFilter::buildProperties()
 {
+    TavFilterable::buildProperties();
     addParameter(QStringLiteral("strength"), "Strength", 1, 100, 50, 1);
 }

@@ -65,7 +65,9 @@ public:
     // Also false while the active image is in an interactive edit (adjusting, transforming,
     // filtering, liquifying, editing a feature, typing).
     bool canChangeToolUsingKeyShortcut() const;
-    bool canProcessOpenGL() const { return true; }
+    // NO while the application is not the active one: long GPU work then runs without yielding.
+    bool canProcessOpenGL() const { return m_applicationActive; }
+    void setApplicationActive(bool active) { m_applicationActive = active; }
     // Strictly more than the interval has passed since the last recorded input event.
     bool hasTimeIntervalPassedSinceLastInputEvent(double seconds) const;
     bool isKeyDown(int keyCode) const;
@@ -117,6 +119,7 @@ private:
     bool m_displaying = false;
     bool m_canvasMoving = false;
     bool m_processing = false;
+    bool m_applicationActive = true;
     bool m_animation = false;
     bool m_processAfterCancel = false;
     bool m_processHighestMipmap = false;

@@ -1613,7 +1613,8 @@ private:
     void enableAutoset(Helper helper);
     void disableAutoset(Helper helper);
     void enableDisableAutoset(Helper helper);
-    // Runs the named filter over the raster layer's pixels at once, with a whole-buffer undo copy.
+    // Wires the named filter to the raster layer and applies it at once, as the filter's own undo
+    // step; no tool changes and nothing else of a filter session runs (TavImage3Filtering.cpp).
     void applyFilterWithoutPreviewWithNameToLayer(const QString& name, const MergerPtr& merger);
     static bool isAlphaHit(const MergerPtr& merger, TavPoint location);
     // Text layers by their text, every other merger by the alpha test.

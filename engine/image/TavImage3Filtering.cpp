@@ -135,6 +135,8 @@ void TavImage3::applyFilterWithMergerWithCompletionHandler(const MergerPtr& laye
         m_undoManager->enableUndoRegistration();
         m_undoManager->setGroupsByEvent(true);
     }
+    // The apply renders the filter's own nodes: they must be wired into the graph.
+    updateGraphIfNecessary();
     if (handler) overlay->applyFilterWithCompletionHandler(std::move(handler));
     else overlay->applyFilter();
 }
@@ -264,4 +266,21 @@ void TavImage3::quickFilterWithFilterWithMergerUseSelection(const MergerPtr& fil
     m_sessions.filtering = true;
     applyFilterWithMerger(layer);
     endFilterWithMergerActivatePrevTool(layer, true);
+}
+
+void TavImage3::applyFilterWithoutPreviewWithNameToLayer(const QString& name, const MergerPtr& merger)
+{
+    const auto layer = rasterLayer(merger);
+    const auto filter = layer ? TavLayerFilters::createFilterWithNameImageMerger(name, shared_from_this(), layer) : nullptr;
+    const auto overlay = overlayOf(filter);
+    if (!overlay) return;
+    layer->startFilteringWithFilter(filter);
+    updateGraphIfNecessary();
+    // A hidden layer is not in the graph: its own nodes are wired for the apply only.
+    const bool wiredForApply = !layer->nodesConnected();
+    if (wiredForApply) layer->connectNodes();
+    overlay->applyFilter();
+    if (wiredForApply) layer->disconnectNodes();
+    layer->endFiltering();
+    updateGraphIfNecessary();
 }

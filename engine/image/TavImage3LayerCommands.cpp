@@ -4,10 +4,8 @@
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/layers/TavLayer3.h"
-#include "engine/layers/TavLayerFilters.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavStorage2.h"
-#include "engine/storage/TavMipmapBuffer.h"
 #include "platform/TavLocalization.h"
 
 namespace {
@@ -97,20 +95,4 @@ void TavImage3::cropSelectedLayersToSelection()
         for (const auto& layer : layers) layer->select();
         TavCanvasRequests::updateCanvasContent();
     });
-}
-
-void TavImage3::applyFilterWithoutPreviewWithNameToLayer(const QString& name, const MergerPtr& merger)
-{
-    const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(merger);
-    const auto node = layer ? layer->contentNode() : nullptr;
-    const auto tiles = node && node->mipmapBuffer() ? node->mipmapBuffer()->bufferInLevel(1) : nullptr;
-    const auto filter = tiles ? TavLayerFilters::createFilterWithNameImageMerger(name, shared_from_this(), layer) : nullptr;
-    const auto applying = std::dynamic_pointer_cast<TavTiledBufferFilter>(filter);
-    if (!applying) return;
-    layer->addFullUndo();
-    applying->applyFilterToTiledBuffer(tiles);
-    filter->cleanup();
-    layer->dirtyAllMipmapNodesInRect(TavRect::infinite());
-    node->dirtyAll();
-    layer->changed();
 }

@@ -5,12 +5,15 @@
 // itself to a tiled buffer.
 
 #include "engine/layers/TavMerger.h"
+#include "platform/TavHook.h"
 
 #include <QHash>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
 
+class TavPropertyObject;
 class TavTiledBuffer;
 
 // What a filter node offers to whoever holds a buffer.
@@ -33,6 +36,21 @@ public:
     // A filter of the name for the layer, or null when no such filter is registered.
     static TavMerger::Ptr createFilterWithNameImageMerger(const QString& name, const TavMerger::ImagePtr& image, const TavMerger::Ptr& merger);
 
+    // The colour items of the filters' colour slots come from the value floor, which installs
+    // these when it is loaded; until then a slot stays empty and no item is a colour item.
+    using ColorItemFactory = std::shared_ptr<TavPropertyObject> (*)(const TavColor& color);
+    using ColorItemTest = bool (*)(const QVariant& presetItem);
+    static void setColorItems(ColorItemFactory factory, ColorItemTest test)
+    {
+        s_colorItemWithColor.install(factory);
+        s_isColorItem.install(test);
+    }
+    static std::shared_ptr<TavPropertyObject> colorItemWithColor(const TavColor& color) { return s_colorItemWithColor(color); }
+    // Whether the preset item a change notification carries is a colour item.
+    static bool isColorItem(const QVariant& presetItem) { return s_isColorItem(presetItem); }
+
 private:
     static QHash<QString, Factory>& registry();
+    static constinit inline TavHook<std::shared_ptr<TavPropertyObject>, const TavColor&> s_colorItemWithColor;
+    static constinit inline TavHook<bool, const QVariant&> s_isColorItem;
 };

@@ -1,5 +1,6 @@
 #include "engine/values/TavColorPresetItem.h"
 
+#include "engine/layers/TavLayerFilters.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/storage/TavColorSpaces.h"
@@ -11,6 +12,14 @@
 TAV_REGISTER_PRESET_ITEM_CLASS(TavColorPresetItem, false)
 
 namespace {
+// The filters' colour slots hold colour items.
+const bool tavFilterColorItemsInstalled = [] {
+    TavLayerFilters::setColorItems(
+        [](const TavColor& color) -> std::shared_ptr<TavPropertyObject> { return TavColorPresetItem::colorWithColor(color); },
+        [](const QVariant& item) { return std::dynamic_pointer_cast<TavColorPresetItem>(item.value<std::shared_ptr<TavPresetItem>>()) != nullptr; });
+    return true;
+}();
+
 const QString kSpace = QStringLiteral("space");
 const QStringList kSlots{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
 const QString kRed = QStringLiteral("red"), kGreen = QStringLiteral("green"), kBlue = QStringLiteral("blue");

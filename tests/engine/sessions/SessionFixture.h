@@ -101,7 +101,7 @@ public:
     QString controllerName() const override { return QStringLiteral("TLGaussianBlurController"); }
     int applyPopup() const override { return popup; }
     void addHelpers() override { ++helpersAdded; }
-    void applyFilterToTiledBuffer(const std::shared_ptr<TavTiledBuffer>&) override
+    void finishApply() override
     {
         ++applies;
         appliedWithAmount = properties()->integerForKey(QStringLiteral("amount"));
@@ -124,7 +124,8 @@ public:
     static Ptr newEmpty() { return Ptr(new InstantFilter); }
     Ptr makeEmpty() const override { return newEmpty(); }
     QString description() const override { return QStringLiteral("Invert"); }
-    void applyFilterToTiledBuffer(const std::shared_ptr<TavTiledBuffer>&) override { ++applies; }
+    QString controllerName() const override { return {}; }
+    void finishApply() override { ++applies; }
 
 protected:
     InstantFilter() = default;

@@ -29,6 +29,8 @@ TEST_F(FilterSessionTest, ApplyRecordsTheFiltersOneStepAndReturnsToThePreviousTo
         const int before = undoSteps();
         image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
         image->applyThenEndFilter();
+        // Behind a progress window the result is swapped in, and the filter ended, a turn later.
+        endTurn();
         EXPECT_EQ(PreviewFilter::applies, popup + 1) << popup;
         EXPECT_EQ(undoSteps(), before + 1) << popup;
         EXPECT_EQ(undoTitle(), "Gaussian Blur...") << popup;
@@ -221,7 +223,6 @@ public:
     QString description() const override { return QStringLiteral("Stepped..."); }
     QString controllerName() const override { return QStringLiteral("TLSteppedController"); }
     int applyPopup() const override { return 2; }
-    void applyFilterToTiledBuffer(const std::shared_ptr<TavTiledBuffer>&) override {}
     void applyFilterWithCompletionHandler(std::function<void()> handler) override
     {
         applyFilter();
@@ -245,7 +246,7 @@ public:
     static Ptr newEmpty() { return Ptr(new FailingFilter); }
     Ptr makeEmpty() const override { return newEmpty(); }
     QString description() const override { return QStringLiteral("Failing"); }
-    void applyFilterToTiledBuffer(const std::shared_ptr<TavTiledBuffer>&) override { throw std::runtime_error("filter failed"); }
+    void finishApply() override { throw std::runtime_error("filter failed"); }
 
 protected:
     FailingFilter() = default;

@@ -1,0 +1,151 @@
+// Applying a filter: tile by tile with its selection masking, alpha locking and undo, stepped with
+// progress reports, as one RAM buffer, and straight over a tiled buffer.
+
+#include "tests/engine/filters/FilterFixture.h"
+
+#include "engine/gpu/TavProcessingManager.h"
+#include "tests/support/RequestRecorder.h"
+
+class FilterableApplyTest : public FilterTest {
+protected:
+    ~FilterableApplyTest() override { TavProcessingManager::sharedInstance().setApplicationActive(true); }
+
+    // Applies a green filter as the image does and ends it.
+    template<class T = GreenFilter>
+    void applyGreen()
+    {
+        const auto filter = startFilter<T>();
+        filter->applyFilter();
+        endFilter();
+        endTurn();
+    }
+    void expectLayer(const std::vector<std::pair<TavPoint, Pixel>>& expected, const std::string& what) const
+    {
+        for (const auto& [point, colour] : expected)
+            expectPixel(pixelOf(raster, int(point.x), int(point.y)), colour, what + " at " + std::to_string(int(point.x)) + "," +
+                                                                              std::to_string(int(point.y)));
+    }
+};
+
+TEST_F(FilterableApplyTest, SelectedPixelsChangeInProportionAndUndoRestoresThem)
+{
+    selectRect(TavRect(0, 0, 16, 64));
+    selectRect(TavRect(16, 0, 16, 64), 0.5);
+    const int steps = undoSteps();
+    applyGreen();
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(undoTitle(), "Green...");
+    expectLayer({{{4, 4}, {0, 255, 0, 255}}, {{20, 4}, {128, 128, 0, 255}}, {{40, 4}, {255, 0, 0, 255}}}, "applied");
+    image->undoManager()->undo();
+    expectLayer({{{4, 4}, {255, 0, 0, 255}}, {{20, 4}, {255, 0, 0, 255}}}, "undone");
+}
+
+TEST_F(FilterableApplyTest, WithoutSelectionTheWholeLayerChangesAndLockedAlphaStays)
+{
+    raster->contentNode()->mipmapBuffer()->bufferInLevel(1)->fillWithColorInRect(TavColor(0, 0, 0, 0), TavRect(32, 0, 32, 64));
+    raster->changed();
+    applyGreen();
+    expectLayer({{{4, 4}, {0, 255, 0, 255}}, {{40, 4}, {0, 255, 0, 255}}}, "unlocked");
+    image->undoManager()->undo();
+    expectLayer({{{4, 4}, {255, 0, 0, 255}}, {{40, 4}, {0, 0, 0, 0}}}, "undone");
+
+    setQuiet(raster, "lockTransparency", 1);
+    applyGreen();
+    expectLayer({{{4, 4}, {0, 255, 0, 255}}, {{40, 4}, {0, 0, 0, 0}}}, "locked");
+}
+
+TEST_F(FilterableApplyTest, ApplyingMarksTheFilterFirstThenUpdatesItsParameters)
+{
+    const auto filter = startFilter<GreenFilter>();
+    EXPECT_FALSE(filter->applying());
+    filter->prepareToApply();
+    EXPECT_TRUE(filter->applying());
+    EXPECT_TRUE(GreenFilter::applyingAtLastUpdate);
+    endFilter();
+}
+
+TEST_F(FilterableApplyTest, ASteppedApplyReportsEveryTileThenCompletesOnce)
+{
+    const auto big = layer(QStringLiteral("Big"), nullptr, kRed, TavRect(0, 0, 2048, 2048));
+    image->activateMerger(big);
+    for (const bool active : {true, false}) {
+        TavProcessingManager::sharedInstance().setApplicationActive(active);
+        const auto filter = TavFilterable::createWithImageMerger<GreenFilter>(image, big);
+        big->startFilteringWithFilter(filter);
+        image->updateGraphIfNecessary();
+        RequestRecorder progress(TLProgressUpdate);
+        int completions = 0;
+        Pixel atCompletion{};
+        filter->applyFilterWithCompletionHandler([&] {
+            ++completions;
+            atCompletion = pixelOf(big, 1500, 1500);
+        });
+        if (active) {
+            EXPECT_EQ(completions, 0) << "the first tile only";
+            EXPECT_EQ(progress.received.size(), 1u);
+            for (int turn = 0; turn < 100 && completions == 0; ++turn) endTurn();
+        } else {
+            EXPECT_EQ(completions, 1) << "finished within the call";
+        }
+        EXPECT_EQ(completions, 1) << active;
+        ASSERT_EQ(progress.received.size(), 16u) << active;
+        for (size_t i = 0; i < 16; ++i) EXPECT_DOUBLE_EQ(progress.received[i].objectValue().toDouble(), double(i) / 16) << active;
+        expectPixel(atCompletion, {0, 255, 0, 255}, "content at completion");
+        big->endFiltering();
+        image->updateGraphIfNecessary();
+        endTurn();
+        image->undoManager()->undo();
+    }
+}
+
+TEST_F(FilterableApplyTest, EndingAFilterDuringASteppedApplyReleasesItsResult)
+{
+    const auto big = layer(QStringLiteral("Big"), nullptr, kRed, TavRect(0, 0, 1024, 1024));
+    image->activateMerger(big);
+    auto filter = TavFilterable::createWithImageMerger<GreenFilter>(image, big);
+    big->startFilteringWithFilter(filter);
+    image->updateGraphIfNecessary();
+    bool completed = false;
+    filter->applyFilterWithCompletionHandler([&] { completed = true; });
+    big->endFiltering();
+    EXPECT_FALSE(filter->mergeNode()->mipmapBuffer());
+    filter.reset();
+    for (int turn = 0; turn < 10; ++turn) endTurn();
+    EXPECT_FALSE(completed);
+    expectPixel(pixelOf(big, 4, 4), {255, 0, 0, 255}, "unchanged");
+}
+
+TEST_F(FilterableApplyTest, APlainBufferFilterWritesOnlyItsRectangleAsOneStep)
+{
+    const int steps = undoSteps();
+    const auto filter = startFilter<PlainBlueFilter>();
+    filter->applyFilter();
+    endTurn();
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(undoTitle(), "Plain Blue");
+    EXPECT_EQ(PlainBlueFilter::outputSize, TavSize(16, 16));
+    EXPECT_EQ(PlainBlueFilter::outputName, "Filter Ram Output");
+    EXPECT_TRUE(PlainBlueFilter::hadInput);
+    EXPECT_FALSE(filter->plainSourceStorage());
+    EXPECT_FALSE(filter->filterOperation()->inputStorage1());
+    EXPECT_FALSE(filter->filterOperation()->outputStorage());
+    endFilter();
+    expectLayer({{{8, 8}, {0, 0, 255, 255}}, {{23, 23}, {0, 0, 255, 255}}, {{7, 8}, {255, 0, 0, 255}}, {{24, 24}, {255, 0, 0, 255}}},
+                "plain");
+}
+
+TEST_F(FilterableApplyTest, TheSynchronousPathRegistersNoUndoAndLeavesAnEmptyBufferAlone)
+{
+    const auto tiles = tilesOf(raster);
+    const int steps = undoSteps();
+    const auto blur = TavFilterable::createWithImageMerger<TwoPhaseBlurFilter>(image, raster);
+    blur->applyFilterToTiledBuffer(tiles);
+    endTurn();
+    EXPECT_EQ(undoSteps(), steps);
+    EXPECT_TRUE(blur->applying());
+
+    const auto empty = TavTiledBuffer::createWithLevel(1);
+    blur->applyFilterToTiledBuffer(empty);
+    EXPECT_TRUE(empty->allStorages().empty());
+    blur->cleanup();
+}
