@@ -29,6 +29,7 @@ public:
     void setFirstStroke(bool) override {}
     void setBlitReason(const QString&) override {}
     void clearDrawableAndRefresh() override {}
+    void prepareDrawableForAutoshapeUpdate() override {}
 };
 
 class BenchFreehandTool : public TavFreehandTool {
