@@ -119,7 +119,8 @@ void TavFreehandTool::updateRecentDistancesWithEvent(const std::shared_ptr<TavEv
     if (recording && (m_strokeLocations.isEmpty() || m_strokeLocations.last() != view)) {
         m_strokePrPoints.append({view.x, view.y, event->pressure(), event->screenVelocity(), event->azimuth(), event->azimuthRotation()});
         m_strokeLocations.append(view);
-        updateLastMovedLocationWithEvent(event);
+        // The freehand stroke keeps its own perspective constraint; a shape follows the pen.
+        if (!isFreehandMode()) updateLastMovedLocationWithEvent(event);
     }
     m_recentDistances.append({now, view});
 }
@@ -155,6 +156,7 @@ void TavFreehandTool::switchFromFreehandToAutoshape()
     m_freehandAutoshape = true;
     m_velocityTime = timeSinceBegin();
     m_lastShapeProcessingTime = 0;
+    if (!m_strokeLocations.isEmpty()) m_lastMovedLocation = m_strokeLocations.last();
     doRevoke();
     recognizeShape();
     shapeUpdate();

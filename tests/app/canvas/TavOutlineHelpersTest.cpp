@@ -239,8 +239,13 @@ TEST_F(OutlineHelpersTest, AddingAPointDirtiesOnlyTheNewSegmentGrownByFivePoints
     const TavRect segment = document->canvas->convertRectFromDocumentSpace(TavBoundingRectOfPoints({{90, 10}, {95, 40}}));
     ASSERT_TRUE(line->dirtyRect());
     EXPECT_EQ(*line->dirtyRect(), segment.insetBy(-5, -5));
-    // Replacing the points asks for the whole view.
+    // Moving the last point rebuilds the smoothed points: every segment is dirty.
+    drawn(*line);
     line->moveLastPointTo({100, 40});
+    ASSERT_TRUE(line->dirtyRect());
+    EXPECT_TRUE(line->dirtyRect()->containsRect(document->canvas->convertRectFromDocumentSpace(line->pointsBounds())));
+    // Replacing the points asks for the whole view.
+    line->setPointsFromArray({{0, 0}, {5, 5}});
     EXPECT_FALSE(line->dirtyRect());
 }
 

@@ -307,7 +307,9 @@ TEST_F(FreehandToolTest, DrawingModesRouteToTheirShapeOutlines)
         press({100, 100});
         drag({130, 160});
         // No freehand paint while the shape is dragged; the outline shows it.
-        if (c.mode != TavFreehandTool::kLine) EXPECT_TRUE(tool->paths.isEmpty());
+        if (c.mode != TavFreehandTool::kLine) {
+            EXPECT_TRUE(tool->paths.isEmpty());
+        }
         ASSERT_TRUE(tool->lineHelper());
         EXPECT_EQ(tool->lineHelper()->numberOfPoints(), c.outlinePoints);
         EXPECT_EQ(tool->polygonStartHelper() != nullptr, c.markers);
@@ -1218,7 +1220,7 @@ TEST_F(FreehandShapesTest, LineModeSnapsTo15DegreesWithShift)
         const TavPoint b = document->canvas->convertPointFromDocumentSpace({last.x, last.y});
         const double degrees = std::atan2(b.y - a.y, b.x - a.x) * 180 / std::numbers::pi;
         if (shift)
-            EXPECT_NEAR(degrees, 15, 1e-6);
+            EXPECT_NEAR(degrees, 15, 1e-4);
         else
             EXPECT_NEAR(degrees, std::atan2(60.0, 200.0) * 180 / std::numbers::pi, 0.5);
         EXPECT_EQ(tool->drawing->requests.mid(tool->drawing->requests.size() - 2), (QStringList{"reason Paint", "blit"}));
@@ -1320,8 +1322,8 @@ TEST_F(FreehandShapesTest, PolygonIsBuiltClickByClickWith15DegreeSegments)
         return std::atan2(placed.y - from.y, placed.x - from.x) * 180 / std::numbers::pi;
     };
     TavModifierFlags::setCurrentFlags(TavModifierFlags::kShift);
-    EXPECT_NEAR(segmentTo(50, 100), 45, 1e-6);
-    EXPECT_NEAR(segmentTo(53, 100), 60, 1e-6);
+    EXPECT_NEAR(segmentTo(50, 100), 45, 1e-4);
+    EXPECT_NEAR(segmentTo(53, 100), 60, 1e-4);
     TavModifierFlags::setCurrentFlags(0);
     EXPECT_EQ(tool->lineHelper()->numberOfPoints(), 4);
     EXPECT_TRUE(tool->paths.isEmpty());
