@@ -4,8 +4,15 @@
 // samples. Before the timed samples two strokes of the same samples are timed whole:
 // "first_stroke_us" (the cold figure when this is the process's first stroke) and
 // "second_stroke_us" (warm).
+//
+// The shape modes: recognising a recorded stroke as a shape when the pen rests, repainting a
+// shape's live preview (which falls back to the outline once one takes 0.25 s), and growing a
+// polyline outline point by point as a lasso does, whose dirty-area pass compares every segment
+// at every added point.
 
 #include "CanvasPenBench.h"
+#include "app/canvas/TavEvent.h"
+#include "app/canvas/TavLineHelper.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavStrokeDrawing.h"
 #include "engine/properties/TavProperties.h"
@@ -14,6 +21,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -29,6 +38,7 @@ public:
     void setFirstStroke(bool) override {}
     void setBlitReason(const QString&) override {}
     void clearDrawableAndRefresh() override {}
+    void prepareDrawableForAutoshapeUpdate() override {}
 };
 
 class BenchFreehandTool : public TavFreehandTool {
@@ -90,3 +100,75 @@ static void BM_Freehand_MoveEvent(benchmark::State& state)
     state.counters["second_stroke_us"] = second;
 }
 BENCHMARK(BM_Freehand_MoveEvent)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+namespace {
+
+// A tool in the mode given that recorded a hand-drawn loop of the given number of samples.
+std::shared_ptr<BenchFreehandTool> toolWithRecordedLoop(int mode, int samples)
+{
+    auto tool = TavPresetItem::create<BenchFreehandTool>();
+    tool->setBrush(TavBrushPresetItem::defaultBrush());
+    tool->properties()->setIntegerForKey(mode, QStringLiteral("drawingMode"));
+    for (int i = 0; i < samples; ++i) {
+        const double a = 2 * std::numbers::pi * 0.97 * i / samples;
+        auto event = TavEvent::create();
+        event->setSnappedLocation({400 + 200 * std::cos(a) + 2 * std::sin(i * 1.7), 300 + 120 * std::sin(a) + 2 * std::cos(i * 0.9)});
+        event->setPressure(0.5 + 0.4 * std::sin(i * 0.05));
+        tool->updateRecentDistancesWithEvent(event);
+    }
+    return tool;
+}
+
+}  // namespace
+
+static void BM_Autoshape_Recognize(benchmark::State& state)
+{
+    const auto tool = toolWithRecordedLoop(TavFreehandTool::kFreehand, int(state.range(0)));
+    for (auto _ : state) {
+        tool->recognizeShape();
+        benchmark::DoNotOptimize(tool->currentShape());
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["shape"] = tool->currentShape();
+}
+BENCHMARK(BM_Autoshape_Recognize)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// One live preview of a recognised shape: the recorded stroke's samples laid along the shape,
+// painted segment by segment with the default brush into a drawable that only counts dabs.
+static void BM_Autoshape_LivePreview(benchmark::State& state)
+{
+    const auto tool = toolWithRecordedLoop(TavFreehandTool::kLine, 400);
+    tool->recognizeShape();
+    for (auto _ : state) {
+        tool->shapeUpdate();
+        benchmark::DoNotOptimize(tool->drawing->dabs);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["within_budget"] = tool->lastShapeProcessingTime() < TavFreehandTool::kShapePreviewBudget;
+}
+BENCHMARK(BM_Autoshape_LivePreview)->Unit(benchmark::kMillisecond);
+
+// One point added to a polyline of about n points; the helper is rebuilt (untimed) every 100 points.
+static void BM_LineHelper_AddPoint(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    QList<TavPoint> start;
+    for (int i = 0; i < n; ++i) start.append({std::cos(i * 0.01) * 300 + i * 0.05, std::sin(i * 0.013) * 200});
+    std::shared_ptr<TavLineHelper> helper;
+    int added = 100;
+    for (auto _ : state) {
+        if (added == 100) {
+            state.PauseTiming();
+            helper = TavLineHelper::create();
+            helper->setSmoothing(5);
+            helper->setPointsFromArray(start);
+            helper->outlinePath();
+            added = 0;
+            state.ResumeTiming();
+        }
+        helper->addPoint({400.0 + added, 300.0 - added});
+        ++added;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LineHelper_AddPoint)->Arg(5000)->Unit(benchmark::kMicrosecond);

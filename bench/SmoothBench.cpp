@@ -2,7 +2,7 @@
 // radius of a moderate (25) and the largest (60) smoothing amount, and the dull end of a stroke.
 // Items are smoothed samples (or dull ends).
 
-#include "engine/tools/TavSmooth.h"
+#include "util/TavSmooth.h"
 
 #include <benchmark/benchmark.h>
 

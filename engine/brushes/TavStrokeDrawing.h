@@ -1,9 +1,9 @@
 #pragma once
 // What a freehand tool asks of the drawable it paints into: draw the dabs of one path piece,
 // commit the stroke into the layer (blit asks for the commit, which the canvas runs with doBlit
-// once the stroke was shown), and start the next stroke afresh. The two layer requests
-// (the undo title of the next commit, dropping the uncommitted stroke) go to the layer that owns
-// the drawable. The tool's settings arrive through the parameter setters before every path.
+// once the stroke was shown), and start the next stroke afresh. Layer requests (the undo title,
+// dropping or clearing the uncommitted stroke) go to the layer that owns the drawable. The tool's
+// settings arrive through the parameter setters before every path.
 
 #include "engine/brushes/TavPaintPath.h"
 #include "engine/brushes/TavStrokeDrawingParameters.h"
@@ -19,4 +19,6 @@ public:
     virtual void setFirstStroke(bool first) = 0;
     virtual void setBlitReason(const QString& reason) = 0;
     virtual void clearDrawableAndRefresh() = 0;
+    // Clears the uncommitted stroke without a refresh, for a shape preview painted afresh.
+    virtual void prepareDrawableForAutoshapeUpdate() = 0;
 };

@@ -492,6 +492,11 @@ void TavStrokeDrawable::clearDrawableAndRefresh()
     if (const auto layer = merger()) layer->clearDrawableAndRefresh();
 }
 
+void TavStrokeDrawable::prepareDrawableForAutoshapeUpdate()
+{
+    if (const auto layer = merger()) layer->prepareDrawableForAutoshapeUpdate();
+}
+
 // ---- One batch ----------------------------------------------------------------------------------
 
 float TavStrokeDrawable::nextRandomSeed()

@@ -51,6 +51,7 @@ public:
     // this drawable paints for.
     void setBlitReason(const QString& reason) override;
     void clearDrawableAndRefresh() override;
+    void prepareDrawableForAutoshapeUpdate() override;
 
     // ---- Brush values the tool pushes before every piece ------------------------------------
     bool paintDualBrush() const { return m_paintDualBrush; }

@@ -464,7 +464,9 @@ void TavFreehandTool::calculateInitialValues()
     if (c.initialVelocity < 0) {
         const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
         const float zoom = canvas ? canvas->canvasZoom() : 1.0f;
-        c.initialVelocity = m_pointsToSmooth[1]->outVelocity() / zoom;
+        // A shape is painted without a window of samples: it starts at rest.
+        const auto& second = m_pointsToSmooth[1];
+        c.initialVelocity = (second ? second->outVelocity() : 0.0f) / zoom;
     }
     if (c.initialDirection < -9) c.initialDirection = eventDirection();
     if (c.initialRotatingAngle < -9) c.initialRotatingAngle = m_randomizer.nextFloatMinMax(0, kFullTurn);

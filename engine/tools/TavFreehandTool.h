@@ -12,20 +12,43 @@
 #include "engine/brushes/TavPaintStrokeState.h"
 #include "engine/image/TavImageActiveTool.h"
 #include "engine/storage/TavRandom.h"
-#include "engine/tools/TavSmooth.h"
+#include "util/TavSmooth.h"
 #include "engine/tools/TavTool.h"
 #include "platform/TavClock.h"
+
+#include <QList>
 
 #include <array>
 #include <optional>
 
 class TavBrushPresetItem;
 class TavColorPresetItem;
+class TavImageHelper;
+class TavLineHelper;
 class TavStrokeDrawing;
 
 class TavFreehandTool : public TavTool {
 public:
     enum DrawingMode : int { kFreehand = 1, kLine = 2, kRectangle = 3, kEllipse = 4, kPolygon = 5, kFreehandAndLine = 6, kDisabled = 100 };
+    // The shape a gesture builds: 1-8 recognised from a freehand stroke, 11 and 12 the straight
+    // lines of Line mode and of a Shift line. Other numbers build nothing.
+    enum Shape : int {
+        kShapeNone = 0,
+        kShapeLine = 1,
+        kShapeRectangle = 2,
+        kShapeOpenRectangle = 3,
+        kShapeEllipse = 4,
+        kShapeTriangle = 5,
+        kShapeArc = 6,
+        kShapePolyline = 7,
+        kShapePolygon = 8,
+        kShapeStraightLine = 11,
+        kShapeAxisLine = 12,
+    };
+    // A live preview that takes this long gives way to the outline alone.
+    static constexpr double kShapePreviewBudget = 0.25;
+    // Snapping steps of lines and segments, in view space.
+    static constexpr double kAngleSnapStep = 0.2617993950843811;
     static constexpr float kNotEnding = 999999;
     static constexpr int kSmootherMaxRadius = 60;
     static constexpr double kAirbrushFirstInterval = 1.0 / 15;
@@ -94,6 +117,8 @@ public:
     void endWithEvent(const std::shared_ptr<TavEvent>& event) override;
     // Always YES.
     bool revokeWithEvent(const std::shared_ptr<TavEvent>& event) override;
+
+    void mouseMovedWithEvent(const std::shared_ptr<TavEvent>& event) override;
 
     void freehandBeginWithEvent(const std::shared_ptr<TavEvent>& event);
     void freehandMoveWithEvent(const std::shared_ptr<TavEvent>& event);
@@ -207,6 +232,68 @@ public:
     float averageStrokeVelocity() const;
     float distanceForForcedWetness() const;
 
+    // --- Shapes (TavFreehandToolShapes.cpp) ------------------------------------------------------
+    // Line mode, a Shift line and a recognised shape after the pen rested in mode 6.
+    void lineBeginWithEvent(const std::shared_ptr<TavEvent>& event);
+    void lineMoveWithEvent(const std::shared_ptr<TavEvent>& event);
+    void lineEndWithEvent(const std::shared_ptr<TavEvent>& event);
+    // Classifies the recorded stroke (view space) as one of the recognised shapes.
+    void recognizeShape();
+    // The current shape fitted to the recorded stroke, regularised with Shift, moved, scaled and
+    // turned to follow the pen since, in document space; empty for fewer than two recorded
+    // locations or a shape without a construction.
+    QList<TavPoint> shapePoints() const;
+    // Refits the shape, refreshes the outline and paints the live preview within its budget.
+    void shapeUpdate();
+    void updateLastMovedLocationWithEvent(const std::shared_ptr<TavEvent>& event);
+    void updateLineAngleSnap();
+    // Paints an outline of document points: along the recorded stroke's samples, so that the
+    // shape takes the stroke's pressure profile, or with the average pressure when nothing was
+    // recorded. dynamic is accepted for callers that pass it; it changes nothing.
+    void paintPolygonStylusDynamic(const QList<TavPoint>& points, bool stylus, bool dynamic);
+    // One straight segment as two paint nodes; phases of 0 or more take the samples of the
+    // recorded stroke at those fractions of its length.
+    void paintLineFromToStylusPrevPhasePhase(const TavPoint& from, const TavPoint& to, bool stylus, float prevPhase, float phase);
+    // The recorded sample at a fraction of the recorded stroke's length, interpolated; the first
+    // sample below 0, the last at 1 or beyond.
+    TavPrPoint storedPrPoint(float phase);
+    // The status-bar hint of the painting tools, as rich text with the keys in bold.
+    static QString descriptionAttributedString();
+
+    // --- Drag shapes (TavFreehandToolDragShapes.cpp) -------------------------------------------
+    void rectangleBeginWithEvent(const std::shared_ptr<TavEvent>& event);
+    void rectangleMoveWithEvent(const std::shared_ptr<TavEvent>& event);
+    void rectangleEndWithEvent(const std::shared_ptr<TavEvent>& event);
+    void ellipseBeginWithEvent(const std::shared_ptr<TavEvent>& event);
+    void ellipseMoveWithEvent(const std::shared_ptr<TavEvent>& event);
+    void ellipseEndWithEvent(const std::shared_ptr<TavEvent>& event);
+    void polygonBeginWithEvent(const std::shared_ptr<TavEvent>& event);
+    void polygonMoveWithEvent(const std::shared_ptr<TavEvent>& event);
+    void polygonEndWithEvent(const std::shared_ptr<TavEvent>& event);
+    void polygonMouseMoveWithEvent(const std::shared_ptr<TavEvent>& event);
+    // Shift makes a square, a circle or 15° segments; nothing outside the tool's own mode.
+    void updateRectangleRatio();
+    void updateEllipseRatio();
+    void updatePolygonLineSnap();
+    // The two corners the press and the pen span; with fromCenter the press is the centre.
+    static std::pair<TavPoint, TavPoint> ellipseOrRectanglePointsForP0P1FromCenter(const TavPoint& p0, const TavPoint& p1, bool fromCenter);
+    // The outline becomes the ellipse in the screen-aligned box of the two document corners.
+    void drawEllipseFromP0AndP1(const TavPoint& p0, const TavPoint& p1);
+    // The end marker's location when the event touches it, else the start marker's when that
+    // one is touched, else the event's snapped location.
+    TavPoint pointSnappedToPolygonStartOrEnd(const std::shared_ptr<TavEvent>& event) const;
+
+    int currentShape() const { return m_currentShape; }
+    const std::shared_ptr<TavLineHelper>& lineHelper() const { return m_lineHelper; }
+    const std::shared_ptr<TavImageHelper>& polygonStartHelper() const { return m_polygonStartHelper; }
+    const std::shared_ptr<TavImageHelper>& polygonEndHelper() const { return m_polygonEndHelper; }
+    const TavRect& shapeBounds() const { return m_shapeBounds; }
+    bool canFinishPolygon() const { return m_canFinishPolygon; }
+    double lastShapeProcessingTime() const { return m_lastShapeProcessingTime; }
+    bool autoshapeStrokeIsReady() const { return m_autoshapeStrokeIsReady; }
+    const TavPoint& lastMovedLocation() const { return m_lastMovedLocation; }
+    const QList<TavPrPoint>& strokePrPoints() const { return m_strokePrPoints; }
+
     // --- Drawable parameters --------------------------------------------------------------------
     using TavTool::updateParametersOfDrawable;
     // Stroke drawables only; other mergers take nothing.
@@ -303,26 +390,8 @@ protected:
     virtual bool hasActiveRasterLayer() const;
     virtual bool isBrushPreviewTool() const { return false; }
 
-    // Shape handlers of the other drawing modes; nothing until the shape modes exist.
-    virtual void lineBeginWithEvent(const std::shared_ptr<TavEvent>&) {}
-    virtual void lineMoveWithEvent(const std::shared_ptr<TavEvent>&) {}
-    virtual void lineEndWithEvent(const std::shared_ptr<TavEvent>&) {}
-    virtual void rectangleBeginWithEvent(const std::shared_ptr<TavEvent>&) {}
-    virtual void rectangleMoveWithEvent(const std::shared_ptr<TavEvent>&) {}
-    virtual void rectangleEndWithEvent(const std::shared_ptr<TavEvent>&) {}
-    virtual void ellipseBeginWithEvent(const std::shared_ptr<TavEvent>&) {}
-    virtual void ellipseMoveWithEvent(const std::shared_ptr<TavEvent>&) {}
-    virtual void ellipseEndWithEvent(const std::shared_ptr<TavEvent>&) {}
-    virtual void polygonBeginWithEvent(const std::shared_ptr<TavEvent>&) {}
-    virtual void polygonMoveWithEvent(const std::shared_ptr<TavEvent>&) {}
-    virtual void polygonEndWithEvent(const std::shared_ptr<TavEvent>&) {}
-    // The shape recognition of drawing mode 6; nothing until the shape modes exist. Until a tool
-    // answers hasShapeRecognition, mode 6 stays freehand: a recognised shape would revoke the
-    // stroke and paint nothing in its place.
-    virtual bool hasShapeRecognition() const { return false; }
-    virtual void recognizeShape() {}
-    virtual void shapeUpdate() {}
-    virtual void removeHelpersIfExist() {}
+    // Takes the line outline and the polygon markers off the canvas and forgets them.
+    void removeHelpersIfExist();
 
 private:
     // Per-stroke values outside both snapshots: the measured full length, the pressures seen,
@@ -371,6 +440,22 @@ private:
     // The airbrush chain's next check, for an airbrush in freehand mode.
     void scheduleAirbrushTimerWithInterval(double interval);
     void stepBrushSize(bool increase);
+    // The line, Shift-line or recognised-shape situations in which a line gesture paints.
+    bool isLineLikeSituation() const;
+    // A new outline on the active canvas with the points.
+    void showLineHelperWithPoints(const QList<TavPoint>& points);
+    // The drawable's preview is cleared for the shape to be painted afresh.
+    void clearShapePreview(const std::shared_ptr<TavStrokeDrawing>& drawable);
+    // Commits the painted shape as one undo step titled with the tool's name.
+    void blitShape();
+    // The shape's points painted and committed.
+    void paintAndCommitShape(const QList<TavPoint>& points, bool stylus);
+    // Sets the rectangle outline from two document corners, the other two built in view space.
+    void setRectangleOutlineFromCorners(const TavPoint& corner0, const TavPoint& corner1);
+    // The polygon's last point placed under the pen, snapped to the start marker.
+    void placeLastPolygonPointWithEvent(const std::shared_ptr<TavEvent>& event);
+    // Paints the polygon when it has length, then clears the outline and markers.
+    void finishPolygonStylus(bool stylus);
 
     std::shared_ptr<TavBrushPresetItem> m_brush;
     std::shared_ptr<TavColorPresetItem> m_color;
@@ -405,6 +490,21 @@ private:
     double m_recentDistancesBeginTime = 0;
     double m_velocityTime = 0;
     QList<TavPoint> m_strokeLocations;
+    // The samples of the recorded locations (view space), for the pressure profile of a shape.
+    QList<TavPrPoint> m_strokePrPoints;
+    int m_currentShape = kShapeNone;
+    TavPoint m_lastMovedLocation;
+    double m_lastShapeProcessingTime = 0;
+    // Below 0 until measured after new samples arrived.
+    double m_autoshapeFullLength = -1;
+    bool m_autoshapeStrokeIsReady = false;
+    TavRect m_shapeBounds;
+    std::shared_ptr<TavLineHelper> m_lineHelper;
+    std::shared_ptr<TavImageHelper> m_polygonStartHelper;
+    std::shared_ptr<TavImageHelper> m_polygonEndHelper;
+    bool m_canFinishPolygon = false;
+    // The last corner or vertex before snapping, document space.
+    TavPoint m_rawLocation;
     bool m_freehandAutoshape = false;
     bool m_freehandShiftLineMode = false;
     std::shared_ptr<TavEvent> m_lastEndingEvent;

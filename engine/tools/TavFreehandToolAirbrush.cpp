@@ -97,6 +97,8 @@ void TavFreehandTool::resetRecentDistances()
     m_recentDistancesBeginTime = TavClock::now();
     m_recentDistances.clear();
     m_strokeLocations.clear();
+    m_strokePrPoints.clear();
+    m_autoshapeFullLength = -1;
 }
 
 void TavFreehandTool::resetFreehandLineMode()
@@ -107,14 +109,19 @@ void TavFreehandTool::resetFreehandLineMode()
 
 void TavFreehandTool::updateRecentDistancesWithEvent(const std::shared_ptr<TavEvent>& event)
 {
-    if (isAutoshapeMode() && hasShapeRecognition() && !m_freehandAutoshapeTimer) startFreehandAutoshapeTimer();
+    if (isAutoshapeMode() && !m_freehandAutoshapeTimer) startFreehandAutoshapeTimer();
     const double now = TavClock::now();
     while (!m_recentDistances.isEmpty() && now - m_recentDistances.front().first > kRecentDistancesWindow) m_recentDistances.removeFirst();
     if (!event) return;
     const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
     const TavPoint view = canvas ? canvas->convertPointFromDocumentSpace(event->snappedLocation()) : event->snappedLocation();
     const bool recording = !m_predictedSaved && m_paintFromSmoothingTimer <= 1;
-    if (recording && (m_strokeLocations.isEmpty() || m_strokeLocations.last() != view)) m_strokeLocations.append(view);
+    if (recording && (m_strokeLocations.isEmpty() || m_strokeLocations.last() != view)) {
+        m_strokePrPoints.append({view.x, view.y, event->pressure(), event->screenVelocity(), event->azimuth(), event->azimuthRotation()});
+        m_strokeLocations.append(view);
+        // The freehand stroke keeps its own perspective constraint; a shape follows the pen.
+        if (!isFreehandMode()) updateLastMovedLocationWithEvent(event);
+    }
     m_recentDistances.append({now, view});
 }
 
@@ -148,6 +155,8 @@ void TavFreehandTool::switchFromFreehandToAutoshape()
 {
     m_freehandAutoshape = true;
     m_velocityTime = timeSinceBegin();
+    m_lastShapeProcessingTime = 0;
+    if (!m_strokeLocations.isEmpty()) m_lastMovedLocation = m_strokeLocations.last();
     doRevoke();
     recognizeShape();
     shapeUpdate();
@@ -226,6 +235,17 @@ bool TavFreehandTool::keyDown(int keyCode)
 void TavFreehandTool::keyShiftFlagChanged()
 {
     if (!isShiftKeyDown()) m_lastEndingEvent = nullptr;
+    if (!isFingerOrLeftMouseButtonDown()) return;
+    if (isAutoshapeShapeMode())
+        shapeUpdate();
+    else if (isLineMode())
+        updateLineAngleSnap();
+    else if (isRectangleMode())
+        updateRectangleRatio();
+    else if (isEllipseMode())
+        updateEllipseRatio();
+    else if (isPolygonMode())
+        updatePolygonLineSnap();
 }
 
 void TavFreehandTool::increaseBrushSize() { stepBrushSize(true); }

@@ -1,5 +1,6 @@
 #include "app/canvas/TavCanvas.h"
 #include "app/canvas/TavEvent.h"
+#include "app/canvas/TavLineHelper.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavPaintStroke.h"
 #include "engine/brushes/TavStamp.h"
@@ -28,12 +29,15 @@
 #include "tests/support/TemporarySettings.h"
 #include "util/TavBitmapImage.h"
 #include "util/TavRequests.h"
+#include "util/TavGeomUtilities.h"
 #include "tests/support/InertGuides.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <numbers>
 
 
 // Captures what a freehand tool hands to its drawable.
@@ -55,6 +59,12 @@ public:
     void setFirstStroke(bool first) override { requests << QStringLiteral("firstStroke %1").arg(first); }
     void setBlitReason(const QString& reason) override { requests << "reason " + reason; }
     void clearDrawableAndRefresh() override { requests << "clear"; }
+    void prepareDrawableForAutoshapeUpdate() override
+    {
+        requests << "prepareForShape";
+        if (onPrepareForShape) onPrepareForShape();
+    }
+    std::function<void()> onPrepareForShape;
 
     // The parameters pushed, the last value of each.
     Kind kind = Kind::Stroke;
@@ -89,7 +99,6 @@ public:
     };
     std::shared_ptr<RecordingStrokeDrawing> drawing = std::make_shared<RecordingStrokeDrawing>();
     QList<Painted> paths;
-    QStringList shapeCalls;
 
     qint64 type() const override { return kPaintType; }
     QString name() const override { return QStringLiteral("Paint"); }
@@ -121,12 +130,6 @@ protected:
     RecordingFreehandTool() = default;
     std::shared_ptr<TavStrokeDrawing> activeStrokeDrawing() const override { return drawing; }
     bool hasActiveRasterLayer() const override { return true; }
-    bool hasShapeRecognition() const override { return true; }
-    void lineBeginWithEvent(const std::shared_ptr<TavEvent>&) override { shapeCalls << "lineBegin"; }
-    void lineMoveWithEvent(const std::shared_ptr<TavEvent>&) override { shapeCalls << "lineMove"; }
-    void rectangleBeginWithEvent(const std::shared_ptr<TavEvent>&) override { shapeCalls << "rectangleBegin"; }
-    void ellipseBeginWithEvent(const std::shared_ptr<TavEvent>&) override { shapeCalls << "ellipseBegin"; }
-    void polygonBeginWithEvent(const std::shared_ptr<TavEvent>&) override { shapeCalls << "polygonBegin"; }
 };
 
 TAV_REGISTER_PRESET_ITEM_CLASS(RecordingFreehandTool, false)
@@ -288,35 +291,52 @@ TEST_F(FreehandToolTest, ClickPaintsOneDabAtTheSnappedLocationAndCommits)
     EXPECT_EQ(strokeNotifications.front().value("blit"), QVariant(false));
 }
 
-TEST_F(FreehandToolTest, DrawingModesRouteToTheirHandlers)
+TEST_F(FreehandToolTest, DrawingModesRouteToTheirShapeOutlines)
 {
     struct Case {
         int mode;
-        const char* firstCall;
+        int outlinePoints;
+        bool markers;
     };
-    for (const Case c : {Case{TavFreehandTool::kLine, "lineBegin"}, Case{TavFreehandTool::kRectangle, "rectangleBegin"},
-                         Case{TavFreehandTool::kEllipse, "ellipseBegin"}, Case{TavFreehandTool::kPolygon, "polygonBegin"}}) {
-        tool->shapeCalls.clear();
+    for (const Case c : {Case{TavFreehandTool::kLine, 2, false}, Case{TavFreehandTool::kRectangle, 5, false},
+                         Case{TavFreehandTool::kEllipse, 361, false}, Case{TavFreehandTool::kPolygon, 2, true}}) {
+        SCOPED_TRACE(c.mode);
         tool->paths.clear();
         tool->properties()->setIntegerForKey(c.mode, QStringLiteral("drawingMode"));
         ASSERT_EQ(tool->drawingMode(), c.mode);
-        strokeAlongLine();
-        EXPECT_TRUE(tool->paths.isEmpty()) << c.mode;
-        ASSERT_FALSE(tool->shapeCalls.isEmpty()) << c.mode;
-        EXPECT_EQ(tool->shapeCalls.front(), c.firstCall) << c.mode;
+        press({100, 100});
+        drag({130, 160});
+        // No freehand paint while the shape is dragged; the outline shows it.
+        if (c.mode != TavFreehandTool::kLine) {
+            EXPECT_TRUE(tool->paths.isEmpty());
+        }
+        ASSERT_TRUE(tool->lineHelper());
+        EXPECT_EQ(tool->lineHelper()->numberOfPoints(), c.outlinePoints);
+        EXPECT_EQ(tool->polygonStartHelper() != nullptr, c.markers);
+        release({130, 160});
+        tool->deactivate();
+        EXPECT_FALSE(tool->lineHelper());
+        EXPECT_FALSE(tool->polygonStartHelper());
     }
 }
 
-TEST_F(FreehandToolTest, ShiftInFreehandModeDrawsALineInsteadOfPaint)
+TEST_F(FreehandToolTest, ShiftInFreehandModeDrawsAStraightLineInsteadOfFreehandPaint)
 {
     TavModifierFlags::setCurrentFlags(TavModifierFlags::kShift);
-    strokeAlongLine();
+    press({100, 100});
+    drag({110, 103});
+    drag({125, 96});
+    drag({140, 104});
+    release({140, 104});
     TavModifierFlags::setCurrentFlags(0);
-    EXPECT_TRUE(tool->paths.isEmpty());
-    ASSERT_GE(tool->shapeCalls.size(), 2);
-    // The line starts with the initial event and gets the first sample as its first move.
-    EXPECT_EQ(tool->shapeCalls.mid(0, 2), (QStringList{"lineBegin", "lineMove"}));
+    EXPECT_EQ(tool->currentShape(), TavFreehandTool::kShapeAxisLine);
     EXPECT_FALSE(tool->freehandShiftLineMode());
+    const auto painted = paintedPaths();
+    ASSERT_FALSE(painted.isEmpty());
+    // Horizontal from where the gesture first moved, in document space (y down, as the widget).
+    for (const auto& p : painted)
+        for (const auto& node : p.nodes) EXPECT_NEAR(node.anchorPoint().y, 103, 1e-9);
+    EXPECT_EQ(tool->drawing->requests.mid(tool->drawing->requests.size() - 2), (QStringList{"reason Paint", "blit"}));
 }
 
 TEST_F(FreehandToolTest, PressureChangeWithoutMovementIsDropped)
@@ -676,15 +696,17 @@ TEST_F(FreehandToolTest, RestingPenInMode6SwitchesToARecognisedShape)
     EXPECT_TRUE(tool->isLineMode());
     EXPECT_TRUE(tool->drawing->requests.contains("clear"));
     EXPECT_FALSE(tool->hasFreehandAutoshapeTimer());
+    EXPECT_EQ(tool->currentShape(), TavFreehandTool::kShapeLine);
     release({150, 100});
     EXPECT_FALSE(tool->freehandAutoshape());
+    EXPECT_EQ(tool->drawing->requests.mid(tool->drawing->requests.size() - 2), (QStringList{"reason Paint", "blit"}));
 
-    // The brush tool has no shape recognition yet: mode 6 stays freehand, so a pause keeps the stroke.
+    // Every painting tool recognises shapes in mode 6.
     const auto paint = TavPresetItem::create<TavPaintTool>();
     ASSERT_EQ(paint->drawingMode(), TavFreehandTool::kFreehandAndLine);
     auto sample = TavEvent::create();
     paint->updateRecentDistancesWithEvent(sample);
-    EXPECT_FALSE(paint->hasFreehandAutoshapeTimer());
+    EXPECT_TRUE(paint->hasFreehandAutoshapeTimer());
 }
 
 TEST_F(FreehandToolTest, AverageVelocityOfARecognisedShapeLeavesOutThePause)
@@ -944,6 +966,384 @@ TEST_F(FreehandToolTest, PerspectiveAssistKeepsTheStrokeOnTheProposedDirection)
     drag({110, 102});
     EXPECT_DOUBLE_EQ(newest().y, 102);
     release({110, 102});
+}
+
+// --- Shapes ------------------------------------------------------------------------------------------
+
+// Shape tests draw in view space: the fixture's canvas shows document (x, y) at widget (x, y) and
+// view (x, 600 − y).
+class FreehandShapesTest : public FreehandToolTest {
+protected:
+    static TavPoint widgetPoint(TavPoint view) { return {view.x, kViewHeight - view.y}; }
+    // A recorded stroke through view points, the pen pressed and then resting until mode 6 makes
+    // it a shape.
+    void restingStroke(const QList<TavPoint>& viewPoints)
+    {
+        tool->properties()->setIntegerForKey(TavFreehandTool::kFreehandAndLine, "drawingMode");
+        press(widgetPoint(viewPoints.front()));
+        for (qsizetype i = 1; i < viewPoints.size(); ++i) drag(widgetPoint(viewPoints[i]));
+        clock->advance(0.6);
+        ASSERT_TRUE(tool->freehandAutoshape());
+    }
+    QList<TavPoint> viewShapePoints() const
+    {
+        QList<TavPoint> view;
+        for (const TavPoint& p : tool->shapePoints()) view.append(document->canvas->convertPointFromDocumentSpace(p));
+        return view;
+    }
+    static QList<TavPoint> viewOf(const QList<TavPoint>& documentPoints, const TavCanvas& canvas)
+    {
+        QList<TavPoint> view;
+        for (const TavPoint& p : documentPoints) view.append(canvas.convertPointFromDocumentSpace(p));
+        return view;
+    }
+    void dragShape(TavPoint fromWidget, TavPoint toWidget)
+    {
+        press(fromWidget);
+        for (int i = 1; i <= 4; ++i)
+            drag({fromWidget.x + (toWidget.x - fromWidget.x) * i / 4, fromWidget.y + (toWidget.y - fromWidget.y) * i / 4});
+    }
+};
+
+// A hand-drawn stroke: the points along a curve with a small, irregular wobble across it.
+QList<TavPoint> wobbly(const std::function<TavPoint(double)>& curve, int count)
+{
+    QList<TavPoint> points;
+    for (int i = 0; i < count; ++i) {
+        const double t = double(i) / (count - 1);
+        const TavPoint p = curve(t);
+        const double wobble = 1.5 * std::sin(i * 1.7) + 0.8 * std::cos(i * 0.9);
+        points.append({std::round(p.x + wobble), std::round(p.y - wobble)});
+    }
+    return points;
+}
+
+// Along the sides of a polygon, t from 0 to 1 covering its perimeter (its corners in order).
+std::function<TavPoint(double)> alongPolygon(QList<TavPoint> corners, bool closed)
+{
+    if (closed) corners.append(corners.front());
+    return [corners](double t) {
+        double total = 0;
+        for (qsizetype i = 1; i < corners.size(); ++i) total += std::hypot(corners[i].x - corners[i - 1].x, corners[i].y - corners[i - 1].y);
+        double left = t * total;
+        for (qsizetype i = 1; i < corners.size(); ++i) {
+            const TavPoint a = corners[i - 1];
+            const TavPoint b = corners[i];
+            const double side = std::hypot(b.x - a.x, b.y - a.y);
+            if (left <= side || i == corners.size() - 1) {
+                const double f = std::min(left / side, 1.0);
+                return TavPoint{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
+            }
+            left -= side;
+        }
+        return corners.back();
+    };
+}
+
+std::function<TavPoint(double)> alongArc(TavPoint centre, double rx, double ry, double from, double sweep)
+{
+    return [=](double t) {
+        const double a = from + sweep * t;
+        return TavPoint{centre.x + rx * std::cos(a), centre.y + ry * std::sin(a)};
+    };
+}
+
+TEST_F(FreehandShapesTest, RestingPenRecognisesTheShapeOfTheStroke)
+{
+    struct Case {
+        const char* name;
+        QList<TavPoint> stroke;
+        int shape;
+    };
+    const Case cases[] = {
+        {"straight", wobbly(alongPolygon({{100, 100}, {400, 180}}, false), 40), TavFreehandTool::kShapeLine},
+        {"circle", wobbly(alongArc({300, 300}, 120, 90, 0, 2 * std::numbers::pi), 80), TavFreehandTool::kShapeEllipse},
+        {"arc", wobbly(alongArc({300, 300}, 120, 120, 0, 1.3 * std::numbers::pi), 60), TavFreehandTool::kShapeArc},
+        {"rectangle", wobbly(alongPolygon({{150, 150}, {450, 150}, {450, 350}, {150, 350}}, true), 100), TavFreehandTool::kShapeRectangle},
+        {"three sides", wobbly(alongPolygon({{150, 150}, {450, 150}, {450, 350}, {150, 350}}, false), 90),
+         TavFreehandTool::kShapeOpenRectangle},
+        {"triangle", wobbly(alongPolygon({{150, 150}, {450, 170}, {280, 420}}, true), 90), TavFreehandTool::kShapeTriangle},
+        {"zig-zag", wobbly(alongPolygon({{100, 100}, {250, 400}, {400, 120}, {550, 380}}, false), 90), TavFreehandTool::kShapePolyline},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restingStroke(c.stroke);
+        EXPECT_EQ(tool->currentShape(), c.shape);
+        release(widgetPoint(c.stroke.back()));
+    }
+}
+
+TEST_F(FreehandShapesTest, StrokeIsClosedOnlyWhenItsEndReturnsWithinTwentyPoints)
+{
+    // The same circle, ended 12 and 25 points short of its start.
+    for (const auto& [gap, shape] : {std::pair{12.0, int(TavFreehandTool::kShapeEllipse)}, std::pair{25.0, int(TavFreehandTool::kShapeArc)}}) {
+        SCOPED_TRACE(gap);
+        const double radius = 100;
+        const double sweep = 2 * std::numbers::pi - 2 * std::asin(gap / (2 * radius));
+        restingStroke(wobbly(alongArc({300, 300}, radius, radius, 0, sweep), 80));
+        EXPECT_EQ(tool->currentShape(), shape);
+        release({0, 0});
+    }
+}
+
+TEST_F(FreehandShapesTest, PerspectiveSnappingMakesEveryStrokeALine)
+{
+    document->image->setGuides(std::make_shared<SquareGuides>());
+    for (const char* key : {"showHelpers", "showPerspectiveGrid", "perspectiveGridAssist", "snap"})
+        document->image->properties()->setBoolForKey(true, QString::fromLatin1(key));
+    restingStroke(wobbly(alongArc({300, 300}, 120, 90, 0, 2 * std::numbers::pi), 80));
+    EXPECT_EQ(tool->currentShape(), TavFreehandTool::kShapeLine);
+}
+
+TEST_F(FreehandShapesTest, ShiftMakesARectangleOfNearlyEqualSidesASquare)
+{
+    for (const auto& [height, square] : {std::pair{140.0, true}, std::pair{300.0, false}}) {
+        SCOPED_TRACE(height);
+        // Sides of 200 and 140 (ratio 0.7), or 200 and 300 (exactly 1.5).
+        restingStroke(wobbly(alongPolygon({{150, 150}, {350, 150}, {350, 150 + height}, {150, 150 + height}}, true), 100));
+        ASSERT_EQ(tool->currentShape(), TavFreehandTool::kShapeRectangle);
+        TavModifierFlags::setCurrentFlags(TavModifierFlags::kShift);
+        const TavRect bounds = TavBoundingRectOfPoints(viewShapePoints());
+        TavModifierFlags::setCurrentFlags(0);
+        EXPECT_EQ(std::abs(bounds.width() - bounds.height()) < 2, square) << bounds.width() << " x " << bounds.height();
+        release({0, 0});
+    }
+}
+
+TEST_F(FreehandShapesTest, RecognisedShapeFollowsThePenAndCommitsOnceWithTheToolsName)
+{
+    const QList<TavPoint> stroke = wobbly(alongPolygon({{100, 300}, {300, 300}}, false), 30);
+    restingStroke(stroke);
+    ASSERT_EQ(tool->currentShape(), TavFreehandTool::kShapeLine);
+    // The live preview painted the line; the outline is hidden behind it.
+    EXPECT_TRUE(tool->autoshapeStrokeIsReady());
+    ASSERT_TRUE(tool->lineHelper());
+    EXPECT_TRUE(tool->lineHelper()->hidden());
+    EXPECT_TRUE(tool->drawing->requests.contains("prepareForShape"));
+    // The pen turned a quarter about the line's start, at the same distance: the line turns with it.
+    const TavPoint anchor = viewShapePoints().front();
+    const double reach = std::hypot(stroke.back().x - anchor.x, stroke.back().y - anchor.y);
+    const TavPoint pen{anchor.x, anchor.y + reach};
+    drag(widgetPoint(pen));
+    const QList<TavPoint> moved = viewShapePoints();
+    EXPECT_NEAR(moved.front().x, anchor.x, 1e-6);
+    EXPECT_NEAR(moved.front().y, anchor.y, 1e-6);
+    EXPECT_NEAR(moved.back().x, pen.x, 1.5);
+    EXPECT_NEAR(moved.back().y, pen.y, 1.5);
+    tool->drawing->requests.clear();
+    release(widgetPoint(pen));
+    // Already painted by the preview: committed as it is, one undo step titled with the tool.
+    EXPECT_EQ(tool->drawing->requests, (QStringList{"reason Paint", "blit"}));
+    EXPECT_FALSE(tool->lineHelper());
+}
+
+TEST_F(FreehandShapesTest, SlowPreviewGivesWayToTheOutline)
+{
+    // Every clearing of the preview takes 0.3 s.
+    tool->drawing->onPrepareForShape = [this] { clock->advance(0.3); };
+    restingStroke(wobbly(alongPolygon({{100, 300}, {300, 300}}, false), 30));
+    EXPECT_GE(tool->lastShapeProcessingTime(), TavFreehandTool::kShapePreviewBudget);
+    EXPECT_FALSE(tool->autoshapeStrokeIsReady());
+    ASSERT_TRUE(tool->lineHelper());
+    EXPECT_FALSE(tool->lineHelper()->hidden());
+    // From then on nothing is painted while the pen moves; the release paints the shape once.
+    const auto before = paintedPaths().size();
+    drag(widgetPoint({320, 310}));
+    EXPECT_EQ(paintedPaths().size(), before);
+    EXPECT_FALSE(tool->autoshapeStrokeIsReady());
+    release(widgetPoint({320, 310}));
+    EXPECT_GT(paintedPaths().size(), before);
+}
+
+TEST_F(FreehandShapesTest, CurvesAreSampledDenselyAndCornersExactly)
+{
+    const QList<TavPoint> rectangle = wobbly(alongPolygon({{150, 150}, {450, 150}, {450, 350}, {150, 350}}, true), 100);
+    const QList<TavPoint> threeSides = wobbly(alongPolygon({{150, 150}, {450, 150}, {450, 350}, {150, 350}}, false), 30);
+    restingStroke(threeSides);
+    ASSERT_EQ(tool->currentShape(), TavFreehandTool::kShapeOpenRectangle);
+    const int n3 = int(tool->strokePrPoints().size());
+    // The preview painted again: one segment between consecutive samples, min(5n, 200) samples.
+    tool->paths.clear();
+    tool->shapeUpdate();
+    EXPECT_EQ(paintedPaths().size(), std::min(5 * n3, 200) - 1);
+    release({0, 0});
+
+    restingStroke(rectangle);
+    ASSERT_EQ(tool->currentShape(), TavFreehandTool::kShapeRectangle);
+    const int n2 = int(tool->strokePrPoints().size());
+    tool->paths.clear();
+    tool->shapeUpdate();
+    // n samples and a sample at each corner the outline turns.
+    EXPECT_GE(paintedPaths().size(), n2 - 1 + 3);
+    EXPECT_LE(paintedPaths().size(), n2 - 1 + 5);
+}
+
+TEST_F(FreehandShapesTest, StoredSampleAtAPhaseFollowsTheRecordedStroke)
+{
+    tool->properties()->setIntegerForKey(TavFreehandTool::kFreehandAndLine, "drawingMode");
+    press({100, 100}, 0.2f);
+    const float pressures[] = {0.4f, 0.6f, 0.8f, 1.0f};
+    for (int i = 1; i <= 4; ++i) drag({100.0 + 10 * i, 100}, pressures[i - 1]);
+    const auto& samples = tool->strokePrPoints();
+    ASSERT_EQ(samples.size(), 5);
+    struct Case {
+        float phase;
+        qsizetype sample;
+    };
+    // Equal steps: phase 0.5 is the middle sample; the end and beyond give the last one.
+    for (const Case c : {Case{0, 0}, Case{0.5f, 2}, Case{1, 4}, Case{1.5f, 4}, Case{-0.5f, 0}}) {
+        SCOPED_TRACE(c.phase);
+        const TavPrPoint p = tool->storedPrPoint(c.phase);
+        EXPECT_DOUBLE_EQ(p.x, samples[c.sample].x);
+        EXPECT_DOUBLE_EQ(p.pressure, samples[c.sample].pressure);
+    }
+    EXPECT_DOUBLE_EQ(tool->storedPrPoint(0.125f).pressure, (samples[0].pressure + samples[1].pressure) / 2);
+}
+
+TEST_F(FreehandShapesTest, LineModeSnapsTo15DegreesWithShift)
+{
+    tool->properties()->setIntegerForKey(TavFreehandTool::kLine, "drawingMode");
+    for (const bool shift : {false, true}) {
+        SCOPED_TRACE(shift);
+        tool->paths.clear();
+        TavModifierFlags::setCurrentFlags(shift ? TavModifierFlags::kShift : 0);
+        // About 16.7° up from the first move in view space.
+        const TavPoint start{100, 300};
+        dragShape(widgetPoint(start), widgetPoint({300, 360}));
+        release(widgetPoint({300, 360}));
+        TavModifierFlags::setCurrentFlags(0);
+        const auto painted = paintedPaths();
+        ASSERT_FALSE(painted.isEmpty());
+        const auto& first = painted.front().nodes.front().inPoint();
+        const auto& last = painted.back().nodes.back().outPoint();
+        const TavPoint a = document->canvas->convertPointFromDocumentSpace({first.x, first.y});
+        const TavPoint b = document->canvas->convertPointFromDocumentSpace({last.x, last.y});
+        const double degrees = std::atan2(b.y - a.y, b.x - a.x) * 180 / std::numbers::pi;
+        if (shift)
+            EXPECT_NEAR(degrees, 15, 1e-4);
+        else
+            EXPECT_NEAR(degrees, std::atan2(60.0, 200.0) * 180 / std::numbers::pi, 0.5);
+        EXPECT_EQ(tool->drawing->requests.mid(tool->drawing->requests.size() - 2), (QStringList{"reason Paint", "blit"}));
+    }
+}
+
+TEST_F(FreehandShapesTest, ShiftLineDoesNotSnapToAngleSteps)
+{
+    TavModifierFlags::setCurrentFlags(TavModifierFlags::kShift);
+    tool->properties()->setIntegerForKey(TavFreehandTool::kFreehand, "drawingMode");
+    dragShape(widgetPoint({100, 300}), widgetPoint({300, 340}));
+    // The Shift line is horizontal, whatever 15° step its direction is nearest.
+    const QList<TavPoint> view = viewOf(tool->lineHelper()->points(), *document->canvas);
+    ASSERT_GE(view.size(), 2);
+    EXPECT_NEAR(view.back().y, view.front().y, 1e-9);
+    release(widgetPoint({300, 340}));
+    TavModifierFlags::setCurrentFlags(0);
+}
+
+TEST_F(FreehandShapesTest, DraggedRectangleStaysAlignedWithTheScreenOnARotatedCanvas)
+{
+    tool->properties()->setIntegerForKey(TavFreehandTool::kRectangle, "drawingMode");
+    QTransform rotated(1, 0, 0, -1, 0, kViewHeight);
+    rotated.rotate(30);
+    document->canvas->setCanvasTransformDOC(rotated);
+    dragShape({100, 100}, {200, 160});
+    const QList<TavPoint> view = viewOf(tool->lineHelper()->points(), *document->canvas);
+    ASSERT_EQ(view.size(), 5);
+    EXPECT_NEAR(view[0].y, view[1].y, 1e-9);
+    EXPECT_NEAR(view[1].x, view[2].x, 1e-9);
+    EXPECT_NEAR(view[2].y, view[3].y, 1e-9);
+    EXPECT_NEAR(view[3].x, view[0].x, 1e-9);
+    EXPECT_EQ(view[4], view[0]);
+    release({200, 160});
+    EXPECT_EQ(tool->drawing->requests, (QStringList{"reason Paint", "blit"}));
+}
+
+TEST_F(FreehandShapesTest, FromCenterMakesThePressTheMiddleOfTheRectangle)
+{
+    tool->properties()->setIntegerForKey(TavFreehandTool::kRectangle, "drawingMode");
+    tool->properties()->setBoolForKey(true, "fromCenter");
+    dragShape({100, 100}, {130, 120});
+    EXPECT_EQ(tool->lineHelper()->points(), (QList<TavPoint>{{70, 80}, {130, 80}, {130, 120}, {70, 120}, {70, 80}}));
+    release({130, 120});
+}
+
+TEST_F(FreehandShapesTest, ShiftMakesADraggedEllipseACircleOnTheDiagonal)
+{
+    tool->properties()->setIntegerForKey(TavFreehandTool::kEllipse, "drawingMode");
+    TavModifierFlags::setCurrentFlags(TavModifierFlags::kShift);
+    dragShape(widgetPoint({200, 200}), widgetPoint({300, 210}));
+    const TavRect bounds = TavBoundingRectOfPoints(viewOf(tool->lineHelper()->points(), *document->canvas));
+    TavModifierFlags::setCurrentFlags(0);
+    const double side = std::sqrt(10100.0) / std::numbers::sqrt2;
+    EXPECT_NEAR(bounds.minX(), 200, 1e-6);
+    EXPECT_NEAR(bounds.minY(), 200, 1e-6);
+    EXPECT_NEAR(bounds.width(), side, 1e-3);
+    EXPECT_NEAR(bounds.height(), side, 1e-3);
+    EXPECT_EQ(tool->lineHelper()->numberOfPoints(), 361);
+    release(widgetPoint({300, 210}));
+}
+
+TEST_F(FreehandShapesTest, EmptyDragShapesAreNotPainted)
+{
+    for (const int mode : {int(TavFreehandTool::kRectangle), int(TavFreehandTool::kEllipse)}) {
+        SCOPED_TRACE(mode);
+        tool->properties()->setIntegerForKey(mode, "drawingMode");
+        press({100, 100});
+        release({100, 100});
+        // A flat ellipse has no height.
+        dragShape({100, 100}, {200, 100});
+        release({200, 100});
+    }
+    EXPECT_EQ(tool->drawing->requests, (QStringList{"reason Paint", "blit"})) << "only the flat rectangle, a line, is painted";
+}
+
+TEST_F(FreehandShapesTest, PolygonIsBuiltClickByClickWith15DegreeSegments)
+{
+    tool->properties()->setIntegerForKey(TavFreehandTool::kPolygon, "drawingMode");
+    const TavPoint start{100, 100};
+    // A press and release without moving starts the polygon and allows finishing, nothing more.
+    press(widgetPoint(start));
+    release(widgetPoint(start));
+    ASSERT_TRUE(tool->lineHelper());
+    EXPECT_EQ(tool->lineHelper()->numberOfPoints(), 2);
+    EXPECT_TRUE(tool->canFinishPolygon());
+    EXPECT_TRUE(tool->paths.isEmpty());
+
+    // Segments at 50° and 53° from the previous vertex, with Shift: 45° and 60°.
+    const auto segmentTo = [&](double degrees, double length) {
+        const TavPoint from = document->canvas->convertPointFromDocumentSpace(tool->lineHelper()->penultimatePoint());
+        const double a = degrees * std::numbers::pi / 180;
+        const TavPoint to{from.x + length * std::cos(a), from.y + length * std::sin(a)};
+        press(widgetPoint(to));
+        drag(widgetPoint({to.x + 0.5, to.y}));
+        drag(widgetPoint(to));
+        const TavPoint placed = document->canvas->convertPointFromDocumentSpace(tool->lineHelper()->lastPoint());
+        release(widgetPoint(to));
+        return std::atan2(placed.y - from.y, placed.x - from.x) * 180 / std::numbers::pi;
+    };
+    TavModifierFlags::setCurrentFlags(TavModifierFlags::kShift);
+    EXPECT_NEAR(segmentTo(50, 100), 45, 1e-4);
+    EXPECT_NEAR(segmentTo(53, 100), 60, 1e-4);
+    TavModifierFlags::setCurrentFlags(0);
+    EXPECT_EQ(tool->lineHelper()->numberOfPoints(), 4);
+    EXPECT_TRUE(tool->paths.isEmpty());
+
+    // Releasing on the start marker closes and paints the polygon, one undo step.
+    press(widgetPoint(start));
+    drag(widgetPoint({start.x + 1, start.y}));
+    release(widgetPoint({start.x + 1, start.y}));
+    EXPECT_FALSE(tool->lineHelper());
+    EXPECT_FALSE(tool->polygonStartHelper());
+    EXPECT_FALSE(paintedPaths().isEmpty());
+    EXPECT_EQ(tool->drawing->requests, (QStringList{"reason Paint", "blit"}));
+}
+
+TEST_F(FreehandShapesTest, HintNamesTheKeysInBold)
+{
+    EXPECT_EQ(TavFreehandTool::descriptionAttributedString(),
+              QStringLiteral("<b>⌥</b> or <b>Long Click</b> to use Eyedropper.  <b>[</b> to decrease brush size.  <b>]</b> to increase brush "
+                             "size. <b>⇧</b> to Angle/Ratio snapping or line drawing. <b>⌃</b> to disable snapping. <b>,</b> to activate "
+                             "previous brush. <b>.</b> to activate next brush."));
 }
 
 }  // namespace

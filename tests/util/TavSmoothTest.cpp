@@ -1,4 +1,4 @@
-#include "engine/tools/TavSmooth.h"
+#include "util/TavSmooth.h"
 #include "platform/TavVirtualTimerService.h"
 
 #include <gtest/gtest.h>
