@@ -51,6 +51,8 @@ public:
     bool isSelectableType() const override { return true; }
     Ptr makeEmpty() const override { return newEmpty(); }
     void cleanup() override;
+    // Whatever changed the mask's pixels, the ants are traced again before they are next used.
+    void changed() override;
 
     // The facade that keeps the shape tools' editing handles with the undo steps.
     void setDelegate(const std::shared_ptr<TavSelectableDelegate>& delegate) { m_delegate = delegate; }

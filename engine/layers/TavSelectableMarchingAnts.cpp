@@ -18,6 +18,12 @@ void TavSelectable::updateMarchingAnts()
     TavCanvasRequests::refresh();
 }
 
+void TavSelectable::changed()
+{
+    TavLoadContentMerger::changed();
+    m_needAntsRender = true;
+}
+
 void TavSelectable::renderIfNeed()
 {
     if (!m_needAntsRender) return;
