@@ -520,8 +520,14 @@ void TLCanvas2Controller::drawMarchingAnts()
     const auto selectable = image()->selectable();
     const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
     const MarchingAntsGroups groups = marchingAntsGroupsForIndexScale(m_marchingAntsIndex, canvas ? float(canvas->scaleFactor()) : 1.0f);
-    for (int group : groups.black) m_glDisplayView->drawMarchingAntsWithColor(selectable->getMarchingAntsForGroup(group), TavColor::black());
-    for (int group : groups.white) m_glDisplayView->drawMarchingAntsWithColor(selectable->getMarchingAntsForGroup(group), TavColor::white());
+    // A group rebuilt since the last frame is converted for the display once, in place.
+    const auto groupForDisplay = [&](int index) {
+        TavPointGroup group = selectable->getMarchingAntsForGroup(index);
+        if (group.needsConverting && canvas) canvas->prepareAntsForOpenGLDisplay(group);
+        return group;
+    };
+    for (int group : groups.black) m_glDisplayView->drawMarchingAntsWithColor(groupForDisplay(group), TavColor::black());
+    for (int group : groups.white) m_glDisplayView->drawMarchingAntsWithColor(groupForDisplay(group), TavColor::white());
 }
 
 void TLCanvas2Controller::marchingAntsTimerAction()

@@ -4,7 +4,10 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/TavImageSelect.h"
 #include "engine/layers/TavCanvasRequests.h"
+#include "engine/layers/TavSelectable.h"
+#include "engine/layers/TavSelectionRenderer.h"
 #include "engine/properties/TavProperties.h"
 #include "platform/TavBreadcrumbs.h"
 #include "platform/TavNotificationCenter.h"
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
 constexpr int kMaxDeferredRefreshRetries = 1000;
@@ -42,6 +46,7 @@ std::shared_ptr<TavCanvas> TavCanvas::create()
 {
     std::shared_ptr<TavCanvas> canvas(new TavCanvas());
     canvas->setDefaultValues();
+    installAntsViewSource();
     return canvas;
 }
 
@@ -313,7 +318,21 @@ void TavCanvas::prepareAntsForOpenGLDisplay(TavPointGroup& group)
 
 void TavCanvas::refreshMarchingAntsIfNeeded()
 {
-    // Selections show no marching ants yet, so there is nothing to rebuild for a new view.
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    const auto select = image ? image->select() : nullptr;
+    if (select && select->hasSelection()) image->selectable()->updateMarchingAnts();
+}
+
+void TavCanvas::installAntsViewSource()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        TavSelectionRenderer::setActiveViewSource([]() -> std::optional<TavSelectionRenderer::View> {
+            const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
+            if (!canvas) return std::nullopt;
+            return TavSelectionRenderer::View{canvas->mirroredCanvasTransform(), canvas->openGLSize(), canvas->scaleFactor()};
+        });
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -129,6 +129,8 @@ public:
     void prepareAntsForOpenGLDisplay(TavPointGroup& group);
     // Rebuilds the marching ants for a new zoom or rotation when the image has a selection.
     void refreshMarchingAntsIfNeeded();
+    // The selection's ants are traced for the active document's canvas view (once per process).
+    static void installAntsViewSource();
 
     // --- Requests and announcements (on the active document's centre) ------------------------
     void startCanvasTransform();

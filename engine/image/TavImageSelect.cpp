@@ -42,8 +42,9 @@ std::shared_ptr<TavImageSelect> TavImageSelect::createWithDictionaryImage(const 
     entry.insert(QStringLiteral("type"), TavSelectable::newEmpty()->type());
     const auto layer = std::static_pointer_cast<TavSelectable>(TavMerger::createWithDictionaryImage(entry, image));
     select->installSelectable(layer);
-    // The loaded mask is what is selected: its outline is traced on the canvas's next draw.
-    layer->updateMarchingAnts();
+    // The loaded pixels go through the selection pipeline, so that the ants and the observers
+    // catch up with them.
+    layer->selectFromSelf();
     return select;
 }
 
@@ -61,6 +62,7 @@ void TavImageSelect::installSelectable(const std::shared_ptr<TavSelectable>& sel
     if (const auto old = owner->selectable(); old && old != selectable) old->cleanup();
     owner->setSelectable(selectable);
     selectable->setNameQuiet(kSelectableName);
+    selectable->setDelegate(shared_from_this());
 }
 
 void TavImageSelect::addSelectableIfNecessary()

@@ -5,6 +5,7 @@
 // select all, deselect, invert, reselect, alpha to selection, the modify commands, the display
 // modes, and transforming the selection through the free transform tool. Main thread only.
 
+#include "engine/layers/TavSelectableDelegate.h"
 #include "platform/TavError.h"
 #include "platform/TavGeometry.h"
 #include "util/TavGeomTypes.h"
@@ -23,14 +24,14 @@ class TavSelectable;
 class TavStorage2;
 class TavTimer;
 
-class TavImageSelect : public std::enable_shared_from_this<TavImageSelect> {
+class TavImageSelect : public std::enable_shared_from_this<TavImageSelect>, public TavSelectableDelegate {
 public:
     // Makes the selection mask unless the image is a brush preview.
     static std::shared_ptr<TavImageSelect> createWithImage(const std::shared_ptr<TavImage3>& image);
     // The selection mask read from the document's "selection" entry, its loaded mask selected
     // again through the selection pipeline.
     static std::shared_ptr<TavImageSelect> createWithDictionaryImage(const QVariantMap& dictionary, const std::shared_ptr<TavImage3>& image);
-    ~TavImageSelect();
+    ~TavImageSelect() override;
 
     std::shared_ptr<TavImage3> image() const { return m_image.lock(); }
     std::shared_ptr<TavSelectable> selectable() const;
@@ -114,10 +115,10 @@ public:
     void restoreQuickMask();
 
     // Editing helpers of the shape-selection tools, forwarded to the active tool.
-    std::optional<QVariantMap> oldEditingHelpersDictionary() const;
-    std::optional<QVariantMap> editingHelpersDictionary() const;
-    void setEditingHelpersFromDictionary(const QVariantMap& dictionary);
-    void removeEditingHelpersIfNecessary();
+    std::optional<QVariantMap> oldEditingHelpersDictionary() const override;
+    std::optional<QVariantMap> editingHelpersDictionary() const override;
+    void setEditingHelpersFromDictionary(const QVariantMap& dictionary) override;
+    void removeEditingHelpersIfNecessary() override;
 
     // ---- Transform selection (TavImageSelectTransform.cpp) ----------------------------------
     void transform();

@@ -85,18 +85,18 @@ void TavImageSelect::blurSelection() { startFeature("TavBlurSelectionFeature"); 
 
 void TavImageSelect::showMarchingAnts()
 {
-    if (const auto mask = selectable()) mask->setViewModeQuiet(TavSelectable::kViewMarchingAnts);
+    if (const auto mask = selectable()) mask->setViewMode(TavSelectable::kViewMarchingAnts);
 }
 
 void TavImageSelect::showQuickMask()
 {
     if (const auto mask = selectable())
-        mask->setViewModeQuiet(isQuickMaskVisible() ? TavSelectable::kViewMarchingAnts : TavSelectable::kViewQuickMask);
+        mask->setViewMode(isQuickMaskVisible() ? TavSelectable::kViewMarchingAnts : TavSelectable::kViewQuickMask);
 }
 
 void TavImageSelect::showNone()
 {
-    if (const auto mask = selectable()) mask->setViewModeQuiet(isNoneVisible() ? TavSelectable::kViewMarchingAnts : TavSelectable::kViewNone);
+    if (const auto mask = selectable()) mask->setViewMode(isNoneVisible() ? TavSelectable::kViewMarchingAnts : TavSelectable::kViewNone);
 }
 
 void TavImageSelect::storeQuickMask()

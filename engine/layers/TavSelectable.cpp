@@ -5,8 +5,12 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavRedMaskMonoOperation.h"
 #include "engine/layers/TavCanvasRequests.h"
+#include "engine/layers/TavSelectionRenderer.h"
+#include "engine/layers/TavSelectionShapeProcessor.h"
 #include "engine/layers/TavTransformable2.h"
 #include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavStorage2.h"
+#include "platform/TavNotificationCenter.h"
 
 namespace {
 const bool tavSelectableRegistered = TavMerger::registerType(QStringLiteral("selection"), &TavSelectable::newEmpty);
@@ -29,24 +33,42 @@ TavMerger::Ptr TavSelectable::newEmpty()
     return Ptr(new TavSelectable);
 }
 
+TavSelectable::~TavSelectable() = default;
+
 void TavSelectable::initWithImage(const ImagePtr& image)
 {
     TavLoadContentMerger::initWithImage(image);
-    setNameQuiet(QStringLiteral("Selection"));
-    createViewNode();
+    commonInit();
 }
 
 void TavSelectable::initWithDictionaryImage(const QVariantMap& dictionary, const ImagePtr& image)
 {
     TavLoadContentMerger::initWithDictionaryImage(dictionary, image);
+    commonInit();
+}
+
+void TavSelectable::commonInit()
+{
+    m_combineMode = kCombineNew;
+    m_viewMode = kViewMarchingAnts;
+    m_shapeProcessor = TavSelectionShapeProcessor::createWithSelection(std::static_pointer_cast<TavSelectable>(self()));
+    setNameQuiet(QStringLiteral("Selectable"));
     createViewNode();
 }
 
 void TavSelectable::createViewNode()
 {
     m_viewNode = TavNode3::createNode();
-    m_viewNode->setName(QStringLiteral("Selection View"));
+    m_viewNode->setName(QStringLiteral("Select View"));
     m_viewNode->setOperation(TavOperation2::createOperation<TavMaskMonoOperation>());
+}
+
+void TavSelectable::setViewMode(int mode)
+{
+    if (mode == m_viewMode) return;
+    setViewModeQuiet(mode);
+    TavNotificationCenter::defaultCenter()->postNotificationName(TavOtherValueChangedNotification);
+    TavCanvasRequests::refreshSynchronously();
 }
 
 void TavSelectable::setViewModeQuiet(int mode)
@@ -103,11 +125,11 @@ void TavSelectable::cleanup()
         m_viewNode->cleanup();
         m_viewNode.reset();
     }
+    removeStoredSelection();
+    if (m_storage) {
+        m_storage->cleanup();
+        m_storage.reset();
+    }
+    m_selectionRendererLazy.reset();
     TavLoadContentMerger::cleanup();
-}
-
-void TavSelectable::updateMarchingAnts()
-{
-    m_marchingAntsNeedUpdate = true;
-    TavCanvasRequests::refresh();
 }

@@ -1,12 +1,28 @@
 #pragma once
 // The selection mask of a document (type "selection"): a raster content layer of one 8-bit
-// channel over the canvas, kept outside the layer tree. Its view mode says how the canvas shows
-// the selection: in modes 2 to 4 a view node of its own sits between the composite and the
-// display's merge node and combines the two.
+// channel over the canvas, kept outside the layer tree: 0 unselected, 255 selected, values
+// between where the selection is partial (antialiased or feathered edges).
+//
+// Every selection command runs the same sequence: it records its undo step, announces the
+// change ("TavSelectionWillChange"), takes a RAM copy of the whole mask (the working storage),
+// has the shape processor do the pixel work on it, writes it back, marks the marching ants for
+// tracing and announces the result ("TavSelectionDidChange"). Commands do not nest.
+//
+// The view mode says how the canvas shows the selection: in modes 2 to 4 a view node of its own
+// sits between the composite and the display's merge node and combines the two; in mode 1 the
+// canvas draws the ants this mask traces. Main thread only.
 
 #include "engine/layers/TavLoadContentMerger.h"
+#include "engine/layers/TavPointGroup.h"
 
-#include <optional>
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+class TavSelectableDelegate;
+class TavSelectionRenderer;
+class TavSelectionShapeProcessor;
 
 class TavSelectable : public TavLoadContentMerger {
 public:
@@ -16,64 +32,123 @@ public:
     static constexpr int kViewQuickMask = 2;
     static constexpr int kViewMaskedInverted = 3;
     static constexpr int kViewMasked = 4;
+    // How the next selection combines with the mask.
+    static constexpr int kCombineNew = 1;
+    static constexpr int kCombineAdd = 2;
+    static constexpr int kCombineSubtract = 3;
+    static constexpr int kCombineIntersect = 4;
+
+    static inline const QString TavSelectionWillChange = QStringLiteral("TavSelectionWillChange");
+    static inline const QString TavSelectionDidChange = QStringLiteral("TavSelectionDidChange");
+    static inline const QString TavOtherValueChangedNotification = QStringLiteral("TavOtherValueChangedNotification");
 
     // A new uninitialised selection mask; use the create functions of TavMerger.
     static Ptr newEmpty();
+    ~TavSelectable() override;
 
     QString type() const override { return QStringLiteral("selection"); }
     bool hasEffects() const override { return false; }
     bool isSelectableType() const override { return true; }
     Ptr makeEmpty() const override { return newEmpty(); }
     void cleanup() override;
+    // Whatever changed the mask's pixels, the ants are traced again before they are next used.
+    void changed() override;
 
+    // The facade that keeps the shape tools' editing handles with the undo steps.
+    void setDelegate(const std::shared_ptr<TavSelectableDelegate>& delegate) { m_delegate = delegate; }
+
+    // ---- View modes -----------------------------------------------------------------------------
     int viewMode() const { return m_viewMode; }
+    // Posts "TavOtherValueChangedNotification" and redraws the canvas at once; nothing when the
+    // mode is unchanged.
+    void setViewMode(int mode);
     // No notification; a change of mode dirties the display and invalidates the graph.
     void setViewModeQuiet(int mode);
-    // Some mask pixel is above 0.
-    bool isAnythingSelected() const { return !contentBoundsInDocumentSpace().isNull(); }
     const std::shared_ptr<TavNode3>& viewNode() const { return m_viewNode; }
-    // The points of one group of the marching ants, ready for the display; none while the mask
-    // has no outline tracer.
-    struct TavPointGroup getMarchingAntsForGroup(int group) const;
-    // The outline the canvas draws around the selection is stale after the mask's pixels
-    // changed: it is traced again on the canvas's next draw, which this asks for.
-    void updateMarchingAnts() override;
-    bool marchingAntsNeedUpdate() const { return m_marchingAntsNeedUpdate; }
-    void marchingAntsUpdated() { m_marchingAntsNeedUpdate = false; }
 
-    // ---- Mask operations (TavSelectableMask.cpp) ----------------------------------------------
-    // Each command registers one whole-mask undo step titled with its key's text in the "Menu"
-    // table, changes the mask, redraws, re-traces the ants and posts TavSelectionDidChange.
-    static inline const QString TavSelectionDidChange = QStringLiteral("TavSelectionDidChange");
-    // How the next selection combines with the mask.
-    static constexpr int kCombineNew = 1;
-    static constexpr int kCombineAdd = 2;
-    static constexpr int kCombineSubtract = 3;
-    static constexpr int kCombineIntersect = 4;
+    // ---- Mask access ----------------------------------------------------------------------------
+    std::shared_ptr<TavTiledBuffer> getTiledBuffer() const { return contentTiles(); }
+    // The working storage: a RAM copy of the whole mask, written back by unlock after lockToWrite.
+    void lockToWrite();
+    void lockToRead();
+    void unlock();
+    const std::shared_ptr<TavStorage2>& storage() const { return m_storage; }
+
+    // ---- Queries --------------------------------------------------------------------------------
+    // Some mask pixel is above 0, as the last trace of the ants found (traced first when stale).
+    bool isAnythingSelected();
+    // The share of the mask's pixels above 0.
+    float percentOfSelectedPixels();
+    bool hasStoredSelection() const;
     int combineMode() const { return m_combineMode; }
     void setCombineMode(int mode) { m_combineMode = mode; }
-    // Select all and invert drop the stored mask; deselect stores the mask first; reselect puts
-    // the stored mask back when its size still matches the mask's, then drops it.
+
+    // ---- Commands -------------------------------------------------------------------------------
     void selectAll();
-    void deselect();
     void invert();
-    void reselect();
-    bool hasStoredSelection() const;
-    // Combines the storage's alpha (its grey values over black when mask is true) into the mask
-    // with the combine mode; the storage lies at its rectangle in document space.
+    // Shapes in document space, combined by the combine mode; feathering blurs by its radius and
+    // smoothing rounds the lasso by its radius.
+    void selectRectangleBlurCorners(const TavRect& rect, float blur, int corners);
+    void selectEllipseHardEdgesBlur(const TavRect& rect, bool hardEdges, float blur);
+    void selectLassoHardEdgesBlurSmooth(const QList<TavPoint>& points, bool hardEdges, float blur, float smooth);
+    void selectPolyLassoHardEdgesBlur(const QList<TavPoint>& points, bool hardEdges, float blur);
+    // Combines the storage's alpha (its luminance over white when mask is true), read at the
+    // mask's own pixel coordinates.
     void selectFromRAMStorageMask(TavStorage2& storage, bool mask);
-    // The share of the canvas whose mask value is at least one half.
-    float percentOfSelectedPixels();
-    // A whole-mask undo step with the title, as every mask operation registers it.
-    void addUndoWithTitle(const QString& title);
-    // Modify commands: their mask operations come with the selection tools; until then each
-    // records its undo step and leaves the mask as it is.
+    // Hard Edge.
+    void sharpen();
+    // Moves the mask by the delta in mask pixels.
+    void moveWithDelta(TavPoint delta);
+    // Deselect keeps the mask for Reselect, which puts it back while its size still matches.
+    void deselect();
+    void reselect();
+    // Runs the mask's own pixels through a command without an undo step, so that the ants, the
+    // flags and the observers catch up with pixels loaded from a file.
+    void selectFromSelf();
+    // Modify commands: their pixel work comes with the modify processor; until then each records
+    // its undo step and tells the canvas, keeping the stored selection.
     void expandWithRadiusKeepSmoothness(int radius, bool keepSmoothness);
     void contractWithRadiusKeepSmoothness(int radius, bool keepSmoothness);
     void smoothWithRadiusKeepSmoothness(int radius, bool keepSmoothness);
     void borderWithRadius(int radius);
     void blurWithRadius(int radius);
-    void sharpen();
+
+    // ---- Steps of the commands ------------------------------------------------------------------
+    // One undo step titled so; when nothing is selected, the step is a deselect.
+    void addUndoWithTitle(const QString& title);
+    void preSelect();
+    void postSelect();
+    void finalizeChange();
+    void deselectForUndoWithSelData(const QVariant& selectionData);
+    void storeSelection();
+    void restoreSelection();
+    void removeStoredSelection();
+    // The integral bounds of the points; null for none.
+    static TavRect boundsOfPointsArray(const QList<TavPoint>& points);
+    // How far the shape's bounds grown by the radius reach beyond the mask, at most the radius.
+    int borderForRadiusAndBounds(int radius, const TavRect& bounds) const;
+    void preSelectAddBorder(int border);
+    void postSelectRemoveBorder(int border);
+
+    // ---- Marching ants --------------------------------------------------------------------------
+    TavSelectionRenderer& selectionRenderer();
+    TavSelectionShapeProcessor& selectionShapeProcessor() { return *m_shapeProcessor; }
+    // The ants are traced again before they are next drawn or queried.
+    void updateMarchingAnts() override;
+    bool marchingAntsNeedUpdate() const { return m_needAntsRender; }
+    // Traces the ants when they are stale.
+    void renderIfNeed();
+    // A document-space offset of the traced boundary (the move tool's drag).
+    TavPoint marchingAntsDelta() const { return m_marchingAntsDelta; }
+    void setMarchingAntsDelta(TavPoint delta);
+    // A screen offset of the traced ants, applied without tracing again.
+    TavPoint marchingAntsDeltaInScreenSpace() const { return m_marchingAntsDeltaInScreenSpace; }
+    void setMarchingAntsDeltaInScreenSpace(TavPoint delta) { m_marchingAntsDeltaInScreenSpace = delta; }
+    // One group's points in view points; when they were rebuilt, needsConverting asks the canvas
+    // to convert them in place for its display.
+    TavPointGroup getMarchingAntsForGroup(int group);
+    // The ants follow the transform of a selection being transformed.
+    void setPerspectiveTransform(const TavPerspectiveTransform& transform) override;
 
     // Nothing is wired while nothing is selected; in modes 2 to 4 the view node takes the
     // display's input (the composite) and the mask, and becomes the display's input.
@@ -84,24 +159,33 @@ protected:
     TavSelectable() = default;
     void initWithImage(const ImagePtr& image) override;
     void initWithDictionaryImage(const QVariantMap& dictionary, const ImagePtr& image) override;
-    // An undo or redo of the mask changes what is selected.
+    QVariant undoRedoSelData() const override;
+    // An undo or redo of the mask gives the facade its editing handles back.
     void updateFromUndoRedoWithSelData(const QVariant& selectionData) override;
 
 private:
+    void commonInit();
     void createViewNode();
-    // The mask values over the layer's rectangle, one byte a pixel, rows without padding.
-    QByteArray maskBytes();
-    void setMaskBytes(const QByteArray& bytes);
-    // After the pixels changed: redraw, re-trace, rewire and tell the canvas.
-    void selectionDidChange();
-    void runModifyStandInWithTitle(const char* key);
-
     void spliceViewNodeBeforeDisplay(const std::shared_ptr<TavNode3>& display);
+    // A shape command: its undo step, the temporary border the radius needs around the bounds,
+    // and the shape's pixel work given that border.
+    void runShapeCommand(const char* titleKey, int radius, const TavRect& bounds, const std::function<void(int border)>& work);
+    // A command of the standard sequence whose pixel work is the processor's pass.
+    void runCommand(const char* table, const char* titleKey, bool dropsStoredSelection, const std::function<void()>& work);
+    void runModifyCommand(const char* titleKey);
+    void clearWorkingStorage();
 
+    std::unique_ptr<TavSelectionRenderer> m_selectionRendererLazy;
+    std::unique_ptr<TavSelectionShapeProcessor> m_shapeProcessor;
+    std::weak_ptr<TavSelectableDelegate> m_delegate;
+    bool m_needAntsRender = true;
+    bool m_lockedToWrite = false;
     std::shared_ptr<TavNode3> m_viewNode;
-    int m_viewMode = kViewMarchingAnts;
-    bool m_marchingAntsNeedUpdate = false;
-    int m_combineMode = kCombineNew;
     // The mask Deselect put aside for Reselect.
-    std::shared_ptr<TavMipmapBuffer> m_storedSelection;
+    std::shared_ptr<TavStorage2> m_storedStorage;
+    int m_viewMode = kViewMarchingAnts;
+    int m_combineMode = kCombineNew;
+    std::shared_ptr<TavStorage2> m_storage;
+    TavPoint m_marchingAntsDelta;
+    TavPoint m_marchingAntsDeltaInScreenSpace;
 };

@@ -1,11 +1,13 @@
-// The plain pixel work on the selection mask: select all, deselect, invert, reselect and
-// selecting from a rendered storage, each as one undo step of the whole mask.
+// The selection commands: each records its undo step, takes the working storage, has the shape
+// processor change it and writes it back.
 
 #include "engine/layers/TavSelectable.h"
 
 #include "engine/gpu/TavNode3.h"
-#include "engine/storage/TavMipmapBuffer.h"
-#include "engine/storage/TavPixelRowConverter.h"
+#include "engine/layers/TavSelectableDelegate.h"
+#include "engine/layers/TavSelectionRenderer.h"
+#include "engine/layers/TavSelectionShapeProcessor.h"
+#include "engine/properties/TavUndoStepGuard.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavTiledBuffer.h"
@@ -13,210 +15,323 @@
 #include "platform/TavNotificationCenter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
-constexpr int kMaskFormat = 1;
-// A one-component conversion mode: RGBA becomes its alpha; and one that takes a colour's
-// luminance over black, so that a mask's transparent parts select nothing.
-constexpr int kAlphaMode = 1;
-constexpr int kLuminanceMode = 0;
-constexpr uint8_t kHalf = 128;
-
-// Rows of a locked RAM storage packed into bytes of `width` each, or the other way round.
-void copyRows(const uint8_t* source, int sourceStride, uint8_t* target, int targetStride, int width, int height)
+QVariant variantOfDictionary(const std::optional<QVariantMap>& dictionary)
 {
-    for (int y = 0; y < height; ++y) std::memcpy(target + qsizetype(y) * targetStride, source + qsizetype(y) * sourceStride, size_t(width));
+    return dictionary ? QVariant(*dictionary) : QVariant();
 }
 
-// The storage's values as one byte a pixel, converted from its own format.
-QByteArray selectionValuesOfStorage(TavStorage2& storage, bool mask)
+void copyPixelRows(const TavStorage2& source, TavStorage2& target)
 {
-    const int width = int(storage.width());
-    const int height = int(storage.height());
-    QByteArray values(qsizetype(width) * height, '\0');
-    const TavStorageLock lock(storage, TavStorageLock::Kind::Read);
-    if (!lock.hasPixels() || width <= 0 || height <= 0) return values;
-    auto* target = reinterpret_cast<uint8_t*>(values.data());
-    if (storage.format() == kMaskFormat) {
-        copyRows(storage.data8(), storage.bytesPerRow(), target, width, width, height);
-    } else {
-        TavPixelRowConverter::convertRows(int(storage.format()), kMaskFormat, storage.data8(), storage.bytesPerRow(), target, width, width,
-                                          height, 0, 0, 0, mask ? kLuminanceMode : kAlphaMode);
-    }
-    return values;
-}
-
-uint8_t combined(int mode, uint8_t current, uint8_t value)
-{
-    switch (mode) {
-    case TavSelectable::kCombineAdd: return std::max(current, value);
-    case TavSelectable::kCombineSubtract: return uint8_t((current * (255 - value) + 127) / 255);
-    case TavSelectable::kCombineIntersect: return uint8_t((current * value + 127) / 255);
-    default: return value;
-    }
+    const int width = std::min(source.width(), target.width());
+    const int height = std::min(source.height(), target.height());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(target.data8() + qsizetype(y) * target.bytesPerRow(), source.data8() + qsizetype(y) * source.bytesPerRow(), size_t(width));
 }
 }  // namespace
 
-QByteArray TavSelectable::maskBytes()
+// ---- Working storage ------------------------------------------------------------------------------
+
+void TavSelectable::lockToWrite()
 {
-    const TavRect rect = rectInDocumentSpace();
-    const int width = int(rect.size.width);
-    const int height = int(rect.size.height);
-    QByteArray bytes(qsizetype(width) * height, '\0');
-    const auto storage = contentTiles() ? contentTiles()->getRAMStorageWithRect(rect) : nullptr;
-    if (!storage) return bytes;
-    const TavStorageLock lock(*storage, TavStorageLock::Kind::Read);
-    if (lock.hasPixels()) copyRows(storage->data8(), storage->bytesPerRow(), reinterpret_cast<uint8_t*>(bytes.data()), width, width, height);
-    return bytes;
+    lockToRead();
+    m_lockedToWrite = m_storage != nullptr;
 }
 
-void TavSelectable::setMaskBytes(const QByteArray& bytes)
+void TavSelectable::lockToRead()
 {
-    const TavRect rect = rectInDocumentSpace();
-    const int width = int(rect.size.width);
-    const int height = int(rect.size.height);
+    // One working storage: a command started inside another would lose the outer one's pixels.
+    if (m_storage) throw std::logic_error("TavSelectable: the working storage is already taken");
     const auto tiles = contentTiles();
-    if (!tiles || width <= 0 || height <= 0) return;
-    // A storage kept in RAM, as the tiles are written from its bytes.
-    const auto storage = TavStorage2::createWithSizeColorFormat(rect.size, TavColor::clear(), kMaskFormat);
-    storage->allocRAM();
-    if (!storage->data8()) {
-        storage->cleanup();
-        return;
+    m_storage = tiles ? tiles->getRAMStorageWithRect(rectInDocumentSpace()) : nullptr;
+    m_lockedToWrite = false;
+}
+
+void TavSelectable::unlock()
+{
+    if (!m_storage) return;
+    if (m_lockedToWrite) {
+        m_storage->markNotPlain();
+        if (const auto tiles = contentTiles()) tiles->applyRAMStorageWithRect(*m_storage, rectInDocumentSpace());
     }
-    copyRows(reinterpret_cast<const uint8_t*>(bytes.constData()), width, storage->data8(), storage->bytesPerRow(), width, height);
-    storage->markNotPlain();
-    tiles->applyRAMStorageWithRect(*storage, rect);
+    m_storage->cleanup();
+    m_storage.reset();
+    m_lockedToWrite = false;
+}
+
+void TavSelectable::clearWorkingStorage()
+{
+    if (m_storage) m_storage->clear();
+    selectionRenderer().clear();
+}
+
+// ---- Queries ------------------------------------------------------------------------------------
+
+float TavSelectable::percentOfSelectedPixels()
+{
+    const TavRect rect = rectInDocumentSpace();
+    const auto storage = contentTiles() ? contentTiles()->getRAMStorageWithRect(rect) : nullptr;
+    if (!storage) return 0;
+    qsizetype selected = 0;
+    for (int y = 0; y < storage->height(); ++y) {
+        const uint8_t* row = storage->data8() + qsizetype(y) * storage->bytesPerRow();
+        selected += std::count_if(row, row + storage->width(), [](uint8_t value) { return value != 0; });
+    }
+    const double pixels = double(storage->width()) * double(storage->height());
     storage->cleanup();
+    return pixels > 0 ? float(double(selected) / pixels) : 0;
 }
 
-void TavSelectable::selectionDidChange()
+bool TavSelectable::hasStoredSelection() const
 {
-    invalidateContentBounds();
-    dirtyAllMipmapNodesInRect(TavRect::infinite());
-    contentNode()->dirtyAll();
-    changed();
-    // The mask is wired into the graph only while something is selected.
-    if (const auto owner = image()) owner->invalidateGraph();
-    updateMarchingAnts();
-    TavNotificationCenter::defaultCenter()->postNotificationName(TavSelectionDidChange);
+    return m_storedStorage && m_storedStorage->size() == rectInDocumentSpace().size;
 }
 
-void TavSelectable::updateFromUndoRedoWithSelData(const QVariant&)
-{
-    selectionDidChange();
-}
+// ---- Steps --------------------------------------------------------------------------------------
 
 void TavSelectable::addUndoWithTitle(const QString& title)
 {
-    addFullBufferUndoWithTitleSelData(title, {});
+    const auto delegate = m_delegate.lock();
+    if (isAnythingSelected()) {
+        addFullBufferUndoWithTitleSelData(title, variantOfDictionary(delegate ? delegate->oldEditingHelpersDictionary() : std::nullopt));
+        return;
+    }
+    // From an empty mask the way back is a deselect, which keeps what it clears for Reselect.
+    const auto owner = image();
+    const auto undoManager = owner ? owner->undoManager() : nullptr;
+    if (!undoManager) return;
+    TavUndoStepGuard step(owner);
+    const QVariant data = variantOfDictionary(delegate ? delegate->editingHelpersDictionary() : std::nullopt);
+    undoManager->registerUndoWithTargetHandler(std::static_pointer_cast<TavSelectable>(self()),
+                                               [data](const std::shared_ptr<TavSelectable>& mask) { mask->deselectForUndoWithSelData(data); });
+    step.finalizeWithTitleAuxData(title);
+}
+
+void TavSelectable::deselectForUndoWithSelData(const QVariant& selectionData)
+{
+    addFullBufferUndoWithTitleSelData(QStringLiteral("Deselect"), selectionData);
+    preSelect();
+    storeSelection();
+    clearWorkingStorage();
+    postSelect();
+    if (const auto delegate = m_delegate.lock()) delegate->removeEditingHelpersIfNecessary();
+}
+
+QVariant TavSelectable::undoRedoSelData() const
+{
+    const auto delegate = m_delegate.lock();
+    return variantOfDictionary(delegate ? delegate->editingHelpersDictionary() : std::nullopt);
+}
+
+void TavSelectable::updateFromUndoRedoWithSelData(const QVariant& selectionData)
+{
+    if (const auto delegate = m_delegate.lock(); delegate && selectionData.canConvert<QVariantMap>())
+        delegate->setEditingHelpersFromDictionary(selectionData.toMap());
+    invalidateContentBounds();
+    TavNotificationCenter::defaultCenter()->postNotificationName(TavSelectionDidChange);
+}
+
+void TavSelectable::preSelect()
+{
+    TavNotificationCenter::defaultCenter()->postNotificationName(TavSelectionWillChange);
+    lockToWrite();
+}
+
+void TavSelectable::postSelect()
+{
+    unlock();
+    invalidateContentBounds();
+    dirtyAllMipmapNodesInRect(TavRect::infinite());
+    contentNode()->dirtyAll();
+    if (const auto owner = image()) {
+        if (const auto display = owner->displayNode()) display->dirtyAll();
+        // The mask is wired into the graph only while something is selected.
+        owner->invalidateGraph();
+    }
+    updateMarchingAnts();
+    TavNotificationCenter::defaultCenter()->postNotificationName(TavSelectionDidChange);
+    changed();
+    if (m_viewMode == kViewNone) setViewMode(kViewMarchingAnts);
+}
+
+void TavSelectable::finalizeChange()
+{
+    invalidateContentBounds();
+    dirtyAllMipmapNodesInRect(TavRect::infinite());
+    updateMarchingAnts();
+    TavNotificationCenter::defaultCenter()->postNotificationName(TavSelectionDidChange);
+    changed();
+}
+
+void TavSelectable::storeSelection()
+{
+    removeStoredSelection();
+    if (!m_storage) return;
+    m_storedStorage = TavStorage2::createWithRAMStorage(*m_storage);
+    if (!m_storedStorage) return;
+    m_storedStorage->setSwapEvenWhenRam(true);
+    m_storedStorage->setName(QStringLiteral("Stored Selection"));
+}
+
+void TavSelectable::restoreSelection()
+{
+    if (!m_storage || !m_storedStorage || m_storedStorage->size() != m_storage->size()) return;
+    const TavStorageLock lock(*m_storedStorage, TavStorageLock::Kind::Read);
+    if (!lock.hasPixels()) return;
+    copyPixelRows(*m_storedStorage, *m_storage);
+    m_storage->markNotPlain();
+}
+
+void TavSelectable::removeStoredSelection()
+{
+    if (!m_storedStorage) return;
+    m_storedStorage->cleanup();
+    m_storedStorage.reset();
+}
+
+TavRect TavSelectable::boundsOfPointsArray(const QList<TavPoint>& points)
+{
+    if (points.isEmpty()) return TavRect::null();
+    const auto [minX, maxX] = std::minmax_element(points.begin(), points.end(), [](TavPoint a, TavPoint b) { return a.x < b.x; });
+    const auto [minY, maxY] = std::minmax_element(points.begin(), points.end(), [](TavPoint a, TavPoint b) { return a.y < b.y; });
+    return TavRect(minX->x, minY->y, maxX->x - minX->x, maxY->y - minY->y).integral();
+}
+
+int TavSelectable::borderForRadiusAndBounds(int radius, const TavRect& bounds) const
+{
+    const TavSize size = m_storage ? m_storage->size() : rectInDocumentSpace().size;
+    const TavRect full(0, 0, size.width, size.height);
+    const TavRect grownFull = full.insetBy(-radius, -radius);
+    const TavRect grownShape = bounds.isNull() ? bounds : bounds.insetBy(-radius, -radius);
+    const TavRect reach = grownShape.unionWith(full).intersection(grownFull);
+    if (reach == full) return 0;
+    return std::max({int(-reach.minX()), int(-reach.minY()), int(reach.maxX() - size.width), int(reach.maxY() - size.height)});
+}
+
+void TavSelectable::preSelectAddBorder(int border)
+{
+    if (border != 0 && m_storage) m_storage->addBorderCpu(border);
+}
+
+void TavSelectable::postSelectRemoveBorder(int border)
+{
+    if (border == 0 || !m_storage) return;
+    const TavSize size = m_storage->size();
+    m_storage->cropToRect(TavRect(border, border, size.width - 2 * border, size.height - 2 * border));
+}
+
+// ---- Commands -----------------------------------------------------------------------------------
+
+void TavSelectable::runCommand(const char* table, const char* titleKey, bool dropsStoredSelection, const std::function<void()>& work)
+{
+    addUndoWithTitle(TavLocalization::tr(table, titleKey));
+    if (dropsStoredSelection) removeStoredSelection();
+    preSelect();
+    work();
+    postSelect();
+}
+
+void TavSelectable::runShapeCommand(const char* titleKey, int radius, const TavRect& bounds, const std::function<void(int border)>& work)
+{
+    runCommand("Tools", titleKey, true, [&] {
+        const int border = borderForRadiusAndBounds(radius, bounds);
+        preSelectAddBorder(border);
+        work(border);
+        postSelectRemoveBorder(border);
+    });
 }
 
 void TavSelectable::selectAll()
 {
-    addUndoWithTitle(TavLocalization::tr("Menu", "SelectAllFull"));
-    m_storedSelection.reset();
-    if (const auto tiles = contentTiles()) {
-        tiles->clear();
-        tiles->fillWithColorInRect(TavColor(1, 1, 1, 1), canvasRect());
-    }
-    selectionDidChange();
+    runCommand("Menu", "SelectAllFull", true, [this] { m_shapeProcessor->processAll(); });
+}
+
+void TavSelectable::invert()
+{
+    runCommand("Menu", "InvertSelection", true, [this] { m_shapeProcessor->processInvert(); });
+}
+
+void TavSelectable::sharpen()
+{
+    runCommand("Menu", "HardEdgeSelection", true, [this] { m_shapeProcessor->processSharpen(); });
+}
+
+void TavSelectable::moveWithDelta(TavPoint delta)
+{
+    runCommand("Tools", "Move", true, [this, delta] { m_shapeProcessor->processMoveWithDelta(delta); });
+}
+
+void TavSelectable::selectFromRAMStorageMask(TavStorage2& storage, bool mask)
+{
+    runCommand("Menu", "AlphaToSelection", true, [&] { m_shapeProcessor->processFromStorageMask(storage, mask); });
+}
+
+void TavSelectable::selectRectangleBlurCorners(const TavRect& rect, float blur, int corners)
+{
+    runShapeCommand("Rectangular Marquee", int(std::ceil(blur)), rect, [&](int border) {
+        m_shapeProcessor->processRectangleBlurCorners(convertRectFromDocumentSpace(rect).offsetBy(border, border), blur, corners);
+    });
+}
+
+void TavSelectable::selectEllipseHardEdgesBlur(const TavRect& rect, bool hardEdges, float blur)
+{
+    runShapeCommand("Elliptical Marquee", int(std::ceil(blur)), rect, [&](int border) {
+        m_shapeProcessor->processEllipseHardEdgesBlur(convertRectFromDocumentSpace(rect).offsetBy(border, border), hardEdges, blur);
+    });
+}
+
+void TavSelectable::selectLassoHardEdgesBlurSmooth(const QList<TavPoint>& points, bool hardEdges, float blur, float smooth)
+{
+    const int radius = int(std::ceil(smooth)) + int(std::ceil(blur));
+    runShapeCommand("Lasso", radius, boundsOfPointsArray(points), [&](int border) {
+        m_shapeProcessor->processPolygonHardEdgesBlurSmooth(convertPointsFromDocumentSpaceOffset(points, TavPoint(border, border)), hardEdges,
+                                                            blur, smooth);
+    });
+}
+
+void TavSelectable::selectPolyLassoHardEdgesBlur(const QList<TavPoint>& points, bool hardEdges, float blur)
+{
+    runShapeCommand("Polygon Lasso", int(std::ceil(blur)), boundsOfPointsArray(points), [&](int border) {
+        m_shapeProcessor->processPolygonHardEdgesBlurSmooth(convertPointsFromDocumentSpaceOffset(points, TavPoint(border, border)), hardEdges,
+                                                            blur, 0);
+    });
 }
 
 void TavSelectable::deselect()
 {
     addUndoWithTitle(TavLocalization::tr("Menu", "Deselect"));
-    m_storedSelection = contentBuffer() ? contentBuffer()->copyWithZone() : nullptr;
-    if (const auto tiles = contentTiles()) tiles->clear();
-    selectionDidChange();
-}
-
-void TavSelectable::invert()
-{
-    addUndoWithTitle(TavLocalization::tr("Menu", "InvertSelection"));
-    m_storedSelection.reset();
-    QByteArray bytes = maskBytes();
-    for (char& value : bytes) value = char(255 - uint8_t(value));
-    setMaskBytes(bytes);
-    selectionDidChange();
-}
-
-bool TavSelectable::hasStoredSelection() const
-{
-    return m_storedSelection && m_storedSelection->rectInDocumentSpace().size == rectInDocumentSpace().size;
+    preSelect();
+    storeSelection();
+    clearWorkingStorage();
+    postSelect();
 }
 
 void TavSelectable::reselect()
 {
-    addUndoWithTitle(TavLocalization::tr("Menu", "Reselect"));
-    if (hasStoredSelection()) {
-        const auto tiles = contentTiles();
-        const TavRect stored = m_storedSelection->rectInDocumentSpace();
-        const auto pixels = m_storedSelection->bufferInLevel(1)->getRAMStorageWithRect(stored);
-        if (tiles && pixels) {
-            tiles->clear();
-            // Same size: the stored mask takes the place of the current one.
-            tiles->applyRAMStorageWithRect(*pixels, rectInDocumentSpace());
-            pixels->cleanup();
-        }
-    }
-    m_storedSelection.reset();
-    selectionDidChange();
+    runCommand("Menu", "Reselect", false, [this] { restoreSelection(); });
+    removeStoredSelection();
 }
 
-void TavSelectable::selectFromRAMStorageMask(TavStorage2& storage, bool mask)
+void TavSelectable::selectFromSelf()
 {
-    addUndoWithTitle(TavLocalization::tr("Menu", "AlphaToSelection"));
-    m_storedSelection.reset();
-    const TavRect rect = rectInDocumentSpace();
-    const TavRect placed = storage.rectInDocumentSpace().isNull() ? TavRect(0, 0, storage.width(), storage.height())
-                                                                  : storage.rectInDocumentSpace();
-    // The storage's values placed over the mask's rectangle, nothing selected outside it.
-    const QByteArray values = selectionValuesOfStorage(storage, mask);
-    const int width = int(rect.size.width);
-    const int storageWidth = int(storage.width());
-    const TavRect overlap = placed.intersection(rect);
-    QByteArray plane(qsizetype(width) * int(rect.size.height), '\0');
-    for (int y = int(overlap.origin.y); !overlap.isNull() && y < int(overlap.origin.y + overlap.size.height); ++y) {
-        const qsizetype source = qsizetype(y - int(placed.origin.y)) * storageWidth + int(overlap.origin.x - placed.origin.x);
-        const qsizetype target = qsizetype(y - int(rect.origin.y)) * width + int(overlap.origin.x - rect.origin.x);
-        std::memcpy(plane.data() + target, values.constData() + source, size_t(overlap.size.width));
-    }
-    QByteArray bytes = maskBytes();
-    std::transform(bytes.cbegin(), bytes.cend(), plane.cbegin(), bytes.begin(),
-                   [mode = m_combineMode](char current, char value) { return char(combined(mode, uint8_t(current), uint8_t(value))); });
-    setMaskBytes(bytes);
-    selectionDidChange();
+    // The pixels are already the mask's: taking and writing back the working storage is the
+    // whole of the pixel work.
+    preSelect();
+    postSelect();
 }
 
-float TavSelectable::percentOfSelectedPixels()
+void TavSelectable::runModifyCommand(const char* titleKey)
 {
-    const TavRect canvas = canvasRect();
-    const qsizetype pixels = qsizetype(canvas.size.width) * qsizetype(canvas.size.height);
-    if (pixels == 0 || !isAnythingSelected()) return 0;
-    const auto storage = contentTiles() ? contentTiles()->getRAMStorageWithRect(canvas) : nullptr;
-    if (!storage) return 0;
-    const TavStorageLock lock(*storage, TavStorageLock::Kind::Read);
-    if (!lock.hasPixels()) return 0;
-    qsizetype selected = 0;
-    for (int y = 0; y < int(storage->height()); ++y) {
-        const uint8_t* row = storage->data8() + qsizetype(y) * storage->bytesPerRow();
-        selected += std::count_if(row, row + storage->width(), [](uint8_t value) { return value >= kHalf; });
-    }
-    storage->cleanup();
-    return float(double(selected) / double(pixels));
+    addUndoWithTitle(TavLocalization::tr("Menu", titleKey));
+    finalizeChange();
 }
 
-void TavSelectable::runModifyStandInWithTitle(const char* key)
-{
-    addUndoWithTitle(TavLocalization::tr("Menu", key));
-    selectionDidChange();
-}
-
-void TavSelectable::expandWithRadiusKeepSmoothness(int, bool) { runModifyStandInWithTitle("ExpandSelection"); }
-void TavSelectable::contractWithRadiusKeepSmoothness(int, bool) { runModifyStandInWithTitle("ContractSelection"); }
-void TavSelectable::smoothWithRadiusKeepSmoothness(int, bool) { runModifyStandInWithTitle("SmoothSelection"); }
-void TavSelectable::borderWithRadius(int) { runModifyStandInWithTitle("BorderSelection"); }
-void TavSelectable::blurWithRadius(int) { runModifyStandInWithTitle("FeatherSelection"); }
-void TavSelectable::sharpen() { runModifyStandInWithTitle("HardEdgeSelection"); }
+void TavSelectable::expandWithRadiusKeepSmoothness(int, bool) { runModifyCommand("ExpandSelection"); }
+void TavSelectable::contractWithRadiusKeepSmoothness(int, bool) { runModifyCommand("ContractSelection"); }
+void TavSelectable::smoothWithRadiusKeepSmoothness(int, bool) { runModifyCommand("SmoothSelection"); }
+void TavSelectable::borderWithRadius(int) { runModifyCommand("BorderSelection"); }
+void TavSelectable::blurWithRadius(int) { runModifyCommand("FeatherSelection"); }

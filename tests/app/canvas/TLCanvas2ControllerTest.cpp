@@ -4,6 +4,7 @@
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavDrawable3.h"
+#include "engine/layers/TavSelectable.h"
 
 #include <QVariantMap>
 
@@ -345,6 +346,44 @@ TEST_F(CanvasControllerTest, AntsStartOverWithoutASelectionAndHideWhileALayerIsM
     EXPECT_TRUE(controller->hideMarchingAnts());
     post(TavCanvas::TavLayerDidEndModifying);
     EXPECT_FALSE(controller->hideMarchingAnts());
+}
+
+// A rectangle selection shows black and white dashes along its border at 100 %; each tick of the
+// ants timer moves the dashes on by one pixel.
+TEST_F(CanvasControllerTest, SelectionBorderShowsMarchingDashes)
+{
+    showWhiteDocument();
+    document->canvas->scaleTo(1);
+    document->image->selectable()->selectRectangleBlurCorners(TavRect(420, 350, 160, 100), 0, 0);
+    refreshFully();
+    const auto borderRow = [&] {
+        const QImage frame = grab();
+        const TavPoint left = viewPointOf(TavPoint(430, 350));
+        const TavPoint right = viewPointOf(TavPoint(570, 350));
+        // The dots sit on the pixel edge: the row they land in is the one with black in it.
+        std::vector<int> best;
+        for (const int y : {int(std::round(left.y)) - 1, int(std::round(left.y))}) {
+            std::vector<int> row;
+            for (int x = int(left.x); x < int(right.x); ++x) row.push_back(pixelAt(frame, x, y).r);
+            if (std::count(row.begin(), row.end(), 0) > std::count(best.begin(), best.end(), 0)) best = row;
+        }
+        return best;
+    };
+    const std::vector<int> before = borderRow();
+    const int black = int(std::count(before.begin(), before.end(), 0));
+    const int white = int(std::count(before.begin(), before.end(), 255));
+    EXPECT_EQ(black + white, int(before.size()));
+    EXPECT_NEAR(black, white, 8);
+
+    const int index = controller->marchingAntsIndex();
+    clock->advance(0.1);
+    controller->syncFullRefresh();
+    ASSERT_EQ(controller->marchingAntsIndex(), index + 1);
+    const std::vector<int> after = borderRow();
+    int shifted = 0;
+    for (size_t x = 1; x < after.size(); ++x) shifted += after[x] == before[x - 1];
+    EXPECT_EQ(shifted, int(after.size()) - 1);
+    EXPECT_NE(after, before);
 }
 
 TEST_F(CanvasControllerTest, WithoutATickSourceSynchronousRefreshesStillDraw)

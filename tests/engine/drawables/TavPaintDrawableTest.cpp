@@ -327,6 +327,7 @@ TEST_F(PaintFamilyTest, FinalizeWiringFollowsTheDualBrush)
     drawable->setPaintDualBrush(false);
     image->selectable()->contentNode()->mipmapBuffer()->bufferInLevel(1)->fillWithColorInRect(TavColor(1, 1, 1, 1), TavRect(0, 0, 50, 50));
     image->selectable()->invalidateContentBounds();
+    image->selectable()->updateMarchingAnts();
     image->rootLayers()->reconnectNodes();
     EXPECT_EQ(drawable->finalizeNode()->operation()->factory(), &TavOperation2::createAsBase<TavDrawFinalizeOperation>);
     EXPECT_EQ(drawable->mergeNode()->childNodes().at(1), drawable->finalizeNode());

@@ -272,6 +272,7 @@ TEST_F(TavWetPaintDrawableTest, MergeModeFollowsTheSampleTransparencyAndSelectio
         selection->contentNode()->mipmapBuffer()->bufferInLevel(1)->fillWithColorInRect(TavColor(c.selection, c.selection, c.selection, c.selection),
                                                                                      TavRect(0, 0, 50, 50));
         selection->changed();
+        selection->updateMarchingAnts();
         if (c.locked) layer->lockTransparency();
         else layer->unlockTransparency();
         layer->addDrawableWithModeAndClass(10, &TavWetPaintDrawable::newWetPaintDrawable);

@@ -172,6 +172,7 @@ TEST_F(DisplayBufferTest, PicturesNeverShowTheQuickMask)
     const auto selection = image->selectable();
     selection->contentNode()->mipmapBuffer()->bufferInLevel(1)->fillWithColorInRect(TavColor(1, 1, 1, 1), TavRect(0, 0, 100, 100));
     selection->invalidateContentBounds();
+    selection->updateMarchingAnts();
     selection->setViewModeQuiet(TavSelectable::kViewQuickMask);
 
     const auto preset = image->presetStorageWithMono(false);

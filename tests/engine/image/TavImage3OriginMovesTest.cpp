@@ -68,7 +68,7 @@ TEST_F(OriginMovesTest, SuccessiveDragsOfOneLayerLeaveOneStep)
     EXPECT_EQ(undoTitle(), TavLocalization::tr("Tools", "Move Layer"));
 
     contentChanges = 0;
-    image->selectable()->marchingAntsUpdated();
+    image->selectable()->renderIfNeed();
     image->undoManager()->undo();
     EXPECT_EQ(a->origin(), start);
     EXPECT_EQ(contentChanges, 1);

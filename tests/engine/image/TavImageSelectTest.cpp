@@ -3,10 +3,12 @@
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImageAppController.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/TavImageSelectTools.h"
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/layers/TavSelectable.h"
@@ -23,7 +25,11 @@
 
 #include <QCoreApplication>
 
+#include "tests/engine/image/ActiveDocumentStandIn.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -52,6 +58,15 @@ public:
         if (onDeactivate) onDeactivate();
     }
 
+    std::optional<QVariantMap> oldEditingHelpersDictionary() const override { return oldHelpers; }
+    std::optional<QVariantMap> editingHelpersDictionary() const override { return helpers; }
+    void setEditingHelpersFromDictionary(const QVariantMap& dictionary) override { restoredHelpers.append(dictionary); }
+    void removeEditingHelpersIfExist() override { ++helpersRemoved; }
+
+    std::optional<QVariantMap> oldHelpers;
+    std::optional<QVariantMap> helpers;
+    QList<QVariantMap> restoredHelpers;
+    int helpersRemoved = 0;
     bool activatable = true;
     bool active = false;
     bool perspective = false;
@@ -93,6 +108,7 @@ protected:
     {
         level1(*mask)->fillWithColorInRect(TavColor(value, value, value, value), rect);
         mask->invalidateContentBounds();
+        mask->updateMarchingAnts();
     }
     QString undoTitle() const { return details::undoTitle(*image->undoManager()); }
     // Ends the event-loop turn, which closes a step grouped by event.
@@ -135,12 +151,12 @@ TEST_F(ImageSelectTest, CommandsChangeTheMaskAsOneTitledStepEach)
 
     EXPECT_FALSE(select->canDeselect());
     select->selectAll();
+    EXPECT_TRUE(mask->marchingAntsNeedUpdate());
     endTurn();
     EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "SelectAllFull"));
     EXPECT_TRUE(select->hasSelection());
     EXPECT_FLOAT_EQ(mask->percentOfSelectedPixels(), 1.0f);
     EXPECT_EQ(mask->contentBoundsInDocumentSpace(), TavRect(0, 0, 40, 30));
-    EXPECT_TRUE(mask->marchingAntsNeedUpdate());
 
     setMask(TavRect(0, 0, 40, 30), 0);
     setMask(TavRect(0, 0, 10, 30), 1);
@@ -231,9 +247,9 @@ TEST_F(ImageSelectTest, StorageCombinesIntoTheMaskByMode)
     };
     const Case cases[] = {
         {TavSelectable::kCombineNew, {0, 100, 200, 255}},
-        {TavSelectable::kCombineAdd, {150, 150, 200, 255}},
-        {TavSelectable::kCombineSubtract, {150, 91, 32, 0}},
-        {TavSelectable::kCombineIntersect, {0, 59, 118, 150}},
+        {TavSelectable::kCombineAdd, {150, 250, 255, 255}},
+        {TavSelectable::kCombineSubtract, {150, 50, 0, 0}},
+        {TavSelectable::kCombineIntersect, {0, 100, 150, 150}},
     };
     const auto storage = TavStorage2::createWithSizeColorFormat({4, 1}, TavColor::clear(), 5);
     {
@@ -252,7 +268,7 @@ TEST_F(ImageSelectTest, StorageCombinesIntoTheMaskByMode)
         EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "AlphaToSelection"));
         const auto values = level1(*mask)->getRAMStorageWithRect(TavRect(0, 0, 5, 1));
         const TavStorageLock lock(*values, TavStorageLock::Kind::Read);
-        for (int x = 0; x < 4; ++x) EXPECT_NEAR(values->data8()[x], c.expected[size_t(x)], 1) << "mode " << c.mode << " x " << x;
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(values->data8()[x], c.expected[size_t(x)]) << "mode " << c.mode << " x " << x;
         // Outside the storage, only adding and subtracting keep the mask.
         const int outside = c.mode == TavSelectable::kCombineAdd || c.mode == TavSelectable::kCombineSubtract ? 150 : 0;
         EXPECT_EQ(values->data8()[4], outside) << "mode " << c.mode;
@@ -307,6 +323,7 @@ TEST_F(ImageSelectTest, OneShotWithoutTheTransformToolLeavesNothingBehind)
 TEST_F(ImageSelectTest, AntsAreTracedOnceTheMatrixRests)
 {
     select->startTransforming();
+    mask->renderIfNeed();
     TavPerspectiveTransform matrix;
     matrix.m00 = matrix.m11 = matrix.m22 = 1;
     for (int i = 0; i < 4; ++i) {
@@ -318,7 +335,7 @@ TEST_F(ImageSelectTest, AntsAreTracedOnceTheMatrixRests)
     EXPECT_EQ(select->currentPerspectiveTransform().m02, 3);
     clock->advance(0.06);
     EXPECT_TRUE(mask->marchingAntsNeedUpdate());
-    mask->marchingAntsUpdated();
+    mask->renderIfNeed();
     clock->advance(1);
     EXPECT_FALSE(mask->marchingAntsNeedUpdate());
     EXPECT_EQ(clock->pendingTimerCount(), 0);
@@ -394,7 +411,8 @@ TEST_F(ImageSelectTest, AlphaToSelectionReadsAlphaOrTheMasksGreyValues)
     EXPECT_NEAR(maskValue({5, 5}), 1.0, 0.01);
     select->alphaToSelectionIntersect();
     EXPECT_NEAR(maskValue({5, 5}), 0.5, 0.01);
-    EXPECT_NEAR(maskValue({15, 5}), 0.0, 0.01);
+    // A mask's transparent part reads as white: it keeps what is selected.
+    EXPECT_NEAR(maskValue({15, 5}), 1.0, 0.01);
 
     select->alphaToSelectionForMerger(base);
     EXPECT_EQ(image->selectable()->combineMode(), TavSelectable::kCombineNew);
@@ -405,6 +423,155 @@ TEST_F(ImageSelectTest, AlphaToSelectionReadsAlphaOrTheMasksGreyValues)
     const float before = image->selectable()->percentOfSelectedPixels();
     select->mergedAlphaToSelectionSubtract();
     EXPECT_LT(image->selectable()->percentOfSelectedPixels(), before);
+}
+
+
+// ---- Commands of the selection mask ----------------------------------------------------------------
+
+class SelectionCommandsTest : public ImageSelectTest {
+protected:
+    std::vector<uint8_t> maskBytes() const
+    {
+        const auto storage = level1(*mask)->getRAMStorageWithRect(TavRect(0, 0, 40, 30));
+        std::vector<uint8_t> bytes;
+        for (int y = 0; y < 30; ++y) bytes.insert(bytes.end(), storage->data8() + y * storage->bytesPerRow(), storage->data8() + y * storage->bytesPerRow() + 40);
+        storage->cleanup();
+        return bytes;
+    }
+};
+
+// The first command of a new document is undone as a deselect, which Reselect takes back.
+TEST_F(SelectionCommandsTest, UndoFromNothingSelectedIsADeselect)
+{
+    EXPECT_FALSE(mask->isAnythingSelected());
+    tools->helpers = QVariantMap{{"handles", "before"}};
+    select->selectAll();
+    endTurn();
+    EXPECT_EQ(mask->percentOfSelectedPixels(), 1.0f);
+    image->undoManager()->undo();
+    endTurn();
+    EXPECT_FALSE(select->hasSelection());
+    EXPECT_EQ(mask->percentOfSelectedPixels(), 0.0f);
+    EXPECT_EQ(tools->helpersRemoved, 1);
+    ASSERT_TRUE(select->canReselect());
+    select->reselect();
+    EXPECT_EQ(mask->percentOfSelectedPixels(), 1.0f);
+    image->undoManager()->undo();
+    image->undoManager()->redo();
+    EXPECT_EQ(mask->percentOfSelectedPixels(), 1.0f);
+}
+
+TEST_F(SelectionCommandsTest, ReselectRestoresTheStoredMaskExactly)
+{
+    mask->selectRectangleBlurCorners(TavRect(5, 5, 20, 15), 2.5f, 0);
+    const auto feathered = maskBytes();
+    select->deselect();
+    EXPECT_TRUE(mask->hasStoredSelection());
+    select->reselect();
+    EXPECT_EQ(maskBytes(), feathered);
+    EXPECT_FALSE(mask->hasStoredSelection());
+
+    // A new selection in between drops the stored one.
+    select->deselect();
+    mask->selectEllipseHardEdgesBlur(TavRect(1, 1, 8, 8), false, 0);
+    EXPECT_FALSE(mask->hasStoredSelection());
+
+    // Once the mask's size changed with the document's, nothing comes back.
+    select->deselect();
+    mask->setRectInDocumentSpace(TavRect(0, 0, 50, 30));
+    EXPECT_FALSE(mask->hasStoredSelection());
+    EXPECT_FALSE(select->canReselect());
+    mask->reselect();
+    EXPECT_FALSE(select->hasSelection());
+}
+
+// Every command is one step under its key; undo and redo hand the editing handles back.
+TEST_F(SelectionCommandsTest, EveryCommandIsOneStepTitledByItsKey)
+{
+    const QList<TavPoint> triangle = {TavPoint(2, 2), TavPoint(30, 4), TavPoint(10, 25)};
+    const auto source = TavStorage2::createWithSizeColorFormat({40, 30}, TavColor(1, 1, 1, 1), 5);
+    source->allocRAM();
+    std::memset(source->data8(), 255, size_t(source->bytesPerRow()) * 30);
+    struct Case {
+        const char* table;
+        const char* key;
+        std::function<void()> command;
+    };
+    const Case cases[] = {
+        {"Menu", "SelectAllFull", [&] { select->selectAll(); }},
+        {"Menu", "InvertSelection", [&] { select->invert(); }},
+        {"Tools", "Rectangular Marquee", [&] { mask->selectRectangleBlurCorners(TavRect(3, 3, 10, 10), 0, 2); }},
+        {"Tools", "Elliptical Marquee", [&] { mask->selectEllipseHardEdgesBlur(TavRect(3, 3, 10, 10), false, 0); }},
+        {"Tools", "Lasso", [&] { mask->selectLassoHardEdgesBlurSmooth(triangle, false, 0, 0); }},
+        {"Tools", "Polygon Lasso", [&] { mask->selectPolyLassoHardEdgesBlur(triangle, true, 0); }},
+        {"Menu", "AlphaToSelection", [&] { mask->selectFromRAMStorageMask(*source, false); }},
+        {"Menu", "HardEdgeSelection", [&] { select->sharpen(); }},
+        {"Tools", "Move", [&] { mask->moveWithDelta(TavPoint(1, 1)); }},
+        {"Menu", "Deselect", [&] { select->deselect(); }},
+        {"Menu", "Reselect", [&] { select->reselect(); }},
+    };
+    for (const Case& c : cases) {
+        const int steps = undoSteps();
+        c.command();
+        endTurn();
+        EXPECT_EQ(undoTitle(), TavLocalization::tr(c.table, c.key)) << c.key;
+        EXPECT_EQ(undoSteps(), steps + 1) << c.key;
+    }
+    source->cleanup();
+
+    tools->oldHelpers = QVariantMap{{"handles", "old"}};
+    tools->helpers = QVariantMap{{"handles", "new"}};
+    mask->selectRectangleBlurCorners(TavRect(1, 1, 5, 5), 0, 0);
+    tools->restoredHelpers.clear();
+    image->undoManager()->undo();
+    image->undoManager()->redo();
+    EXPECT_EQ(tools->restoredHelpers, (QList<QVariantMap>{*tools->oldHelpers, *tools->helpers}));
+}
+
+TEST_F(SelectionCommandsTest, CommandsAnnounceTheWriteAndShowTheAnts)
+{
+    QStringList heard;
+    const auto token = std::make_shared<int>();
+    auto* center = TavNotificationCenter::defaultCenter().get();
+    for (const QString& name : {TavSelectable::TavSelectionWillChange, TavSelectable::TavSelectionDidChange, TavSelectable::TavOtherValueChangedNotification})
+        center->addObserverSelectorNameObject(
+            TavObjectRef(token),
+            [&, name](const TavNotification&) {
+                // The mask is written between the two.
+                heard.append(QStringLiteral("%1 %2").arg(name).arg(level1(*mask)->colorAtLocation(TavPoint(2, 2)).alpha()));
+            },
+            name);
+    const auto document = std::make_shared<ActiveDocumentStandIn>();
+    document->image = image;
+    TavDocumentControllerInterface::setSharedDocumentController(document);
+    QList<QVariantMap> refreshes;
+    document->center->addObserverSelectorNameObject(
+        TavObjectRef(token), [&](const TavNotification& n) { refreshes.append(n.objectDictionary()); }, TavCanvasRequests::TavCanvasRefreshRequest);
+
+    mask->setViewMode(TavSelectable::kViewNone);
+    EXPECT_EQ(heard, QStringList{"TavOtherValueChangedNotification 0"});
+    EXPECT_EQ(std::count_if(refreshes.begin(), refreshes.end(), [](const QVariantMap& info) { return info.value("synchronously").toBool(); }), 1);
+    heard.clear();
+    refreshes.clear();
+    mask->setViewMode(TavSelectable::kViewNone);
+    EXPECT_TRUE(heard.isEmpty());
+    EXPECT_TRUE(refreshes.isEmpty());
+
+    mask->selectRectangleBlurCorners(TavRect(1, 1, 5, 5), 0, 0);
+    EXPECT_EQ(heard, (QStringList{"TavSelectionWillChange 0", "TavSelectionDidChange 1", "TavOtherValueChangedNotification 1"}));
+    EXPECT_EQ(mask->viewMode(), TavSelectable::kViewMarchingAnts);
+    EXPECT_TRUE(mask->marchingAntsNeedUpdate());
+    EXPECT_TRUE(mask->changedSinceLastWrite());
+
+    TavDocumentControllerInterface::setSharedDocumentController(nullptr);
+    center->removeObserver(TavObjectRef(token));
+}
+
+TEST_F(SelectionCommandsTest, AnyValueAboveZeroCountsAsSelected)
+{
+    setMask(TavRect(0, 0, 20, 15), 1.0 / 255.0);
+    EXPECT_FLOAT_EQ(mask->percentOfSelectedPixels(), 0.25f);
+    EXPECT_TRUE(select->hasSelection());
 }
 
 }  // namespace

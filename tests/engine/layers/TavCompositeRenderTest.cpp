@@ -6,6 +6,7 @@
 #include "engine/layers/TavDisplay.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
+#include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
 
 using namespace graphtest;
@@ -29,8 +30,9 @@ protected:
         root->attachMergerAtIndex(layer, root->numberOfMergers());
         return layer;
     }
-    // The display's pixel at the centre after a rebuild and a pass over the dirty tiles.
-    Pixel render()
+    // The display's pixel at the point (the centre unless given) after a rebuild and a pass over
+    // the dirty tiles.
+    Pixel render(TavPoint point = TavPoint(kSide / 2.0, kSide / 2.0))
     {
         root->reconnectNodes();
         const auto display = root->display()->mergeNode();
@@ -42,11 +44,11 @@ protected:
         EXPECT_FALSE(tiles.empty());
         for (const auto& tile : tiles) {
             const TavRect r = tile->rectInDocumentSpace();
-            if (!r.containsPoint({kSide / 2.0, kSide / 2.0})) continue;
+            if (!r.containsPoint(point)) continue;
             const auto bytes = readBack(*tile);
-            return at(bytes, tile->width(), int(kSide / 2 - r.minX()), int(kSide / 2 - r.minY()));
+            return at(bytes, tile->width(), int(point.x - r.minX()), int(point.y - r.minY()));
         }
-        ADD_FAILURE() << "no display tile over the centre";
+        ADD_FAILURE() << "no display tile over the point";
         return {};
     }
 
@@ -68,6 +70,26 @@ TEST_F(CompositeRenderTest, HalfOpaqueLayerMixesWithTheLayerBelow)
 TEST_F(CompositeRenderTest, EmptyTreeLeavesTheDisplayTransparent)
 {
     expectNear(render(), {0, 0, 0, 0}, "empty", 0);
+}
+
+// The quick mask tints the unselected part red at 70 %; the masked mode shows only the selected
+// part; with nothing selected the view node stays out of the graph.
+TEST_F(CompositeRenderTest, SelectionViewModesShowTheMaskOverThePicture)
+{
+    add({255, 255, 255, 255});
+    const auto mask = image->selectable();
+    mask->setViewModeQuiet(TavSelectable::kViewQuickMask);
+    expectNear(render(), {255, 255, 255, 255}, "nothing selected", 1);
+    EXPECT_FALSE(mask->viewNode()->hasParent());
+
+    mask->selectRectangleBlurCorners(TavRect(0, 0, kSide / 2, kSide), 0, 0);
+    expectNear(render({48, 32}), {237, 94, 94, 255}, "unselected", 1);
+    expectNear(render({16, 32}), {255, 255, 255, 255}, "selected", 1);
+    EXPECT_TRUE(mask->viewNode()->hasParent());
+
+    mask->setViewModeQuiet(TavSelectable::kViewMasked);
+    EXPECT_EQ(render({48, 32})[3], 0);
+    expectNear(render({16, 32}), {255, 255, 255, 255}, "selected part", 1);
 }
 
 }  // namespace

@@ -275,6 +275,7 @@ TEST_F(DrawableTest, SelectionMasksTheDrawable)
 {
     image->selectable()->contentNode()->mipmapBuffer()->bufferInLevel(1)->fillWithColorInRect(TavColor(1, 1, 1, 1), TavRect(0, 0, 50, 50));
     image->selectable()->invalidateContentBounds();
+    image->selectable()->updateMarchingAnts();
     ASSERT_TRUE(image->selectable()->isAnythingSelected());
     const auto drawable = addDrawable(6);
     drawable->cutsSelection = true;

@@ -103,6 +103,7 @@ TEST_F(LayerFileTest, SelectionIsAn8BitBitmapWithAGreyPalette)
     const auto selection = image->selectable();
     selection->contentNode()->mipmapBuffer()->bufferInLevel(1)->fillWithColorInRect(TavColor(1, 1, 1, 1), TavRect(0, 0, 3, 2));
     selection->invalidateContentBounds();
+    selection->updateMarchingAnts();
     const QByteArray bmp = *zip::decompressLZ4(*selection->exportLayerData(), false);
     ASSERT_EQ(bmp.size(), 1086);
     EXPECT_EQ(le32(bmp, 10), 1078u);

@@ -28,6 +28,7 @@ protected:
     {
         level1(*selection)->fillWithColorInRect(TavColor(1, 1, 1, 1), rect);
         selection->invalidateContentBounds();
+        selection->updateMarchingAnts();
     }
     std::shared_ptr<TavNode3> display() const { return image->displayNode(); }
 
@@ -122,11 +123,12 @@ namespace {
 TEST_F(SelectableTest, UndoOfTheMaskAsksForNewMarchingAnts)
 {
     select(TavRect(10, 10, 20, 20));
+    selection->renderIfNeed();
     EXPECT_FALSE(selection->marchingAntsNeedUpdate());
     selection->addFullBufferUndoWithTitleSelData("Select", {});
     image->undoManager()->undo();
     EXPECT_TRUE(selection->marchingAntsNeedUpdate());
-    selection->marchingAntsUpdated();
+    selection->renderIfNeed();
     image->undoManager()->redo();
     EXPECT_TRUE(selection->marchingAntsNeedUpdate());
 }
