@@ -78,16 +78,7 @@ TEST(BoxBlurFastOperationTest, PreviewInterpolatesEveryOtherPixelFromItsGridNeig
     StorageJar jar;
     const Storage source = paintedStorage(jar, 90, 90, photoPixel);
     const Bytes out(*runDirectly(jar, *boxBlurFast(45, false), source));   // s = 3
-    for (const auto& [x, y] : {std::pair{4, 5}, {10, 31}, {50, 49}, {82, 86}}) {
-        const int x0 = x / 3 * 3, y0 = y / 3 * 3;
-        const double fx = (x - x0) / 3.0, fy = (y - y0) / 3.0;
-        for (size_t c = 0; c < 4; ++c) {
-            const auto v = [&](int px, int py) { return double(out.at(px, py)[c]); };
-            const double top = v(x0, y0) + fx * (v(x0 + 3, y0) - v(x0, y0));
-            const double bottom = v(x0, y0 + 3) + fx * (v(x0 + 3, y0 + 3) - v(x0, y0 + 3));
-            EXPECT_NEAR(out.at(x, y)[c], top + fy * (bottom - top), 1) << x << "," << y << " channel " << c;
-        }
-    }
+    expectMixedFromGrid(out, 3, {{4, 5}, {10, 31}, {50, 49}, {82, 86}});
 }
 
 TEST(BoxBlurFastOperationTest, HighestQualityEqualsTheBoxBlurInTwoPhases)

@@ -96,20 +96,23 @@ TEST(SurfaceBlurOperationTest, NoiseFlattensWhileABlackWhiteEdgeKeepsItsContrast
 
 TEST(SurfaceBlurOperationTest, TilesMeetWithoutSeams)
 {
-    // Tile by tile through the graph with edges clamped, as one pass over the whole picture.
-    const Kernel blur = surfaceBlur(10, 60);
+    // Radius 10 reaches 11 pixels: white columns 11 pixels beyond each side of the border
+    // between the two tiles lift the grey next to it only where the source reaches them.
+    const auto pixel = [](int x, int) { return x == 501 || x == 522 ? opaque(255, 255, 255) : opaque(128, 128, 128); };
+    const Kernel blur = surfaceBlur(10, 255);
     blur->setParameterForName(2, QStringLiteral("edgeMode"));
-    KernelGraph graph(TavRect(0, 0, 1024, 32), photoPixel, blur);
+    KernelGraph graph(TavRect(0, 0, 1024, 32), pixel, blur);
     StorageJar jar;
-    const Bytes whole = blurred(jar, surfaceBlur(10, 60), graph.wholeSource(jar, 1, photoPixel));
+    const Bytes whole = blurred(jar, surfaceBlur(10, 255), graph.wholeSource(jar, 1, pixel));
+    EXPECT_GT(whole.at(511, 16)[0], 129);
     for (const int tileX : {0, 1}) {
         const Storage tile = graph.tile(TavPoint(tileX, 0));
         ASSERT_TRUE(tile);
         const Bytes out(*tile);
         for (int y = 0; y < 32; y += 5)
-            for (int x = 505; x < 512; ++x) {
-                const int column = tileX == 0 ? x : x - 505;
-                graphtest::expectNear(out.at(column, y), whole.at(tileX * 512 + column, y), std::to_string(tileX * 512 + column) + "," + std::to_string(y), 1);
+            for (int x = 505; x < 519; ++x) {
+                if (x / 512 != tileX) continue;
+                graphtest::expectNear(out.at(x % 512, y), whole.at(x, y), std::to_string(x) + "," + std::to_string(y), 1);
             }
     }
 }
