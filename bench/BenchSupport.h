@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QRandomGenerator>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -60,6 +61,45 @@ inline void benchTimeTilePass(benchmark::State& state, TavOperation2& operation,
         operation.process();
         gl.glFinish();
     }
+}
+
+// Times one 512 x 512 tile of the kernel as the graph runs it: every phase over the tile and its
+// margins, each phase reading the one before, all finished on the GPU. One untimed run first
+// builds what the kernel makes on first use.
+inline void benchTimeKernelTile512(benchmark::State& state, TavOperation2& kernel)
+{
+    const TavRect region = kernel.sourceRectFromRectInLevel(TavRect(0, 0, 512, 512), 1);
+    std::array<std::shared_ptr<TavStorage2>, 3> storages;
+    for (auto& storage : storages) {
+        storage = TavStorage2::createWithSizeColorFormat(region.size, TavColor::clear(), 5);
+        storage->setRectInDocumentSpace(region);
+        storage->setUntrimmedRectInDocumentSpace(region);
+    }
+    if (!storages[0]->lockInRAMToWrite()) {
+        state.SkipWithError("no memory for the tile");
+        return;
+    }
+    for (uint64_t i = 0; i < storages[0]->sizeInBytes(); ++i) storages[0]->data8()[i] = uint8_t(i * 7 + 3) | 0x40;
+    storages[0]->unlock();
+    const TavRect whole(TavPoint(), region.size);
+    const auto tile = [&] {
+        for (int phase = 1; phase <= kernel.processingPhases(); ++phase) {
+            kernel.setParameterForName(phase, QStringLiteral("phase"));
+            kernel.setInputStorage1(storages[size_t(phase == 1 ? 0 : 1 + phase % 2)]);
+            kernel.setOutputStorage(storages[size_t(1 + (phase + 1) % 2)]);
+            kernel.setInputRect(whole);
+            kernel.setOutputRect(whole);
+            kernel.process();
+        }
+        TavGPUContext::sharedContext().gl().glFinish();
+    };
+    tile();
+    for (auto _ : state) tile();
+    state.counters["phases"] = kernel.processingPhases();
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    kernel.setInputStorage1(nullptr);
+    kernel.setOutputStorage(nullptr);
+    for (auto& storage : storages) storage->cleanup();
 }
 
 // An RGBA picture of random bytes, so that no file made from it compresses to nothing.

@@ -4,6 +4,8 @@
 // through the tiled buffer's operation apply as the selection feather does. Real time: the
 // shading runs on the driver's threads, not on the calling one.
 
+#include "BenchSupport.h"
+
 #include "engine/gpu/TavGLFunctions.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavGraphProcessor.h"
@@ -16,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -82,45 +83,12 @@ void benchApplyLayer(benchmark::State& state, double radius)
     }
 }
 
-// One 512 x 512 tile of a radius-100 blur, run as the graph runs it: every phase over the tile
-// and its margins, each phase reading the one before.
+// One 512 x 512 tile of a radius-100 blur, every phase as the graph runs it.
 void benchTile(benchmark::State& state, bool highestQuality)
 {
-    constexpr double kRadius = 100;
-    auto kernel = gaussianNamed("TavGaussianBlurFastOperation", kRadius);
+    auto kernel = gaussianNamed("TavGaussianBlurFastOperation", 100);
     kernel->setParameterForName(highestQuality, QStringLiteral("highestQuality"));
-    const TavRect region = kernel->sourceRectFromRectInLevel(TavRect(0, 0, 512, 512), 1);
-    std::array<std::shared_ptr<TavStorage2>, 3> storages;
-    for (auto& storage : storages) {
-        storage = TavStorage2::createWithSizeColorFormat(region.size, TavColor::clear(), 5);
-        storage->setRectInDocumentSpace(region);
-        storage->setUntrimmedRectInDocumentSpace(region);
-    }
-    if (!storages[0]->lockInRAMToWrite()) {
-        state.SkipWithError("no memory for the tile");
-        return;
-    }
-    for (uint64_t i = 0; i < storages[0]->sizeInBytes(); ++i) storages[0]->data8()[i] = uint8_t(i * 7 + 3) | 0x40;
-    storages[0]->unlock();
-    const TavRect whole(TavPoint(), region.size);
-    const auto tile = [&] {
-        for (int phase = 1; phase <= kernel->processingPhases(); ++phase) {
-            kernel->setParameterForName(phase, QStringLiteral("phase"));
-            kernel->setInputStorage1(storages[size_t(phase == 1 ? 0 : 1 + phase % 2)]);
-            kernel->setOutputStorage(storages[size_t(1 + (phase + 1) % 2)]);
-            kernel->setInputRect(whole);
-            kernel->setOutputRect(whole);
-            kernel->process();
-        }
-        finishGPU();
-    };
-    tile();
-    for (auto _ : state) tile();
-    state.counters["phases"] = kernel->processingPhases();
-    state.SetItemsProcessed(int64_t(state.iterations()));
-    kernel->setInputStorage1(nullptr);
-    kernel->setOutputStorage(nullptr);
-    for (auto& storage : storages) storage->cleanup();
+    benchTimeKernelTile512(state, *kernel);
 }
 
 }  // namespace

@@ -31,6 +31,11 @@ TavRect Tav1pxBlurOperation::processingRectFromRectInLevel(const TavRect& rect, 
     return sourceRectFromRectInLevel(rect, level);
 }
 
+TavRect Tav1pxBlurOperation::destRectFromRect(const TavRect& rect) const
+{
+    return sourceRectFromRectInLevel(rect, 1);
+}
+
 void Tav1pxBlurOperation::setUniforms()
 {
     TavOperation2::setUniforms();

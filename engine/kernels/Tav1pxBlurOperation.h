@@ -14,6 +14,8 @@ public:
     // The rect grown by one pixel on every side.
     TavRect sourceRectFromRectInLevel(const TavRect& rect, int level) const override;
     TavRect processingRectFromRectInLevel(const TavRect& rect, int level) const override;
+    // A change spreads one pixel around itself.
+    TavRect destRectFromRect(const TavRect& rect) const override;
 
 protected:
     friend class TavOperation2;

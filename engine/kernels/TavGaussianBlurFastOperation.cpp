@@ -3,11 +3,8 @@
 #include "engine/gpu/TavOperationParameters.h"
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavShaderResource.h"
-#include "engine/kernels/TavKernelGrowth.h"
 #include "engine/kernels/TavKernelParameters.h"
-
-#include <algorithm>
-#include <cmath>
+#include "engine/kernels/TavSparseGrid.h"
 
 namespace {
 const bool tavGaussianBlurFastOperationRegistered =
@@ -54,10 +51,7 @@ int TavGaussianBlurFastOperation::edgeMode() const
 
 TavRect TavGaussianBlurFastOperation::sourceRectFromRectInLevel(const TavRect& rect, int level) const
 {
-    // The reach of the preview's spread taps and of its interpolation: about one grid step more.
-    const float g = radius();
-    const double margin = std::trunc(g / 20.0f + std::ceil(g));
-    return TavKernelGrowth::grownToWholeLevelPixels(rect, margin, std::max(level, 1));
+    return TavSparseGrid::sourceRect(rect, radius(), level);
 }
 
 TavRect TavGaussianBlurFastOperation::processingRectFromRectInLevel(const TavRect& rect, int level) const
@@ -67,10 +61,7 @@ TavRect TavGaussianBlurFastOperation::processingRectFromRectInLevel(const TavRec
 
 TavRect TavGaussianBlurFastOperation::phaseRectFromRectInLevel(const TavRect& rect, int phase, int level) const
 {
-    const int phases = processingPhases();
-    const double levelPixel = std::ldexp(1.0, std::max(level - 1, 0));
-    const double spacing = phases == 3 ? gridSpacing(float(valueForMipmapLevel(radius(), level))) * levelPixel : 0;
-    return TavKernelGrowth::separablePhaseRect(rect, phase, phases, spacing);
+    return TavSparseGrid::phaseRect(rect, phase, processingPhases(), radius(), level);
 }
 
 TavRect TavGaussianBlurFastOperation::destRectFromRect(const TavRect& rect) const
@@ -78,15 +69,10 @@ TavRect TavGaussianBlurFastOperation::destRectFromRect(const TavRect& rect) cons
     return sourceRectFromRectInLevel(rect, 1);
 }
 
-float TavGaussianBlurFastOperation::gridSpacing(float levelRadius)
-{
-    return std::trunc(levelRadius / 20.0f + 1.0f);
-}
-
 float TavGaussianBlurFastOperation::curveRadius() const
 {
     const float e = levelRadius();
-    return highestQuality() ? e : e / gridSpacing(e);
+    return highestQuality() ? e : e / TavSparseGrid::spacing(e);
 }
 
 const std::shared_ptr<TavStorage2>& TavGaussianBlurFastOperation::gaussCurveStorage()

@@ -35,8 +35,6 @@ private:
     float levelRadius() const;
     // The radius the curve is built for: the level radius over the grid spacing.
     float curveRadius() const;
-    // The preview's grid spacing s in level pixels.
-    static float gridSpacing(float levelRadius);
     bool highestQuality() const;
 
     TavGaussCurveCache m_curve;

@@ -151,6 +151,19 @@ ivec2 filTextureCoordinateToDocumentMipmapInt(vec2 t) { return ivec2(floor(filTe
 
 vec4 filTexture2DAtDocumentMipmapInt(sampler2D s, ivec2 i) { return filTexture2DAtDocumentMipmap(s, vec2(i) + 0.5); }
 
+// The straight colours of the pixels at multiples of spacing around the integer mipmap position
+// p, mixed bilinearly by where p lies between them: the last phase of the fast blurs' preview.
+vec4 filTexture2DMixedFromGridAtDocumentMipmapInt(sampler2D s, vec2 p, float spacing)
+{
+    // p and spacing are whole numbers: the half keeps the floor clear of division rounding.
+    vec2 p0 = floor((p + 0.5) / spacing) * spacing;
+    vec2 p1 = p0 + spacing;
+    vec2 f = (p - p0) / spacing;
+    vec4 top = mix(filTexture2DAtDocumentMipmapInt(s, ivec2(p0)), filTexture2DAtDocumentMipmapInt(s, ivec2(p1.x, p0.y)), f.x);
+    vec4 bottom = mix(filTexture2DAtDocumentMipmapInt(s, ivec2(p0.x, p1.y)), filTexture2DAtDocumentMipmapInt(s, ivec2(p1)), f.x);
+    return mix(top, bottom, f.y);
+}
+
 _PIXEL_NOISE_FUNCTIONS_
 
 float filRandomFromLocation(vec2 p) { return pixelNoise(p * randomSeed); }

@@ -40,21 +40,9 @@ vec4 blurredAlongAxis(vec2 p, float spacing)
     return sum.a > 0.0 ? clamp(vec4(sum.rgb / sum.a, sum.a), 0.0, 1.0) : vec4(0.0);
 }
 
-// Straight colours mixed with the bilinear weights of p between the grid pixels around it.
-vec4 interpolatedFromGrid(vec2 p, float spacing)
-{
-    // p and spacing are whole numbers: the half keeps the floor clear of division rounding.
-    vec2 p0 = floor((p + 0.5) / spacing) * spacing;
-    vec2 p1 = p0 + spacing;
-    vec2 f = (p - p0) / spacing;
-    vec4 top = mix(straightAt(p0), straightAt(vec2(p1.x, p0.y)), f.x);
-    vec4 bottom = mix(straightAt(vec2(p0.x, p1.y)), straightAt(p1), f.x);
-    return mix(top, bottom, f.y);
-}
-
 void main()
 {
     float spacing = highestQuality == 1 ? 1.0 : floor(radius / 20.0 + 1.0);
     vec2 p = vec2(filTextureCoordinateToDocumentMipmapInt(textureCoordinate));
-    gl_FragColor = phase == 3 ? interpolatedFromGrid(p, spacing) : blurredAlongAxis(p, spacing);
+    gl_FragColor = phase == 3 ? filTexture2DMixedFromGridAtDocumentMipmapInt(inputImageTexture, p, spacing) : blurredAlongAxis(p, spacing);
 }

@@ -12,12 +12,12 @@ using namespace brushtest;
 
 namespace {
 
-Storage blurred(const Storage& source)
+Storage blurred(const Storage& source, double strength = 1.0)
 {
     auto output = TavStorage2::createWithSizeColorFormat(source->size(), TavColor::clear(), source->format());
     const auto blur = TavOperationRegistry::createRequiredOperationWithName(QStringLiteral("Tav1pxBlurOperation"));
     blur->setParameterForName(1, QStringLiteral("edgeMode"));
-    blur->setParameterForName(1.0, QStringLiteral("strength"));
+    blur->setParameterForName(strength, QStringLiteral("strength"));
     const TavRect whole(0, 0, source->width(), source->height());
     blur->setInputStorage1(source);
     blur->setOutputStorage(output);
@@ -39,6 +39,10 @@ TEST(Tav1pxBlurOperationTest, SpreadsOnePixelBinomiallyAndKeepsAreasInside)
     EXPECT_NEAR(rgbaAt(*out, 1, 1)[3], 16, 1);
     EXPECT_EQ(rgbaAt(*out, 0, 0)[3], 0);
     EXPECT_NEAR(rgbaAt(*out, 3, 3)[0], 255, 1);
+    // The blur does not read "strength".
+    auto weak = jar.keep(blurred(dot, 0.0));
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(rgbaAt(*weak, x, y), rgbaAt(*out, x, y)) << x << "," << y;
 
     // An opaque area stays as it is inside; next to the transparent outside it fades.
     auto area = jar.keep(TavStorage2::createWithSizeColorFormat(TavSize(6, 6), TavColor::clear(), 5));
@@ -48,6 +52,12 @@ TEST(Tav1pxBlurOperationTest, SpreadsOnePixelBinomiallyAndKeepsAreasInside)
     EXPECT_NEAR(inside[1], 102, 1);
     EXPECT_EQ(inside[3], 255);
     EXPECT_NEAR(rgbaAt(*soft, 0, 0)[3], 143, 1);   // 9/16 of the weights inside
+}
+
+TEST(Tav1pxBlurOperationTest, AChangeSpreadsOnePixelAroundItself)
+{
+    const auto blur = TavOperationRegistry::createRequiredOperationWithName(QStringLiteral("Tav1pxBlurOperation"));
+    EXPECT_EQ(blur->destRectFromRect(TavRect(20, 30, 10, 10)), TavRect(19, 29, 12, 12));
 }
 
 TEST(Tav1pxBlurOperationTest, ShaderLinksWithAndWithoutFramebufferFetch)

@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kerneltest {
@@ -115,6 +117,22 @@ private:
 };
 
 inline Pixel opaque(uint8_t r, uint8_t g, uint8_t b) { return {r, g, b, 255}; }
+
+// Expects each of the pixels, off the grid of that spacing, to be the bilinear mix of the four
+// grid pixels around it, as the fast blurs' preview interpolates.
+inline void expectMixedFromGrid(const Bytes& out, int spacing, std::initializer_list<std::pair<int, int>> pixels)
+{
+    for (const auto& [x, y] : pixels) {
+        const int x0 = x / spacing * spacing, y0 = y / spacing * spacing;
+        const double fx = double(x - x0) / spacing, fy = double(y - y0) / spacing;
+        for (size_t c = 0; c < 4; ++c) {
+            const auto v = [&](int px, int py) { return double(out.at(px, py)[c]); };
+            const double top = v(x0, y0) + fx * (v(x0 + spacing, y0) - v(x0, y0));
+            const double bottom = v(x0, y0 + spacing) + fx * (v(x0 + spacing, y0 + spacing) - v(x0, y0 + spacing));
+            EXPECT_NEAR(out.at(x, y)[c], top + fy * (bottom - top), 1) << x << "," << y << " channel " << c;
+        }
+    }
+}
 
 // A picture like a photograph: smooth gradients, edges and fine texture, fully opaque.
 inline Pixel photoPixel(int x, int y)

@@ -62,16 +62,7 @@ TEST(GaussianBlurFastOperationTest, PreviewBlursAGridWithSpreadTapsAndInterpolat
             for (int c = 0; c < 3; ++c)
                 EXPECT_NEAR(out.at(x, y)[size_t(c)], reference.at(photoPixel, x, y, c), 1) << x << "," << y << " channel " << c;
 
-    for (const auto& [x, y] : {std::pair{4, 5}, {10, 31}, {50, 49}, {91, 92}}) {
-        const int x0 = x / 3 * 3, y0 = y / 3 * 3;
-        const double fx = (x - x0) / 3.0, fy = (y - y0) / 3.0;
-        for (int c = 0; c < 4; ++c) {
-            const auto v = [&](int px, int py) { return double(out.at(px, py)[size_t(c)]); };
-            const double top = v(x0, y0) + fx * (v(x0 + 3, y0) - v(x0, y0));
-            const double bottom = v(x0, y0 + 3) + fx * (v(x0 + 3, y0 + 3) - v(x0, y0 + 3));
-            EXPECT_NEAR(out.at(x, y)[size_t(c)], top + fy * (bottom - top), 1) << x << "," << y << " channel " << c;
-        }
-    }
+    expectMixedFromGrid(out, 3, {{4, 5}, {10, 31}, {50, 49}, {91, 92}});
 }
 
 TEST(GaussianBlurFastOperationTest, HighestQualityEqualsTheSharedGaussianInTwoPhases)

@@ -36,9 +36,12 @@ struct ListedKernel {
 const ListedKernel kKernels[] = {
     {"Tav1pxBlurOperation", false},
     {"TavBoxBlurOperation", false},
+    {"TavBoxBlurFastOperation", false},
     {"TavGaussianBlurOperation", false},
     {"TavGaussianBlurFastOperation", false},
     {"TavInvertOperation", false},
+    {"TavMedianOperation", true},
+    {"TavSurfaceBlurOperation", false},
 };
 
 bool linksWithFetch(const QString& source, bool fetch)
@@ -86,6 +89,8 @@ TEST(KernelDeclarationsTest, UniformsAreDeclaredInTheirOrder)
         QStringList uniforms;
     } cases[] = {
         {"TavBoxBlurOperation", {"textureWidth", "textureHeight", "radius", "phase", "loopStep", "unpackInput1"}},
+        {"TavBoxBlurFastOperation", tileGeometry + QStringList{"radius", "unpackInput1", "highestQuality"}},
+        {"TavSurfaceBlurOperation", {"textureWidth", "textureHeight", "radius", "threshold", "step"}},
         {"TavGaussianBlurOperation",
          {"textureWidth", "textureHeight", "radius", "hardness", "invertAlpha", "phase", "curveLength", "curveSum"}},
         {"TavGaussianBlurFastOperation",
@@ -97,7 +102,8 @@ TEST(KernelDeclarationsTest, UniformsAreDeclaredInTheirOrder)
 
 TEST(KernelDeclarationsTest, AbsentParametersReadTheirZeroValues)
 {
-    for (const char* name : {"TavBoxBlurOperation", "TavGaussianBlurOperation", "TavGaussianBlurFastOperation"}) {
+    for (const char* name : {"TavBoxBlurOperation", "TavBoxBlurFastOperation", "TavGaussianBlurOperation",
+                             "TavGaussianBlurFastOperation", "TavMedianOperation"}) {
         SCOPED_TRACE(name);
         const Kernel kernel = kernelNamed(name);
         const QString absent = QStringLiteral("hardness");
