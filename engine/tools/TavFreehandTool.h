@@ -251,6 +251,8 @@ public:
     // shape takes the stroke's pressure profile, or with the average pressure when nothing was
     // recorded. dynamic is accepted for callers that pass it; it changes nothing.
     void paintPolygonStylusDynamic(const QList<TavPoint>& points, bool stylus, bool dynamic);
+    // Paints a recognised or dragged-out shape as a fresh stroke (see the definition).
+    void paintShapeFromItsStart(const QList<TavPoint>& points, bool stylus);
     // One straight segment as two paint nodes; phases of 0 or more take the samples of the
     // recorded stroke at those fractions of its length.
     void paintLineFromToStylusPrevPhasePhase(const TavPoint& from, const TavPoint& to, bool stylus, float prevPhase, float phase);

@@ -161,7 +161,7 @@ void TavFreehandTool::lineEndWithEvent(const std::shared_ptr<TavEvent>& event)
     }
     if (m_lineHelper && m_lineHelper->numberOfPoints() >= 2 && m_lineHelper->pointAtIndex(0) != m_lineHelper->pointAtIndex(1)) {
         m_drawing.refreshCanvas = false;
-        if (isLineLikeSituation() && !m_autoshapeStrokeIsReady) paintPolygonStylusDynamic(shapePoints(), event->stylus(), true);
+        if (isLineLikeSituation() && !m_autoshapeStrokeIsReady) paintShapeFromItsStart(shapePoints(), event->stylus());
         blitShape();
         // The next Shift line starts where this one ended.
         auto ending = std::make_shared<TavEvent>(*event);
@@ -319,10 +319,8 @@ void TavFreehandTool::shapeUpdate()
     const double start = TavClock::now();
     const auto drawable = activeStrokeDrawing();
     const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
-    clearShapePreview(drawable);
     m_drawing.refreshCanvas = true;
-    if (!points.isEmpty()) resetStrokeDataWithLocation(points.front());
-    paintPolygonStylusDynamic(points, true, true);
+    paintShapeFromItsStart(points, true);
     m_autoshapeStrokeIsReady = true;
     if (canvas) canvas->fullRefreshSynchronously();
     m_lastShapeProcessingTime = TavClock::now() - start;
@@ -336,6 +334,17 @@ void TavFreehandTool::shapeUpdate()
 }
 
 // --- Painting ----------------------------------------------------------------------------------------
+
+// A shape is painted as a stroke of its own: whatever the drawable holds of the freehand stroke or
+// an earlier preview goes, and the stroke state (length, taper, spacing) starts again at the
+// shape's first point. Otherwise a shape painted after a slow preview fell back to the outline
+// carried the freehand stroke's ending into it and came out as a single dab.
+void TavFreehandTool::paintShapeFromItsStart(const QList<TavPoint>& points, bool stylus)
+{
+    clearShapePreview(activeStrokeDrawing());
+    if (!points.isEmpty()) resetStrokeDataWithLocation(points.front());
+    paintPolygonStylusDynamic(points, stylus, true);
+}
 
 void TavFreehandTool::paintPolygonStylusDynamic(const QList<TavPoint>& points, bool stylus, bool)
 {

@@ -1151,8 +1151,15 @@ TEST_F(FreehandShapesTest, SlowPreviewGivesWayToTheOutline)
     drag(widgetPoint({320, 310}));
     EXPECT_EQ(paintedPaths().size(), before);
     EXPECT_FALSE(tool->autoshapeStrokeIsReady());
+    tool->drawing->requests.clear();
     release(widgetPoint({320, 310}));
-    EXPECT_GT(paintedPaths().size(), before);
+    ASSERT_GT(paintedPaths().size(), before);
+    // The shape is a stroke of its own: the freehand stroke's paint is cleared first, and the
+    // shape starts with no length and no ending carried over (those made it a single dab).
+    EXPECT_EQ(tool->drawing->requests.indexOf("prepareForShape"), 0) << tool->drawing->requests.join(", ").toStdString();
+    const auto first = paintedPaths()[before];
+    EXPECT_EQ(first.length, 0);
+    EXPECT_EQ(first.lengthWhenEndingStarted, TavFreehandTool::kNotEnding);
 }
 
 TEST_F(FreehandShapesTest, CurvesAreSampledDenselyAndCornersExactly)
