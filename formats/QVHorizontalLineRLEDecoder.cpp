@@ -79,6 +79,7 @@ bool decodeRow(const uint8_t* src, const uint8_t* end, uint8_t* dst, uint8_t* ds
 bool QVHorizontalLineRLEDecoder::decodeRows(const uint8_t* table, uint32_t numberOfRows, const uint8_t* packed, size_t packedLength,
                                             size_t rowLength, uint8_t* out)
 {
+    if (numberOfRows == 0) return false;
     // Where each row's packets begin, so that bands of rows decode on every core at once: opening
     // a document spends most of its time here.
     std::vector<size_t> offsets(size_t(numberOfRows) + 1);

@@ -16,8 +16,9 @@ const QRegularExpression& expressionOf(EngineDataPattern pattern)
     static const QRegularExpression expressions[] = {
         QRegularExpression(QStringLiteral(R"(^/([A-Z0-9]+)\s([\S\s]*)$)"), QRegularExpression::CaseInsensitiveOption),
         QRegularExpression(QStringLiteral(R"(^/[A-Z0-9]+)"), QRegularExpression::CaseInsensitiveOption),
-        QRegularExpression(QStringLiteral(R"(^-?\.[0-9]*$)"), QRegularExpression::CaseInsensitiveOption),
-        QRegularExpression(QStringLiteral("^\\(\u00FE\u00FF[\\S\\s]*\\)$"), QRegularExpression::CaseInsensitiveOption),
+        QRegularExpression(QStringLiteral(R"(^-?\.[0-9]+$)")),
+        // The byte-order mark is exact: its letters have other cases that mark no text.
+        QRegularExpression(QStringLiteral("^\\(\u00FE\u00FF[\\S\\s]*\\)$")),
         QRegularExpression(QStringLiteral(R"(^\[[\S\s]*\]$)"), QRegularExpression::CaseInsensitiveOption),
     };
     return expressions[int(pattern)];
@@ -27,6 +28,14 @@ bool matches(const QString& text, EngineDataPattern pattern) { return expression
 
 // Only texts that start with a slash can hold a key: the others need no pattern run on them.
 bool startsWithSlash(const QString& text) { return text.startsWith(QLatin1Char('/')); }
+
+// The text as the inside of a JSON string: the JSON writer escapes it, and its array brackets and
+// quotation marks are taken off.
+QString jsonStringContent(const QString& text)
+{
+    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(2, json.size() - 4));
+}
 
 QString decodeUTF16BigEndian(const QByteArray& bytes)
 {
@@ -88,7 +97,7 @@ QString convertToJSONStringArray(const QString& value)
 {
     QString inner = stringByDeletetingSuffix(stringByDeletetingPrefix(value, QStringLiteral("[")), QStringLiteral("]"));
     inner = stringByDeletetingSuffix(stringByDeletetingPrefix(inner, QStringLiteral(" ")), QStringLiteral(" "));
-    QStringList elements = inner.split(QLatin1Char(' '));
+    QStringList elements = inner.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (QString& element : elements)
         if (isEngineDataFractionNumber(element)) element = convertToJSONStringEngineDataFractionNumber(element);
     return QLatin1Char('[') + elements.join(QLatin1Char(',')) + QLatin1Char(']');
@@ -100,10 +109,9 @@ QString convertToJSONStringEngineDataStringStringMapping(const QString& value, c
     placeholder = stringByDeletetingPrefix(placeholder, QStringLiteral("\u00FE\u00FF"));
     placeholder = stringByDeletetingSuffix(placeholder, QStringLiteral(")"));
     const auto bytes = mapping.constFind(placeholder);
-    if (bytes == mapping.constEnd()) return placeholder;
-    // The JSON writer escapes the text; its array brackets and quotation marks are taken off.
-    const QByteArray json = QJsonDocument(QJsonArray{decodeUTF16BigEndian(*bytes)}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(json.mid(2, json.size() - 4));
+    // A text the file wrote in place of a placeholder is still only ever a string's content.
+    if (bytes == mapping.constEnd()) return jsonStringContent(placeholder);
+    return jsonStringContent(decodeUTF16BigEndian(*bytes));
 }
 
 }  // namespace replace

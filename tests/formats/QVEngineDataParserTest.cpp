@@ -1,5 +1,6 @@
 #include "formats/QVEngineDataParser.h"
 #include "tests/formats/AgPsdFixtures.h"
+#include "util/TavStringAdditions.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -109,6 +110,17 @@ TEST(EngineDataParser, DataThatDoesNotReadGivesNull)
     EXPECT_EQ(attributesOf(engineData({"<<", "/A 1", "/B"})), std::nullopt);
     EXPECT_EQ(attributesOf(engineData({"<<", "/Text " + QByteArray("(\xFE\xFF\x00H", 5)})), std::nullopt) << "a text open at the end";
     EXPECT_EQ(attributesOf(QByteArray()), std::nullopt);
+}
+
+TEST(EngineDataParser, ValuesAreWrittenAsJSONWhateverTheyHold)
+{
+    // A lone point is no number; a bracketed list with doubled blanks keeps its elements; a
+    // parenthesised value whose mark differs only in case is no text, and quotation marks in it
+    // stay inside the string.
+    EXPECT_EQ(replace::convertToJSONStringValueWithStringMapping(QStringLiteral("-."), {}), QString());
+    EXPECT_EQ(replace::convertToJSONStringArray(QStringLiteral("[ 1  .5 ]")), QStringLiteral("[1,0.5]"));
+    EXPECT_EQ(replace::convertToJSONStringValueWithStringMapping(QStringLiteral("(\u00DE\u00FF\"a\")"), {}), QString());
+    EXPECT_EQ(replace::convertToJSONStringEngineDataStringStringMapping(QStringLiteral("(\u00FE\u00FFx\"y)"), {}), QStringLiteral("x\\\"y"));
 }
 
 TEST(EngineDataParser, ReadsLikeAnIndependentParser)
