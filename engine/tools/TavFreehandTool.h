@@ -246,7 +246,6 @@ public:
     // Refits the shape, refreshes the outline and paints the live preview within its budget.
     void shapeUpdate();
     void updateLastMovedLocationWithEvent(const std::shared_ptr<TavEvent>& event);
-    void updateLineAngleSnap();
     // Paints an outline of document points: along the recorded stroke's samples, so that the
     // shape takes the stroke's pressure profile, or with the average pressure when nothing was
     // recorded. dynamic is accepted for callers that pass it; it changes nothing.

@@ -236,10 +236,9 @@ void TavFreehandTool::keyShiftFlagChanged()
 {
     if (!isShiftKeyDown()) m_lastEndingEvent = nullptr;
     if (!isFingerOrLeftMouseButtonDown()) return;
-    if (isAutoshapeShapeMode())
+    // A line or recognised shape is drawn again whole: its outline and its paint follow Shift together.
+    if (isLineLikeSituation())
         shapeUpdate();
-    else if (isLineMode())
-        updateLineAngleSnap();
     else if (isRectangleMode())
         updateRectangleRatio();
     else if (isEllipseMode())

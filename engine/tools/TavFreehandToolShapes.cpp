@@ -130,7 +130,6 @@ void TavFreehandTool::lineBeginWithEvent(const std::shared_ptr<TavEvent>& event)
 {
     const TavPoint start = event->snappedLocation();
     showLineHelperWithPoints({start, start});
-    m_rawLocation = start;
     resetStrokeDataWithLocation(start);
     if (m_freehandShiftLineMode || drawingMode() != kFreehandAndLine) {
         m_currentShape = m_freehandShiftLineMode ? kShapeAxisLine : kShapeStraightLine;
@@ -170,18 +169,6 @@ void TavFreehandTool::lineEndWithEvent(const std::shared_ptr<TavEvent>& event)
         m_lastEndingEvent = std::move(ending);
     }
     removeHelpersIfExist();
-}
-
-void TavFreehandTool::updateLineAngleSnap()
-{
-    if (!isLineMode() || !m_lineHelper || m_lineHelper->numberOfPoints() != 2) return;
-    if (m_freehandShiftLineMode || !isShiftKeyDown()) {
-        m_lineHelper->moveLastPointTo(m_rawLocation);
-        return;
-    }
-    const TavPoint origin = TavViewPointFromDocumentPoint(initialEvent() ? initialEvent()->snappedLocation() : m_lineHelper->firstPoint());
-    const TavPoint end = TavPointSnappedToAngleStep(origin, TavViewPointFromDocumentPoint(m_lineHelper->lastPoint()), kAngleSnapStep);
-    m_lineHelper->moveLastPointTo(TavDocumentPointFromViewPoint(end));
 }
 
 void TavFreehandTool::updateLastMovedLocationWithEvent(const std::shared_ptr<TavEvent>& event)

@@ -1234,6 +1234,39 @@ TEST_F(FreehandShapesTest, LineModeSnapsTo15DegreesWithShift)
     }
 }
 
+TEST_F(FreehandShapesTest, ShiftPressedOrReleasedDuringALineMovesThePaintWithTheOutline)
+{
+    tool->properties()->setIntegerForKey(TavFreehandTool::kLine, "drawingMode");
+    const TavPoint start{100, 300};
+    const TavPoint end{300, 360};  // about 16.7° from the start in view space
+    const auto paintedDegrees = [&] {
+        const auto painted = paintedPaths();
+        const auto& first = painted.front().nodes.front().inPoint();
+        const auto& last = painted.back().nodes.back().outPoint();
+        const TavPoint a = document->canvas->convertPointFromDocumentSpace({first.x, first.y});
+        const TavPoint b = document->canvas->convertPointFromDocumentSpace({last.x, last.y});
+        return std::atan2(b.y - a.y, b.x - a.x) * 180 / std::numbers::pi;
+    };
+    // Shift pressed during the drag, pen lifted without moving: the snapped line is painted.
+    dragShape(widgetPoint(start), widgetPoint(end));
+    tool->paths.clear();
+    TavModifierFlags::setCurrentFlags(TavModifierFlags::kShift);
+    tool->flagsChanged(TavModifierFlags::kShift);
+    release(widgetPoint(end));
+    ASSERT_FALSE(paintedPaths().isEmpty());
+    EXPECT_NEAR(paintedDegrees(), 15, 1e-4);
+    // Shift released again before the pen is lifted: the line is painted unsnapped and committed.
+    dragShape(widgetPoint(start), widgetPoint(end));
+    tool->paths.clear();
+    tool->drawing->requests.clear();
+    TavModifierFlags::setCurrentFlags(0);
+    tool->flagsChanged(0);
+    release(widgetPoint(end));
+    ASSERT_FALSE(paintedPaths().isEmpty());
+    EXPECT_NEAR(paintedDegrees(), std::atan2(60.0, 200.0) * 180 / std::numbers::pi, 0.5);
+    EXPECT_EQ(tool->drawing->requests.mid(tool->drawing->requests.size() - 2), (QStringList{"reason Paint", "blit"}));
+}
+
 TEST_F(FreehandShapesTest, ShiftLineDoesNotSnapToAngleSteps)
 {
     TavModifierFlags::setCurrentFlags(TavModifierFlags::kShift);
