@@ -12,6 +12,8 @@
 #include "engine/storage/TavTiledBuffer.h"
 #include "platform/TavUndoManager.h"
 
+#include "BenchLayers.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -22,15 +24,7 @@ constexpr int kClipboardSide = 4096;
 std::shared_ptr<TavImage3> clipboardBenchDocument()
 {
     auto image = TavImage3::createWithSize({kClipboardSide, kClipboardSide});
-    auto layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image, TavRect(0, 0, kClipboardSide, kClipboardSide),
-                                                                                 TavColor::clear(), 5);
-    for (const auto& tile : layer->contentNode()->mipmapBuffer()->bufferInLevel(1)->allStorages()) {
-        if (!tile->lockInRAMToWrite()) continue;
-        for (uint64_t i = 0; i < tile->sizeInBytes(); ++i) tile->data8()[i] = uint8_t((i * 7) >> 6) | 0x40;
-        tile->unlock();
-    }
-    image->rootLayers()->attachMergerAtIndex(layer, 0);
-    image->activateMerger(layer);
+    benchPatternedLayer(image, kClipboardSide);
     image->cleanDisplayBuffer();
     return image;
 }

@@ -20,6 +20,8 @@
 
 #include <QCoreApplication>
 
+#include "BenchLayers.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -49,26 +51,12 @@ protected:
     }
 };
 
-std::shared_ptr<TavLayer3> filterBenchLayer(const std::shared_ptr<TavImage3>& image)
-{
-    auto layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(
-        image, TavRect(0, 0, kFilterBenchSide, kFilterBenchSide), TavColor::clear(), 5);
-    for (const auto& tile : layer->contentNode()->mipmapBuffer()->bufferInLevel(1)->allStorages()) {
-        if (!tile->lockInRAMToWrite()) continue;
-        for (uint64_t i = 0; i < tile->sizeInBytes(); ++i) tile->data8()[i] = uint8_t((i * 7) >> 6) | 0x40;
-        tile->unlock();
-    }
-    image->rootLayers()->attachMergerAtIndex(layer, 0);
-    image->activateMerger(layer);
-    return layer;
-}
-
 void finishGPU() { TavGPUContext::sharedContext().gl().glFinish(); }
 
 void BM_FilterApply_Stepped_4096_Passthrough(benchmark::State& state)
 {
     const auto image = TavImage3::createWithSize({kFilterBenchSide, kFilterBenchSide});
-    const auto layer = filterBenchLayer(image);
+    const auto layer = benchPatternedLayer(image, kFilterBenchSide);
     for (auto _ : state) {
         state.PauseTiming();
         const auto filter = TavFilterable::createWithImageMerger<KernelBenchFilter<TavPassthroughOperation>>(image, layer);
@@ -92,7 +80,7 @@ BENCHMARK(BM_FilterApply_Stepped_4096_Passthrough)->Unit(benchmark::kMillisecond
 void BM_FilterApply_Synchronous_4096_BoxBlur(benchmark::State& state)
 {
     const auto image = TavImage3::createWithSize({kFilterBenchSide, kFilterBenchSide});
-    const auto layer = filterBenchLayer(image);
+    const auto layer = benchPatternedLayer(image, kFilterBenchSide);
     const auto tiles = layer->contentNode()->mipmapBuffer()->bufferInLevel(1);
     const auto filter = TavFilterable::createWithImageMerger<KernelBenchFilter<TavBoxBlurOperation>>(image, layer);
     for (auto _ : state) {

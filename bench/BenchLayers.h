@@ -1,0 +1,26 @@
+#pragma once
+// A document's first raster layer for benchmarks: side × side pixels of a varied pattern, so that
+// packing and blending see painting-like bytes, attached at the bottom and made active.
+
+#include "engine/gpu/TavNode3.h"
+#include "engine/image/TavImage3.h"
+#include "engine/layers/TavLayer3.h"
+#include "engine/layers/TavRootLayers.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavTiledBuffer.h"
+
+#include <memory>
+
+inline std::shared_ptr<TavLayer3> benchPatternedLayer(const std::shared_ptr<TavImage3>& image, int side)
+{
+    auto layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image, TavRect(0, 0, side, side), TavColor::clear(), 5);
+    for (const auto& tile : layer->contentNode()->mipmapBuffer()->bufferInLevel(1)->allStorages()) {
+        if (!tile->lockInRAMToWrite()) continue;
+        for (uint64_t i = 0; i < tile->sizeInBytes(); ++i) tile->data8()[i] = uint8_t((i * 7) >> 6) | 0x40;
+        tile->unlock();
+    }
+    image->rootLayers()->attachMergerAtIndex(layer, 0);
+    image->activateMerger(layer);
+    return layer;
+}
