@@ -72,7 +72,8 @@ public:
     virtual bool needsColor3() const { return false; }
     virtual bool needsColor4() const { return false; }
     virtual bool needsColor5() const { return false; }
-    // Work after the apply call has returned its result into the layer.
+    // Work once the apply has put its result into the layer (for a stepped apply, after its last
+    // step), before the completion handler runs.
     virtual void finishApply() {}
 
     // TavFilterOverlay.
@@ -170,11 +171,11 @@ private:
     // The apply's one undo step: the tiles within the selection's bounds when the result keeps the
     // content's offset and acts inside the selection, else the whole buffer.
     void registerApplyUndo(TavLoadContentMerger& layer, TavPoint resultOffset);
-    // Runs the operation once from input to a new GPU storage over the source rect.
-    std::shared_ptr<TavStorage2> runPhaseOverRect(TavOperation2& operation, const std::shared_ptr<TavStorage2>& input, const TavRect& sourceRect,
-                                                  int level, const QString& name);
-    // Both apply entry points: the path the filter's answers choose, then finishApply.
+    // Both apply entry points: the path the filter's answers choose.
     void applyWithCompletionHandler(std::function<void()> handler);
+    // Where every path ends, once its result is in the layer: finishApply, then the completion
+    // handler.
+    void endApply();
     // The stepped apply's next turn: queued while the GPU may be used, else at once.
     void continueWithStep(void (TavFilterable::*step)());
 

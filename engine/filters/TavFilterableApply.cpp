@@ -22,7 +22,6 @@
 namespace {
 
 const QString kEdgeMode = QStringLiteral("edgeMode");
-const QString kPhase = QStringLiteral("phase");
 constexpr int64_t kEdgeModeClamp = 2;
 
 std::shared_ptr<TavTiledBuffer> levelOneTiles(const std::shared_ptr<TavMipmapBuffer>& buffer)
@@ -63,7 +62,12 @@ void TavFilterable::applyWithCompletionHandler(std::function<void()> handler)
     prepareToApply();
     if (plainBufferRect().isNull() || hasEditingPreview()) applyFilterForFilterWithPreview();
     else applyPlainBufferFilter();
+}
+
+void TavFilterable::endApply()
+{
     finishApply();
+    if (const auto handler = std::exchange(m_completionHandlerAfterApply, nullptr)) handler();
 }
 
 // ---- Tile by tile ---------------------------------------------------------------------------
@@ -95,11 +99,10 @@ void TavFilterable::applyFilterForFilterWithPreview()
     const auto layer = merger();
     const auto content = layer ? contentBufferOf(*layer) : nullptr;
     if (!content) {
-        if (const auto handler = std::exchange(m_completionHandlerAfterApply, nullptr)) handler();
+        endApply();
         return;
     }
     const TavPoint resultOffset = singleStorageProcessing() ? content->offsetToDocumentTopLeftCornerInDocumentSpace() : TavPoint();
-    registerApplyUndo(*layer, resultOffset);
     if (layer->isSelectableType()) {
         layer->connectNodes();
         connectNodes();
@@ -173,6 +176,9 @@ void TavFilterable::finishApplyFilter()
     const auto merge = mergeNode();
     const auto result = merge->mipmapBuffer();
     if (layer && result) {
+        // The undo step is taken from the content the result replaces, as it is now: whatever
+        // happened to the layer between two steps of the apply is given back by it too.
+        registerApplyUndo(*layer, result->offsetToDocumentTopLeftCornerInDocumentSpace());
         if (const auto old = contentBufferOf(*layer)) old->cleanup();
         merge->setMipmapBuffer(nullptr);
         m_mergeNodeHoldsResult = false;
@@ -186,7 +192,7 @@ void TavFilterable::finishApplyFilter()
         }
         layer->changed();
     }
-    if (const auto handler = std::exchange(m_completionHandlerAfterApply, nullptr)) handler();
+    endApply();
 }
 
 // ---- One RAM buffer -------------------------------------------------------------------------
@@ -196,7 +202,10 @@ void TavFilterable::applyPlainBufferFilter()
     const auto layer = merger();
     const auto operation = filterOperation();
     const auto content = layer ? levelOneTiles(contentBufferOf(*layer)) : nullptr;
-    if (!operation || !content) return;
+    if (!operation || !content) {
+        endApply();
+        return;
+    }
     const auto selection = activeSelection(image());
     registerApplyUndo(*layer, contentBufferOf(*layer)->offsetToDocumentTopLeftCornerInDocumentSpace());
 
@@ -224,7 +233,6 @@ void TavFilterable::applyPlainBufferFilter()
             operation->setMaskStorage(nullptr);
         }
     }
-    if (const auto handler = std::exchange(m_completionHandlerAfterApply, nullptr)) handler();
     // The input is the plain source, freed with it.
     operation->setInputStorage1(nullptr);
     output->cleanup();
@@ -233,6 +241,7 @@ void TavFilterable::applyPlainBufferFilter()
     layer->dirtyAllMipmapNodesInRect(rect);
     layer->contentNode()->dirtyRect(rect);
     layer->changed();
+    endApply();
 }
 
 // ---- Straight over a tiled buffer -----------------------------------------------------------
@@ -247,28 +256,6 @@ void TavFilterable::applyFilterToTiledBuffer(const std::shared_ptr<TavTiledBuffe
     source->cleanup();
 }
 
-std::shared_ptr<TavStorage2> TavFilterable::runPhaseOverRect(TavOperation2& operation, const std::shared_ptr<TavStorage2>& input,
-                                                             const TavRect& sourceRect, int level, const QString& name)
-{
-    const TavRect pixels = TavMipmapBuffer::rectInPixelsForRectInLevel(sourceRect, level);
-    auto output = TavStorage2::createWithSizeColorFormat(pixels.size, TavColor::clear(), input->format());
-    output->setLevel(input->level());
-    output->setRectInDocumentSpace(sourceRect);
-    output->setUntrimmedRectInDocumentSpace(sourceRect);
-    // The tile takes the result's pixels by their place in the level's pixel grid.
-    output->setRectInPixels(pixels);
-    output->setUntrimmedRectInPixels(pixels);
-    output->setTextureCoords(TavRect(0, 0, 1, 1));
-    output->setName(name);
-    output->moveToVRAM();
-    operation.setInputStorage1(input);
-    operation.setOutputStorage(output);
-    operation.setInputRect(TavRect(TavPoint(), input->size()));
-    operation.setOutputRect(TavRect(TavPoint(), output->size()));
-    operation.process();
-    return output;
-}
-
 void TavFilterable::applyFilterToTiledBufferDestBuffer(TavTiledBuffer& source, TavTiledBuffer& destination)
 {
     const auto operation = filterOperation();
@@ -277,23 +264,5 @@ void TavFilterable::applyFilterToTiledBufferDestBuffer(TavTiledBuffer& source, T
     updateOperationsParameters();
     const QVariant edgeModeValue = operation->parameters().value(kEdgeMode);
     const int64_t edgeMode = edgeModeValue.isValid() ? edgeModeValue.toLongLong() : kEdgeModeClamp;
-    for (const auto& tile : destination.allStorages()) {
-        const int level = tile->level();
-        const TavRect sourceRect = operation->sourceRectFromRectInLevel(tile->rectInDocumentSpace(), level);
-        const auto input = source.getVRAMStorageWithRectDestStorageEdgeMode(sourceRect, nullptr, edgeMode);
-        if (!input) continue;
-        operation->setParameterForName(1, kPhase);
-        auto result = runPhaseOverRect(*operation, input, sourceRect, level, QStringLiteral("Filterable operation output"));
-        input->cleanup();
-        if (operation->processingPhases() == 2) {
-            operation->setParameterForName(2, kPhase);
-            const auto second = runPhaseOverRect(*operation, result, sourceRect, level, QStringLiteral("Filterable operation output phase 2"));
-            result->cleanup();
-            result = second;
-        }
-        tile->applyStorage(result);
-        result->cleanup();
-        operation->setInputStorage1(nullptr);
-        operation->setOutputStorage(nullptr);
-    }
+    TavTiledBuffer::applyOperationInput1Input2OutputEdgeMode(*operation, source, nullptr, destination, edgeMode);
 }

@@ -21,6 +21,7 @@ public:
     static inline bool fast = false;
     static inline int parameterUpdates = 0;
     static inline bool applyingAtLastUpdate = false;
+    static inline int finishes = 0;
     static Ptr newEmpty() { return Ptr(new GreenFilter); }
     Ptr makeEmpty() const override { return newEmpty(); }
     QString description() const override { return QStringLiteral("Green..."); }
@@ -29,6 +30,7 @@ public:
     bool needsColor() const override { return true; }
     bool needsColor3() const override { return true; }
     void updateOperationsParameters() override;
+    void finishApply() override { ++finishes; }
 
 protected:
     GreenFilter() = default;

@@ -74,15 +74,24 @@ TEST_F(FilterableApplyTest, ASteppedApplyReportsEveryTileThenCompletesOnce)
         big->startFilteringWithFilter(filter);
         image->updateGraphIfNecessary();
         RequestRecorder progress(TLProgressUpdate);
+        const int steps = undoSteps();
+        GreenFilter::finishes = 0;
         int completions = 0;
         Pixel atCompletion{};
+        int finishesAtCompletion = 0;
+        int stepsAtCompletion = 0;
         filter->applyFilterWithCompletionHandler([&] {
             ++completions;
             atCompletion = pixelOf(big, 1500, 1500);
+            finishesAtCompletion = GreenFilter::finishes;
+            stepsAtCompletion = undoSteps();
         });
         if (active) {
             EXPECT_EQ(completions, 0) << "the first tile only";
             EXPECT_EQ(progress.received.size(), 1u);
+            // The filter's own after-work and the undo step wait for the result.
+            EXPECT_EQ(GreenFilter::finishes, 0);
+            EXPECT_EQ(undoSteps(), steps);
             for (int turn = 0; turn < 100 && completions == 0; ++turn) endTurn();
         } else {
             EXPECT_EQ(completions, 1) << "finished within the call";
@@ -91,6 +100,8 @@ TEST_F(FilterableApplyTest, ASteppedApplyReportsEveryTileThenCompletesOnce)
         ASSERT_EQ(progress.received.size(), 16u) << active;
         for (size_t i = 0; i < 16; ++i) EXPECT_DOUBLE_EQ(progress.received[i].objectValue().toDouble(), double(i) / 16) << active;
         expectPixel(atCompletion, {0, 255, 0, 255}, "content at completion");
+        EXPECT_EQ(finishesAtCompletion, 1) << active;
+        EXPECT_EQ(stepsAtCompletion, steps + 1) << active;
         big->endFiltering();
         image->updateGraphIfNecessary();
         endTurn();
@@ -105,6 +116,7 @@ TEST_F(FilterableApplyTest, EndingAFilterDuringASteppedApplyReleasesItsResult)
     auto filter = TavFilterable::createWithImageMerger<GreenFilter>(image, big);
     big->startFilteringWithFilter(filter);
     image->updateGraphIfNecessary();
+    const int steps = undoSteps();
     bool completed = false;
     filter->applyFilterWithCompletionHandler([&] { completed = true; });
     big->endFiltering();
@@ -112,6 +124,7 @@ TEST_F(FilterableApplyTest, EndingAFilterDuringASteppedApplyReleasesItsResult)
     filter.reset();
     for (int turn = 0; turn < 10; ++turn) endTurn();
     EXPECT_FALSE(completed);
+    EXPECT_EQ(undoSteps(), steps) << "nothing applied, nothing to undo";
     expectPixel(pixelOf(big, 4, 4), {255, 0, 0, 255}, "unchanged");
 }
 
@@ -134,15 +147,22 @@ TEST_F(FilterableApplyTest, APlainBufferFilterWritesOnlyItsRectangleAsOneStep)
                 "plain");
 }
 
-TEST_F(FilterableApplyTest, TheSynchronousPathRegistersNoUndoAndLeavesAnEmptyBufferAlone)
+TEST_F(FilterableApplyTest, TheSynchronousPathBlursWithoutUndoAndLeavesAnEmptyBufferAlone)
 {
     const auto tiles = tilesOf(raster);
+    tiles->fillWithColorInRect(TavColor(0, 0, 0, 0), TavRect(32, 0, 32, 64));
     const int steps = undoSteps();
     const auto blur = TavFilterable::createWithImageMerger<TwoPhaseBlurFilter>(image, raster);
     blur->applyFilterToTiledBuffer(tiles);
     endTurn();
     EXPECT_EQ(undoSteps(), steps);
     EXPECT_TRUE(blur->applying());
+    // Radius 4 over a red half and a clear half: the edge blends, the rest keeps its colour, and the
+    // clamped document border adds no transparency.
+    expectLayer({{{0, 0}, {255, 0, 0, 255}}, {{20, 30}, {255, 0, 0, 255}}, {{63, 63}, {0, 0, 0, 0}}}, "away from the edge");
+    const Pixel edge = pixelOf(raster, 31, 30);
+    EXPECT_GT(edge[3], 100);
+    EXPECT_LT(edge[3], 200);
 
     const auto empty = TavTiledBuffer::createWithLevel(1);
     blur->applyFilterToTiledBuffer(empty);
