@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <cstring>
+
 namespace {
 
 constexpr int kTileSide = 512;
@@ -94,6 +96,8 @@ std::shared_ptr<TavStorage2> layerInMemory(bool painted)
     auto layer = TavStorage2::createWithSizeColorFormat(TavSize(kLayerSide, kLayerSide), std::nullopt, 5);
     layer->allocRAM();
     if (!layer->data8()) return nullptr;
+    // Touched once, as a layer in use is: the first write to fresh pages is the kernel's cost, not the map's.
+    std::memset(layer->data8(), 0, size_t(layer->sizeInBytes()));
     for (int y = 0; painted && y < kLayerSide; ++y) {
         uint8_t* row = layer->data8() + size_t(y) * size_t(layer->bytesPerRow());
         for (int x = 0; x < kLayerSide; ++x) {

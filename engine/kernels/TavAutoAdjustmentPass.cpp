@@ -4,6 +4,7 @@
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageManager.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -35,6 +36,29 @@ uint64_t bytesToBringIn(const TavStorage2* storage)
     return uint64_t(storage->height()) * uint64_t(TavStorage2::fixBytesPerRow(storage->width() * storage->bytesPerPixel()));
 }
 
+// The lowest and highest byte at each of 16 places: four pixels' channels side by side, so that
+// a row folds into it with plain byte minimum and maximum instructions.
+struct ByteRanges {
+    static constexpr size_t kLanes = 16;
+    std::array<uint8_t, kLanes> lo;
+    std::array<uint8_t, kLanes> hi;
+    ByteRanges() { lo.fill(255), hi.fill(0); }
+
+    void take(size_t lane, uint8_t value)
+    {
+        lo[lane] = std::min(lo[lane], value);
+        hi[lane] = std::max(hi[lane], value);
+    }
+    ByteRanges& operator+=(const ByteRanges& other)
+    {
+        for (size_t lane = 0; lane < kLanes; ++lane) {
+            lo[lane] = std::min(lo[lane], other.lo[lane]);
+            hi[lane] = std::max(hi[lane], other.hi[lane]);
+        }
+        return *this;
+    }
+};
+
 }  // namespace
 
 TavAutoAdjustmentPass::TavAutoAdjustmentPass(const TavOperation2& kernel)
@@ -59,4 +83,33 @@ TavAutoAdjustmentPass::TavAutoAdjustmentPass(const TavOperation2& kernel)
 std::shared_ptr<TavHistogram> TavAutoAdjustmentPass::histogram() const
 {
     return TavHistogram::createWithStorageAndMask(m_input, m_mask);
+}
+
+std::array<int, 8> TavAutoAdjustmentPass::channelRanges() const
+{
+    std::optional<TavNearestSampler> mask;
+    if (m_mask) mask.emplace(*m_mask);
+    const size_t rowBytes = size_t(m_input->width()) * 4;
+    const ByteRanges found = TavKernelRows::sumOverRows<ByteRanges>(m_input->height(), [&](int y, ByteRanges& ranges) {
+        const uint8_t* row = m_input->data8() + std::ptrdiff_t(y) * m_input->bytesPerRow();
+        if (mask) {
+            for (size_t i = 0; i < rowBytes; ++i)
+                if (mask->getAlphaAtXAndY(int(i / 4), y) > 0) ranges.take(i % 4, row[i]);
+            return;
+        }
+        // Kept in locals: the partial's bytes could alias the row's, which would keep the
+        // compiler from holding them in registers.
+        ByteRanges local = ranges;
+        size_t i = 0;
+        for (; i + ByteRanges::kLanes <= rowBytes; i += ByteRanges::kLanes)
+            for (size_t lane = 0; lane < ByteRanges::kLanes; ++lane) local.take(lane, row[i + lane]);
+        for (; i < rowBytes; ++i) local.take(i % 4, row[i]);
+        ranges = local;
+    });
+    std::array<int, 8> ranges = {255, 255, 255, 255, 0, 0, 0, 0};
+    for (size_t lane = 0; lane < ByteRanges::kLanes; ++lane) {
+        ranges[lane % 4] = std::min(ranges[lane % 4], int(found.lo[lane]));
+        ranges[lane % 4 + 4] = std::max(ranges[lane % 4 + 4], int(found.hi[lane]));
+    }
+    return ranges;
 }

@@ -36,6 +36,10 @@ public:
     bool hasPixels() const { return m_hasPixels; }
     // The statistics of input 1 where the mask is set.
     std::shared_ptr<TavHistogram> histogram() const;
+    // What the histogram's minMaxRGBA answers (the lowest value of red, green, blue and alpha
+    // where the mask is set, 255 for none, then the highest, 0 for none), found without
+    // counting: a kernel that needs only the ranges reads the layer at memory speed.
+    std::array<int, 8> channelRanges() const;
 
     // map(r, g, b) gives the adjusted colour of an input colour.
     template <class Map>
@@ -58,18 +62,26 @@ void TavAutoAdjustmentPass::writeMapped(const Map& map)
     std::optional<TavNearestSampler> mask;
     if (m_mask) mask.emplace(*m_mask);
     const int width = m_input->width();
+    // Whole pixels in and out: one load and one store each, the alpha byte carried along.
+    const auto mappedPixel = [&map](uint32_t pixel) {
+        const Colour mapped = map(uint8_t(pixel), uint8_t(pixel >> 8), uint8_t(pixel >> 16));
+        return uint32_t(mapped[0]) | uint32_t(mapped[1]) << 8 | uint32_t(mapped[2]) << 16 | (pixel & 0xff000000u);
+    };
     TavKernelRows::forEachRow(m_input->height(), [&](int y) {
         const uint8_t* in = m_input->data8() + std::ptrdiff_t(y) * m_input->bytesPerRow();
         uint8_t* out = m_output->data8() + std::ptrdiff_t(y) * m_output->bytesPerRow();
         for (int x = 0; x < width; ++x, in += 4, out += 4) {
-            const Colour mapped = map(in[0], in[1], in[2]);
+            uint32_t pixel;
+            std::memcpy(&pixel, in, sizeof pixel);
+            uint32_t result = mappedPixel(pixel);
             if (mask) {
                 const int selected = mask->getAlphaAtXAndY(x, y);
-                for (size_t c = 0; c < 3; ++c) out[c] = uint8_t(in[c] + (int(mapped[c]) - int(in[c])) * selected / 255);
-            } else {
-                std::memcpy(out, mapped.data(), 3);
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const int c = int(pixel >> shift & 255), target = int(result >> shift & 255);
+                    result = (result & ~(255u << shift)) | uint32_t(c + (target - c) * selected / 255) << shift;
+                }
             }
-            out[3] = in[3];
+            std::memcpy(out, &result, sizeof result);
         }
     });
 }

@@ -29,9 +29,7 @@ void TavAutoChannelStretch::processKernel(const TavOperation2& kernel, Targets t
 {
     TavAutoAdjustmentPass pass(kernel);
     if (!pass.hasPixels()) return;
-    const auto histogram = pass.histogram();
-    const std::array<int, 8> range = histogram->minMaxRGBA();
-    histogram->cleanup();
+    const std::array<int, 8> range = pass.channelRanges();
     const int globalLo = std::min({range[0], range[1], range[2]});
     const int globalHi = std::max({range[4], range[5], range[6]});
 

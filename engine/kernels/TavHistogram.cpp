@@ -8,33 +8,52 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
 constexpr int kBins = 256;
 
+// The saturation bin of every (max, max − min): round(255 · spread / max), halves away from zero,
+// or kBins for a spread of 10 or less, which is not counted. A table, because a division per
+// pixel would cost more than all the other counting together.
+const std::array<uint16_t, kBins * kBins>& saturationBins()
+{
+    static const auto table = [] {
+        std::array<uint16_t, kBins * kBins> bins{};
+        for (uint32_t max = 0; max < kBins; ++max)
+            for (uint32_t spread = 0; spread < kBins; ++spread)
+                bins[max * kBins + spread] = spread > 10 && spread <= max ? uint16_t((2 * 255 * spread + max) / (2 * max)) : uint16_t(kBins);
+        return bins;
+    }();
+    return table;
+}
+
 struct HistogramCounts {
     std::array<std::array<uint32_t, kBins>, TavHistogram::kRowCount> bins{};
+    // The saturation counts with one more bin where the uncounted pixels go, so counting never
+    // branches on the picture.
+    std::array<uint32_t, kBins + 1> saturation{};
 
     HistogramCounts& operator+=(const HistogramCounts& other)
     {
         for (size_t row = 0; row < bins.size(); ++row)
             for (size_t bin = 0; bin < kBins; ++bin) bins[row][bin] += other.bins[row][bin];
+        for (size_t bin = 0; bin < saturation.size(); ++bin) saturation[bin] += other.saturation[bin];
         return *this;
     }
 
-    void count(uint32_t pixel)
+    void count(uint32_t pixel, const std::array<uint16_t, kBins * kBins>& saturationBin)
     {
         const uint32_t r = pixel & 255, g = (pixel >> 8) & 255, b = (pixel >> 16) & 255, a = pixel >> 24;
         const uint32_t max = std::max({r, g, b});
-        const uint32_t spread = max - std::min({r, g, b});
         ++bins[TavHistogram::kRowRed][r];
         ++bins[TavHistogram::kRowGreen][g];
         ++bins[TavHistogram::kRowBlue][b];
         ++bins[TavHistogram::kRowAlpha][a];
-        // round(255 · spread / max), halves away from zero, in integers; spread ≤ max keeps it ≤ 255.
-        if (spread > 10) ++bins[TavHistogram::kRowSaturation][(2 * 255 * spread + max) / (2 * max)];
+        ++saturation[saturationBin[max * kBins + max - std::min({r, g, b})]];
         ++bins[TavHistogram::kRowValue][max];
     }
 };
@@ -53,6 +72,8 @@ TavHistogram::~TavHistogram() { cleanup(); }
 
 void TavHistogram::generateHistogramFromStorageAndMask(TavStorage2& storage, TavStorage2* mask)
 {
+    if (storage.componentsPerPixel() != 4 || storage.bytesPerPixel() != 4)
+        throw std::invalid_argument("a histogram counts the pixels of an 8-bit RGBA picture");
     cleanup();
     m_storage = TavStorage2::createWithSizeColorFormat(TavSize(kBins, kRowCount), TavColor::clear(), 4);
     m_storage->allocRAM();
@@ -62,13 +83,20 @@ void TavHistogram::generateHistogramFromStorageAndMask(TavStorage2& storage, Tav
     std::optional<TavStorageLock> maskLock;
     if (mask) maskLock.emplace(*mask, TavStorageLock::Kind::Read);
     if (pictureLock.hasPixels() && (!maskLock || maskLock->hasPixels())) {
-        const TavNearestSampler picture(storage);
         std::optional<TavNearestSampler> maskSampler;
         if (mask) maskSampler.emplace(*mask);
+        const auto& saturationBin = saturationBins();
+        const int width = storage.width();
         counts = TavKernelRows::sumOverRows<HistogramCounts>(storage.height(), [&](int y, HistogramCounts& partial) {
-            for (int x = 0; x < picture.width(); ++x)
-                if (!maskSampler || maskSampler->getAlphaAtXAndY(x, y) > 0) partial.count(picture.getPixelAt(x, y));
+            const uint8_t* row = storage.data8() + std::ptrdiff_t(y) * storage.bytesPerRow();
+            for (int x = 0; x < width; ++x) {
+                if (maskSampler && maskSampler->getAlphaAtXAndY(x, y) == 0) continue;
+                uint32_t pixel;
+                std::memcpy(&pixel, row + std::ptrdiff_t(x) * 4, sizeof pixel);
+                partial.count(pixel, saturationBin);
+            }
         });
+        std::copy_n(counts.saturation.begin(), kBins, counts.bins[kRowSaturation].begin());
     }
 
     TavWriter table(*m_storage);

@@ -23,7 +23,8 @@ public:
     TavHistogram(const TavHistogram&) = delete;
     TavHistogram& operator=(const TavHistogram&) = delete;
 
-    // Counts again from the picture and mask, replacing the table.
+    // Counts again from the picture and mask, replacing the table. Throws std::invalid_argument
+    // for a picture that is not 8-bit RGBA.
     void generateHistogramFromStorageAndMask(TavStorage2& storage, TavStorage2* mask);
 
     // The table; none after cleanup().
