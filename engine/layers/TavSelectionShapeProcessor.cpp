@@ -52,6 +52,16 @@ public:
         m_format = kStraightRGBA8Format;
     }
 
+    // The values of a row: the source's own bytes when it is a one-channel row of the full
+    // width, else written into scratch (width bytes).
+    const uint8_t* rowValues(int y, int width, uint8_t* scratch) const
+    {
+        if (m_format == kSelectionMaskFormat && y < m_source.height() && width <= m_source.width())
+            return m_pixels + qsizetype(y) * m_bytesPerRow;
+        valuesOfRow(y, width, scratch);
+        return scratch;
+    }
+
     void valuesOfRow(int y, int width, uint8_t* values) const
     {
         const int inside = y < m_source.height() ? std::min(width, m_source.width()) : 0;
@@ -86,10 +96,21 @@ private:
     std::vector<uint8_t> m_converted;
 };
 
+// Blocks of a fixed width through local copies: the compiler vectorises a loop of known length
+// over arrays that cannot alias, where the row loop itself (two byte pointers) stays scalar.
 template <class Combine>
 void combineRow(uint8_t* mask, const uint8_t* values, int width, Combine combine)
 {
-    for (int x = 0; x < width; ++x) mask[x] = combine(mask[x], values[x]);
+    constexpr int kLanes = 32;
+    int x = 0;
+    for (; x + kLanes <= width; x += kLanes) {
+        uint8_t m[kLanes], v[kLanes];
+        std::memcpy(m, mask + x, kLanes);
+        std::memcpy(v, values + x, kLanes);
+        for (int i = 0; i < kLanes; ++i) m[i] = combine(m[i], v[i]);
+        std::memcpy(mask + x, m, kLanes);
+    }
+    for (; x < width; ++x) mask[x] = combine(mask[x], values[x]);
 }
 
 void combineRowByMode(int mode, uint8_t* mask, const uint8_t* values, int width)
@@ -268,13 +289,24 @@ void TavSelectionShapeProcessor::postProcessWithStorageHardEdgesMask(TavStorage2
     const int mode = combineMode();
     const int width = storage->width();
     const SourceRows sourceRows(source, mask);
-    TavParallel::apply(size_t(storage->height()), [&](size_t y) {
-        thread_local std::vector<uint8_t> values;
-        values.resize(size_t(width));
-        sourceRows.valuesOfRow(int(y), width, values.data());
-        if (hardEdges)
-            for (uint8_t& value : values) value = value >= kHardEdgeThreshold ? 255 : 0;
-        combineRowByMode(mode, rowOf(*storage, int(y)), values.data(), width);
+    // Bands of neighbouring rows, so that each worker streams through memory in order.
+    constexpr int kBandRows = 32;
+    const int height = storage->height();
+    TavParallel::apply(size_t((height + kBandRows - 1) / kBandRows), [&](size_t band) {
+        thread_local std::vector<uint8_t> scratch;
+        scratch.resize(size_t(width));
+        const int end = std::min(height, int(band + 1) * kBandRows);
+        for (int y = int(band) * kBandRows; y < end; ++y) {
+            const uint8_t* values = nullptr;
+            if (hardEdges) {
+                sourceRows.valuesOfRow(y, width, scratch.data());
+                for (uint8_t& value : scratch) value = value >= kHardEdgeThreshold ? 255 : 0;
+                values = scratch.data();
+            } else {
+                values = sourceRows.rowValues(y, width, scratch.data());
+            }
+            combineRowByMode(mode, rowOf(*storage, y), values, width);
+        }
     });
     storage->markNotPlain();
 }

@@ -103,8 +103,9 @@ TEST_F(SelectionShapeTest, WholeMaskPasses)
 // m 100 combined with s 200 in every mode; luminance over white; hard edges after the source.
 TEST_F(SelectionShapeTest, SourcesCombineByMode)
 {
-    useImageOfSize(8, 4);
-    const auto source = rgbaStorage(TavSize(8, 4), {9, 9, 9, 200});
+    // Rows wider than the combine's blocks, with a remainder after them.
+    useImageOfSize(40, 4);
+    const auto source = rgbaStorage(TavSize(40, 4), {9, 9, 9, 200});
     const std::pair<int, int> cases[] = {{TavSelectable::kCombineAdd, 255},
                                          {TavSelectable::kCombineSubtract, 0},
                                          {TavSelectable::kCombineIntersect, 100},
@@ -113,7 +114,7 @@ TEST_F(SelectionShapeTest, SourcesCombineByMode)
         fillMask(100);
         mask->setCombineMode(mode);
         mask->selectFromRAMStorageMask(*source, false);
-        EXPECT_EQ(maskBytes(), Bytes(32, uint8_t(expected))) << "mode " << mode;
+        EXPECT_EQ(maskBytes(), Bytes(160, uint8_t(expected))) << "mode " << mode;
     }
     source->cleanup();
 
