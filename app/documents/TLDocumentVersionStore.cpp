@@ -91,7 +91,9 @@ std::optional<TavError> TLDocumentVersionStore::keepReplacedPackage(const QStrin
     const QString versionFolder = versionFolderOfIdentifier(identifier);
     if (!QDir().mkpath(versionFolder) || QFileInfo(versionFolder).isSymLink())
         return versionStoreError(QStringLiteral("Cannot create the versions folder %1").arg(versionFolder));
-    const QDateTime saved = QFileInfo(package).lastModified().toUTC();
+    // Named by the moment it is kept, not by the package's own time: a package copied with an
+    // old time, or from a clock ahead, must still sort as the newest version.
+    const QDateTime saved = QDateTime::currentDateTimeUtc();
 
     const QString moved = freeVersionPath(versionFolder, saved, kPackageExtension);
     if (::renameat2(AT_FDCWD, QFile::encodeName(package).constData(), AT_FDCWD, QFile::encodeName(moved).constData(), RENAME_NOREPLACE) != 0) {

@@ -2,7 +2,7 @@
 // Earlier versions of saved documents. When a save the user asked for replaces a package, the
 // package it replaces is kept in a folder of the document's identifier ("DocumentIdentifier" in
 // the package's "Data", so the versions follow the document through a rename), named after the
-// time it was saved: "<UTC yyyyMMdd-HHmmss>.tavlora". On the store's own file system the package
+// time it was replaced: "<UTC yyyyMMdd-HHmmss>.tavlora". On the store's own file system the package
 // is moved there, which costs nothing since layer files are never rewritten in place; elsewhere it
 // is zipped there (".tavlora.zip"). Only the newest few are kept.
 

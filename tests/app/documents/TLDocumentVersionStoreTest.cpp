@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <sys/time.h>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,20 @@ TEST_F(VersionStoreTest, KeepsTheNewestAndFollowsTheDocumentThroughARename)
     const QList<TLDocumentVersionStore::Version> listed = versions.versionsOfItemAtPath(path(QStringLiteral("Moved.tavlora")));
     ASSERT_EQ(listed.size(), 4);
     EXPECT_EQ(pathsOf(listed).mid(1), before);
+}
+
+TEST_F(VersionStoreTest, AVersionIsNamedByTheMomentItIsKeptNotByItsPackagesTime)
+{
+    const TLDocumentVersionStore versions = store(1);
+    for (int i = 0; i < 2; ++i) saveAgain(QStringLiteral("Pic.tavlora"), versions);
+    // The document's package now carries a time long past, as a copy that kept its times does.
+    const struct timeval past[2] = {{978307200, 0}, {978307200, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(path(QStringLiteral("Pic.tavlora"))).constData(), past), 0);
+    saveAgain(QStringLiteral("Pic.tavlora"), versions);
+    // The store keeps one version: the package this save replaced (two layers), not the older one.
+    const QStringList stored = pathsOf(versions.storedVersionsOfDocumentIdentifier(m_image->rootIdentifier()));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(QDir(stored[0] + QStringLiteral("/Layers")).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(VersionStoreTest, OnAnotherFileSystemTheVersionIsZipped)
