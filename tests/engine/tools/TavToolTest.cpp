@@ -325,7 +325,7 @@ TEST_F(ToolTest, DefaultAnswers)
     EXPECT_FALSE(t.supportsBlending());
     EXPECT_TRUE(t.isCorrectLayerSelectedForTool());
     EXPECT_FALSE(tool->doubleTapAction());
-    EXPECT_TRUE(t.requiredCursorType().isNull());
+    EXPECT_FALSE(t.requiredCursorType());
     EXPECT_FALSE(t.cancelled());
     EXPECT_FALSE(TavTool::useBehindBlendingMode());
 }
