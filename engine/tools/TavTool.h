@@ -33,6 +33,7 @@ class TavImageHelper;
 class TavLineHelper;
 class TavMerger;
 class TavNotification;
+class TavProperties;
 class TavTimer;
 class TavToolKeyMonitor;
 class TavUndoManager;
@@ -264,8 +265,6 @@ public:
     void symmHorizontal();
     void symmVertical();
     void updateSymmFromSwitch();
-    // Every axis line through the two point handles.
-    void updateSymmLineHelpers();
     const QList<std::shared_ptr<TavLineHelper>>& symmLineHelpers() const { return m_symmLineHelpers; }
 
     // --- Input from the canvas ------------------------------------------------------------------
@@ -418,6 +417,8 @@ private:
     TavBitmapImage cursorIcon(bool iconSetting) const;
     std::optional<TavToolCursor> specialCursor() const;
     void dropBrushCursor() { m_cachedCursor.reset(); }
+    void toggleImageSymmetrySwitch(const QString& key);
+    void showSymmetryAxisResetBy(void (*reset)(TavProperties&, const TavSize&));
 
     std::shared_ptr<TavTool> sharedTool() { return std::static_pointer_cast<TavTool>(shared_from_this()); }
     // A sample of a running gesture, its previous values taken from the previous sample.

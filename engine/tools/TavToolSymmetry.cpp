@@ -60,45 +60,29 @@ void TavTool::buildSymmetryProperties()
     properties()->addActionTarget(QStringLiteral("symmVertical"), sharedTool(), &TavTool::symmVertical);
 }
 
-void TavTool::symmEnable()
+void TavTool::symmEnable() { toggleImageSymmetrySwitch(QStringLiteral("symmEnabled")); }
+
+void TavTool::symmVisible() { toggleImageSymmetrySwitch(QStringLiteral("symmVisible")); }
+
+void TavTool::symmEditable() { toggleImageSymmetrySwitch(QStringLiteral("symmEditable")); }
+
+void TavTool::toggleImageSymmetrySwitch(const QString& key)
 {
     const auto properties = imageProperties();
     if (!properties) return;
-    properties->setBoolForKey(!properties->boolForKey(QStringLiteral("symmEnabled")), QStringLiteral("symmEnabled"));
+    properties->setBoolForKey(!properties->boolForKey(key), key);
     updateSymmFromSwitch();
 }
 
-void TavTool::symmVisible()
-{
-    const auto properties = imageProperties();
-    if (!properties) return;
-    properties->setBoolForKey(!properties->boolForKey(QStringLiteral("symmVisible")), QStringLiteral("symmVisible"));
-    updateSymmFromSwitch();
-}
+void TavTool::symmHorizontal() { showSymmetryAxisResetBy(&TavDocumentProperties::resetSymmetryToHorizontal); }
 
-void TavTool::symmEditable()
-{
-    const auto properties = imageProperties();
-    if (!properties) return;
-    properties->setBoolForKey(!properties->boolForKey(QStringLiteral("symmEditable")), QStringLiteral("symmEditable"));
-    updateSymmFromSwitch();
-}
+void TavTool::symmVertical() { showSymmetryAxisResetBy(&TavDocumentProperties::resetSymmetryToVertical); }
 
-void TavTool::symmHorizontal()
+void TavTool::showSymmetryAxisResetBy(void (*reset)(TavProperties&, const TavSize&))
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
     if (!image) return;
-    TavDocumentProperties::resetSymmetryToHorizontal(*image->properties(), image->size());
-    image->properties()->setBoolForKey(true, QStringLiteral("symmEnabled"));
-    image->properties()->setBoolForKey(true, QStringLiteral("symmVisible"));
-    updateSymmFromSwitch();
-}
-
-void TavTool::symmVertical()
-{
-    const auto image = TavDocumentControllerInterface::currentActiveImage();
-    if (!image) return;
-    TavDocumentProperties::resetSymmetryToVertical(*image->properties(), image->size());
+    reset(*image->properties(), image->size());
     image->properties()->setBoolForKey(true, QStringLiteral("symmEnabled"));
     image->properties()->setBoolForKey(true, QStringLiteral("symmVisible"));
     updateSymmFromSwitch();
@@ -153,15 +137,6 @@ void TavTool::updateSymmHelpersFromProperties()
     m_symmP1DotHelper->setLocationInDocumentSpace(p1);
     m_symmP2DotHelper->setLocationInDocumentSpace(p2);
     m_symmCenterPivotHelper->setLocationInDocumentSpace({p1.x + (p2.x - p1.x) / 2, p1.y + (p2.y - p1.y) / 2});
-}
-
-void TavTool::updateSymmLineHelpers()
-{
-    if (!m_symmP1DotHelper) return;
-    for (const auto& line : std::as_const(m_symmLineHelpers)) {
-        line->movePointAtIndexTo(0, m_symmP1DotHelper->locationInDocumentSpace());
-        line->movePointAtIndexTo(1, m_symmP2DotHelper->locationInDocumentSpace());
-    }
 }
 
 void TavTool::removeSymmHelpersIfExist()

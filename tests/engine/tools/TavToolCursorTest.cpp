@@ -5,6 +5,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/tools/TavTool.h"
+#include "engine/tools/TavToolCanvasDriver.h"
 #include "engine/tools/TavToolCursor.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "platform/TLSettings.h"
@@ -263,6 +264,8 @@ TEST_F(ToolCursorTest, StandardCrossWithIconAndLabel)
     tool->withBrush = false;
     tool->updateCursor();
     EXPECT_FALSE(tool->cursor());
+    TavToolCanvasDriver driver;
+    EXPECT_FALSE(driver.cursor(tool));
 
     tool->icon = QStringLiteral("ToolMove");
     pictures.insert(tool->icon, pictureWithPixel());
@@ -278,6 +281,11 @@ TEST_F(ToolCursorTest, StandardCrossWithIconAndLabel)
     EXPECT_GT(box.width(), cross.width());
     // The icon overlaps the cross's upper right corner: the cross sits at the bottom left.
     EXPECT_EQ(boxed.hotspot(), TavPoint(cross.width() / 2, box.height() - cross.height() / 2));
+    // The canvas sets the very cursor the tool built, so an unchanged cursor is not set again.
+    const std::optional<QCursor> shown = driver.cursor(tool);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->pixmap().cacheKey(), boxed.qCursor().pixmap().cacheKey());
+    EXPECT_EQ(shown->hotSpot(), QPoint(int(boxed.hotspot().x), int(boxed.hotspot().y)));
 
     tool->setToolCursorLabel(QStringLiteral("Label"));
     const TavToolCursor labelled = *tool->cursor();
