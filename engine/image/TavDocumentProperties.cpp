@@ -135,6 +135,16 @@ void buildRemainingProperties(TavProperties& properties)
     addProperty(properties, mirrorView);
 }
 
+// The axis through the two points, as a mirror.
+void placeSymmetryAxis(TavProperties& properties, const TavPoint& p1, const TavPoint& p2)
+{
+    properties.propertyForKey(QStringLiteral("symmP1X"))->setValueQuiet(float(p1.x));
+    properties.propertyForKey(QStringLiteral("symmP1Y"))->setValueQuiet(float(p1.y));
+    properties.propertyForKey(QStringLiteral("symmP2X"))->setValueQuiet(float(p2.x));
+    properties.propertyForKey(QStringLiteral("symmP2Y"))->setValueQuiet(float(p2.y));
+    properties.propertyForKey(QStringLiteral("symmCount"))->setValueQuiet(2);
+}
+
 }  // namespace
 
 namespace TavDocumentProperties {
@@ -149,10 +159,13 @@ void buildPropertiesForSize(TavProperties& properties, const TavSize& size)
 void resetSymmetryToVertical(TavProperties& properties, const TavSize& size)
 {
     const float middle = float(size.width) * 0.5f;
-    properties.propertyForKey(QStringLiteral("symmP1X"))->setValueQuiet(middle);
-    properties.propertyForKey(QStringLiteral("symmP1Y"))->setValueQuiet(0);
-    properties.propertyForKey(QStringLiteral("symmP2X"))->setValueQuiet(middle);
-    properties.propertyForKey(QStringLiteral("symmP2Y"))->setValueQuiet(float(size.height));
+    placeSymmetryAxis(properties, {middle, 0}, {middle, size.height});
+}
+
+void resetSymmetryToHorizontal(TavProperties& properties, const TavSize& size)
+{
+    const float middle = float(size.height) * 0.5f;
+    placeSymmetryAxis(properties, {0, middle}, {size.width, middle});
 }
 
 const QStringList& guidesKeys()

@@ -16,8 +16,11 @@ namespace TavDocumentProperties {
 // Adds every document property at its default to the set; the symmetry axis then stands vertical
 // through the middle of a canvas of the size.
 void buildPropertiesForSize(TavProperties& properties, const TavSize& size);
-// A vertical axis through the middle of the canvas, from its top edge to its bottom edge.
+// A mirror (count 2) about the vertical axis through the middle of the canvas, from its top edge
+// to its bottom edge.
 void resetSymmetryToVertical(TavProperties& properties, const TavSize& size);
+// A mirror about the horizontal axis through the middle, from the left edge to the right edge.
+void resetSymmetryToHorizontal(TavProperties& properties, const TavSize& size);
 
 // The keys of the helper sub-dictionaries.
 const QStringList& guidesKeys();

@@ -10,6 +10,7 @@
 #include "engine/layers/TavDrawable3.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavProcessRandom.h"
+#include "engine/tools/TavBrushQuickChangesLibrary.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "platform/TavClock.h"
 #include "platform/TavNotificationCenter.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -75,6 +77,36 @@ void TavFreehandTool::buildProperties()
 }
 
 // --- Brush-derived answers -----------------------------------------------------------------------
+
+void TavFreehandTool::setBrush(std::shared_ptr<TavBrushPresetItem> brush)
+{
+    if (brush == m_brush) return;
+    if (isTransferringSubObjects()) {
+        m_brush = std::move(brush);
+        return;
+    }
+    const bool preview = isBrushPreviewTool();
+    if (!preview) handOverRecentBrush(m_brush);
+    resetFavouritePresetIdentifier();
+    m_prevBrush = std::exchange(m_brush, std::move(brush));
+    updateFlowPropertyMaximumValueWithQuiet(false);
+    updateSizePropertyMaximumValueWithQuiet(false);
+    if (preview) return;
+    if (m_brush) {
+        const auto& quickChanges = TavBrushQuickChangesLibrary::sharedInstance();
+        quickChanges->updateQuickChangesForBrush(m_brush);
+        quickChanges->updateSliderValueStopsForBrush(m_brush);
+    }
+    updateCursor();
+    objectChanged(QStringLiteral("brush"));
+}
+
+void TavFreehandTool::setColor(std::shared_ptr<TavColorPresetItem> color)
+{
+    if (color == m_color) return;
+    m_color = std::move(color);
+    if (!isTransferringSubObjects()) objectChanged(QStringLiteral("color"));
+}
 
 std::shared_ptr<TavPresetItem> TavFreehandTool::brushItem() const { return m_brush; }
 

@@ -60,12 +60,20 @@ public:
 
     // --- Brush and colour the tool paints with ----------------------------------------------------
     const std::shared_ptr<TavBrushPresetItem>& brush() const { return m_brush; }
-    void setBrush(std::shared_ptr<TavBrushPresetItem> brush) { m_brush = std::move(brush); }
+    // Replaces the brush (the brush held changes nothing): the old one goes to the recent brushes,
+    // the favourite the tool came from is forgotten, the tool's limits apply, and (outside the
+    // brush preview) the brush's quick changes come back, the cursor is rebuilt and the change is
+    // reported.
+    void setBrush(std::shared_ptr<TavBrushPresetItem> brush);
+    // The brush the last replacement put aside.
+    const std::shared_ptr<TavBrushPresetItem>& prevBrush() const { return m_prevBrush; }
+    void setPrevBrush(std::shared_ptr<TavBrushPresetItem> brush) { m_prevBrush = std::move(brush); }
     // The brushes library's view of the brush; an item of another kind is ignored.
     std::shared_ptr<TavPresetItem> brushItem() const override;
     void setBrushItem(const std::shared_ptr<TavPresetItem>& brush) override;
     const std::shared_ptr<TavColorPresetItem>& color() const { return m_color; }
-    void setColor(std::shared_ptr<TavColorPresetItem> color) { m_color = std::move(color); }
+    // A different colour is stored and reported; the favourite the tool came from stays.
+    void setColor(std::shared_ptr<TavColorPresetItem> color);
     // The libraries' view of the colour; an item of another kind is ignored.
     std::shared_ptr<TavPresetItem> colorItem() const override;
     void setColorItem(const std::shared_ptr<TavPresetItem>& color) override;
@@ -459,6 +467,7 @@ private:
     void finishPolygonStylus(bool stylus);
 
     std::shared_ptr<TavBrushPresetItem> m_brush;
+    std::shared_ptr<TavBrushPresetItem> m_prevBrush;
     std::shared_ptr<TavColorPresetItem> m_color;
     Window m_pointsToSmooth;
     int m_pointsIndex = 0;

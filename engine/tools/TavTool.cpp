@@ -179,7 +179,7 @@ int TavTool::requiredLayerMode() const { throwUnimplemented("requiredLayerMode",
 bool TavTool::needsBrush() const { throwUnimplemented("needsBrush", className()); }
 bool TavTool::needsColor() const { throwUnimplemented("needsColor", className()); }
 
-int TavTool::cursorType() const { return TLSettings::integerForKey(TLSettingCursorShapeKey); }
+int TavTool::cursorType() const { return requiredCursorType().value_or(TLSettings::integerForKey(TLSettingCursorShapeKey)); }
 
 bool TavTool::saveAllowed() const
 {
@@ -288,15 +288,15 @@ void TavTool::activate()
 
 void TavTool::deactivate()
 {
-    if (const auto brush = brushItem(); brush && type() != kBrushPreviewType) {
-        if (const auto library = brushesLibrary()) library->updateRecentBrush(brush);
-    }
+    if (type() != kBrushPreviewType) handOverRecentBrush(brushItem());
     m_gestureStarted = false;
     m_activateData.clear();
     removeAllHelpers();
     endTempUndoManagerIfNeeded();
     removeSymmHelpersIfExist();
     m_keyMonitor.reset();
+    m_cachedStandardToolCursor.reset();
+    dropBrushCursor();
     m_active = false;
     m_draggedHelper = nullptr;
     TavBreadcrumbs::leave(QStringLiteral("Tool deactivate: %1").arg(description()));
@@ -343,9 +343,17 @@ void TavTool::updateCursorIfNecessaryForPresetItem(const std::shared_ptr<TavProp
     const bool isBrushTip = brush && brush->stamp().get() == item.get();
     const bool isDotColor = dynamic_cast<const TavColorPresetItem*>(item.get()) && cursorType() == 0;
     if (!isBrushTip && !isDotColor) return;
+    // A dot cursor shows the colour: the kept one is stale.
+    if (isDotColor) invalidateCursor();
     updateCursor();
     if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->redrawCursor();
     m_childObjectOrPropertyChanged = true;
+}
+
+void TavTool::handOverRecentBrush(const std::shared_ptr<TavPresetItem>& brush)
+{
+    const auto library = brushesLibrary();
+    if (library && brush) library->updateRecentBrush(brush);
 }
 
 void TavTool::savePresetBrushGroupIfNecessary()

@@ -11,6 +11,7 @@
 // throws TavUnimplemented for them. Main thread only.
 
 #include "engine/presets/TavPresetTool.h"
+#include "engine/tools/TavToolCursor.h"
 #include "platform/TavGeometry.h"
 #include "platform/TavInputEvent.h"
 
@@ -25,11 +26,14 @@
 #include <optional>
 #include <vector>
 
+class TavBrushPresetItem;
 class TavEvent;
 class TavToolImageLink;
 class TavImageHelper;
+class TavLineHelper;
 class TavMerger;
 class TavNotification;
+class TavProperties;
 class TavTimer;
 class TavToolKeyMonitor;
 class TavUndoManager;
@@ -152,23 +156,70 @@ public:
     bool supportsBlending() const override { return false; }
     virtual bool isCorrectLayerSelectedForTool() const { return true; }
     virtual bool doubleTapAction() { return false; }
-    virtual QString requiredCursorType() const { return {}; }
 
     // --- Activation -----------------------------------------------------------------------------
     void activate() override;
     void deactivate() override;
     bool isActive() const { return m_active; }
 
-    // --- Cursor ---------------------------------------------------------------------------------
-    // The cursor is rebuilt lazily: it is valid until a change marks it otherwise. Tools without
-    // a cursor image of their own have nothing more to build.
-    virtual void updateCursor() { m_cursorValid = true; }
-    // Back to the tool's own cursor at activation and at the end of every gesture.
-    void resetCursor() { updateCursor(); }
-    void invalidateCursor() { m_cursorValid = false; }
+    // --- Cursor (TavToolCursors.cpp) -----------------------------------------------------------
+    // The cursor is rebuilt lazily: it is valid until a change marks it otherwise. In order: a
+    // special cursor (a platform shape or a named picture), the brush cursor of a tool that needs
+    // a brush or forces one, no cursor for a tool without icon, else the standard cross with the
+    // icon and the tool's label. The brush cursor is kept while its size, tip angle and icon
+    // setting hold and the view turns less than kCursorRotationTolerance degrees.
+    static constexpr float kBrushInfinityLimit = 250;
+    static constexpr float kMaxOutlineMagnification = 10;
+    static constexpr double kCursorRotationTolerance = 5;
+    virtual void updateCursor();
+    // Back to the tool's own cursor at activation and at the end of every gesture: the brush
+    // cursor is built afresh, the special cursor and the label are dropped.
+    void resetCursor();
+    // A dot cursor takes the current colour, so it is dropped as well.
+    void invalidateCursor();
     bool cursorValid() const { return m_cursorValid; }
+    // The cursor built last; none for a tool without icon.
+    const std::optional<TavToolCursor>& cursor() const { return m_cursor; }
+    const QString& specialCursorName() const { return m_specialCursorName; }
+    // Equal names (or none over none) change nothing; else the cursor is rebuilt.
+    void setSpecialCursorName(const QString& name);
+    const QString& toolCursorLabel() const { return m_toolCursorLabel; }
+    void setToolCursorLabel(const QString& label);
+    // The brush cursor shape a tool forces; none follows the setting.
+    virtual std::optional<int> requiredCursorType() const { return std::nullopt; }
+    // The brush tip on screen in whole points (at least 2 each way), within brushInfinityLimit.
+    virtual TavSize cursorScreenSize() const;
+    float brushInfinityLimit() const { return kBrushInfinityLimit; }
+    // Within brushInfinityLimit, keeping the aspect ratio.
+    TavSize limitedCursorSizeFromSize(const TavSize& size) const;
+    bool isCursorSizeLimited() const;
+    // The picture of a brush cursor shape at the angle (radians) and size; null for other shapes.
+    TavBitmapImage cursorImageForTypeAngleSize(int type, float angle, const TavSize& size) const;
+    TavToolCursor standardToolCursor();
+    TavToolCursor standardToolCursorWithLabel(const QString& label);
+    TavToolCursor standardToolWithBrushCursor();
+    // The brush circle on screen, turned with the tip: the canvas's brush preview.
+    TavBitmapImage circleCursorImage() const;
 
-    // --- Sub-objects ----------------------------------------------------------------------------
+    // --- Sub-objects and persistence (TavToolOptions.cpp) -------------------------------------
+    // A tool read from its dictionary, or written to it, holds every sub-object it needs: the
+    // default brush, black, the default pattern and gradient stand in for missing ones. A read
+    // brush keeps its stored values (only its slider stops come from the quick changes), within
+    // the tool's limits. Copies and reads hand sub-objects over without the setters' reactions.
+    void attachNecessaryObjects();
+    QVariantMap dictionaryValue() override;
+    std::shared_ptr<TavPresetItem> copy() const override;
+    // A different pattern or gradient forgets the favourite the tool came from, then reports the
+    // change; the colour setters keep it.
+    void setPattern(const std::shared_ptr<TavPresetItem>& pattern);
+    void setGradient(const std::shared_ptr<TavPresetItem>& gradient);
+    void resetFavouritePresetIdentifier() { setFavouritePresetIdentifier(kNoFavourite); }
+    // The inherited report; a dot cursor is rebuilt for the new colour.
+    void objectChanged(const QString& key) override;
+    // The brush's flow within its "maxFlow"; the tip's size within min(maxStampSize, "maxSize").
+    // Quiet changes leave the properties' delegate and notifications off meanwhile.
+    void updateFlowPropertyMaximumValueWithQuiet(bool quiet);
+    void updateSizePropertyMaximumValueWithQuiet(bool quiet);
     // The brush, colour and pattern the tool holds; their changes count as changes of the tool.
     bool changedAfterLastLoadOrSave() const override;
     void resetChangedAfterLastLoadOrSave() override;
@@ -205,6 +256,16 @@ public:
     void updateInfoAfterMovingSymmCenterHelper();
     void updateInfoAfterMovingSymmPointHelper(const std::shared_ptr<TavImageHelper>& helper);
     bool movingSymmetryHelper() const { return m_movingSymmetryHelper; }
+
+    // The image's symmetry commands of the options bar: each toggles its switch, or puts the axis
+    // through the canvas centre and shows it, then rebuilds the handles and refreshes the canvas.
+    void symmEnable();
+    void symmVisible();
+    void symmEditable();
+    void symmHorizontal();
+    void symmVertical();
+    void updateSymmFromSwitch();
+    const QList<std::shared_ptr<TavLineHelper>>& symmLineHelpers() const { return m_symmLineHelpers; }
 
     // --- Input from the canvas ------------------------------------------------------------------
     void mouseDownInCanvasTime(const TavInputEvent& event, QWidget* view, double time);
@@ -317,9 +378,48 @@ public:
     ~TavTool() override;
 
 protected:
+    static constexpr qint64 kNoFavourite = -1;
+
     TavTool();
+    void commonInit() override;
+    void buildProperties() override;
+    void readDictionary(const QVariantMap& dictionary) override;
+    // Registers symmHorizontal and symmVertical as actions of the options bar.
+    void buildSymmetryProperties();
+    // YES while sub-objects are handed over by a read or a copy: setters only store them.
+    static bool isTransferringSubObjects();
+    // The brushes library's "recent brush" of a brush the tool stops using.
+    static void handOverRecentBrush(const std::shared_ptr<TavPresetItem>& brush);
 
 private:
+    class SubObjectTransfer;
+    struct BrushCursorCache {
+        TavToolCursor cursor;
+        TavSize size;
+        float tipAngle = 0;
+        float viewRotation = 0;
+        bool icon = false;
+    };
+    struct CrossCursorCache {
+        TavToolCursor cursor;
+        QString label;
+        bool icon = false;
+    };
+    // Creates the missing sub-objects the tool needs.
+    void attachMissingSubObjects();
+    // The brush the tool holds as a brush; null without one.
+    std::shared_ptr<TavBrushPresetItem> toolBrush() const;
+    // The tip angle and the view's rotation against the pen that a brush cursor is turned by.
+    float brushTipAngle() const;
+    float brushCursorViewRotation() const;
+    TavBitmapImage tipOutlineImageWithAngleSize(float angle, const TavSize& size) const;
+    // The icon image for cursors; null with the icon setting off or without an icon.
+    TavBitmapImage cursorIcon(bool iconSetting) const;
+    std::optional<TavToolCursor> specialCursor() const;
+    void dropBrushCursor() { m_cachedCursor.reset(); }
+    void toggleImageSymmetrySwitch(const QString& key);
+    void showSymmetryAxisResetBy(void (*reset)(TavProperties&, const TavSize&));
+
     std::shared_ptr<TavTool> sharedTool() { return std::static_pointer_cast<TavTool>(shared_from_this()); }
     // A sample of a running gesture, its previous values taken from the previous sample.
     std::shared_ptr<TavEvent> continuingEvent(const TavInputEvent& event, QWidget* view, unsigned phase) const;
@@ -347,6 +447,13 @@ private:
     std::shared_ptr<TavToolImageLink> m_imageLink;
     float m_drawDistance = 0;
     bool m_cursorValid = false;
+    std::optional<TavToolCursor> m_cursor;
+    QString m_specialCursorName;
+    QString m_toolCursorLabel;
+    std::optional<BrushCursorCache> m_cachedCursor;
+    std::optional<CrossCursorCache> m_cachedStandardToolCursor;
+    std::optional<CrossCursorCache> m_cachedCursorWithLabel;
+    QList<std::shared_ptr<TavLineHelper>> m_symmLineHelpers;
     std::shared_ptr<TavImageHelper> m_symmP1DotHelper;
     std::shared_ptr<TavImageHelper> m_symmP2DotHelper;
     std::shared_ptr<TavImageHelper> m_symmCenterPivotHelper;

@@ -111,6 +111,13 @@ void TavToolCanvasDriver::updateCursor(const Tool& tool)
     if (TavTool* target = asTool(tool)) target->updateCursor();
 }
 
+std::optional<QCursor> TavToolCanvasDriver::cursor(const Tool& tool) const
+{
+    const auto* target = asTool(tool);
+    if (!target || !target->cursor()) return std::nullopt;
+    return target->cursor()->qCursor();
+}
+
 void TavToolCanvasDriver::activatePaintToolWhenCurrentDoesntNeedColor()
 {
     TavPresetManager::sharedInstance().toolsContainer()->activatePaintToolWhenCurrentDoesntNeedColor();

@@ -1,9 +1,8 @@
 #pragma once
 // The canvas input's way to the tools: every tool the tools library holds is a TavTool, whose
-// event entry points and answers this driver calls. Until the tool cursors, the eyedropper and
-// the brush exist, tools show no cursor of their own, the eyedropper's cursor switches do
-// nothing and no tool has a brush to change with the Meta-Alt drag. The switches after a colour
-// pick are the tools library's decisions; the driver only passes them on.
+// event entry points, answers and cursor this driver calls. Until the eyedropper exists its
+// cursor switches do nothing, and the Meta-Alt drag finds no brush property to change. The
+// switches after a colour pick are the tools library's decisions; the driver only passes them on.
 // installShared() makes it the canvas input's driver. Main thread only.
 
 #include "app/canvas/TavCanvasToolDriver.h"
@@ -36,7 +35,7 @@ public:
 
     void prepare(const Tool& tool) override;
     void updateCursor(const Tool& tool) override;
-    std::optional<QCursor> cursor(const Tool&) const override { return std::nullopt; }
+    std::optional<QCursor> cursor(const Tool& tool) const override;
     void setBigCursor(const Tool&, bool) override {}
     void setDontResetCursorInEndEvent(const Tool&, bool) override {}
 

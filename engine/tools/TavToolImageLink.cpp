@@ -4,7 +4,6 @@
 #include "engine/layers/TavDrawable3.h"
 #include "engine/tools/TavFreehandTool.h"
 #include "engine/tools/TavMoveTool.h"
-#include "engine/tools/TavToolBrushLimits.h"
 
 #include <algorithm>
 
@@ -109,14 +108,12 @@ std::shared_ptr<TavProperties> TavToolImageLink::properties() const
 
 void TavToolImageLink::updateSizePropertyMaximumValueWithQuiet(bool quiet)
 {
-    const auto tool = freehandTool();
-    if (tool && tool->needsBrush() && tool->brush()) toolbrushlimits::limitTipSizeWithQuiet(*tool->brush(), tool->maxStampSize(), quiet);
+    if (const auto tool = m_tool.lock()) tool->updateSizePropertyMaximumValueWithQuiet(quiet);
 }
 
 void TavToolImageLink::updateFlowPropertyMaximumValueWithQuiet(bool quiet)
 {
-    const auto tool = freehandTool();
-    if (tool && tool->brush()) toolbrushlimits::limitFlowWithQuiet(*tool->brush(), quiet);
+    if (const auto tool = m_tool.lock()) tool->updateFlowPropertyMaximumValueWithQuiet(quiet);
 }
 
 void TavToolImageLink::drawFakeDot()

@@ -1,11 +1,14 @@
-// The tool's symmetry handles: the two axis points and the axis centre of the active image's
-// symmetry, placed from and written back to the image's properties.
+// The tool's symmetry guides: the axis lines and the handles on the two axis points and the axis
+// centre of the active image's symmetry, placed from and written back to the image's properties;
+// and the symmetry commands of the options bar.
 
 #include "engine/tools/TavTool.h"
 
 #include "app/canvas/TavCanvas.h"
 #include "app/canvas/TavImageHelper.h"
+#include "app/canvas/TavLineHelper.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
+#include "engine/image/TavDocumentProperties.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/properties/TavProperties.h"
@@ -41,7 +44,55 @@ double axisAngle(const TavPoint& p1, const TavPoint& p2)
     return std::round(degrees * 10) / 10 + 0.0;
 }
 
+// The lines a count shows: one axis for a mirror, else one per copy.
+int axisLineCount(int symmetryCount) { return symmetryCount == 2 ? 1 : symmetryCount; }
+
+void refreshCanvasSynchronously()
+{
+    if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->fullRefreshSynchronously();
+}
+
 }  // namespace
+
+void TavTool::buildSymmetryProperties()
+{
+    properties()->addActionTarget(QStringLiteral("symmHorizontal"), sharedTool(), &TavTool::symmHorizontal);
+    properties()->addActionTarget(QStringLiteral("symmVertical"), sharedTool(), &TavTool::symmVertical);
+}
+
+void TavTool::symmEnable() { toggleImageSymmetrySwitch(QStringLiteral("symmEnabled")); }
+
+void TavTool::symmVisible() { toggleImageSymmetrySwitch(QStringLiteral("symmVisible")); }
+
+void TavTool::symmEditable() { toggleImageSymmetrySwitch(QStringLiteral("symmEditable")); }
+
+void TavTool::toggleImageSymmetrySwitch(const QString& key)
+{
+    const auto properties = imageProperties();
+    if (!properties) return;
+    properties->setBoolForKey(!properties->boolForKey(key), key);
+    updateSymmFromSwitch();
+}
+
+void TavTool::symmHorizontal() { showSymmetryAxisResetBy(&TavDocumentProperties::resetSymmetryToHorizontal); }
+
+void TavTool::symmVertical() { showSymmetryAxisResetBy(&TavDocumentProperties::resetSymmetryToVertical); }
+
+void TavTool::showSymmetryAxisResetBy(void (*reset)(TavProperties&, const TavSize&))
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    if (!image) return;
+    reset(*image->properties(), image->size());
+    image->properties()->setBoolForKey(true, QStringLiteral("symmEnabled"));
+    image->properties()->setBoolForKey(true, QStringLiteral("symmVisible"));
+    updateSymmFromSwitch();
+}
+
+void TavTool::updateSymmFromSwitch()
+{
+    addSymmetryHelpersIfNecessary();
+    refreshCanvasSynchronously();
+}
 
 void TavTool::addSymmetryHelpersIfNecessary()
 {
@@ -51,7 +102,16 @@ void TavTool::addSymmetryHelpersIfNecessary()
     removeSymmHelpersIfExist();
     const bool enabled = properties->boolForKey(QStringLiteral("symmEnabled"));
     const bool visible = properties->boolForKey(QStringLiteral("symmVisible"));
-    if (!enabled || !visible || properties->integerForKey(QStringLiteral("symmCount")) == 0) return;
+    const int count = properties->integerForKey(QStringLiteral("symmCount"));
+    if (!enabled || !visible || count == 0) return;
+    for (int line = 0; line < axisLineCount(count); ++line) {
+        auto helper = TavLineHelper::create();
+        helper->setThin(true);
+        helper->setPointsFromArray({TavPoint(0, 0), TavPoint(0, 0)});
+        helper->setCanvas(TavDocumentControllerInterface::currentActiveCanvas());
+        helper->show();
+        m_symmLineHelpers.append(std::move(helper));
+    }
     m_symmP1DotHelper = addMovableDotHelper();
     m_symmP2DotHelper = addMovableDotHelper();
     m_symmCenterPivotHelper = addMovablePivotHelper();
@@ -70,6 +130,10 @@ void TavTool::updateSymmHelpersFromProperties()
     if (!properties || !m_symmP1DotHelper || properties->integerForKey(QStringLiteral("symmCount")) <= 0) return;
     const TavPoint p1 = axisPoint(*properties, "symmP1X", "symmP1Y");
     const TavPoint p2 = axisPoint(*properties, "symmP2X", "symmP2Y");
+    for (const auto& line : std::as_const(m_symmLineHelpers)) {
+        line->movePointAtIndexTo(0, p1);
+        line->movePointAtIndexTo(1, p2);
+    }
     m_symmP1DotHelper->setLocationInDocumentSpace(p1);
     m_symmP2DotHelper->setLocationInDocumentSpace(p2);
     m_symmCenterPivotHelper->setLocationInDocumentSpace({p1.x + (p2.x - p1.x) / 2, p1.y + (p2.y - p1.y) / 2});
@@ -77,6 +141,8 @@ void TavTool::updateSymmHelpersFromProperties()
 
 void TavTool::removeSymmHelpersIfExist()
 {
+    for (const auto& line : std::as_const(m_symmLineHelpers)) line->cleanup();
+    m_symmLineHelpers.clear();
     for (auto* helper : {&m_symmP1DotHelper, &m_symmP2DotHelper, &m_symmCenterPivotHelper}) {
         if (*helper) removeHelper(*helper);
         *helper = nullptr;

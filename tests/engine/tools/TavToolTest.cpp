@@ -15,7 +15,9 @@
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
+#include "app/canvas/TavLineHelper.h"
 #include "engine/tools/TavMoveTool.h"
+#include "engine/tools/TavPaintTool.h"
 #include "engine/tools/TavTool.h"
 #include "platform/TLSettings.h"
 #include "platform/TavBreadcrumbs.h"
@@ -325,7 +327,7 @@ TEST_F(ToolTest, DefaultAnswers)
     EXPECT_FALSE(t.supportsBlending());
     EXPECT_TRUE(t.isCorrectLayerSelectedForTool());
     EXPECT_FALSE(tool->doubleTapAction());
-    EXPECT_TRUE(t.requiredCursorType().isNull());
+    EXPECT_FALSE(t.requiredCursorType());
     EXPECT_FALSE(t.cancelled());
     EXPECT_FALSE(TavTool::useBehindBlendingMode());
 }
@@ -936,6 +938,62 @@ TEST_F(ToolTest, SymmetryHandlesMoveTheImagesAxis)
     tool->addSymmetryHelpersIfNecessary();
     EXPECT_TRUE(tool->helpersArr().isEmpty());
     document->canvas->setCanvasView(nullptr);
+}
+
+TEST_F(ToolTest, SymmetryAxisLinesAndCommands)
+{
+    const auto properties = document->image->properties();
+    document->canvas->setCanvasView(&view);
+    tool->allowsSymmetry = true;
+    // A mirror shows one axis line, six copies six lines, all through the two points.
+    for (const auto& [count, lines] : {std::pair{2, 1}, std::pair{6, 6}}) {
+        properties->setIntegerForKey(count, "symmCount");
+        tool->symmVertical();
+        EXPECT_EQ(properties->integerForKey("symmCount"), 2) << "the reset axis is a mirror";
+        properties->setIntegerForKey(count, "symmCount");
+        tool->updateSymmFromSwitch();
+        ASSERT_EQ(tool->symmLineHelpers().size(), lines) << count;
+        for (const auto& line : tool->symmLineHelpers()) {
+            EXPECT_EQ(line->pointAtIndex(0), TavPoint(500, 0));
+            EXPECT_EQ(line->pointAtIndex(1), TavPoint(500, 800));
+        }
+    }
+    // Dragging a point handle moves the lines with it.
+    tool->mouseDownInCanvasTime(press({500, 0}), &view, nextPressTime());
+    tool->mouseDraggedInCanvas(drag({520, 0}), &view);
+    tool->mouseUpInCanvas(release({520, 0}), &view);
+    EXPECT_EQ(tool->symmLineHelpers().first()->pointAtIndex(0), TavPoint(520, 0));
+
+    // Enabled but not visible: no lines and no handles.
+    tool->symmVisible();
+    EXPECT_TRUE(tool->symmLineHelpers().isEmpty());
+    EXPECT_TRUE(tool->helpersArr().isEmpty());
+    tool->symmVisible();
+    EXPECT_EQ(tool->helpersArr().size(), 3);
+    tool->removeSymmHelpersIfExist();
+    EXPECT_TRUE(tool->symmLineHelpers().isEmpty());
+
+    // A tool without symmetry still sets the image's axis, shown, but gets no handles.
+    tool->allowsSymmetry = false;
+    properties->setBoolForKey(false, "symmEnabled");
+    tool->symmHorizontal();
+    EXPECT_TRUE(properties->boolForKey("symmEnabled") && properties->boolForKey("symmVisible"));
+    EXPECT_FLOAT_EQ(properties->floatForKey("symmP1X"), 0);
+    EXPECT_FLOAT_EQ(properties->floatForKey("symmP1Y"), 400);
+    EXPECT_FLOAT_EQ(properties->floatForKey("symmP2X"), 1000);
+    EXPECT_FLOAT_EQ(properties->floatForKey("symmP2Y"), 400);
+    EXPECT_TRUE(tool->helpersArr().isEmpty());
+    EXPECT_TRUE(tool->symmLineHelpers().isEmpty());
+    document->canvas->setCanvasView(nullptr);
+}
+
+// Tools that allow symmetry offer its two axis commands in their options.
+TEST_F(ToolTest, SymmetryToolsOfferTheAxisCommands)
+{
+    const auto paint = TavPresetItem::create<TavPaintTool>();
+    EXPECT_TRUE(paint->properties()->hasActionNamed("symmHorizontal"));
+    EXPECT_TRUE(paint->properties()->hasActionNamed("symmVertical"));
+    EXPECT_FALSE(TavPresetItem::create<TavMoveTool>()->properties()->hasActionNamed("symmHorizontal"));
 }
 
 TEST_F(ToolTest, MoveToolAlignsOnlyTwoOrMoreLayersElseAlerts)

@@ -1,0 +1,119 @@
+// The tool's sub-objects (brush, colour, pattern, gradient), its dictionary form and the limits
+// it puts on its brush.
+
+#include "engine/tools/TavTool.h"
+
+#include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/tools/TavBrushQuickChangesLibrary.h"
+#include "engine/tools/TavToolBrushLimits.h"
+#include "engine/values/TavColorPresetItem.h"
+#include "engine/values/TavGradientPresetItem.h"
+#include "engine/values/TavPatternPresetItem.h"
+
+namespace {
+
+int& subObjectTransfers()
+{
+    static int transfers = 0;
+    return transfers;
+}
+
+}  // namespace
+
+// Sub-objects handed over by a read or a copy are stored as they are: no recent-brush update,
+// no quick changes, no change report.
+class TavTool::SubObjectTransfer {
+public:
+    SubObjectTransfer() { ++subObjectTransfers(); }
+    ~SubObjectTransfer() { --subObjectTransfers(); }
+    SubObjectTransfer(const SubObjectTransfer&) = delete;
+    SubObjectTransfer& operator=(const SubObjectTransfer&) = delete;
+};
+
+bool TavTool::isTransferringSubObjects() { return subObjectTransfers() > 0; }
+
+void TavTool::commonInit()
+{
+    TavPresetTool::commonInit();
+    resetFavouritePresetIdentifier();
+}
+
+void TavTool::buildProperties()
+{
+    TavPresetTool::buildProperties();
+    if (symmetryAllowed()) buildSymmetryProperties();
+}
+
+void TavTool::readDictionary(const QVariantMap& dictionary)
+{
+    {
+        const SubObjectTransfer transfer;
+        TavPresetTool::readDictionary(dictionary);
+    }
+    if (needsBrush() && dictionary.contains(QStringLiteral("brush")) && brushItem())
+        TavBrushQuickChangesLibrary::sharedInstance()->updateSliderValueStopsForBrush(brushItem());
+    attachNecessaryObjects();
+    updateFlowPropertyMaximumValueWithQuiet(true);
+    updateSizePropertyMaximumValueWithQuiet(true);
+}
+
+void TavTool::attachMissingSubObjects()
+{
+    const SubObjectTransfer transfer;
+    if (needsBrush() && !brushItem()) setBrushItem(TavBrushPresetItem::defaultBrush());
+    if (needsColor() && !colorItem()) setColorItem(TavColorPresetItem::blackColor());
+    if (needsPattern() && !patternItem()) setPatternItem(TavPatternPresetItem::defaultPattern());
+    if (needsGradient() && !gradientItem()) setGradientItem(TavGradientPresetItem::defaultGradient());
+}
+
+void TavTool::attachNecessaryObjects()
+{
+    attachMissingSubObjects();
+    if (name().isEmpty()) setNameQuiet(className().remove(QStringLiteral("Tav")).remove(QStringLiteral("Tool")));
+}
+
+QVariantMap TavTool::dictionaryValue()
+{
+    attachMissingSubObjects();
+    return TavPresetTool::dictionaryValue();
+}
+
+std::shared_ptr<TavPresetItem> TavTool::copy() const
+{
+    const SubObjectTransfer transfer;
+    return TavPresetTool::copy();
+}
+
+void TavTool::setPattern(const std::shared_ptr<TavPresetItem>& pattern)
+{
+    if (pattern == patternItem()) return;
+    resetFavouritePresetIdentifier();
+    setPatternItem(pattern);
+    objectChanged(QStringLiteral("pattern"));
+}
+
+void TavTool::setGradient(const std::shared_ptr<TavPresetItem>& gradient)
+{
+    if (gradient == gradientItem()) return;
+    resetFavouritePresetIdentifier();
+    setGradientItem(gradient);
+    objectChanged(QStringLiteral("gradient"));
+}
+
+void TavTool::objectChanged(const QString& key)
+{
+    TavPresetTool::objectChanged(key);
+    if (cursorType() == toolcursor::kDot) invalidateCursor();
+}
+
+void TavTool::updateFlowPropertyMaximumValueWithQuiet(bool quiet)
+{
+    if (const auto brush = toolBrush()) toolbrushlimits::limitFlowWithQuiet(*brush, quiet);
+}
+
+void TavTool::updateSizePropertyMaximumValueWithQuiet(bool quiet)
+{
+    const auto brush = toolBrush();
+    if (needsBrush() && brush) toolbrushlimits::limitTipSizeWithQuiet(*brush, maxStampSize(), quiet);
+}
