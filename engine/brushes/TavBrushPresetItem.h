@@ -88,6 +88,8 @@ public:
     void attachNecessaryObjects();
     // Why a stored tip had to be replaced when the brush was read; nothing for a sound brush.
     const std::optional<TavError>& loadWarning() const override { return m_loadWarning; }
+    // Records what reading the brush had to replace; the first problem found is the one kept.
+    void keepLoadWarning(LoadWarning code, const QString& message, const std::optional<TavError>& cause = std::nullopt);
 
     // ---- Curves ----
     // The curve of a slot; null stands for the identity response.
@@ -150,7 +152,6 @@ private:
     // pattern's parameter sets, then switches them on again.
     void withQuietTables(const std::function<void()>& fn);
     void reportObjectChange(const QString& key);
-    void keepLoadWarning(LoadWarning code, const QString& message, const std::optional<TavError>& cause = std::nullopt);
 
     std::shared_ptr<TavObserver> m_presetItemDidChangeObserver;
     std::shared_ptr<TavStamp> m_stamp;

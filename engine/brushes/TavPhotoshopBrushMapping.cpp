@@ -201,7 +201,11 @@ private:
         const QVariantMap dual = mapIn(m_descriptor, d::kDualBrush);
         if (!flagIn(dual, d::kUseDualBrush)) return;
         const auto tip = tipIn(dual, m_samples);
-        if (!tip) return;
+        if (!tip) {
+            m_brush.keepLoadWarning(TavBrushPresetItem::kMissingSecondTip,
+                                    QStringLiteral("The brush's second tip cannot be read; the dual brush is switched off."));
+            return;
+        }
         tip->stamp->properties()->setFloatForKey(1, QStringLiteral("squeeze"));
         tip->stamp->properties()->setFloatForKey(0, QStringLiteral("angle"));
         m_brush.setSecondStamp(tip->stamp);

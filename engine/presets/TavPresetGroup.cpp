@@ -161,7 +161,12 @@ bool TavPresetGroup::addItemsAfterSelectedItem(const QList<std::shared_ptr<TavPr
     const qsizetype base = selectedIndex != kNotFound ? selectedIndex + 1 : m_items.size();
     bool inserted = false;
     // An item refused as a duplicate still uses up its position; insertion clamps to the end.
-    for (qsizetype i = 0; i < items.size(); ++i) inserted |= insertItemAtIndex(items[i], base + i);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (!insertItemAtIndex(items[i], base + i)) continue;
+        inserted = true;
+        // An imported item that needed a stand-in reports it like one read from the group's file.
+        if (const std::optional<TavError>& warning = items[i]->loadWarning()) m_loadWarnings.append(*warning);
+    }
     return inserted;
 }
 

@@ -170,7 +170,8 @@ public:
     void loadJSON();
     // Whether the last read of the file found damage.
     bool isDamaged() const { return m_damaged; }
-    // The load warnings of the items the last read kept, in file order.
+    // The load warnings of the items the last read kept, in file order, then those of items added
+    // since.
     const QList<TavError>& loadWarnings() const { return m_loadWarnings; }
     // Writes the group to its file, atomically, keeping the original of a damaged file first;
     // then stores the brush selection and clears the change flags. On failure the old file and

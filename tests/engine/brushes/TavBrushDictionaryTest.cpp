@@ -393,4 +393,11 @@ TEST(TavBrushDictionary, GroupKeepsBrushesWithUnreadableTipsAndRecordsTheirWarni
     // Reading again starts a fresh list.
     group->loadJSON();
     EXPECT_EQ(group->loadWarnings().size(), 1);
+
+    // An added brush that needed a stand-in (an import) adds its warning; one without adds none.
+    const auto imported = TavBrushPresetItem::defaultBrush();
+    imported->keepLoadWarning(TavBrushPresetItem::kMissingSecondTip, QStringLiteral("second tip"));
+    ASSERT_TRUE(group->addItemsAfterSelectedItem({imported, TavBrushPresetItem::defaultBrush()}));
+    ASSERT_EQ(group->loadWarnings().size(), 2);
+    EXPECT_EQ(group->loadWarnings().last().code, TavBrushPresetItem::kMissingSecondTip);
 }

@@ -201,6 +201,8 @@ TEST_F(PhotoshopBrushMappingTest, EntriesWithoutUsableTipsMakeNoBrushButABrokenD
     ASSERT_TRUE(kept);
     EXPECT_FALSE(flagOf(*kept, "auxStampEnabled"));
     EXPECT_TRUE(std::dynamic_pointer_cast<TavCircleStamp>(kept->secondStamp()));
+    ASSERT_TRUE(kept->loadWarning());
+    EXPECT_EQ(kept->loadWarning()->code, TavBrushPresetItem::kMissingSecondTip);
 
     const QVariantMap dual{{d::kUseDualBrush, true}, {d::kSampledBrush, sampledTip("tip-A")}, {d::kBothAxes, 1},
                            {d::kScatterDynamics, QVariantMap{{d::kJitter, unitValue(100)}}}, {d::kCount, 2}};
