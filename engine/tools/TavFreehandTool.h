@@ -60,12 +60,13 @@ public:
 
     // --- Brush and colour the tool paints with ----------------------------------------------------
     const std::shared_ptr<TavBrushPresetItem>& brush() const { return m_brush; }
-    void setBrush(std::shared_ptr<TavBrushPresetItem> brush) { m_brush = std::move(brush); }
+    // Overridable: the wet paint tools load paint whenever the brush or the colour is set.
+    virtual void setBrush(std::shared_ptr<TavBrushPresetItem> brush) { m_brush = std::move(brush); }
     // The brushes library's view of the brush; an item of another kind is ignored.
     std::shared_ptr<TavPresetItem> brushItem() const override;
     void setBrushItem(const std::shared_ptr<TavPresetItem>& brush) override;
     const std::shared_ptr<TavColorPresetItem>& color() const { return m_color; }
-    void setColor(std::shared_ptr<TavColorPresetItem> color) { m_color = std::move(color); }
+    virtual void setColor(std::shared_ptr<TavColorPresetItem> color) { m_color = std::move(color); }
     // The libraries' view of the colour; an item of another kind is ignored.
     std::shared_ptr<TavPresetItem> colorItem() const override;
     void setColorItem(const std::shared_ptr<TavPresetItem>& color) override;

@@ -167,6 +167,14 @@ public:
     void resetCursor() { updateCursor(); }
     void invalidateCursor() { m_cursorValid = false; }
     bool cursorValid() const { return m_cursorValid; }
+    // The short text drawn under the standard cross cursor, or none; a new text rebuilds the cursor.
+    const QString& toolCursorLabel() const { return m_toolCursorLabel; }
+    void setToolCursorLabel(const QString& label)
+    {
+        if (label == m_toolCursorLabel) return;
+        m_toolCursorLabel = label;
+        updateCursor();
+    }
 
     // --- Sub-objects ----------------------------------------------------------------------------
     // The brush, colour and pattern the tool holds; their changes count as changes of the tool.
@@ -175,7 +183,7 @@ public:
     // While active: a changed item that is one of the tool's sub-objects marks the tool changed
     // (and reaches childObjectOrPropertyChanged); a changed brush tip, or a colour under a dot
     // cursor, rebuilds the cursor; every changed item reaches presetItemDidChange.
-    void presetItemChanged(const TavNotification& notification);
+    virtual void presetItemChanged(const TavNotification& notification);
     virtual void childObjectOrPropertyChanged(const TavNotification&) {}
     virtual void presetItemDidChange(const std::shared_ptr<TavPropertyObject>&) {}
     // Rebuilds the cursor for the brush tip, or for a colour while the cursor is a coloured dot.
@@ -347,6 +355,7 @@ private:
     std::shared_ptr<TavToolImageLink> m_imageLink;
     float m_drawDistance = 0;
     bool m_cursorValid = false;
+    QString m_toolCursorLabel;
     std::shared_ptr<TavImageHelper> m_symmP1DotHelper;
     std::shared_ptr<TavImageHelper> m_symmP2DotHelper;
     std::shared_ptr<TavImageHelper> m_symmCenterPivotHelper;
