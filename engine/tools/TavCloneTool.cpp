@@ -138,10 +138,11 @@ void TavCloneTool::deactivate()
 void TavCloneTool::beginWithEvent(const std::shared_ptr<TavEvent>& event)
 {
     if (isSourceMode()) {
-        m_marker.showAt(*this, TavToolSourceMarker::sampledLocationFromEvent(*event));
+        m_marker.beginPicking(*this, TavToolSourceMarker::sampledLocationFromEvent(*event));
         return;
     }
-    if (!isSourceSelected()) return;
+    m_painting = isSourceSelected();
+    if (!m_painting) return;
     // The commit of the previous stroke read the changed source; it is done by now.
     if (std::exchange(m_sourceRefillPending, false)) loadSourceStorageToAuxDrawable();
     setSourceOriginIfNecessaryForLocation(event->snappedLocation());
@@ -150,17 +151,16 @@ void TavCloneTool::beginWithEvent(const std::shared_ptr<TavEvent>& event)
 
 void TavCloneTool::longTapBeginWithEvent(const std::shared_ptr<TavEvent>& event)
 {
-    m_marker.showAt(*this, TavToolSourceMarker::sampledLocationFromEvent(*event));
+    m_marker.beginPicking(*this, TavToolSourceMarker::sampledLocationFromEvent(*event));
 }
 
 void TavCloneTool::moveWithEvent(const std::shared_ptr<TavEvent>& event)
 {
-    if (isSourceMode()) {
-        m_marker.placeAt(TavToolSourceMarker::sampledLocationFromEvent(*event));
-        m_marker.updateInfoWithAutohide(false);
+    if (m_marker.isPicking()) {
+        m_marker.continuePicking(TavToolSourceMarker::sampledLocationFromEvent(*event));
         return;
     }
-    if (!isSourceSelected()) return;
+    if (!m_painting) return;
     // The marker shows where the pixels come from.
     if (!isAddingLastSegment()) m_marker.placeAt(TavPoint(event->snappedLocation().x - sourceOrigin().x, event->snappedLocation().y - sourceOrigin().y));
     TavFreehandTool::moveWithEvent(event);
@@ -168,12 +168,12 @@ void TavCloneTool::moveWithEvent(const std::shared_ptr<TavEvent>& event)
 
 void TavCloneTool::endWithEvent(const std::shared_ptr<TavEvent>& event)
 {
-    if (isSourceMode()) {
-        m_marker.updateInfoWithAutohide(true);
+    if (m_marker.isPicking()) {
+        m_marker.endPicking();
         loadSource();
         return;
     }
-    if (!isSourceSelected()) {
+    if (!std::exchange(m_painting, false)) {
         showSourceAlert();
         return;
     }
@@ -199,7 +199,7 @@ void TavCloneTool::finishStrokeWithEvent(const std::shared_ptr<TavEvent>& event)
 
 bool TavCloneTool::revokeWithEvent(const std::shared_ptr<TavEvent>& event)
 {
-    if (isSourceMode() || !isSourceSelected()) return false;
+    if (m_marker.isPicking() || !m_painting) return false;
     return TavFreehandTool::revokeWithEvent(event);
 }
 

@@ -92,4 +92,6 @@ private:
     // A stroke changed the source in the auxiliary drawable; the stored pixels go back in before
     // the next stroke.
     bool m_sourceRefillPending = false;
+    // The running gesture is a stroke that began with a source chosen.
+    bool m_painting = false;
 };

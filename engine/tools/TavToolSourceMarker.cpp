@@ -25,6 +25,24 @@ void TavToolSourceMarker::showAt(TavTool& tool, const TavPoint& location)
     updateInfoWithAutohide(false);
 }
 
+void TavToolSourceMarker::beginPicking(TavTool& tool, const TavPoint& location)
+{
+    m_picking = true;
+    showAt(tool, location);
+}
+
+void TavToolSourceMarker::continuePicking(const TavPoint& location)
+{
+    placeAt(location);
+    updateInfoWithAutohide(false);
+}
+
+void TavToolSourceMarker::endPicking()
+{
+    m_picking = false;
+    updateInfoWithAutohide(true);
+}
+
 void TavToolSourceMarker::placeAt(const TavPoint& location)
 {
     if (!m_crossHelper) return;
@@ -37,6 +55,7 @@ void TavToolSourceMarker::remove(TavTool& tool)
     if (!m_crossHelper) return;
     tool.removeHelper(m_crossHelper);
     m_crossHelper.reset();
+    m_picking = false;
 }
 
 void TavToolSourceMarker::updateInfoWithAutohide(bool autohide) const

@@ -21,6 +21,15 @@ public:
     explicit TavToolSourceMarker(QString infoFormat);
 
     bool exists() const { return m_crossHelper != nullptr; }
+    // A gesture that began in source mode picks the point until it ends, even when Option is let
+    // go on the way: it never turns into a stroke that did not begin.
+    bool isPicking() const { return m_picking; }
+    // Shows the marker at the point and starts picking.
+    void beginPicking(TavTool& tool, const TavPoint& location);
+    // The marker follows the point; the info bar names it.
+    void continuePicking(const TavPoint& location);
+    // Ends picking; the info bar names the point for a moment.
+    void endPicking();
     // The marker's document location; the origin without a marker.
     TavPoint location() const;
     // Creates the marker on the tool's canvas when missing, places it and updates the info bar.
@@ -41,4 +50,5 @@ public:
 private:
     QString m_infoFormat;
     std::shared_ptr<TavCrossHelper> m_crossHelper;
+    bool m_picking = false;
 };

@@ -202,7 +202,7 @@ void TavWetPaintTool::deactivate()
 void TavWetPaintTool::beginWithEvent(const std::shared_ptr<TavEvent>& event)
 {
     if (isSourceMode()) {
-        m_marker.showAt(*this, TavToolSourceMarker::sampledLocationFromEvent(*event));
+        m_marker.beginPicking(*this, TavToolSourceMarker::sampledLocationFromEvent(*event));
         return;
     }
     TavFreehandTool::beginWithEvent(event);
@@ -210,14 +210,13 @@ void TavWetPaintTool::beginWithEvent(const std::shared_ptr<TavEvent>& event)
 
 void TavWetPaintTool::longTapBeginWithEvent(const std::shared_ptr<TavEvent>& event)
 {
-    m_marker.showAt(*this, TavToolSourceMarker::sampledLocationFromEvent(*event));
+    m_marker.beginPicking(*this, TavToolSourceMarker::sampledLocationFromEvent(*event));
 }
 
 void TavWetPaintTool::moveWithEvent(const std::shared_ptr<TavEvent>& event)
 {
-    if (m_marker.exists() && isSourceMode()) {
-        m_marker.placeAt(TavToolSourceMarker::sampledLocationFromEvent(*event));
-        m_marker.updateInfoWithAutohide(false);
+    if (m_marker.isPicking()) {
+        m_marker.continuePicking(TavToolSourceMarker::sampledLocationFromEvent(*event));
         return;
     }
     m_marker.remove(*this);
@@ -226,8 +225,8 @@ void TavWetPaintTool::moveWithEvent(const std::shared_ptr<TavEvent>& event)
 
 void TavWetPaintTool::endWithEvent(const std::shared_ptr<TavEvent>& event)
 {
-    if (m_marker.exists() && isSourceMode()) {
-        m_marker.updateInfoWithAutohide(true);
+    if (m_marker.isPicking()) {
+        m_marker.endPicking();
         loadCanvasAtLocation(TavToolSourceMarker::sampledLocationFromEvent(*event));
         return;
     }
@@ -236,7 +235,7 @@ void TavWetPaintTool::endWithEvent(const std::shared_ptr<TavEvent>& event)
 
 bool TavWetPaintTool::revokeWithEvent(const std::shared_ptr<TavEvent>& event)
 {
-    if (isSourceMode()) return false;
+    if (m_marker.isPicking() || isSourceMode()) return false;
     return TavFreehandTool::revokeWithEvent(event);
 }
 

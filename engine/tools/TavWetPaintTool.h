@@ -92,7 +92,7 @@ protected:
     bool brushAutoclean() const;
 
 private:
-    // Source mode: Option held or a long press.
+    // Source mode, in which a gesture picks the point: Option held or a long press.
     bool isSourceMode() const { return longTap() || isOptionKeyDown(); }
     std::shared_ptr<TavDrawable3> activeWetPaintDrawable() const;
     void dropSourceStorages();

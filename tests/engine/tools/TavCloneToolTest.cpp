@@ -122,6 +122,21 @@ TEST_F(CloneToolTest, AlignedStrokesKeepTheFirstOffsetAndUnalignedOnesRestartAtT
     }
 }
 
+TEST_F(CloneToolTest, LettingGoOfOptionWhilePickingStillPicksAndPaintsNothing)
+{
+    const auto tool = activate<TavCloneTool>(QStringLiteral("Clone"));
+    optionClick(*tool, TavPoint(50, 100));
+    TavModifierFlags::setCurrentFlags(TavModifierFlags::kOption);
+    press(*tool, TavPoint(150, 100));
+    drag(*tool, TavPoint(155, 100));
+    TavModifierFlags::setCurrentFlags(0);
+    drag(*tool, TavPoint(160, 100));
+    release(*tool, TavPoint(160, 100));
+    EXPECT_EQ(tool->sourceMarker().location(), TavPoint(160, 100));
+    EXPECT_EQ(lastInfoText(), QStringLiteral("Source Point: 160,100"));
+    EXPECT_EQ(pixel(committedPicture(), 160, 100), kCloneGreen);
+}
+
 TEST_F(CloneToolTest, ANewSampleReloadsTheSourceAtOnceWithoutMarkingTheToolChanged)
 {
     const auto tool = activate<TavCloneTool>(QStringLiteral("Clone"));
