@@ -5,9 +5,12 @@
 // and ignores the others (the defaults do nothing), so a setter the tool calls on a kind that has
 // no use for it is harmless.
 
+#include "platform/TavGeometry.h"
+
 #include <cstdint>
 #include <memory>
 
+class TavBrushPresetItem;
 class TavStorage2;
 
 class TavStrokeDrawingParameters {
@@ -70,4 +73,18 @@ public:
     // Clone.
     virtual void setCloneBlendMode(int64_t) {}
     virtual void setCloneSample(int) {}
+    // The wet paint tools' own requests: smear only, paint loaded from the canvas (per side, null
+    // for none), a full load at the next stroke, a fresh pick-up at the next dab, and the side of
+    // the square a dab of the brush picks up.
+    virtual void setSmudgeOnly(bool) {}
+    virtual void setSourceStorage(const std::shared_ptr<TavStorage2>&) {}
+    virtual void setSourceSymmStorage(const std::shared_ptr<TavStorage2>&) {}
+    virtual void loadPaint() {}
+    virtual void resetLayerBelowStampStorage() {}
+    virtual TavSize neededWetContentSizeForBrush(TavBrushPresetItem&) const { return {}; }
+    // Dodge and burn (1-4 dodge, 5-8 burn), sponge, blur and sharpen.
+    virtual void setAdjustMode(int64_t) {}
+    virtual void setProtectColors(bool) {}
+    virtual void setSpongeMode(int64_t) {}
+    virtual void setBlurOrSharpen(int) {}
 };

@@ -12,7 +12,7 @@ public:
     Ptr makeEmpty() const override { return newBlurSharpenDrawable(); }
 
     int blurOrSharpen() const { return m_blurOrSharpen; }
-    void setBlurOrSharpen(int value) { m_blurOrSharpen = value; }
+    void setBlurOrSharpen(int value) override { m_blurOrSharpen = value; }
 
     // A new draw operation for every batch.
     void updateDrawOperationWithSecondBrush(bool secondBrush) override;

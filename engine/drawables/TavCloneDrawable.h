@@ -11,12 +11,14 @@ class TavCloneDrawable : public TavStrokeDrawable {
 public:
     static std::shared_ptr<TavDrawable3> newCloneDrawable();
     Ptr makeEmpty() const override { return newCloneDrawable(); }
+    // The freehand tool pushes the clone group of its settings.
+    Kind strokeDrawingKind() const override { return Kind::Clone; }
 
     int64_t cloneBlendMode() const { return m_cloneBlendMode; }
-    void setCloneBlendMode(int64_t mode) { m_cloneBlendMode = mode; }
+    void setCloneBlendMode(int64_t mode) override { m_cloneBlendMode = mode; }
     // 1 current layer, 2 all layers, 3 reference layers, 4 current layer and below.
     int64_t cloneSample() const { return m_cloneSample; }
-    void setCloneSample(int64_t sample) { m_cloneSample = sample; }
+    void setCloneSample(int sample) override { m_cloneSample = sample; }
 
     bool cleanAfterBlit() const override { return true; }
     bool cleanAuxAfterBlit() const override { return false; }

@@ -11,10 +11,10 @@ public:
     Ptr makeEmpty() const override { return newDodgeBurnDrawable(); }
 
     bool protectColors() const { return m_protectColors; }
-    void setProtectColors(bool value) { m_protectColors = value; }
+    void setProtectColors(bool value) override { m_protectColors = value; }
     // 1-4 dodge, 5-8 burn the shadows, midtones, highlights or all tones.
     int64_t adjustMode() const { return m_adjustMode; }
-    void setAdjustMode(int64_t value) { m_adjustMode = value; }
+    void setAdjustMode(int64_t value) override { m_adjustMode = value; }
     float flowFactorFromMode() const { return TavPaintDrawableSettings::flowFactorFromMode(m_adjustMode, m_protectColors); }
 
     void updateFromToolPropertiesWithSecondBrush(bool secondBrush) override;

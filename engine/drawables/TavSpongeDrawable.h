@@ -12,7 +12,7 @@ public:
 
     // 1 desaturate, 2 saturate, 3 devibrance, 4 vibrance.
     int64_t spongeMode() const { return m_spongeMode; }
-    void setSpongeMode(int64_t value) { m_spongeMode = value; }
+    void setSpongeMode(int64_t value) override { m_spongeMode = value; }
 
     void updateFromToolPropertiesWithSecondBrush(bool secondBrush) override;
     void updateFromStrokePropertiesFinalizeNodeSecondBrush(const TavPaintStroke& stroke, const std::shared_ptr<TavNode3>& finalizeNode,

@@ -244,7 +244,7 @@ TavSize TavWetPaintDrawable::neededWetContentSizeForStroke(const TavPaintStroke&
     return TavSize(side, side);
 }
 
-TavSize TavWetPaintDrawable::neededWetContentSizeForBrush(TavBrushPresetItem& brush)
+TavSize TavWetPaintDrawable::neededWetContentSizeForBrush(TavBrushPresetItem& brush) const
 {
     const TavPoint scatter = brush.stamp()->scatterSize();
     const int side = wetSquareSide(std::max(scatter.x, scatter.y));

@@ -18,6 +18,8 @@ class TavWetPaintDrawable : public TavProcessingDrawable {
 public:
     static std::shared_ptr<TavDrawable3> newWetPaintDrawable();
     Ptr makeEmpty() const override { return newWetPaintDrawable(); }
+    // The freehand tool pushes the wet paint group of its settings.
+    Kind strokeDrawingKind() const override { return Kind::WetPaint; }
 
     // ---- Settings the freehand tool pushes before a stroke -----------------------------------
     float wetness() const { return m_wetness; }
@@ -38,7 +40,7 @@ public:
     int blendTransparencyMode() const { return m_blendTransparencyMode; }
     void setBlendTransparencyMode(int v) { m_blendTransparencyMode = v; }
     bool smudgeOnly() const { return m_smudgeOnly; }
-    void setSmudgeOnly(bool v) { m_smudgeOnly = v; }
+    void setSmudgeOnly(bool v) override { m_smudgeOnly = v; }
     // -1 (the brush's maximum) selects flat mode: the wet content is one colour.
     float wetBlurRadius() const { return m_wetBlurRadius; }
     void setWetBlurRadius(float v) { m_wetBlurRadius = v; }
@@ -50,16 +52,16 @@ public:
     bool blendEachStamp() const { return m_blendEachStamp; }
     void setBlendEachStamp(bool v) override { m_blendEachStamp = v; }
     // The paint the wet paint tool loaded from the canvas, per side, or null.
-    void setSourceStorage(const std::shared_ptr<TavStorage2>& s) { m_sides[0].source = s; }
-    void setSourceSymmStorage(const std::shared_ptr<TavStorage2>& s) { m_sides[1].source = s; }
+    void setSourceStorage(const std::shared_ptr<TavStorage2>& s) override { m_sides[0].source = s; }
+    void setSourceSymmStorage(const std::shared_ptr<TavStorage2>& s) override { m_sides[1].source = s; }
 
     // ---- Own operations --------------------------------------------------------------------
     // The next stroke starts with a full load.
-    void loadPaint() { m_forcePaintLoad = true; }
+    void loadPaint() override { m_forcePaintLoad = true; }
     // The next pick-up of either side loads afresh.
-    void resetLayerBelowStampStorage();
+    void resetLayerBelowStampStorage() override;
     TavSize neededWetContentSizeForStroke(const TavPaintStroke& stroke) const;
-    static TavSize neededWetContentSizeForBrush(TavBrushPresetItem& brush);
+    TavSize neededWetContentSizeForBrush(TavBrushPresetItem& brush) const override;
     float currentPaintLoadAmount(bool symmetric) const { return m_sides[symmetric ? 1 : 0].load; }
     // W, W' and P of the dab's side as they stand (null before the side's first pick-up).
     std::shared_ptr<TavStorage2> wetContentStorageOfSide(bool symmetric) const { return m_sides[symmetric ? 1 : 0].wet; }

@@ -172,9 +172,11 @@ protected:
     // Reads an item dictionary into a newly created item; kinds that override call the base, except
     // option values, whose form shares no key with it.
     virtual void readDictionary(const QVariantMap& dictionary);
+    // Posts "TavPresetItemDidChange" (while the parameters send notifications) without marking
+    // the item changed.
+    void postDidChange(int change, const QString& key);
 
 private:
-    void postDidChange(int change, const QString& key);
 
     TavBitmapImage m_thumbnail;
     TavBitmapImage m_bigThumbnail;

@@ -64,7 +64,8 @@ public:
     // the favourite the tool came from is forgotten, the tool's limits apply, and (outside the
     // brush preview) the brush's quick changes come back, the cursor is rebuilt and the change is
     // reported.
-    void setBrush(std::shared_ptr<TavBrushPresetItem> brush);
+    // Overridable: the wet paint tools load paint whenever the brush or the colour is set.
+    virtual void setBrush(std::shared_ptr<TavBrushPresetItem> brush);
     // The brush the last replacement put aside.
     const std::shared_ptr<TavBrushPresetItem>& prevBrush() const { return m_prevBrush; }
     void setPrevBrush(std::shared_ptr<TavBrushPresetItem> brush) { m_prevBrush = std::move(brush); }
@@ -73,7 +74,7 @@ public:
     void setBrushItem(const std::shared_ptr<TavPresetItem>& brush) override;
     const std::shared_ptr<TavColorPresetItem>& color() const { return m_color; }
     // A different colour is stored and reported; the favourite the tool came from stays.
-    void setColor(std::shared_ptr<TavColorPresetItem> color);
+    virtual void setColor(std::shared_ptr<TavColorPresetItem> color);
     // The libraries' view of the colour; an item of another kind is ignored.
     std::shared_ptr<TavPresetItem> colorItem() const override;
     void setColorItem(const std::shared_ptr<TavPresetItem>& color) override;

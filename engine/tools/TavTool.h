@@ -226,7 +226,7 @@ public:
     // While active: a changed item that is one of the tool's sub-objects marks the tool changed
     // (and reaches childObjectOrPropertyChanged); a changed brush tip, or a colour under a dot
     // cursor, rebuilds the cursor; every changed item reaches presetItemDidChange.
-    void presetItemChanged(const TavNotification& notification);
+    virtual void presetItemChanged(const TavNotification& notification);
     virtual void childObjectOrPropertyChanged(const TavNotification&) {}
     virtual void presetItemDidChange(const std::shared_ptr<TavPropertyObject>&) {}
     // Rebuilds the cursor for the brush tip, or for a colour while the cursor is a coloured dot.

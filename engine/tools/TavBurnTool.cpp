@@ -1,0 +1,3 @@
+#include "engine/tools/TavBurnTool.h"
+
+TAV_REGISTER_PRESET_ITEM_CLASS(TavBurnTool, false)

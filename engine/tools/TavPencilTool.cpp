@@ -1,0 +1,3 @@
+#include "engine/tools/TavPencilTool.h"
+
+TAV_REGISTER_PRESET_ITEM_CLASS(TavPencilTool, false)
