@@ -12,6 +12,7 @@
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavTiledBuffer.h"
 #include "engine/tools/TavElastifyTool.h"
 #include "engine/tools/TavFilterTool.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -78,8 +80,16 @@ protected:
     // Stripes of colour with hard edges, as detailed as a photograph for a blur.
     void paintPhotograph()
     {
-        const TavColor colours[] = {{0.9, 0.2, 0.1, 1}, {0.1, 0.6, 0.9, 1}, {0.95, 0.9, 0.2, 1}, {0.2, 0.2, 0.25, 1}};
-        for (int x = 0; x < kWidth; x += 20) tiles()->fillWithColorInRect(colours[(x / 20) % 4], TavRect(x, 0, 20, kHeight));
+        constexpr uint8_t colours[4][4] = {{230, 50, 25, 255}, {25, 150, 230, 255}, {240, 230, 50, 255}, {50, 50, 64, 255}};
+        for (const auto& tile : tiles()->allStorages()) {
+            ASSERT_TRUE(tile->lockInRAMToWrite());
+            const int left = int(tile->rectInDocumentSpace().origin.x);
+            const int width = int(tile->size().width);
+            for (int row = 0; row < int(tile->size().height); ++row)
+                for (int column = 0; column < width; ++column)
+                    std::memcpy(tile->data8() + (size_t(row) * width + column) * 4, colours[((left + column) / 20) % 4], 4);
+            tile->unlock();
+        }
         raster->changed();
     }
     // Starts the filter from the menu and opens the window the application controller names.
