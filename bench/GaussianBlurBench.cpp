@@ -1,17 +1,14 @@
-// The gaussian blur kernels: a 4096 x 4096 layer through the graph tile by tile in final quality
-// (64 tiles, two passes each over the tile and its margins), one preview tile (three passes with
-// taps spread over a grid) against one applied tile, and a one-channel 4096 x 4096 mask blurred
-// through the tiled buffer's operation apply as the selection feather does. Real time: the
+// The gaussian blur kernels: one preview tile (three passes with taps spread over a grid) against
+// one applied tile, and a one-channel 4096 x 4096 mask blurred through the tiled buffer's
+// operation apply as the selection feather does. The whole-layer apply goes through the gaussian
+// blur filter (GaussianBlurFilterBench.cpp). Real time: the
 // shading runs on the driver's threads, not on the calling one.
 
 #include "BenchSupport.h"
 
 #include "engine/gpu/TavGLFunctions.h"
 #include "engine/gpu/TavGPUContext.h"
-#include "engine/gpu/TavGraphProcessor.h"
-#include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavOperationRegistry.h"
-#include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavTiledBuffer.h"
@@ -24,18 +21,6 @@
 namespace {
 
 const TavRect kBlurLayer(0, 0, 4096, 4096);
-
-std::shared_ptr<TavNode3> blurBufferedNode(const std::shared_ptr<TavOperation2>& operation, int64_t format = 5)
-{
-    auto node = TavNode3::createNode();
-    auto buffer = TavMipmapBuffer::createMipmapBuffer();
-    buffer->setFormat(format);
-    buffer->setRectInDocumentSpace(kBlurLayer);
-    buffer->prepareMipmapsFromLevelToLevel(1, 1);
-    node->setMipmapBuffer(buffer);
-    node->setOperation(operation);
-    return node;
-}
 
 // Tiles holding pixels (not one plain colour), clean.
 void paintTiles(TavTiledBuffer& buffer)
@@ -57,32 +42,6 @@ std::shared_ptr<TavOperation2> gaussianNamed(const char* name, double radius)
 
 void finishGPU() { TavGPUContext::sharedContext().gl().glFinish(); }
 
-// A layer and the gaussian filter's kernel over it, applied in final quality.
-void benchApplyLayer(benchmark::State& state, double radius)
-{
-    auto layer = blurBufferedNode(TavOperation2::createOperation<TavPassthroughOperation>());
-    paintTiles(*layer->mipmapBuffer()->bufferInLevel(1));
-    auto kernel = gaussianNamed("TavGaussianBlurFastOperation", radius);
-    kernel->setParameterForName(true, QStringLiteral("highestQuality"));
-    auto blurred = blurBufferedNode(kernel);
-    layer->connectToParentNode(blurred);
-    auto processor = TavGraphProcessor::create();
-    const auto tiles = blurred->mipmapBuffer()->bufferInLevel(1);
-    const auto apply = [&] {
-        tiles->dirtenStoragesInRect(TavRect::infinite());
-        processor->processDirtyTilesInNodeInLevel(blurred, 1);
-        finishGPU();
-    };
-    apply();   // untimed: programs and the curve are built once
-    for (auto _ : state) apply();
-    state.SetItemsProcessed(int64_t(state.iterations()) * 64);
-    state.SetBytesProcessed(int64_t(state.iterations()) * 4096 * 4096 * 4);
-    for (const auto& node : {blurred, layer}) {
-        node->mipmapBuffer()->cleanup();
-        node->cleanup();
-    }
-}
-
 // One 512 x 512 tile of a radius-100 blur, every phase as the graph runs it.
 void benchTile(benchmark::State& state, bool highestQuality)
 {
@@ -92,12 +51,6 @@ void benchTile(benchmark::State& state, bool highestQuality)
 }
 
 }  // namespace
-
-static void BM_GaussianBlur_Apply_4096_R20(benchmark::State& state) { benchApplyLayer(state, 20); }
-BENCHMARK(BM_GaussianBlur_Apply_4096_R20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-
-static void BM_GaussianBlur_Apply_4096_R100(benchmark::State& state) { benchApplyLayer(state, 100); }
-BENCHMARK(BM_GaussianBlur_Apply_4096_R100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 static void BM_GaussianBlurFast_PreviewTile512_R100(benchmark::State& state) { benchTile(state, false); }
 BENCHMARK(BM_GaussianBlurFast_PreviewTile512_R100)->Unit(benchmark::kMillisecond)->UseRealTime();

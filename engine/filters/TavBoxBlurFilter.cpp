@@ -1,22 +1,34 @@
 #include "engine/filters/TavBoxBlurFilter.h"
 
-#include "engine/properties/TavProperty.h"
+#include "engine/filters/TavBlurFilterProperties.h"
+#include "engine/gpu/TavNode3.h"
+#include "engine/kernels/TavBoxBlurFastOperation.h"
+#include "engine/properties/TavProperties.h"
 
 namespace {
-// Layers make it by name to blur or sharpen their own pixels.
-const bool tavBoxBlurFilterRegistered = TavLayerFilters::registerFilter(TavLayerFilters::kBoxBlur, [](const TavMerger::ImagePtr& image, const TavMerger::Ptr& merger) {
-    return TavFilterable::createWithImageMerger<TavBoxBlurFilter>(image, merger);
-});
+const bool tavBoxBlurFilterRegistered = TavFilterable::registerFilterClass<TavBoxBlurFilter>(TavBoxBlurFilter::kClassName);
 }  // namespace
 
-TavMerger::Ptr TavBoxBlurFilter::newEmpty()
+TavMerger::Ptr TavBoxBlurFilter::newEmpty() { return Ptr(new TavBoxBlurFilter); }
+
+void TavBoxBlurFilter::initWithImageMerger(const ImagePtr& image, const Ptr& merger)
 {
-    return Ptr(new TavBoxBlurFilter);
+    TavFilterable::initWithImageMerger(image, merger);
+    addFilterNode(createNodeWithNameOperation(QStringLiteral("Box Blur Node"), &TavOperation2::createAsBase<TavBoxBlurFastOperation>));
 }
 
 void TavBoxBlurFilter::buildProperties()
 {
     TavFilterable::buildProperties();
-    addParameter(QStringLiteral("radius"), "Radius", 0.1f, 500, 20, 1);
-    addParameter(QStringLiteral("edgeMode"), "Edge Mode", 1, 4, 2, 1);
+    blurproperty::addCurvedRadius(*properties(), QStringLiteral("Radius"));
+    blurproperty::addEdgeMode(*properties());
+}
+
+void TavBoxBlurFilter::updateOperationsParameters()
+{
+    TavFilterable::updateOperationsParameters();
+    const auto operation = filterOperation();
+    if (!operation) return;
+    blurproperty::writeRadiusAndEdgeMode(*properties(), *operation);
+    operation->setParameterForName(applying(), QStringLiteral("highestQuality"));
 }

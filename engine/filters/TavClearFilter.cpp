@@ -11,15 +11,9 @@
 
 namespace {
 
-template<class T>
-bool registerClearFilter()
-{
-    return TavLayerFilters::registerFilter(T::kClassName, [](const TavMerger::ImagePtr& image, const TavMerger::Ptr& merger) {
-        return TavFilterable::createWithImageMerger<T>(image, merger);
-    });
-}
-const bool tavClearFilterRegistered = registerClearFilter<TavClearFilter>() && registerClearFilter<TavCutFilter>()
-                        && registerClearFilter<TavClearInvertedFilter>();
+const bool tavClearFilterRegistered = TavFilterable::registerFilterClass<TavClearFilter>(TavClearFilter::kClassName)
+                                      && TavFilterable::registerFilterClass<TavCutFilter>(TavCutFilter::kClassName)
+                                      && TavFilterable::registerFilterClass<TavClearInvertedFilter>(TavClearInvertedFilter::kClassName);
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavTiledBuffer.h"
 #include "platform/TavException.h"
+#include "platform/TavLocalization.h"
 
 namespace {
 
@@ -313,14 +314,83 @@ void TavFilterable::cleanup()
     TavMerger::cleanup();
 }
 
-bool TavFilterable::addDict(const QVariantMap& row)
+// ---- Filter table ---------------------------------------------------------------------------
+
+namespace {
+
+struct FilterTableRow {
+    int tag;
+    const char* title;
+    const char* uniqId;
+};
+
+// The Filters menu in its order, grouped by hundreds: blur, sharpen, edges, distort, noise and
+// stylize, render. Rows 2406 and 2503 keep their menu places though no class of theirs exists.
+constexpr std::array<FilterTableRow, 38> kFilterTable{{
+    {2000, "Blur", "TavBlurSimpleFilter"},
+    {2001, "GaussianBlur", "TavGaussianBlurFilter"},
+    {2002, "BoxBlur", "TavBoxBlurFilter"},
+    {2003, "ZoomBlur", "TavZoomBlurFilter"},
+    {2004, "RadialBlur", "TavRadialBlurFilter"},
+    {2005, "MotionBlur", "TavMotionBlurFilter"},
+    {2006, "Pixelize", "TavPixelizeFilter"},
+    {2007, "SurfaceBlur", "TavSurfaceBlurFilter"},
+    {2008, "DepthOfField", "TavDepthOfFieldFilter"},
+    {2009, "Median", "TavMedianFilter"},
+    {2100, "SharpenAdvanced", "TavSharpenFilter"},
+    {2101, "UnsharpMask", "TavUnsharpMaskFilter"},
+    {2102, "SharpenSimple", "TavSharpenSimpleFilter"},
+    {2103, "HighPass", "TavHighPassFilter"},
+    {2200, "EdgeDetectSimple", "TavEdgeDetectSimpleFilter"},
+    {2201, "EdgeDetect", "TavEdgeDetectFilter"},
+    {2300, "Twirl", "TavTwirlFilter"},
+    {2301, "Pinch", "TavPinchFilter"},
+    {2302, "CircleWaves", "TavCircleWavesFilter"},
+    {2303, "PolarCoordinates", "TavPolarCoordinatesFilter"},
+    {2304, "Offset", "TavOffsetFilter"},
+    {2400, "AddNoise", "TavAddNoiseFilter"},
+    {2401, "Denoise", "TavFastDenoiseFilter"},
+    {2402, "Diffuse", "TavDiffuseFilter"},
+    {2403, "Emboss", "TavEmbossFilter"},
+    {2404, "Bumpmap", "TavBumpmapFilter"},
+    {2405, "Wind", "TavWindFilter"},
+    {2406, "ChromaticAberration", "TavChromaticAberrationFilter"},
+    {2407, "Halftone", "TavHalftoneFilter"},
+    {2408, "Bloom", "TavBloomFilter"},
+    {2500, "Stripes", "TavStripesFilter"},
+    {2501, "Checkerboard", "TavCheckerboardFilter"},
+    {2502, "Vignette", "TavVignetteFilter"},
+    {2503, "Pattern", "TavPatternizeFilter"},
+    {2504, "PerlinNoise", "TavPerlinFilter"},
+    {2505, "Clouds", "TavCloudsFilter"},
+    {2506, "Lighting", "TavLightingFilter"},
+    {2507, "SeamlessPattern", "TavSeamlessPatternFilter"},
+}};
+
+constexpr bool tagsAscendUniquely()
 {
-    table().append(row);
+    for (size_t i = 1; i < kFilterTable.size(); ++i)
+        if (kFilterTable[i].tag <= kFilterTable[i - 1].tag) return false;
     return true;
 }
+static_assert(tagsAscendUniquely(), "filter tags are unique and in menu order");
 
-QList<QVariantMap>& TavFilterable::table()
+}  // namespace
+
+QList<QVariantMap> TavFilterable::getAllDicts()
 {
-    static QList<QVariantMap> rows;
+    QList<QVariantMap> rows;
+    rows.reserve(qsizetype(kFilterTable.size()));
+    for (const FilterTableRow& row : kFilterTable)
+        rows.append({{QStringLiteral("tag"), row.tag}, {QStringLiteral("title"), QString::fromLatin1(row.title)},
+                     {QStringLiteral("uniqId"), QString::fromLatin1(row.uniqId)}});
     return rows;
+}
+
+bool TavFilterable::isFilterClassAvailable(const QString& className) { return bool(TavLayerFilters::factoryForName(className)); }
+
+QString TavFilterable::nameWithKey(const char* key) const
+{
+    const QString title = TavLocalization::tr("Filters", key);
+    return hasPreview() ? title + QStringLiteral("...") : title;
 }

@@ -149,10 +149,18 @@ public:
     void applyFilterToTiledBuffer(const std::shared_ptr<TavTiledBuffer>& buffer) override;
     void applyFilterToTiledBufferDestBuffer(TavTiledBuffer& source, TavTiledBuffer& destination);
 
-    // The filter table: one row per filter offered in the menus, with "tag", "title" and
-    // "uniqId" (the class name). Filters add their rows from their own files.
-    static bool addDict(const QVariantMap& row);
-    static const QList<QVariantMap>& getAllDicts() { return table(); }
+    // The filter table: the 38 filters of the Filters menu in menu order, each row with "tag",
+    // "title" (its key in the "Menu" table) and "uniqId" (the class name). A new copy each call.
+    static QList<QVariantMap> getAllDicts();
+    // Whether a filter class of the name exists: two rows of the table name classes that do not,
+    // and their menu commands are disabled.
+    static bool isFilterClassAvailable(const QString& className);
+    // Makes the class startable by its name.
+    template<class T>
+    static bool registerFilterClass(const QString& className)
+    {
+        return TavLayerFilters::registerFilter(className, [](const ImagePtr& image, const Ptr& merger) { return createWithImageMerger<T>(image, merger); });
+    }
 
 protected:
     TavFilterable() = default;
@@ -162,8 +170,10 @@ protected:
     // A node of the filter's own, named, running a new operation of the class.
     static NodePtr createNodeWithNameOperation(const QString& name, OperationFactory operation);
 
+    // The filter's title: its key in the "Filters" table, followed by "..." when it has a window.
+    QString nameWithKey(const char* key) const;
+
 private:
-    static QList<QVariantMap>& table();
     // The selection that masks the preview: none for the selection layer itself or when nothing
     // is selected.
     std::shared_ptr<TavSelectable> maskingSelection() const;

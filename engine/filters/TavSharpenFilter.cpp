@@ -2,9 +2,7 @@
 
 namespace {
 // Layers make it by name to blur or sharpen their own pixels.
-const bool tavSharpenFilterRegistered = TavLayerFilters::registerFilter(TavLayerFilters::kSharpen, [](const TavMerger::ImagePtr& image, const TavMerger::Ptr& merger) {
-    return TavFilterable::createWithImageMerger<TavSharpenFilter>(image, merger);
-});
+const bool tavSharpenFilterRegistered = TavFilterable::registerFilterClass<TavSharpenFilter>(TavLayerFilters::kSharpen);
 }  // namespace
 
 TavMerger::Ptr TavSharpenFilter::newEmpty()

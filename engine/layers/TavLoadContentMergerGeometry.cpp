@@ -198,8 +198,12 @@ void TavLoadContentMerger::prepareBufferForScalingByInterpolationBufferEdgeMode(
                                                                                 const std::shared_ptr<TavTiledBuffer>& buffer, int edgeMode)
 {
     if (!useBlurForScalingByInterpolation(scale, interpolation)) return;
-    // The source is dropped after the resize, so the blur is never seen.
-    const float radius = float((1 / smallerFactor(scale) - 2) / 1.8);
+    // The source is dropped after the resize, so the blur is never seen. A layer scaled to a tiny
+    // fraction would ask for a blur far wider than itself, which only costs time: no wider blur
+    // than the layer's larger side changes the result further.
+    const TavSize layerSize = rectInDocumentSpace().size;
+    const double widest = std::max(layerSize.width, layerSize.height);
+    const float radius = float(std::min((1 / smallerFactor(scale) - 2) / 1.8, widest));
     applyFilterWithNameParameters(TavLayerFilters::kBoxBlur, {{QStringLiteral("radius"), radius}, {QStringLiteral("edgeMode"), float(edgeMode)}},
                                   buffer);
 }

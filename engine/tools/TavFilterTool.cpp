@@ -1,7 +1,9 @@
 #include "engine/tools/TavFilterTool.h"
 
 #include "engine/filters/TavFilterable.h"
+#include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
+#include "engine/layers/TavCanvasRequests.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/tools/TavElastifyTool.h"
 #include "platform/TavLocalization.h"
@@ -18,6 +20,29 @@ QString TavFilterTool::controllerName() const
 {
     const auto filter = activeFilter();
     return filter ? filter->controllerName() : QString();
+}
+
+void TavFilterTool::hidePreview()
+{
+    if (const auto filter = activeFilter()) {
+        filter->hideFilterPreview();
+        redrawPreview(*filter);
+    }
+}
+
+void TavFilterTool::showPreview()
+{
+    if (const auto filter = activeFilter()) {
+        filter->showFilterPreview();
+        redrawPreview(*filter);
+    }
+}
+
+void TavFilterTool::redrawPreview(TavFilterable& filter)
+{
+    if (const auto first = filter.firstFilterNode()) first->dirtyAll();
+    filter.invalidateParameters();
+    TavCanvasRequests::refreshSynchronously();
 }
 
 void TavFilterTool::closeSession(TavImage3& image)

@@ -18,6 +18,9 @@ public:
     bool saveAllowedWhenActive() const override { return false; }
     // The running filter's window class; none outside a session.
     QString controllerName() const override;
+    // While the window's Show button is held the layer shows unfiltered; both redraw at once.
+    void hidePreview();
+    void showPreview();
 
     // TavImageFilterTool.
     QString lastFilterClass() const override { return m_lastFilterClass; }
@@ -40,6 +43,8 @@ private:
     void closeSession(TavImage3& image) override;
     // The active image's running filter; null outside a session.
     static std::shared_ptr<TavFilterable> activeFilter();
+    // Re-renders the filter's preview from its first node and redraws the canvas at once.
+    static void redrawPreview(TavFilterable& filter);
 
     QString m_lastFilterClass;
     bool m_applyingLast = false;

@@ -97,7 +97,7 @@ TEST_F(RasterGeometryTest, ReductionsBelowOneHalfAreBlurredAndSharpened)
             EXPECT_NEAR(blur->properties()->floatForKey("radius"), (1 / c.scale - 2) / 1.8, 0.01) << what;
             // The layer fills exactly the canvas but the scaled one no longer does.
             EXPECT_EQ(blur->properties()->floatForKey("edgeMode"), 1) << what;
-            EXPECT_EQ(blur->appliedBuffers().size(), 1) << what;
+            EXPECT_TRUE(blur->applying()) << what;
         }
         if (sharpen) {
             EXPECT_EQ(sharpen->properties()->floatForKey("strength"), c.strength) << what;

@@ -10,6 +10,5 @@ bool registerTestFilter()
         return TavFilterable::createWithImageMerger<T>(image, merger);
     });
 }
-[[maybe_unused]] const bool testFiltersRegistered = registerTestFilter<PreviewFilter>() && registerTestFilter<InstantFilter>() &&
-                                         TavFilterable::addDict({{"uniqId", PreviewFilter::kClassName}, {"title", "Gaussian Blur..."}});
+[[maybe_unused]] const bool testFiltersRegistered = registerTestFilter<PreviewFilter>() && registerTestFilter<InstantFilter>();
 }  // namespace

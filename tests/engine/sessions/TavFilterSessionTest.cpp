@@ -158,15 +158,16 @@ TEST_F(FilterSessionTest, LastFilterMenuTitleAndRecording)
     image->applyThenEndFilter();
     EXPECT_EQ(filterTool->lastFilterClass(), PreviewFilter::kClassName);
     EXPECT_FALSE(elastifyTool->canRestoreVectors());
-    EXPECT_EQ(image->lastFilterMenuTitle(), "Gaussian Blur");
+    // The test filter has no row in the filter table.
+    EXPECT_EQ(image->lastFilterMenuTitle(), "Uknown Filter");
     EXPECT_TRUE(image->canApplyLastFilter());
 
     // The Clear command's filter is never the last filter.
     image->startFilterWithClassApplyFilterWithoutPreview(TavClearFilter::kClassName, true);
     EXPECT_EQ(filterTool->lastFilterClass(), PreviewFilter::kClassName);
 
-    filterTool->setLastFilterClass(QStringLiteral("NotInTheTable"));
-    EXPECT_EQ(image->lastFilterMenuTitle(), "Uknown Filter");
+    filterTool->setLastFilterClass(QStringLiteral("TavGaussianBlurFilter"));
+    EXPECT_EQ(image->lastFilterMenuTitle(), "GaussianBlur");
 }
 
 TEST_F(FilterSessionTest, AnElastifyBecomesTheLastFilter)

@@ -1,0 +1,51 @@
+// The gaussian blur filter applied to a 4096 x 4096 layer as the window's Apply runs it: tile by
+// tile through the filter's own graph at full quality (64 tiles, two passes each over the tile
+// and its margins), with the whole-buffer undo copy and the swap of the result into the layer.
+// Real time: the shading runs on the driver's threads, not on the calling one.
+
+#include "BenchLayers.h"
+
+#include "engine/filters/TavGaussianBlurFilter.h"
+#include "engine/gpu/TavGLFunctions.h"
+#include "engine/gpu/TavGPUContext.h"
+#include "engine/properties/TavProperties.h"
+#include "platform/TavUndoManager.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kGaussianFilterSide = 4096;
+
+void benchGaussianFilterApply(benchmark::State& state, float radius)
+{
+    const auto image = TavImage3::createWithSize({kGaussianFilterSide, kGaussianFilterSide});
+    const auto layer = benchPatternedLayer(image, kGaussianFilterSide);
+    const auto applyOnce = [&](bool timed) {
+        if (timed) state.PauseTiming();
+        const auto filter = TavFilterable::createWithImageMerger<TavGaussianBlurFilter>(image, layer);
+        filter->properties()->setFloatForKey(radius, QStringLiteral("radius"));
+        layer->startFilteringWithFilter(filter);
+        image->updateGraphIfNecessary();
+        if (timed) state.ResumeTiming();
+        filter->applyFilter();
+        TavGPUContext::sharedContext().gl().glFinish();
+        if (timed) state.PauseTiming();
+        layer->endFiltering();
+        image->updateGraphIfNecessary();
+        image->undoManager()->removeAllActions();
+        if (timed) state.ResumeTiming();
+    };
+    applyOnce(false);   // untimed: programs and the curve are built once
+    for (auto _ : state) applyOnce(true);
+    state.SetItemsProcessed(int64_t(state.iterations()) * 64);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kGaussianFilterSide * kGaussianFilterSide * 4);
+}
+
+}  // namespace
+
+static void BM_GaussianBlur_Apply_4096_R20(benchmark::State& state) { benchGaussianFilterApply(state, 20); }
+BENCHMARK(BM_GaussianBlur_Apply_4096_R20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+static void BM_GaussianBlur_Apply_4096_R100(benchmark::State& state) { benchGaussianFilterApply(state, 100); }
+BENCHMARK(BM_GaussianBlur_Apply_4096_R100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
