@@ -42,8 +42,6 @@ int TLModalRunner::runModal(QDialog& dialog)
     if (!m_recording) return dialog.exec();
     m_presentations.append(presentationOf(dialog));
     if (m_answers.empty()) {
-        const Presentation& shown = m_presentations.last();
-        if (m_unscripted) m_unscripted(QStringLiteral("A modal %1 (\"%2\") would wait for a user").arg(shown.className, shown.text));
         dialog.setResult(QDialog::Rejected);
         return dialog.result();
     }
@@ -71,19 +69,17 @@ void TLModalRunner::openSheet(QWidget& sheet)
     sheet.show();
 }
 
-void TLModalRunner::startRecording(Failure unscripted)
+void TLModalRunner::startRecording(Failure nestedLoop)
 {
     stopRecording();
     m_recording = true;
-    m_guard = std::make_unique<NestedLoopGuard>(unscripted);
+    m_guard = std::make_unique<NestedLoopGuard>(std::move(nestedLoop));
     qApp->installEventFilter(m_guard.get());
-    m_unscripted = std::move(unscripted);
 }
 
 void TLModalRunner::stopRecording()
 {
     m_recording = false;
-    m_unscripted = nullptr;
     m_guard.reset();
     takePresentations();
 }

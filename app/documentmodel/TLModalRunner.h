@@ -44,9 +44,9 @@ public:
     void openSheet(QWidget& sheet);
 
     // --- Test mode --------------------------------------------------------------------------------
-    // From now on dialogs are recorded and answered by script; the failure is told of every dialog
-    // that had no scripted answer.
-    void startRecording(Failure unscripted);
+    // From now on dialogs are recorded and answered by script; the failure is told of every modal
+    // dialog run outside the runner.
+    void startRecording(Failure nestedLoop);
     void stopRecording();
     bool isRecording() const { return m_recording; }
     // The answer for the next dialog run modally (answers are used in the order given).
@@ -60,7 +60,6 @@ private:
 
     bool m_recording = false;
     std::unique_ptr<QObject> m_guard;
-    Failure m_unscripted;
     std::deque<Answer> m_answers;
     QList<Presentation> m_presentations;
 };

@@ -370,7 +370,13 @@ void TLAppController::hideProgressAlert()
 {
     if (m_progressSheets.isEmpty()) return;
     TLProgressController* top = m_progressSheets.takeLast();
+    const bool wasActive = top->isActiveWindow();
     top->hide();
+    // The window under the sheet takes the keyboard back (a window manager would, not every X server).
+    if (wasActive) {
+        QWidget* under = m_progressSheets.isEmpty() ? static_cast<QWidget*>(m_mainWindow) : m_progressSheets.last();
+        if (under) under->activateWindow();
+    }
     // Hidden at once; destroyed once the turn that may still run in its Cancel button is over.
     top->deleteLater();
 }

@@ -1,21 +1,31 @@
 #include "app/shell/TLCanvasSpaceController.h"
 
-#include <QWidget>
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
 
 namespace {
 // The grey the canvas shows around a picture.
-const QColor kCanvasSpaceColor(26, 26, 26);
+constexpr float kCanvasSpaceGrey = 26.0f / 255.0f;
+
+// Drawn with GL like the canvas that takes its place: the main window composes with GL from its
+// first show, and docking the first canvas does not make the window anew (which would also take
+// the keyboard from it).
+class CanvasSpaceView : public QOpenGLWidget {
+protected:
+    void paintGL() override
+    {
+        QOpenGLFunctions* gl = context()->functions();
+        gl->glClearColor(kCanvasSpaceGrey, kCanvasSpaceGrey, kCanvasSpaceGrey, 1.0f);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+    }
+};
 }  // namespace
 
 std::shared_ptr<TLCanvasSpaceController> TLCanvasSpaceController::create()
 {
     std::shared_ptr<TLCanvasSpaceController> controller(new TLCanvasSpaceController);
-    auto* view = new QWidget;
+    auto* view = new CanvasSpaceView;
     view->setObjectName(QStringLiteral("TLCanvasSpaceView"));
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, kCanvasSpaceColor);
-    view->setPalette(palette);
     controller->setView(view);
     return controller;
 }

@@ -55,8 +55,12 @@ void TLMainInterface::restoreDocuments()
     const auto state = TavSettingsStore::standard();
     const auto& controller = TLAppController::sharedInstance();
     controller->windowDidDecodeRestorableState(*state);
-    TLDocumentController::sharedDocumentController()->reopenDocumentsAtLaunch(
-        TLAppController::restorableDocumentPaths(*state), [delegate = m_delegate.get()] { delegate->applicationDidFinishRestoringWindows(); });
+    const auto documents = TLDocumentController::sharedDocumentController();
+    documents->reopenDocumentsAtLaunch(TLAppController::restorableDocumentPaths(*state), [documents, delegate = m_delegate.get()] {
+        // The window comes back with the document it showed; the others wait in the list.
+        if (const auto remembered = documents->documentForURL(documents->lastActiveDocumentURL())) documents->setActiveDocument(remembered);
+        delegate->applicationDidFinishRestoringWindows();
+    });
 }
 
 void TLMainInterface::saveWindowGeometry() const
