@@ -10,6 +10,7 @@
 // session closes it; a modal feature run returns at once.
 // One per process, never destroyed before the process ends; main thread only.
 
+#include "app/shell/TLMainWindow.h"
 #include "app/shell/TLRootDockController.h"
 #include "engine/image/TavImageAppController.h"
 
@@ -23,7 +24,6 @@
 
 class TavSettingsStore;
 class TLDocument;
-class TLMainWindow;
 class TLProgressController;
 class TavNotification;
 class TavImage3;
