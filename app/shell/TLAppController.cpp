@@ -35,6 +35,14 @@
 
 namespace {
 
+// The application's document controller when it is the installed one; none otherwise. The
+// controller answers requests in any process that made it, and makes no document controller of
+// its own on demand.
+std::shared_ptr<TLDocumentController> installedDocuments()
+{
+    return std::dynamic_pointer_cast<TLDocumentController>(TavDocumentControllerInterface::sharedDocumentController());
+}
+
 bool isRepeatingLastFilter()
 {
     const auto& tools = TavImageSessionTools::shared();
@@ -62,11 +70,7 @@ const std::shared_ptr<TLAppController>& TLAppController::sharedInstance()
     return controller;
 }
 
-TLAppController::~TLAppController()
-{
-    TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_observerToken));
-    qDeleteAll(m_progressSheets);
-}
+TLAppController::~TLAppController() { TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_observerToken)); }
 
 void TLAppController::commonInit()
 {
@@ -148,7 +152,7 @@ void TLAppController::layoutDocks()
     QMetaObject::invokeMethod(
         m_rootDockController, [rootDock = QPointer<TLRootDockController>(m_rootDockController)] { rootDock->layoutDocks(); },
         Qt::QueuedConnection);
-    if (const auto canvas = TLDocumentController::sharedDocumentController()->activeCanvas()) canvas->updateCanvasFrame();
+    if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->updateCanvasFrame();
 }
 
 void TLAppController::updateMainMenu()
@@ -164,7 +168,7 @@ void TLAppController::updateMainMenu()
 
 void TLAppController::countTimeSpent()
 {
-    const auto image = TLDocumentController::sharedDocumentController()->activeImage();
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
     if (!image || !m_mainWindow || !m_mainWindow->isActiveWindow()) return;
     image->setTimeSpent(image->timeSpent() + kTimeSpentInterval);
 }
@@ -198,7 +202,8 @@ void TLAppController::windowDidResignKey()
 
 void TLAppController::windowWillEncodeRestorableState(TavSettingsStore& state) const
 {
-    const auto documents = TLDocumentController::sharedDocumentController();
+    const auto documents = installedDocuments();
+    if (!documents) return;
     const auto active = documents->activeDocument();
     const QString activePath = active ? active->fileURL() : QString();
     if (activePath.isEmpty()) state.removeObjectForKey(TLMainWindowRestorationActiveDocumentURLKey);
@@ -229,8 +234,8 @@ QString existingAbsolutePath(const QVariant& stored)
 
 void TLAppController::windowDidDecodeRestorableState(const TavSettingsStore& state) const
 {
-    TLDocumentController::sharedDocumentController()->setLastActiveDocumentURL(
-        existingAbsolutePath(state.objectForKey(TLMainWindowRestorationActiveDocumentURLKey)));
+    if (const auto documents = installedDocuments())
+        documents->setLastActiveDocumentURL(existingAbsolutePath(state.objectForKey(TLMainWindowRestorationActiveDocumentURLKey)));
 }
 
 QStringList TLAppController::restorableDocumentPaths(const TavSettingsStore& state)
@@ -244,7 +249,8 @@ QStringList TLAppController::restorableDocumentPaths(const TavSettingsStore& sta
 
 std::shared_ptr<TavUndoManager> TLAppController::windowWillReturnUndoManager() const
 {
-    const auto active = TLDocumentController::sharedDocumentController()->activeDocument();
+    const auto documents = installedDocuments();
+    const auto active = documents ? documents->activeDocument() : nullptr;
     return active && active->undoManager() ? active->undoManager() : TavUndoManager::create();
 }
 
@@ -286,18 +292,20 @@ void TLAppController::showDocument(const std::shared_ptr<TLDocument>& document)
 
 void TLAppController::selectAndShowDocumentAtIndex(int index)
 {
-    if (const auto document = TLDocumentController::sharedDocumentController()->selectDocumentAtIndex(index)) showDocument(document);
+    const auto documents = installedDocuments();
+    if (const auto document = documents ? documents->selectDocumentAtIndex(index) : nullptr) showDocument(document);
 }
 
 void TLAppController::selectAndShowDocument(const std::shared_ptr<TLDocument>& document)
 {
-    if (!document) return;
-    if (const auto selected = TLDocumentController::sharedDocumentController()->selectDocument(document)) showDocument(selected);
+    const auto documents = installedDocuments();
+    if (!document || !documents) return;
+    if (const auto selected = documents->selectDocument(document)) showDocument(selected);
 }
 
 void TLAppController::selectAndShowDocumentAtURL(const QString& url)
 {
-    selectAndShowDocument(TLDocumentController::sharedDocumentController()->failsafeDocumentForURL(url));
+    if (const auto documents = installedDocuments()) selectAndShowDocument(documents->failsafeDocumentForURL(url));
 }
 
 void TLAppController::selectAndShowDocumentAtPath(const QString& path)
@@ -307,12 +315,14 @@ void TLAppController::selectAndShowDocumentAtPath(const QString& path)
 
 void TLAppController::refreshActiveDocumentCanvasIfNecessary()
 {
-    if (const auto active = TLDocumentController::sharedDocumentController()->activeDocument()) showDocument(active);
+    const auto documents = installedDocuments();
+    if (const auto active = documents ? documents->activeDocument() : nullptr) showDocument(active);
 }
 
 void TLAppController::cycleDocumentsReversed(bool reversed)
 {
-    const auto documents = TLDocumentController::sharedDocumentController();
+    const auto documents = installedDocuments();
+    if (!documents) return;
     documents->autosaveActiveDocumentIfNecessary([this, reversed, weak = std::weak_ptr<TLDocumentController>(documents)](const std::optional<TavError>&) {
         if (const auto controller = weak.lock()) selectAndShowDocument(reversed ? controller->previousDocument() : controller->nextDocument());
     });
@@ -320,9 +330,9 @@ void TLAppController::cycleDocumentsReversed(bool reversed)
 
 bool TLAppController::canCycleDocuments() const
 {
-    const auto documents = TLDocumentController::sharedDocumentController();
-    const auto active = documents->activeDocument();
-    return documents->documents().size() > 1 && active && active->isIdle();
+    const auto documents = installedDocuments();
+    const auto active = documents ? documents->activeDocument() : nullptr;
+    return active && documents->documents().size() > 1 && active->isIdle();
 }
 
 void TLAppController::documentResignedActive(const TavNotification& notification)
@@ -369,12 +379,13 @@ void TLAppController::showProgressAlertWithTitleDescProgressCancel(const QString
 void TLAppController::hideProgressAlert()
 {
     if (m_progressSheets.isEmpty()) return;
-    TLProgressController* top = m_progressSheets.takeLast();
+    const QPointer<TLProgressController> top = m_progressSheets.takeLast();
+    if (!top) return;
     const bool wasActive = top->isActiveWindow();
     top->hide();
     // The window under the sheet takes the keyboard back (a window manager would, not every X server).
     if (wasActive) {
-        QWidget* under = m_progressSheets.isEmpty() ? static_cast<QWidget*>(m_mainWindow) : m_progressSheets.last();
+        QWidget* under = m_progressSheets.isEmpty() ? static_cast<QWidget*>(m_mainWindow) : m_progressSheets.last().data();
         if (under) under->activateWindow();
     }
     // Hidden at once; destroyed once the turn that may still run in its Cancel button is over.
@@ -395,7 +406,7 @@ void TLAppController::showInfoAlertWithNotification(const TavNotification& notif
 void TLAppController::showProgressAlertWithNotification(const TavNotification& notification)
 {
     const QVariantMap request = notification.objectDictionary();
-    showProgressAlertWithTitleDescProgressCancel(QString(""), request.value(QStringLiteral("title")).toString(),
+    showProgressAlertWithTitleDescProgressCancel(QStringLiteral(""), request.value(QStringLiteral("title")).toString(),
                                                  request.value(QStringLiteral("progressType")).toLongLong(), nullptr);
     const auto completion = request.value(QStringLiteral("completion")).value<TavProgressCompletion>();
     if (completion) completion();
@@ -416,7 +427,8 @@ void TLAppController::infoBarRequestAction(const TavNotification& notification)
 namespace {
 std::shared_ptr<TLCanvas2Controller> activeCanvasController()
 {
-    const auto active = TLDocumentController::sharedDocumentController()->activeDocument();
+    const auto documents = installedDocuments();
+    const auto active = documents ? documents->activeDocument() : nullptr;
     return active ? active->controller() : nullptr;
 }
 }  // namespace
@@ -452,7 +464,7 @@ void TLAppController::announceUndoOrRedo(const TavNotification& notification, bo
     if (!manager || details::isRemovingUndo(*manager)) return;
     const auto tools = TavPresetManager::sharedInstance().toolsContainer();
     const auto tool = tools ? std::dynamic_pointer_cast<TavTool>(tools->activeTool()) : nullptr;
-    const auto image = TLDocumentController::sharedDocumentController()->activeImage();
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
     const bool ofActiveTool = tool && tool->tempUndoManager() == manager;
     if (!ofActiveTool && !(image && image->undoManager() == manager)) return;
     const QString title = redo ? details::redoTitle(*manager) : details::undoTitle(*manager);

@@ -12,6 +12,7 @@
 
 #include "app/shell/TLMainWindow.h"
 #include "app/shell/TLRootDockController.h"
+#include "ui/dialogs/TLProgressController.h"
 #include "engine/image/TavImageAppController.h"
 
 #include <QList>
@@ -24,7 +25,6 @@
 
 class TavSettingsStore;
 class TLDocument;
-class TLProgressController;
 class TavNotification;
 class TavImage3;
 class TavTimer;
@@ -150,7 +150,8 @@ public:
     void hideProgressAlert();
     bool isPresentingProgressSheets() const { return !m_progressSheets.isEmpty(); }
     bool isProgressSheetShown() const { return isPresentingProgressSheets(); }
-    const QList<TLProgressController*>& progressSheets() const { return m_progressSheets; }
+    // Bottom first; a sheet whose window went with the main window is null.
+    const QList<QPointer<TLProgressController>>& progressSheets() const { return m_progressSheets; }
     void showInfoAlertWithTitleDesc(const QString& title, const QString& description);
     // The text in the active canvas's info bar; with autohide it goes after 1.0 s.
     void showInfoBarWithTextAutohide(const QString& text, bool autohide);
@@ -187,7 +188,7 @@ private:
     QPointer<TLRootDockController> m_rootDockController;
     bool m_mainWindowIsMain = false;
     bool m_panelsBarVisible = true;
-    QList<TLProgressController*> m_progressSheets;
+    QList<QPointer<TLProgressController>> m_progressSheets;
     std::unique_ptr<TavTimer> m_infoBarTimer;
     std::unique_ptr<TavTimer> m_timeSpentCountingTimer;
     // One-shot delayed performs, dropped once run.

@@ -301,7 +301,7 @@ TEST_F(AppControllerTest, ProgressRequestsStackSheetsAndTypeZeroShowsAnAlert)
     TavShowProgress(QStringLiteral("First"), QString(), 1, false, [] {});
     TavShowProgress(QStringLiteral("Second"), QString(), 2, false, [] {});
     ASSERT_EQ(app->progressSheets().size(), 2);
-    TLProgressController* first = app->progressSheets()[0];
+    const QPointer<TLProgressController> first = app->progressSheets()[0];
     TavNotificationCenter::defaultCenter()->postNotification(TavNotification(TLProgressUpdate, QVariant(0.25)));
     EXPECT_DOUBLE_EQ(app->progressSheets()[1]->fraction(), 0.25);
     EXPECT_EQ(first->windowModality(), Qt::WindowModal);
@@ -321,8 +321,8 @@ TEST_F(AppControllerTest, CancelRunsTheCallersBlockAndRemovesTheTopSheet)
     app->showProgressAlertWithTitleDescProgressCancel(QString(), QStringLiteral("Exporting"), 2, [&] { ++cancelled; });
     app->showProgressAlertWithTitleDescProgressCancel(QString(), QStringLiteral("Exporting"), 2, nullptr);
     ASSERT_EQ(app->progressSheets().size(), 2);
-    TLProgressController* cancellable = app->progressSheets()[0];
-    TLProgressController* plain = app->progressSheets()[1];
+    const QPointer<TLProgressController> cancellable = app->progressSheets()[0];
+    const QPointer<TLProgressController> plain = app->progressSheets()[1];
     EXPECT_EQ(cancellable->progressTitle(), QStringLiteral("Tavlora"));
     EXPECT_FALSE(plain->cancelButton()->isVisible());
     EXPECT_EQ(plain->height(), cancellable->height() - TLProgressController::kCancelRowHeight);
