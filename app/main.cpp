@@ -1,24 +1,26 @@
-// The application: one window showing the active document's canvas, a new one at start-up.
+// The application: the main interface with its one window, the documents of the last run reopened,
+// and no untitled document made at start-up.
 
-#include "app/documentmodel/TLDocumentController.h"
-#include "app/shell/TLMainWindow.h"
-#include "app/shell/TLStartup.h"
+#include "app/shell/TLAppDelegate.h"
+#include "app/shell/TLApplication.h"
+#include "app/shell/TLMainInterface.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavPigmentLUT.h"
-
-#include <QApplication>
 
 int main(int argc, char** argv)
 {
     TavGPUContext::prepareApplication();
-    QApplication app(argc, argv);
+    TLApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tavlora"));
     QApplication::setApplicationName(QStringLiteral("Tavlora"));
     QApplication::setApplicationVersion(QStringLiteral(TAVLORA_VERSION));
-    TLStartup::prepareApplication();
     // Ready before the first pigment stroke needs it.
     TavPigmentLUT::prepareInBackground();
-    TLMainWindow window(TLDocumentController::sharedDocumentController());
-    TLStartup::showMainWindow(window);
+    const auto interface = TLMainInterface::load();
+    interface->delegate().applicationWillFinishLaunching();
+    interface->showMainWindow();
+    interface->delegate().applicationDidFinishLaunching();
+    interface->restoreDocuments();
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&interface] { interface->saveWindowGeometry(); });
     return QApplication::exec();
 }

@@ -1,6 +1,6 @@
-// Start-up to the first frame: the main window with its new untitled document and its canvas,
-// built in this process the way the application builds it, shown, and timed until the canvas
-// has drawn its first frame (the GL work waited for). Items are start-ups; "cold_ms" is the first
+// Start-up to the first frame: the main interface built in this process the way the application
+// builds it, its window shown and a new untitled document made in it (the application makes none
+// by itself), timed until the canvas has drawn its first frame (the GL work waited for). Items are start-ups; "cold_ms" is the first
 // one in the process, before any program, table or preset group existed, the time per iteration
 // the warm figure of the ones after it. A start-up that draws no frame fails the run.
 
@@ -9,7 +9,7 @@
 #include "app/canvas/TLGLDisplayView.h"
 #include "app/documentmodel/TLDocumentController.h"
 #include "app/shell/TLMainWindow.h"
-#include "app/shell/TLStartup.h"
+#include "app/shell/TLMainInterface.h"
 #include "engine/gpu/TavGPUContext.h"
 
 #include <QCoreApplication>
@@ -42,9 +42,9 @@ void finishFrame(const TLMainWindow& window)
     TavGPUContext::useContext();
 }
 
-void closeWindow(std::unique_ptr<TLMainWindow>& window, TLDocumentController& documents)
+void closeInterface(std::unique_ptr<TLMainInterface>& interface, TLDocumentController& documents)
 {
-    window.reset();
+    interface.reset();
     for (const auto& document : documents.documents()) documents.removeDocument(document);
     documents.setActiveDocument(nullptr);
     QCoreApplication::processEvents();
@@ -63,16 +63,17 @@ static void BM_App_StartToFirstFrame(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        TLStartup::prepareApplication();
-        auto window = std::make_unique<TLMainWindow>(documents);
-        TLStartup::showMainWindow(*window);
-        while (framesOf(*window) == 0 && timer.elapsed() < kFirstFrameTimeoutMs)
+        auto interface = TLMainInterface::load();
+        interface->showMainWindow();
+        documents->newDocument();
+        const TLMainWindow& window = interface->mainWindow();
+        while (framesOf(window) == 0 && timer.elapsed() < kFirstFrameTimeoutMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        const bool drawn = framesOf(*window) > 0;
-        if (drawn) finishFrame(*window);
+        const bool drawn = framesOf(window) > 0;
+        if (drawn) finishFrame(window);
         const double milliseconds = double(timer.nsecsElapsed()) / 1e6;
         state.PauseTiming();
-        closeWindow(window, *documents);
+        closeInterface(interface, *documents);
         state.ResumeTiming();
         if (!drawn) {
             state.SkipWithError("the window drew no first frame");

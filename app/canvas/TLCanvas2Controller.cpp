@@ -10,6 +10,9 @@
 #include "engine/layers/TavDrawable3.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/layers/TavSelectable.h"
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavPresetTool.h"
+#include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavTiledBuffer.h"
@@ -19,7 +22,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QVBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
 
 #include <algorithm>
 #include <utility>
@@ -27,6 +31,7 @@
 namespace {
 
 constexpr int kCoarsestLevel = 4;
+constexpr int kInfoLabelMargin = 4;
 constexpr double kDefaultRefreshRate = 60;
 constexpr double kMarchingAntsInterval = 0.1;
 
@@ -67,14 +72,36 @@ void TLCanvas2Controller::loadView()
     // The dock: the canvas view taking all input, the display view filling it.
     auto* canvasView = new TLCanvasView;
     auto* displayView = new TLGLDisplayView(canvasView);
-    auto* layout = new QVBoxLayout(canvasView);
+    auto* layout = new QGridLayout(canvasView);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(displayView);
+    layout->addWidget(displayView, 0, 0);
+    // The info bar lies over the picture's lower edge; the picture keeps the whole view.
+    auto* infoLabel = new QLabel(canvasView);
+    infoLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    infoLabel->setMargin(kInfoLabelMargin);
+    infoLabel->setStyleSheet(QStringLiteral("color: white; background: rgba(0, 0, 0, 128);"));
+    infoLabel->hide();
+    layout->addWidget(infoLabel, 0, 0, Qt::AlignLeft | Qt::AlignBottom);
+    m_infoLabel = infoLabel;
     canvasView->setDisplayView(displayView);
     canvasView->setFocusPolicy(Qt::StrongFocus);
     m_canvasView = canvasView;
     m_glDisplayView = displayView;
     setView(canvasView);
+}
+
+void TLCanvas2Controller::setInfoText(const QString& text)
+{
+    if (!m_infoLabel) return;
+    m_infoLabel->setText(text);
+    m_infoLabel->setVisible(!text.isEmpty());
+}
+
+void TLCanvas2Controller::updateToolDescription()
+{
+    const auto tools = TavPresetManager::sharedInstance().toolsContainer();
+    const auto tool = tools ? tools->activeTool() : nullptr;
+    setInfoText(tool ? tool->name() : QString());
 }
 
 void TLCanvas2Controller::initDisplayLink(bool tickSource)

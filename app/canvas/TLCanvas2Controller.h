@@ -18,6 +18,7 @@
 #include "app/canvas/TLGLDisplayView.h"
 #include "engine/image/TavImage3.h"
 
+#include <QLabel>
 #include <QPointer>
 
 #include <functional>
@@ -65,6 +66,11 @@ public:
 
     TLCanvasView* canvasView() const { return m_canvasView; }
     TLGLDisplayView* glDisplayView() const { return m_glDisplayView; }
+    // The one-line info bar over the picture's lower edge, hidden while it has no text.
+    QLabel* infoLabel() const { return m_infoLabel; }
+    void setInfoText(const QString& text);
+    // The bar shows the active tool again.
+    void updateToolDescription();
     int widthType() const override { return kFill; }
     int heightType() const override { return kFill; }
 
@@ -176,6 +182,7 @@ private:
     std::weak_ptr<TavDrawable3> m_pendingCommitDrawable;
     QPointer<TLCanvasView> m_canvasView;
     QPointer<TLGLDisplayView> m_glDisplayView;
+    QPointer<QLabel> m_infoLabel;
     std::unique_ptr<TavTimer> m_tickTimer;
     std::unique_ptr<TavTimer> m_marchingAntsHiddenTimer;
     std::unique_ptr<TavTimer> m_marchingAntsTimer;

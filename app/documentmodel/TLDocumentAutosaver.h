@@ -30,7 +30,10 @@ public:
 
     // The period in seconds, read from the setting on every call; 0 or less disables.
     static double autosavingDelay();
-    bool isEnabled() const { return autosavingDelay() > 0; }
+    bool isEnabled() const { return s_switchedOn && autosavingDelay() > 0; }
+    // The application's switch over every document's autosave (on unless switched off).
+    static void setSwitchedOn(bool on) { s_switchedOn = on; }
+    static bool isSwitchedOn() { return s_switchedOn; }
 
     // A change was made: arms the period unless a period timer (also a fired one) is referenced.
     void setAutosavingTimer();
@@ -57,6 +60,7 @@ public:
     bool isPeriodArmed() const { return m_periodicAutosavingTimer && m_periodicAutosavingTimer->isValid(); }
 
 private:
+    static inline bool s_switchedOn = true;
     explicit TLDocumentAutosaver(std::weak_ptr<TLDocumentAutosaverProtocol> document) : m_document(std::move(document)) {}
     void postStateChanged();
 

@@ -4,6 +4,7 @@
 #include "app/canvas/TLCanvasView.h"
 #include "app/canvas/TavCanvas.h"
 #include "app/documentmodel/TLDocument.h"
+#include "app/documentmodel/TLDocumentAutosaver.h"
 #include "app/documentmodel/TLDocumentHost.h"
 #include "app/documentmodel/TLDocumentLayerPasteboard.h"
 #include "app/documentmodel/TLDocumentStorage.h"
@@ -433,4 +434,50 @@ void TLDocumentController::reopenDocumentForURLWithContentsOfURLDisplayCompletio
             TLSettings::setBoolForKey(false, TLSettingLastActiveDocumentBeingOpenedKey);
             if (completion) completion(document, alreadyOpen, error);
         });
+}
+
+void TLDocumentController::enableAutosaving(bool enable)
+{
+    TLDocumentAutosaver::setSwitchedOn(enable);
+}
+
+double TLDocumentController::autosavingDelay() const
+{
+    return TLDocumentAutosaver::isSwitchedOn() ? kAutosavingDelay : 0.0;
+}
+
+namespace {
+// The documents of the last run, reopened one after the other: each open may finish later, and
+// the list keeps the order of the last run. Each step holds the chain until its open completes.
+struct LaunchReopening : std::enable_shared_from_this<LaunchReopening> {
+    std::weak_ptr<TLDocumentController> controller;
+    QStringList paths;
+    std::function<void()> didFinish;
+    qsizetype next = 0;
+
+    void reopenNext()
+    {
+        const auto documents = controller.lock();
+        if (!documents || next == paths.size()) {
+            if (didFinish) didFinish();
+            return;
+        }
+        const QString path = paths.at(next++);
+        documents->reopenDocumentForURLWithContentsOfURLDisplayCompletionHandler(
+            path, path, false, [self = shared_from_this()](const TLDocumentController::DocumentPtr&, bool, const std::optional<TavError>&) {
+                self->reopenNext();
+            });
+    }
+};
+}  // namespace
+
+void TLDocumentController::reopenDocumentsAtLaunch(const QStringList& paths, std::function<void()> didFinishReopening)
+{
+    const auto reopening = std::make_shared<LaunchReopening>();
+    reopening->controller = weak_from_this();
+    for (const QString& path : paths) {
+        if (QFileInfo::exists(path)) reopening->paths.append(path);
+    }
+    reopening->didFinish = std::move(didFinishReopening);
+    reopening->reopenNext();
 }

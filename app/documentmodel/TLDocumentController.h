@@ -170,6 +170,11 @@ public:
     // YES with the interaction-based autosave on, else only while the application is active: an
     // autosave nobody waits for does not run behind another application's window.
     bool shouldAutosaveWhenAppBecomesInactive() const;
+    // The application's autosave switch: the documents' own periodic autosave (its period a
+    // setting) runs only while it is on. Reported to the platform as a delay of 1800 s.
+    static constexpr double kAutosavingDelay = 1800.0;
+    void enableAutosaving(bool enable);
+    double autosavingDelay() const;
     // Saves the active document before the action that leaves it; the action runs either way.
     void autosaveActiveDocumentIfNecessary(ErrorBlock then);
 
@@ -190,6 +195,10 @@ public:
     // A reopen that never completed last time is skipped once.
     void reopenDocumentForURLWithContentsOfURLDisplayCompletionHandler(const QString& path, const QString& contentsPath, bool display,
                                                                        OpenCompletion completion);
+
+    // Reopens the documents of the last run (the files that still exist, in the list's order, none
+    // shown), then tells that the reopening has finished.
+    void reopenDocumentsAtLaunch(const QStringList& paths, std::function<void()> didFinishReopening);
 
 private:
     TLDocumentController();

@@ -2,6 +2,7 @@
 
 #include "app/documentmodel/TLDocument.h"
 #include "app/documentmodel/TLDocumentPrinter.h"
+#include "app/documentmodel/TLModalRunner.h"
 #include "app/documents/TLFileFormat.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
@@ -105,14 +106,12 @@ void TLDocumentWidgetsHost::presentError(const TavError& error)
     // The failure reason or recovery suggestion, unless the error has only its description.
     const QString details = tlerror::localizedFormattedMessage(error);
     if (details != error.message) box.setInformativeText(details);
-    box.exec();
+    TLModalRunner::shared().runModal(box);
 }
 
 void TLDocumentWidgetsHost::showInformationAlertWithTitleDesc(const QString& title, const QString& description)
 {
-    QMessageBox box(QMessageBox::Information, title, title, QMessageBox::Ok, m_mainWindow);
-    box.setInformativeText(description);
-    box.exec();
+    TLModalRunner::shared().runInformationAlert(m_mainWindow, title, description);
 }
 
 bool TLDocumentWidgetsHost::askToLoadDenoisedRAW(const QString& path)
@@ -121,7 +120,7 @@ bool TLDocumentWidgetsHost::askToLoadDenoisedRAW(const QString& path)
     box.setInformativeText(QFileInfo(path).fileName());
     box.addButton(TavLocalization::tr("Alerts", "Load Original RAW"), QMessageBox::RejectRole);
     QAbstractButton* denoised = box.addButton(TavLocalization::tr("Alerts", "Load Denoised RAW"), QMessageBox::AcceptRole);
-    box.exec();
+    TLModalRunner::shared().runModal(box);
     return box.clickedButton() == denoised;
 }
 
@@ -132,7 +131,7 @@ TLDocumentHost::CloseAnswer TLDocumentWidgetsHost::askToSaveChangesOfDocument(co
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_mainWindow);
     box.setInformativeText(TavLocalization::tr("TLDocument", "Your changes will be lost if you don't save them."));
     box.setDefaultButton(QMessageBox::Save);
-    switch (box.exec()) {
+    switch (TLModalRunner::shared().runModal(box)) {
     case QMessageBox::Save:
         return CloseAnswer::Save;
     case QMessageBox::Discard:
@@ -153,7 +152,7 @@ TLDocumentHost::CloseAnswer TLDocumentWidgetsHost::askToSaveChangesOfDocumentAft
     QAbstractButton* dontSave = box.addButton(QMessageBox::Discard);
     box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(static_cast<QPushButton*>(saveAs));
-    box.exec();
+    TLModalRunner::shared().runModal(box);
     if (box.clickedButton() == saveAs) return CloseAnswer::Save;
     return box.clickedButton() == dontSave ? CloseAnswer::DontSave : CloseAnswer::Cancel;
 }
@@ -201,7 +200,7 @@ QString TLDocumentWidgetsHost::runSavePanelForDocument(const TLDocument& documen
         typed = pathForSavePanelNameFilter(typed, chosen);
         dialog.selectFile(typed);
     });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    if (TLModalRunner::shared().runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     const QString path = pathForSavePanelNameFilter(dialog.selectedFiles().first(), dialog.selectedNameFilter());
     m_lastSaveFolder = QFileInfo(path).absolutePath();
     return path;
@@ -220,7 +219,7 @@ QStringList TLDocumentWidgetsHost::runOpenPanel()
         package = folder;
         static_cast<QDialog&>(dialog).done(QDialog::Accepted);
     });
-    if (dialog.exec() != QDialog::Accepted) return {};
+    if (TLModalRunner::shared().runModal(dialog) != QDialog::Accepted) return {};
     return package.isEmpty() ? dialog.selectedFiles() : QStringList{package};
 }
 
@@ -243,5 +242,5 @@ void TLDocumentWidgetsHost::runPrintPanelForPicture(const QImage& picture, const
     QPrintDialog dialog(&printer, m_mainWindow);
     dialog.setOption(QAbstractPrintDialog::PrintSelection);
     dialog.setOption(QAbstractPrintDialog::PrintShowPageSize);
-    if (dialog.exec() == QDialog::Accepted) TLDocumentPrinter::printPictureOnPrinter(picture, printer);
+    if (TLModalRunner::shared().runModal(dialog) == QDialog::Accepted) TLDocumentPrinter::printPictureOnPrinter(picture, printer);
 }

@@ -1,5 +1,25 @@
 #include "app/shell/TLAppController.h"
 
+#include "app/canvas/TLCanvas2Controller.h"
+#include "app/canvas/TLCanvasTouchController.h"
+#include "app/canvas/TLCanvasView.h"
+#include "app/canvas/TavCanvas.h"
+#include "app/documentmodel/TLDocument.h"
+#include "app/documentmodel/TLDocumentController.h"
+#include "app/documentmodel/TLModalRunner.h"
+#include "app/shell/TLCanvasSpaceController.h"
+#include "app/shell/TLMainWindow.h"
+#include "app/shell/TLRootDockController.h"
+#include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/TavUndoManagerDetails.h"
+#include "engine/presets/TavPresetContainer.h"
+#include "platform/TavClock.h"
+#include "platform/TavSettingsStore.h"
+#include "ui/dialogs/TLProgressController.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMenuBar>
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageFeature.h"
@@ -14,6 +34,14 @@
 #include "util/TavRequests.h"
 
 namespace {
+
+// The application's document controller when it is the installed one; none otherwise. The
+// controller answers requests in any process that made it, and makes no document controller of
+// its own on demand.
+std::shared_ptr<TLDocumentController> installedDocuments()
+{
+    return std::dynamic_pointer_cast<TLDocumentController>(TavDocumentControllerInterface::sharedDocumentController());
+}
 
 bool isRepeatingLastFilter()
 {
@@ -35,7 +63,7 @@ const std::shared_ptr<TLAppController>& TLAppController::sharedInstance()
 {
     static const std::shared_ptr<TLAppController> controller = [] {
         std::shared_ptr<TLAppController> made(new TLAppController);
-        made->observeRequests();
+        made->commonInit();
         TavImageAppController::setShared(made);
         return made;
     }();
@@ -44,21 +72,404 @@ const std::shared_ptr<TLAppController>& TLAppController::sharedInstance()
 
 TLAppController::~TLAppController() { TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_observerToken)); }
 
-void TLAppController::observeRequests()
+void TLAppController::commonInit()
 {
+    m_progressSheets.clear();
+    m_panelsBarVisible = true;
     const auto center = TavNotificationCenter::defaultCenter();
-    center->addObserverSelectorNameObject(
-        TavObjectRef(m_observerToken), [this](const TavNotification& n) { showProgressAlertWithNotification(n); }, TavShowProgressRequest);
-    center->addObserverSelectorNameObject(
-        TavObjectRef(m_observerToken), [this](const TavNotification&) { m_progressSheetShown = false; }, TavHideProgressRequest);
+    const auto observe = [this, &center](const QString& name, void (TLAppController::*handler)(const TavNotification&)) {
+        center->addObserverSelectorNameObject(
+            TavObjectRef(m_observerToken), [this, handler](const TavNotification& n) { (this->*handler)(n); }, name);
+    };
+    observe(TavShowAlertRequest, &TLAppController::showInfoAlertWithNotification);
+    observe(TavShowProgressRequest, &TLAppController::showProgressAlertWithNotification);
+    observe(TavHideProgressRequest, &TLAppController::hideProgressAlertWithNotification);
+    observe(TavInfoBarRequest, &TLAppController::infoBarRequestAction);
+    // The layer-selection details of every undo are restored by the document controller's undo
+    // hooks; the controller only announces the step.
+    observe(TavUndoManager::WillUndoChangeNotification, &TLAppController::willUndo);
+    observe(TavUndoManager::WillRedoChangeNotification, &TLAppController::willRedo);
+    observe(TLDocumentController::TLDocumentWillResignActiveNotification, &TLAppController::documentResignedActive);
+    observe(TLDocumentController::TLDocumentDidBecomeActiveNotification, &TLAppController::documentBecameActive);
+}
+
+void TLAppController::scheduleOnce(double delay, std::function<void()> action)
+{
+    std::erase_if(m_delayedPerforms, [](const std::unique_ptr<TavTimer>& timer) { return !timer->isValid(); });
+    m_delayedPerforms.push_back(TavTimerService::shared().scheduleTimer(delay, false, std::move(action)));
+}
+
+// ---- Wake-up, docks and timers ---------------------------------------------------------------
+
+void TLAppController::awakeFromNib()
+{
+    if (m_mainWindow && m_rootDockController) m_rootDockController->view()->setParent(m_mainWindow->contentView());
+    if (m_rootDockController) {
+        addCanvasSpaceDock();
+        m_rootDockController->view()->show();
+    }
+    if (m_mainWindow) m_mainWindow->activateWindow();
+    TavPresetManager::sharedInstance().createNecessaryContainers();
+    scheduleOnce(kDockLayoutDelay, [this] { layoutDocks(); });
+    scheduleOnce(kMainMenuCleanupDelay, [this] { updateMainMenu(); });
+    QMetaObject::invokeMethod(
+        qApp,
+        [window = m_mainWindow] {
+            if (window && window->focusWidget()) window->focusWidget()->clearFocus();
+        },
+        Qt::QueuedConnection);
+    m_timeSpentCountingTimer = TavTimerService::shared().scheduleTimer(kTimeSpentInterval, true, [this] { countTimeSpent(); });
+}
+
+void TLAppController::addCanvasSpaceDock()
+{
+    if (m_rootDockController) m_rootDockController->addCanvasDock(TLCanvasSpaceController::create());
+}
+
+bool TLAppController::isPresentingModalWindowControllers() const
+{
+    if (QApplication::activeModalWidget()) return true;
+    if (!m_mainWindow) return false;
+    for (const QWidget* child : m_mainWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && child->isVisible() && child->windowModality() == Qt::WindowModal) return true;
+    }
+    return false;
+}
+
+void TLAppController::togglePanelsBar()
+{
+    m_panelsBarVisible = !m_panelsBarVisible;
+    if (m_rootDockController) m_rootDockController->showPanelsGroup(m_panelsBarVisible);
+}
+
+void TLAppController::layoutDocks()
+{
+    const QRect content = m_mainWindow ? m_mainWindow->contentView()->rect() : QRect();
+    if (!m_rootDockController) return;
+    m_rootDockController->view()->setGeometry(content);
+    if (content.width() < kMinimumDockLayoutWidth || content.height() < kMinimumDockLayoutHeight) return;
+    m_rootDockController->layoutDocks();
+    QMetaObject::invokeMethod(
+        m_rootDockController, [rootDock = QPointer<TLRootDockController>(m_rootDockController)] { rootDock->layoutDocks(); },
+        Qt::QueuedConnection);
+    if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->updateCanvasFrame();
+}
+
+void TLAppController::updateMainMenu()
+{
+    if (!m_mainWindow) return;
+    const QList<QAction*> menus = m_mainWindow->menuBar()->actions();
+    if (menus.size() < 2 || !menus.at(1)->menu()) return;
+    QMenu* menu = menus.at(1)->menu();
+    for (QAction* item : menu->actions()) {
+        if (item->text() == QStringLiteral("Rename…") || item->text() == QStringLiteral("Duplicate")) menu->removeAction(item);
+    }
+}
+
+void TLAppController::countTimeSpent()
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    if (!image || !m_mainWindow || !m_mainWindow->isActiveWindow()) return;
+    image->setTimeSpent(image->timeSpent() + kTimeSpentInterval);
+}
+
+void TLAppController::saveAllPresets()
+{
+    auto& presets = TavPresetManager::sharedInstance();
+    presets.saveAll();
+    if (const auto tools = presets.toolsContainer()) tools->saveTools();
+    const auto tool = presets.toolsContainer() ? std::dynamic_pointer_cast<TavTool>(presets.toolsContainer()->activeTool()) : nullptr;
+    if (tool) tool->savePresetBrushGroupIfNecessary();
+    if (const auto brushes = presets.brushesContainer()) brushes->saveRecentGroup();
+}
+
+// ---- Main-window delegate --------------------------------------------------------------------
+
+void TLAppController::windowDidBecomeMain() { m_mainWindowIsMain = true; }
+
+void TLAppController::windowDidResignMain() { m_mainWindowIsMain = false; }
+
+void TLAppController::windowDidBecomeKey()
+{
+    if (m_mainWindow) m_mainWindow->setMouseTracking(true);
+    if (m_rootDockController) m_rootDockController->commitChildRequestedSizes();
+}
+
+void TLAppController::windowDidResignKey()
+{
+    if (m_rootDockController) m_rootDockController->saveDockConfiguration();
+}
+
+void TLAppController::windowWillEncodeRestorableState(TavSettingsStore& state) const
+{
+    const auto documents = installedDocuments();
+    if (!documents) return;
+    const auto active = documents->activeDocument();
+    const QString activePath = active ? active->fileURL() : QString();
+    if (activePath.isEmpty()) state.removeObjectForKey(TLMainWindowRestorationActiveDocumentURLKey);
+    else state.setObjectForKey(QFileInfo(activePath).absoluteFilePath(), TLMainWindowRestorationActiveDocumentURLKey);
+    QStringList paths;
+    for (const auto& document : documents->documents()) {
+        if (!document->fileURL().isEmpty()) paths.append(QFileInfo(document->fileURL()).absoluteFilePath());
+    }
+    state.setObjectForKey(paths, TLMainWindowRestorationDocumentURLsKey);
+}
+
+void TLAppController::storeRestorableState() const
+{
+    const auto state = TavSettingsStore::standard();
+    windowWillEncodeRestorableState(*state);
+    state->synchronize();
+}
+
+namespace {
+// A stored value naming an existing file or package by its absolute path; empty otherwise.
+QString existingAbsolutePath(const QVariant& stored)
+{
+    if (stored.typeId() != QMetaType::QString) return {};
+    const QString path = stored.toString();
+    return QFileInfo(path).isAbsolute() && QFileInfo::exists(path) ? path : QString();
+}
+}  // namespace
+
+void TLAppController::windowDidDecodeRestorableState(const TavSettingsStore& state) const
+{
+    if (const auto documents = installedDocuments())
+        documents->setLastActiveDocumentURL(existingAbsolutePath(state.objectForKey(TLMainWindowRestorationActiveDocumentURLKey)));
+}
+
+QStringList TLAppController::restorableDocumentPaths(const TavSettingsStore& state)
+{
+    QStringList paths;
+    for (const QVariant& stored : state.arrayForKey(TLMainWindowRestorationDocumentURLsKey).value_or(QVariantList())) {
+        if (const QString path = existingAbsolutePath(stored); !path.isEmpty()) paths.append(path);
+    }
+    return paths;
+}
+
+std::shared_ptr<TavUndoManager> TLAppController::windowWillReturnUndoManager() const
+{
+    const auto documents = installedDocuments();
+    const auto active = documents ? documents->activeDocument() : nullptr;
+    return active && active->undoManager() ? active->undoManager() : TavUndoManager::create();
+}
+
+// ---- Showing and switching documents -----------------------------------------------------------
+
+void TLAppController::showDocument(const std::shared_ptr<TLDocument>& document)
+{
+    if (!document || !document->canvas()) return;
+    const auto& canvas = document->canvas();
+    if (m_mainWindow) canvas->setScaleFactor(m_mainWindow->devicePixelRatioF());
+    const std::weak_ptr<TLDocument> weakDocument = document;
+    if (!document->controller()) {
+        const auto made = TLCanvas2Controller::createWithDocumentCenter(document->notificationCenter());
+        document->setController(made);
+        if (m_mainWindow) m_mainWindow->canvasControllerWasCreated(*made);
+        // A new canvas starts fitted, once the dock layout has settled.
+        scheduleOnce(kCanvasSettleDelay, [weakDocument] {
+            if (const auto shown = weakDocument.lock(); shown && shown->canvas()) shown->canvas()->scaleToFit();
+        });
+    }
+    const auto controller = document->controller();
+    controller->setEnabled(true);
+    TavProcessingManager::sharedInstance().processHighestMipmap();
+    if (m_rootDockController) m_rootDockController->addCanvasDock(controller);
+    layoutDocks();
+    if (m_mainWindow) {
+        const auto& touch = m_mainWindow->canvasTouchController();
+        touch->setCanvasView(controller->canvasView());
+        controller->canvasView()->setTouchDelegate(touch);
+        canvas->setCanvasTouchController(touch);
+        m_mainWindow->documentWasShown(document);
+    }
+    canvas->updateCanvasFrame();
+    if (document->image()) document->image()->updateLayersTreeView();
+    scheduleOnce(kCanvasSettleDelay, [weakDocument] {
+        if (const auto shown = weakDocument.lock(); shown && shown->canvas()) shown->canvas()->fullRefreshSynchronously();
+    });
+}
+
+void TLAppController::selectAndShowDocumentAtIndex(int index)
+{
+    const auto documents = installedDocuments();
+    if (const auto document = documents ? documents->selectDocumentAtIndex(index) : nullptr) showDocument(document);
+}
+
+void TLAppController::selectAndShowDocument(const std::shared_ptr<TLDocument>& document)
+{
+    const auto documents = installedDocuments();
+    if (!document || !documents) return;
+    if (const auto selected = documents->selectDocument(document)) showDocument(selected);
+}
+
+void TLAppController::selectAndShowDocumentAtURL(const QString& url)
+{
+    if (const auto documents = installedDocuments()) selectAndShowDocument(documents->failsafeDocumentForURL(url));
+}
+
+void TLAppController::selectAndShowDocumentAtPath(const QString& path)
+{
+    if (!path.isNull()) selectAndShowDocumentAtURL(path);
+}
+
+void TLAppController::refreshActiveDocumentCanvasIfNecessary()
+{
+    const auto documents = installedDocuments();
+    if (const auto active = documents ? documents->activeDocument() : nullptr) showDocument(active);
+}
+
+void TLAppController::cycleDocumentsReversed(bool reversed)
+{
+    const auto documents = installedDocuments();
+    if (!documents) return;
+    documents->autosaveActiveDocumentIfNecessary([this, reversed, weak = std::weak_ptr<TLDocumentController>(documents)](const std::optional<TavError>&) {
+        if (const auto controller = weak.lock()) selectAndShowDocument(reversed ? controller->previousDocument() : controller->nextDocument());
+    });
+}
+
+bool TLAppController::canCycleDocuments() const
+{
+    const auto documents = installedDocuments();
+    const auto active = documents ? documents->activeDocument() : nullptr;
+    return active && documents->documents().size() > 1 && active->isIdle();
+}
+
+void TLAppController::documentResignedActive(const TavNotification& notification)
+{
+    const auto tools = TavPresetManager::sharedInstance().toolsContainer();
+    if (tools) tools->deactivateAnyTool();
+    if (notification.object<TLDocument>()) {
+        // The old canvas leaves the window at once.
+        addCanvasSpaceDock();
+        layoutDocks();
+    }
+    if (const auto brushes = TavPresetManager::sharedInstance().brushesContainer()) brushes->saveRecentGroup();
+}
+
+void TLAppController::documentBecameActive(const TavNotification&)
+{
+    if (const auto tools = TavPresetManager::sharedInstance().toolsContainer()) tools->setDefaultActiveTool();
+}
+
+// ---- Progress sheets, alerts and the info bar ------------------------------------------------
+
+void TLAppController::showProgressAlertWithTitleDescProgressCancel(const QString& title, const QString& description, qint64 progressType,
+                                                                   std::function<void()> cancel)
+{
+    if (progressType == 0) {
+        showInfoAlertWithTitleDesc(title, description);
+        return;
+    }
+    auto* sheet = new TLProgressController(m_mainWindow);
+    sheet->setProgressTitle(title);
+    sheet->setProgressDescription(description);
+    if (progressType == 1) sheet->useIndeterminateIndicator();
+    if (cancel) {
+        sheet->setCancelBlock([cancel = std::move(cancel), weak = std::weak_ptr<TLAppController>(sharedInstance())] {
+            cancel();
+            if (const auto self = weak.lock()) self->hideProgressAlert();
+        });
+    }
+    sheet->startAnimating();
+    m_progressSheets.append(sheet);
+    if (m_mainWindow) TLModalRunner::shared().openSheet(*sheet);
+}
+
+void TLAppController::hideProgressAlert()
+{
+    if (m_progressSheets.isEmpty()) return;
+    const QPointer<TLProgressController> top = m_progressSheets.takeLast();
+    if (!top) return;
+    const bool wasActive = top->isActiveWindow();
+    top->hide();
+    // The window under the sheet takes the keyboard back (a window manager would, not every X server).
+    if (wasActive) {
+        QWidget* under = m_progressSheets.isEmpty() ? static_cast<QWidget*>(m_mainWindow) : m_progressSheets.last().data();
+        if (under) under->activateWindow();
+    }
+    // Hidden at once; destroyed once the turn that may still run in its Cancel button is over.
+    top->deleteLater();
+}
+
+void TLAppController::showInfoAlertWithTitleDesc(const QString& title, const QString& description)
+{
+    TLModalRunner::shared().runInformationAlert(m_mainWindow, title, description);
+}
+
+void TLAppController::showInfoAlertWithNotification(const TavNotification& notification)
+{
+    const QVariantMap request = notification.objectDictionary();
+    showInfoAlertWithTitleDesc(request.value(QStringLiteral("title")).toString(), request.value(QStringLiteral("description")).toString());
 }
 
 void TLAppController::showProgressAlertWithNotification(const TavNotification& notification)
 {
     const QVariantMap request = notification.objectDictionary();
-    m_progressSheetShown = request.value(QStringLiteral("progressType")).toLongLong() != 0;
+    showProgressAlertWithTitleDescProgressCancel(QStringLiteral(""), request.value(QStringLiteral("title")).toString(),
+                                                 request.value(QStringLiteral("progressType")).toLongLong(), nullptr);
     const auto completion = request.value(QStringLiteral("completion")).value<TavProgressCompletion>();
     if (completion) completion();
+}
+
+void TLAppController::infoBarRequestAction(const TavNotification& notification)
+{
+    if (!notification.objectIsDictionary()) {
+        hideInfoBar();
+        return;
+    }
+    const QVariantMap request = notification.objectDictionary();
+    QString text = request.value(QStringLiteral("text")).toString();
+    text.replace(QLatin1Char('\n'), QStringLiteral("   "));
+    showInfoBarWithTextAutohide(text, request.value(QStringLiteral("autohide")).toBool());
+}
+
+namespace {
+std::shared_ptr<TLCanvas2Controller> activeCanvasController()
+{
+    const auto documents = installedDocuments();
+    const auto active = documents ? documents->activeDocument() : nullptr;
+    return active ? active->controller() : nullptr;
+}
+}  // namespace
+
+void TLAppController::showInfoBarWithTextAutohide(const QString& text, bool autohide)
+{
+    m_infoBarTimer.reset();
+    const auto controller = activeCanvasController();
+    if (!controller) return;
+    controller->setInfoText(text);
+    if (autohide) m_infoBarTimer = TavTimerService::shared().scheduleTimer(kInfoBarHideDelay, false, [this] {
+        // The timer may not be destroyed while it fires: it goes on the next turn.
+        QMetaObject::invokeMethod(qApp, [this] { hideInfoBar(); }, Qt::QueuedConnection);
+    });
+}
+
+void TLAppController::hideInfoBar()
+{
+    m_infoBarTimer.reset();
+    if (const auto controller = activeCanvasController()) {
+        controller->setInfoText(QString());
+        controller->updateToolDescription();
+    }
+}
+
+void TLAppController::willUndo(const TavNotification& notification) { announceUndoOrRedo(notification, false); }
+
+void TLAppController::willRedo(const TavNotification& notification) { announceUndoOrRedo(notification, true); }
+
+void TLAppController::announceUndoOrRedo(const TavNotification& notification, bool redo)
+{
+    const auto manager = notification.object<TavUndoManager>();
+    if (!manager || details::isRemovingUndo(*manager)) return;
+    const auto tools = TavPresetManager::sharedInstance().toolsContainer();
+    const auto tool = tools ? std::dynamic_pointer_cast<TavTool>(tools->activeTool()) : nullptr;
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    const bool ofActiveTool = tool && tool->tempUndoManager() == manager;
+    if (!ofActiveTool && !(image && image->undoManager() == manager)) return;
+    const QString title = redo ? details::redoTitle(*manager) : details::undoTitle(*manager);
+    const QString format = redo ? TavLocalization::tr("Menu", "Redo %1") : TavLocalization::tr("Menu", "Undo %1");
+    showInfoBarWithTextAutohide(format.arg(title), true);
 }
 
 // ---- Filters --------------------------------------------------------------------------------------

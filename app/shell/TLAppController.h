@@ -1,20 +1,34 @@
 #pragma once
-// The least application controller: the filter, adjustment and feature commands of the menus, the answer to
-// the engine's progress requests, and the closing of the windows the editing sessions open.
+// The one central controller of the interface. It lays out the main window's dock tree, counts
+// the time spent on the active picture while the main window is key, puts the active document's
+// canvas into the dock tree and switches and cycles documents, turns the engine's requests into
+// a stack of progress sheets, information alerts and info-bar texts (announcing every undo and
+// redo there), remembers the active document across launches, and starts the filter, adjustment
+// and feature sessions of the menus with their refusal alerts.
 // Filter, feature and adjustment windows belong to the dialogs, which do not exist yet: the
 // controller keeps the controller name of the window it would open and forgets it when the
-// session closes it; a modal feature run returns at once. Progress sheets are shown and their
-// work runs before the request returns, so every commit that runs inside one completes.
-// Main thread only.
+// session closes it; a modal feature run returns at once.
+// One per process, never destroyed before the process ends; main thread only.
 
+#include "app/shell/TLMainWindow.h"
+#include "app/shell/TLRootDockController.h"
+#include "ui/dialogs/TLProgressController.h"
 #include "engine/image/TavImageAppController.h"
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
+class TavSettingsStore;
+class TLDocument;
 class TavNotification;
 class TavImage3;
+class TavTimer;
+class TavUndoManager;
 
 class TLAppController : public TavImageAppController {
 public:
@@ -53,16 +67,115 @@ public:
     // The main window tells when it first appears.
     static void setControllerAppeared() { s_controllerAppeared = true; }
 
-    // The answer to "TavShowProgressRequest": the sheet is shown, then its work runs at once.
+    // --- Outlets and wake-up --------------------------------------------------------------------
+    static inline const QString TLMainWindowIdentifier = QStringLiteral("TLMainWindowIdentifier");
+    static inline const QString TLMainWindowRestorationActiveDocumentURLKey = QStringLiteral("TLMainWindowRestorationActiveDocumentURLKey");
+    // The open documents of the last run, beside the active one.
+    static inline const QString TLMainWindowRestorationDocumentURLsKey = QStringLiteral("TLMainWindowRestorationDocumentURLsKey");
+    static constexpr double kDockLayoutDelay = 0.01;
+    static constexpr double kMainMenuCleanupDelay = 1.0;
+    static constexpr double kTimeSpentInterval = 1.0;
+    static constexpr double kInfoBarHideDelay = 1.0;
+    static constexpr double kCanvasSettleDelay = 0.01;
+    // Below this content size the docks keep their layout inside the resized root view.
+    static constexpr int kMinimumDockLayoutWidth = 700;
+    static constexpr int kMinimumDockLayoutHeight = 449;
+
+    void setMainWindow(TLMainWindow* window) { m_mainWindow = window; }
+    TLMainWindow* mainWindow() const { return m_mainWindow; }
+    void setRootDockController(TLRootDockController* rootDock) { m_rootDockController = rootDock; }
+    TLRootDockController* rootDockController() const { return m_rootDockController; }
+    // After the outlets are connected: the dock tree in the main window, the preset containers, the
+    // delayed dock layout and menu clean-up, and the time counting.
+    void awakeFromNib();
+
+    // --- Queries and small commands ---------------------------------------------------------------
+    bool isActive() const { return m_mainWindowIsMain; }
+    // An application-modal window, or a window-modal one on the main window, is up.
+    bool isPresentingModalWindowControllers() const;
+    bool isPanelsBarVisible() const { return m_panelsBarVisible; }
+    void togglePanelsBar();
+    // The root view takes the main window's content frame; from 700 x 449 on the docks are laid out
+    // again (at once and on the next turn) and the active canvas takes its new frame.
+    void layoutDocks();
+    // The second top-level menu loses the document commands "Rename…" and "Duplicate".
+    void updateMainMenu();
+    // One second more on the active picture while the main window is key.
+    void countTimeSpent();
+    void saveAllPresets();
+    TavTimer* timeSpentCountingTimer() const { return m_timeSpentCountingTimer.get(); }
+
+    // --- Main-window delegate ---------------------------------------------------------------------
+    void windowDidBecomeMain();
+    void windowDidResignMain();
+    void windowDidBecomeKey();
+    void windowDidResignKey();
+    void windowDidResize() { layoutDocks(); }
+    void windowWillClose() { saveAllPresets(); }
+    void windowDidMiniaturize() { saveAllPresets(); }
+    // The active document's path (and the other open documents' paths) for the next launch.
+    void windowWillEncodeRestorableState(TavSettingsStore& state) const;
+    // The stored active path becomes the document controller's last active URL (nothing for a
+    // missing file or a value that is no path).
+    void windowDidDecodeRestorableState(const TavSettingsStore& state) const;
+    // The same, into the standard settings store, written through.
+    void storeRestorableState() const;
+    // The paths of the documents to reopen, as stored at the last quit.
+    static QStringList restorableDocumentPaths(const TavSettingsStore& state);
+    // The active document's undo manager; without one a new, empty one each time.
+    std::shared_ptr<TavUndoManager> windowWillReturnUndoManager() const;
+
+    // --- Showing and switching documents ----------------------------------------------------------
+    // Docks the document's canvas (made on its first show, fitted then; later shows keep the zoom).
+    void showDocument(const std::shared_ptr<TLDocument>& document);
+    void selectAndShowDocumentAtIndex(int index);
+    void selectAndShowDocument(const std::shared_ptr<TLDocument>& document);
+    // The open document of the file, else the last document.
+    void selectAndShowDocumentAtURL(const QString& url);
+    void selectAndShowDocumentAtPath(const QString& path);
+    void refreshActiveDocumentCanvasIfNecessary();
+    // After the active document's autosave: its neighbour in the list, wrapping at either end.
+    void cycleDocumentsReversed(bool reversed);
+    bool canCycleDocuments() const;
+    void documentResignedActive(const TavNotification& notification);
+    void documentBecameActive(const TavNotification& notification);
+
+    // --- Progress sheets, alerts and the info bar -------------------------------------------------
+    // Type 0: the information alert instead of a sheet; 1: an indeterminate sheet; any other: a bar
+    // following "TLProgressUpdate". A cancel block is called by the sheet's Cancel button, which
+    // then removes the top sheet.
+    void showProgressAlertWithTitleDescProgressCancel(const QString& title, const QString& description, qint64 progressType,
+                                                      std::function<void()> cancel);
+    // Removes the top sheet; nothing when there is none.
+    void hideProgressAlert();
+    bool isPresentingProgressSheets() const { return !m_progressSheets.isEmpty(); }
+    bool isProgressSheetShown() const { return isPresentingProgressSheets(); }
+    // Bottom first; a sheet whose window went with the main window is null.
+    const QList<QPointer<TLProgressController>>& progressSheets() const { return m_progressSheets; }
+    void showInfoAlertWithTitleDesc(const QString& title, const QString& description);
+    // The text in the active canvas's info bar; with autohide it goes after 1.0 s.
+    void showInfoBarWithTextAutohide(const QString& text, bool autohide);
+    void hideInfoBar();
+
+    void showInfoAlertWithNotification(const TavNotification& notification);
+    // The sheet shown (its description the request's "title"), then the request's work at once.
     void showProgressAlertWithNotification(const TavNotification& notification);
+    void hideProgressAlertWithNotification(const TavNotification&) { hideProgressAlert(); }
+    void infoBarRequestAction(const TavNotification& notification);
+    // "Undo …" and "Redo …" of the active image's or the active tool's undo manager.
+    void willUndo(const TavNotification& notification);
+    void willRedo(const TavNotification& notification);
 
     // The session window's controller name; empty while none is open.
     const QString& openWindowName() const { return m_openWindowName; }
-    bool isProgressSheetShown() const { return m_progressSheetShown; }
 
 private:
     TLAppController() = default;
-    void observeRequests();
+    void commonInit();
+    // "Undo %@" / "Redo %@" for the manager's step when it belongs to the active tool or image.
+    void announceUndoOrRedo(const TavNotification& notification, bool redo);
+    void scheduleOnce(double delay, std::function<void()> action);
+    void addCanvasSpaceDock();
     void openSessionWindow(const QString& controllerName) { m_openWindowName = controllerName; }
     void closeSessionWindow() { m_openWindowName.clear(); }
     void startFilterOnImage(const std::shared_ptr<TavImage3>& image, const QString& className);
@@ -71,6 +184,14 @@ private:
 
     static inline bool s_controllerAppeared = false;
     QString m_openWindowName;
-    bool m_progressSheetShown = false;
+    QPointer<TLMainWindow> m_mainWindow;
+    QPointer<TLRootDockController> m_rootDockController;
+    bool m_mainWindowIsMain = false;
+    bool m_panelsBarVisible = true;
+    QList<QPointer<TLProgressController>> m_progressSheets;
+    std::unique_ptr<TavTimer> m_infoBarTimer;
+    std::unique_ptr<TavTimer> m_timeSpentCountingTimer;
+    // One-shot delayed performs, dropped once run.
+    std::vector<std::unique_ptr<TavTimer>> m_delayedPerforms;
     std::shared_ptr<int> m_observerToken = std::make_shared<int>(0);
 };

@@ -8,8 +8,10 @@
 #include "app/documentmodel/TLDocumentController.h"
 #include "app/documentmodel/TLDocumentHost.h"
 #include "app/shell/TLAppController.h"
+#include "app/shell/TLApplication.h"
 #include "app/shell/TLDocumentMenuViewController.h"
 #include "app/shell/TLMainWindowMenu.h"
+#include "app/shell/TLRootDockController.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/presets/TavPresetManager.h"
@@ -29,7 +31,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,9 +56,11 @@ TLMainWindow::TLMainWindow(std::shared_ptr<TLDocumentController> documents) : m_
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_strip = new TLDocumentMenuViewController(m_document, central);
-    m_canvasStack = new QStackedWidget(central);
+    m_contentView = new QWidget(central);
+    m_contentView->installEventFilter(this);
+    m_rootDock = new TLRootDockController(this);
     layout->addWidget(m_strip);
-    layout->addWidget(m_canvasStack, 1);
+    layout->addWidget(m_contentView, 1);
     setCentralWidget(central);
     installFileMenu();
     m_windowMenu = new TLMainWindowMenu(m_document, this);
@@ -67,10 +70,13 @@ TLMainWindow::TLMainWindow(std::shared_ptr<TLDocumentController> documents) : m_
     TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
         TavObjectRef(this), [this](const TavNotification&) { showActiveDocument(); },
         TLDocumentController::TLDocumentDidBecomeActiveNotification);
-    if (!m_document->activeDocument()) m_document->newDocument();
     // Documents opened before the window had its host.
     for (const auto& document : m_document->documents()) m_windowMenu->addDocumentToWindowMenu(document);
-    if (!canvasController()) showActiveDocument();
+}
+
+bool TLMainWindow::isControllersMainWindow() const
+{
+    return TLAppController::sharedInstance()->mainWindow() == this;
 }
 
 std::shared_ptr<TLCanvas2Controller> TLMainWindow::canvasController() const
@@ -86,35 +92,21 @@ void TLMainWindow::showDocument(const std::shared_ptr<TLDocument>& document)
 
 void TLMainWindow::showActiveDocument()
 {
-    const auto document = m_document->activeDocument();
-    if (!document || !document->canvas()) return;
-    if (const auto shown = m_shownDocument.lock(); shown && shown != document && shown->canvas()) shown->canvas()->setActive(false);
-    m_shownDocument = document;
-    const auto& canvas = document->canvas();
-    canvas->setActive(true);
-    const bool firstShow = !document->controller();
-    if (firstShow) dockNewCanvasControllerOfDocument(document);
-    const auto& controller = document->controller();
-    TLCanvasView* view = controller->canvasView();
-    m_touchController->setCanvasView(view);
-    canvas->setCanvasTouchController(m_touchController);
-    view->setTouchDelegate(m_touchController);
-    m_canvasStack->setCurrentWidget(view);
-    controller->setEnabled(true);
-    if (m_brushToolPending) activateBrushToolAfterFirstFrame(*controller);
-    reloadDocumentStrip();
-    if (firstShow) {
-        m_firstRefreshTimer.reset();
-        if (isVisible()) scheduleFirstRefresh();
-    }
+    if (isControllersMainWindow()) TLAppController::sharedInstance()->showDocument(m_document->activeDocument());
 }
 
-void TLMainWindow::dockNewCanvasControllerOfDocument(const std::shared_ptr<TLDocument>& document)
+void TLMainWindow::canvasControllerWasCreated(TLCanvas2Controller& controller)
 {
-    const auto controller = TLCanvas2Controller::createWithDocumentCenter(document->notificationCenter());
-    controller->setStrokeHost(m_strokeHost);
-    m_canvasStack->addWidget(controller->canvasView());
-    document->setController(controller);
+    controller.setStrokeHost(m_strokeHost);
+    if (m_brushToolPending) activateBrushToolAfterFirstFrame(controller);
+}
+
+void TLMainWindow::documentWasShown(const std::shared_ptr<TLDocument>& document)
+{
+    if (const auto shown = m_shownDocument.lock(); shown && shown != document && shown->canvas()) shown->canvas()->setActive(false);
+    m_shownDocument = document;
+    document->canvas()->setActive(true);
+    reloadDocumentStrip();
 }
 
 void TLMainWindow::reloadDocumentStrip()
@@ -141,10 +133,7 @@ void TLMainWindow::removeDocumentFromWindowMenu(const std::shared_ptr<TLDocument
     m_windowMenu->removeDocumentFromWindowMenu(document);
     if (const auto controller = document->controller()) {
         // The document is leaving: its canvas goes with it.
-        if (QWidget* view = controller->canvasView()) {
-            m_canvasStack->removeWidget(view);
-            view->deleteLater();
-        }
+        if (QWidget* view = controller->canvasView()) view->deleteLater();
         document->setController(nullptr);
     }
     // The list drops the document only after this: the strip follows in the next turn.
@@ -205,6 +194,10 @@ void TLMainWindow::installFileMenu()
                     presetFromPicture(picture_presets::addBWPatternPreset));
     addFileMenuItem(TavLocalization::tr("Menu", "Add as Brush"), QStringLiteral("addBrushPreset"), {},
                     presetFromPicture(picture_presets::addBrushPreset));
+    m_fileMenu->addSeparator();
+    addFileMenuItem(TavLocalization::tr("Menu", "Quit Tavlora"), QStringLiteral("terminate"), QKeySequence::Quit, [] {
+        if (auto* application = dynamic_cast<TLApplication*>(qApp)) application->terminate();
+    });
     connect(m_fileMenu, &QMenu::aboutToShow, this, [this] { validateFileMenu(); });
     // Closed, the items stay enabled so that their shortcuts reach the validation when used.
     connect(m_fileMenu, &QMenu::aboutToHide, this, [this] {
@@ -302,31 +295,41 @@ void TLMainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     TLAppController::setControllerAppeared();
-    if (!m_firstRefreshTimer) scheduleFirstRefresh();
+}
+
+void TLMainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isControllersMainWindow()) return;
+    // X11 knows one active window: it is both the key and the main window.
+    const auto& controller = TLAppController::sharedInstance();
+    if (isActiveWindow()) {
+        controller->windowDidBecomeMain();
+        controller->windowDidBecomeKey();
+    } else {
+        controller->windowDidResignKey();
+        controller->windowDidResignMain();
+    }
+}
+
+bool TLMainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_contentView && event->type() == QEvent::Resize && isControllersMainWindow())
+        TLAppController::sharedInstance()->windowDidResize();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TLMainWindow::closeEvent(QCloseEvent* event)
 {
+    const bool mainWindow = isControllersMainWindow();
     if (m_document->documents().isEmpty()) {
+        if (mainWindow) TLAppController::sharedInstance()->windowWillClose();
         QMainWindow::closeEvent(event);
         return;
     }
+    // Closing the main window quits: the documents it shows now are the ones the next launch reopens.
+    if (mainWindow) TLAppController::sharedInstance()->storeRestorableState();
     event->ignore();
     // Outside this event: the window closes again from the end of the close-all.
     QMetaObject::invokeMethod(this, [this] { m_document->closeAllDocumentsWithCompletionHandler(); }, Qt::QueuedConnection);
-}
-
-void TLMainWindow::scheduleFirstRefresh()
-{
-    m_firstRefreshTimer = TavTimerService::shared().scheduleTimer(kFirstRefreshDelay, false, [this] { firstRefresh(); });
-}
-
-void TLMainWindow::firstRefresh()
-{
-    const auto document = m_shownDocument.lock();
-    const auto canvas = document ? document->canvas() : nullptr;
-    if (!canvas) return;
-    canvas->scaleToFit();
-    TavProcessingManager::sharedInstance().processHighestMipmap();
-    canvas->fullRefreshSynchronously();
 }

@@ -1,13 +1,12 @@
 #pragma once
-// The least main window: the strip of open documents over the canvas of the document
-// controller's active document, a File menu and the Window menu. Each document gets its canvas
-// controller on its first show and keeps it; the window docks it in a stack of canvases and shows
-// the active one, enabled (the document disables it when another becomes active). The window links
-// the canvas input to the shown document's canvas model, gives the tools library the brush tool
-// (active from the canvas's first frame on) and the view tools (pan, zoom, rotate; reached by their
-// temporary keys) and fits a newly shown picture into the canvas. The active layer's stroke is
-// committed through the tools' stroke host; Ctrl+Z and Ctrl+Shift+Z undo and redo in the
-// document. Without an active document it starts with a new untitled one.
+// The least main window: the strip of open documents over the content view, which holds the root
+// dock with its one canvas slot, a File menu and the Window menu. The application controller docks
+// the active document's canvas there; the window links each new canvas to the tools' stroke host,
+// gives the tools library the brush tool (active from the canvas's first frame on) and the view
+// tools (pan, zoom, rotate; reached by their temporary keys), and tells the controller when it
+// becomes or stops being the key window and when its content is resized. The active layer's
+// stroke is committed through the tools' stroke host; Ctrl+Z and Ctrl+Shift+Z undo and redo in
+// the document. Without an active document it shows the empty canvas space.
 //
 // The File menu (New, New from Clipboard, New in Current Size, Open, Close, Save, Save As, Print,
 // and the presets made from the picture: image, monochrome image, pattern, monochrome pattern,
@@ -23,22 +22,18 @@
 
 class QAction;
 class QMenu;
-class QStackedWidget;
 class TLCanvas2Controller;
 class TLCanvasTouchController;
 class TLDocument;
 class TLDocumentController;
 class TLDocumentMenuViewController;
 class TLMainWindowMenu;
+class TLRootDockController;
 class TavCanvas;
-class TavTimer;
 class TavToolStrokeHost;
 
 class TLMainWindow : public QMainWindow {
 public:
-    // The delay after which a shown document gets its first synchronous full refresh.
-    static constexpr double kFirstRefreshDelay = 0.01;
-
     explicit TLMainWindow(std::shared_ptr<TLDocumentController> documents);
     ~TLMainWindow() override;
 
@@ -47,6 +42,14 @@ public:
     const std::shared_ptr<TLCanvasTouchController>& canvasTouchController() const { return m_touchController; }
     TLDocumentMenuViewController* documentMenuViewController() const { return m_strip; }
     TLMainWindowMenu* windowMenu() const { return m_windowMenu; }
+    // The view the root dock fills; its frame is the content frame of the dock layout.
+    QWidget* contentView() const { return m_contentView; }
+    TLRootDockController* rootDockController() const { return m_rootDock; }
+    // A document's canvas controller was made: strokes commit through the tools, and the brush
+    // tool waits for the first frame.
+    void canvasControllerWasCreated(TLCanvas2Controller& controller);
+    // The controller docked the document's canvas: it is the shown one.
+    void documentWasShown(const std::shared_ptr<TLDocument>& document);
     QMenu* fileMenu() const { return m_fileMenu; }
 
     // What the document layer asks of the window (through the application's document host).
@@ -62,6 +65,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // With documents open, closing the window closes them all first (each may ask to save); the
     // window closes once all did.
     void closeEvent(QCloseEvent* event) override;
@@ -78,22 +83,20 @@ private:
     void installLayerShortcuts();
     QAction* addFileMenuItem(const QString& title, const QString& action, const QKeySequence& shortcut, std::function<void()> perform);
     void validateFileMenu();
-    // Docks the canvas of the controller's active document, making its canvas controller on the
-    // document's first show.
+    // The application controller docks the canvas of the document controller's active document.
     void showActiveDocument();
     void updateWindowTitle();
-    void dockNewCanvasControllerOfDocument(const std::shared_ptr<TLDocument>& document);
-    void scheduleFirstRefresh();
-    void firstRefresh();
+    // This window is the application controller's main window.
+    bool isControllersMainWindow() const;
 
     std::shared_ptr<TLDocumentController> m_document;
     std::weak_ptr<TLDocument> m_shownDocument;
-    QStackedWidget* m_canvasStack = nullptr;
+    QWidget* m_contentView = nullptr;
+    TLRootDockController* m_rootDock = nullptr;
     TLDocumentMenuViewController* m_strip = nullptr;
     QMenu* m_fileMenu = nullptr;
     TLMainWindowMenu* m_windowMenu = nullptr;
     std::shared_ptr<TLCanvasTouchController> m_touchController;
     std::shared_ptr<TavToolStrokeHost> m_strokeHost;
     bool m_brushToolPending = true;
-    std::unique_ptr<TavTimer> m_firstRefreshTimer;
 };

@@ -1,8 +1,14 @@
 #include "app/shell/TLMainWindowHost.h"
 
+#include "app/shell/TLAppController.h"
 #include "app/shell/TLMainWindow.h"
 
 TLMainWindowHost::TLMainWindowHost(TLMainWindow* mainWindow) : TLDocumentWidgetsHost(mainWindow), m_window(mainWindow) {}
+
+bool TLMainWindowHost::isPresentingModalWindowControllers() const
+{
+    return TLDocumentWidgetsHost::isPresentingModalWindowControllers() || TLAppController::sharedInstance()->isPresentingModalWindowControllers();
+}
 
 void TLMainWindowHost::showDocument(const std::shared_ptr<TLDocument>& document)
 {

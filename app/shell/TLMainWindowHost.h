@@ -1,6 +1,7 @@
 #pragma once
 // The application's document host: the Qt Widgets dialogs, with showing documents, the document
-// strip and the Window menu handed to the main window.
+// strip and the Window menu handed to the main window; the application controller's sheets count
+// as modal windows.
 
 #include "app/documentmodel/TLDocumentWidgetsHost.h"
 
@@ -12,6 +13,7 @@ class TLMainWindowHost : public TLDocumentWidgetsHost {
 public:
     explicit TLMainWindowHost(TLMainWindow* mainWindow);
 
+    bool isPresentingModalWindowControllers() const override;
     void showDocument(const std::shared_ptr<TLDocument>& document) override;
     void reloadDocumentStrip() override;
     void documentDisplayStateDidChange(const TLDocument& document) override;

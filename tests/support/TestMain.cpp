@@ -2,6 +2,7 @@
 // engine's shared GL context exists; widgets can be made, as the canvas needs), and a private
 // scratch folder for temporary files.
 
+#include "app/documentmodel/TLModalRunner.h"
 #include "engine/gpu/TavGLDriverLifetime.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "tests/support/UserFoldersInScratch.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Tavlora"));
     QGuiApplication::setApplicationName(QStringLiteral("TavloraTests"));
+    // No dialog may wait for a user: dialogs are recorded and answered by the tests' scripts.
+    TLModalRunner::shared().startRecording([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
     const int result = RUN_ALL_TESTS();
     TavGLDriverLifetime::keepDriversLoadedAtExit();
     return result;

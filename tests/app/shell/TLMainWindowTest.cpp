@@ -6,6 +6,8 @@
 #include "app/canvas/TavCanvas.h"
 #include "app/documentmodel/TLDocumentImagePackage.h"
 #include "app/shell/TLDocumentMenuViewController.h"
+#include "app/documentmodel/TLModalRunner.h"
+#include "app/shell/TLMainInterface.h"
 #include "app/shell/TLMainWindowHost.h"
 #include "app/shell/TLMainWindowMenu.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
@@ -21,7 +23,6 @@
 #include "engine/tools/TavFreehandTool.h"
 #include "platform/TLSettings.h"
 #include "platform/TavUndoManager.h"
-#include "platform/TavApplicationInputFilter.h"
 #include "platform/TavVirtualTimerService.h"
 #include "tests/app/documentmodel/DocumentTestSupport.h"
 #include "tests/support/TemporarySettings.h"
@@ -32,7 +33,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
@@ -87,21 +87,30 @@ protected:
         TLSettings::setIntegerForKey(kWhiteAndEmptyLayer, TLSettingNewImageBackground);
         TLDocumentHost::setShared(host);
         TavTimerService::install(clock);
-        TavApplicationInputFilter::installWithProximityHandler({});
-        window = std::make_unique<TLMainWindow>(controller);
-        host->window = window.get();
+        interface = TLMainInterface::load();
+        window = &interface->mainWindow();
+        // The recording host in place of the application's.
+        TLDocumentHost::setShared(host);
+        host->window = window;
         window->resize(900, 700);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         // The window's shortcuts answer only in the active window; Xvfb has no window manager to activate it.
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         tick(0.25);
+        // The user's first New: the application makes no document by itself.
+        if (startsWithDocument()) {
+            controller->newDocument();
+            tick(0.25);
+        }
     }
+    virtual bool startsWithDocument() const { return true; }
     void TearDown() override
     {
         host->window = nullptr;
-        window.reset();
+        window = nullptr;
+        interface.reset();
         for (const auto& document : controller->documents()) controller->removeDocument(document);
         controller->setActiveDocument(nullptr);
         TLDocumentHost::setShared(nullptr);
@@ -163,12 +172,13 @@ protected:
     std::shared_ptr<WindowHost> host = std::make_shared<WindowHost>();
     std::shared_ptr<TavVirtualTimerService> clock = TavVirtualTimerService::create();
     std::shared_ptr<TLDocumentController> controller = TLDocumentController::sharedDocumentController();
-    std::unique_ptr<TLMainWindow> window;
+    std::unique_ptr<TLMainInterface> interface;
+    TLMainWindow* window = nullptr;
 };
 
 TEST_F(MainWindowTest, ShowsTheNewDocumentFittedAndNavigates)
 {
-    // The window starts with one new untitled document from the new-image settings.
+    // The first New makes one untitled document from the new-image settings.
     ASSERT_EQ(controller->documents().size(), 1);
     EXPECT_EQ(controller->activeDocument(), controller->documents().first());
     EXPECT_TRUE(controller->activeDocument()->fileURL().isEmpty());
@@ -225,7 +235,7 @@ TEST_F(MainWindowTest, ShowsTheNewDocumentFittedAndNavigates)
 TEST_F(MainWindowTest, KeyboardMakesNewDocumentsAndSavesAsAPackageThatReopens)
 {
     const auto first = controller->activeDocument();
-    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(controller->documents().size(), 2);
     const auto second = controller->activeDocument();
     EXPECT_NE(second, first);
@@ -238,14 +248,14 @@ TEST_F(MainWindowTest, KeyboardMakesNewDocumentsAndSavesAsAPackageThatReopens)
     EXPECT_TRUE(near(frame().pixel(int(viewPointOf({512, 384}).x), int(viewPointOf({512, 384}).y)), grey(255)));
 
     // A cancelled save panel saves nothing and reports nothing.
-    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(second->fileURL().isEmpty());
     EXPECT_TRUE(host->alerts.isEmpty());
 
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("Saved.tavlora"));
     host->savePanelAnswer = path;
-    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(host->alerts.isEmpty());
     ASSERT_TRUE(QFileInfo(path).isDir());
     EXPECT_EQ(QFileInfo(second->fileURL()).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
@@ -314,7 +324,7 @@ TEST_F(MainWindowTest, StrokeOnAnAddedLayerShows)
     const auto image = controller->activeImage();
     dragAcross({300, 200}, {700, 200});
     const QList<QByteArray> before = layerBitmaps(image);
-    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(image->allLayers().size(), 3);
     EXPECT_EQ(image->activeLayer(), image->allLayers().last());
     settle();
@@ -342,7 +352,7 @@ TEST_F(MainWindowTest, PaintedLayersSaveAndReopenWithTheirPixels)
 {
     dragAcross({300, 384}, {700, 384});
     dragAcross({500, 200}, {500, 600});
-    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(controller->activeImage()->allLayers().size(), 3);
 
     const auto document = controller->activeDocument();
@@ -350,7 +360,7 @@ TEST_F(MainWindowTest, PaintedLayersSaveAndReopenWithTheirPixels)
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("Painted.tavlora"));
     host->savePanelAnswer = path;
-    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(QFileInfo(path).isDir());
     controller->removeDocument(document);
 
@@ -366,7 +376,7 @@ TEST_F(MainWindowTest, PaintedLayersSaveAndReopenWithTheirPixels)
     EXPECT_TRUE(near(pixelAt(frame(), viewPointOf({350, 384})), grey(0)));
 
     reopened->image()->activateMerger(reopened->image()->allLayers().last());
-    QTest::keyClick(window.get(), Qt::Key_Delete);
+    QTest::keyClick(window, Qt::Key_Delete);
     EXPECT_EQ(reopened->image()->allLayers().size(), 2);
 }
 
@@ -376,7 +386,7 @@ TEST_F(MainWindowTest, StripAndWindowMenuSwitchDocumentsEachWithItsOwnCanvas)
 {
     const auto first = controller->activeDocument();
     const auto firstController = first->controller();
-    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
     tick(0.25);
     const auto second = controller->activeDocument();
     ASSERT_NE(second, first);
@@ -434,7 +444,7 @@ TEST_F(MainWindowTest, StripAndWindowMenuSwitchDocumentsEachWithItsOwnCanvas)
     EXPECT_TRUE(controller->documents().isEmpty());
     EXPECT_EQ(window->canvasController(), nullptr);
     EXPECT_EQ(strip->count(), 0);
-    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
     tick(0.25);
     ASSERT_EQ(controller->documents().size(), 1);
     ASSERT_TRUE(window->canvasController());
@@ -469,13 +479,13 @@ TEST_F(MainWindowTest, FileMenuIsValidatedAndPrintsThePicture)
         }
     }
     emit file->aboutToHide();
-    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(controller->documents().size(), 1);
     host->editing = false;
-    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(controller->documents().size(), 2);
 
-    QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(host->printed.size(), QSize(1024, 768));
     EXPECT_EQ(host->printed.pixelColor(512, 384), QColor(Qt::white));
 }
@@ -506,7 +516,7 @@ TEST_F(MainWindowTest, FileMenuMakesABrushOfThePicture)
 // Closing the window closes every document first; one that refuses keeps the window open.
 TEST_F(MainWindowTest, ClosingTheWindowClosesTheDocumentsFirst)
 {
-    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
     const auto edited = controller->documents().first();
     edited->markForAutosaving();
     host->closeAnswer = TLDocumentHost::CloseAnswer::Cancel;
@@ -531,26 +541,26 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        appHost = std::make_shared<TLMainWindowHost>(window.get());
+        appHost = std::make_shared<TLMainWindowHost>(window);
         TLDocumentHost::setShared(appHost);
     }
-    // Save As from the keyboard; the action runs inside the panel while it is open.
+    // Save As from the keyboard; the action runs in the panel, shown, as the modal runner's answer.
     void saveAsWith(const std::function<void(QFileDialog&)>& action)
     {
         bool ran = false;
-        auto* poll = new QTimer(window.get());
-        QObject::connect(poll, &QTimer::timeout, poll, [&ran, action, poll] {
-            auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!panel || !panel->isVisible()) return;
-            poll->deleteLater();
+        TLModalRunner::shared().scriptAnswer([&ran, action](QDialog& dialog) {
+            auto* panel = qobject_cast<QFileDialog*>(&dialog);
+            ASSERT_TRUE(panel);
             ran = true;
+            // As modal for the main window as its own run would make it.
+            panel->setWindowModality(Qt::WindowModal);
+            panel->show();
             panel->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(panel));
             action(*panel);
             if (panel->isVisible()) panel->reject();
         });
-        poll->start(10);
-        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_TRUE(ran);
     }
     // The user clicks into the name field.
@@ -624,7 +634,7 @@ TEST_F(SavePanelTest, TypedNamesKeepTheirCharactersAndTheWindowNamesTheSavedDocu
         EXPECT_EQ(panel.directory().absolutePath(), QDir(folder.path()).absolutePath());
         EXPECT_EQ(panel.selectedNameFilter(), TLDocumentWidgetsHost::savePanelNameFilters().at(1));
     });
-    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
     saveAsWith([&](QFileDialog& panel) { EXPECT_EQ(panel.directory().absolutePath(), QDir(folder.path()).absolutePath()); });
 }
 

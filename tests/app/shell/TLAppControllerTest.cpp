@@ -1,0 +1,448 @@
+#include "app/shell/TLAppController.h"
+
+#include "app/canvas/TLCanvas2Controller.h"
+#include "app/canvas/TLCanvasView.h"
+#include "app/canvas/TavCanvas.h"
+#include "app/documentmodel/TLDocument.h"
+#include "app/documentmodel/TLDocumentController.h"
+#include "app/documentmodel/TLSaveOperation.h"
+#include "app/documents/TLFileFormat.h"
+#include "app/documentmodel/TLModalRunner.h"
+#include "app/shell/TLAppDelegate.h"
+#include "app/shell/TLApplication.h"
+#include "app/shell/TLCanvasSpaceController.h"
+#include "app/shell/TLMainInterface.h"
+#include "app/shell/TLMainWindow.h"
+#include "app/shell/TLRootDockController.h"
+#include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/TavImage3.h"
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavPresetTool.h"
+#include "engine/presets/TavToolsPresetContainer.h"
+#include "engine/tools/TavTool.h"
+#include "platform/TLSettings.h"
+#include "platform/TavNotificationCenter.h"
+#include "platform/TavSettingsStore.h"
+#include "platform/TavUndoManager.h"
+#include "platform/TavVirtualTimerService.h"
+#include "tests/support/TemporarySettings.h"
+#include "ui/dialogs/TLProgressController.h"
+#include "util/TavRequests.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The application as main() builds it, with a virtual clock; documents are small new pictures.
+class AppControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+        TavTimerService::install(clock);
+        interface = TLMainInterface::load();
+        window = &interface->mainWindow();
+        TLSettings::setIntegerForKey(320, TLSettingNewImageWidth);
+        TLSettings::setIntegerForKey(240, TLSettingNewImageHeight);
+        window->resize(900, 700);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        tick(0.05);
+        TLModalRunner::shared().takePresentations();
+    }
+    void TearDown() override
+    {
+        // A processing pass left running would hold back the next test's first press.
+        for (int ticks = 0; ticks < kMaxTicksToProcess && TavProcessingManager::sharedInstance().isProcessing(); ++ticks) tick(0.02);
+        EXPECT_FALSE(TavProcessingManager::sharedInstance().isProcessing());
+        while (!app->progressSheets().isEmpty()) app->hideProgressAlert();
+        for (const auto& document : documents->documents()) documents->removeDocument(document);
+        documents->setActiveDocument(nullptr);
+        window = nullptr;
+        interface.reset();
+        TLModalRunner::shared().takePresentations();
+        TavTimerService::install(nullptr);
+    }
+    void tick(double seconds)
+    {
+        QCoreApplication::processEvents();
+        clock->advance(seconds);
+        QCoreApplication::processEvents();
+    }
+    std::shared_ptr<TLDocument> newDocument()
+    {
+        documents->newDocument();
+        tick(0.05);
+        return documents->activeDocument();
+    }
+    std::shared_ptr<TavPresetTool> activeTool() const { return TavPresetManager::sharedInstance().toolsContainer()->activeTool(); }
+    QString infoText() const
+    {
+        const auto controller = documents->activeDocument()->controller();
+        return controller->infoLabel()->isVisible() ? controller->infoLabel()->text() : QString();
+    }
+    QWidget* slotView() const { return app->rootDockController()->canvasDock()->view(); }
+
+    static constexpr int kMaxTicksToProcess = 500;
+    QTemporaryDir dataHome;
+    TemporarySettings settings;
+    std::shared_ptr<TavVirtualTimerService> clock = TavVirtualTimerService::create();
+    std::shared_ptr<TLDocumentController> documents = TLDocumentController::sharedDocumentController();
+    const std::shared_ptr<TLAppController>& app = TLAppController::sharedInstance();
+    std::unique_ptr<TLMainInterface> interface;
+    TLMainWindow* window = nullptr;
+};
+
+TEST_F(AppControllerTest, StartsWithTheEmptyCanvasSpaceAndNoDocument)
+{
+    EXPECT_TRUE(documents->documents().isEmpty());
+    EXPECT_EQ(app->mainWindow(), window);
+    EXPECT_TRUE(std::dynamic_pointer_cast<TLCanvasSpaceController>(app->rootDockController()->canvasDock()));
+    EXPECT_TRUE(window->isAncestorOf(slotView()) && slotView()->isVisible());
+    // The root view and its slot fill the content view once the delayed layout ran.
+    EXPECT_EQ(app->rootDockController()->view()->geometry(), window->contentView()->rect());
+    EXPECT_EQ(slotView()->geometry(), window->contentView()->rect());
+    EXPECT_EQ(documents->autosavingDelay(), TLDocumentController::kAutosavingDelay);
+
+    // Without an active document Undo has nothing to take back.
+    const auto undoManager = app->windowWillReturnUndoManager();
+    ASSERT_TRUE(undoManager);
+    EXPECT_FALSE(undoManager->canUndo());
+    EXPECT_NE(undoManager, app->windowWillReturnUndoManager());
+
+    // A relaunch with nothing to restore shows nothing and makes nothing.
+    interface->restoreDocuments();
+    tick(0.05);
+    EXPECT_TRUE(documents->documents().isEmpty());
+}
+
+TEST_F(AppControllerTest, MenuCleanUpRemovesTheDocumentCommandsOfTheSecondMenuAfterASecond)
+{
+    interface = TLMainInterface::load();
+    window = &interface->mainWindow();
+    QMenu* second = window->menuBar()->actions().at(1)->menu();
+    ASSERT_TRUE(second);
+    const int before = second->actions().size();
+    second->addAction(QStringLiteral("Rename…"));
+    second->addAction(QStringLiteral("Duplicate"));
+    tick(0.9);
+    EXPECT_EQ(second->actions().size(), before + 2);
+    tick(0.2);
+    EXPECT_EQ(second->actions().size(), before);
+}
+
+TEST(AppDelegateFirstLaunch, SetsTheCursorShapeAndVideoQualityOnceOnly)
+{
+    TemporarySettings settings;
+    {
+        TLAppDelegate delegate;
+        delegate.applicationDidFinishLaunching();
+    }
+    EXPECT_EQ(TLSettings::integerForKey(TLSettingCursorShapeKey), 1);
+    EXPECT_EQ(TLSettings::integerForKey(TLSettingVideoRecordingQualityKey), 0);
+    EXPECT_FALSE(TLSettings::boolForKey(TLSettingFirstLaunch223Key));
+    EXPECT_FALSE(TLSettings::boolForKey(TLSettingFirstLaunch41Key));
+    TLSettings::setIntegerForKey(3, TLSettingCursorShapeKey);
+    TLSettings::setIntegerForKey(2, TLSettingVideoRecordingQualityKey);
+
+    settings.reopen();
+    TLAppDelegate relaunched;
+    relaunched.applicationDidFinishLaunching();
+    EXPECT_EQ(TLSettings::integerForKey(TLSettingCursorShapeKey), 3);
+    EXPECT_EQ(TLSettings::integerForKey(TLSettingVideoRecordingQualityKey), 2);
+}
+
+TEST(AppDelegateCrashLog, StartsOnlyWithReadableOptions)
+{
+    QTemporaryDir folder;
+    const QString options = QDir(folder.path()).filePath(QStringLiteral("CrashReporter.json"));
+    EXPECT_FALSE(TLAppDelegate::configureCrashReporter(options));
+    QFile file(options);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[1, 2");
+    file.close();
+    EXPECT_FALSE(TLAppDelegate::configureCrashReporter(options));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("{\"log\": true}");
+    file.close();
+    EXPECT_TRUE(TLAppDelegate::configureCrashReporter(options));
+}
+
+// Below 700 x 449 the docks keep their layout inside the resized root view.
+TEST_F(AppControllerTest, DocksAreLaidOutAgainFrom700By449On)
+{
+    newDocument();
+    struct Case {
+        QSize content;
+        bool laidOut;
+    };
+    const Case cases[] = {{{800, 600}, true}, {{699, 600}, false}, {{700, 448}, false}, {{700, 449}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content.width() * 1000 + c.content.height());
+        const QRect slotBefore = slotView()->geometry();
+        window->contentView()->resize(c.content);
+        EXPECT_EQ(app->rootDockController()->view()->geometry(), QRect(QPoint(), c.content));
+        EXPECT_EQ(slotView()->geometry(), c.laidOut ? QRect(QPoint(), c.content) : slotBefore);
+    }
+}
+
+TEST_F(AppControllerTest, TimeIsCountedOnlyWhileTheMainWindowIsKey)
+{
+    // No active picture: nothing to count on, nothing fails.
+    tick(1.0);
+    const auto image = newDocument()->image();
+    const double before = image->timeSpent();
+    tick(3.0);
+    EXPECT_DOUBLE_EQ(image->timeSpent(), before + 3);
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    tick(3.0);
+    EXPECT_DOUBLE_EQ(image->timeSpent(), before + 3);
+}
+
+TEST_F(AppControllerTest, ShowingDocumentsFitsThemOnceAndSwitchingKeepsTheirZoom)
+{
+    const auto a = newDocument();
+    ASSERT_TRUE(a && a->controller());
+    EXPECT_TRUE(a->controller()->enabled());
+    EXPECT_EQ(app->rootDockController()->canvasDock(), a->controller());
+    const float fitted = a->canvas()->canvasZoom();
+    a->canvas()->scaleTo(fitted * 2);
+    tick(0.05);
+
+    const auto b = newDocument();
+    EXPECT_EQ(app->rootDockController()->canvasDock(), b->controller());
+    EXPECT_FALSE(a->controller()->canvasView()->isVisible());
+    app->selectAndShowDocument(a);
+    tick(0.05);
+    EXPECT_EQ(app->rootDockController()->canvasDock(), a->controller());
+    EXPECT_TRUE(a->controller()->canvasView()->isVisible());
+    EXPECT_FLOAT_EQ(a->canvas()->canvasZoom(), fitted * 2);
+
+    // The resign deactivates the tool and empties the slot; the next active document gets the default tool.
+    ASSERT_EQ(activeTool()->type(), TavToolsPresetContainer::kPaintType);
+    documents->setActiveDocument(nullptr);
+    EXPECT_EQ(activeTool()->type(), TavToolsPresetContainer::kNullType);
+    EXPECT_TRUE(std::dynamic_pointer_cast<TLCanvasSpaceController>(app->rootDockController()->canvasDock()));
+    app->selectAndShowDocument(b);
+    EXPECT_EQ(activeTool()->type(), TavToolsPresetContainer::kPaintType);
+    EXPECT_EQ(app->rootDockController()->canvasDock(), b->controller());
+}
+
+TEST_F(AppControllerTest, CyclingWrapsAndSelectionFallsBackToTheLastDocument)
+{
+    const auto a = newDocument();
+    EXPECT_FALSE(app->canCycleDocuments());
+    const auto b = newDocument();
+    const auto c = newDocument();
+    EXPECT_TRUE(app->canCycleDocuments());
+    app->cycleDocumentsReversed(false);
+    EXPECT_EQ(documents->activeDocument(), a);
+    EXPECT_EQ(app->rootDockController()->canvasDock(), a->controller());
+    app->cycleDocumentsReversed(true);
+    EXPECT_EQ(documents->activeDocument(), c);
+
+    app->selectAndShowDocumentAtIndex(0);
+    app->selectAndShowDocumentAtIndex(5);
+    EXPECT_EQ(documents->activeDocument(), a);
+    app->selectAndShowDocumentAtPath(QString());
+    EXPECT_EQ(documents->activeDocument(), a);
+    app->selectAndShowDocumentAtPath(QDir(dataHome.path()).filePath(QStringLiteral("Not open.tavlora")));
+    EXPECT_EQ(documents->activeDocument(), c);
+    EXPECT_EQ(app->rootDockController()->canvasDock(), c->controller());
+}
+
+// Requests of the engine, as its request functions post them.
+TEST_F(AppControllerTest, ProgressRequestsStackSheetsAndTypeZeroShowsAnAlert)
+{
+    auto& runner = TLModalRunner::shared();
+    int completions = 0;
+    TavShowProgress(QStringLiteral("Saving"), QStringLiteral("unused"), 0, false, [&] {
+        ++completions;
+        // The alert was shown and dismissed before the work runs.
+        EXPECT_EQ(runner.takePresentations().size(), 1);
+    });
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(app->progressSheets().isEmpty());
+
+    TavShowAlert(QStringLiteral("Filter"), QStringLiteral("Cannot apply filter on this layer"));
+    const auto alerts = runner.takePresentations();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].windowTitle, QStringLiteral("Tavlora"));
+    EXPECT_EQ(alerts[0].text, QStringLiteral("Filter"));
+    EXPECT_EQ(alerts[0].informativeText, QStringLiteral("Cannot apply filter on this layer"));
+    EXPECT_EQ(alerts[0].buttons, QStringList{QStringLiteral("OK")});
+
+    // Type 1 runs its work while the indeterminate sheet is up; the work may take it down itself.
+    TavShowProgress(QStringLiteral("Processing..."), QString(), 1, false, [&] {
+        ASSERT_EQ(app->progressSheets().size(), 1);
+        EXPECT_TRUE(app->progressSheets()[0]->isIndeterminate());
+        EXPECT_EQ(app->progressSheets()[0]->progressDescription(), QStringLiteral("Processing..."));
+        EXPECT_TRUE(app->progressSheets()[0]->isVisible());
+        EXPECT_TRUE(app->isPresentingModalWindowControllers());
+        TavHideProgress();
+    });
+    EXPECT_TRUE(app->progressSheets().isEmpty());
+    EXPECT_FALSE(app->isPresentingModalWindowControllers());
+
+    // Two in a row: a determinate bar follows the updates; the second goes first.
+    TavShowProgress(QStringLiteral("First"), QString(), 1, false, [] {});
+    TavShowProgress(QStringLiteral("Second"), QString(), 2, false, [] {});
+    ASSERT_EQ(app->progressSheets().size(), 2);
+    const QPointer<TLProgressController> first = app->progressSheets()[0];
+    TavNotificationCenter::defaultCenter()->postNotification(TavNotification(TLProgressUpdate, QVariant(0.25)));
+    EXPECT_DOUBLE_EQ(app->progressSheets()[1]->fraction(), 0.25);
+    EXPECT_EQ(first->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(first->parentWidget(), window);
+    TavHideProgress();
+    ASSERT_EQ(app->progressSheets().size(), 1);
+    EXPECT_EQ(app->progressSheets()[0], first);
+    TavHideProgress();
+    TavHideProgress();
+    EXPECT_TRUE(app->progressSheets().isEmpty());
+    EXPECT_TRUE(runner.takePresentations().isEmpty());
+}
+
+TEST_F(AppControllerTest, CancelRunsTheCallersBlockAndRemovesTheTopSheet)
+{
+    int cancelled = 0;
+    app->showProgressAlertWithTitleDescProgressCancel(QString(), QStringLiteral("Exporting"), 2, [&] { ++cancelled; });
+    app->showProgressAlertWithTitleDescProgressCancel(QString(), QStringLiteral("Exporting"), 2, nullptr);
+    ASSERT_EQ(app->progressSheets().size(), 2);
+    const QPointer<TLProgressController> cancellable = app->progressSheets()[0];
+    const QPointer<TLProgressController> plain = app->progressSheets()[1];
+    EXPECT_EQ(cancellable->progressTitle(), QStringLiteral("Tavlora"));
+    EXPECT_FALSE(plain->cancelButton()->isVisible());
+    EXPECT_EQ(plain->height(), cancellable->height() - TLProgressController::kCancelRowHeight);
+    app->hideProgressAlert();
+
+    cancellable->cancelButton()->click();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_TRUE(app->progressSheets().isEmpty());
+}
+
+TEST_F(AppControllerTest, InfoBarShowsRequestTextsAndReturnsToTheToolAfterASecond)
+{
+    // No document: the text goes nowhere.
+    TavShowInfoBar(QStringLiteral("nowhere"), true);
+    tick(1.1);
+
+    newDocument();
+    const auto controller = documents->activeDocument()->controller();
+    controller->updateToolDescription();
+    const QString toolDescription = infoText();
+    TavShowInfoBar(QStringLiteral("a\nb"), true);
+    EXPECT_EQ(infoText(), QStringLiteral("a   b"));
+    tick(0.5);
+    TavShowInfoBar(QStringLiteral("c"), true);
+    tick(0.6);
+    EXPECT_EQ(infoText(), QStringLiteral("c"));
+    tick(0.5);
+    EXPECT_EQ(infoText(), toolDescription);
+
+    TavShowInfoBar(QStringLiteral("stays"), false);
+    tick(2.0);
+    EXPECT_EQ(infoText(), QStringLiteral("stays"));
+    TavHideInfoBar();
+    EXPECT_EQ(infoText(), toolDescription);
+}
+
+TEST_F(AppControllerTest, UndoAndRedoAreAnnouncedForTheActiveImageAndTool)
+{
+    const auto other = newDocument();
+    other->image()->editFillWithBlack();
+    const auto document = newDocument();
+    document->image()->editFillWithWhite();
+    const auto undoManager = document->image()->undoManager();
+    ASSERT_TRUE(undoManager->canUndo());
+
+    undoManager->undo();
+    EXPECT_EQ(infoText(), QStringLiteral("Undo Fill With White"));
+    undoManager->redo();
+    EXPECT_EQ(infoText(), QStringLiteral("Redo Fill With White"));
+    tick(1.1);
+    const QString toolDescription = infoText();
+
+    // Another document's manager is not announced.
+    other->image()->undoManager()->undo();
+    EXPECT_EQ(infoText(), toolDescription);
+
+    // The active tool's temporary manager is.
+    const auto tool = std::dynamic_pointer_cast<TavTool>(activeTool());
+    ASSERT_TRUE(tool);
+    tool->startTempUndoManager();
+    const auto temporary = tool->tempUndoManager();
+    const auto token = std::make_shared<int>(0);
+    temporary->registerUndoWithTargetHandler(token, [](const std::shared_ptr<int>&) {});
+    temporary->setActionName(QStringLiteral("{\"title\":\"Move Points\"}"));
+    temporary->undo();
+    EXPECT_EQ(infoText(), QStringLiteral("Undo Move Points"));
+    tool->endTempUndoManager();
+}
+
+TEST_F(AppControllerTest, QuitMarksEveryDocumentAndSheetsHoldBackAttentionRequests)
+{
+    const QList<std::shared_ptr<TLDocument>> open{newDocument(), newDocument(), newDocument()};
+    TLApplication::markDocumentsBeingClosed();
+    for (const auto& document : open) EXPECT_TRUE(document->beingClosed());
+
+    app->showProgressAlertWithTitleDescProgressCancel(QString(), QStringLiteral("Saving"), 1, nullptr);
+    EXPECT_EQ(TLApplication::requestUserAttention(window), 0);
+    app->hideProgressAlert();
+    EXPECT_EQ(TLApplication::requestUserAttention(window), 1);
+}
+
+TEST_F(AppControllerTest, TheActiveDocumentOfTheLastRunIsShownFirstAfterARelaunch)
+{
+    QTemporaryDir folder;
+    QList<QString> paths;
+    for (const char* name : {"A.tavlora", "B.tavlora", "C.tavlora"}) {
+        const auto document = newDocument();
+        paths.append(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+        std::optional<TavError> error;
+        bool saved = false;
+        document->saveToURLOfTypeForSaveOperationCompletionHandler(paths.last(), TLFileFormatTavloraFileUTI, TLSaveOperation::SaveAs,
+                                                                   [&](const std::optional<TavError>& e) {
+            error = e;
+            saved = true;
+        });
+        ASSERT_TRUE(saved && !error);
+    }
+    app->selectAndShowDocumentAtPath(paths[1]);
+    app->storeRestorableState();
+
+    // The next launch: nothing open, the documents of the last run reopened, B shown first.
+    for (const auto& document : documents->documents()) documents->removeDocument(document);
+    documents->setActiveDocument(nullptr);
+    documents->setLastActiveDocumentURL(QString());
+    interface->restoreDocuments();
+    tick(0.05);
+    ASSERT_EQ(documents->documents().size(), 3);
+    EXPECT_EQ(documents->lastActiveDocumentURL(), QFileInfo(paths[1]).absoluteFilePath());
+    ASSERT_TRUE(documents->activeDocument());
+    EXPECT_EQ(QFileInfo(documents->activeDocument()->fileURL()).canonicalFilePath(), QFileInfo(paths[1]).canonicalFilePath());
+    EXPECT_EQ(app->rootDockController()->canvasDock(), documents->activeDocument()->controller());
+
+    // A stored value that names no existing file restores no URL.
+    const auto state = TavSettingsStore::standard();
+    for (const QVariant& stored : {QVariant(QDir(folder.path()).filePath(QStringLiteral("Gone.tavlora"))), QVariant(QStringLiteral("B.tavlora")),
+                                   QVariant(42)}) {
+        state->setObjectForKey(stored, TLAppController::TLMainWindowRestorationActiveDocumentURLKey);
+        app->windowDidDecodeRestorableState(*state);
+        EXPECT_TRUE(documents->lastActiveDocumentURL().isEmpty()) << stored.toString().toStdString();
+    }
+}
+
+}  // namespace
