@@ -12,6 +12,7 @@
 #include "engine/gpu/TavOperation2.h"
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/presets/TavPresetManager.h"
+#include "engine/properties/TavProperties.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageImages.h"
 #include "engine/values/TavColorPresetItem.h"

@@ -149,10 +149,10 @@ private:
     static bool isNear(const TavPoint& p) { return std::abs(p.x - 100) < 8; }
 };
 
-// Records the request notifications of the default centre.
-class RequestRecorder {
+// Records every request notification of the default centre, of any name.
+class AllRequestsRecorder {
 public:
-    RequestRecorder()
+    AllRequestsRecorder()
     {
         TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
             TavObjectRef(m_token), [this](const TavNotification& n) { posted.append({n.name(), n.objectDictionary()}); }, QString());
@@ -424,7 +424,7 @@ TEST_F(ToolTest, GatesAndEndsOfGestures)
 
 TEST_F(ToolTest, HoverAndRightPressStartNoGesture)
 {
-    RequestRecorder requests;
+    AllRequestsRecorder requests;
     tool->mouseMovedInCanvas(pointer(TavInputEvent::kMouseMoved, {5, 5}, 0), &view);
     tool->rightMouseDownInCanvas(pointer(TavInputEvent::kRightMouseDown, {6, 6}), &view);
     EXPECT_EQ(tool->calls, QStringList({"hover"}));
@@ -482,7 +482,7 @@ TEST_F(ToolTest, LayerCheckRefusesWithOneAlertPerPress)
 
         tool->requiredMode = mode;
         TavTool::setActiveLayerQuery([layer = c.layer] { return layer; });
-        RequestRecorder requests;
+        AllRequestsRecorder requests;
         tool->calls.clear();
         const TavInputEvent down = press({10, 10});
         tool->mouseDownInCanvasTime(down, &view, nextPressTime());
@@ -505,7 +505,7 @@ TEST_F(ToolTest, LayerCheckRefusesWithOneAlertPerPress)
     // A tool that refuses the layer itself does so silently.
     EXPECT_EQ(TavTool::layerCheckCode(TavTool::kRasterLayer, true, false, raster), TavTool::kLayerRefused);
     TavTool::setActiveLayerQuery([raster] { return raster; });
-    RequestRecorder requests;
+    AllRequestsRecorder requests;
     tool->calls.clear();
     tool->refusesLayer = true;
     EXPECT_EQ(tool->isCorrectLayerSelected(), TavTool::kLayerRefused);
@@ -579,7 +579,7 @@ TEST_F(ToolTest, ActivationAndDeactivation)
     TavBreadcrumbs::setObserver([&](const QString& line) {
         if (line.startsWith("Tool ")) crumbs << line;
     });
-    RequestRecorder requests;
+    AllRequestsRecorder requests;
     document->image->disableSnappingToGuidelines();
     tool->activate();
     EXPECT_TRUE(tool->isActive());
@@ -674,7 +674,7 @@ TEST_F(ToolTest, TemporaryUndoManagerIsHandedToTheActiveDocument)
 
 TEST_F(ToolTest, LayersPickerOffersTheVisibleLayersUnderTheEvent)
 {
-    RequestRecorder requests;
+    AllRequestsRecorder requests;
     tool->mouseDownInCanvasTime(press({30, 40}), &view, nextPressTime());
     tool->showLayersPickerWithEvent(tool->initialEvent());
     tool->mouseUpInCanvas(release({30, 40}), &view);
@@ -901,7 +901,7 @@ TEST_F(ToolTest, SymmetryHandlesMoveTheImagesAxis)
     EXPECT_EQ(centre->locationInDocumentSpace(), TavPoint(100, 200));
 
     // Dragging the centre moves both points by its travel; the info shows the delta truncated.
-    RequestRecorder requests;
+    AllRequestsRecorder requests;
     tool->mouseDownInCanvasTime(press({100, 200}), &view, nextPressTime());
     EXPECT_EQ(tool->draggedHelper(), centre);
     EXPECT_TRUE(tool->snapToDynamicGuides());
@@ -1005,7 +1005,7 @@ TEST_F(ToolTest, MoveToolAlignsOnlyTwoOrMoreLayersElseAlerts)
         layers << TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image, TavRect(0, 0, 8, 8), TavColor(1, 0, 0, 1), 5);
         root->attachMergerAtIndex(layers.last(), root->numberOfMergers());
     }
-    RequestRecorder requests;
+    AllRequestsRecorder requests;
     image->activateMerger(layers[0]);
     EXPECT_FALSE(TavMoveTool::checkAlignAndShowAlert());
     const QVariantMap alert{{"title", "Select two or more layers"}, {"description", "Align / distribute feature needs multiple layers."}};
