@@ -278,6 +278,23 @@ TEST_F(SyncedFolderTest, WatcherReportsWritesOnTheMainThread)
     EXPECT_EQ(delegate->changes, 1);
 }
 
+TEST_F(SyncedFolderTest, WatcherReportsABurstOfChangesOnce)
+{
+    const auto delegate = std::make_shared<CountingWatcherDelegate>();
+    const std::unique_ptr<TLDirectoryWatcher> watcher = TLDirectoryWatcher::watchDirectoryWithURL(m_folder.path(), delegate);
+    ASSERT_TRUE(watcher);
+    for (int burst = 1; burst <= 2; ++burst) {
+        SCOPED_TRACE(burst);
+        // A package arriving: many items made, written and renamed before the loop runs again.
+        for (int i = 0; i < 40; ++i) write(path(QStringLiteral("Burst%1/Layers/%2.bmp.lz4").arg(burst).arg(i)), "pixels");
+        for (int i = 0; i < 40; ++i) write(path(QStringLiteral("loose-%1-%2").arg(burst).arg(i)), "x");
+        ASSERT_TRUE(QDir().rename(path(QStringLiteral("Burst%1").arg(burst)), path(QStringLiteral("Burst%1.tavlora").arg(burst))));
+        ASSERT_TRUE(testsupport::eventsUntil([&] { return delegate->changes >= burst; }));
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(delegate->changes, burst);
+    }
+}
+
 TEST_F(SyncedFolderTest, NewDocumentsGoToTheSyncedFolderWhenSet)
 {
     const TLDirectoryCoordinator& coordinator = TLDirectoryCoordinator::sharedCoordinator();
