@@ -92,9 +92,7 @@ std::optional<TavError> removeItem(const QString& path)
 
 std::optional<TavError> moveItem(const QString& source, const QString& destination)
 {
-    const QByteArray from = QFile::encodeName(source);
-    const QByteArray to = QFile::encodeName(destination);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return std::nullopt;
+    if (overwrite::renameItemWithoutReplacing(source, destination)) return std::nullopt;
     if (errno != EXDEV) return tlerror::posixError(errno, QStringLiteral("Could not move ") + source);
     // Another file system: copy, then remove the original.
     if (auto error = copyItem(source, destination)) return error;

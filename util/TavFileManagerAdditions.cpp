@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace overwrite {
 
@@ -131,6 +132,25 @@ bool trashItemAtURLError(const QString& path, TavError* error, QString* pathInTr
     return true;
 }
 
+bool renameItemWithoutReplacing(const QString& source, const QString& destination)
+{
+    return ::renameat2(AT_FDCWD, QFile::encodeName(source).constData(), AT_FDCWD, QFile::encodeName(destination).constData(), RENAME_NOREPLACE) == 0;
+}
+
+bool removeItemWithoutFollowingLinks(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
+}
+
+bool flushFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool flushed = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && flushed;
+}
+
 void trashLocalFileAtURLForceCompletion(const QString& path, bool force, const std::function<void(const std::optional<TavError>&)>& completion)
 {
     TavError trashError;
@@ -138,9 +158,7 @@ void trashLocalFileAtURLForceCompletion(const QString& path, bool force, const s
     if (!trashItemAtURLError(path, &trashError)) {
         result = trashError;
         if (force) {
-            const QFileInfo info(path);
-            const bool removed = info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
-            result = removed ? std::nullopt : std::optional<TavError>(tlerror::posixError(EPERM, QStringLiteral("Could not delete ") + path));
+            result = removeItemWithoutFollowingLinks(path) ? std::nullopt : std::optional<TavError>(tlerror::posixError(EPERM, QStringLiteral("Could not delete ") + path));
         }
     }
     if (completion) completion(result);

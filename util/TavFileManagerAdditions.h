@@ -24,6 +24,18 @@ QString createDirectoryAtPath(const QString& path);
 // destination is never left half written. The scratch folder is removed afterwards.
 bool copyAndOverwriteItemAtURLToURLError(const QString& source, const QString& destination, TavError* error);
 
+// Renames without ever replacing what is at the destination; false with errno set when it
+// cannot (EEXIST when something is there, EXDEV across file systems, EINVAL or ENOSYS where the
+// file system has no such rename).
+bool renameItemWithoutReplacing(const QString& source, const QString& destination);
+
+// Deletes a file, or a folder with everything in it, never following a symbolic link; false when
+// anything could not be deleted.
+bool removeItemWithoutFollowingLinks(const QString& path);
+
+// Flushes the folder's own entries (names created, renamed or deleted in it) to disk.
+bool flushFolder(const QString& folder);
+
 // Moves the item to the trash; answers false with the reason when it cannot (no usable trash for
 // its volume, or the move failed).
 bool trashItemAtURLError(const QString& path, TavError* error, QString* pathInTrash = nullptr);

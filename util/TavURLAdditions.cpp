@@ -25,12 +25,6 @@ std::optional<struct stat> statOf(const QUrl& url)
     return st;
 }
 
-QString standardisedPath(const QUrl& url)
-{
-    const QString path = QDir::cleanPath(QFileInfo(url.toLocalFile()).absoluteFilePath());
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? path : canonical;
-}
 
 struct Identity {
     dev_t device;
@@ -64,11 +58,31 @@ QUrl fileURL(const QString& path, bool isDirectory)
     return QUrl::fromLocalFile(isDirectory ? path + QLatin1Char('/') : path);
 }
 
+
+}  // namespace
+
 bool isSinglePathComponent(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
            && !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
 }
+
+QString standardisedPath(const QString& path)
+{
+    // Resolve the longest existing ancestor, then add what does not exist yet.
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString rest;
+    while (!QFileInfo::exists(existing) && existing != QStringLiteral("/")) {
+        const QFileInfo info(existing);
+        rest = rest.isEmpty() ? info.fileName() : info.fileName() + QLatin1Char('/') + rest;
+        existing = info.absolutePath();
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    if (canonical.isEmpty()) return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return rest.isEmpty() ? canonical : QDir::cleanPath(canonical + QLatin1Char('/') + rest);
+}
+
+namespace {
 
 // The one place resource values are read; an invalid value means "cannot be read". Identifier
 // keys are compared through identityFor and have no single value to hand out.
@@ -180,7 +194,7 @@ bool containsError(const QUrl& folder, const QUrl& other, TavError* error)
         if (error) *error = TavError{TavError::kCocoaDomain, 260, QStringLiteral("No folder at ") + folder.toLocalFile()};
         return false;
     }
-    return isUnder(standardisedPath(other), standardisedPath(folder));
+    return isUnder(standardisedPath(other.toLocalFile()), standardisedPath(folder.toLocalFile()));
 }
 
 bool contains(const QUrl& folder, const QUrl& other) { return containsError(folder, other, nullptr); }
@@ -191,7 +205,7 @@ bool isInTrashError(const QUrl& url, TavError* error)
         if (error) *error = TavError{TavError::kCocoaDomain, 260, QStringLiteral("Not a local file: ") + url.toString()};
         return false;
     }
-    const QString path = standardisedPath(url);
+    const QString path = standardisedPath(url.toLocalFile());
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString homeTrash = data.isEmpty() ? QString() : QDir::cleanPath(data + QStringLiteral("/Trash"));
     const QString canonicalHomeTrash = QFileInfo(homeTrash).canonicalFilePath();

@@ -56,6 +56,12 @@ bool hasTrailingSlash(const QUrl& url);
 QUrl URLByAppendingTrailingSlash(const QUrl& url);
 // Removes exactly one trailing "/".
 QUrl URLByDeletingTrailingSlash(const QUrl& url);
+// One plain path component: not empty, not "." or "..", no '/' and no NUL.
+bool isSinglePathComponent(const QString& name);
+// The absolute path with every symbolic link of its existing part resolved and the rest cleaned,
+// so that "..", "." and links cannot make two names of one item differ.
+QString standardisedPath(const QString& path);
+
 // Equal after each path is standardised.
 bool isEqualToFileURL(const QUrl& url, const QUrl& other);
 

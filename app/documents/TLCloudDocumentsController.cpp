@@ -2,6 +2,7 @@
 
 #include "app/documents/TLContainedPath.h"
 #include "app/documents/TLSyncedFolder.h"
+#include "util/TavURLAdditions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,7 +37,7 @@ void TLCloudDocumentsController::startInBackground(std::function<void(const QStr
     const std::weak_ptr<TLCloudDocumentsController> weak = weak_from_this();
     // Resolving the folder may wait on a slow or network file system.
     QThreadPool::globalInstance()->start([weak, setting, completion = std::move(completion)]() mutable {
-        const QString folder = setting.isEmpty() || !QFileInfo(setting).isDir() ? QString() : containedpath::resolvedPath(setting);
+        const QString folder = setting.isEmpty() || !QDir::isAbsolutePath(setting) || !QFileInfo(setting).isDir() ? QString() : urlexport::standardisedPath(setting);
         QMetaObject::invokeMethod(QCoreApplication::instance(), [weak, folder, completion = std::move(completion)] {
             if (const auto controller = weak.lock(); controller && !folder.isEmpty()) controller->startListing(folder);
             if (completion) completion(folder);

@@ -6,13 +6,7 @@
 #include <QString>
 
 namespace containedpath {
-// The path with every symbolic link of its existing part resolved and the rest cleaned; empty
-// for a relative path.
-QString resolvedPath(const QString& path);
-// True when the path is strictly inside the folder (the folder itself is not inside).
+// True when the absolute path is strictly inside the absolute folder (the folder itself is not
+// inside; a relative path is never inside).
 bool isPathInsideFolder(const QString& path, const QString& folder);
-// True for one plain path component: not empty, not "." or "..", no '/' and no NUL.
-bool isPlainFileName(const QString& name);
-// Deletes a file, or a folder with everything in it, never following a symbolic link.
-void removeItemWithoutFollowingLinks(const QString& path);
 }  // namespace containedpath

@@ -36,15 +36,19 @@ void TLDirectoryWatcher::invalidate()
 {
     m_watcher.reset();
     m_alive.reset();
+    m_reportQueued = false;
     m_path.clear();
 }
 
 void TLDirectoryWatcher::directoryChanged()
 {
+    if (m_reportQueued) return;
+    m_reportQueued = true;
     // Told from the event loop, outside the Qt watcher's signal: the delegate may invalidate or
     // delete this watcher while it is told.
     QMetaObject::invokeMethod(QCoreApplication::instance(), [this, alive = std::weak_ptr<const bool>(m_alive)] {
         if (alive.expired()) return;
+        m_reportQueued = false;
         if (const std::shared_ptr<TLDirectoryWatcherDelegate> delegate = m_delegate.lock()) delegate->directoryDidChange(*this);
     }, Qt::QueuedConnection);
 }

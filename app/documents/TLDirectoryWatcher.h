@@ -1,6 +1,7 @@
 #pragma once
 // Reports writes into one directory (an item added, removed or renamed there) to its delegate,
-// on the thread that made the watcher, which must run an event loop (the main thread).
+// on the thread that made the watcher, which must run an event loop (the main thread). A burst of
+// changes is one report: changes that come while a report waits to be delivered join it.
 
 #include <QString>
 
@@ -43,4 +44,5 @@ private:
     QString m_path;
     // Reports already queued are dropped once this is gone.
     std::shared_ptr<const bool> m_alive;
+    bool m_reportQueued = false;
 };

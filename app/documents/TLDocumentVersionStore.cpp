@@ -7,17 +7,21 @@
 #include "platform/TavBreadcrumbs.h"
 #include "platform/TavMainThread.h"
 #include "util/TavDirectoryUtility.h"
+#include "util/TavFileManagerAdditions.h"
+#include "util/TavURLAdditions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,7 +33,49 @@ const QRegularExpression kPlainIdentifier(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9
 // "<stamp>[-<n>].tavlora[.zip]": n tells apart versions saved within one second.
 const QRegularExpression kVersionName(QStringLiteral("^(\\d{8}-\\d{6})(?:-(\\d{1,6}))?\\.tavlora(?:\\.zip)?$"));
 
+const QString kDocumentRecordName = QStringLiteral(".document");
+
 TavError versionStoreError(const QString& message) { return TavError{TavError::kCocoaDomain, 512, message}; }
+
+// Which document a version folder belongs to: its path, and the device and inode of its package
+// when its last version was kept, which a rename keeps.
+struct DocumentRecord {
+    QString path;
+    QByteArray identity;
+
+    bool operator==(const DocumentRecord&) const = default;
+};
+
+QByteArray identityOfItemAtPath(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return {};
+    return QByteArray::number(quint64(status.st_dev)) + ':' + QByteArray::number(quint64(status.st_ino));
+}
+
+DocumentRecord recordOfDocument(const QString& document) { return {urlexport::standardisedPath(document), identityOfItemAtPath(document)}; }
+
+DocumentRecord recordInVersionFolder(const QString& versionFolder)
+{
+    QFile file(versionFolder + QLatin1Char('/') + kDocumentRecordName);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray identity = file.readLine(64).trimmed();
+    return {QString::fromUtf8(file.read(16384)), identity};
+}
+
+bool writeRecordInVersionFolder(const QString& versionFolder, const DocumentRecord& record)
+{
+    QSaveFile file(versionFolder + QLatin1Char('/') + kDocumentRecordName);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(record.identity + '\n' + record.path.toUtf8());
+    return file.commit();
+}
+
+QString versionFolderName(const QString& store, const QString& identifier, int ordinal)
+{
+    const QString name = ordinal == 1 ? identifier : QStringLiteral("%1.%2").arg(identifier).arg(ordinal);
+    return store + QLatin1Char('/') + name;
+}
 
 struct StoredName {
     QDateTime saved;
@@ -80,7 +126,45 @@ QString TLDocumentVersionStore::freeVersionPath(const QString& versionFolder, co
     return stem + QStringLiteral("-%1").arg(std::max(*lastCounter, 1) + 1) + extension;
 }
 
-std::optional<TavError> TLDocumentVersionStore::keepReplacedPackage(const QString& package) const
+QStringList TLDocumentVersionStore::versionFoldersOfIdentifier(const QString& identifier) const
+{
+    QStringList folders;
+    for (int ordinal = 1;; ++ordinal) {
+        const QString folder = versionFolderName(m_folder, identifier, ordinal);
+        const QFileInfo info(folder);
+        if (!info.exists() && !info.isSymLink()) return folders;
+        if (info.isDir() && !info.isSymLink()) folders.append(folder);
+    }
+}
+
+QString TLDocumentVersionStore::versionFolderOfDocument(const QString& document, const QString& identifier) const
+{
+    const DocumentRecord wanted = recordOfDocument(document);
+    QString renamed, orphaned;
+    for (const QString& folder : versionFoldersOfIdentifier(identifier)) {
+        const DocumentRecord record = recordInVersionFolder(folder);
+        if (record.path == wanted.path) return folder;
+        if (renamed.isEmpty() && !wanted.identity.isEmpty() && record.identity == wanted.identity) renamed = folder;
+        // A folder whose document no longer lies at its path: the document was moved.
+        if (orphaned.isEmpty() && (record.path.isEmpty() || documentIdentifierOfPackage(record.path) != identifier)) orphaned = folder;
+    }
+    return renamed.isEmpty() ? orphaned : renamed;
+}
+
+QString TLDocumentVersionStore::versionFolderForKeeping(const QString& document, const QString& identifier) const
+{
+    QString folder = versionFolderOfDocument(document, identifier);
+    for (int ordinal = 1; folder.isEmpty(); ++ordinal) {
+        const QString candidate = versionFolderName(m_folder, identifier, ordinal);
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) folder = candidate;
+    }
+    if (!QDir().mkpath(folder) || QFileInfo(folder).isSymLink()) return {};
+    const DocumentRecord record = recordOfDocument(document);
+    if (recordInVersionFolder(folder) != record && !writeRecordInVersionFolder(folder, record)) return {};
+    return folder;
+}
+
+std::optional<TavError> TLDocumentVersionStore::keepReplacedPackage(const QString& package, const QString& document) const
 {
     if (m_keptCount == 0) return std::nullopt;
     const QString identifier = documentIdentifierOfPackage(package);
@@ -88,48 +172,54 @@ std::optional<TavError> TLDocumentVersionStore::keepReplacedPackage(const QStrin
         TavBreadcrumbs::leave(QStringLiteral("No version kept of %1: no document identifier").arg(package));
         return std::nullopt;
     }
-    const QString versionFolder = versionFolderOfIdentifier(identifier);
-    if (!QDir().mkpath(versionFolder) || QFileInfo(versionFolder).isSymLink())
-        return versionStoreError(QStringLiteral("Cannot create the versions folder %1").arg(versionFolder));
+    const QString versionFolder = versionFolderForKeeping(document, identifier);
+    if (versionFolder.isEmpty()) return versionStoreError(QStringLiteral("Cannot create the versions folder of %1 in %2").arg(document, m_folder));
     // Named by the moment it is kept, not by the package's own time: a package copied with an
     // old time, or from a clock ahead, must still sort as the newest version.
     const QDateTime saved = QDateTime::currentDateTimeUtc();
 
     const QString moved = freeVersionPath(versionFolder, saved, kPackageExtension);
-    if (::renameat2(AT_FDCWD, QFile::encodeName(package).constData(), AT_FDCWD, QFile::encodeName(moved).constData(), RENAME_NOREPLACE) != 0) {
+    if (!overwrite::renameItemWithoutReplacing(package, moved)) {
         if (errno != EXDEV) return versionStoreError(QStringLiteral("Cannot keep %1: %2").arg(package, QString::fromLocal8Bit(std::strerror(errno))));
         // Another file system: the package stays where it is, a zipped copy is kept.
         const QString zipped = freeVersionPath(versionFolder, saved, kZippedExtension);
         std::optional<TavError> error;
         if (!TLDocumentZipArchive::zipTavloraFileWithContentsOfFolderOutError(zipped, package, &error)) return error;
     }
-    dropVersionsBeyondKeptCount(identifier);
+    dropVersionsBeyondKeptCount(versionFolder);
     return std::nullopt;
 }
 
 TLItemReplacement::ReplacedItemKeeper TLDocumentVersionStore::replacedItemKeeper() const
 {
-    return [store = *this](const QString& replaced) {
-        if (const std::optional<TavError> error = store.keepReplacedPackage(replaced))
+    return [store = *this](const QString& replaced, const QString& document) {
+        if (const std::optional<TavError> error = store.keepReplacedPackage(replaced, document))
             TavBreadcrumbs::leave(QStringLiteral("No version kept of %1: %2").arg(replaced, error->message));
     };
 }
 
-void TLDocumentVersionStore::dropVersionsBeyondKeptCount(const QString& identifier) const
+void TLDocumentVersionStore::dropVersionsBeyondKeptCount(const QString& versionFolder) const
 {
-    const QList<Version> versions = storedVersionsOfDocumentIdentifier(identifier);
-    for (qsizetype i = m_keptCount; i < versions.size(); ++i) containedpath::removeItemWithoutFollowingLinks(versions[i].path);
+    const QList<Version> versions = storedVersionsInFolder(versionFolder);
+    for (qsizetype i = m_keptCount; i < versions.size(); ++i) overwrite::removeItemWithoutFollowingLinks(versions[i].path);
 }
 
-QList<TLDocumentVersionStore::Version> TLDocumentVersionStore::storedVersionsOfDocumentIdentifier(const QString& identifier) const
+QList<TLDocumentVersionStore::Version> TLDocumentVersionStore::storedVersionsOfDocumentAtPath(const QString& document) const
 {
-    if (!kPlainIdentifier.match(identifier).hasMatch()) return {};
+    const QString identifier = documentIdentifierOfPackage(document);
+    if (identifier.isEmpty()) return {};
+    const QString versionFolder = versionFolderOfDocument(document, identifier);
+    return versionFolder.isEmpty() ? QList<Version>() : storedVersionsInFolder(versionFolder);
+}
+
+QList<TLDocumentVersionStore::Version> TLDocumentVersionStore::storedVersionsInFolder(const QString& versionFolder)
+{
     struct Stored {
         Version version;
         int counter;
     };
     QList<Stored> stored;
-    const QDir folder(versionFolderOfIdentifier(identifier));
+    const QDir folder(versionFolder);
     for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         if (const std::optional<StoredName> parsed = parseStoredName(name)) stored.append({{folder.filePath(name), parsed->saved, false}, parsed->counter});
     }
@@ -148,11 +238,10 @@ QList<TLDocumentVersionStore::Version> TLDocumentVersionStore::versionsOfItemAtP
     const QFileInfo current(path);
     if (path.isEmpty() || !current.exists()) return versions;
     versions.append({path, current.lastModified().toUTC(), true});
-    versions.append(storedVersionsOfDocumentIdentifier(documentIdentifierOfPackage(path)));
-    // Stored versions carry the second they were saved in: the current one goes first on a tie.
-    std::stable_sort(versions.begin(), versions.end(), [](const Version& a, const Version& b) {
-        return a.modificationDate.toSecsSinceEpoch() > b.modificationDate.toSecsSinceEpoch();
-    });
+    // Every stored version was replaced by a later save: the current one is the newest, also when
+    // a version was kept in a later second than the current package was last written, or the
+    // package carries an old time.
+    versions.append(storedVersionsOfDocumentAtPath(path));
     return versions;
 }
 

@@ -1,10 +1,17 @@
 #pragma once
 // Earlier versions of saved documents. When a save the user asked for replaces a package, the
-// package it replaces is kept in a folder of the document's identifier ("DocumentIdentifier" in
-// the package's "Data", so the versions follow the document through a rename), named after the
-// time it was replaced: "<UTC yyyyMMdd-HHmmss>.tavlora". On the store's own file system the package
-// is moved there, which costs nothing since layer files are never rewritten in place; elsewhere it
-// is zipped there (".tavlora.zip"). Only the newest few are kept.
+// package it replaces is kept in a folder of the document, named after the time it was replaced:
+// "<UTC yyyyMMdd-HHmmss>.tavlora". On the store's own file system the package is moved there,
+// which costs nothing since layer files are never rewritten in place; elsewhere it is zipped
+// there (".tavlora.zip"). Only the newest few are kept.
+//
+// A document's folder is named by its identifier ("DocumentIdentifier" in the package's "Data"),
+// but a saved-as copy keeps that identifier, so the name alone cannot tell the two documents
+// apart. Each folder therefore records the document it belongs to (".document": its path and the
+// device and inode of its package), and a second document with the same identifier gets a folder
+// of its own ("<identifier>.2", ...). A document finds its folder by its path, else by its
+// package's inode (a rename), else takes over a folder whose document is gone from its path (a
+// move to another file system).
 
 #include "app/documents/TLItemReplacement.h"
 #include "platform/TavError.h"
@@ -12,6 +19,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -25,10 +33,10 @@ public:
 
     explicit TLDocumentVersionStore(QString folder = defaultFolder(), int keptCount = keptCountSetting());
 
-    // Moves (or zips) the replaced package into the store and drops the versions beyond the kept
-    // count. A package without a usable identifier is not kept (no error: there is nothing to
+    // Moves (or zips) the package that a save replaced at the document's path into the store
+    // and drops the document's versions beyond the kept count. A package without a usable identifier is not kept (no error: there is nothing to
     // list it under); a failure leaves the package where it was.
-    std::optional<TavError> keepReplacedPackage(const QString& package) const;
+    std::optional<TavError> keepReplacedPackage(const QString& package, const QString& document) const;
     // The keeper an item replacement takes to keep what a save replaces. The save is done by
     // then: a version that cannot be kept is reported as a breadcrumb, never as a failed save.
     TLItemReplacement::ReplacedItemKeeper replacedItemKeeper() const;
@@ -40,8 +48,8 @@ public:
     };
     // The item itself (when it exists) and its stored versions, newest first.
     QList<Version> versionsOfItemAtPath(const QString& path) const;
-    // The stored versions of one document, newest first.
-    QList<Version> storedVersionsOfDocumentIdentifier(const QString& identifier) const;
+    // The stored versions of the document at the path, newest first.
+    QList<Version> storedVersionsOfDocumentAtPath(const QString& document) const;
     // Lists the versions on a worker and hands them to the completion on the main thread (an
     // empty path: an empty list at once).
     void getVersionsOfItemAtURLCompletionHandler(const QString& path, std::function<void(QList<Version>)> completion) const;
@@ -56,10 +64,17 @@ public:
     const QString& folder() const { return m_folder; }
 
 private:
-    QString versionFolderOfIdentifier(const QString& identifier) const { return m_folder + QLatin1Char('/') + identifier; }
+    // The folders holding versions of documents with the identifier, in the order they were made.
+    QStringList versionFoldersOfIdentifier(const QString& identifier) const;
+    // The folder of the document's versions; empty when it has none yet.
+    QString versionFolderOfDocument(const QString& document, const QString& identifier) const;
+    // The folder of the document's versions, made (and recorded as the document's) when needed;
+    // empty on failure.
+    QString versionFolderForKeeping(const QString& document, const QString& identifier) const;
+    static QList<Version> storedVersionsInFolder(const QString& versionFolder);
     // A name for a version saved at the time that no stored version has yet.
     static QString freeVersionPath(const QString& versionFolder, const QDateTime& saved, const QString& extension);
-    void dropVersionsBeyondKeptCount(const QString& identifier) const;
+    void dropVersionsBeyondKeptCount(const QString& versionFolder) const;
 
     QString m_folder;
     int m_keptCount;

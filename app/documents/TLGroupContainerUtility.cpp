@@ -1,7 +1,7 @@
 #include "app/documents/TLGroupContainerUtility.h"
 
-#include "app/documents/TLContainedPath.h"
 #include "util/TavDirectoryUtility.h"
+#include "util/TavFileManagerAdditions.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,5 +23,5 @@ void TLGroupContainerUtility::clearGroupContainer()
     if (container.isEmpty() || QFileInfo(container).isSymLink()) return;
     const QDir folder(container);
     for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        containedpath::removeItemWithoutFollowingLinks(folder.filePath(name));
+        overwrite::removeItemWithoutFollowingLinks(folder.filePath(name));
 }

@@ -1,8 +1,8 @@
 #include "app/documents/TLItemReplacement.h"
 
-#include "app/documents/TLContainedPath.h"
 #include "platform/TavBreadcrumbs.h"
 #include "util/TavDirectoryUtility.h"
+#include "util/TavFileManagerAdditions.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,10 +62,7 @@ std::mutex& journalMutex()
 
 void TLItemReplacement::syncFolderOfItemAtPath(const QString& item)
 {
-    const int fd = ::open(QFile::encodeName(QFileInfo(item).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    overwrite::flushFolder(QFileInfo(item).absolutePath());
 }
 
 void TLItemReplacement::adoptPermissionsOfItemAtPath(const QString& newItem, const QString& replaced)
@@ -98,7 +95,7 @@ std::optional<TavError> TLItemReplacement::replaceItemAtPathWithItemAtPath(const
 {
     const QByteArray from = QFile::encodeName(newItem), to = QFile::encodeName(destination);
     if (!exists(destination)) {
-        const bool moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0
+        const bool moved = overwrite::renameItemWithoutReplacing(newItem, destination)
                            || ((errno == EINVAL || errno == ENOSYS) && renamePath(newItem, destination));
         if (!moved) return replacementError(QStringLiteral("Cannot move into place"), destination, errno);
         syncFolderOfItemAtPath(destination);
@@ -107,7 +104,7 @@ std::optional<TavError> TLItemReplacement::replaceItemAtPathWithItemAtPath(const
     if (m_usesExchange) {
         if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
             syncFolderOfItemAtPath(destination);
-            if (m_replacedItemKeeper) m_replacedItemKeeper(newItem);
+            if (m_replacedItemKeeper) m_replacedItemKeeper(newItem, destination);
             return std::nullopt;
         }
         // Only a file system without the exchange goes on to the two renames.
@@ -134,8 +131,8 @@ std::optional<TavError> TLItemReplacement::replaceByTwoRenames(const QString& de
     }
     syncFolderOfItemAtPath(destination);
     // The journal still names the backup: an interruption while it is kept only deletes it.
-    if (m_replacedItemKeeper) m_replacedItemKeeper(backup);
-    containedpath::removeItemWithoutFollowingLinks(backup);
+    if (m_replacedItemKeeper) m_replacedItemKeeper(backup, destination);
+    overwrite::removeItemWithoutFollowingLinks(backup);
     removeJournalEntry(destination);
     return std::nullopt;
 }
@@ -146,11 +143,11 @@ void TLItemReplacement::recoverInterruptedReplacements() const
         const QString backup = backupPathForItemAtPath(entry.destination);
         if (!exists(backup)) continue;
         if (exists(entry.destination)) {
-            containedpath::removeItemWithoutFollowingLinks(backup);
+            overwrite::removeItemWithoutFollowingLinks(backup);
         } else if (!entry.newItem.isEmpty() && exists(entry.newItem) && renamePath(entry.newItem, entry.destination)) {
             // The new item was complete before the first rename: the save is finished.
             syncFolderOfItemAtPath(entry.destination);
-            containedpath::removeItemWithoutFollowingLinks(backup);
+            overwrite::removeItemWithoutFollowingLinks(backup);
             TavBreadcrumbs::leave(QStringLiteral("Completed the interrupted replacement of %1").arg(entry.destination));
         } else if (renamePath(backup, entry.destination)) {
             syncFolderOfItemAtPath(entry.destination);

@@ -26,8 +26,9 @@ public:
     void setUsesExchange(bool uses) { m_usesExchange = uses; }
 
     // Keeping the replaced item: once the new item is in place, the keeper gets the path the old
-    // item then lies at, and may move it away. Whatever it leaves there is deleted as without one.
-    using ReplacedItemKeeper = std::function<void(const QString& replacedItem)>;
+    // item then lies at, and the destination it was replaced at, and may move the old item away.
+    // Whatever it leaves there is deleted as without one.
+    using ReplacedItemKeeper = std::function<void(const QString& replacedItem, const QString& destination)>;
     void setReplacedItemKeeper(ReplacedItemKeeper keeper) { m_replacedItemKeeper = std::move(keeper); }
 
     // Moves the new item to the destination. After an exchange the old item is at the new item's

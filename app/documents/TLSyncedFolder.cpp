@@ -2,7 +2,10 @@
 
 #include "app/documents/TLContainedPath.h"
 #include "platform/TLSettings.h"
+#include "util/TLRegularFileCopy.h"
 #include "util/TavDirectoryUtility.h"
+#include "util/TavFileManagerAdditions.h"
+#include "util/TavURLAdditions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,8 +16,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <stdio.h>
 
 namespace syncedfolder {
 
@@ -25,35 +26,32 @@ constexpr int kFileWriteError = 512;
 
 TavError moveError(int code, const QString& message) { return TavError{TavError::kCocoaDomain, code, message}; }
 
-// Copies the folder's tree or the file; false at the first item that is neither, or that fails.
-bool copyTree(const QString& from, const QString& to)
+// Copies the folder's tree or the file, every file and folder flushed to disk; false at the
+// first item that is neither, or that fails.
+bool copyTreeFlushed(const QString& from, const QString& to)
 {
     const QFileInfo info(from);
     if (info.isSymLink()) return false;
-    if (info.isFile()) return QFile::copy(from, to);
+    if (info.isFile()) return !TLRegularFileCopy::copyRegularFile(from, to);
     if (!info.isDir() || !QDir().mkdir(to)) return false;
     const QDir folder(from);
     for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (!copyTree(folder.filePath(name), to + QLatin1Char('/') + name)) return false;
+        if (!copyTreeFlushed(folder.filePath(name), to + QLatin1Char('/') + name)) return false;
     }
-    return true;
+    return overwrite::flushFolder(to);
 }
 
-bool renameWithoutReplacing(const QString& from, const QString& to)
-{
-    return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(), RENAME_NOREPLACE) == 0;
-}
-
-// The item is complete at the destination before anything is deleted at the source.
+// The item is complete and on disk at the destination before anything is deleted at the source.
 std::optional<TavError> copyThenDelete(const QString& item, const QString& destination)
 {
     const QFileInfo target(destination);
     QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".moving-XXXXXX"));
     if (!staging.isValid()) return moveError(kFileWriteError, QStringLiteral("Cannot copy %1 to %2").arg(item, destination));
     const QString copy = staging.filePath(target.fileName());
-    if (!copyTree(item, copy) || !renameWithoutReplacing(copy, destination))
+    if (!copyTreeFlushed(item, copy) || !overwrite::renameItemWithoutReplacing(copy, destination) || !overwrite::flushFolder(target.absolutePath()))
         return moveError(kFileWriteError, QStringLiteral("Cannot copy %1 to %2").arg(item, destination));
-    containedpath::removeItemWithoutFollowingLinks(item);
+    if (!overwrite::removeItemWithoutFollowingLinks(item))
+        return moveError(kFileWriteError, QStringLiteral("%1 was copied to %2 but cannot be deleted").arg(item, destination));
     return std::nullopt;
 }
 
@@ -63,7 +61,7 @@ QString syncedDocumentsFolder()
 {
     const QString setting = TLSettings::objectForKey(TLSettingSyncedDocumentsFolderKey).toString();
     if (setting.isEmpty() || !QDir::isAbsolutePath(setting) || !QFileInfo(setting).isDir()) return {};
-    return containedpath::resolvedPath(setting);
+    return urlexport::standardisedPath(setting);
 }
 
 bool isSyncedFolderAvailable() { return !syncedDocumentsFolder().isEmpty(); }
@@ -84,11 +82,11 @@ std::optional<TavError> moveItemIntoFolder(const QString& folder, const QString&
     if (folder.isEmpty()) return moveError(kFileWriteError, QStringLiteral("No synced documents folder is set"));
     if (!QDir().mkpath(folder)) return moveError(kFileWriteError, QStringLiteral("Cannot create %1").arg(folder));
     const QFileInfo target(destination);
-    if (!containedpath::isPlainFileName(target.fileName()) || !containedpath::isPathInsideFolder(destination, folder))
+    if (!urlexport::isSinglePathComponent(target.fileName()) || !containedpath::isPathInsideFolder(destination, folder))
         return moveError(kFileWriteError, QStringLiteral("%1 is not inside %2").arg(destination, folder));
-    const QString resolved = containedpath::resolvedPath(destination);
+    const QString resolved = urlexport::standardisedPath(destination);
     if (!QFileInfo(item).exists() && !QFileInfo(item).isSymLink()) return moveError(kFileNoSuchFileError, QStringLiteral("No item at %1").arg(item));
-    if (renameWithoutReplacing(item, resolved)) return std::nullopt;
+    if (overwrite::renameItemWithoutReplacing(item, resolved)) return std::nullopt;
     if (errno != EXDEV) return moveError(kFileWriteError, QStringLiteral("Cannot move %1 to %2: %3").arg(item, resolved, QString::fromLocal8Bit(std::strerror(errno))));
     return copyThenDelete(item, resolved);
 }

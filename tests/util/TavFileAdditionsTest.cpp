@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -180,6 +182,59 @@ TEST(TavFileManagerAdditions, WithoutATrashOnlyForceDeletes)
     EXPECT_FALSE(reported.has_value());
     EXPECT_FALSE(QFileInfo::exists(item));
     overwrite::trashLocalFileAtURLForceCompletion(scratch.filePath(QStringLiteral("gone")), true, nullptr);  // no completion
+}
+
+TEST(TavFileManagerAdditions, RenamesNeverReplaceAndDeletesNeverFollowLinks)
+{
+    QTemporaryDir scratch;
+    const QString source = scratch.filePath(QStringLiteral("source")), taken = scratch.filePath(QStringLiteral("taken"));
+    writeFile(source, "mine");
+    writeFile(taken, "theirs");
+    EXPECT_FALSE(overwrite::renameItemWithoutReplacing(source, taken));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(readFile(taken), "theirs");
+    EXPECT_TRUE(overwrite::renameItemWithoutReplacing(source, scratch.filePath(QStringLiteral("free"))));
+    EXPECT_EQ(readFile(scratch.filePath(QStringLiteral("free"))), "mine");
+
+    // A link inside the deleted folder goes, what it points to stays; a link itself is deleted, not its target.
+    const QString outside = scratch.filePath(QStringLiteral("outside")), folder = scratch.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(outside) && QDir().mkpath(folder));
+    writeFile(outside + QStringLiteral("/kept"), "k");
+    writeFile(folder + QStringLiteral("/file"), "f");
+    ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("/link")));
+    ASSERT_TRUE(QFile::link(outside, scratch.filePath(QStringLiteral("top-link"))));
+    EXPECT_TRUE(overwrite::removeItemWithoutFollowingLinks(folder));
+    EXPECT_TRUE(overwrite::removeItemWithoutFollowingLinks(scratch.filePath(QStringLiteral("top-link"))));
+    EXPECT_EQ(entries(scratch.path()), (QStringList{QStringLiteral("free"), QStringLiteral("outside"), QStringLiteral("taken")}));
+    EXPECT_EQ(readFile(outside + QStringLiteral("/kept")), "k");
+    EXPECT_FALSE(overwrite::removeItemWithoutFollowingLinks(scratch.filePath(QStringLiteral("gone"))));
+    EXPECT_TRUE(overwrite::flushFolder(scratch.path()));
+    EXPECT_FALSE(overwrite::flushFolder(scratch.filePath(QStringLiteral("gone"))));
+}
+
+TEST(TavURLAdditions, StandardisedPathsResolveLinksOfTheirExistingPart)
+{
+    QTemporaryDir scratch;
+    const QString real = QFileInfo(scratch.path()).canonicalFilePath() + QStringLiteral("/real");
+    ASSERT_TRUE(QDir().mkpath(real));
+    const QString link = scratch.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(real, link));
+    const struct {
+        QString path;
+        QString standardised;
+    } cases[] = {
+        {link, real},
+        {link + QStringLiteral("/new.tavlora"), real + QStringLiteral("/new.tavlora")},
+        {link + QStringLiteral("/a/../b/./new.tavlora"), real + QStringLiteral("/b/new.tavlora")},
+        {scratch.filePath(QStringLiteral("none/new.tavlora")), QFileInfo(scratch.path()).canonicalFilePath() + QStringLiteral("/none/new.tavlora")},
+    };
+    for (const auto& entry : cases) EXPECT_EQ(urlexport::standardisedPath(entry.path), entry.standardised) << entry.path.toStdString();
+    // An item not made yet, named through a link, is inside the folder the link leads to.
+    EXPECT_TRUE(urlexport::contains(QUrl::fromLocalFile(real), QUrl::fromLocalFile(link + QStringLiteral("/new.tavlora"))));
+
+    for (const QString& name : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"), QStringLiteral("a") + QChar(0) + QStringLiteral("b")})
+        EXPECT_FALSE(urlexport::isSinglePathComponent(name)) << name.toStdString();
+    EXPECT_TRUE(urlexport::isSinglePathComponent(QStringLiteral(".hidden")));
 }
 
 TEST(TavURLAdditions, SlashesNamesAndIdentity)

@@ -88,7 +88,7 @@ TEST_F(VersionStoreTest, KeepsTheNewestAndFollowsTheDocumentThroughARename)
 {
     const TLDocumentVersionStore versions = store(3);
     for (int i = 0; i < 6; ++i) saveAgain(QStringLiteral("Pic.tavlora"), versions);
-    const QStringList before = pathsOf(versions.storedVersionsOfDocumentIdentifier(m_image->rootIdentifier()));
+    const QStringList before = pathsOf(versions.storedVersionsOfDocumentAtPath(path(QStringLiteral("Pic.tavlora"))));
     ASSERT_EQ(before.size(), 3);
     // The newest stored version holds five layers: the one the sixth save replaced.
     EXPECT_EQ(QDir(before[0] + QStringLiteral("/Layers")).entryList(QDir::Files).size(), 5);
@@ -100,6 +100,39 @@ TEST_F(VersionStoreTest, KeepsTheNewestAndFollowsTheDocumentThroughARename)
     EXPECT_EQ(pathsOf(listed).mid(1), before);
 }
 
+TEST_F(VersionStoreTest, ASavedAsCopyHasVersionsOfItsOwnWhileTheOriginalKeepsItsThroughMoves)
+{
+    const TLDocumentVersionStore versions = store(2);
+    const QString original = path(QStringLiteral("Pic.tavlora")), copy = path(QStringLiteral("Copy.tavlora"));
+    for (int i = 0; i < 3; ++i) saveAgain(QStringLiteral("Pic.tavlora"), versions);
+    const QStringList originals = pathsOf(versions.storedVersionsOfDocumentAtPath(original));
+    ASSERT_EQ(originals.size(), 2);
+
+    // Saved as a new file, the picture keeps its identifier: the copy starts a history of its own
+    // and its saves neither list nor drop the original's versions.
+    saveAgain(QStringLiteral("Copy.tavlora"), versions);
+    EXPECT_EQ(versions.versionsOfItemAtPath(copy).size(), 1);
+    for (int i = 0; i < 3; ++i) saveAgain(QStringLiteral("Copy.tavlora"), versions);
+    const QStringList copies = pathsOf(versions.storedVersionsOfDocumentAtPath(copy));
+    ASSERT_EQ(copies.size(), 2);
+    EXPECT_NE(QFileInfo(copies[0]).absolutePath(), QFileInfo(originals[0]).absolutePath());
+    EXPECT_EQ(pathsOf(versions.storedVersionsOfDocumentAtPath(original)), originals);
+
+    // Renamed, the original finds its versions by its package; copied to another place and
+    // deleted, as a move between file systems does, by its path being gone. The copy keeps its own.
+    const QString renamed = path(QStringLiteral("Renamed.tavlora")), moved = path(QStringLiteral("Moved/Pic.tavlora"));
+    ASSERT_TRUE(QDir().rename(original, renamed));
+    EXPECT_EQ(pathsOf(versions.storedVersionsOfDocumentAtPath(renamed)), originals);
+    EXPECT_EQ(pathsOf(versions.storedVersionsOfDocumentAtPath(copy)), copies);
+    const QMap<QString, QByteArray> files = snapshot(renamed);
+    for (auto file = files.cbegin(); file != files.cend(); ++file) write(moved + QLatin1Char('/') + file.key(), file.value());
+    ASSERT_TRUE(QDir(renamed).removeRecursively());
+    EXPECT_EQ(pathsOf(versions.storedVersionsOfDocumentAtPath(moved)), originals);
+    EXPECT_EQ(pathsOf(versions.storedVersionsOfDocumentAtPath(copy)), copies);
+    saveAgain(QStringLiteral("Moved/Pic.tavlora"), versions);
+    EXPECT_EQ(pathsOf(versions.storedVersionsOfDocumentAtPath(moved)).mid(1), originals.mid(0, 1));
+}
+
 TEST_F(VersionStoreTest, AVersionIsNamedByTheMomentItIsKeptNotByItsPackagesTime)
 {
     const TLDocumentVersionStore versions = store(1);
@@ -107,9 +140,13 @@ TEST_F(VersionStoreTest, AVersionIsNamedByTheMomentItIsKeptNotByItsPackagesTime)
     // The document's package now carries a time long past, as a copy that kept its times does.
     const struct timeval past[2] = {{978307200, 0}, {978307200, 0}};
     ASSERT_EQ(::utimes(QFile::encodeName(path(QStringLiteral("Pic.tavlora"))).constData(), past), 0);
+    // Whatever its time, the current package is listed first: every stored version is older.
+    const QList<TLDocumentVersionStore::Version> listed = versions.versionsOfItemAtPath(path(QStringLiteral("Pic.tavlora")));
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_TRUE(listed[0].isCurrent);
     saveAgain(QStringLiteral("Pic.tavlora"), versions);
     // The store keeps one version: the package this save replaced (two layers), not the older one.
-    const QStringList stored = pathsOf(versions.storedVersionsOfDocumentIdentifier(m_image->rootIdentifier()));
+    const QStringList stored = pathsOf(versions.storedVersionsOfDocumentAtPath(path(QStringLiteral("Pic.tavlora"))));
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(QDir(stored[0] + QStringLiteral("/Layers")).entryList(QDir::Files).size(), 2);
 }
@@ -125,7 +162,7 @@ TEST_F(VersionStoreTest, OnAnotherFileSystemTheVersionIsZipped)
     saveAgain(QStringLiteral("Pic.tavlora"), versions);
     const QMap<QString, QByteArray> first = snapshot(path(QStringLiteral("Pic.tavlora")));
     saveAgain(QStringLiteral("Pic.tavlora"), versions);
-    const QList<TLDocumentVersionStore::Version> stored = versions.storedVersionsOfDocumentIdentifier(m_image->rootIdentifier());
+    const QList<TLDocumentVersionStore::Version> stored = versions.storedVersionsOfDocumentAtPath(path(QStringLiteral("Pic.tavlora")));
     ASSERT_EQ(stored.size(), 1);
     ASSERT_TRUE(stored[0].path.endsWith(QStringLiteral(".tavlora.zip")));
     std::optional<TavError> error;
@@ -142,7 +179,7 @@ TEST_F(VersionStoreTest, NoVersionIsKeptUnderAnIdentifierThatIsNotPlain)
         SCOPED_TRACE(identifier.toStdString());
         const QString package = path(QStringLiteral("Old.tavlora"));
         write(package + QStringLiteral("/Data/DocumentIdentifier"), identifier);
-        EXPECT_FALSE(versions.keepReplacedPackage(package));
+        EXPECT_FALSE(versions.keepReplacedPackage(package, path(QStringLiteral("Pic.tavlora"))));
         EXPECT_TRUE(QFileInfo::exists(package + QStringLiteral("/Data/DocumentIdentifier")));
         EXPECT_TRUE(listing(versions.folder()).isEmpty());
         EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Escaped"))));

@@ -21,7 +21,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +76,41 @@ struct CountingWatcherDelegate : TLDirectoryWatcherDelegate {
     bool stopsWatching = false;
 };
 
+// A file that cannot be deleted while the object lives: immutable where the file system and the
+// user's rights allow it, else in a folder without write access (which binds only other users
+// than root).
+class UndeletableFile {
+public:
+    explicit UndeletableFile(QString file) : m_file(std::move(file)), m_folder(QFileInfo(m_file).absolutePath())
+    {
+        m_immutable = setImmutable(true);
+        if (!m_immutable) m_readOnlyFolder = ::chmod(QFile::encodeName(m_folder).constData(), 0555) == 0;
+    }
+    ~UndeletableFile()
+    {
+        if (m_immutable) setImmutable(false);
+        if (m_readOnlyFolder) ::chmod(QFile::encodeName(m_folder).constData(), 0755);
+    }
+    bool isUndeletable() const { return m_immutable || (m_readOnlyFolder && ::geteuid() != 0); }
+
+private:
+    bool setImmutable(bool on) const
+    {
+        const int fd = ::open(QFile::encodeName(m_file).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        set = set && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return set;
+    }
+
+    QString m_file, m_folder;
+    bool m_immutable = false;
+    bool m_readOnlyFolder = false;
+};
+
 TEST_F(SyncedFolderTest, MovesNeedTheSettingAndStayInsideTheirFolder)
 {
     write(path(QStringLiteral("A.tavlora/Data/data.json")), "{}");
@@ -119,6 +158,15 @@ TEST_F(SyncedFolderTest, MovesAcrossFileSystemsCopyCompletelyBeforeDeleting)
     EXPECT_TRUE(syncedfolder::setUbiquitousItemAtURLDestinationURL(true, path(QStringLiteral("B.tavlora")), other.filePath(QStringLiteral("B.tavlora"))));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("B.tavlora/Data/data.json"))));
     EXPECT_EQ(QDir(other.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("A.tavlora")});
+
+    // A source that cannot be deleted after the copy is a failed move, with the copy complete.
+    write(path(QStringLiteral("C.tavlora/Data/data.json")), "{}");
+    const QString pinned = path(QStringLiteral("C.tavlora/Data/data.json"));
+    const UndeletableFile undeletable(pinned);
+    if (!undeletable.isUndeletable()) GTEST_SKIP() << "no file here can be made undeletable";
+    EXPECT_TRUE(syncedfolder::setUbiquitousItemAtURLDestinationURL(true, path(QStringLiteral("C.tavlora")), other.filePath(QStringLiteral("C.tavlora"))));
+    EXPECT_TRUE(QFileInfo::exists(pinned));
+    EXPECT_EQ(contents(other.filePath(QStringLiteral("C.tavlora/Data/data.json"))), "{}");
 }
 
 TEST_F(SyncedFolderTest, ListingFollowsMovesAndWritesOfOtherPrograms)
@@ -228,6 +276,23 @@ TEST_F(SyncedFolderTest, WatcherReportsWritesOnTheMainThread)
     write(path(QStringLiteral("more.txt")), "x");
     QCoreApplication::processEvents();
     EXPECT_EQ(delegate->changes, 1);
+}
+
+TEST_F(SyncedFolderTest, WatcherReportsABurstOfChangesOnce)
+{
+    const auto delegate = std::make_shared<CountingWatcherDelegate>();
+    const std::unique_ptr<TLDirectoryWatcher> watcher = TLDirectoryWatcher::watchDirectoryWithURL(m_folder.path(), delegate);
+    ASSERT_TRUE(watcher);
+    for (int burst = 1; burst <= 2; ++burst) {
+        SCOPED_TRACE(burst);
+        // A package arriving: many items made, written and renamed before the loop runs again.
+        for (int i = 0; i < 40; ++i) write(path(QStringLiteral("Burst%1/Layers/%2.bmp.lz4").arg(burst).arg(i)), "pixels");
+        for (int i = 0; i < 40; ++i) write(path(QStringLiteral("loose-%1-%2").arg(burst).arg(i)), "x");
+        ASSERT_TRUE(QDir().rename(path(QStringLiteral("Burst%1").arg(burst)), path(QStringLiteral("Burst%1.tavlora").arg(burst))));
+        ASSERT_TRUE(testsupport::eventsUntil([&] { return delegate->changes >= burst; }));
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(delegate->changes, burst);
+    }
 }
 
 TEST_F(SyncedFolderTest, NewDocumentsGoToTheSyncedFolderWhenSet)
