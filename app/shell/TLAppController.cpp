@@ -200,25 +200,38 @@ void TLAppController::windowDidResignKey()
     if (m_rootDockController) m_rootDockController->saveDockConfiguration();
 }
 
-void TLAppController::windowWillEncodeRestorableState(TavSettingsStore& state) const
+namespace {
+void encodeRestorableDocuments(TavSettingsStore& state, const QList<std::shared_ptr<TLDocument>>& documents,
+                               const std::shared_ptr<TLDocument>& active)
 {
-    const auto documents = installedDocuments();
-    if (!documents) return;
-    const auto active = documents->activeDocument();
     const QString activePath = active ? active->fileURL() : QString();
-    if (activePath.isEmpty()) state.removeObjectForKey(TLMainWindowRestorationActiveDocumentURLKey);
-    else state.setObjectForKey(QFileInfo(activePath).absoluteFilePath(), TLMainWindowRestorationActiveDocumentURLKey);
+    if (activePath.isEmpty()) state.removeObjectForKey(TLAppController::TLMainWindowRestorationActiveDocumentURLKey);
+    else state.setObjectForKey(QFileInfo(activePath).absoluteFilePath(), TLAppController::TLMainWindowRestorationActiveDocumentURLKey);
     QStringList paths;
-    for (const auto& document : documents->documents()) {
+    for (const auto& document : documents) {
         if (!document->fileURL().isEmpty()) paths.append(QFileInfo(document->fileURL()).absoluteFilePath());
     }
-    state.setObjectForKey(paths, TLMainWindowRestorationDocumentURLsKey);
+    state.setObjectForKey(paths, TLAppController::TLMainWindowRestorationDocumentURLsKey);
+}
+}  // namespace
+
+void TLAppController::windowWillEncodeRestorableState(TavSettingsStore& state) const
+{
+    if (const auto documents = installedDocuments()) encodeRestorableDocuments(state, documents->documents(), documents->activeDocument());
 }
 
 void TLAppController::storeRestorableState() const
 {
     const auto state = TavSettingsStore::standard();
     windowWillEncodeRestorableState(*state);
+    state->synchronize();
+}
+
+void TLAppController::storeRestorableStateOfDocuments(const QList<std::shared_ptr<TLDocument>>& documents,
+                                                      const std::shared_ptr<TLDocument>& active)
+{
+    const auto state = TavSettingsStore::standard();
+    encodeRestorableDocuments(*state, documents, active);
     state->synchronize();
 }
 

@@ -120,6 +120,10 @@ public:
     void windowDidDecodeRestorableState(const TavSettingsStore& state) const;
     // The same, into the standard settings store, written through.
     void storeRestorableState() const;
+    // The same for documents already closed: their paths as they are now (a draft written at the
+    // close included).
+    static void storeRestorableStateOfDocuments(const QList<std::shared_ptr<TLDocument>>& documents,
+                                                const std::shared_ptr<TLDocument>& active);
     // The paths of the documents to reopen, as stored at the last quit.
     static QStringList restorableDocumentPaths(const TavSettingsStore& state);
     // The active document's undo manager; without one a new, empty one each time.

@@ -247,7 +247,7 @@ TavSize TavWetPaintDrawable::neededWetContentSizeForStroke(const TavPaintStroke&
 TavSize TavWetPaintDrawable::neededWetContentSizeForBrush(TavBrushPresetItem& brush) const
 {
     const TavPoint scatter = brush.stamp()->scatterSize();
-    const int side = wetSquareSide(std::max(scatter.x, scatter.y));
+    const int side = std::min(kLargestWetSide, wetSquareSide(std::max(scatter.x, scatter.y)));
     return TavSize(side, side);
 }
 

@@ -136,7 +136,8 @@ public:
     void cleanup() override;
 
     // ---- Apply (TavFilterableApply.cpp) ------------------------------------------------------
-    // applying becomes YES and the operations get their parameters for the final quality.
+    // The filter's own operations come back if the preview was hidden, applying becomes YES and
+    // the operations get their parameters for the final quality.
     void prepareToApply();
     // Renders the result into a new content buffer of the layer, tile by tile.
     void applyFilterForFilterWithPreview();

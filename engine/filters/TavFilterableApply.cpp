@@ -48,6 +48,8 @@ std::shared_ptr<TavSelectable> activeSelection(const TavMerger::ImagePtr& image)
 
 void TavFilterable::prepareToApply()
 {
+    // A preview hidden at this moment has parked the filter's operations: the apply runs them.
+    showFilterPreview();
     m_applying = true;
     updateOperationsParameters();
 }

@@ -229,6 +229,12 @@ QWidget* TLFilterController::makeNumberControl(const QString& key, TavProperty& 
 void TLFilterController::setValueForKey(float value, const QString& key)
 {
     if (m_updatingControls || !m_properties) return;
+    // While the filter applies, the tiles still to come must not take other values than those
+    // already drawn: the control goes back to the value in use.
+    if (!buttonsActive()) {
+        updateControls();
+        return;
+    }
     m_properties->setFloatForKey(value, key);
     updateControls();
 }
@@ -277,7 +283,8 @@ void TLFilterController::cancelClicked()
 {
     if (!buttonsActive()) return;
     activeImage()->endFilter();
-    done(QDialog::Rejected);
+    // Ending the filter gives the tool back, which usually closes the window already.
+    if (isVisible()) done(QDialog::Rejected);
 }
 
 void TLFilterController::applyClicked()

@@ -54,6 +54,16 @@ TEST_F(FilterableApplyTest, WithoutSelectionTheWholeLayerChangesAndLockedAlphaSt
     expectLayer({{{4, 4}, {0, 255, 0, 255}}, {{40, 4}, {0, 0, 0, 0}}}, "locked");
 }
 
+TEST_F(FilterableApplyTest, AnApplyWhileThePreviewIsHiddenStillRunsTheFilter)
+{
+    const auto filter = startFilter<GreenFilter>();
+    filter->hideFilterPreview();
+    filter->applyFilter();
+    endFilter();
+    endTurn();
+    expectLayer({{{4, 4}, {0, 255, 0, 255}}}, "applied");
+}
+
 TEST_F(FilterableApplyTest, ApplyingMarksTheFilterFirstThenUpdatesItsParameters)
 {
     const auto filter = startFilter<GreenFilter>();

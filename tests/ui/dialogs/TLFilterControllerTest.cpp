@@ -23,6 +23,7 @@
 #include "tests/support/RequestRecorder.h"
 #include "ui/dialogs/TLFilterController.h"
 
+#include <QSignalSpy>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
@@ -186,7 +187,9 @@ TEST_F(FilterWindowTest, CancelLeavesTheLayerAsItWas)
     ASSERT_TRUE(window);
     window->show();
     spinOf(window->controlForKey("radius"))->setValue(6);
+    QSignalSpy finished(&*window, &QDialog::finished);
     window->cancelButton()->click();
+    EXPECT_EQ(finished.count(), 1) << "the window ends once";
     EXPECT_FALSE(image->isFiltering());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Rejected);
@@ -216,6 +219,8 @@ TEST_F(FilterWindowTest, ButtonsDoNothingForAnotherToolOrWhileApplying)
     window->cancelClicked();
     window->applyClicked();
     window->resetClicked();
+    // The tiles still to come keep the values of those already drawn.
+    spinOf(window->controlForKey("radius"))->setValue(9);
     window->close();
     EXPECT_TRUE(image->isFiltering());
     EXPECT_FLOAT_EQ(runningFilter()->properties()->floatForKey("radius"), 5);
