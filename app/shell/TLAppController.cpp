@@ -227,6 +227,17 @@ void TLAppController::storeRestorableState() const
     state->synchronize();
 }
 
+void TLAppController::closeAllDocumentsKeepingRestorableState(TLDocumentController& controller, bool quitting,
+                                                              std::function<void(bool didCloseAll)> didCloseAll)
+{
+    controller.closeAllDocumentsWithDelegateDidCloseAllSelectorContextInfo(
+        [documents = controller.documents(), active = controller.activeDocument(), didCloseAll = std::move(didCloseAll)](bool closedAll) {
+            if (closedAll) storeRestorableStateOfDocuments(documents, active);
+            didCloseAll(closedAll);
+        },
+        quitting);
+}
+
 void TLAppController::storeRestorableStateOfDocuments(const QList<std::shared_ptr<TLDocument>>& documents,
                                                       const std::shared_ptr<TLDocument>& active)
 {

@@ -25,6 +25,7 @@
 
 class TavSettingsStore;
 class TLDocument;
+class TLDocumentController;
 class TavNotification;
 class TavImage3;
 class TavTimer;
@@ -124,6 +125,11 @@ public:
     // close included).
     static void storeRestorableStateOfDocuments(const QList<std::shared_ptr<TLDocument>>& documents,
                                                 const std::shared_ptr<TLDocument>& active);
+    // Closes every document of the controller (as a quit does when quitting) and, once all are
+    // closed, stores their paths for the next launch: a path chosen or a draft written during the
+    // close is among them. Then didCloseAll runs with the outcome.
+    static void closeAllDocumentsKeepingRestorableState(TLDocumentController& controller, bool quitting,
+                                                        std::function<void(bool didCloseAll)> didCloseAll);
     // The paths of the documents to reopen, as stored at the last quit.
     static QStringList restorableDocumentPaths(const TavSettingsStore& state);
     // The active document's undo manager; without one a new, empty one each time.

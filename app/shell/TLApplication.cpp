@@ -40,23 +40,17 @@ void TLApplication::terminate()
     if (m_terminating) return;
     m_terminating = true;
     markDocumentsBeingClosed();
-    const auto controller = TLDocumentController::sharedDocumentController();
     // The paths are stored once the documents are closed: an untitled document becomes a draft
     // while it closes, and the draft is what the next launch reopens.
-    const QList<std::shared_ptr<TLDocument>> documents = controller->documents();
-    const std::shared_ptr<TLDocument> active = controller->activeDocument();
-    controller->closeAllDocumentsWithDelegateDidCloseAllSelectorContextInfo(
-        [this, documents, active](bool didCloseAll) {
-            m_terminating = false;
-            if (didCloseAll) {
-                TLAppController::storeRestorableStateOfDocuments(documents, active);
-                quit();
-                return;
-            }
-            // The quit was cancelled: the documents still open stay open as they were.
-            for (const auto& document : TLDocumentController::sharedDocumentController()->documents()) document->setBeingClosed(false);
-        },
-        true);
+    TLAppController::closeAllDocumentsKeepingRestorableState(*TLDocumentController::sharedDocumentController(), true, [this](bool didCloseAll) {
+        m_terminating = false;
+        if (didCloseAll) {
+            quit();
+            return;
+        }
+        // The quit was cancelled: the documents still open stay open as they were.
+        for (const auto& document : TLDocumentController::sharedDocumentController()->documents()) document->setBeingClosed(false);
+    });
 }
 
 int TLApplication::requestUserAttention(QWidget* window)

@@ -327,9 +327,19 @@ void TLMainWindow::closeEvent(QCloseEvent* event)
         QMainWindow::closeEvent(event);
         return;
     }
-    // Closing the main window quits: the documents it shows now are the ones the next launch reopens.
-    if (mainWindow) TLAppController::sharedInstance()->storeRestorableState();
     event->ignore();
-    // Outside this event: the window closes again from the end of the close-all.
-    QMetaObject::invokeMethod(this, [this] { m_document->closeAllDocumentsWithCompletionHandler(); }, Qt::QueuedConnection);
+    // Outside this event: the window closes again from the end of the close-all. Closing the main
+    // window quits, so the documents it closes are the ones the next launch reopens.
+    QMetaObject::invokeMethod(
+        this,
+        [this, mainWindow] {
+            if (!mainWindow) {
+                m_document->closeAllDocumentsWithCompletionHandler();
+                return;
+            }
+            TLAppController::closeAllDocumentsKeepingRestorableState(*m_document, false, [controller = m_document](bool didCloseAll) {
+                controller->documentControllerDidCloseAllContextInfo(didCloseAll);
+            });
+        },
+        Qt::QueuedConnection);
 }

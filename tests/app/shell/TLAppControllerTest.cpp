@@ -409,13 +409,11 @@ TEST_F(AppControllerTest, AnUntitledDocumentClosedAtQuitIsReopenedFromItsDraft)
     const auto untitled = newDocument();
     ASSERT_TRUE(untitled->fileURL().isEmpty());
     untitled->updateChangeCount(TLDocument::ChangeKind::Done);
-    const QList<std::shared_ptr<TLDocument>> open = documents->documents();
     bool closed = false;
-    documents->closeAllDocumentsWithDelegateDidCloseAllSelectorContextInfo([&](bool didCloseAll) { closed = didCloseAll; }, true);
+    TLAppController::closeAllDocumentsKeepingRestorableState(*documents, true, [&](bool didCloseAll) { closed = didCloseAll; });
     for (int ticks = 0; ticks < kMaxTicksToProcess && !closed; ++ticks) tick(0.02);
     ASSERT_TRUE(closed);
     // Stored after the close, the list names the draft the close wrote.
-    TLAppController::storeRestorableStateOfDocuments(open, untitled);
     const QStringList stored = TLAppController::restorableDocumentPaths(*TavSettingsStore::standard());
     ASSERT_EQ(stored.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(stored.first())) << stored.first().toStdString();
