@@ -267,8 +267,8 @@ public:
     // The recorded sample at a fraction of the recorded stroke's length, interpolated; the first
     // sample below 0, the last at 1 or beyond.
     TavPrPoint storedPrPoint(float phase);
-    // The status-bar hint of the painting tools, as rich text with the keys in bold.
-    static QString descriptionAttributedString();
+    // The status-bar hint of the painting tools, with the keys in bold.
+    QString descriptionAttributedString() const override;
 
     // --- Drag shapes (TavFreehandToolDragShapes.cpp) -------------------------------------------
     void rectangleBeginWithEvent(const std::shared_ptr<TavEvent>& event);

@@ -412,32 +412,13 @@ TavPrPoint TavFreehandTool::storedPrPoint(float phase)
 
 // --- Status bar ----------------------------------------------------------------------------------
 
-namespace {
-// The text as rich text with every occurrence of the tokens in bold.
-QString textWithBoldTokens(const QString& text, const QStringList& tokens)
-{
-    QString html;
-    for (qsizetype i = 0; i < text.size();) {
-        const auto token = std::find_if(tokens.begin(), tokens.end(), [&](const QString& t) { return QStringView(text).mid(i).startsWith(t); });
-        if (token != tokens.end()) {
-            html += QStringLiteral("<b>") + token->toHtmlEscaped() + QStringLiteral("</b>");
-            i += token->size();
-        } else {
-            html += QString(text[i]).toHtmlEscaped();
-            ++i;
-        }
-    }
-    return html;
-}
-}  // namespace
-
-QString TavFreehandTool::descriptionAttributedString()
+QString TavFreehandTool::descriptionAttributedString() const
 {
     const QString keys = QStringLiteral(
         "⌥ or Long Click to use Eyedropper.  [ to decrease brush size.  ] to increase brush size. ⇧ to Angle/Ratio snapping or line "
         "drawing. ⌃ to disable snapping. , to activate previous brush. ");
-    const QStringList keyTokens{QStringLiteral("["), QStringLiteral("]"), QStringLiteral("⌃"), QStringLiteral("⇧"),
-                                QStringLiteral("⌥"), QStringLiteral("Long Click"), QStringLiteral(",")};
-    return textWithBoldTokens(keys, keyTokens) + textWithBoldTokens(QStringLiteral(". to activate next brush"), {QStringLiteral(".")}) +
-           QStringLiteral(".");
+    const QStringList keyPatterns{QStringLiteral("\\["), QStringLiteral("\\]"), QStringLiteral("⌃"), QStringLiteral("⇧"),
+                                  QStringLiteral("⌥"), QStringLiteral("Long Click"), QStringLiteral(",")};
+    return addAttributesToDescription(keys, keyPatterns) +
+           addAttributesToDescription(QStringLiteral(". to activate next brush"), {QStringLiteral("\\.")}) + QStringLiteral(".");
 }

@@ -1,5 +1,7 @@
 #include "engine/tools/TavTool.h"
 
+#include <QRegularExpression>
+
 #include "app/canvas/TavCanvas.h"
 #include "app/canvas/TavDotHelper.h"
 #include "app/canvas/TavEmptyHelper.h"
@@ -768,4 +770,26 @@ void TavTool::updateDrawDistance()
         TLSettings::setFloatForKey(TLSettings::floatForKey(key) + m_drawDistance, key);
     }
     m_drawDistance = 0;
+}
+
+QString TavTool::addAttributesToDescription(const QString& text, const QStringList& boldPatterns)
+{
+    std::vector<bool> bold(size_t(text.size()), false);
+    for (const QString& pattern : boldPatterns) {
+        auto matches = QRegularExpression(pattern).globalMatch(text);
+        while (matches.hasNext()) {
+            const auto match = matches.next();
+            std::fill_n(bold.begin() + match.capturedStart(), match.capturedLength(), true);
+        }
+    }
+    QString html = QStringLiteral("<span style=\"white-space:pre-wrap; font-family:'Helvetica Neue'; font-size:11pt; color:rgba(255,255,255,80%)\">");
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype end = i;
+        while (end < text.size() && bold[size_t(end)] == bold[size_t(i)])
+            ++end;
+        const QString run = text.mid(i, end - i).toHtmlEscaped();
+        html += bold[size_t(i)] ? QStringLiteral("<b style=\"color:#ffffff\">") + run + QStringLiteral("</b>") : run;
+        i = end;
+    }
+    return html + QStringLiteral("</span>");
 }

@@ -156,6 +156,11 @@ public:
     bool supportsBlending() const override { return false; }
     virtual bool isCorrectLayerSelectedForTool() const { return true; }
     virtual bool doubleTapAction() { return false; }
+    // The tool's hint line for the canvas status area, as rich text; none in the base tool.
+    virtual QString descriptionAttributedString() const { return {}; }
+    // A hint line styled for the status area: the text in 11-point white at 80 %, and every match
+    // of every regular expression in `boldPatterns` in bold pure white.
+    static QString addAttributesToDescription(const QString& text, const QStringList& boldPatterns);
 
     // --- Activation -----------------------------------------------------------------------------
     void activate() override;

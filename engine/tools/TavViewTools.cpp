@@ -29,7 +29,7 @@ void TavViewTool::navigateWithEvent(const std::shared_ptr<TavEvent>& event) cons
 
 QString TavZoomTool::descriptionAttributedString() const
 {
-    return QStringLiteral("<b>Drag</b> right to zoom in. <b>Drag</b> left to zoom out.");
+    return addAttributesToDescription(QStringLiteral("Drag right to zoom in. Drag left to zoom out."), {QStringLiteral("Drag")});
 }
 
 bool TavZoomTool::doubleTapAction()

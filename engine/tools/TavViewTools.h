@@ -46,7 +46,7 @@ public:
     QString iconName() const override { return QStringLiteral("ToolZoom"); }
     QString shortcut() const override { return QStringLiteral("Z"); }
     // "Drag right to zoom in. Drag left to zoom out." with "Drag" in bold.
-    QString descriptionAttributedString() const;
+    QString descriptionAttributedString() const override;
     bool doubleTapAction() override;
 
     void zoomTo100Percent();

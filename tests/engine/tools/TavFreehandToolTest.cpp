@@ -32,6 +32,8 @@
 #include "util/TavGeomUtilities.h"
 #include "tests/support/InertGuides.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1380,10 +1382,16 @@ TEST_F(FreehandShapesTest, PolygonIsBuiltClickByClickWith15DegreeSegments)
 
 TEST_F(FreehandShapesTest, HintNamesTheKeysInBold)
 {
-    EXPECT_EQ(TavFreehandTool::descriptionAttributedString(),
-              QStringLiteral("<b>⌥</b> or <b>Long Click</b> to use Eyedropper.  <b>[</b> to decrease brush size.  <b>]</b> to increase brush "
-                             "size. <b>⇧</b> to Angle/Ratio snapping or line drawing. <b>⌃</b> to disable snapping. <b>,</b> to activate "
-                             "previous brush. <b>.</b> to activate next brush."));
+    QTextDocument hint;
+    hint.setHtml(tool->descriptionAttributedString());
+    EXPECT_EQ(hint.toPlainText(), QStringLiteral("⌥ or Long Click to use Eyedropper.  [ to decrease brush size.  ] to increase brush "
+                                                 "size. ⇧ to Angle/Ratio snapping or line drawing. ⌃ to disable snapping. , to activate "
+                                                 "previous brush. . to activate next brush."));
+    QStringList boldRuns;
+    for (auto fragment = hint.begin().begin(); !fragment.atEnd(); ++fragment)
+        if (fragment.fragment().charFormat().fontWeight() >= QFont::Bold)
+            boldRuns << fragment.fragment().text();
+    EXPECT_EQ(boldRuns, (QStringList{"⌥", "Long Click", "[", "]", "⇧", "⌃", ",", "."}));
 }
 
 }  // namespace

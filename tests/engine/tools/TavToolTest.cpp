@@ -28,6 +28,9 @@
 #include "platform/TavVirtualTimerService.h"
 #include "tests/support/TemporarySettings.h"
 #include "util/TavRequests.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
 #include "tests/support/InertGuides.h"
 
 #include <QCoreApplication>
@@ -226,6 +229,42 @@ protected:
     std::shared_ptr<RecordingTool> tool = TavPresetItem::create<RecordingTool>();
     QWidget view;
 };
+
+// The runs of a styled hint line that are set in bold, read back through Qt's rich-text parser.
+QStringList boldRunsOfHint(const QString& html, QString* plainText = nullptr)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    if (plainText)
+        *plainText = document.toPlainText();
+    QStringList runs;
+    for (auto fragment = document.begin().begin(); !fragment.atEnd(); ++fragment)
+        if (fragment.fragment().charFormat().fontWeight() >= QFont::Bold)
+            runs << fragment.fragment().text();
+    return runs;
+}
+
+TEST(ToolHintTest, EveryMatchOfEveryPatternIsBoldAndTheTextIsKept)
+{
+    struct Case {
+        QString text;
+        QStringList patterns;
+        QStringList boldRuns;
+    };
+    const Case cases[] = {
+        {"[ to decrease.  ] to increase.", {"\\[", "\\]"}, {"[", "]"}},
+        {"Drag right. Drag left.", {"Drag"}, {"Drag", "Drag"}},
+        {"⇧+←↓→↑ to move more.", {"⇧", "←↓→↑"}, {"⇧", "←↓→↑"}},
+        {"<b> & co", {"co"}, {"co"}},
+        {"Long Click", {"Long", "Long Click"}, {"Long Click"}},
+        {"nothing", {"x"}, {}},
+    };
+    for (const auto& c : cases) {
+        QString plain;
+        EXPECT_EQ(boldRunsOfHint(TavTool::addAttributesToDescription(c.text, c.patterns), &plain), c.boldRuns) << c.text.toStdString();
+        EXPECT_EQ(plain, c.text);
+    }
+}
 
 TEST(ToolTypeTest, TypeTableAndClassLookUp)
 {
