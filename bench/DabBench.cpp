@@ -5,6 +5,8 @@
 // date. Items are dabs; "Mpx" counts tip pixels.
 // Rates are in wall time: the GL driver draws on threads of its own.
 
+#include "engine/dabs/TavDabCoverage.h"
+#include "engine/dabs/TavDabRow.h"
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/storage/TavStorage2.h"
 
@@ -14,6 +16,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,7 +86,30 @@ void drawDabs(benchmark::State& state, int side, const char* operationName)
     tip->cleanup();
 }
 
+// The coverage rows of a round tip of hardness 0.9 with a soft edge, as the freehand tool's
+// default brush draws it, over the dab's pixel box. Items are dabs.
+void roundCoverage(benchmark::State& state, int side)
+{
+    TavDabCoverage::RoundTip round;
+    round.diameter = float(side);
+    round.hardness = 0.9f;
+    round.edgeSoftness = 1.0f;
+    round.centerX = round.centerY = float(side) / 2 + 1.3f;
+    const int box = side + 3;
+    TavDabCoverage coverage(round);
+    std::vector<float> row(size_t(TavDabRow::paddedCount(box)));
+    for (auto _ : state) {
+        coverage.setColumns(0, box);
+        for (int y = 0; y < box; ++y) benchmark::DoNotOptimize(coverage.row(y, row.data()));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
 const bool registered = [] {
+    for (const int side : {8, 32})
+        benchmark::RegisterBenchmark(("BM_DabCoverage_Round/" + std::to_string(side)).c_str(),
+                                     [side](benchmark::State& state) { roundCoverage(state, side); });
     const std::pair<const char*, const char*> paths[] = {
         {"fetch", "TavDrawMonoFetchOperation"}, {"copy", "TavDrawMonoOperation"}, {"glmono", "TavDrawGLMonoOperation"}};
     for (const int side : {8, 32, 128, 512})

@@ -24,11 +24,17 @@ const std::array<float, kRimSteps + 2> kRimTable = [] {
     return samples;
 }();
 
-float rimProfile(float t)
+TavDabRow::Float4 rimProfile(TavDabRow::Float4 t)
 {
-    const float scaled = std::clamp(t, 0.0f, 1.0f) * kRimSteps;
-    const auto i = size_t(scaled);
-    return kRimTable[i] + (kRimTable[i + 1] - kRimTable[i]) * (scaled - float(i));
+    using namespace TavDabRow;
+    const Float4 scaled = clamp01(t) * float(kRimSteps);
+    const Int4 i = __builtin_convertvector(scaled, Int4);
+    Float4 low, high;
+    for (int lane = 0; lane < kBlock; ++lane) {
+        low[lane] = kRimTable[size_t(i[lane])];
+        high[lane] = kRimTable[size_t(i[lane]) + 1];
+    }
+    return low + (high - low) * (scaled - __builtin_convertvector(i, Float4));
 }
 
 // The texture coordinate the quad interpolates at a pixel centre, in texels.
@@ -117,8 +123,8 @@ TavDabCoverage::Span TavDabCoverage::roundRow(float py, float* coverage) const
         const Int4 core = inside & (d2 < solidLimit);
         store(coverage + block, select(core, splat(solidValue), splat(0.0f)));
         const Int4 rim = inside & ~core;
-        for (int lane = 0; lane < kBlock; ++lane)
-            if (rim[lane]) coverage[block + lane] = roundAt(px[lane], sy2);
+        if (!(rim[0] | rim[1] | rim[2] | rim[3])) continue;
+        store(coverage + block, select(rim, roundAt(px, sy2), load(coverage + block)));
     }
     return {first, end};
 }
@@ -148,17 +154,19 @@ TavDabCoverage::Span TavDabCoverage::imageRow(float py, float* coverage) const
     return covered;
 }
 
-float TavDabCoverage::roundAt(float px, float sy2) const
+TavDabRow::Float4 TavDabCoverage::roundAt(TavDabRow::Float4 px, float sy2) const
 {
-    const float vx = m_round.originX + px - m_round.centerX;
-    const float sx = vx / 100.0f;
-    const float d = std::sqrt(sx * sx + sy2) * 100.0f;
-    if (d > m_radius) return 0.0f;
-    float value;
-    if (d < m_fullRadius) value = 1.0f;
-    else if (m_fallOff == 0.0f) value = 0.0f;
-    else value = rimProfile((d - m_fullRadius) * m_inverseFallOff);
-    if (m_edgeRadius >= 0 && d > m_edgeRadius && d < m_radius) value *= 1.0f - (d - m_edgeRadius) * m_inverseEdgeWidth;
-    return std::clamp(finish(value * m_multiplier), 0.0f, 1.0f);
+    using namespace TavDabRow;
+    const Float4 vx = m_round.originX + px - m_round.centerX;
+    const Float4 sx = vx / 100.0f;
+    const Float4 d = sqrt(sx * sx + sy2) * 100.0f;
+    Float4 value = select(d < m_fullRadius, splat(1.0f),
+                          m_fallOff == 0.0f ? splat(0.0f) : rimProfile((d - m_fullRadius) * m_inverseFallOff));
+    if (m_edgeRadius >= 0) {
+        const Int4 onEdge = (d > m_edgeRadius) & (d < m_radius);
+        value = select(onEdge, value * (1.0f - (d - m_edgeRadius) * m_inverseEdgeWidth), value);
+    }
+    value *= m_multiplier;
+    if (m_hardEdges) value = select(value < m_hardEdgesThreshold, splat(0.0f), splat(1.0f));
+    return select(d > m_radius, splat(0.0f), clamp01(value));
 }
-

@@ -4,6 +4,8 @@
 // and sampled at the nearest texel, or a round procedural tip. Gradation, noise, tilt, squeeze
 // and filtered sampling between texels are left to the programs.
 
+#include "engine/dabs/TavDabRow.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -51,8 +53,8 @@ public:
 private:
     Span imageRow(float py, float* coverage) const;
     Span roundRow(float py, float* coverage) const;
-    // The round tip at a pixel centre's x, given the row's scaled vertical offset squared.
-    float roundAt(float px, float sy2) const;
+    // The round tip at a block of pixel centres' x, given the row's scaled vertical offset squared.
+    TavDabRow::Float4 roundAt(TavDabRow::Float4 px, float sy2) const;
     float finish(float value) const
     {
         if (m_hardEdges) return value < m_hardEdgesThreshold ? 0.0f : 1.0f;

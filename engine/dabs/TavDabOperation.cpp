@@ -25,10 +25,9 @@ constexpr int64_t kRGBA16 = 7;
 // on llvmpipe (eight cores, the same dabs both ways): with the tile kept in RAM the CPU drew 32 px
 // dabs into 8-bit tiles at two to five times the rasteriser's rate, its cost being per pixel
 // where the rasteriser's per call (state, scene set-up, waking its threads) dominates; from 128
-// px on the rasteriser's threads were faster. Into 16-bit tiles the rasteriser already drew 32 px
-// dabs about half again as fast as the CPU.
-constexpr double kCPUMaxPixels8 = 64 * 64;
-constexpr double kCPUMaxPixels16 = 16 * 16;
+// px on the rasteriser's threads were faster. Into 16-bit tiles, compiled for the host's vector
+// width, the CPU drew a real stroke's 32 px dabs in about half the rasteriser's time.
+constexpr double kCPUMaxPixels = 64 * 64;
 // A small dab's box is fetched into the cache before it is drawn; a larger one streams.
 constexpr size_t kPrefetchedBytes = 64 * 1024;
 constexpr size_t kCacheLine = 64;
@@ -45,61 +44,6 @@ const QStringList kStrokePatternInts = {QStringLiteral("patternHeight"), QString
 const QStringList kStrokePatternFloats = {QStringLiteral("patternEmboss"), QStringLiteral("patternScale"),
                                           QStringLiteral("patternAngle"), QStringLiteral("patternBrightness"),
                                           QStringLiteral("patternOpacity")};
-
-// A row of count stored pixels into the planes (padding cleared), and back.
-void planesFromBytes(const uint8_t* bytes, int count, const TavDabRow::Planes& planes)
-{
-    using namespace TavDabRow;
-    // The blocks that start inside the row are all of the planes'.
-    for (int i = 0; i < count; i += kBlock) {
-        const Int4 packed = loadPixels(bytes + size_t(i) * 4, count - i);
-        store(planes.red + i, unitsOfBytes(packed & 0xff));
-        store(planes.green + i, unitsOfBytes((packed >> 8) & 0xff));
-        store(planes.blue + i, unitsOfBytes((packed >> 16) & 0xff));
-        store(planes.alpha + i, unitsOfBytes((packed >> 24) & 0xff));
-    }
-}
-
-void bytesFromPlanes(const TavDabRow::Planes& planes, uint8_t* bytes, int count)
-{
-    using namespace TavDabRow;
-    for (int i = 0; i < count; i += kBlock) {
-        const Int4 packed = bytesOfUnits(load(planes.red + i)) | bytesOfUnits(load(planes.green + i)) << 8 |
-                            bytesOfUnits(load(planes.blue + i)) << 16 | bytesOfUnits(load(planes.alpha + i)) << 24;
-        storePixels(bytes + size_t(i) * 4, packed, count - i);
-    }
-}
-
-// 16-bit pixels a block at a time: the block's four pixels as two words of eight components,
-// split into and joined from the four planes.
-using Shorts8 = uint16_t __attribute__((vector_size(16)));
-
-void planesFromShorts(const uint8_t* bytes, int count, const TavDabRow::Planes& planes)
-{
-    using namespace TavDabRow;
-    for (int i = 0; i < planes.count; i += kBlock) {
-        Shorts8 words[2] = {};
-        std::memcpy(words, bytes + size_t(i) * 8, size_t(std::clamp(count - i, 0, kBlock)) * 8);
-        store(planes.red + i, unitsOfShorts(__builtin_shufflevector(words[0], words[1], 0, 4, 8, 12)));
-        store(planes.green + i, unitsOfShorts(__builtin_shufflevector(words[0], words[1], 1, 5, 9, 13)));
-        store(planes.blue + i, unitsOfShorts(__builtin_shufflevector(words[0], words[1], 2, 6, 10, 14)));
-        store(planes.alpha + i, unitsOfShorts(__builtin_shufflevector(words[0], words[1], 3, 7, 11, 15)));
-    }
-}
-
-void shortsFromPlanes(const TavDabRow::Planes& planes, uint8_t* bytes, int count)
-{
-    using namespace TavDabRow;
-    for (int i = 0; i < count; i += kBlock) {
-        const Shorts8 redGreen = __builtin_shufflevector(shortsOfUnits(load(planes.red + i)), shortsOfUnits(load(planes.green + i)),
-                                                         0, 1, 2, 3, 4, 5, 6, 7);
-        const Shorts8 blueAlpha = __builtin_shufflevector(shortsOfUnits(load(planes.blue + i)), shortsOfUnits(load(planes.alpha + i)),
-                                                          0, 1, 2, 3, 4, 5, 6, 7);
-        const Shorts8 words[2] = {__builtin_shufflevector(redGreen, blueAlpha, 0, 4, 8, 12, 1, 5, 9, 13),
-                                  __builtin_shufflevector(redGreen, blueAlpha, 2, 6, 10, 14, 3, 7, 11, 15)};
-        std::memcpy(bytes + size_t(i) * 8, words, size_t(std::min(count - i, kBlock)) * 8);
-    }
-}
 
 // The tip raster as the coverage reads it: the RAM pixels, else the texture's copy in RAM.
 std::optional<TavDabCoverage::ImageTip> imageTipOf(TavStorage2& tip)
@@ -247,12 +191,7 @@ void TavDabOperation::setStrokePatternUniforms()
     setUniformPointForName(tavbezier::CGPointValue(parameters().value(kStrokePatternOffset)), kStrokePatternOffset);
 }
 
-TavDabOperation::RowComposite TavDabOperation::cpuComposite(const TavDabSwitches&) const
-{
-    return {};
-}
-
-TavDabOperation::StoredRowComposite TavDabOperation::cpuStoredComposite() const
+TavDabOperation::StoredRowComposite TavDabOperation::cpuStoredComposite(const TavDabSwitches&) const
 {
     return {};
 }
@@ -278,8 +217,7 @@ TavRect TavDabOperation::pixelBoxOfDab() const
 bool TavDabOperation::drawsSmallDabOnCPU() const
 {
     const TavRect box = pixelBoxOfDab();
-    const bool wide = outputStorage() && outputStorage()->format() == kRGBA16;
-    return box.size.width * box.size.height <= (wide ? kCPUMaxPixels16 : kCPUMaxPixels8);
+    return box.size.width * box.size.height <= kCPUMaxPixels;
 }
 
 bool TavDabOperation::drawOnCPU()
@@ -301,9 +239,8 @@ bool TavDabOperation::drawOnCPU()
         return false;
     // Without a tip raster the program samples the destination at the tip's coordinates instead.
     if (!input2) return false;
-    const StoredRowComposite storedComposite = cpuStoredComposite();
-    const RowComposite composite = storedComposite ? RowComposite{} : cpuComposite(switches);
-    if (!storedComposite && !composite) return false;
+    const StoredRowComposite composite = cpuStoredComposite(switches);
+    if (!composite) return false;
 
     output->loadToVRAMForReadingAndWriting();
     if (input1 && input1 != output) input1->loadToVRAMForReadingAndWriting();
@@ -367,12 +304,11 @@ bool TavDabOperation::drawOnCPU()
         const size_t rowBytes = size_t(w) * size_t(pixelBytes);
         const bool prefetchRows = rowBytes * size_t(h) <= kPrefetchedBytes;
         const auto drawRows = [&](int first, int step) {
-            // Coverage and four component planes, kept per thread from dab to dab.
+            // The coverage of a row, kept per thread from dab to dab.
             thread_local std::vector<float> scratch;
-            scratch.resize(size_t(padded) * 5);
-            float* const planes = scratch.data();
-            const TavDabRow::Planes row{planes, planes + padded, planes + 2 * padded, planes + 3 * padded, planes + 4 * padded, padded};
-            std::fill(planes + w, planes + padded, 0.0f);
+            scratch.resize(size_t(padded));
+            float* const coverageRow = scratch.data();
+            std::fill(coverageRow + w, coverageRow + padded, 0.0f);
             if (prefetchRows) {
                 for (int r = first; r < h; r += step) {
                     const uint8_t* row = targetBox + size_t(r) * size_t(targetRowBytes);
@@ -381,7 +317,7 @@ bool TavDabOperation::drawOnCPU()
                 }
             }
             for (int r = first; r < h; r += step) {
-                const TavDabCoverage::Span covered = coverage->row(y + r, planes);
+                const TavDabCoverage::Span covered = coverage->row(y + r, coverageRow);
                 // The run of pixels composited: the covered span from the start of its block,
                 // or the whole row.
                 const int start = keepsUncovered ? covered.first / TavDabRow::kBlock * TavDabRow::kBlock : 0;
@@ -390,16 +326,7 @@ bool TavDabOperation::drawOnCPU()
                 const size_t offset = size_t(start) * size_t(pixelBytes);
                 const uint8_t* source = sourceBox + size_t(r) * size_t(sourceRowBytes) + offset;
                 uint8_t* destination = targetBox + size_t(r) * size_t(targetRowBytes) + offset;
-                if (storedComposite) {
-                    storedComposite(planes + start, source, destination, count);
-                    continue;
-                }
-                const TavDabRow::Planes run{planes + start, row.red, row.green, row.blue, row.alpha, TavDabRow::paddedCount(count)};
-                if (wide) planesFromShorts(source, count, run);
-                else planesFromBytes(source, count, run);
-                composite(run);
-                if (wide) shortsFromPlanes(run, destination, count);
-                else bytesFromPlanes(run, destination, count);
+                composite(coverageRow + start, source, destination, count);
             }
         };
         const int workers = w * h >= kFanOutPixels ? std::min(h, TavParallel::workerCount()) : 1;

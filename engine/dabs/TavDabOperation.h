@@ -3,7 +3,7 @@
 // libraries (blend tables, pattern, dual-brush texture) put in, and the CPU path of the common
 // dabs.
 //
-// A pass whose composite has a CPU form (cpuComposite() or cpuStoredComposite()) draws a small
+// A pass whose composite has a CPU form (cpuStoredComposite()) draws a small
 // dab of an RGBA tile on the CPU: the software rasteriser's cost per call (state, scene set-up,
 // waking its threads) outweighs the pixels of such a dab, while the CPU's cost is per pixel, and
 // only for the pixels the tip covers where the composite leaves the others as they are. The CPU
@@ -27,9 +27,6 @@ public:
     // "_DAB_AUX_FUNCTIONS_" replaced by their libraries. The pattern library declares the tile
     // uniforms the dual-brush library uses, so a shader with the latter has the former first.
     static QString fragmentShader(const char* fileName);
-
-    // The pass's composite of a row of pixels with the tip's coverage of each, in place.
-    using RowComposite = std::function<void(const TavDabRow::Planes& row)>;
 
     void process() override;
     void processCPU() override;
@@ -56,14 +53,11 @@ protected:
     void addStrokePatternUniforms();
     void setStrokePatternUniforms();
     // The composite of the current parameters on the CPU, or none where the switches select work
-    // it does not do. The base has none.
-    virtual RowComposite cpuComposite(const TavDabSwitches& switches) const;
-    // The composite of a row of count pixels stored in the output's format from source into
-    // destination (the same row, or a separate input's) with the tip's coverage of each, for a
-    // pass simple enough to work on the stored pixels without the planes; where there is one it
-    // replaces cpuComposite(). The base has none.
+    // it does not do: a row of count pixels stored in the output's format from source into
+    // destination (the same row, or a separate input's) with the tip's coverage of each. The base
+    // has none.
     using StoredRowComposite = std::function<void(const float* coverage, const uint8_t* source, uint8_t* destination, int count)>;
-    virtual StoredRowComposite cpuStoredComposite() const;
+    virtual StoredRowComposite cpuStoredComposite(const TavDabSwitches& switches) const;
     // Whether the CPU composite leaves a pixel the tip does not cover exactly as it was, so only
     // the covered part of each row need be composited. The base answers no.
     virtual bool cpuCompositeKeepsUncoveredPixels() const;

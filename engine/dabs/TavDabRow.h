@@ -1,11 +1,14 @@
 #pragma once
-// A row of a dab's pixels as the CPU path composites it: the tip's coverage and four planes of
-// components in 0 … 1, padded to whole blocks of four pixels. The composites work on a block at
-// a time as one vector (the vector extension GCC and Clang share), so a row compiles to SIMD
-// arithmetic with selects instead of a branch per pixel on every target.
+// A row of a dab's pixels as the CPU path composites it: the tip's coverage, padded to whole
+// blocks of four pixels, and the stored pixels. The composites work on a block at a time, its
+// four components as four vectors in 0 … 1 (the vector extension GCC and Clang share), so a row
+// compiles to SIMD arithmetic with selects instead of a branch per pixel on every target, and a
+// block goes from the stored pixels through the composite and back in registers.
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace TavDabRow {
 
@@ -16,16 +19,6 @@ constexpr int kBlock = 4;
 
 // The pixels padded to whole blocks.
 constexpr int paddedCount(int count) { return (count + kBlock - 1) / kBlock * kBlock; }
-
-struct Planes {
-    const float* coverage;
-    float* red;
-    float* green;
-    float* blue;
-    float* alpha;
-    // Pixels, a multiple of kBlock; the padding has coverage 0.
-    int count;
-};
 
 inline Float4 load(const float* p)
 {
@@ -42,6 +35,16 @@ inline Float4 select(Int4 mask, Float4 yes, Float4 no) { return mask ? yes : no;
 
 inline Float4 max(Float4 a, Float4 b) { return a < b ? b : a; }
 
+// The square root of each lane, correctly rounded as std::sqrt is.
+inline Float4 sqrt(Float4 v)
+{
+#if defined(__SSE__)
+    return __builtin_ia32_sqrtps(v);
+#else
+    return Float4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+
 inline Float4 clamp01(Float4 v)
 {
     const Float4 low = v < 0.0f ? splat(0.0f) : v;
@@ -50,16 +53,20 @@ inline Float4 clamp01(Float4 v)
 
 // Up to a block of stored 4-byte pixels as one word, and back; a whole block moves as a word,
 // only a row's last, partial block by the byte.
+// A whole block is one load or store of constant size: a copy of variable size goes through the
+// stack by the byte, and reading the word back stalls on the narrower stores.
 inline Int4 loadPixels(const uint8_t* pixels, int count)
 {
     Int4 v{};
-    std::memcpy(&v, pixels, count >= kBlock ? sizeof v : size_t(count) * 4);
+    if (count >= kBlock) std::memcpy(&v, pixels, sizeof v);
+    else std::memcpy(&v, pixels, size_t(count) * 4);
     return v;
 }
 
 inline void storePixels(uint8_t* pixels, Int4 v, int count)
 {
-    std::memcpy(pixels, &v, count >= kBlock ? sizeof v : size_t(count) * 4);
+    if (count >= kBlock) std::memcpy(pixels, &v, sizeof v);
+    else std::memcpy(pixels, &v, size_t(count) * 4);
 }
 
 // Stored 8-bit components as values in 0 … 1, and back, rounded as the GL stores them.
@@ -78,6 +85,72 @@ inline Float4 unitsOfShorts(Shorts4 values)
 inline Shorts4 shortsOfUnits(Float4 units)
 {
     return __builtin_convertvector(__builtin_convertvector(clamp01(units) * 65535.0f + 0.5f, Int4), Shorts4);
+}
+
+// The components of a block of pixels, in 0 … 1.
+struct Block {
+    Float4 red, green, blue, alpha;
+};
+
+// 16-bit pixels a block at a time: the block's four pixels as two words of eight components.
+using Shorts8 = uint16_t __attribute__((vector_size(16)));
+
+// A block of up to four stored pixels (4 bytes each, or 8 where Wide) as its components, and back;
+// pixels past count read as 0 and are not stored.
+template <bool Wide>
+inline Block loadBlock(const uint8_t* pixels, int count)
+{
+    if constexpr (!Wide) {
+        const Int4 packed = loadPixels(pixels, count);
+        return {unitsOfBytes(packed & 0xff), unitsOfBytes((packed >> 8) & 0xff), unitsOfBytes((packed >> 16) & 0xff),
+                unitsOfBytes((packed >> 24) & 0xff)};
+    } else {
+        Shorts8 words[2] = {};
+        if (count >= kBlock) std::memcpy(words, pixels, sizeof words);
+        else std::memcpy(words, pixels, size_t(count) * 8);
+        return {unitsOfShorts(__builtin_shufflevector(words[0], words[1], 0, 4, 8, 12)),
+                unitsOfShorts(__builtin_shufflevector(words[0], words[1], 1, 5, 9, 13)),
+                unitsOfShorts(__builtin_shufflevector(words[0], words[1], 2, 6, 10, 14)),
+                unitsOfShorts(__builtin_shufflevector(words[0], words[1], 3, 7, 11, 15))};
+    }
+}
+
+template <bool Wide>
+inline void storeBlock(uint8_t* pixels, const Block& block, int count)
+{
+    if constexpr (!Wide) {
+        storePixels(pixels, bytesOfUnits(block.red) | bytesOfUnits(block.green) << 8 | bytesOfUnits(block.blue) << 16 |
+                                bytesOfUnits(block.alpha) << 24,
+                    count);
+    } else {
+        const Shorts8 redGreen = __builtin_shufflevector(shortsOfUnits(block.red), shortsOfUnits(block.green), 0, 1, 2, 3, 4, 5, 6, 7);
+        const Shorts8 blueAlpha = __builtin_shufflevector(shortsOfUnits(block.blue), shortsOfUnits(block.alpha), 0, 1, 2, 3, 4, 5, 6, 7);
+        const Shorts8 words[2] = {__builtin_shufflevector(redGreen, blueAlpha, 0, 4, 8, 12, 1, 5, 9, 13),
+                                  __builtin_shufflevector(redGreen, blueAlpha, 2, 6, 10, 14, 3, 7, 11, 15)};
+        if (count >= kBlock) std::memcpy(pixels, words, sizeof words);
+        else std::memcpy(pixels, words, size_t(count) * 8);
+    }
+}
+
+// Composites a row of count stored pixels (4 bytes each, or 8 where wide) from source into
+// destination, which may be the same row: blend(coverage, block) changes each block of the
+// pixels' components with the tip's coverage of them. Padding pixels past count have coverage 0
+// and components 0, and are not stored. The blend is taken by value: its parameters are then the
+// row's own, which the byte stores cannot alias, and stay in registers across the row.
+template <class Blend>
+inline void compositeStoredRow(const float* coverage, const uint8_t* source, uint8_t* destination, int count, bool wide,
+                               Blend blend)
+{
+    const auto run = [&]<bool Wide>(std::bool_constant<Wide>) {
+        constexpr size_t pixelBytes = Wide ? 8 : 4;
+        for (int i = 0; i < count; i += kBlock) {
+            Block block = loadBlock<Wide>(source + size_t(i) * pixelBytes, count - i);
+            blend(load(coverage + i), block);
+            storeBlock<Wide>(destination + size_t(i) * pixelBytes, block, count - i);
+        }
+    };
+    if (wide) run(std::true_type{});
+    else run(std::false_type{});
 }
 
 }  // namespace TavDabRow

@@ -52,7 +52,7 @@ void TavDrawGLMonoOperation::setUniforms()
     autoSetInputAlphaUniform();
 }
 
-TavDabOperation::StoredRowComposite TavDrawGLMonoOperation::cpuStoredComposite() const
+TavDabOperation::StoredRowComposite TavDrawGLMonoOperation::cpuStoredComposite(const TavDabSwitches&) const
 {
     if (inputAlpha() < 0 || !outputStorage()) return {};
     const float flow = inputAlpha();

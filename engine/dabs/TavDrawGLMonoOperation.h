@@ -12,7 +12,7 @@ protected:
     void init() override;
     void setUniforms() override;
     virtual const char* fragmentShaderFile() const { return "TavDrawGLMonoOperation.glsl"; }
-    StoredRowComposite cpuStoredComposite() const override;
+    StoredRowComposite cpuStoredComposite(const TavDabSwitches&) const override;
     // Zero coverage blends nothing in: the target's bytes come back unchanged.
     bool cpuCompositeKeepsUncoveredPixels() const override { return true; }
 };

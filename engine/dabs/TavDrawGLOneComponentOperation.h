@@ -11,5 +11,5 @@ protected:
     TavDrawGLOneComponentOperation() = default;
     const char* fragmentShaderFile() const override { return "TavDrawGLOneComponentOperation.glsl"; }
     // Its targets hold one component, which the CPU path does not draw.
-    StoredRowComposite cpuStoredComposite() const override { return {}; }
+    StoredRowComposite cpuStoredComposite(const TavDabSwitches&) const override { return {}; }
 };

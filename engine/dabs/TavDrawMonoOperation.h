@@ -18,5 +18,5 @@ protected:
     void setUniforms() override;
     void fixSwitches(TavDabSwitches& switches) const override;
     // Covers the dabs without emboss, dual brush, pattern or per-dab blending.
-    RowComposite cpuComposite(const TavDabSwitches& switches) const override;
+    StoredRowComposite cpuStoredComposite(const TavDabSwitches& switches) const override;
 };
