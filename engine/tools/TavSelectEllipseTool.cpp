@@ -29,7 +29,8 @@ void TavSelectEllipseTool::updateShapeHelpers()
 
 void TavSelectEllipseTool::finalizeShape()
 {
-    if (const auto mask = prepareShapeCommit()) mask->selectEllipseHardEdgesBlur(shapeDocumentBounds(), properties()->boolForKey(kEllipseHardEdgesKey), blurRadius());
+    if (const auto mask = prepareShapeCommit())
+        mask->selectEllipseHardEdgesBlur(shapeDocumentBounds(), properties()->boolForKey(kEllipseHardEdgesKey), blurRadius());
     removeHelpersIfExist();
 }
 

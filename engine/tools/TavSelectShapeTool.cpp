@@ -51,7 +51,9 @@ enum ShapeCorner : qsizetype { kShapeTopLeft = 0, kShapeTopRight = 1, kShapeBott
 
 TavPoint shapeCornerOfRect(const TavRect& rect, qsizetype corner)
 {
-    return {corner == kShapeTopLeft || corner == kShapeBottomLeft ? rect.minX() : rect.maxX(), corner <= kShapeTopRight ? rect.minY() : rect.maxY()};
+    const bool left = corner == kShapeTopLeft || corner == kShapeBottomLeft;
+    const bool top = corner == kShapeTopLeft || corner == kShapeTopRight;
+    return {left ? rect.minX() : rect.maxX(), top ? rect.minY() : rect.maxY()};
 }
 
 TavRect shapeRectSpannedBy(TavPoint a, TavPoint b)
@@ -142,7 +144,10 @@ void TavSelectShapeTool::showOutline(TavHelper& outline)
 // ---------------------------------------------------------------------------------------------
 // The box
 
-qint64 TavSelectShapeTool::currentAspectRatio() const { return isShiftKeyDown() ? kShapeRatioSquare : properties()->integerForKey(kShapeAspectRatioKey); }
+qint64 TavSelectShapeTool::currentAspectRatio() const
+{
+    return isShiftKeyDown() ? kShapeRatioSquare : properties()->integerForKey(kShapeAspectRatioKey);
+}
 
 double TavSelectShapeTool::currentAspectX() const { return isShiftKeyDown() ? 1 : properties()->floatForKey(kShapeAspectXKey); }
 

@@ -121,7 +121,8 @@ bool TavSelectTool::canSelectWithBeginEvent(const std::shared_ptr<TavEvent>& eve
 
 void TavSelectTool::mouseMovedWithEvent(const std::shared_ptr<TavEvent>& event)
 {
-    const bool wouldMove = currentCombineMode() == TavSelectable::kCombineNew && selectionMovingSettingOn() && isActivePixelSelectedAtLocation(event->location());
+    const bool wouldMove = currentCombineMode() == TavSelectable::kCombineNew && selectionMovingSettingOn() &&
+                           isActivePixelSelectedAtLocation(event->location());
     setToolCursorLabel(wouldMove ? kSelectMoveLabel : QString());
 }
 

@@ -295,6 +295,10 @@ TEST_F(SelectToolsTest, DragStartingOnTheSelectionMovesItsOutlineOnceAtTheReleas
     EXPECT_EQ(rect->movingSnappedDelta(), TavPoint(-10, 0));
     EXPECT_EQ(mask()->marchingAntsDeltaInScreenSpace(), TavPoint(-10, 0));
     EXPECT_EQ(lastInfo(), "DX:-10 DY:0");
+    // Shift during an outline drag makes no box.
+    hold(TavModifierFlags::kShift, *rect);
+    hold(0, *rect);
+    EXPECT_FALSE(rect->rectangleHelper());
     // Nothing of the mask moves while the outline is dragged.
     EXPECT_EQ(selectedBounds(), TavRect(10, 10, 50, 30));
     EXPECT_EQ(undoSteps(), steps);
@@ -335,7 +339,10 @@ TEST_F(SelectToolsTest, DraggedOutlineIsRoundedConstrainedAndKeptOnTheCanvas)
         TavModifierFlags::setCurrentFlags(0);
         rect->mouseRevokeInCanvasEndToolGesture(mouseEvent(TavInputEvent::kLeftMouseUp, c.to), &view, true);
     }
+    // A cancelled drag leaves nothing pending for the next tool change to commit.
+    tools()->setActiveTool(nullptr);
     EXPECT_EQ(selectedBounds(), TavRect(10, 10, 50, 30));
+    tools()->setActiveTool(rect);
 
     // A selection as large as the canvas cannot move.
     image()->select()->selectAll();

@@ -1,0 +1,77 @@
+// What a user sees after a marquee drag on a shown canvas: a dot handle on each corner of the new
+// rectangle. The frame is kept in the run's temporary folder for a person to look at.
+
+#include "tests/app/canvas/CanvasDisplayFixture.h"
+
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavToolsPresetContainer.h"
+#include "engine/tools/TavSelectRectTool.h"
+
+#include <QDir>
+
+namespace {
+
+class MarqueeScreenTest : public CanvasDisplayFixture {
+protected:
+    void TearDown() override
+    {
+        TavPresetManager::sharedInstance().toolsContainer()->setActiveTool(nullptr);
+        CanvasDisplayFixture::TearDown();
+    }
+    // A mouse sample at a document point, in the canvas view's widget coordinates.
+    TavInputEvent mouseAt(int type, TavPoint documentPoint) const
+    {
+        const TavPoint view = document->canvas->convertPointFromDocumentSpace(documentPoint);
+        TavInputEvent event;
+        event.type = type;
+        event.position = TavPoint(view.x, controller->canvasView()->height() - view.y);
+        event.clickCount = 1;
+        event.pressure = 1;
+        event.buttonMask = type == TavInputEvent::kLeftMouseUp ? 0u : 1u;
+        return event;
+    }
+};
+
+}  // namespace
+
+TEST_F(MarqueeScreenTest, ADotHandleSitsOnEachCornerOfTheDraggedRectangle)
+{
+    showDocument({1000, 800});
+    addLayer({0, 0, 1000, 800}, {1, 1, 1, 1});
+    document->canvas->scaleTo(1);
+    refreshFully();
+    const auto tool = TavPresetItem::create<TavSelectRectTool>();
+    TavPresetManager::sharedInstance().toolsContainer()->setActiveTool(tool);
+
+    const TavRect box(420, 350, 160, 100);
+    QWidget* canvasView = controller->canvasView();
+    tool->mouseDownInCanvasTime(mouseAt(TavInputEvent::kLeftMouseDown, box.origin), canvasView, clock->now());
+    tool->mouseDraggedInCanvas(mouseAt(TavInputEvent::kLeftMouseDragged, {500, 400}), canvasView);
+    tool->mouseDraggedInCanvas(mouseAt(TavInputEvent::kLeftMouseDragged, {box.maxX(), box.maxY()}), canvasView);
+    tool->mouseUpInCanvas(mouseAt(TavInputEvent::kLeftMouseUp, {box.maxX(), box.maxY()}), canvasView);
+    QCoreApplication::processEvents();
+    refreshFully();
+    QCoreApplication::processEvents();
+
+    const QImage shot = controller->view()->grab().toImage().convertToFormat(QImage::Format_RGBA8888);
+    if (const QByteArray folder = qgetenv("TAVLORA_TMPDIR"); !folder.isEmpty())
+        shot.save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("marquee.png")));
+    const QPoint viewOrigin = controller->glDisplayView()->mapTo(controller->view(), QPoint(0, 0));
+    // A document point in the shot (y down).
+    const auto shotAt = [&](TavPoint documentPoint, double dx, double dy) {
+        const TavPoint view = viewPointOf(documentPoint);
+        return pixelAt(shot, viewOrigin.x() + view.x + dx, viewOrigin.y() + controller->glDisplayView()->height() - view.y + dy);
+    };
+
+    // A dot handle's dark ring just outside each corner, on the white picture; none beside an edge.
+    const auto ringOutside = [&](TavPoint documentPoint, double dx, double dy) {
+        int darkest = 255;
+        for (int d = 2; d <= 5; ++d) darkest = std::min(darkest, shotAt(documentPoint, dx * d, dy * d).r);
+        return darkest < 80;
+    };
+    EXPECT_TRUE(ringOutside({box.minX(), box.minY()}, -1, -1));
+    EXPECT_TRUE(ringOutside({box.maxX(), box.minY()}, 1, -1));
+    EXPECT_TRUE(ringOutside({box.minX(), box.maxY()}, -1, 1));
+    EXPECT_TRUE(ringOutside({box.maxX(), box.maxY()}, 1, 1));
+    EXPECT_FALSE(ringOutside({box.midX(), box.minY()}, 0, -1));
+}
