@@ -51,7 +51,6 @@ TEST_F(MarqueeScreenTest, ADotHandleSitsOnEachCornerOfTheDraggedRectangle)
     tool->mouseUpInCanvas(mouseAt(TavInputEvent::kLeftMouseUp, {box.maxX(), box.maxY()}), canvasView);
     QCoreApplication::processEvents();
     refreshFully();
-    QCoreApplication::processEvents();
 
     const QImage shot = controller->view()->grab().toImage().convertToFormat(QImage::Format_RGBA8888);
     if (const QByteArray folder = qgetenv("TAVLORA_TMPDIR"); !folder.isEmpty())
@@ -62,6 +61,21 @@ TEST_F(MarqueeScreenTest, ADotHandleSitsOnEachCornerOfTheDraggedRectangle)
         const TavPoint view = viewPointOf(documentPoint);
         return pixelAt(shot, viewOrigin.x() + view.x + dx, viewOrigin.y() + controller->glDisplayView()->height() - view.y + dy);
     };
+
+    // Black and white dashes along the top and the left edges, away from the handles. The dots sit
+    // on the pixel edge: one of the two pixels beside it carries them.
+    const auto dashes = [&](TavPoint from, TavPoint step) {
+        int black = 0, white = 0;
+        for (int i = 20; i < 80; ++i) {
+            const TavPoint at(from.x + i * step.x, from.y + i * step.y);
+            const int darkest = std::min(shotAt(at, -step.y, -step.x).r, shotAt(at, 0, 0).r);
+            black += darkest < 40;
+            white += darkest > 215;
+        }
+        return black > 10 && white > 10;
+    };
+    EXPECT_TRUE(dashes(box.origin, {1, 0})) << "top edge";
+    EXPECT_TRUE(dashes(box.origin, {0, 1})) << "left edge";
 
     // A dot handle's dark ring just outside each corner, on the white picture; none beside an edge.
     const auto ringOutside = [&](TavPoint documentPoint, double dx, double dy) {
