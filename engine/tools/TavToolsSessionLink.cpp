@@ -5,6 +5,7 @@
 #include "engine/tools/TavElastifyTool.h"
 #include "engine/tools/TavFilterTool.h"
 #include "engine/tools/TavFreeTransformTool.h"
+#include "engine/tools/TavSelectShapeTool.h"
 
 namespace {
 
@@ -81,4 +82,32 @@ void TavToolsSessionLink::flipHorizontal()
 void TavToolsSessionLink::flipVertical()
 {
     if (const auto tool = libraryFreeTransformTool()) tool->flipVertical();
+}
+
+std::shared_ptr<TavSelectShapeTool> TavToolsSessionLink::activeShapeSelectTool() const
+{
+    const auto container = toolsContainer();
+    return container ? std::dynamic_pointer_cast<TavSelectShapeTool>(container->activeTool()) : nullptr;
+}
+
+std::optional<QVariantMap> TavToolsSessionLink::oldEditingHelpersDictionary() const
+{
+    const auto tool = activeShapeSelectTool();
+    return tool ? tool->oldEditingHelpersDictionary() : std::nullopt;
+}
+
+std::optional<QVariantMap> TavToolsSessionLink::editingHelpersDictionary() const
+{
+    const auto tool = activeShapeSelectTool();
+    return tool ? tool->editingHelpersDictionary() : std::nullopt;
+}
+
+void TavToolsSessionLink::setEditingHelpersFromDictionary(const QVariantMap& dictionary)
+{
+    if (const auto tool = activeShapeSelectTool()) tool->setEditingHelpersWihDictionary(dictionary);
+}
+
+void TavToolsSessionLink::removeEditingHelpersIfExist()
+{
+    if (const auto tool = activeShapeSelectTool()) tool->removeEditingHelpersIfExist();
 }

@@ -1,12 +1,13 @@
 #pragma once
-// The tools library as the document's editing sessions and the selection's transform commands
-// reach it: the preset manager's tools container and its filter, elastify and free transform
-// tools. Installed when the tools floor is loaded.
+// The tools library as the document's editing sessions and the selection's commands reach it:
+// the preset manager's tools container, its filter, elastify and free transform tools, and the
+// editing handles of the active shape-selection tool. Installed when the tools floor is loaded.
 
 #include "engine/image/TavImageSelectTools.h"
 #include "engine/image/TavImageSessionTools.h"
 
 class TavFreeTransformTool;
+class TavSelectShapeTool;
 
 class TavToolsSessionLink : public TavImageSessionTools, public TavImageSelectTools {
 public:
@@ -16,6 +17,12 @@ public:
     void rotate(double radians) override;
     void flipHorizontal() override;
     void flipVertical() override;
+    // TavImageSelectTools: the editing handles of the active tool when it is a shape-selection
+    // tool; none otherwise.
+    std::optional<QVariantMap> oldEditingHelpersDictionary() const override;
+    std::optional<QVariantMap> editingHelpersDictionary() const override;
+    void setEditingHelpersFromDictionary(const QVariantMap& dictionary) override;
+    void removeEditingHelpersIfExist() override;
 
     void setActiveToolWithClass(const QString& className) override;
     void setActiveToolToPrevious() override;
@@ -26,4 +33,5 @@ public:
 
 private:
     std::shared_ptr<TavFreeTransformTool> libraryFreeTransformTool() const;
+    std::shared_ptr<TavSelectShapeTool> activeShapeSelectTool() const;
 };
