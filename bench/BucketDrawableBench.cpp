@@ -4,6 +4,7 @@
 // ramp, so each tolerance takes a disc of another size.
 
 #include "engine/drawables/TavBucketDrawable.h"
+#include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
