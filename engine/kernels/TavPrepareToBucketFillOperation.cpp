@@ -1,0 +1,84 @@
+#include "engine/kernels/TavPrepareToBucketFillOperation.h"
+
+#include "engine/gpu/TavOperationRegistry.h"
+#include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavStorageLock.h"
+#include "engine/storage/TavStorageManager.h"
+#include "platform/TavColor.h"
+#include "platform/TavParallel.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+const bool tavPrepareToBucketFillOperationRegistered = TavOperationRegistry::registerOperation<TavPrepareToBucketFillOperation>(
+    QStringLiteral("TavPrepareToBucketFillOperation"));
+
+constexpr bool divisionIsExactForEveryProduct()
+{
+    for (uint32_t n = 0; n <= 255u * 255u; ++n)
+        if (TavPrepareToBucketFillOperation::divideBy255(n) != n / 255u) return false;
+    return true;
+}
+static_assert(divisionIsExactForEveryProduct(), "the multiply-shift must equal integer division by 255");
+
+// A seed component as an integer 0 … 255: times 255, truncated toward zero.
+int seedComponent(double component)
+{
+    return int(std::clamp(component, 0.0, 1.0) * 255.0);
+}
+
+struct SeedBytes {
+    int red = 0, green = 0, blue = 0, alpha = 0;
+};
+
+void distanceRowRGBA(const uint8_t* source, size_t sourceStep, uint8_t* out, size_t outStep, size_t width, SeedBytes seed)
+{
+    for (size_t x = 0; x < width; ++x) {
+        const uint8_t* pixel = source + x * sourceStep;
+        const int alpha = pixel[3];
+        const int colorDistance = std::max({std::abs(pixel[0] - seed.red), std::abs(pixel[1] - seed.green), std::abs(pixel[2] - seed.blue)});
+        const int weighted = int(TavPrepareToBucketFillOperation::divideBy255(uint32_t(alpha * colorDistance)));
+        out[x * outStep] = uint8_t(std::max(std::abs(alpha - seed.alpha), weighted));
+    }
+}
+
+void distanceRowMono(const uint8_t* source, size_t sourceStep, uint8_t* out, size_t outStep, size_t width, int seedAlpha)
+{
+    for (size_t x = 0; x < width; ++x) out[x * outStep] = uint8_t(std::abs(source[x * sourceStep] - seedAlpha));
+}
+}  // namespace
+
+void TavPrepareToBucketFillOperation::processCPU()
+{
+    const StorageRef& source = inputStorage1();
+    const StorageRef& map = outputStorage();
+    if (!source || !map || source->size() != map->size()) return;
+    const TavStorageLock reading(*source, TavStorageLock::Kind::Read);
+    const TavStorageLock writing(*map, TavStorageLock::Kind::ReadAndWrite);
+    if (!reading.hasPixels() || !writing.hasPixels()) return;
+    const size_t cores = size_t(std::clamp(TavStorageManager::sharedInstance().cpuCores(), 1, std::max(source->height(), 1)));
+    TavParallel::apply(cores, [this, cores](size_t core) { processCoreCores(core, cores); });
+}
+
+void TavPrepareToBucketFillOperation::processCoreCores(size_t core, size_t cores)
+{
+    const TavStorage2& source = *inputStorage1();
+    const TavStorage2& map = *outputStorage();
+    const QVariant parameter = parameters().value(QStringLiteral("seedColor"));
+    const TavColor color = parameter.metaType() == QMetaType::fromType<TavColor>() ? parameter.value<TavColor>() : TavColor::clear();
+    const SeedBytes seed{seedComponent(color.red()), seedComponent(color.green()), seedComponent(color.blue()), seedComponent(color.alpha())};
+
+    const size_t width = size_t(source.width());
+    const size_t sourceStep = size_t(source.bytesPerPixel());
+    const size_t outStep = size_t(map.bytesPerPixel());
+    const bool rgba = source.componentsPerPixel() == 4;
+    for (size_t y = core; y < size_t(source.height()); y += cores) {
+        const uint8_t* in = source.data8() + y * size_t(source.bytesPerRow());
+        uint8_t* out = map.data8() + y * size_t(map.bytesPerRow());
+        if (rgba)
+            distanceRowRGBA(in, sourceStep, out, outStep, width, seed);
+        else
+            distanceRowMono(in, sourceStep, out, outStep, width, seed.alpha);
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The first step of a tolerance fill: a distance map of one byte per pixel saying how far each
+// source pixel's colour lies from "seedColor" (a TavColor, components 0 … 1). For straight RGBA
+// 8-bit pixels d = max(|A − As|, floor(A × dc / 255)) with dc the largest colour difference, so
+// the colour difference counts in proportion to the pixel's own alpha and two transparent pixels
+// match whatever their colour bytes hold; a one-channel source is an alpha, d = |v − As|.
+// A CPU kernel over RAM storages of one size: input 1 the source (format 1 or 5), the output a
+// format 1 map. Rows are spread over the cores.
+
+#include "engine/gpu/TavOperation2.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class TavPrepareToBucketFillOperation : public TavOperation2 {
+public:
+    // floor(n / 255) for 0 ≤ n ≤ 255 × 255, by a multiply and a shift.
+    static constexpr uint32_t divideBy255(uint32_t n) { return (n * 32897u) >> 23; }
+
+    // Writes every pixel of the output. Does nothing when a storage is missing, cannot be
+    // brought into RAM, or the two differ in size.
+    void processCPU() override;
+    // The rows y with y mod cores = core.
+    void processCoreCores(size_t core, size_t cores);
+
+protected:
+    friend class TavOperation2;
+    TavPrepareToBucketFillOperation() = default;
+};
