@@ -29,6 +29,13 @@ public:
     virtual void cleanupAdjustment() = 0;
     // Writes the quick adjustment into its layer's pixels as one undo step, synchronously.
     virtual void applyQuickAdjustment() = 0;
+    // The preview button of its window: the effect hidden while held, shown again on release.
+    // The node it renders through is then rendered afresh with its parameters read again. An
+    // adjustment without a live effect has none of these.
+    virtual void showPreview() {}
+    virtual void hidePreview() {}
+    virtual std::shared_ptr<TavNode3> adjustmentNode() const { return nullptr; }
+    virtual void invalidateParameters() {}
 
     // The adjustment classes by name; a name nobody registered has no class. Made for a layer,
     // an adjustment is that layer's quick adjustment; made for none, an adjustment layer.

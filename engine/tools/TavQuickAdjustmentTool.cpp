@@ -5,13 +5,27 @@
 
 TAV_REGISTER_PRESET_ITEM_CLASS(TavQuickAdjustmentTool, false)
 
-QString TavQuickAdjustmentTool::controllerName() const
+std::shared_ptr<TavEditableAdjustment> TavQuickAdjustmentTool::editedAdjustment()
 {
     const auto image = activeImage();
-    if (!image || !image->isQuickAdjusting()) return {};
-    const auto adjustment = std::dynamic_pointer_cast<TavEditableAdjustment>(image->activeQuickAdjustment());
+    if (!image || !image->isQuickAdjusting()) return nullptr;
+    return std::dynamic_pointer_cast<TavEditableAdjustment>(image->activeQuickAdjustment());
+}
+
+QString TavQuickAdjustmentTool::controllerName() const
+{
+    const auto adjustment = editedAdjustment();
     return adjustment ? adjustment->controllerName() : QString();
 }
+
+QString TavQuickAdjustmentTool::name() const
+{
+    const auto adjustment = editedAdjustment();
+    return adjustment ? adjustment->adjustmentName() : QStringLiteral("???");
+}
+
+void TavQuickAdjustmentTool::hidePreview() { switchAdjustmentPreview(editedAdjustment().get(), false); }
+void TavQuickAdjustmentTool::showPreview() { switchAdjustmentPreview(editedAdjustment().get(), true); }
 
 void TavQuickAdjustmentTool::closeSession(TavImage3& image)
 {

@@ -1,6 +1,7 @@
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavStamp.h"
 #include "engine/properties/TavProperties.h"
+#include "engine/properties/TavProperty.h"
 #include "engine/tools/TavBrushQuickChangesLibrary.h"
 #include "engine/tools/TavMoveTool.h"
 #include "engine/tools/TavPaintTool.h"

@@ -9,6 +9,7 @@
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
+#include "engine/properties/TavPropertiesAction.h"
 #include "engine/tools/TavToolCanvasDriver.h"
 #include "platform/TLSettings.h"
 #include "platform/TavApplicationInputFilter.h"
@@ -154,6 +155,39 @@ TEST_F(ViewToolsTest, HundredPercentActions)
 
     EXPECT_TRUE(rotate->doubleTapAction());
     EXPECT_EQ(container()->activeTool(), rotate);
+}
+
+TEST_F(ViewToolsTest, OptionsBarButtonsReachTheActionsByName)
+{
+    const auto perform = [](const TavTool& tool, const char* name) {
+        const auto action = tool.properties()->propActionForActionName(QString::fromLatin1(name));
+        return action && action->perform();
+    };
+    const float fit = zoomShown();
+    document->canvas->scaleTo(0.5f);
+    ASSERT_TRUE(perform(*zoom, "zoomTo100Percent"));
+    EXPECT_FLOAT_EQ(zoomShown(), 1);
+    ASSERT_TRUE(perform(*zoom, "zoomToFit"));
+    EXPECT_FLOAT_EQ(zoomShown(), fit);
+    ASSERT_TRUE(perform(*pan, "zoomTo100Percent"));
+    EXPECT_FLOAT_EQ(zoomShown(), 1);
+    for (const char* name : {"zoomToFill", "zoomToPrintSize"}) {
+        EXPECT_TRUE(zoom->properties()->hasActionNamed(QString::fromLatin1(name))) << name;
+        EXPECT_TRUE(pan->properties()->hasActionNamed(QString::fromLatin1(name))) << name;
+    }
+
+    dragFromTo({300, 300}, {390, 300});
+    ASSERT_TRUE(perform(*rotate, "resetRotation"));
+    EXPECT_NEAR(document->canvas->canvasAngle(), 0, 1e-9);
+}
+
+TEST_F(ViewToolsTest, PrintSizeWithoutAnImageChangesNothing)
+{
+    document->image = nullptr;
+    const QTransform before = document->canvas->canvasTransform();
+    zoom->zoomToPrintSize();
+    pan->zoomToPrintSize();
+    EXPECT_EQ(document->canvas->canvasTransform(), before);
 }
 
 }  // namespace
