@@ -5,27 +5,12 @@
 
 TAV_REGISTER_PRESET_ITEM_CLASS(TavAdjustmentTool, false)
 
-std::shared_ptr<TavEditableAdjustment> TavAdjustmentTool::editedAdjustment()
+std::shared_ptr<TavEditableAdjustment> TavAdjustmentTool::editedAdjustment() const
 {
     const auto image = activeImage();
     if (!image || !image->isLayerAdjusting()) return nullptr;
     return std::dynamic_pointer_cast<TavEditableAdjustment>(image->adjustmentTypeActiveLayer());
 }
-
-QString TavAdjustmentTool::controllerName() const
-{
-    const auto adjustment = editedAdjustment();
-    return adjustment ? adjustment->controllerName() : QString();
-}
-
-QString TavAdjustmentTool::name() const
-{
-    const auto adjustment = editedAdjustment();
-    return adjustment ? adjustment->adjustmentName() : QStringLiteral("???");
-}
-
-void TavAdjustmentTool::hidePreview() { switchAdjustmentPreview(editedAdjustment().get(), false); }
-void TavAdjustmentTool::showPreview() { switchAdjustmentPreview(editedAdjustment().get(), true); }
 
 void TavAdjustmentTool::closeSession(TavImage3& image)
 {

@@ -6,7 +6,6 @@
 
 #include <memory>
 
-class TavEditableAdjustment;
 class TavNode3;
 
 class TavPreviewableToolProtocol {
@@ -25,9 +24,6 @@ protected:
         edited.invalidateParameters();
         refreshCanvasSynchronously();
     }
-
-    // The switch for an adjustment's window; nothing without an adjustment.
-    static void switchAdjustmentPreview(TavEditableAdjustment* adjustment, bool show);
 
 private:
     static void dirtyAll(const std::shared_ptr<TavNode3>& node);

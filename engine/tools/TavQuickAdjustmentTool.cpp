@@ -2,30 +2,43 @@
 
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavEditableAdjustment.h"
+#include "engine/presets/TavPresetItem.h"
 
 TAV_REGISTER_PRESET_ITEM_CLASS(TavQuickAdjustmentTool, false)
 
-std::shared_ptr<TavEditableAdjustment> TavQuickAdjustmentTool::editedAdjustment()
+std::shared_ptr<TavEditableAdjustment> TavQuickAdjustmentTool::editedAdjustment() const
 {
     const auto image = activeImage();
     if (!image || !image->isQuickAdjusting()) return nullptr;
     return std::dynamic_pointer_cast<TavEditableAdjustment>(image->activeQuickAdjustment());
 }
 
-QString TavQuickAdjustmentTool::controllerName() const
+std::shared_ptr<TavEditableAdjustment> TavQuickAdjustmentTool::colorOwner()
 {
-    const auto adjustment = editedAdjustment();
-    return adjustment ? adjustment->controllerName() : QString();
+    const auto image = activeImage();
+    if (!image) return nullptr;
+    if (image->isLayerAdjusting()) return std::dynamic_pointer_cast<TavEditableAdjustment>(image->activeLayer());
+    if (image->isQuickAdjusting()) return std::dynamic_pointer_cast<TavEditableAdjustment>(image->activeQuickAdjustment());
+    return nullptr;
 }
 
-QString TavQuickAdjustmentTool::name() const
+bool TavQuickAdjustmentTool::needsColor() const
 {
-    const auto adjustment = editedAdjustment();
-    return adjustment ? adjustment->adjustmentName() : QStringLiteral("???");
+    const auto owner = colorOwner();
+    return owner && owner->needsColor();
 }
 
-void TavQuickAdjustmentTool::hidePreview() { switchAdjustmentPreview(editedAdjustment().get(), false); }
-void TavQuickAdjustmentTool::showPreview() { switchAdjustmentPreview(editedAdjustment().get(), true); }
+std::shared_ptr<TavPresetItem> TavQuickAdjustmentTool::colorItem() const
+{
+    const auto owner = colorOwner();
+    return owner ? std::dynamic_pointer_cast<TavPresetItem>(owner->color()) : nullptr;
+}
+
+void TavQuickAdjustmentTool::setColorItem(const std::shared_ptr<TavPresetItem>& color)
+{
+    const auto owner = colorOwner();
+    if (owner && owner->needsColor()) owner->setColor(color);
+}
 
 void TavQuickAdjustmentTool::closeSession(TavImage3& image)
 {

@@ -1,13 +1,11 @@
 #pragma once
 // The quick-adjustment tool (type 999): the pseudo-tool active while a quick adjustment previews
-// on the active raster layer. Taking another tool cancels it: its helpers go, nothing is written.
+// on the active raster layer. Its colour is that of the adjustment layer being edited, else the
+// quick adjustment's. Taking another tool cancels it: its helpers go, nothing is written.
 
-#include "engine/tools/TavPreviewableToolProtocol.h"
 #include "engine/tools/TavSessionHostTool.h"
 
-class TavEditableAdjustment;
-
-class TavQuickAdjustmentTool : public TavSessionHostTool, public TavPreviewableToolProtocol {
+class TavQuickAdjustmentTool : public TavAdjustmentHostTool {
     TAV_PRESET_ITEM_CLASS()
 
 public:
@@ -15,19 +13,18 @@ public:
     qint64 type() const override { return kType; }
     int requiredLayerMode() const override { return kRasterLayer; }
     bool saveAllowedWhenActive() const override { return false; }
-    // The running quick adjustment's window class; none outside a session.
-    QString controllerName() const override;
-    // The running quick adjustment's name; "???" outside a session.
-    QString name() const override;
-    // While the window's preview button is held the effect is hidden; both redraw at once.
-    void hidePreview() override;
-    void showPreview() override;
+    bool needsColor() const override;
+    std::shared_ptr<TavPresetItem> colorItem() const override;
+    // Only while the colour's owner takes one.
+    void setColorItem(const std::shared_ptr<TavPresetItem>& color) override;
 
 protected:
     TavQuickAdjustmentTool() = default;
+    // The running quick adjustment.
+    std::shared_ptr<TavEditableAdjustment> editedAdjustment() const override;
 
 private:
     void closeSession(TavImage3& image) override;
-    // The running quick adjustment; null outside a session.
-    static std::shared_ptr<TavEditableAdjustment> editedAdjustment();
+    // The adjustment layer being edited, else the running quick adjustment; null without either.
+    static std::shared_ptr<TavEditableAdjustment> colorOwner();
 };

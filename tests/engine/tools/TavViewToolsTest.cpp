@@ -10,7 +10,11 @@
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavPropertiesAction.h"
+#include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/tools/TavEyedropperTool.h"
+#include "engine/tools/TavPaintTool.h"
 #include "engine/tools/TavToolCanvasDriver.h"
+#include "engine/values/TavColorPresetItem.h"
 #include "platform/TLSettings.h"
 #include "platform/TavApplicationInputFilter.h"
 #include "platform/TavModifierFlags.h"
@@ -19,6 +23,8 @@
 #include "tests/support/TemporarySettings.h"
 
 #include <QCoreApplication>
+#include <QEnterEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -188,6 +194,44 @@ TEST_F(ViewToolsTest, PrintSizeWithoutAnImageChangesNothing)
     zoom->zoomToPrintSize();
     pan->zoomToPrintSize();
     EXPECT_EQ(document->canvas->canvasTransform(), before);
+}
+
+TEST_F(ViewToolsTest, HoldingAltOverTheCanvasSamplesWithTheLoupeAndAClickGivesThePaintToolTheColour)
+{
+    QImage red(1000, 800, QImage::Format_RGBA8888);
+    red.fill(Qt::red);
+    document->image->addLayerWithCGImageOriginUndoTitle(red, TavPoint(), QStringLiteral("Add"));
+    const auto dropper = TavPresetItem::create<TavEyedropperTool>();
+    const auto paint = TavPresetItem::create<TavPaintTool>();
+    paint->setBrush(TavBrushPresetItem::defaultBrush());
+    paint->setColorItem(TavColorPresetItem::createWithColor(TavColor(0, 0, 1, 1)));
+    container()->setTools({pan, zoom, rotate, dropper, paint});
+    container()->setActiveTool(paint);
+
+    QEnterEvent enter(QPointF(300, 300), QPointF(300, 300), view.mapToGlobal(QPointF(300, 300)));
+    QCoreApplication::sendEvent(&view, &enter);
+    QMouseEvent hover(QEvent::MouseMove, QPointF(300, 300), view.mapToGlobal(QPointF(300, 300)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &hover);
+    ASSERT_EQ(container()->activeTool(), paint);
+    TavModifierFlags::setCurrentFlags(TavModifierFlags::kOption);
+    controller->flagsChanged(TavModifierFlags::kOption);
+    ASSERT_TRUE(controller->optionEyedropper());
+    EXPECT_TRUE(dropper->bigCursor());
+    ASSERT_TRUE(dropper->sampledColorRGB().has_value());
+    EXPECT_EQ(*dropper->sampledColorRGB(), TavColor(1, 0, 0, 1));
+    EXPECT_EQ(view.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(view.cursor().pixmap().deviceIndependentSize(), QSizeF(126, 126)) << "the loupe";
+
+    mouse(QEvent::MouseButtonPress, {300, 300}, Qt::AltModifier);
+    mouse(QEvent::MouseButtonRelease, {300, 300}, Qt::AltModifier);
+    EXPECT_TRUE(dropper->bigCursor()) << "the loupe stays while Alt is held";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(std::static_pointer_cast<TavColorPresetItem>(paint->colorItem())->color(), TavColor(1, 0, 0, 1));
+
+    TavModifierFlags::setCurrentFlags(0);
+    controller->flagsChanged(0);
+    EXPECT_FALSE(dropper->bigCursor());
+    EXPECT_EQ(container()->activeTool(), paint);
 }
 
 }  // namespace
