@@ -68,7 +68,11 @@ int TavEyedropperTool::loupeAreaSideForZoom(float pointsPerPixel)
     return n < 3 ? 3 : 2 * n - 1;
 }
 
-TavEyedropperTool::~TavEyedropperTool() { releaseSampleStorage(); }
+TavEyedropperTool::~TavEyedropperTool()
+{
+    TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_cacheObserver));
+    releaseSampleStorage();
+}
 
 void TavEyedropperTool::commonInit()
 {

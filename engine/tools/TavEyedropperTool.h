@@ -114,7 +114,6 @@ private:
     // On the next turn of the main queue: the colour to the tools and the recent colours, then
     // the switch back the flags ask for.
     void applySampledColorLater();
-    void stopObserving();
 
     std::optional<TavColor> m_sampledColor;
     std::optional<TavColor> m_sampledColorRGB;
