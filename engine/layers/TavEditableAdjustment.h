@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QString>
 
+class TavEvent;
+class TavPropertyObject;
+
 class TavEditableAdjustment {
 public:
     virtual ~TavEditableAdjustment() = default;
@@ -29,6 +32,21 @@ public:
     virtual void cleanupAdjustment() = 0;
     // Writes the quick adjustment into its layer's pixels as one undo step, synchronously.
     virtual void applyQuickAdjustment() = 0;
+    // The preview button of its window: the effect hidden while held, shown again on release.
+    // The node it renders through is then rendered afresh with its parameters read again. An
+    // adjustment without a live effect has none of these.
+    virtual void showPreview() {}
+    virtual void hidePreview() {}
+    virtual std::shared_ptr<TavNode3> adjustmentNode() const { return nullptr; }
+    virtual void invalidateParameters() {}
+    // The pointer on the canvas while its edit runs: the adjustments that pick colours there.
+    virtual void beginWithEvent(const std::shared_ptr<TavEvent>&) {}
+    virtual void moveWithEvent(const std::shared_ptr<TavEvent>&) {}
+    virtual void endWithEvent(const std::shared_ptr<TavEvent>&) {}
+    // The colour it takes from the colours panel; none in an adjustment without one.
+    virtual bool needsColor() const { return false; }
+    virtual std::shared_ptr<TavPropertyObject> color() const { return nullptr; }
+    virtual void setColor(const std::shared_ptr<TavPropertyObject>&) {}
 
     // The adjustment classes by name; a name nobody registered has no class. Made for a layer,
     // an adjustment is that layer's quick adjustment; made for none, an adjustment layer.

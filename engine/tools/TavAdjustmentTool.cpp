@@ -5,12 +5,11 @@
 
 TAV_REGISTER_PRESET_ITEM_CLASS(TavAdjustmentTool, false)
 
-QString TavAdjustmentTool::controllerName() const
+std::shared_ptr<TavEditableAdjustment> TavAdjustmentTool::editedAdjustment() const
 {
     const auto image = activeImage();
-    if (!image || !image->isLayerAdjusting()) return {};
-    const auto adjustment = std::dynamic_pointer_cast<TavEditableAdjustment>(image->adjustmentTypeActiveLayer());
-    return adjustment ? adjustment->controllerName() : QString();
+    if (!image || !image->isLayerAdjusting()) return nullptr;
+    return std::dynamic_pointer_cast<TavEditableAdjustment>(image->adjustmentTypeActiveLayer());
 }
 
 void TavAdjustmentTool::closeSession(TavImage3& image)

@@ -4,18 +4,19 @@
 
 #include "engine/tools/TavSessionHostTool.h"
 
-class TavAdjustmentTool : public TavSessionHostTool {
+class TavAdjustmentTool : public TavAdjustmentHostTool {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 1003;
     qint64 type() const override { return kType; }
+    int requiredLayerMode() const override { return kAdjustmentLayer; }
     bool saveAllowedWhenActive() const override { return false; }
-    // The edited adjustment's window class; none outside a session.
-    QString controllerName() const override;
 
 protected:
     TavAdjustmentTool() = default;
+    // The active adjustment layer while it is edited.
+    std::shared_ptr<TavEditableAdjustment> editedAdjustment() const override;
 
 private:
     void closeSession(TavImage3& image) override;

@@ -1,7 +1,7 @@
 #pragma once
 // The painting tool behind brush previews: a freehand tool that paints a brush's sample stroke
 // into a preview image's paint drawable. It never starts an airbrush, always shows its dabs, and
-// its hard edges are whatever the preview asks for.
+// its hard edges and size limit follow the tool the user paints with.
 
 #include "engine/tools/TavFreehandTool.h"
 
@@ -20,7 +20,10 @@ public:
     bool needsColor() const override { return true; }
     bool supportsBlending() const override { return true; }
     bool hardEdge() const override { return m_forceHardEdge; }
+    bool forceHardEdge() const { return m_forceHardEdge; }
     void setForceHardEdge(bool forceHardEdge) { m_forceHardEdge = forceHardEdge; }
+    // The brush-size limit of the tool the user paints with.
+    float maxStampSize() const override;
 
 protected:
     TavBrushPreviewTool() = default;

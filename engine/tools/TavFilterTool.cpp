@@ -1,9 +1,10 @@
 #include "engine/tools/TavFilterTool.h"
 
+#include "app/canvas/TavCanvas.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/filters/TavFilterable.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
-#include "engine/layers/TavCanvasRequests.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/tools/TavElastifyTool.h"
 #include "platform/TavLocalization.h"
@@ -22,11 +23,35 @@ QString TavFilterTool::controllerName() const
     return filter ? filter->controllerName() : QString();
 }
 
+QString TavFilterTool::name() const
+{
+    const auto filter = activeFilter();
+    return filter ? filter->description().remove(QStringLiteral("...")) : QStringLiteral("???");
+}
+
+bool TavFilterTool::needsColor() const
+{
+    const auto filter = activeFilter();
+    return filter && filter->needsColor();
+}
+
+std::shared_ptr<TavPresetItem> TavFilterTool::colorItem() const
+{
+    const auto filter = activeFilter();
+    return filter && filter->needsColor() ? std::dynamic_pointer_cast<TavPresetItem>(filter->color()) : nullptr;
+}
+
+void TavFilterTool::setColorItem(const std::shared_ptr<TavPresetItem>& color)
+{
+    const auto filter = activeFilter();
+    if (filter && filter->needsColor()) filter->setColor(color);
+}
+
 void TavFilterTool::hidePreview()
 {
     if (const auto filter = activeFilter()) {
         filter->hideFilterPreview();
-        redrawPreview(*filter);
+        redrawPreview(filter->firstFilterNode(), *filter);
     }
 }
 
@@ -34,19 +59,26 @@ void TavFilterTool::showPreview()
 {
     if (const auto filter = activeFilter()) {
         filter->showFilterPreview();
-        redrawPreview(*filter);
+        redrawPreview(filter->firstFilterNode(), *filter);
     }
 }
 
-void TavFilterTool::redrawPreview(TavFilterable& filter)
+bool TavFilterTool::supportsPreview() const
 {
-    if (const auto first = filter.firstFilterNode()) first->dirtyAll();
-    filter.invalidateParameters();
-    TavCanvasRequests::refreshSynchronously();
+    const auto filter = activeFilter();
+    return filter && filter->hasEditingPreview();
+}
+
+void TavFilterTool::openSession(TavImage3& image)
+{
+    const auto filter = activeFilter();
+    const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
+    if (image.isFiltering() && filter && filter->allowSmallZoom() && canvas) canvas->allowSmallZoom(true);
 }
 
 void TavFilterTool::closeSession(TavImage3& image)
 {
+    if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->allowSmallZoom(false);
     if (image.isFiltering()) image.cancelFilter();
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 // The filter tool (type 13): the pseudo-tool active while a filter session runs on the active
-// image. Taking another tool cancels the session. The library's one filter tool keeps the last
-// applied filter for the run of the application (in memory only).
+// image. It goes by the running filter's name and hands the filter's colour to the colours panel;
+// outside a session it is "???" without colour. Taking another tool cancels the session. The
+// library's one filter tool keeps the last applied filter for the run of the application (in
+// memory only).
 
 #include "engine/image/TavImageSessionTools.h"
+#include "engine/tools/TavPreviewableToolProtocol.h"
 #include "engine/tools/TavSessionHostTool.h"
 
 class TavFilterable;
 
-class TavFilterTool : public TavSessionHostTool, public TavImageFilterTool {
+class TavFilterTool : public TavSessionHostTool, public TavImageFilterTool, public TavPreviewableToolProtocol {
     TAV_PRESET_ITEM_CLASS()
 
 public:
@@ -18,9 +21,16 @@ public:
     bool saveAllowedWhenActive() const override { return false; }
     // The running filter's window class; none outside a session.
     QString controllerName() const override;
+    // The running filter's name without "..."; "???" outside a session.
+    QString name() const override;
+    bool needsColor() const override;
+    std::shared_ptr<TavPresetItem> colorItem() const override;
+    void setColorItem(const std::shared_ptr<TavPresetItem>& color) override;
     // While the window's Show button is held the layer shows unfiltered; both redraw at once.
-    void hidePreview();
-    void showPreview();
+    void hidePreview() override;
+    void showPreview() override;
+    // Whether the running filter previews while edited; its window offers the Show button then.
+    bool supportsPreview() const;
 
     // TavImageFilterTool.
     QString lastFilterClass() const override { return m_lastFilterClass; }
@@ -40,11 +50,11 @@ protected:
     TavFilterTool() = default;
 
 private:
+    // A filter that asks for it may zoom out further than usual while it runs.
+    void openSession(TavImage3& image) override;
     void closeSession(TavImage3& image) override;
     // The active image's running filter; null outside a session.
     static std::shared_ptr<TavFilterable> activeFilter();
-    // Re-renders the filter's preview from its first node and redraws the canvas at once.
-    static void redrawPreview(TavFilterable& filter);
 
     QString m_lastFilterClass;
     bool m_applyingLast = false;

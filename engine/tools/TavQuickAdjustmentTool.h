@@ -1,10 +1,11 @@
 #pragma once
 // The quick-adjustment tool (type 999): the pseudo-tool active while a quick adjustment previews
-// on the active raster layer. Taking another tool cancels it: its helpers go, nothing is written.
+// on the active raster layer. Its colour is that of the adjustment layer being edited, else the
+// quick adjustment's. Taking another tool cancels it: its helpers go, nothing is written.
 
 #include "engine/tools/TavSessionHostTool.h"
 
-class TavQuickAdjustmentTool : public TavSessionHostTool {
+class TavQuickAdjustmentTool : public TavAdjustmentHostTool {
     TAV_PRESET_ITEM_CLASS()
 
 public:
@@ -12,12 +13,18 @@ public:
     qint64 type() const override { return kType; }
     int requiredLayerMode() const override { return kRasterLayer; }
     bool saveAllowedWhenActive() const override { return false; }
-    // The running quick adjustment's window class; none outside a session.
-    QString controllerName() const override;
+    bool needsColor() const override;
+    std::shared_ptr<TavPresetItem> colorItem() const override;
+    // Only while the colour's owner takes one.
+    void setColorItem(const std::shared_ptr<TavPresetItem>& color) override;
 
 protected:
     TavQuickAdjustmentTool() = default;
+    // The running quick adjustment.
+    std::shared_ptr<TavEditableAdjustment> editedAdjustment() const override;
 
 private:
     void closeSession(TavImage3& image) override;
+    // The adjustment layer being edited, else the running quick adjustment; null without either.
+    static std::shared_ptr<TavEditableAdjustment> colorOwner();
 };

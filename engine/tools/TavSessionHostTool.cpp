@@ -2,6 +2,7 @@
 
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/layers/TavEditableAdjustment.h"
 
 std::shared_ptr<TavImage3> TavSessionHostTool::activeImage() { return TavDocumentControllerInterface::currentActiveImage(); }
 
@@ -11,8 +12,65 @@ void TavSessionHostTool::activate()
     if (const auto image = activeImage()) openSession(*image);
 }
 
+QVariantMap TavSessionHostTool::dictionaryValue()
+{
+    QVariantMap dictionary = TavTool::dictionaryValue();
+    dictionary.insert(QStringLiteral("name"), TavPresetItem::name());
+    return dictionary;
+}
+
+std::shared_ptr<TavPresetItem> TavSessionHostTool::copy() const
+{
+    auto item = TavTool::copy();
+    item->setNameQuiet(TavPresetItem::name());
+    return item;
+}
+
 void TavSessionHostTool::deactivate()
 {
     if (const auto image = activeImage()) closeSession(*image);
     TavTool::deactivate();
+}
+
+QString TavAdjustmentHostTool::name() const
+{
+    const auto adjustment = editedAdjustment();
+    return adjustment ? adjustment->adjustmentName() : QStringLiteral("???");
+}
+
+QString TavAdjustmentHostTool::controllerName() const
+{
+    const auto adjustment = editedAdjustment();
+    return adjustment ? adjustment->controllerName() : QString();
+}
+
+void TavAdjustmentHostTool::beginWithEvent(const std::shared_ptr<TavEvent>& event)
+{
+    if (const auto adjustment = editedAdjustment()) adjustment->beginWithEvent(event);
+}
+
+void TavAdjustmentHostTool::moveWithEvent(const std::shared_ptr<TavEvent>& event)
+{
+    if (const auto adjustment = editedAdjustment()) adjustment->moveWithEvent(event);
+}
+
+void TavAdjustmentHostTool::endWithEvent(const std::shared_ptr<TavEvent>& event)
+{
+    if (const auto adjustment = editedAdjustment()) adjustment->endWithEvent(event);
+}
+
+void TavAdjustmentHostTool::hidePreview()
+{
+    if (const auto adjustment = editedAdjustment()) {
+        adjustment->hidePreview();
+        redrawPreview(adjustment->adjustmentNode(), *adjustment);
+    }
+}
+
+void TavAdjustmentHostTool::showPreview()
+{
+    if (const auto adjustment = editedAdjustment()) {
+        adjustment->showPreview();
+        redrawPreview(adjustment->adjustmentNode(), *adjustment);
+    }
 }

@@ -4,8 +4,10 @@
 // transform tools) and close the session in their own way when another tool takes over, before
 // the base's deactivation.
 
+#include "engine/tools/TavPreviewableToolProtocol.h"
 #include "engine/tools/TavTool.h"
 
+class TavEditableAdjustment;
 class TavImage3;
 
 class TavSessionHostTool : public TavTool {
@@ -19,6 +21,10 @@ public:
 
     void activate() final;
     void deactivate() final;
+    // Kinds name themselves after the running edit; the library's name of the tool is what its
+    // file and its copies keep.
+    QVariantMap dictionaryValue() override;
+    std::shared_ptr<TavPresetItem> copy() const override;
 
 protected:
     TavSessionHostTool() = default;
@@ -30,4 +36,24 @@ private:
     virtual void openSession(TavImage3&) {}
     // Only while the kind's session still runs.
     virtual void closeSession(TavImage3& image) = 0;
+};
+
+// What the adjustment and quick-adjustment tools share: the adjustment whose edit runs names the
+// tool and its window, takes the pointer's events and switches its preview. Outside an edit the
+// tool is "???" without window, and events and switches do nothing.
+class TavAdjustmentHostTool : public TavSessionHostTool, public TavPreviewableToolProtocol {
+public:
+    QString name() const override;
+    QString controllerName() const override;
+    void beginWithEvent(const std::shared_ptr<TavEvent>& event) override;
+    void moveWithEvent(const std::shared_ptr<TavEvent>& event) override;
+    void endWithEvent(const std::shared_ptr<TavEvent>& event) override;
+    // While the window's preview button is held the effect is hidden; both redraw at once.
+    void hidePreview() override;
+    void showPreview() override;
+
+protected:
+    TavAdjustmentHostTool() = default;
+    // The adjustment whose edit runs; null outside one.
+    virtual std::shared_ptr<TavEditableAdjustment> editedAdjustment() const = 0;
 };

@@ -190,6 +190,12 @@ public:
     void setSpecialCursorName(const QString& name);
     const QString& toolCursorLabel() const { return m_toolCursorLabel; }
     void setToolCursorLabel(const QString& label);
+    // A cursor the tool composed itself (the eyedropper's loupe), valid until a change.
+    void setCursor(TavToolCursor cursor)
+    {
+        m_cursor = std::move(cursor);
+        m_cursorValid = true;
+    }
     // The brush cursor shape a tool forces; none follows the setting.
     virtual std::optional<int> requiredCursorType() const { return std::nullopt; }
     // The brush tip on screen in whole points (at least 2 each way), within brushInfinityLimit.

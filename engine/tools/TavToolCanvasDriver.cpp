@@ -2,7 +2,7 @@
 
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
-#include "engine/tools/TavTool.h"
+#include "engine/tools/TavEyedropperTool.h"
 
 
 void TavToolCanvasDriver::installShared() { install(std::make_shared<TavToolCanvasDriver>()); }
@@ -109,6 +109,16 @@ void TavToolCanvasDriver::prepare(const Tool& tool)
 void TavToolCanvasDriver::updateCursor(const Tool& tool)
 {
     if (TavTool* target = asTool(tool)) target->updateCursor();
+}
+
+void TavToolCanvasDriver::setBigCursor(const Tool& eyedropper, bool big)
+{
+    if (auto* dropper = dynamic_cast<TavEyedropperTool*>(eyedropper.get())) dropper->setBigCursor(big);
+}
+
+void TavToolCanvasDriver::setDontResetCursorInEndEvent(const Tool& eyedropper, bool dontReset)
+{
+    if (auto* dropper = dynamic_cast<TavEyedropperTool*>(eyedropper.get())) dropper->setDontResetCursorInEndEvent(dontReset);
 }
 
 std::optional<QCursor> TavToolCanvasDriver::cursor(const Tool& tool) const

@@ -1,7 +1,7 @@
 #pragma once
 // The canvas input's way to the tools: every tool the tools library holds is a TavTool, whose
-// event entry points, answers and cursor this driver calls. Until the eyedropper exists its
-// cursor switches do nothing, and the Meta-Alt drag finds no brush property to change. The
+// event entry points, answers and cursor this driver calls. The eyedropper's switches reach the
+// library's eyedropper, and the Meta-Alt drag finds no brush property to change. The
 // switches after a colour pick are the tools library's decisions; the driver only passes them on.
 // installShared() makes it the canvas input's driver. Main thread only.
 
@@ -36,8 +36,8 @@ public:
     void prepare(const Tool& tool) override;
     void updateCursor(const Tool& tool) override;
     std::optional<QCursor> cursor(const Tool& tool) const override;
-    void setBigCursor(const Tool&, bool) override {}
-    void setDontResetCursorInEndEvent(const Tool&, bool) override {}
+    void setBigCursor(const Tool& eyedropper, bool big) override;
+    void setDontResetCursorInEndEvent(const Tool& eyedropper, bool dontReset) override;
 
     std::shared_ptr<TavProperties> brushProperties(const Tool&) const override { return nullptr; }
     std::shared_ptr<TavProperty> stampSizeProperty(const Tool&) const override { return nullptr; }

@@ -54,6 +54,10 @@ public:
     void zoomToFill();
     void zoomToPrintSize();
 
+protected:
+    // The options bar's buttons: "zoomTo100Percent", "zoomToFit", "zoomToFill", "zoomToPrintSize".
+    void buildProperties() override;
+
 private:
     CanvasNavigation dragNavigation() const override;
 };
@@ -73,6 +77,10 @@ public:
     void zoomToFill();
     void zoomToPrintSize();
 
+protected:
+    // The options bar's buttons: "zoomTo100Percent", "zoomToFit", "zoomToFill", "zoomToPrintSize".
+    void buildProperties() override;
+
 private:
     CanvasNavigation dragNavigation() const override;
 };
@@ -89,6 +97,10 @@ public:
     bool doubleTapAction() override;
 
     void resetRotation();
+
+protected:
+    // The options bar's button "resetRotation".
+    void buildProperties() override;
 
 private:
     CanvasNavigation dragNavigation() const override;

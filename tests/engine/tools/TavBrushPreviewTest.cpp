@@ -3,6 +3,8 @@
 #include "engine/brushes/TavStamp.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/layers/TavRootLayers.h"
@@ -59,10 +61,10 @@ protected:
     ~BrushPreviewPainting() override { TavPaintStroke::restoreSnapshot(TavPaintStrokeState{}); }
 
     // The preview as shown, over its dark background, row by row.
-    QByteArray paint(const std::shared_ptr<TavBrushPresetItem>& brush)
+    QByteArray paint(const std::shared_ptr<TavBrushPresetItem>& brush, bool allowHardEdge = false)
     {
         const auto preview = TavImage3::createForBrushPreviewWithSize({100, 60});
-        preview->paintBrushPreviewWithBrushAllowHardEdge(brush, false);
+        preview->paintBrushPreviewWithBrushAllowHardEdge(brush, allowHardEdge);
         const auto storage = preview->mergedRAMStorage(true);
         if (!storage) return {};
         const TavStorageLock lock(*storage, TavStorageLock::Kind::Read);
@@ -117,4 +119,42 @@ TEST_F(BrushPreviewPainting, PreviewsPaintNormalInLightGreyAndKeepTheBrushBlendi
     }
 }
 
+// The tool the user paints with: hard edges on and a brush-size limit of its own.
+class HardEdgedTool : public TavTool {
+    TAV_PRESET_ITEM_CLASS()
+
+public:
+    qint64 type() const override { return kPaintType; }
+    qint64 toolpack() const override { return 1; }
+    int drawableMode() const override { return 1; }
+    QString drawableClass() const override { return {}; }
+    int requiredLayerMode() const override { return kAnyLayer; }
+    bool needsBrush() const override { return true; }
+    bool needsColor() const override { return false; }
+    bool hardEdge() const override { return true; }
+    float maxStampSize() const override { return 321; }
+
+protected:
+    HardEdgedTool() = default;
+};
+
+TEST_F(BrushPreviewPainting, PreviewsFollowTheActiveToolsHardEdgesOnlyWhereAllowedAndItsSizeLimit)
+{
+    const auto tools = TavPresetManager::sharedInstance().toolsContainer();
+    const auto painter = TavPresetItem::create<HardEdgedTool>();
+    tools->setActiveTool(painter);
+    const auto previewTool = TavBrushPreviewPainter::previewTool();
+    EXPECT_EQ(previewTool->maxStampSize(), 321);
+
+    const QByteArray hard = paint(brush, true);
+    EXPECT_TRUE(previewTool->forceHardEdge());
+    EXPECT_TRUE(previewTool->hardEdge());
+    const QByteArray soft = paint(brush, false);
+    EXPECT_FALSE(previewTool->forceHardEdge()) << "not allowed, whatever the active tool says";
+    EXPECT_NE(hard, soft);
+    tools->setActiveTool(nullptr);
+}
+
 }  // namespace
+
+TAV_REGISTER_PRESET_ITEM_CLASS(HardEdgedTool, false)

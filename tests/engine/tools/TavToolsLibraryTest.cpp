@@ -212,7 +212,8 @@ TEST(ToolsLibraryTable, DefaultGroupAndCompletionFollowTheTableOrder)
         const QVariantMap expected = table[row].toMap();
         ASSERT_TRUE(tool) << row;
         EXPECT_EQ(tool->itemClass().name(), expected.value("class").toString()) << row;
-        EXPECT_EQ(tool->name(), expected.value("name").toString()) << row;
+        // The stored name: the hosting tools answer with their running edit's.
+        EXPECT_EQ(tool->TavPresetItem::name(), expected.value("name").toString()) << row;
     }
 
     // A file with some tools keeps them, in order and with their values, and gains the others

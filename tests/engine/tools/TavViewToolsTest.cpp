@@ -9,7 +9,12 @@
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
+#include "engine/properties/TavPropertiesAction.h"
+#include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/tools/TavEyedropperTool.h"
+#include "engine/tools/TavPaintTool.h"
 #include "engine/tools/TavToolCanvasDriver.h"
+#include "engine/values/TavColorPresetItem.h"
 #include "platform/TLSettings.h"
 #include "platform/TavApplicationInputFilter.h"
 #include "platform/TavModifierFlags.h"
@@ -18,6 +23,8 @@
 #include "tests/support/TemporarySettings.h"
 
 #include <QCoreApplication>
+#include <QEnterEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -154,6 +161,77 @@ TEST_F(ViewToolsTest, HundredPercentActions)
 
     EXPECT_TRUE(rotate->doubleTapAction());
     EXPECT_EQ(container()->activeTool(), rotate);
+}
+
+TEST_F(ViewToolsTest, OptionsBarButtonsReachTheActionsByName)
+{
+    const auto perform = [](const TavTool& tool, const char* name) {
+        const auto action = tool.properties()->propActionForActionName(QString::fromLatin1(name));
+        return action && action->perform();
+    };
+    const float fit = zoomShown();
+    document->canvas->scaleTo(0.5f);
+    ASSERT_TRUE(perform(*zoom, "zoomTo100Percent"));
+    EXPECT_FLOAT_EQ(zoomShown(), 1);
+    ASSERT_TRUE(perform(*zoom, "zoomToFit"));
+    EXPECT_FLOAT_EQ(zoomShown(), fit);
+    ASSERT_TRUE(perform(*pan, "zoomTo100Percent"));
+    EXPECT_FLOAT_EQ(zoomShown(), 1);
+    for (const char* name : {"zoomToFill", "zoomToPrintSize"}) {
+        EXPECT_TRUE(zoom->properties()->hasActionNamed(QString::fromLatin1(name))) << name;
+        EXPECT_TRUE(pan->properties()->hasActionNamed(QString::fromLatin1(name))) << name;
+    }
+
+    dragFromTo({300, 300}, {390, 300});
+    ASSERT_TRUE(perform(*rotate, "resetRotation"));
+    EXPECT_NEAR(document->canvas->canvasAngle(), 0, 1e-9);
+}
+
+TEST_F(ViewToolsTest, PrintSizeWithoutAnImageChangesNothing)
+{
+    document->image = nullptr;
+    const QTransform before = document->canvas->canvasTransform();
+    zoom->zoomToPrintSize();
+    pan->zoomToPrintSize();
+    EXPECT_EQ(document->canvas->canvasTransform(), before);
+}
+
+TEST_F(ViewToolsTest, HoldingAltOverTheCanvasSamplesWithTheLoupeAndAClickGivesThePaintToolTheColour)
+{
+    QImage red(1000, 800, QImage::Format_RGBA8888);
+    red.fill(Qt::red);
+    document->image->addLayerWithCGImageOriginUndoTitle(red, TavPoint(), QStringLiteral("Add"));
+    const auto dropper = TavPresetItem::create<TavEyedropperTool>();
+    const auto paint = TavPresetItem::create<TavPaintTool>();
+    paint->setBrush(TavBrushPresetItem::defaultBrush());
+    paint->setColorItem(TavColorPresetItem::createWithColor(TavColor(0, 0, 1, 1)));
+    container()->setTools({pan, zoom, rotate, dropper, paint});
+    container()->setActiveTool(paint);
+
+    QEnterEvent enter(QPointF(300, 300), QPointF(300, 300), view.mapToGlobal(QPointF(300, 300)));
+    QCoreApplication::sendEvent(&view, &enter);
+    QMouseEvent hover(QEvent::MouseMove, QPointF(300, 300), view.mapToGlobal(QPointF(300, 300)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &hover);
+    ASSERT_EQ(container()->activeTool(), paint);
+    TavModifierFlags::setCurrentFlags(TavModifierFlags::kOption);
+    controller->flagsChanged(TavModifierFlags::kOption);
+    ASSERT_TRUE(controller->optionEyedropper());
+    EXPECT_TRUE(dropper->bigCursor());
+    ASSERT_TRUE(dropper->sampledColorRGB().has_value());
+    EXPECT_EQ(*dropper->sampledColorRGB(), TavColor(1, 0, 0, 1));
+    EXPECT_EQ(view.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(view.cursor().pixmap().deviceIndependentSize(), QSizeF(126, 126)) << "the loupe";
+
+    mouse(QEvent::MouseButtonPress, {300, 300}, Qt::AltModifier);
+    mouse(QEvent::MouseButtonRelease, {300, 300}, Qt::AltModifier);
+    EXPECT_TRUE(dropper->bigCursor()) << "the loupe stays while Alt is held";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(std::static_pointer_cast<TavColorPresetItem>(paint->colorItem())->color(), TavColor(1, 0, 0, 1));
+
+    TavModifierFlags::setCurrentFlags(0);
+    controller->flagsChanged(0);
+    EXPECT_FALSE(dropper->bigCursor());
+    EXPECT_EQ(container()->activeTool(), paint);
 }
 
 }  // namespace
