@@ -124,7 +124,9 @@ TEST(BytesReaders, OnlyRandomAccessDevicesAreRead)
     QByteArray data(8, 'x');
     for (const bool openedByOwner : {false, true}) {
         SequentialBuffer pipe(&data);
-        if (openedByOwner) ASSERT_TRUE(pipe.open(QIODevice::ReadOnly));
+        if (openedByOwner) {
+            ASSERT_TRUE(pipe.open(QIODevice::ReadOnly));
+        }
         TavInputStream stream(pipe);
         EXPECT_FALSE(stream.open()) << openedByOwner;
         EXPECT_TRUE(stream.failed()) << openedByOwner;

@@ -77,7 +77,9 @@ TEST_F(VersionStoreTest, ExplicitSavesKeepTheReplacedPackagesNewestFirst)
                 EXPECT_TRUE(versions.isInVersionStore(listed[i].path));
                 // The current document is listed first whatever its time: a version is named by the
                 // second it was kept, which can be past the time the new package was written.
-                if (i > 1) EXPECT_GE(listed[i - 1].modificationDate, listed[i].modificationDate);
+                if (i > 1) {
+                    EXPECT_GE(listed[i - 1].modificationDate, listed[i].modificationDate);
+                }
             }
         }
         // Nothing of the replaced packages is left beside the document.
