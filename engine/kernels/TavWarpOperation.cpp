@@ -4,6 +4,7 @@
 #include "engine/gpu/TavOperationParameters.h"
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/kernels/TavWarpDrawOperation.h"
+#include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
 #include "platform/TavException.h"
 #include "util/TavBezier.h"
@@ -221,7 +222,10 @@ void TavWarpOperation::processGPU()
 void TavWarpOperation::drawQuadsInto(TavStorage2& output, const std::shared_ptr<TavStorage2>& target)
 {
     TavOperation2& draw = *m_drawOperation;
-    const TavRect outputPixels = output.untrimmedRectInPixels();
+    // Outputs of the graph's scratch pool carry their place in document space only.
+    const TavRect outputPixels = output.untrimmedRectInPixels().isNull()
+                                     ? TavMipmapBuffer::rectInPixelsForRectInLevel(output.untrimmedRectInDocumentSpace(), output.level())
+                                     : output.untrimmedRectInPixels();
     const TavPoint origin = outputPixels.origin;
     const TavRect whole(0, 0, output.width(), output.height());
     draw.setOutputUntrimmedRect(TavRect(TavPoint(), output.untrimmedRectInDocumentSpace().size));

@@ -30,6 +30,16 @@ double perspectiveEdgeLength(TavPoint a, TavPoint b)
     return std::sqrt(double(dx * dx + dy * dy));
 }
 
+bool perspectiveIsWhole(double value) { return std::nearbyint(value) == value; }
+
+// Maps every pixel onto a pixel: a whole-pixel translation combined with right angles and flips.
+bool perspectiveMapsPixelsOntoPixels(const TavPerspectiveTransform& t)
+{
+    const bool permutesAxes = (t.m01 == 0 && t.m10 == 0 && std::abs(t.m00) == 1 && std::abs(t.m11) == 1)
+                              || (t.m00 == 0 && t.m11 == 0 && std::abs(t.m01) == 1 && std::abs(t.m10) == 1);
+    return permutesAxes && t.m20 == 0 && t.m21 == 0 && t.m22 == 1 && perspectiveIsWhole(t.m02) && perspectiveIsWhole(t.m12);
+}
+
 }  // namespace
 
 TavMerger::Ptr TavPerspectiveTrans::newEmpty()
@@ -112,7 +122,9 @@ void TavPerspectiveTrans::applyTransforming()
     const auto& processor = TavProcessingManager::sharedInstance().graphProcessor();
     if (!content || !owner || !processor) return;
 
-    const int interpolation = activeToolInterpolation().value_or(kDefaultInterpolation);
+    // Moves, right angles and flips copy every pixel exactly, whatever the sampler chosen.
+    const bool exact = !m_warping && perspectiveMapsPixelsOntoPixels(m_perspectiveTransform);
+    const int interpolation = exact ? kNearestInterpolation : activeToolInterpolation().value_or(kDefaultInterpolation);
     withQuietProperties([&] { properties()->setIntegerForKey(interpolation, kInterpolationKey); });
     const auto& operation = transformNode()->operation();
     operation->setParameterForName(true, kPerspectiveHighestQuality);
@@ -128,6 +140,10 @@ void TavPerspectiveTrans::applyTransforming()
     const auto result = layer->createContentMipmapBufferWithRectOffsetFormat(destination, TavPoint(), int(content->format()));
     const auto tiles = result->bufferInLevel(1);
     tiles->createMissingTiles();
+    // The image may have left the layer out of the graph it rebuilt for the commit; the preview's
+    // own nodes are wired for the render and unwired after it.
+    const bool wiredForCommit = !nodesConnected();
+    connectNodes();
     const auto merge = mergeNode();
     if (const auto& previous = merge->mipmapBuffer()) previous->cleanup();
     merge->setMipmapBuffer(result);
@@ -145,6 +161,8 @@ void TavPerspectiveTrans::applyTransforming()
     layer->dirtyAllMipmapNodesInRect(TavRect::infinite());
     contentNode->dirtyAll();
     if (!m_warping) layer->finalizeBufferForScalingByInterpolationBuffer(scale, interpolation, tiles);
+    // The unlock and the trim keep what the new content covers.
+    layer->updateContentBounds();
     layer->setSizeLocked(false);
     layer->trim(true);
 
@@ -156,6 +174,8 @@ void TavPerspectiveTrans::applyTransforming()
         disconnectNodes();
         layer->disconnectNodes();
         layer->updateMarchingAnts();
+    } else if (wiredForCommit) {
+        disconnectNodes();
     }
     layer->changed();
 }

@@ -13,6 +13,8 @@ class TavPerspectiveTrans : public TavTransformable2 {
 public:
     // The interpolation of a commit made while no transform tool is active: linear.
     static constexpr int kDefaultInterpolation = 2;
+    // The sampler of a commit that maps every pixel onto a pixel.
+    static constexpr int kNearestInterpolation = 1;
 
     static Ptr newEmpty();
     Ptr makeEmpty() const override { return newEmpty(); }

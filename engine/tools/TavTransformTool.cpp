@@ -41,9 +41,10 @@ std::optional<int> activeTransformingToolInterpolation()
 [[maybe_unused]] const bool interpolationLookupInstalled =
     (TavTransformable2::setActiveToolInterpolationLookup(activeTransformingToolInterpolation), true);
 
+// TavShowAlert looks both texts up in the table "Alerts".
 void showTransformAlert(const char* title, const char* description)
 {
-    TavShowAlert(TavLocalization::tr("Alerts", title), TavLocalization::tr("Alerts", description));
+    TavShowAlert(QString::fromUtf8(title), QString::fromUtf8(description));
 }
 
 std::shared_ptr<TavCanvas> transformToolCanvas()

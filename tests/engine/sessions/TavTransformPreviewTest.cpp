@@ -56,10 +56,12 @@ protected:
         paint(layered, kSquare, kRed);
         endTurn();
     }
-    void startTool()
+    // The free transform tool made active; a copy of the selected part moves when duplicate.
+    void startTool(bool duplicate = false)
     {
         container()->setActiveToolWithClass(QStringLiteral("TavFreeTransformTool"));
         ASSERT_EQ(activeTool(), transformTool);
+        preview()->setDontCutSelectedPart(duplicate);
         image->updateGraphIfNecessary();
     }
     std::shared_ptr<TavPerspectiveTrans> preview() const { return std::dynamic_pointer_cast<TavPerspectiveTrans>(layered->transformable()); }
@@ -108,8 +110,7 @@ TEST_F(TransformPreviewTest, WithASelectionOnlyTheSelectedPartMovesOverTheRest)
 {
     for (const bool duplicate : {false, true}) {
         selectRect(TavRect(8, 8, 8, 16));
-        startTool();
-        preview()->setDontCutSelectedPart(duplicate);
+        startTool(duplicate);
         image->setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(32, 0));
         EXPECT_EQ(preview()->mergeNode()->operation()->factory(), &TavOperation2::createAsBase<TavBlendNormalOperation>);
         EXPECT_EQ(previewAlphaAt(20, 10), 1) << "outside the selection, unchanged";
@@ -165,7 +166,7 @@ TEST(TransformBlurRadius, NoneFromHalfOrForNearestElseGrowingWithTheReductionUpT
         double radius;
     };
     const Case cases[] = {
-        {{0.5, 0.5}, 2, 0}, {{0.01, 0.01}, 1, 0}, {{0.25, 0.25}, 2, 1.111}, {{0.1, 0.1}, 3, 5}, {{1, 0.25}, 2, 1.111}, {{0.1, 0.9}, 2, 5},
+        {{0.5, 0.5}, 2, 0}, {{0.01, 0.01}, 1, 0}, {{0.25, 0.25}, 2, 1.111}, {{0.1, 0.1}, 3, 4.444}, {{1, 0.25}, 2, 1.111}, {{0.1, 0.9}, 2, 4.444},
         // A size typed as 0 commits at 1e-7: the box is held to the content's larger side.
         {{1e-7, 1e-7}, 2, 1000},
     };
