@@ -6,6 +6,7 @@
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavLoadContentMerger.h"
+#include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
@@ -15,6 +16,7 @@
 #include "util/TavValueAdditions.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -39,6 +41,45 @@ bool perspectiveMapsPixelsOntoPixels(const TavPerspectiveTransform& t)
                               || (t.m00 == 0 && t.m11 == 0 && std::abs(t.m01) == 1 && std::abs(t.m10) == 1);
     return permutesAxes && t.m20 == 0 && t.m21 == 0 && t.m22 == 1 && perspectiveIsWhole(t.m02) && perspectiveIsWhole(t.m12);
 }
+
+constexpr int64_t kPerspectiveEdgeModeTransparent = 1;
+
+uint8_t scaled(unsigned channel, unsigned weight) { return uint8_t((channel * weight + 127) / 255); }
+
+// Lays the selected part of premultiplied pixels, moved by (dx, dy), over what stays: the
+// unselected pixels, and the selected ones too when the part is a copy. The weights (one byte
+// per pixel, 255 selected) cover the same rectangle; without them everything is selected.
+void movePartInPixels(TavStorage2& pixels, const TavStorage2* weights, int dx, int dy, bool cut)
+{
+    const int width = pixels.width();
+    const int height = pixels.height();
+    const int channels = pixels.bytesPerPixel();
+    const qsizetype rowBytes = pixels.bytesPerRow();
+    const std::vector<uint8_t> source(pixels.data8(), pixels.data8() + rowBytes * height);
+    const auto weightAt = [&](int x, int y) -> unsigned {
+        return weights ? weights->data8()[qsizetype(y) * weights->bytesPerRow() + qsizetype(x) * weights->bytesPerPixel()] : 255u;
+    };
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = pixels.data8() + qsizetype(y) * rowBytes;
+        const int sy = y - dy;
+        for (int x = 0; x < width; ++x) {
+            uint8_t* pixel = row + qsizetype(x) * channels;
+            if (cut) {
+                const unsigned keep = 255 - weightAt(x, y);
+                for (int c = 0; c < channels; ++c) pixel[c] = scaled(pixel[c], keep);
+            }
+            const int sx = x - dx;
+            if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
+            const unsigned weight = weightAt(sx, sy);
+            if (weight == 0) continue;
+            const uint8_t* moved = source.data() + qsizetype(sy) * rowBytes + qsizetype(sx) * channels;
+            // Premultiplied source-over; the last channel is the coverage.
+            const unsigned cover = 255 - scaled(moved[channels - 1], weight);
+            for (int c = 0; c < channels; ++c) pixel[c] = uint8_t(scaled(moved[c], weight) + scaled(pixel[c], cover));
+        }
+    }
+}
+
 
 }  // namespace
 
@@ -112,10 +153,30 @@ TavRect TavPerspectiveTrans::transformedContentRect() const
     return TavBoundingRectOfPoints(corners).integral().insetBy(-1, -1);
 }
 
+bool TavPerspectiveTrans::copiesWholeLayerExactly() const
+{
+    const TavPerspectiveTransform& t = m_perspectiveTransform;
+    const bool translation = t.m00 == 1 && t.m11 == 1 && t.m01 == 0 && t.m10 == 0;
+    return !m_warping && perspectiveMapsPixelsOntoPixels(t) && !(translation && transformsSelectedPart());
+}
+
 void TavPerspectiveTrans::applyTransforming()
 {
     TavTransformable2::applyTransforming();
     const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(merger());
+    // Whole-pixel moves of the whole layer, right angles and mirrors are copied pixel for pixel
+    // by the layer itself: the distort operation's CPU pass does not resample them yet.
+    const TavPerspectiveTransform& t = m_perspectiveTransform;
+    if (layer && !m_warping && transformsSelectedPart() && perspectiveMapsPixelsOntoPixels(t) && t.m00 == 1 && t.m11 == 1) {
+        moveSelectedPart(*layer, int(t.m02), int(t.m12));
+        return;
+    }
+    if (layer && copiesWholeLayerExactly()) {
+        withQuietProperties([&] { properties()->setIntegerForKey(kNearestInterpolation, kInterpolationKey); });
+        layer->transformInterpolation(m_perspectiveTransform, kNearestInterpolation);
+        if (layer->isSelectableType()) layer->updateMarchingAnts();
+        return;
+    }
     const auto contentNode = layer ? layer->contentNode() : nullptr;
     const auto content = contentNode ? contentNode->mipmapBuffer() : nullptr;
     const auto owner = image();
@@ -178,4 +239,25 @@ void TavPerspectiveTrans::applyTransforming()
         disconnectNodes();
     }
     layer->changed();
+}
+
+void TavPerspectiveTrans::moveSelectedPart(TavLoadContentMerger& layer, int dx, int dy)
+{
+    const auto mipmap = layer.contentNode()->mipmapBuffer();
+    const auto tiles = mipmap->bufferInLevel(1);
+    const TavRect rect = mipmap->rectInDocumentSpace();
+    const auto pixels = tiles->getRAMStorageWithRect(rect);
+    if (!pixels) return;
+    const auto selection = image() ? image()->selectable() : nullptr;
+    const auto maskTiles = selection && selection->isAnythingSelected() ? selection->contentNode()->mipmapBuffer()->bufferInLevel(1) : nullptr;
+    const auto weights = maskTiles ? maskTiles->getRAMStorageWithRectEdgeMode(rect, kPerspectiveEdgeModeTransparent) : nullptr;
+    movePartInPixels(*pixels, weights.get(), dx, dy, !dontCutSelectedPart());
+    pixels->markNotPlain();
+    tiles->applyRAMStorageWithRect(*pixels, rect);
+    pixels->cleanup();
+    if (weights) weights->cleanup();
+    layer.dirtyAllMipmapNodesInRect(TavRect::infinite());
+    layer.contentNode()->dirtyAll();
+    layer.updateContentBounds();
+    layer.changed();
 }

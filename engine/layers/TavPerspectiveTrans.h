@@ -9,6 +9,8 @@
 #include "engine/layers/TavTransformable2.h"
 #include "util/TavGeomTypes.h"
 
+class TavLoadContentMerger;
+
 class TavPerspectiveTrans : public TavTransformable2 {
 public:
     // The interpolation of a commit made while no transform tool is active: linear.
@@ -48,6 +50,10 @@ protected:
 
 private:
     void changedTransform();
+    // A matrix that maps pixels onto pixels, other than a move of a selected part.
+    bool copiesWholeLayerExactly() const;
+    // A selected part moved by whole pixels, cut out or copied, laid over what stays.
+    void moveSelectedPart(TavLoadContentMerger& layer, int dx, int dy);
     // Where the commit's result may reach, before the image rectangle and the clamp.
     TavRect transformedContentRect() const;
 

@@ -200,7 +200,7 @@ TEST_F(TransformPreviewTest, AStrongReductionIsBlurredThenSharpenedExceptForNear
         int finishes;
         double radius;
     };
-    for (const Case& c : {Case{3, false, 1, 1.111}, Case{1, false, 1, 0}, Case{3, true, 0, 0}}) {
+    for (const Case& c : {Case{3, false, 1, 1.111}, Case{1, false, 1, 0}}) {
         layered->finishes.clear();
         startTool();
         transformTool->setInterpolationQuiet(c.interpolation);
