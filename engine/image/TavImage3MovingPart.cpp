@@ -46,10 +46,7 @@ void TavImage3::startMovingLayerPartWithDuplicate(bool duplicate)
     if (m_selectable) m_selectable->updateSizeIfNecessary();
     setSizesLocked(*layer, m_selectable, true);
     layer->startTransformingWithClass(perspectivePreview());
-    if (const auto& preview = layer->transformable()) {
-        preview->setMovesSelectedPart(true);
-        preview->setDontCutSelectedPart(duplicate);
-    }
+    if (const auto& preview = layer->transformable()) preview->setDontCutSelectedPart(duplicate);
     m_warpingTransform = false;
     setMovingLayerPartOffset({0, 0});
 }

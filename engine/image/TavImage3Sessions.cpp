@@ -190,11 +190,6 @@ void TavImage3::applyTransformingWithUndoTitleCompletion(const QString& title, s
 {
     const auto transform = TavImageSessionTools::activeFreeTransformTool();
     if (!transform || transform->isOriginalShown()) return;
-    // The previews resample with the tool's option as it stands when the commit is asked for.
-    const int interpolation = transform->interpolation();
-    forEachPreviewedLayer(transformSessionLayers(false), [&](TavLoadContentMerger& layer) {
-        if (const auto preview = std::dynamic_pointer_cast<TavPerspectiveTrans>(layer.transformable())) preview->setInterpolation(interpolation);
-    });
     commitPreviewsWithUndoTitleCompletion(title, "TavImage3::applyTransformingWithUndoTitleCompletion", std::move(completion), [](TavImage3& image) {
         image.applyTransformingOfLayers(image.selectedTransformableLayersInclLayersFromSelectedGroup());
         image.applyTransformingOfSelection();

@@ -1,43 +1,48 @@
 #include "engine/layers/TavPerspectiveTrans.h"
 
+#include "engine/gpu/TavGraphProcessor.h"
 #include "engine/gpu/TavNode3.h"
+#include "engine/gpu/TavOperation2.h"
+#include "engine/gpu/TavProcessingManager.h"
+#include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/layers/TavSelectable.h"
+#include "engine/properties/TavProperties.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavTiledBuffer.h"
+#include "util/TavGeomUtilities.h"
 #include "util/TavPerspectiveTransform.h"
+#include "util/TavValueAdditions.h"
 
 #include <cmath>
 #include <vector>
 
 namespace {
 
-// The pixels of a layer's content at full resolution; null without content.
-std::shared_ptr<TavMipmapBuffer> contentMipmap(const TavContentMerger& layer)
+const QString kPerspectiveWarpOperation = QStringLiteral("TavWarpOperation");
+const QString kPerspectiveDistortOperation = QStringLiteral("TavDistortOperation");
+const QString kPerspectiveHighestQuality = QStringLiteral("highestQuality");
+
+// An edge length with the coordinate differences taken in single precision.
+double perspectiveEdgeLength(TavPoint a, TavPoint b)
 {
-    const auto node = layer.contentNode();
-    return node ? node->mipmapBuffer() : nullptr;
+    const float dx = float(b.x - a.x);
+    const float dy = float(b.y - a.y);
+    return std::sqrt(double(dx * dx + dy * dy));
 }
 
-constexpr int kInterpolationNearest = 1;
-constexpr int64_t kEdgeModeTransparent = 1;
-
-bool isWhole(double value) { return std::nearbyint(value) == value; }
+bool perspectiveIsWhole(double value) { return std::nearbyint(value) == value; }
 
 // Maps every pixel onto a pixel: a whole-pixel translation combined with right angles and flips.
-bool mapsPixelsOntoPixels(const TavPerspectiveTransform& t)
+bool perspectiveMapsPixelsOntoPixels(const TavPerspectiveTransform& t)
 {
     const bool permutesAxes = (t.m01 == 0 && t.m10 == 0 && std::abs(t.m00) == 1 && std::abs(t.m11) == 1)
                               || (t.m00 == 0 && t.m11 == 0 && std::abs(t.m01) == 1 && std::abs(t.m10) == 1);
-    return permutesAxes && t.m20 == 0 && t.m21 == 0 && t.m22 == 1 && isWhole(t.m02) && isWhole(t.m12);
+    return permutesAxes && t.m20 == 0 && t.m21 == 0 && t.m22 == 1 && perspectiveIsWhole(t.m02) && perspectiveIsWhole(t.m12);
 }
 
-bool isWholePixelTranslation(const TavPerspectiveTransform& t)
-{
-    return t.m00 == 1 && t.m11 == 1 && t.m01 == 0 && t.m10 == 0 && t.m20 == 0 && t.m21 == 0 && t.m22 == 1 && isWhole(t.m02)
-           && isWhole(t.m12);
-}
+constexpr int64_t kPerspectiveEdgeModeTransparent = 1;
 
 uint8_t scaled(unsigned channel, unsigned weight) { return uint8_t((channel * weight + 127) / 255); }
 
@@ -75,6 +80,7 @@ void movePartInPixels(TavStorage2& pixels, const TavStorage2* weights, int dx, i
     }
 }
 
+
 }  // namespace
 
 TavMerger::Ptr TavPerspectiveTrans::newEmpty()
@@ -82,43 +88,169 @@ TavMerger::Ptr TavPerspectiveTrans::newEmpty()
     return Ptr(new TavPerspectiveTrans);
 }
 
+QString TavPerspectiveTrans::transformOperationClass() const { return m_warping ? kPerspectiveWarpOperation : kPerspectiveDistortOperation; }
+
+void TavPerspectiveTrans::setWarping(bool warping)
+{
+    if (warping == m_warping) return;
+    m_warping = warping;
+    updateTransformNodeOperation();
+}
+
 void TavPerspectiveTrans::setPerspectiveTransform(const TavPerspectiveTransform& transform)
 {
+    setWarping(false);
     m_perspectiveTransform = transform;
-    m_bezierSurface.reset();
-    invalidateParameters();
+    changedTransform();
 }
 
 void TavPerspectiveTrans::setBezierSurface(const TavBezierSurface& surface)
 {
+    setWarping(true);
     m_bezierSurface = surface;
+    changedTransform();
+}
+
+void TavPerspectiveTrans::changedTransform()
+{
+    transformNode()->dirtyAll();
     invalidateParameters();
+    TavCanvasRequests::refresh();
+}
+
+void TavPerspectiveTrans::updateOperationsParameters()
+{
+    TavTransformable2::updateOperationsParameters();
+    const auto& operation = transformNode()->operation();
+    // Decided on the installed operation, so parameters and operation always agree.
+    if (operation->className() == kPerspectiveWarpOperation) {
+        operation->setParameterForName(tavbezier::valueWithTavBezierSurface(m_bezierSurface), QStringLiteral("bezierSurface"));
+        operation->setParameterForName(QVariant::fromValue(m_fullContentBounds), QStringLiteral("fullContentBounds"));
+    } else {
+        operation->setParameterForName(tavbezier::valueWithTavPerspectiveTransform(m_perspectiveTransform), QStringLiteral("perspectiveTransform"));
+        operation->setParameterForName(true, QStringLiteral("keepEdgeColorIfPossible"));
+    }
+}
+
+TavPoint TavPerspectiveTrans::transformScale() const
+{
+    const TavRect r = mergerContentBounds();
+    const auto map = [&](double x, double y) { return TavPerspectiveTransformApplyToPoint(TavPoint(x, y), m_perspectiveTransform); };
+    const TavPoint a = map(r.minX(), r.minY()), b = map(r.maxX(), r.minY());
+    const TavPoint c = map(r.minX(), r.maxY()), d = map(r.maxX(), r.maxY());
+    const double horizontal = std::max(perspectiveEdgeLength(a, b), perspectiveEdgeLength(c, d));
+    const double vertical = std::max(perspectiveEdgeLength(a, c), perspectiveEdgeLength(b, d));
+    return TavPoint(horizontal / r.width(), vertical / r.height());
+}
+
+TavRect TavPerspectiveTrans::transformedContentRect() const
+{
+    const auto& operation = transformNode()->operation();
+    if (!operation) return TavRect::zero();
+    if (m_warping) return operation->destRectFromRect(mergerContentBounds());
+    // The mapped content, with the pixel a sample between two pixels spreads to.
+    const QList<TavPoint> corners = TavPointsApplyPerspectiveTransform(TavPolygonFromRect(mergerContentBounds()), m_perspectiveTransform);
+    return TavBoundingRectOfPoints(corners).integral().insetBy(-1, -1);
+}
+
+bool TavPerspectiveTrans::copiesWholeLayerExactly() const
+{
+    const TavPerspectiveTransform& t = m_perspectiveTransform;
+    const bool translation = t.m00 == 1 && t.m11 == 1 && t.m01 == 0 && t.m10 == 0;
+    return !m_warping && perspectiveMapsPixelsOntoPixels(t) && !(translation && transformsSelectedPart());
 }
 
 void TavPerspectiveTrans::applyTransforming()
 {
+    TavTransformable2::applyTransforming();
     const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(merger());
-    if (!layer || !contentMipmap(*layer) || warping() || TavPerspectiveTransformIsIdentity(m_perspectiveTransform)) return;
-    layer->addFullUndo();
-    if (movesSelectedPart() && isWholePixelTranslation(m_perspectiveTransform)) {
-        moveSelectedPart(*layer, int(m_perspectiveTransform.m02), int(m_perspectiveTransform.m12));
-    } else {
-        layer->transformInterpolation(m_perspectiveTransform,
-                                      mapsPixelsOntoPixels(m_perspectiveTransform) ? kInterpolationNearest : m_interpolation);
+    // Whole-pixel moves of the whole layer, right angles and mirrors are copied pixel for pixel
+    // by the layer itself: the distort operation's CPU pass does not resample them yet.
+    const TavPerspectiveTransform& t = m_perspectiveTransform;
+    if (layer && !m_warping && transformsSelectedPart() && perspectiveMapsPixelsOntoPixels(t) && t.m00 == 1 && t.m11 == 1) {
+        moveSelectedPart(*layer, int(t.m02), int(t.m12));
+        return;
     }
-    if (layer->isSelectableType()) layer->updateMarchingAnts();
+    if (layer && copiesWholeLayerExactly()) {
+        withQuietProperties([&] { properties()->setIntegerForKey(kNearestInterpolation, kInterpolationKey); });
+        layer->transformInterpolation(m_perspectiveTransform, kNearestInterpolation);
+        if (layer->isSelectableType()) layer->updateMarchingAnts();
+        return;
+    }
+    const auto contentNode = layer ? layer->contentNode() : nullptr;
+    const auto content = contentNode ? contentNode->mipmapBuffer() : nullptr;
+    const auto owner = image();
+    const auto& processor = TavProcessingManager::sharedInstance().graphProcessor();
+    if (!content || !owner || !processor) return;
+
+    // Moves, right angles and flips copy every pixel exactly, whatever the sampler chosen.
+    const bool exact = !m_warping && perspectiveMapsPixelsOntoPixels(m_perspectiveTransform);
+    const int interpolation = exact ? kNearestInterpolation : activeToolInterpolation().value_or(kDefaultInterpolation);
+    withQuietProperties([&] { properties()->setIntegerForKey(interpolation, kInterpolationKey); });
+    const auto& operation = transformNode()->operation();
+    operation->setParameterForName(true, kPerspectiveHighestQuality);
+
+    TavRect destination = transformedContentRect();
+    const TavPoint scale = transformScale();
+    if (!m_warping) setTransformBlurRadiusForScalingByInterpolation(scale, interpolation);
+    // The untransformed rest of the layer stays.
+    if (transformsSelectedPart()) destination = destination.unionWith(mergerContentBounds()).unionWith(layer->contentBoundsInDocumentSpace());
+    const TavSize imageSize = owner->size();
+    destination = layer->clampedRectForRect(destination.unionWith(TavRect(0, 0, imageSize.width, imageSize.height)));
+
+    const auto result = layer->createContentMipmapBufferWithRectOffsetFormat(destination, TavPoint(), int(content->format()));
+    const auto tiles = result->bufferInLevel(1);
+    tiles->createMissingTiles();
+    // The image may have left the layer out of the graph it rebuilt for the commit; the preview's
+    // own nodes are wired for the render and unwired after it.
+    const bool wiredForCommit = !nodesConnected();
+    connectNodes();
+    const auto merge = mergeNode();
+    if (const auto& previous = merge->mipmapBuffer()) previous->cleanup();
+    merge->setMipmapBuffer(result);
+    merge->dirtyAll();
+    invalidateParameters();
+    updateParametersIfNecessary();
+    // The merge node owns the result: rendering it at a tile's place writes that tile.
+    for (const auto& tile : tiles->allStorages())
+        processor->auxUnlockOperationStorage(processor->getCleanStorageWithNodeAtLocationInLevel(merge, tile->location(), 1));
+
+    content->cleanup();
+    contentNode->setMipmapBuffer(result);
+    merge->setMipmapBuffer(nullptr);
+    layer->updateMipmapBufferRect();
+    layer->dirtyAllMipmapNodesInRect(TavRect::infinite());
+    contentNode->dirtyAll();
+    if (!m_warping) layer->finalizeBufferForScalingByInterpolationBuffer(scale, interpolation, tiles);
+    // The unlock and the trim keep what the new content covers.
+    layer->updateContentBounds();
+    layer->setSizeLocked(false);
+    layer->trim(true);
+
+    operation->setParameterForName(false, kPerspectiveHighestQuality);
+    resetTransformBlur();
+    invalidateParameters();
+    updateParametersIfNecessary();
+    if (layer->isSelectableType()) {
+        disconnectNodes();
+        layer->disconnectNodes();
+        layer->updateMarchingAnts();
+    } else if (wiredForCommit) {
+        disconnectNodes();
+    }
+    layer->changed();
 }
 
 void TavPerspectiveTrans::moveSelectedPart(TavLoadContentMerger& layer, int dx, int dy)
 {
-    const auto mipmap = contentMipmap(layer);
+    const auto mipmap = layer.contentNode()->mipmapBuffer();
     const auto tiles = mipmap->bufferInLevel(1);
     const TavRect rect = mipmap->rectInDocumentSpace();
     const auto pixels = tiles->getRAMStorageWithRect(rect);
     if (!pixels) return;
     const auto selection = image() ? image()->selectable() : nullptr;
-    const auto maskTiles = selection && selection->isAnythingSelected() ? contentMipmap(*selection)->bufferInLevel(1) : nullptr;
-    const auto weights = maskTiles ? maskTiles->getRAMStorageWithRectEdgeMode(rect, kEdgeModeTransparent) : nullptr;
+    const auto maskTiles = selection && selection->isAnythingSelected() ? selection->contentNode()->mipmapBuffer()->bufferInLevel(1) : nullptr;
+    const auto weights = maskTiles ? maskTiles->getRAMStorageWithRectEdgeMode(rect, kPerspectiveEdgeModeTransparent) : nullptr;
     movePartInPixels(*pixels, weights.get(), dx, dy, !dontCutSelectedPart());
     pixels->markNotPlain();
     tiles->applyRAMStorageWithRect(*pixels, rect);

@@ -1,48 +1,64 @@
 #pragma once
-// The free-transform preview: a perspective transform, or a warp surface over the layer's full
-// content bounds. Its commit renders the layer through the transform into the layer's own
-// pixels on the CPU; right angles, flips and whole-pixel moves are copied exactly. A moved part
-// (see movesSelectedPart) is cut out by the selection mask, or copied, and laid over what stays.
+// The transform preview every geometric transform of pixels goes through: a 3 x 3 perspective
+// matrix (matrix mode, resampled by the distort operation) or a bicubic bezier surface over the
+// rectangle "fullContentBounds" (surface mode, drawn by the warp operation). The layer shows the
+// result live; the commit renders the preview graph at full resolution into a new content buffer
+// that replaces the layer's, with a pre-blur and a sharpen after a strong reduction in matrix
+// mode. With a selection only the selected part is cut out and transformed; the rest stays.
 
 #include "engine/layers/TavTransformable2.h"
-
-#include <optional>
+#include "util/TavGeomTypes.h"
 
 class TavLoadContentMerger;
 
 class TavPerspectiveTrans : public TavTransformable2 {
 public:
-    // The sampler of transforms that do not map pixels onto pixels (1-5, as the distort
-    // operation counts them): bilinear.
+    // The interpolation of a commit made while no transform tool is active: linear.
     static constexpr int kDefaultInterpolation = 2;
+    // The sampler of a commit that maps every pixel onto a pixel.
+    static constexpr int kNearestInterpolation = 1;
 
     static Ptr newEmpty();
     Ptr makeEmpty() const override { return newEmpty(); }
 
-    // Setting the matrix ends a warp; setting a surface starts one.
+    bool clipToSelection() const override { return false; }
+    bool blurredSource() const override { return true; }
+    QString transformOperationClass() const override;
+    void updateOperationsParameters() override;
+
+    // Each switches the mode as needed (swapping the operation), stores the value and redraws.
     const TavPerspectiveTransform& perspectiveTransform() const { return m_perspectiveTransform; }
     void setPerspectiveTransform(const TavPerspectiveTransform& transform);
-    const std::optional<TavBezierSurface>& bezierSurface() const { return m_bezierSurface; }
+    const TavBezierSurface& bezierSurface() const { return m_bezierSurface; }
     void setBezierSurface(const TavBezierSurface& surface);
-    bool warping() const { return m_bezierSurface.has_value(); }
+    bool warping() const { return m_warping; }
+    void setWarping(bool warping);
     TavRect fullContentBounds() const { return m_fullContentBounds; }
+    // Stores the rectangle only; callers set it right after the surface.
     void setFullContentBounds(const TavRect& bounds) { m_fullContentBounds = bounds; }
-    int interpolation() const { return m_interpolation; }
-    void setInterpolation(int interpolation) { m_interpolation = interpolation; }
 
-    // Writes the transformed pixels into the layer inside the caller's undo group; nothing is
-    // written (and no undo registered) for the identity. A warp has no renderer yet and leaves
-    // the layer as it is.
+    // The scale of the matrix over the content bounds: the longer of each pair of opposite
+    // edges of the mapped bounds over the bounds' side (distances, so a flip stays positive).
+    TavPoint transformScale() const;
+
+    // Renders the layer through the preview into a new content buffer inside the caller's undo
+    // group, then trims the layer and releases its size lock.
     void applyTransforming() override;
 
 protected:
     TavPerspectiveTrans() = default;
 
 private:
+    void changedTransform();
+    // A matrix that maps pixels onto pixels, other than a move of a selected part.
+    bool copiesWholeLayerExactly() const;
+    // A selected part moved by whole pixels, cut out or copied, laid over what stays.
     void moveSelectedPart(TavLoadContentMerger& layer, int dx, int dy);
+    // Where the commit's result may reach, before the image rectangle and the clamp.
+    TavRect transformedContentRect() const;
 
+    bool m_warping = false;
+    TavRect m_fullContentBounds = TavRect::zero();
     TavPerspectiveTransform m_perspectiveTransform{1, 0, 0, 0, 1, 0, 0, 0, 1};
-    std::optional<TavBezierSurface> m_bezierSurface;
-    TavRect m_fullContentBounds = TavRect::null();
-    int m_interpolation = kDefaultInterpolation;
+    TavBezierSurface m_bezierSurface{};
 };

@@ -12,8 +12,6 @@ TAV_REGISTER_PRESET_ITEM_CLASS(TavFreeTransformTool, false)
 
 namespace {
 
-constexpr int kDefaultInterpolation = 2;
-
 // Sines and cosines of right angles come out a rounding error away from 0 and ±1; taken exactly,
 // a quarter turn maps whole pixels onto whole pixels.
 double freeTransformExactUnit(double value)
@@ -43,14 +41,6 @@ bool freeTransformIsStrictlyConvex(const std::array<TavPoint, 4>& c)
 
 }  // namespace
 
-void TavFreeTransformTool::buildProperties()
-{
-    TavSessionHostTool::buildProperties();
-    properties()->addRangedPropertyWithKey(kInterpolationKey, QStringLiteral("Interpolation"), 1, 5, kDefaultInterpolation, 1);
-}
-
-int TavFreeTransformTool::interpolation() const { return properties()->integerForKey(kInterpolationKey); }
-
 void TavFreeTransformTool::setInterpolationQuiet(int interpolation)
 {
     properties()->disableDelegateAndNotifications();
@@ -58,21 +48,20 @@ void TavFreeTransformTool::setInterpolationQuiet(int interpolation)
     properties()->enableDelegateAndNotifications();
 }
 
-void TavFreeTransformTool::openSession(TavImage3& image)
+void TavFreeTransformTool::activate()
 {
     m_originalShown = false;
-    if (m_transformSelectionOnly) {
-        if (image.select()) image.select()->startTransforming();
-    } else if (!image.selectedLayers().isEmpty()) {
-        image.startTransforming();
-    }
+    TavTransformTool::activate();
+    const auto active = activeImage();
+    if (!active) return;
+    TavImage3& image = *active;
     const QVariantMap& data = activateData();
     m_directTransforming = !data.isEmpty();
     TavPerspectiveTransform placement{1, 0, 0, 0, 1, 0, 0, 0, 1};
     if (m_directTransforming) {
         m_contentRect = data.value(QStringLiteral("bounds")).value<TavRect>();
         placement = data.value(QStringLiteral("transform")).value<TavPerspectiveTransform>();
-    } else if ((m_transformSelectionOnly || image.hasSelection()) && image.selectable()) {
+    } else if ((transformSelectionOnly() || image.hasSelection()) && image.selectable()) {
         m_contentRect = image.selectable()->contentBoundsInDocumentSpace();
     } else {
         m_contentRect = image.contentBoundsOfSelectedTransformableLayersInclLayersFromSelectedGroup();
@@ -81,12 +70,6 @@ void TavFreeTransformTool::openSession(TavImage3& image)
     if (m_contentRect.isNull()) m_contentRect = TavRect();
     placeCornersOnContentRectThrough(placement);
     updateOperation();
-}
-
-void TavFreeTransformTool::closeSession(TavImage3& image)
-{
-    if (const auto& select = image.select(); select && select->isTransforming()) select->endTransforming();
-    if (image.isTransforming()) image.endTransforming();
 }
 
 void TavFreeTransformTool::placeCornersOnContentRectThrough(const TavPerspectiveTransform& transform)
@@ -151,7 +134,7 @@ void TavFreeTransformTool::updateOperation()
     if (!image) return;
     const TavPerspectiveTransform transform =
         freeTransformIsStrictlyConvex(m_corners) ? currentPerspectiveTransform() : TavPerspectiveTransform{1, 0, 0, 0, 1, 0, 0, 0, 1};
-    if (m_transformSelectionOnly) {
+    if (transformSelectionOnly()) {
         if (image->select()) image->select()->setTransformablePerspectiveTransform(transform);
     } else {
         image->setTransformablePerspectiveTransform(transform);

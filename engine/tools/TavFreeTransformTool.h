@@ -1,26 +1,23 @@
 #pragma once
-// The free transform tool (type 12), as far as the transform session and the one-shot turns and
-// mirrors need it. Activating it puts transform previews on the selected layers, or on the
-// selection mask alone when its caller asked for that, and lays a frame over their content: the
-// content rectangle R and the quadrilateral its corners are taken to, kept on whole pixels. Every
-// change of the frame hands the matrix from R onto the quadrilateral to the image (or to its
-// selection) for the preview. Taking another tool ends the session without applying it. While it
-// shows the untransformed picture, a commit is ignored.
+// The free transform tool (type 12), as far as the one-shot turns and mirrors need it. Its base
+// opens and closes the transform; activating it also lays a frame over the content: the content
+// rectangle R and the quadrilateral its corners are taken to, kept on whole pixels. Every change
+// of the frame hands the matrix from R onto the quadrilateral to the image (or to its selection)
+// for the preview. While it shows the untransformed picture, a commit is ignored.
 
 #include "engine/image/TavImageSessionTools.h"
-#include "engine/tools/TavSessionHostTool.h"
+#include "engine/tools/TavTransformTool.h"
 #include "util/TavGeomTypes.h"
 
 #include <array>
 #include <functional>
 
-class TavFreeTransformTool : public TavSessionHostTool, public TavImageFreeTransformTool {
+class TavFreeTransformTool : public TavTransformTool, public TavImageFreeTransformTool {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 12;
     static inline const QString kClassName = QStringLiteral("TavFreeTransformTool");
-    static inline const QString kInterpolationKey = QStringLiteral("interpolation");
     qint64 type() const override { return kType; }
     QString iconName() const override { return QStringLiteral("ToolTransform"); }
 
@@ -31,16 +28,14 @@ public:
     void setActivateData(const QVariantMap& data) override { TavTool::setActivateData(data); }
     bool perspectiveTransformAllowed() const { return m_perspectiveTransformAllowed; }
     void setPerspectiveTransformAllowed(bool allowed) override { m_perspectiveTransformAllowed = allowed; }
-    // The tool itself never changes it: each caller that switches to the tool sets it.
-    bool transformSelectionOnly() const { return m_transformSelectionOnly; }
-    void setTransformSelectionOnly(bool selectionOnly) override { m_transformSelectionOnly = selectionOnly; }
+    void setTransformSelectionOnly(bool selectionOnly) override { TavTransformTool::setTransformSelectionOnly(selectionOnly); }
     // Every corner turned about the pivot (clockwise on the screen for positive radians); right
     // angles turn whole pixels onto whole pixels.
     void rotate(double radians) override;
     // Every corner mirrored about the vertical (horizontal) line through the pivot.
     void flipHorizontal() override;
     void flipVertical() override;
-    int interpolation() const override;
+    int interpolation() const override { return interpolationOption(); }
     void setInterpolationQuiet(int interpolation) override;
 
     // The frame. Corners in the order top-left, top-right, bottom-left, bottom-right.
@@ -54,13 +49,13 @@ public:
     // The matrix from R onto the quadrilateral.
     TavPerspectiveTransform currentPerspectiveTransform() const;
 
+    // The base opens the transform; the frame is then laid over the content.
+    void activate() override;
+
 protected:
     TavFreeTransformTool() = default;
-    void buildProperties() override;
 
 private:
-    void openSession(TavImage3& image) override;
-    void closeSession(TavImage3& image) override;
     // The corners on R mapped through the matrix.
     void placeCornersOnContentRectThrough(const TavPerspectiveTransform& transform);
     // Corners are kept on whole pixels, all rounded the same way so that a frame on half pixels
@@ -73,7 +68,6 @@ private:
 
     bool m_originalShown = false;
     bool m_perspectiveTransformAllowed = true;
-    bool m_transformSelectionOnly = false;
     bool m_directTransforming = false;
     TavRect m_contentRect;
     std::array<TavPoint, 4> m_corners{};

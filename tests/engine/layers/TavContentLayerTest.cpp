@@ -4,7 +4,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/layers/TavSelectable.h"
-#include "engine/layers/TavTransformable2.h"
+#include "engine/layers/TavPerspectiveTrans.h"
 #include "platform/TavException.h"
 #include "platform/TavUndoManager.h"
 
@@ -138,7 +138,7 @@ TEST_F(ContentLayerTest, TransformStateAndAbstractTransforms)
 {
     EXPECT_FALSE(layer->isTransforming());
     const auto preview = [](const TavMerger::ImagePtr& image, const TavMerger::Ptr& merger) {
-        return TavTransformable2::createWithImageMerger(image, merger);
+        return TavTransformable2::createWithImageMerger<TavPerspectiveTrans>(image, merger);
     };
     layer->startTransformingWithClass(preview);
     EXPECT_TRUE(layer->isTransforming());

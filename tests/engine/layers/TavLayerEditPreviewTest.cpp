@@ -5,6 +5,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavLayer3.h"
+#include "engine/layers/TavElastifyTrans.h"
 #include "engine/layers/TavPerspectiveTrans.h"
 #include "engine/layers/TavTransformable2.h"
 
@@ -18,7 +19,7 @@ TavContentMerger::AttachmentClass transformClass()
     return [](const TavMerger::ImagePtr& image, const TavMerger::Ptr& merger) { return TavTransformable2::createWithImageMerger<T>(image, merger); };
 }
 // Filters and adjustments show their own merge nodes; the pass-through preview stands in for them.
-const TavContentMerger::AttachmentClass passThrough = transformClass<TavTransformable2>();
+const TavContentMerger::AttachmentClass passThrough = transformClass<TavElastifyTrans>();
 
 class LayerEditPreviewTest : public ::testing::Test {
 protected:
@@ -62,7 +63,7 @@ TEST_F(LayerEditPreviewTest, PerspectiveSettingsReachOnlyAPerspectivePreview)
 {
     EXPECT_TRUE(layer->perspectiveTransformAllowed());
     layer->setPerspectiveTransform(TavPerspectiveTransform());  // nothing attached: no effect, no throw
-    layer->startTransformingWithClass(transformClass<TavTransformable2>());
+    layer->startTransformingWithClass(transformClass<TavElastifyTrans>());
     layer->setPerspectiveTransform(TavPerspectiveTransform());
     layer->setBezierSurfaceFullContentBounds(TavBezierSurface(), TavRect(0, 0, 10, 10));
     EXPECT_FALSE(std::dynamic_pointer_cast<TavPerspectiveTrans>(layer->transformable()));
@@ -114,7 +115,7 @@ TEST_F(LayerEditPreviewTest, EndingWhatDidNotStartChangesNothing)
 
 TEST_F(LayerEditPreviewTest, CleanupEndsEveryEdit)
 {
-    layer->startTransformingWithClass(transformClass<TavTransformable2>());
+    layer->startTransformingWithClass(transformClass<TavElastifyTrans>());
     layer->startFilteringWithClass(passThrough);
     layer->startQuickAdjustmentWithClass(passThrough);
     layer->cleanup();

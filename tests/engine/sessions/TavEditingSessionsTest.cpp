@@ -54,6 +54,8 @@ TEST_F(EditingSessionTest, EachCountedSessionMakesTheDocumentBusyAndBlocksToolSh
         {"typing", [&] { image->startTyping(); }, [&] { image->endTyping(); }},
     };
     auto& manager = TavProcessingManager::sharedInstance();
+    // The transform refuses a layer without content.
+    paint(raster, TavRect(4, 4, 8, 8), TavColor(1, 0, 0, 1));
     // The document asks its host whether its picture is busy (autosave, menus).
     const TLDocumentWidgetsHost host;
     ASSERT_FALSE(image->isEditingInProgress());
@@ -78,6 +80,7 @@ TEST_F(EditingSessionTest, EachCountedSessionMakesTheDocumentBusyAndBlocksToolSh
 
 TEST_F(EditingSessionTest, TransformAndElastifyPreviewLockedLayersAndAToolSwitchEndsThemUnapplied)
 {
+    paint(raster, TavRect(4, 4, 8, 8), TavColor(1, 0, 0, 1));
     for (const char* tool : {"TavFreeTransformTool", "TavElastifyTool"}) {
         container()->setActiveToolWithClass(tool);
         EXPECT_TRUE(raster->isTransforming()) << tool;

@@ -60,6 +60,7 @@ TEST_F(FilterSessionTest, CancelRecordsNothingAndLeavesTheNewToolActive)
 
 TEST_F(FilterSessionTest, StartingAFilterEndsARunningTransformAndStaysBalanced)
 {
+    paint(raster, TavRect(4, 4, 8, 8), TavColor(1, 0, 0, 1));
     container()->setActiveToolWithClass("TavFreeTransformTool");
     ASSERT_TRUE(image->isTransforming());
     image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);

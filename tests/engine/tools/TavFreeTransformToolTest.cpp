@@ -11,6 +11,7 @@
 #include "engine/layers/TavSelectable.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
+#include "engine/properties/TavProperties.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavTiledBuffer.h"
 #include "engine/text/TavTextLayer.h"
@@ -32,9 +33,9 @@ public:
     QList<int> committedInterpolations;
     void applyTransforming() override
     {
-        if (const auto preview = std::dynamic_pointer_cast<TavPerspectiveTrans>(transformable()))
-            committedInterpolations.append(preview->interpolation());
+        const auto preview = transformable();
         TavLayer3::applyTransforming();
+        if (preview) committedInterpolations.append(preview->properties()->integerForKey(TavTransformable2::kInterpolationKey));
     }
 
 protected:

@@ -1,0 +1,70 @@
+#pragma once
+// The base of the tools that transform pixels geometrically. It opens the transform of the
+// selected layers (or of the selection mask alone, per transformSelectionOnly) when the tool
+// becomes active, refuses activation when there is nothing that can be transformed, applies the
+// result as one undo step on Return or Done and drops it on Escape, Cancel or any other way the
+// tool is left. The handles and the matrix or surface the user edits belong to the subclass.
+
+#include "engine/tools/TavTool.h"
+
+class TavImage3;
+
+class TavTransformTool : public TavTool {
+public:
+    static inline const QString kInterpolationKey = QStringLiteral("interpolation");
+
+    // The target of the transform, set by the callers that switch to the tool.
+    bool transformSelectionOnly() const { return m_transformSelectionOnly; }
+    void setTransformSelectionOnly(bool selectionOnly) { m_transformSelectionOnly = selectionOnly; }
+
+    bool needsBrush() const override { return false; }
+    bool needsColor() const override { return false; }
+    qint64 toolpack() const override { return 1; }
+    bool snapToDynamicGuides() const override { return true; }
+    bool worksWithPixelsLocked() const override { return false; }
+    int drawableMode() const override { return 1; }
+    QString drawableClass() const override { return {}; }
+    int requiredLayerMode() const override { return m_transformSelectionOnly ? kAnyLayer : kVisibleActiveLayer; }
+    bool receiveBeginEventWithoutMoving() const override { return false; }
+    bool saveAllowedWhenActive() const override { return false; }
+
+    // Refuses, with an alert that says why, when there is nothing to transform.
+    bool canActivate() const override;
+    void activate() override;
+    void deactivate() override;
+    // Return applies, Escape cancels, the arrows nudge (more with Shift); other keys are not
+    // handled.
+    bool keyDown(int keyCode) override;
+    // Applies the transform as one undo step, then goes back to the previous tool.
+    virtual void done();
+    // Goes back to the previous tool; leaving the tool drops the transform.
+    virtual void cancel();
+    QString descriptionAttributedString() const override;
+
+    // The "interpolation" option (1 nearest … 5 sharper cubic).
+    int interpolationOption() const;
+
+protected:
+    TavTransformTool() = default;
+    void buildProperties() override;
+    // The active document's image; null without one.
+    static std::shared_ptr<TavImage3> activeImage();
+
+    // Nudges; nothing in this class.
+    virtual void moveUp() {}
+    virtual void moveUpMore() {}
+    virtual void moveDown() {}
+    virtual void moveDownMore() {}
+    virtual void moveRight() {}
+    virtual void moveRightMore() {}
+    virtual void moveLeft() {}
+    virtual void moveLeftMore() {}
+
+private:
+    // The active layer must be visible; no kind is demanded.
+    static constexpr int kVisibleActiveLayer = 3;
+
+    void updateInterpolationSaving();
+
+    bool m_transformSelectionOnly = false;
+};
