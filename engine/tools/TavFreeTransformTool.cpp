@@ -61,7 +61,7 @@ void TavFreeTransformTool::activate()
     if (m_directTransforming) {
         m_contentRect = data.value(QStringLiteral("bounds")).value<TavRect>();
         placement = data.value(QStringLiteral("transform")).value<TavPerspectiveTransform>();
-    } else if ((transformSelectionOnly() || image.hasSelection()) && image.selectable()) {
+    } else if ((transformsSelection() || image.hasSelection()) && image.selectable()) {
         m_contentRect = image.selectable()->contentBoundsInDocumentSpace();
     } else {
         m_contentRect = image.contentBoundsOfSelectedTransformableLayersInclLayersFromSelectedGroup();
@@ -134,7 +134,7 @@ void TavFreeTransformTool::updateOperation()
     if (!image) return;
     const TavPerspectiveTransform transform =
         freeTransformIsStrictlyConvex(m_corners) ? currentPerspectiveTransform() : TavPerspectiveTransform{1, 0, 0, 0, 1, 0, 0, 0, 1};
-    if (transformSelectionOnly()) {
+    if (transformsSelection()) {
         if (image->select()) image->select()->setTransformablePerspectiveTransform(transform);
     } else {
         image->setTransformablePerspectiveTransform(transform);

@@ -112,9 +112,10 @@ void TavTransformTool::activate()
 {
     TavTool::activate();
     updateInterpolationSaving();
+    m_transformsSelection = m_transformSelectionOnly;
     const auto image = activeImage();
     if (!image) return;
-    if (m_transformSelectionOnly) {
+    if (m_transformsSelection) {
         allowSmallZoomOnCanvas(true);
         if (const auto& select = image->select()) select->startTransforming();
         return;
@@ -128,7 +129,7 @@ void TavTransformTool::activate()
 void TavTransformTool::deactivate()
 {
     if (const auto image = activeImage()) {
-        if (m_transformSelectionOnly) {
+        if (m_transformsSelection) {
             if (const auto& select = image->select(); select && select->isTransforming()) select->endTransforming();
             allowSmallZoomOnCanvas(false);
             TavCanvasRequests::finishLayerModification();
@@ -162,7 +163,7 @@ void TavTransformTool::done()
 {
     const auto image = activeImage();
     if (!image) return;
-    if (m_transformSelectionOnly) {
+    if (m_transformsSelection) {
         if (const auto& select = image->select()) select->applyTransformingWithUndoTitleCompletion(QStringLiteral("Transform Selection"), activatePreviousTransformTool);
     } else {
         image->applyTransformingWithUndoTitleCompletion(QStringLiteral("Transform"), activatePreviousTransformTool);

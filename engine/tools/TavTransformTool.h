@@ -13,9 +13,13 @@ class TavTransformTool : public TavTool {
 public:
     static inline const QString kInterpolationKey = QStringLiteral("interpolation");
 
-    // The target of the transform, set by the callers that switch to the tool.
+    // The target of the transform, set by the callers that switch to the tool. A transform keeps
+    // the target it was opened with: a caller that sets another while the tool is active (and so
+    // is not activated again) must not leave that transform open or apply the other.
     bool transformSelectionOnly() const { return m_transformSelectionOnly; }
     void setTransformSelectionOnly(bool selectionOnly) { m_transformSelectionOnly = selectionOnly; }
+    // Whether the open transform is the selection's: the target at activation.
+    bool transformsSelection() const { return m_transformsSelection; }
 
     bool needsBrush() const override { return false; }
     bool needsColor() const override { return false; }
@@ -67,4 +71,5 @@ private:
     void updateInterpolationSaving();
 
     bool m_transformSelectionOnly = false;
+    bool m_transformsSelection = false;
 };

@@ -125,6 +125,31 @@ TEST_F(TransformToolTest, ReturnAppliesAsOneStepAndEscapeOrAnotherToolDropsTheTr
     }
 }
 
+TEST_F(TransformToolTest, ALayerTransformKeepsItsTargetWhenTheSelectionIsAskedForMeanwhile)
+{
+    paint(raster, TavRect(4, 4, 8, 8), TavColor(1, 0, 0, 1));
+    ASSERT_TRUE(choose());
+    ASSERT_TRUE(image->isTransforming());
+    // A selection transform asked for while the layer transform is open finds the tool active.
+    transformTool->setTransformSelectionOnly(true);
+    EXPECT_TRUE(choose());
+    EXPECT_FALSE(image->select()->isTransforming());
+    EXPECT_TRUE(transformTool->keyDown(53));
+    endTurn();
+    EXPECT_FALSE(image->isTransforming()) << "Escape closes the layer transform it opened";
+    transformTool->setTransformSelectionOnly(false);
+
+    ASSERT_TRUE(choose());
+    image->setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(20, 0));
+    transformTool->setTransformSelectionOnly(true);
+    EXPECT_TRUE(transformTool->keyDown(36));
+    endTurn();
+    EXPECT_FALSE(image->isTransforming());
+    EXPECT_EQ(undoTitle(), "Transform");
+    EXPECT_EQ(alphaAt(raster, {24, 4}), 1);
+    transformTool->setTransformSelectionOnly(false);
+}
+
 TEST_F(TransformToolTest, ArrowsNudgeMoreWithShiftAndOtherKeysAreNotHandled)
 {
     const auto tool = TavPresetItem::create<NudgeRecordingTool>();
