@@ -28,13 +28,6 @@ constexpr int kBlendClear = 33;
 // The 2D drawing interface's copy mode: the polygons replace what is under them.
 constexpr int kLassoCopyBlendMode = 17;
 
-std::shared_ptr<TavTiledBuffer> fullSizeTiles(const TavContentMerger& merger)
-{
-    const auto node = merger.contentNode();
-    const auto buffer = node ? node->mipmapBuffer() : nullptr;
-    return buffer ? buffer->bufferInLevel(1) : nullptr;
-}
-
 // The source's colour at the pixel, components 0 … 1; a one-channel source holds an alpha.
 TavColor colorAtPixel(TavStorage2& source, int x, int y)
 {
@@ -166,7 +159,7 @@ TavBucketDrawable::StorageRef TavBucketDrawable::sampleSource() const
     case 4: return document ? document->currentAndBelowRAMStorageWithRect(TavRect::infinite()) : nullptr;
     default: break;
     }
-    const auto tiles = layer ? fullSizeTiles(*layer) : nullptr;
+    const auto tiles = layer ? layer->levelOneTiles() : nullptr;
     return tiles ? tiles->getRAMStorageWithRectEdgeMode(imageRect(), 1) : nullptr;
 }
 
@@ -259,7 +252,7 @@ void TavBucketDrawable::finalizeFillWithStorageRectBlit(StorageRef storage, TavR
         storage = cropped;
     }
 
-    const auto ownTiles = fullSizeTiles(*this);
+    const auto ownTiles = levelOneTiles();
     const StorageRef colored = ownTiles ? ownTiles->getRAMStorageWithRect(rect) : nullptr;
     if (colored) {
         {
@@ -286,7 +279,7 @@ void TavBucketDrawable::finalizeFillWithStorageRectBlit(StorageRef storage, TavR
         return;
     }
     QList<StorageRef> layerTiles;
-    if (const auto tiles = layer ? fullSizeTiles(*layer) : nullptr) {
+    if (const auto tiles = layer ? layer->levelOneTiles() : nullptr) {
         for (const auto& tile : tiles->storagesInRect(rect))
             if (!layerTiles.contains(tile)) layerTiles.append(tile);
     }

@@ -110,9 +110,9 @@ int TavHealDrawable::solve(TavHealSolution& solution, int cores)
 
 void TavHealDrawable::finalizePaintedArea()
 {
-    const auto own = levelOneTiles(*this);
+    const auto own = levelOneTiles();
     const auto aux = auxDrawable();
-    const auto cloneTiles = aux ? levelOneTiles(*aux) : nullptr;
+    const auto cloneTiles = aux ? aux->levelOneTiles() : nullptr;
     const auto layer = merger();
     const auto owner = std::dynamic_pointer_cast<TavImage3>(image());
     if (!own || !cloneTiles || !layer || !owner) return;
@@ -127,7 +127,7 @@ void TavHealDrawable::finalizePaintedArea()
     case kSampleReference: picture = owner->referenceRAMStorageWithRect(area); break;
     case kSampleCurrentAndBelow: picture = owner->currentAndBelowRAMStorageWithRect(area); break;
     default:
-        if (const auto layerTiles = levelOneTiles(*layer)) picture = layerTiles->getRAMStorageWithRect(area);
+        if (const auto layerTiles = layer->levelOneTiles()) picture = layerTiles->getRAMStorageWithRect(area);
     }
     const auto paintedArea = own->getRAMStorageWithRect(area);
     const auto clone = cloneTiles->getRAMStorageWithRect(area);

@@ -69,13 +69,6 @@ TavRect mapRect(const QTransform& t, const TavRect& r)
 }
 }  // namespace
 
-std::shared_ptr<TavTiledBuffer> TavStrokeDrawable::levelOneTiles(const TavContentMerger& merger)
-{
-    const auto node = merger.contentNode();
-    const auto buffer = node ? node->mipmapBuffer() : nullptr;
-    return buffer ? buffer->bufferInLevel(1) : nullptr;
-}
-
 void TavStrokeDrawable::updateSecondTipOfDrawOperation()
 {
     using namespace TavDrawableDabModes;
@@ -165,7 +158,7 @@ TavPredictedDabs& TavStrokeDrawable::predictedDabs()
 {
     if (!m_predictedDabs) {
         const auto buffer = contentNode() ? contentNode()->mipmapBuffer() : nullptr;
-        const auto tiles = levelOneTiles(*this);
+        const auto tiles = levelOneTiles();
         m_predictedDabs = std::make_unique<TavPredictedDabs>(tiles ? tiles->tileSize() : TavStorage2::kTileSize, buffer ? buffer->format() : 5,
                                                              buffer ? std::optional<TavColor>(buffer->colorForCreatedStorages()) : std::nullopt,
                                                              copyOperation());
@@ -310,7 +303,7 @@ void TavStrokeDrawable::transferSecondTip(const TavPaintStroke& stroke)
 
 std::shared_ptr<TavStorage2> TavStrokeDrawable::makeScratchStorage(const QString& name) const
 {
-    const auto tiles = levelOneTiles(*this);
+    const auto tiles = levelOneTiles();
     auto storage = TavStorage2::createWithSizeColorFormat(m_drawInputStorageCopySize, TavColor::clear(), tiles ? tiles->format() : 5);
     storage->setLevel(1);
     storage->setTextureCoords(TavRect(0, 0, 1, 1));
@@ -521,7 +514,7 @@ void TavStrokeDrawable::drawStrokeArray2SecondBrushDisplayPredicted(const Stroke
     updateDrawOperationWithSecondBrush(secondBrush);
     updateFromToolPropertiesWithSecondBrush(secondBrush);
 
-    const auto target = secondBrush && auxDrawable() ? levelOneTiles(*auxDrawable()) : levelOneTiles(*this);
+    const auto target = secondBrush && auxDrawable() ? auxDrawable()->levelOneTiles() : levelOneTiles();
     if (!target) return;
     m_drawStrokeFinalizeNode = hasFinalizeNode() ? finalizeNode() : nullptr;
     m_drawInputStorageCopySize = TavSize(512, 512);
@@ -569,7 +562,7 @@ void TavStrokeDrawable::drawStrokeArray2SecondBrushDisplayPredicted(const Stroke
 void TavStrokeDrawable::collectLayerTilesInRect(const TavRect& rect)
 {
     const auto layer = merger();
-    const auto tiles = layer ? levelOneTiles(*layer) : nullptr;
+    const auto tiles = layer ? layer->levelOneTiles() : nullptr;
     if (!tiles || rect.isNull()) return;
     auto collected = mergerContentStoragesToBlit();
     for (const auto& tile : tiles->storagesInRect(rect)) {

@@ -213,8 +213,6 @@ public:
 
 protected:
     TavStrokeDrawable() = default;
-    // The full-size tiles of a layer or drawable; null without a content buffer.
-    static std::shared_ptr<TavTiledBuffer> levelOneTiles(const TavContentMerger& merger);
     // The draw operation combines the second tip inside each stamp, as a texture, or not at all.
     void updateSecondTipOfDrawOperation();
     void initWithImageMergerFormat(const ImagePtr& image, const std::shared_ptr<TavLoadContentMerger>& merger, int format) override;

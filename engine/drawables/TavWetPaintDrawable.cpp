@@ -356,7 +356,7 @@ void TavWetPaintDrawable::loadPictureUnderDab(const TavRect& sample, Side& side)
     if (side.source) {
         side.source->resizeToSizeDestAreaModeInterpolationFixHalf(side.layerBelow->size(), *side.layerBelow, false, false, TavPoint());
     } else if (const auto source = mergerToCopyContent()) {
-        if (const auto tiles = levelOneTiles(*source))
+        if (const auto tiles = source->levelOneTiles())
             tiles->getVRAMStorageWithRectDestStorageEdgeMode(sample, side.layerBelow, kEdgeModeReplicate);
     }
     side.layerBelow->copyTo(*side.wet);
@@ -382,8 +382,8 @@ void TavWetPaintDrawable::mixPictureUnderDab(const TavPaintStroke& stroke, const
         op.setInputStorage1(m_wetContentCopy);
     }
     const bool sampleAndFull = isCurrentLayerSampleAndFullTransparency();
-    if (const auto own = levelOneTiles(*this)) own->getVRAMStorageWithRectDestStorageEdgeMode(sample, side.layerBelow, kEdgeModeReplicate);
-    const auto aux = auxDrawable() ? levelOneTiles(*auxDrawable()) : nullptr;
+    if (const auto own = levelOneTiles()) own->getVRAMStorageWithRectDestStorageEdgeMode(sample, side.layerBelow, kEdgeModeReplicate);
+    const auto aux = auxDrawable() ? auxDrawable()->levelOneTiles() : nullptr;
     const bool withSource = !sampleAndFull && aux && side.layer2Below;
     if (withSource) aux->getVRAMStorageWithRectDestStorageEdgeMode(sample, side.layer2Below, kEdgeModeReplicate);
     if (isFlatBlending()) {

@@ -24,17 +24,6 @@ namespace {
 const QString kEdgeMode = QStringLiteral("edgeMode");
 constexpr int64_t kEdgeModeClamp = 2;
 
-std::shared_ptr<TavTiledBuffer> levelOneTiles(const std::shared_ptr<TavMipmapBuffer>& buffer)
-{
-    return buffer ? buffer->bufferInLevel(1) : nullptr;
-}
-
-std::shared_ptr<TavMipmapBuffer> contentBufferOf(const TavLoadContentMerger& layer)
-{
-    const auto node = layer.contentNode();
-    return node ? node->mipmapBuffer() : nullptr;
-}
-
 // The image's selection when anything is selected.
 std::shared_ptr<TavSelectable> activeSelection(const TavMerger::ImagePtr& image)
 {
@@ -76,7 +65,7 @@ void TavFilterable::endApply()
 
 void TavFilterable::registerApplyUndo(TavLoadContentMerger& layer, TavPoint resultOffset)
 {
-    const auto content = contentBufferOf(layer);
+    const auto content = layer.contentBuffer();
     const TavPoint contentOffset = content ? content->offsetToDocumentTopLeftCornerInDocumentSpace() : TavPoint();
     const auto owner = image();
     if (!owner || !owner->undoManager()) return;
@@ -99,7 +88,7 @@ void TavFilterable::registerApplyUndo(TavLoadContentMerger& layer, TavPoint resu
 void TavFilterable::applyFilterForFilterWithPreview()
 {
     const auto layer = merger();
-    const auto content = layer ? contentBufferOf(*layer) : nullptr;
+    const auto content = layer ? layer->contentBuffer() : nullptr;
     if (!content) {
         endApply();
         return;
@@ -110,7 +99,7 @@ void TavFilterable::applyFilterForFilterWithPreview()
         connectNodes();
     }
     const auto result = layer->createContentMipmapBufferWithRectOffsetFormat(content->rectInDocumentSpace(), resultOffset, int(content->format()));
-    const auto resultTiles = levelOneTiles(result);
+    const auto resultTiles = result->bufferInLevel(1);
     resultTiles->createMissingTiles();
     const auto merge = mergeNode();
     if (const auto& previous = merge->mipmapBuffer()) previous->cleanup();
@@ -181,7 +170,7 @@ void TavFilterable::finishApplyFilter()
         // The undo step is taken from the content the result replaces, as it is now: whatever
         // happened to the layer between two steps of the apply is given back by it too.
         registerApplyUndo(*layer, result->offsetToDocumentTopLeftCornerInDocumentSpace());
-        if (const auto old = contentBufferOf(*layer)) old->cleanup();
+        if (const auto old = layer->contentBuffer()) old->cleanup();
         merge->setMipmapBuffer(nullptr);
         m_mergeNodeHoldsResult = false;
         layer->contentNode()->setMipmapBuffer(result);
@@ -203,13 +192,13 @@ void TavFilterable::applyPlainBufferFilter()
 {
     const auto layer = merger();
     const auto operation = filterOperation();
-    const auto content = layer ? levelOneTiles(contentBufferOf(*layer)) : nullptr;
+    const auto content = layer ? layer->levelOneTiles() : nullptr;
     if (!operation || !content) {
         endApply();
         return;
     }
     const auto selection = activeSelection(image());
-    registerApplyUndo(*layer, contentBufferOf(*layer)->offsetToDocumentTopLeftCornerInDocumentSpace());
+    registerApplyUndo(*layer, layer->contentBuffer()->offsetToDocumentTopLeftCornerInDocumentSpace());
 
     const TavRect rect = plainBufferRect();
     updatePlainSourceStorage();
@@ -220,7 +209,7 @@ void TavFilterable::applyPlainBufferFilter()
     output->moveToRAM();
     operation->setOutputStorage(output);
     if (operation->needsMaskBuffer()) {
-        const auto maskTiles = selection ? levelOneTiles(contentBufferOf(*selection)) : nullptr;
+        const auto maskTiles = selection ? selection->levelOneTiles() : nullptr;
         const auto mask = maskTiles ? maskTiles->getRAMStorageWithRect(rect) : nullptr;
         operation->setMaskStorage(mask);
         operation->process();

@@ -97,6 +97,12 @@ std::shared_ptr<TavMipmapBuffer> TavContentMerger::contentBuffer() const
     return node ? node->mipmapBuffer() : nullptr;
 }
 
+std::shared_ptr<TavTiledBuffer> TavContentMerger::levelOneTiles() const
+{
+    const auto buffer = contentBuffer();
+    return buffer ? buffer->bufferInLevel(1) : nullptr;
+}
+
 TavRect TavContentMerger::canvasRect() const
 {
     const auto owner = image();

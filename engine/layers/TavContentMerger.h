@@ -27,6 +27,10 @@ public:
 
     // The node whose buffer holds the layer's pixels.
     virtual std::shared_ptr<TavNode3> contentNode() const;
+    // The content buffer of the content node; null without one.
+    std::shared_ptr<TavMipmapBuffer> contentBuffer() const;
+    // The full-size level of the content buffer; null without one.
+    std::shared_ptr<TavTiledBuffer> levelOneTiles() const;
     // Geometry of the content buffer; the zero rectangle and offset without one.
     virtual TavRect rectInDocumentSpace() const;
     virtual void setRectInDocumentSpace(const TavRect& rect);
@@ -129,8 +133,6 @@ protected:
     void initWithDictionaryImage(const QVariantMap& dictionary, const ImagePtr& image) override;
     void initWithPSDDictionarySrcFormatImage(const QVariantMap& dictionary, int srcFormat, const ImagePtr& image) override;
     void buildProperties() override;
-    // The content buffer of the content node; null without one.
-    std::shared_ptr<TavMipmapBuffer> contentBuffer() const;
     TavRect canvasRect() const;
 
 private:

@@ -27,13 +27,6 @@
 namespace {
 constexpr int kFilteringNearest = 0x2600;
 
-std::shared_ptr<TavTiledBuffer> levelOneTiles(const TavContentMerger& merger)
-{
-    const auto node = merger.contentNode();
-    const auto buffer = node ? node->mipmapBuffer() : nullptr;
-    return buffer ? buffer->bufferInLevel(1) : nullptr;
-}
-
 void clearTiles(TavTiledBuffer& tiles)
 {
     for (const auto& tile : tiles.allStorages()) tile->clear();
@@ -85,8 +78,8 @@ void TavDrawable3::doBlit()
     const auto layer = merger();
     const auto processor = TavProcessingManager::sharedInstance().graphProcessor();
     if (!layer || !processor) return;
-    const auto layerTiles = levelOneTiles(*layer);
-    const auto ownTiles = levelOneTiles(*this);
+    const auto layerTiles = layer->levelOneTiles();
+    const auto ownTiles = levelOneTiles();
     const auto drawableTiles = ownTiles ? ownTiles : layerTiles;
     if (!layerTiles) return;
 
@@ -149,7 +142,7 @@ void TavDrawable3::doBlit()
         for (const auto& tile : drawableTilesToClear) tile->clearByUpload();
         if (m_auxDrawable && cleanAuxAfterBlit()) {
             forEachAuxDrawable([](TavAuxDrawable& drawable) {
-                if (const auto tiles = levelOneTiles(drawable)) clearTiles(*tiles);
+                if (const auto tiles = drawable.levelOneTiles()) clearTiles(*tiles);
             });
         }
     } else if (activeSelection() || layer->isTransparencyLockedInSelfOrParent()) {
