@@ -91,7 +91,6 @@ void TavWarpOperation::cleanSurfaceQuads()
 {
     m_inputRects.clear();
     m_outputQuads.clear();
-    m_inputStorages.clear();
     m_quadsCount = 0;
 }
 
@@ -125,7 +124,9 @@ void TavWarpOperation::updateValuesFromParametersForLevel(int level)
 
 std::shared_ptr<TavStorage2> TavWarpOperation::inputStorageContaining(const TavRect& source, std::shared_ptr<TavStorage2>& lastFound) const
 {
-    const TavRect inner = source.insetBy(0.1, 0.1);
+    // Slightly inside, so a quad on a storage's edge belongs to it; never more than a quarter of
+    // the quad, which on small content at the highest density is a fraction of a pixel.
+    const TavRect inner = source.insetBy(std::min(0.1, source.width() / 4), std::min(0.1, source.height() / 4));
     if (lastFound && lastFound->rectInPixels().containsRect(inner)) return lastFound;
     for (const auto& candidate : fullSizeStorages()) {
         if (candidate && candidate->rectInPixels().containsRect(inner)) {
@@ -154,11 +155,9 @@ void TavWarpOperation::prepareQuadsIfNecessaryForLevel(int level, int density)
     m_quadsCount = n * n;
     m_inputRects.resize(size_t(m_quadsCount));
     m_outputQuads.resize(size_t(m_quadsCount));
-    m_inputStorages.resize(size_t(m_quadsCount));
     const double x = rect.minX(), y = rect.minY(), w = rect.width(), h = rect.height();
     size_t front = 0;
     size_t back = size_t(m_quadsCount) - 1;
-    std::shared_ptr<TavStorage2> lastFound;
     for (int i = 0; i < n; ++i) {
         const double vTop = warpGridParameter(i, n, h);
         const double vBottom = warpGridParameter(i + 1, n, h);
@@ -170,7 +169,6 @@ void TavWarpOperation::prepareQuadsIfNecessaryForLevel(int level, int density)
             const size_t slot = warpOrientation(quad) < 0 ? front++ : back--;
             m_outputQuads[slot] = quad;
             m_inputRects[slot] = TavRect(x + uLeft * w, y + vTop * h, (uRight - uLeft) * w, (vBottom - vTop) * h);
-            m_inputStorages[slot] = inputStorageContaining(m_inputRects[slot], lastFound);
         }
     }
 }
@@ -236,11 +234,14 @@ void TavWarpOperation::drawQuadsInto(TavStorage2& output, const std::shared_ptr<
     draw.setInputStorage1(nullptr);
     draw.setOutputStorage(target);
     target->clear();
+    // The grid outlives a pass, the graph's input storages do not: sources are found anew each pass.
     std::shared_ptr<TavStorage2> current;
+    std::shared_ptr<TavStorage2> lastFound;
     for (size_t k = 0; k < size_t(m_quadsCount); ++k) {
-        const std::shared_ptr<TavStorage2>& source = m_inputStorages[k];
         const Corners& quad = m_outputQuads[k];
-        if (!source || !TavQuadBoundingRect(TavQuad{quad[0], quad[1], quad[2], quad[3]}).intersects(outputPixels)) continue;
+        if (!TavQuadBoundingRect(TavQuad{quad[0], quad[1], quad[2], quad[3]}).intersects(outputPixels)) continue;
+        const std::shared_ptr<TavStorage2> source = inputStorageContaining(m_inputRects[k], lastFound);
+        if (!source) continue;
         if (source != current) {
             current = source;
             draw.setInputStorage2(source);

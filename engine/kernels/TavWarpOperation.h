@@ -64,7 +64,6 @@ private:
     std::vector<TavRect> m_inputRects;
     std::vector<Corners> m_outputQuads;
     // Null where no input storage holds the quad's source: the quad is never drawn.
-    std::vector<std::shared_ptr<TavStorage2>> m_inputStorages;
 
     std::shared_ptr<TavStorage2> m_drawBottomStorage;
     TavSize m_drawBottomStorageSize;

@@ -147,7 +147,9 @@ TEST_F(WarpOperationTest, TheGridIsBuiltOnlyWhenItsInputsChange)
     const auto warp = makeWarp();
     const Storage input = source(1, warpPixel);
     run(*warp, identity, 1, {input});
-    run(*warp, identity, 1, {input});
+    // A kept grid still reads the storages of the pass it draws, not those it was built with.
+    const Bytes repainted(*run(*warp, identity, 1, {source(1, [](int, int) { return Pixel{0, 0, 255, 255}; })}));
+    EXPECT_EQ(repainted.at(20, 20), (Pixel{0, 0, 255, 255}));
     EXPECT_EQ(warp->gridBuildCount(), 1);
     EXPECT_EQ(warp->quadsCount(), 2500);
     TavBezierSurface moved = identity;

@@ -243,4 +243,17 @@ TEST_F(TransformPreviewTest, AScaleToAlmostNothingCommitsWithinBoundedMemory)
     EXPECT_FALSE(image->isTransforming());
 }
 
+// The highest density cuts the grid of small content into quads narrower than a pixel.
+TEST_F(TransformPreviewTest, AWarpOfSmallContentCommitsTheSurfacesPixels)
+{
+    startTool();
+    const TavBezierSurface moved = TavBezierSurfaceApplyPerspectiveTransform(TavBezierSurfaceMakeWithRect(kSquare), TavPerspectiveTransformMakeTranslation(20, 0));
+    image->setTransformableBezierSurfaceFullContentBounds(moved, kSquare);
+    EXPECT_NEAR(previewAlphaAt(36, 16), 1, 0.02);
+    EXPECT_EQ(previewAlphaAt(12, 16), 0);
+    ASSERT_TRUE(commit());
+    EXPECT_NEAR(alphaAt(layered, {36, 16}), 1, 0.02);
+    EXPECT_EQ(alphaAt(layered, {12, 16}), 0);
+}
+
 }  // namespace
