@@ -137,7 +137,9 @@ void TavBucketFillOperation::processContigousFinalize()
 {
     TavKernelRows::forEachRow(m_height, [this](int y) {
         uint8_t* row = &coverage(0, y);
-        for (int x = 0; x < m_width; ++x) row[x] = row[x] == kFilled ? kFilled : kUnvisited;
+        TavKernelRows::inVectorBlocks(size_t(m_width), [row](size_t first, auto count) {
+            for (size_t x = first; x < first + count; ++x) row[x] = row[x] == kFilled ? kFilled : kUnvisited;
+        });
     });
 }
 
@@ -184,66 +186,81 @@ void TavBucketFillOperation::processRowDirection(int y, int direction)
 
     uint8_t* row = &coverage(0, y);
     const uint8_t* distances = &m_distance[size_t(y) * m_distanceStride];
+    const auto fillable = [&](int i) { return row[i] == kQueued || (row[i] == kUnvisited && distances[i] <= m_tolerance); };
     bool inRun = false;
     for (;;) {
-        const uint8_t mark = row[x];
-        bool fill = false;
         if (!inRun) {
-            if (mark == kQueued) {
+            if (row[x] == kQueued) {
                 inRun = true;
                 // The rightward pass leaves the queued pixel that starts a run to the leftward
                 // pass, which fills the run's other side from it.
-                if (rightward)
+                if (rightward) {
                     ++limit;
-                else
-                    fill = true;
+                } else {
+                    fillRowSpan(y, x, x);
+                    limit += direction;
+                }
             }
-        } else if (mark == kUnvisited) {
-            if (distances[x] <= m_tolerance)
-                fill = true;
-            else {
-                row[x] = kRejected;
-                inRun = false;
-            }
-        } else if (mark == kQueued) {
-            fill = true;
+        } else if (fillable(x)) {
+            // The whole run at once: filling a pixel changes only the rows above and below.
+            int runEnd = x;
+            while (runEnd + direction >= 0 && runEnd + direction < m_width && fillable(runEnd + direction)) runEnd += direction;
+            fillRowSpan(y, std::min(x, runEnd), std::max(x, runEnd));
+            limit += runEnd - x + direction;
+            x = runEnd;
         } else {
+            if (row[x] == kUnvisited) row[x] = kRejected;
             inRun = false;
-        }
-        if (fill) {
-            if (mark == kQueued) {
-                --m_queuedTotal;
-                --m_queuedInRow[size_t(y)];
-            }
-            fillQueuedRowPixel(x, y);
-            limit += direction;
         }
         if (x + direction < 0 || reached(x, limit, direction) || x + direction >= m_width) return;
         x += direction;
     }
 }
 
-void TavBucketFillOperation::fillQueuedRowPixel(int x, int y)
+void TavBucketFillOperation::fillRowSpan(int y, int first, int last)
 {
-    coverage(x, y) = kFilled;
-    m_rows.widen(y, x);
-    m_columns.widen(x, y);
-    if (y > 0) testNeighbour(x, y - 1);
-    if (y + 1 < m_height) testNeighbour(x, y + 1);
+    uint8_t* row = &coverage(0, y);
+    const int queued = int(std::count(row + first, row + last + 1, kQueued));
+    m_queuedTotal -= queued;
+    m_queuedInRow[size_t(y)] = int16_t(m_queuedInRow[size_t(y)] - queued);
+    std::memset(row + first, kFilled, size_t(last - first + 1));
+    m_rows.widen(y, first);
+    m_rows.widen(y, last);
+    int16_t* columnMin = m_columns.min.data();
+    int16_t* columnMax = m_columns.max.data();
+    const int16_t y16 = int16_t(y);
+    TavKernelRows::inVectorBlocks(size_t(last - first + 1), [&](size_t offset, auto count) {
+        for (size_t x = size_t(first) + offset; x < size_t(first) + offset + count; ++x) {
+            columnMin[x] = std::min(columnMin[x], y16);
+            columnMax[x] = std::max(columnMax[x], y16);
+        }
+    });
+    if (y > 0) queueOrRejectInRow(y - 1, first, last);
+    if (y + 1 < m_height) queueOrRejectInRow(y + 1, first, last);
 }
 
-void TavBucketFillOperation::testNeighbour(int x, int y)
+void TavBucketFillOperation::queueOrRejectInRow(int y, int first, int last)
 {
-    uint8_t& mark = coverage(x, y);
-    if (mark != kUnvisited) return;
-    if (distance(x, y) > m_tolerance) {
-        mark = kRejected;
-        return;
-    }
-    mark = kQueued;
-    ++m_queuedTotal;
-    ++m_queuedInRow[size_t(y)];
-    m_queuedSpan.widen(y, x);
+    uint8_t* row = &coverage(0, y);
+    const uint8_t* distances = &m_distance[size_t(y) * m_distanceStride];
+    int queued = 0, firstQueued = m_width, lastQueued = -1;
+    const int tolerance = m_tolerance;
+    TavKernelRows::inVectorBlocks(size_t(last - first + 1), [&](size_t offset, auto count) {
+        for (int x = first + int(offset); x < first + int(offset + count); ++x) {
+            const uint8_t mark = row[x];
+            const bool unvisited = mark == kUnvisited;
+            const bool passes = unvisited && distances[x] <= tolerance;
+            row[x] = passes ? kQueued : (unvisited ? kRejected : mark);
+            queued += passes;
+            firstQueued = passes ? std::min(firstQueued, x) : firstQueued;
+            lastQueued = passes ? x : lastQueued;
+        }
+    });
+    if (queued == 0) return;
+    m_queuedTotal += queued;
+    m_queuedInRow[size_t(y)] = int16_t(m_queuedInRow[size_t(y)] + queued);
+    m_queuedSpan.widen(y, firstQueued);
+    m_queuedSpan.widen(y, lastQueued);
 }
 
 // ---- Fill by colour ----------------------------------------------------------------------------
@@ -261,12 +278,15 @@ void TavBucketFillOperation::processByColor()
             const uint8_t* distances = &m_distance[size_t(y) * m_distanceStride];
             uint8_t* row = &coverage(0, y);
             const int16_t row16 = int16_t(y);
-            for (int x = 0; x < m_width; ++x) {
-                const bool passes = distances[x] <= m_tolerance;
-                row[x] = passes ? kFilled : kUnvisited;
-                columnMin[x] = passes ? std::min(columnMin[x], row16) : columnMin[x];
-                columnMax[x] = passes ? std::max(columnMax[x], row16) : columnMax[x];
-            }
+            const int tolerance = m_tolerance;
+            TavKernelRows::inVectorBlocks(size_t(m_width), [&](size_t first, auto count) {
+                for (size_t x = first; x < first + count; ++x) {
+                    const bool passes = distances[x] <= tolerance;
+                    row[x] = passes ? kFilled : kUnvisited;
+                    columnMin[x] = passes ? std::min(columnMin[x], row16) : columnMin[x];
+                    columnMax[x] = passes ? std::max(columnMax[x], row16) : columnMax[x];
+                }
+            });
             const uint8_t* first = static_cast<const uint8_t*>(std::memchr(row, kFilled, size_t(m_width)));
             if (!first) continue;
             int last = m_width - 1;

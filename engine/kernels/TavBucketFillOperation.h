@@ -83,9 +83,11 @@ private:
 
     uint8_t distance(int x, int y) const { return m_distance[size_t(y) * m_distanceStride + size_t(x)]; }
     uint8_t& coverage(int x, int y) const { return m_coverage[size_t(y) * m_coverageStride + size_t(x)]; }
-    // Fills the pixel of a row pass and queues or rejects its neighbours above and below.
-    void fillQueuedRowPixel(int x, int y);
-    void testNeighbour(int x, int y);
+    // Fills the pixels first … last of a row pass and queues or rejects their neighbours above
+    // and below.
+    void fillRowSpan(int y, int first, int last);
+    // Queues the unvisited pixels first … last of the row that pass, rejects the others.
+    void queueOrRejectInRow(int y, int first, int last);
     int64_t runSmartPass(bool vertical, int direction);
     int smartWorkerCount(int lines) const;
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 class TavKernelRows {
@@ -39,6 +40,17 @@ public:
         Sum total{};
         for (const Partial& partial : partials) total += partial.value;
         return total;
+    }
+
+    // Calls body(first, count) over 0 … n − 1 in blocks of Block items and one last shorter
+    // block. At -O2 the compiler vectorises a loop only when it knows the trip count, which the
+    // inlined body does for the full blocks, passed as a compile-time count.
+    template <size_t Block = 64, class Body>
+    static void inVectorBlocks(size_t n, Body&& body)
+    {
+        size_t first = 0;
+        for (; first + Block <= n; first += Block) body(first, std::integral_constant<size_t, Block>{});
+        if (first < n) body(first, n - first);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/kernels/TavPrepareToBucketFillOperation.h"
 
 #include "engine/gpu/TavOperationRegistry.h"
+#include "engine/kernels/TavKernelRows.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
@@ -32,15 +33,26 @@ struct SeedBytes {
     int red = 0, green = 0, blue = 0, alpha = 0;
 };
 
+// The distance of one 8-bit RGBA pixel to the seed.
+inline uint8_t pixelDistance(const uint8_t* pixel, SeedBytes seed)
+{
+    const int alpha = pixel[3];
+    const int colorDistance = std::max(std::max(std::abs(pixel[0] - seed.red), std::abs(pixel[1] - seed.green)), std::abs(pixel[2] - seed.blue));
+    const uint32_t weighted = TavPrepareToBucketFillOperation::divideBy255(uint32_t(alpha * colorDistance));
+    return uint8_t(std::max(uint32_t(std::abs(alpha - seed.alpha)), weighted));
+}
+
+// Packed pixels to a one-byte map, the usual case, in blocks the compiler vectorises.
+void distanceRowPackedRGBA(const uint8_t* __restrict source, uint8_t* __restrict out, size_t width, SeedBytes seed)
+{
+    TavKernelRows::inVectorBlocks(width, [&](size_t first, auto count) {
+        for (size_t x = first; x < first + count; ++x) out[x] = pixelDistance(source + 4 * x, seed);
+    });
+}
+
 void distanceRowRGBA(const uint8_t* source, size_t sourceStep, uint8_t* out, size_t outStep, size_t width, SeedBytes seed)
 {
-    for (size_t x = 0; x < width; ++x) {
-        const uint8_t* pixel = source + x * sourceStep;
-        const int alpha = pixel[3];
-        const int colorDistance = std::max({std::abs(pixel[0] - seed.red), std::abs(pixel[1] - seed.green), std::abs(pixel[2] - seed.blue)});
-        const int weighted = int(TavPrepareToBucketFillOperation::divideBy255(uint32_t(alpha * colorDistance)));
-        out[x * outStep] = uint8_t(std::max(std::abs(alpha - seed.alpha), weighted));
-    }
+    for (size_t x = 0; x < width; ++x) out[x * outStep] = pixelDistance(source + x * sourceStep, seed);
 }
 
 void distanceRowMono(const uint8_t* source, size_t sourceStep, uint8_t* out, size_t outStep, size_t width, int seedAlpha)
@@ -76,7 +88,9 @@ void TavPrepareToBucketFillOperation::processCoreCores(size_t core, size_t cores
     for (size_t y = core; y < size_t(source.height()); y += cores) {
         const uint8_t* in = source.data8() + y * size_t(source.bytesPerRow());
         uint8_t* out = map.data8() + y * size_t(map.bytesPerRow());
-        if (rgba)
+        if (rgba && sourceStep == 4 && outStep == 1)
+            distanceRowPackedRGBA(in, out, width, seed);
+        else if (rgba)
             distanceRowRGBA(in, sourceStep, out, outStep, width, seed);
         else
             distanceRowMono(in, sourceStep, out, outStep, width, seed.alpha);
