@@ -15,6 +15,7 @@
 #include "engine/properties/TavUnitProcessor.h"
 #include "engine/tools/TavFreeTransformTool.h"
 #include "platform/TavUndoManager.h"
+#include "tests/support/InertGuides.h"
 #include "tests/engine/tools/PaintingToolFixture.h"
 #include "util/TavPerspectiveTransform.h"
 
@@ -33,6 +34,33 @@ public:
     bool activeDocumentIsUsingTempUndoManager() const override { return tempUndoManager != nullptr; }
     void activeDocumentStartUsingTempUndoManager(const std::shared_ptr<TavUndoManager>& manager) override { tempUndoManager = manager; }
     void activeDocumentEndUsingTempUndoManager() override { tempUndoManager = nullptr; }
+};
+
+// Vertical and horizontal guide lines that snap each axis within 4 pixels.
+class LineGuides : public InertGuides {
+public:
+    LineGuides(QList<double> xs, QList<double> ys) : m_xs(std::move(xs)), m_ys(std::move(ys)) {}
+    TavPoint snappedLocation(const TavPoint& p) const override
+    {
+        return {nearest(m_xs, p.x).value_or(p.x), nearest(m_ys, p.y).value_or(p.y)};
+    }
+    TavPoint snappingDistance(const TavPoint& p) const override
+    {
+        const auto x = nearest(m_xs, p.x), y = nearest(m_ys, p.y);
+        return {x ? std::abs(*x - p.x) : kNoSnappingDistance.x, y ? std::abs(*y - p.y) : kNoSnappingDistance.y};
+    }
+    void resetDynamic() override { ++dynamicResets; }
+    int dynamicResets = 0;
+
+private:
+    static std::optional<double> nearest(const QList<double>& lines, double at)
+    {
+        std::optional<double> found;
+        for (double line : lines)
+            if (std::abs(line - at) <= 4 && (!found || std::abs(line - at) < std::abs(*found - at))) found = line;
+        return found;
+    }
+    QList<double> m_xs, m_ys;
 };
 
 // The content is an opaque 80 x 40 block at (100, 100): corners TL (100, 100), TR (180, 100),
@@ -195,6 +223,8 @@ TEST_F(FreeTransformTest, ModesOfferedFollowWhetherTheTargetTakesPerspective)
 
 TEST_F(FreeTransformTest, ActivationLaysTheHandlesOnTheContentAndHandsOverTheUndoManager)
 {
+    const auto guides = std::make_shared<LineGuides>(QList<double>{}, QList<double>{});
+    document->image->setGuides(guides);
     open();
     EXPECT_EQ(tool->contentRectInDocumentSpace(), TavRect(100, 100, 80, 40));
     expectCorners(corners(), kStart, 0);
@@ -222,6 +252,7 @@ TEST_F(FreeTransformTest, ActivationLaysTheHandlesOnTheContentAndHandsOverTheUnd
     tools()->setActiveTool(nullptr);
     EXPECT_FALSE(transformDocument->tempUndoManager);
     EXPECT_FALSE(tool->centerHelper());
+    EXPECT_EQ(guides->dynamicResets, 1);
 }
 
 TEST_F(FreeTransformTest, ActivationDataPlacesTheCornersThroughTheMatrixUnlessItIsNotFinite)
@@ -255,6 +286,22 @@ TEST_F(FreeTransformTest, ASelectionOnlyTransformStartsOnTheSelectionAndPreviews
     const auto c = corners();
     const auto expected = TavPerspectiveTransformMakeRectToQuad(c[0], c[1], c[2], c[3], tool->contentRectInDocumentSpace());
     EXPECT_TRUE(TavPerspectiveTransformEqualToTransform(document->image->select()->currentPerspectiveTransform(), expected));
+    tool->setTransformSelectionOnly(false);
+}
+
+TEST_F(FreeTransformTest, TheSelectionsTransformLeavesAStaleLayerMatrixBehind)
+{
+    const auto selection = document->image->selectable();
+    selection->contentNode()->mipmapBuffer()->bufferInLevel(1)->fillWithColorInRect(TavColor::white(), TavRect(20, 30, 50, 10));
+    selection->changed();
+    // Handed over for a layer transform that was refused.
+    tool->setActivateData({{"bounds", QVariant::fromValue(TavRect(0, 0, 5, 5))},
+                           {"transform", QVariant::fromValue(TavPerspectiveTransformMakeTranslation(5, 7))}});
+    document->image->select()->transform();
+    ASSERT_TRUE(tool->isActive());
+    EXPECT_FALSE(tool->directTransforming());
+    EXPECT_EQ(tool->contentRectInDocumentSpace(), TavRect(20, 30, 50, 10));
+    tools()->setActiveTool(nullptr);
     tool->setTransformSelectionOnly(false);
 }
 
@@ -384,6 +431,17 @@ TEST_F(FreeTransformTest, BodyDragsMoveInsideAndRotateOutside)
         tools()->setActiveTool(nullptr);
         for (const QString& key : c.on) tool->properties()->setBoolForKey(false, key);
     }
+}
+
+TEST_F(FreeTransformTest, ABodyMoveSnapsByTheCandidateThatMeetsGuidesOnBothAxes)
+{
+    // Moved by (12, 5), the top edge's midpoint lies 1 pixel off one guide and 3 off another; the
+    // bottom midpoint and the centre lie 1 pixel off a guide on one axis only, the top-left corner
+    // 3 pixels off guides on both.
+    document->image->setGuides(std::make_shared<LineGuides>(QList<double>{115, 153}, QList<double>{108}));
+    open();
+    gesture({{140, 120}, {146, 122}, {152, 125}});
+    expectCorners(corners(), {TavPoint(113, 108), TavPoint(193, 108), TavPoint(113, 148), TavPoint(193, 148)}, 0);
 }
 
 TEST_F(FreeTransformTest, PivotSnapsToANearHandleOrToTheCentre)
