@@ -1,16 +1,26 @@
 #pragma once
-// The free transform tool (type 12), as far as the one-shot turns and mirrors need it. Its base
-// opens and closes the transform; activating it also lays a frame over the content: the content
-// rectangle R and the quadrilateral its corners are taken to, kept on whole pixels. Every change
-// of the frame hands the matrix from R onto the quadrilateral to the image (or to its selection)
-// for the preview. While it shows the untransformed picture, a commit is ignored.
+// The free transform tool (type 12). While it is active the user edits a quadrilateral of four
+// corner handles over the content being transformed (the selected layers, the selected part of
+// them, or the selection mask; the base class chooses the target); every change turns the
+// quadrilateral into the projective matrix from the content rectangle R onto it and hands that to
+// the image (or to its selection) for the live preview. Edge handles sit on the midpoints of the
+// sides, a pivot marks the centre of rotation and of pivot-based scaling, and an outline runs
+// through the corners. Eight modes decide what a handle drag does (scale, rotate, move, skew,
+// perspective, free); a drag inside the quadrilateral moves it, outside rotates it about the
+// pivot. Every handle edit is one step on the tool's own undo manager, which the document uses
+// while the tool is active. Applying and cancelling belong to the base class. Main thread only.
 
 #include "engine/image/TavImageSessionTools.h"
 #include "engine/tools/TavTransformTool.h"
 #include "util/TavGeomTypes.h"
 
+#include <QVariantList>
+
 #include <array>
-#include <functional>
+#include <memory>
+
+class TavClosedLineHelper;
+class TavLinesHelper;
 
 class TavFreeTransformTool : public TavTransformTool, public TavImageFreeTransformTool {
     TAV_PRESET_ITEM_CLASS()
@@ -18,57 +28,247 @@ class TavFreeTransformTool : public TavTransformTool, public TavImageFreeTransfo
 public:
     static constexpr qint64 kType = 12;
     static inline const QString kClassName = QStringLiteral("TavFreeTransformTool");
+
+    // Modes of the option "mode".
+    enum Mode : int { kMultitouch = 1, kScale = 2, kRotate = 3, kMove = 4, kSkew = 5, kPerspective = 6, kFree = 7, kWarp = 8 };
+    // Corner indexes (top-left, top-right, bottom-left, bottom-right) and edge indexes.
+    enum Corner { kTopLeft, kTopRight, kBottomLeft, kBottomRight };
+    enum Edge { kLeft, kRight, kTop, kBottom };
+    // Entries of a handle snapshot.
+    static constexpr int kSnapshotCount = 11;
+    static constexpr int kSnapshotFirstPoint = 6;
+
+    using Helper = std::shared_ptr<TavImageHelper>;
+
     qint64 type() const override { return kType; }
     QString iconName() const override { return QStringLiteral("ToolTransform"); }
+    QString controllerName() const override { return QStringLiteral("TLTransformToolController"); }
+    bool multitouchMode() const { return mode() == kMultitouch; }
+    bool usesMultitouch() const { return false; }
+    bool supportsSecondaryTouch() const { return true; }
+    bool allowCoalescing() const { return false; }
+    int interfaceType() const { return 1; }
 
     // TavImageFreeTransformTool.
     QString className() const override { return kClassName; }
-    bool isOriginalShown() const override { return m_originalShown; }
-    void setOriginalShown(bool shown) { m_originalShown = shown; }
+    bool isOriginalShown() const override { return m_showOriginal; }
+    void setOriginalShown(bool shown) { m_showOriginal = shown; }
     void setActivateData(const QVariantMap& data) override { TavTool::setActivateData(data); }
     bool perspectiveTransformAllowed() const { return m_perspectiveTransformAllowed; }
     void setPerspectiveTransformAllowed(bool allowed) override { m_perspectiveTransformAllowed = allowed; }
     void setTransformSelectionOnly(bool selectionOnly) override { TavTransformTool::setTransformSelectionOnly(selectionOnly); }
-    // Every corner turned about the pivot (clockwise on the screen for positive radians); right
-    // angles turn whole pixels onto whole pixels.
+    // Every corner turned about the pivot (clockwise on the screen for positive radians); no undo
+    // step. Right angles turn whole pixels onto whole pixels.
     void rotate(double radians) override;
-    // Every corner mirrored about the vertical (horizontal) line through the pivot.
+    // Every corner mirrored about the vertical (horizontal) line through the pivot, as one undo
+    // step of the tool.
     void flipHorizontal() override;
     void flipVertical() override;
     int interpolation() const override { return interpolationOption(); }
     void setInterpolationQuiet(int interpolation) override;
 
-    // The frame. Corners in the order top-left, top-right, bottom-left, bottom-right.
-    enum Corner { kTopLeft, kTopRight, kBottomLeft, kBottomRight };
+    // --- State -------------------------------------------------------------------------------------
     // YES when the activation data gave a layer's own matrix and untransformed bounds.
     bool directTransforming() const { return m_directTransforming; }
     const TavRect& contentRectInDocumentSpace() const { return m_contentRect; }
-    const std::array<TavPoint, 4>& corners() const { return m_corners; }
-    // The mean of the corners; the pivot stays on it.
-    TavPoint defaultCenterPoint() const;
-    // The matrix from R onto the quadrilateral.
-    TavPerspectiveTransform currentPerspectiveTransform() const;
+    int mode() const;
+    bool isPivotPointCentered() const;
+    bool pivotPointCentered() const { return m_pivotPointCentered; }
+    bool isSnappingToPixelsEnabled() const { return m_snapToPixels; }
+    void enableSnappingToPixels();
+    void disableSnappingToPixels();
+    const TavPoint& centerPoint0() const { return m_centerPoint0; }
 
-    // The base opens the transform; the frame is then laid over the content.
+    // --- Handles -----------------------------------------------------------------------------------
+    const std::array<Helper, 4>& cornerHelpers() const { return m_cornerHelpers; }
+    const std::array<Helper, 4>& edgeHelpers() const { return m_edgeHelpers; }
+    const Helper& centerHelper() const { return m_centerHelper; }
+    const std::shared_ptr<TavClosedLineHelper>& lineHelper() const { return m_lineHelper; }
+    const std::shared_ptr<TavLinesHelper>& warpLinesHelper() const { return m_warpLinesHelper; }
+    Helper topLeftHelper() const { return m_cornerHelpers[kTopLeft]; }
+    Helper topRightHelper() const { return m_cornerHelpers[kTopRight]; }
+    Helper bottomLeftHelper() const { return m_cornerHelpers[kBottomLeft]; }
+    Helper bottomRightHelper() const { return m_cornerHelpers[kBottomRight]; }
+    Helper edgeLeftHelper() const { return m_edgeHelpers[kLeft]; }
+    Helper edgeRightHelper() const { return m_edgeHelpers[kRight]; }
+    Helper edgeTopHelper() const { return m_edgeHelpers[kTop]; }
+    Helper edgeBottomHelper() const { return m_edgeHelpers[kBottom]; }
+    // The current corner locations (TL, TR, BL, BR).
+    std::array<TavPoint, 4> corners() const;
+    // The corner locations in outline order: TL, TR, BR, BL.
+    QList<TavPoint> cornerPoints() const;
+
+    // Relations between handles; null (or empty) for a combination that has none.
+    QList<Helper> cornerHelpersConnectedToEdgeHelper(const Helper& edge) const;
+    QList<Helper> edgeHelpersConnectedToEdgeHelper(const Helper& edge) const;
+    QList<Helper> edgeHelpersConnectedToCornerHelper(const Helper& corner) const;
+    QList<Helper> cornerHelpersConnectedToCornerHelper(const Helper& corner) const;
+    Helper cornerHelperConnectedToCornerOppositeToEdge(const Helper& corner, const Helper& edge) const;
+    Helper cornerHelperConnectedToCornerBelongingToEdge(const Helper& corner, const Helper& edge) const;
+    Helper cornerHelperConnectedEdgeAndEdge(const Helper& edge1, const Helper& edge2) const;
+    Helper edgeHelperConnectedToEdgeAndCorner(const Helper& edge, const Helper& corner) const;
+    // Corner to corner, edge to edge.
+    Helper oppositeHelper(const Helper& helper) const;
+
+    // --- Placement ---------------------------------------------------------------------------------
+    void moveHelpersToContentBounds();
+    void moveHelpersToRect(const TavRect& rect);
+    void updateEdgeHelpersLocationsBasedOnCornerHelpers();
+    void resetCenterHelper();
+    // The mean of the four corners.
+    TavPoint defaultCenterPoint() const;
+    void updateLineHelpers();
+    // Direct transforming: the handles on R mapped through the matrix. A matrix that is not
+    // finite leaves them on R.
+    void setTransform(const TavPerspectiveTransform& transform);
+
+    // --- Visibility --------------------------------------------------------------------------------
+    void showOrHideAllHelpers();
+    void showOrHideCenterHelper();
+    void showOrHideLineHelper();
+    bool isShowPivotEnabled() const;
+    void showPivotPoint();
+    void hidePivotPoint();
+
+    // --- Update cycle ------------------------------------------------------------------------------
+    void updateAll();
+    // The matrix (the identity while the quadrilateral is not strictly convex) to the preview.
+    void updateOperation();
+    // The options mirror the handles, without reaching propertyChanged.
+    void updateProperties();
+    void updateMatrices();
+    TavPerspectiveTransform currentPerspectiveTransform() const;
+    const TavPerspectiveTransform& perspTransform() const { return m_perspTransform; }
+    // Whether perspTransformInverted is a usable inverse (the quadrilateral is not degenerate).
+    bool perspTransformInvertible() const { return m_perspTransformInvertible; }
+
+    // --- Activation --------------------------------------------------------------------------------
     void activate() override;
+    void deactivate() override;
+    void updatePropertiesDefaultValues();
+
+    // --- Pointer hooks -----------------------------------------------------------------------------
+    void beginWithEvent(const std::shared_ptr<TavEvent>& event) override;
+    void moveWithEvent(const std::shared_ptr<TavEvent>& event) override;
+    void endWithEvent(const std::shared_ptr<TavEvent>& event) override;
+    bool revokeWithEvent(const std::shared_ptr<TavEvent>& event) override;
+    void beginHelper(const Helper& helper) override;
+    void moveHelper(const Helper& helper) override;
+    void endHelper(const Helper& helper) override;
+    void propertyChanged(const QString& key) override;
+
+    // --- Undo snapshots ----------------------------------------------------------------------------
+    QVariantList undoCurrentHelpersLocations() const;
+    QVariantList undoInitialHelpersLocations() const;
+    // Ignores a snapshot of any other length than 11; records the current one as its inverse.
+    void undoSetHelpersLocations(const QVariantList& snapshot);
+    bool shouldAddUndo() const;
+
+    // --- Actions -----------------------------------------------------------------------------------
+    void undo();
+    void redo();
+    void resetPivotPoint();
+    // Pixel snapping of the corner and edge handles on or off.
+    void toggleSnap();
+    void toggleScalePivot();
+    void toggleSkewPivot();
+    void togglePerspectivePivot();
+    void toggleScaleRatio();
+    void toggleRotateStep();
+    void toggleMoveOneAxis();
+    void toggleMultiAllowScale();
+    void toggleMultiAllowRotate();
+
+    // --- Geometric routines of the drags (TavFreeTransformToolDrags.cpp) ---------------------------
+    void moveHelperWithDelta(const Helper& helper, TavPoint delta);
+    void moveHelperTowardsWithDistanceNorm(const Helper& helper, TavPoint anchor, double norm);
+    void moveHelperTowardsWithDistance(const Helper& helper, TavPoint anchor, double distance);
+    void moveHelperTowardsWithDeltaOriginalSpace(const Helper& helper, TavPoint anchor, TavPoint delta, bool originalSpace);
+    void updateSnappingDistanceForHelperWithDelta(const Helper& helper, TavPoint delta);
+    TavPoint projectPointToEdgeHelper(TavPoint point, const Helper& edge) const;
+    TavPoint projectInOriginalCoordinatesPointToEdgeHelper(TavPoint point, const Helper& edge) const;
+    TavPoint projectInOriginalCoordinatesPointToVectorP1VectorP2(TavPoint point, TavPoint p1, TavPoint p2) const;
+    float distancePointToEdgeHelper(TavPoint point, const Helper& edge) const;
+    Helper nearestEdgeHelperConnectedToCornerHelper(const Helper& corner) const;
+    static TavPoint normalizedDeltaOfPointP0P1(TavPoint p, TavPoint p0, TavPoint p1);
+    static double normalizedDistanceOfPointP0P1(TavPoint p, TavPoint p0, TavPoint p1);
+    static double distanceOfPointP0P1(TavPoint p, TavPoint p0, TavPoint p1);
+    void snapHelperToEdgeHelper(const Helper& helper, const Helper& edge);
+
+    void moveWithEventDelta(TavPoint delta);
+    void rotateWithEventLocation(TavPoint location);
+    void moveCenterHelper(const Helper& helper);
+    void moveMoveCornerHelper(const Helper& helper);
+    void moveMoveEdgeHelper(const Helper& helper);
+    void scaleMoveCornerHelper(const Helper& helper);
+    void scaleMoveEdgeHelper(const Helper& helper);
+    void freeMoveCornerHelper(const Helper& helper);
+    void freeMoveEdgeHelper(const Helper& helper);
+    void rotateMoveCornerHelper(const Helper& helper);
+    void skewMoveCornerHelper(const Helper& helper);
+    void skewMoveEdgeHelper(const Helper& helper);
+    void perspectiveMoveCornerHelper(const Helper& helper);
+    void perspectiveMoveEdgeHelper(const Helper& helper);
 
 protected:
     TavFreeTransformTool() = default;
+    void buildProperties() override;
 
 private:
-    // The corners on R mapped through the matrix.
-    void placeCornersOnContentRectThrough(const TavPerspectiveTransform& transform);
-    // Corners are kept on whole pixels, all rounded the same way so that a frame on half pixels
-    // keeps its shape.
-    void setCorners(const std::array<TavPoint, 4>& corners);
-    // Each corner's offset from the pivot mapped, then the preview updated.
-    void mapCornersAboutPivot(const std::function<TavPoint(TavPoint)>& map);
-    // The matrix goes to the preview: the identity while the quadrilateral is not strictly convex.
-    void updateOperation();
+    int cornerIndex(const Helper& helper) const;
+    int edgeIndex(const Helper& helper) const;
+    Helper otherCornerOfEdge(int corner, int edge) const;
+    void moveCornerHelper(const Helper& helper);
+    void moveEdgeHelper(const Helper& helper);
+    // The edge slid along its own line to the foot of the pointer; answers the offset.
+    TavPoint slideEdgeAlongItself(const Helper& helper);
+    // Every corner placed at its initial location mapped by the function.
+    template<class Map>
+    void placeCornersFromInitial(Map map);
+    // Records a snapshot on the temporary undo manager.
+    void registerUndoSnapshot(const QVariantList& snapshot);
+    QVariantList snapshotWithSurfaceAndLocations(const TavBezierSurface& surface, bool initial) const;
+    void setModeFromSnapshot(int mode);
+    // The "mode" maximum for the target, with the fallback of a mode it does not offer.
+    void limitModes();
+    void toggleSwitch(const QString& key);
+    // Content space to document space and back, when the inverse is usable.
+    TavPoint toContentSpace(TavPoint point) const;
+    TavPoint toDocumentSpace(TavPoint point) const;
+    void releaseHelpers();
+    void mirrorCornersAboutPivot(bool horizontal);
 
-    bool m_originalShown = false;
-    bool m_perspectiveTransformAllowed = true;
     bool m_directTransforming = false;
     TavRect m_contentRect;
-    std::array<TavPoint, 4> m_corners{};
+    std::array<Helper, 4> m_cornerHelpers;
+    std::array<Helper, 4> m_edgeHelpers;
+    Helper m_centerHelper;
+    std::shared_ptr<TavClosedLineHelper> m_lineHelper;
+    std::shared_ptr<TavLinesHelper> m_warpLinesHelper;
+    bool m_showOriginal = false;
+    bool m_pivotPointCentered = true;
+    bool m_snapToPixels = false;
+    TavPoint m_centerPoint0;
+    bool m_flippedX = false;
+    bool m_flippedY = false;
+    bool m_useFlipppedVariables = false;
+    bool m_warping = false;
+    bool m_dragInside = false;
+    bool m_dragOutside = false;
+    TavPerspectiveTransform m_perspTransform{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    TavPerspectiveTransform m_perspTransformInverted{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    bool m_perspTransformInvertible = true;
+    QVariantList m_eventBeginHelperLocations;
+    qint32 m_touchesDown = 0;
+    bool m_multitouchMultiGesture = false;
+    bool m_multitouchSingleGesture = false;
+    TavBezierSurface m_bezierSurface{};
+    TavBezierSurface m_initialBezierSurface{};
+    TavBezierSurface m_warpPerspectiveInitialSurface{};
+    TavPerspectiveTransform m_warpPerspectiveTransform{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    TavRect m_warpPerspectiveInitialBounds;
+    bool m_warpIsPerspective = false;
+    bool m_warpTempPerspective = false;
+    bool m_warpIsDragging = false;
+    bool m_perspectiveTransformAllowed = true;
 };

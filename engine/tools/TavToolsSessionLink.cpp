@@ -63,6 +63,9 @@ void TavToolsSessionLink::activateFreeTransformToolForSelection(bool allowPerspe
     const auto tool = libraryFreeTransformTool();
     if (!tool) return;
     tool->setTransformSelectionOnly(true);
+    // A layer's own matrix handed over for a transform that was then refused must not place
+    // the selection's handles.
+    tool->setActivateData({});
     if (allowPerspective) tool->setPerspectiveTransformAllowed(true);
     setActiveToolWithClass(tool->className());
 }
