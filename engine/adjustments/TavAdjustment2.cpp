@@ -6,7 +6,6 @@
 #include "engine/gpu/TavProcessingImage.h"
 #include "engine/gpu/TavSumMergeOperation.h"
 #include "engine/layers/TavCanvasRequests.h"
-#include "engine/layers/TavLoadContentMerger.h"
 #include "engine/properties/TavObserver.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/values/TavColorPresetItem.h"
@@ -15,6 +14,8 @@
 #include "platform/TavException.h"
 #include "platform/TavNotificationCenter.h"
 #include "util/TavResources.h"
+
+#include <utility>
 
 namespace {
 
