@@ -162,6 +162,8 @@ private:
     void addQuickApplyUndo(TavLoadContentMerger& layer, TavPoint resultOffset);
     void applyThroughGraph(TavLoadContentMerger& layer, const std::shared_ptr<TavMipmapBuffer>& result);
     void applyToSingleStorage(TavLoadContentMerger& layer, const std::shared_ptr<TavMipmapBuffer>& result);
+    // The new buffer becomes the layer's content, the old one is released.
+    void installContent(TavLoadContentMerger& layer, const std::shared_ptr<TavMipmapBuffer>& result);
 
     bool m_cleanedUp = false;
     NodePtr m_quickAdjustmentSelectedNode;

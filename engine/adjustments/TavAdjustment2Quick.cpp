@@ -119,14 +119,20 @@ void TavAdjustment2::applyQuickAdjustment()
     const TavPoint contentOffset = content->offsetToDocumentTopLeftCornerInDocumentSpace();
     const TavPoint resultOffset = singleStorageProcessing() ? contentOffset : TavPoint();
     addQuickApplyUndo(*layer, resultOffset);
-    // The selection layer is not normally part of the graph.
-    if (layer->isSelectableType()) {
+    // The selection layer is not normally part of the graph: it is wired for the apply only, and
+    // left as it was found, so a graph that showed it still does.
+    const bool connectedForApply = layer->isSelectableType() && !layer->nodesConnected();
+    if (connectedForApply) {
         layer->connectNodes();
         connectNodes();
     }
     const auto result = layer->createContentMipmapBufferWithRectOffsetFormat(content->rectInDocumentSpace(), resultOffset, int(content->format()));
     if (singleStorageProcessing()) applyToSingleStorage(*layer, result);
     else applyThroughGraph(*layer, result);
+    if (connectedForApply) {
+        disconnectNodes();
+        layer->disconnectNodes();
+    }
 }
 
 void TavAdjustment2::addQuickApplyUndo(TavLoadContentMerger& layer, TavPoint resultOffset)
@@ -171,18 +177,19 @@ void TavAdjustment2::finishApplyQuickAdj()
     const auto layer = merger();
     const auto merge = mergeNode();
     const auto result = merge->mipmapBuffer();
-    if (!layer || !result) return;
-    if (const auto old = layer->contentBuffer()) old->cleanup();
-    layer->contentNode()->setMipmapBuffer(result);
     merge->setMipmapBuffer(nullptr);
-    layer->updateMipmapBufferRect();
-    layer->dirtyAllMipmapNodesInRect(TavRect::infinite());
-    layer->contentNode()->dirtyAll();
-    if (layer->isSelectableType()) {
-        disconnectNodes();
-        layer->disconnectNodes();
-    }
-    layer->changed();
+    if (layer && result) installContent(*layer, result);
+    else if (result) result->cleanup();
+}
+
+void TavAdjustment2::installContent(TavLoadContentMerger& layer, const std::shared_ptr<TavMipmapBuffer>& result)
+{
+    if (const auto old = layer.contentBuffer()) old->cleanup();
+    layer.contentNode()->setMipmapBuffer(result);
+    layer.updateMipmapBufferRect();
+    layer.dirtyAllMipmapNodesInRect(TavRect::infinite());
+    layer.contentNode()->dirtyAll();
+    layer.changed();
     if (const auto owner = image()) owner->dirtyDisplayAll();
 }
 
@@ -191,7 +198,10 @@ void TavAdjustment2::applyToSingleStorage(TavLoadContentMerger& layer, const std
     const auto source = layer.levelOneTiles();
     const auto destination = result->bufferInLevel(1);
     const auto& operation = m_adjustmentNode->operation();
-    if (!source || !destination) return;
+    if (!source || !destination) {
+        result->cleanup();
+        return;
+    }
     destination->createMissingTiles();
     updateParametersIfNecessary();
 
@@ -223,11 +233,5 @@ void TavAdjustment2::applyToSingleStorage(TavLoadContentMerger& layer, const std
     operation->setInputStorage2(nullptr);
     operation->setOutputStorage(nullptr);
     for (const auto& storage : {input, output, mask}) cleanupStorage(storage);
-
-    if (const auto old = layer.contentBuffer()) old->cleanup();
-    layer.contentNode()->setMipmapBuffer(result);
-    layer.updateMipmapBufferRect();
-    layer.dirtyAllMipmapNodesInRect(TavRect::infinite());
-    layer.contentNode()->dirtyAll();
-    layer.changed();
+    installContent(layer, result);
 }

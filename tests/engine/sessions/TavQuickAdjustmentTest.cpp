@@ -171,6 +171,24 @@ TEST_F(QuickAdjustmentTest, SelectionMasksThePreviewAndTheApplyKeepsUnselectedPi
     EXPECT_EQ(raster->contentBuffer(), contentAfter);
 }
 
+TEST_F(QuickAdjustmentTest, OnTheSelectionLayerNothingMasksAndItsNodesAreConnectedOnlyForTheApply)
+{
+    selectRect(TavRect(0, 0, 32, 64));
+    const auto selection = image->selectable();
+    image->updateGraphIfNecessary();
+    const bool selectionWasConnected = selection->nodesConnected();
+    const auto made = TavEditableAdjustment::adjustmentClassForName(QStringLiteral("TavInvertAdjustment"))(image, selection);
+    const auto adjustment = std::static_pointer_cast<TavAdjustment2>(made);
+    EXPECT_EQ(adjustment->mergeInputNode1(), adjustment->adjustmentNode());
+    EXPECT_EQ(adjustment->mergeInputNode2(), nullptr);
+    adjustment->applyQuickAdjustment();
+    EXPECT_FALSE(adjustment->quickAdjustmentSelectedNode());
+    EXPECT_FALSE(adjustment->layerWithoutSelectionNode());
+    EXPECT_FALSE(adjustment->nodesConnected());
+    EXPECT_EQ(selection->nodesConnected(), selectionWasConnected);
+    adjustment->cleanup();
+}
+
 TEST_F(QuickAdjustmentTest, ContentBeyondTheCanvasTakesAFullBufferStep)
 {
     const auto wide = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image, TavRect(0, 0, 164, 64), kStart, 5);
