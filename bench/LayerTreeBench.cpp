@@ -6,7 +6,7 @@
 // every rebuild); and that rebuild followed by the display's re-render at full resolution, on a
 // stack of painted 1024 x 768 raster layers. Items are layers.
 
-#include "engine/adjustments/TavAdjustment2.h"
+#include "engine/adjustments/TavParametricAdjustments.h"
 #include "engine/gpu/TavGLFunctions.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavGraphProcessor.h"
@@ -62,7 +62,7 @@ void buildTree(const std::shared_ptr<TavImage3>& image, int count, bool adjustme
         switch (i % 5) {
         case 3:
             if (adjustments) {
-                node = TavAdjustment2::createWithAdjustmentTypeImage("invert", image);
+                node = TavMerger::createWithImage<TavInvertAdjustment>(image);
                 break;
             }
             [[fallthrough]];

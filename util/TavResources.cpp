@@ -54,3 +54,14 @@ QVariantList TavResources::arrayPropertyListNamed(const QString& name)
     const QJsonDocument document = propertyListDocument(name);
     return document.isArray() ? document.array().toVariantList() : QVariantList();
 }
+
+QImage TavResources::imageNamed(const QString& name)
+{
+    if (name.isEmpty()) return {};
+    const QString stem = root() + QStringLiteral("/images/") + name;
+    for (const char* suffix : {".png", ".svg"}) {
+        QImage image(stem + QLatin1String(suffix));
+        if (!image.isNull()) return image;
+    }
+    return {};
+}

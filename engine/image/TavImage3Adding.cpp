@@ -216,6 +216,11 @@ TavImage3::MergerPtr TavImage3::addLayersGroup()
 TavImage3::MergerPtr TavImage3::addAdjustmentWithName(const MergerPtr& adjustment, const QString& name)
 {
     if (isAddingRefused()) return nullptr;
+    // A kind without a layer type could not be written with the document.
+    if (adjustment->type().isEmpty()) {
+        TavBreadcrumbs::leave(QStringLiteral("addAdjustment: refused %1, which has no layer type").arg(name));
+        return nullptr;
+    }
     adjustment->setName(name);
     const QString title = QStringLiteral("Add %1").arg(name);
     m_addingAdjustmentLayer = true;

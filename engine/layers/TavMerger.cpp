@@ -84,7 +84,6 @@ bool TavMerger::registerType(const QString& type, Factory factory)
 
 TavMerger::Factory TavMerger::classFromType(const QString& type)
 {
-    if (type == QLatin1String("huesaturation")) return typeRegistry().value(QStringLiteral("hue-saturation"));
     return typeRegistry().value(type);
 }
 

@@ -68,7 +68,7 @@ public:
     // when the type names no layer kind.
     static Ptr createWithDictionaryImage(const QVariantMap& dictionary, const ImagePtr& image);
     // The class a type string names, as a factory of uninitialised nodes; null for any other
-    // string ("root" included). "huesaturation" names the hue/saturation adjustment.
+    // string ("root" included).
     using Factory = std::function<Ptr()>;
     static Factory classFromType(const QString& type);
     // Kinds register their type strings from their own files, at static-initialisation time.

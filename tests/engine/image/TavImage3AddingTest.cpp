@@ -3,7 +3,7 @@
 
 #include "LayerTreeFixture.h"
 
-#include "engine/adjustments/TavAdjustment2.h"
+#include "engine/adjustments/TavParametricAdjustments.h"
 #include "engine/text/TavTextLayer.h"
 #include "platform/TavLocalization.h"
 
@@ -60,7 +60,7 @@ TEST_F(AddingLayers, AdjustmentLandsAboveTheAnchorsMasks)
     setMasking(layer("mask2"), 2);
     layer("top");
     image->activateMerger(base);
-    const auto adjustment = TavAdjustment2::createWithAdjustmentTypeImage(TavAdjustment2::adjustmentTypes().first(), image);
+    const auto adjustment = TavMerger::createWithImage<TavBriConAdjustment>(image);
     ASSERT_EQ(image->addAdjustmentWithName(adjustment, QStringLiteral("Levels")), adjustment);
     EXPECT_EQ(rootNames(), (QStringList{"base", "mask1", "mask2", "Levels", "top"}));
     EXPECT_EQ(image->activeLayer(), adjustment);
@@ -134,7 +134,7 @@ TEST_F(AddingLayers, EachAddIsOneNamedStepAndNoneWhileTyping)
     const auto refused = image->addEmptyLayer();
     EXPECT_NE(refused, nullptr);
     EXPECT_EQ(refused->groupMerger(), nullptr);
-    EXPECT_EQ(image->addAdjustmentWithName(TavAdjustment2::createWithAdjustmentTypeImage(TavAdjustment2::adjustmentTypes().first(), image),
+    EXPECT_EQ(image->addAdjustmentWithName(TavMerger::createWithImage<TavBriConAdjustment>(image),
                                            QStringLiteral("Levels")),
               nullptr);
     EXPECT_EQ(undoSteps(), 1);

@@ -3,7 +3,7 @@
 
 #include "LayerTreeFixture.h"
 
-#include "engine/adjustments/TavAdjustment2.h"
+#include "engine/adjustments/TavParametricAdjustments.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -19,7 +19,7 @@ class MaskingTest : public LayerTreeTest {
 protected:
     MergerPtr adjustment()
     {
-        const auto made = TavAdjustment2::createWithAdjustmentTypeImage(TavAdjustment2::adjustmentTypes().first(), image);
+        const auto made = TavMerger::createWithImage<TavBriConAdjustment>(image);
         attach(made, nullptr);
         return made;
     }

@@ -2,7 +2,7 @@
 
 #include "tests/engine/image/RenderFixture.h"
 
-#include "engine/adjustments/TavAdjustment2.h"
+#include "engine/adjustments/TavParametricAdjustments.h"
 #include "engine/text/TavTextLayer.h"
 
 namespace {
@@ -119,9 +119,9 @@ TEST_F(MergedRendersTest, ClippingAdjustmentReadsItsBaseThroughOtherClippingAdju
     const auto below = solid("below", kRed);
     const auto text = TavMerger::createWithImage<TavTextLayer>(image);
     attach(text, nullptr);
-    const auto between = TavAdjustment2::createWithAdjustmentTypeImage(TavAdjustment2::adjustmentTypes().first(), image);
+    const auto between = TavMerger::createWithImage<TavBriConAdjustment>(image);
     attach(between, nullptr);
-    const auto adjustment = TavAdjustment2::createWithAdjustmentTypeImage(TavAdjustment2::adjustmentTypes().first(), image);
+    const auto adjustment = TavMerger::createWithImage<TavBriConAdjustment>(image);
     attach(adjustment, nullptr);
     const auto above = solid("above", kBlue);
     setMasking(between, 3);
@@ -144,7 +144,7 @@ TEST_F(MergedRendersTest, ClippingAdjustmentReadsItsBaseThroughOtherClippingAdju
 TEST_F(MergedRendersTest, AdjustmentReadsWhatLiesBelowIt)
 {
     solid("below", kRed, nullptr, TavRect(0, 0, 32, 64));
-    const auto adjustment = TavAdjustment2::createWithAdjustmentTypeImage(TavAdjustment2::adjustmentTypes().first(), image);
+    const auto adjustment = TavMerger::createWithImage<TavBriConAdjustment>(image);
     attach(adjustment, nullptr);
     solid("above", kBlue);
     EXPECT_EQ(image->mergedRAMStorageForActiveAdjustmentLayer(), nullptr);

@@ -1,6 +1,6 @@
 #include "tests/engine/image/RenderFixture.h"
 
-#include "engine/adjustments/TavAdjustment2.h"
+#include "engine/adjustments/TavParametricAdjustments.h"
 #include "engine/storage/QVPhotoshopDocumentBuilder.h"
 #include "engine/storage/TavStorageManager.h"
 
@@ -79,7 +79,7 @@ TEST_F(PhotoshopExport, GroupsFolderAroundTheirChildrenAndOtherKindsAreLeftOut)
     solid("Back", kRed);
     const auto folderGroup = group("G", nullptr, false);
     solid("L1", kGreen, folderGroup, TavRect(40, 40, 8, 8));
-    attach(TavAdjustment2::createWithAdjustmentTypeImage(TavAdjustment2::adjustmentTypes().first(), image), folderGroup);
+    attach(TavMerger::createWithImage<TavBriConAdjustment>(image), folderGroup);
     solid("L2", kBlue, folderGroup, TavRect(40, 40, 8, 8));
     const auto hidden = solid("Hidden", kGreen);
     hide(hidden);

@@ -3,7 +3,7 @@
 
 #include "LayerTreeFixture.h"
 
-#include "engine/adjustments/TavAdjustment2.h"
+#include "engine/adjustments/TavParametricAdjustments.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/text/TavTextLayer.h"
 #include "platform/TLSettings.h"
@@ -252,7 +252,7 @@ TEST_F(LayerHitTest, VisibleMergersListAdjustmentGroupAndLayerTopmostFirst)
 {
     const auto g = group("g");
     const auto inner = layer("inner", g, TavColor(1, 0, 0, 1), TavRect(0, 0, 16, 16));
-    const auto adjustment = TavAdjustment2::createWithAdjustmentTypeImage(TavAdjustment2::adjustmentTypes().first(), image);
+    const auto adjustment = TavMerger::createWithImage<TavBriConAdjustment>(image);
     attach(adjustment, nullptr);
     EXPECT_EQ(image->visibleMergersAtLocation(TavPoint(5, 5)), (MergerList{adjustment, g, inner}));
     EXPECT_EQ(image->visibleMergersAtLocation(TavPoint(30, 30)), MergerList{adjustment});

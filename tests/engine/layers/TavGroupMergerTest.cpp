@@ -1,4 +1,5 @@
-#include "engine/adjustments/TavAdjustment2.h"
+#include "engine/adjustments/TavLevelsAdjustment.h"
+#include "engine/adjustments/TavParametricAdjustments.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavFillEffect.h"
@@ -32,7 +33,7 @@ protected:
 
     std::shared_ptr<TavAdjustment2> addAdjustment(const std::shared_ptr<TavGroupMerger>& group)
     {
-        auto node = TavAdjustment2::createWithAdjustmentTypeImage("invert", image);
+        auto node = TavMerger::createWithImage<TavInvertAdjustment>(image);
         group->attachMergerAtIndex(node, group->numberOfMergers());
         return node;
     }
@@ -109,7 +110,7 @@ TEST_F(LayerGroupTest, AdjustmentLayerRules)
     const auto fresh = TavImage3::createWithSize({100, 100});
     const auto lowest = TavMerger::createWithImage<TavLayersGroup>(fresh);
     fresh->rootLayers()->attachMergerAtIndex(lowest, 0);
-    const auto a3 = TavAdjustment2::createWithAdjustmentTypeImage("levels", fresh);
+    const auto a3 = TavMerger::createWithImage<TavLevelsAdjustment>(fresh);
     lowest->attachMergerAtIndex(a3, 0);
     const auto above = TavMerger::createWithImage<TavLayer3>(fresh);
     fresh->rootLayers()->attachMergerAtIndex(above, 1);

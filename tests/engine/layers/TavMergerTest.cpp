@@ -1,4 +1,3 @@
-#include "engine/adjustments/TavAdjustment2.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavCanvasRequests.h"
@@ -88,14 +87,11 @@ TEST_F(LayerNodeTest, TypeStrings)
 {
     EXPECT_EQ(TavMerger::classFromType("root"), nullptr);
     EXPECT_EQ(TavMerger::classFromType("nonsense"), nullptr);
-    for (const QString& type : TavAdjustment2::adjustmentTypes()) EXPECT_NE(TavMerger::classFromType(type), nullptr) << type.toStdString();
-    EXPECT_EQ(TavAdjustment2::adjustmentTypes().size(), 16);
 
     const auto hue = TavMerger::createWithDictionaryImage({{"type", "huesaturation"}, {"identifier", "ABC-1"}, {"name", "H"}}, image);
     ASSERT_NE(hue, nullptr);
     EXPECT_TRUE(hue->isAdjustmentType());
     EXPECT_EQ(hue->dictionaryValue().value("type").toString(), "hue-saturation");
-    EXPECT_EQ(std::static_pointer_cast<TavAdjustment2>(hue)->adjustmentName(), "Hue/Saturation");
 }
 
 TEST_F(LayerNodeTest, DictionaryRoundTripKeepsValuesAndUnknownEffects)

@@ -22,6 +22,9 @@ public:
     Ptr makeEmpty() const override { return newEmpty(); }
 
     bool automatic = false;
+    QString type() const override { return QStringLiteral("levels"); }
+    QString adjustmentName() const override { return QStringLiteral("Levels"); }
+    QString adjustmentOperationClass() const override { return QStringLiteral("TavInvertOperation"); }
     QString controllerName() const override { return automatic ? QString() : QStringLiteral("TLLevelsController"); }
     void prepareModalEditing() override { ++prepares; }
     void cancelModalEditing() override { ++cancels; }
@@ -36,7 +39,7 @@ public:
     }
 
 protected:
-    CountingAdjustment() : TavAdjustment2(QStringLiteral("levels")) {}
+    CountingAdjustment() = default;
     void buildProperties() override
     {
         TavAdjustment2::buildProperties();
@@ -210,11 +213,6 @@ TEST_F(AdjustmentSessionTest, EditChecksRefuseTypingAndLayersThatCannotBeEdited)
 
     image->resetLayerAdjustment();
     EXPECT_EQ(CountingAdjustment::resets, 1);
-    // The base adjustment leaves its reset and its quick apply to the kinds.
-    const auto plain = TavAdjustment2::createWithAdjustmentTypeImage(QStringLiteral("curves"), image);
-    EXPECT_THROW(plain->resetAdjustments(), TavUnimplemented);
-    EXPECT_THROW(plain->applyQuickAdjustment(), TavUnimplemented);
-    EXPECT_FALSE(plain->isEditable());
 }
 
 TEST_F(AdjustmentSessionTest, QuickAdjustmentPreviewsThenWritesOneStep)

@@ -16,6 +16,9 @@ public:
     std::shared_ptr<TavPropertyObject> picked = TavColorPresetItem::createWithColor(TavColor(1, 0, 0, 1));
     static Ptr newEmpty() { return Ptr(new PreviewSwitchAdjustment); }
     Ptr makeEmpty() const override { return newEmpty(); }
+    QString type() const override { return QStringLiteral("levels"); }
+    QString adjustmentName() const override { return QStringLiteral("Levels"); }
+    QString adjustmentOperationClass() const override { return QStringLiteral("TavInvertOperation"); }
     QString controllerName() const override { return QStringLiteral("TLLevelsController"); }
     void resetAdjustments() override {}
     void applyQuickAdjustment() override {}
@@ -30,7 +33,7 @@ public:
     void setColor(const std::shared_ptr<TavPropertyObject>& color) override { picked = color; }
 
 protected:
-    PreviewSwitchAdjustment() : TavAdjustment2(QStringLiteral("levels")) {}
+    PreviewSwitchAdjustment() = default;
 };
 
 [[maybe_unused]] const bool previewSwitchRegistered = TavEditableAdjustment::registerAdjustmentClass(

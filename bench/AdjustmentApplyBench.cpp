@@ -1,0 +1,53 @@
+// Writing a quick adjustment into a 4096 x 4096 layer: the invert kind through its nodes, tile by
+// tile (the whole-buffer undo copy, one adjustment pass and one merge per tile of 64, the buffer
+// swap), and the automatic levels kind on one main-memory copy of the layer (the region fetch,
+// the histogram and kernel, the write-back). Real time: the shading runs on the driver's threads.
+
+#include "engine/adjustments/TavAdjustment2.h"
+#include "engine/gpu/TavGLFunctions.h"
+#include "engine/gpu/TavGPUContext.h"
+#include "engine/image/TavImage3.h"
+#include "engine/layers/TavEditableAdjustment.h"
+#include "engine/layers/TavLayer3.h"
+#include "platform/TavUndoManager.h"
+
+#include "BenchLayers.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kAdjustmentBenchSide = 4096;
+
+void finishGPU() { TavGPUContext::sharedContext().gl().glFinish(); }
+
+// Applies the kind's quick adjustment to the layer once per iteration, timing the apply alone.
+void applyQuickAdjustmentRepeatedly(benchmark::State& state, const QString& className)
+{
+    const auto image = TavImage3::createWithSize({kAdjustmentBenchSide, kAdjustmentBenchSide});
+    const auto layer = benchPatternedLayer(image, kAdjustmentBenchSide);
+    const auto adjustmentClass = TavEditableAdjustment::adjustmentClassForName(className);
+    for (auto _ : state) {
+        state.PauseTiming();
+        layer->startQuickAdjustmentWithClass(adjustmentClass);
+        image->updateGraphIfNecessary();
+        const auto adjustment = std::static_pointer_cast<TavAdjustment2>(layer->quickAdjustment());
+        state.ResumeTiming();
+        adjustment->applyQuickAdjustment();
+        finishGPU();
+        state.PauseTiming();
+        layer->endQuickAdjustment();
+        image->updateGraphIfNecessary();
+        image->undoManager()->removeAllActions();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(kAdjustmentBenchSide) * kAdjustmentBenchSide * 4);
+}
+
+void BM_QuickAdjustment_Apply_4096(benchmark::State& state) { applyQuickAdjustmentRepeatedly(state, QStringLiteral("TavInvertAdjustment")); }
+BENCHMARK(BM_QuickAdjustment_Apply_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_AutoAdjustment_Apply_4096(benchmark::State& state) { applyQuickAdjustmentRepeatedly(state, QStringLiteral("TavAutoLevelsAdjustment")); }
+BENCHMARK(BM_AutoAdjustment_Apply_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// What tells the adjustment kinds apart: the identifiers the rest of the system knows them by.
+// A kind is declared as
+//
+//   class TavVibranceAdjustment : public TavAdjustmentKind<TavVibranceAdjustment> {
+//   public:
+//       static constexpr TavAdjustmentIdentity kIdentity{"TavVibranceAdjustment", "vibrance", ...};
+//   };
+//
+// and registered from its file with registerAdjustmentKind<T>(): by class name for the commands,
+// and by its layer type, when it has one, for documents.
+
+#include "engine/adjustments/TavAdjustment2.h"
+#include "engine/layers/TavLoadContentMerger.h"
+#include "platform/TavLocalization.h"
+
+struct TavAdjustmentIdentity {
+    const char* className;
+    // The layer type string; null for a kind that cannot be stored as a layer.
+    const char* type;
+    // The display name: a key of the table "Adjustments", or a fixed text for the automatic kinds.
+    const char* name;
+    bool nameIsFixed;
+    // The class of its window; null for a kind applied at once.
+    const char* controllerName;
+    // The named application image of its layer thumbnail; null for none.
+    const char* thumbnailName;
+    const char* operationClass;
+};
+
+template<class Kind>
+class TavAdjustmentKind : public TavAdjustment2 {
+public:
+    static Ptr newEmpty() { return Ptr(new Kind); }
+    Ptr makeEmpty() const override { return newEmpty(); }
+
+    QString type() const override { return text(Kind::kIdentity.type); }
+    QString adjustmentName() const override
+    {
+        const TavAdjustmentIdentity& identity = Kind::kIdentity;
+        return identity.nameIsFixed ? QString::fromLatin1(identity.name) : TavLocalization::tr("Adjustments", identity.name);
+    }
+    QString controllerName() const override { return text(Kind::kIdentity.controllerName); }
+    QString thumbnailName() const override { return text(Kind::kIdentity.thumbnailName); }
+    QString adjustmentOperationClass() const override { return text(Kind::kIdentity.operationClass); }
+    // A kind without parameters of its own has nothing to put back.
+    void resetAdjustments() override {}
+
+protected:
+    TavAdjustmentKind() = default;
+
+private:
+    static QString text(const char* value) { return value ? QString::fromLatin1(value) : QString(); }
+};
+
+// Makes the kind creatable by its class name (for a layer: a quick adjustment of it; for none: an
+// adjustment layer) and, when it has a type, readable from documents.
+template<class Kind>
+bool registerAdjustmentKind()
+{
+    const TavAdjustmentIdentity& identity = Kind::kIdentity;
+    TavEditableAdjustment::registerAdjustmentClass(
+        QString::fromLatin1(identity.className), [](const TavMerger::ImagePtr& image, const TavMerger::Ptr& merger) -> TavMerger::Ptr {
+            if (!merger) return TavMerger::createWithImage<Kind>(image);
+            const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(merger);
+            return layer ? TavAdjustment2::createQuickAdjustmentWithImageMerger<Kind>(image, layer) : nullptr;
+        });
+    if (identity.type) TavMerger::registerType(QString::fromLatin1(identity.type), &Kind::newEmpty);
+    return true;
+}

@@ -1,0 +1,7 @@
+#include "engine/adjustments/TavCurvesAdjustment.h"
+
+namespace {
+
+[[maybe_unused]] const bool curvesAdjustmentRegistered = registerAdjustmentKind<TavCurvesAdjustment>();
+
+}  // namespace
