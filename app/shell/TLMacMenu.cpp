@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -138,6 +139,7 @@ TLMacMenu::TLMacMenu(std::shared_ptr<TLDocumentController> documents, QMenuBar& 
     installWindowMenu();
     observeChanges();
     updateShortcuts();
+    qApp->installEventFilter(this);
 }
 
 TLMacMenu::~TLMacMenu()
@@ -417,6 +419,21 @@ bool TLMacMenu::isItemUndoOrRedo(const QAction& item)
 bool TLMacMenu::isSystemImportantItem(const QAction& item) { return kSystemImportantActions.contains(actionOf(item)); }
 
 // ---- Shortcuts and titles -----------------------------------------------------------------------
+
+bool TLMacMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride) return QObject::eventFilter(watched, event);
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    bool bound = false;
+    for (QAction* item : commandItems()) {
+        if (!item->shortcuts().contains(pressed)) continue;
+        if (validateMenuItem(*item)) return false;
+        bound = true;
+    }
+    // Accepting the override hands the key to the widget.
+    if (bound) event->accept();
+    return false;
+}
 
 void TLMacMenu::updateShortcuts()
 {

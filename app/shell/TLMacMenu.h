@@ -72,6 +72,11 @@ public:
     static bool isItemUndoOrRedo(const QAction& item);
     static bool isSystemImportantItem(const QAction& item);
 
+protected:
+    // A shortcut whose command may not run now is left to the focused widget as a plain key (the
+    // Backspace of text being typed on the canvas, say) rather than swallowed.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     using Perform = std::function<void(QAction& item)>;
     using Rule = std::function<bool(QAction& item)>;

@@ -184,28 +184,20 @@ void TLMainWindow::createDocument()
     m_document->newDocument();
 }
 
-void TLMainWindow::undoAction()
-{
-    const auto document = m_document->activeDocument();
-    if (!document) return;
-    if (document->isUsingTempUndoManager()) {
-        if (const auto& manager = document->undoManager(); manager && manager->canUndo()) manager->undo();
-        return;
-    }
-    if (!document->canShowMenu()) return;
-    if (const auto manager = TLAppController::sharedInstance()->windowWillReturnUndoManager(); manager->canUndo()) manager->undo();
-}
+void TLMainWindow::undoAction() { undoOrRedo(false); }
+void TLMainWindow::redoAction() { undoOrRedo(true); }
 
-void TLMainWindow::redoAction()
+void TLMainWindow::undoOrRedo(bool redo)
 {
     const auto document = m_document->activeDocument();
     if (!document) return;
-    if (document->isUsingTempUndoManager()) {
-        if (const auto& manager = document->undoManager(); manager && manager->canRedo()) manager->redo();
-        return;
-    }
-    if (!document->canShowMenu()) return;
-    if (const auto manager = TLAppController::sharedInstance()->windowWillReturnUndoManager(); manager->canRedo()) manager->redo();
+    std::shared_ptr<TavUndoManager> manager;
+    // A tool's own undo manager steps through its unfinished edit at once.
+    if (document->isUsingTempUndoManager()) manager = document->undoManager();
+    else if (document->canShowMenu()) manager = TLAppController::sharedInstance()->windowWillReturnUndoManager();
+    if (!manager) return;
+    if (redo && manager->canRedo()) manager->redo();
+    if (!redo && manager->canUndo()) manager->undo();
 }
 
 void TLMainWindow::observeUndoRedoChanges()

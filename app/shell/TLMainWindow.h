@@ -135,6 +135,7 @@ private:
     void addCreateDocumentButton(QWidget& titleView);
     void layoutTitleView(const QRect& bounds);
     void observeUndoRedoChanges();
+    void undoOrRedo(bool redo);
     // The application controller docks the canvas of the document controller's active document.
     void showActiveDocument();
     void updateWindowTitle();

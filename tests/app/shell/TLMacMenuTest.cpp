@@ -1,5 +1,7 @@
 #include "tests/app/shell/MainWindowFixture.h"
 
+#include "app/canvas/TLCanvasView.h"
+
 #include "app/shell/TLMacMenu.h"
 #include "app/shell/TLMenuCommands.h"
 #include "engine/image/TavImageSelect.h"
@@ -189,6 +191,18 @@ TEST_F(MacMenuTest, BackspaceClearsTheSelectionOrDeletesTheLayers)
     QTest::keyClick(window, Qt::Key_Backspace);
     EXPECT_EQ(image()->allLayers().size(), layers);
     EXPECT_EQ(undoTitles().first(), QStringLiteral("Undo Clear"));
+
+    // While an edit runs, Backspace is a plain key for the focused widget, not Clear.
+    const auto overrideIsTaken = [this] {
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Backspace, Qt::NoModifier);
+        override.ignore();
+        QCoreApplication::sendEvent(window->canvasController()->canvasView(), &override);
+        return override.isAccepted();
+    };
+    EXPECT_FALSE(overrideIsTaken());
+    host->editing = true;
+    EXPECT_TRUE(overrideIsTaken());
+    host->editing = false;
 
     // A menu without its Clear item leaves the keys as they are.
     topLevelMenu(QStringLiteral("Edit"))->removeAction(&clear);

@@ -165,6 +165,27 @@ TEST_F(MainWindowStripTest, UndoAndRedoButtonsFollowTheUndoManagerOneRefreshPerB
     controller->activeDocument()->endUsingTempUndoManager();
 }
 
+TEST_F(MainWindowStripTest, AStrokeEnablesUndoWithinATenthOfASecond)
+{
+    settle();
+    tick(0.2);
+    ASSERT_FALSE(window->undoButton()->isEnabled());
+    TLCanvasView* view = window->canvasController()->canvasView();
+    const auto at = [this](const TavPoint& p) {
+        const TavPoint q = viewPointOf(p);
+        return QPoint(int(q.x), int(q.y));
+    };
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, at({300, 300}));
+    for (int i = 1; i <= 8; ++i) {
+        QTest::mouseMove(view, at({300.0 + 40 * i, 300.0 + 10 * i}));
+        tick(0.02);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at({620, 380}));
+    tick(0.1);
+    EXPECT_TRUE(window->undoButton()->isEnabled());
+    EXPECT_FALSE(window->redoButton()->isEnabled());
+}
+
 TEST_F(MainWindowStripWithoutDocumentTest, WithoutADocumentTheButtonsAreOffAndNewDocumentMakesOne)
 {
     tick(0.2);
