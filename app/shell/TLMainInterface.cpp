@@ -12,18 +12,26 @@
 #include "platform/TavApplicationInputFilter.h"
 #include "platform/TavSettingsStore.h"
 
+#include <QPointer>
+
 std::unique_ptr<TLMainInterface> TLMainInterface::load()
 {
     std::unique_ptr<TLMainInterface> interface(new TLMainInterface);
     // Every object first: the delegate's set-up (defaults, autosave) runs before anything reads them.
     interface->m_delegate = std::make_unique<TLAppDelegate>();
     const auto& controller = TLAppController::sharedInstance();
-    TavApplicationInputFilter::installWithProximityHandler({});
+    // Installed before the window's own filters, so that the input filter sees every event first;
+    // the window it hands pen proximity to comes next.
+    const auto proximityTarget = std::make_shared<QPointer<TLMainWindow>>();
+    TavApplicationInputFilter::installWithProximityHandler([proximityTarget](const TavInputEvent& event) {
+        if (*proximityTarget) (*proximityTarget)->tabletProximity(event);
+    });
     TavGPUContext::useContext();
     TavPresetManager::sharedInstance().installToolGestureEndedHook(TavProcessingManager::sharedInstance());
     const auto documents = TLDocumentController::sharedDocumentController();
     interface->m_mainWindow = std::make_unique<TLMainWindow>(documents);
     TLMainWindow& window = *interface->m_mainWindow;
+    *proximityTarget = &window;
     window.resize(kInitialWindowWidth, kInitialWindowHeight);
 
     // Then the connections.

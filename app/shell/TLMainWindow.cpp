@@ -10,7 +10,12 @@
 #include "app/shell/TLAppController.h"
 #include "app/shell/TLApplication.h"
 #include "app/shell/TLDocumentMenuViewController.h"
+#include "app/shell/TLMacMenu.h"
 #include "app/shell/TLMainWindowMenu.h"
+#include "app/canvas/TavEvent.h"
+#include "app/documentmodel/TLRAWFileImporter.h"
+#include "app/documents/TLFileFormat.h"
+#include "platform/TLSettings.h"
 #include "app/shell/TLRootDockController.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
@@ -28,26 +33,45 @@
 #include "platform/TavUndoManager.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QMimeDatabase>
 #include <QPointer>
-#include <QShortcut>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
-// The File-menu commands that act on the active document; the others are the controller's.
-const QStringList kDocumentActions{QStringLiteral("performClose"),       QStringLiteral("saveDocument"),       QStringLiteral("saveDocumentAs"),
-                                   QStringLiteral("printDocument"),      QStringLiteral("addRGBAImagePreset"), QStringLiteral("addBWImagePreset"),
-                                   QStringLiteral("addRGBAPatternPreset"), QStringLiteral("addBWPatternPreset"), QStringLiteral("addBrushPreset")};
-// A cancelled save panel is the user's choice, not a failure to report.
-void reportFailure(const std::optional<TavError>& error)
+// The MIME types of the files a drop may bring; a file passes when its type is or inherits one.
+const QStringList kDroppableMimeTypes{
+    QStringLiteral("image/vnd.adobe.photoshop"), QStringLiteral("image/png"),  QStringLiteral("image/jpeg"),
+    QStringLiteral("image/tiff"),                QStringLiteral("image/gif"),  QStringLiteral("image/bmp"),
+    QStringLiteral("image/vnd.microsoft.icon"),  QStringLiteral("image/x-dcraw"), QStringLiteral("application/pdf"),
+    QStringLiteral("image/heic"),                QStringLiteral("image/heif")};
+constexpr double kUndoRedoRefreshDelay = 0.1;
+constexpr int kDocumentMenuOffset = 75;
+constexpr int kDocumentMenuTopMargin = 4;
+constexpr int kCreateDocumentButtonSize = 44;
+constexpr int kCreateDocumentButtonMargin = 4;
+
+// A rectangle measured from the bottom-left corner of bounds of the height, y upward, in widget
+// coordinates.
+QRect flippedRect(const QRect& rect, int boundsHeight) { return {rect.x(), boundsHeight - rect.y() - rect.height(), rect.width(), rect.height()}; }
+
+QStringList localFilesOf(const QMimeData& data)
 {
-    if (error && !TLDocument::isUserCancelled(error)) TLDocumentHost::shared().presentError(*error);
+    QStringList paths;
+    for (const QUrl& url : data.urls()) paths.append(url.toLocalFile());
+    return paths;
 }
 }  // namespace
 
 TLMainWindow::TLMainWindow(std::shared_ptr<TLDocumentController> documents) : m_document(std::move(documents))
 {
     setWindowTitle(QStringLiteral("Tavlora"));
+    setAcceptDrops(true);
     m_touchController = TLCanvasTouchController::create();
     installTools();
     m_strokeHost = TavToolStrokeHost::create();
@@ -55,23 +79,246 @@ TLMainWindow::TLMainWindow(std::shared_ptr<TLDocumentController> documents) : m_
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_strip = new TLDocumentMenuViewController(m_document, central);
+    layout->addWidget(setTitlebar(central));
     m_contentView = new QWidget(central);
     m_contentView->installEventFilter(this);
     m_rootDock = new TLRootDockController(this);
-    layout->addWidget(m_strip);
     layout->addWidget(m_contentView, 1);
     setCentralWidget(central);
-    installFileMenu();
-    m_windowMenu = new TLMainWindowMenu(m_document, this);
-    menuBar()->addMenu(m_windowMenu);
-    installUndoShortcuts();
-    installLayerShortcuts();
+    m_macMenu = new TLMacMenu(m_document, *menuBar());
     TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
         TavObjectRef(this), [this](const TavNotification&) { showActiveDocument(); },
         TLDocumentController::TLDocumentDidBecomeActiveNotification);
+    observeUndoRedoChanges();
     // Documents opened before the window had its host.
-    for (const auto& document : m_document->documents()) m_windowMenu->addDocumentToWindowMenu(document);
+    for (const auto& document : m_document->documents()) windowMenu()->addDocumentToWindowMenu(document);
+    updateUndoRedo();
+}
+
+TLMainWindowMenu* TLMainWindow::windowMenu() const { return m_macMenu->windowMenu(); }
+QMenu* TLMainWindow::fileMenu() const { return m_macMenu->fileMenu(); }
+bool TLMainWindow::validateMenuItem(QAction& item) const { return m_macMenu->validateMenuItem(item); }
+
+// ---- Title strip ----------------------------------------------------------------------------------
+
+QWidget* TLMainWindow::setTitlebar(QWidget* parent)
+{
+    auto* titleView = new QWidget(parent);
+    titleView->setFixedHeight(toolbarHeight());
+    m_titleBgView = new TLTitlebarBackgroundView(titleView);
+    m_titleBgViewFullScreen = new TLTitlebarBackgroundViewFullScreen(titleView);
+    m_titleBgViewFullScreen->hide();
+    addUndoRedoButtons(*titleView);
+    addDocumentMenuCollectionView(*titleView);
+    addCreateDocumentButton(*titleView);
+    // The backgrounds fill the strip and the New Document button keeps to its right edge.
+    titleView->installEventFilter(this);
+    return titleView;
+}
+
+void TLMainWindow::addUndoRedoButtons(QWidget& titleView)
+{
+    const auto makeButton = [&titleView](const QRect& frame, const char* image, const char* toolTip, void (TLMainWindow::*action)(), TLMainWindow* window) {
+        auto* button = new QToolButton(&titleView);
+        button->setGeometry(flippedRect(frame, toolbarHeight()));
+        button->setIcon(titlebar_icons::iconNamed(QString::fromLatin1(image)));
+        button->setIconSize(frame.size());
+        button->setAutoRaise(true);
+        button->setToolTip(TavLocalization::tr("Menu", toolTip));
+        button->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(button, &QToolButton::clicked, window, [window, action] { (window->*action)(); });
+        return button;
+    };
+    m_undoButton = makeButton(kUndoButtonFrame, "UndoIcon", "Undo", &TLMainWindow::undoAction, this);
+    m_redoButton = makeButton(kRedoButtonFrame, "RedoIcon", "Redo", &TLMainWindow::redoAction, this);
+}
+
+void TLMainWindow::addDocumentMenuCollectionView(QWidget& titleView)
+{
+    m_strip = new TLDocumentMenuViewController(m_document, &titleView);
+    // Keys stay with the canvas; the strip is worked with the pointer.
+    m_strip->setFocusPolicy(Qt::NoFocus);
+}
+
+void TLMainWindow::layoutTitleView(const QRect& bounds)
+{
+    m_titleBgView->setGeometry(bounds);
+    m_titleBgViewFullScreen->setGeometry(bounds);
+    const QRect button = calculateCreateDocumentButtonFrameBasedOn(bounds);
+    m_createDocumentButton->setGeometry(flippedRect(button, bounds.height()));
+    // The document strip takes the width between the Undo and Redo buttons and the New Document button.
+    const QRect strip(0, 0, std::max(0, button.x() - kDocumentMenuOffset - kCreateDocumentButtonMargin), m_strip->sizeHint().height());
+    m_strip->setGeometry(flippedRect(calculateDocumentMenuFrameBasedOn(strip, bounds), bounds.height()));
+}
+
+void TLMainWindow::addCreateDocumentButton(QWidget& titleView)
+{
+    m_createDocumentButton = new QToolButton(&titleView);
+    m_createDocumentButton->setIcon(titlebar_icons::iconNamed(QStringLiteral("CreateDocumentIcon")));
+    m_createDocumentButton->setIconSize(QSize(kCreateDocumentButtonSize, kCreateDocumentButtonSize));
+    m_createDocumentButton->setAutoRaise(true);
+    m_createDocumentButton->setToolTip(TavLocalization::tr("Menu", "New Document"));
+    m_createDocumentButton->setFocusPolicy(Qt::NoFocus);
+    connect(m_createDocumentButton, &QToolButton::clicked, this, [this] { createDocument(); });
+}
+
+QRect TLMainWindow::contentFrame() const
+{
+    return contentFrameForContentSize(centralWidget()->size());
+}
+
+QRect TLMainWindow::calculateDocumentMenuFrameBasedOn(const QRect& frame, const QRect& bounds)
+{
+    return {frame.x() + kDocumentMenuOffset, frame.y() + bounds.height() - frame.height() - kDocumentMenuTopMargin, frame.width(), frame.height()};
+}
+
+QRect TLMainWindow::calculateCreateDocumentButtonFrameBasedOn(const QRect& bounds)
+{
+    return {bounds.width() - kCreateDocumentButtonSize - kCreateDocumentButtonMargin, kCreateDocumentButtonMargin, kCreateDocumentButtonSize,
+            kCreateDocumentButtonSize};
+}
+
+void TLMainWindow::createDocument()
+{
+    m_createDocumentButton->setDown(false);
+    m_document->newDocument();
+}
+
+void TLMainWindow::undoAction() { undoOrRedo(false); }
+void TLMainWindow::redoAction() { undoOrRedo(true); }
+
+void TLMainWindow::undoOrRedo(bool redo)
+{
+    const auto document = m_document->activeDocument();
+    if (!document) return;
+    std::shared_ptr<TavUndoManager> manager;
+    // A tool's own undo manager steps through its unfinished edit at once.
+    if (document->isUsingTempUndoManager()) manager = document->undoManager();
+    else if (document->canShowMenu()) manager = TLAppController::sharedInstance()->windowWillReturnUndoManager();
+    if (!manager) return;
+    if (redo && manager->canRedo()) manager->redo();
+    if (!redo && manager->canUndo()) manager->undo();
+}
+
+void TLMainWindow::observeUndoRedoChanges()
+{
+    const auto center = TavNotificationCenter::defaultCenter();
+    const auto refresh = [this](const TavNotification&) { updateUndoRedo(); };
+    for (const QString& name : {TLDocumentController::TLDocumentDidBecomeActiveNotification, TLDocument::TLDocumentDidCloseNotification,
+                                TavUndoManager::DidUndoChangeNotification, TavUndoManager::DidRedoChangeNotification,
+                                TavUndoManager::DidCloseUndoGroupNotification})
+        center->addObserverSelectorNameObject(TavObjectRef(this), refresh, name);
+    center->addObserverSelectorNameObject(
+        TavObjectRef(this),
+        [this](const TavNotification& notification) {
+            const auto active = m_document->activeDocument();
+            if (active && notification.sender() == TavObjectRef(active)) updateUndoRedo();
+        },
+        TLDocument::TLDocumentDidLoadTavImageNotification);
+}
+
+void TLMainWindow::updateUndoRedo()
+{
+    if (m_updateUndoRedoTimer) m_updateUndoRedoTimer->invalidate();
+    m_updateUndoRedoTimer = TavTimerService::shared().scheduleTimer(kUndoRedoRefreshDelay, false, [this] { updateUndoRedo2(); });
+}
+
+void TLMainWindow::updateUndoRedo2()
+{
+    // The one-shot timer that called this is spent; the next request replaces it.
+    const auto document = m_document->activeDocument();
+    const auto manager = document ? document->undoManager() : nullptr;
+    m_undoButton->setEnabled(manager && manager->canUndo());
+    m_redoButton->setEnabled(manager && manager->canRedo());
+}
+
+void TLMainWindow::windowWillEnterFullScreen()
+{
+    QRect frame = m_accessoryViewController.viewFrame();
+    frame.setHeight(toolbarHeight());
+    m_accessoryViewController.setViewFrame(frame);
+    m_accessoryViewController.setFullScreenMinHeight(toolbarHeight());
+    m_titleBgViewFullScreen->show();
+}
+
+void TLMainWindow::windowWillExitFullScreen()
+{
+    QRect frame = m_accessoryViewController.viewFrame();
+    frame.setHeight(TLTitlebarAccessoryViewController::kWindowHeight);
+    m_accessoryViewController.setViewFrame(frame);
+    m_accessoryViewController.setFullScreenMinHeight(TLTitlebarAccessoryViewController::kWindowHeight);
+    m_titleBgViewFullScreen->hide();
+}
+
+void TLMainWindow::tabletProximity(const TavInputEvent& event)
+{
+    if (TavProcessingManager::sharedInstance().canChangeTool()) TavEvent::proximityEventForMouseEvent(event);
+}
+
+// ---- Keys -----------------------------------------------------------------------------------------
+
+void TLMainWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Tab and Escape that no child took end here.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool TLMainWindow::focusNextPrevChild(bool)
+{
+    // Tab keeps the focus on the canvas.
+    return false;
+}
+
+// ---- Dropped files --------------------------------------------------------------------------------
+
+bool TLMainWindow::canDropFiles(const QStringList& paths)
+{
+    const QMimeDatabase database;
+    return std::all_of(paths.begin(), paths.end(), [&database](const QString& path) {
+        const QMimeType type = database.mimeTypeForFile(path);
+        return std::any_of(kDroppableMimeTypes.begin(), kDroppableMimeTypes.end(), [&type](const QString& name) { return type.inherits(name); });
+    });
+}
+
+void TLMainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    // A drag without files is taken, and its drop does nothing.
+    if (!event->mimeData()->hasUrls() || canDropFiles(localFilesOf(*event->mimeData()))) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void TLMainWindow::dropEvent(QDropEvent* event)
+{
+    event->acceptProposedAction();
+    if (event->mimeData()->hasUrls()) dropFiles(localFilesOf(*event->mimeData()));
+}
+
+void TLMainWindow::dropFiles(const QStringList& paths)
+{
+    if (m_document->documents().isEmpty()) {
+        m_document->openDocumentsAndShowTheLastOne(paths);
+        return;
+    }
+    for (const QString& path : paths) {
+        const QUrl url = QUrl::fromLocalFile(path);
+        // Photoshop documents and PDFs are no pictures to add as layers.
+        if (!TLFileFormat::isImageFile(url)) continue;
+        if (TLFileFormat::isRAWFile(url)) TLRAWFileImporter::sharedInstance().showRAWAlertWithURLJpgAllowedCompletion(path, true, nullptr);
+        addPasteboardItemAsLayer(path);
+    }
+    if (const auto canvas = m_document->activeCanvas()) canvas->updateCanvasContentSynchronously();
+}
+
+void TLMainWindow::addPasteboardItemAsLayer(const QString& path)
+{
+    const auto image = m_document->activeImage();
+    if (!image) return;
+    // A refused picture starts no transform.
+    if (image->addLayerWithImageURL(path) && TLSettings::boolForKey(TLSettingActivateTransformingAfterPhotoImport)) image->editTransform();
 }
 
 bool TLMainWindow::isControllersMainWindow() const
@@ -125,12 +372,12 @@ void TLMainWindow::updateWindowTitle()
 
 void TLMainWindow::addDocumentToWindowMenu(const std::shared_ptr<TLDocument>& document)
 {
-    m_windowMenu->addDocumentToWindowMenu(document);
+    windowMenu()->addDocumentToWindowMenu(document);
 }
 
 void TLMainWindow::removeDocumentFromWindowMenu(const std::shared_ptr<TLDocument>& document)
 {
-    m_windowMenu->removeDocumentFromWindowMenu(document);
+    windowMenu()->removeDocumentFromWindowMenu(document);
     if (const auto controller = document->controller()) {
         // The document is leaving: its canvas goes with it.
         if (QWidget* view = controller->canvasView()) view->deleteLater();
@@ -138,111 +385,6 @@ void TLMainWindow::removeDocumentFromWindowMenu(const std::shared_ptr<TLDocument
     }
     // The list drops the document only after this: the strip follows in the next turn.
     QMetaObject::invokeMethod(this, [this] { reloadDocumentStrip(); }, Qt::QueuedConnection);
-}
-
-QAction* TLMainWindow::addFileMenuItem(const QString& title, const QString& action, const QKeySequence& shortcut,
-                                       std::function<void()> perform)
-{
-    QAction* item = m_fileMenu->addAction(title);
-    item->setData(action);
-    item->setShortcut(shortcut);
-    // Shortcuts are validated as the menu is: a command that may not run now does nothing.
-    connect(item, &QAction::triggered, this, [this, action, perform] {
-        if (validateMenuItem(action)) perform();
-    });
-    return item;
-}
-
-void TLMainWindow::installFileMenu()
-{
-    m_fileMenu = menuBar()->addMenu(TavLocalization::tr("Menu", "File"));
-    const auto activeDocument = [this] { return m_document->activeDocument(); };
-    addFileMenuItem(TavLocalization::tr("Menu", "New"), QStringLiteral("newDocument"), QKeySequence::New, [this] { m_document->newDocument(); });
-    addFileMenuItem(TavLocalization::tr("Menu", "New from Clipboard"), TLDocumentController::kNewDocumentFromClipboardAction, {},
-                    [this] { m_document->newDocumentFromClipboard(); });
-    addFileMenuItem(TavLocalization::tr("Menu", "New in Current Size"), TLDocumentController::kNewDocumentInCurrentSizeAction, {},
-                    [this] { m_document->newDocumentInCurrentSize(); });
-    addFileMenuItem(TavLocalization::tr("Menu", "Open..."), QStringLiteral("openDocument"), QKeySequence::Open,
-                    [this] { m_document->beginOpenPanel(); });
-    m_fileMenu->addSeparator();
-    addFileMenuItem(TavLocalization::tr("Menu", "Close"), QStringLiteral("performClose"), QKeySequence::Close,
-                    [activeDocument] { activeDocument()->canCloseDocumentWithCompletionHandler(nullptr); });
-    addFileMenuItem(TavLocalization::tr("Menu", "Save"), QStringLiteral("saveDocument"), QKeySequence::Save,
-                    [activeDocument] { activeDocument()->saveDocumentWithCompletion(reportFailure); });
-    // Spelled out: not every key theme binds Save As.
-    addFileMenuItem(TavLocalization::tr("Menu", "Save As..."), QStringLiteral("saveDocumentAs"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-                    [activeDocument] { activeDocument()->saveDocumentAsWithCompletion(reportFailure); });
-    m_fileMenu->addSeparator();
-    addFileMenuItem(TavLocalization::tr("Menu", "Print..."), QStringLiteral("printDocument"), QKeySequence::Print,
-                    [activeDocument] { activeDocument()->printDocument(); });
-    m_fileMenu->addSeparator();
-    // The picture of the active document becomes a preset named after the document.
-    using PresetCommand = std::optional<TavError> (*)(TavImage3&, const QString&);
-    const auto presetFromPicture = [activeDocument](PresetCommand command) {
-        return [activeDocument, command] {
-            const auto document = activeDocument();
-            if (document->image()) reportFailure(command(*document->image(), document->displayName()));
-        };
-    };
-    addFileMenuItem(TavLocalization::tr("Menu", "Add as Image Preset"), QStringLiteral("addRGBAImagePreset"), {},
-                    presetFromPicture(picture_presets::addRGBAImagePreset));
-    addFileMenuItem(TavLocalization::tr("Menu", "Add as Monochrome Image Preset"), QStringLiteral("addBWImagePreset"), {},
-                    presetFromPicture(picture_presets::addBWImagePreset));
-    addFileMenuItem(TavLocalization::tr("Menu", "Add as Pattern"), QStringLiteral("addRGBAPatternPreset"), {},
-                    presetFromPicture(picture_presets::addRGBAPatternPreset));
-    addFileMenuItem(TavLocalization::tr("Menu", "Add as Monochrome Pattern"), QStringLiteral("addBWPatternPreset"), {},
-                    presetFromPicture(picture_presets::addBWPatternPreset));
-    addFileMenuItem(TavLocalization::tr("Menu", "Add as Brush"), QStringLiteral("addBrushPreset"), {},
-                    presetFromPicture(picture_presets::addBrushPreset));
-    m_fileMenu->addSeparator();
-    addFileMenuItem(TavLocalization::tr("Menu", "Quit Tavlora"), QStringLiteral("terminate"), QKeySequence::Quit, [] {
-        if (auto* application = dynamic_cast<TLApplication*>(qApp)) application->terminate();
-    });
-    connect(m_fileMenu, &QMenu::aboutToShow, this, [this] { validateFileMenu(); });
-    // Closed, the items stay enabled so that their shortcuts reach the validation when used.
-    connect(m_fileMenu, &QMenu::aboutToHide, this, [this] {
-        for (QAction* item : m_fileMenu->actions()) item->setEnabled(true);
-    });
-}
-
-void TLMainWindow::validateFileMenu()
-{
-    for (QAction* item : m_fileMenu->actions()) {
-        if (!item->isSeparator()) item->setEnabled(validateMenuItem(item->data().toString()));
-    }
-}
-
-bool TLMainWindow::validateMenuItem(const QString& action) const
-{
-    if (!m_document->validateMenuItem(action)) return false;
-    if (!kDocumentActions.contains(action)) return true;
-    const auto active = m_document->activeDocument();
-    return active && active->validateMenuItem(action);
-}
-
-void TLMainWindow::installLayerShortcuts()
-{
-    // Spelled out: no standard key binds adding a layer.
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), this), &QShortcut::activated, this, [this] {
-        if (const auto image = m_document->activeImage()) image->addEmptyLayer();
-    });
-    connect(new QShortcut(QKeySequence::Delete, this), &QShortcut::activated, this, [this] {
-        if (const auto image = m_document->activeImage()) image->deleteSelectedLayers();
-    });
-}
-
-void TLMainWindow::installUndoShortcuts()
-{
-    const auto undoManager = [this] {
-        const auto image = m_document->activeImage();
-        return image ? image->undoManager() : nullptr;
-    };
-    connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, [undoManager] {
-        if (const auto manager = undoManager(); manager && manager->canUndo()) manager->undo();
-    });
-    connect(new QShortcut(QKeySequence::Redo, this), &QShortcut::activated, this, [undoManager] {
-        if (const auto manager = undoManager(); manager && manager->canRedo()) manager->redo();
-    });
 }
 
 TLMainWindow::~TLMainWindow()
@@ -300,6 +442,11 @@ void TLMainWindow::showEvent(QShowEvent* event)
 void TLMainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        const bool wasFullScreen = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowFullScreen;
+        if (isFullScreen() && !wasFullScreen) windowWillEnterFullScreen();
+        if (!isFullScreen() && wasFullScreen) windowWillExitFullScreen();
+    }
     if (event->type() != QEvent::ActivationChange || !isControllersMainWindow()) return;
     // X11 knows one active window: it is both the key and the main window.
     const auto& controller = TLAppController::sharedInstance();
@@ -314,6 +461,8 @@ void TLMainWindow::changeEvent(QEvent* event)
 
 bool TLMainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && watched == m_titleBgView->parent())
+        layoutTitleView(QRect(QPoint(0, 0), static_cast<QWidget*>(watched)->size()));
     if (watched == m_contentView && event->type() == QEvent::Resize && isControllersMainWindow())
         TLAppController::sharedInstance()->windowDidResize();
     return QMainWindow::eventFilter(watched, event);

@@ -8,20 +8,28 @@
 // stroke is committed through the tools' stroke host; Ctrl+Z and Ctrl+Shift+Z undo and redo in
 // the document. Without an active document it shows the empty canvas space.
 //
-// The File menu (New, New from Clipboard, New in Current Size, Open, Close, Save, Save As, Print,
-// and the presets made from the picture: image, monochrome image, pattern, monochrome pattern,
-// brush) and its shortcuts act on the controller and the active document; every item is
-// validated before it shows and before it acts.
+// Across the top runs the 57-point title strip: Undo and Redo buttons at the left (enabled as the
+// active document's undo manager allows, refreshed 0.1 s after the last undo-manager change), the
+// strip of open documents, and the New Document button at the right edge. The menu bar belongs to
+// the main menu controller. Tab and Escape that no child used stop at the window, and Tab never
+// moves the focus off the canvas. Image files dropped on the window become layers of the active
+// image (then free-transformed when the setting asks for it); with no document open, supported
+// files dropped become documents.
 
-#include <QKeySequence>
+#include "app/shell/TLTitlebarViews.h"
+
 #include <QList>
 #include <QMainWindow>
+#include <QRect>
 
-#include <functional>
 #include <memory>
 
 class QAction;
 class QMenu;
+class QToolButton;
+class TLMacMenu;
+class TavInputEvent;
+class TavTimer;
 class TLCanvas2Controller;
 class TLCanvasTouchController;
 class TLDocument;
@@ -41,7 +49,8 @@ public:
     std::shared_ptr<TLCanvas2Controller> canvasController() const;
     const std::shared_ptr<TLCanvasTouchController>& canvasTouchController() const { return m_touchController; }
     TLDocumentMenuViewController* documentMenuViewController() const { return m_strip; }
-    TLMainWindowMenu* windowMenu() const { return m_windowMenu; }
+    TLMainWindowMenu* windowMenu() const;
+    TLMacMenu* macMenu() const { return m_macMenu; }
     // The view the root dock fills; its frame is the content frame of the dock layout.
     QWidget* contentView() const { return m_contentView; }
     TLRootDockController* rootDockController() const { return m_rootDock; }
@@ -50,7 +59,45 @@ public:
     void canvasControllerWasCreated(TLCanvas2Controller& controller);
     // The controller docked the document's canvas: it is the shown one.
     void documentWasShown(const std::shared_ptr<TLDocument>& document);
-    QMenu* fileMenu() const { return m_fileMenu; }
+    QMenu* fileMenu() const;
+
+    // --- Title strip ------------------------------------------------------------------------------
+    static constexpr int toolbarHeight() { return 57; }
+    // Rectangles measured from the bottom-left corner of the strip, y upward.
+    static constexpr QRect kUndoButtonFrame{8, 6, 26, 22};
+    static constexpr QRect kRedoButtonFrame{35, 6, 26, 22};
+    // The frame the docks are laid out in: the content below the strip.
+    QRect contentFrame() const;
+    static QRect contentFrameForContentSize(const QSize& size) { return {0, 0, size.width(), size.height() - toolbarHeight()}; }
+    // The document strip's frame F moved 75 to the right and 4 below the top of the strip's bounds B.
+    static QRect calculateDocumentMenuFrameBasedOn(const QRect& frame, const QRect& bounds);
+    static QRect calculateCreateDocumentButtonFrameBasedOn(const QRect& bounds);
+    QToolButton* undoButton() const { return m_undoButton; }
+    QToolButton* redoButton() const { return m_redoButton; }
+    QToolButton* createDocumentButton() const { return m_createDocumentButton; }
+    const TLTitlebarAccessoryViewController& accessoryViewController() const { return m_accessoryViewController; }
+    TLTitlebarBackgroundViewFullScreen* titleBackgroundViewFullScreen() const { return m_titleBgViewFullScreen; }
+    void createDocument();
+    // Undo (redo) on the active document: on its temporary undo manager at once while one is in
+    // use; otherwise only while the document takes menu commands.
+    void undoAction();
+    void redoAction();
+    // The buttons' refresh, 0.1 s after the last request.
+    void updateUndoRedo();
+    void updateUndoRedo2();
+    void windowWillEnterFullScreen();
+    void windowWillExitFullScreen();
+    // A pen's other end entered proximity: the tools switch when they may.
+    void tabletProximity(const TavInputEvent& event);
+
+    // --- Dropped files ----------------------------------------------------------------------------
+    // Every file a type the window takes: Photoshop, PNG, JPEG, TIFF, GIF, BMP, ICO, camera RAW,
+    // PDF, HEIC or HEIF, judged by name and content.
+    static bool canDropFiles(const QStringList& paths);
+    // With a document open, the image files among the paths become layers (a RAW photo after its
+    // load question); otherwise the files are opened as documents.
+    void dropFiles(const QStringList& paths);
+    void addPasteboardItemAsLayer(const QString& path);
 
     // What the document layer asks of the window (through the application's document host).
     void showDocument(const std::shared_ptr<TLDocument>& document);
@@ -60,8 +107,8 @@ public:
     // The document leaves the window: its Window-menu item, its tab and its canvas.
     void removeDocumentFromWindowMenu(const std::shared_ptr<TLDocument>& document);
 
-    // Whether a File-menu command may run now (the controller's and the active document's rules).
-    bool validateMenuItem(const QString& action) const;
+    // The main menu controller's answer.
+    bool validateMenuItem(QAction& item) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -70,6 +117,10 @@ protected:
     // With documents open, closing the window closes them all first (each may ask to save); the
     // window closes once all did.
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void installTools();
@@ -78,11 +129,13 @@ private:
     // the first frame does not.
     void activateBrushToolAfterFirstFrame(TLCanvas2Controller& controller);
     void activateBrushTool();
-    void installUndoShortcuts();
-    void installFileMenu();
-    void installLayerShortcuts();
-    QAction* addFileMenuItem(const QString& title, const QString& action, const QKeySequence& shortcut, std::function<void()> perform);
-    void validateFileMenu();
+    QWidget* setTitlebar(QWidget* parent);
+    void addUndoRedoButtons(QWidget& titleView);
+    void addDocumentMenuCollectionView(QWidget& titleView);
+    void addCreateDocumentButton(QWidget& titleView);
+    void layoutTitleView(const QRect& bounds);
+    void observeUndoRedoChanges();
+    void undoOrRedo(bool redo);
     // The application controller docks the canvas of the document controller's active document.
     void showActiveDocument();
     void updateWindowTitle();
@@ -94,8 +147,14 @@ private:
     QWidget* m_contentView = nullptr;
     TLRootDockController* m_rootDock = nullptr;
     TLDocumentMenuViewController* m_strip = nullptr;
-    QMenu* m_fileMenu = nullptr;
-    TLMainWindowMenu* m_windowMenu = nullptr;
+    TLMacMenu* m_macMenu = nullptr;
+    TLTitlebarAccessoryViewController m_accessoryViewController;
+    TLTitlebarBackgroundView* m_titleBgView = nullptr;
+    TLTitlebarBackgroundViewFullScreen* m_titleBgViewFullScreen = nullptr;
+    QToolButton* m_undoButton = nullptr;
+    QToolButton* m_redoButton = nullptr;
+    QToolButton* m_createDocumentButton = nullptr;
+    std::unique_ptr<TavTimer> m_updateUndoRedoTimer;
     std::shared_ptr<TLCanvasTouchController> m_touchController;
     std::shared_ptr<TavToolStrokeHost> m_strokeHost;
     bool m_brushToolPending = true;

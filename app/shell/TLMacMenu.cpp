@@ -1,0 +1,501 @@
+#include "app/shell/TLMacMenu.h"
+
+#include "app/canvas/TavCanvas.h"
+#include "app/documentmodel/TLDocument.h"
+#include "app/documentmodel/TLDocumentController.h"
+#include "app/documentmodel/TLDocumentHost.h"
+#include "app/shell/TLAppController.h"
+#include "app/shell/TLApplication.h"
+#include "app/shell/TLMainWindowMenu.h"
+#include "app/shell/TLMenuCommands.h"
+#include "engine/brushes/TavPicturePresetCommands.h"
+#include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/TavImage3.h"
+#include "engine/image/TavImageSelect.h"
+#include "engine/image/TavUndoManagerDetails.h"
+#include "engine/layers/TavSelectable.h"
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavPresetTool.h"
+#include "engine/presets/TavToolsPresetContainer.h"
+#include "platform/TavError.h"
+#include "platform/TavLocalization.h"
+#include "platform/TavNotificationCenter.h"
+#include "platform/TavUndoManager.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+const QString kUndoAction = QStringLiteral("undo");
+const QString kRedoAction = QStringLiteral("redo");
+const QString kCycleDocumentsAction = QStringLiteral("cycleDocuments");
+const QString kCycleDocumentsBackwardsAction = QStringLiteral("cycleDocumentsBackwards");
+const QString kActivateToolAction = QStringLiteral("activateToolForMenuItem");
+const QStringList kSystemImportantActions{QStringLiteral("copy"), QStringLiteral("cut"), QStringLiteral("paste"), QStringLiteral("selectAll"),
+                                          QStringLiteral("pasteWithoutFormat")};
+// The File-menu commands that act on the active document; the others are the document controller's.
+const QStringList kDocumentActions{QStringLiteral("performClose"),       QStringLiteral("saveDocument"),       QStringLiteral("saveDocumentAs"),
+                                   QStringLiteral("printDocument"),      QStringLiteral("addRGBAImagePreset"), QStringLiteral("addBWImagePreset"),
+                                   QStringLiteral("addRGBAPatternPreset"), QStringLiteral("addBWPatternPreset"), QStringLiteral("addBrushPreset")};
+// The tools the Tools menu offers, by class and title.
+constexpr std::pair<const char*, const char*> kToolItems[] = {
+    {"TavMoveTool", "Move"},
+    {"TavPaintTool", "Paint"},
+    {"TavEraserTool", "Eraser"},
+    {"TavSelectRectTool", "Rectangular Marquee"},
+    {"TavSelectEllipseTool", "Elliptical Marquee"},
+    {"TavSelectLassoTool", "Lasso"},
+    {"TavSelectMagicWandTool", "Magic Wand"},
+    {"TavBucketFillTool", "Bucket Fill"},
+    {"TavGradientFillTool", "Gradient Fill"},
+    {"TavTextTool", "Text"},
+    {"TavCropTool", "Crop"},
+    {"TavEyedropperTool", "Eyedropper"},
+};
+
+QString menuText(const char* key) { return TavLocalization::tr("Menu", key); }
+
+// A cancelled save panel is the user's choice, not a failure to report.
+void reportFailure(const std::optional<TavError>& error)
+{
+    if (error && !TLDocument::isUserCancelled(error)) TLDocumentHost::shared().presentError(*error);
+}
+
+// The menu an item sits in (its first).
+QMenu* parentMenuOf(const QAction& item)
+{
+    for (QObject* object : item.associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(object)) return menu;
+    }
+    return nullptr;
+}
+
+// The title of the top-level menu the item lies in, following submenus up to the menu bar.
+QString topLevelTitleOf(const QAction& item)
+{
+    QMenu* menu = parentMenuOf(item);
+    while (menu) {
+        QMenu* parent = parentMenuOf(*menu->menuAction());
+        if (!parent) return menu->title();
+        menu = parent;
+    }
+    return {};
+}
+
+QString directParentTitleOf(const QAction& item)
+{
+    const QMenu* menu = parentMenuOf(item);
+    return menu ? menu->title() : QString();
+}
+
+QString actionOf(const QAction& item) { return item.data().toString(); }
+
+// The top-level item of the menu bar with the title, and in its menu the item with the title.
+QAction* itemInMenuBar(const QMenuBar& menuBar, const QString& menuTitle, const QString& itemTitle)
+{
+    for (const QAction* top : menuBar.actions()) {
+        if (!top->menu() || top->menu()->title() != menuTitle) continue;
+        for (QAction* item : top->menu()->actions()) {
+            if (item->text() == itemTitle) return item;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+// The focus widget's own slot of a standard text command, when it has one.
+void sendStandardActionToFocusWidget(const char* standardAction)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return;
+    if (qstrcmp(standardAction, "pasteAsPlainText") == 0) {
+        const QString text = QGuiApplication::clipboard()->text();
+        if (auto* edit = qobject_cast<QTextEdit*>(focus)) edit->insertPlainText(text);
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) plain->insertPlainText(text);
+        else if (auto* line = qobject_cast<QLineEdit*>(focus)) line->insert(text);
+        return;
+    }
+    const QByteArray signature = QByteArray(standardAction) + "()";
+    if (focus->metaObject()->indexOfMethod(signature.constData()) >= 0) QMetaObject::invokeMethod(focus, standardAction);
+}
+}  // namespace
+
+TLMacMenu::TLMacMenu(std::shared_ptr<TLDocumentController> documents, QMenuBar& menuBar)
+    : QObject(&menuBar), m_documents(std::move(documents)), m_menuBar(menuBar)
+{
+    installApplicationMenu();
+    installFileMenu();
+    installEditMenu();
+    installImageMenu();
+    installLayerMenu();
+    installToolsMenu();
+    installViewMenu();
+    installWindowMenu();
+    observeChanges();
+    updateShortcuts();
+    qApp->installEventFilter(this);
+}
+
+TLMacMenu::~TLMacMenu()
+{
+    TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(this));
+}
+
+// ---- Building ---------------------------------------------------------------------------------
+
+QMenu* TLMacMenu::addMenu(const QString& title)
+{
+    QMenu* menu = m_menuBar.addMenu(title);
+    validateWhenShown(*menu);
+    return menu;
+}
+
+void TLMacMenu::validateWhenShown(QMenu& menu)
+{
+    connect(&menu, &QMenu::aboutToShow, this, [this, &menu] { validateMenu(menu); });
+    // Closed, the items stay enabled so that their shortcuts reach the validation when used.
+    connect(&menu, &QMenu::aboutToHide, this, [&menu] {
+        for (QAction* item : menu.actions()) item->setEnabled(true);
+    });
+}
+
+QAction* TLMacMenu::addItem(QMenu& menu, const QString& action, const QString& title, int shortcut, Command command)
+{
+    QAction* item = menu.addAction(title);
+    item->setData(action);
+    item->setMenuRole(QAction::NoRole);
+    if (shortcut) item->setShortcut(QKeySequence(shortcut));
+    connect(item, &QAction::triggered, this, [this, item] { performItem(*item); });
+    m_commands.insert(action, std::move(command));
+    m_items.insert(action, item);
+    return item;
+}
+
+void TLMacMenu::addImageCommands(QMenu& menu, std::span<const TLImageMenuCommand> rows)
+{
+    for (const TLImageMenuCommand& row : rows) {
+        if (row.startsGroup && !menu.isEmpty()) menu.addSeparator();
+        Command command([this, &row](QAction&) { performImageCommandOrStandardAction(row); });
+        if (row.canPerform) {
+            command.rule = [this, &row](QAction&) {
+                const auto image = m_documents->activeImage();
+                return image && row.canPerform(*image);
+            };
+        }
+        addItem(menu, QString::fromLatin1(row.action), menuText(row.title), row.shortcut, std::move(command));
+    }
+}
+
+void TLMacMenu::installApplicationMenu()
+{
+    QMenu* menu = addMenu(kApplicationMenuTitle);
+    addItem(*menu, QStringLiteral("terminate"), menuText("Quit Tavlora"), QKeySequence(QKeySequence::Quit)[0].toCombined(), {[](QAction&) {
+                if (auto* application = dynamic_cast<TLApplication*>(qApp)) application->terminate();
+            }});
+}
+
+void TLMacMenu::installFileMenu()
+{
+    m_fileMenu = addMenu(menuText("File"));
+    const auto documentCommand = [](std::function<void()> perform) {
+        return Command{[perform = std::move(perform)](QAction&) { perform(); }, {}, true};
+    };
+    const auto standardKey = [](QKeySequence::StandardKey key) { return QKeySequence(key)[0].toCombined(); };
+    const auto documents = m_documents;
+    const auto activeDocument = [documents] { return documents->activeDocument(); };
+    addItem(*m_fileMenu, QStringLiteral("newDocument"), menuText("New"), standardKey(QKeySequence::New),
+            documentCommand([documents] { documents->newDocument(); }));
+    addItem(*m_fileMenu, TLDocumentController::kNewDocumentFromClipboardAction, menuText("New from Clipboard"), 0,
+            documentCommand([documents] { documents->newDocumentFromClipboard(); }));
+    addItem(*m_fileMenu, TLDocumentController::kNewDocumentInCurrentSizeAction, menuText("New in Current Size"), 0,
+            documentCommand([documents] { documents->newDocumentInCurrentSize(); }));
+    addItem(*m_fileMenu, QStringLiteral("openDocument"), menuText("Open..."), standardKey(QKeySequence::Open),
+            documentCommand([documents] { documents->beginOpenPanel(); }));
+    m_fileMenu->addSeparator();
+    addItem(*m_fileMenu, QStringLiteral("performClose"), menuText("Close"), standardKey(QKeySequence::Close),
+            documentCommand([activeDocument] { activeDocument()->canCloseDocumentWithCompletionHandler(nullptr); }));
+    addItem(*m_fileMenu, QStringLiteral("saveDocument"), menuText("Save"), standardKey(QKeySequence::Save),
+            documentCommand([activeDocument] { activeDocument()->saveDocumentWithCompletion(reportFailure); }));
+    // Spelled out: not every key theme binds Save As.
+    addItem(*m_fileMenu, QStringLiteral("saveDocumentAs"), menuText("Save As..."), (Qt::CTRL | Qt::SHIFT | Qt::Key_S).toCombined(),
+            documentCommand([activeDocument] { activeDocument()->saveDocumentAsWithCompletion(reportFailure); }));
+    m_fileMenu->addSeparator();
+    addItem(*m_fileMenu, QStringLiteral("printDocument"), menuText("Print..."), standardKey(QKeySequence::Print),
+            documentCommand([activeDocument] { activeDocument()->printDocument(); }));
+    m_fileMenu->addSeparator();
+    // The picture of the active document becomes a preset named after the document.
+    using PresetCommand = std::optional<TavError> (*)(TavImage3&, const QString&);
+    const auto presetFromPicture = [activeDocument, documentCommand](PresetCommand command) {
+        return documentCommand([activeDocument, command] {
+            const auto document = activeDocument();
+            if (document->image()) reportFailure(command(*document->image(), document->displayName()));
+        });
+    };
+    addItem(*m_fileMenu, QStringLiteral("addRGBAImagePreset"), menuText("Add as Image Preset"), 0,
+            presetFromPicture(picture_presets::addRGBAImagePreset));
+    addItem(*m_fileMenu, QStringLiteral("addBWImagePreset"), menuText("Add as Monochrome Image Preset"), 0,
+            presetFromPicture(picture_presets::addBWImagePreset));
+    addItem(*m_fileMenu, QStringLiteral("addRGBAPatternPreset"), menuText("Add as Pattern"), 0,
+            presetFromPicture(picture_presets::addRGBAPatternPreset));
+    addItem(*m_fileMenu, QStringLiteral("addBWPatternPreset"), menuText("Add as Monochrome Pattern"), 0,
+            presetFromPicture(picture_presets::addBWPatternPreset));
+    addItem(*m_fileMenu, QStringLiteral("addBrushPreset"), menuText("Add as Brush"), 0, presetFromPicture(picture_presets::addBrushPreset));
+}
+
+void TLMacMenu::installEditMenu()
+{
+    QMenu* menu = addMenu(kEditMenuTitle);
+    // Undo and Redo run on the active document's undo manager: a tool's own while it is in use.
+    const auto step = [this](bool redo) {
+        return Command{[this, redo](QAction&) {
+            const auto document = m_documents->activeDocument();
+            const auto manager = document ? document->undoManager() : nullptr;
+            if (!manager) return;
+            if (redo && manager->canRedo()) manager->redo();
+            if (!redo && manager->canUndo()) manager->undo();
+        }};
+    };
+    addItem(*menu, kUndoAction, menuText("Undo"), QKeySequence(QKeySequence::Undo)[0].toCombined(), step(false));
+    addItem(*menu, kRedoAction, menuText("Redo"), (Qt::CTRL | Qt::SHIFT | Qt::Key_Z).toCombined(), step(true));
+    addImageCommands(*menu, menu_commands::editMenuCommands());
+}
+
+void TLMacMenu::installImageMenu()
+{
+    addImageCommands(*addMenu(menuText("Image")), menu_commands::imageMenuCommands());
+}
+
+void TLMacMenu::installLayerMenu()
+{
+    QMenu* menu = addMenu(kLayerMenuTitle);
+    const auto documents = m_documents;
+    // Spelled out: no standard key binds adding a layer.
+    addItem(*menu, QStringLiteral("newLayer"), menuText("New Layer"), (Qt::CTRL | Qt::SHIFT | Qt::Key_N).toCombined(), {[documents](QAction&) {
+                if (const auto image = documents->activeImage()) image->addEmptyLayer();
+            }});
+    // The Delete key deletes layers at all times; Backspace only while there is no selection.
+    QAction* remove = addItem(*menu, QStringLiteral("deleteLayer"), kDeleteItemTitle, 0,
+                              {[documents](QAction&) {
+                                   if (const auto image = documents->activeImage()) image->deleteSelectedLayers();
+                               },
+                               [documents](QAction&) {
+                                   const auto image = documents->activeImage();
+                                   return image && !image->selectedLayers().isEmpty();
+                               }});
+    remove->setShortcut(QKeySequence::Delete);
+}
+
+void TLMacMenu::installToolsMenu()
+{
+    QMenu* menu = addMenu(menuText("Tools"));
+    for (const auto& [className, title] : kToolItems) {
+        QAction* item = menu->addAction(menuText(title));
+        item->setData(kActivateToolAction);
+        item->setMenuRole(QAction::NoRole);
+        item->setCheckable(true);
+        item->setProperty(kToolClassNameProperty, QString::fromLatin1(className));
+        connect(item, &QAction::triggered, this, [this, item] { performItem(*item); });
+    }
+    m_commands.insert(kActivateToolAction, {[this](QAction& item) { activateToolForMenuItem(item); }, [](QAction& item) {
+                          const auto tool = TavPresetManager::sharedInstance().toolsContainer()->activeTool();
+                          item.setChecked(tool && tool->itemClass().name() == item.property(kToolClassNameProperty).toString());
+                          return true;
+                      }});
+}
+
+void TLMacMenu::installViewMenu()
+{
+    QMenu* menu = addMenu(kViewMenuTitle);
+    const auto documents = m_documents;
+    addItem(*menu, QStringLiteral("zoomIn"), menuText("Zoom In"), 0, {[documents](QAction&) {
+                if (const auto canvas = documents->activeCanvas()) canvas->zoomIn();
+            }});
+    addItem(*menu, QStringLiteral("zoomOut"), menuText("Zoom Out"), 0, {[documents](QAction&) {
+                if (const auto canvas = documents->activeCanvas()) canvas->zoomOut();
+            }});
+}
+
+void TLMacMenu::installWindowMenu()
+{
+    m_windowMenu = new TLMainWindowMenu(m_documents, &m_menuBar);
+    m_menuBar.addMenu(m_windowMenu);
+    validateWhenShown(*m_windowMenu);
+    const auto cycle = [](bool reversed) {
+        return Command{[reversed](QAction&) { TLAppController::sharedInstance()->cycleDocumentsReversed(reversed); }};
+    };
+    addItem(*m_windowMenu, kCycleDocumentsAction, menuText("Show Next Document"), (Qt::CTRL | Qt::Key_QuoteLeft).toCombined(), cycle(false));
+    addItem(*m_windowMenu, kCycleDocumentsBackwardsAction, menuText("Show Previous Document"),
+            (Qt::CTRL | Qt::SHIFT | Qt::Key_AsciiTilde).toCombined(), cycle(true));
+}
+
+void TLMacMenu::observeChanges()
+{
+    const auto center = TavNotificationCenter::defaultCenter();
+    const auto refresh = [this](const TavNotification&) { updateShortcuts(); };
+    for (const QString& name : {TavSelectable::TavSelectionDidChange, TLDocumentController::TLDocumentDidBecomeActiveNotification,
+                                TavActiveToolDidChange, TavUndoManager::DidUndoChangeNotification, TavUndoManager::DidRedoChangeNotification,
+                                TavUndoManager::DidCloseUndoGroupNotification})
+        center->addObserverSelectorNameObject(TavObjectRef(this), refresh, name);
+}
+
+// ---- Validation -------------------------------------------------------------------------------
+
+void TLMacMenu::validateMenu(QMenu& menu)
+{
+    for (QAction* item : menu.actions()) {
+        if (!item->isSeparator() && !item->menu() && m_commands.contains(actionOf(*item))) item->setEnabled(validateMenuItem(*item));
+    }
+}
+
+bool TLMacMenu::validateByDocuments(const QString& action) const
+{
+    if (!m_documents->validateMenuItem(action)) return false;
+    if (!kDocumentActions.contains(action)) return true;
+    const auto active = m_documents->activeDocument();
+    return active && active->validateMenuItem(action);
+}
+
+bool TLMacMenu::validateMenuItem(QAction& item)
+{
+    TavProcessingManager::sharedInstance().updateLastInputEvent();
+    const QString action = actionOf(item);
+    if (const auto command = m_commands.constFind(action); command != m_commands.cend() && command->validatedByDocuments)
+        return validateByDocuments(action);
+    const auto document = m_documents->activeDocument();
+    if (isItemInViewMenu(item)) {
+        if (!document || !document->canShowViewMenu()) return false;
+    } else if (isItemInTavloraMenu(item) || isItemInHelpMenu(item)) {
+        return true;
+    } else if (isItemInWindowMenu(item)) {
+        if (action == kCycleDocumentsAction || action == kCycleDocumentsBackwardsAction)
+            return TLAppController::sharedInstance()->canCycleDocuments();
+        return true;
+    } else if (!document || !document->canShowMenu()) {
+        if (isItemUndoOrRedo(item) && document && document->isUsingTempUndoManager()) return updateUndoRedoMenuItem(item);
+        return isSystemImportantItem(item);
+    }
+    return validateWithCommandRule(item);
+}
+
+bool TLMacMenu::validateWithCommandRule(QAction& item)
+{
+    const auto command = m_commands.constFind(actionOf(item));
+    if (command != m_commands.cend() && command->rule) return command->rule(item);
+    if (isItemUndoOrRedo(item)) return updateUndoRedoMenuItem(item);
+    return true;
+}
+
+bool TLMacMenu::updateUndoRedoMenuItem(QAction& item)
+{
+    const QString action = actionOf(item);
+    if (action != kUndoAction && action != kRedoAction) return false;
+    const bool redo = action == kRedoAction;
+    const auto document = m_documents->activeDocument();
+    const auto manager = document ? document->undoManager() : nullptr;
+    if (!manager || !(redo ? manager->canRedo() : manager->canUndo())) {
+        item.setText(menuText(redo ? "Redo" : "Undo"));
+        return false;
+    }
+    const QString title = redo ? details::redoTitle(*manager) : details::undoTitle(*manager);
+    item.setText(TavLocalization::tr("Menu", redo ? "Redo %1" : "Undo %1").arg(TavLocalization::tr("Menu", title)));
+    return true;
+}
+
+bool TLMacMenu::isItemInViewMenu(const QAction& item) { return topLevelTitleOf(item) == kViewMenuTitle; }
+bool TLMacMenu::isItemInWindowMenu(const QAction& item) { return topLevelTitleOf(item) == kWindowMenuTitle; }
+bool TLMacMenu::isItemInTavloraMenu(const QAction& item) { return directParentTitleOf(item) == kApplicationMenuTitle; }
+bool TLMacMenu::isItemInHelpMenu(const QAction& item) { return directParentTitleOf(item) == kHelpMenuTitle; }
+bool TLMacMenu::isItemUndoOrRedo(const QAction& item)
+{
+    const QString action = actionOf(item);
+    return action == kUndoAction || action == kRedoAction;
+}
+bool TLMacMenu::isSystemImportantItem(const QAction& item) { return kSystemImportantActions.contains(actionOf(item)); }
+
+// ---- Shortcuts and titles -----------------------------------------------------------------------
+
+bool TLMacMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride) return QObject::eventFilter(watched, event);
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    bool bound = false;
+    for (QAction* item : commandItems()) {
+        if (!item->shortcuts().contains(pressed)) continue;
+        if (validateMenuItem(*item)) return false;
+        bound = true;
+    }
+    // Accepting the override hands the key to the widget.
+    if (bound) event->accept();
+    return false;
+}
+
+void TLMacMenu::updateShortcuts()
+{
+    for (const QString& action : {kUndoAction, kRedoAction}) {
+        if (QAction* item = m_items.value(action)) updateUndoRedoMenuItem(*item);
+    }
+    QAction* clear = itemInMenuBar(m_menuBar, kEditMenuTitle, kClearItemTitle);
+    QAction* remove = itemInMenuBar(m_menuBar, kLayerMenuTitle, kDeleteItemTitle);
+    if (!clear || !remove) return;
+    const auto image = m_documents->activeImage();
+    const bool hasSelection = image && image->select() && image->select()->hasSelection();
+    // The Delete key stays with Layer > Delete; only Backspace moves.
+    const QKeySequence backspace(Qt::Key_Backspace);
+    clear->setShortcuts(hasSelection ? QList<QKeySequence>{backspace} : QList<QKeySequence>{});
+    remove->setShortcuts(hasSelection ? QList<QKeySequence>{QKeySequence::Delete} : QList<QKeySequence>{QKeySequence(QKeySequence::Delete), backspace});
+}
+
+// ---- Commands ---------------------------------------------------------------------------------
+
+void TLMacMenu::performItem(QAction& item)
+{
+    // A shortcut must never run a disabled command.
+    if (!validateMenuItem(item)) return;
+    const auto command = m_commands.constFind(actionOf(item));
+    if (command != m_commands.cend() && command->perform) command->perform(item);
+}
+
+void TLMacMenu::performImageCommandOrStandardAction(const TLImageMenuCommand& row)
+{
+    const auto document = m_documents->activeDocument();
+    if (row.standardAction && !(document && document->canShowMenu())) {
+        sendStandardActionToFocusWidget(row.standardAction);
+        return;
+    }
+    if (const auto image = m_documents->activeImage()) row.perform(*image);
+}
+
+void TLMacMenu::activateToolForMenuItem(QAction& item)
+{
+    const QString className = item.property(kToolClassNameProperty).toString();
+    // Validation has just set the check mark: an active tool stays as it is.
+    if (className.isEmpty() || item.isChecked()) return;
+    TavPresetManager::sharedInstance().toolsContainer()->setActiveToolWithClass(className);
+}
+
+void TLMacMenu::showAlertWithErrorDuringDocumentImport(const TavError& error, const QString& importName)
+{
+    const QString description = TavLocalization::tr("Alerts", "Failed to import \"%1\": %2").arg(importName, error.message);
+    TLAppController::sharedInstance()->showProgressAlertWithTitleDescProgressCancel(TavLocalization::tr("Alerts", "Import Error"), description, 0,
+                                                                                   nullptr);
+}
+
+QAction* TLMacMenu::itemForAction(const QString& action) const { return m_items.value(action); }
+
+QList<QAction*> TLMacMenu::commandItems() const
+{
+    QList<QAction*> items;
+    for (const QAction* top : m_menuBar.actions()) {
+        if (!top->menu()) continue;
+        for (QAction* item : top->menu()->actions()) {
+            if (!item->isSeparator() && m_commands.contains(actionOf(*item))) items.append(item);
+        }
+    }
+    return items;
+}

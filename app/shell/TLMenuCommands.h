@@ -1,0 +1,30 @@
+#pragma once
+// The rows of the Edit and Image menus: each names the action of its menu item, the active image's
+// operation it runs and the image's question that enables it. The rows are plain data; the main
+// menu controller turns them into menu items and validates them by their questions.
+
+#include <QKeyCombination>
+
+#include <span>
+
+class TavImage3;
+
+struct TLImageMenuCommand {
+    const char* action;
+    // Key of the "Menu" table; the default text is the English title.
+    const char* title;
+    // The image's question; null for a command enabled whenever the document's commands are open.
+    bool (*canPerform)(const TavImage3& image);
+    void (*perform)(TavImage3& image);
+    // Qt's combined key and modifiers; 0 for none.
+    int shortcut = 0;
+    // A separator comes before the item.
+    bool startsGroup = false;
+    // The standard action a text field receives instead while the document's commands are blocked.
+    const char* standardAction = nullptr;
+};
+
+namespace menu_commands {
+std::span<const TLImageMenuCommand> editMenuCommands();
+std::span<const TLImageMenuCommand> imageMenuCommands();
+}  // namespace menu_commands

@@ -1,0 +1,354 @@
+#include "tests/app/shell/MainWindowFixture.h"
+
+#include "app/canvas/TLCanvasView.h"
+
+#include "app/shell/TLMacMenu.h"
+#include "app/shell/TLMenuCommands.h"
+#include "engine/image/TavImageSelect.h"
+#include "engine/image/TavUndoManagerDetails.h"
+#include "engine/layers/TavSelectable.h"
+#include "util/TavErrorAdditions.h"
+#include "platform/TavError.h"
+#include "platform/TavLocalization.h"
+
+#include <QDialog>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+class MacMenuTest : public MainWindowTest {
+protected:
+    // A processing pass left running would hold back the next test's first press.
+    void TearDown() override
+    {
+        settle();
+        MainWindowTest::TearDown();
+    }
+    TLMacMenu& menu() const { return *window->macMenu(); }
+    QAction& item(const QString& action) const
+    {
+        QAction* found = menu().itemForAction(action);
+        EXPECT_TRUE(found) << action.toStdString();
+        return *found;
+    }
+    bool validate(const QString& action) const { return menu().validateMenuItem(item(action)); }
+    // Validation runs inside the item before its command, as for a shortcut.
+    void trigger(const QString& action) const { item(action).trigger(); }
+    QMenu* topLevelMenu(const QString& title) const
+    {
+        for (QAction* top : window->menuBar()->actions()) {
+            if (top->menu() && top->menu()->title() == title) return top->menu();
+        }
+        return nullptr;
+    }
+    QAction* toolItem(const QString& className) const
+    {
+        for (QAction* candidate : menu().commandItems()) {
+            if (candidate->property(TLMacMenu::kToolClassNameProperty).toString() == className) return candidate;
+        }
+        return nullptr;
+    }
+    static QString activeToolClassName()
+    {
+        const auto tool = TavPresetManager::sharedInstance().toolsContainer()->activeTool();
+        return tool ? tool->itemClass().name() : QString();
+    }
+    std::shared_ptr<TavImage3> image() const { return controller->activeImage(); }
+    QStringList undoTitles() const
+    {
+        QStringList titles;
+        const auto manager = controller->activeDocument()->undoManager();
+        titles.append(menu().updateUndoRedoMenuItem(item(QStringLiteral("undo"))) ? item(QStringLiteral("undo")).text() : QString());
+        titles.append(menu().updateUndoRedoMenuItem(item(QStringLiteral("redo"))) ? item(QStringLiteral("redo")).text() : QString());
+        return titles;
+    }
+};
+
+class MacMenuWithoutDocumentTest : public MacMenuTest {
+protected:
+    bool startsWithDocument() const override { return false; }
+};
+
+TEST_F(MacMenuTest, MenuBarHasTheComparedTitlesAndEveryItemHasNoRole)
+{
+    QStringList titles;
+    for (QAction* top : window->menuBar()->actions()) titles.append(top->menu()->title());
+    for (const QString& title : {QStringLiteral("Tavlora"), QStringLiteral("Edit"), QStringLiteral("Layer"), QStringLiteral("View"),
+                                 QStringLiteral("Window")})
+        EXPECT_TRUE(titles.contains(title)) << title.toStdString();
+    for (QAction* candidate : menu().commandItems()) EXPECT_EQ(candidate->menuRole(), QAction::NoRole);
+    // Every row of the command tables has its item.
+    for (const auto rows : {menu_commands::editMenuCommands(), menu_commands::imageMenuCommands()}) {
+        for (const TLImageMenuCommand& row : rows) EXPECT_TRUE(menu().itemForAction(QString::fromLatin1(row.action))) << row.action;
+    }
+}
+
+// Without a document only the application menu, the five system-important commands and the File
+// menu's own commands (the document layer's) may act; the View menu is closed.
+TEST_F(MacMenuWithoutDocumentTest, OnlySystemImportantAndApplicationItemsAreEnabledWithoutADocument)
+{
+    ASSERT_FALSE(controller->activeDocument());
+    QGuiApplication::clipboard()->clear();
+    const QStringList systemImportant{QStringLiteral("copy"), QStringLiteral("cut"), QStringLiteral("paste"), QStringLiteral("pasteWithoutFormat")};
+    for (QAction* candidate : menu().commandItems()) {
+        const QString action = candidate->data().toString();
+        SCOPED_TRACE(action.toStdString());
+        if (TLMacMenu::isItemInTavloraMenu(*candidate) || systemImportant.contains(action)) {
+            EXPECT_TRUE(menu().validateMenuItem(*candidate));
+        } else if (candidate->associatedObjects().contains(window->fileMenu())) {
+            EXPECT_EQ(menu().validateMenuItem(*candidate), action == QStringLiteral("newDocument") || action == QStringLiteral("openDocument"));
+        } else {
+            EXPECT_FALSE(menu().validateMenuItem(*candidate));
+        }
+    }
+    // New stays available: the File menu is how a first document is made.
+    EXPECT_TRUE(validate(QStringLiteral("newDocument")));
+    EXPECT_EQ(item(QStringLiteral("undo")).text(), QStringLiteral("Undo"));
+}
+
+TEST_F(MacMenuTest, AToolGestureClosesTheWholeViewMenuAndBlocksTheOthers)
+{
+    EXPECT_TRUE(validate(QStringLiteral("zoomIn")));
+    EXPECT_TRUE(validate(QStringLiteral("fillWithWhite")));
+    auto& processing = TavProcessingManager::sharedInstance();
+    processing.toolGestureStarted();
+    for (QAction* candidate : topLevelMenu(QStringLiteral("View"))->actions()) EXPECT_FALSE(menu().validateMenuItem(*candidate));
+    EXPECT_FALSE(validate(QStringLiteral("fillWithWhite")));
+    EXPECT_TRUE(validate(QStringLiteral("copy")));
+    processing.resetAllGestures();
+    EXPECT_TRUE(validate(QStringLiteral("zoomIn")));
+}
+
+TEST_F(MacMenuTest, UndoAndRedoCarryTheTitleOfTheStep)
+{
+    EXPECT_FALSE(validate(QStringLiteral("undo")));
+    EXPECT_EQ(item(QStringLiteral("undo")).text(), QStringLiteral("Undo"));
+    trigger(QStringLiteral("fillWithWhite"));
+    // The menu follows the undo manager at once, so the shortcut's item reads right while closed.
+    EXPECT_EQ(item(QStringLiteral("undo")).text(), QStringLiteral("Undo Fill With White"));
+    EXPECT_TRUE(validate(QStringLiteral("undo")));
+    EXPECT_FALSE(validate(QStringLiteral("redo")));
+    trigger(QStringLiteral("undo"));
+    EXPECT_EQ(item(QStringLiteral("redo")).text(), QStringLiteral("Redo Fill With White"));
+    EXPECT_EQ(item(QStringLiteral("undo")).text(), QStringLiteral("Undo"));
+    EXPECT_TRUE(validate(QStringLiteral("redo")));
+    trigger(QStringLiteral("redo"));
+    EXPECT_EQ(item(QStringLiteral("undo")).text(), QStringLiteral("Undo Fill With White"));
+}
+
+// A tool's unfinished edit keeps Undo and Redo on its own undo manager while the other commands wait.
+TEST_F(MacMenuTest, ATemporaryUndoManagerKeepsUndoWorkingWhileCommandsAreBlocked)
+{
+    const auto document = controller->activeDocument();
+    const auto temporary = TavUndoManager::create();
+    int undone = 0;
+    temporary->registerUndoWithTargetHandler(TavObjectRef(window), [&undone](const std::shared_ptr<void>&) { ++undone; });
+    temporary->setActionName(QStringLiteral("Lasso Point"));
+    host->editing = true;
+    EXPECT_FALSE(validate(QStringLiteral("undo")));
+    document->startUsingTempUndoManager(temporary);
+    EXPECT_TRUE(validate(QStringLiteral("undo")));
+    EXPECT_EQ(item(QStringLiteral("undo")).text(), QStringLiteral("Undo Lasso Point"));
+    EXPECT_FALSE(validate(QStringLiteral("fillWithWhite")));
+    trigger(QStringLiteral("undo"));
+    EXPECT_EQ(undone, 1);
+    document->endUsingTempUndoManager();
+    host->editing = false;
+}
+
+TEST_F(MacMenuTest, BackspaceClearsTheSelectionOrDeletesTheLayers)
+{
+    QAction& clear = item(QStringLiteral("clear"));
+    QAction& remove = item(QStringLiteral("deleteLayer"));
+    const QKeySequence backspace(Qt::Key_Backspace);
+    EXPECT_FALSE(clear.shortcuts().contains(backspace));
+    EXPECT_TRUE(remove.shortcuts().contains(backspace));
+    image()->select()->selectAll();
+    EXPECT_TRUE(clear.shortcuts().contains(backspace));
+    EXPECT_FALSE(remove.shortcuts().contains(backspace));
+    // The Delete key stays with the layers.
+    EXPECT_TRUE(remove.shortcuts().contains(QKeySequence(QKeySequence::Delete)));
+    image()->select()->deselect();
+    EXPECT_FALSE(clear.shortcuts().contains(backspace));
+    EXPECT_TRUE(remove.shortcuts().contains(backspace));
+
+    // Another document without a selection takes Backspace back to Delete at once.
+    image()->select()->selectAll();
+    const auto selected = controller->activeDocument();
+    controller->newDocument();
+    tick(0.25);
+    ASSERT_NE(controller->activeDocument(), selected);
+    EXPECT_TRUE(remove.shortcuts().contains(backspace));
+    controller->setActiveDocument(selected);
+    EXPECT_TRUE(clear.shortcuts().contains(backspace));
+
+    // Backspace on the window clears the selected pixels.
+    settle();
+    const int layers = image()->allLayers().size();
+    QTest::keyClick(window, Qt::Key_Backspace);
+    EXPECT_EQ(image()->allLayers().size(), layers);
+    EXPECT_EQ(undoTitles().first(), QStringLiteral("Undo Clear"));
+
+    // While an edit runs, Backspace is a plain key for the focused widget, not Clear.
+    const auto overrideIsTaken = [this] {
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Backspace, Qt::NoModifier);
+        override.ignore();
+        QCoreApplication::sendEvent(window->canvasController()->canvasView(), &override);
+        return override.isAccepted();
+    };
+    EXPECT_FALSE(overrideIsTaken());
+    host->editing = true;
+    EXPECT_TRUE(overrideIsTaken());
+    host->editing = false;
+
+    // A menu without its Clear item leaves the keys as they are.
+    topLevelMenu(QStringLiteral("Edit"))->removeAction(&clear);
+    image()->select()->deselect();
+    EXPECT_TRUE(clear.shortcuts().contains(backspace));
+    EXPECT_FALSE(remove.shortcuts().contains(backspace));
+}
+
+TEST_F(MacMenuTest, ToolItemsActivateTheirToolAndShowWhichIsActive)
+{
+    QAction* eraser = toolItem(QStringLiteral("TavEraserTool"));
+    QAction* paint = toolItem(QStringLiteral("TavPaintTool"));
+    ASSERT_TRUE(eraser && paint);
+    eraser->trigger();
+    EXPECT_EQ(activeToolClassName(), QStringLiteral("TavEraserTool"));
+    EXPECT_TRUE(menu().validateMenuItem(*eraser));
+    EXPECT_TRUE(eraser->isChecked());
+    EXPECT_FALSE(menu().validateMenuItem(*paint) && paint->isChecked());
+    // Choosing the checked item again changes nothing.
+    eraser->trigger();
+    EXPECT_EQ(activeToolClassName(), QStringLiteral("TavEraserTool"));
+    EXPECT_TRUE(eraser->isChecked());
+
+    // A class the library does not know makes its first tool active.
+    eraser->setProperty(TLMacMenu::kToolClassNameProperty, QStringLiteral("TavNoSuchTool"));
+    eraser->trigger();
+    const auto tools = TavPresetManager::sharedInstance().toolsContainer()->tools();
+    EXPECT_EQ(activeToolClassName(), tools.first()->itemClass().name());
+    eraser->setProperty(TLMacMenu::kToolClassNameProperty, QStringLiteral("TavEraserTool"));
+}
+
+// Every Edit and Image row is enabled by its image question, and blocked with the document's commands.
+TEST_F(MacMenuTest, EditAndImageRowsFollowTheirImageQuestions)
+{
+    const auto check = [this](const char* state) {
+        SCOPED_TRACE(state);
+        for (const auto rows : {menu_commands::editMenuCommands(), menu_commands::imageMenuCommands()}) {
+            for (const TLImageMenuCommand& row : rows) {
+                EXPECT_EQ(validate(QString::fromLatin1(row.action)), !row.canPerform || row.canPerform(*image())) << row.action;
+            }
+        }
+    };
+    check("no selection");
+    EXPECT_FALSE(validate(QStringLiteral("imageCropToSelection")));
+    image()->select()->selectAll();
+    check("selection");
+    EXPECT_TRUE(validate(QStringLiteral("imageCropToSelection")));
+    host->editing = true;
+    for (const auto rows : {menu_commands::editMenuCommands(), menu_commands::imageMenuCommands()}) {
+        for (const TLImageMenuCommand& row : rows)
+            EXPECT_EQ(validate(QString::fromLatin1(row.action)), row.standardAction != nullptr) << row.action;
+    }
+    host->editing = false;
+}
+
+// Each row runs its own operation once: one undo step of the operation's title.
+TEST_F(MacMenuTest, EditAndImageRowsRunTheirOperationOnce)
+{
+    settle();
+    struct Case {
+        const char* action;
+        const char* undoTitle;
+        bool needsSelection;
+    };
+    const Case cases[] = {
+        {"fillWithWhite", "Fill With White", false},
+        {"fillWithBlack", "Fill With Black", false},
+        {"fillWithGray", "Fill With 50% Gray", false},
+        {"clear", "Clear", true},
+        {"transformRotate90Right", "Rotate 90° Right", false},
+        {"imageRotate90Right", "Transform Image", false},
+        {"imageFlipHorizontal", "Transform Image", false},
+        {"imageRevealAll", "Reveal All", false},
+        {"imageCropToSelection", "Crop Image To Selection", true},
+    };
+    const auto manager = controller->activeDocument()->undoManager();
+    const auto topTitle = [&manager] { return manager->canUndo() ? details::undoTitle(*manager) : QString(); };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.action);
+        if (test.needsSelection) image()->select()->selectable()->selectRectangleBlurCorners(TavRect(10, 10, 200, 100), 0, 0);
+        // Each command in its own turn of the event loop, as the user gives them: one undo group each.
+        tick(0.05);
+        const QString before = topTitle();
+        trigger(QString::fromLatin1(test.action));
+        settle();
+        EXPECT_EQ(topTitle().toStdString(), test.undoTitle);
+        // One undo takes the whole command back.
+        trigger(QStringLiteral("undo"));
+        tick(0.05);
+        EXPECT_EQ(topTitle().toStdString(), before.toStdString());
+        trigger(QStringLiteral("redo"));
+        settle();
+        if (test.needsSelection) image()->select()->deselect();
+    }
+    // The image turned a quarter (1024 x 768 became 768 x 1024), then was cropped to the selection.
+    EXPECT_EQ(image()->size(), TavSize(200, 100));
+}
+
+// While a modal window is up, Copy and Paste without formatting serve its text fields.
+TEST_F(MacMenuTest, BlockedClipboardCommandsGoToTheFocusedTextField)
+{
+    QGuiApplication::clipboard()->clear();
+    QDialog dialog(window);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* line = new QLineEdit(QStringLiteral("typed name"), &dialog);
+    auto* text = new QTextEdit(&dialog);
+    layout->addWidget(line);
+    layout->addWidget(text);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    line->setFocus();
+    line->selectAll();
+    ASSERT_EQ(QApplication::focusWidget(), line);
+    host->modal = true;
+    ASSERT_FALSE(controller->activeDocument()->canShowMenu());
+    const int steps = controller->activeDocument()->undoManager()->undoStepCount();
+    trigger(QStringLiteral("copy"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("typed name"));
+    // The image's copy did not run: the clipboard holds the text, not a picture.
+    EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+
+    auto* rich = new QMimeData;
+    rich->setHtml(QStringLiteral("<b>bold</b>"));
+    rich->setText(QStringLiteral("bold"));
+    QGuiApplication::clipboard()->setMimeData(rich);
+    text->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), text);
+    trigger(QStringLiteral("pasteWithoutFormat"));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("bold"));
+    EXPECT_FALSE(text->toHtml().contains(QStringLiteral("<b>")));
+    EXPECT_EQ(controller->activeDocument()->undoManager()->undoStepCount(), steps);
+    host->modal = false;
+}
+
+TEST_F(MacMenuTest, ImportErrorShowsOneInformationAlert)
+{
+    TLModalRunner::shared().takePresentations();
+    const TavError error = tlerror::documentErrorWithCodeAndInfo(106, {{QStringLiteral("maxPixels"), TavImage3::maxImportPixels()}});
+    TLMacMenu::showAlertWithErrorDuringDocumentImport(error, QStringLiteral("image from clipboard"));
+    const auto alerts = TLModalRunner::shared().takePresentations();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].text, QStringLiteral("Import Error"));
+    EXPECT_EQ(alerts[0].informativeText, QStringLiteral("Failed to import \"image from clipboard\": Sorry, the image size exceeds max canvas "
+                                                        "size for your device (268 megapixels)"));
+    EXPECT_EQ(alerts[0].buttons, QStringList{QStringLiteral("OK")});
+}
+
+}  // namespace
