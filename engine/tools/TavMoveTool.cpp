@@ -233,6 +233,7 @@ int TavMoveTool::isCorrectLayerSelected() const
 void TavMoveTool::beginWithEvent(const std::shared_ptr<TavEvent>& event)
 {
     m_gestureRefused = false;
+    m_beginLocation = event->location();
     const auto image = activeImage();
     if (longTap() || !image) return;
     const auto guides = activeGuides();
@@ -312,9 +313,9 @@ void TavMoveTool::moveWithEvent(const std::shared_ptr<TavEvent>& event)
         m_gestureRefused = true;
         return;
     }
-    if (hasNothingToMove(*image) || !initialEvent()) return;
+    if (hasNothingToMove(*image)) return;
     TavCanvasRequests::startLayerModification();
-    m_delta = plus(m_prevDelta, minus(event->location(), initialEvent()->location()));
+    m_delta = plus(m_prevDelta, minus(event->location(), m_beginLocation));
     updateSnappedDelta();
     if (guides) guides->updateDynamicWithRect(movingBounds());
     if (m_movingLayerPart) {

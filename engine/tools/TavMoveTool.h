@@ -161,6 +161,8 @@ private:
 
     std::shared_ptr<TavGuideline> m_guidelineBelowMouse;
     std::shared_ptr<TavGuideline> m_draggedGuideline;
+    // Where the gesture's press was: drags measure the pointer's travel from it.
+    TavPoint m_beginLocation;
     TavPoint m_delta;
     TavPoint m_snappedDelta;
     TavPoint m_prevDelta;

@@ -590,7 +590,9 @@ TEST_F(MoveToolTest, DraggedGuidesStayOrAreDeletedOffTheCanvas)
         requests.clear();
         drag({121, 60}, {{140, 60}, {c.releaseX, 60}});
         EXPECT_EQ(guides()->guidelines().contains(guide), c.kept) << c.releaseX;
-        if (c.kept) EXPECT_EQ(guide->location(), c.releaseX);
+        if (c.kept) {
+            EXPECT_EQ(guide->location(), c.releaseX);
+        }
         EXPECT_TRUE(requests.named(TavInfoBarRequest).contains(QVariantMap({{"text", "X:140.00"}, {"autohide", false}})));
         EXPECT_FALSE(guides()->isMoving());
         EXPECT_EQ(undoSteps(), steps + 1);
