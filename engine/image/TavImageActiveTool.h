@@ -35,6 +35,8 @@ public:
     virtual bool isFillOrSelectionTool() const { return false; }
     // The canvas shows the dynamic guides for this tool also outside a gesture.
     virtual bool forceShowingDynamicGuidelines() const { return false; }
+    // The guides offer their dynamic guides for snapping while this tool is active.
+    virtual bool snapToDynamicGuides() const { return false; }
     // The tool's own parameters (its "snap" switch overrides the document's); null without any.
     virtual std::shared_ptr<TavProperties> properties() const { return nullptr; }
 

@@ -49,7 +49,10 @@ void TavToolImageLink::prepare()
 
 bool TavToolImageLink::isMoveTool() const { return std::dynamic_pointer_cast<TavMoveTool>(m_tool.lock()) != nullptr; }
 
-void TavToolImageLink::applyMovingLayerPartIfNecessary() { TavMoveTool::applyMovingLayerPartIfNecessary(); }
+void TavToolImageLink::applyMovingLayerPartIfNecessary()
+{
+    if (const auto moveTool = std::dynamic_pointer_cast<TavMoveTool>(m_tool.lock())) moveTool->applyMovingLayerPartIfNecessary();
+}
 
 void TavToolImageLink::refreshStrokeDrawableBeforeProcessing(TavDrawable3& drawable)
 {
@@ -69,6 +72,12 @@ bool TavToolImageLink::forceShowingDynamicGuidelines() const
 {
     const auto tool = m_tool.lock();
     return tool && tool->forceShowingDynamicGuidelines();
+}
+
+bool TavToolImageLink::snapToDynamicGuides() const
+{
+    const auto tool = m_tool.lock();
+    return tool && tool->snapToDynamicGuides();
 }
 
 int TavToolImageLink::smoothingMode() const

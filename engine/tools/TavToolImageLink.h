@@ -30,6 +30,7 @@ public:
     void refreshStrokeDrawableBeforeProcessing(TavDrawable3& drawable) override;
     bool isFillOrSelectionTool() const override;
     bool forceShowingDynamicGuidelines() const override;
+    bool snapToDynamicGuides() const override;
     int smoothingMode() const override;
     std::optional<SmoothingRope> smoothingRopeLengthAndPoints() const override;
 

@@ -76,10 +76,14 @@ TEST_F(MovingPartTest, APendingMoveIsAppliedAsMoveByAToolSwitchOrAnotherLayer)
     for (const Case& c : cases) {
         container()->setActiveTool(moveTool);
         image->activateMerger(part);
+        selectRect(TavRect(0, 0, 8, 8));
+        endTurn();
         const int steps = undoSteps();
         const int renders = part->renders;
-        image->startMovingLayerPartWithDuplicate(false);
-        image->setMovingLayerPartOffset({3, 0});
+        // Nudges with a selection float the selected part.
+        for (int i = 0; i < 3; ++i) moveTool->moveRight();
+        ASSERT_TRUE(image->movingLayerPart()) << c.name;
+        EXPECT_EQ(image->currentPerspectiveTransform().m02, 3) << c.name;
         c.leave();
         endTurn();
         expectMoveClosed();

@@ -11,6 +11,7 @@
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/TavUndoManagerDetails.h"
 #include "engine/layers/TavSelectable.h"
+#include "engine/properties/TavProperties.h"
 #include "engine/tools/TavProjectPointOnLineInRect.h"
 #include "engine/tools/TavSelectEllipseTool.h"
 #include "engine/tools/TavSelectRectTool.h"
@@ -56,8 +57,12 @@ protected:
     {
         PaintingToolTest::SetUp();
         document->canvas->setScaleFactor(1);
+        snapToNothing();
         rect = activateTool<TavSelectRectTool>();
     }
+    // The image's guides snap the dragged outline to the canvas's edges and centre unless told
+    // not to; the tests that snap script guides of their own.
+    void snapToNothing() { document->image->properties()->setBoolForKey(false, QStringLiteral("snap")); }
     void TearDown() override
     {
         info.received.clear();
@@ -75,6 +80,7 @@ protected:
     {
         tools()->setActiveTool(nullptr);
         document->image = TavImage3::createWithSize(size);
+        snapToNothing();
         rect = activateTool<TavSelectRectTool>();
     }
     void dragWith(TavTool& tool, TavPoint from, TavPoint to)
