@@ -4,8 +4,9 @@
 
 std::shared_ptr<TavNotificationCenter> TavNotificationCenter::defaultCenter()
 {
-    static const std::shared_ptr<TavNotificationCenter> center(new TavNotificationCenter);
-    return center;
+    // Never destroyed: objects torn down at exit, after every static, still unregister from it.
+    static const auto* const center = new std::shared_ptr<TavNotificationCenter>(new TavNotificationCenter);
+    return *center;
 }
 
 std::shared_ptr<TavNotificationCenter> TavNotificationCenter::create()
