@@ -63,8 +63,6 @@ private:
     int m_gridBuildCount = 0;
     std::vector<TavRect> m_inputRects;
     std::vector<Corners> m_outputQuads;
-    // Null where no input storage holds the quad's source: the quad is never drawn.
-
     std::shared_ptr<TavStorage2> m_drawBottomStorage;
     TavSize m_drawBottomStorageSize;
     int64_t m_drawBottomStorageFormat = 0;
