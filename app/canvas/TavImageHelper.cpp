@@ -25,6 +25,19 @@ TavImageHelper::TavImageHelper(QImage image) : m_image(std::move(image))
 
 void TavImageHelper::setLocationInDocumentSpace(const TavPoint& location) { placeAtUnsnappedLocation(location); }
 
+void TavImageHelper::moveFromInitialLocationBy(TavPoint delta)
+{
+    setLocationInDocumentSpace({m_initialLocationInDocumentSpace.x + delta.x, m_initialLocationInDocumentSpace.y + delta.y});
+}
+
+void TavImageHelper::measureSnappingAtDeltaFromInitialLocation(TavPoint delta)
+{
+    const bool snapping = m_snapToGuidelines;
+    m_snapToGuidelines = true;
+    moveFromInitialLocationBy(delta);
+    m_snapToGuidelines = snapping;
+}
+
 void TavImageHelper::setLocationInViewSpace(const TavPoint& location)
 {
     const auto canvas = this->canvas();

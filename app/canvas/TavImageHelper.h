@@ -60,6 +60,11 @@ public:
     void setSnapToPixels(bool snap) { m_snapToPixels = snap; }
     bool snapToGuidelines() const { return m_snapToGuidelines; }
     void setSnapToGuidelines(bool snap) { m_snapToGuidelines = snap; }
+    // Places the helper at delta from where its drag started.
+    void moveFromInitialLocationBy(TavPoint delta);
+    // Places the helper at delta from where its drag started with guide snapping on, whatever its
+    // own switch says, which measures its snapping distance there.
+    void measureSnappingAtDeltaFromInitialLocation(TavPoint delta);
     bool useSnappingLine() const { return m_useSnappingLine; }
     void setUseSnappingLine(bool use) { m_useSnappingLine = use; }
     virtual bool movable() const { return m_movable; }

@@ -66,7 +66,7 @@ double nonZeroDivisor(double divisor) { return divisor == 0 ? kDegenerateDivisor
 
 void TavFreeTransformTool::moveHelperWithDelta(const Helper& helper, TavPoint delta)
 {
-    helper->setLocationInDocumentSpace(ftPlus(helper->initialLocationInDocumentSpace(), delta));
+    helper->moveFromInitialLocationBy(delta);
 }
 
 void TavFreeTransformTool::moveHelperTowardsWithDistanceNorm(const Helper& helper, TavPoint anchor, double norm)
@@ -103,13 +103,7 @@ TavPoint TavFreeTransformTool::toDocumentSpace(TavPoint point) const
 
 void TavFreeTransformTool::updateSnappingDistanceForHelperWithDelta(const Helper& helper, TavPoint delta)
 {
-    const bool snapping = helper->snapToGuidelines();
-    helper->setSnapToGuidelines(false);
-    moveHelperWithDelta(helper, delta);
-    helper->setSnapToGuidelines(true);
-    moveHelperWithDelta(helper, delta);
-    helper->setSnapToGuidelines(false);
-    helper->setSnapToGuidelines(snapping);
+    helper->measureSnappingAtDeltaFromInitialLocation(delta);
 }
 
 TavPoint TavFreeTransformTool::projectPointToEdgeHelper(TavPoint point, const Helper& edge) const

@@ -565,18 +565,12 @@ void TavMoveTool::createHelpersIfNotExist()
 
 void TavMoveTool::moveHelperWithDelta(const std::shared_ptr<TavImageHelper>& helper, TavPoint delta)
 {
-    helper->setLocationInDocumentSpace(plus(helper->initialLocationInDocumentSpace(), delta));
+    helper->moveFromInitialLocationBy(delta);
 }
 
 void TavMoveTool::updateSnappingDistanceForHelperWithDelta(const std::shared_ptr<TavImageHelper>& helper, TavPoint delta)
 {
-    const bool snapping = helper->snapToGuidelines();
-    helper->setSnapToGuidelines(false);
-    moveHelperWithDelta(helper, delta);
-    helper->setSnapToGuidelines(true);
-    moveHelperWithDelta(helper, delta);
-    helper->setSnapToGuidelines(false);
-    helper->setSnapToGuidelines(snapping);
+    helper->measureSnappingAtDeltaFromInitialLocation(delta);
 }
 
 void TavMoveTool::updateSnappedDelta()

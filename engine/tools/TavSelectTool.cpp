@@ -244,11 +244,7 @@ void TavSelectTool::placeMovingHelpersAtInitialBounds()
 
 void TavSelectTool::updateSnappingDistanceForHelperWithDelta(TavImageHelper& helper, TavPoint delta)
 {
-    const bool snapping = helper.snapToGuidelines();
-    const TavPoint& initial = helper.initialLocationInDocumentSpace();
-    helper.setSnapToGuidelines(true);
-    helper.setLocationInDocumentSpace({initial.x + delta.x, initial.y + delta.y});
-    helper.setSnapToGuidelines(snapping);
+    helper.measureSnappingAtDeltaFromInitialLocation(delta);
 }
 
 std::shared_ptr<TavImageHelper> TavSelectTool::bestSnappingMovingHelper()
