@@ -636,9 +636,20 @@ bool TavImage3::claimLayerIdentifier(const QString& identifier)
 
 void TavImage3::updateGraphIfNecessary()
 {
-    if (!m_graphIsInvalid || !m_rootLayers) return;
-    m_rootLayers->reconnectNodes();
-    graphRebuilt();
+    if (!m_rootLayers) return;
+    if (m_graphIsInvalid) {
+        m_rootLayers->reconnectNodes();
+        graphRebuilt();
+    }
+    updateGraphParameters();
+}
+
+void TavImage3::updateGraphParameters()
+{
+    // Every evaluation needs the parameters of edits begun since the last one: a preview
+    // processed with a fresh operation's empty parameters shows nothing until it is dirtied again.
+    if (m_rootLayers) m_rootLayers->updateParametersIfNecessary();
+    if (m_selectable) m_selectable->updateParametersIfNecessary();
 }
 
 std::shared_ptr<TavNode3> TavImage3::displayNode() const

@@ -343,6 +343,8 @@ public:
     // TavProcessingImage: the graph is rebuilt from the layer tree when it was invalidated; the
     // interactive edits in progress are the editing sessions' flags (below).
     void updateGraphIfNecessary() override;
+    // Pushes changed layer and selection parameters to their operations.
+    void updateGraphParameters();
     // Lets the active tool refresh the active layer's stroke drawable before the graph runs.
     void prepareToProcess() override;
     bool isLayerAdjusting() const override { return m_sessions.layerAdjusting; }

@@ -112,7 +112,6 @@ void TavImage3::cleanDisplayBufferInLevel(int level)
     const auto node = displayNode();
     if (!node) return;
     updateGraphIfNecessary();
-    m_rootLayers->updateParametersIfNecessary();
     TavProcessingManager::sharedInstance().graphProcessor()->processDirtyTilesInNodeInLevel(node, level);
 }
 
@@ -123,7 +122,6 @@ void cleanDisplayTilesAtLocations(TavImage3& image, const QList<TavPoint>& locat
     const auto node = image.displayNode();
     if (!node) return;
     image.updateGraphIfNecessary();
-    image.rootLayers()->updateParametersIfNecessary();
     const auto& processor = TavProcessingManager::sharedInstance().graphProcessor();
     for (const TavPoint location : locations)
         processor->auxUnlockOperationStorage(processor->getCleanStorageWithNodeAtLocationInLevel(node, location, 1));

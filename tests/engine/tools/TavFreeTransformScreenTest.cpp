@@ -90,6 +90,10 @@ TEST_F(TransformScreenTest, TransformShowsTheHandlesAndReturnLeavesTheLayerScale
     EXPECT_TRUE(ringOutside(shotAt, {box.minX(), box.midY()}, -1, 0));
     EXPECT_TRUE(ringOutside(shotAt, {box.maxX(), box.midY()}, 1, 0));
     EXPECT_FALSE(ringOutside(shotAt, {box.minX() + 100, box.minY()}, 0, -1));
+    // The layer stays shown under the frame while it is being transformed.
+    const Rgb inside = shotAt({box.midX(), box.midY()}, 0, 0);
+    EXPECT_GT(inside.g, 120);
+    EXPECT_LT(inside.r, 60);
 
     // The bottom-right corner dragged out by (100, 50): with the ratio kept it slides along the
     // diagonal to (788, 616).
