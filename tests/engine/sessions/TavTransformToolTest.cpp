@@ -34,7 +34,7 @@ protected:
             TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
                 TavObjectRef(m_observer),
                 [this](const TavNotification& n) {
-                    notes.append(n.name() == TavShowAlertRequest ? n.userInfo().value(QStringLiteral("title")).toString() : n.name());
+                    notes.append(n.name() == TavShowAlertRequest ? n.objectDictionary().value(QStringLiteral("title")).toString() : n.name());
                 },
                 name);
         }
@@ -83,7 +83,7 @@ TEST_F(TransformToolTest, NothingToTransformIsRefusedWithAnAlertThatSaysWhy)
         c.arrange();
         notes.clear();
         EXPECT_FALSE(choose()) << c.what;
-        EXPECT_EQ(notes.size(), 1) << c.what << " " << c.alert.toStdString();
+        EXPECT_EQ(notes, QStringList{c.alert}) << c.what;
         EXPECT_FALSE(image->isTransforming()) << c.what;
     }
     // A transform of the selection alone is always allowed.

@@ -1,5 +1,5 @@
 // What a user sees of Edit > Transform on a shown canvas: the eight handles over
-// the layer, a corner drag in Scale mode that takes the frame along keeping the ratio, and Return
+// the layer, the layer moved live under them and back after Escape, a corner drag in Scale mode that takes the frame along keeping the ratio, and Return
 // leaving the layer scaled as one step. The frames are kept in the run's temporary folder for a
 // person to look at.
 
@@ -11,6 +11,7 @@
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/tools/TavFreeTransformTool.h"
 #include "platform/TavUndoManager.h"
+#include "util/TavPerspectiveTransform.h"
 
 #include <QDir>
 
@@ -113,4 +114,30 @@ TEST_F(TransformScreenTest, TransformShowsTheHandlesAndReturnLeavesTheLayerScale
     const auto alphaAt = [&](TavPoint p) { return TavImage3::sampleColorInMergerAtPoint(layer, p).value_or(TavColor::clear()).a; };
     EXPECT_NEAR(alphaAt({770, 600}), 1, 1e-3);
     EXPECT_NEAR(alphaAt({795, 600}), 0, 1e-3);
+}
+
+TEST_F(TransformScreenTest, TheLayerMovesLiveUnderTheTransformAndEscapeShowsItBackInPlace)
+{
+    TLAppController::sharedInstance();
+    showDocument({1000, 800});
+    const TavRect box(300, 250, 400, 300);
+    const auto layer = addLayer(box, {0, 0.6, 0, 1});
+    document->image->activateMerger(layer);
+    document->canvas->scaleTo(1);
+    tools()->setTools({tool});
+    document->image->editTransform();
+    ASSERT_TRUE(tool->isActive());
+    const auto green = [](const Rgb& c) { return c.g > 120 && c.r < 60; };
+    const TavPoint leftInside(box.minX() + 25, box.midY()), rightOutside(box.maxX() + 25, box.midY());
+
+    document->image->setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(50, 0));
+    auto shotAt = shoot(QStringLiteral("transform-moved.png"));
+    EXPECT_FALSE(green(shotAt(leftInside, 0, 0)));
+    EXPECT_TRUE(green(shotAt(rightOutside, 0, 0)));
+
+    EXPECT_TRUE(tool->keyDown(53));
+    shotAt = shoot(QStringLiteral("transform-cancelled.png"));
+    EXPECT_FALSE(tool->isActive());
+    EXPECT_TRUE(green(shotAt(leftInside, 0, 0)));
+    EXPECT_FALSE(green(shotAt(rightOutside, 0, 0)));
 }
