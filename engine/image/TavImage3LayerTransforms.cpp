@@ -63,6 +63,10 @@ void TavImage3::editTransform()
             tool.setActivateData({{QStringLiteral("transform"), QVariant::fromValue(TavPerspectiveTransformFromAffineTransform(direct->transform()))},
                                   {QStringLiteral("bounds"), QVariant::fromValue(direct->contentBoundsInDocumentSpaceWithoutTransform())}});
             direct->setTransformDirect(true);
+        } else {
+            // A text layer's matrix handed over for a transform that was then refused must not
+            // place these layers' handles.
+            tool.setActivateData({});
         }
         tool.setPerspectiveTransformAllowed(perspectiveTransformAllowed());
     });

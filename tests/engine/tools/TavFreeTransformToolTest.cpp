@@ -195,6 +195,25 @@ TEST_F(LayerTransformTest, TransformEditsATextLayersMatrixWithoutPerspective)
     EXPECT_TRUE(transformTool->activateData().contains("bounds"));
 }
 
+// A text layer's matrix handed to a transform that was then refused does not place the handles
+// of the next layer's transform.
+TEST_F(LayerTransformTest, ARefusedTextTransformLeavesNoMatrixForTheNextLayer)
+{
+    const auto raster = patterned();
+    const auto text = TavMerger::createWithImage<TavTextLayer>(image);
+    attach(text, nullptr);
+    setQuiet(text, "lockPosition", 1);
+    selectOnly({text});
+    image->editTransform();
+    ASSERT_NE(container()->activeTool(), transformTool);
+
+    selectOnly({raster});
+    image->editTransform();
+    ASSERT_EQ(container()->activeTool(), transformTool);
+    EXPECT_FALSE(transformTool->activateData().contains("transform"));
+    EXPECT_FALSE(transformTool->directTransforming());
+}
+
 TEST_F(LayerTransformTest, LocksHiddenLayersAndEmptyGroupsDisableTransform)
 {
     const auto plain = layer("plain");
