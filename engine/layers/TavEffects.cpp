@@ -145,7 +145,8 @@ std::shared_ptr<TavEffects> TavEffects::createWithDictionaryMerger(const QVarian
         const auto effect = effectClass->create();
         effect->readDictionary(entry);
         effects->attachEffect(effect);
-        if (!effectClass->complete && isEntry) effects->m_keptEntries.insert(it.key(), entry);
+        if (!effectClass->complete && isEntry)
+            effects->m_keptEntries.insert(it.key(), {entry, effect->properties()->dictionaryValue(), effect->wasEnabled()});
     }
     return effects;
 }
@@ -237,14 +238,21 @@ QList<std::shared_ptr<TavEffect>> TavEffects::outerEffects() const
 
 // ---- Dictionary form and copies ---------------------------------------------------------------
 
-QVariantMap TavEffects::keptEntryUpdatedWithEffect(QVariantMap entry, TavEffect& effect)
+QVariantMap TavEffects::keptEntryUpdatedWithEffect(const KeptEntry& kept, TavEffect& effect)
 {
-    // Only what the kind models is laid over the entry; a value read unchanged is written as read.
+    // Only what changed since reading is laid over the entry, so an entry left alone is written
+    // exactly as it was read.
+    QVariantMap entry = kept.entry;
     QVariantMap values = entry.value(kProperties).toMap();
-    const QVariantMap modelled = effect.properties()->dictionaryValue();
-    for (auto it = modelled.cbegin(); it != modelled.cend(); ++it) values.insert(it.key(), it.value());
-    entry.insert(kProperties, values);
-    if (effect.wasEnabled() || entry.contains(kUsed)) entry.insert(kUsed, effect.wasEnabled());
+    const QVariantMap current = effect.properties()->dictionaryValue();
+    bool valuesChanged = false;
+    for (auto it = current.cbegin(); it != current.cend(); ++it) {
+        if (kept.valuesAsRead.value(it.key()) == it.value()) continue;
+        values.insert(it.key(), it.value());
+        valuesChanged = true;
+    }
+    if (valuesChanged) entry.insert(kProperties, values);
+    if (effect.wasEnabled() != kept.usedAsRead) entry.insert(kUsed, effect.wasEnabled());
     return entry;
 }
 
@@ -254,7 +262,8 @@ QVariantMap TavEffects::dictionaryValue() const
     for (const QString& key : allEffectKeys()) {
         const auto effect = effectForKey(key);
         if (!effect) continue;
-        if (m_keptEntries.contains(key)) dictionary.insert(key, keptEntryUpdatedWithEffect(m_keptEntries.value(key).toMap(), *effect));
+        if (const auto kept = m_keptEntries.constFind(key); kept != m_keptEntries.cend())
+            dictionary.insert(key, keptEntryUpdatedWithEffect(*kept, *effect));
         else if (effect->enabled() || effect->wasEnabled()) dictionary.insert(key, effect->dictionaryValue());
     }
     dictionary.insert(kName, QString(""));

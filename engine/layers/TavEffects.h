@@ -7,12 +7,12 @@
 // The stack owns the table of the effect kinds: each kind registers its key, class and maker when
 // its file is loaded. A kind whose own settings are not modelled yet is marked incomplete: the
 // entries of such a kind are kept as read and written back with the common settings laid over
-// them, so a document keeps them across a save.
+// them where they changed, so a document keeps them across a save.
 
-#include "platform/TavHook.h"
 #include "platform/TavGeometry.h"
-#include "util/TavGeomTypes.h"
+#include "platform/TavHook.h"
 
+#include <QMap>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -24,6 +24,7 @@ class TavEffect;
 class TavFillEffect;
 class TavMerger;
 class TavNode3;
+struct TavPerspectiveTransform;
 
 // One effect kind of the table.
 struct TavEffectClass {
@@ -168,15 +169,21 @@ private:
     // Runs fn with the undo registration of the layer's document switched off.
     template<class Function>
     void withUndoRegistrationOff(Function fn);
-    // A kept entry of an incomplete kind with the effect's "used" flag and values laid over it.
-    static QVariantMap keptEntryUpdatedWithEffect(QVariantMap entry, TavEffect& effect);
+    // An entry of an incomplete kind as read, with what the effect made of it then.
+    struct KeptEntry {
+        QVariantMap entry;
+        QVariantMap valuesAsRead;
+        bool usedAsRead = false;
+    };
+    // The kept entry with what changed since it was read laid over it.
+    static QVariantMap keptEntryUpdatedWithEffect(const KeptEntry& kept, TavEffect& effect);
 
     static constinit inline TavHook<std::shared_ptr<TavEffects>> s_defaultItem;
 
     std::weak_ptr<TavMerger> m_merger;
     mutable std::array<std::shared_ptr<TavEffect>, kEffectCount> m_effects;
-    // Entries of the incomplete kinds, as read.
-    QVariantMap m_keptEntries;
+    // Entries of the incomplete kinds, by key.
+    QMap<QString, KeptEntry> m_keptEntries;
     bool m_nodesConnected = false;
     std::shared_ptr<TavNode3> m_outputNode;
     std::shared_ptr<TavNode3> m_groupOutputNode;

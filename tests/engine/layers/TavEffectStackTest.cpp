@@ -381,6 +381,9 @@ TEST_F(EffectStackTest, BadEntriesReadWithDefaultsAndAnIncompleteKindIsWrittenBa
     EXPECT_EQ(value(kept->dropShadowEffect(), "blending"), 4);
     EXPECT_EQ(json(kept->dictionaryValue().value("dropShadow").toMap()), json(shadow));
     EXPECT_EQ(json(kept->copy()->dictionaryValue().value("dropShadow").toMap()), json(shadow));
+    const QVariantMap sparse{{"properties", QVariantMap{{"enabled", 1}, {"distance", 7}}}};
+    const auto sparseKept = TavEffects::createWithDictionaryMerger({{"innerShadow", sparse}}, layer);
+    EXPECT_EQ(json(sparseKept->dictionaryValue().value("innerShadow").toMap()), json(sparse)) << "nothing is added to an entry left alone";
 
     // What the stack models is laid over what it keeps.
     kept->dropShadowEffect()->setValueQuietForKey(0, "enabled");
