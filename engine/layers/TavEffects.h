@@ -1,35 +1,99 @@
 #pragma once
-// The layer-effect stack of one layer node: the fill effect (fill opacity, blend mode, pigment
-// mode) and the other effect kinds, and the "effects" entry of the layer dictionary. Effect kinds
-// this build does not draw yet are kept as they were read and written back unchanged, so a
-// document keeps its effects across a save. A stack without a layer is detached (copies).
+// The layer-effect stack of one layer node: exactly one effect of each of the ten kinds, made on
+// first use, the fill among them (fill opacity, blend mode, pigment mode), and the "effects" entry
+// of the layer dictionary. A stack without a layer is detached (copies, the library's clipboard
+// and default item, the effect editor's backup).
+//
+// The stack owns the table of the effect kinds: each kind registers its key, class and maker when
+// its file is loaded. A kind whose own settings are not modelled yet is marked incomplete: the
+// entries of such a kind are kept as read and written back with the common settings laid over
+// them where they changed, so a document keeps them across a save.
 
+#include "platform/TavGeometry.h"
 #include "platform/TavHook.h"
 
+#include <QMap>
 #include <QStringList>
 #include <QVariantMap>
 
+#include <array>
 #include <memory>
+#include <typeindex>
 
 class TavEffect;
 class TavFillEffect;
 class TavMerger;
 class TavNode3;
+struct TavPerspectiveTransform;
+
+// One effect kind of the table.
+struct TavEffectClass {
+    QString key;
+    QString className;
+    std::type_index type;
+    // A new effect of the kind with its built defaults, on no stack.
+    std::shared_ptr<TavEffect> (*create)();
+    // Whether an object of the class is of this kind (a subclass counts).
+    bool (*isKindOf)(const TavEffect& effect);
+    // The kind models all of its settings; otherwise its entries are kept as read.
+    bool complete;
+};
 
 class TavEffects : public std::enable_shared_from_this<TavEffects> {
 public:
-    // A new stack with the default fill for the layer's kind.
+    static constexpr int kEffectCount = 10;
+
+    // A new stack with the default fill for the layer's kind; the other kinds come later with
+    // their built defaults, switched off.
     static std::shared_ptr<TavEffects> createWithMerger(const std::shared_ptr<TavMerger>& merger);
-    // The stack from an "effects" entry; keys that name no effect
-    // kind are skipped, kinds without an entry take their defaults.
+    // The stack from an "effects" entry; keys that name no effect kind are skipped, kinds without
+    // an entry take their defaults (a stack without "fill" keeps blend mode 1, even on a group).
     static std::shared_ptr<TavEffects> createWithDictionaryMerger(const QVariantMap& dictionary, const std::shared_ptr<TavMerger>& merger);
-    // The keys of the ten effect kinds, in writing order.
+    ~TavEffects();
+    TavEffects(const TavEffects&) = delete;
+    TavEffects& operator=(const TavEffects&) = delete;
+
+    // ---- The kinds ----
+    // The keys of the ten kinds, in the order of allEffects.
     static const QStringList& allEffectKeys();
+    // Enters a kind into the table (at static initialisation of its file); its key must be one
+    // of the ten.
+    static bool registerEffectClass(const TavEffectClass& effectClass);
+    // The kind of a key; null for a key that names none (or whose kind is not loaded).
+    static const TavEffectClass* effectClassForKey(const QString& key);
+    // The key of the effect's class; empty for a class not in the table.
+    static QString keyForEffect(const TavEffect& effect);
+    static const TavEffectClass* effectClassOf(const TavEffect& effect);
 
     std::shared_ptr<TavMerger> merger() const { return m_merger.lock(); }
+    // Gives the stack to the layer: every effect (all ten) takes the layer's document for undo and
+    // notifications, and the fill's blend modes follow the layer's kind.
     void setMerger(const std::shared_ptr<TavMerger>& merger);
-    // Never null: every stack has its fill.
-    const std::shared_ptr<TavFillEffect>& fillEffect() const { return m_fillEffect; }
+
+    // ---- The effects ----
+    // Never null while the kind is in the table: a missing effect is made on first request.
+    std::shared_ptr<TavEffect> effectForKey(const QString& key) const;
+    std::shared_ptr<TavFillEffect> fillEffect() const;
+    std::shared_ptr<TavEffect> dropShadowEffect() const { return effectForKey(QStringLiteral("dropShadow")); }
+    std::shared_ptr<TavEffect> outerGlowEffect() const { return effectForKey(QStringLiteral("outerGlow")); }
+    std::shared_ptr<TavEffect> colorOverlayEffect() const { return effectForKey(QStringLiteral("colorOverlay")); }
+    std::shared_ptr<TavEffect> gradientOverlayEffect() const { return effectForKey(QStringLiteral("gradientOverlay")); }
+    std::shared_ptr<TavEffect> patternOverlayEffect() const { return effectForKey(QStringLiteral("patternOverlay")); }
+    std::shared_ptr<TavEffect> innerShadowEffect() const { return effectForKey(QStringLiteral("innerShadow")); }
+    std::shared_ptr<TavEffect> innerGlowEffect() const { return effectForKey(QStringLiteral("innerGlow")); }
+    std::shared_ptr<TavEffect> strokeEffect() const { return effectForKey(QStringLiteral("stroke")); }
+    std::shared_ptr<TavEffect> bevelEmbossEffect() const { return effectForKey(QStringLiteral("bevelEmboss")); }
+    // Puts the effect into the slot of its kind and attaches it; an effect of no known kind is
+    // ignored.
+    void attachEffect(const std::shared_ptr<TavEffect>& effect);
+    // The ten in writing order; the nine without the fill; those made so far.
+    QList<std::shared_ptr<TavEffect>> allEffects() const;
+    QList<std::shared_ptr<TavEffect>> allEffectsExceptFill() const;
+    QList<std::shared_ptr<TavEffect>> allExistingEffects() const;
+    // The inner chain, bottom first (the bevel when drawn inside), and the outer chain (the bevel
+    // when drawn outside); a bevel with another position is in neither.
+    QList<std::shared_ptr<TavEffect>> innerEffectsWithoutFill() const;
+    QList<std::shared_ptr<TavEffect>> outerEffects() const;
 
     QVariantMap dictionaryValue() const;
     // A deep, detached copy.
@@ -38,7 +102,7 @@ public:
     // registering undo steps with the layer's document. The stack keeps its settings and can be
     // attached again with setMerger.
     void detachFromMerger();
-    // When the stack is released with its layer or replaced for good.
+    // When the stack is released with its layer or replaced for good; a second call does nothing.
     void cleanup();
 
     // The layer-effects library's default stack (what was last applied in the effect editor),
@@ -53,13 +117,23 @@ public:
     // switched off; the replacement registers no undo step. Nothing otherwise.
     void updateDefaults();
 
-    // Any effect besides the fill enabled, or a fill opacity other than exactly 1.
+    // ---- Queries ----
+    bool isStrokeEffectEnabled() const;
+    bool isAnyInnerEffectEnabled() const;
+    bool isAnyOuterEffectEnabled() const;
+    // Any inner, outer or stroke effect enabled, or a fill opacity other than exactly 1.
     bool isAnyEffectEnabled() const;
     // Some enabled effect other than the fill blends with a mode other than Normal.
     bool isAnyNotNormalBlendingEffectEnabled() const;
     // Effect class name -> parameter values, and applying such a dictionary (no undo).
     QVariantMap propertiesValuesDictionary() const;
     void updatePropertiesValuesWithDict(const QVariantMap& values);
+
+    // ---- Geometry ----
+    // The layer was resized / transformed with its group: every enabled effect follows, without
+    // undo. A transform reaches the effects without its translation.
+    void resizeWithScale(TavPoint scale);
+    void transformWithPerspectiveTransform(const TavPerspectiveTransform& transform);
 
     // The layer's subgraph from its content to what its merge nodes take: the content masked by
     // the layer mask, then the fill (blend mode and fill opacity over what lies below). Nothing
@@ -72,7 +146,8 @@ public:
     const std::shared_ptr<TavNode3>& groupOutputNode() const { return m_groupOutputNode; }
     const std::shared_ptr<TavNode3>& contentMaskedNode();
     const std::shared_ptr<TavNode3>& contentMaskedMergedNode();
-    // Pushes the fill's parameters and the fill opacity as "inputAlpha" of its blending.
+    // Every enabled effect updates its operations; the fill opacity goes to the fill's blending as
+    // "inputAlpha".
     void updateParametersIfNecessary();
     // After the layer's rectangle changed: every enabled effect fits its buffers to it.
     void updateBuffers();
@@ -85,23 +160,41 @@ public:
 
 private:
     TavEffects() = default;
+    static int slotIndexForKey(const QString& key);
     // The content given to the fill: the content, masked when the layer has a mask.
     std::shared_ptr<TavNode3> maskedContent(TavMerger& layer, const std::shared_ptr<TavNode3>& content, const std::shared_ptr<TavNode3>& mask,
                                             const std::shared_ptr<TavNode3>& background);
-    // Whether a kept effect entry is switched on for this stack's layer.
-    bool isKeptEntryEnabled(const QVariantMap& entry) const;
     // Every effect but the fill switched off, without undo or rewiring.
     void switchOffEffectsOtherThanFill();
+    // Runs fn with the undo registration of the layer's document switched off.
+    template<class Function>
+    void withUndoRegistrationOff(Function fn);
+    // An entry of an incomplete kind as read, with what the effect made of it then.
+    struct KeptEntry {
+        QVariantMap entry;
+        QVariantMap valuesAsRead;
+        bool usedAsRead = false;
+    };
+    // The kept entry with what changed since it was read laid over it.
+    static QVariantMap keptEntryUpdatedWithEffect(const KeptEntry& kept, TavEffect& effect);
 
     static constinit inline TavHook<std::shared_ptr<TavEffects>> s_defaultItem;
 
     std::weak_ptr<TavMerger> m_merger;
-    std::shared_ptr<TavFillEffect> m_fillEffect;
-    // Entries of the effect kinds other than the fill, as read.
-    QVariantMap m_keptEntries;
+    mutable std::array<std::shared_ptr<TavEffect>, kEffectCount> m_effects;
+    // Entries of the incomplete kinds, by key.
+    QMap<QString, KeptEntry> m_keptEntries;
     bool m_nodesConnected = false;
     std::shared_ptr<TavNode3> m_outputNode;
     std::shared_ptr<TavNode3> m_groupOutputNode;
     std::shared_ptr<TavNode3> m_contentMaskedNode;
     std::shared_ptr<TavNode3> m_contentMaskedMergedNode;
 };
+
+// Enters Class into the effect table under the key when its file is loaded.
+#define TAV_REGISTER_EFFECT_CLASS(Class, key, complete)                                                                              \
+    namespace {                                                                                                                        \
+    [[maybe_unused]] const bool Class##IsRegistered = TavEffects::registerEffectClass(                                                \
+        {QStringLiteral(key), QStringLiteral(#Class), std::type_index(typeid(Class)), &TavEffect::create<Class>,                       \
+         [](const TavEffect& effect) { return dynamic_cast<const Class*>(&effect) != nullptr; }, complete});                          \
+    }

@@ -5,6 +5,7 @@
 #include "engine/layers/TavLayerDictionaryKeys.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/gpu/TavOperation2.h"
+#include "engine/properties/TavOptionLists.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "platform/TavNotificationCenter.h"
@@ -14,25 +15,17 @@ namespace {
 
 using namespace TavLayerDictionaryKeys;
 
+QString blendingsListOfLayer(const std::shared_ptr<TavMerger>& layer)
+{
+    return layer && layer->isGroupMergerType() ? QStringLiteral("groupBlendingsContainer") : QStringLiteral("layerBlendingsContainer");
+}
 }  // namespace
-
-std::shared_ptr<TavFillEffect> TavFillEffect::createWithEffects(const std::shared_ptr<TavEffects>& effects)
-{
-    std::shared_ptr<TavFillEffect> effect(new TavFillEffect);
-    effect->commonInit();
-    if (effects) effect->setEffects(effects);
-    return effect;
-}
-
-std::shared_ptr<TavEffect> TavFillEffect::makeEmpty() const
-{
-    return createWithEffects(nullptr);
-}
 
 void TavFillEffect::buildProperties()
 {
     TavEffect::buildProperties();
     addParameter(kPigmentMode, "Pigment Mode", 0, 1, 0, 1);
+    // The blend-mode list of a group follows once the fill is attached to the group's stack.
     properties()->propertyForKey(kOpacity)->setValueQuiet(1);
 }
 
@@ -62,6 +55,7 @@ void TavFillEffect::updateBlendingProperty()
     const bool group = layer->isGroupMergerType();
     const auto property = properties()->propertyForKey(kBlending);
     const float value = property->value();
+    property->setDataObj(TavOptionLists::containerWithName(blendingsListOfLayer(layer)));
     property->setMaximumValueQuiet(group ? kBlendModePassThrough : kBlendModePassThrough - 1);
     const bool delegate = properties()->blockDelegate();
     const bool notifications = properties()->blockNotifications();
@@ -106,4 +100,9 @@ void TavFillEffect::propertyChanged(const QString& key)
     invalidateAndRefreshAfterPropertyChangeSync(key, true);
     if (owner && owner->multiLayerChangeProperty()) return;
     properties()->addUndoWithKey(key);
+    const QVariantMap object{{QStringLiteral("change"), 0},
+                             {QStringLiteral("key"), key},
+                             {QStringLiteral("presetItem"), QVariant::fromValue(shared_from_this())},
+                             {QStringLiteral("properties"), QVariant::fromValue(properties())}};
+    TavNotificationCenter::defaultCenter()->postNotification(TavNotification(QStringLiteral("TavPresetItemDidChange"), object));
 }
