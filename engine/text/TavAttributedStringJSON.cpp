@@ -9,6 +9,7 @@
 #include "engine/text/TavParagraphStyle.h"
 #include "engine/text/TavTextColor.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -114,7 +115,8 @@ std::optional<QVariant> paragraphOf(const QVariant& value)
     return QVariant::fromValue(style);
 }
 
-std::optional<QVariant> integerAttributeOf(const QVariant& value)
+// Underline, strikethrough and superscript styles, read and written alike.
+std::optional<QVariant> integerOf(const QVariant& value)
 {
     const std::optional<int> integer = int32Of(value);
     if (!integer) return std::nullopt;
@@ -128,55 +130,58 @@ std::optional<QVariant> kerningOf(const QVariant& value)
     return QVariant(float(*kerning));
 }
 
-// One row per kept attribute: its name, its JSON key, and how a JSON value reads.
+std::optional<QVariant> fontJSON(const QVariant& value)
+{
+    if (!holds<TavFont>(value)) return std::nullopt;
+    const TavFont font = value.value<TavFont>();
+    return QVariantMap{{kFontName, TavFontManager::postscriptNameForFont(font)}, {kFontSize, double(float(font.pointSize))}};
+}
+
+// Alpha is not written.
+std::optional<QVariant> colorJSON(const QVariant& value)
+{
+    if (!holds<TavTextColor>(value)) return std::nullopt;
+    const TavColor color = value.value<TavTextColor>().components;
+    return QVariantList{color.r, color.g, color.b};
+}
+
+std::optional<QVariant> paragraphJSON(const QVariant& value)
+{
+    if (!holds<TavParagraphStyle>(value)) return std::nullopt;
+    const TavParagraphStyle style = value.value<TavParagraphStyle>();
+    return QVariantMap{{kAlignment, TavFontManager::systemTextAlignmentToTavTextAlignment(style.alignment)},
+                       {kLineHeight, double(style.lineHeightMultiple)}};
+}
+
+std::optional<QVariant> kerningJSON(const QVariant& value)
+{
+    const std::optional<double> kerning = numberOf(value);
+    if (!kerning) return std::nullopt;
+    return double(float(*kerning));
+}
+
+// One row per kept attribute: its name, its JSON key, how a JSON value reads and how the attribute's
+// value writes (nothing for a value of the wrong type).
 struct AttributeForm {
     const QString& name;
     const QString& key;
     std::optional<QVariant> (*read)(const QVariant&);
+    std::optional<QVariant> (*write)(const QVariant&);
 };
 
 const std::array<AttributeForm, 7>& attributeForms()
 {
+    using S = TavAttributedString;
     static const std::array<AttributeForm, 7> forms{{
-        {TavAttributedString::fontAttributeName, TavAttributedString::fontAttributeName, fontOf},
-        {TavAttributedString::foregroundColorAttributeName, kColorKey, colorOf},
-        {TavAttributedString::underlineStyleAttributeName, TavAttributedString::underlineStyleAttributeName,
-         integerAttributeOf},
-        {TavAttributedString::strikethroughStyleAttributeName, TavAttributedString::strikethroughStyleAttributeName,
-         integerAttributeOf},
-        {TavAttributedString::paragraphStyleAttributeName, TavAttributedString::paragraphStyleAttributeName, paragraphOf},
-        {TavAttributedString::superscriptAttributeName, kSuperscriptKey, integerAttributeOf},
-        {TavAttributedString::kernAttributeName, TavAttributedString::kernAttributeName, kerningOf},
+        {S::fontAttributeName, S::fontAttributeName, fontOf, fontJSON},
+        {S::foregroundColorAttributeName, kColorKey, colorOf, colorJSON},
+        {S::underlineStyleAttributeName, S::underlineStyleAttributeName, integerOf, integerOf},
+        {S::strikethroughStyleAttributeName, S::strikethroughStyleAttributeName, integerOf, integerOf},
+        {S::paragraphStyleAttributeName, S::paragraphStyleAttributeName, paragraphOf, paragraphJSON},
+        {S::superscriptAttributeName, kSuperscriptKey, integerOf, integerOf},
+        {S::kernAttributeName, S::kernAttributeName, kerningOf, kerningJSON},
     }};
     return forms;
-}
-
-// The JSON value of a kept attribute; nothing for a value of another type.
-std::optional<QVariant> jsonValueOf(const QString& name, const QVariant& value)
-{
-    if (name == TavAttributedString::fontAttributeName) {
-        if (!holds<TavFont>(value)) return std::nullopt;
-        const TavFont font = value.value<TavFont>();
-        return QVariantMap{{kFontName, TavFontManager::postscriptNameForFont(font)}, {kFontSize, double(float(font.pointSize))}};
-    }
-    if (name == TavAttributedString::foregroundColorAttributeName) {
-        if (!holds<TavTextColor>(value)) return std::nullopt;
-        const TavColor color = value.value<TavTextColor>().components;
-        return QVariantList{color.r, color.g, color.b};
-    }
-    if (name == TavAttributedString::paragraphStyleAttributeName) {
-        if (!holds<TavParagraphStyle>(value)) return std::nullopt;
-        const TavParagraphStyle style = value.value<TavParagraphStyle>();
-        return QVariantMap{{kAlignment, TavFontManager::systemTextAlignmentToTavTextAlignment(style.alignment)},
-                           {kLineHeight, double(style.lineHeightMultiple)}};
-    }
-    if (name == TavAttributedString::kernAttributeName) {
-        if (!numberOf(value)) return std::nullopt;
-        return double(float(value.toDouble()));
-    }
-    const std::optional<int> integer = int32Of(value);
-    if (!integer) return std::nullopt;
-    return *integer;
 }
 
 // The run's attributes read from their JSON entries; nothing when one of them is malformed.
@@ -203,7 +208,7 @@ QVariantMap TavAttributedString::jsonDict() const
         for (const AttributeForm& form : attributeForms()) {
             const auto attribute = run.attributes.constFind(form.name);
             if (attribute == run.attributes.cend()) continue;
-            if (const std::optional<QVariant> value = jsonValueOf(form.name, *attribute)) entries.insert(form.key, *value);
+            if (const std::optional<QVariant> value = form.write(*attribute)) entries.insert(form.key, *value);
         }
         if (entries.isEmpty()) continue;
         runs.append(QVariantMap{{kRange, QVariantList{run.location, run.length}}, {kAttributes, entries}});

@@ -122,49 +122,19 @@ void TavTextLayout::layOut(double width, const TavLayoutManagerDelegate* delegat
         start = i + 1;
     }
 
+    m_hasExtraLine = text.isEmpty() || isParagraphSeparator(text.back());
     if (width > 0) {
-        setLines(width, true);
+        setLines(width, true, delegate);
     } else {
         // Unlimited width: lines are measured first, then aligned within the widest of them.
-        setLines(unlimitedLineWidth, false);
+        setLines(unlimitedLineWidth, false, delegate);
         double widest = 0;
         for (const Line& line : m_lines) widest = std::max(widest, line.used.width());
-        setLines(widest, false);
-    }
-
-    const bool hasExtraLine = text.isEmpty() || isParagraphSeparator(text.back());
-    const double bottom = m_lines.empty() ? 0 : m_lines.back().fragment.maxY();
-    if (hasExtraLine) {
-        const QVariantMap last = m_string.attributesAtIndex(text.size() - 1);
-        m_extraLineHeight = heightWithMultiple(defaultLineHeightForFont(fontOf(last)), paragraphStyleOf(last).lineHeightMultiple);
-        m_usedRect = m_usedRect.unionWith(TavRect(0, bottom, 0, m_extraLineHeight));
-    }
-    if (delegate && !m_lines.empty()) {
-        // Only the first line gets spacing; the lines below move down with it.
-        const double spacing = delegate->layoutManagerParagraphSpacingBeforeGlyphAtIndexWithProposedLineFragmentRect(
-            *this, 0, m_lines.front().fragment);
-        if (spacing != 0) {
-            for (Paragraph& paragraph : m_paragraphs) {
-                for (int i = 0; i < paragraph.layout->lineCount(); ++i) {
-                    QTextLine line = paragraph.layout->lineAt(i);
-                    line.setPosition(line.position() + QPointF(0, spacing));
-                }
-            }
-            m_usedRect = TavRect::null();
-            for (Line& line : m_lines) {
-                if (&line == &m_lines.front())
-                    line.fragment.size.height += spacing;
-                else
-                    line.fragment.origin.y += spacing;
-                line.used.origin.y += spacing;
-                m_usedRect = m_usedRect.unionWith(line.used);
-            }
-            if (hasExtraLine) m_usedRect = m_usedRect.unionWith(TavRect(0, bottom + spacing, 0, m_extraLineHeight));
-        }
+        setLines(widest, false, delegate);
     }
 }
 
-void TavTextLayout::setLines(double lineWidth, bool wrap)
+void TavTextLayout::setLines(double lineWidth, bool wrap, const TavLayoutManagerDelegate* delegate)
 {
     m_lines.clear();
     m_usedRect = TavRect::null();
@@ -180,23 +150,33 @@ void TavTextLayout::setLines(double lineWidth, bool wrap)
             line.setLineWidth(lineWidth);
             const double height = heightWithMultiple(naturalHeight(line.ascent(), line.descent(), line.leading()),
                                                      paragraph.style.lineHeightMultiple);
+            const double spacing =
+                delegate && m_lines.empty()
+                    ? delegate->layoutManagerParagraphSpacingBeforeGlyphAtIndexWithProposedLineFragmentRect(
+                          *this, 0, TavRect(0, y, lineWidth, height))
+                    : 0;
             // Height the multiple takes away comes off the top: the baseline keeps its place above the bottom.
-            const double baseline = y + height - line.descent() - std::max(line.leading(), 0.0);
+            const double baseline = y + spacing + height - line.descent() - std::max(line.leading(), 0.0);
             line.setPosition(QPointF(0, baseline - line.ascent()));
             const QRectF natural = line.naturalTextRect();
             const bool lastOfParagraph = line.textStart() + line.textLength() >= paragraph.end - paragraph.start;
             Line placed;
             placed.paragraph = p;
             placed.lineNumber = line.lineNumber();
-            placed.fragment = TavRect(0, y, lineWidth, height);
-            placed.used = TavRect(natural.x(), y, natural.width(), height);
+            placed.fragment = TavRect(0, y, lineWidth, spacing + height);
+            placed.used = TavRect(natural.x(), y + spacing, natural.width(), height);
             placed.characters = TavTextRange(paragraph.start + line.textStart(),
                                              line.textLength() + (lastOfParagraph && paragraph.hasSeparator ? 1 : 0));
             m_usedRect = m_usedRect.unionWith(placed.used);
             m_lines.push_back(placed);
-            y += height;
+            y += spacing + height;
         }
         paragraph.layout->endLayout();
+    }
+    if (m_hasExtraLine) {
+        const QVariantMap last = m_string.attributesAtIndex(m_string.length() - 1);
+        m_extraLineHeight = heightWithMultiple(defaultLineHeightForFont(fontOf(last)), paragraphStyleOf(last).lineHeightMultiple);
+        m_usedRect = m_usedRect.unionWith(TavRect(0, y, 0, m_extraLineHeight));
     }
 }
 
@@ -246,8 +226,7 @@ const TavTextLayout::Line* TavTextLayout::lineHoldingCharacter(qint64 index) con
     if (m_lines.empty()) return nullptr;
     if (index >= m_string.length()) {
         // The caret after the last character: on the last line, unless a final break opened the extra line.
-        const bool hasExtraLine = m_string.length() == 0 || isParagraphSeparator(m_string.string().back());
-        return hasExtraLine ? nullptr : &m_lines.back();
+        return m_hasExtraLine ? nullptr : &m_lines.back();
     }
     const auto after = std::upper_bound(m_lines.begin(), m_lines.end(), index,
                                         [](qint64 i, const Line& line) { return i < line.characters.location; });

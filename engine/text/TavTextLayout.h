@@ -52,13 +52,15 @@ private:
     struct Line;
 
     void layOut(double width, const TavLayoutManagerDelegate* delegate);
-    void setLines(double lineWidth, bool wrap);
+    // Sets every paragraph's lines within the width, one below the other, and the extra line after them.
+    void setLines(double lineWidth, bool wrap, const TavLayoutManagerDelegate* delegate);
     const Line* lineHoldingCharacter(qint64 index) const;
 
     TavAttributedString m_string;
     std::vector<Paragraph> m_paragraphs;
     std::vector<Line> m_lines;
     TavRect m_usedRect = TavRect::null();
+    bool m_hasExtraLine = false;
     double m_extraLineHeight = 0;
     mutable std::optional<TavRect> m_inkRect;
 };
