@@ -204,24 +204,25 @@ TavAttributedString TavAttributedString::stringWithScale(float scale) const
     });
 }
 
-TavAttributedString TavAttributedString::stringWithTextAlignmentInRange(int alignment, TavTextRange range) const
+template<class Change>
+TavAttributedString TavAttributedString::stringWithParagraphStylesChangedInRange(TavTextRange range, Change change) const
 {
     if (range.clippedTo(length()).isEmpty()) return *this;
     return stringWithRewrittenAttributeInRange(paragraphStyleAttributeName, range, [&](const QVariant& old) {
         TavParagraphStyle style = paragraphStyleOf(old);
-        style.alignment = alignment;
+        change(style);
         return QVariant::fromValue(style);
     });
 }
 
+TavAttributedString TavAttributedString::stringWithTextAlignmentInRange(int alignment, TavTextRange range) const
+{
+    return stringWithParagraphStylesChangedInRange(range, [&](TavParagraphStyle& style) { style.alignment = alignment; });
+}
+
 TavAttributedString TavAttributedString::stringWithLineHeightInRange(float multiple, TavTextRange range) const
 {
-    if (range.clippedTo(length()).isEmpty()) return *this;
-    return stringWithRewrittenAttributeInRange(paragraphStyleAttributeName, range, [&](const QVariant& old) {
-        TavParagraphStyle style = paragraphStyleOf(old);
-        style.lineHeightMultiple = multiple;
-        return QVariant::fromValue(style);
-    });
+    return stringWithParagraphStylesChangedInRange(range, [&](TavParagraphStyle& style) { style.lineHeightMultiple = multiple; });
 }
 
 TavAttributedString TavAttributedString::stringWithKerningInRange(float kerning, TavTextRange range) const

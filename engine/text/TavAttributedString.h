@@ -121,6 +121,10 @@ private:
     // A copy of which every run's value of the attribute within the range is rewritten; a null result removes it.
     template<class Rewrite>
     TavAttributedString stringWithRewrittenAttributeInRange(const QString& name, TavTextRange range, Rewrite rewrite) const;
+    // A copy whose runs within the range get their paragraph style (the default one when they have
+    // none) changed; the string itself, unfixed, when nothing of the range is inside the text.
+    template<class Change>
+    TavAttributedString stringWithParagraphStylesChangedInRange(TavTextRange range, Change change) const;
 
     QString m_string;
     std::vector<Run> m_runs;

@@ -69,7 +69,7 @@ std::optional<TavTextRange> rangeOf(const QVariant& value)
     return TavTextRange(*location, *length);
 }
 
-std::optional<QVariant> fontOf(const QVariant& value)
+std::optional<QVariant> fontFromJSON(const QVariant& value)
 {
     if (value.typeId() != QMetaType::QVariantMap) return std::nullopt;
     const QVariantMap entry = value.toMap();
@@ -82,7 +82,7 @@ std::optional<QVariant> fontOf(const QVariant& value)
     return QVariant::fromValue(TavFont{postscriptName, double(float(*size))});
 }
 
-std::optional<QVariant> colorOf(const QVariant& value)
+std::optional<QVariant> colorFromJSON(const QVariant& value)
 {
     if (value.typeId() != QMetaType::QVariantList) return std::nullopt;
     const QVariantList components = value.toList();
@@ -96,7 +96,7 @@ std::optional<QVariant> colorOf(const QVariant& value)
     return QVariant::fromValue(TavTextColor{{rgb[0], rgb[1], rgb[2], 1}, {}});
 }
 
-std::optional<QVariant> paragraphOf(const QVariant& value)
+std::optional<QVariant> paragraphFromJSON(const QVariant& value)
 {
     if (value.typeId() != QMetaType::QVariantMap) return std::nullopt;
     const QVariantMap entry = value.toMap();
@@ -123,7 +123,7 @@ std::optional<QVariant> integerOf(const QVariant& value)
     return QVariant(*integer);
 }
 
-std::optional<QVariant> kerningOf(const QVariant& value)
+std::optional<QVariant> kerningFromJSON(const QVariant& value)
 {
     const std::optional<double> kerning = numberOf(value);
     if (!kerning) return std::nullopt;
@@ -173,13 +173,13 @@ const std::array<AttributeForm, 7>& attributeForms()
 {
     using S = TavAttributedString;
     static const std::array<AttributeForm, 7> forms{{
-        {S::fontAttributeName, S::fontAttributeName, fontOf, fontJSON},
-        {S::foregroundColorAttributeName, kColorKey, colorOf, colorJSON},
+        {S::fontAttributeName, S::fontAttributeName, fontFromJSON, fontJSON},
+        {S::foregroundColorAttributeName, kColorKey, colorFromJSON, colorJSON},
         {S::underlineStyleAttributeName, S::underlineStyleAttributeName, integerOf, integerOf},
         {S::strikethroughStyleAttributeName, S::strikethroughStyleAttributeName, integerOf, integerOf},
-        {S::paragraphStyleAttributeName, S::paragraphStyleAttributeName, paragraphOf, paragraphJSON},
+        {S::paragraphStyleAttributeName, S::paragraphStyleAttributeName, paragraphFromJSON, paragraphJSON},
         {S::superscriptAttributeName, kSuperscriptKey, integerOf, integerOf},
-        {S::kernAttributeName, S::kernAttributeName, kerningOf, kerningJSON},
+        {S::kernAttributeName, S::kernAttributeName, kerningFromJSON, kerningJSON},
     }};
     return forms;
 }

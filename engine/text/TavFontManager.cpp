@@ -38,6 +38,8 @@ const TavFontRecord* firstRecordWhere(std::span<const TavFontRecord> records,
     return found == records.end() ? nullptr : &*found;
 }
 
+using RecordRule = std::function<bool(const TavFontRecord&)>;
+
 }  // namespace
 
 TavFontManager::TavFontManager(std::unique_ptr<TavFontSource> source) : m_source(std::move(source)) { build(); }
@@ -196,21 +198,26 @@ void TavFontManager::refreshIfFontsChanged()
     if (m_source->fontsChanged()) refresh();
 }
 
+QString TavFontManager::typefaceNameByRules(const QString& family, std::span<const RecordRule> rules) const
+{
+    const auto records = recordsOfFamily(family);
+    for (const RecordRule& rule : rules) {
+        if (const TavFontRecord* match = firstRecordWhere(records, rule)) return match->typefaceName;
+    }
+    return defaultTypefaceNameForFamilyName(family);
+}
+
 QString TavFontManager::typefaceNameForFamilyNameAndTypefaceNameBold(const QString& family, const QString& typeface,
                                                                     bool bold) const
 {
     const TavFontRecord* found = recordForFamilyNameAndTypefaceName(family, typeface);
     const TavFontRecord source = found ? *found : TavFontRecord{};
     if (source.bold == bold) return typeface;
-    const auto records = recordsOfFamily(family);
-    const std::function<bool(const TavFontRecord&)> rules[] = {
+    const RecordRule rules[] = {
         [&](const TavFontRecord& r) { return r.bold == bold && r.italic == source.italic; },
         [&](const TavFontRecord& r) { return r.bold == bold; },
     };
-    for (const auto& rule : rules) {
-        if (const TavFontRecord* match = firstRecordWhere(records, rule)) return match->typefaceName;
-    }
-    return familyFirstTypefaceName(family);
+    return typefaceNameByRules(family, rules);
 }
 
 QString TavFontManager::typefaceNameForFamilyNameAndTypefaceNameItalic(const QString& family, const QString& typeface,
@@ -219,17 +226,13 @@ QString TavFontManager::typefaceNameForFamilyNameAndTypefaceNameItalic(const QSt
     const TavFontRecord* found = recordForFamilyNameAndTypefaceName(family, typeface);
     const TavFontRecord source = found ? *found : TavFontRecord{};
     if (source.italic == italic) return typeface;
-    const auto records = recordsOfFamily(family);
-    const std::function<bool(const TavFontRecord&)> rules[] = {
+    const RecordRule rules[] = {
         [&](const TavFontRecord& r) { return r.italic == italic && r.weight == source.weight; },
         [&](const TavFontRecord& r) { return r.italic == italic && (r.weight != 0) == source.bold; },
         [&](const TavFontRecord& r) { return r.italic == italic && r.weight == 0; },
         [&](const TavFontRecord& r) { return r.italic == italic; },
     };
-    for (const auto& rule : rules) {
-        if (const TavFontRecord* match = firstRecordWhere(records, rule)) return match->typefaceName;
-    }
-    return familyFirstTypefaceName(family);
+    return typefaceNameByRules(family, rules);
 }
 
 QString TavFontManager::typefaceNameForFamilyNameSimilarToPostscriptName(const QString& family,
@@ -237,18 +240,14 @@ QString TavFontManager::typefaceNameForFamilyNameSimilarToPostscriptName(const Q
 {
     const TavFontRecord* found = recordForPostscriptName(postscriptName);
     const TavFontRecord source = found ? *found : TavFontRecord{};
-    const auto records = recordsOfFamily(family);
-    const std::function<bool(const TavFontRecord&)> rules[] = {
+    const RecordRule rules[] = {
         [&](const TavFontRecord& r) { return r.weight == source.weight && r.italic == source.italic; },
         [&](const TavFontRecord& r) { return (r.weight != 0) == source.bold && r.italic == source.italic; },
         [&](const TavFontRecord& r) { return r.weight == source.weight; },
         [&](const TavFontRecord& r) { return (r.weight != 0) == source.bold; },
         [&](const TavFontRecord& r) { return r.italic == source.italic; },
     };
-    for (const auto& rule : rules) {
-        if (const TavFontRecord* match = firstRecordWhere(records, rule)) return match->typefaceName;
-    }
-    return familyFirstTypefaceName(family);
+    return typefaceNameByRules(family, rules);
 }
 
 int TavFontManager::tavTextAlignmentToSystemTextAlignment(int alignment)

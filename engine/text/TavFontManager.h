@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -106,7 +107,9 @@ private:
     std::span<const TavFontRecord> recordsOfFamily(const QString& family) const;
     // The pair's record; a null typeface is the family's default one.
     const TavFontRecord* recordForFamilyNameAndTypefaceName(const QString& family, const QString& typeface) const;
-    QString familyFirstTypefaceName(const QString& family) const { return defaultTypefaceNameForFamilyName(family); }
+    // The typeface of the family's first record that the first rule with a match accepts; the
+    // family's first typeface when none does.
+    QString typefaceNameByRules(const QString& family, std::span<const std::function<bool(const TavFontRecord&)>> rules) const;
 
     struct FamilySpan {
         qsizetype begin = 0;
