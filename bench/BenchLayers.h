@@ -18,8 +18,12 @@ inline std::shared_ptr<TavLayer3> benchPatternedLayer(const std::shared_ptr<TavI
     for (const auto& tile : layer->contentNode()->mipmapBuffer()->bufferInLevel(1)->allStorages()) {
         if (!tile->lockInRAMToWrite()) continue;
         for (uint64_t i = 0; i < tile->sizeInBytes(); ++i) tile->data8()[i] = uint8_t((i * 7) >> 6) | 0x40;
+        // Written directly: the tile no longer holds its plain clear colour.
+        tile->markNotPlain();
         tile->unlock();
     }
+    // The content bounds were taken while the layer was clear.
+    layer->changed();
     image->rootLayers()->attachMergerAtIndex(layer, 0);
     image->activateMerger(layer);
     return layer;
