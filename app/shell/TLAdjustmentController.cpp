@@ -1,5 +1,6 @@
 #include "app/shell/TLAdjustmentController.h"
 
+#include "app/shell/TLDialogButtons.h"
 #include "app/shell/TLWindowControllerRegistry.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
@@ -7,8 +8,6 @@
 #include "platform/TavLocalization.h"
 
 #include <QCloseEvent>
-#include <QDialogButtonBox>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 // Inside a namespace of its own: the shell's files compile in batches.
@@ -41,13 +40,9 @@ const QStringList& TLAdjustmentController::adjustmentControllerNames()
 
 TLAdjustmentController::TLAdjustmentController(QWidget* parent) : QDialog(parent)
 {
-    auto* buttons = new QDialogButtonBox(this);
-    connect(buttons->addButton(TavLocalization::tr("Alerts", "Cancel"), QDialogButtonBox::RejectRole), &QPushButton::clicked, this,
-            [this] { cancelClicked(); });
-    QPushButton* apply = buttons->addButton(TavLocalization::tr("Menu", "Apply"), QDialogButtonBox::AcceptRole);
-    apply->setDefault(true);
-    connect(apply, &QPushButton::clicked, this, [this] { applyClicked(); });
-    (new QVBoxLayout(this))->addWidget(buttons);
+    (new QVBoxLayout(this))
+        ->addWidget(dialog_buttons::makeCancelAndConfirm(*this, TavLocalization::tr("Menu", "Apply"), [this] { cancelClicked(); },
+                                                         [this] { applyClicked(); }));
 }
 
 TLAdjustmentController::~TLAdjustmentController() = default;

@@ -50,7 +50,7 @@ public:
     // Starts the feature of the class on the active image and, when it runs, opens its window: a
     // sheet of the main window or a free window centred on the screen. A modal window returns
     // when it is applied, cancelled or closed, and the feature is ended then if it still runs.
-    // A session the start did not open, or one whose window cannot be made, is ended.
+    // A session the start did not open, or a modal one whose window cannot be made, is ended.
     void startFeatureAsSheetModal(const QString& className, bool asSheet, bool modal) override;
     // Removes the "Processing..." sheet and closes the filter window.
     void endFilter() override;

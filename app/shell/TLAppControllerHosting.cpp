@@ -125,9 +125,10 @@ void TLAppController::startFeatureAsSheetModal(const QString& className, bool as
     const auto& featurable = image->featurable();
     auto made = TLWindowControllerRegistry::createWithName(featurable ? featurable->controllerName() : QString(), m_mainWindow);
     auto* window = dynamic_cast<TLFeatureController*>(made.get());
-    // Without a window nothing could ever end the session: it ends now.
+    // Without a window a modal run ends at once; a session not run modally goes on until the
+    // image ends it (another tool taken).
     if (!window) {
-        image->endFeature();
+        if (modal && image->isFeaturing()) image->endFeature();
         return;
     }
     made.release();

@@ -1,24 +1,19 @@
 #include "app/shell/TLFeatureController.h"
 
+#include "app/shell/TLDialogButtons.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageFeature.h"
 #include "platform/TavLocalization.h"
 
 #include <QCloseEvent>
-#include <QDialogButtonBox>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 TLFeatureController::TLFeatureController(QWidget* parent) : QDialog(parent)
 {
-    auto* buttons = new QDialogButtonBox(this);
-    connect(buttons->addButton(TavLocalization::tr("Alerts", "Cancel"), QDialogButtonBox::RejectRole), &QPushButton::clicked, this,
-            [this] { cancelClicked(); });
-    QPushButton* apply = buttons->addButton(TavLocalization::tr("Alerts", "OK"), QDialogButtonBox::AcceptRole);
-    apply->setDefault(true);
-    connect(apply, &QPushButton::clicked, this, [this] { applyClicked(); });
-    (new QVBoxLayout(this))->addWidget(buttons);
+    (new QVBoxLayout(this))
+        ->addWidget(dialog_buttons::makeCancelAndConfirm(*this, TavLocalization::tr("Alerts", "OK"), [this] { cancelClicked(); },
+                                                         [this] { applyClicked(); }));
 }
 
 TLFeatureController::~TLFeatureController() = default;

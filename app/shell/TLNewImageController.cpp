@@ -2,13 +2,12 @@
 
 #include "app/documentmodel/TLDocumentController.h"
 #include "app/documentmodel/TavNewImage.h"
+#include "app/shell/TLDialogButtons.h"
 #include "app/shell/TLWindowControllerRegistry.h"
 #include "engine/properties/TavProperties.h"
 #include "platform/TavLocalization.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QPushButton>
 #include <QSpinBox>
 
 namespace newimagewindow {
@@ -37,13 +36,8 @@ TLNewImageController::TLNewImageController(QWidget* parent) : QDialog(parent), m
     };
     m_width = sideField(kWidthKey, "Width");
     m_height = sideField(kHeightKey, "Height");
-    auto* buttons = new QDialogButtonBox(this);
-    connect(buttons->addButton(TavLocalization::tr("Alerts", "Cancel"), QDialogButtonBox::RejectRole), &QPushButton::clicked, this,
-            &QDialog::reject);
-    QPushButton* create = buttons->addButton(TavLocalization::tr("Menu", "Create"), QDialogButtonBox::AcceptRole);
-    create->setDefault(true);
-    connect(create, &QPushButton::clicked, this, [this] { createClicked(); });
-    form->addRow(buttons);
+    form->addRow(dialog_buttons::makeCancelAndConfirm(*this, TavLocalization::tr("Menu", "Create"), [this] { reject(); },
+                                                      [this] { createClicked(); }));
 }
 
 TLNewImageController::~TLNewImageController() = default;

@@ -261,9 +261,9 @@ TEST_F(SessionMenusTest, FeatureWindowsRunAsModalSheetsOrStayFreeUntilTheFeature
     // An unknown class opens nothing and fails nothing.
     app().startFeatureAsSheetModal(QStringLiteral("TavNoSuchFeature"), true, true);
     EXPECT_FALSE(image()->isFeaturing());
-    // A feature whose window no one registered would otherwise hold the canvas for good.
+    // A modal feature whose window no one registered ends at once.
     TLWindowControllerRegistry::unregisterControllerName(kTestFeatureWindow);
-    app().startFeatureAsSheetModal(QStringLiteral("TavPerspectiveGridFeature"), false, false);
+    app().startFeatureAsSheetModal(QStringLiteral("TavGridFeature"), true, true);
     EXPECT_FALSE(image()->isFeaturing());
     EXPECT_FALSE(app().featureController());
     EXPECT_TRUE(TLModalRunner::shared().takePresentations().isEmpty());
