@@ -55,7 +55,7 @@ public:
     }
 };
 
-class SessionMenusTest : public MainWindowTest {
+class SessionMenusTest : public MenuBarTest {
 protected:
     void SetUp() override
     {
@@ -77,20 +77,9 @@ protected:
         QCoreApplication::removeTranslator(&texts);
         if (image()->isFiltering()) image()->cancelFilter();
         TLWindowControllerRegistry::unregisterControllerName(kTestFeatureWindow);
-        settle();
         TLModalRunner::shared().takePresentations();
-        MainWindowTest::TearDown();
+        MenuBarTest::TearDown();
     }
-    TLMacMenu& menu() const { return *window->macMenu(); }
-    QAction& item(const QString& action) const
-    {
-        QAction* found = menu().itemForAction(action);
-        EXPECT_TRUE(found) << action.toStdString();
-        return *found;
-    }
-    bool validate(const QString& action) const { return menu().validateMenuItem(item(action)); }
-    void trigger(const QString& action) const { item(action).trigger(); }
-    std::shared_ptr<TavImage3> image() const { return controller->activeImage(); }
     static TLAppController& app() { return *TLAppController::sharedInstance(); }
     static std::shared_ptr<TavFilterTool> filterTool()
     {
