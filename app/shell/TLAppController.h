@@ -3,11 +3,11 @@
 // the time spent on the active picture while the main window is key, puts the active document's
 // canvas into the dock tree and switches and cycles documents, turns the engine's requests into
 // a stack of progress sheets, information alerts and info-bar texts (announcing every undo and
-// redo there), remembers the active document across launches, and starts the filter, adjustment
-// and feature sessions of the menus with their refusal alerts.
-// Filter, feature and adjustment windows belong to the dialogs, which do not exist yet: the
-// controller keeps the controller name of the window it would open and forgets it when the
-// session closes it; a modal feature run returns at once.
+// redo there), remembers the active document across launches, and hosts the windows of the
+// filter, adjustment and feature sessions of the menus (with their refusal alerts) and the
+// new-image dialog. A session window is made by the controller name its feature or hosting tool
+// gives; a filter or adjustment window is a tool window above the main window, a feature window a
+// sheet or a free window, run modally when asked.
 // One per process, never destroyed before the process ends; main thread only.
 
 #include "app/shell/TLMainWindow.h"
@@ -15,6 +15,7 @@
 #include "ui/dialogs/TLProgressController.h"
 #include "engine/image/TavImageAppController.h"
 
+#include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -39,15 +40,21 @@ public:
     TLAppController(const TLAppController&) = delete;
     TLAppController& operator=(const TLAppController&) = delete;
 
+    // --- Hosting of features, filters and adjustments (TLAppControllerHosting.cpp) ---------------
     // When the active image can start a filter: the "Processing..." sheet of the class's
     // pre-start type (when not 0), the start with apply-without-preview YES and, while still
     // filtering and not repeating the last filter, the window of the active tool's controller
-    // name. Otherwise the information alert "Filter" / "Cannot apply filter on this layer".
+    // name above the main window. Otherwise the information alert "Filter" / "Cannot apply filter
+    // on this layer".
     void startFilter(const QString& className) override;
-    // Starts the feature of the class on the active image and, when it runs, opens its window;
-    // a session the start did not open, or one still open after a modal run, is ended.
+    // Starts the feature of the class on the active image and, when it runs, opens its window: a
+    // sheet of the main window or a free window centred on the screen. A modal window returns
+    // when it is applied, cancelled or closed, and the feature is ended then if it still runs.
+    // A session the start did not open, or a modal one whose window cannot be made, is ended.
     void startFeatureAsSheetModal(const QString& className, bool asSheet, bool modal) override;
+    // Removes the "Processing..." sheet and closes the filter window.
     void endFilter() override;
+    // Closes a feature window that is not run modally (a modal run ends itself).
     void endFeature() override;
     // Adds an adjustment layer of the registered class as one step (grouping by event off around
     // the add) and, when the added layer is editable, edits it as just added.
@@ -55,15 +62,24 @@ public:
     // Edits the active adjustment layer when it is editable.
     void editAdjustmentLayer();
     // When the active image can edit its adjustment layer: the edit starts and, while it runs,
-    // the window of the active tool's controller name opens. Otherwise the information alert
-    // "Adjustment Layer" / "Cannot start editing adjustment layer".
+    // the window of the active tool's controller name opens above the main window. Otherwise the
+    // information alert "Adjustment Layer" / "Cannot start editing adjustment layer".
     void startEditingAdjustmentLayer(bool justAdded);
     // When the active image can quick-adjust: the quick adjustment of the class starts and, while
-    // it runs, its window opens. Otherwise the information alert "Adjust Layer" / "Cannot adjust
-    // this layer layer".
+    // it runs, its window opens above the main window. Otherwise the information alert "Adjust
+    // Layer" / "Cannot adjust this layer layer".
     void startQuickAdjustment(const QString& className);
-    void endEditingAdjustmentLayer() override { closeSessionWindow(); }
-    void endQuickAdjustmentLayer() override { closeSessionWindow(); }
+    void endEditingAdjustmentLayer() override { closeWindow(m_adjustmentController); }
+    void endQuickAdjustmentLayer() override { closeWindow(m_adjustmentController); }
+    // The new-document dialog as a modal sheet of the main window, dropped once it returns; NO when
+    // no dialog is registered.
+    bool showNewImageController();
+    // The windows of the sessions running now; null while none.
+    QDialog* featureController() const { return m_featureController; }
+    QDialog* filterController() const { return m_filterController; }
+    QDialog* adjustmentController() const { return m_adjustmentController; }
+    // The controller name of the filter, adjustment or feature window open now; empty while none.
+    QString openWindowName() const;
     bool didControllerAppear() const override { return s_controllerAppeared; }
     // The main window tells when it first appears.
     static void setControllerAppeared() { s_controllerAppeared = true; }
@@ -176,9 +192,6 @@ public:
     void willUndo(const TavNotification& notification);
     void willRedo(const TavNotification& notification);
 
-    // The session window's controller name; empty while none is open.
-    const QString& openWindowName() const { return m_openWindowName; }
-
 private:
     TLAppController() = default;
     void commonInit();
@@ -186,14 +199,20 @@ private:
     void announceUndoOrRedo(const TavNotification& notification, bool redo);
     void scheduleOnce(double delay, std::function<void()> action);
     void addCanvasSpaceDock();
-    void openSessionWindow(const QString& controllerName) { m_openWindowName = controllerName; }
-    void closeSessionWindow() { m_openWindowName.clear(); }
     void startFilterOnImage(const std::shared_ptr<TavImage3>& image, const QString& className);
-    // The window of the active tool's controller name, while the session still runs.
-    void openSessionWindowWhile(bool sessionRuns);
+    // The window of the active tool's controller name above the main window, while the
+    // adjustment session still runs.
+    void openAdjustmentWindowWhile(bool sessionRuns);
+    // The window as a tool window of the main window, non-modal, shown; the main window owns it.
+    QDialog* showAboveMainWindow(std::unique_ptr<QDialog> window);
+    // Hides the window and destroys it once the current turn is over (it may be in its own
+    // button's handler); the reference is dropped at once.
+    static void closeWindow(QPointer<QDialog>& window);
 
     static inline bool s_controllerAppeared = false;
-    QString m_openWindowName;
+    QPointer<QDialog> m_featureController;
+    QPointer<QDialog> m_filterController;
+    QPointer<QDialog> m_adjustmentController;
     QPointer<TLMainWindow> m_mainWindow;
     QPointer<TLRootDockController> m_rootDockController;
     bool m_mainWindowIsMain = false;

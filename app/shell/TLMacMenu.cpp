@@ -134,6 +134,8 @@ TLMacMenu::TLMacMenu(std::shared_ptr<TLDocumentController> documents, QMenuBar& 
     installEditMenu();
     installImageMenu();
     installLayerMenu();
+    installAdjustmentMenu();
+    installFilterMenu();
     installToolsMenu();
     installViewMenu();
     installWindowMenu();
@@ -154,6 +156,13 @@ QMenu* TLMacMenu::addMenu(const QString& title)
     QMenu* menu = m_menuBar.addMenu(title);
     validateWhenShown(*menu);
     return menu;
+}
+
+QMenu* TLMacMenu::addSubmenu(QMenu& menu, const QString& title)
+{
+    QMenu* submenu = menu.addMenu(title);
+    validateWhenShown(*submenu);
+    return submenu;
 }
 
 void TLMacMenu::validateWhenShown(QMenu& menu)
@@ -307,18 +316,6 @@ void TLMacMenu::installToolsMenu()
                           item.setChecked(tool && tool->itemClass().name() == item.property(kToolClassNameProperty).toString());
                           return true;
                       }});
-}
-
-void TLMacMenu::installViewMenu()
-{
-    QMenu* menu = addMenu(kViewMenuTitle);
-    const auto documents = m_documents;
-    addItem(*menu, QStringLiteral("zoomIn"), menuText("Zoom In"), 0, {[documents](QAction&) {
-                if (const auto canvas = documents->activeCanvas()) canvas->zoomIn();
-            }});
-    addItem(*menu, QStringLiteral("zoomOut"), menuText("Zoom Out"), 0, {[documents](QAction&) {
-                if (const auto canvas = documents->activeCanvas()) canvas->zoomOut();
-            }});
 }
 
 void TLMacMenu::installWindowMenu()
@@ -491,11 +488,14 @@ QAction* TLMacMenu::itemForAction(const QString& action) const { return m_items.
 QList<QAction*> TLMacMenu::commandItems() const
 {
     QList<QAction*> items;
-    for (const QAction* top : m_menuBar.actions()) {
-        if (!top->menu()) continue;
-        for (QAction* item : top->menu()->actions()) {
-            if (!item->isSeparator() && m_commands.contains(actionOf(*item))) items.append(item);
+    std::function<void(const QMenu&)> collect = [&](const QMenu& menu) {
+        for (QAction* item : menu.actions()) {
+            if (item->menu()) collect(*item->menu());
+            else if (!item->isSeparator() && m_commands.contains(actionOf(*item))) items.append(item);
         }
+    };
+    for (const QAction* top : m_menuBar.actions()) {
+        if (top->menu()) collect(*top->menu());
     }
     return items;
 }

@@ -27,6 +27,7 @@ class QMenu;
 class QMenuBar;
 class QWidget;
 struct TavError;
+class TavImage3;
 class TLDocumentController;
 class TLMainWindowMenu;
 struct TLImageMenuCommand;
@@ -46,6 +47,8 @@ public:
     static inline const QString kHelpMenuTitle = QStringLiteral("Help");
     static inline const QString kClearItemTitle = QStringLiteral("Clear");
     static inline const QString kDeleteItemTitle = QStringLiteral("Delete");
+    // The Filter menu's first item, which repeats the last filter.
+    static inline const QString kApplyLastFilterAction = QStringLiteral("filterLastClicked");
     // The property of a tool item naming the class of the tool it activates.
     static inline const char* const kToolClassNameProperty = "toolClassName";
 
@@ -57,7 +60,7 @@ public:
     void updateShortcuts();
     // The item of the action; null when no item has it.
     QAction* itemForAction(const QString& action) const;
-    // Every item that runs a command (separators and submenus left out).
+    // Every item that runs a command, in submenus too (separators and submenu items left out).
     QList<QAction*> commandItems() const;
     // The information alert "Import Error" with what failed to import and why.
     static void showAlertWithErrorDuringDocumentImport(const TavError& error, const QString& importName);
@@ -71,6 +74,15 @@ public:
     static bool isItemInHelpMenu(const QAction& item);
     static bool isItemUndoOrRedo(const QAction& item);
     static bool isSystemImportantItem(const QAction& item);
+
+    // The check mark of a boolean of the active image's property table / of the settings store.
+    bool menuItemStateWithImagePropertyBoolKey(const QString& key) const;
+    static bool menuItemStateWithTLSettingsBoolKey(const QString& key);
+    // Flips that boolean (the image's property set reports the change).
+    void menuActionWithImagePropertyBoolKey(const QString& key);
+    static void menuActionWithTLSettingsBoolKey(const QString& key);
+    // The panels bar's check mark: the application controller's.
+    static bool panelsMenuItemState();
 
 protected:
     // A shortcut whose command may not run now is left to the focused widget as a plain key (the
@@ -93,6 +105,7 @@ private:
     };
 
     QMenu* addMenu(const QString& title);
+    QMenu* addSubmenu(QMenu& menu, const QString& title);
     void validateWhenShown(QMenu& menu);
     QAction* addItem(QMenu& menu, const QString& action, const QString& title, int shortcut, Command command);
     void addImageCommands(QMenu& menu, std::span<const TLImageMenuCommand> rows);
@@ -102,7 +115,15 @@ private:
     void installImageMenu();
     void installLayerMenu();
     void installToolsMenu();
+    void installAdjustmentMenu();
+    void installFilterMenu();
     void installViewMenu();
+    // A check-marked switch of the active image's properties, enabled as the rule says (always
+    // without one).
+    void addImagePropertySwitch(QMenu& menu, const QString& action, const char* title, const QString& key,
+                                std::function<bool(const TavImage3&)> enabled = {});
+    // The Apply Last Filter title of the image: its last filter's text, else "ApplyLastFilter".
+    static QString lastFilterItemTitle(const TavImage3& image);
     void installWindowMenu();
     void observeChanges();
     // Validates every item of the menu, as it opens.

@@ -34,3 +34,5 @@ void TLMainWindowHost::removeDocumentFromWindowMenu(const std::shared_ptr<TLDocu
 {
     if (m_window) m_window->removeDocumentFromWindowMenu(document);
 }
+
+bool TLMainWindowHost::showNewImageController() { return TLAppController::sharedInstance()->showNewImageController(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The application's document host: the Qt Widgets dialogs, with showing documents, the document
-// strip and the Window menu handed to the main window; the application controller's sheets count
-// as modal windows.
+// strip and the Window menu handed to the main window and the new-image dialog to the application
+// controller; the application controller's sheets count as modal windows.
 
 #include "app/documentmodel/TLDocumentWidgetsHost.h"
 
@@ -19,6 +19,8 @@ public:
     void documentDisplayStateDidChange(const TLDocument& document) override;
     void addDocumentToWindowMenu(const std::shared_ptr<TLDocument>& document) override;
     void removeDocumentFromWindowMenu(const std::shared_ptr<TLDocument>& document) override;
+    // The application controller's new-image dialog.
+    bool showNewImageController() override;
 
 private:
     QPointer<TLMainWindow> m_window;

@@ -28,3 +28,30 @@ namespace menu_commands {
 std::span<const TLImageMenuCommand> editMenuCommands();
 std::span<const TLImageMenuCommand> imageMenuCommands();
 }  // namespace menu_commands
+
+// A row of the adjustment commands: the adjustment class both commands start, the quick
+// adjustment's action and, for a kind that is also an adjustment layer, the new layer's action.
+struct TLAdjustmentMenuCommand {
+    const char* className;
+    const char* quickAction;
+    // Null for a kind offered only as a quick adjustment.
+    const char* layerAction;
+    // Key of the "Menu" table; the default text is the English title.
+    const char* title;
+    bool startsGroup = false;
+};
+
+// A row of the Filter menu: the action, the filter class it starts, its "Menu" key (the name the
+// filter tool gives the last filter), the English text and the submenu it sits in.
+struct TLFilterMenuCommand {
+    const char* action;
+    const char* className;
+    const char* menuKey;
+    const char* title;
+    const char* group;
+};
+
+namespace menu_commands {
+std::span<const TLAdjustmentMenuCommand> adjustmentMenuCommands();
+std::span<const TLFilterMenuCommand> filterMenuCommands();
+}  // namespace menu_commands

@@ -11,6 +11,7 @@
 #include "app/documentmodel/TLDocumentImagePackage.h"
 #include "app/shell/TLDocumentMenuViewController.h"
 #include "app/documentmodel/TLModalRunner.h"
+#include "app/shell/TLMacMenu.h"
 #include "app/shell/TLMainInterface.h"
 #include "app/shell/TLMainWindowHost.h"
 #include "app/shell/TLMainWindowMenu.h"
@@ -180,5 +181,26 @@ protected:
     TLMainWindow* window = nullptr;
 };
 
+// The main window with its menu bar, whose items the tests validate and trigger by action.
+class MenuBarTest : public MainWindowTest {
+protected:
+    // A processing pass left running would hold back the next test's first press.
+    void TearDown() override
+    {
+        settle();
+        MainWindowTest::TearDown();
+    }
+    TLMacMenu& menu() const { return *window->macMenu(); }
+    QAction& item(const QString& action) const
+    {
+        QAction* found = menu().itemForAction(action);
+        EXPECT_TRUE(found) << action.toStdString();
+        return *found;
+    }
+    bool validate(const QString& action) const { return menu().validateMenuItem(item(action)); }
+    // Validation runs inside the item before its command, as for a shortcut.
+    void trigger(const QString& action) const { item(action).trigger(); }
+    std::shared_ptr<TavImage3> image() const { return controller->activeImage(); }
+};
 
 }  // namespace

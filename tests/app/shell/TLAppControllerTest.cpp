@@ -13,6 +13,7 @@
 #include "app/shell/TLCanvasSpaceController.h"
 #include "app/shell/TLMainInterface.h"
 #include "app/shell/TLMainWindow.h"
+#include "app/shell/TLNewImageController.h"
 #include "app/shell/TLRootDockController.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
@@ -78,9 +79,12 @@ protected:
         clock->advance(seconds);
         QCoreApplication::processEvents();
     }
+    // New, confirmed in the new-image sheet as it opens.
     std::shared_ptr<TLDocument> newDocument()
     {
+        TLModalRunner::shared().scriptAnswer([](QDialog& dialog) { dynamic_cast<TLNewImageController&>(dialog).createClicked(); });
         documents->newDocument();
+        EXPECT_EQ(TLModalRunner::shared().takePresentations().size(), 1);
         tick(0.05);
         return documents->activeDocument();
     }

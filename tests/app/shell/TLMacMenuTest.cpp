@@ -19,24 +19,8 @@
 
 namespace {
 
-class MacMenuTest : public MainWindowTest {
+class MacMenuTest : public MenuBarTest {
 protected:
-    // A processing pass left running would hold back the next test's first press.
-    void TearDown() override
-    {
-        settle();
-        MainWindowTest::TearDown();
-    }
-    TLMacMenu& menu() const { return *window->macMenu(); }
-    QAction& item(const QString& action) const
-    {
-        QAction* found = menu().itemForAction(action);
-        EXPECT_TRUE(found) << action.toStdString();
-        return *found;
-    }
-    bool validate(const QString& action) const { return menu().validateMenuItem(item(action)); }
-    // Validation runs inside the item before its command, as for a shortcut.
-    void trigger(const QString& action) const { item(action).trigger(); }
     QMenu* topLevelMenu(const QString& title) const
     {
         for (QAction* top : window->menuBar()->actions()) {
@@ -56,7 +40,6 @@ protected:
         const auto tool = TavPresetManager::sharedInstance().toolsContainer()->activeTool();
         return tool ? tool->itemClass().name() : QString();
     }
-    std::shared_ptr<TavImage3> image() const { return controller->activeImage(); }
     QStringList undoTitles() const
     {
         QStringList titles;

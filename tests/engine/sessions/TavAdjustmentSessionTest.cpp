@@ -1,5 +1,7 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
+#include "app/shell/TLAdjustmentController.h"
+#include "app/shell/TLWindowControllerRegistry.h"
 #include "engine/adjustments/TavAdjustment2.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/layers/TavEditableAdjustment.h"
@@ -59,6 +61,9 @@ TavEditableAdjustment::AdjustmentClass countingClass(bool automatic)
 [[maybe_unused]] const bool adjustmentKindRegistered =
     TavEditableAdjustment::registerAdjustmentClass(CountingAdjustment::kClassName, countingClass(false)) &&
     TavEditableAdjustment::registerAdjustmentClass(CountingAdjustment::kAutomaticClassName, countingClass(true));
+// The window the counting adjustment names.
+[[maybe_unused]] const bool adjustmentWindowRegistered = TLWindowControllerRegistry::registerControllerName(
+    QStringLiteral("TLLevelsController"), [](QWidget* parent) { return std::make_unique<TLAdjustmentController>(parent); });
 
 int amount(const TavImage3::MergerPtr& merger) { return merger->properties()->integerForKey(QStringLiteral("amount")); }
 

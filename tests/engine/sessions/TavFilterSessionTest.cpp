@@ -4,6 +4,14 @@
 #include "engine/image/TavUndoManagerDetails.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "platform/TavException.h"
+#include "ui/dialogs/TLFilterController.h"
+
+namespace {
+// The window the preview filter's tool names.
+[[maybe_unused]] const bool filterWindowRegistered = TLFilterController::registerControllerName(
+    QStringLiteral("TLGaussianBlurController"),
+    [](const std::shared_ptr<TavFilterTool>& tool, QWidget* parent) { return std::make_unique<TLFilterController>(tool, parent); });
+}  // namespace
 
 class FilterSessionTest : public SessionTest {};
 

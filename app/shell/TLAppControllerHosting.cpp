@@ -1,0 +1,226 @@
+// The application controller's hosting of the filter, feature and adjustment windows and of the
+// new-image dialog.
+
+#include "app/shell/TLAppController.h"
+
+#include "app/documentmodel/TLModalRunner.h"
+#include "app/shell/TLAdjustmentController.h"
+#include "app/shell/TLFeatureController.h"
+#include "app/shell/TLNewImageController.h"
+#include "app/shell/TLWindowControllerRegistry.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
+#include "engine/image/TavImage3.h"
+#include "engine/image/TavImageFeature.h"
+#include "engine/layers/TavEditableAdjustment.h"
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavToolsPresetContainer.h"
+#include "engine/tools/TavFilterTool.h"
+#include "engine/tools/TavTool.h"
+#include "platform/TavLocalization.h"
+#include "platform/TavUndoManager.h"
+#include "ui/dialogs/TLFilterController.h"
+#include "util/TavRequests.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace hosting {
+namespace {
+std::shared_ptr<TavTool> activeTool()
+{
+    const auto container = TavPresetManager::sharedInstance().toolsContainer();
+    return container ? std::dynamic_pointer_cast<TavTool>(container->activeTool()) : nullptr;
+}
+
+void centreOnScreen(QWidget& window)
+{
+    window.adjustSize();
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen) window.move(screen->availableGeometry().center() - window.rect().center());
+}
+}  // namespace
+}  // namespace hosting
+
+// ---- Windows --------------------------------------------------------------------------------------
+
+QDialog* TLAppController::showAboveMainWindow(std::unique_ptr<QDialog> window)
+{
+    QDialog* shown = window.release();
+    // A tool window stays above its parent without blocking it.
+    shown->setParent(m_mainWindow, Qt::Tool);
+    shown->setWindowModality(Qt::NonModal);
+    shown->show();
+    return shown;
+}
+
+void TLAppController::closeWindow(QPointer<QDialog>& window)
+{
+    QDialog* closing = window.data();
+    window.clear();
+    if (!closing) return;
+    // Hidden rather than closed: closing a session window cancels its session, which has ended.
+    closing->hide();
+    closing->deleteLater();
+}
+
+QString TLAppController::openWindowName() const
+{
+    for (const QDialog* window : {m_filterController.data(), m_adjustmentController.data(), m_featureController.data()}) {
+        if (window) return window->objectName();
+    }
+    return {};
+}
+
+// ---- Filters --------------------------------------------------------------------------------------
+
+void TLAppController::startFilter(const QString& className)
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    if (!image) return;
+    if (!image->canStartFilter(className)) {
+        TavShowAlert(QStringLiteral("Filter"), QStringLiteral("Cannot apply filter on this layer"));
+        return;
+    }
+    const int progressType = image->progressAlertTypeBeforeStartForFilterClass(className);
+    if (progressType == 0) {
+        startFilterOnImage(image, className);
+        return;
+    }
+    TavShowProgress(TavLocalization::tr("Localizable", "Processing..."), QString(), progressType, false,
+                    [this, image, className] { startFilterOnImage(image, className); });
+}
+
+void TLAppController::startFilterOnImage(const std::shared_ptr<TavImage3>& image, const QString& className)
+{
+    image->startFilterWithClassApplyFilterWithoutPreview(className, true);
+    if (!image->isFiltering()) return;
+    const auto filterTool = std::dynamic_pointer_cast<TavFilterTool>(hosting::activeTool());
+    // A repeated last filter applies with its remembered values, without a window.
+    if (!filterTool || filterTool->applyingLast()) return;
+    closeWindow(m_filterController);
+    const QString controllerName = filterTool->controllerName();
+    auto window = TLFilterController::createWithNameTool(controllerName, filterTool, m_mainWindow);
+    if (!window) return;
+    window->setObjectName(controllerName);
+    m_filterController = showAboveMainWindow(std::move(window));
+}
+
+void TLAppController::endFilter()
+{
+    TavHideProgress();
+    closeWindow(m_filterController);
+}
+
+// ---- Features -------------------------------------------------------------------------------------
+
+void TLAppController::startFeatureAsSheetModal(const QString& className, bool asSheet, bool modal)
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    if (!image) return;
+    image->startFeatureWithClass(className);
+    if (!image->isFeaturing()) {
+        image->endFeature();
+        return;
+    }
+    const auto& featurable = image->featurable();
+    auto made = TLWindowControllerRegistry::createWithName(featurable ? featurable->controllerName() : QString(), m_mainWindow);
+    auto* window = dynamic_cast<TLFeatureController*>(made.get());
+    // Without a window a modal run ends at once; a session not run modally goes on until the
+    // image ends it (another tool taken).
+    if (!window) {
+        if (modal && image->isFeaturing()) image->endFeature();
+        return;
+    }
+    made.release();
+    closeWindow(m_featureController);
+    m_featureController = window;
+    window->setFeaturable(featurable);
+    window->setRunsModally(modal);
+    if (asSheet) window->setWindowModality(Qt::WindowModal);
+    if (!modal) {
+        if (asSheet) TLModalRunner::shared().openSheet(*window);
+        else window->show();
+    }
+    if (!asSheet) hosting::centreOnScreen(*window);
+    if (!modal) return;
+    TLModalRunner::shared().runModal(*window);
+    if (image->isFeaturing()) image->endFeature();
+    // A feature started from the window's own run has replaced it already.
+    if (m_featureController == window) closeWindow(m_featureController);
+}
+
+void TLAppController::endFeature()
+{
+    const auto* window = dynamic_cast<const TLFeatureController*>(m_featureController.data());
+    if (window && !window->runsModally()) closeWindow(m_featureController);
+}
+
+// ---- Adjustments ----------------------------------------------------------------------------------
+
+void TLAppController::openAdjustmentWindowWhile(bool sessionRuns)
+{
+    if (!sessionRuns) return;
+    const auto tool = hosting::activeTool();
+    auto made = TLWindowControllerRegistry::createWithName(tool ? tool->controllerName() : QString(), m_mainWindow);
+    if (!made) return;
+    if (auto* window = dynamic_cast<TLAdjustmentController*>(made.get())) window->setTool(tool);
+    closeWindow(m_adjustmentController);
+    m_adjustmentController = showAboveMainWindow(std::move(made));
+}
+
+void TLAppController::addAdjustmentLayer(const QString& className)
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    const auto adjustmentClass = TavEditableAdjustment::adjustmentClassForName(className);
+    if (!image || !adjustmentClass) return;
+    const auto made = adjustmentClass(image, nullptr);
+    const auto adjustment = std::dynamic_pointer_cast<TavEditableAdjustment>(made);
+    if (!adjustment) return;
+    const auto& undoManager = image->undoManager();
+    if (undoManager) undoManager->setGroupsByEvent(false);
+    const auto added = image->addAdjustmentWithName(made, adjustment->adjustmentName());
+    if (undoManager) undoManager->setGroupsByEvent(true);
+    // A refused add leaves another layer active, whose edit must not pass for part of an add.
+    if (added && image->isActiveAdjustmentLayerEditable()) startEditingAdjustmentLayer(true);
+}
+
+void TLAppController::editAdjustmentLayer()
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    if (image && image->isActiveAdjustmentLayerEditable()) startEditingAdjustmentLayer(false);
+}
+
+void TLAppController::startEditingAdjustmentLayer(bool justAdded)
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    if (!image) return;
+    if (!image->canEditAdjustmentLayer()) {
+        TavShowAlert(QStringLiteral("Adjustment Layer"), QStringLiteral("Cannot start editing adjustment layer"));
+        return;
+    }
+    image->startEditingActiveAdjustmentLayer(justAdded);
+    openAdjustmentWindowWhile(image->isLayerAdjusting());
+}
+
+void TLAppController::startQuickAdjustment(const QString& className)
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    if (!image) return;
+    if (!image->canQuickAdjust()) {
+        TavShowAlert(QStringLiteral("Adjust Layer"), QStringLiteral("Cannot adjust this layer layer"));
+        return;
+    }
+    image->startQuickAdjustmentWithClass(className);
+    openAdjustmentWindowWhile(image->isQuickAdjusting());
+}
+
+// ---- New image ------------------------------------------------------------------------------------
+
+bool TLAppController::showNewImageController()
+{
+    const std::unique_ptr<QDialog> window = TLWindowControllerRegistry::createWithName(TLNewImageController::kControllerName, m_mainWindow);
+    if (!window) return false;
+    window->setWindowModality(Qt::WindowModal);
+    TLModalRunner::shared().runModal(*window);
+    return true;
+}

@@ -1,0 +1,103 @@
+// The main menu's Adjustments and Filter menus: each item starts its adjustment or filter by the
+// name of its class through the application controller.
+
+#include "app/shell/TLMacMenu.h"
+
+#include "app/documentmodel/TLDocumentController.h"
+#include "app/shell/TLAppController.h"
+#include "app/shell/TLMenuCommands.h"
+#include "engine/image/TavImage3.h"
+#include "platform/TavLocalization.h"
+
+#include <QMenu>
+
+namespace sessionmenus {
+namespace {
+const QString kEditAdjustmentLayerAction = QStringLiteral("editAdjustmentLayer");
+const QString kEllipsis = QStringLiteral("...");
+constexpr const char* kApplyLastFilterKey = "ApplyLastFilter";
+constexpr const char* kApplyLastFilterTitle = "Apply Last Filter";
+
+// The "Menu" table's text of the key; the English title while the table has none.
+QString menuTextOrTitle(const char* key, const char* title)
+{
+    const QString text = TavLocalization::tr("Menu", key);
+    return text == QLatin1String(key) ? TavLocalization::tr("Menu", title) : text;
+}
+}  // namespace
+}  // namespace sessionmenus
+
+void TLMacMenu::installAdjustmentMenu()
+{
+    using namespace sessionmenus;
+    QMenu* menu = addMenu(TavLocalization::tr("Menu", "Adjustments"));
+    const auto documents = m_documents;
+    const auto& rows = menu_commands::adjustmentMenuCommands();
+    for (const TLAdjustmentMenuCommand& row : rows) {
+        if (row.startsGroup) menu->addSeparator();
+        addItem(*menu, QString::fromLatin1(row.quickAction), TavLocalization::tr("Menu", row.title), 0,
+                {[&row](QAction&) { TLAppController::sharedInstance()->startQuickAdjustment(QString::fromLatin1(row.className)); },
+                 [documents](QAction&) {
+                     const auto image = documents->activeImage();
+                     return image && image->canQuickAdjust();
+                 }});
+    }
+    menu->addSeparator();
+    QMenu* layers = addSubmenu(*menu, TavLocalization::tr("Menu", "New Adjustment Layer"));
+    for (const TLAdjustmentMenuCommand& row : rows) {
+        if (!row.layerAction) continue;
+        if (row.startsGroup) layers->addSeparator();
+        addItem(*layers, QString::fromLatin1(row.layerAction), TavLocalization::tr("Menu", row.title), 0,
+                {[&row](QAction&) { TLAppController::sharedInstance()->addAdjustmentLayer(QString::fromLatin1(row.className)); },
+                 [documents](QAction&) {
+                     const auto image = documents->activeImage();
+                     return image && image->canAddAdjustmentLayer();
+                 }});
+    }
+    addItem(*menu, kEditAdjustmentLayerAction, TavLocalization::tr("Menu", "Edit Adjustment Layer..."), 0,
+            {[](QAction&) { TLAppController::sharedInstance()->editAdjustmentLayer(); }, [documents](QAction&) {
+                 const auto image = documents->activeImage();
+                 return image && image->canEditAdjustmentLayer();
+             }});
+}
+
+void TLMacMenu::installFilterMenu()
+{
+    using namespace sessionmenus;
+    QMenu* menu = addMenu(TavLocalization::tr("Menu", "Filter"));
+    const auto documents = m_documents;
+    addItem(*menu, kApplyLastFilterAction, menuTextOrTitle(kApplyLastFilterKey, kApplyLastFilterTitle), (Qt::CTRL | Qt::Key_F).toCombined(),
+            {[documents](QAction&) {
+                 if (const auto image = documents->activeImage()) image->applyLastFilter();
+             },
+             [documents](QAction& item) {
+                 const auto image = documents->activeImage();
+                 if (!image) return false;
+                 item.setText(lastFilterItemTitle(*image));
+                 return image->canApplyLastFilter();
+             }});
+    menu->addSeparator();
+    QMenu* group = nullptr;
+    for (const TLFilterMenuCommand& row : menu_commands::filterMenuCommands()) {
+        const QString groupTitle = TavLocalization::tr("Menu", row.group);
+        if (!group || group->title() != groupTitle) group = addSubmenu(*menu, groupTitle);
+        addItem(*group, QString::fromLatin1(row.action), menuTextOrTitle(row.menuKey, row.title), 0,
+                {[&row](QAction&) { TLAppController::sharedInstance()->startFilter(QString::fromLatin1(row.className)); },
+                 [documents, &row](QAction&) {
+                     const auto image = documents->activeImage();
+                     return image && image->canStartFilter(QString::fromLatin1(row.className));
+                 }});
+    }
+}
+
+QString TLMacMenu::lastFilterItemTitle(const TavImage3& image)
+{
+    const QString title = image.lastFilterMenuTitle();
+    // An untranslated name is the filter's key: its item's English text stands in.
+    if (title == QLatin1String(sessionmenus::kApplyLastFilterKey))
+        return sessionmenus::menuTextOrTitle(sessionmenus::kApplyLastFilterKey, sessionmenus::kApplyLastFilterTitle);
+    for (const TLFilterMenuCommand& row : menu_commands::filterMenuCommands()) {
+        if (title == QLatin1String(row.menuKey)) return sessionmenus::menuTextOrTitle(row.menuKey, row.title).remove(sessionmenus::kEllipsis);
+    }
+    return title;
+}

@@ -1,0 +1,373 @@
+// The Adjustments, Filter and View menus and the windows the application controller hosts for
+// the filters, adjustments and features they start, on the loaded main window.
+
+#include "tests/app/shell/MainWindowFixture.h"
+
+#include "app/shell/TLAdjustmentController.h"
+#include "app/shell/TLAppController.h"
+#include "app/shell/TLFeatureController.h"
+#include "app/shell/TLMacMenu.h"
+#include "app/shell/TLMenuCommands.h"
+#include "app/shell/TLNewImageController.h"
+#include "app/shell/TLWindowControllerRegistry.h"
+#include "engine/image/TavImageFeature.h"
+#include "engine/layers/TavMerger.h"
+#include "engine/tools/TavFilterTool.h"
+#include "platform/TavLocalization.h"
+
+#include <QSpinBox>
+#include <QTranslator>
+
+namespace {
+
+// A feature that counts what its window asked of it.
+class CountingFeature : public TavImageFeature {
+public:
+    explicit CountingFeature(QString className, QString controllerName)
+        : m_className(std::move(className)), m_controllerName(std::move(controllerName))
+    {
+    }
+    QString featureClassName() const override { return m_className; }
+    QString controllerName() const override { return m_controllerName; }
+    void process() override { ++processed; }
+    void cancel() override { ++cancelled; }
+    void reset() override {}
+
+    static inline int processed = 0;
+    static inline int cancelled = 0;
+
+private:
+    QString m_className;
+    QString m_controllerName;
+};
+
+const QString kTestFeatureWindow = QStringLiteral("TLTestFeatureController");
+
+// Menu texts as a translated table gives them, with the ellipsis of a command that opens a window.
+class MenuTexts : public QTranslator {
+public:
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        if (QByteArray(context) != "Menu") return {};
+        if (QByteArray(sourceText) == "GaussianBlur") return QStringLiteral("Gaussian Blur...");
+        if (QByteArray(sourceText) == "ApplyLastFilter") return QStringLiteral("Repeat Filter");
+        return {};
+    }
+};
+
+class SessionMenusTest : public MenuBarTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        TLModalRunner::shared().takePresentations();
+        CountingFeature::processed = CountingFeature::cancelled = 0;
+        for (const char* className : {"TavGridFeature", "TavGuidelinesFeature", "TavPerspectiveGridFeature"}) {
+            TavImageFeature::registerFeatureClass(QString::fromLatin1(className), [className](const std::shared_ptr<TavImage3>&) {
+                return std::make_shared<CountingFeature>(QString::fromLatin1(className), kTestFeatureWindow);
+            });
+        }
+        TLWindowControllerRegistry::registerControllerName(kTestFeatureWindow,
+                                                           [](QWidget* parent) { return std::make_unique<TLFeatureController>(parent); });
+        filterTool()->setLastFilterClass(QString());
+        QCoreApplication::installTranslator(&texts);
+    }
+    void TearDown() override
+    {
+        QCoreApplication::removeTranslator(&texts);
+        if (image()->isFiltering()) image()->cancelFilter();
+        TLWindowControllerRegistry::unregisterControllerName(kTestFeatureWindow);
+        TLModalRunner::shared().takePresentations();
+        MenuBarTest::TearDown();
+    }
+    static TLAppController& app() { return *TLAppController::sharedInstance(); }
+    static std::shared_ptr<TavFilterTool> filterTool()
+    {
+        for (const auto& tool : TavPresetManager::sharedInstance().toolsContainer()->tools()) {
+            if (auto filter = std::dynamic_pointer_cast<TavFilterTool>(tool)) return filter;
+        }
+        return nullptr;
+    }
+    void setLayerEnabled(bool enabled) const { image()->layerTypeActiveLayer()->properties()->setIntegerForKey(enabled, QStringLiteral("enabled")); }
+    void setSwitches(std::initializer_list<std::pair<const char*, bool>> switches) const
+    {
+        for (const auto& [key, on] : switches) image()->properties()->setBoolForKey(on, QString::fromLatin1(key));
+    }
+    // The alert shown since the last call, as title and text.
+    static QStringList alertShown()
+    {
+        const auto shown = TLModalRunner::shared().takePresentations();
+        if (shown.size() != 1) return {QStringLiteral("%1 presentations").arg(shown.size())};
+        return {shown.front().text, shown.front().informativeText};
+    }
+    static void expectAboveMainWindow(const QDialog* session, const TLMainWindow* mainWindow)
+    {
+        ASSERT_TRUE(session);
+        EXPECT_EQ(session->parentWidget(), mainWindow);
+        EXPECT_EQ(session->windowType(), Qt::Tool);
+        EXPECT_EQ(session->windowModality(), Qt::NonModal);
+        EXPECT_TRUE(session->isVisible());
+    }
+
+    MenuTexts texts;
+};
+
+TEST_F(SessionMenusTest, TheMenuRowsPassTheirClassNamesAndAHiddenLayerDisablesAllButNewAdjustmentLayers)
+{
+    const QStringList quickClasses{"TavBriConAdjustment",          "TavHueSaturationAdjustment",     "TavInvertAdjustment",
+                                   "TavVibranceAdjustment",        "TavPosterizeAdjustment",         "TavGradientMapAdjustment",
+                                   "TavShadowsHighlightsAdjustment", "TavTemperatureTintAdjustment", "TavExposureGammaAdjustment",
+                                   "TavColorBalanceAdjustment",    "TavSelectiveColorAdjustment",    "TavSelectiveHSLAdjustment",
+                                   "TavBlackAndWhiteAdjustment",   "TavLevelsAdjustment",            "TavCurvesAdjustment",
+                                   "TavThresholdAdjustment",       "TavColorToTransparencyAdjustment", "TavAutoContrastAdjustment",
+                                   "TavAutoLevelsAdjustment",      "TavAutoSaturationAdjustment",    "TavAutoLightnessAdjustment"};
+    const QStringList quickOnly{"TavColorToTransparencyAdjustment", "TavAutoContrastAdjustment", "TavAutoLevelsAdjustment",
+                                "TavAutoSaturationAdjustment", "TavAutoLightnessAdjustment"};
+    QStringList quick;
+    QStringList layers;
+    for (const TLAdjustmentMenuCommand& row : menu_commands::adjustmentMenuCommands()) {
+        const QString className = QString::fromLatin1(row.className);
+        quick.append(className);
+        EXPECT_TRUE(menu().itemForAction(QString::fromLatin1(row.quickAction))) << row.quickAction;
+        EXPECT_EQ(QString::fromLatin1(row.quickAction), "adjust" + className.mid(3).chopped(10).replace("BriCon", "BrightnessContrast"));
+        if (!row.layerAction) continue;
+        layers.append(className);
+        EXPECT_EQ(QString::fromLatin1(row.layerAction), QString::fromLatin1(row.quickAction).replace("adjust", "new") + "AdjustmentLayer");
+        EXPECT_TRUE(menu().itemForAction(QString::fromLatin1(row.layerAction))) << row.layerAction;
+    }
+    EXPECT_EQ(QSet<QString>(quick.begin(), quick.end()), QSet<QString>(quickClasses.begin(), quickClasses.end()));
+    EXPECT_EQ(quick.size(), 21);
+    EXPECT_EQ(layers.size(), 16);
+    for (const QString& className : quickOnly) EXPECT_FALSE(layers.contains(className)) << className.toStdString();
+
+    QStringList filterClasses;
+    for (const TLFilterMenuCommand& row : menu_commands::filterMenuCommands()) {
+        filterClasses.append(QString::fromLatin1(row.className));
+        const QString action = QString::fromLatin1(row.action);
+        ASSERT_TRUE(menu().itemForAction(action)) << row.action;
+        // "filterGaussianBlurClicked" starts "TavGaussianBlurFilter"; the three named otherwise are pinned below.
+        const QString stem = action.mid(6).chopped(7);
+        if (!QStringList{"SimpleSharpen", "Blur", "Perlin", "Patternize"}.contains(stem))
+            EXPECT_EQ(row.className, "Tav" + stem + "Filter");
+    }
+    EXPECT_EQ(filterClasses.size(), 39);
+    EXPECT_EQ(QSet<QString>(filterClasses.begin(), filterClasses.end()).size(), 39);
+    for (const char* className : {"TavSharpenSimpleFilter", "TavBlurSimpleFilter", "TavPerlinFilter", "TavPatternizeFilter"})
+        EXPECT_TRUE(filterClasses.contains(QString::fromLatin1(className))) << className;
+
+    const auto expectEnabled = [this](bool filtersAndQuick, bool newLayers) {
+        for (const TLFilterMenuCommand& row : menu_commands::filterMenuCommands())
+            EXPECT_EQ(validate(QString::fromLatin1(row.action)), filtersAndQuick) << row.action;
+        for (const TLAdjustmentMenuCommand& row : menu_commands::adjustmentMenuCommands()) {
+            EXPECT_EQ(validate(QString::fromLatin1(row.quickAction)), filtersAndQuick) << row.quickAction;
+            if (row.layerAction) EXPECT_EQ(validate(QString::fromLatin1(row.layerAction)), newLayers) << row.layerAction;
+        }
+    };
+    expectEnabled(true, true);
+    EXPECT_FALSE(validate(QStringLiteral("editAdjustmentLayer")));
+    setLayerEnabled(false);
+    expectEnabled(false, true);
+}
+
+TEST_F(SessionMenusTest, FiltersOpenTheirWindowAboveTheMainWindowAndTheLastRepeatsWithoutOne)
+{
+    // Before any filter Apply Last Filter carries its own text and is disabled.
+    EXPECT_FALSE(validate(TLMacMenu::kApplyLastFilterAction));
+    EXPECT_EQ(item(TLMacMenu::kApplyLastFilterAction).text(), "Repeat Filter");
+
+    setLayerEnabled(false);
+    app().startFilter(QStringLiteral("TavGaussianBlurFilter"));
+    EXPECT_EQ(alertShown(), (QStringList{"Filter", "Cannot apply filter on this layer"}));
+    EXPECT_FALSE(image()->isFiltering());
+    setLayerEnabled(true);
+
+    trigger(QStringLiteral("filterGaussianBlurClicked"));
+    ASSERT_TRUE(image()->isFiltering());
+    expectAboveMainWindow(app().filterController(), window);
+    EXPECT_EQ(app().filterController()->objectName(), "TLGaussianBlurFilterController");
+    image()->cancelFilter();
+    EXPECT_FALSE(app().filterController());
+
+    // Applied, the filter names the item; repeated, it runs again as one step without a window.
+    trigger(QStringLiteral("filterGaussianBlurClicked"));
+    ASSERT_TRUE(image()->isFiltering());
+    image()->applyThenEndFilter();
+    for (int turn = 0; turn < 1000 && image()->isFiltering(); ++turn) tick(0.01);
+    ASSERT_FALSE(image()->isFiltering());
+    EXPECT_FALSE(app().filterController());
+    EXPECT_TRUE(validate(TLMacMenu::kApplyLastFilterAction));
+    EXPECT_EQ(item(TLMacMenu::kApplyLastFilterAction).text(), "Gaussian Blur");
+
+    const int steps = image()->undoManager()->undoStepCount();
+    trigger(TLMacMenu::kApplyLastFilterAction);
+    for (int turn = 0; turn < 1000 && image()->isFiltering(); ++turn) tick(0.01);
+    EXPECT_FALSE(app().filterController());
+    EXPECT_EQ(image()->undoManager()->undoStepCount(), steps + 1);
+}
+
+TEST_F(SessionMenusTest, FeatureWindowsRunAsModalSheetsOrStayFreeUntilTheFeatureEnds)
+{
+    struct Case {
+        const char* action;
+        bool apply;
+    };
+    for (const Case c : {Case{"gridSettings", true}, Case{"guidelinesSettings", false}}) {
+        SCOPED_TRACE(c.action);
+        TLFeatureController* shown = nullptr;
+        TLModalRunner::shared().scriptAnswer([&](QDialog& dialog) {
+            shown = dynamic_cast<TLFeatureController*>(&dialog);
+            ASSERT_TRUE(shown);
+            EXPECT_TRUE(image()->isFeaturing());
+            EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
+            EXPECT_EQ(dialog.parentWidget(), window);
+            if (c.apply) shown->applyClicked();
+            else shown->cancelClicked();
+        });
+        trigger(QString::fromLatin1(c.action));
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(image()->isFeaturing());
+        EXPECT_FALSE(app().featureController());
+    }
+    EXPECT_EQ(CountingFeature::processed, 1);
+    EXPECT_EQ(CountingFeature::cancelled, 1);
+    EXPECT_EQ(TLModalRunner::shared().takePresentations().size(), 2);
+
+    // The perspective grid's settings: neither a sheet nor modal.
+    setSwitches({{"showHelpers", true}, {"showPerspectiveGrid", false}});
+    EXPECT_FALSE(validate(QStringLiteral("perspectiveGridSettings")));
+    setSwitches({{"showPerspectiveGrid", true}});
+    ASSERT_TRUE(validate(QStringLiteral("perspectiveGridSettings")));
+    trigger(QStringLiteral("perspectiveGridSettings"));
+    EXPECT_TRUE(TLModalRunner::shared().takePresentations().isEmpty());
+    ASSERT_TRUE(image()->isFeaturing());
+    QDialog* free = app().featureController();
+    ASSERT_TRUE(free);
+    EXPECT_TRUE(free->isVisible());
+    EXPECT_EQ(free->windowModality(), Qt::NonModal);
+    image()->endFeature();
+    EXPECT_FALSE(app().featureController());
+
+    // An unknown class opens nothing and fails nothing.
+    app().startFeatureAsSheetModal(QStringLiteral("TavNoSuchFeature"), true, true);
+    EXPECT_FALSE(image()->isFeaturing());
+    // A modal feature whose window no one registered ends at once.
+    TLWindowControllerRegistry::unregisterControllerName(kTestFeatureWindow);
+    app().startFeatureAsSheetModal(QStringLiteral("TavGridFeature"), true, true);
+    EXPECT_FALSE(image()->isFeaturing());
+    EXPECT_FALSE(app().featureController());
+    EXPECT_TRUE(TLModalRunner::shared().takePresentations().isEmpty());
+}
+
+TEST_F(SessionMenusTest, AdjustmentWindowsOpenAboveTheMainWindowAndRefusalsSayWhy)
+{
+    const int layers = int(image()->allLayersAndGroupsAndAdjustments().size());
+    trigger(QStringLiteral("newBrightnessContrastAdjustmentLayer"));
+    EXPECT_EQ(int(image()->allLayersAndGroupsAndAdjustments().size()), layers + 1);
+    ASSERT_TRUE(image()->isLayerAdjusting());
+    expectAboveMainWindow(app().adjustmentController(), window);
+    EXPECT_EQ(app().adjustmentController()->objectName(), "TLBrightnessContrastAdjustmentController");
+    EXPECT_TRUE(image()->undoManager()->groupsByEvent());
+
+    dynamic_cast<TLAdjustmentController&>(*app().adjustmentController()).applyClicked();
+    EXPECT_FALSE(image()->isLayerAdjusting());
+    EXPECT_FALSE(app().adjustmentController());
+    EXPECT_TRUE(validate(QStringLiteral("editAdjustmentLayer")));
+    image()->undoManager()->undo();
+    EXPECT_EQ(int(image()->allLayersAndGroupsAndAdjustments().size()), layers);
+
+    // A quick adjustment on the active layer's pixels.
+    trigger(QStringLiteral("adjustHueSaturation"));
+    ASSERT_TRUE(image()->isQuickAdjusting());
+    expectAboveMainWindow(app().adjustmentController(), window);
+    dynamic_cast<TLAdjustmentController&>(*app().adjustmentController()).cancelClicked();
+    EXPECT_FALSE(image()->isQuickAdjusting());
+    EXPECT_FALSE(app().adjustmentController());
+
+    app().startEditingAdjustmentLayer(false);
+    EXPECT_EQ(alertShown(), (QStringList{"Adjustment Layer", "Cannot start editing adjustment layer"}));
+    setLayerEnabled(false);
+    app().startQuickAdjustment(QStringLiteral("TavHueSaturationAdjustment"));
+    EXPECT_EQ(alertShown(), (QStringList{"Adjust Layer", "Cannot adjust this layer layer"}));
+    EXPECT_FALSE(app().adjustmentController());
+}
+
+TEST_F(SessionMenusTest, ViewSwitchesFollowTheirMastersAndCommandsActOnTheCanvas)
+{
+    const QStringList helpers{"showGuidelines", "showGrid", "showPixelGrid", "showPerspectiveGrid"};
+    const QStringList snaps{"snapToGuidelines", "snapToGrid", "snapToImageBounds", "snapToImageCenter", "snapToLayerBounds", "snapToLayerCenter"};
+    setSwitches({{"showHelpers", true}, {"showGuidelines", true}, {"showGrid", true}, {"showPixelGrid", false}, {"showPerspectiveGrid", false},
+                 {"snap", true}, {"perspectiveGridAssist", true}});
+    for (const QString& action : helpers) EXPECT_TRUE(validate(action)) << action.toStdString();
+    EXPECT_TRUE(item("showGuidelines").isChecked());
+    EXPECT_FALSE(item("showPixelGrid").isChecked());
+
+    setSwitches({{"showHelpers", false}});
+    for (const QString& action : helpers) EXPECT_FALSE(validate(action)) << action.toStdString();
+    EXPECT_TRUE(item("showGuidelines").isChecked());
+    EXPECT_TRUE(item("showGrid").isChecked());
+    EXPECT_FALSE(item("showPixelGrid").isChecked());
+    EXPECT_TRUE(validate("showHelpers"));
+
+    // Snapping: the master switch, then the perspective assist while the perspective grid is drawn.
+    for (const QString& action : snaps) EXPECT_TRUE(validate(action)) << action.toStdString();
+    EXPECT_FALSE(validate("perspectiveGridAssist"));
+    setSwitches({{"showHelpers", true}, {"showPerspectiveGrid", true}});
+    EXPECT_FALSE(validate("showGrid"));
+    EXPECT_TRUE(validate("perspectiveGridAssist"));
+    for (const QString& action : snaps) EXPECT_FALSE(validate(action)) << action.toStdString();
+    setSwitches({{"snap", false}});
+    for (const QString& action : snaps) EXPECT_FALSE(validate(action)) << action.toStdString();
+    EXPECT_FALSE(validate("perspectiveGridAssist"));
+    EXPECT_TRUE(validate("snap"));
+
+    trigger("showHelpers");
+    EXPECT_FALSE(image()->properties()->boolForKey("showHelpers"));
+
+    const auto canvas = controller->activeCanvas();
+    trigger("zoomIn");
+    trigger("zoom100");
+    EXPECT_EQ(canvas->canvasZoom(), 1.0f);
+
+    const bool locked = TLSettings::boolForKey(TLSettingViewLockZoomKey);
+    trigger("lockZoom");
+    EXPECT_NE(TLSettings::boolForKey(TLSettingViewLockZoomKey), locked);
+    EXPECT_TRUE(validate("lockZoom"));
+    EXPECT_EQ(item("lockZoom").isChecked(), !locked);
+
+    ASSERT_FALSE(canvas->mirror());
+    trigger("mirror");
+    EXPECT_TRUE(image()->properties()->boolForKey("mirrorView"));
+    // The property set's report mirrors the canvas.
+    EXPECT_TRUE(canvas->mirror());
+    trigger("mirror");
+    EXPECT_FALSE(canvas->mirror());
+
+    const bool panels = app().isPanelsBarVisible();
+    trigger("showPanelsBar");
+    EXPECT_NE(app().isPanelsBarVisible(), panels);
+    trigger("showPanelsBar");
+}
+
+TEST_F(SessionMenusTest, NewImageRunsAsAModalSheetAndMakesTheDocumentOfItsSize)
+{
+    const int documents = int(controller->documents().size());
+    TLModalRunner::shared().scriptAnswer([&](QDialog& dialog) {
+        auto& form = dynamic_cast<TLNewImageController&>(dialog);
+        EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
+        EXPECT_EQ(dialog.parentWidget(), window);
+        form.widthField()->setValue(320);
+        form.heightField()->setValue(200);
+        form.createClicked();
+    });
+    EXPECT_TRUE(app().showNewImageController());
+    tick(0.25);
+    EXPECT_EQ(int(controller->documents().size()), documents + 1);
+    EXPECT_EQ(image()->size(), TavSize(320, 200));
+    EXPECT_TRUE(window->findChildren<TLNewImageController*>().isEmpty());
+
+    TLModalRunner::shared().scriptAnswer([](QDialog& dialog) { dialog.reject(); });
+    EXPECT_TRUE(app().showNewImageController());
+    EXPECT_EQ(int(controller->documents().size()), documents + 1);
+}
+
+}  // namespace
