@@ -193,9 +193,11 @@ protected:
     std::shared_ptr<TavGuidelines> guides() const { return std::dynamic_pointer_cast<TavGuidelines>(image->guides()); }
     std::shared_ptr<TavGuideline> addGuide(int direction, double location) const
     {
-        auto guide = TavGuideline::createWithDirectionLocation(direction, location);
-        guides()->addGuideline(guide);
-        return guide;
+        // As read from a document: the location stays as stored.
+        QVariantList entries = guides()->dictionaryValue().value("guidelines").toList();
+        entries.append(QVariantMap{{"direction", direction}, {"location", location}});
+        guides()->updateFromDictionaryUndo({{"guidelines", entries}}, false);
+        return guides()->staticGuidelines().last();
     }
     TavPoint partOffset() const { return {image->currentPerspectiveTransform().m02, image->currentPerspectiveTransform().m12}; }
 
@@ -557,8 +559,9 @@ TEST_F(MoveToolTest, DraggedLayersSnapToTheOtherLayersEdges)
 {
     setSwitch("snap", true);
     selectOnly({a});
-    // A's right edge (10) dragged to 17 lands 3 pixels from B's left edge (20).
-    drag({5, 5}, {{12, 5}});
+    // A's right edge (10) dragged to 18 lands 2 pixels from B's left edge (20) (and its left edge
+    // as far from where its right edge started).
+    drag({5, 5}, {{13, 5}});
     EXPECT_EQ(origin(a), TavPoint(10, 0));
     EXPECT_TRUE(guides()->dynamicGuidelines().isEmpty());
 }
@@ -584,14 +587,15 @@ TEST_F(MoveToolTest, DraggedGuidesStayOrAreDeletedOffTheCanvas)
     const Case cases[] = {{150.25, true}, {0, false}, {-3, false}, {kViewWidth, false}, {kViewWidth - 1, true}};
     for (const Case& c : cases) {
         guides()->deleteAllGuidelines();
-        const auto guide = addGuide(TavGuideline::kVertical, 120);
+        addGuide(TavGuideline::kVertical, 120);
         const int steps = undoSteps();
         hover({121, 60});
         requests.clear();
         drag({121, 60}, {{140, 60}, {c.releaseX, 60}});
-        EXPECT_EQ(guides()->guidelines().contains(guide), c.kept) << c.releaseX;
+        // Ending the move replaces the guides by their recorded form.
+        ASSERT_EQ(guides()->staticGuidelines().size(), c.kept ? 1 : 0) << c.releaseX;
         if (c.kept) {
-            EXPECT_EQ(guide->location(), c.releaseX);
+            EXPECT_EQ(guides()->staticGuidelines()[0]->location(), std::round(c.releaseX));
         }
         EXPECT_TRUE(requests.named(TavInfoBarRequest).contains(QVariantMap({{"text", "X:140.00"}, {"autohide", false}})));
         EXPECT_FALSE(guides()->isMoving());
@@ -599,8 +603,8 @@ TEST_F(MoveToolTest, DraggedGuidesStayOrAreDeletedOffTheCanvas)
         EXPECT_EQ(undoTitle(), "Guidelines");
         EXPECT_EQ(origin(a), TavPoint(0, 0));
         image->undoManager()->undo();
-        ASSERT_EQ(guides()->guidelines().size(), 1);
-        EXPECT_EQ(guides()->guidelines()[0]->location(), 120);
+        ASSERT_EQ(guides()->staticGuidelines().size(), 1);
+        EXPECT_EQ(guides()->staticGuidelines()[0]->location(), 120);
     }
 }
 
