@@ -1,102 +1,21 @@
-// The guides tool driven through the canvas view, its touch controller and the tools' canvas
-// driver, on a 64 x 64 document in a 200 x 150 view (document y grows downwards as Qt's does):
-// picking, dragging with undo, clicking and switching tools.
+// The guides tool driven through the canvas view: picking, dragging with undo, clicking and
+// switching tools.
 
 #include "engine/tools/TavGuidelinesTool.h"
 
-#include "app/canvas/TLCanvasTouchController.h"
-#include "app/canvas/TLCanvasView.h"
-#include "app/canvas/TavCanvas.h"
 #include "engine/features/TavGuidelines.h"
-#include "engine/gpu/TavDocumentControllerInterface.h"
-#include "engine/gpu/TavProcessingManager.h"
-#include "engine/presets/TavPresetManager.h"
-#include "engine/presets/TavToolsPresetContainer.h"
-#include "engine/tools/TavToolCanvasDriver.h"
-#include "engine/tools/TavViewTools.h"
-#include "platform/TLSettings.h"
-#include "platform/TavApplicationInputFilter.h"
-#include "platform/TavVirtualTimerService.h"
-#include "tests/engine/image/LayerTreeFixture.h"
-
-#include <QEnterEvent>
-#include <QMouseEvent>
+#include "tests/engine/tools/CanvasToolFixture.h"
 
 namespace {
 
-class GuidesToolDocument : public TavDocumentControllerInterface {
-public:
-    explicit GuidesToolDocument(std::shared_ptr<TavImage3> image) : m_image(std::move(image)) {}
-    std::shared_ptr<TavImage3> activeImage() const override { return m_image; }
-    std::shared_ptr<TavNotificationCenter> activeCenter() const override { return center; }
-    std::shared_ptr<TavCanvas> activeCanvas() const override { return canvas; }
-
-    std::shared_ptr<TavNotificationCenter> center = TavNotificationCenter::create();
-    std::shared_ptr<TavCanvas> canvas = TavCanvas::create();
-
-private:
-    std::shared_ptr<TavImage3> m_image;
-};
-
-class GuidesToolTest : public LayerTreeTest {
+class GuidesToolTest : public CanvasToolTest {
 protected:
-    static constexpr double kViewWidth = 200;
-    static constexpr double kViewHeight = 150;
-
     GuidesToolTest()
     {
-        TLSettings::registerDefaults();
-        TavTimerService::install(clock);
-        TavApplicationInputFilter::installWithProximityHandler({});
-        TavDocumentControllerInterface::setSharedDocumentController(document);
-        view.resize(int(kViewWidth), int(kViewHeight));
-        document->canvas->setCanvasView(&view);
-        controller->setCanvasView(&view);
-        document->canvas->setCanvasTouchController(controller);
-        view.setTouchDelegate(controller);
-        TavToolCanvasDriver::installShared();
-        setZoom(1);
-        for (const char* key : {"showHelpers", "showGuidelines"}) image->properties()->setBoolForKey(true, QString::fromLatin1(key));
-        container()->setTools({tool, pan});
-        container()->setActiveTool(tool);
-        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), view.mapToGlobal(QPointF(1, 1)));
-        QCoreApplication::sendEvent(&view, &enter);
-        endTurn();
-        TavProcessingManager::sharedInstance().resetAllGestures();
+        for (const char* key : {"showHelpers", "showGuidelines"}) setSwitch(key, true);
+        activate(tool);
     }
-    ~GuidesToolTest() override
-    {
-        container()->setActiveTool(nullptr);
-        container()->setTools({});
-        TavCanvasToolDriver::install(nullptr);
-        TavDocumentControllerInterface::setSharedDocumentController(nullptr);
-        TavTimerService::install(nullptr);
-        TavProcessingManager::sharedInstance().resetAllGestures();
-    }
-    static std::shared_ptr<TavToolsPresetContainer> container() { return TavPresetManager::sharedInstance().toolsContainer(); }
 
-    // Document points at the zoom map onto the view's widget points from its top-left corner.
-    void setZoom(double zoom)
-    {
-        const QTransform documentToView(zoom, 0, 0, -zoom, 0, kViewHeight);
-        document->canvas->setCanvasTransformDOC(documentToView);
-        document->canvas->setCanvasTransform(documentToView);
-    }
-    void mouse(QEvent::Type type, QPointF at)
-    {
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, view.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(&view, &event);
-        clock->advance(0.01);
-    }
-    void drag(QPointF from, const QList<QPointF>& through)
-    {
-        mouse(QEvent::MouseButtonPress, from);
-        for (const QPointF& point : through) mouse(QEvent::MouseMove, point);
-        mouse(QEvent::MouseButtonRelease, through.isEmpty() ? from : through.last());
-        endTurn();
-    }
-    void click(QPointF at) { drag(at, {}); }
     std::shared_ptr<TavGuidelines> guides() const { return std::dynamic_pointer_cast<TavGuidelines>(image->guides()); }
     std::shared_ptr<TavGuideline> addGuide(int direction, double location) const
     {
@@ -104,12 +23,7 @@ protected:
     }
     double onlyLocation() const { return guides()->staticGuidelines().value(0) ? guides()->staticGuidelines()[0]->location() : -1; }
 
-    std::shared_ptr<TavVirtualTimerService> clock = TavVirtualTimerService::create(5000);
-    std::shared_ptr<GuidesToolDocument> document = std::make_shared<GuidesToolDocument>(image);
     std::shared_ptr<TavGuidelinesTool> tool = TavPresetItem::create<TavGuidelinesTool>();
-    std::shared_ptr<TavPanTool> pan = TavPresetItem::create<TavPanTool>();
-    TLCanvasView view;
-    std::shared_ptr<TLCanvasTouchController> controller = TLCanvasTouchController::create();
 };
 
 TEST_F(GuidesToolTest, Answers)
@@ -139,7 +53,7 @@ TEST_F(GuidesToolTest, APressPicksAGuideWithinTwentyScreenPoints)
         click({100, guideY + 21});
         EXPECT_FALSE(guides()->isAnyGuidelineSelected()) << zoom;
     }
-    image->properties()->setBoolForKey(false, "showGuidelines");
+    setSwitch("showGuidelines", false);
     click({100, 60});
     EXPECT_FALSE(guides()->isAnyGuidelineSelected());
 }
