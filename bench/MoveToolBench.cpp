@@ -51,7 +51,7 @@ static void BM_MoveTool_DragEvent_50Layers_100Guides(benchmark::State& state)
     for (int i = 0; i < 5; ++i) root->mergersArray()[i * 10]->select();
     const auto guides = std::dynamic_pointer_cast<TavGuidelines>(image->guides());
     for (int i = 0; i < 100; ++i)
-        guides->addGuideline(TavGuideline::createWithDirectionLocation(i % 2 ? TavGuideline::kVertical : TavGuideline::kHorizontal, i * 37.3));
+        guides->addGuidelineAtLocationWithDirectionInEmptySpace(i * 37.3, i % 2 ? TavGuideline::kVertical : TavGuideline::kHorizontal, false);
 
     const auto container = TavPresetManager::sharedInstance().toolsContainer();
     const auto tool = TavPresetItem::create<TavMoveTool>();

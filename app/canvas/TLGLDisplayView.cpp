@@ -919,7 +919,7 @@ void TLGLDisplayView::drawGuidelines()
         guides->updateGridVisibility();
         if (image->drawPixelGrid() && guides->shouldDisplayPixelGrid()) drawFlatQuads(guides->pixelGridArrayOfPoints(), kPixelGridColor);
         if (image->drawGrid()) {
-            const QList<TavImageGuidesDrawing::Guideline> grid = guides->gridGuidelines();
+            const QList<TavImageGuidesDrawing::Guideline> grid = guides->gridGuidelineQuads();
             const auto visible = [](bool subdivision) {
                 return [subdivision](const TavImageGuidesDrawing::Guideline& line) { return line.visible && line.subdivision == subdivision; };
             };
@@ -928,14 +928,14 @@ void TLGLDisplayView::drawGuidelines()
         }
         if (image->drawPerspectiveGrid() && !m_windowResizing) drawPerspectiveGrid(*image, *guides);
         if (image->drawGuidelines()) {
-            const QList<TavImageGuidesDrawing::Guideline> statics = guides->staticGuidelines();
+            const QList<TavImageGuidesDrawing::Guideline> statics = guides->staticGuidelineQuads();
             const auto selected = [](bool isSelected) {
                 return [isSelected](const TavImageGuidesDrawing::Guideline& line) { return line.selected == isSelected; };
             };
             drawFlatQuads(quadsOf(statics, selected(false)), helperColor(image->guidelinesColor()));
             drawFlatQuads(quadsOf(statics, selected(true)), kSelectedGuideColor);
             if (dynamicGuidelinesShown())
-                drawFlatQuads(quadsOf(guides->dynamicGuidelines(), [](const auto& line) { return line.visible; }), kDynamicGuideColor);
+                drawFlatQuads(quadsOf(guides->dynamicGuidelineQuads(), [](const auto& line) { return line.visible; }), kDynamicGuideColor);
         }
     }
     if (rope) {

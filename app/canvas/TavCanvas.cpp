@@ -204,6 +204,14 @@ TavPoint TavCanvas::screenCenterInDocumentSpace() const
     return snapPoint(convertPointToDocumentSpace({m_openGLSize.width / 2, m_openGLSize.height / 2}));
 }
 
+// The guides convert through the active document's canvas.
+namespace {
+const bool guidesScreenInstalled = (TavImageGuidesScreen::setActiveQuery([]() -> std::shared_ptr<const TavImageGuidesScreen> {
+                                        return TavDocumentControllerInterface::currentActiveCanvas();
+                                    }),
+                                    true);
+}  // namespace
+
 TavPoint TavCanvas::snapPoint(const TavPoint& point) { return {std::round(point.x), std::round(point.y)}; }
 
 // ---------------------------------------------------------------------------------------------

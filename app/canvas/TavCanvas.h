@@ -14,6 +14,7 @@
 // left to right inside its width.
 
 #include "app/canvas/TavCanvasDisplayInterface.h"
+#include "engine/image/TavImageGuides.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "platform/TavGeometry.h"
 
@@ -30,7 +31,7 @@ class TavCanvasTouchControllerInterface;
 class TavEvent;
 class TavProcessingManager;
 
-class TavCanvas : public std::enable_shared_from_this<TavCanvas> {
+class TavCanvas : public TavImageGuidesScreen, public std::enable_shared_from_this<TavCanvas> {
 public:
     static inline const QString TavCanvasTransformDidChange = QStringLiteral("TavCanvasTransformDidChange");
     static inline const QString TavCanvasTransformDidStartChanging = QStringLiteral("TavCanvasTransformDidStartChanging");
@@ -66,7 +67,7 @@ public:
     static double screenResolutionForScreen(double pixelsWide, double widthMillimetres, double scaleFactor);
     TavSize canvasSize() const;
 
-    double scaleFactor() const { return m_scaleFactor; }
+    double scaleFactor() const override { return m_scaleFactor; }
     void setScaleFactor(double scaleFactor) { m_scaleFactor = scaleFactor; }
     const TavSize& openGLSize() const { return m_openGLSize; }
     void setOpenGLSize(const TavSize& size) { m_openGLSize = size; }
@@ -82,8 +83,8 @@ public:
     void setProcessingManager(std::shared_ptr<TavProcessingManager> manager) { m_processingManager = std::move(manager); }
 
     // --- Conversions ---------------------------------------------------------------------------
-    TavPoint convertPointFromDocumentSpace(const TavPoint& point) const;
-    TavPoint convertPointToDocumentSpace(const TavPoint& point) const;
+    TavPoint convertPointFromDocumentSpace(const TavPoint& point) const override;
+    TavPoint convertPointToDocumentSpace(const TavPoint& point) const override;
     TavPoint convertPointFromDocumentSpaceToOpenGL(const TavPoint& point) const;
     // Bounding boxes of the mapped rectangles.
     TavRect convertRectFromDocumentSpace(const TavRect& rect) const;
@@ -91,17 +92,17 @@ public:
     TavPoint convertVectorFromDocumentSpace(const TavPoint& vector) const;
     TavPoint convertVectorToDocumentSpace(const TavPoint& vector) const;
     TavPoint convertVectorFromDocumentSpaceToOpenGL(const TavPoint& vector) const;
-    QList<TavPoint> convertRectPointsFromDocumentSpace(const QList<TavPoint>& points) const;
+    QList<TavPoint> convertRectPointsFromDocumentSpace(const QList<TavPoint>& points) const override;
     QList<TavPoint> convertRectPointsFromDocumentSpaceToOpenGL(const QList<TavPoint>& points) const;
-    TavSize convertSizeToDocumentSpace(const TavSize& size) const;
+    TavSize convertSizeToDocumentSpace(const TavSize& size) const override;
     // The on-screen length of a horizontal document distance, in single precision.
     float convertDistanceFromDocumentSpace(float distance) const;
     TavPoint imageOriginInCanvasSpace() const;
     TavSize imageScaleInCanvasSpace() const;
     TavRect canvasRectInDocumentSpace() const;
     // The view grown by its own size on every side.
-    TavRect biggerCanvasRectInDocumentSpace() const;
-    TavPoint screenCenterInDocumentSpace() const;
+    TavRect biggerCanvasRectInDocumentSpace() const override;
+    TavPoint screenCenterInDocumentSpace() const override;
     // Each coordinate rounded to the nearest integer, halves away from zero.
     static TavPoint snapPoint(const TavPoint& point);
 

@@ -2,7 +2,9 @@
 
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageActiveTool.h"
+#include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavMerger.h"
+#include "engine/properties/TavProperties.h"
 #include "engine/properties/TavUndoStepGuard.h"
 #include "platform/TavLocalization.h"
 #include "platform/TavModifierFlags.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 // Documents make their guides through the image floor's factory.
@@ -20,35 +23,51 @@ std::shared_ptr<TavImageGuides> guidesForImage(const std::optional<QVariantMap>&
 const bool installed = (TavImageGuides::setFactory(&guidesForImage), true);
 
 const QString kGuidelinesKey = QStringLiteral("guidelines");
-constexpr double kNoDistance = TavImageGuides::kNoSnappingDistance.x;
+constexpr double kNoDistance = std::numeric_limits<double>::max();
+constexpr qint64 kDefaultGridSpacing = 100;
+constexpr qint64 kDefaultGridSubdivisions = 4;
 
-QList<std::shared_ptr<TavGuideline>> guidelinesFromDictionary(const QVariantMap& dictionary)
+TavPoint minus(TavPoint a, TavPoint b) { return {a.x - b.x, a.y - b.y}; }
+
+// A rectangle whose edges truncate to whole pixels: not null, infinite or beyond any picture.
+bool isFiniteRect(const TavRect& rect)
 {
-    QList<std::shared_ptr<TavGuideline>> guidelines;
-    for (const QVariant& entry : dictionary.value(kGuidelinesKey).toList()) {
-        const QVariantMap guide = entry.toMap();
-        if (!guide.isEmpty()) guidelines.append(TavGuideline::createWithDictionary(guide));
+    constexpr double kLimit = 1e15;
+    const auto within = [](double edge) { return std::abs(edge) < kLimit; };
+    return !rect.isNull() && within(rect.minX()) && within(rect.minY()) && within(rect.maxX()) && within(rect.maxY());
+}
+
+// A layer's bounds; a missing layer or one without content counts as the zero rectangle.
+TavRect boundsOf(const std::shared_ptr<TavMerger>& layer)
+{
+    const TavRect bounds = layer ? layer->contentBoundsInDocumentSpace() : TavRect::zero();
+    return isFiniteRect(bounds) ? bounds : TavRect::zero();
+}
+
+// Keeps the first of equally near guides: a later one replaces it only when strictly nearer.
+struct NearestWalk {
+    std::shared_ptr<TavGuideline> guideline;
+    double distance = TavGuidelines::kSearchStart;
+    void offer(const std::shared_ptr<TavGuideline>& candidate, double candidateDistance)
+    {
+        if (candidateDistance < distance) {
+            guideline = candidate;
+            distance = candidateDistance;
+        }
     }
-    return guidelines;
-}
+    void walk(const QList<std::shared_ptr<TavGuideline>>& guidelines, int direction, double value, auto&& takesPart)
+    {
+        for (const auto& candidate : guidelines)
+            if (candidate->direction() == direction && takesPart(*candidate)) offer(candidate, std::abs(candidate->location() - value));
+    }
+};
 }  // namespace
-
-std::function<double()>& TavGuidelines::screenScaleQuery()
-{
-    static std::function<double()> query;
-    return query;
-}
-
-double TavGuidelines::screenScale()
-{
-    const double scale = screenScaleQuery() ? screenScaleQuery()() : 1;
-    return scale > 0 && std::isfinite(scale) ? scale : 1;
-}
 
 std::shared_ptr<TavGuidelines> TavGuidelines::createWithImage(const std::shared_ptr<TavImage3>& image)
 {
     std::shared_ptr<TavGuidelines> guidelines(new TavGuidelines);
     guidelines->m_image = image;
+    guidelines->configureGrid();
     return guidelines;
 }
 
@@ -59,36 +78,35 @@ std::shared_ptr<TavGuidelines> TavGuidelines::createWithDictionaryImage(const QV
     return guidelines;
 }
 
+// ---- Dictionary form and undo -------------------------------------------------------------------
+
 QVariantMap TavGuidelines::dictionaryValue() const
 {
-    QVariantMap dictionary = m_dictionary;
-    if (m_guidelines.isEmpty() && !dictionary.contains(kGuidelinesKey)) return dictionary;
     QVariantList entries;
-    for (const auto& guideline : m_guidelines) entries.append(guideline->dictionaryValue());
-    dictionary.insert(kGuidelinesKey, entries);
-    return dictionary;
+    for (const auto& guideline : m_staticGuidelines) entries.append(guideline->dictionaryValue());
+    return {{kGuidelinesKey, entries}};
 }
 
 void TavGuidelines::updateFromDictionaryUndo(const QVariantMap& dictionary, bool undo)
 {
-    (void)undo;
-    m_dictionary = dictionary;
-    m_guidelines = guidelinesFromDictionary(dictionary);
+    const auto image = m_image.lock();
+    const auto undoManager = image ? image->undoManager() : nullptr;
+    if (undo && undoManager) {
+        const bool replaying = undoManager->isUndoing() || undoManager->isRedoing();
+        TavUndoStepGuard step(image, replaying ? nullptr : "TavGuidelines::updateFromDictionaryUndo");
+        registerRestoreOf(dictionaryValue());
+        step.finalizeWithTitleAuxData(undoTitle());
+    }
+    m_staticGuidelines.clear();
+    for (const QVariant& entry : dictionary.value(kGuidelinesKey).toList())
+        if (auto guideline = TavGuideline::createWithDictionary(entry.toMap())) m_staticGuidelines.append(std::move(guideline));
+    if (undoManager && (undoManager->isUndoing() || undoManager->isRedoing())) TavCanvasRequests::fullRefreshSynchronously();
 }
 
-void TavGuidelines::deleteAllGuidelines()
+QString TavGuidelines::undoTitle() const
 {
-    m_dictionary.clear();
-    m_guidelines.clear();
+    return m_editingState == kLayouting ? TavLocalization::tr("MenuSettings", "Guidelines Settings") : TavLocalization::tr("Presets", "Guidelines");
 }
-
-void TavGuidelines::offsetBy(TavPoint offset)
-{
-    for (const auto& guideline : std::as_const(m_guidelines))
-        guideline->setLocation(std::round(guideline->location() + (guideline->isHorizontal() ? offset.y : offset.x)));
-}
-
-void TavGuidelines::addFullUndo() { registerRestoreOf(dictionaryValue()); }
 
 void TavGuidelines::registerRestoreOf(const QVariantMap& dictionary)
 {
@@ -96,159 +114,468 @@ void TavGuidelines::registerRestoreOf(const QVariantMap& dictionary)
     const auto undoManager = image ? image->undoManager() : nullptr;
     if (!undoManager) return;
     undoManager->registerUndoWithTargetHandler(shared_from_this(), [dictionary](const std::shared_ptr<TavGuidelines>& guides) {
-        guides->restoreDictionaryWithUndo(dictionary);
+        guides->updateFromDictionaryUndo(dictionary, true);
     });
 }
 
-void TavGuidelines::restoreDictionaryWithUndo(const QVariantMap& dictionary)
+void TavGuidelines::addFullUndo() { registerRestoreOf(dictionaryValue()); }
+
+// ---- Static guides ------------------------------------------------------------------------------
+
+TavGuidelines::GuidelinePtr TavGuidelines::addGuidelineAtLocationWithDirectionInEmptySpace(double location, int direction, bool /*inEmptySpace*/)
 {
-    addFullUndo();
-    updateFromDictionaryUndo(dictionary, false);
+    const auto added = appendGuidelinesAtLocationsWithDirection({location}, direction);
+    TavCanvasRequests::fullRefreshSynchronously();
+    return added.first();
 }
 
-// ---- Editing state ------------------------------------------------------------------------------
-
-void TavGuidelines::startMoving()
+QList<TavGuidelines::GuidelinePtr> TavGuidelines::addGuidelinesAtLocationsWithDirectionInEmptySpace(const QList<double>& locations, int direction,
+                                                                                                   bool /*inEmptySpace*/)
 {
-    m_state = kMoving;
-    m_snapshot = dictionaryValue();
-}
-
-void TavGuidelines::endMoving()
-{
-    m_state = kNotEditing;
+    const auto added = appendGuidelinesAtLocationsWithDirection(locations, direction);
+    // A modal edit that places guides redraws when it ends.
     const auto image = m_image.lock();
-    if (!image || !image->undoManager()) return;
-    TavUndoStepGuard step(image, "TavGuidelines::endMoving");
-    registerRestoreOf(m_snapshot);
-    step.finalizeWithTitleAuxData(TavLocalization::tr("Guidelines", "Guidelines"));
-    m_snapshot.clear();
+    if (!(image && image->properties()->applyingModalEditing())) TavCanvasRequests::fullRefreshSynchronously();
+    return added;
+}
+
+QList<TavGuidelines::GuidelinePtr> TavGuidelines::appendGuidelinesAtLocationsWithDirection(const QList<double>& locations, int direction)
+{
+    // A guide placed while guides are hidden shows them.
+    const auto image = m_image.lock();
+    if (image && !image->drawGuidelines()) {
+        image->properties()->setBoolForKey(true, QStringLiteral("showHelpers"));
+        image->properties()->setBoolForKey(true, QStringLiteral("showGuidelines"));
+    }
+    QList<GuidelinePtr> added;
+    for (const double location : locations) added.append(TavGuideline::createWithDirectionLocation(direction, location));
+    m_staticGuidelines.append(added);
+    return added;
+}
+
+void TavGuidelines::deleteGuidelines(const QList<GuidelinePtr>& guidelines)
+{
+    for (const auto& guideline : guidelines) deleteGuideline(guideline);
+}
+
+void TavGuidelines::offsetBy(TavPoint offset)
+{
+    for (const auto& guideline : std::as_const(m_staticGuidelines))
+        guideline->setLocation(guideline->location() + (guideline->isHorizontal() ? offset.y : offset.x));
+}
+
+void TavGuidelines::selectGuideline(const GuidelinePtr& guideline)
+{
+    deselect();
+    if (guideline) guideline->setSelected(true);
+}
+
+TavGuidelines::GuidelinePtr TavGuidelines::selectedGuideline() const
+{
+    const auto found = std::find_if(m_staticGuidelines.begin(), m_staticGuidelines.end(), [](const GuidelinePtr& g) { return g->selected(); });
+    return found == m_staticGuidelines.end() ? nullptr : *found;
+}
+
+void TavGuidelines::deselect()
+{
+    for (const auto& guideline : std::as_const(m_staticGuidelines)) guideline->setSelected(false);
+}
+
+TavPoint TavGuidelines::screenCenterInDocumentSpace()
+{
+    const auto screen = TavImageGuidesScreen::active();
+    return screen ? screen->screenCenterInDocumentSpace() : TavPoint::zero();
+}
+
+// ---- Editing states -----------------------------------------------------------------------------
+
+void TavGuidelines::startEditing(EditingState state)
+{
+    m_editingState = state;
+    m_undoSnapshot = dictionaryValue();
+}
+
+void TavGuidelines::endEditing()
+{
+    // Back to the guides from before the edit without a step, then forward to the edited ones as
+    // one step whose undo restores the former.
+    const QVariantMap edited = dictionaryValue();
+    if (m_undoSnapshot) updateFromDictionaryUndo(*m_undoSnapshot, false);
+    updateFromDictionaryUndo(edited, true);
+    m_editingState = kNotEditing;
+    m_undoSnapshot.reset();
+}
+
+void TavGuidelines::cancelLayouting()
+{
+    if (m_undoSnapshot) updateFromDictionaryUndo(*m_undoSnapshot, false);
+    endEditing();
 }
 
 void TavGuidelines::cancelEditing()
 {
-    m_state = kNotEditing;
-    m_snapshot.clear();
+    m_editingState = kNotEditing;
+    m_undoSnapshot.reset();
 }
 
-std::shared_ptr<TavGuideline> TavGuidelines::nearestVisibleStaticGuidelineAtLocationInRadius(const TavPoint& location, double radius) const
+// ---- Grid ---------------------------------------------------------------------------------------
+
+qint64 TavGuidelines::GridAxis::lastLine() const
+{
+    if (limit < 0) return -1;
+    const qint64 lastBase = (limit / spacing) * spacing;
+    // Subdivision j of the last cell lies on the image while j x spacing <= rest x subdivisions.
+    const qint64 lastSubdivision = std::min(subdivisions - 1, (limit - lastBase) * subdivisions / spacing);
+    return (limit / spacing) * subdivisions + lastSubdivision;
+}
+
+double TavGuidelines::GridAxis::location(qint64 line) const
+{
+    return double((line / subdivisions) * spacing) + double((line % subdivisions) * spacing) / double(subdivisions);
+}
+
+void TavGuidelines::configureGrid()
+{
+    const auto image = m_image.lock();
+    if (!image) return;
+    const auto properties = image->properties();
+    const qint64 spacing = properties->integerForKey(QStringLiteral("gridSpacing"));
+    const qint64 subdivisions = properties->integerForKey(QStringLiteral("gridSubdivisions"));
+    const TavSize size = image->size();
+    for (GridAxis* axis : {&m_verticalGrid, &m_horizontalGrid}) {
+        axis->spacing = spacing > 0 ? spacing : kDefaultGridSpacing;
+        axis->subdivisions = subdivisions > 0 ? subdivisions : kDefaultGridSubdivisions;
+    }
+    m_verticalGrid.limit = qint64(size.width);
+    m_horizontalGrid.limit = qint64(size.height);
+}
+
+void TavGuidelines::reconfigureGrid()
+{
+    configureGrid();
+    TavCanvasRequests::fullRefreshSynchronously();
+}
+
+TavGuidelines::GuidelinePtr TavGuidelines::nearestGridGuideline(int direction, double value) const
+{
+    const bool vertical = direction == TavGuideline::kVertical;
+    const GridAxis& axis = vertical ? m_verticalGrid : m_horizontalGrid;
+    const qint64 last = axis.lastLine();
+    if (last < 0 || !std::isfinite(value)) return nullptr;
+    // Lines ascend with their number: the nearest is next to the line at or below the value.
+    const double estimate = std::floor(value * double(axis.subdivisions) / double(axis.spacing));
+    const qint64 below = qint64(std::clamp(estimate, 0.0, double(last)));
+    qint64 nearest = -1;
+    double nearestDistance = kSearchStart;
+    for (qint64 line = std::max<qint64>(0, below - 1); line <= std::min(last, below + 2); ++line) {
+        const double distance = std::abs(axis.location(line) - value);
+        if (distance < nearestDistance) {
+            nearest = line;
+            nearestDistance = distance;
+        }
+    }
+    if (nearest < 0) return nullptr;
+    const bool mainLine = nearest % axis.subdivisions == 0;
+    auto guideline = std::make_shared<TavGuideline>();
+    guideline->setDirection(direction);
+    guideline->setVisible(true);
+    guideline->setSubdivision(!mainLine);
+    guideline->setSnapToPixels(mainLine);
+    guideline->setLocation(axis.location(nearest));
+    const double across = double(vertical ? m_horizontalGrid.limit : m_verticalGrid.limit);
+    guideline->setLineStart0(0);
+    guideline->setLineStart(0);
+    guideline->setLineEnd0(across);
+    guideline->setLineEnd(across);
+    return guideline;
+}
+
+// ---- Nearest guides -----------------------------------------------------------------------------
+
+bool TavGuidelines::dynamicTypeTakesPart(int type) const
+{
+    const auto image = m_image.lock();
+    if (!image) return false;
+    switch (type) {
+    case TavGuideline::kImageBounds: return image->snapToImageBounds();
+    case TavGuideline::kImageCenter: return image->snapToImageCenter();
+    case TavGuideline::kLayerBounds: return image->snapToLayerBounds();
+    case TavGuideline::kLayerCenter: return image->snapToLayerCenter();
+    default: return false;
+    }
+}
+
+TavGuidelines::GuidelinePtr TavGuidelines::nearestGuidelineAtLocationDynamic(int direction, double value, bool dynamic) const
+{
+    NearestWalk nearest;
+    const auto always = [](const TavGuideline&) { return true; };
+    if (!dynamic) {
+        nearest.walk(m_staticGuidelines, direction, value, always);
+        return nearest.guideline;
+    }
+    // The guides snapped to, in the order that breaks ties: dynamic, static, grid.
+    const auto image = m_image.lock();
+    if (!image || (TavModifierFlags::currentFlags() & TavModifierFlags::kControl)) return nullptr;
+    const auto tool = TavImageActiveTool::activeTool();
+    if ((tool && tool->snapToDynamicGuides()) || m_editingState != kNotEditing) {
+        // Whether a type takes part is asked once per type, not once per guide.
+        bool takesPart[5] = {};
+        for (int type = TavGuideline::kImageBounds; type <= TavGuideline::kLayerCenter; ++type) takesPart[type] = dynamicTypeTakesPart(type);
+        nearest.walk(m_dynamicGuidelines, direction, value, [&takesPart](const TavGuideline& guideline) {
+            const int type = guideline.dynamicGuidelineType();
+            return type >= TavGuideline::kImageBounds && type <= TavGuideline::kLayerCenter && takesPart[type];
+        });
+    }
+    if (image->snapToGuidelines()) nearest.walk(m_staticGuidelines, direction, value, always);
+    if (image->snapToGrid())
+        if (const auto grid = nearestGridGuideline(direction, value)) nearest.offer(grid, std::abs(grid->location() - value));
+    return nearest.guideline;
+}
+
+TavGuidelines::GuidelinePtr TavGuidelines::nearestHorizontalGuidelineAtLocationDynamic(double y, bool dynamic) const
+{
+    return nearestGuidelineAtLocationDynamic(TavGuideline::kHorizontal, y, dynamic);
+}
+
+TavGuidelines::GuidelinePtr TavGuidelines::nearestVerticalGuidelineAtLocationDynamic(double x, bool dynamic) const
+{
+    return nearestGuidelineAtLocationDynamic(TavGuideline::kVertical, x, dynamic);
+}
+
+double TavGuidelines::documentRadius(double screenRadius)
+{
+    const auto screen = TavImageGuidesScreen::active();
+    return screen ? screen->convertSizeToDocumentSpace(TavSize(screenRadius, screenRadius)).width : 0;
+}
+
+std::optional<QList<TavGuidelines::GuidelinePtr>> TavGuidelines::nearestGuidelinesAtLocationInScreenRadius(const TavPoint& location,
+                                                                                                          double radius) const
+{
+    const double r = documentRadius(radius);
+    const auto horizontal = nearestHorizontalGuidelineAtLocationDynamic(location.y, true);
+    const auto vertical = nearestVerticalGuidelineAtLocationDynamic(location.x, true);
+    if (!horizontal && !vertical) return std::nullopt;
+    QList<GuidelinePtr> near;
+    if (horizontal && std::abs(horizontal->location() - location.y) < r) near.append(horizontal);
+    if (vertical && std::abs(vertical->location() - location.x) < r) near.append(vertical);
+    return near;
+}
+
+TavGuidelines::GuidelinePtr TavGuidelines::nearestVisibleStaticGuidelineAtLocationInRadius(const TavPoint& location, double radius) const
 {
     const auto image = m_image.lock();
     if (!image || !image->drawGuidelines()) return nullptr;
-    std::shared_ptr<TavGuideline> nearest;
-    double nearestDistance = radius / screenScale();
-    // Vertical guides first: on a tie the vertical one stays.
-    for (const int direction : {TavGuideline::kVertical, TavGuideline::kHorizontal}) {
-        for (const auto& guideline : m_guidelines) {
-            if (guideline->direction() != direction) continue;
-            const double distance = std::abs((guideline->isHorizontal() ? location.y : location.x) - guideline->location());
-            if (distance <= nearestDistance && (!nearest || distance < nearestDistance)) {
-                nearest = guideline;
-                nearestDistance = distance;
-            }
-        }
-    }
-    return nearest;
-}
-
-// ---- Dynamic guides -----------------------------------------------------------------------------
-
-void TavGuidelines::configureDynamicBeforeMovingMergersOtherMergers(const QList<std::shared_ptr<TavMerger>>&,
-                                                                    const QList<std::shared_ptr<TavMerger>>& others)
-{
-    m_dynamic.clear();
-    m_dynamicWasVisible = false;
-    const auto image = m_image.lock();
-    if (!image) return;
-    const auto addEdgesAndCentre = [this](const TavRect& rect, bool edges, bool centre) {
-        if (rect.isNull()) return;
-        for (const int direction : {TavGuideline::kVertical, TavGuideline::kHorizontal}) {
-            const bool vertical = direction == TavGuideline::kVertical;
-            if (edges) {
-                m_dynamic.append({direction, vertical ? rect.minX() : rect.minY()});
-                m_dynamic.append({direction, vertical ? rect.maxX() : rect.maxY()});
-            }
-            if (centre) m_dynamic.append({direction, vertical ? rect.midX() : rect.midY()});
-        }
-    };
-    addEdgesAndCentre(TavRect(TavPoint::zero(), image->size()), image->snapToImageBounds(), image->snapToImageCenter());
-    const bool layerBounds = image->snapToLayerBounds();
-    const bool layerCentre = image->snapToLayerCenter();
-    if (layerBounds || layerCentre)
-        for (const auto& merger : others) addEdgesAndCentre(merger->contentBoundsInDocumentSpace(), layerBounds, layerCentre);
-}
-
-void TavGuidelines::updateDynamicWithRect(const TavRect& rect)
-{
-    const double xs[] = {rect.minX(), rect.midX(), rect.maxX()};
-    const double ys[] = {rect.minY(), rect.midY(), rect.maxY()};
-    for (DynamicGuideline& guide : m_dynamic) {
-        const auto& met = guide.direction == TavGuideline::kVertical ? xs : ys;
-        guide.visible = !rect.isNull() && std::any_of(std::begin(met), std::end(met), [&](double at) { return std::abs(at - guide.location) < 0.5; });
-    }
-}
-
-void TavGuidelines::resetDynamic()
-{
-    m_dynamic.clear();
-    m_dynamicWasVisible = false;
-}
-
-bool TavGuidelines::isOrWasAnyDynamicGuidelineVisible()
-{
-    const bool visible = std::any_of(m_dynamic.begin(), m_dynamic.end(), [](const DynamicGuideline& guide) { return guide.visible; });
-    const bool answer = visible || m_dynamicWasVisible;
-    m_dynamicWasVisible = visible;
-    return answer;
+    const double r = documentRadius(radius);
+    const auto horizontal = nearestHorizontalGuidelineAtLocationDynamic(location.y, false);
+    const auto vertical = nearestVerticalGuidelineAtLocationDynamic(location.x, false);
+    const double dH = horizontal ? std::abs(horizontal->location() - location.y) : kSearchStart;
+    const double dV = vertical ? std::abs(vertical->location() - location.x) : kSearchStart;
+    const auto& picked = dH < dV ? horizontal : vertical;
+    return picked && r >= std::min(dH, dV) ? picked : nullptr;
 }
 
 // ---- Snapping -----------------------------------------------------------------------------------
 
-QList<TavGuidelines::DynamicGuideline> TavGuidelines::snappingLines() const
-{
-    const auto image = m_image.lock();
-    if (!image || (TavModifierFlags::currentFlags() & TavModifierFlags::kControl)) return {};
-    QList<DynamicGuideline> lines;
-    const auto tool = TavImageActiveTool::activeTool();
-    if (isMoving() || (tool && tool->snapToDynamicGuides())) lines = m_dynamic;
-    if (image->snapToGuidelines())
-        for (const auto& guideline : m_guidelines) lines.append({guideline->direction(), guideline->location()});
-    return lines;
-}
-
-const TavGuidelines::DynamicGuideline* TavGuidelines::nearestLine(const QList<DynamicGuideline>& lines, int direction, double coordinate,
-                                                                  double reach)
-{
-    const DynamicGuideline* nearest = nullptr;
-    double nearestDistance = reach;
-    for (const DynamicGuideline& line : lines) {
-        if (line.direction != direction) continue;
-        const double distance = std::abs(coordinate - line.location);
-        if (distance <= nearestDistance && (!nearest || distance < nearestDistance)) {
-            nearest = &line;
-            nearestDistance = distance;
-        }
-    }
-    return nearest;
-}
-
 TavPoint TavGuidelines::snappedLocation(const TavPoint& location) const
 {
-    const QList<DynamicGuideline> lines = snappingLines();
-    const double reach = kSnappingDistance / screenScale();
     TavPoint snapped = location;
-    if (const auto* vertical = nearestLine(lines, TavGuideline::kVertical, location.x, reach)) snapped.x = vertical->location;
-    if (const auto* horizontal = nearestLine(lines, TavGuideline::kHorizontal, location.y, reach)) snapped.y = horizontal->location;
+    for (const auto& guideline : nearestGuidelinesAtLocationInScreenRadius(location, kSnappingRadius).value_or(QList<GuidelinePtr>{})) {
+        if (guideline->isHorizontal()) {
+            snapped.y = guideline->location();
+        } else {
+            snapped.x = guideline->location();
+        }
+    }
     return snapped;
 }
 
 TavPoint TavGuidelines::snappingDistance(const TavPoint& location) const
 {
-    const QList<DynamicGuideline> lines = snappingLines();
-    const double reach = kSnappingDistance / screenScale();
     TavPoint distance(kNoDistance, kNoDistance);
-    if (const auto* vertical = nearestLine(lines, TavGuideline::kVertical, location.x, reach)) distance.x = std::abs(location.x - vertical->location);
-    if (const auto* horizontal = nearestLine(lines, TavGuideline::kHorizontal, location.y, reach))
-        distance.y = std::abs(location.y - horizontal->location);
+    for (const auto& guideline : nearestGuidelinesAtLocationInScreenRadius(location, kSnappingRadius).value_or(QList<GuidelinePtr>{})) {
+        if (guideline->isHorizontal()) {
+            distance.y = std::abs(location.y - guideline->location());
+        } else {
+            distance.x = std::abs(location.x - guideline->location());
+        }
+    }
     return distance;
+}
+
+std::optional<TavPoint> TavGuidelines::intersectionOfGuidelineAndSnappingLineP1AndSnappingLineP2(const TavGuideline& guideline, const TavPoint& p1,
+                                                                                                  const TavPoint& p2)
+{
+    const double at = guideline.location();
+    const TavPoint q1 = guideline.isHorizontal() ? TavPoint(0, at) : TavPoint(at, 0);
+    const TavPoint q2 = guideline.isHorizontal() ? TavPoint(1, at) : TavPoint(at, 1);
+    const double d = (p2.x - p1.x) * (q2.y - q1.y) - (p2.y - p1.y) * (q2.x - q1.x);
+    if (d == 0) return std::nullopt;
+    const double t = ((p1.y - q1.y) * (q2.x - q1.x) - (p1.x - q1.x) * (q2.y - q1.y)) / d;
+    return TavPoint(p1.x + t * (p2.x - p1.x), p1.y + t * (p2.y - p1.y));
+}
+
+std::optional<std::pair<TavPoint, float>> TavGuidelines::nearestSnappingLineIntersection(const TavPoint& location, const TavPoint& p1,
+                                                                                        const TavPoint& p2) const
+{
+    // The foot of the point on the line through p1 and p2.
+    const TavPoint along = minus(p2, p1);
+    const double lengthSquared = along.x * along.x + along.y * along.y;
+    TavPoint foot = p1;
+    if (lengthSquared != 0) {
+        const TavPoint offset = minus(location, p1);
+        const double t = (along.x * offset.x + along.y * offset.y) / lengthSquared;
+        foot = TavPoint(p1.x + t * along.x, p1.y + t * along.y);
+    }
+    const auto near = nearestGuidelinesAtLocationInScreenRadius(foot, kSnappingRadius);
+    const auto screen = TavImageGuidesScreen::active();
+    if (!near || !screen) return std::nullopt;
+    const TavPoint footOnScreen = screen->convertPointFromDocumentSpace(foot);
+    std::optional<std::pair<TavPoint, float>> nearest;
+    float nearestDistance = std::numeric_limits<float>::max();
+    for (const auto& guideline : *near) {
+        const auto crossing = intersectionOfGuidelineAndSnappingLineP1AndSnappingLineP2(*guideline, p1, p2);
+        if (!crossing) continue;
+        const TavPoint onScreen = screen->convertPointFromDocumentSpace(*crossing);
+        const float dx = float(onScreen.x - footOnScreen.x);
+        const float dy = float(onScreen.y - footOnScreen.y);
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = std::pair(*crossing, distance);
+        }
+    }
+    return nearest;
+}
+
+TavPoint TavGuidelines::snappedLocationUsingSnappingLineP1AndSnappingLineP2(const TavPoint& location, const TavPoint& p1, const TavPoint& p2) const
+{
+    const auto nearest = nearestSnappingLineIntersection(location, p1, p2);
+    return nearest && nearest->second <= kSnappingRadius ? nearest->first : location;
+}
+
+TavPoint TavGuidelines::snappingDistanceUsingSnappingLineP1AndSnappingLineP2(const TavPoint& location, const TavPoint& p1, const TavPoint& p2) const
+{
+    const auto nearest = nearestSnappingLineIntersection(location, p1, p2);
+    if (!nearest) return kNoSnappingDistance;
+    return {std::abs(location.x - nearest->first.x), std::abs(location.y - nearest->first.y)};
+}
+
+// ---- Dynamic guides -----------------------------------------------------------------------------
+
+void TavGuidelines::configureDynamicBeforeMovingMergersOtherMergers(const QList<std::shared_ptr<TavMerger>>& moving,
+                                                                    const QList<std::shared_ptr<TavMerger>>& others)
+{
+    m_dynamicGuidelines.clear();
+    const auto image = m_image.lock();
+    const TavSize size = image ? image->size() : TavSize();
+    const auto W = qint64(size.width);
+    const auto H = qint64(size.height);
+    const auto hw = qint64(std::floor(size.width / 2));
+    const auto hh = qint64(std::floor(size.height / 2));
+    constexpr int kV = TavGuideline::kVertical;
+    constexpr int kH = TavGuideline::kHorizontal;
+    addDynGuideWithLocationDirectionStartEndType(0, kV, 0, double(H), TavGuideline::kImageBounds);
+    addDynGuideWithLocationDirectionStartEndType(0, kH, 0, double(W), TavGuideline::kImageBounds);
+    addDynGuideWithLocationDirectionStartEndType(double(W), kV, 0, double(H), TavGuideline::kImageBounds);
+    addDynGuideWithLocationDirectionStartEndType(double(H), kH, 0, double(W), TavGuideline::kImageBounds);
+    addDynGuideWithLocationDirectionStartEndType(double(hw), kV, 0, double(H), TavGuideline::kImageCenter);
+    addDynGuideWithLocationDirectionStartEndType(double(hh), kH, 0, double(W), TavGuideline::kImageCenter);
+
+    // The moving layers' own starting bounds are targets too, so a layer can snap back.
+    QList<std::shared_ptr<TavMerger>> layers = moving;
+    layers.append(others);
+    for (const auto& layer : std::as_const(layers)) {
+        const TavRect b = boundsOf(layer);
+        const auto minX = qint64(b.minX());
+        const auto maxX = qint64(b.maxX());
+        const auto minY = qint64(b.minY());
+        const auto maxY = qint64(b.maxY());
+        const auto cx = qint64(std::floor(b.midX()));
+        const auto cy = qint64(std::floor(b.midY()));
+        // Lines on the image's own edges and centre lines are there already.
+        if (minX != 0) addDynGuideWithLocationDirectionStartEndType(double(minX), kV, double(minY), double(maxY), TavGuideline::kLayerBounds);
+        if (maxX != W) addDynGuideWithLocationDirectionStartEndType(double(maxX), kV, double(minY), double(maxY), TavGuideline::kLayerBounds);
+        if (minY != 0) addDynGuideWithLocationDirectionStartEndType(double(minY), kH, double(minX), double(maxX), TavGuideline::kLayerBounds);
+        if (maxY != H) addDynGuideWithLocationDirectionStartEndType(double(maxY), kH, double(minX), double(maxX), TavGuideline::kLayerBounds);
+        if (cx != hw) addDynGuideWithLocationDirectionStartEndType(double(cx), kV, double(cy), double(cy), TavGuideline::kLayerCenter);
+        if (cy != hh) addDynGuideWithLocationDirectionStartEndType(double(cy), kH, double(cx), double(cx), TavGuideline::kLayerCenter);
+    }
+
+    if (moving.isEmpty()) return;
+    TavRect movingBounds = TavRect::null();
+    for (const auto& layer : moving) movingBounds = movingBounds.unionWith(boundsOf(layer));
+    if (!movingBounds.isNull()) updateDynamicVisibilityForRectAddOnly(movingBounds, false);
+}
+
+void TavGuidelines::addDynGuideWithLocationDirectionStartEndType(double location, int direction, double start, double end, int type)
+{
+    setDynamicGuidesShown(true);
+    auto guideline = std::make_shared<TavGuideline>();
+    guideline->setDirection(direction);
+    guideline->setLocation(location);
+    guideline->setLineStart0(start);
+    guideline->setLineStart(start);
+    guideline->setLineEnd0(end);
+    guideline->setLineEnd(end);
+    guideline->setDynamicGuidelineType(type);
+    m_dynamicGuidelines.append(std::move(guideline));
+}
+
+void TavGuidelines::updateDynamicVisibilityForRectAddOnly(const TavRect& rect, bool addOnly)
+{
+    // No rectangle meets nothing.
+    if (!isFiniteRect(rect)) {
+        if (!addOnly)
+            for (const auto& guideline : std::as_const(m_dynamicGuidelines)) guideline->setVisible(false);
+        return;
+    }
+    const auto minX = qint64(rect.minX());
+    const auto maxX = qint64(rect.maxX());
+    const auto minY = qint64(rect.minY());
+    const auto maxY = qint64(rect.maxY());
+    const auto cxf = qint64(std::floor(rect.midX()));
+    const auto cxc = qint64(std::ceil(rect.midX()));
+    const auto cyf = qint64(std::floor(rect.midY()));
+    const auto cyc = qint64(std::ceil(rect.midY()));
+    for (const auto& guideline : std::as_const(m_dynamicGuidelines)) {
+        const auto at = qint64(guideline->location());
+        const bool vertical = guideline->isVertical();
+        const bool onEdge = vertical ? (at == minX || at == maxX) : (at == minY || at == maxY);
+        const bool onCentre = vertical ? (at == cxf || at == cxc) : (at == cyf || at == cyc);
+        const bool matches = onEdge || onCentre;
+        if (!addOnly || matches) guideline->setVisible(matches);
+        if (onEdge) {
+            guideline->setLineStart(double(vertical ? minY : minX));
+            guideline->setLineEnd(double(vertical ? maxY : maxX));
+        } else if (onCentre) {
+            guideline->setLineStart(double(vertical ? cyf : cxc));
+            guideline->setLineEnd(double(vertical ? cyf : cxc));
+        }
+    }
+}
+
+bool TavGuidelines::isAnyDynamicGuidelineVisible() const
+{
+    return std::any_of(m_dynamicGuidelines.begin(), m_dynamicGuidelines.end(), [](const GuidelinePtr& g) { return g->visible(); });
+}
+
+bool TavGuidelines::isOrWasAnyDynamicGuidelineVisible()
+{
+    const bool visible = isAnyDynamicGuidelineVisible();
+    const bool answer = visible || m_wasVisible;
+    m_wasVisible = visible;
+    return answer;
+}
+
+// ---- Drawing ------------------------------------------------------------------------------------
+
+QList<TavImageGuidesDrawing::Guideline> TavGuidelines::quadsOf(const QList<GuidelinePtr>& guidelines)
+{
+    QList<Guideline> quads;
+    for (const auto& guideline : guidelines) {
+        const auto points = guideline->screenPoints();
+        if (!points) continue;
+        quads.append({*points, guideline->visible(), guideline->selected(), guideline->subdivision()});
+    }
+    return quads;
 }

@@ -17,6 +17,30 @@
 class TavImage3;
 class TavMerger;
 
+// The view the guides are placed in: the active canvas, seen from the image floor. Guides are
+// thin lines and snap radii measured on the screen, so they convert between document space
+// (picture pixels, y down) and view space (view points, y up) through it.
+class TavImageGuidesScreen {
+public:
+    virtual ~TavImageGuidesScreen() = default;
+    virtual TavPoint convertPointFromDocumentSpace(const TavPoint& point) const = 0;
+    virtual TavPoint convertPointToDocumentSpace(const TavPoint& point) const = 0;
+    virtual TavSize convertSizeToDocumentSpace(const TavSize& size) const = 0;
+    virtual QList<TavPoint> convertRectPointsFromDocumentSpace(const QList<TavPoint>& points) const = 0;
+    // Backing pixels per view point.
+    virtual double scaleFactor() const = 0;
+    // The visible area grown by its own size on every side.
+    virtual TavRect biggerCanvasRectInDocumentSpace() const = 0;
+    virtual TavPoint screenCenterInDocumentSpace() const = 0;
+
+    // The active document's view; null while there is none (or no floor installed the query).
+    static std::shared_ptr<const TavImageGuidesScreen> active() { return s_active(); }
+    static void setActiveQuery(std::shared_ptr<const TavImageGuidesScreen> (*query)()) { s_active.install(query); }
+
+private:
+    static constinit inline TavHook<std::shared_ptr<const TavImageGuidesScreen>> s_active;
+};
+
 class TavImageGuides {
 public:
     virtual ~TavImageGuides() = default;
@@ -61,6 +85,8 @@ public:
     {
     }
     virtual void updateDynamicWithRect(const TavRect&) {}
+    // A second rectangle of the same drag: the guides it meets show as well, the others stay.
+    virtual void addDynamicWithRect(const TavRect&) {}
     virtual void resetDynamic() {}
     // Whether dynamic guides (edges and centres met while something is dragged) are drawn.
     bool dynamicGuidesShown() const { return m_dynamicGuidesShown; }

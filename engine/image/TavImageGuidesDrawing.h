@@ -40,9 +40,9 @@ public:
     virtual void updateGridVisibility() = 0;
     virtual bool shouldDisplayPixelGrid() const = 0;
     virtual QList<std::array<TavPoint, 4>> pixelGridArrayOfPoints() const = 0;
-    virtual QList<Guideline> gridGuidelines() const = 0;
-    virtual QList<Guideline> staticGuidelines() const = 0;
-    virtual QList<Guideline> dynamicGuidelines() const = 0;
+    virtual QList<Guideline> gridGuidelineQuads() const = 0;
+    virtual QList<Guideline> staticGuidelineQuads() const = 0;
+    virtual QList<Guideline> dynamicGuidelineQuads() const = 0;
 
     // The perspective grid is drawn into a texture only when the guides ask for it.
     virtual bool perspectiveRenderingNeeded() const = 0;

@@ -38,13 +38,6 @@ constexpr double kGuideHoverRadius = 5;
 // At or below this zoom a nudge moves by a screen point rather than a pixel.
 constexpr double kNudgeScalingZoom = 0.9;
 
-// The guides snap within screen points of the active canvas.
-const bool screenScaleInstalled = (TavGuidelines::setScreenScaleQuery([] {
-                                       const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
-                                       return canvas ? double(canvas->convertDistanceFromDocumentSpace(1)) : 1.0;
-                                   }),
-                                   true);
-
 TavPoint plus(TavPoint a, TavPoint b) { return {a.x + b.x, a.y + b.y}; }
 TavPoint minus(TavPoint a, TavPoint b) { return {a.x - b.x, a.y - b.y}; }
 

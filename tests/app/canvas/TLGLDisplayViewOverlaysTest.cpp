@@ -28,9 +28,9 @@ public:
     void updateGridVisibility() override { ++gridVisibilityUpdates; }
     bool shouldDisplayPixelGrid() const override { return pixelGridShown; }
     QList<Quad> pixelGridArrayOfPoints() const override { return pixelGrid; }
-    QList<Guideline> gridGuidelines() const override { return grid; }
-    QList<Guideline> staticGuidelines() const override { return statics; }
-    QList<Guideline> dynamicGuidelines() const override { return dynamics; }
+    QList<Guideline> gridGuidelineQuads() const override { return grid; }
+    QList<Guideline> staticGuidelineQuads() const override { return statics; }
+    QList<Guideline> dynamicGuidelineQuads() const override { return dynamics; }
     bool perspectiveRenderingNeeded() const override { return renderingNeeded; }
     void markPerspectiveRendered() override { renderingNeeded = false; }
     QList<PerspectiveLine> perspectiveGridArrayOfPoints() const override { return perspective; }

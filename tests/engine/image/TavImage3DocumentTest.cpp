@@ -124,10 +124,12 @@ TEST(TavImage3Document, DictionaryRoundTripsThroughJsonText)
 TEST(TavImage3Document, GuidesEntryRoundTrips)
 {
     const QVariantMap fresh = TavImage3::createWithSize(TavSize(64, 64))->dictionaryValue();
-    EXPECT_EQ(fresh.value(QStringLiteral("guidelines")), QVariant(QVariantMap()));
+    EXPECT_EQ(fresh.value(QStringLiteral("guidelines")), QVariant(QVariantMap{{QStringLiteral("guidelines"), QVariantList()}}));
     EXPECT_FALSE(fresh.contains(QStringLiteral("selection")));
 
-    const QVariantMap guides{{QStringLiteral("horizontal"), QVariantList{10.0, 20.0}}};
+    const QVariantList lines{QVariantMap{{QStringLiteral("direction"), 1}, {QStringLiteral("location"), 10.5}},
+                             QVariantMap{{QStringLiteral("direction"), 2}, {QStringLiteral("location"), 20.0}}};
+    const QVariantMap guides{{QStringLiteral("guidelines"), lines}};
     QVariantMap dictionary = fresh;
     dictionary.insert(QStringLiteral("guidelines"), guides);
     const QVariantMap read = throughJsonText(dictionary);
@@ -376,7 +378,7 @@ TEST(TavImage3Document, HelperActionsActOnTheirOwnFeature)
                              error);
     ASSERT_TRUE(guided && guided->guides());
     guided->removeAllGuidelines();
-    EXPECT_TRUE(guided->guides()->dictionaryValue().isEmpty());
+    EXPECT_TRUE(guided->guides()->dictionaryValue().value(QStringLiteral("guidelines")).toList().isEmpty());
 }
 
 // A picture's profile becomes the document's when it is recognised; grey pictures have none,

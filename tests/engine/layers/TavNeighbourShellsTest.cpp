@@ -33,12 +33,14 @@ TEST(NeighbourShellsTest, FiltersAndTransformPreviewsHaveNoEffects)
     EXPECT_FALSE(elastify->hasEffects());
 }
 
-TEST(NeighbourShellsTest, GuidelinesKeepTheirDictionary)
+// Guides keep only their lines: keys of older forms are not written back.
+TEST(NeighbourShellsTest, GuidelinesWriteTheirLinesOnly)
 {
-    const QVariantMap dictionary{{"horizontal", QVariantList{10, 20}}, {"gridSpacing", 32}};
+    const QVariantList lines{QVariantMap{{"direction", 1}, {"location", 10.5}}, QVariantMap{{"direction", 2}, {"location", 20.0}}};
+    const QVariantMap dictionary{{"guidelines", lines}, {"horizontal", QVariantList{10, 20}}, {"gridSpacing", 32}};
     const auto guides = TavGuidelines::createWithDictionaryImage(dictionary, nullptr);
     guides->configureGrid();
-    EXPECT_EQ(guides->dictionaryValue(), dictionary);
+    EXPECT_EQ(guides->dictionaryValue(), QVariantMap({{"guidelines", lines}}));
 }
 
 TEST(NeighbourShellsTest, SrgbProfileNameNamesTheSrgbData)

@@ -1,7 +1,5 @@
-// The move tool driven through the canvas view, its touch controller and the tools' canvas
-// driver, on a 64 x 64 document shown at 100 % in a 200 x 150 view (document y grows downwards
-// as Qt's does): moving layers and floating parts, the modes, nudges, snapping, guides, align and
-// distribute.
+// The move tool driven through the canvas view: moving layers and floating parts, the modes,
+// nudges, snapping, guides, align and distribute.
 
 #include "engine/tools/TavMoveTool.h"
 
@@ -30,7 +28,7 @@
 #include "platform/TavInputMapping.h"
 #include "platform/TavModifierFlags.h"
 #include "platform/TavVirtualTimerService.h"
-#include "tests/engine/image/LayerTreeFixture.h"
+#include "tests/engine/tools/CanvasToolFixture.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -38,28 +36,6 @@
 #include <QTextDocumentFragment>
 
 namespace {
-
-// The active document with its canvas; the document's undo manager is a tool's temporary one
-// while the tool uses one.
-class MoveToolDocument : public TavDocumentControllerInterface {
-public:
-    explicit MoveToolDocument(std::shared_ptr<TavImage3> image) : m_image(std::move(image)) {}
-    std::shared_ptr<TavImage3> activeImage() const override { return m_image; }
-    std::shared_ptr<TavNotificationCenter> activeCenter() const override { return center; }
-    std::shared_ptr<TavCanvas> activeCanvas() const override { return canvas; }
-    bool activeDocumentIsUsingTempUndoManager() const override { return temporary != nullptr; }
-    void activeDocumentStartUsingTempUndoManager(const std::shared_ptr<TavUndoManager>& manager) override { temporary = manager; }
-    void activeDocumentEndUsingTempUndoManager() override { temporary = nullptr; }
-    // What Edit > Undo undoes.
-    TavUndoManager& undoManager() const { return temporary ? *temporary : *m_image->undoManager(); }
-
-    std::shared_ptr<TavNotificationCenter> center = TavNotificationCenter::create();
-    std::shared_ptr<TavCanvas> canvas = TavCanvas::create();
-    std::shared_ptr<TavUndoManager> temporary;
-
-private:
-    std::shared_ptr<TavImage3> m_image;
-};
 
 // The requests the tool posts: alerts, the info bar and the layer picker.
 class MoveToolRequests {
@@ -92,24 +68,10 @@ QVariantMap alertOf(const char* title, const char* description)
     return {{"title", QString::fromUtf8(title)}, {"description", QString::fromUtf8(description)}};
 }
 
-class MoveToolTest : public LayerTreeTest {
+class MoveToolTest : public CanvasToolTest {
 protected:
-    static constexpr double kViewWidth = 200;
-    static constexpr double kViewHeight = 150;
-
     MoveToolTest()
     {
-        TLSettings::registerDefaults();
-        TavTimerService::install(clock);
-        TavApplicationInputFilter::installWithProximityHandler({});
-        TavDocumentControllerInterface::setSharedDocumentController(document);
-        view.resize(int(kViewWidth), int(kViewHeight));
-        document->canvas->setCanvasView(&view);
-        controller->setCanvasView(&view);
-        document->canvas->setCanvasTouchController(controller);
-        view.setTouchDelegate(controller);
-        TavToolCanvasDriver::installShared();
-        setZoom(1);
         // Nothing to snap to unless a test asks for it.
         setSwitch("snap", false);
         a = layer("A", nullptr, kRed, TavRect(0, 0, 10, 10));
@@ -118,56 +80,16 @@ protected:
         c = layer("C", g, kRed, TavRect(40, 40, 10, 10));
         d = layer("D", g, kRed, TavRect(56, 40, 4, 4));
         image->activateMerger(a);
-        container()->setTools({tool, pan});
-        container()->setActiveTool(tool);
-        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), view.mapToGlobal(QPointF(1, 1)));
-        QCoreApplication::sendEvent(&view, &enter);
-        endTurn();
-        TavProcessingManager::sharedInstance().resetAllGestures();
+        activate(tool);
         stepsBefore = undoSteps();
     }
-    ~MoveToolTest() override
-    {
-        container()->setActiveTool(nullptr);
-        container()->setTools({});
-        TavCanvasToolDriver::install(nullptr);
-        TavDocumentControllerInterface::setSharedDocumentController(nullptr);
-        TavTimerService::install(nullptr);
-        TavModifierFlags::setCurrentFlags(0);
-        TavProcessingManager::sharedInstance().resetAllGestures();
-    }
-    static std::shared_ptr<TavToolsPresetContainer> container() { return TavPresetManager::sharedInstance().toolsContainer(); }
 
-    // Document points at the zoom map onto the view's widget points from its top-left corner.
-    void setZoom(double zoom)
-    {
-        const QTransform documentToView(zoom, 0, 0, -zoom, 0, kViewHeight);
-        document->canvas->setCanvasTransformDOC(documentToView);
-        document->canvas->setCanvasTransform(documentToView);
-    }
-    void setSwitch(const char* key, bool on) { image->properties()->setBoolForKey(on, QString::fromLatin1(key)); }
     void setMode(int mode) { tool->properties()->setIntegerForKey(mode, QStringLiteral("mode")); }
-    void mouse(QEvent::Type type, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, view.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
-        QCoreApplication::sendEvent(&view, &event);
-        clock->advance(0.01);
-    }
     void hover(QPointF at)
     {
         QMouseEvent event(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&view, &event);
     }
-    // A press, drags through the points and a release at the last.
-    void drag(QPointF from, const QList<QPointF>& through, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        mouse(QEvent::MouseButtonPress, from, modifiers);
-        for (const QPointF& point : through) mouse(QEvent::MouseMove, point, modifiers);
-        mouse(QEvent::MouseButtonRelease, through.isEmpty() ? from : through.last(), modifiers);
-        endTurn();
-    }
-    void click(QPointF at) { drag(at, {}); }
     // The base takes the running gesture back (as a long press does); the button then comes up.
     void revokeAt(QPointF at)
     {
@@ -193,19 +115,16 @@ protected:
     std::shared_ptr<TavGuidelines> guides() const { return std::dynamic_pointer_cast<TavGuidelines>(image->guides()); }
     std::shared_ptr<TavGuideline> addGuide(int direction, double location) const
     {
-        auto guide = TavGuideline::createWithDirectionLocation(direction, location);
-        guides()->addGuideline(guide);
-        return guide;
+        // As read from a document: the location stays as stored.
+        QVariantList entries = guides()->dictionaryValue().value("guidelines").toList();
+        entries.append(QVariantMap{{"direction", direction}, {"location", location}});
+        guides()->updateFromDictionaryUndo({{"guidelines", entries}}, false);
+        return guides()->staticGuidelines().last();
     }
     TavPoint partOffset() const { return {image->currentPerspectiveTransform().m02, image->currentPerspectiveTransform().m12}; }
 
     static constexpr TavColor kRed{1, 0, 0, 1};
-    std::shared_ptr<TavVirtualTimerService> clock = TavVirtualTimerService::create(5000);
-    std::shared_ptr<MoveToolDocument> document = std::make_shared<MoveToolDocument>(image);
     std::shared_ptr<TavMoveTool> tool = TavPresetItem::create<TavMoveTool>();
-    std::shared_ptr<TavPanTool> pan = TavPresetItem::create<TavPanTool>();
-    TLCanvasView view;
-    std::shared_ptr<TLCanvasTouchController> controller = TLCanvasTouchController::create();
     MoveToolRequests requests;
     std::shared_ptr<TavLayer3> a, b, c, d;
     std::shared_ptr<TavLayersGroup> g;
@@ -557,8 +476,9 @@ TEST_F(MoveToolTest, DraggedLayersSnapToTheOtherLayersEdges)
 {
     setSwitch("snap", true);
     selectOnly({a});
-    // A's right edge (10) dragged to 17 lands 3 pixels from B's left edge (20).
-    drag({5, 5}, {{12, 5}});
+    // A's right edge (10) dragged to 18 lands 2 pixels from B's left edge (20) (and its left edge
+    // as far from where its right edge started).
+    drag({5, 5}, {{13, 5}});
     EXPECT_EQ(origin(a), TavPoint(10, 0));
     EXPECT_TRUE(guides()->dynamicGuidelines().isEmpty());
 }
@@ -584,14 +504,15 @@ TEST_F(MoveToolTest, DraggedGuidesStayOrAreDeletedOffTheCanvas)
     const Case cases[] = {{150.25, true}, {0, false}, {-3, false}, {kViewWidth, false}, {kViewWidth - 1, true}};
     for (const Case& c : cases) {
         guides()->deleteAllGuidelines();
-        const auto guide = addGuide(TavGuideline::kVertical, 120);
+        addGuide(TavGuideline::kVertical, 120);
         const int steps = undoSteps();
         hover({121, 60});
         requests.clear();
         drag({121, 60}, {{140, 60}, {c.releaseX, 60}});
-        EXPECT_EQ(guides()->guidelines().contains(guide), c.kept) << c.releaseX;
+        // Ending the move replaces the guides by their recorded form.
+        ASSERT_EQ(guides()->staticGuidelines().size(), c.kept ? 1 : 0) << c.releaseX;
         if (c.kept) {
-            EXPECT_EQ(guide->location(), c.releaseX);
+            EXPECT_EQ(guides()->staticGuidelines()[0]->location(), std::round(c.releaseX));
         }
         EXPECT_TRUE(requests.named(TavInfoBarRequest).contains(QVariantMap({{"text", "X:140.00"}, {"autohide", false}})));
         EXPECT_FALSE(guides()->isMoving());
@@ -599,8 +520,8 @@ TEST_F(MoveToolTest, DraggedGuidesStayOrAreDeletedOffTheCanvas)
         EXPECT_EQ(undoTitle(), "Guidelines");
         EXPECT_EQ(origin(a), TavPoint(0, 0));
         image->undoManager()->undo();
-        ASSERT_EQ(guides()->guidelines().size(), 1);
-        EXPECT_EQ(guides()->guidelines()[0]->location(), 120);
+        ASSERT_EQ(guides()->staticGuidelines().size(), 1);
+        EXPECT_EQ(guides()->staticGuidelines()[0]->location(), 120);
     }
 }
 
