@@ -147,8 +147,9 @@ TEST_F(SessionMenusTest, TheMenuRowsPassTheirClassNamesAndAHiddenLayerDisablesAl
         ASSERT_TRUE(menu().itemForAction(action)) << row.action;
         // "filterGaussianBlurClicked" starts "TavGaussianBlurFilter"; the three named otherwise are pinned below.
         const QString stem = action.mid(6).chopped(7);
-        if (!QStringList{"SimpleSharpen", "Blur", "Perlin", "Patternize"}.contains(stem))
+        if (!QStringList{"SimpleSharpen", "Blur", "Perlin", "Patternize"}.contains(stem)) {
             EXPECT_EQ(row.className, "Tav" + stem + "Filter");
+        }
     }
     EXPECT_EQ(filterClasses.size(), 39);
     EXPECT_EQ(QSet<QString>(filterClasses.begin(), filterClasses.end()).size(), 39);
@@ -160,7 +161,9 @@ TEST_F(SessionMenusTest, TheMenuRowsPassTheirClassNamesAndAHiddenLayerDisablesAl
             EXPECT_EQ(validate(QString::fromLatin1(row.action)), filtersAndQuick) << row.action;
         for (const TLAdjustmentMenuCommand& row : menu_commands::adjustmentMenuCommands()) {
             EXPECT_EQ(validate(QString::fromLatin1(row.quickAction)), filtersAndQuick) << row.quickAction;
-            if (row.layerAction) EXPECT_EQ(validate(QString::fromLatin1(row.layerAction)), newLayers) << row.layerAction;
+            if (row.layerAction) {
+                EXPECT_EQ(validate(QString::fromLatin1(row.layerAction)), newLayers) << row.layerAction;
+            }
         }
     };
     expectEnabled(true, true);
