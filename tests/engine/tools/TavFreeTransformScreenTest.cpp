@@ -1,7 +1,7 @@
-// What a user sees of Edit > Transform on a shown canvas: the eight handles over
-// the layer, the layer moved live under them and back after Escape, a corner drag in Scale mode that takes the frame along keeping the ratio, and Return
-// leaving the layer scaled as one step. The frames are kept in the run's temporary folder for a
-// person to look at.
+// What a user sees of Edit > Transform on a shown canvas: the eight handles over the layer, the
+// layer moved live under them and back after Escape, a corner drag in Scale mode that takes the
+// frame along keeping the ratio, and Return leaving the layer scaled as one step. The frames are
+// kept in the run's temporary folder for a person to look at.
 
 #include "tests/app/canvas/CanvasDisplayFixture.h"
 
@@ -63,6 +63,20 @@ protected:
         return darkest < 80;
     }
 
+    // A green layer over the box of a shown 1000 x 800 document at 1 : 1, taken into Edit > Transform.
+    std::shared_ptr<TavLayer3> startTransformOfGreenBox()
+    {
+        TLAppController::sharedInstance();
+        showDocument({1000, 800});
+        const auto layer = addLayer(box, {0, 0.6, 0, 1});
+        document->image->activateMerger(layer);
+        document->canvas->scaleTo(1);
+        tools()->setTools({tool});
+        document->image->editTransform();
+        return layer;
+    }
+
+    const TavRect box{300, 250, 400, 300};
     std::shared_ptr<TavFreeTransformTool> tool = TavPresetItem::create<TavFreeTransformTool>();
 };
 
@@ -70,14 +84,7 @@ protected:
 
 TEST_F(TransformScreenTest, TransformShowsTheHandlesAndReturnLeavesTheLayerScaled)
 {
-    TLAppController::sharedInstance();
-    showDocument({1000, 800});
-    const TavRect box(300, 250, 400, 300);
-    const auto layer = addLayer(box, {0, 0.6, 0, 1});
-    document->image->activateMerger(layer);
-    document->canvas->scaleTo(1);
-    tools()->setTools({tool});
-    document->image->editTransform();
+    const auto layer = startTransformOfGreenBox();
     ASSERT_TRUE(tool->isActive());
 
     const auto shotAt = shoot(QStringLiteral("transform-handles.png"));
@@ -118,14 +125,7 @@ TEST_F(TransformScreenTest, TransformShowsTheHandlesAndReturnLeavesTheLayerScale
 
 TEST_F(TransformScreenTest, TheLayerMovesLiveUnderTheTransformAndEscapeShowsItBackInPlace)
 {
-    TLAppController::sharedInstance();
-    showDocument({1000, 800});
-    const TavRect box(300, 250, 400, 300);
-    const auto layer = addLayer(box, {0, 0.6, 0, 1});
-    document->image->activateMerger(layer);
-    document->canvas->scaleTo(1);
-    tools()->setTools({tool});
-    document->image->editTransform();
+    startTransformOfGreenBox();
     ASSERT_TRUE(tool->isActive());
     const auto green = [](const Rgb& c) { return c.g > 120 && c.r < 60; };
     const TavPoint leftInside(box.minX() + 25, box.midY()), rightOutside(box.maxX() + 25, box.midY());
