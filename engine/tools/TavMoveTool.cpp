@@ -13,7 +13,7 @@
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
-#include "platform/TavInputMapping.h"
+#include "engine/tools/TavArrowNudge.h"
 #include "platform/TavLocalization.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
@@ -422,14 +422,9 @@ void TavMoveTool::refreshAfterMove()
 
 bool TavMoveTool::keyDown(int keyCode)
 {
-    const bool more = isShiftKeyDown();
-    switch (keyCode) {
-    case TavInputMapping::kKeyLeftArrow: more ? moveLeftMore() : moveLeft(); return true;
-    case TavInputMapping::kKeyRightArrow: more ? moveRightMore() : moveRight(); return true;
-    case TavInputMapping::kKeyDownArrow: more ? moveDownMore() : moveDown(); return true;
-    case TavInputMapping::kKeyUpArrow: more ? moveUpMore() : moveUp(); return true;
-    default: return false;
-    }
+    const std::optional<TavPoint> nudge = tavArrowNudge(keyCode, isShiftKeyDown());
+    if (nudge) moveWithDelta(*nudge);
+    return nudge.has_value();
 }
 
 void TavMoveTool::moveWithDelta(TavPoint d)

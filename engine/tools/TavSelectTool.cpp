@@ -12,7 +12,7 @@
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "platform/TLSettings.h"
-#include "platform/TavInputMapping.h"
+#include "engine/tools/TavArrowNudge.h"
 #include "platform/TavLocalization.h"
 #include "util/TavRequests.h"
 
@@ -306,14 +306,9 @@ void TavSelectTool::updateSnappedDelta()
 
 bool TavSelectTool::keyDown(int keyCode)
 {
-    const bool more = isShiftKeyDown();
-    switch (keyCode) {
-    case TavInputMapping::kKeyLeftArrow: more ? moveLeftMore() : moveLeft(); return true;
-    case TavInputMapping::kKeyRightArrow: more ? moveRightMore() : moveRight(); return true;
-    case TavInputMapping::kKeyDownArrow: more ? moveDownMore() : moveDown(); return true;
-    case TavInputMapping::kKeyUpArrow: more ? moveUpMore() : moveUp(); return true;
-    default: return false;
-    }
+    const std::optional<TavPoint> nudge = tavArrowNudge(keyCode, isShiftKeyDown());
+    if (nudge) moveWithDelta(*nudge);
+    return nudge.has_value();
 }
 
 void TavSelectTool::moveWithDelta(TavPoint delta)
