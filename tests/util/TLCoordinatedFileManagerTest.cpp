@@ -1,6 +1,7 @@
 // The coordinated file manager: work off the main thread, completions on later turns of the main
 // loop, renames that keep extensions and never leave their folder, trash, duplicate.
 
+#include "tests/support/ScopedDataHome.h"
 #include "tests/util/UtilTestSupport.h"
 #include "util/TLCoordinatedFileManager.h"
 
@@ -138,17 +139,11 @@ TEST(TLCoordinatedFileManager, ForcedTrashDeletesWhereThereIsNoTrash)
 {
     QTemporaryDir scratch;
     writeFile(scratch.filePath(QStringLiteral("blocker")), "x");
-    const QByteArray saved = qgetenv("XDG_DATA_HOME");
-    const bool had = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", scratch.filePath(QStringLiteral("blocker/data")).toUtf8());
+    const ScopedDataHome home(scratch.filePath(QStringLiteral("blocker/data")));  // no trash can be made there
     const QString item = scratch.filePath(QStringLiteral("item"));
     writeFile(item, "x");
     EXPECT_TRUE(run([&](auto c) { manager().trashFileAtURLForceCompletion(item, false, c); }));
     EXPECT_TRUE(QFileInfo::exists(item));
     EXPECT_FALSE(run([&](auto c) { manager().trashItemAtURLForceCompletion(item, true, c); }));
     EXPECT_FALSE(QFileInfo::exists(item));
-    if (had)
-        qputenv("XDG_DATA_HOME", saved);
-    else
-        qunsetenv("XDG_DATA_HOME");
 }

@@ -1,6 +1,7 @@
 // Application folders, copy-over, the trash, URL identity and bookmarks. Every file lives in
 // scratch folders; the trash is redirected into one through XDG_DATA_HOME.
 
+#include "tests/support/ScopedDataHome.h"
 #include "tests/util/UtilTestSupport.h"
 #include "util/TavDirectoryUtility.h"
 #include "util/TavFileManagerAdditions.h"
@@ -23,26 +24,6 @@ QByteArray readFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// Points the freedesktop trash at another data folder for the life of the object.
-class DataHome {
-public:
-    explicit DataHome(const QString& path) : m_saved(qgetenv("XDG_DATA_HOME")), m_hadValue(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
-    {
-        qputenv("XDG_DATA_HOME", path.toUtf8());
-    }
-    ~DataHome()
-    {
-        if (m_hadValue)
-            qputenv("XDG_DATA_HOME", m_saved);
-        else
-            qunsetenv("XDG_DATA_HOME");
-    }
-
-private:
-    QByteArray m_saved;
-    bool m_hadValue;
-};
 
 QStringList entries(const QString& folder) { return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
 
@@ -142,7 +123,7 @@ TEST(TavFileManagerAdditions, TrashMovesIntoTheUsersTrash)
 {
     QTemporaryDir data;
     QTemporaryDir scratch;
-    DataHome home(data.path());
+    ScopedDataHome home(data.path());
     const QString item = scratch.filePath(QStringLiteral("picture.png"));
     writeFile(item, "x");
     EXPECT_FALSE(urlexport::isInTrash(QUrl::fromLocalFile(item)));
@@ -159,7 +140,7 @@ TEST(TavFileManagerAdditions, WithoutATrashOnlyForceDeletes)
 {
     QTemporaryDir scratch;
     writeFile(scratch.filePath(QStringLiteral("blocker")), "not a folder");
-    DataHome home(scratch.filePath(QStringLiteral("blocker/data")));  // no trash can be made there
+    ScopedDataHome home(scratch.filePath(QStringLiteral("blocker/data")));  // no trash can be made there
     const QString item = scratch.filePath(QStringLiteral("doomed"));
     writeFile(item, "x");
 

@@ -10,10 +10,10 @@
 #include "engine/image/TavImage3.h"
 #include "platform/TLSettings.h"
 #include "platform/TavNotificationCenter.h"
+#include "tests/support/ScopedDataHome.h"
 #include "tests/support/TemporarySettings.h"
 #include "util/TavErrorAdditions.h"
 
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -166,8 +166,6 @@ class DocumentFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Autosaves, drafts and the replacement journal go to this test's own data folder.
-        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
         TLSettings::setBoolForKey(true, TLSettingDocumentAutosavingInteractionBased);
         TLDocumentHost::setShared(host);
         controller()->setDocumentStorage(storage);
@@ -197,7 +195,8 @@ protected:
         return document;
     }
 
-    QTemporaryDir dataHome;
+    // Autosaves, drafts and the replacement journal go to this test's own data folder.
+    ScopedDataHome dataHome;
     TemporarySettings settings;
     std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
     std::shared_ptr<RecordingStorage> storage = std::make_shared<RecordingStorage>();

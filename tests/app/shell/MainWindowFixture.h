@@ -30,6 +30,7 @@
 #include "platform/TavUndoManager.h"
 #include "platform/TavVirtualTimerService.h"
 #include "tests/app/documentmodel/DocumentTestSupport.h"
+#include "tests/support/ScopedDataHome.h"
 #include "tests/support/TemporarySettings.h"
 #include "util/TavDirectoryUtility.h"
 
@@ -42,7 +43,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -85,8 +85,6 @@ protected:
     void SetUp() override
     {
         TLSettings::registerDefaults();
-        // Autosaves and drafts go to this test's own data folder.
-        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
         TLSettings::setIntegerForKey(1024, TLSettingNewImageWidth);
         TLSettings::setIntegerForKey(768, TLSettingNewImageHeight);
         TLSettings::setIntegerForKey(kWhiteAndEmptyLayer, TLSettingNewImageBackground);
@@ -172,7 +170,8 @@ protected:
     // The new-image background of a white layer under an empty one.
     static constexpr int kWhiteAndEmptyLayer = 1;
 
-    QTemporaryDir dataHome;
+    // Autosaves, drafts and the replacement journal go to this test's own data folder.
+    ScopedDataHome dataHome;
     TemporarySettings settings;
     std::shared_ptr<WindowHost> host = std::make_shared<WindowHost>();
     std::shared_ptr<TavVirtualTimerService> clock = TavVirtualTimerService::create();

@@ -26,6 +26,7 @@
 #include "platform/TavSettingsStore.h"
 #include "platform/TavUndoManager.h"
 #include "platform/TavVirtualTimerService.h"
+#include "tests/support/ScopedDataHome.h"
 #include "tests/support/TemporarySettings.h"
 #include "ui/dialogs/TLProgressController.h"
 #include "util/TavRequests.h"
@@ -46,7 +47,6 @@ class AppControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
         TavTimerService::install(clock);
         interface = TLMainInterface::load();
         window = &interface->mainWindow();
@@ -97,7 +97,8 @@ protected:
     QWidget* slotView() const { return app->rootDockController()->canvasDock()->view(); }
 
     static constexpr int kMaxTicksToProcess = 500;
-    QTemporaryDir dataHome;
+    // Autosaves, drafts and the replacement journal go to this test's own data folder.
+    ScopedDataHome dataHome;
     TemporarySettings settings;
     std::shared_ptr<TavVirtualTimerService> clock = TavVirtualTimerService::create();
     std::shared_ptr<TLDocumentController> documents = TLDocumentController::sharedDocumentController();
