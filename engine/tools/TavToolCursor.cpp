@@ -3,6 +3,7 @@
 #include "util/TavCursorImages.h"
 #include "util/TavImageAdditions.h"
 #include "util/TavImageOutline.h"
+#include "util/TavResources.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -27,8 +28,10 @@ constexpr double kCrossMarkMinSide = 20;
 constexpr double kDotMarkMinSide = 10;
 constexpr int kThemeIconSide = 16;
 
-TavBitmapImage themeImageNamed(const QString& name)
+// The application's own pictures first (tool icons and cursors ship with it), then the icon theme.
+TavBitmapImage bundledOrThemeImageNamed(const QString& name)
 {
+    if (QImage bundled = TavResources::imageNamed(name); !bundled.isNull()) return TavBitmapImage(std::move(bundled), 1);
     const QIcon icon = QIcon::fromTheme(name);
     if (icon.isNull()) return {};
     const double scale = exif::screenScale();
@@ -38,7 +41,7 @@ TavBitmapImage themeImageNamed(const QString& name)
 
 toolcursor::ImageProvider& imageProvider()
 {
-    static toolcursor::ImageProvider provider = themeImageNamed;
+    static toolcursor::ImageProvider provider = bundledOrThemeImageNamed;
     return provider;
 }
 
@@ -148,7 +151,7 @@ bool TavToolCursor::isSameCursor(const TavToolCursor& other) const
 
 namespace toolcursor {
 
-void setImageProvider(ImageProvider provider) { imageProvider() = provider ? std::move(provider) : themeImageNamed; }
+void setImageProvider(ImageProvider provider) { imageProvider() = provider ? std::move(provider) : bundledOrThemeImageNamed; }
 
 TavBitmapImage imageNamed(const QString& name) { return name.isEmpty() ? TavBitmapImage() : imageProvider()(name); }
 

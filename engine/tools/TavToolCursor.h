@@ -49,8 +49,8 @@ enum Shape : int { kDot = 0, kCircle = 1, kTriangle = 2, kTipOutline = 3, kCross
 // What marks the centre of a brush cursor.
 enum class CentreMark { kNone, kDot, kCross };
 
-// Pictures of tool icons and special cursors by name. The default looks the name up in the icon
-// theme; tests and the shell may install their own source.
+// Pictures of tool icons and special cursors by name. The default looks the name up among the
+// application's images, then in the icon theme; tests and the shell may install their own source.
 using ImageProvider = std::function<TavBitmapImage(const QString& name)>;
 void setImageProvider(ImageProvider provider);
 TavBitmapImage imageNamed(const QString& name);

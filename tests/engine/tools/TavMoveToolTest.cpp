@@ -2,6 +2,7 @@
 // nudges, snapping, guides, align and distribute.
 
 #include "engine/tools/TavMoveTool.h"
+#include "engine/tools/TavToolCursor.h"
 
 #include "app/canvas/TLCanvasTouchController.h"
 #include "app/canvas/TLCanvasView.h"
@@ -138,6 +139,11 @@ TEST_F(MoveToolTest, AnswersAndOptions)
     EXPECT_EQ(container()->toolByType(1)->itemClass().name(), "TavMoveTool");
     EXPECT_EQ(tool->iconName(), "ToolMove");
     EXPECT_EQ(tool->cursorName(), "ToolMoveCursor");
+    // Both pictures ship with the application; the cursor's hot spot is the pointer's tip.
+    EXPECT_EQ(toolcursor::imageNamed(tool->iconName()).sizeInPixels(), QSize(16, 16));
+    const auto cursor = toolcursor::findHotspotInImage(toolcursor::imageNamed(tool->cursorName()));
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->hotspot, TavPoint(1, 1));
     EXPECT_EQ(tool->controllerName(), "TLMoveToolController");
     EXPECT_EQ(tool->toolpack(), 2);
     EXPECT_FALSE(tool->needsBrush());
