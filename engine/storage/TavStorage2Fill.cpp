@@ -144,15 +144,14 @@ void TavStorage2::fillWithColorInRect(const TavColor& color, const TavRect& rect
 
 void TavStorage2::writePixelInBox(const uint8_t* pixel, int x0, int y0, int boxWidth, int boxHeight)
 {
-    const size_t bpp = size_t(m_bytesPerPixel);
-    for (int y = y0; y < y0 + boxHeight; ++y) {
-        uint8_t* p = m_data8 + size_t(y) * size_t(m_bytesPerRow) + size_t(x0) * bpp;
-        if (bpp == 1) {
-            std::memset(p, pixel[0], size_t(boxWidth));
-            continue;
-        }
-        for (int x = 0; x < boxWidth; ++x, p += bpp) std::memcpy(p, pixel, bpp);
-    }
+    if (boxWidth <= 0 || boxHeight <= 0) return;
+    const size_t bpp = size_t(m_bytesPerPixel), rowBytes = size_t(boxWidth) * bpp, stride = size_t(m_bytesPerRow);
+    uint8_t* first = m_data8 + size_t(y0) * stride + size_t(x0) * bpp;
+    // The first row by doubling what is written, every later row one copy of it: a handful of
+    // block copies instead of one call per pixel.
+    std::memcpy(first, pixel, bpp);
+    for (size_t filled = bpp; filled < rowBytes; filled *= 2) std::memcpy(first + filled, first, std::min(filled, rowBytes - filled));
+    for (int y = 1; y < boxHeight; ++y) std::memcpy(first + size_t(y) * stride, first, rowBytes);
 }
 
 // ------------------------------------------------------------------------------------------

@@ -412,11 +412,13 @@ TavTiledBuffer::StorageRef TavTiledBuffer::getRAMStorageWithRectDestStorage(cons
     const TavSize size = m_level == 1 ? r.size : TavMipmapBuffer::sizeInPixelsForSizeInLevel(r.size, m_level);
     const TavRect pixels = TavMipmapBuffer::rectInPixelsForRectInLevel(r, m_level);
     StorageRef result = destination;
+    // The new pixels start zeroed, so parts that no tile covers, and the empty tiles, read as
+    // transparent without being written: only a storage handed in needs clearing.
+    const bool startsClear = !result;
     if (!result) {
         if (int(size.width) <= 0 || int(size.height) <= 0) return nullptr;
         result = TavStorage2::createWithSizeColorFormat(size, TavColor::clear(), m_format);
         result->setName(QStringLiteral("RAM Storage"));
-        // The new pixels start zeroed, so parts that no tile covers read as transparent.
         result->allocRAM();
         if (!result->data8()) {
             result->cleanup();
@@ -427,7 +429,7 @@ TavTiledBuffer::StorageRef TavTiledBuffer::getRAMStorageWithRectDestStorage(cons
         const TavRect untrimmed = tile->untrimmedRectInPixels();
         const PixelBox target = boxOf(pixels.intersection(untrimmed).offsetBy(-pixels.origin.x, -pixels.origin.y));
         if (tile->isEmpty()) {
-            result->clearInRect(TavRect(target.x, target.y, target.w, target.h));
+            if (!startsClear) result->clearInRect(TavRect(target.x, target.y, target.w, target.h));
             continue;
         }
         const int sx = target.x + int(pixels.origin.x - untrimmed.origin.x);

@@ -77,14 +77,20 @@ TEST_F(StorageFillTest, RectFillEncodesEveryWorkingFormat)
         {7, cat({u16(65535), u16(32768), u16(0), u16(65469)})},
         {6, cat({u16(0x3C00), u16(0x3800), u16(0), u16(TavHalf::fromDouble(0.999))})},
     };
+    // A box of an odd width off the left edge, over two rows: every pixel in it, none beside it.
+    constexpr int kWidth = 7, kHeight = 2, kBoxX = 1, kBoxWidth = 5;
     for (const Case& c : cases) {
-        Storage s = jar.make(2, 1, c.format);
-        s->fillWithColorInRect(colour, TavRect(1, 0, 1, 1));
+        Storage s = jar.make(kWidth, kHeight, c.format);
+        s->fillWithColorInRect(colour, TavRect(kBoxX, 0, kBoxWidth, kHeight));
         const std::vector<uint8_t> bytes = bytesOf(*s);
         const size_t bpp = c.pixel.size();
-        EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + long(bpp), bytes.end()), c.pixel) << "format " << c.format;
-        EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(bpp)), std::vector<uint8_t>(bpp, 0))
-            << "format " << c.format;
+        for (int i = 0; i < kWidth * kHeight; ++i) {
+            const int x = i % kWidth;
+            const auto at = bytes.begin() + long(size_t(i) * bpp);
+            const bool inside = x >= kBoxX && x < kBoxX + kBoxWidth;
+            EXPECT_EQ(std::vector<uint8_t>(at, at + long(bpp)), inside ? c.pixel : std::vector<uint8_t>(bpp, 0))
+                << "format " << c.format << " pixel " << i;
+        }
     }
 }
 
