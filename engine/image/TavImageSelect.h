@@ -92,6 +92,10 @@ public:
     void mergedAlphaToSelectionIntersect() { mergedAlphaToSelection(4); }
     // The layers panel's form: the one layer, always a new selection.
     void alphaToSelectionForMerger(const std::shared_ptr<TavMerger>& merger);
+    // The magic wand at a document point, sampling the selected layers (1), the whole visible
+    // picture (2), the reference layers (3) or the active layer and everything below it (4); any
+    // other sample as 1. Without an active layer everything is selected.
+    void selectMagicWandAtPoint(TavPoint location, float tolerance, bool contiguous, int edge, int sample);
     void expandWithRadiusKeepSmoothness(int radius, bool keepSmoothness);
     void contractWithRadiusKeepSmoothness(int radius, bool keepSmoothness);
     void smoothWithRadiusKeepSmoothness(int radius, bool keepSmoothness);

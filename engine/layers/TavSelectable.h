@@ -95,6 +95,9 @@ public:
     // Combines the storage's alpha (its luminance over white when mask is true), read at the
     // mask's own pixel coordinates.
     void selectFromRAMStorageMask(TavStorage2& storage, bool mask);
+    // The magic wand at a document point over the source picture (a render over the whole
+    // canvas, consumed; null without an active layer, which selects everything).
+    void selectMagicWandAtPoint(TavPoint location, float tolerance, bool contiguous, int edge, const std::shared_ptr<TavStorage2>& source);
     // Hard Edge.
     void sharpen();
     // Moves the mask by the delta in mask pixels.

@@ -270,6 +270,13 @@ void TavSelectable::selectFromRAMStorageMask(TavStorage2& storage, bool mask)
     runCommand("Menu", "AlphaToSelection", true, [&] { m_shapeProcessor->processFromStorageMask(storage, mask); });
 }
 
+void TavSelectable::selectMagicWandAtPoint(TavPoint location, float tolerance, bool contiguous, int edge, const std::shared_ptr<TavStorage2>& source)
+{
+    runCommand("Tools", "Magic Wand", true, [&] {
+        m_shapeProcessor->processMagicWand(convertPointFromDocumentSpace(location), source, tolerance, contiguous, edge);
+    });
+}
+
 void TavSelectable::selectRectangleBlurCorners(const TavRect& rect, float blur, int corners)
 {
     runShapeCommand("Rectangular Marquee", int(std::ceil(blur)), rect, [&](int border) {

@@ -5,6 +5,8 @@
 #include "engine/gpu/TavRenderEllipseCGOperation.h"
 #include "engine/gpu/TavRenderPolygonCGOperation.h"
 #include "engine/gpu/TavRenderRectangleCGOperation.h"
+#include "engine/kernels/TavBucketFillOperation.h"
+#include "engine/kernels/TavPrepareToBucketFillOperation.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavPixelRowConverter.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -29,6 +32,21 @@ constexpr int kTransparentEdges = 1;
 constexpr uint8_t kHardEdgeThreshold = 128;
 
 uint8_t* rowOf(const TavStorage2& storage, int y) { return storage.data8() + qsizetype(y) * storage.bytesPerRow(); }
+
+// A cleared one-channel RAM storage of the working storage's size, for a source combined into
+// the mask afterwards; null when memory runs out.
+std::shared_ptr<TavStorage2> clearStorageLikeWorkingNamed(const TavStorage2& working, const QString& name)
+{
+    auto storage = TavStorage2::createWithSizeColorFormat(working.size(), TavColor::clear(), kSelectionMaskFormat);
+    storage->setName(name);
+    storage->allocRAM();
+    if (!storage->data8()) {
+        storage->cleanup();
+        return nullptr;
+    }
+    storage->clear();
+    return storage;
+}
 
 // The source's value under each pixel of one mask row: its alpha or its luminance composited
 // over white; pixels beyond the source read as 0 in every channel.
@@ -348,17 +366,8 @@ void TavSelectionShapeProcessor::processShape(const std::shared_ptr<TavOperation
     preProcess();
     // In mode New without hard edges the shape is the new mask: it is drawn straight into it.
     const bool direct = combineMode() == TavSelectable::kCombineNew && !hardEdges;
-    std::shared_ptr<TavStorage2> target = storage;
-    if (!direct) {
-        target = TavStorage2::createWithSizeColorFormat(storage->size(), TavColor::clear(), kSelectionMaskFormat);
-        target->setName(QStringLiteral("Select Storage"));
-        target->allocRAM();
-        if (!target->data8()) {
-            target->cleanup();
-            return;
-        }
-        target->clear();
-    }
+    const std::shared_ptr<TavStorage2> target = direct ? storage : clearStorageLikeWorkingNamed(*storage, QStringLiteral("Select Storage"));
+    if (!target) return;
     const TavRect area(0, 0, target->width(), target->height());
     render->setInputRect(area);
     render->setOutputRect(area);
@@ -368,6 +377,58 @@ void TavSelectionShapeProcessor::processShape(const std::shared_ptr<TavOperation
     if (blur > 0) blurWithRadiusStorage(blur, target);
     if (!direct) {
         postProcessWithStorageHardEdgesMask(*target, hardEdges, false);
+        target->cleanup();
+    }
+}
+
+void TavSelectionShapeProcessor::processMagicWand(TavPoint point, const std::shared_ptr<TavStorage2>& source, float tolerance, bool contiguous,
+                                                  int edge)
+{
+    // Without an active layer there is nothing to sample: everything is selected.
+    if (!source) {
+        processAll();
+        return;
+    }
+    const auto storage = workingStorage();
+    if (!storage) {
+        source->cleanup();
+        return;
+    }
+    preProcess();
+    const bool direct = combineMode() == TavSelectable::kCombineNew;
+    // A seed outside the picture has no colour: mode New keeps the cleared mask, the others leave it.
+    const std::optional<TavColor> seed = source->colorAtLocation(point);
+    if (!seed) {
+        source->cleanup();
+        return;
+    }
+    auto distances = TavStorage2::createWithSizeColorFormat(source->size(), TavColor::clear(), kSelectionMaskFormat);
+    distances->setName(QStringLiteral("Prepared Fill Storage"));
+    distances->allocRAM();
+    distances->markNotPlain();
+    const auto prepare = TavOperation2::createOperation<TavPrepareToBucketFillOperation>();
+    prepare->setParameterForName(QVariant::fromValue(*seed), QStringLiteral("seedColor"));
+    prepare->setInputStorage1(source);
+    prepare->setOutputStorage(distances);
+    prepare->process();
+    source->cleanup();
+
+    const std::shared_ptr<TavStorage2> target = direct ? storage : clearStorageLikeWorkingNamed(*storage, QStringLiteral("Magic Wand Storage"));
+    if (target) {
+        const auto fill = TavOperation2::createOperation<TavBucketFillOperation>();
+        fill->setParameterForName(tolerance, QStringLiteral("tolerance"));
+        fill->setParameterForName(point.x, QStringLiteral("seedX"));
+        fill->setParameterForName(point.y, QStringLiteral("seedY"));
+        fill->setParameterForName(contiguous, QStringLiteral("contiguous"));
+        fill->setParameterForName(edge, QStringLiteral("edge"));
+        fill->setInputStorage1(distances);
+        fill->setOutputStorage(target);
+        fill->process();
+        target->markNotPlain();
+    }
+    distances->cleanup();
+    if (target && !direct) {
+        postProcessWithStorageHardEdgesMask(*target, false, false);
         target->cleanup();
     }
 }

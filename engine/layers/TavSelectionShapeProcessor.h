@@ -36,6 +36,11 @@ public:
     void processRectangleBlurCorners(const TavRect& rect, float blur, int corners);
     void processEllipseHardEdgesBlur(const TavRect& rect, bool hardEdges, float blur);
     void processPolygonHardEdgesBlurSmooth(const QList<TavPoint>& points, bool hardEdges, float blur, float smooth);
+    // The magic wand: the pixels of the source (a render over the whole canvas, consumed here)
+    // whose colour lies within the tolerance of the colour at the point (mask pixels), only those
+    // 4-connected to it when contiguous, with hard (1), antialiased (2) or smart (3) edges,
+    // combined by the mode. No source (no active layer) selects everything.
+    void processMagicWand(TavPoint point, const std::shared_ptr<TavStorage2>& source, float tolerance, bool contiguous, int edge);
 
     // In mode New the working storage is cleared before a shape or a combine.
     void preProcess();

@@ -9,6 +9,7 @@
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
+#include "engine/tools/TavReferenceLayerAlert.h"
 #include "app/canvas/TavEvent.h"
 #include "platform/TavUndoManager.h"
 #include "platform/TavLocalization.h"
@@ -158,16 +159,10 @@ bool TavSomeFillTool::canBucketFillWithEventShowAlert(const std::shared_ptr<TavE
     const TavSize size = image->size();
     if (m_seedLocation.x < 0 || m_seedLocation.y < 0 || m_seedLocation.x >= size.width || m_seedLocation.y >= size.height) return false;
     if (properties()->integerForKey(kSample) == kReferenceSample && image->referencedLayers().isEmpty()) {
-        if (showAlert) showReferenceAlert();
+        if (showAlert) tavShowReferenceLayerAlert();
         return false;
     }
     return true;
-}
-
-void TavSomeFillTool::showReferenceAlert() const
-{
-    TavShowAlert(QStringLiteral("Select Reference Layer"),
-                 QStringLiteral("You choose 'Reference Layer' sample mode, so you have to set one or more layers as a Reference."));
 }
 
 float TavSomeFillTool::toleranceChangeForTravel(float travel)

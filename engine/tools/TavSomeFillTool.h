@@ -69,7 +69,6 @@ protected:
 
 private:
     std::shared_ptr<TavBucketDrawable> activeBucketDrawable() const;
-    void showReferenceAlert() const;
     void bucketBeginWithEvent(const std::shared_ptr<TavEvent>& event);
     void bucketMoveWithEvent(const std::shared_ptr<TavEvent>& event);
     void bucketEndWithEvent(const std::shared_ptr<TavEvent>& event);

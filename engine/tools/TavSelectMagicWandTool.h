@@ -1,0 +1,29 @@
+#pragma once
+// The magic wand (type 25): selects the area whose colour is close to the colour under the
+// pointer, once, where the button is released. The tool gathers its options and the location;
+// the sampling and the fill are the selection's. A press on a selected pixel in New mode drags
+// the selection instead, as with the marquees.
+
+#include "engine/tools/TavSelectTool.h"
+
+class TavSelectMagicWandTool : public TavSelectTool {
+    TAV_PRESET_ITEM_CLASS()
+
+public:
+    static constexpr qint64 kType = 25;
+    qint64 type() const override { return kType; }
+    qint64 toolpack() const override { return 6; }
+    QString controllerName() const override { return QStringLiteral("TLSelectMagicWandToolController"); }
+    QString iconName() const override { return QStringLiteral("ToolSelectMagicWand"); }
+    QString descriptionAttributedString() const override;
+
+    void beginWithEvent(const std::shared_ptr<TavEvent>& event) override;
+    void moveWithEvent(const std::shared_ptr<TavEvent>& event) override;
+    void endWithEvent(const std::shared_ptr<TavEvent>& event) override;
+    void keyShiftFlagChanged() override;
+    void keyOptionFlagChanged() override;
+
+protected:
+    TavSelectMagicWandTool() = default;
+    void buildProperties() override;
+};
