@@ -134,6 +134,7 @@ TLMacMenu::TLMacMenu(std::shared_ptr<TLDocumentController> documents, QMenuBar& 
     installEditMenu();
     installImageMenu();
     installLayerMenu();
+    installSelectionMenu();
     installAdjustmentMenu();
     installFilterMenu();
     installToolsMenu();

@@ -114,6 +114,7 @@ private:
     void installEditMenu();
     void installImageMenu();
     void installLayerMenu();
+    void installSelectionMenu();
     void installToolsMenu();
     void installAdjustmentMenu();
     void installFilterMenu();

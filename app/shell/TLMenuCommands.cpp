@@ -1,6 +1,7 @@
 #include "app/shell/TLMenuCommands.h"
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/TavImageSelect.h"
 
 namespace {
 constexpr int keys(QKeyCombination combination) { return combination.toCombined(); }
@@ -40,6 +41,71 @@ constexpr TLImageMenuCommand kEditCommands[] = {
      [](TavImage3& i) { i.editTransformFlipHorizontal(); }},
     {"transformFlipVertical", "Flip Vertical", [](const TavImage3& i) { return i.editCanTransform(); },
      [](TavImage3& i) { i.editTransformFlipVertical(); }},
+};
+
+// The selection commands ask and act on the image's selection facade.
+template<bool (TavImageSelect::*Ask)() const>
+bool selectionCan(const TavImage3& image)
+{
+    return image.select() && (image.select().get()->*Ask)();
+}
+template<void (TavImageSelect::*Act)()>
+void onSelection(TavImage3& image)
+{
+    if (image.select()) (image.select().get()->*Act)();
+}
+
+constexpr TLImageMenuCommand kSelectionCommands[] = {
+    {"selectAll", "Select All", selectionCan<&TavImageSelect::canSelectAll>, onSelection<&TavImageSelect::selectAll>, keys(Qt::CTRL | Qt::Key_A), false,
+     "selectAll"},
+    {"deselect", "Deselect", selectionCan<&TavImageSelect::canDeselect>, onSelection<&TavImageSelect::deselect>, keys(Qt::CTRL | Qt::Key_D)},
+    {"reselect", "Reselect", selectionCan<&TavImageSelect::canReselect>, onSelection<&TavImageSelect::reselect>,
+     keys(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+    {"selectInvert", "Invert Selection", selectionCan<&TavImageSelect::canInvert>, onSelection<&TavImageSelect::invert>,
+     keys(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
+};
+
+constexpr TLImageMenuCommand kSelectionTransparencyCommands[] = {
+    {"alphaToSelectionNew", "Layer Transparency", selectionCan<&TavImageSelect::canAlphaToSelection>,
+     onSelection<&TavImageSelect::alphaToSelectionNew>},
+    {"alphaToSelectionAdd", "Add Layer Transparency", selectionCan<&TavImageSelect::canAlphaToSelection>,
+     onSelection<&TavImageSelect::alphaToSelectionAdd>},
+    {"alphaToSelectionSubtract", "Subtract Layer Transparency", selectionCan<&TavImageSelect::canAlphaToSelection>,
+     onSelection<&TavImageSelect::alphaToSelectionSubtract>},
+    {"alphaToSelectionIntersect", "Intersect Layer Transparency", selectionCan<&TavImageSelect::canAlphaToSelection>,
+     onSelection<&TavImageSelect::alphaToSelectionIntersect>},
+    {"mergedAlphaToSelectionNew", "Merged Transparency", selectionCan<&TavImageSelect::canMergedAlphaToSelection>,
+     onSelection<&TavImageSelect::mergedAlphaToSelectionNew>, 0, true},
+    {"mergedAlphaToSelectionAdd", "Add Merged Transparency", selectionCan<&TavImageSelect::canMergedAlphaToSelection>,
+     onSelection<&TavImageSelect::mergedAlphaToSelectionAdd>},
+    {"mergedAlphaToSelectionSubtract", "Subtract Merged Transparency", selectionCan<&TavImageSelect::canMergedAlphaToSelection>,
+     onSelection<&TavImageSelect::mergedAlphaToSelectionSubtract>},
+    {"mergedAlphaToSelectionIntersect", "Intersect Merged Transparency", selectionCan<&TavImageSelect::canMergedAlphaToSelection>,
+     onSelection<&TavImageSelect::mergedAlphaToSelectionIntersect>},
+};
+
+constexpr TLImageMenuCommand kSelectionModifyCommands[] = {
+    {"expandSelection", "Expand...", selectionCan<&TavImageSelect::canChangeSelection>, onSelection<&TavImageSelect::expandSelection>},
+    {"contractSelection", "Contract...", selectionCan<&TavImageSelect::canChangeSelection>, onSelection<&TavImageSelect::contractSelection>},
+    {"smoothSelection", "Smooth...", selectionCan<&TavImageSelect::canChangeSelection>, onSelection<&TavImageSelect::smoothSelection>},
+    {"borderSelection", "Border...", selectionCan<&TavImageSelect::canChangeSelection>, onSelection<&TavImageSelect::borderSelection>},
+    {"blurSelection", "Feather...", selectionCan<&TavImageSelect::canChangeSelection>, onSelection<&TavImageSelect::blurSelection>},
+    {"hardEdgesSelection", "Hard Edges", selectionCan<&TavImageSelect::canChangeSelection>, onSelection<&TavImageSelect::sharpen>, 0, true},
+};
+
+constexpr TLImageMenuCommand kSelectionTransformCommands[] = {
+    {"selectTransform", "Transform Selection", selectionCan<&TavImageSelect::canChangeSelection>, onSelection<&TavImageSelect::transform>, 0,
+     true},
+    {"selectTransformRotate90Right", "Rotate Selection 90° Clockwise", selectionCan<&TavImageSelect::canChangeSelection>,
+     onSelection<&TavImageSelect::transformRotate90Right>},
+    {"selectTransformRotate90Left", "Rotate Selection 90° Counterclockwise", selectionCan<&TavImageSelect::canChangeSelection>,
+     onSelection<&TavImageSelect::transformRotate90Left>},
+    {"selectTransformRotate180", "Rotate Selection 180°", selectionCan<&TavImageSelect::canChangeSelection>,
+     onSelection<&TavImageSelect::transformRotate180>},
+    {"selectTransformFlipHorizontal", "Flip Selection Horizontal", selectionCan<&TavImageSelect::canChangeSelection>,
+     onSelection<&TavImageSelect::transformFlipHorizontal>},
+    {"selectTransformFlipVertical", "Flip Selection Vertical", selectionCan<&TavImageSelect::canChangeSelection>,
+     onSelection<&TavImageSelect::transformFlipVertical>},
 };
 
 constexpr TLImageMenuCommand kImageCommands[] = {
@@ -138,5 +204,9 @@ constexpr TLFilterMenuCommand kFilterCommands[] = {
 
 std::span<const TLImageMenuCommand> menu_commands::editMenuCommands() { return kEditCommands; }
 std::span<const TLImageMenuCommand> menu_commands::imageMenuCommands() { return kImageCommands; }
+std::span<const TLImageMenuCommand> menu_commands::selectionMenuCommands() { return kSelectionCommands; }
+std::span<const TLImageMenuCommand> menu_commands::selectionTransparencyCommands() { return kSelectionTransparencyCommands; }
+std::span<const TLImageMenuCommand> menu_commands::selectionModifyCommands() { return kSelectionModifyCommands; }
+std::span<const TLImageMenuCommand> menu_commands::selectionTransformCommands() { return kSelectionTransformCommands; }
 std::span<const TLAdjustmentMenuCommand> menu_commands::adjustmentMenuCommands() { return kAdjustmentCommands; }
 std::span<const TLFilterMenuCommand> menu_commands::filterMenuCommands() { return kFilterCommands; }

@@ -27,6 +27,12 @@ struct TLImageMenuCommand {
 namespace menu_commands {
 std::span<const TLImageMenuCommand> editMenuCommands();
 std::span<const TLImageMenuCommand> imageMenuCommands();
+// The Selection menu: its first group, the layer transparency loads, the modify commands and the
+// transform group.
+std::span<const TLImageMenuCommand> selectionMenuCommands();
+std::span<const TLImageMenuCommand> selectionTransparencyCommands();
+std::span<const TLImageMenuCommand> selectionModifyCommands();
+std::span<const TLImageMenuCommand> selectionTransformCommands();
 }  // namespace menu_commands
 
 // A row of the adjustment commands: the adjustment class both commands start, the quick

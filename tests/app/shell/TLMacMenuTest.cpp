@@ -75,7 +75,8 @@ TEST_F(MacMenuWithoutDocumentTest, OnlySystemImportantAndApplicationItemsAreEnab
 {
     ASSERT_FALSE(controller->activeDocument());
     QGuiApplication::clipboard()->clear();
-    const QStringList systemImportant{QStringLiteral("copy"), QStringLiteral("cut"), QStringLiteral("paste"), QStringLiteral("pasteWithoutFormat")};
+    const QStringList systemImportant{QStringLiteral("copy"), QStringLiteral("cut"), QStringLiteral("paste"), QStringLiteral("pasteWithoutFormat"),
+                                      QStringLiteral("selectAll")};
     for (QAction* candidate : menu().commandItems()) {
         const QString action = candidate->data().toString();
         SCOPED_TRACE(action.toStdString());
@@ -284,7 +285,7 @@ TEST_F(MacMenuTest, EditAndImageRowsRunTheirOperationOnce)
     EXPECT_EQ(image()->size(), TavSize(200, 100));
 }
 
-// While a modal window is up, Copy and Paste without formatting serve its text fields.
+// While a modal window is up, Copy, Select All and Paste without formatting serve its text fields.
 TEST_F(MacMenuTest, BlockedClipboardCommandsGoToTheFocusedTextField)
 {
     QGuiApplication::clipboard()->clear();
@@ -307,6 +308,11 @@ TEST_F(MacMenuTest, BlockedClipboardCommandsGoToTheFocusedTextField)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("typed name"));
     // The image's copy did not run: the clipboard holds the text, not a picture.
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+    // Select All selects the field's text, not the picture.
+    line->deselect();
+    trigger(QStringLiteral("selectAll"));
+    EXPECT_EQ(line->selectedText(), QStringLiteral("typed name"));
+    EXPECT_FALSE(image()->select()->hasSelection());
 
     auto* rich = new QMimeData;
     rich->setHtml(QStringLiteral("<b>bold</b>"));

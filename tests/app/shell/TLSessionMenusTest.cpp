@@ -1,5 +1,5 @@
-// The Adjustments, Filter and View menus and the windows the application controller hosts for
-// the filters, adjustments and features they start, on the loaded main window.
+// The Adjustments, Filter, Selection and View menus and the windows the application controller
+// hosts for the filters, adjustments and features they start, on the loaded main window.
 
 #include "tests/app/shell/MainWindowFixture.h"
 
@@ -374,3 +374,59 @@ TEST_F(SessionMenusTest, NewImageRunsAsAModalSheetAndMakesTheDocumentOfItsSize)
 }
 
 }  // namespace
+
+TEST_F(SessionMenusTest, SelectionMenuFollowsTheSelectionAndItsDisplayMode)
+{
+    const QStringList needSelection{QStringLiteral("deselect"), QStringLiteral("selectInvert"), QStringLiteral("expandSelection"),
+                                    QStringLiteral("hardEdgesSelection"), QStringLiteral("selectTransform")};
+    const auto expectSelectionItems = [&](bool enabled) {
+        for (const QString& action : needSelection) EXPECT_EQ(validate(action), enabled) << action.toStdString();
+    };
+    EXPECT_TRUE(validate(QStringLiteral("selectAll")));
+    expectSelectionItems(false);
+    EXPECT_FALSE(validate(QStringLiteral("reselect")));
+
+    trigger(QStringLiteral("selectAll"));
+    ASSERT_TRUE(image()->select()->hasSelection());
+    expectSelectionItems(true);
+    trigger(QStringLiteral("deselect"));
+    EXPECT_FALSE(image()->select()->hasSelection());
+    expectSelectionItems(false);
+    ASSERT_TRUE(validate(QStringLiteral("reselect")));
+    trigger(QStringLiteral("reselect"));
+    EXPECT_TRUE(image()->select()->hasSelection());
+    // A stored selection does not enable Reselect while something is selected.
+    EXPECT_FALSE(validate(QStringLiteral("reselect")));
+
+    // Quick Mask and None toggle back to the marching ants; the marks follow the mode.
+    const auto checked = [&](const char* action) {
+        validate(QString::fromLatin1(action));
+        return item(QString::fromLatin1(action)).isChecked();
+    };
+    for (const char* toggle : {"selectionQuickMask", "selectionNone"}) {
+        trigger(QString::fromLatin1(toggle));
+        EXPECT_TRUE(checked(toggle)) << toggle;
+        EXPECT_FALSE(checked("selectionMarchingAnts")) << toggle;
+        trigger(QString::fromLatin1(toggle));
+        EXPECT_TRUE(checked("selectionMarchingAnts")) << toggle;
+    }
+
+    // Layer transparency needs a selected layer; the merged picture does not.
+    image()->deselectLayers();
+    EXPECT_FALSE(validate(QStringLiteral("alphaToSelectionNew")));
+    EXPECT_TRUE(validate(QStringLiteral("mergedAlphaToSelectionNew")));
+
+    // The modify commands ask their radius in a modal sheet.
+    TavImageFeature::registerFeatureClass(QStringLiteral("TavExpandSelectionFeature"), [](const std::shared_ptr<TavImage3>&) {
+        return std::make_shared<CountingFeature>(QStringLiteral("TavExpandSelectionFeature"), kTestFeatureWindow);
+    });
+    bool sheet = false;
+    TLModalRunner::shared().scriptAnswer([&](QDialog& dialog) {
+        sheet = dialog.windowModality() == Qt::WindowModal && dialog.parentWidget() == window;
+        if (auto* shown = dynamic_cast<TLFeatureController*>(&dialog)) shown->cancelClicked();
+    });
+    trigger(QStringLiteral("expandSelection"));
+    EXPECT_TRUE(sheet);
+    EXPECT_EQ(CountingFeature::cancelled, 1);
+    TLModalRunner::shared().takePresentations();
+}
