@@ -22,7 +22,7 @@ void TavEffectInnerFinalizeOperation::init()
         addUniform(QLatin1String(name));
     setGPUProgramWithVertexShaderFragmentShader(
         twoInputVertexShader(),
-        TavShaderResource::text("TavRepeatedPattern.glsl") + TavShaderResource::text("TavEffectInnerFinalizeOperation.glsl"));
+        TavShaderResource::text("TavEffectInnerFinalizeOperation.glsl"));
 }
 
 void TavEffectInnerFinalizeOperation::setUniforms()

@@ -14,7 +14,7 @@ void TavPatternOperation::init()
     for (const char* name :
          {"scale", "patternWidth", "patternHeight", "tileOriginXDocSpace", "tileOriginYDocSpace", "tileSizeDocSpace"})
         addUniform(QLatin1String(name));
-    setGPUProgramWithFragmentShader(TavShaderResource::text("TavRepeatedPattern.glsl") + TavShaderResource::text("TavPatternOperation.glsl"));
+    setGPUProgramWithFragmentShader(TavShaderResource::text("TavPatternOperation.glsl"));
 }
 
 void TavPatternOperation::setUniforms()

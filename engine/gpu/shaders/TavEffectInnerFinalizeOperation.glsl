@@ -4,6 +4,7 @@
 // shadow colour (inputColor2) by input 1's red, else the highlight colour by its green; any other
 // mode the colour over the mask.
 varying vec2 textureCoordinate;
+_REPEATED_PATTERN_FUNCTIONS_
 varying vec2 textureCoordinate2;
 uniform sampler2D inputImageTexture;
 uniform sampler2D inputImageTexture2;

@@ -270,6 +270,20 @@ TEST_F(OverlayRenderTest, InsidePassThroughGroupTheSamePixels)
     EXPECT_NE(disc->effects()->groupOutputNode(), nullptr);
 }
 
+TEST_F(OverlayRenderTest, GradientRunsAcrossTheLayer)
+{
+    const auto layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image, TavRect(0, 0, kSide, kSide), TavColor(0.5, 0.5, 0.5, 1), 5);
+    root->attachMergerAtIndex(layer, root->numberOfMergers());
+    const auto overlay = layer->effects()->gradientOverlayEffect();
+    overlay->setValueQuietForKey(0, "angle");
+    overlay->setValueQuietForKey(0, "dither");
+    overlay->setValueQuietForKey(1, "enabled");
+    // Black at the left edge to white at the right, through the middle.
+    expectNear(render({0, 20}), {2, 2, 2, 255}, "left", 2);
+    expectNear(render({32, 20}), {129, 129, 129, 255}, "middle", 2);
+    expectNear(render({63, 20}), {253, 253, 253, 255}, "right", 2);
+}
+
 TEST_F(OverlayRenderTest, PatternRepeatsFromThePicturesOrigin)
 {
     QImage tile(64, 64, QImage::Format_RGBA8888);
