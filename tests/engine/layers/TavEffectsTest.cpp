@@ -230,6 +230,15 @@ protected:
         enable(effect);
         return effect;
     }
+    // A layer with a colour overlay and a drop shadow switched on, wired.
+    std::shared_ptr<WiredLayer> wiredWithOverlayAndShadow(Hooks hooks)
+    {
+        const auto l = layer(std::move(hooks));
+        enable(l->effects()->colorOverlayEffect());
+        enable(l->effects()->dropShadowEffect());
+        l->effects()->connectNodes();
+        return l;
+    }
     // Every node the node draws from, itself included.
     static std::set<TavNode3*> reachable(const std::shared_ptr<TavNode3>& node)
     {
@@ -247,13 +256,10 @@ protected:
 
 TEST_F(EffectsSubgraphTest, ColourOverlayAndDropShadowOverSomethingBelow)
 {
-    const auto l = layer({b, nullptr, c, nullptr});
+    const auto l = wiredWithOverlayAndShadow({b, nullptr, c, nullptr});
     const auto& fx = l->effects();
     const auto overlay = fx->colorOverlayEffect();
     const auto shadow = fx->dropShadowEffect();
-    enable(overlay);
-    enable(shadow);
-    fx->connectNodes();
     const auto& fill = fx->fillEffect()->blendAndMergeNode();
 
     expectNode<TavFullBlendNormalOperation>(fill, {b, c});
@@ -458,13 +464,10 @@ TEST_F(EffectsSubgraphTest, FillCompositingByKindOfLayer)
 
 TEST_F(EffectsSubgraphTest, InsidePassThroughTheGroupTwinsJoinTheGroupChains)
 {
-    const auto l = layer({b, gb, c, nullptr, true, true});
+    const auto l = wiredWithOverlayAndShadow({b, gb, c, nullptr, true, true});
     const auto& fx = l->effects();
     const auto overlay = fx->colorOverlayEffect();
     const auto shadow = fx->dropShadowEffect();
-    enable(overlay);
-    enable(shadow);
-    fx->connectNodes();
     const auto& fill = fx->fillEffect();
     EXPECT_EQ(intParameter(fill->blendNode(), "forceOpaqueTop"), 1);
     EXPECT_EQ(intParameter(fill->blendAndMergeNode(), "forceOpaqueTop"), 0);
