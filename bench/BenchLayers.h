@@ -1,6 +1,7 @@
 #pragma once
-// A document's first raster layer for benchmarks: side × side pixels of a varied pattern, so that
-// packing and blending see painting-like bytes, attached at the bottom and made active.
+// Raster layers for benchmarks: a document's first raster layer, side × side pixels of a varied
+// pattern, so that packing and blending see painting-like bytes, attached at the bottom and made
+// active; and a layer without pixels for wiring alone.
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
@@ -28,3 +29,16 @@ inline std::shared_ptr<TavLayer3> benchPatternedLayer(const std::shared_ptr<TavI
     image->activateMerger(layer);
     return layer;
 }
+
+// A raster layer whose content node has no buffer yet: the wiring is what is measured.
+class BenchWiringLayer : public TavLayer3 {
+public:
+    static Ptr newEmpty() { return Ptr(new BenchWiringLayer); }
+    Ptr makeEmpty() const override { return newEmpty(); }
+    std::shared_ptr<TavNode3> contentNode() const override { return m_content; }
+    bool canBeTrimmed() const override { return true; }
+
+private:
+    BenchWiringLayer() = default;
+    std::shared_ptr<TavNode3> m_content = TavNode3::createNode();
+};

@@ -6,6 +6,8 @@
 // every rebuild); and that rebuild followed by the display's re-render at full resolution, on a
 // stack of painted 1024 x 768 raster layers. Items are layers.
 
+#include "BenchLayers.h"
+
 #include "engine/adjustments/TavParametricAdjustments.h"
 #include "engine/gpu/TavGLFunctions.h"
 #include "engine/gpu/TavGPUContext.h"
@@ -22,19 +24,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// A raster layer whose content node has no buffer yet: the wiring is what is measured.
-class BenchLayer : public TavLayer3 {
-public:
-    static Ptr newEmpty() { return Ptr(new BenchLayer); }
-    Ptr makeEmpty() const override { return newEmpty(); }
-    std::shared_ptr<TavNode3> contentNode() const override { return m_content; }
-    bool canBeTrimmed() const override { return true; }
-
-private:
-    BenchLayer() = default;
-    std::shared_ptr<TavNode3> m_content = TavNode3::createNode();
-};
 
 // Fills the root with `count` nodes: every tenth opens a group (pass-through and normal in turn,
 // nested up to three deep, the fourth closing back to the root); the others cycle through a
@@ -66,7 +55,7 @@ void buildTree(const std::shared_ptr<TavImage3>& image, int count, bool adjustme
                 break;
             }
             [[fallthrough]];
-        default: node = TavMerger::createWithImage<BenchLayer>(image); break;
+        default: node = TavMerger::createWithImage<BenchWiringLayer>(image); break;
         }
         node->properties()->disableDelegateAndNotifications();
         if (i % 5 == 1) node->properties()->setIntegerForKey(3, "masking");
@@ -109,9 +98,9 @@ void BM_LayerTree_ToggleVisibilityRebuild(benchmark::State& state)
     buildTree(image, 100, false);
     const auto root = image->rootLayers();
     if (state.range(0)) {
-        for (int i = 0; i < 50; ++i) root->attachMergerAtIndex(TavMerger::createWithImage<BenchLayer>(image), root->numberOfMergers());
+        for (int i = 0; i < 50; ++i) root->attachMergerAtIndex(TavMerger::createWithImage<BenchWiringLayer>(image), root->numberOfMergers());
     }
-    const auto toggled = TavMerger::createWithImage<BenchLayer>(image);
+    const auto toggled = TavMerger::createWithImage<BenchWiringLayer>(image);
     root->attachMergerAtIndex(toggled, root->numberOfMergers());
     root->reconnectNodes();
     bool shown = true;

@@ -1,6 +1,6 @@
 #pragma once
-// One colour laid over the layer's content, inside its shape.
-// Its own settings come with its drawing; until then its entries are kept as read.
+// One colour laid over the layer's content, inside its shape: the finalize node paints the colour
+// everywhere and the effects subgraph cuts it to the layer.
 
 #include "engine/layers/TavEffect.h"
 
@@ -10,4 +10,10 @@ public:
     bool needsColor() const override { return true; }
     // Drawn straight from the layer's shape, with no mask of its own.
     bool contentNodeNeeded() const override { return false; }
+    void updateOperations() override;
+    void updateOperationsParameters() override;
+
+protected:
+    // White, at full opacity.
+    void buildProperties() override;
 };

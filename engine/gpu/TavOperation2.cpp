@@ -83,6 +83,12 @@ const QString& drawCircleLibrary()
     return text;
 }
 
+const QString& repeatedPatternLibrary()
+{
+    static const QString text = shaderLibrary("TavRepeatedPattern.glsl");
+    return text;
+}
+
 const QString& pixelNoiseLibrary()
 {
     static const QString text = shaderLibrary("TavPixelNoise.glsl");
@@ -278,6 +284,8 @@ QString TavOperation2::prepareFragmentShaderFrameStorageReadsAllowed(const QStri
         text.replace(QStringLiteral("_FILTER_LOCATIONS_FUNCTIONS_"), filterLocationsLibrary());
     if (text.contains(QStringLiteral("_DRAWCIRCLE_UNIFORMS_FUNCTIONS_")))
         text.replace(QStringLiteral("_DRAWCIRCLE_UNIFORMS_FUNCTIONS_"), drawCircleLibrary());
+    if (text.contains(QStringLiteral("_REPEATED_PATTERN_FUNCTIONS_")))
+        text.replace(QStringLiteral("_REPEATED_PATTERN_FUNCTIONS_"), repeatedPatternLibrary());
     // Last: the libraries above ask for it too.
     if (text.contains(QStringLiteral("_PIXEL_NOISE_FUNCTIONS_")))
         text.replace(QStringLiteral("_PIXEL_NOISE_FUNCTIONS_"), pixelNoiseLibrary());

@@ -1,11 +1,15 @@
 #include "engine/layers/TavEffects.h"
 
+#include "engine/gpu/TavEffectFinalBlendOperation.h"
 #include "engine/gpu/TavFullBlendMergeOperation.h"
 #include "engine/gpu/TavFullBlendModeOperation.h"
 #include "engine/gpu/TavFullBlendSingleInputOperation.h"
 #include "engine/gpu/TavLayerFinalMaskOperation.h"
+#include "engine/gpu/TavMaskInvertedOperation.h"
+#include "engine/gpu/TavMaskOperation.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavOperation2.h"
+#include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/layers/TavEffect.h"
 #include "engine/layers/TavFillEffect.h"
 #include "engine/layers/TavLayerDictionaryKeys.h"
@@ -331,41 +335,81 @@ void TavEffects::updateDefaults()
     owner->setLayerEffectsEffectsUndoTitle(layer, replacement, QString());
 }
 
-const std::shared_ptr<TavNode3>& TavEffects::contentMaskedNode()
-{
-    if (!m_contentMaskedNode) {
-        m_contentMaskedNode = TavNode3::createNode();
-        m_contentMaskedNode->setName(QStringLiteral("Content Masked Node"));
-    }
-    return m_contentMaskedNode;
-}
-
-const std::shared_ptr<TavNode3>& TavEffects::contentMaskedMergedNode()
-{
-    if (!m_contentMaskedMergedNode) {
-        m_contentMaskedMergedNode = TavNode3::createNode();
-        m_contentMaskedMergedNode->setName(QStringLiteral("Content Masked Merged Node"));
-    }
-    return m_contentMaskedMergedNode;
-}
+// ---- The subgraph -----------------------------------------------------------------------------
 
 namespace {
+
+const char* const kStackNodeNames[] = {
+    "Content Masked Node",           "Content Masked Merged Node",        "Inner Masked Blend Node",
+    "Outer Masked Blend Node",       "Inner Destroked Blend Node",        "Outer Destroked Blend Node",
+    "Stroke Masked Blend Node",      "Stroke Masked Blend Node2",         "Final Inner Outer Blend Node",
+    "Final Blend Node",              "Inner Masked Group Blend Node",     "Outer Masked Group Blend Node",
+    "Inner Destroked Group Blend Node", "Outer Destroked Group Blend Node", "Stroke Masked Group Blend Node",
+    "Stroke Masked Group Blend Node2", "Final Inner Outer Group Blend Node", "Final Group Blend Node",
+};
+
+constexpr int kStrokeOutside = 1;
+constexpr int kStrokeInside = 2;
+
 void connectInto(const std::shared_ptr<TavNode3>& input, const std::shared_ptr<TavNode3>& consumer)
 {
     if (input) input->connectToParentNode(consumer);
 }
+
+std::shared_ptr<TavOperation2> newMergeOperation(bool somethingBelow)
+{
+    if (somethingBelow) return TavOperation2::createOperation<TavFullBlendMergeOperation>();
+    return TavOperation2::createOperation<TavFullBlendSingleInputOperation>();
+}
+
+// How the fill composites and where the outer chain starts, by the kind of layer.
+struct FillCompositing {
+    bool forceOpaqueTop = false;
+    int resultMode = 0;
+    // The outer chain starts over what lies below the layer; else over nothing.
+    bool outerOverBackground = true;
+};
+
+FillCompositing fillCompositing(const TavMerger& layer, bool anyEffect, bool masked)
+{
+    if (layer.isAdjustmentType()) {
+        if (!anyEffect) return {false, masked ? 4 : 3, false};
+        // The adjustment's own result is the shape: an unmasked one covers everything.
+        return masked ? FillCompositing{false, 3, true} : FillCompositing{true, 2, false};
+    }
+    const int mode = layer.isClippingMask() || layer.passthroughAdjustmentProcessing() ? 3 : 0;
+    return {anyEffect, mode, true};
+}
 }  // namespace
 
-std::shared_ptr<TavNode3> TavEffects::maskedContent(TavMerger& layer, const std::shared_ptr<TavNode3>& content,
-                                                    const std::shared_ptr<TavNode3>& mask, const std::shared_ptr<TavNode3>& background)
+const std::shared_ptr<TavNode3>& TavEffects::stackNodeAtIndex(int index)
 {
-    if (!mask) return content;
+    auto& node = m_stackNodes[size_t(index)];
+    if (!node) {
+        node = TavNode3::createNode();
+        node->setName(QLatin1String(kStackNodeNames[index]));
+    }
+    return node;
+}
+
+TavEffects::MaskedContent TavEffects::maskedContent(TavMerger& layer, bool anyEffect, const NodePtr& content, const NodePtr& mask,
+                                                    const NodePtr& background)
+{
+    if (!mask) return {content, content};
     const auto& masked = contentMaskedNode();
+    if (layer.isAdjustmentType() && anyEffect) {
+        // The effects take the mask as the adjustment's shape; the fill takes the whole result.
+        masked->setOperation(TavOperation2::createOperation<TavPassthroughOperation>());
+        masked->operation()->setParameterForName(true, QStringLiteral("lastMaskFix"));
+        masked->operation()->setParameterForName(1.0f, QStringLiteral("inputAlpha"));
+        connectInto(mask, masked);
+        return {content, masked};
+    }
     masked->setOperation(TavOperation2::createOperation<TavLayerFinalMaskOperation>());
     masked->operation()->setParameterForName(layer.isAdjustmentType() ? 1 : 0, QStringLiteral("adjustment"));
     connectInto(content, masked);
     connectInto(mask, masked);
-    if (!layer.isAdjustmentType()) return masked;
+    if (!layer.isAdjustmentType()) return {masked, masked};
     // An adjustment masked by its layer mask shows the unadjusted picture where the mask is dark.
     const auto& merged = contentMaskedMergedNode();
     merged->setOperation(TavOperation2::createOperation<TavFullBlendNormalOperation>());
@@ -374,7 +418,7 @@ std::shared_ptr<TavNode3> TavEffects::maskedContent(TavMerger& layer, const std:
     merged->operation()->setParameterForName(3, QStringLiteral("resultMode"));
     connectInto(background, merged);
     connectInto(masked, merged);
-    return merged;
+    return {merged, merged};
 }
 
 void TavEffects::rebuildEffectContentNodeBackgroundNodeGroupBackgroundNode(TavEffect& effect, const std::shared_ptr<TavNode3>& content,
@@ -382,28 +426,91 @@ void TavEffects::rebuildEffectContentNodeBackgroundNodeGroupBackgroundNode(TavEf
                                                                          const std::shared_ptr<TavNode3>& groupBackground)
 {
     const auto layer = merger();
+    NodePtr chainEnd = content;
+    if (effect.contentNodeNeeded()) {
+        connectInto(content, effect.contentNode());
+        chainEnd = effect.contentNode();
+    }
+    if (effect.finalizeNodeNeeded()) {
+        // The effect's own result first, then the plain content (once, when it is the same node).
+        connectInto(chainEnd, effect.finalizeNode());
+        connectInto(content, effect.finalizeNode());
+        chainEnd = effect.finalizeNode();
+    }
     const auto blend = background ? effect.blendOperationForDoubleInput() : effect.blendOperationForSingleInput();
     if (!layer || !layer->needsGroupMergeNode()) {
         blend->setParameterForName(1, QStringLiteral("merge"));
         effect.blendAndMergeNode()->setOperation(blend);
         connectInto(background, effect.blendAndMergeNode());
-        connectInto(content, effect.blendAndMergeNode());
+        connectInto(chainEnd, effect.blendAndMergeNode());
         return;
     }
+    // Inside a pass-through group the effect is blended once and merged over both chains.
     blend->setParameterForName(0, QStringLiteral("merge"));
     effect.blendNode()->setOperation(blend);
     connectInto(background, effect.blendNode());
-    connectInto(content, effect.blendNode());
-    auto mergeOperation = [](bool below) {
-        return below ? TavOperation2::createOperation<TavFullBlendMergeOperation>()
-                     : std::static_pointer_cast<TavOperation2>(TavOperation2::createOperation<TavFullBlendSingleInputOperation>());
-    };
-    effect.blendAndMergeNode()->setOperation(mergeOperation(background != nullptr));
+    connectInto(chainEnd, effect.blendNode());
+    effect.blendAndMergeNode()->setOperation(newMergeOperation(background != nullptr));
     connectInto(background, effect.blendAndMergeNode());
     connectInto(effect.blendNode(), effect.blendAndMergeNode());
-    effect.groupBlendAndMergeNode()->setOperation(mergeOperation(groupBackground != nullptr));
+    effect.groupBlendAndMergeNode()->setOperation(newMergeOperation(groupBackground != nullptr));
     connectInto(groupBackground, effect.groupBlendAndMergeNode());
     connectInto(effect.blendNode(), effect.groupBlendAndMergeNode());
+}
+
+const std::shared_ptr<TavNode3>& TavEffects::maskNode(StackNode node, bool groupLevel, bool inverted, const NodePtr& image, const NodePtr& mask)
+{
+    const auto& maskNode = sideNode(node, groupLevel);
+    maskNode->setOperation(inverted ? TavOperation2::createOperation<TavMaskInvertedOperation>()
+                                    : std::static_pointer_cast<TavOperation2>(TavOperation2::createOperation<TavMaskOperation>()));
+    connectInto(image, maskNode);
+    connectInto(mask, maskNode);
+    return maskNode;
+}
+
+const std::shared_ptr<TavNode3>& TavEffects::joinNode(StackNode node, bool groupLevel, const NodePtr& bottom, const NodePtr& top)
+{
+    const auto& joinNode = sideNode(node, groupLevel);
+    joinNode->setOperation(TavOperation2::createOperation<TavEffectFinalBlendOperation>());
+    connectInto(bottom, joinNode);
+    connectInto(top, joinNode);
+    return joinNode;
+}
+
+std::shared_ptr<TavNode3> TavEffects::joinChains(const Chains& chains, bool groupLevel, const NodePtr& shape, const NodePtr& strokeShape,
+                                                 int strokePosition)
+{
+    constexpr bool kInverted = true;
+    const NodePtr& outer = chains.outer;
+    if (!chains.stroke) {
+        // The inner result inside the shape, the outer result outside it.
+        const NodePtr inner = maskNode(StackNode::InnerMasked, groupLevel, !kInverted, chains.inner, shape);
+        if (!outer) return inner;
+        const auto& outside = maskNode(StackNode::OuterMasked, groupLevel, kInverted, outer, shape);
+        return joinNode(StackNode::FinalInnerOuter, groupLevel, inner, outside);
+    }
+    // The stroke takes its own shape; what it covers is cut out of the part it is drawn over.
+    const NodePtr stroke = maskNode(StackNode::StrokeMasked, groupLevel, !kInverted, chains.stroke, strokeShape);
+    NodePtr innerPart, outerPart, strokePart;
+    if (strokePosition == kStrokeOutside) {
+        innerPart = maskNode(StackNode::InnerMasked, groupLevel, !kInverted, chains.inner, shape);
+        if (outer) outerPart = maskNode(StackNode::OuterMasked, groupLevel, kInverted, outer, strokeShape);
+        strokePart = maskNode(StackNode::StrokeMasked2, groupLevel, kInverted, stroke, shape);
+    } else if (strokePosition == kStrokeInside) {
+        innerPart = maskNode(StackNode::InnerMasked, groupLevel, kInverted, chains.inner, strokeShape);
+        if (outer) outerPart = maskNode(StackNode::OuterMasked, groupLevel, kInverted, outer, shape);
+        strokePart = maskNode(StackNode::StrokeMasked2, groupLevel, !kInverted, stroke, shape);
+    } else {
+        const NodePtr inner = maskNode(StackNode::InnerMasked, groupLevel, !kInverted, chains.inner, shape);
+        innerPart = maskNode(StackNode::InnerDestroked, groupLevel, kInverted, inner, strokeShape);
+        if (outer) {
+            const NodePtr outside = maskNode(StackNode::OuterMasked, groupLevel, kInverted, outer, shape);
+            outerPart = maskNode(StackNode::OuterDestroked, groupLevel, kInverted, outside, strokeShape);
+        }
+        strokePart = stroke;
+    }
+    const NodePtr below = outerPart ? joinNode(StackNode::FinalInnerOuter, groupLevel, innerPart, outerPart) : innerPart;
+    return joinNode(StackNode::Final, groupLevel, below, strokePart);
 }
 
 void TavEffects::connectNodes()
@@ -414,27 +521,61 @@ void TavEffects::connectNodes()
     m_outputNode.reset();
     m_groupOutputNode.reset();
     const auto background = layer->effectsBackgroundNode();
+    const bool needsMerge = layer->needsMergeNode();
     const bool needsGroupMerge = layer->needsGroupMergeNode();
     const auto groupBackground = needsGroupMerge ? layer->effectsGroupBackgroundNode() : nullptr;
     const auto mask = layer->effectsMaskNode();
-    const auto fillContent = maskedContent(*layer, layer->effectsContentNode(), mask, background);
+    const bool anyEffect = isAnyInnerEffectEnabled() || isAnyOuterEffectEnabled() || isStrokeEffectEnabled();
+    const auto [fillContent, shape] = maskedContent(*layer, anyEffect, layer->effectsContentNode(), mask, background);
+
     const auto fill = fillEffect();
-
     rebuildEffectContentNodeBackgroundNodeGroupBackgroundNode(*fill, fillContent, background, groupBackground);
-    int resultMode = 0;
-    if (layer->isAdjustmentType()) resultMode = mask ? 4 : 3;
-    else if (layer->isClippingMask() || layer->passthroughAdjustmentProcessing()) resultMode = 3;
-    fill->setBlendResultModeInPassThrough(resultMode, needsGroupMerge);
-    fill->forceOpaqueTopInPassThrough(false, needsGroupMerge);
+    const FillCompositing compositing = fillCompositing(*layer, anyEffect, mask != nullptr);
+    fill->setBlendResultModeInPassThrough(compositing.resultMode, needsGroupMerge);
+    fill->forceOpaqueTopInPassThrough(compositing.forceOpaqueTop, needsGroupMerge);
 
-    if (layer->needsMergeNode()) m_outputNode = fill->blendAndMergeNode();
+    if (!anyEffect) {
+        if (needsMerge) m_outputNode = fill->blendAndMergeNode();
+        else removeUselessMergeNodes();
+        if (needsGroupMerge) m_groupOutputNode = fill->groupBlendAndMergeNode();
+        return;
+    }
+
+    // Each chain blends its effects one over the other, the last one on top.
+    auto wireChain = [&](const QList<std::shared_ptr<TavEffect>>& effects, NodePtr& end, NodePtr& groupEnd) {
+        for (const auto& effect : effects) {
+            if (!effect->enabled()) continue;
+            rebuildEffectContentNodeBackgroundNodeGroupBackgroundNode(*effect, shape, end, groupEnd);
+            end = effect->blendAndMergeNode();
+            if (needsGroupMerge) groupEnd = effect->groupBlendAndMergeNode();
+        }
+    };
+    Chains layerChains{fill->blendAndMergeNode(), compositing.outerOverBackground ? background : nullptr, nullptr};
+    Chains groupChains{needsGroupMerge ? fill->groupBlendAndMergeNode() : nullptr,
+                       compositing.outerOverBackground ? groupBackground : nullptr, nullptr};
+    // The stroke is drawn over where the outer chain starts, not over the outer effects.
+    const NodePtr outerStart = layerChains.outer;
+    const NodePtr groupOuterStart = groupChains.outer;
+    wireChain(innerEffectsWithoutFill(), layerChains.inner, groupChains.inner);
+    wireChain(outerEffects(), layerChains.outer, groupChains.outer);
+
+    NodePtr strokeShape;
+    int strokePosition = 0;
+    if (const auto stroke = strokeEffect(); isEffectEnabled(stroke)) {
+        rebuildEffectContentNodeBackgroundNodeGroupBackgroundNode(*stroke, shape, outerStart, groupOuterStart);
+        layerChains.stroke = stroke->blendAndMergeNode();
+        if (needsGroupMerge) groupChains.stroke = stroke->groupBlendAndMergeNode();
+        strokeShape = stroke->contentNode();
+        strokePosition = stroke->properties()->integerForKey(kPosition);
+    }
+    if (needsMerge) m_outputNode = joinChains(layerChains, false, shape, strokeShape, strokePosition);
     else removeUselessMergeNodes();
-    if (needsGroupMerge) m_groupOutputNode = fill->groupBlendAndMergeNode();
+    if (needsGroupMerge) m_groupOutputNode = joinChains(groupChains, true, shape, strokeShape, strokePosition);
 }
 
 void TavEffects::disconnectNodes()
 {
-    for (const auto& node : {m_contentMaskedNode, m_contentMaskedMergedNode}) {
+    for (const auto& node : m_stackNodes) {
         if (node) node->disconnect();
     }
     for (const auto& effect : m_effects) {
@@ -445,8 +586,11 @@ void TavEffects::disconnectNodes()
 
 void TavEffects::removeUselessMergeNodes()
 {
-    const auto& node = fillEffect()->blendAndMergeNode();
-    if (!node->hasParent()) node->disconnect();
+    for (auto effect = m_effects.crbegin(); effect != m_effects.crend(); ++effect) {
+        if (!*effect) continue;
+        const auto& node = (*effect)->blendAndMergeNode();
+        if (!node->hasParent()) node->disconnect();
+    }
 }
 
 void TavEffects::updateBuffers()

@@ -136,22 +136,45 @@ public:
     void transformWithPerspectiveTransform(const TavPerspectiveTransform& transform);
 
     // The layer's subgraph from its content to what its merge nodes take: the content masked by
-    // the layer mask, then the fill (blend mode and fill opacity over what lies below). Nothing
-    // happens when it is already wired. Only the fill is drawn so far.
+    // the layer mask; the fill (blend mode and fill opacity over what lies below); the inner
+    // effects blended one after the other over the fill; the outer effects over what lies below
+    // the layer; the stroke; and the masks and joins that cut each chain to its part of the
+    // layer's shape. Inside a pass-through group a twin set of nodes ends in groupOutputNode.
+    // Nothing happens when it is already wired.
     void connectNodes();
     void disconnectNodes();
     bool nodesConnected() const { return m_nodesConnected; }
     // What stands for the layer in its merge node / in its pass-through group's merge node.
     const std::shared_ptr<TavNode3>& outputNode() const { return m_outputNode; }
     const std::shared_ptr<TavNode3>& groupOutputNode() const { return m_groupOutputNode; }
-    const std::shared_ptr<TavNode3>& contentMaskedNode();
-    const std::shared_ptr<TavNode3>& contentMaskedMergedNode();
+    // The stack's own nodes, made with their names on first use; each wiring gives them fresh
+    // operations.
+    const std::shared_ptr<TavNode3>& contentMaskedNode() { return stackNode(StackNode::ContentMasked); }
+    const std::shared_ptr<TavNode3>& contentMaskedMergedNode() { return stackNode(StackNode::ContentMaskedMerged); }
+    const std::shared_ptr<TavNode3>& innerMaskedBlendNode() { return stackNode(StackNode::InnerMasked); }
+    const std::shared_ptr<TavNode3>& outerMaskedBlendNode() { return stackNode(StackNode::OuterMasked); }
+    const std::shared_ptr<TavNode3>& innerMaskedDestrokedBlendNode() { return stackNode(StackNode::InnerDestroked); }
+    const std::shared_ptr<TavNode3>& outerMaskedDestrokedBlendNode() { return stackNode(StackNode::OuterDestroked); }
+    const std::shared_ptr<TavNode3>& strokeMaskedBlendNode() { return stackNode(StackNode::StrokeMasked); }
+    const std::shared_ptr<TavNode3>& strokeMaskedBlendNode2() { return stackNode(StackNode::StrokeMasked2); }
+    const std::shared_ptr<TavNode3>& finalInnerOuterBlendNode() { return stackNode(StackNode::FinalInnerOuter); }
+    const std::shared_ptr<TavNode3>& finalBlendNode() { return stackNode(StackNode::Final); }
+    const std::shared_ptr<TavNode3>& innerMaskedGroupBlendNode() { return groupTwin(StackNode::InnerMasked); }
+    const std::shared_ptr<TavNode3>& outerMaskedGroupBlendNode() { return groupTwin(StackNode::OuterMasked); }
+    const std::shared_ptr<TavNode3>& innerMaskedDestrokedGroupBlendNode() { return groupTwin(StackNode::InnerDestroked); }
+    const std::shared_ptr<TavNode3>& outerMaskedDestrokedGroupBlendNode() { return groupTwin(StackNode::OuterDestroked); }
+    const std::shared_ptr<TavNode3>& strokeMaskedGroupBlendNode() { return groupTwin(StackNode::StrokeMasked); }
+    const std::shared_ptr<TavNode3>& strokeMaskedGroupBlendNode2() { return groupTwin(StackNode::StrokeMasked2); }
+    const std::shared_ptr<TavNode3>& finalInnerOuterGroupBlendNode() { return groupTwin(StackNode::FinalInnerOuter); }
+    const std::shared_ptr<TavNode3>& finalGroupBlendNode() { return groupTwin(StackNode::Final); }
     // Every enabled effect updates its operations; the fill opacity goes to the fill's blending as
     // "inputAlpha".
     void updateParametersIfNecessary();
     // After the layer's rectangle changed: every enabled effect fits its buffers to it.
     void updateBuffers();
-    // Wires one effect over content K, background G and group background GG (either may be null).
+    // Wires one effect over content K, background G and group background GG (either may be null):
+    // K through the effect's content and finalize nodes (as far as the kind has them) into its
+    // blending.
     void rebuildEffectContentNodeBackgroundNodeGroupBackgroundNode(TavEffect& effect, const std::shared_ptr<TavNode3>& content,
                                                                  const std::shared_ptr<TavNode3>& background,
                                                                  const std::shared_ptr<TavNode3>& groupBackground);
@@ -161,9 +184,47 @@ public:
 private:
     TavEffects() = default;
     static int slotIndexForKey(const QString& key);
-    // The content given to the fill: the content, masked when the layer has a mask.
-    std::shared_ptr<TavNode3> maskedContent(TavMerger& layer, const std::shared_ptr<TavNode3>& content, const std::shared_ptr<TavNode3>& mask,
-                                            const std::shared_ptr<TavNode3>& background);
+    using NodePtr = std::shared_ptr<TavNode3>;
+    // The stack-level nodes; the eight from InnerMasked on have a group-level twin each.
+    enum class StackNode {
+        ContentMasked,
+        ContentMaskedMerged,
+        InnerMasked,
+        OuterMasked,
+        InnerDestroked,
+        OuterDestroked,
+        StrokeMasked,
+        StrokeMasked2,
+        FinalInnerOuter,
+        Final,
+    };
+    static constexpr int kLayerLevelNodeCount = int(StackNode::Final) + 1;
+    static constexpr int kFirstTwinnedNode = int(StackNode::InnerMasked);
+    static constexpr int kStackNodeCount = kLayerLevelNodeCount + kLayerLevelNodeCount - kFirstTwinnedNode;
+    const NodePtr& stackNodeAtIndex(int index);
+    const NodePtr& stackNode(StackNode node) { return stackNodeAtIndex(int(node)); }
+    const NodePtr& groupTwin(StackNode node) { return stackNodeAtIndex(int(node) - kFirstTwinnedNode + kLayerLevelNodeCount); }
+    const NodePtr& sideNode(StackNode node, bool groupLevel) { return groupLevel ? groupTwin(node) : stackNode(node); }
+
+    // The content given to the fill, and the shape every other effect draws from and is cut to.
+    struct MaskedContent {
+        NodePtr fillContent;
+        NodePtr shape;
+    };
+    MaskedContent maskedContent(TavMerger& layer, bool anyEffect, const NodePtr& content, const NodePtr& mask, const NodePtr& background);
+    // The ends of the three chains on one side (layer level or group level); any may be null.
+    struct Chains {
+        NodePtr inner;
+        NodePtr outer;
+        NodePtr stroke;
+    };
+    // Cuts the chains to their parts of the shape (and of the stroke's shape) and joins the parts;
+    // answers what stands for the layer on that side.
+    NodePtr joinChains(const Chains& chains, bool groupLevel, const NodePtr& shape, const NodePtr& strokeShape, int strokePosition);
+    // The side's node with a new mask operation over image and mask.
+    const NodePtr& maskNode(StackNode node, bool groupLevel, bool inverted, const NodePtr& image, const NodePtr& mask);
+    // The side's node with a new final blend joining two parts that do not overlap.
+    const NodePtr& joinNode(StackNode node, bool groupLevel, const NodePtr& bottom, const NodePtr& top);
     // Every effect but the fill switched off, without undo or rewiring.
     void switchOffEffectsOtherThanFill();
     // Runs fn with the undo registration of the layer's document switched off.
@@ -187,8 +248,7 @@ private:
     bool m_nodesConnected = false;
     std::shared_ptr<TavNode3> m_outputNode;
     std::shared_ptr<TavNode3> m_groupOutputNode;
-    std::shared_ptr<TavNode3> m_contentMaskedNode;
-    std::shared_ptr<TavNode3> m_contentMaskedMergedNode;
+    std::array<NodePtr, kStackNodeCount> m_stackNodes;
 };
 
 // Enters Class into the effect table under the key when its file is loaded.

@@ -38,7 +38,9 @@ const char* const kOperations[] = {"TavSumAndClipMergeOperation",
                                    "TavMatchColorProfileOperation",
                                    "TavGradientOperation",
                                    "TavPatternOperation",
-                                   "TavClearOperation"};
+                                   "TavClearOperation",
+                                   "TavEffectInnerFinalizeOperation",
+                                   "TavEffectOuterFinalizeOperation"};
 
 bool links(const QString& fragment)
 {

@@ -3,7 +3,6 @@
 #include "tests/engine/layers/TestContentLayer.h"
 
 #include "engine/image/TavImage3.h"
-#include "engine/layers/TavDisplay.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/layers/TavSelectable.h"
@@ -30,27 +29,8 @@ protected:
         root->attachMergerAtIndex(layer, root->numberOfMergers());
         return layer;
     }
-    // The display's pixel at the point (the centre unless given) after a rebuild and a pass over
-    // the dirty tiles.
-    Pixel render(TavPoint point = TavPoint(kSide / 2.0, kSide / 2.0))
-    {
-        root->reconnectNodes();
-        const auto display = root->display()->mergeNode();
-        display->invalidateMipmapConnections();
-        root->updateParametersIfNecessary();
-        display->dirtyAll();
-        processor->processDirtyTilesInNodeInLevel(display, 1);
-        const auto tiles = root->display()->mipmapBuffer()->bufferInLevel(1)->allStorages();
-        EXPECT_FALSE(tiles.empty());
-        for (const auto& tile : tiles) {
-            const TavRect r = tile->rectInDocumentSpace();
-            if (!r.containsPoint(point)) continue;
-            const auto bytes = readBack(*tile);
-            return at(bytes, tile->width(), int(point.x - r.minX()), int(point.y - r.minY()));
-        }
-        ADD_FAILURE() << "no display tile over the point";
-        return {};
-    }
+    // The display's pixel at the point (the centre unless given).
+    Pixel render(TavPoint point = TavPoint(kSide / 2.0, kSide / 2.0)) { return renderedDisplayPixel(*root, *processor, point); }
 
     std::shared_ptr<TavGraphProcessor> processor = TavGraphProcessor::create();
     std::shared_ptr<TavImage3> image;

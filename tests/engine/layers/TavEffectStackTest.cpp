@@ -129,8 +129,9 @@ TEST_F(EffectStackTest, TheFillFollowsItsOwnersBlendModesAndEveryKindStartsOff)
         EXPECT_EQ(effect->type(), 1);
         const auto color = std::dynamic_pointer_cast<TavColorPresetItem>(effect->colorItem());
         EXPECT_EQ(color != nullptr, effect->needsColor());
+        // New colour items are green; the colour overlay starts white.
         if (color) {
-            EXPECT_EQ(color->color(), TavColor(0, 1, 0, 1));
+            EXPECT_EQ(color->color(), effect->key() == "colorOverlay" ? TavColor(1, 1, 1, 1) : TavColor(0, 1, 0, 1));
         }
     }
     EXPECT_EQ(keys, TavEffects::allEffectKeys());

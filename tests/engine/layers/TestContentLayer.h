@@ -4,7 +4,9 @@
 
 #include "tests/engine/graph/GraphTestSupport.h"
 
+#include "engine/layers/TavDisplay.h"
 #include "engine/layers/TavLayer3.h"
+#include "engine/layers/TavRootLayers.h"
 
 class TestContentLayer : public TavLayer3 {
 public:
@@ -45,3 +47,29 @@ TavMerger::OperationFactory operationClass()
 {
     return &TavOperation2::createAsBase<Op>;
 }
+
+namespace graphtest {
+
+// The display's pixel at a document point after a rebuild of the tree's graph and a pass over the
+// dirty tiles.
+inline Pixel renderedDisplayPixel(TavRootLayers& root, TavGraphProcessor& processor, TavPoint point)
+{
+    root.reconnectNodes();
+    const auto display = root.display()->mergeNode();
+    display->invalidateMipmapConnections();
+    root.updateParametersIfNecessary();
+    display->dirtyAll();
+    processor.processDirtyTilesInNodeInLevel(display, 1);
+    const auto tiles = root.display()->mipmapBuffer()->bufferInLevel(1)->allStorages();
+    EXPECT_FALSE(tiles.empty());
+    for (const auto& tile : tiles) {
+        const TavRect r = tile->rectInDocumentSpace();
+        if (!r.containsPoint(point)) continue;
+        const auto bytes = readBack(*tile);
+        return at(bytes, tile->width(), int(point.x - r.minX()), int(point.y - r.minY()));
+    }
+    ADD_FAILURE() << "no display tile over the point";
+    return {};
+}
+
+}  // namespace graphtest
