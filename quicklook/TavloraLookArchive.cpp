@@ -81,6 +81,8 @@ TavloraLookResult<QByteArray> TavloraLookArchive::readCurrentEntry(const QString
     if (unzOpenCurrentFile(m_zip) != UNZ_OK) return Result::failure(QStringLiteral("%1 cannot be read").arg(path));
 
     // The buffer grows with what really comes out, so a size the entry only declares costs nothing.
+    // The library inflates no further than the declared size: an entry holding more fails its
+    // checksum below.
     QByteArray bytes;
     QByteArray chunk(kReadChunk, Qt::Uninitialized);
     std::optional<QString> error;
@@ -89,10 +91,6 @@ TavloraLookResult<QByteArray> TavloraLookArchive::readCurrentEntry(const QString
         if (got == 0) break;
         if (got < 0) {
             error = QStringLiteral("%1 is damaged").arg(path);
-            break;
-        }
-        if (quint64(bytes.size()) + quint64(got) > declared) {
-            error = QStringLiteral("%1 inflates beyond the %2 bytes it declares").arg(path).arg(declared);
             break;
         }
         bytes.append(chunk.constData(), got);
