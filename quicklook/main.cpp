@@ -78,6 +78,9 @@ int main(int argc, char** argv)
         return kExitNothingWritten;
     }
 
+    // The thumbnail is a PNG, which Qt decodes and encodes itself: looking for no image plugin
+    // spares the process loading every codec library installed, most of its start-up.
+    if (!preview) QCoreApplication::setLibraryPaths({});
     std::optional<QString> error;
     try {
         error = preview ? GeneratePreviewForURL(*input, size, arguments[1]) : GenerateThumbnailForURL(*input, size, arguments[1]);
