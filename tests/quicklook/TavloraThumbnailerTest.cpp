@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QMimeDatabase>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -55,8 +56,7 @@ QImage filled(int width, int height, const QColor& color)
 QImage halves(int width, int height)
 {
     QImage image = filled(width, height, Qt::red);
-    for (int y = 0; y < height; ++y)
-        for (int x = width / 2; x < width; ++x) image.setPixelColor(x, y, Qt::blue);
+    QPainter(&image).fillRect(width / 2, 0, width - width / 2, height, Qt::blue);
     return image;
 }
 
@@ -394,6 +394,23 @@ TEST_F(ThumbnailerTest, BadArchivesAreRefusedWithinTheMemoryLimit)
         QFile::remove(output);
         QFile::remove(made);
     }
+}
+
+// A preview too large for the image reader's allocation limit is decoded scaled to the most
+// pixels a preview is written with, within the same address-space limit as above.
+TEST_F(ThumbnailerTest, LargePreviewIsDecodedScaled)
+{
+    const QString archive = archiveWith(QStringLiteral("Pic.tavlora.zip"), {{"QuickLook/Preview.png", encoded(halves(8192, 4096), "png")}});
+    const QString output = path(QStringLiteral("out.png"));
+    RunOptions limited;
+    limited.addressSpaceLimit = 512ull << 20;
+    const CommandRun run = thumbnailer({QStringLiteral("--preview"), archive, output}, limited);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QImage written(output, "png");
+    // 8192 x 4096 scaled by the square root of 2^24 / 2^25.
+    ASSERT_EQ(written.size(), QSize(5793, 2896));
+    EXPECT_TRUE(near(written.pixelColor(1000, 1448), Qt::red, 2));
+    EXPECT_TRUE(near(written.pixelColor(4793, 1448), Qt::blue, 2));
 }
 
 TEST_F(ThumbnailerTest, RegistrationNamesTheCommandAndTheZippedDocumentType)
