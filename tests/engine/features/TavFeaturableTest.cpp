@@ -3,6 +3,9 @@
 
 #include "tests/engine/features/FeatureFixture.h"
 
+#include "tests/engine/image/ActiveDocumentStandIn.h"
+
+#include "app/shell/TLFeatureController.h"
 #include "engine/features/TavResizeCanvasFeature.h"
 #include "engine/properties/TavProperty.h"
 #include "platform/TavException.h"
@@ -37,6 +40,19 @@ private:
 
 [[maybe_unused]] const bool documentSettingsFeatureRegistered =
     TavImageFeature::registerFeatureClass(DocumentSettingsFeature::kClassName, &DocumentSettingsFeature::create);
+
+// A feature that counts its cancels, as the perspective grid's free window would see them.
+class CancelCountingFeature : public TavFeaturable {
+public:
+    static inline const QString kClassName = QStringLiteral("CancelCountingFeature");
+    static inline int cancels = 0;
+    QString featureClassName() const override { return kClassName; }
+    QString controllerName() const override { return {}; }
+    void cancel() override { ++cancels; }
+};
+
+[[maybe_unused]] const bool cancelCountingFeatureRegistered = TavImageFeature::registerFeatureClass(
+    CancelCountingFeature::kClassName, [](const std::shared_ptr<TavImage3>&) { return std::make_shared<CancelCountingFeature>(); });
 
 class Featurable : public FeatureTest {
 protected:
@@ -113,6 +129,31 @@ TEST_F(Featurable, AFeatureOfTheDocumentsSettingsAddsItsKeysThereFreshAtEachStar
     start<DocumentSettingsFeature>(DocumentSettingsFeature::kClassName);
     EXPECT_EQ(image->properties()->integerForKey(QStringLiteral("featureSpacing")), 5);
     EXPECT_EQ(image->properties()->allKeys().count(QStringLiteral("featureSpacing")), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Featurable, CancelInAFreeWindowCancelsOnceAndTheCloseThatFollowsCallsNothing)
+{
+    const auto standIn = std::make_shared<ActiveDocumentStandIn>();
+    standIn->image = image;
+    const auto previous = TavDocumentControllerInterface::sharedDocumentController();
+    TavDocumentControllerInterface::setSharedDocumentController(standIn);
+    CancelCountingFeature::cancels = 0;
+    image->startFeatureWithClass(CancelCountingFeature::kClassName);
+    {
+        TLFeatureController window;
+        window.setFeaturable(image->featurable());
+        window.setRunsModally(false);
+        window.show();
+        window.cancelClicked();
+        EXPECT_FALSE(image->isFeaturing());
+        window.close();
+    }
+    EXPECT_EQ(CancelCountingFeature::cancels, 1);
+    TavDocumentControllerInterface::setSharedDocumentController(previous);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -91,6 +92,9 @@ TEST_F(ColorProfileCatalogue, ShippedListsAndTheirAbsence)
             QVariantMap{{"key", profile.value("name").toString().section(' ', 0, 1)}, {"name", profile.value("name")}, {"number", profile.value("number")}}));
     }
     EXPECT_EQ(ColorProfileUtils::supportedColorProfiles().size(), 10);
+    // The shipped option group holds the same entries.
+    const QByteArray basic = fileBytes(TavResources::presetsFolder(QStringLiteral("Color Profiles")) + QStringLiteral("/Basic.json"));
+    EXPECT_EQ(QJsonDocument::fromJson(basic).toVariant().toList(), ColorProfileUtils::predefinedColorProfiles());
 
     QTemporaryDir noResources;
     TavResources::setRootForTesting(noResources.path());
