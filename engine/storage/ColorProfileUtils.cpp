@@ -254,11 +254,12 @@ void noteFallback(const QString& name)
     TavBreadcrumbs::leave(QStringLiteral("Colour profile \"%1\" not found: shown as sRGB").arg(name));
 }
 
+// The entries of a shipped list that are dictionaries; anything else in the file is skipped.
 QVariantList mapsOf(const QVariantList& list)
 {
     QVariantList maps;
     for (const QVariant& entry : list)
-        if (entry.canConvert<QVariantMap>() && entry.typeId() == QMetaType::QVariantMap) maps.append(entry);
+        if (entry.typeId() == QMetaType::QVariantMap) maps.append(entry);
     return maps;
 }
 
