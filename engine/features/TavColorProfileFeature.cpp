@@ -1,6 +1,10 @@
 #include "engine/features/TavColorProfileFeature.h"
 
 #include "engine/image/TavImage3.h"
+#include "engine/presets/TavPresetManager.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/properties/TavProperty.h"
+#include "engine/storage/ColorProfileUtils.h"
 
 namespace {
 [[maybe_unused]] const bool colorProfileFeaturesRegistered =
@@ -9,6 +13,30 @@ namespace {
     TavImageFeature::registerFeatureClass(TavMatchColorProfileFeature::kClassName,
                                           [](const std::shared_ptr<TavImage3>& image) { return TavMatchColorProfileFeature::createWithImage(image); });
 }  // namespace
+
+void TavColorProfileFeature::buildProperties()
+{
+    TavFeaturable::buildProperties();
+    const auto profile = properties()->addRangedPropertyWithKey(kColorProfileKey, QStringLiteral("Color Profile"), float(minimumColorProfileNumber()),
+                                                                float(kMaximumColorProfileNumber), 0, 1);
+    profile->setDataObj(TavPresetManager::sharedInstance().colorProfilesContainer());
+    profile->setValueQuiet(float(indexOfCurrentColorProfile()));
+}
+
+std::shared_ptr<TavProperty> TavColorProfileFeature::colorProfile() const { return properties()->propertyForKey(kColorProfileKey); }
+
+int TavColorProfileFeature::indexOfCurrentColorProfile() const
+{
+    const auto owner = image();
+    if (!owner) return 1;
+    // Exact names: a document's name is never a pattern that could pick another profile.
+    const QString current = owner->colorProfile();
+    for (const QVariant& entry : ColorProfileUtils::supportedColorProfiles()) {
+        const QVariantMap profile = entry.toMap();
+        if (profile.value(QStringLiteral("name")).toString() == current) return profile.value(QStringLiteral("number")).toInt();
+    }
+    return 1;
+}
 
 void TavColorProfileFeature::previewWithColorProfileWithName(const QString& name)
 {

@@ -1,18 +1,32 @@
 #pragma once
 // The colour-profile dialogs' features: assign a profile (the name changes, the pixels do not)
 // and match a profile (the pixels are converted into the new profile, then the name changes).
-// Both show the picture under the chosen profile while the dialog runs; neither has a process,
-// cancel or reset of its own: the dialog calls the operations.
+// Both hold the chosen profile as "color_profile", a number of the colour profiles list, which
+// starts at the document's current profile; both show the picture under a profile while the
+// dialog runs. Neither has a process, cancel or reset of its own: the dialog calls the
+// operations.
 
 #include "engine/features/TavFeaturable.h"
 
+class TavProperty;
+
 class TavColorProfileFeature : public TavFeaturable {
 public:
+    static inline const QString kColorProfileKey = QStringLiteral("color_profile");
+    static constexpr int kMaximumColorProfileNumber = 25;
+
     // The document shows its picture under the profile, without undo.
     void previewWithColorProfileWithName(const QString& name);
+    // The "number" of the first supported profile named exactly as the document's profile; 1
+    // when there is none.
+    int indexOfCurrentColorProfile() const;
+    std::shared_ptr<TavProperty> colorProfile() const;
 
 protected:
     TavColorProfileFeature() = default;
+    void buildProperties() override;
+    // The lowest number the dialog may choose.
+    virtual int minimumColorProfileNumber() const { return 1; }
 };
 
 class TavAssignColorProfileFeature : public TavColorProfileFeature {
@@ -39,6 +53,10 @@ public:
     // Every content layer converted into the profile, as the undo step "Match Color Profile"; NO
     // when the profile cannot be matched (the document reported why).
     bool matchColorProfileWithName(const QString& name);
+
+protected:
+    // The first entry of the list ("None") is no profile to convert into.
+    int minimumColorProfileNumber() const override { return 2; }
 
 private:
     TavMatchColorProfileFeature() = default;

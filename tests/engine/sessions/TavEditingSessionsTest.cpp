@@ -15,6 +15,7 @@ public:
     static inline int made = 0, cancels = 0, cleanups = 0, helpers = 0;
     static inline bool keepsTool = false;
     QString featureClassName() const override { return kClassName; }
+    QString controllerName() const override { return {}; }
     bool keepTool() const override { return keepsTool; }
     void addHelpers() override { ++helpers; }
     void cancel() override { ++cancels; }
