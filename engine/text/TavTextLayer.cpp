@@ -311,15 +311,17 @@ void TavTextLayer::updateContentBuffer()
 TavRect TavTextLayer::preciseRenderingBoundsInDocumentSpace() const
 {
     const auto operation = textOperation();
-    if (!operation || !m_string) return TavRect::null();
-    return operation->renderingRectInPixelsForStringPpiTransformTextWidth(*m_string, float(resolution()), transform(), textWidth());
+    if (!operation) return TavRect::null();
+    return operation->renderingRectInPixelsForStringPpiTransformTextWidth(m_string.value_or(TavAttributedString()), float(resolution()),
+                                                                          transform(), textWidth());
 }
 
 TavRect TavTextLayer::preciseTextualBoundsInDocumentSpace() const
 {
     const auto operation = textOperation();
-    if (!operation || !m_string) return TavRect::null();
-    return operation->rectInPixelsForStringPpiTransformTextWidth(*m_string, float(resolution()), transform(), textWidth());
+    if (!operation) return TavRect::null();
+    return operation->rectInPixelsForStringPpiTransformTextWidth(m_string.value_or(TavAttributedString()), float(resolution()), transform(),
+                                                                 textWidth());
 }
 
 TavRect TavTextLayer::contentBoundsInDocumentSpace() const
@@ -330,7 +332,7 @@ TavRect TavTextLayer::contentBoundsInDocumentSpace() const
 
 TavRect TavTextLayer::contentBoundsInDocumentSpaceWithoutTransform() const
 {
-    return m_string ? renderingBoundsInDocumentSpaceWithoutTransformForString(*m_string) : TavRect::null();
+    return renderingBoundsInDocumentSpaceWithoutTransformForString(m_string.value_or(TavAttributedString()));
 }
 
 TavRect TavTextLayer::renderingBoundsInDocumentSpaceWithoutTransformForString(const TavAttributedString& string) const

@@ -6,8 +6,8 @@
 // Committed transforms fold their size into the font sizes and the text width, so text is always
 // drawn afresh rather than resampled.
 //
-// A layer whose stored text or transform cannot be read is damaged: it draws nothing and writes
-// back the entries it was read from, so that no save loses the text. Main thread only.
+// A layer whose stored text or transform cannot be read is damaged: it takes no part in the graph
+// and writes back the dictionary it was read from, so that no save loses the text. Main thread only.
 
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavTypingLayer.h"
@@ -40,6 +40,8 @@ public:
     // Text is transformed through its affine matrix, which has no perspective.
     bool perspectiveTransformAllowed() const override { return false; }
     bool isTextType() const override { return true; }
+    // A damaged layer takes no part in the graph.
+    bool isPlaceholder() const override { return isDamaged(); }
     Ptr makeEmpty() const override { return newEmpty(); }
     void setNameQuiet(const QString& name) override;
     void cleanup() override;
@@ -90,9 +92,9 @@ public:
     // ---- Bounds (document pixels) -----------------------------------------------------------------
     TavRect contentBoundsInDocumentSpace() const override;
     TavRect renderBoundsInDocumentSpace() const { return contentBoundsInDocumentSpace(); }
-    // The ink grown by a pixel on every side; the null rectangle without text.
+    // The ink grown by a pixel on every side (a layer without text: two pixels around its origin).
     TavRect preciseRenderingBoundsInDocumentSpace() const;
-    // The layout box; the null rectangle without text.
+    // The layout box (a layer without text: its origin).
     TavRect preciseTextualBoundsInDocumentSpace() const;
     TavRect contentBoundsInDocumentSpaceWithoutTransform() const override;
     TavRect renderingBoundsInDocumentSpaceWithoutTransformForString(const TavAttributedString& string) const;
@@ -165,6 +167,6 @@ private:
     std::optional<TavAttributedString> m_typingString;
     float m_typingTextWidth = 0;
     TavPoint m_typingTextOffset;
-    // The stored entries of a layer whose text could not be read, written back unchanged.
+    // The dictionary of a layer whose text could not be read, written back unchanged.
     std::optional<QVariantMap> m_storedText;
 };

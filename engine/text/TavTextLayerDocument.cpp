@@ -4,6 +4,7 @@
 
 #include "engine/text/TavTextLayer.h"
 
+#include "engine/layers/TavKeptDictionary.h"
 #include "engine/text/TavFontManager.h"
 #include "util/TavErrorAdditions.h"
 
@@ -26,13 +27,6 @@ const QString kKeyFonts = QStringLiteral("fonts");
 const QString kFormatJSON = QStringLiteral("json");
 const QString kFormatRTF = QStringLiteral("rtf");
 
-// The keys of a layer dictionary that hold the text and its transform.
-const QStringList& textKeys()
-{
-    static const QStringList keys{kKeyA, kKeyB, kKeyC, kKeyD, kKeyTx, kKeyTy, kKeyFormat, kKeyString, kKeyFonts};
-    return keys;
-}
-
 // A transform whose size cannot be folded into fonts, or that cannot be inverted for hit tests,
 // is no transform a text layer can show.
 bool isUsableTransform(const QTransform& matrix)
@@ -48,16 +42,13 @@ bool isUsableTransform(const QTransform& matrix)
 
 QVariantMap TavTextLayer::dictionaryValue()
 {
-    QVariantMap dictionary;
-    if (m_storedText) {
-        dictionary = *m_storedText;
-    } else {
-        const QTransform& matrix = transform();
-        const TavAttributedString text = m_string.value_or(TavAttributedString());
-        dictionary = {{kKeyA, matrix.m11()}, {kKeyB, matrix.m12()},    {kKeyC, matrix.m21()},
-                      {kKeyD, matrix.m22()}, {kKeyTx, matrix.dx()},    {kKeyTy, matrix.dy()},
-                      {kKeyFormat, kFormatJSON}, {kKeyString, text.jsonDict()}, {kKeyFonts, text.fontsNamesInRange({0, text.length()})}};
-    }
+    // A damaged layer writes back what it was read from, with its current layer settings.
+    if (m_storedText) return TavKeptDictionary::merged(*m_storedText, TavContentMerger::dictionaryValue());
+    const QTransform& matrix = transform();
+    const TavAttributedString text = m_string.value_or(TavAttributedString());
+    QVariantMap dictionary{{kKeyA, matrix.m11()},     {kKeyB, matrix.m12()},          {kKeyC, matrix.m21()},
+                           {kKeyD, matrix.m22()},     {kKeyTx, matrix.dx()},          {kKeyTy, matrix.dy()},
+                           {kKeyFormat, kFormatJSON}, {kKeyString, text.jsonDict()}, {kKeyFonts, text.fontsNamesInRange({0, text.length()})}};
     const QVariantMap base = TavContentMerger::dictionaryValue();
     for (auto it = base.cbegin(); it != base.cend(); ++it) dictionary.insert(it.key(), it.value());
     return dictionary;
@@ -102,10 +93,7 @@ bool TavTextLayer::readTextFromDictionary(const QVariantMap& dictionary)
 
 void TavTextLayer::markDamagedWithDictionary(const QVariantMap& dictionary)
 {
-    QVariantMap stored;
-    for (const QString& key : textKeys())
-        if (dictionary.contains(key)) stored.insert(key, dictionary.value(key));
-    m_storedText = stored;
+    m_storedText = dictionary;
     m_string.reset();
     if (const auto owner = image()) {
         const std::optional<TavError> earlier = owner->error();

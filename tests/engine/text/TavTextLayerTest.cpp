@@ -328,6 +328,7 @@ TEST_F(TextLayerTest, UnreadableTextKeepsItsEntriesAndReportsACorruptedDocument)
         const auto layer = readLayer(stored, image);
         ASSERT_TRUE(layer) << c.what;
         EXPECT_TRUE(layer->isDamaged()) << c.what;
+        EXPECT_TRUE(layer->isPlaceholder()) << c.what;
         EXPECT_FALSE(layer->contentBuffer()) << c.what;
         ASSERT_TRUE(image->error()) << c.what;
         EXPECT_EQ(image->error()->code, tlerror::TLDocumentErrorCorrupted) << c.what;
