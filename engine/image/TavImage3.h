@@ -142,7 +142,7 @@ public:
     QVariantMap perspectiveGridDictionaryValue();
 
     // The colour profile's name; a null string for none.
-    QString colorProfile() const { return m_colorProfile; }
+    QString colorProfile() const override { return m_colorProfile; }
     // A different name (or none, always) tells the delegate, posts
     // "TavColorProfileChangedNotification" on the application-wide centre and has every
     // thumbnail made again and the canvas redrawn.
@@ -300,7 +300,7 @@ public:
     // The graph was rebuilt from the tree as it stands.
     void graphRebuilt() { m_graphIsInvalid = false; }
     // What reading the document recorded: the last load error, and what was kept unread.
-    const std::optional<TavError>& error() const { return m_error; }
+    const std::optional<TavError>& error() const override { return m_error; }
     const QList<TavError>& loadWarnings() const { return m_loadWarnings; }
     // The selected layers in tree order.
     QList<std::shared_ptr<TavMerger>> selectedLayers() const;

@@ -567,6 +567,7 @@ void TavGroupMerger::resizeWithScaleInterpolationResolution(TavPoint scale, int 
     for (const auto& child : m_mergersArray) {
         if (const auto group = std::dynamic_pointer_cast<TavGroupMerger>(child))
             group->resizeWithScaleInterpolationResolution(scale, interpolation, resolution);
+        else if (child->isTextType()) child->resizeWithScaleResolution(scale, resolution);
         else if (child->isContentType()) child->resizeWithScaleInterpolation(scale, interpolation);
     }
 }

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class TavEffects;
 class TavMerger;
@@ -96,5 +97,13 @@ public:
     // The document loaded with a fault (replaces the recorded error) / with something it keeps
     // without understanding it (collected).
     virtual void setError(const TavError& error) = 0;
+    // The error recorded so far (several layers may add to one), and the name of the document's
+    // colour profile (empty for none).
+    virtual const std::optional<TavError>& error() const
+    {
+        static const std::optional<TavError> none;
+        return none;
+    }
+    virtual QString colorProfile() const { return {}; }
     virtual void addLoadWarning(const TavError& warning) = 0;
 };

@@ -124,6 +124,9 @@ public:
     // Geometry hooks: the base only marks the node changed.
     virtual void resizeToInterpolationResolution(TavSize size, int interpolation, int resolution);
     virtual void resizeWithScaleInterpolation(TavPoint scale, int interpolation);
+    // An image resize of a layer that renders itself at the document's resolution (text): the
+    // scale per axis and the resolution the image will have.
+    virtual void resizeWithScaleResolution(TavPoint, int) {}
     virtual void transformInterpolation(const TavPerspectiveTransform& transform, int interpolation);
     virtual void offsetBy(TavPoint offset);
     virtual void cropToRect(const TavRect& rect);

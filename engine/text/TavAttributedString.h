@@ -14,6 +14,7 @@
 #include "platform/TavError.h"
 #include "platform/TavGeometry.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -129,3 +130,5 @@ private:
     QString m_string;
     std::vector<Run> m_runs;
 };
+
+Q_DECLARE_METATYPE(TavAttributedString)

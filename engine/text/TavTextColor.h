@@ -18,11 +18,10 @@ struct TavTextColor {
     // colour through it and back into sRGB.
     TavTextColor assignedColorSpace(const QByteArray& space) const;
 
-    friend bool operator==(const TavTextColor&, const TavTextColor&) = default;
-
-private:
     // The components seen in sRGB.
     TavColor inSRGB() const;
+
+    friend bool operator==(const TavTextColor&, const TavTextColor&) = default;
 };
 
 Q_DECLARE_METATYPE(TavTextColor)

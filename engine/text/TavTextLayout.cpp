@@ -2,9 +2,11 @@
 
 #include "engine/text/TavLayoutManagerDelegate.h"
 #include "engine/text/TavParagraphStyle.h"
+#include "engine/text/TavTextColor.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -58,6 +60,11 @@ QTextCharFormat charFormatOf(const QVariantMap& attributes)
     format.setFont(font, QTextCharFormat::FontPropertiesAll);
     format.setFontUnderline(attributes.value(TavAttributedString::underlineStyleAttributeName).toInt() != 0);
     format.setFontStrikeOut(attributes.value(TavAttributedString::strikethroughStyleAttributeName).toInt() != 0);
+    const QVariant color = attributes.value(TavAttributedString::foregroundColorAttributeName);
+    if (color.metaType() == QMetaType::fromType<TavTextColor>()) {
+        const TavColor srgb = color.value<TavTextColor>().inSRGB();
+        format.setForeground(QColor::fromRgbF(float(srgb.r), float(srgb.g), float(srgb.b), float(srgb.a)));
+    }
     const int superscript = attributes.value(TavAttributedString::superscriptAttributeName).toInt();
     if (superscript != 0)
         format.setVerticalAlignment(superscript > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignSubScript);
@@ -219,6 +226,26 @@ double TavTextLayout::firstLineAscent() const
 {
     if (m_lines.empty() || m_string.length() == 0) return 0;
     return m_paragraphs.front().layout->lineAt(0).ascent();
+}
+
+void TavTextLayout::draw(QPainter& painter) const
+{
+    painter.setPen(Qt::black);
+    for (const Paragraph& paragraph : m_paragraphs) paragraph.layout->draw(&painter, QPointF(0, 0));
+}
+
+qint64 TavTextLayout::characterIndexForPoint(TavPoint point) const
+{
+    if (m_lines.empty()) return 0;
+    const auto below = std::find_if(m_lines.begin(), m_lines.end(), [&](const Line& line) { return point.y < line.fragment.maxY(); });
+    const Line& placed = below == m_lines.end() ? m_lines.back() : *below;
+    const Paragraph& paragraph = m_paragraphs[placed.paragraph];
+    const QTextLine line = paragraph.layout->lineAt(placed.lineNumber);
+    if (line.textLength() == 0) return paragraph.start + line.textStart();
+    const int last = line.textStart() + line.textLength() - 1;
+    const int under = std::clamp(line.xToCursor(point.x, QTextLine::CursorOnCharacter), line.textStart(), last);
+    const double middle = (line.cursorToX(under) + line.cursorToX(under + 1)) / 2;
+    return paragraph.start + under + (middle < point.x ? 1 : 0);
 }
 
 const TavTextLayout::Line* TavTextLayout::lineHoldingCharacter(qint64 index) const

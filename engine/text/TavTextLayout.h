@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class QPainter;
 class QTextLayout;
 class TavLayoutManagerDelegate;
 
@@ -43,6 +44,13 @@ public:
     TavRect renderingRect() const;
     // The ascent of the first line; 0 for a text without glyphs.
     double firstLineAscent() const;
+    // Draws every line in its runs' colours (black where a run has none), the text box's top-left
+    // corner at the painter's origin.
+    void draw(QPainter& painter) const;
+    // Where a caret placed at the point goes: before the character under the point, or after it
+    // when the point lies in its right half. Points above or below the lines take the nearest line.
+    qint64 characterIndexForPoint(TavPoint point) const;
+
     // The range grown to whole lines: from the start of the line of its first character to the end
     // of the line of its last (for an empty range, the line of its location).
     TavTextRange wholeLinesRangeFromRange(TavTextRange range) const;

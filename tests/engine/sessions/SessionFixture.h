@@ -1,7 +1,7 @@
 #pragma once
 // A document with the tools library of the editing sessions installed: a paint tool standing in
 // for the tool the user works with, the host tools, the application controller answering
-// progress requests, a text layer that can be typed into, two filters of the menus (one with
+// progress requests, text layers to type into, two filters of the menus (one with
 // a window, one without) and a raster layer that records its renders through a transform preview.
 
 #include "app/shell/TLAppController.h"
@@ -10,7 +10,6 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavSelectable.h"
-#include "engine/layers/TavTypingLayer.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
@@ -52,38 +51,6 @@ public:
 
 protected:
     SessionPaintTool() = default;
-};
-
-// A text layer that can be typed into: its text, a typed text committed with a nested undo
-// registration of its own (named, so that the enclosing step's title is seen to win) and counts
-// of the typing calls. A typed text that is blank after trimming is not stored.
-class TypingTextLayer : public TavTextLayer, public TavTypingLayer {
-public:
-    static Ptr newEmpty() { return Ptr(new TypingTextLayer); }
-    Ptr makeEmpty() const override { return newEmpty(); }
-
-    QString text;
-    QString typed;
-    int typingUpdates = 0;
-    int offsetFolds = 0;
-    bool endingDuringApply = false;
-
-    QString string() const override { return text; }
-    void applyTypingWithUndoTitle(const QString&) override
-    {
-        endingDuringApply = std::static_pointer_cast<TavImage3>(image())->isTypingEnding();
-        if (typed.trimmed().isEmpty()) return;
-        const auto manager = image()->undoManager();
-        manager->registerUndoWithTargetHandler(std::static_pointer_cast<TypingTextLayer>(self()),
-                                               [old = text](const std::shared_ptr<TypingTextLayer>& layer) { layer->text = old; });
-        manager->setActionName(QStringLiteral("Typing"));
-        text = typed;
-    }
-    void updateTransformFromTypingOffset() override { ++offsetFolds; }
-    void updateTyping() override { ++typingUpdates; }
-
-protected:
-    TypingTextLayer() = default;
 };
 
 // A filter with a window: one parameter "amount" (recalled from what the last apply remembered)
@@ -226,10 +193,14 @@ protected:
     {
         return TavImage3::sampleColorInMergerAtPoint(layer, point).value_or(TavColor(0, 0, 0, 0)).alpha();
     }
-    std::shared_ptr<TypingTextLayer> textLayer(const QString& text)
+    // A text layer in black DejaVu Sans at (4, 4), made the active layer.
+    static TavAttributedString styled(const QString& text)
     {
-        auto made = TavMerger::createWithImage<TypingTextLayer>(image);
-        made->text = text;
+        return TavAttributedString(text, {{TavAttributedString::fontAttributeName, QVariant::fromValue(TavFont{"DejaVuSans", 12})}});
+    }
+    std::shared_ptr<TavTextLayer> textLayer(const QString& text)
+    {
+        auto made = TavTextLayer::createWithImageStringOrigin(image, styled(text), {4, 4});
         made->setName(text);
         attach(made, nullptr);
         image->activateMerger(made);

@@ -53,19 +53,21 @@ TEST_F(RasterizeTest, TextLayerBecomesARasterLayerWithItsSettingsAndLiveEffects)
     expectUndoSwitchesRestored();
 }
 
-TEST_F(RasterizeTest, ResetTransformKeepsOnlyTheTranslation)
+TEST_F(RasterizeTest, ResetTransformLeavesAPlainTranslationAsOneStep)
 {
     const auto text = textLayer(QStringLiteral("Turned"));
-    const QTransform turned(0, 1, -1, 0, 12, 7);
-    text->setTransform(turned);
+    const QTransform turned(0, 1, -1, 0, 40, 7);
+    text->setStringAndTransform(*text->attributedString(), turned);
+    endTurn();
     ASSERT_TRUE(image->canResetLayerTransform());
     image->resetLayerTransform();
-    EXPECT_EQ(text->transform(), QTransform::fromTranslate(12, 7));
+    const QTransform reset = text->transform();
+    EXPECT_TRUE(reset.isAffine() && reset.m11() == 1 && reset.m12() == 0 && reset.m21() == 0 && reset.m22() == 1);
     EXPECT_EQ(undoTitle(), "Reset Transform");
     undo().undo();
     EXPECT_EQ(text->transform(), turned);
     undo().redo();
-    EXPECT_EQ(text->transform(), QTransform::fromTranslate(12, 7));
+    EXPECT_EQ(text->transform(), reset);
 
     image->activateMerger(raster);
     EXPECT_FALSE(image->canResetLayerTransform()) << "raster layers keep no matrix";

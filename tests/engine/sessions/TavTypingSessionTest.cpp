@@ -17,6 +17,16 @@ protected:
     }
     ~TypingSessionTest() override { TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_token)); }
 
+    // Whether the layer's tiles show any of its text.
+    static bool showsText(const TavTextLayer& layer)
+    {
+        const auto tiles = layer.levelOneTiles();
+        if (!tiles) return false;
+        for (const auto& tile : tiles->allStorages())
+            if (!tile->plainColor()) return true;
+        return false;
+    }
+
     int endEditingRequests = 0;
     QList<QVariantMap> endEditingRequestObjects;
     bool endingWhilePosted = false;
@@ -55,21 +65,23 @@ TEST_F(TypingSessionTest, CommitIsOneStepUnderTheGivenTitleWithTheRename)
     const auto text = textLayer(QStringLiteral("old"));
     endTurn();
     const int before = undoSteps();
+    ASSERT_TRUE(showsText(*text));
     image->startTypingAtLocation({5, 5});
     EXPECT_TRUE(image->isTyping());
-    EXPECT_EQ(text->typingUpdates, 1);
-    text->typed = QStringLiteral("first line\nsecond line is long");
+    // While typing the editor shows the text, not the layer.
+    EXPECT_FALSE(showsText(*text));
+    text->setTypingString(styled(QStringLiteral("first line\nsecond line is long")));
 
     EXPECT_FALSE(image->isTypingEnding());
     image->applyTypingWithUndoTitle(QStringLiteral("Edit Text"));
-    EXPECT_TRUE(text->endingDuringApply);
     EXPECT_FALSE(image->isTypingEnding());
     EXPECT_EQ(undoSteps(), before + 1);
     EXPECT_EQ(undoTitle(), "Edit Text");
     EXPECT_EQ(text->name(), "first line second li");
 
+    EXPECT_EQ(text->string(), "first line\nsecond line is long");
     undo().undo();
-    EXPECT_EQ(text->text, "old");
+    EXPECT_EQ(text->string(), "old");
     EXPECT_EQ(text->name(), "old");
 }
 
@@ -80,7 +92,7 @@ TEST_F(TypingSessionTest, CommitOfNothingRecordsNoStepAndRenamesNothing)
     const int before = undoSteps();
     const QString titleBefore = undoTitle();
     image->startTyping();
-    text->typed = QStringLiteral("  \n ");
+    text->setTypingString(styled(QStringLiteral("  \n ")));
     image->applyTypingWithUndoTitle(QStringLiteral("Edit Text"));
     endTurn();
     EXPECT_EQ(undoSteps(), before);
@@ -92,12 +104,14 @@ TEST_F(TypingSessionTest, EndTypingFoldsTheOffsetAndPostsOneRequestWithoutObject
 {
     const auto text = textLayer(QStringLiteral("t"));
     image->startTyping();
+    text->setTypingTextOffset({3, -2});
     image->endTyping();
     EXPECT_FALSE(image->isTyping());
     EXPECT_FALSE(image->isTypingEnding());
     EXPECT_TRUE(endingWhilePosted);
-    EXPECT_EQ(text->offsetFolds, 1);
-    EXPECT_EQ(text->typingUpdates, 2);
+    EXPECT_EQ(text->transform(), QTransform::fromTranslate(7, 2));
+    EXPECT_EQ(text->typingTextOffset(), TavPoint());
+    EXPECT_TRUE(showsText(*text));
     EXPECT_EQ(endEditingRequests, 1);
     EXPECT_TRUE(endEditingRequestObjects.value(0).isEmpty());
 }
@@ -107,13 +121,13 @@ TEST_F(TypingSessionTest, AnotherToolCommitsTheTypedTextAsEditText)
     const auto text = textLayer(QStringLiteral("before"));
     container()->setActiveTool(textTool);
     image->startTyping();
-    text->typed = QStringLiteral("after");
+    text->setTypingString(styled(QStringLiteral("after")));
     endTurn();
     const int before = undoSteps();
 
     container()->setActiveTool(paintTool);
     EXPECT_FALSE(image->isTyping());
-    EXPECT_EQ(text->text, "after");
+    EXPECT_EQ(text->string(), "after");
     EXPECT_EQ(undoSteps(), before + 1);
     EXPECT_EQ(undoTitle(), "Edit Text");
     EXPECT_EQ(endEditingRequests, 1);
@@ -122,14 +136,12 @@ TEST_F(TypingSessionTest, AnotherToolCommitsTheTypedTextAsEditText)
 
 TEST_F(TypingSessionTest, NewTextLayerIsAddedAsItsOwnStepBeforeTypingStarts)
 {
-    TavTypingLayer::setMaker([](const TavMerger::ImagePtr& owner, const QString& string, TavPoint) -> TavMerger::Ptr {
-        auto made = TavMerger::createWithImage<TypingTextLayer>(owner);
-        made->text = string;
-        return made;
-    });
-    const auto added = image->addTextLayerAndStartTypingWithStringOrigin(QStringLiteral("Hello"), {3, 4});
-    TavTypingLayer::setMaker({});
+    const auto added = image->addTextLayerAndStartTypingWithStringOrigin(QStringLiteral("Hello"), {3.4, 4.5});
     ASSERT_TRUE(added);
+    const auto text = std::dynamic_pointer_cast<TavTextLayer>(added);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->string(), "Hello");
+    EXPECT_EQ(text->transform(), QTransform::fromTranslate(3, 5));
     EXPECT_EQ(added->name(), "Hello");
     EXPECT_EQ(image->activeLayer(), added);
     EXPECT_TRUE(image->isTyping());
