@@ -3,6 +3,7 @@
 #include "engine/properties/TavCurvature.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
+#include "engine/properties/TavPropertyDisplay.h"
 #include "engine/properties/TavUnitProcessor.h"
 
 #include <cmath>
@@ -13,16 +14,6 @@ void makePercent(TavProperty& property)
 {
     property.setDefaultUnit(TavUnitPercent);
     property.setDisplayUnit(TavUnitPercent);
-}
-
-void makeDegrees(TavProperty& property)
-{
-    property.setConversionFactor(57.29578f);
-    property.setIncrementStep(0.017453292f);
-    property.setDefaultUnit(TavUnitDegrees);
-    property.setDisplayUnit(TavUnitDegrees);
-    property.setPxUnitDecimalPlaces(2);
-    property.setUnitProcessor(TavUnitProcessor::createWithType(0));
 }
 
 void makePixels(TavProperty& property)
@@ -43,7 +34,7 @@ void makeBrushSizeCurvature(TavProperty& property)
 void addSqueezeAndAngle(TavProperties& properties)
 {
     makePercent(*properties.addRangedPropertyWithKey(QStringLiteral("squeeze"), QStringLiteral("Squeeze"), 0, 1, 1, 100));
-    makeDegrees(*properties.addRangedPropertyWithKey(QStringLiteral("angle"), QStringLiteral("Angle"), float(-M_PI), float(M_PI), 0, 1));
+    propertydisplay::showAsDegrees(*properties.addRangedPropertyWithKey(QStringLiteral("angle"), QStringLiteral("Angle"), float(-M_PI), float(M_PI), 0, 1));
 }
 
 }  // namespace brushproperty

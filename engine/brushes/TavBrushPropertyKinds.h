@@ -9,8 +9,6 @@ class TavProperty;
 namespace brushproperty {
 // Default and display unit percent (the property keeps its factor, 100 unless changed).
 void makePercent(TavProperty& property);
-// Radians shown in degrees: factor 180/pi, step pi/180, unit degrees, 2 decimals, no unit choice.
-void makeDegrees(TavProperty& property);
 // Whole pixels: step 1, factor 1, unit pixels, a length-unit processor.
 void makePixels(TavProperty& property);
 // The brush-size slider curvature over the property's own range.

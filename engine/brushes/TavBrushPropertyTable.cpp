@@ -5,6 +5,7 @@
 #include "engine/properties/TavCurvature.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
+#include "engine/properties/TavPropertyDisplay.h"
 #include "engine/properties/TavUnitProcessor.h"
 #include "platform/TavLocalization.h"
 
@@ -185,7 +186,7 @@ std::shared_ptr<TavProperty> TavBrushPropertyTable::propertyForRow(const Row& ro
         property->setDataObj(TavPresetManager::sharedInstance().dynamicControlsContainer());
         break;
     case Kind::Angle:
-        brushproperty::makeDegrees(*property);
+        propertydisplay::showAsDegrees(*property);
         break;
     case Kind::Pixels:
         brushproperty::makePixels(*property);

@@ -17,16 +17,6 @@ void showAsPercent(TavProperty& property)
     property.setDisplayUnit(TavUnitPercent);
 }
 
-void showAsDegrees(TavProperty& property)
-{
-    property.setConversionFactor(57.29578f);
-    property.setIncrementStep(0.017453292f);
-    property.setDefaultUnit(TavUnitDegrees);
-    property.setDisplayUnit(TavUnitDegrees);
-    property.setPxUnitDecimalPlaces(2);
-    property.setUnitProcessor(TavUnitProcessor::createWithType(0));
-}
-
 float angleUnderTransform(float angle, const QTransform& transform)
 {
     // The linear part alone: a move of the layer turns nothing.

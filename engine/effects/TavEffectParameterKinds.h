@@ -14,8 +14,6 @@ namespace effectparameter {
 
 // Shown in percent, stepping by a hundredth.
 void showAsPercent(TavProperty& property);
-// Radians shown in degrees with two decimal places, stepping by a degree.
-void showAsDegrees(TavProperty& property);
 // The direction of the transform's linear part applied to the unit vector at the angle, brought
 // into -pi <= angle < pi: a horizontal mirror turns 0 into -pi.
 float angleUnderTransform(float angle, const QTransform& transform);

@@ -9,6 +9,7 @@
 #include "engine/properties/TavOptionLists.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
+#include "engine/properties/TavPropertyDisplay.h"
 #include "engine/storage/TavRandom.h"
 #include "engine/values/TavGradientPresetItem.h"
 #include "util/TavValueAdditions.h"
@@ -76,7 +77,7 @@ void TavGradientOverlayEffect::buildProperties()
 {
     TavEffect::buildProperties();
     effectparameter::showAsPercent(*addParameter(QStringLiteral("scale"), "Scale", 0.01f, 5, 1, 100));
-    effectparameter::showAsDegrees(*addParameter(QStringLiteral("angle"), "Angle", -std::numbers::pi_v<float>, std::numbers::pi_v<float>, std::numbers::pi_v<float> / 2, 57.29578f));
+    propertydisplay::showAsDegrees(*addParameter(QStringLiteral("angle"), "Angle", -std::numbers::pi_v<float>, std::numbers::pi_v<float>, std::numbers::pi_v<float> / 2, 57.29578f));
     const auto shape = addParameter(QStringLiteral("shape"), "Shape", 1, 6, kShapeLinear, 1);
     shape->setIncrementStep(0.01f);
     shape->setDataObj(TavOptionLists::containerWithName(QStringLiteral("gradientShapesContainer")));

@@ -15,6 +15,7 @@
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
+#include "engine/properties/TavPropertyDisplay.h"
 #include "platform/TavUndoManager.h"
 #include "util/TavGeomUtilities.h"
 #include "util/TavPerspectiveTransform.h"
@@ -150,7 +151,7 @@ void TavFreeTransformTool::buildProperties()
             property->setPxUnitDecimalPlaces(2);
             property->setOtherUnitsDecimalPlaces(4);
             break;
-        case OptionKind::Angle: brushproperty::makeDegrees(*property); break;
+        case OptionKind::Angle: propertydisplay::showAsDegrees(*property); break;
         }
     }
     properties()->propertyForKey(QStringLiteral("rotateAngle"))->setAllowLooping(true);
