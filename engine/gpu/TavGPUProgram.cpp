@@ -86,7 +86,11 @@ void TavGPUProgram::addAttribute(const QString& name)
 
 GLint TavGPUProgram::uniformIndex(const QString& name)
 {
-    return TavGPUContext::sharedGL().glGetUniformLocation(m_program, name.toUtf8().constData());
+    const auto known = m_uniformLocations.find(name);
+    if (known != m_uniformLocations.end()) return known->second;
+    const GLint location = TavGPUContext::sharedGL().glGetUniformLocation(m_program, name.toUtf8().constData());
+    m_uniformLocations.emplace(name, location);
+    return location;
 }
 
 void TavGPUProgram::updateUniformIndex(const QString& name)
@@ -96,6 +100,7 @@ void TavGPUProgram::updateUniformIndex(const QString& name)
 
 bool TavGPUProgram::link()
 {
+    m_uniformLocations.clear();
     TavGLFunctions& f = TavGPUContext::sharedGL();
     f.glLinkProgram(m_program);
     GLint status = GL_FALSE;

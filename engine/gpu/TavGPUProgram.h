@@ -29,6 +29,8 @@ public:
     void addAttribute(const QString& name);
     // The name's location, or -1 when it was never added.
     qsizetype attributeIndex(const QString& name) const { return m_attributes.indexOf(name); }
+    // The uniform's location in the linked program, or -1; asked of the driver once per name,
+    // since every new operation on a shared program looks up the same names again.
     GLint uniformIndex(const QString& name);
     void updateUniformIndex(const QString& name);
 
@@ -72,6 +74,8 @@ private:
 
     QStringList m_attributes;
     std::map<QString, GLint> m_uniforms;
+    // Every location looked up since the last link, set by name or not.
+    std::map<QString, GLint> m_uniformLocations;
     GLuint m_program = 0;
     GLuint m_vertexShader = 0;
     GLuint m_fragmentShader = 0;

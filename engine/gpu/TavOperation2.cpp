@@ -17,10 +17,12 @@
 #include "util/TavValueAdditions.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <typeinfo>
@@ -247,6 +249,24 @@ void TavOperation2::setGPUProgramWithVertexShader(const QString& vertexSource)
 
 void TavOperation2::setGPUProgramWithBlendingFormula(const QString& /*formula*/) {}
 
+namespace {
+
+// Every new operation asks for its shader again (a graph rebuild makes hundreds); the text it is
+// prepared to never changes, so it is prepared once per source and fetch variant.
+QString preparedFragmentShader(const QString& source, bool frameStorageReadsAllowed)
+{
+    static std::mutex guard;
+    static QHash<std::pair<QString, bool>, QString> prepared;
+    const std::scoped_lock lock(guard);
+    const auto key = std::pair(source, frameStorageReadsAllowed);
+    auto found = prepared.find(key);
+    if (found == prepared.end())
+        found = prepared.insert(key, TavOperation2::prepareFragmentShaderFrameStorageReadsAllowed(source, frameStorageReadsAllowed));
+    return found.value();
+}
+
+}  // namespace
+
 void TavOperation2::setGPUProgramWithVertexShaderFragmentShader(const QString& vertexSource,
                                                                 const QString& fragmentSource)
 {
@@ -258,8 +278,7 @@ void TavOperation2::setGPUProgramWithVertexShaderFragmentShader(const QString& v
     context.useAsCurrentContext();
     const bool frameStorageReads = TavGPUContext::deviceSupportsFramebufferReads() && allowFramebufferRead();
     m_readsFramebuffer = frameStorageReads;
-    m_gpuProgram = context.programForVertexShaderFragmentShader(
-        vertexSource, prepareFragmentShaderFrameStorageReadsAllowed(fragmentSource, frameStorageReads));
+    m_gpuProgram = context.programForVertexShaderFragmentShader(vertexSource, preparedFragmentShader(fragmentSource, frameStorageReads));
     initializeProgram(m_gpuProgram);
 
     for (Attribute& attribute : *m_attributes) {
