@@ -101,6 +101,7 @@ void TavGPUProgram::updateUniformIndex(const QString& name)
 bool TavGPUProgram::link()
 {
     m_uniformLocations.clear();
+    m_clientLocations.clear();
     TavGLFunctions& f = TavGPUContext::sharedGL();
     f.glLinkProgram(m_program);
     GLint status = GL_FALSE;

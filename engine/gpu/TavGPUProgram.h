@@ -11,6 +11,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <vector>
 
 class TavGPUProgram {
 public:
@@ -33,6 +34,9 @@ public:
     // since every new operation on a shared program looks up the same names again.
     GLint uniformIndex(const QString& name);
     void updateUniformIndex(const QString& name);
+    // Locations a client resolves once per linked program and keeps here: the operations' table
+    // of standard uniforms, the same for every operation that runs the program. Empty until then.
+    std::vector<GLint>& clientLocations() { return m_clientLocations; }
 
     // False when linking failed: the program cannot be used, infoLog() says why.
     bool link();
@@ -76,6 +80,7 @@ private:
     std::map<QString, GLint> m_uniforms;
     // Every location looked up since the last link, set by name or not.
     std::map<QString, GLint> m_uniformLocations;
+    std::vector<GLint> m_clientLocations;
     GLuint m_program = 0;
     GLuint m_vertexShader = 0;
     GLuint m_fragmentShader = 0;

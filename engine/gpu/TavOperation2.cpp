@@ -339,11 +339,18 @@ void TavOperation2::initializeProgram(const std::shared_ptr<TavGPUProgram>& prog
 
 void TavOperation2::updateCachedUniforms()
 {
-    for (size_t i = 0; i < kStandardUniformCount; ++i)
-        m_standardUniforms[i] =
-            m_gpuProgram ? m_gpuProgram->uniformIndex(QLatin1String(kStandardUniformNames[i].data(),
-                                                                    qsizetype(kStandardUniformNames[i].size())))
-                         : -1;
+    if (!m_gpuProgram) {
+        m_standardUniforms.fill(-1);
+    } else {
+        // Resolved once per program: a graph rebuild makes hundreds of operations on a few programs.
+        std::vector<GLint>& resolved = m_gpuProgram->clientLocations();
+        if (resolved.size() != kStandardUniformCount) {
+            resolved.clear();
+            for (const std::string_view name : kStandardUniformNames)
+                resolved.push_back(m_gpuProgram->uniformIndex(QLatin1String(name.data(), qsizetype(name.size()))));
+        }
+        std::copy(resolved.begin(), resolved.end(), m_standardUniforms.begin());
+    }
     m_positionAttribute = getAttribute(kPosition);
     m_textureCoordinateAttribute = getAttribute(kInputTextureCoordinate);
     m_textureCoordinate2Attribute = getAttribute(kInputTextureCoordinate2);
