@@ -1,7 +1,8 @@
 // Text layers: a 600-character text of two paragraphs in DejaVu Sans 48 pt, wrapped at 1500 pixels,
 // covers six tiles. Generating the layer's buffer after a text change lays the text out once and
 // draws and un-premultiplies every tile; one tile is also timed alone, with the layout kept by the
-// operation and with a layout made for the tile, as a renderer without the cache would.
+// operation and with a layout made for the tile, as a renderer without the cache would; and a
+// caret hit test in the laid-out text.
 
 #include "BenchSupport.h"
 
@@ -93,5 +94,22 @@ BENCHMARK(BM_TextRender_Tile)->Unit(benchmark::kMillisecond);
 
 void BM_TextRender_Tile_LayoutPerTile(benchmark::State& state) { timeTile(state, false); }
 BENCHMARK(BM_TextRender_Tile_LayoutPerTile)->Unit(benchmark::kMillisecond);
+
+// A caret hit test on a line inside the first paragraph, as a click in the text editor makes it:
+// the operation keeps the layout of the unchanged text between clicks.
+void BM_TextLayout_GlyphIndex(benchmark::State& state)
+{
+    const TavAttributedString text = twoParagraphs(QLatin1Char('.'));
+    const auto operation = TavOperation2::createOperation<TavRenderTextOperation>();
+    const QTransform placed = QTransform::fromTranslate(10, 10);
+    const TavPoint click(700, 260);
+    qint64 index = operation->glyphIndexForStringAtLocationWithPpiWithTransformTextWidth(text, click, 72, placed, kWrapWidth);
+    for (auto _ : state) {
+        index = operation->glyphIndexForStringAtLocationWithPpiWithTransformTextWidth(text, click, 72, placed, kWrapWidth);
+        benchmark::DoNotOptimize(index);
+    }
+    state.counters["glyph"] = double(index);
+}
+BENCHMARK(BM_TextLayout_GlyphIndex)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
