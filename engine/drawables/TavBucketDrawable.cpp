@@ -180,15 +180,8 @@ TavBucketDrawable::StorageRef TavBucketDrawable::prepareToBucketFillWithSeedLoca
     }
     m_seedColor = colorAtPixel(*source, int(seedLocation.x), int(seedLocation.y));
     if (m_bucketPreparedStorage) m_bucketPreparedStorage->cleanup();
-    m_bucketPreparedStorage = TavStorage2::createWithSizeColorFormat(storage->size(), TavColor::clear(), kCoverageFormat);
-    m_bucketPreparedStorage->setName(QStringLiteral("Prepared Fill Storage"));
-    m_bucketPreparedStorage->allocRAM();
-    m_bucketPreparedStorage->markNotPlain();
-    const auto prepare = TavOperation2::createOperation<TavPrepareToBucketFillOperation>();
-    prepare->setParameterForName(QVariant::fromValue(m_seedColor), QStringLiteral("seedColor"));
-    prepare->setInputStorage1(source);
-    prepare->setOutputStorage(m_bucketPreparedStorage);
-    prepare->process();
+    // The source has the coverage storage's size (checked above).
+    m_bucketPreparedStorage = TavPrepareToBucketFillOperation::distanceMapOfSourceToSeedColor(source, m_seedColor);
     source->cleanup();
     // The merge reads the seed colour.
     invalidateParameters();

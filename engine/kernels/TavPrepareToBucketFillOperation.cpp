@@ -96,3 +96,19 @@ void TavPrepareToBucketFillOperation::processCoreCores(size_t core, size_t cores
             distanceRowMono(in, sourceStep, out, outStep, width, seed.alpha);
     }
 }
+
+std::shared_ptr<TavStorage2> TavPrepareToBucketFillOperation::distanceMapOfSourceToSeedColor(const std::shared_ptr<TavStorage2>& source,
+                                                                                            const TavColor& seed)
+{
+    constexpr int kDistanceFormat = 1;
+    auto map = TavStorage2::createWithSizeColorFormat(source->size(), TavColor::clear(), kDistanceFormat);
+    map->setName(QStringLiteral("Prepared Fill Storage"));
+    map->allocRAM();
+    map->markNotPlain();
+    const auto prepare = TavOperation2::createOperation<TavPrepareToBucketFillOperation>();
+    prepare->setParameterForName(QVariant::fromValue(seed), QStringLiteral("seedColor"));
+    prepare->setInputStorage1(source);
+    prepare->setOutputStorage(map);
+    prepare->process();
+    return map;
+}

@@ -11,6 +11,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+class TavColor;
+class TavStorage2;
 
 class TavPrepareToBucketFillOperation : public TavOperation2 {
 public:
@@ -22,6 +26,10 @@ public:
     void processCPU() override;
     // The rows y with y mod cores = core.
     void processCoreCores(size_t core, size_t cores);
+
+    // The distance map of the source to the seed colour, as a new RAM storage of the source's
+    // size named "Prepared Fill Storage" (empty where the source cannot be read).
+    static std::shared_ptr<TavStorage2> distanceMapOfSourceToSeedColor(const std::shared_ptr<TavStorage2>& source, const TavColor& seed);
 
 protected:
     friend class TavOperation2;

@@ -402,15 +402,7 @@ void TavSelectionShapeProcessor::processMagicWand(TavPoint point, const std::sha
         source->cleanup();
         return;
     }
-    auto distances = TavStorage2::createWithSizeColorFormat(source->size(), TavColor::clear(), kSelectionMaskFormat);
-    distances->setName(QStringLiteral("Prepared Fill Storage"));
-    distances->allocRAM();
-    distances->markNotPlain();
-    const auto prepare = TavOperation2::createOperation<TavPrepareToBucketFillOperation>();
-    prepare->setParameterForName(QVariant::fromValue(*seed), QStringLiteral("seedColor"));
-    prepare->setInputStorage1(source);
-    prepare->setOutputStorage(distances);
-    prepare->process();
+    const auto distances = TavPrepareToBucketFillOperation::distanceMapOfSourceToSeedColor(source, *seed);
     source->cleanup();
 
     const std::shared_ptr<TavStorage2> target = direct ? storage : clearStorageLikeWorkingNamed(*storage, QStringLiteral("Magic Wand Storage"));
