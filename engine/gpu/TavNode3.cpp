@@ -204,8 +204,9 @@ void TavNode3::connectToParentNode(const Ptr& parent)
     const Ptr self = shared_from_this();
     List& siblings = parent->m_childNodes;
     if (std::find(siblings.begin(), siblings.end(), self) == siblings.end()) siblings.push_back(self);
-    if (std::none_of(m_parentNodes.begin(), m_parentNodes.end(),
-                     [&](const std::weak_ptr<TavNode3>& p) { return p.lock() == parent; }))
+    // Same owner means same node; comparing owners takes no reference on every edge.
+    const auto sameNode = [&](const std::weak_ptr<TavNode3>& p) { return !p.owner_before(parent) && !parent.owner_before(p); };
+    if (std::none_of(m_parentNodes.begin(), m_parentNodes.end(), sameNode))
         m_parentNodes.push_back(parent);
     clearCaches();
     parent->clearCaches();
@@ -417,7 +418,8 @@ void TavNode3::clearCaches()
     m_cachedParentNodeWithMipmapBuffer.reset();
     m_cachedAllChildren.clear();
     m_cachedAllParents.clear();
-    for (const Ptr& parent : parentNodes()) parent->m_cachedTopNode.reset();
+    for (const std::weak_ptr<TavNode3>& parent : m_parentNodes)
+        if (const Ptr node = parent.lock()) node->m_cachedTopNode.reset();
     for (const Ptr& child : m_childNodes) child->m_cachedTopNode.reset();
 }
 

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <typeinfo>
 
 namespace {
 
@@ -356,6 +357,17 @@ void connectInto(const std::shared_ptr<TavNode3>& input, const std::shared_ptr<T
     if (input) input->connectToParentNode(consumer);
 }
 
+// The stack's own nodes are wired again on every rebuild, mostly with operations of the classes
+// they already hold: such an operation is kept, with its program and uniform locations, and only
+// its parameters are set again. Nodes whose operation an effect also holds must not use this.
+template <class Operation>
+const std::shared_ptr<TavOperation2>& stackOperationOfClass(TavNode3& node)
+{
+    const auto& current = node.operation();
+    if (!current || typeid(*current) != typeid(Operation)) node.setOperation(TavOperation2::createOperation<Operation>());
+    return node.operation();
+}
+
 std::shared_ptr<TavOperation2> newMergeOperation(bool somethingBelow)
 {
     if (somethingBelow) return TavOperation2::createOperation<TavFullBlendMergeOperation>();
@@ -399,23 +411,23 @@ TavEffects::MaskedContent TavEffects::maskedContent(TavMerger& layer, bool anyEf
     const auto& masked = contentMaskedNode();
     if (layer.isAdjustmentType() && anyEffect) {
         // The effects take the mask as the adjustment's shape; the fill takes the whole result.
-        masked->setOperation(TavOperation2::createOperation<TavPassthroughOperation>());
-        masked->operation()->setParameterForName(true, QStringLiteral("lastMaskFix"));
-        masked->operation()->setParameterForName(1.0f, QStringLiteral("inputAlpha"));
+        const auto& passthrough = stackOperationOfClass<TavPassthroughOperation>(*masked);
+        passthrough->setParameterForName(true, QStringLiteral("lastMaskFix"));
+        passthrough->setParameterForName(1.0f, QStringLiteral("inputAlpha"));
         connectInto(mask, masked);
         return {content, masked};
     }
-    masked->setOperation(TavOperation2::createOperation<TavLayerFinalMaskOperation>());
-    masked->operation()->setParameterForName(layer.isAdjustmentType() ? 1 : 0, QStringLiteral("adjustment"));
+    stackOperationOfClass<TavLayerFinalMaskOperation>(*masked)->setParameterForName(layer.isAdjustmentType() ? 1 : 0,
+                                                                                   QStringLiteral("adjustment"));
     connectInto(content, masked);
     connectInto(mask, masked);
     if (!layer.isAdjustmentType()) return {masked, masked};
     // An adjustment masked by its layer mask shows the unadjusted picture where the mask is dark.
     const auto& merged = contentMaskedMergedNode();
-    merged->setOperation(TavOperation2::createOperation<TavFullBlendNormalOperation>());
-    merged->operation()->setParameterForName(1, QStringLiteral("merge"));
-    merged->operation()->setParameterForName(0, QStringLiteral("forceOpaqueTop"));
-    merged->operation()->setParameterForName(3, QStringLiteral("resultMode"));
+    const auto& normal = stackOperationOfClass<TavFullBlendNormalOperation>(*merged);
+    normal->setParameterForName(1, QStringLiteral("merge"));
+    normal->setParameterForName(0, QStringLiteral("forceOpaqueTop"));
+    normal->setParameterForName(3, QStringLiteral("resultMode"));
     connectInto(background, merged);
     connectInto(masked, merged);
     return {merged, merged};
@@ -461,8 +473,8 @@ void TavEffects::rebuildEffectContentNodeBackgroundNodeGroupBackgroundNode(TavEf
 const std::shared_ptr<TavNode3>& TavEffects::maskNode(StackNode node, bool groupLevel, bool inverted, const NodePtr& image, const NodePtr& mask)
 {
     const auto& maskNode = sideNode(node, groupLevel);
-    maskNode->setOperation(inverted ? TavOperation2::createOperation<TavMaskInvertedOperation>()
-                                    : std::static_pointer_cast<TavOperation2>(TavOperation2::createOperation<TavMaskOperation>()));
+    if (inverted) stackOperationOfClass<TavMaskInvertedOperation>(*maskNode);
+    else stackOperationOfClass<TavMaskOperation>(*maskNode);
     connectInto(image, maskNode);
     connectInto(mask, maskNode);
     return maskNode;
@@ -471,7 +483,7 @@ const std::shared_ptr<TavNode3>& TavEffects::maskNode(StackNode node, bool group
 const std::shared_ptr<TavNode3>& TavEffects::joinNode(StackNode node, bool groupLevel, const NodePtr& bottom, const NodePtr& top)
 {
     const auto& joinNode = sideNode(node, groupLevel);
-    joinNode->setOperation(TavOperation2::createOperation<TavEffectFinalBlendOperation>());
+    stackOperationOfClass<TavEffectFinalBlendOperation>(*joinNode);
     connectInto(bottom, joinNode);
     connectInto(top, joinNode);
     return joinNode;

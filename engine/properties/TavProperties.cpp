@@ -136,6 +136,12 @@ std::shared_ptr<TavProperty> TavProperties::propertyForKey(const QString& key) c
     return m_properties.value(key);
 }
 
+const TavProperty* TavProperties::findProperty(const QString& key) const
+{
+    const auto found = m_properties.constFind(key);
+    return found == m_properties.cend() ? nullptr : found->get();
+}
+
 bool TavProperties::hasPropertyForKey(const QString& key) const
 {
     return m_properties.contains(key);
@@ -228,7 +234,7 @@ bool TavProperties::isEqual(const TavProperties& other) const
 
 float TavProperties::floatForKey(const QString& key) const
 {
-    const auto p = propertyForKey(key);
+    const TavProperty* p = findProperty(key);
     return p ? p->value() : 0.0f;
 }
 
@@ -244,7 +250,7 @@ bool TavProperties::boolForKey(const QString& key) const
 
 float TavProperties::floatPixelsForKey(const QString& key) const
 {
-    const auto p = propertyForKey(key);
+    const TavProperty* p = findProperty(key);
     return p ? p->convertToPixelUnit(p->value()) : 0.0f;
 }
 
@@ -255,7 +261,7 @@ qint32 TavProperties::integerPixelsForKey(const QString& key) const
 
 float TavProperties::floatPixelsWithoutLimitForKey(const QString& key) const
 {
-    const auto p = propertyForKey(key);
+    const TavProperty* p = findProperty(key);
     return p ? p->convertValueToPixelUnitWithoutLimit(p->value()) : 0.0f;
 }
 

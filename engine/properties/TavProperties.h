@@ -193,6 +193,8 @@ private:
     // x rounded to the shown decimals after the unit conversion of setFloatForKey (steps 2-4).
     float preparedValue(TavProperty& property, float value) const;
     bool removingUndo() const;
+    // The property under key without taking a reference: the getters are read in every graph rebuild.
+    const TavProperty* findProperty(const QString& key) const;
 
     QHash<QString, std::shared_ptr<TavProperty>> m_properties;
     QStringList m_keys;
