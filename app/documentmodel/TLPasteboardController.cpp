@@ -1,16 +1,23 @@
 #include "app/documentmodel/TLPasteboardController.h"
 
+#include "app/canvas/TavCanvas.h"
 #include "app/documentmodel/TLDocumentController.h"
 #include "app/documentmodel/TLDocumentHost.h"
 #include "app/documentmodel/TLDocumentImporter.h"
+#include "app/documentmodel/TLRAWFileImporter.h"
 #include "app/documentmodel/TLSystemPasteboard.h"
+#include "app/documents/TLFileFormat.h"
+#include "engine/image/TavImage3.h"
 #include "platform/TavLocalization.h"
+#include "util/TavErrorAdditions.h"
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMimeData>
+#include <QUrl>
 
 namespace {
 // The first encoded picture the clipboard offers: its size is read before it is decoded.
@@ -65,4 +72,43 @@ void TLPasteboardController::copyImageAsDocumentFromPasteboard()
     host.showProgressAlertWithTitleDesc(QStringLiteral("Tavlora"), TavLocalization::tr("Alerts", "Opening new document from Clipboard..."));
     TLDocumentController::sharedDocumentController()->openDocumentWithImageCompletionHandler(
         image, [](const auto&) { TLDocumentHost::shared().hideProgressAlert(); });
+}
+
+void TLPasteboardController::copyImageAsLayerFromPasteboard()
+{
+    const auto controller = TLDocumentController::sharedDocumentController();
+    const auto image = controller->activeImage();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!image || !data) return;
+    const QString path = imageFilePath(*data);
+    const QImage picture = path.isEmpty() ? decodedClipboardImage(*data) : importImageFromFile(path);
+    if (picture.isNull()) return;
+    image->addLayerWithOSImageUndoTitle(picture, QStringLiteral("Import Photo"));
+    if (const auto canvas = controller->activeCanvas()) canvas->updateCanvasContent();
+}
+
+QImage TLPasteboardController::importImageFromFile(const QString& path)
+{
+    if (TLFileFormat::isRAWFile(QUrl::fromLocalFile(path))) {
+        // The importer reports a photo it cannot decode itself.
+        TLRAWFileImporter& importer = TLRAWFileImporter::sharedInstance();
+        importer.showRAWAlertWithURLJpgAllowedCompletion(path, true, nullptr);
+        const QImage photo = importer.imageFromRAWFileWithURL(path);
+        return photo.isNull() || TLDocumentController::sharedDocumentController()->canImportImage(photo.size()) ? photo : QImage();
+    }
+    const auto controller = TLDocumentController::sharedDocumentController();
+    const auto unreadable = [&controller, &path] {
+        controller->showAlertWithErrorDuringDocumentImport(tlerror::documentErrorWithCode(tlerror::TLDocumentErrorImportFailed),
+                                                           QFileInfo(path).fileName());
+        return QImage();
+    };
+    QImageReader reader(path);
+    // A header that gives no size cannot be checked, so nothing of the file is decoded.
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) return unreadable();
+    if (!controller->canImportImage(size)) return {};
+    // The size check is the limit; Qt's own default would refuse pictures the engine holds.
+    reader.setAllocationLimit(0);
+    const QImage picture = reader.read();
+    return picture.isNull() ? unreadable() : picture;
 }

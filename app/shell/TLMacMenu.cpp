@@ -192,13 +192,17 @@ void TLMacMenu::addImageCommands(QMenu& menu, std::span<const TLImageMenuCommand
     for (const TLImageMenuCommand& row : rows) {
         if (row.startsGroup && !menu.isEmpty()) menu.addSeparator();
         Command command([this, &row](QAction&) { performImageCommandOrStandardAction(row); });
-        if (row.canPerform) {
-            command.rule = [this, &row](QAction&) {
+        if (row.canPerform || row.isChecked || row.currentTitle) {
+            // The mark and the title first, then the enabling; without an image no mark shows.
+            command.rule = [this, &row](QAction& item) {
                 const auto image = m_documents->activeImage();
-                return image && row.canPerform(*image);
+                if (row.isChecked) item.setChecked(image && row.isChecked(*image));
+                if (row.currentTitle) item.setText(image ? row.currentTitle(*image) : menuText(row.title));
+                return !row.canPerform || (image && row.canPerform(*image));
             };
         }
-        addItem(menu, QString::fromLatin1(row.action), menuText(row.title), row.shortcut, std::move(command));
+        QAction* item = addItem(menu, QString::fromLatin1(row.action), menuText(row.title), row.shortcut, std::move(command));
+        item->setCheckable(row.isChecked != nullptr);
     }
 }
 
@@ -279,26 +283,6 @@ void TLMacMenu::installEditMenu()
 void TLMacMenu::installImageMenu()
 {
     addImageCommands(*addMenu(menuText("Image")), menu_commands::imageMenuCommands());
-}
-
-void TLMacMenu::installLayerMenu()
-{
-    QMenu* menu = addMenu(kLayerMenuTitle);
-    const auto documents = m_documents;
-    // Spelled out: no standard key binds adding a layer.
-    addItem(*menu, QStringLiteral("newLayer"), menuText("New Layer"), (Qt::CTRL | Qt::SHIFT | Qt::Key_N).toCombined(), {[documents](QAction&) {
-                if (const auto image = documents->activeImage()) image->addEmptyLayer();
-            }});
-    // The Delete key deletes layers at all times; Backspace only while there is no selection.
-    QAction* remove = addItem(*menu, QStringLiteral("deleteLayer"), kDeleteItemTitle, 0,
-                              {[documents](QAction&) {
-                                   if (const auto image = documents->activeImage()) image->deleteSelectedLayers();
-                               },
-                               [documents](QAction&) {
-                                   const auto image = documents->activeImage();
-                                   return image && !image->selectedLayers().isEmpty();
-                               }});
-    remove->setShortcut(QKeySequence::Delete);
 }
 
 void TLMacMenu::installToolsMenu()

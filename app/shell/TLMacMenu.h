@@ -62,6 +62,11 @@ public:
     QAction* itemForAction(const QString& action) const;
     // Every item that runs a command, in submenus too (separators and submenu items left out).
     QList<QAction*> commandItems() const;
+    // Layer > New Layer from File: one picture file chosen in an open panel of the image types.
+    static void addLayerFromOther();
+    // Each file, in order, as a layer "Import Photo" of the active image, with the free transform
+    // started when the setting asks; the first file refused (too large, unreadable) ends the run.
+    static void addLayersFromFiles(const QStringList& paths);
     // The information alert "Import Error" with what failed to import and why.
     static void showAlertWithErrorDuringDocumentImport(const TavError& error, const QString& importName);
 

@@ -1,7 +1,14 @@
 #include "app/shell/TLMenuCommands.h"
 
+#include "app/documentmodel/TLDocumentController.h"
+#include "app/documentmodel/TLDocumentLayerPasteboard.h"
+#include "app/documentmodel/TLPasteboardController.h"
+#include "app/shell/TLMacMenu.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/layers/TavMerger.h"
+#include "engine/properties/TavProperties.h"
+#include "platform/TavLocalization.h"
 
 namespace {
 constexpr int keys(QKeyCombination combination) { return combination.toCombined(); }
@@ -135,6 +142,154 @@ constexpr TLImageMenuCommand kImageCommands[] = {
      [](TavImage3& i) { i.imageMatchColorProfile(); }},
 };
 
+// The layer commands ask and act on the image itself.
+template<bool (TavImage3::*Ask)() const>
+bool imageCan(const TavImage3& image)
+{
+    return (image.*Ask)();
+}
+template<auto Act>
+void onImage(TavImage3& image)
+{
+    (image.*Act)();
+}
+// Enabled whenever there is an image.
+bool always(const TavImage3&) { return true; }
+
+TLDocumentLayerPasteboard& layerPasteboard() { return TLDocumentController::sharedDocumentController()->layerPasteboard(); }
+TLPasteboardController& pasteboard() { return TLPasteboardController::sharedInstance(); }
+
+QString showHideTitle(const TavImage3& image)
+{
+    if (image.canDisableLayers()) return TavLocalization::tr("Menu", "Hide");
+    if (image.canEnableLayers()) return TavLocalization::tr("Menu", "Show");
+    return TavLocalization::tr("Menu", "Show/Hide");
+}
+
+// Only content layers and groups sitting directly in the root carry the animation mark.
+std::shared_ptr<TavMerger> alwaysVisibleLayer(const TavImage3& image)
+{
+    auto layer = image.lastSelectedLayer();
+    return layer && layer->supportsAlwaysVisibleFlag() ? layer : nullptr;
+}
+const QString kAnimationAlwaysVisible = QStringLiteral("animationAlwaysVisible");
+bool isAlwaysVisible(const TavImage3& image)
+{
+    const auto layer = alwaysVisibleLayer(image);
+    return layer && layer->properties()->boolForKey(kAnimationAlwaysVisible);
+}
+void switchAlwaysVisible(TavImage3& image)
+{
+    const auto layer = alwaysVisibleLayer(image);
+    if (layer) layer->properties()->setBoolForKey(!layer->properties()->boolForKey(kAnimationAlwaysVisible), kAnimationAlwaysVisible);
+}
+
+constexpr TLImageMenuCommand kLayerCommands[] = {
+    {"newLayer", "New Layer", always, onImage<&TavImage3::addEmptyLayer>, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
+    {"addLayerFromClipboard", "New Layer from Clipboard", [](const TavImage3&) { return pasteboard().canCopyFromPasteboard(); },
+     [](TavImage3&) { pasteboard().copyImageAsLayerFromPasteboard(); }},
+    {"addLayerFromOther", "New Layer from File...", always, [](TavImage3&) { TLMacMenu::addLayerFromOther(); }},
+    {"addLayerViaCopy", "New Layer via Copy", imageCan<&TavImage3::canAddLayerViaCopy>, onImage<&TavImage3::addLayerViaCopy>,
+     keys(Qt::CTRL | Qt::Key_J)},
+    {"addLayerViaCut", "New Layer via Cut", imageCan<&TavImage3::canAddLayerViaCut>, onImage<&TavImage3::addLayerViaCut>,
+     keys(Qt::CTRL | Qt::SHIFT | Qt::Key_J)},
+    {"addLayerViaMerge", "New Layer via Merge", imageCan<&TavImage3::canAddLayerViaMerge>, onImage<&TavImage3::addLayerViaMerge>},
+    {"newGroup", "New Group", always, onImage<&TavImage3::addLayersGroup>},
+    {"duplicateLayer", "Duplicate", imageCan<&TavImage3::hasSelectedLayers>, onImage<&TavImage3::duplicateSelectedLayers>, 0, true},
+    {"duplicateLayerAsNewDocument", "Duplicate as New Document", imageCan<&TavImage3::hasSelectedLayers>,
+     [](TavImage3& image) { TLDocumentController::sharedDocumentController()->openAndShowDocumentFromSelectedLayersOfImage(image.shared_from_this()); }},
+    {"copyLayers", "Copy Layers", [](const TavImage3&) { return layerPasteboard().canCopySelectedLayers(); },
+     [](TavImage3&) { layerPasteboard().copySelectedLayers(); }, 0, false, nullptr, nullptr,
+     [](const TavImage3&) { return layerPasteboard().copyMenuTitle(); }},
+    {"pasteLayers", "Paste Layers", [](const TavImage3&) { return layerPasteboard().canPasteLayers(); },
+     [](TavImage3&) { layerPasteboard().pasteLayers(); }, 0, false, nullptr, nullptr,
+     [](const TavImage3&) { return layerPasteboard().pasteMenuTitle(); }},
+    {"deleteLayer", "Delete", imageCan<&TavImage3::hasSelectedLayers>, onImage<&TavImage3::deleteSelectedLayers>, keys(Qt::Key_Delete)},
+    {"cropLayerToSelection", "Crop to Selection", imageCan<&TavImage3::canCropSelectedLayersToSelection>,
+     onImage<&TavImage3::cropSelectedLayersToSelection>, 0, true},
+    {"cropLayerToImageBounds", "Crop to Image Bounds", imageCan<&TavImage3::canCropSelectedLayersToImageBounds>,
+     onImage<&TavImage3::cropSelectedLayersToImageBounds>},
+    {"rasterizeLayers", "Rasterize", imageCan<&TavImage3::canRasterizeLayers>, onImage<&TavImage3::rasterizeLayers>},
+    {"resetLayerTransform", "Reset Transform", imageCan<&TavImage3::canResetLayerTransform>, onImage<&TavImage3::resetLayerTransform>},
+    {"groupLayers", "Group Layers", imageCan<&TavImage3::canGroupLayers>, onImage<&TavImage3::groupLayers>, keys(Qt::CTRL | Qt::Key_G), true},
+    {"ungroupLayers", "Ungroup Layers", imageCan<&TavImage3::canUngroupLayers>, onImage<&TavImage3::ungroupLayers>,
+     keys(Qt::CTRL | Qt::SHIFT | Qt::Key_G)},
+    {"bringLayerForward", "Bring Forward", imageCan<&TavImage3::canBringLayerForward>, onImage<&TavImage3::bringLayerForward>,
+     keys(Qt::CTRL | Qt::Key_BracketRight)},
+    {"sendLayerBackward", "Send Backward", imageCan<&TavImage3::canSendLayerBackward>, onImage<&TavImage3::sendLayerBackward>,
+     keys(Qt::CTRL | Qt::Key_BracketLeft)},
+    {"selectPreviousLayer", "Select Previous Layer", imageCan<&TavImage3::canActivatePreviousLayer>, onImage<&TavImage3::activatePreviousLayer>,
+     keys(Qt::ALT | Qt::Key_BracketLeft)},
+    {"selectNextLayer", "Select Next Layer", imageCan<&TavImage3::canActivateNextLayer>, onImage<&TavImage3::activateNextLayer>,
+     keys(Qt::ALT | Qt::Key_BracketRight)},
+};
+
+constexpr TLImageMenuCommand kLayerAlignCommands[] = {
+    {"alignLeft", "Align Left", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::alignLeft>},
+    {"alignCenter", "Align Center", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::alignCenter>},
+    {"alignRight", "Align Right", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::alignRight>},
+    {"alignTop", "Align Top", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::alignTop>, 0, true},
+    {"alignMiddle", "Align Middle", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::alignMiddle>},
+    {"alignBottom", "Align Bottom", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::alignBottom>},
+    {"distributeSpacingX", "Distribute Horizontally", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::distributeSpacingX>, 0, true},
+    {"distributeSpacingY", "Distribute Vertically", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::distributeSpacingY>},
+};
+
+constexpr TLImageMenuCommand kLayerVisibilityCommands[] = {
+    {"showLayers", "Show Layers", imageCan<&TavImage3::canEnableLayers>, onImage<&TavImage3::enableSelectedLayers>, 0, true},
+    {"hideLayers", "Hide Layers", imageCan<&TavImage3::canDisableLayers>, onImage<&TavImage3::disableSelectedLayers>},
+    {"showHideLayers", "Show/Hide", imageCan<&TavImage3::canDisableEnableLayers>, onImage<&TavImage3::disableEnableSelectedLayers>, 0, false,
+     nullptr, nullptr, showHideTitle},
+};
+
+constexpr TLImageMenuCommand kLayerMaskCommands[] = {
+    {"maskRevealAll", "Reveal All", imageCan<&TavImage3::canMaskRevealAll>, onImage<&TavImage3::maskRevealAll>},
+    {"maskHideAll", "Hide All", imageCan<&TavImage3::canMaskHideAll>, onImage<&TavImage3::maskHideAll>},
+    {"maskRevealSelection", "Reveal Selection", imageCan<&TavImage3::canMaskRevealSelection>, onImage<&TavImage3::maskRevealSelection>},
+    {"maskHideSelection", "Hide Selection", imageCan<&TavImage3::canMaskHideSelection>, onImage<&TavImage3::maskHideSelection>},
+    {"enableMask", "Use as Mask", imageCan<&TavImage3::canEnableMask>, onImage<&TavImage3::enableMask>, 0, true},
+    {"enableClippingMask", "Use as Clipping Mask", imageCan<&TavImage3::canEnableClippingMask>, onImage<&TavImage3::enableClippingMask>},
+    {"disableMaskOrClippingMask", "Release Mask", imageCan<&TavImage3::canDisableMaskOrClippingMask>,
+     onImage<&TavImage3::disableMaskOrClippingMask>},
+};
+
+constexpr TLImageMenuCommand kLayerEffectsCommands[] = {
+    {"enableEffects", "Enable Effects", imageCan<&TavImage3::canEnableEffects>, onImage<&TavImage3::enableEffects>},
+    {"disableEffects", "Disable Effects", imageCan<&TavImage3::canDisableEffects>, onImage<&TavImage3::disableEffects>},
+    {"copyEffects", "Copy Effects", imageCan<&TavImage3::canCopyEffects>, onImage<&TavImage3::copyEffects>, 0, true},
+    {"pasteEffects", "Paste Effects", imageCan<&TavImage3::canPasteEffects>, onImage<&TavImage3::pasteEffects>},
+    {"clearEffects", "Clear Effects", imageCan<&TavImage3::canClearEffects>, onImage<&TavImage3::clearEffects>},
+    {"rasterizeEffects", "Rasterize Effects", imageCan<&TavImage3::canRasterizeEffects>, onImage<&TavImage3::rasterizeEffects>},
+};
+
+// Each lock, mark and attachment is check-marked while a selected layer has what the command can
+// take away.
+constexpr TLImageMenuCommand kLayerStateCommands[] = {
+    {"lockUnlockTransparency", "Lock Transparency", imageCan<&TavImage3::canLockUnlockTransparency>, onImage<&TavImage3::lockUnlockTransparency>,
+     0, true, nullptr, imageCan<&TavImage3::canUnlockTransparency>},
+    {"lockUnlockPixels", "Lock Pixels", imageCan<&TavImage3::canLockUnlockPixels>, onImage<&TavImage3::lockUnlockPixels>, 0, false, nullptr,
+     imageCan<&TavImage3::canUnlockPixels>},
+    {"lockUnlockPosition", "Lock Position", imageCan<&TavImage3::canLockUnlockPosition>, onImage<&TavImage3::lockUnlockPosition>, 0, false,
+     nullptr, imageCan<&TavImage3::canUnlockPosition>},
+    {"reference", "Reference Layer", imageCan<&TavImage3::canReferenceOrDereferenceSelectedLayers>,
+     onImage<&TavImage3::referenceOrDereferenceSelectedLayers>, 0, false, nullptr, imageCan<&TavImage3::canDereferenceSelectedLayers>},
+    {"alwaysVisibleSettingDidChange", "Always Visible in Animation", [](const TavImage3& image) { return alwaysVisibleLayer(image) != nullptr; },
+     switchAlwaysVisible, 0, false, nullptr, isAlwaysVisible},
+    {"mergeDown", "Merge Down", imageCan<&TavImage3::canMergeAuto>, onImage<&TavImage3::mergeAuto>, keys(Qt::CTRL | Qt::Key_E), true},
+    {"mergeGroup", "Merge Group", imageCan<&TavImage3::canMergeGroup>, onImage<&TavImage3::mergeGroup>},
+    {"mergeSelected", "Merge Selected", imageCan<&TavImage3::canMergeSelected>, onImage<&TavImage3::mergeSelected>},
+    {"mergeVisible", "Merge Visible", imageCan<&TavImage3::canMergeVisible>, onImage<&TavImage3::mergeVisible>,
+     keys(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
+    {"mergeAll", "Merge All", imageCan<&TavImage3::canMergeAll>, onImage<&TavImage3::mergeAll>},
+    {"mergeFlatten", "Flatten", imageCan<&TavImage3::canMergeFlatten>, onImage<&TavImage3::mergeFlatten>},
+    {"autosetGuides", "Attach Guides", imageCan<&TavImage3::canEnableDisableAutosetGuides>, onImage<&TavImage3::enableDisableAutosetGuides>, 0,
+     true, nullptr, imageCan<&TavImage3::canDisableAutosetGuides>},
+    {"autosetGrid", "Attach Grid", imageCan<&TavImage3::canEnableDisableAutosetGrid>, onImage<&TavImage3::enableDisableAutosetGrid>, 0, false,
+     nullptr, imageCan<&TavImage3::canDisableAutosetGrid>},
+    {"autosetPerspectiveGrid", "Attach Perspective Grid", imageCan<&TavImage3::canEnableDisableAutosetPerspectiveGrid>,
+     onImage<&TavImage3::enableDisableAutosetPerspectiveGrid>, 0, false, nullptr, imageCan<&TavImage3::canDisableAutosetPerspectiveGrid>},
+};
+
 constexpr TLAdjustmentMenuCommand kAdjustmentCommands[] = {
     {"TavBriConAdjustment", "adjustBrightnessContrast", "newBrightnessContrastAdjustmentLayer", "Brightness/Contrast..."},
     {"TavHueSaturationAdjustment", "adjustHueSaturation", "newHueSaturationAdjustmentLayer", "Hue/Saturation..."},
@@ -208,5 +363,11 @@ std::span<const TLImageMenuCommand> menu_commands::selectionMenuCommands() { ret
 std::span<const TLImageMenuCommand> menu_commands::selectionTransparencyCommands() { return kSelectionTransparencyCommands; }
 std::span<const TLImageMenuCommand> menu_commands::selectionModifyCommands() { return kSelectionModifyCommands; }
 std::span<const TLImageMenuCommand> menu_commands::selectionTransformCommands() { return kSelectionTransformCommands; }
+std::span<const TLImageMenuCommand> menu_commands::layerMenuCommands() { return kLayerCommands; }
+std::span<const TLImageMenuCommand> menu_commands::layerAlignCommands() { return kLayerAlignCommands; }
+std::span<const TLImageMenuCommand> menu_commands::layerVisibilityCommands() { return kLayerVisibilityCommands; }
+std::span<const TLImageMenuCommand> menu_commands::layerMaskCommands() { return kLayerMaskCommands; }
+std::span<const TLImageMenuCommand> menu_commands::layerEffectsCommands() { return kLayerEffectsCommands; }
+std::span<const TLImageMenuCommand> menu_commands::layerStateCommands() { return kLayerStateCommands; }
 std::span<const TLAdjustmentMenuCommand> menu_commands::adjustmentMenuCommands() { return kAdjustmentCommands; }
 std::span<const TLFilterMenuCommand> menu_commands::filterMenuCommands() { return kFilterCommands; }

@@ -1,9 +1,10 @@
 #pragma once
-// The rows of the Edit and Image menus: each names the action of its menu item, the active image's
+// The rows of the Edit, Image, Selection and Layer menus: each names the action of its menu item, the active image's
 // operation it runs and the image's question that enables it. The rows are plain data; the main
 // menu controller turns them into menu items and validates them by their questions.
 
 #include <QKeyCombination>
+#include <QString>
 
 #include <span>
 
@@ -22,6 +23,10 @@ struct TLImageMenuCommand {
     bool startsGroup = false;
     // The standard action a text field receives instead while the document's commands are blocked.
     const char* standardAction = nullptr;
+    // The check mark: on while the image answers YES; null for an item without one.
+    bool (*isChecked)(const TavImage3& image) = nullptr;
+    // The title the item shows now, set before it is enabled; null for the fixed title.
+    QString (*currentTitle)(const TavImage3& image) = nullptr;
 };
 
 namespace menu_commands {
@@ -33,6 +38,14 @@ std::span<const TLImageMenuCommand> selectionMenuCommands();
 std::span<const TLImageMenuCommand> selectionTransparencyCommands();
 std::span<const TLImageMenuCommand> selectionModifyCommands();
 std::span<const TLImageMenuCommand> selectionTransformCommands();
+// The Layer menu: adding, copying, deleting and arranging layers; the Align submenu; showing and
+// hiding; the Mask and Effects submenus; locks, marks, merging and the attached guides and grids.
+std::span<const TLImageMenuCommand> layerMenuCommands();
+std::span<const TLImageMenuCommand> layerAlignCommands();
+std::span<const TLImageMenuCommand> layerVisibilityCommands();
+std::span<const TLImageMenuCommand> layerMaskCommands();
+std::span<const TLImageMenuCommand> layerEffectsCommands();
+std::span<const TLImageMenuCommand> layerStateCommands();
 }  // namespace menu_commands
 
 // A row of the adjustment commands: the adjustment class both commands start, the quick

@@ -304,6 +304,7 @@ public:
     const QList<TavError>& loadWarnings() const { return m_loadWarnings; }
     // The selected layers in tree order.
     QList<std::shared_ptr<TavMerger>> selectedLayers() const;
+    bool hasSelectedLayers() const { return !selectedLayers().isEmpty(); }
 
     // One change of several parameter sets as one undo step titled "Set <title>"; undoing it
     // applies the values from before. Repeating the change of the same key on the same sets

@@ -1,0 +1,76 @@
+// The main menu's Layer menu: adding layers (empty, from the clipboard, from a file, via copy, cut
+// or merge), groups, duplicating, copying and pasting between documents, deleting, cropping,
+// arranging and aligning, showing and hiding; masks, effects, the locks and marks, merging and
+// the guides and grids attached to layers.
+
+#include "app/shell/TLMacMenu.h"
+
+#include "app/canvas/TavCanvas.h"
+#include "app/documentmodel/TLDocumentController.h"
+#include "app/documentmodel/TLModalRunner.h"
+#include "app/documentmodel/TLPasteboardController.h"
+#include "app/documents/TLFileFormat.h"
+#include "app/documents/TLTypeIdentifiers.h"
+#include "app/shell/TLMenuCommands.h"
+#include "engine/image/TavImage3.h"
+#include "platform/TLSettings.h"
+#include "platform/TavLocalization.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMenu>
+
+namespace {
+// The extensions of every picture type the application reads, as an open panel's filter.
+QString imageFilesNameFilter()
+{
+    const QStringList types = TLFileFormat::supportedImageUTIs();
+    QStringList extensions = TLFileFormat::supportedImageExtensions() + TLFileFormat::rawExtensions() + TLFileFormat::gifExtensions();
+    extensions += {TLFileFormatBMPFileExtension, TLFileFormatICOFileExtension, TLFileFormatPDFFileExtension};
+    extensions.removeDuplicates();
+    QStringList patterns;
+    for (const QString& extension : extensions) {
+        if (types.contains(TLTypeIdentifiers::typeIdentifierForFilenameExtension(extension))) patterns.append(QStringLiteral("*.") + extension);
+    }
+    return TavLocalization::tr("Menu", "Images") + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+}  // namespace
+
+void TLMacMenu::installLayerMenu()
+{
+    const auto text = [](const char* key) { return TavLocalization::tr("Menu", key); };
+    QMenu* menu = addMenu(kLayerMenuTitle);
+    addImageCommands(*menu, menu_commands::layerMenuCommands());
+    addImageCommands(*addSubmenu(*menu, text("Align")), menu_commands::layerAlignCommands());
+    addImageCommands(*menu, menu_commands::layerVisibilityCommands());
+    menu->addSeparator();
+    addImageCommands(*addSubmenu(*menu, text("Mask")), menu_commands::layerMaskCommands());
+    addImageCommands(*addSubmenu(*menu, text("Effects")), menu_commands::layerEffectsCommands());
+    addImageCommands(*menu, menu_commands::layerStateCommands());
+}
+
+void TLMacMenu::addLayerFromOther()
+{
+    QFileDialog panel(QApplication::activeWindow());
+    panel.setOption(QFileDialog::DontUseNativeDialog);
+    // One existing file; no folder is chosen or made.
+    panel.setFileMode(QFileDialog::ExistingFile);
+    panel.setOption(QFileDialog::ReadOnly);
+    panel.setNameFilter(imageFilesNameFilter());
+    if (TLModalRunner::shared().runModal(panel) != QDialog::Accepted) return;
+    addLayersFromFiles(panel.selectedFiles());
+}
+
+void TLMacMenu::addLayersFromFiles(const QStringList& paths)
+{
+    const auto documents = TLDocumentController::sharedDocumentController();
+    for (const QString& path : paths) {
+        const auto image = documents->activeImage();
+        if (!image) continue;
+        const QImage picture = TLPasteboardController::importImageFromFile(path);
+        if (picture.isNull()) return;
+        image->addLayerWithOSImageUndoTitle(picture, QStringLiteral("Import Photo"));
+        if (TLSettings::boolForKey(TLSettingActivateTransformingAfterPhotoImport)) image->editTransform();
+        if (const auto canvas = documents->activeCanvas()) canvas->updateCanvasContent();
+    }
+}
