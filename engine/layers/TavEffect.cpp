@@ -129,6 +129,11 @@ std::shared_ptr<TavMerger> TavEffect::merger() const
     return stack ? stack->merger() : nullptr;
 }
 
+QString TavEffect::description() const
+{
+    return name() + QLatin1Char(' ') + m_properties->description();
+}
+
 bool TavEffect::enabled() const
 {
     const auto layer = merger();

@@ -52,6 +52,8 @@ public:
     QString key() const;
     virtual QString name() const = 0;
     qint64 type() const { return 1; }
+    // For debugging: the display name and every property value.
+    QString description() const;
 
     const std::shared_ptr<TavProperties>& properties() const { return m_properties; }
     std::shared_ptr<TavEffects> effects() const { return m_effects.lock(); }

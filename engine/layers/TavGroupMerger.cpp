@@ -569,12 +569,18 @@ void TavGroupMerger::resizeWithScaleInterpolationResolution(TavPoint scale, int 
             group->resizeWithScaleInterpolationResolution(scale, interpolation, resolution);
         else if (child->isTextType()) child->resizeWithScaleResolution(scale, resolution);
         else if (child->isContentType()) child->resizeWithScaleInterpolation(scale, interpolation);
+        // Effect sizes are in pixels: a shadow's distance or a stroke's width scales with the picture.
+        if (const auto& stack = child->effects()) stack->resizeWithScale(scale);
     }
 }
 
 void TavGroupMerger::transformInterpolation(const TavPerspectiveTransform& transform, int interpolation)
 {
-    for (const auto& child : m_mergersArray) child->transformInterpolation(transform, interpolation);
+    for (const auto& child : m_mergersArray) {
+        child->transformInterpolation(transform, interpolation);
+        // Directions such as a shadow's angle turn and mirror with the layer.
+        if (const auto& stack = child->effects()) stack->transformWithPerspectiveTransform(transform);
+    }
 }
 
 void TavGroupMerger::offsetBy(TavPoint offset)

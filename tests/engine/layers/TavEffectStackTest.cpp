@@ -339,6 +339,79 @@ TEST_F(EffectStackTest, ResizeAndTransformReachEnabledEffectsWithoutUndo)
     EXPECT_EQ(recorder->transforms.first(), QTransform(2, 0.25, 0.5, 3, 0, 0));
     EXPECT_EQ(recorder->registrationWasOn, (QList<bool>{false, false}));
     EXPECT_TRUE(image->undoManager()->isUndoRegistrationEnabled());
+
+    // Resizing or transforming the picture reaches the stacks of the group's children.
+    image->rootLayers()->resizeWithScaleInterpolationResolution({0.5, 0.5}, 1, 72);
+    image->rootLayers()->transformInterpolation(transform, 1);
+    EXPECT_EQ(recorder->scales, (QList<TavPoint>{{2, 3}, {0.5, 0.5}}));
+    EXPECT_EQ(recorder->transforms.size(), 2);
+}
+
+TEST_F(EffectStackTest, FillIsFullWhileTheLayersEffectsAreOffAndPigmentModeRewires)
+{
+    const auto layer = attached();
+    const auto fill = layer->effects()->fillEffect();
+    fill->setValueQuietForKey(0.5f, "opacity");
+    fill->setValueQuietForKey(6, "blending");
+    EXPECT_FLOAT_EQ(fill->fill(), 0.5f);
+    layer->disableEffectsQuiet();
+    EXPECT_FLOAT_EQ(fill->fill(), 1.0f);
+    EXPECT_FLOAT_EQ(value(fill, "opacity"), 0.5f);
+    layer->enableEffectsQuiet();
+
+    image->graphRebuilt();
+    fill->properties()->setFloatForKey(1, "pigmentMode");
+    EXPECT_TRUE(image->graphIsInvalid());
+    EXPECT_TRUE(fill->operationsAreInvalid());
+    EXPECT_EQ(fill->currentBlendMode(), 0) << "pigment mode blends by its own rule";
+    EXPECT_EQ(value(fill, "blending"), 6);
+}
+
+namespace {
+std::shared_ptr<TavEffects> s_libraryDefault;
+std::shared_ptr<TavEffects> libraryDefault() { return s_libraryDefault; }
+}  // namespace
+
+TEST_F(EffectStackTest, TheLibrarysDefaultReachesOnlyALayerThatNeverUsedEffectsAndOnlyOutsideUndo)
+{
+    const auto donor = attached();
+    donor->effects()->dropShadowEffect()->setValueQuietForKey(1, "enabled");
+    donor->effects()->dropShadowEffect()->setValueQuietForKey(0.25f, "opacity");
+    donor->effects()->fillEffect()->setValueQuietForKey(0.1f, "opacity");
+    s_libraryDefault = donor->effects()->copy();
+
+    const auto layer = attached();
+    layer->effects()->fillEffect()->setValueQuietForKey(0.7f, "opacity");
+    const auto used = attached();
+    used->effects()->innerGlowEffect()->setEnabled(true);
+    used->effects()->innerGlowEffect()->setValueQuietForKey(0, "enabled");
+    // No provider, or undo registration on: nothing changes.
+    const auto before = layer->effects();
+    TavUndoManager& undo = *image->undoManager();
+    undo.disableUndoRegistration();
+    layer->effects()->updateDefaults();
+    undo.enableUndoRegistration();
+    EXPECT_EQ(layer->effects(), before) << "no default item";
+    TavEffects::setDefaultItemProvider(&libraryDefault);
+    layer->effects()->updateDefaults();
+    EXPECT_EQ(layer->effects(), before) << "registration on";
+
+    const int steps = undo.undoStepCount();
+    undo.disableUndoRegistration();
+    const auto usedBefore = used->effects();
+    used->effects()->updateDefaults();
+    layer->effects()->updateDefaults();
+    undo.enableUndoRegistration();
+    TavEffects::setDefaultItemProvider(nullptr);
+    s_libraryDefault.reset();
+
+    EXPECT_EQ(used->effects(), usedBefore) << "a stack that once used an effect keeps its own";
+    const auto& replaced = layer->effects();
+    ASSERT_NE(replaced, before);
+    EXPECT_FLOAT_EQ(value(replaced->fillEffect(), "opacity"), 0.7f) << "the layer keeps its own fill";
+    EXPECT_EQ(value(replaced->dropShadowEffect(), "enabled"), 0);
+    EXPECT_FLOAT_EQ(value(replaced->dropShadowEffect(), "opacity"), 0.25f) << "the library's settings, switched off";
+    EXPECT_EQ(undo.undoStepCount(), steps);
 }
 
 TEST_F(EffectStackTest, PropertyValuesAreKeyedByClassNameAndRestoredWithoutUndo)
