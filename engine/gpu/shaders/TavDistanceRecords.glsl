@@ -95,55 +95,41 @@ vec4 distanceRecord(float reach)
 
 // The distance through a record i pixels away that found its source d pixels across, with the
 // uncovered fraction u there. An edge code is its own source: the edge lies between the record and
-// its neighbour on this side (codes of an empty neighbour) or beyond that neighbour (a full one).
-float candidate(float d, float u, float i, bool facesEmptyCodes, bool facesFullCodes)
+// its neighbour towards us when that neighbour is empty, beyond it when it is full. Before us
+// (above, left) that neighbour is the code's far one, after us (below, right) its near one.
+float candidate(vec2 record, float i, bool before)
 {
+    float d = byteOf(record.x);
+    float u = record.y;
     if (!isEdgeCode(d)) return sqrt(d * d + i * i) + u;
-    if (facesEmptyCodes) return i + u;
-    if (facesFullCodes) return i + 1.0 - u;
+    float far = floor((254.0 - d) / 3.0);
+    float facing = before ? far : 254.0 - d - 3.0 * far;
+    if (facing == 0.0) return i + u;
+    if (facing == 1.0) return i + 1.0 - u;
     return kNothingFound;
 }
 
-// Codes whose neighbour towards us (class c of far or near) is empty or full.
-bool farIs(float code, float c)
+// The best distance through the records along step (their pair of channels being those measured
+// across it), from best; every candidate at offset i is at least i, so the sweep stops once the
+// offset reaches the best.
+float sweep(vec2 step, bool rowRecords, float reach, float best)
 {
-    float far = floor((254.0 - code) / 3.0);
-    return far == c;
-}
-
-bool nearIs(float code, float c)
-{
-    float far = floor((254.0 - code) / 3.0);
-    return 254.0 - code - 3.0 * far == c;
-}
-
-float distanceFromRecords(float reach)
-{
-    vec2 dx = vec2(1.0 / float(textureWidth), 0.0);
-    vec2 dy = vec2(0.0, 1.0 / float(textureHeight));
-    if (isEdgeCode(byteOf(texture2D(inputImageTexture, textureCoordinate).r))) return 0.0;
-    float best = kNothingFound;
-    // Every candidate at offset i is at least i: the sweeps stop once the offset reaches the best.
     for (int i = 1; i < 1024; ++i) {
         float offset = float(i);
         if (offset > reach || offset >= best) break;
-        vec4 above = texture2D(inputImageTexture, textureCoordinate - offset * dy);
-        vec4 below = texture2D(inputImageTexture, textureCoordinate + offset * dy);
-        float codeAbove = byteOf(above.r);
-        float codeBelow = byteOf(below.r);
-        // Above us the record's far (lower) neighbour faces us, below us its near (upper) one.
-        best = min(best, candidate(codeAbove, above.g, offset, farIs(codeAbove, 0.0), farIs(codeAbove, 1.0)));
-        best = min(best, candidate(codeBelow, below.g, offset, nearIs(codeBelow, 0.0), nearIs(codeBelow, 1.0)));
-    }
-    for (int i = 1; i < 1024; ++i) {
-        float offset = float(i);
-        if (offset > reach || offset >= best) break;
-        vec4 left = texture2D(inputImageTexture, textureCoordinate - offset * dx);
-        vec4 right = texture2D(inputImageTexture, textureCoordinate + offset * dx);
-        float codeLeft = byteOf(left.b);
-        float codeRight = byteOf(right.b);
-        best = min(best, candidate(codeLeft, left.a, offset, farIs(codeLeft, 0.0), farIs(codeLeft, 1.0)));
-        best = min(best, candidate(codeRight, right.a, offset, nearIs(codeRight, 0.0), nearIs(codeRight, 1.0)));
+        vec4 before = texture2D(inputImageTexture, textureCoordinate - offset * step);
+        vec4 after = texture2D(inputImageTexture, textureCoordinate + offset * step);
+        best = min(best, candidate(rowRecords ? before.rg : before.ba, offset, true));
+        best = min(best, candidate(rowRecords ? after.rg : after.ba, offset, false));
     }
     return best;
+}
+
+// D from the records of the pixel's column (their row distances) and of its row (their column
+// distances); the pixel's own record takes no part. An edge pixel of the centred mode is at 0.
+float distanceFromRecords(float reach)
+{
+    if (isEdgeCode(byteOf(texture2D(inputImageTexture, textureCoordinate).r))) return 0.0;
+    float best = sweep(vec2(0.0, 1.0 / float(textureHeight)), true, reach, kNothingFound);
+    return sweep(vec2(1.0 / float(textureWidth), 0.0), false, reach, best);
 }
