@@ -73,6 +73,16 @@ TEST(DistanceOperationTest, HardBandIsOpaqueToTheRadiusAndFadesOverItsLastPixel)
     }
 }
 
+TEST(DistanceOperationTest, ReachStopsAt244LevelPixels)
+{
+    // Distances beyond 245 would read back as edge codes or as nothing found: a radius of 300
+    // reaches as 244 does.
+    StorageJar jar;
+    const Bytes out(*runDirectly(jar, *distanceKernel(300, 1, 1), paintedStorage(jar, 270, 3, [](int x, int) { return x == 0 ? kCovered : Pixel{}; })));
+    EXPECT_EQ(out.alpha(244, 1), 255);
+    for (const int x : {245, 250, 260}) EXPECT_EQ(out.alpha(x, 1), 0) << x;
+}
+
 TEST(DistanceOperationTest, CentredBandStraddlesHorizontalAndVerticalEdges)
 {
     // Covered above row 10 (or left of column 10); the storage's own borders are edges too, so
