@@ -268,9 +268,10 @@ void QVLayerAndMaskSectionParser::parseChannelImageDataFor(QVLayer& layer)
     }
     if (stream.failed()) return;
     QList<QByteArray> decoded(layer.channels.size());
+    QByteArray* channels = decoded.data();  // detached once, before the workers write into it
     TavParallel::apply(stored.size(), [&](size_t i) {
         const StoredChannel& entry = stored[i];
-        decoded[qsizetype(i)] = decodeChannelImageData(entry.data, entry.compression, entry.width, entry.height, layer.depth).data;
+        channels[i] = decodeChannelImageData(entry.data, entry.compression, entry.width, entry.height, layer.depth).data;
     });
     stored.clear();
     setChannelsDataOfLayer(layer, decoded);
