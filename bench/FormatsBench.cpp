@@ -200,15 +200,18 @@ QByteArray eightLayerDocument(uint16_t compression)
 }
 
 // Opening the document up to its exchange dictionary, every block kept by the storage manager
-// as a temporary storage. The file is in memory (as it is in the page cache).
+// as a temporary storage (0), or the reader alone, its blocks dropped (1). The file is in memory
+// (as it is in the page cache).
 void openEightLayerDocument(benchmark::State& state, uint16_t compression)
 {
     const QByteArray file = eightLayerDocument(compression);
     TavStorageManager& manager = TavStorageManager::sharedInstance();
+    const bool readerAlone = state.range(0) != 0;
     for (auto _ : state) {
         manager.startTemp();
         QVPhotoshopDocumentReader reader(file);
-        reader.setTempDataBlock(manager.tempDataBlock());
+        if (readerAlone) reader.setTempDataBlock([](const QVariantMap&, const QByteArray& pixels) { benchmark::DoNotOptimize(pixels.constData()); });
+        else reader.setTempDataBlock(manager.tempDataBlock());
         const QVariantMap dictionary = reader.serializedDocument();
         if (dictionary.value(QStringLiteral("layers")).toList().size() != 8) state.SkipWithError("the document did not read");
         manager.endTemp();
@@ -217,9 +220,9 @@ void openEightLayerDocument(benchmark::State& state, uint16_t compression)
 }
 
 void BM_PSDReader_Open_8Layers_4096_RLE(benchmark::State& state) { openEightLayerDocument(state, QVLayerAndMaskSectionParser::PackBits); }
-BENCHMARK(BM_PSDReader_Open_8Layers_4096_RLE)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PSDReader_Open_8Layers_4096_RLE)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PSDReader_Open_8Layers_4096_ZIP(benchmark::State& state) { openEightLayerDocument(state, QVLayerAndMaskSectionParser::Zip); }
-BENCHMARK(BM_PSDReader_Open_8Layers_4096_ZIP)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PSDReader_Open_8Layers_4096_ZIP)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

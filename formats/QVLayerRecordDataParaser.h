@@ -20,6 +20,9 @@ class QVLayerRecordDataParaser : public QVGenericParser {
 public:
     // Parses the stream at once; the stream is closed afterwards.
     explicit QVLayerRecordDataParaser(TavInputStream& stream);
+    // The block readers hold the parser itself.
+    QVLayerRecordDataParaser(const QVLayerRecordDataParaser&) = delete;
+    QVLayerRecordDataParaser& operator=(const QVLayerRecordDataParaser&) = delete;
 
     const std::optional<QVLayerMask>& layerMask() const { return m_layerMask; }
     const QString& layerName() const { return m_layerName; }

@@ -163,6 +163,8 @@ void QVPhotoshopDocumentReader::setLayerInformationForDocument()
     const uint32_t layerInfoLength = bytes::readInt32(stream);
     if (layerInfoLength > 0) parseLayersInDocument(layerInfoLength);
     if (stream.failed() || stream.position() >= sectionEnd) return;
+    // 1 to 3 bytes after the layer info are padding.
+    if (sectionEnd - stream.position() < 4) return bytes::skipNumberOfBytes(stream, sectionEnd - stream.position());
     // The global layer mask info, then the additional layer information of the whole document.
     const uint32_t globalMaskLength = bytes::readInt32(stream);
     bytes::skipNumberOfBytes(stream, globalMaskLength);

@@ -486,3 +486,29 @@ TEST(PhotoshopReader, HostileCountsAllocateNoMoreThanTheFileHolds)
     }
 }
 #endif
+
+// The header probe answers the checked header values without reading further, and refuses what
+// the document reader refuses.
+TEST(PhotoshopReader, HeaderProbe)
+{
+    Document file;
+    file.width = 640;
+    file.height = 480;
+    file.depth = 16;
+    file.channels = 4;
+    file.layers = {namedLayer("A")};
+    QVPhotoshopDocumentReader reader(file.bytes().left(26));
+    const auto header = reader.readHeader();
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->width, 640u);
+    EXPECT_EQ(header->height, 480u);
+    EXPECT_EQ(header->depth, 16);
+    EXPECT_EQ(header->numberOfChannels, 4);
+    EXPECT_EQ(header->colorMode, 3u);
+
+    file.colorMode = 9;
+    QVPhotoshopDocumentReader lab(file.bytes());
+    EXPECT_FALSE(lab.readHeader());
+    ASSERT_TRUE(lab.error());
+    EXPECT_EQ(lab.error()->underlying->message, QVPhotoshopDocumentReader::kColorModeReason);
+}
