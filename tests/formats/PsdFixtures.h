@@ -137,6 +137,7 @@ struct Document {
     std::optional<int16_t> layerCount;
     bool withoutLayerSection = false;
     QByteArray globalBlocks;  // additional information after the global layer mask info
+    std::optional<QByteArray> sectionTail;  // what follows the layer info instead of the global information
     uint16_t compositeCompression = 0;
     std::optional<QByteArray> composite;  // planar samples after the compression code; zeros of the size without one
 
@@ -151,7 +152,7 @@ struct Document {
         } else {
             QByteArray info = layers.isEmpty() && !layerCount ? QByteArray() : layerInfo(layers, layerCount);
             if (info.size() % 2) info += '\0';
-            const QByteArray section = be32(uint32_t(info.size())) + info + be32(0) + globalBlocks;
+            const QByteArray section = be32(uint32_t(info.size())) + info + (sectionTail ? *sectionTail : be32(0) + globalBlocks);
             out += be32(uint32_t(section.size())) + section;
         }
         out += be16(compositeCompression);

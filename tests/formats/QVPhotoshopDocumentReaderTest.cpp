@@ -456,6 +456,17 @@ TEST(PhotoshopReader, OddRecordsAreReadSafely)
     EXPECT_FALSE(read.layer(2).mask);
     EXPECT_EQ(read.pixelsNamed(read.layer(2).tempName), hexBytes("010203"));
     EXPECT_EQ(read.blocks.size(), 4);  // three layers and the composite
+
+    // Up to 3 bytes after the layer info are padding, not the start of the global information.
+    Document padded;
+    padded.layers = {namedLayer("A")};
+    padded.sectionTail = QByteArray(2, '\0');
+    padded.width = 1;
+    padded.height = 1;
+    padded.composite = hexBytes("070809");
+    const ReadResult paddedRead = readDocument(padded.bytes());
+    ASSERT_TRUE(paddedRead.document) << paddedRead.reason().toStdString();
+    EXPECT_EQ(paddedRead.pixelsNamed(paddedRead.document->tempName), hexBytes("070809"));
 }
 
 #if TAV_COUNTS_ALLOCATIONS
