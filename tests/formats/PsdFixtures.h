@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -54,6 +55,22 @@ inline QByteArray resource(uint16_t id, const QByteArray& data, const QByteArray
 inline QByteArray resolutionResource(uint32_t fixed)
 {
     return resource(1005, be32(fixed) + be16(1) + be16(1) + be32(fixed) + be16(1) + be16(1));
+}
+
+inline QByteArray beDouble(double value) { return be(std::bit_cast<uint64_t>(value), 8); }
+inline QByteArray beFloat(float value) { return be32(std::bit_cast<uint32_t>(value)); }
+
+// The type tool block of a type layer: transform, a text descriptor with one text item, an empty
+// warp descriptor and the text bounds.
+inline QByteArray typeToolBlock()
+{
+    QByteArray payload = be16(1);
+    for (double v : {1.0, 0.0, 0.0, 1.0, 5.0, 6.0}) payload += beDouble(v);
+    payload += be16(50) + be32(16);
+    payload += be32(0) + be32(0) + "TxLr" + be32(1) + be32(0) + "Txt " + "TEXT" + be32(2) + be16('H') + be16('i');
+    payload += be16(1) + be32(16) + be32(0) + be32(0) + "warp" + be32(0);
+    for (float v : {1.0f, 2.0f, 30.0f, 40.0f}) payload += beFloat(v);
+    return block("TySh", payload);
 }
 
 struct Channel {

@@ -124,3 +124,21 @@ TEST(PhotoshopImport, WithoutACallbackBlocksBecomeWorkingFiles)
     for (const QString& folder : {QStringLiteral("completeImageData"), QStringLiteral("layerData"), QStringLiteral("maskData")})
         zip::deleteTemporaryDirectory(folder);
 }
+
+// A type layer opens as its pixels, with the editable text layer the engine makes from its
+// settings beside it.
+TEST(PhotoshopImport, ATypeLayerKeepsItsPixels)
+{
+    TemporarySettings settings;
+    TavStorageManager& manager = TavStorageManager::sharedInstance();
+    manager.startTemp();
+    Document file;
+    file.layers = {namedLayer(QStringLiteral("type"), typeToolBlock())};
+    QVPhotoshopDocumentReader reader(file.bytes());
+    reader.setTempDataBlock(manager.tempDataBlock());
+    std::optional<TavError> error;
+    const auto image = TavImage3::createWithPSDDictionaryError(reader.serializedDocument(), error);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(childNames(*image->rootLayers()).contains(QStringLiteral("type")));
+    manager.endTemp();
+}
