@@ -4,6 +4,9 @@
 #include "formats/QVHorizontalLineRLEEncoder.h"
 #include "formats/QVLayerAndMaskSectionParser.h"
 #include "formats/QVMultipleChannelsSerializer.h"
+#include "formats/QVPhotoshopDocumentReader.h"
+#include "formats/TavBytes.h"
+#include "engine/storage/TavStorageManager.h"
 #include "platform/TavParallel.h"
 
 #include "PaintLikeBytes.h"
@@ -134,5 +137,92 @@ BENCHMARK(BM_PSDChannels_Interleave_4x4096)->Arg(8)->Arg(16)->Unit(benchmark::kM
 
 void BM_PSDChannels_Interleave_4x1024(benchmark::State& state) { interleavePlanes(state, kChannelPixels / 16); }
 BENCHMARK(BM_PSDChannels_Interleave_4x1024)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// A 4096² RGB document of eight full-canvas RGBA layers, every layer channel stored with the
+// compression, and its PackBits composite, laid out as the format stores them. The four channel
+// contents are shared by the layers.
+QByteArray eightLayerDocument(uint16_t compression)
+{
+    constexpr int kLayers = 8;
+    QList<QByteArray> planes, stored;
+    for (unsigned c = 0; c < 4; ++c) {
+        planes.append(paintLikeChannel(size_t(kChannelPixels), 7 * c));
+        stored.append(compression == QVLayerAndMaskSectionParser::PackBits ? packBitsChannel(planes.last()) : deflated(planes.last()));
+    }
+    QBuffer layerInfo;
+    layerInfo.open(QIODevice::WriteOnly);
+    TavOutputStream info(layerInfo);
+    info.open();
+    bytes::writeUInt16Value(info, kLayers);
+    for (int layer = 0; layer < kLayers; ++layer) {
+        for (uint32_t edge : {0u, 0u, kChannelSide, kChannelSide}) bytes::writeUInt32Value(info, edge);
+        bytes::writeUInt16Value(info, 4);
+        for (int16_t id : {-1, 0, 1, 2}) {
+            bytes::writeSignedInt16Value(info, id);
+            bytes::writeUInt32Value(info, uint32_t(2 + stored[id + 1].size()));
+        }
+        bytes::writeASCIIEncodedString(info, QStringLiteral("8BIMnorm"));
+        for (uint32_t value : {255u, 0u, 0u, 0u}) bytes::writeUInt8Value(info, value);
+        bytes::writeUInt32Value(info, 12);  // no mask, no blending ranges, an empty name
+        bytes::writeRepeatedValueCount(info, 0, 12);
+    }
+    for (int layer = 0; layer < kLayers; ++layer)
+        for (const QByteArray& channel : std::as_const(stored)) {
+            bytes::writeUInt16Value(info, compression);
+            info.write(channel);
+        }
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    TavOutputStream out(file);
+    out.open();
+    bytes::writeASCIIEncodedString(out, QStringLiteral("8BPS"));
+    bytes::writeUInt16Value(out, 1);
+    bytes::writeRepeatedValueCount(out, 0, 6);
+    bytes::writeUInt16Value(out, 3);
+    bytes::writeUInt32Value(out, kChannelSide);
+    bytes::writeUInt32Value(out, kChannelSide);
+    bytes::writeUInt16Value(out, 8);
+    bytes::writeUInt16Value(out, 3);
+    bytes::writeUInt32Value(out, 0);  // colour mode data
+    bytes::writeUInt32Value(out, 0);  // image resources
+    bytes::writeUInt32Value(out, uint32_t(4 + layerInfo.size() + 4));
+    bytes::writeUInt32Value(out, uint32_t(layerInfo.size()));
+    out.write(layerInfo.data());
+    bytes::writeUInt32Value(out, 0);  // global layer mask info
+    // The composite: every channel's row table, then every channel's rows.
+    bytes::writeUInt16Value(out, QVLayerAndMaskSectionParser::PackBits);
+    const qsizetype tableLength = 2 * qsizetype(kChannelSide);
+    QList<QByteArray> composite;
+    for (unsigned c = 0; c < 3; ++c) composite.append(packBitsChannel(planes[qsizetype(c)]));
+    for (const QByteArray& channel : std::as_const(composite)) out.write(channel.left(tableLength));
+    for (const QByteArray& channel : std::as_const(composite)) out.write(channel.mid(tableLength));
+    return file.data();
+}
+
+// Opening the document up to its exchange dictionary, every block kept by the storage manager
+// as a temporary storage (0), or the reader alone, its blocks dropped (1). The file is in memory
+// (as it is in the page cache).
+void openEightLayerDocument(benchmark::State& state, uint16_t compression)
+{
+    const QByteArray file = eightLayerDocument(compression);
+    TavStorageManager& manager = TavStorageManager::sharedInstance();
+    const bool readerAlone = state.range(0) != 0;
+    for (auto _ : state) {
+        manager.startTemp();
+        QVPhotoshopDocumentReader reader(file);
+        if (readerAlone) reader.setTempDataBlock([](const QVariantMap&, const QByteArray& pixels) { benchmark::DoNotOptimize(pixels.constData()); });
+        else reader.setTempDataBlock(manager.tempDataBlock());
+        const QVariantMap dictionary = reader.serializedDocument();
+        if (dictionary.value(QStringLiteral("layers")).toList().size() != 8) state.SkipWithError("the document did not read");
+        manager.endTemp();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 8 * 4 * kChannelPixels);
+}
+
+void BM_PSDReader_Open_8Layers_4096_RLE(benchmark::State& state) { openEightLayerDocument(state, QVLayerAndMaskSectionParser::PackBits); }
+BENCHMARK(BM_PSDReader_Open_8Layers_4096_RLE)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PSDReader_Open_8Layers_4096_ZIP(benchmark::State& state) { openEightLayerDocument(state, QVLayerAndMaskSectionParser::Zip); }
+BENCHMARK(BM_PSDReader_Open_8Layers_4096_ZIP)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include "formats/QVEndiannessConverter.h"
 #include "formats/QVHorizontalLineRLEDecoder.h"
+#include "formats/QVLayerRecordDataParaser.h"
+#include "formats/QVMultipleChannelsSerializer.h"
 #include "formats/TavBytes.h"
 #include "formats/TavDataZIP.h"
+#include "platform/TavParallel.h"
 
 #include <QtEndian>
 
@@ -13,6 +16,30 @@
 namespace {
 
 constexpr uint64_t kZipMaxExpansion = 1032;
+constexpr uint32_t kCompressionCodeLength = 2;
+
+bool isMaskChannel(const QVLayerChannel& channel) { return channel.channelId <= QVLayerChannel::kUserMask; }
+
+// The stored bytes of one channel, read before the layer's channels decode side by side.
+struct StoredChannel {
+    uint16_t compression = QVLayerAndMaskSectionParser::Raw;
+    QByteArray data;
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+
+// Planes of exactly the rectangle's bytes: what a decoder could not give is zeros, what it gave
+// beyond is cut. When no plane holds anything the block stays empty: a rectangle that no stored
+// data fills is no reason to allocate it.
+QList<QByteArray> fittedToRectangle(QList<QByteArray> planes, uint64_t expected)
+{
+    if (std::all_of(planes.cbegin(), planes.cend(), [](const QByteArray& plane) { return plane.isEmpty(); })) return {};
+    for (QByteArray& plane : planes) {
+        if (uint64_t(plane.size()) > expected) plane.truncate(qsizetype(expected));
+        else if (uint64_t(plane.size()) < expected) plane.append(QByteArray(qsizetype(expected) - plane.size(), '\0'));
+    }
+    return planes;
+}
 
 void decode16BitDeltaBytesInRowWidth(uint8_t* row, uint32_t width)
 {
@@ -118,4 +145,159 @@ TavDecodedChannel QVLayerAndMaskSectionParser::readChannelImageData(TavInputStre
     const QByteArray stored = bytes::readDataWithLength(stream, length);
     if (stream.failed()) return {{}, true};
     return decodeChannelImageData(stored, compression, width, height, depth);
+}
+
+QVLayerAndMaskSectionParser::QVLayerAndMaskSectionParser(TavInputStream& stream) : QVGenericParser(stream), m_start(stream.position()) {}
+
+const QList<QVRLEOptimizedLayer>& QVLayerAndMaskSectionParser::layers()
+{
+    if (!m_layers) {
+        const int16_t count = int16_t(bytes::readInt16(inputStream()));
+        m_layers = parseLayersWithCount(uint32_t(std::abs(int32_t(count))), documentColorProfileData);
+    }
+    return *m_layers;
+}
+
+QList<QVLayerChannel> QVLayerAndMaskSectionParser::parseLayerChannelsInformationWithCount(uint16_t count)
+{
+    QList<QVLayerChannel> channels;
+    TavInputStream& stream = inputStream();
+    constexpr uint64_t kChannelRecordLength = 6;
+    if (count * kChannelRecordLength > stream.remaining()) {
+        stream.fail();
+        return channels;
+    }
+    channels.reserve(count);
+    for (uint16_t i = 0; i < count; ++i) {
+        QVLayerChannel channel;
+        channel.channelId = int16_t(bytes::readInt16(stream));
+        channel.channelDataLength = bytes::readInt32(stream);
+        channels.append(channel);
+    }
+    return channels;
+}
+
+QVLayer QVLayerAndMaskSectionParser::readLayerRecord(uint32_t position, const QByteArray& colorProfileData)
+{
+    TavInputStream& stream = inputStream();
+    QVLayer layer;
+    layer.depth = depth;
+    layer.top = bytes::readSignedInt32(stream);
+    layer.left = bytes::readSignedInt32(stream);
+    layer.bottom = bytes::readSignedInt32(stream);
+    layer.right = bytes::readSignedInt32(stream);
+    // Larger rectangles cannot be stored data: they would ask for gigabytes of samples.
+    if (layer.width() > QVPhotoshopDocument::kMaxSide || layer.height() > QVPhotoshopDocument::kMaxSide) stream.fail();
+    layer.channels = parseLayerChannelsInformationWithCount(bytes::readInt16(stream));
+    bytes::readBytes(stream, 4);  // the blend mode signature, not tested
+    layer.blendModeKey = bytes::readASCIIStringWithLength(stream, 4);
+    layer.opacity = bytes::readInt8(stream);
+    layer.clipping = bytes::readInt8(stream);
+    layer.flags = bytes::readInt8(stream);
+    bytes::readBytes(stream, 1);  // filler
+    const uint32_t extraLength = bytes::readInt32(stream);
+    if (extraLength > 0) {
+        const QByteArray extra = bytes::readDataWithLength(stream, extraLength);
+        TavInputStream recordStream(extra);
+        recordStream.open();
+        const QVLayerRecordDataParaser record(recordStream);
+        layer.mask = record.layerMask();
+        layer.name = record.layerName();
+        layer.type = record.layerType();
+        layer.protectionFlags = uint32_t(record.protectionSettings());
+        layer.identifier = record.layerIdentifier();
+        layer.textAttributes = record.textAttributes();
+        layer.textWarp = record.textWarp();
+        layer.textTransformation = record.textTransformation();
+        layer.textCoorinates = record.textCoorinates();
+        if (record.groupBlendModeKey()) layer.blendModeKey = *record.groupBlendModeKey();
+    } else {
+        layer.name = QStringLiteral("Layer %1").arg(position);
+    }
+    layer.numberOfChannelsInImage = numberOfChannelsInImage;
+    layer.colorMode = colorMode;
+    layer.colorProfileData = colorProfileData;
+    if (layer.mask) {
+        if (layer.mask->width() > QVPhotoshopDocument::kMaxSide || layer.mask->height() > QVPhotoshopDocument::kMaxSide) stream.fail();
+        layer.mask->numberOfChannelsInImage = numberOfChannelsInImage;
+        layer.mask->depth = depth;
+        layer.mask->colorMode = colorMode;
+    }
+    return layer;
+}
+
+QList<QVRLEOptimizedLayer> QVLayerAndMaskSectionParser::parseLayersWithCount(uint32_t count, const QByteArray& colorProfileData)
+{
+    QList<QVRLEOptimizedLayer> layers;
+    // The smallest record is 34 bytes: a count that cannot fit is damage, refused before any of
+    // its records is made.
+    constexpr uint64_t kSmallestRecordLength = 34;
+    if (count * kSmallestRecordLength > inputStream().remaining()) {
+        inputStream().fail();
+        return layers;
+    }
+    layers.reserve(count);
+    for (uint32_t i = 0; i < count && !inputStream().failed(); ++i) layers.append({readLayerRecord(i + 1, colorProfileData), {}});
+    for (QVRLEOptimizedLayer& record : layers) {
+        if (inputStream().failed()) break;
+        parseChannelImageDataFor(record.layer);
+    }
+    return layers;
+}
+
+void QVLayerAndMaskSectionParser::parseChannelImageDataFor(QVLayer& layer)
+{
+    TavInputStream& stream = inputStream();
+    // Nothing of a layer outlives this call but where its pixels went.
+    std::vector<StoredChannel> stored(size_t(layer.channels.size()));
+    for (qsizetype i = 0; i < layer.channels.size(); ++i) {
+        const QVLayerChannel& channel = layer.channels.at(i);
+        if (channel.channelDataLength == 0) continue;
+        StoredChannel& entry = stored[size_t(i)];
+        if (channel.channelDataLength < kCompressionCodeLength) {
+            bytes::skipNumberOfBytes(stream, channel.channelDataLength);
+            entry.compression = ZipWithPrediction + 1;  // no room for a code: nothing to decode
+            continue;
+        }
+        entry.compression = bytes::readInt16(stream);
+        entry.data = bytes::readDataWithLength(stream, channel.channelDataLength - kCompressionCodeLength);
+        const bool onMask = isMaskChannel(channel);
+        // A mask channel without mask data has no rectangle: nothing is decoded for it.
+        entry.width = uint32_t(onMask ? (layer.mask ? layer.mask->width() : 0) : layer.width());
+        entry.height = uint32_t(onMask ? (layer.mask ? layer.mask->height() : 0) : layer.height());
+    }
+    if (stream.failed()) return;
+    QList<QByteArray> decoded(layer.channels.size());
+    QByteArray* channels = decoded.data();  // detached once, before the workers write into it
+    TavParallel::apply(stored.size(), [&](size_t i) {
+        const StoredChannel& entry = stored[i];
+        channels[i] = decodeChannelImageData(entry.data, entry.compression, entry.width, entry.height, layer.depth).data;
+    });
+    stored.clear();
+    setChannelsDataOfLayer(layer, decoded);
+}
+
+void QVLayerAndMaskSectionParser::setChannelsDataOfLayer(QVLayer& layer, const QList<QByteArray>& channelsData) const
+{
+    QList<QVLayerChannel> pixelChannels;
+    for (const QVLayerChannel& channel : std::as_const(layer.channels))
+        if (channel.channelId >= QVLayerChannel::kTransparency) pixelChannels.append(channel);
+    QVLayer::moveAlphaChannelToTheEndOfChannelsArray(pixelChannels);
+    const auto dataOfChannel = [&](int16_t channelId) {
+        for (qsizetype i = 0; i < layer.channels.size(); ++i)
+            if (layer.channels.at(i).channelId == channelId) return channelsData.value(i);
+        return QByteArray();
+    };
+    QList<QByteArray> planes;
+    for (const QVLayerChannel& channel : std::as_const(pixelChannels)) planes.append(dataOfChannel(channel.channelId));
+    planes = fittedToRectangle(planes, *channelByteCount(uint32_t(layer.width()), uint32_t(layer.height()), layer.depth));
+    const QByteArray pixels = planes.size() == 1 ? planes.first() : QVMultipleChannelsSerializer::serializeChannelsWithDepth(planes, layer.depth);
+    planes.clear();
+    pixelBlocks::deliver(tempDataBlock, pixelBlocks::kLayerDataFolder, pixels, layer.tempName, layer.layerDataPath,
+                         [&] { return layer.toDictionaryWithBlendingModeMap({}); });
+    if (!layer.mask) return;  // a mask channel without mask data describes nothing
+    const QList<QByteArray> mask = fittedToRectangle({dataOfChannel(QVLayerChannel::kUserMask)},
+                                                     *channelByteCount(uint32_t(layer.mask->width()), uint32_t(layer.mask->height()), layer.depth));
+    pixelBlocks::deliver(tempDataBlock, pixelBlocks::kMaskDataFolder, mask.value(0), layer.mask->tempName, layer.mask->dataPath,
+                         [&] { return layer.mask->toDictionary(); });
 }

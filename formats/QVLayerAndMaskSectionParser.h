@@ -1,20 +1,47 @@
 #pragma once
-// The layer and mask section of a layered document. So far: the decoding of one channel's stored
-// image data (raw, PackBits rows, ZIP, ZIP with prediction) into little-endian samples of exactly
-// the channel's rectangle.
+// The layer info of a layered document: the layer records, bottom first, then every layer's
+// channel image data (raw, PackBits rows, ZIP, ZIP with prediction), decoded one layer at a time
+// into little-endian samples of exactly the channel's rectangle and handed on at once (the
+// layer's channels interleaved, the transparency last; the mask on its own). Every count comes
+// from the file and is checked against what the stream holds: a record or channel that reaches
+// beyond it leaves the stream failed, and the caller refuses the file.
 
+#include "engine/storage/QVPhotoshopDocument.h"
 #include "formats/QVGenericParser.h"
+#include "formats/QVPixelBlockDelivery.h"
 #include "formats/TavDecodedChannel.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <cstdint>
+#include <optional>
 
 class QVLayerAndMaskSectionParser : public QVGenericParser {
 public:
     enum Compression : uint16_t { Raw = 0, PackBits = 1, Zip = 2, ZipWithPrediction = 3 };
 
-    using QVGenericParser::QVGenericParser;
+    // The stream is positioned at the layer count.
+    explicit QVLayerAndMaskSectionParser(TavInputStream& stream);
+
+    // The document's layout, given to every layer before the records are read.
+    uint16_t numberOfChannelsInImage = 3;
+    uint16_t depth = 8;
+    uint32_t colorMode = 3;
+    QByteArray documentColorProfileData;
+    pixelBlocks::TempDataBlock tempDataBlock;
+
+    // The records, bottom first, their pixels delivered; parsed on the first call. A negative
+    // count (which marks a merged transparency this application does not use) counts as its
+    // absolute value.
+    const QList<QVRLEOptimizedLayer>& layers();
+    // Bytes of the layer info consumed so far, channel image data included.
+    int64_t readedBytes() const { return int64_t(inputStream().position() - m_start); }
+
+    QList<QVRLEOptimizedLayer> parseLayersWithCount(uint32_t count, const QByteArray& colorProfileData);
+    QList<QVLayerChannel> parseLayerChannelsInformationWithCount(uint16_t count);
+    // Decodes the layer's channels and delivers its pixels and its mask's.
+    void parseChannelImageDataFor(QVLayer& layer);
 
     // Reads `length` stored bytes (the compression word already read) and decodes them for a
     // width × height rectangle of depth-bit samples. Data that cannot fill the rectangle (raw
@@ -35,4 +62,11 @@ public:
     // Rebuilds the little-endian 32-bit samples of rows stored as four planes of bytes, most
     // significant plane first, in place.
     static void reorder32BitZipDecompressedBytesHeightWidth(uint8_t* bytes, uint32_t height, uint32_t width);
+
+private:
+    QVLayer readLayerRecord(uint32_t position, const QByteArray& colorProfileData);
+    void setChannelsDataOfLayer(QVLayer& layer, const QList<QByteArray>& channelsData) const;
+
+    uint64_t m_start = 0;
+    std::optional<QList<QVRLEOptimizedLayer>> m_layers;
 };

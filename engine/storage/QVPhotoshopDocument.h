@@ -1,21 +1,43 @@
 #pragma once
-// The write-ready model of a layered Photoshop document: the header values and the layer records
-// in file order (bottom first), each channel with its length in the file and the PackBits row
-// table it is written with (the row tables travel with the records). Records share their pixel sources with the builders that made them.
+// The model of a layered Photoshop document, shared by the reader and the writer: the header
+// values and the layer records in file order (bottom first), each channel with its length in the
+// file. The writer fills it from the engine's layers (with the PackBits row table of every channel
+// and the pixel sources it shares with the builders); the reader fills it from a file, delivers
+// the pixels as they are decoded and keeps only where they went. The exchange dictionary that
+// the engine's Photoshop initialisers read is made here.
 
 #include "engine/storage/QVLayerBuilderProtocol.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVariantList>
+#include <QVariantMap>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
 using QVLayerGeneratorPtr = std::shared_ptr<QVLayerBuilderProtocol>;
 
+// The bounds of a type layer's text, in document pixels.
+struct QVCoordinates {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    QVariantMap toDictionary() const;
+};
+
+// The affine transform of a type layer's text.
+struct QVTransformation {
+    double xx = 1, xy = 0, yx = 0, yy = 1, tx = 0, ty = 0;
+    QVariantMap toDictionary() const;
+};
+
 struct QVLayerChannel {
+    // 0, 1, 2 ... colour channels; the transparency and the masks below.
+    static constexpr int16_t kTransparency = -1;
+    static constexpr int16_t kUserMask = -2;
+    static constexpr int16_t kRealUserMask = -3;
     int16_t channelId = 0;
     // Bytes in the file, the 2-byte compression word included.
     uint32_t channelDataLength = 2;
@@ -27,6 +49,17 @@ struct QVLayerMask {
     uint8_t defaultColor = 0;
     uint8_t flags = 0;
     QVLayerGeneratorPtr source;
+    // Read from a file: the layout of the delivered pixels and where they went.
+    uint16_t numberOfChannelsInImage = 0;
+    uint16_t depth = 8;
+    uint32_t colorMode = 3;
+    QString dataPath;
+    QString tempName;
+
+    bool isEnabled() const { return !(flags & kDisabledFlag); }
+    int32_t width() const { return std::max(right - left, 0); }
+    int32_t height() const { return std::max(bottom - top, 0); }
+    QVariantMap toDictionary() const;
 };
 
 struct QVLayer {
@@ -35,6 +68,11 @@ struct QVLayer {
     static constexpr uint8_t kBaseFlags = 0x08;
     static constexpr uint8_t kHiddenFlag = 0x02;
     static constexpr uint8_t kFolderFlags = 0x18;
+    // Lock bits of the protection settings; a negative value locks everything.
+    static constexpr int32_t kLockTransparency = 0x1;
+    static constexpr int32_t kLockPixels = 0x2;
+    static constexpr int32_t kLockPosition = 0x4;
+    static constexpr int32_t kLockNesting = 0x8;
 
     uint32_t colorMode = 3;
     int32_t top = 0, left = 0, bottom = 0, right = 0;
@@ -50,9 +88,37 @@ struct QVLayer {
     QList<QVLayerChannel> channels;
     std::optional<QVLayerMask> mask;
     QVLayerGeneratorPtr source;
+    // Read from a file: the document's layout, the type tool's settings and where the pixels went.
+    uint16_t depth = 8;
+    uint16_t numberOfChannelsInImage = 0;
+    QByteArray colorProfileData;
+    std::optional<QVariantMap> textAttributes;
+    std::optional<QVariantMap> textWarp;
+    std::optional<QVCoordinates> textCoorinates;
+    std::optional<QVTransformation> textTransformation;
+    QString layerDataPath;
+    QString tempName;
 
-    int32_t width() const { return right - left; }
-    int32_t height() const { return bottom - top; }
+    // A rectangle with bottom above top or right left of left is empty.
+    int32_t width() const { return std::max(right - left, 0); }
+    int32_t height() const { return std::max(bottom - top, 0); }
+    bool isVisible() const { return !(flags & kHiddenFlag); }
+    bool isTransparencyLocked() const { return protectionFlags & kLockTransparency; }
+    bool isPixelDataLocked() const { return protectionFlags & kLockPixels; }
+    bool isPositionLocked() const { return protectionFlags & kLockPosition; }
+    bool isNestingLocked() const { return protectionFlags & kLockNesting; }
+    bool areAllSettingsLocked() const { return int32_t(protectionFlags) < 0; }
+    // Colour channels and transparency; masks are not counted.
+    qsizetype numberOfChannels() const;
+    bool containsAlpha() const;
+    void markLayerAsSelected() { selected = true; }
+    // The engine blend mode the map gives the blend mode key; nothing when the map lacks the key.
+    std::optional<int> blendingModeWithMap(const QVariantMap& blendingModeMap) const;
+    // Moves the transparency channel behind the colour channels, where the engine expects it.
+    static void moveAlphaChannelToTheEndOfChannelsArray(QList<QVLayerChannel>& channels);
+
+    QVariantMap toDictionaryWithBlendingModeMap(const QVariantMap& blendingModeMap) const;
+    void setTextSettingsToResultDictionary(QVariantMap& dictionary) const;
 };
 
 struct QVRLEOptimizedLayer {
@@ -76,5 +142,16 @@ struct QVPhotoshopDocument {
     QByteArray colorProfileData;
     // File order: the bottom record first.
     QList<QVRLEOptimizedLayer> layers;
+    // Read from a file: the composite's transparency and where its pixels went.
+    bool containsAlpha = false;
+    QString completeImageDataPath;
+    QString tempName;
+
+    // The exchange dictionary: the header values, where the composite went and, when asked, the
+    // layer tree (topmost first, a group's content in its "layers").
+    QVariantMap toDictionaryWithLayerParsing(bool includeLayers, const QVariantMap& blendingModeMap) const;
+    // The layers from `index` down to the bottom or to the end of the group that `index` is in;
+    // `index` ends below the last layer taken. An end of group at the top level closes nothing.
+    QVariantList serializeLayersStartingAtIndex(qsizetype& index, const QVariantMap& blendingModeMap, bool insideGroup = false) const;
 };
 

@@ -11,22 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <bit>
 #include <cstring>
 
 namespace {
-
-QByteArray zlibCompressed(const QByteArray& data)
-{
-    uLongf length = compressBound(uLong(data.size()));
-    QByteArray out(qsizetype(length), Qt::Uninitialized);
-    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()), 9),
-              Z_OK);
-    out.resize(qsizetype(length));
-    return out;
-}
 
 QByteArray bigEndian16(std::initializer_list<uint16_t> values)
 {

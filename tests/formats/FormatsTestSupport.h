@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <functional>
 #include <memory>
 
@@ -21,6 +23,17 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(cons
 #endif
 
 inline QByteArray hexBytes(const char* text) { return QByteArray::fromHex(QByteArray(text)); }
+
+// The bytes deflated into a zlib stream, as the ZIP compressions of layered documents store them.
+inline QByteArray zlibCompressed(const QByteArray& data)
+{
+    uLongf length = compressBound(uLong(data.size()));
+    QByteArray out(qsizetype(length), Qt::Uninitialized);
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()), 9),
+              Z_OK);
+    out.resize(qsizetype(length));
+    return out;
+}
 
 // An open input stream over the bytes.
 inline std::unique_ptr<TavInputStream> streamOver(const QByteArray& data)

@@ -1,0 +1,144 @@
+#include "engine/image/TavImage3.h"
+#include "engine/layers/TavGroupMerger.h"
+#include "engine/layers/TavRootLayers.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/storage/TavStorageManager.h"
+#include "formats/QVPhotoshopDocumentReader.h"
+#include "formats/TavDataZIP.h"
+#include "tests/formats/PsdFixtures.h"
+#include "tests/support/TemporarySettings.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace psdFixture;
+
+namespace {
+
+QStringList childNames(const TavGroupMerger& group)
+{
+    QStringList names;
+    for (const auto& child : group.mergersArray()) names.append(child->name());
+    return names;
+}
+
+// A background, a group holding a masked layer, and a hidden layer on top; 4 × 3 pixels.
+Document layeredDocument()
+{
+    Document file;
+    file.width = 4;
+    file.height = 3;
+    Layer background = rawLayer(4, 3, {{-1, 255}, {0, 10}, {1, 20}, {2, 30}});
+    background.blocks = unicodeNameBlock(QStringLiteral("Background"));
+    Layer masked = rawLayer(2, 2, {{-1, 255}, {0, 200}, {1, 0}, {2, 0}});
+    masked.blocks = unicodeNameBlock(QStringLiteral("Masked"));
+    masked.mask = Mask{0, 0, 1, 2, 255, 0, 20};
+    masked.channels.append({-2, 0, hexBytes("8040")});
+    Layer end = rawLayer(0, 0, {});
+    end.blocks = sectionBlock(3);
+    Layer group = rawLayer(0, 0, {});
+    group.blocks = unicodeNameBlock(QStringLiteral("Group")) + sectionBlock(1, "pass");
+    Layer hidden = rawLayer(1, 1, {{0, 1}, {1, 2}, {2, 3}});
+    hidden.blocks = unicodeNameBlock(QStringLiteral("Hidden"));
+    hidden.flags = 0x02;
+    file.layers = {background, end, masked, group, hidden};
+    return file;
+}
+
+}  // namespace
+
+// The import road: every block becomes a temporary storage under its name while the phase lasts,
+// and the engine builds the layer tree from the exchange dictionary.
+TEST(PhotoshopImport, BlocksBecomeTemporaryStoragesAndTheEngineBuildsTheLayers)
+{
+    TemporarySettings settings;
+    TavStorageManager& manager = TavStorageManager::sharedInstance();
+    manager.startTemp();
+    QVPhotoshopDocumentReader reader(layeredDocument().bytes());
+    reader.setTempDataBlock(manager.tempDataBlock());
+    const QVariantMap dictionary = reader.serializedDocument();
+    ASSERT_FALSE(dictionary.isEmpty()) << (reader.error() ? reader.error()->underlying->message.toStdString() : "");
+
+    QStringList names{dictionary.value(QStringLiteral("tempName")).toString()};
+    for (const QVRLEOptimizedLayer& record : reader.document()->layers) {
+        names.append(record.layer.tempName);
+        if (record.layer.mask) names.append(record.layer.mask->tempName);
+    }
+    for (const QString& name : names) EXPECT_TRUE(manager.tempStorageWithName(name).has_value()) << name.toStdString();
+    // The group's records carry no pixels: the null marker stands for them.
+    EXPECT_TRUE(manager.tempStorageWithName(reader.document()->layers.at(3).layer.tempName)->isNullPlaceholder());
+
+    std::optional<TavError> error;
+    const auto image = TavImage3::createWithPSDDictionaryError(dictionary, error);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), TavSize(4, 3));
+    const TavRootLayers& root = *image->rootLayers();
+    EXPECT_EQ(childNames(root), QStringList({"Background", "Group", "Hidden"}));
+    const auto& group = static_cast<const TavGroupMerger&>(*root.mergersArray().at(1));
+    EXPECT_EQ(childNames(group), QStringList({"Masked", "Mask"}));
+    EXPECT_FALSE(root.mergersArray().at(2)->isEnabled());
+    EXPECT_TRUE(root.mergersArray().at(2)->isSelected());
+
+    manager.endTemp();
+    for (const QString& name : names) EXPECT_FALSE(manager.tempStorageWithName(name).has_value());
+}
+
+// A file without layers opens as one "Background" layer made from the composite.
+TEST(PhotoshopImport, ALayerlessFileOpensAsItsComposite)
+{
+    TemporarySettings settings;
+    TavStorageManager& manager = TavStorageManager::sharedInstance();
+    manager.startTemp();
+    Document flat;
+    flat.width = 2;
+    flat.height = 1;
+    flat.composite = hexBytes("010211122122");
+    QVPhotoshopDocumentReader reader(flat.bytes());
+    reader.setTempDataBlock(manager.tempDataBlock());
+    std::optional<TavError> error;
+    const auto image = TavImage3::createWithPSDDictionaryError(reader.serializedDocument(), error);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(childNames(*image->rootLayers()), QStringList({"Background"}));
+    manager.endTemp();
+}
+
+// Without a callback the blocks become working files in the folders named after them.
+TEST(PhotoshopImport, WithoutACallbackBlocksBecomeWorkingFiles)
+{
+    Document file = layeredDocument();
+    QVPhotoshopDocumentReader reader(file.bytes());
+    const QVariantMap dictionary = reader.serializedDocument();
+    const QString composite = dictionary.value(QStringLiteral("completeImageDataPath")).toString();
+    EXPECT_EQ(QFileInfo(composite).dir().dirName(), QStringLiteral("completeImageData"));
+    const QVariantMap hidden = dictionary.value(QStringLiteral("layers")).toList().at(0).toMap();
+    const QString layerPath = hidden.value(QStringLiteral("layerDataPath")).toString();
+    EXPECT_EQ(QFileInfo(layerPath).dir().dirName(), QStringLiteral("layerData"));
+    QFile layerFile(layerPath);
+    ASSERT_TRUE(layerFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(layerFile.readAll(), hexBytes("010203"));
+    EXPECT_FALSE(hidden.contains(QStringLiteral("tempName")));
+    const QVariantMap group = dictionary.value(QStringLiteral("layers")).toList().at(1).toMap();
+    const QVariantMap mask = group.value(QStringLiteral("layers")).toList().at(0).toMap().value(QStringLiteral("mask")).toMap();
+    EXPECT_EQ(QFileInfo(mask.value(QStringLiteral("dataPath")).toString()).dir().dirName(), QStringLiteral("maskData"));
+    for (const QString& folder : {QStringLiteral("completeImageData"), QStringLiteral("layerData"), QStringLiteral("maskData")})
+        zip::deleteTemporaryDirectory(folder);
+}
+
+// A type layer opens as its pixels, with the editable text layer the engine makes from its
+// settings beside it.
+TEST(PhotoshopImport, ATypeLayerKeepsItsPixels)
+{
+    TemporarySettings settings;
+    TavStorageManager& manager = TavStorageManager::sharedInstance();
+    manager.startTemp();
+    Document file;
+    file.layers = {namedLayer(QStringLiteral("type"), typeToolBlock())};
+    QVPhotoshopDocumentReader reader(file.bytes());
+    reader.setTempDataBlock(manager.tempDataBlock());
+    std::optional<TavError> error;
+    const auto image = TavImage3::createWithPSDDictionaryError(reader.serializedDocument(), error);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(childNames(*image->rootLayers()).contains(QStringLiteral("type")));
+    manager.endTemp();
+}
