@@ -7,6 +7,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "ui/dock/TLDockRegistry.h"
 #include "ui/dock/TLDockView.h"
+#include "util/TavColorAdditions.h"
 
 #include <algorithm>
 
@@ -26,6 +27,11 @@ TLRootDockController::TLRootDockController(QObject* parent) : QObject(parent)
 {
     auto* view = new TLDockView;
     view->setObjectName(QStringLiteral("TLRootDockView"));
+    // The dock view draws nothing: the separator gaps show the dark window behind the docks.
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, color::qColor(color::tavloraDarkestGrayColor()));
+    view->setPalette(palette);
+    view->setAutoFillBackground(true);
     view->setDelegate(this);
     setView(view);
     setWidth(minWidth());
