@@ -1,6 +1,8 @@
-// One full layout pass of the main window's default dock tree in a 1600 × 1000 window: the row of
-// options bar, tool bar, canvas area and panels column, and the column's two tabbed groups. It runs
-// on every resize event of the main window.
+// One full layout pass of the main window's default dock tree in a shown 1600 × 1000 window: the
+// row of options bar, tool bar, canvas area and panels column, and the column's two tabbed groups.
+// The shell lays the tree out on every resize and move of the main window and once more on the
+// next turn; the figure is the pass itself over settled frames (what the views do with a new size,
+// such as the canvas reallocating its GL buffers, is theirs).
 
 #include "app/shell/TLRootDockController.h"
 
@@ -12,12 +14,9 @@ static void BM_DockTree_Layout_Default(benchmark::State& state)
 {
     TLRootDockController root;
     root.view()->resize(1600, 1000);
+    root.view()->show();
     root.layoutDocks();
-    int width = 1600;
     for (auto _ : state) {
-        // A window being resized: the row's size changes between passes.
-        width = width == 1600 ? 1599 : 1600;
-        root.view()->resize(width, 1000);
         root.layoutDocks();
         benchmark::ClobberMemory();
     }

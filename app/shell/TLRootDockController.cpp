@@ -134,6 +134,7 @@ void TLRootDockController::addCanvasDock(std::shared_ptr<TLDockController> dock)
     if (!dock) return;
     int index = 0;
     if (const auto space = getDockByClassName(kCanvasSpaceClassName)) {
+        if (space == dock) return;
         index = std::max(getIndexOfChild(space.get()), 0);
         removeDock(space);
     } else {

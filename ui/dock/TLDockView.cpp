@@ -1,5 +1,6 @@
 #include "ui/dock/TLDockView.h"
 
+#include <QChildEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -12,7 +13,6 @@ void TLDockView::updateSeparatorTrackingRects()
     if (!m_delegate) return;
     m_trackingRects = m_delegate->separatorRects();
     for (const QRect& separator : m_trackingRects) m_separatorIsHorizontal = separator.width() > separator.height();
-    trackPointer(mapFromGlobal(QCursor::pos()));
 }
 
 void TLDockView::removeTrackingRects() { m_trackingRects.clear(); }
@@ -65,6 +65,24 @@ void TLDockView::mouseReleaseEvent(QMouseEvent* event)
     }
     m_dragging = false;
     if (!m_moveCursor) setCursor(Qt::ArrowCursor);
+}
+
+void TLDockView::childEvent(QChildEvent* event)
+{
+    QWidget::childEvent(event);
+    if (event->added() && event->child()->isWidgetType()) event->child()->installEventFilter(this);
+}
+
+bool TLDockView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter && watched->parent() == this) setPointerOverSeparator(nullptr);
+    return QWidget::eventFilter(watched, event);
+}
+
+void TLDockView::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    setPointerOverSeparator(nullptr);
 }
 
 void TLDockView::finalizeDragging(QPointF offset)

@@ -37,6 +37,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The gaps are the only parts of the view its docks leave uncovered: the pointer leaves a gap
+    // into a dock's view (Qt tells only the dock) or out of the window.
+    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     // Enters or leaves a separator rectangle as the pointer moves.
