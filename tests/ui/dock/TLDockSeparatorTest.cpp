@@ -70,6 +70,27 @@ TEST_F(RootDockTest, DefaultTreeFillsTheWindow)
     EXPECT_EQ(frameOf("TLCanvasSpaceController"), QRect(41, 33, 903, 767));
 }
 
+TEST_F(RootDockTest, CanvasAreaHoldsOneDockAtItsPlace)
+{
+    const auto space = root.getDockByClassName(QStringLiteral("TLCanvasSpaceController"));
+    const size_t registered = root.docksArray().size();
+    // The dock already in place stays, view and all.
+    root.addCanvasDock(space);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(root.canvasDock(), space);
+    EXPECT_EQ(root.getIndexOfChild(space.get()), 2);
+    ASSERT_TRUE(space->view());
+    EXPECT_EQ(root.docksArray().size(), registered);
+
+    // Another takes its index; the one replaced leaves the row and the registry.
+    const auto other = TLDockRegistry::createWithClassName(QStringLiteral("TLCanvasSpaceController"));
+    root.addCanvasDock(other);
+    EXPECT_EQ(root.getIndexOfChild(other.get()), 2);
+    EXPECT_FALSE(space->isDocked());
+    EXPECT_EQ(root.docksArray().size(), registered);
+    EXPECT_EQ(root.getDockByClassName(QStringLiteral("TLCanvasSpaceController")), other);
+}
+
 TEST_F(RootDockTest, RowDragKeepsThePanelsColumnWithinItsLimits)
 {
     root.separatorWillStartDraggingAtPoint(QPointF(946, 400));
