@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <mutex>
 
 namespace color {
 
@@ -51,7 +52,55 @@ TavColor colorByAssigningColorSpaceSrgbOutput(const TavColor& color, const QByte
     return TavColor(printed.redF(), printed.greenF(), printed.blueF(), color.alpha());
 }
 
-TavColor brushPreviewBackgroundColor() { return TavColor::grey(0.1, 1); }
+QColor qColor(const TavColor& color)
+{
+    return QColor::fromRgbF(float(color.red()), float(color.green()), float(color.blue()), float(color.alpha()));
+}
+
+TavColor tavloraDarkestGrayColor() { return TavColor::grey(0.1, 1); }
 TavColor tavloraDarkerGrayColor() { return TavColor::grey(0.2, 1); }
+TavColor tavloraDarkGrayColor() { return TavColor::grey(0.35, 1); }
+TavColor tavloraLightGrayerColor() { return TavColor::grey(0.15, 1); }
+TavColor tavloraGrayLineColor() { return TavColor::grey(0.4, 1); }
+TavColor tavloraLightGrayColor() { return TavColor::grey(0.8, 1); }
+TavColor tavloraLighterGrayColor() { return TavColor::grey(0.9, 1); }
+TavColor tavloraToolIconColor() { return TavColor::grey(0.7, 1); }
+TavColor tavloraYellowColor() { return {1, 1, 0, 1}; }
+TavColor tavloraOrangeColor() { return {0.9, 0.45, 0, 1}; }
+TavColor tavloraDarkOrangeColor() { return {0.5, 0.25, 0, 1}; }
+TavColor tavloraLightCheckersColor1() { return TavColor::grey(1.0, 1); }
+TavColor tavloraLightCheckersColor2() { return TavColor::grey(0.85, 1); }
+float tavloraCanvasCheckersColor1() { return 0.9f; }
+float tavloraCanvasCheckersColor2() { return 0.8f; }
+TavColor brushPreviewBackgroundColor() { return TavColor::grey(0.1, 1); }
+TavColor brushPreviewBrushColor() { return TavColor::grey(0.8, 1); }
+TavColor curveAdjustmentLineColor() { return TavColor::white(); }
+
+namespace {
+QBrush checkersPattern(double squareSize, const TavColor& color1, const TavColor& color2)
+{
+    QImage bitmap = exif::imageWithCheckersSizeColor1Color2(squareSize, color1, color2).bitmap();
+    bitmap.setDevicePixelRatio(exif::screenScale());
+    return QBrush(bitmap);
+}
+}  // namespace
+
+const QBrush& tavloraLightCheckersPattern()
+{
+    static std::once_flag once;
+    static QBrush pattern;
+    std::call_once(once, [] { pattern = checkersPattern(4, tavloraLightCheckersColor1(), tavloraLightCheckersColor2()); });
+    return pattern;
+}
+
+const QBrush& tavloraCanvasCheckersPattern()
+{
+    static std::once_flag once;
+    static QBrush pattern;
+    std::call_once(once, [] {
+        pattern = checkersPattern(8, TavColor::grey(tavloraCanvasCheckersColor1(), 1), TavColor::grey(tavloraCanvasCheckersColor2(), 1));
+    });
+    return pattern;
+}
 
 }  // namespace color

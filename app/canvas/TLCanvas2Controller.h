@@ -71,8 +71,8 @@ public:
     void setInfoText(const QString& text);
     // The bar shows the active tool again.
     void updateToolDescription();
-    int widthType() const override { return kFill; }
-    int heightType() const override { return kFill; }
+    int widthType() const override { return TLDockSizeFill; }
+    int heightType() const override { return TLDockSizeFill; }
 
     bool enabled() const { return m_enabled; }
     // Disabling drops the display view's frame; enabling lets the ticks draw again.

@@ -1,11 +1,14 @@
 #include "app/shell/TLCanvasSpaceController.h"
 
+#include "ui/dock/TLDockRegistry.h"
+#include "util/TavColorAdditions.h"
+
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 
 namespace {
-// The grey the canvas shows around a picture.
-constexpr float kCanvasSpaceGrey = 26.0f / 255.0f;
+const bool kCanvasSpaceRegistered =
+    TLDockRegistry::registerClassName(QStringLiteral("TLCanvasSpaceController"), [] { return TLCanvasSpaceController::create(); });
 
 // Drawn with GL like the canvas that takes its place: the main window composes with GL from its
 // first show, and docking the first canvas does not make the window anew (which would also take
@@ -15,7 +18,8 @@ protected:
     void paintGL() override
     {
         QOpenGLFunctions* gl = context()->functions();
-        gl->glClearColor(kCanvasSpaceGrey, kCanvasSpaceGrey, kCanvasSpaceGrey, 1.0f);
+        const auto grey = static_cast<float>(color::tavloraDarkestGrayColor().red());
+        gl->glClearColor(grey, grey, grey, 1.0f);
         gl->glClear(GL_COLOR_BUFFER_BIT);
     }
 };

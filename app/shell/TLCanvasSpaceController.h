@@ -1,6 +1,6 @@
 #pragma once
-// The dock that stands in the canvas slot while no document's canvas is shown: an empty space of
-// the canvas's background colour.
+// The dock that stands in the canvas area while no document's canvas is shown: an empty space in
+// the theme's darkest grey, filling what the row leaves.
 
 #include "app/canvas/TLDockController.h"
 
@@ -9,8 +9,8 @@
 class TLCanvasSpaceController : public TLDockController {
 public:
     static std::shared_ptr<TLCanvasSpaceController> create();
-    int widthType() const override { return kFill; }
-    int heightType() const override { return kFill; }
+    int widthType() const override { return TLDockSizeFill; }
+    int heightType() const override { return TLDockSizeFill; }
 
 private:
     TLCanvasSpaceController() = default;

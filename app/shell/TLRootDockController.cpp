@@ -1,39 +1,171 @@
 #include "app/shell/TLRootDockController.h"
 
-#include "app/canvas/TLDockController.h"
+#include "app/canvas/TLCanvas2Controller.h"
+#include "app/canvas/TLCanvasView.h"
+#include "app/canvas/TavCanvas.h"
 #include "app/shell/TLCanvasSpaceController.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
+#include "ui/dock/TLDockRegistry.h"
+#include "ui/dock/TLDockView.h"
+#include "util/TavColorAdditions.h"
 
-#include <QWidget>
+#include <algorithm>
 
-TLRootDockController::TLRootDockController(QObject* parent) : QObject(parent), m_view(new QWidget)
+namespace {
+const QString kCanvasSpaceClassName = QStringLiteral("TLCanvasSpaceController");
+const QString kPanelsGroupClassName = QStringLiteral("TLPanelsGroupController");
+
+QVariantMap dockEntry(const QString& className, const QVariantMap& values = {})
 {
-    m_view->setObjectName(QStringLiteral("TLRootDockView"));
+    QVariantMap entry = values;
+    entry.insert(QStringLiteral("class"), className);
+    return entry;
+}
+}  // namespace
+
+TLRootDockController::TLRootDockController(QObject* parent) : QObject(parent)
+{
+    auto* view = new TLDockView;
+    view->setObjectName(QStringLiteral("TLRootDockView"));
+    // The dock view draws nothing: the separator gaps show the dark window behind the docks.
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, color::qColor(color::tavloraDarkestGrayColor()));
+    view->setPalette(palette);
+    view->setAutoFillBackground(true);
+    view->setDelegate(this);
+    setView(view);
+    setWidth(minWidth());
+    setHeight(minHeight());
+    commitRequestedSize();
+    processDocksParent(defaultDockConfiguration(), *this);
 }
 
 TLRootDockController::~TLRootDockController()
 {
-    m_canvasDock.reset();
-    if (m_view && !m_view->parent()) delete m_view;
+    if (TLDockView* view = dockView()) view->setDelegate(nullptr);
 }
 
-void TLRootDockController::addCanvasDock(std::shared_ptr<TLDockController> dock)
-{
-    if (!dock || dock == m_canvasDock) return;
-    if (m_canvasDock && m_canvasDock->view()) {
-        QWidget* old = m_canvasDock->view();
-        old->hide();
-        // The canvas space is made anew each time; a canvas view waits here for its next show.
-        if (std::dynamic_pointer_cast<TLCanvasSpaceController>(m_canvasDock)) old->deleteLater();
-    }
-    m_canvasDock = std::move(dock);
-    QWidget* view = m_canvasDock->view();
-    if (!view) return;
-    if (view->parentWidget() != m_view) view->setParent(m_view);
-    view->setGeometry(m_view->rect());
-    view->show();
-}
+TLDockView* TLRootDockController::dockView() const { return static_cast<TLDockView*>(view()); }
 
 void TLRootDockController::layoutDocks()
 {
-    if (m_canvasDock && m_canvasDock->view()) m_canvasDock->view()->setGeometry(m_view->rect());
+    TLDockController::layoutDocks();
+    if (TLDockView* view = dockView()) view->updateSeparatorTrackingRects();
+}
+
+// ---- Building ---------------------------------------------------------------------------------
+
+QVariantList TLRootDockController::defaultDockConfiguration()
+{
+    const auto active = [](int value) { return QVariantMap{{QStringLiteral("active"), value}}; };
+    const QVariantList colorsAndBrushes{dockEntry(QStringLiteral("TLSwatchesPanelController"), active(1)),
+                                        dockEntry(QStringLiteral("TLBrushesPanelController"), active(0))};
+    const QVariantList layers{dockEntry(QStringLiteral("TLLayersPanelController"), active(1))};
+    const QVariantList groups{
+        dockEntry(QStringLiteral("TLPanelsTabbedController"), {{QStringLiteral("height"), 300}, {QStringLiteral("array"), colorsAndBrushes}}),
+        dockEntry(QStringLiteral("TLPanelsTabbedController"), {{QStringLiteral("height"), 200}, {QStringLiteral("array"), layers}})};
+    return {dockEntry(QStringLiteral("TLOptions2Controller")), dockEntry(QStringLiteral("TLTools2Controller")), dockEntry(kCanvasSpaceClassName),
+            dockEntry(kPanelsGroupClassName, {{QStringLiteral("width"), 252}, {QStringLiteral("array"), groups}})};
+}
+
+void TLRootDockController::processDocksParent(const QVariantList& docks, TLDockController& parent)
+{
+    for (qsizetype position = 0; position < docks.size(); ++position) {
+        const QVariantMap entry = docks.at(position).toMap();
+        const auto dock = createDockWithClassName(entry.value(QStringLiteral("class")).toString());
+        if (!dock) continue;
+        if (const QVariant width = entry.value(QStringLiteral("width")); width.isValid()) {
+            dock->setWidth(width.toInt());
+            dock->setRequestedWidth(dock->width());
+        }
+        if (const QVariant height = entry.value(QStringLiteral("height")); height.isValid()) {
+            dock->setHeight(height.toInt());
+            dock->setRequestedHeight(dock->height());
+        }
+        if (entry.value(QStringLiteral("active")).toBool()) dock->setActive(true);
+        // Left-out entries before this one leave no hole.
+        parent.dockChildAtIndex(dock, static_cast<int>(std::min<qsizetype>(position, qsizetype(parent.childDocks().size()))));
+        if (const QVariant children = entry.value(QStringLiteral("array")); children.isValid()) processDocksParent(children.toList(), *dock);
+    }
+}
+
+// ---- The registry ------------------------------------------------------------------------------
+
+std::shared_ptr<TLDockController> TLRootDockController::createDockWithClassName(const QString& className)
+{
+    auto dock = TLDockRegistry::createWithClassName(className);
+    if (dock) m_docksArray.push_back(dock);
+    return dock;
+}
+
+void TLRootDockController::removeDock(const std::shared_ptr<TLDockController>& dock)
+{
+    if (!dock) return;
+    if (TLDockController* parent = dock->parentDock()) parent->undockChild(dock.get());
+    std::erase(m_docksArray, dock);
+    // A canvas dock lives on with its document; any other dock goes with its view.
+    if (!std::dynamic_pointer_cast<TLCanvas2Controller>(dock) && dock->view()) dock->view()->deleteLater();
+}
+
+void TLRootDockController::removeDockWithClassName(const QString& className) { removeDock(getDockByClassName(className)); }
+
+bool TLRootDockController::doesDockExistsWithClassName(const QString& className) const { return getDockByClassName(className) != nullptr; }
+
+std::shared_ptr<TLDockController> TLRootDockController::getDockByClassName(const QString& className) const
+{
+    const auto found = std::find_if(m_docksArray.begin(), m_docksArray.end(),
+                                    [&className](const auto& dock) { return TLDockRegistry::classNameOf(*dock) == className; });
+    return found == m_docksArray.end() ? nullptr : *found;
+}
+
+std::vector<std::shared_ptr<TLCanvas2Controller>> TLRootDockController::getAllCanvasDocks() const
+{
+    std::vector<std::shared_ptr<TLCanvas2Controller>> canvases;
+    for (const auto& dock : m_docksArray) {
+        if (typeid(*dock) == typeid(TLCanvas2Controller)) canvases.push_back(std::static_pointer_cast<TLCanvas2Controller>(dock));
+    }
+    return canvases;
+}
+
+// ---- The canvas area ----------------------------------------------------------------------------
+
+void TLRootDockController::addCanvasDock(std::shared_ptr<TLDockController> dock)
+{
+    if (!dock) return;
+    int index = 0;
+    if (const auto space = getDockByClassName(kCanvasSpaceClassName)) {
+        if (space == dock) return;
+        index = std::max(getIndexOfChild(space.get()), 0);
+        removeDock(space);
+    } else {
+        bool alreadyInPlace = false;
+        for (const auto& canvas : getAllCanvasDocks()) {
+            if (!canvas->isDocked()) continue;
+            index = getIndexOfChild(canvas.get());
+            if (canvas == dock) alreadyInPlace = true;
+            else removeDock(canvas);
+        }
+        if (alreadyInPlace) return;
+    }
+    m_docksArray.push_back(dock);
+    dockChildAtIndex(std::move(dock), index);
+}
+
+std::shared_ptr<TLDockController> TLRootDockController::canvasDock() const
+{
+    const auto found = std::find_if(childDocks().begin(), childDocks().end(), [](const auto& child) {
+        return dynamic_cast<const TLCanvasSpaceController*>(child.get()) || dynamic_cast<const TLCanvas2Controller*>(child.get());
+    });
+    return found == childDocks().end() ? nullptr : *found;
+}
+
+void TLRootDockController::showPanelsGroup(bool shown)
+{
+    if (const auto panels = getDockByClassName(kPanelsGroupClassName)) panels->setHidden(!shown);
+    layoutDocks();
+}
+
+void TLRootDockController::separatorDidEndDragging()
+{
+    if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->updateCanvasFrame();
 }

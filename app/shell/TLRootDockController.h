@@ -1,34 +1,77 @@
 #pragma once
-// The least root of the main window's dock tree: one view holding one canvas slot, in which the
-// active document's canvas dock or the empty canvas space stands. Canvas views that leave the slot
-// stay in the view, hidden (their GL surfaces live on); the canvas space goes when replaced.
+// The root of the main window's dock tree: a row holding the options bar across the top, the
+// tool bar at the left, the canvas area and the panels column behind a separator at the right.
+// It creates the docks by class name and keeps every dock it created in a registry, so docks can
+// be found and removed by name; it puts a document's canvas dock, or the empty canvas space, in
+// the place of the canvas area; and it is the separator delegate of its row: dragging the gap
+// between the canvas area and the panels column resizes the column.
+//
+// Canvas docks that leave the row keep their views in the root view, hidden, so that their GL
+// surfaces live on for the next showing; other docks removed from the registry lose their views.
 // Main thread only.
 
+#include "app/canvas/TLDockController.h"
+#include "ui/dock/TLDockSeparatorDelegate.h"
+#include "ui/dock/TLDockSeparatorDrag.h"
+
 #include <QObject>
-#include <QPointer>
+#include <QVariantList>
 
 #include <memory>
+#include <vector>
 
-class QWidget;
-class TLDockController;
+class TLCanvas2Controller;
+class TLDockView;
 
-class TLRootDockController : public QObject {
+class TLRootDockController : public QObject, public TLDockController, public TLDockSeparatorDelegate {
 public:
+    // The tree of the default configuration, built at once.
     explicit TLRootDockController(QObject* parent = nullptr);
     ~TLRootDockController() override;
 
-    QWidget* view() const { return m_view; }
-    // The dock takes the slot, in place of the one that stood there.
+    int containerType() const override { return TLDockContainerRow; }
+    int widthType() const override { return TLDockSizeFill; }
+    int heightType() const override { return TLDockSizeFill; }
+    // The layout pass, then the separator gaps are tracked anew.
+    void layoutDocks() override;
+    TLDockView* dockView() const;
+
+    // The options bar, the tool bar, the canvas space and the panels column 252 wide holding the
+    // "Colors" and "Brushes" group (300 high, "Colors" shown) and the "Layers" group (200 high).
+    static QVariantList defaultDockConfiguration();
+    // Creates the docks of the array (elements {"class", "width", "height", "active", "array"})
+    // and docks each into the parent at its position before creating its own children. An element
+    // whose class is unknown is left out with its children.
+    void processDocksParent(const QVariantList& docks, TLDockController& parent);
+
+    // The registry: every dock created here or added as a canvas dock, in creation order.
+    std::shared_ptr<TLDockController> createDockWithClassName(const QString& className);
+    const std::vector<std::shared_ptr<TLDockController>>& docksArray() const { return m_docksArray; }
+    void removeDock(const std::shared_ptr<TLDockController>& dock);
+    void removeDockWithClassName(const QString& className);
+    // Exactly the named class; subclasses do not count.
+    bool doesDockExistsWithClassName(const QString& className) const;
+    std::shared_ptr<TLDockController> getDockByClassName(const QString& className) const;
+    std::vector<std::shared_ptr<TLCanvas2Controller>> getAllCanvasDocks() const;
+
+    // The dock takes the canvas area's place in the row, in place of the canvas space or the
+    // canvas dock docked there; a dock already in place changes nothing.
     void addCanvasDock(std::shared_ptr<TLDockController> dock);
-    const std::shared_ptr<TLDockController>& canvasDock() const { return m_canvasDock; }
-    // The slot fills the view.
-    void layoutDocks();
-    // One slot and no panels: nothing is requested, stored or grouped yet.
-    void commitChildRequestedSizes() {}
+    // The dock standing in the canvas area: a document's canvas dock or the canvas space.
+    std::shared_ptr<TLDockController> canvasDock() const;
+    // The panels column is left out of the layout (its gap stays) or taken in again.
+    void showPanelsGroup(bool shown);
+    // The configuration is not stored yet: nothing to save.
     void saveDockConfiguration() {}
-    void showPanelsGroup(bool shown) { (void)shown; }
+
+    QList<QRect> separatorRects() const override { return TLDockSeparatorDrag::separatorRects(*this); }
+    void separatorWillStartDraggingAtPoint(QPointF point) override { m_drag.start(*this, point); }
+    void separatorDraggedByOffset(QPointF offset) override { m_drag.dragByOffset(*this, offset); }
+    // The active canvas re-reads its frame.
+    void separatorDidEndDragging() override;
+    const std::vector<std::shared_ptr<TLDockController>>& draggedDocks() const { return m_drag.draggedDocks(); }
 
 private:
-    QPointer<QWidget> m_view;
-    std::shared_ptr<TLDockController> m_canvasDock;
+    std::vector<std::shared_ptr<TLDockController>> m_docksArray;
+    TLDockSeparatorDrag m_drag;
 };

@@ -95,7 +95,9 @@ protected:
         // The recording host in place of the application's.
         TLDocumentHost::setShared(host);
         host->window = window;
-        window->resize(900, 700);
+        // A canvas area of 900 × 700 less the title strip, beside the tool bar, below the options bar
+        // and left of the panels column with its gap.
+        window->resize(900 + 41 + 252 + 4, 700 + 33);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         // The window's shortcuts answer only in the active window; Xvfb has no window manager to activate it.

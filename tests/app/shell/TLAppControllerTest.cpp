@@ -95,6 +95,9 @@ protected:
         return controller->infoLabel()->isVisible() ? controller->infoLabel()->text() : QString();
     }
     QWidget* slotView() const { return app->rootDockController()->canvasDock()->view(); }
+    // The canvas area of the root row in a content view of the size: right of the 41-point tool
+    // bar, below the 33-point options bar, left of the 252-point panels column and its gap.
+    static QRect canvasAreaIn(const QSize& content) { return {41, 33, content.width() - 41 - 4 - 252, content.height() - 33}; }
 
     static constexpr int kMaxTicksToProcess = 500;
     // Autosaves, drafts and the replacement journal go to this test's own data folder.
@@ -113,9 +116,9 @@ TEST_F(AppControllerTest, StartsWithTheEmptyCanvasSpaceAndNoDocument)
     EXPECT_EQ(app->mainWindow(), window);
     EXPECT_TRUE(std::dynamic_pointer_cast<TLCanvasSpaceController>(app->rootDockController()->canvasDock()));
     EXPECT_TRUE(window->isAncestorOf(slotView()) && slotView()->isVisible());
-    // The root view and its slot fill the content view once the delayed layout ran.
+    // The root view fills the content view once the delayed layout ran, the canvas space its canvas area.
     EXPECT_EQ(app->rootDockController()->view()->geometry(), window->contentView()->rect());
-    EXPECT_EQ(slotView()->geometry(), window->contentView()->rect());
+    EXPECT_EQ(slotView()->geometry(), canvasAreaIn(window->contentView()->size()));
     EXPECT_EQ(documents->autosavingDelay(), TLDocumentController::kAutosavingDelay);
 
     // Without an active document Undo has nothing to take back.
@@ -196,7 +199,7 @@ TEST_F(AppControllerTest, DocksAreLaidOutAgainFrom700By449On)
         const QRect slotBefore = slotView()->geometry();
         window->contentView()->resize(c.content);
         EXPECT_EQ(app->rootDockController()->view()->geometry(), QRect(QPoint(), c.content));
-        EXPECT_EQ(slotView()->geometry(), c.laidOut ? QRect(QPoint(), c.content) : slotBefore);
+        EXPECT_EQ(slotView()->geometry(), c.laidOut ? canvasAreaIn(c.content) : slotBefore);
     }
 }
 

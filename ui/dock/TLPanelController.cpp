@@ -1,0 +1,10 @@
+#include "ui/dock/TLPanelController.h"
+
+#include "ui/controls/TLLightGrayView.h"
+
+TLPanelController::TLPanelController(const QString& layoutName)
+{
+    auto* view = new TLLightGrayView;
+    view->setObjectName(layoutName);
+    setView(view);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The button of a slot holding any other preset item.
+
+#include "ui/presets/TLPropertyObjectButton.h"
+
+class TLGenericPresetButton : public TLPropertyObjectButton {
+public:
+    explicit TLGenericPresetButton(QWidget* parent = nullptr) : TLPropertyObjectButton(parent) {}
+};

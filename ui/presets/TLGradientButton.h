@@ -1,0 +1,15 @@
+#pragma once
+// The button of a gradient slot: a click opens the gradient editor, modally at the button when it is
+// a modal editor's button, else the application's shared editor.
+
+#include "ui/presets/TLPropertyObjectButton.h"
+
+class TLGradientButton : public TLPropertyObjectButton {
+public:
+    explicit TLGradientButton(QWidget* parent = nullptr) : TLPropertyObjectButton(parent) {}
+    bool modalEditor() const { return m_modalEditor; }
+    void setModalEditor(bool modal) { m_modalEditor = modal; }
+
+private:
+    bool m_modalEditor = false;
+};
