@@ -12,30 +12,12 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QStyleHints>
 
 #include <algorithm>
 
 using namespace tltree;
-
-namespace {
-
-// Restores a value when the scope ends, whichever way it ends.
-template <class T>
-class ScopedValue {
-public:
-    ScopedValue(T& slot, T value) : m_slot(slot), m_old(std::exchange(slot, value)) {}
-    ~ScopedValue() { m_slot = m_old; }
-    ScopedValue(const ScopedValue&) = delete;
-    ScopedValue& operator=(const ScopedValue&) = delete;
-
-private:
-    T& m_slot;
-    T m_old;
-};
-
-}  // namespace
 
 QColor TLTreeTableView::backgroundColor()
 {
@@ -215,7 +197,7 @@ void TLTreeTableView::recycleAll()
 
 void TLTreeTableView::placeRows()
 {
-    const ScopedValue<bool> layingOut(m_layingOut, true);
+    const QScopedValueRollback<bool> layingOut(m_layingOut, true);
     recycleAll();
     if (m_numberOfRows == 0) return;
     const qint64 first = std::max<qint64>(verticalOffset() / m_rowHeight, 0);
@@ -332,7 +314,7 @@ void TLTreeTableView::leftMouseDown(QMouseEvent& event)
     const QPoint point = event.position().toPoint();
     const qint64 row = rowAtPoint(point);
     if (row < 0) return;
-    const ScopedValue<uint64_t> modifiers(m_currentEventModifierFlags, mapped.modifierFlags);
+    const QScopedValueRollback<uint64_t> modifiers(m_currentEventModifierFlags, mapped.modifierFlags);
     endEditingOfRow(row);
     m_pressPoint = point;
     selectForPress(row, event.modifiers());
@@ -364,7 +346,7 @@ void TLTreeTableView::rightMouseDown(QMouseEvent& event)
     if (!activeDocumentCanShowMenu()) return;
     const qint64 row = rowAtPoint(event.position().toPoint());
     if (row < 0) return;
-    const ScopedValue<uint64_t> modifiers(m_currentEventModifierFlags, mapped.modifierFlags);
+    const QScopedValueRollback<uint64_t> modifiers(m_currentEventModifierFlags, mapped.modifierFlags);
     if (QLineEdit* field = textFieldOfCell(viewAtColumnRowMakeIfNecessary(0, row, false))) field->setReadOnly(true);
     if (!isRowSelected(row) && m_outlineViewDelegate) m_outlineViewDelegate->outlineViewDidSelectRow(*this, row);
     QMenu* menu = menuForEvent(event);

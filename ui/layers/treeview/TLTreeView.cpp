@@ -95,36 +95,40 @@ void TLTreeView::expandItem(const TLTreeItemPtr& item)
     for (const TLTreeItemPtr& child : m_treeNodeCollectionController->childrenForItem(item)) expandItem(child);
 }
 
+std::shared_ptr<TLTreeNode> TLTreeView::shownTreeNodeForItem(const TLTreeItemPtr& item)
+{
+    if (!m_treeNodeCollectionController) return nullptr;
+    const qint64 row = m_treeNodeCollectionController->indexForItem(item);
+    return row == kNotFound ? nullptr : treeNodeForIndex(row);
+}
+
+TLTreeNodeCollectionManager::RowsHandler TLTreeView::layOutAgain()
+{
+    return [this](const IndexSet&) {
+        if (m_treeTableView) m_treeTableView->setNeedsLayout();
+    };
+}
+
 void TLTreeView::expandRowForItemExpandChildren(const TLTreeItemPtr& item, bool expandChildren)
 {
-    if (!m_treeNodeCollectionController) return;
-    const qint64 row = m_treeNodeCollectionController->indexForItem(item);
-    if (row == kNotFound) return;
-    if (const auto node = treeNodeForIndex(row)) expandCellForTreeNodeExpandChildren(node, expandChildren);
+    if (const auto node = shownTreeNodeForItem(item)) expandCellForTreeNodeExpandChildren(node, expandChildren);
 }
 
 void TLTreeView::expandCellForTreeNodeExpandChildren(const std::shared_ptr<TLTreeNode>& treeNode, bool expandChildren)
 {
-    if (!m_treeNodeCollectionController || !treeNode) return;
-    m_treeNodeCollectionController->expandRowForItemExpandChildrenUpdates(treeNode->item(), expandChildren, [this](const IndexSet&) {
-        if (m_treeTableView) m_treeTableView->setNeedsLayout();
-    });
+    if (m_treeNodeCollectionController && treeNode)
+        m_treeNodeCollectionController->expandRowForItemExpandChildrenUpdates(treeNode->item(), expandChildren, layOutAgain());
 }
 
 void TLTreeView::collapseRowForItemExpandChildren(const TLTreeItemPtr& item, bool collapseChildren)
 {
-    if (!m_treeNodeCollectionController) return;
-    const qint64 row = m_treeNodeCollectionController->indexForItem(item);
-    if (row == kNotFound) return;
-    if (const auto node = treeNodeForIndex(row)) collapseCellForTreeNodeCollapseChildren(node, collapseChildren);
+    if (const auto node = shownTreeNodeForItem(item)) collapseCellForTreeNodeCollapseChildren(node, collapseChildren);
 }
 
 void TLTreeView::collapseCellForTreeNodeCollapseChildren(const std::shared_ptr<TLTreeNode>& treeNode, bool collapseChildren)
 {
-    if (!m_treeNodeCollectionController || !treeNode) return;
-    m_treeNodeCollectionController->collapseRowForItemCollapseChildrenUpdates(treeNode->item(), collapseChildren, [this](const IndexSet&) {
-        if (m_treeTableView) m_treeTableView->setNeedsLayout();
-    });
+    if (m_treeNodeCollectionController && treeNode)
+        m_treeNodeCollectionController->collapseRowForItemCollapseChildrenUpdates(treeNode->item(), collapseChildren, layOutAgain());
 }
 
 void TLTreeView::selectRowForItemAnimated(const TLTreeItemPtr& item, bool animated)
@@ -203,9 +207,7 @@ qint64 TLTreeView::levelForCellForItem(const TLTreeItemPtr& item)
 
 bool TLTreeView::isCellForItemExpanded(const TLTreeItemPtr& item)
 {
-    if (!m_treeNodeCollectionController) return false;
-    const qint64 row = m_treeNodeCollectionController->indexForItem(item);
-    const auto node = row == kNotFound ? nullptr : treeNodeForIndex(row);
+    const auto node = shownTreeNodeForItem(item);
     return node && node->expanded();
 }
 

@@ -109,6 +109,10 @@ public:
 
 private:
     void detachTableView();
+    // The node of an item that has a row; nothing for one that is unknown or inside a collapsed item.
+    std::shared_ptr<TLTreeNode> shownTreeNodeForItem(const TLTreeItemPtr& item);
+    // Lays the list out again after the shadow tree changed.
+    TLTreeNodeCollectionManager::RowsHandler layOutAgain();
 
     TLTreeViewDataSource* m_dataSource = nullptr;
     TLTreeViewDelegate* m_delegate = nullptr;
