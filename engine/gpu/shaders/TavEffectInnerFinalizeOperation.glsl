@@ -1,6 +1,6 @@
 // The colours of an inner effect from its mask (input 1) and the layer's content (input 2), by
 // colouring mode ("reversed"): 1 the colour outside the mask, 2 the repeated pattern (or the
-// colour everywhere without one), 3 the colour over the mask and the content together, 4 the
+// colour everywhere without one), 3 the colour wherever the mask reaches, else the content's alpha, 4 the
 // shadow colour (inputColor2) by input 1's red, else the highlight colour by its green; any other
 // mode the colour over the mask.
 varying vec2 textureCoordinate;
@@ -34,7 +34,10 @@ void main()
             return;
         }
     } else if (reversed == 3) {
-        alpha = max(mask.a, texture2D(inputImageTexture2, textureCoordinate2).a);
+        // The stack masks this result with the band once more, and that mask carries the band's
+        // partial coverage: within the band the colour is whole, or an antialiased edge pixel would
+        // show at its coverage squared.
+        alpha = mask.a > 0.0 ? 1.0 : texture2D(inputImageTexture2, textureCoordinate2).a;
     } else if (reversed == 4) {
         if (mask.r > 0.0) {
             color = inputColor2;

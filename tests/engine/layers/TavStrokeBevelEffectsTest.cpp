@@ -160,9 +160,7 @@ TEST_F(StrokeBevelTest, StrokeOutlinesTheLayer)
     expectNear(render({20, 30}), {128, 128, 128, 255}, "half over the layer", 2);
     expectNear(render({20, 31}), kBlack, "last covered row", 1);
     expectNear(render({20, 32}), kBlack, "first empty row", 1);
-    // The subgraph masks the stroke by its band once more: outside the layer the half row shows at
-    // a quarter.
-    expectNear(render({20, 33}), {0, 0, 191, 255}, "half over the background", 2);
+    expectNear(render({20, 33}), {0, 0, 128, 255}, "half over the background", 2);
     expectNear(render({20, 35}), kBlue, "empty, untouched", 0);
 }
 
