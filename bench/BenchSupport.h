@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 // The engine's document controller for a fixture's life. The one found at the start goes back at
@@ -65,8 +66,10 @@ inline void benchTimeTilePass(benchmark::State& state, TavOperation2& operation,
 
 // Times one 512 x 512 tile of the kernel as the graph runs it: every phase over the tile and its
 // margins, each phase reading the one before, all finished on the GPU. One untimed run first
-// builds what the kernel makes on first use.
-inline void benchTimeKernelTile512(benchmark::State& state, TavOperation2& kernel)
+// builds what the kernel makes on first use. The input holds bytes of no pattern unless paint
+// gives it pixels (from x, y within the tile and its margins).
+inline void benchTimeKernelTile512(benchmark::State& state, TavOperation2& kernel,
+                                   const std::function<std::array<uint8_t, 4>(int, int)>& paint = nullptr)
 {
     const TavRect region = kernel.sourceRectFromRectInLevel(TavRect(0, 0, 512, 512), 1);
     std::array<std::shared_ptr<TavStorage2>, 3> storages;
@@ -79,7 +82,13 @@ inline void benchTimeKernelTile512(benchmark::State& state, TavOperation2& kerne
         state.SkipWithError("no memory for the tile");
         return;
     }
-    for (uint64_t i = 0; i < storages[0]->sizeInBytes(); ++i) storages[0]->data8()[i] = uint8_t(i * 7 + 3) | 0x40;
+    if (paint) {
+        for (int y = 0; y < int(region.height()); ++y)
+            for (int x = 0; x < int(region.width()); ++x)
+                std::memcpy(storages[0]->data8() + size_t(y) * size_t(storages[0]->bytesPerRow()) + size_t(x) * 4, paint(x, y).data(), 4);
+    } else {
+        for (uint64_t i = 0; i < storages[0]->sizeInBytes(); ++i) storages[0]->data8()[i] = uint8_t(i * 7 + 3) | 0x40;
+    }
     storages[0]->unlock();
     const TavRect whole(TavPoint(), region.size);
     const auto tile = [&] {

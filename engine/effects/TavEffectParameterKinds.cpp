@@ -17,6 +17,13 @@ void showAsPercent(TavProperty& property)
     property.setDisplayUnit(TavUnitPercent);
 }
 
+void showInPixels(TavProperty& property)
+{
+    property.setIncrementStep(1);
+    property.setDefaultUnit(TavUnitPixels);
+    property.setDisplayUnit(TavUnitPixels);
+}
+
 float angleUnderTransform(float angle, const QTransform& transform)
 {
     // The linear part alone: a move of the layer turns nothing.

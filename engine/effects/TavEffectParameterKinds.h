@@ -14,6 +14,8 @@ namespace effectparameter {
 
 // Shown in percent, stepping by a hundredth.
 void showAsPercent(TavProperty& property);
+// A size in whole pixels, stepping by one.
+void showInPixels(TavProperty& property);
 // The direction of the transform's linear part applied to the unit vector at the angle, brought
 // into -pi <= angle < pi: a horizontal mirror turns 0 into -pi.
 float angleUnderTransform(float angle, const QTransform& transform);

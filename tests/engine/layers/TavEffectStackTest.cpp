@@ -129,9 +129,11 @@ TEST_F(EffectStackTest, TheFillFollowsItsOwnersBlendModesAndEveryKindStartsOff)
         EXPECT_EQ(effect->type(), 1);
         const auto color = std::dynamic_pointer_cast<TavColorPresetItem>(effect->colorItem());
         EXPECT_EQ(color != nullptr, effect->needsColor());
-        // New colour items are green; the colour overlay starts white.
+        // New colour items are green; the colour overlay and the bevel's highlights start white,
+        // the stroke black.
+        const QMap<QString, TavColor> ownColors{{"colorOverlay", TavColor(1, 1, 1, 1)}, {"bevelEmboss", TavColor(1, 1, 1, 1)}, {"stroke", TavColor(0, 0, 0, 1)}};
         if (color) {
-            EXPECT_EQ(color->color(), effect->key() == "colorOverlay" ? TavColor(1, 1, 1, 1) : TavColor(0, 1, 0, 1));
+            EXPECT_EQ(color->color(), ownColors.value(effect->key(), TavColor(0, 1, 0, 1)));
         }
     }
     EXPECT_EQ(keys, TavEffects::allEffectKeys());
@@ -178,17 +180,14 @@ TEST_F(EffectStackTest, QueriesLookAtTheFillOpacityAndTheBevelsPosition)
         {1,
          {effects->colorOverlayEffect(), effects->gradientOverlayEffect(), pattern, innerShadow, effects->innerGlowEffect()},
          {effects->dropShadowEffect(), effects->outerGlowEffect(), bevel}},
-        {3,
-         {effects->colorOverlayEffect(), effects->gradientOverlayEffect(), pattern, innerShadow, effects->innerGlowEffect()},
-         {effects->dropShadowEffect(), effects->outerGlowEffect()}},
     };
     for (const Case& c : cases) {
         bevel->setValueQuietForKey(float(c.position), "position");
         EXPECT_EQ(effects->innerEffectsWithoutFill(), c.inner) << c.position;
         EXPECT_EQ(effects->outerEffects(), c.outer) << c.position;
     }
-    bevel->setValueQuietForKey(1, "enabled");
-    EXPECT_FALSE(effects->isAnyInnerEffectEnabled() || effects->isAnyOuterEffectEnabled()) << "a bevel in neither chain is not drawn";
+    bevel->setValueQuietForKey(3, "position");
+    EXPECT_EQ(bevel->properties()->integerForKey("position"), 2) << "a bevel is inside or outside, nothing else";
 }
 
 TEST_F(EffectStackTest, SwitchingAnEffectRewiresAndMarksItUsedOnlyWhileTheLayersEffectsAreOn)
