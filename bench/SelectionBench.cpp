@@ -3,8 +3,8 @@
 // the marching ants: a trace of a disc and of noise, and the rebuild of the 24 groups for a new
 // drag offset.
 
-#include "engine/image/TavImage3.h"
-#include "engine/layers/TavSelectable.h"
+#include "SelectionBenchDocument.h"
+
 #include "engine/layers/TavSelectionRenderer.h"
 #include "engine/layers/TavSelectionShapeProcessor.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -20,39 +20,6 @@
 
 namespace {
 
-constexpr int kSide = 4096;
-
-class SelectionDocument {
-public:
-    SelectionDocument() : image(TavImage3::createWithSize(TavSize(kSide, kSide))), mask(image->selectable())
-    {
-        TavSelectionRenderer::setActiveViewSource([] {
-            return TavSelectionRenderer::View{QTransform::fromScale(0.25, 0.25), TavSize(1024, 1024), 3};
-        });
-    }
-    ~SelectionDocument()
-    {
-        TavSelectionRenderer::setActiveViewSource(nullptr);
-        image->undoManager()->removeAllActions();
-    }
-    // Mask values written straight into the tiles.
-    template <class F>
-    void paint(F valueAt)
-    {
-        const auto storage = TavStorage2::createWithSizeColorFormat(TavSize(kSide, kSide), TavColor::clear(), 1);
-        storage->allocRAM();
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x) storage->data8()[qsizetype(y) * storage->bytesPerRow() + x] = valueAt(x, y);
-        storage->markNotPlain();
-        mask->getTiledBuffer()->applyRAMStorageWithRect(*storage, TavRect(0, 0, kSide, kSide));
-        storage->cleanup();
-        mask->updateMarchingAnts();
-    }
-
-    std::shared_ptr<TavImage3> image;
-    std::shared_ptr<TavSelectable> mask;
-};
-
 QList<TavPoint> lassoPoints(int count)
 {
     QList<TavPoint> points;
@@ -62,18 +29,6 @@ QList<TavPoint> lassoPoints(int count)
         points.append(TavPoint(2048 + radius * std::cos(angle), 2048 + radius * std::sin(angle)));
     }
     return points;
-}
-
-// The undo steps a command keeps are dropped outside the timing.
-template <class Command>
-void runCommand(benchmark::State& state, SelectionDocument& document, Command command)
-{
-    for (auto _ : state) {
-        command();
-        state.PauseTiming();
-        document.image->undoManager()->removeAllActions();
-        state.ResumeTiming();
-    }
 }
 
 void BM_Selection_SelectRect_4096(benchmark::State& state)

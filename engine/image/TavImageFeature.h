@@ -17,7 +17,8 @@ public:
 
     // The registered class name; the helper actions act only on the feature they name.
     virtual QString featureClassName() const = 0;
-    const QString& name() const { return m_name; }
+    // The display name; kinds with a name of their own answer it whatever was set.
+    virtual QString name() const { return m_name; }
     void setName(const QString& name) { m_name = name; }
     // The feature window's class; none without a window.
     virtual QString controllerName() const { return {}; }

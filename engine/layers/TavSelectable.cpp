@@ -5,6 +5,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavRedMaskMonoOperation.h"
 #include "engine/layers/TavCanvasRequests.h"
+#include "engine/layers/TavSelectionModifyProcessor.h"
 #include "engine/layers/TavSelectionRenderer.h"
 #include "engine/layers/TavSelectionShapeProcessor.h"
 #include "engine/layers/TavTransformable2.h"
@@ -51,7 +52,9 @@ void TavSelectable::commonInit()
 {
     m_combineMode = kCombineNew;
     m_viewMode = kViewMarchingAnts;
-    m_shapeProcessor = TavSelectionShapeProcessor::createWithSelection(std::static_pointer_cast<TavSelectable>(self()));
+    const auto selection = std::static_pointer_cast<TavSelectable>(self());
+    m_shapeProcessor = TavSelectionShapeProcessor::createWithSelection(selection);
+    m_modifyProcessor = TavSelectionModifyProcessor::createWithSelection(selection);
     setNameQuiet(QStringLiteral("Selectable"));
     createViewNode();
 }

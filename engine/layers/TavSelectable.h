@@ -22,6 +22,7 @@
 
 class TavSelectableDelegate;
 class TavSelectionRenderer;
+class TavSelectionModifyProcessor;
 class TavSelectionShapeProcessor;
 
 class TavSelectable : public TavLoadContentMerger {
@@ -108,8 +109,8 @@ public:
     // Runs the mask's own pixels through a command without an undo step, so that the ants, the
     // flags and the observers catch up with pixels loaded from a file.
     void selectFromSelf();
-    // Modify commands: their pixel work comes with the modify processor; until then each records
-    // its undo step and tells the canvas, keeping the stored selection.
+    // Modify commands: the undo step, the modify processor's passes over the mask's tiles, and the
+    // change announced; the working storage and the stored selection are left alone.
     void expandWithRadiusKeepSmoothness(int radius, bool keepSmoothness);
     void contractWithRadiusKeepSmoothness(int radius, bool keepSmoothness);
     void smoothWithRadiusKeepSmoothness(int radius, bool keepSmoothness);
@@ -175,11 +176,12 @@ private:
     void runShapeCommand(const char* titleKey, int radius, const TavRect& bounds, const std::function<void(int border)>& work);
     // A command of the standard sequence whose pixel work is the processor's pass.
     void runCommand(const char* table, const char* titleKey, bool dropsStoredSelection, const std::function<void()>& work);
-    void runModifyCommand(const char* titleKey);
+    void runModifyCommand(const char* titleKey, const std::function<void(TavSelectionModifyProcessor&)>& work);
     void clearWorkingStorage();
 
     std::unique_ptr<TavSelectionRenderer> m_selectionRendererLazy;
     std::unique_ptr<TavSelectionShapeProcessor> m_shapeProcessor;
+    std::unique_ptr<TavSelectionModifyProcessor> m_modifyProcessor;
     std::weak_ptr<TavSelectableDelegate> m_delegate;
     bool m_needAntsRender = true;
     bool m_lockedToWrite = false;

@@ -1,11 +1,13 @@
 // The selection commands: each records its undo step, takes the working storage, has the shape
-// processor change it and writes it back.
+// processor change it and writes it back; the modify commands instead have the modify processor
+// rewrite the mask's tiles directly.
 
 #include "engine/layers/TavSelectable.h"
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/layers/TavSelectableDelegate.h"
 #include "engine/layers/TavSelectionRenderer.h"
+#include "engine/layers/TavSelectionModifyProcessor.h"
 #include "engine/layers/TavSelectionShapeProcessor.h"
 #include "engine/properties/TavUndoStepGuard.h"
 #include "engine/storage/TavStorage2.h"
@@ -331,14 +333,34 @@ void TavSelectable::selectFromSelf()
     postSelect();
 }
 
-void TavSelectable::runModifyCommand(const char* titleKey)
+void TavSelectable::runModifyCommand(const char* titleKey, const std::function<void(TavSelectionModifyProcessor&)>& work)
 {
     addUndoWithTitle(TavLocalization::tr("Menu", titleKey));
+    work(*m_modifyProcessor);
     finalizeChange();
 }
 
-void TavSelectable::expandWithRadiusKeepSmoothness(int, bool) { runModifyCommand("ExpandSelection"); }
-void TavSelectable::contractWithRadiusKeepSmoothness(int, bool) { runModifyCommand("ContractSelection"); }
-void TavSelectable::smoothWithRadiusKeepSmoothness(int, bool) { runModifyCommand("SmoothSelection"); }
-void TavSelectable::borderWithRadius(int) { runModifyCommand("BorderSelection"); }
-void TavSelectable::blurWithRadius(int) { runModifyCommand("FeatherSelection"); }
+void TavSelectable::expandWithRadiusKeepSmoothness(int radius, bool keepSmoothness)
+{
+    runModifyCommand("ExpandSelection", [&](TavSelectionModifyProcessor& processor) { processor.expandWithRadiusKeepSmoothness(radius, keepSmoothness); });
+}
+
+void TavSelectable::contractWithRadiusKeepSmoothness(int radius, bool keepSmoothness)
+{
+    runModifyCommand("ContractSelection", [&](TavSelectionModifyProcessor& processor) { processor.contractWithRadiusKeepSmoothness(radius, keepSmoothness); });
+}
+
+void TavSelectable::smoothWithRadiusKeepSmoothness(int radius, bool keepSmoothness)
+{
+    runModifyCommand("SmoothSelection", [&](TavSelectionModifyProcessor& processor) { processor.smoothWithRadiusKeepSmoothness(radius, keepSmoothness); });
+}
+
+void TavSelectable::borderWithRadius(int radius)
+{
+    runModifyCommand("BorderSelection", [&](TavSelectionModifyProcessor& processor) { processor.borderWithRadius(radius); });
+}
+
+void TavSelectable::blurWithRadius(int radius)
+{
+    runModifyCommand("FeatherSelection", [&](TavSelectionModifyProcessor& processor) { processor.blurWithRadius(radius); });
+}

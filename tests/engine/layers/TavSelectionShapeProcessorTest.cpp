@@ -1,71 +1,16 @@
 // The pixel work of the selection commands: whole-mask passes, the combine of a source by mode
 // and by alpha or luminance, the antialiased shapes and the temporary border of feathered shapes.
 
-#include "engine/image/TavImage3.h"
-#include "engine/layers/TavSelectable.h"
-#include "engine/storage/TavMipmapBuffer.h"
-#include "engine/storage/TavStorage2.h"
-#include "engine/storage/TavStorageLock.h"
-#include "engine/storage/TavTiledBuffer.h"
+#include "tests/engine/layers/SelectionMaskFixture.h"
 
-#include <gtest/gtest.h>
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavStorageLock.h"
 
 #include <cmath>
-#include <vector>
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-class SelectionShapeTest : public ::testing::Test {
-protected:
-    void useImageOfSize(int width, int height)
-    {
-        image = TavImage3::createWithSize(TavSize(width, height));
-        mask = image->selectable();
-        this->width = width;
-        this->height = height;
-    }
-    std::shared_ptr<TavTiledBuffer> tiles() const { return mask->getTiledBuffer(); }
-    Bytes maskBytes() const
-    {
-        Bytes bytes(size_t(width * height));
-        const auto storage = tiles()->getRAMStorageWithRect(TavRect(0, 0, width, height));
-        for (int y = 0; y < height; ++y)
-            std::memcpy(bytes.data() + y * width, storage->data8() + qsizetype(y) * storage->bytesPerRow(), size_t(width));
-        storage->cleanup();
-        return bytes;
-    }
-    // Written behind the commands' back, as a loaded mask would be.
-    void setMaskBytes(const Bytes& bytes)
-    {
-        const auto storage = TavStorage2::createWithSizeColorFormat(TavSize(width, height), TavColor::clear(), 1);
-        storage->allocRAM();
-        for (int y = 0; y < height; ++y)
-            std::memcpy(storage->data8() + qsizetype(y) * storage->bytesPerRow(), bytes.data() + y * width, size_t(width));
-        storage->markNotPlain();
-        tiles()->applyRAMStorageWithRect(*storage, TavRect(0, 0, width, height));
-        storage->cleanup();
-        mask->updateMarchingAnts();
-    }
-    void fillMask(uint8_t value) { setMaskBytes(Bytes(size_t(width * height), value)); }
-    uint8_t at(const Bytes& bytes, int x, int y) const { return bytes[size_t(y * width + x)]; }
-    // An RGBA storage of the mask's size, every pixel the same.
-    static std::shared_ptr<TavStorage2> rgbaStorage(TavSize size, std::array<uint8_t, 4> pixel)
-    {
-        const auto storage = TavStorage2::createWithSizeColorFormat(size, TavColor::clear(), 5);
-        storage->allocRAM();
-        for (int y = 0; y < storage->height(); ++y)
-            for (int x = 0; x < storage->width(); ++x) std::memcpy(storage->data8() + y * storage->bytesPerRow() + 4 * x, pixel.data(), 4);
-        storage->markNotPlain();
-        return storage;
-    }
-
-    std::shared_ptr<TavImage3> image;
-    std::shared_ptr<TavSelectable> mask;
-    int width = 0;
-    int height = 0;
-};
+using SelectionShapeTest = SelectionMaskTest;
 
 TEST_F(SelectionShapeTest, WholeMaskPasses)
 {
@@ -212,6 +157,49 @@ TEST_F(SelectionShapeTest, TemporaryBorderReachesBeyondTheMaskOnly)
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 16; ++x) ASSERT_EQ(at(atEdge, x, y), at(further, x + 20, y)) << x << "," << y;
     EXPECT_EQ(mask->rectInDocumentSpace(), TavRect(0, 0, 60, 30));
+}
+
+// A square with a spike three pixels wide on its top side.
+const QList<TavPoint> kSpikedSquare = {TavPoint(20, 20), TavPoint(48, 20), TavPoint(48, 5), TavPoint(51, 5),
+                                       TavPoint(51, 20), TavPoint(80, 20), TavPoint(80, 80), TavPoint(20, 80)};
+
+TEST_F(SelectionShapeTest, SmoothingRemovesThinSpikesAndRoundsConvexCorners)
+{
+    useImageOfSize(100, 100);
+    mask->selectLassoHardEdgesBlurSmooth(kSpikedSquare, false, 0, 0);
+    EXPECT_EQ(at(maskBytes(), 49, 10), 255) << "drawn without smoothing";
+    EXPECT_EQ(at(maskBytes(), 20, 20), 255);
+
+    mask->selectLassoHardEdgesBlurSmooth(kSpikedSquare, false, 0, 5);
+    const Bytes smoothed = maskBytes();
+    for (int y = 5; y < 19; ++y) EXPECT_EQ(at(smoothed, 49, y), 0) << "spike at row " << y;
+    for (const auto& [x, y] : {std::pair{20, 20}, std::pair{79, 20}, std::pair{20, 79}, std::pair{79, 79}})
+        EXPECT_EQ(at(smoothed, x, y), 0) << "corner " << x << "," << y;
+    EXPECT_EQ(at(smoothed, 50, 20), 255) << "the side stays";
+    EXPECT_EQ(at(smoothed, 20, 50), 255);
+    EXPECT_EQ(at(smoothed, 50, 50), 255);
+}
+
+TEST_F(SelectionShapeTest, FeatheringCentresTheGradientOnTheBorderAfterSmoothing)
+{
+    useImageOfSize(80, 80);
+    mask->selectRectangleBlurCorners(TavRect(20, 20, 40, 40), 4, 0);
+    const Bytes feathered = maskBytes();
+    // The border lies between columns 19 and 20: the gradient's middle is there.
+    EXPECT_NEAR((at(feathered, 19, 40) + at(feathered, 20, 40)) / 2.0, 128, 8);
+    EXPECT_NEAR((at(feathered, 40, 59) + at(feathered, 40, 60)) / 2.0, 128, 8);
+    for (int x = 12; x < 28; ++x) EXPECT_LE(at(feathered, x, 40), at(feathered, x + 1, 40)) << x;
+    EXPECT_LT(at(feathered, 12, 40), 20);
+    EXPECT_GT(at(feathered, 27, 40), 235);
+    EXPECT_EQ(at(feathered, 40, 40), 255);
+
+    // Smoothed first, then feathered: the spike is gone and the sides stay soft.
+    useImageOfSize(100, 100);
+    mask->selectLassoHardEdgesBlurSmooth(kSpikedSquare, false, 4, 5);
+    const Bytes both = maskBytes();
+    EXPECT_LT(at(both, 49, 8), 8);
+    EXPECT_NEAR((at(both, 35, 19) + at(both, 35, 20)) / 2.0, 128, 8);
+    EXPECT_EQ(at(both, 50, 50), 255);
 }
 
 }  // namespace

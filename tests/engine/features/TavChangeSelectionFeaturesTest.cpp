@@ -1,0 +1,99 @@
+// The five selection modify dialogs' features: their properties and controllers, the remembered
+// radius, and Done running the command on the document's selection.
+
+#include "tests/engine/features/FeatureFixture.h"
+
+#include "engine/features/TavChangeSelectionFeature.h"
+#include "engine/image/TavImageSelect.h"
+#include "engine/properties/TavProperty.h"
+#include "engine/properties/TavUnitProcessor.h"
+#include "platform/TavException.h"
+#include "platform/TavLocalization.h"
+
+namespace {
+
+struct ChangeSelectionKind {
+    const char* className;
+    const char* name;
+    float largestRadius;
+    bool keepSmoothness;
+    const char* undoTitle;
+};
+
+constexpr ChangeSelectionKind kKinds[] = {
+    {"TavExpandSelectionFeature", "Expand", 200, true, "ExpandSelection"},
+    {"TavContractSelectionFeature", "Contract", 200, true, "ContractSelection"},
+    {"TavSmoothSelectionFeature", "Smooth", 200, true, "SmoothSelection"},
+    {"TavBorderSelectionFeature", "Border", 100, false, "BorderSelection"},
+    {"TavBlurSelectionFeature", "Feather", 100, false, "FeatherSelection"},
+};
+
+class ChangeSelectionFeatures : public FeatureTest {
+protected:
+    std::shared_ptr<TavChangeSelectionFeature> open(const ChangeSelectionKind& kind)
+    {
+        if (image->isFeaturing()) image->endFeature();
+        const auto feature = start<TavChangeSelectionFeature>(QString::fromLatin1(kind.className));
+        EXPECT_TRUE(feature) << kind.className;
+        return feature;
+    }
+};
+
+TEST_F(ChangeSelectionFeatures, PropertiesControllersAndNamesFollowTheKind)
+{
+    for (const ChangeSelectionKind& kind : kKinds) {
+        const auto feature = open(kind);
+        ASSERT_TRUE(feature);
+        EXPECT_EQ(feature->featureClassName(), QString::fromLatin1(kind.className));
+        EXPECT_EQ(feature->name(), TavLocalization::tr("Menu", kind.name).remove("..."));
+        EXPECT_FALSE(feature->name().contains("..."));
+        EXPECT_EQ(feature->usesKeepSmoothnessProperty(), kind.keepSmoothness);
+        EXPECT_EQ(feature->controllerName(), kind.keepSmoothness ? "TLChangeSelectionController2" : "TLChangeSelectionController");
+        EXPECT_EQ(feature->properties()->hasPropertyForKey("keepSmoothness"), kind.keepSmoothness) << kind.className;
+
+        const auto radius = feature->properties()->propertyForKey("radius");
+        EXPECT_EQ(radius->minimumValue(), 1);
+        EXPECT_EQ(radius->maximumValue(), kind.largestRadius) << kind.className;
+        EXPECT_EQ(radius->value(), 5);
+        EXPECT_EQ(radius->unitProcessor()->type(), 1);
+        EXPECT_EQ(radius->pxUnitDecimalPlaces(), kind.largestRadius == 100 ? 2 : 0) << kind.className;
+        radius->setValue(kind.largestRadius + 50);
+        EXPECT_EQ(radius->value(), kind.largestRadius) << kind.className;
+    }
+}
+
+TEST_F(ChangeSelectionFeatures, TheBaseHasNoCommand)
+{
+    const auto feature = TavChangeSelectionFeature::createWithImage(image);
+    EXPECT_EQ(feature->controllerName(), "TLChangeSelectionController");
+    try {
+        feature->process();
+        FAIL() << "process ran";
+    } catch (const TavUnimplemented& error) {
+        EXPECT_EQ(error.name(), "Unimplemented method");
+        EXPECT_STREQ(error.reason(), "process: in TavChangeSelectionFeature");
+    }
+}
+
+TEST_F(ChangeSelectionFeatures, DoneRunsTheCommandAndTheNextOpeningShowsItsRadius)
+{
+    int confirmed = 7;
+    for (const ChangeSelectionKind& kind : kKinds) {
+        image->select()->selectAll();
+        const auto feature = open(kind);
+        ASSERT_TRUE(feature);
+        // An opening that is cancelled remembers nothing.
+        feature->properties()->setFloatForKey(40, "radius");
+        image->endFeature();
+
+        auto confirming = open(kind);
+        EXPECT_EQ(confirming->properties()->floatForKey("radius"), 5) << kind.className;
+        confirming->properties()->setFloatForKey(float(confirmed), "radius");
+        confirming->process();
+        EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", kind.undoTitle));
+        EXPECT_EQ(open(kind)->properties()->floatForKey("radius"), confirmed) << kind.className;
+        ++confirmed;
+    }
+}
+
+}  // namespace
