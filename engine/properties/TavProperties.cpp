@@ -4,6 +4,7 @@
 #include "engine/properties/TavProperty.h"
 #include "engine/properties/TavUndoStepGuard.h"
 #include "platform/TavHook.h"
+#include "platform/TavTypeName.h"
 #include "platform/TavUndoManager.h"
 #include "util/TavTruncation.h"
 
@@ -627,7 +628,7 @@ float TavProperties::pixelPerInch() const
 QString TavProperties::rememberKeyForPropertyKey(const QString& key) const
 {
     const auto owner = delegate();
-    const QString className = owner ? QString::fromLatin1(typeid(*owner).name()) : QString();
+    const QString className = owner ? demangledTypeName(typeid(*owner)) : QString();
     return QStringLiteral("%1##%2").arg(className, key);
 }
 

@@ -50,6 +50,7 @@ TEST_F(ChangeSelectionFeatures, PropertiesControllersAndNamesFollowTheKind)
         EXPECT_EQ(feature->usesKeepSmoothnessProperty(), kind.keepSmoothness);
         EXPECT_EQ(feature->controllerName(), kind.keepSmoothness ? "TLChangeSelectionController2" : "TLChangeSelectionController");
         EXPECT_EQ(feature->properties()->hasPropertyForKey("keepSmoothness"), kind.keepSmoothness) << kind.className;
+        EXPECT_EQ(feature->properties()->rememberKeyForPropertyKey("radius"), QString::fromLatin1(kind.className) + "##radius");
 
         const auto radius = feature->properties()->propertyForKey("radius");
         EXPECT_EQ(radius->minimumValue(), 1);

@@ -118,8 +118,12 @@ TEST_F(SelectionModifyTest, BorderOfADiscIsARingAcrossItsEdge)
     for (int y = 0; y < 96; ++y)
         for (int x = 0; x < 96; ++x) {
             const double fromEdge = std::abs(distance(x, y) - 24);
-            if (fromEdge <= 4) EXPECT_EQ(at(out, x, y), 255) << x << "," << y;
-            if (fromEdge >= 7) EXPECT_EQ(at(out, x, y), 0) << x << "," << y;
+            if (fromEdge <= 4) {
+                EXPECT_EQ(at(out, x, y), 255) << x << "," << y;
+            }
+            if (fromEdge >= 7) {
+                EXPECT_EQ(at(out, x, y), 0) << x << "," << y;
+            }
         }
 }
 
