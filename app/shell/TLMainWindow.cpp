@@ -359,6 +359,8 @@ void TLMainWindow::documentWasShown(const std::shared_ptr<TLDocument>& document)
 void TLMainWindow::reloadDocumentStrip()
 {
     m_strip->reloadData();
+    // The strip is as tall as its tabs: the first tab needs the room the empty strip did not take.
+    if (auto* titleView = m_titleBgView->parentWidget()) layoutTitleView(QRect(QPoint(0, 0), titleView->size()));
     updateWindowTitle();
 }
 

@@ -218,6 +218,8 @@ TEST_F(MainWindowTest, StripAndWindowMenuSwitchDocumentsEachWithItsOwnCanvas)
     ASSERT_NE(second, first);
     TLDocumentMenuViewController* strip = window->documentMenuViewController();
     ASSERT_EQ(strip->count(), 2);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->height(), strip->sizeHint().height()) << "the tabs made after the window was shown get their room";
     EXPECT_EQ(strip->tabText(0), first->displayName());
     EXPECT_EQ(strip->tabText(1), second->displayName());
     EXPECT_EQ(strip->currentIndex(), 1);
