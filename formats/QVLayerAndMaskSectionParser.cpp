@@ -29,10 +29,12 @@ struct StoredChannel {
 };
 
 // Planes of exactly the rectangle's bytes: what a decoder could not give is zeros, what it gave
-// beyond is cut. When no plane holds anything the block stays empty: a rectangle that no stored
-// data fills is no reason to allocate it.
-QList<QByteArray> fittedToRectangle(QList<QByteArray> planes, uint64_t expected)
+// beyond is cut. When no plane holds anything, or the layer's stored bytes could not fill the
+// rectangle even at the largest expansion a compression reaches, the block stays empty: a
+// rectangle that the file's data does not back is no reason to allocate it.
+QList<QByteArray> fittedToRectangle(QList<QByteArray> planes, uint64_t expected, uint64_t storedBytes)
 {
+    if (expected / kZipMaxExpansion > storedBytes) return {};
     if (std::all_of(planes.cbegin(), planes.cend(), [](const QByteArray& plane) { return plane.isEmpty(); })) return {};
     for (QByteArray& plane : planes) {
         if (uint64_t(plane.size()) > expected) plane.truncate(qsizetype(expected));
@@ -267,6 +269,8 @@ void QVLayerAndMaskSectionParser::parseChannelImageDataFor(QVLayer& layer)
         entry.height = uint32_t(onMask ? (layer.mask ? layer.mask->height() : 0) : layer.height());
     }
     if (stream.failed()) return;
+    uint64_t storedBytes = 0;
+    for (const StoredChannel& entry : stored) storedBytes += uint64_t(entry.data.size());
     QList<QByteArray> decoded(layer.channels.size());
     QByteArray* channels = decoded.data();  // detached once, before the workers write into it
     TavParallel::apply(stored.size(), [&](size_t i) {
@@ -274,10 +278,11 @@ void QVLayerAndMaskSectionParser::parseChannelImageDataFor(QVLayer& layer)
         channels[i] = decodeChannelImageData(entry.data, entry.compression, entry.width, entry.height, layer.depth).data;
     });
     stored.clear();
-    setChannelsDataOfLayer(layer, decoded);
+    setChannelsDataOfLayerStoredBytes(layer, decoded, storedBytes);
 }
 
-void QVLayerAndMaskSectionParser::setChannelsDataOfLayer(QVLayer& layer, const QList<QByteArray>& channelsData) const
+void QVLayerAndMaskSectionParser::setChannelsDataOfLayerStoredBytes(QVLayer& layer, const QList<QByteArray>& channelsData,
+                                                                    uint64_t storedBytes) const
 {
     QList<QVLayerChannel> pixelChannels;
     for (const QVLayerChannel& channel : std::as_const(layer.channels))
@@ -290,14 +295,15 @@ void QVLayerAndMaskSectionParser::setChannelsDataOfLayer(QVLayer& layer, const Q
     };
     QList<QByteArray> planes;
     for (const QVLayerChannel& channel : std::as_const(pixelChannels)) planes.append(dataOfChannel(channel.channelId));
-    planes = fittedToRectangle(planes, *channelByteCount(uint32_t(layer.width()), uint32_t(layer.height()), layer.depth));
+    planes = fittedToRectangle(planes, *channelByteCount(uint32_t(layer.width()), uint32_t(layer.height()), layer.depth), storedBytes);
     const QByteArray pixels = planes.size() == 1 ? planes.first() : QVMultipleChannelsSerializer::serializeChannelsWithDepth(planes, layer.depth);
     planes.clear();
     pixelBlocks::deliver(tempDataBlock, pixelBlocks::kLayerDataFolder, pixels, layer.tempName, layer.layerDataPath,
                          [&] { return layer.toDictionaryWithBlendingModeMap({}); });
     if (!layer.mask) return;  // a mask channel without mask data describes nothing
     const QList<QByteArray> mask = fittedToRectangle({dataOfChannel(QVLayerChannel::kUserMask)},
-                                                     *channelByteCount(uint32_t(layer.mask->width()), uint32_t(layer.mask->height()), layer.depth));
+                                                     *channelByteCount(uint32_t(layer.mask->width()), uint32_t(layer.mask->height()), layer.depth),
+                                                     storedBytes);
     pixelBlocks::deliver(tempDataBlock, pixelBlocks::kMaskDataFolder, mask.value(0), layer.mask->tempName, layer.mask->dataPath,
                          [&] { return layer.mask->toDictionary(); });
 }

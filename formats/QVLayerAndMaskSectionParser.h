@@ -65,7 +65,9 @@ public:
 
 private:
     QVLayer readLayerRecord(uint32_t position, const QByteArray& colorProfileData);
-    void setChannelsDataOfLayer(QVLayer& layer, const QList<QByteArray>& channelsData) const;
+    // Delivers the layer's pixels and mask; storedBytes, the layer's channel data in the file,
+    // bounds what the blocks may be completed to.
+    void setChannelsDataOfLayerStoredBytes(QVLayer& layer, const QList<QByteArray>& channelsData, uint64_t storedBytes) const;
 
     uint64_t m_start = 0;
     std::optional<QList<QVRLEOptimizedLayer>> m_layers;

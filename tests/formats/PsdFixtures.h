@@ -77,7 +77,7 @@ struct Channel {
     int16_t id = 0;
     uint16_t compression = 0;
     QByteArray data;  // what follows the compression code
-    std::optional<uint32_t> declaredLength;
+    std::optional<uint32_t> declaredLength{};
     uint32_t length() const { return declaredLength.value_or(uint32_t(2 + data.size())); }
 };
 

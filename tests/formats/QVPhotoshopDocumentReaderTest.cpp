@@ -452,6 +452,20 @@ TEST(PhotoshopReader, OddRecordsAreReadSafely)
     EXPECT_EQ(paddedRead.pixelsNamed(paddedRead.document->tempName), hexBytes("070809"));
 }
 
+TEST(PhotoshopReader, ARectangleItsStoredBytesCannotFillIsNotCompleted)
+{
+    // A million bytes a channel behind three stored bytes: no compression reaches that far, so
+    // nothing is completed or allocated for the layer, and the file still reads.
+    Document file;
+    Layer unbacked = rawLayer(1000, 1000, {});
+    unbacked.channels = {{0, 0, hexBytes("01")}, {1, 0, hexBytes("02")}, {2, 0, hexBytes("03")}};
+    file.layers = {unbacked, namedLayer("after")};
+    const ReadResult read = readDocument(file.bytes());
+    ASSERT_TRUE(read.document) << read.reason().toStdString();
+    EXPECT_TRUE(read.pixelsNamed(read.layer(0).tempName).isEmpty());
+    EXPECT_EQ(read.pixelsNamed(read.layer(1).tempName), hexBytes("010203"));
+}
+
 #if TAV_COUNTS_ALLOCATIONS
 TEST(PhotoshopReader, HostileCountsAllocateNoMoreThanTheFileHolds)
 {
