@@ -126,10 +126,15 @@ float sweep(vec2 step, bool rowRecords, float reach, float best)
 }
 
 // D from the records of the pixel's column (their row distances) and of its row (their column
-// distances); the pixel's own record takes no part. An edge pixel of the centred mode is at 0.
+// distances); the pixel's own record takes no part, except for a source pixel without a source
+// within reach of it, which lies at its own uncovered fraction rather than nowhere. An edge pixel
+// of the centred mode is at 0.
 float distanceFromRecords(float reach)
 {
-    if (isEdgeCode(byteOf(texture2D(inputImageTexture, textureCoordinate).r))) return 0.0;
+    vec4 own = texture2D(inputImageTexture, textureCoordinate);
+    if (isEdgeCode(byteOf(own.r))) return 0.0;
     float best = sweep(vec2(0.0, 1.0 / float(textureHeight)), true, reach, kNothingFound);
-    return sweep(vec2(1.0 / float(textureWidth), 0.0), false, reach, best);
+    best = sweep(vec2(1.0 / float(textureWidth), 0.0), false, reach, best);
+    bool loneSource = best >= kNothingFound && position != 3 && byteOf(own.r) == 0.0;
+    return loneSource ? own.g : best;
 }

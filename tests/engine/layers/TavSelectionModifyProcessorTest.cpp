@@ -27,26 +27,33 @@ protected:
         useImageOfSize(64, 64);
         paintMask([](int x, int y) { return x >= 27 && x < 37 && y >= 27 && y < 37; });
     }
-    // Euclidean distance from a pixel to the nearest pixel of that square.
-    static double distanceToSquare(int x, int y)
+    // Euclidean distance from a pixel to the nearest pixel of the square [first, last]².
+    static double distanceToSquare(int x, int y, int first = 27, int last = 36)
     {
-        const int dx = std::max({27 - x, 0, x - 36});
-        const int dy = std::max({27 - y, 0, y - 36});
+        const int dx = std::max({first - x, 0, x - last});
+        const int dy = std::max({first - y, 0, y - last});
         return std::hypot(dx, dy);
     }
 };
 
 TEST_F(SelectionModifyTest, ExpandWithoutKeepingSmoothnessRoundsTheCornersWithAOnePixelEdge)
 {
+    // The square of ten, and a lone pixel, which has no selected neighbour to measure from.
+    for (const auto& [first, last] : {std::pair{27, 36}, std::pair{30, 30}}) {
+        useImageOfSize(64, 64);
+        paintMask([&](int x, int y) { return x >= first && x <= last && y >= first && y <= last; });
+        mask->expandWithRadiusKeepSmoothness(5, false);
+        const Bytes out = maskBytes();
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const double d = distanceToSquare(x, y, first, last);
+                const double coverage = d <= 5 ? 1 : std::clamp(6 - d, 0.0, 1.0);
+                ASSERT_NEAR(at(out, x, y), std::lround(coverage * 255), 1) << x << "," << y << " from " << first;
+            }
+    }
     squareOfTen();
     mask->expandWithRadiusKeepSmoothness(5, false);
     const Bytes out = maskBytes();
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const double d = distanceToSquare(x, y);
-            const double coverage = d <= 5 ? 1 : std::clamp(6 - d, 0.0, 1.0);
-            ASSERT_NEAR(at(out, x, y), std::lround(coverage * 255), 1) << x << "," << y;
-        }
     // 20 x 20 along its middle.
     EXPECT_EQ(at(out, 32, 21), 0);
     EXPECT_EQ(at(out, 32, 22), 255);
@@ -173,3 +180,4 @@ TEST_F(SelectionModifyTest, EachCommandIsOneStepAndKeepsTheStoredSelection)
 }
 
 }  // namespace
+
