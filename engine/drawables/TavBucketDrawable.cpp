@@ -6,6 +6,7 @@
 #include "engine/gpu/TavRenderPolygonCGOperation.h"
 #include "engine/image/TavImage3.h"
 #include "engine/kernels/TavBucketFillOperation.h"
+#include "engine/kernels/TavDistanceSmoothOperation.h"
 #include "engine/kernels/TavPrepareToBucketFillOperation.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/properties/TavProperties.h"
@@ -27,6 +28,8 @@ constexpr int kBlendBehind = 32;
 constexpr int kBlendClear = 33;
 // The 2D drawing interface's copy mode: the polygons replace what is under them.
 constexpr int kLassoCopyBlendMode = 17;
+// Tile passes read nothing beyond the image.
+constexpr int kTransparentOutside = 1;
 
 // The source's colour at the pixel, components 0 … 1; a one-channel source holds an alpha.
 TavColor colorAtPixel(TavStorage2& source, int x, int y)
@@ -282,9 +285,36 @@ void TavBucketDrawable::finalizeFillWithStorageRectBlit(StorageRef storage, TavR
 
 TavBucketDrawable::StorageRef TavBucketDrawable::expandIfNecessaryWithFillStorage(const StorageRef& storage)
 {
-    // Growing the coverage by the radius is the octagonal maximum filter of the distance smooth
-    // operation, which this build does not have yet: the coverage stays as it is.
-    return storage;
+    const TavRect rect = imageRect();
+    if (m_fillExpandRadius <= 0 || !storage || rect.isNull()) return storage;
+    const auto input = expandBufferNamed(QStringLiteral("Bucket Expand Input Buffer"), rect);
+    const auto output = expandBufferNamed(QStringLiteral("Bucket Expand Output Buffer"), rect);
+    const auto inputLevel = input->bufferInLevel(1);
+    const auto outputLevel = output->bufferInLevel(1);
+    inputLevel->loadStorageAtOrigin(*storage, TavPoint(0, 0));
+    storage->cleanup();
+    // The octagonal maximum of the coverage: it grows outward by the radius. The tile passes
+    // take the one-channel coverage as the alpha of black and give the alpha back.
+    const auto grow = TavOperation2::createOperation<TavDistanceSmoothOperation>();
+    grow->setParameterForName(m_fillExpandRadius, QStringLiteral("radius"));
+    grow->setParameterForName(0, QStringLiteral("invert"));
+    TavTiledBuffer::applyOperationInput1Input2OutputEdgeMode(*grow, *inputLevel, nullptr, *outputLevel, kTransparentOutside);
+    StorageRef expanded = outputLevel->getRAMStorageWithRect(rect);
+    input->cleanup();
+    output->cleanup();
+    return expanded;
+}
+
+std::shared_ptr<TavMipmapBuffer> TavBucketDrawable::expandBufferNamed(const QString& name, const TavRect& rect)
+{
+    auto buffer = TavMipmapBuffer::createMipmapBuffer();
+    buffer->setName(name);
+    buffer->setFormat(kCoverageFormat);
+    buffer->setColorForCreatedStorages(TavColor::clear());
+    buffer->setRectInDocumentSpace(rect);
+    buffer->setOffsetToDocumentTopLeftCornerInDocumentSpace(TavPoint(0, 0));
+    buffer->prepareMipmapsFromLevelToLevel(1, 1);
+    return buffer;
 }
 
 // ---- Lasso fill -----------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <memory>
 
 class TavColorPresetItem;
+class TavMipmapBuffer;
 class TavStorage2;
 
 class TavBucketDrawable : public TavDrawable3 {
@@ -42,6 +43,8 @@ public:
     void finalizeFillWithStorageRectBlit(StorageRef storage, TavRect rect, bool blit);
     // The coverage grown by the expand radius; the storage itself when there is nothing to grow.
     StorageRef expandIfNecessaryWithFillStorage(const StorageRef& storage);
+    // A clear one-channel pixel buffer over the image with its full-size level.
+    static std::shared_ptr<TavMipmapBuffer> expandBufferNamed(const QString& name, const TavRect& rect);
     StorageRef prepareToLassoFill();
     TavRect renderWithPolygonsArrayStorage(const QList<Polygon>& polygons, const StorageRef& storage);
     // The smallest and largest x and y of all points (single precision), integral outward; null

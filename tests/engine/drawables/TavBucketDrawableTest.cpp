@@ -165,6 +165,29 @@ TEST_F(BucketDrawableTest, TheCommitWritesOnlyTheTilesUnderTheFillAsOneStep)
     expectNear(pixelOf(*layer, 20, 10), {200, 0, 0, 255}, "undone");
 }
 
+TEST_F(BucketDrawableTest, TheExpandRadiusGrowsTheFillOutwardAndStaysInTheImage)
+{
+    const auto drawable = drawableOver(bands);
+    ASSERT_TRUE(drawable);
+    layer->setBlitReason(QStringLiteral("Bucket Fill"));
+    drawable->setFillTolerance(60);
+    drawable->setFillExpandRadius(3);
+    drawable->fillWithSeedLocationBlit({3, 3}, false);
+    drawable->fillWithSeedLocationBlit({3, 3}, true);
+    drawable->doBlit();
+    // The band (0, 0, 32, 300) touches three image edges; only its right side can grow.
+    for (const int y : {0, 150, 299}) {
+        expectNear(pixelOf(*layer, 0, y), {0, 0, 255, 255}, "inside");
+        expectNear(pixelOf(*layer, 34, y), {0, 0, 255, 255}, "three pixels beyond the band");
+        expectNear(pixelOf(*layer, 35, y), {100, 0, 0, 255}, "four pixels beyond the band");
+    }
+    const auto undo = document->image->undoManager();
+    EXPECT_EQ(details::undoTitle(*undo), QStringLiteral("Bucket Fill"));
+    undo->undo();
+    EXPECT_FALSE(undo->canUndo()) << "one step";
+    expectNear(pixelOf(*layer, 34, 150), {100, 0, 0, 255}, "undone");
+}
+
 TEST_F(BucketDrawableTest, BehindOnTheCurrentLayerMergesAsALayer)
 {
     // A black line over white on the left, with a 50 % grey edge, and a transparent right part.
