@@ -85,7 +85,9 @@ void TavPrepareToBucketFillOperation::processCoreCores(size_t core, size_t cores
     const size_t sourceStep = size_t(source.bytesPerPixel());
     const size_t outStep = size_t(map.bytesPerPixel());
     const bool rgba = source.componentsPerPixel() == 4;
-    for (size_t y = core; y < size_t(source.height()); y += cores) {
+    // Each worker takes one band of neighbouring rows, so its reads stream through memory.
+    const size_t height = size_t(source.height());
+    for (size_t y = height * core / cores; y < height * (core + 1) / cores; ++y) {
         const uint8_t* in = source.data8() + y * size_t(source.bytesPerRow());
         uint8_t* out = map.data8() + y * size_t(map.bytesPerRow());
         if (rgba && sourceStep == 4 && outStep == 1)
