@@ -7,8 +7,11 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavLoadContentMerger.h"
+#include "engine/presets/TavPresetManager.h"
+#include "engine/properties/TavCurvature.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
+#include "engine/properties/TavUnitProcessor.h"
 #include "engine/tools/TavReferenceLayerAlert.h"
 #include "app/canvas/TavEvent.h"
 #include "platform/TavUndoManager.h"
@@ -46,32 +49,42 @@ void TavSomeFillTool::buildProperties()
 {
     TavTool::buildProperties();
     const auto& props = properties();
+    TavPresetManager& presets = TavPresetManager::sharedInstance();
     struct Option {
         const QString& key;
         const char* title;
         float minimum, maximum, value, increment;
         const char* toolTip;
+        std::shared_ptr<TavPresetContainer> choices;
     };
     const Option options[] = {
-        {kMode, "Mode", 1, 2, 1, 1, "Mode"},
-        {kLassoAutoClose, "Lasso Auto Close", 0, 1, 1, 1, nullptr},
-        {kLassoSmoothing, "Lasso Smoothing", 0, 50, 10, 1, nullptr},
-        {kBucketBlending, "Bucket Blend Mode", 1, 33, 32, 1, "Blend Mode"},
-        {kLassoBlending, "Lasso Blend Mode", 1, 33, 1, 1, "Blend Mode"},
-        {kTolerance, "Tolerance", 0, 255, 0, 10, nullptr},
-        {kDragToAdjustTolerance, "Drag To Adjust Tolerance", 0, 1, 1, 1, nullptr},
-        {kSample, "Sample", 1, 4, 1, 1, nullptr},
-        {kBucketFillMode, "Bucket Fill Mode", 1, 2, 1, 1, nullptr},
-        {kBucketEdge, "Bucket Edge", 1, 3, 1, 1, nullptr},
-        {kLassoEdge, "Lasso Edge", 1, 2, 2, 1, nullptr},
-        {kExpandRadius, "Expand Radius", 0, 100, 0, 1, nullptr},
+        {kMode, "Mode", 1, 2, 1, 1, "Mode", presets.fillModesContainer()},
+        {kLassoAutoClose, "Lasso Auto Close", 0, 1, 1, 1, nullptr, nullptr},
+        {kLassoSmoothing, "Lasso Smoothing", 0, 50, 10, 1, nullptr, nullptr},
+        {kBucketBlending, "Bucket Blend Mode", 1, 33, 32, 1, "Blend Mode", presets.brushBlendingsContainer()},
+        {kLassoBlending, "Lasso Blend Mode", 1, 33, 1, 1, "Blend Mode", presets.brushBlendingsContainer()},
+        {kTolerance, "Tolerance", 0, 255, 0, 10, nullptr, nullptr},
+        {kDragToAdjustTolerance, "Drag To Adjust Tolerance", 0, 1, 1, 1, nullptr, nullptr},
+        {kSample, "Sample", 1, 4, 1, 1, nullptr, presets.sampleSourcesContainer()},
+        {kBucketFillMode, "Bucket Fill Mode", 1, 2, 1, 1, nullptr, presets.bucketFillModesContainer()},
+        {kBucketEdge, "Bucket Edge", 1, 3, 1, 1, nullptr, presets.fillEdgesPresetContainer()},
+        {kLassoEdge, "Lasso Edge", 1, 2, 2, 1, nullptr, presets.fillEdgesPresetContainer()},
+        {kExpandRadius, "Expand Radius", 0, 100, 0, 1, nullptr, nullptr},
     };
     for (const Option& option : options) {
         const auto property = props->addRangedPropertyWithKey(option.key, QLatin1String(option.title), option.minimum, option.maximum,
                                                               option.value, 1);
         property->setIncrementStep(option.increment);
         if (option.toolTip) property->setToolTipName(QLatin1String(option.toolTip));
+        if (option.choices) property->setDataObj(option.choices);
     }
+    for (const QString& key : {kLassoSmoothing, kTolerance}) props->propertyForKey(key)->setDisplayUnit(TavUnitNone);
+    const auto expand = props->propertyForKey(kExpandRadius);
+    expand->setUnitProcessor(TavUnitProcessor::createWithType(1));
+    expand->setDefaultUnit(TavUnitPixels);
+    expand->setDisplayUnit(TavUnitPixels);
+    expand->setPxUnitDecimalPlaces(0);
+    expand->setCurvature(TavCurvature::createWithTypeWithMinWithMax(TavCurvature::BlurRadius, 0, 100));
     props->propertyForKey(kLassoSmoothing)->setDisabledString(QStringLiteral("Disabled"));
     props->addRangedPropertyWithKey(kOpacity, QStringLiteral("Opacity"), 0, 1, 1, 100)->setIncrementStep(0.05f);
 }

@@ -9,6 +9,10 @@
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavUndoManagerDetails.h"
 #include "engine/layers/TavLoadContentMerger.h"
+#include "engine/presets/TavPresetManager.h"
+#include "engine/properties/TavCurvature.h"
+#include "engine/properties/TavProperty.h"
+#include "engine/properties/TavUnitProcessor.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavTiledBuffer.h"
 #include "engine/tools/TavBucketFillTool.h"
@@ -62,6 +66,25 @@ TEST_F(BucketFillToolTest, OptionsAndIdentity)
                     {"lassoBlending", 1}, {"tolerance", 0}, {"dragToAdjustTolerance", 1}, {"sample", 1}, {"bucketFillMode", 1},
                     {"bucketEdge", 1}, {"lassoEdge", 2},  {"expandRadius", 0}};
     for (const auto& d : defaults) EXPECT_EQ(props.floatForKey(QLatin1String(d.key)), d.value) << d.key;
+    // The pop-ups' option lists.
+    TavPresetManager& presets = TavPresetManager::sharedInstance();
+    const std::pair<const char*, std::shared_ptr<TavPresetContainer>> choices[] = {
+        {"mode", presets.fillModesContainer()},
+        {"bucketBlending", presets.brushBlendingsContainer()},
+        {"lassoBlending", presets.brushBlendingsContainer()},
+        {"sample", presets.sampleSourcesContainer()},
+        {"bucketFillMode", presets.bucketFillModesContainer()},
+        {"bucketEdge", presets.fillEdgesPresetContainer()},
+        {"lassoEdge", presets.fillEdgesPresetContainer()},
+    };
+    for (const auto& [key, list] : choices) {
+        ASSERT_TRUE(list) << key;
+        EXPECT_EQ(props.propertyForKey(QLatin1String(key))->dataObj(), list) << key;
+    }
+    const auto expand = props.propertyForKey(QStringLiteral("expandRadius"));
+    EXPECT_EQ(expand->displayUnit(), TavUnitPixels);
+    EXPECT_EQ(expand->curvatureType(), TavCurvature::BlurRadius);
+    EXPECT_EQ(props.propertyForKey(QStringLiteral("tolerance"))->displayUnit(), TavUnitNone);
     EXPECT_EQ(bucket->type(), 7);
     EXPECT_EQ(bucket->toolpack(), 7);
     EXPECT_EQ(bucket->drawableClass(), QStringLiteral("TavBucketDrawable"));
