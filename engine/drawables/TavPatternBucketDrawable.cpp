@@ -87,3 +87,21 @@ void TavPatternBucketDrawable::cleanup()
     m_fillPattern.reset();
     TavBucketDrawable::cleanup();
 }
+
+TavRect TavPatternBucketDrawable::rectInDocumentSpace() const
+{
+    const auto layer = merger();
+    return layer ? layer->rectInDocumentSpace() : TavBucketDrawable::rectInDocumentSpace();
+}
+
+TavPoint TavPatternBucketDrawable::offsetToDocumentTopLeftCornerInDocumentSpace() const
+{
+    const auto layer = merger();
+    return layer ? layer->offsetToDocumentTopLeftCornerInDocumentSpace() : TavBucketDrawable::offsetToDocumentTopLeftCornerInDocumentSpace();
+}
+
+TavRect TavPatternBucketDrawable::contentBoundsInDocumentSpace() const
+{
+    const auto layer = merger();
+    return layer ? layer->contentBoundsInDocumentSpace() : TavBucketDrawable::contentBoundsInDocumentSpace();
+}

@@ -33,6 +33,14 @@ public:
     void disconnectNodes() override;
     void cleanup() override;
 
+    // The pattern covers the layer: the drawable answers the layer's geometry and ignores moves
+    // of its own, which the layer passes on to it.
+    TavRect rectInDocumentSpace() const override;
+    TavPoint offsetToDocumentTopLeftCornerInDocumentSpace() const override;
+    TavRect contentBoundsInDocumentSpace() const override;
+    void setRectInDocumentSpace(const TavRect&) override {}
+    void setOffsetToDocumentTopLeftCornerInDocumentSpace(TavPoint) override {}
+
 protected:
     TavPatternBucketDrawable() = default;
     void initWithImageMergerFormat(const ImagePtr& image, const std::shared_ptr<TavLoadContentMerger>& merger, int format) override;

@@ -289,6 +289,21 @@ TEST_F(BucketDrawableTest, PatternBucketMasksThePatternByTheCoverage)
     const auto same = drawable->fillPattern();
     drawable->setFillPattern(same);
     EXPECT_EQ(drawable->fillPattern(), same) << "an equal pattern is not copied again";
+
+    // It covers the layer whatever it is told, and still merges its fill.
+    drawable->setRectInDocumentSpace(TavRect(5, 5, 10, 10));
+    drawable->setOffsetToDocumentTopLeftCornerInDocumentSpace({7, 7});
+    EXPECT_EQ(drawable->rectInDocumentSpace(), layer->rectInDocumentSpace());
+    EXPECT_EQ(drawable->offsetToDocumentTopLeftCornerInDocumentSpace(), layer->offsetToDocumentTopLeftCornerInDocumentSpace());
+    EXPECT_EQ(drawable->contentBoundsInDocumentSpace(), layer->contentBoundsInDocumentSpace());
+    drawable->setFillScale(1);
+    drawable->setFillTolerance(60);
+    layer->setBlitReason(QStringLiteral("Pattern Bucket Fill"));
+    drawable->fillWithSeedLocationBlit({3, 3}, true);
+    drawable->doBlit();
+    EXPECT_EQ(details::undoTitle(*document->image->undoManager()), QStringLiteral("Pattern Bucket Fill"));
+    EXPECT_NE(pixelOf(*layer, 5, 10), (Rgba8{255, 0, 0, 255})) << "the pattern is merged";
+    expectNear(pixelOf(*layer, 40, 10), {100, 0, 0, 255}, "outside the fill");
 }
 
 }  // namespace
