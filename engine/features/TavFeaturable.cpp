@@ -2,6 +2,8 @@
 
 #include "engine/image/TavImage3.h"
 #include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavPresetTool.h"
+#include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/properties/TavUnitProcessor.h"
@@ -44,6 +46,24 @@ void TavFeaturable::buildProperties()
 }
 
 void TavFeaturable::reset() { properties()->resetAllToDefaultWithQuiet(false); }
+
+std::shared_ptr<TavPresetTool> TavFeaturable::tool() const
+{
+    const auto tools = TavPresetManager::sharedInstance().toolsContainer();
+    return tools ? tools->activeTool() : nullptr;
+}
+
+std::shared_ptr<TavImageHelper> TavFeaturable::addMovableDotHelper()
+{
+    const auto host = tool();
+    return host ? host->addMovableDotHelperWithDelegate(std::weak_ptr<TavImageHelperDelegate>(shared_from_this())) : nullptr;
+}
+
+std::shared_ptr<TavImageHelper> TavFeaturable::addMovablePivotHelper()
+{
+    const auto host = tool();
+    return host ? host->addMovablePivotHelperWithDelegate(std::weak_ptr<TavImageHelperDelegate>(shared_from_this())) : nullptr;
+}
 
 void TavFeaturable::addImageSizeProperties()
 {

@@ -2,7 +2,7 @@
 // The base of the document features (resize canvas, resize image, palette, colour profiles, the
 // helper settings): a short, dialog-driven edit of one image. A feature owns a property set that
 // its dialog binds to and edits; Done runs process, Cancel cancel, the reset button reset. The
-// base keeps the tool switch (keepTool NO), has no handles and does nothing on cancel, process or
+// base keeps the tool switch (keepTool NO), adds no handles and does nothing on cancel, process or
 // cleanup; reset puts every value and object slot of the set back to its default.
 //
 // A feature is a separate object holding its set, not a layer node: it never enters the layer
@@ -12,14 +12,19 @@
 // properties(): what they build is added there (and replaces what an earlier start added, at
 // the defaults again). Their own set still exists, unused.
 
+#include "engine/features/TavImageHelperDelegate.h"
 #include "engine/image/TavImageFeature.h"
 #include "engine/properties/TavPropertiesDelegate.h"
 
 #include <memory>
 
+class TavPresetTool;
 class TavProperties;
 
-class TavFeaturable : public TavImageFeature, public TavPropertiesDelegate, public std::enable_shared_from_this<TavFeaturable> {
+class TavFeaturable : public TavImageFeature,
+                      public TavPropertiesDelegate,
+                      public TavImageHelperDelegate,
+                      public std::enable_shared_from_this<TavFeaturable> {
 public:
     static inline const QString kClassName = QStringLiteral("TavFeaturable");
     static inline const QString kIosKeyboardUnitKey = QStringLiteral("iosKeyboardUnit");
@@ -43,6 +48,15 @@ public:
     void propertyChanged(const QString& key) override { (void)key; }
 
     std::shared_ptr<TavImage3> image() const { return m_image.lock(); }
+
+    // On-canvas handles: the active tool (the feature tool while a feature runs) hosts them and
+    // the feature hears their drags. None when the tool hosts no handles.
+    std::shared_ptr<TavPresetTool> tool() const;
+    std::shared_ptr<TavImageHelper> addMovableDotHelper();
+    std::shared_ptr<TavImageHelper> addMovablePivotHelper();
+    void beginHelper(const std::shared_ptr<TavImageHelper>& helper) override { (void)helper; }
+    void moveHelper(const std::shared_ptr<TavImageHelper>& helper) override { (void)helper; }
+    void endHelper(const std::shared_ptr<TavImageHelper>& helper) override { (void)helper; }
 
 protected:
     TavFeaturable() = default;

@@ -5,6 +5,9 @@
 
 #include "engine/presets/TavPresetItem.h"
 
+class TavImageHelper;
+class TavImageHelperDelegate;
+
 class TavPresetTool : public TavPresetItem {
 public:
     // Every tool kind answers.
@@ -40,6 +43,13 @@ public:
     // The gradient the tool fills with (a TavGradientPresetItem), held as given.
     std::shared_ptr<TavPresetItem> gradientItem() const { return m_gradient; }
     void setGradientItem(const std::shared_ptr<TavPresetItem>& gradient) { m_gradient = gradient; }
+    // A new movable dot or pivot handle on the canvas, hosted by the tool, whose drags reach the
+    // delegate; none from a tool that hosts no handles.
+    virtual std::shared_ptr<TavImageHelper> addMovableDotHelperWithDelegate(const std::weak_ptr<TavImageHelperDelegate>&) { return nullptr; }
+    virtual std::shared_ptr<TavImageHelper> addMovablePivotHelperWithDelegate(const std::weak_ptr<TavImageHelperDelegate>&)
+    {
+        return nullptr;
+    }
     // Told YES while the brushes library activates the tool for a chosen brush, NO after.
     virtual void setBrushWillBeSet(bool) {}
     // The built-in brush group opened for the tool when it remembers none; empty: the brushes

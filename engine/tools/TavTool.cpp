@@ -6,7 +6,7 @@
 #include "app/canvas/TavDotHelper.h"
 #include "app/canvas/TavEmptyHelper.h"
 #include "app/canvas/TavEvent.h"
-#include "app/canvas/TavImageHelperDelegate.h"
+#include "engine/features/TavImageHelperDelegate.h"
 #include "app/canvas/TavPivotHelper.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavStamp.h"
@@ -623,6 +623,20 @@ std::shared_ptr<TavImageHelper> TavTool::addMovablePivotHelper()
     auto helper = TavPivotHelper::create();
     helper->setMovable(true);
     return attachNewHelper(std::move(helper));
+}
+
+std::shared_ptr<TavImageHelper> TavTool::addMovableDotHelperWithDelegate(const std::weak_ptr<TavImageHelperDelegate>& delegate)
+{
+    auto helper = addMovableDotHelper();
+    helper->setDelegate(delegate);
+    return helper;
+}
+
+std::shared_ptr<TavImageHelper> TavTool::addMovablePivotHelperWithDelegate(const std::weak_ptr<TavImageHelperDelegate>& delegate)
+{
+    auto helper = addMovablePivotHelper();
+    helper->setDelegate(delegate);
+    return helper;
 }
 
 std::shared_ptr<TavImageHelper> TavTool::addEmptyHelper() { return attachNewHelper(TavEmptyHelper::create()); }

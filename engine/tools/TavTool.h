@@ -312,6 +312,8 @@ public:
     std::shared_ptr<TavImageHelper> addDotHelper();
     std::shared_ptr<TavImageHelper> addMovableDotHelper();
     std::shared_ptr<TavImageHelper> addMovablePivotHelper();
+    std::shared_ptr<TavImageHelper> addMovableDotHelperWithDelegate(const std::weak_ptr<TavImageHelperDelegate>& delegate) override;
+    std::shared_ptr<TavImageHelper> addMovablePivotHelperWithDelegate(const std::weak_ptr<TavImageHelperDelegate>& delegate) override;
     std::shared_ptr<TavImageHelper> addEmptyHelper();
     void updateHelpersInitialLocations();
     // The movable handle whose view location is nearest (the earlier one on equal distances).

@@ -1,5 +1,6 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
+#include "app/canvas/TavImageHelper.h"
 #include "app/documentmodel/TLDocumentWidgetsHost.h"
 #include "engine/features/TavFeaturable.h"
 #include "engine/gpu/TavProcessingManager.h"
@@ -8,23 +9,32 @@
 
 namespace {
 
-// A feature that counts what the session calls; keepTool as asked.
+// A feature that counts what the session calls, with a handle it hears dragged; keepTool as asked.
 class CountingFeature : public TavFeaturable {
 public:
     static inline const QString kClassName = QStringLiteral("CountingFeature");
-    static inline int made = 0, cancels = 0, cleanups = 0, helpers = 0;
+    static inline int made = 0, cancels = 0, cleanups = 0, helpers = 0, drags = 0;
     static inline bool keepsTool = false;
     QString featureClassName() const override { return kClassName; }
     QString controllerName() const override { return {}; }
     bool keepTool() const override { return keepsTool; }
-    void addHelpers() override { ++helpers; }
+    void addHelpers() override
+    {
+        ++helpers;
+        handle = addMovableDotHelper();
+    }
+    void beginHelper(const std::shared_ptr<TavImageHelper>& helper) override { drags += helper == handle ? 1 : 100; }
+    void moveHelper(const std::shared_ptr<TavImageHelper>& helper) override { drags += helper == handle ? 10 : 100; }
+    void endHelper(const std::shared_ptr<TavImageHelper>& helper) override { drags += helper == handle ? 1000 : 100; }
     void cancel() override { ++cancels; }
     void cleanup() override { ++cleanups; }
     static void resetCounts()
     {
-        made = cancels = cleanups = helpers = 0;
+        made = cancels = cleanups = helpers = drags = 0;
         keepsTool = false;
     }
+
+    std::shared_ptr<TavImageHelper> handle;
 };
 
 [[maybe_unused]] const bool countingFeatureRegistered = TavImageFeature::registerFeatureClass(CountingFeature::kClassName, [](const std::shared_ptr<TavImage3>&) {
@@ -106,6 +116,14 @@ TEST_F(EditingSessionTest, FeatureSessionStartsOnTheFeatureToolAndEndsWithoutCan
     EXPECT_EQ(image->featurable()->name(), "Featurable");
     EXPECT_EQ(activeTool(), featureTool);
     EXPECT_EQ(CountingFeature::helpers, 1);
+    // The feature tool hosts the feature's handle and passes its drag on to the feature.
+    const auto handle = std::static_pointer_cast<CountingFeature>(image->featurable())->handle;
+    ASSERT_TRUE(handle);
+    EXPECT_TRUE(handle->movable());
+    featureTool->beginHelper(handle);
+    featureTool->moveHelper(handle);
+    featureTool->endHelper(handle);
+    EXPECT_EQ(CountingFeature::drags, 1011);
 
     image->endFeature();
     EXPECT_FALSE(image->isFeaturing());

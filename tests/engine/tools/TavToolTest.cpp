@@ -1,7 +1,7 @@
 #include "app/canvas/TavCanvas.h"
 #include "app/canvas/TavEvent.h"
 #include "app/canvas/TavImageHelper.h"
-#include "app/canvas/TavImageHelperDelegate.h"
+#include "engine/features/TavImageHelperDelegate.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
