@@ -11,10 +11,10 @@
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/properties/TavUnitProcessor.h"
+#include "engine/storage/ColorProfileUtils.h"
 #include "engine/storage/TavStorageManager.h"
 #include "platform/TLSettings.h"
 #include "platform/TavNotificationCenter.h"
-#include "util/TavResources.h"
 
 #include <QStringList>
 
@@ -170,11 +170,11 @@ bool TavNewImage::canSelectClipboardPreset() { return clipoardImageSize().has_va
 unsigned TavNewImage::mapDefaultColorProfileToPredefinedColorProfile()
 {
     // Profile names hold no wildcards, so matching a name as a pattern is plain equality.
-    const QVariantList preferred = TavResources::arrayPropertyListNamed(QStringLiteral("PreferredColorProfiles"));
+    const QStringList preferred = ColorProfileUtils::preferredColorProfiles();
     const qint64 index = TLSettings::integerForKey(TLSettingDefaultColorProfileKey);
     if (index < 0 || index >= preferred.size()) return 0;
-    const QString name = preferred.at(qsizetype(index)).toString();
-    for (const QVariant& entry : TavResources::arrayPropertyListNamed(QStringLiteral("PredefinedColorProfiles"))) {
+    const QString& name = preferred.at(qsizetype(index));
+    for (const QVariant& entry : ColorProfileUtils::predefinedColorProfiles()) {
         const QVariantMap profile = entry.toMap();
         if (profile.value(QStringLiteral("name")).toString() == name) return profile.value(QStringLiteral("number")).toUInt();
     }
