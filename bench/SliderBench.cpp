@@ -8,6 +8,7 @@
 #include "ui/controls/TLSlider.h"
 #include "ui/controls/TLTextField.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
