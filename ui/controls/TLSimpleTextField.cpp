@@ -7,6 +7,7 @@
 #include "ui/controls/TLThemeFont.h"
 #include "util/TavColorAdditions.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -110,7 +111,14 @@ void TLSimpleTextField::mouseReleaseEvent(QMouseEvent* event)
 void TLSimpleTextField::contextMenuEvent(QContextMenuEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
-    QMenu* menu = textViewMenu(createStandardContextMenu());
+    QMenu* menu = createStandardContextMenu();
+    // Typing is no part of any undo: the line edit's own undo and redo leave its menu.
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-undo") || action->objectName() == QLatin1String("edit-redo"))
+            menu->removeAction(action);
+    }
+    if (const QList<QAction*> rest = menu->actions(); !rest.isEmpty() && rest.first()->isSeparator()) menu->removeAction(rest.first());
+    menu = textViewMenu(menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }

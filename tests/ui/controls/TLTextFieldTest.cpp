@@ -292,6 +292,7 @@ TEST_F(TextFieldTest, TheSameTextKeepsTheCaretAndResetIsTheFirstMenuItem)
     EXPECT_EQ(items[0]->text(), QStringLiteral("Reset"));
     EXPECT_TRUE(items[1]->isSeparator());
     EXPECT_FALSE(items[2]->isSeparator());
+    for (const QAction* item : items) EXPECT_NE(item->objectName(), QStringLiteral("edit-undo"));
     items[0]->trigger();
     menu->close();
     EXPECT_FLOAT_EQ(size->value(), 30);
