@@ -23,12 +23,21 @@ struct KeyEntry {
 };
 
 constexpr KeyEntry kKeyTable[] = {
+    {Qt::Key_A, TavInputMapping::kKeyA},
+    {Qt::Key_X, TavInputMapping::kKeyX},
+    {Qt::Key_C, TavInputMapping::kKeyC},
+    {Qt::Key_V, TavInputMapping::kKeyV},
     {Qt::Key_L, TavInputMapping::kKeyL},
     {Qt::Key_BracketRight, TavInputMapping::kKeyRightBracket},
     {Qt::Key_BracketLeft, TavInputMapping::kKeyLeftBracket},
     {Qt::Key_Comma, TavInputMapping::kKeyComma},
     {Qt::Key_Period, TavInputMapping::kKeyPeriod},
     {Qt::Key_Return, TavInputMapping::kKeyReturn},
+    {Qt::Key_Enter, TavInputMapping::kKeyKeypadEnter},
+    {Qt::Key_Tab, TavInputMapping::kKeyTab},
+    // Qt reports Shift-Tab as a key of its own; it is the Tab key with Shift held.
+    {Qt::Key_Backtab, TavInputMapping::kKeyTab},
+    {Qt::Key_Backspace, TavInputMapping::kKeyDelete},
     {Qt::Key_Space, TavInputMapping::kKeySpace},
     {Qt::Key_QuoteLeft, TavInputMapping::kKeyGrave},
     {Qt::Key_Escape, TavInputMapping::kKeyEscape},

@@ -20,15 +20,22 @@ class TavInputMapping {
 public:
     // Key codes that tools and the canvas compare.
     enum KeyCode : int {
+        kKeyA = 0,
+        kKeyX = 7,
+        kKeyC = 8,
+        kKeyV = 9,
         kKeyL = 37,
         kKeyRightBracket = 30,
         kKeyLeftBracket = 33,
         kKeyComma = 43,
         kKeyPeriod = 47,
         kKeyReturn = 36,
+        kKeyTab = 48,
         kKeySpace = 49,
         kKeyGrave = 50,
+        kKeyDelete = 51,  // the key left of the backspace position: Qt's Backspace
         kKeyEscape = 53,
+        kKeyKeypadEnter = 76,
         kKeyLeftArrow = 123,
         kKeyRightArrow = 124,
         kKeyDownArrow = 125,

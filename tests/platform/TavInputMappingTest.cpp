@@ -169,7 +169,8 @@ TEST(InputMappingTest, KeysAndTiltFollowTheTable)
     for (const Case c : {Case{Qt::Key_Space, 49}, Case{Qt::Key_QuoteLeft, 50}, Case{Qt::Key_BracketRight, 30},
                          Case{Qt::Key_BracketLeft, 33}, Case{Qt::Key_Comma, 43}, Case{Qt::Key_Period, 47}, Case{Qt::Key_L, 37},
                          Case{Qt::Key_Escape, 53}, Case{Qt::Key_Return, 36}, Case{Qt::Key_Left, 123}, Case{Qt::Key_Up, 126},
-                         Case{Qt::Key_Q, -1}}) {
+                         Case{Qt::Key_A, 0}, Case{Qt::Key_X, 7}, Case{Qt::Key_C, 8}, Case{Qt::Key_V, 9}, Case{Qt::Key_Tab, 48},
+                         Case{Qt::Key_Backtab, 48}, Case{Qt::Key_Backspace, 51}, Case{Qt::Key_Enter, 76}, Case{Qt::Key_Q, -1}}) {
         EXPECT_EQ(TavInputMapping::keyCodeForKey(c.qtKey), c.code) << c.qtKey;
     }
     const QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::AltModifier);

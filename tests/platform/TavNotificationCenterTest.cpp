@@ -1,6 +1,7 @@
 // The notification centre and the weak object references it keys registrations by.
 
 #include "platform/TavNotificationCenter.h"
+#include "platform/TavNotificationQObject.h"
 #include "platform/TavObjectRef.h"
 
 #include <QObject>
@@ -94,6 +95,16 @@ TEST(TavNotificationCenter, SenderFilter)
     center->postNotificationNameObject("N", nullptr);
     EXPECT_EQ(any->heard.size(), 3u);
     EXPECT_EQ(filtered->heard.size(), 1u);
+}
+
+TEST(TavNotificationCenter, AQtObjectTravelsWeaklyAsTheObject)
+{
+    auto object = std::make_unique<QObject>();
+    const TavNotification posted = notification::withQObject("N", object.get());
+    EXPECT_EQ(notification::qObject(posted), object.get());
+    EXPECT_EQ(notification::qObject(TavNotification("N", QVariant(3))), nullptr);
+    object.reset();
+    EXPECT_EQ(notification::qObject(posted), nullptr);
 }
 
 TEST(TavNotificationCenter, SenderSeenThroughABaseClassIsTheSameSender)

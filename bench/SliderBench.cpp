@@ -1,0 +1,49 @@
+// One write of a dragged slider while 50 controls (25 sliders and 25 numeric fields) are bound to
+// the set: the knob's move, the set's rounding and clamping, the value-changed notification's
+// fan-out to every bound control and the controls' refresh. A tablet sends 120 to 240 events a
+// second, so a write must stay well under a millisecond.
+
+#include "engine/properties/TavProperties.h"
+#include "engine/properties/TavProperty.h"
+#include "ui/controls/TLSlider.h"
+#include "ui/controls/TLTextField.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+static void BM_Slider_DragWrite_50Bound(benchmark::State& state)
+{
+    constexpr int kProperties = 25;
+    auto set = TavProperties::properties();
+    QWidget panel;
+    for (int i = 0; i < kProperties; ++i) {
+        const QString key = QStringLiteral("value%1").arg(i);
+        set->addRangedPropertyWithKey(key, key, 0, 100, 50, 1);
+        auto* slider = new TLSlider(&panel);
+        slider->setPropertyName(key);
+        slider->setGeometry(0, i * 24, 220, 20);
+        auto* field = new TLTextField(&panel);
+        field->setPropertyName(key);
+        field->setGeometry(230, i * 24, 60, 20);
+    }
+    set->configureView(&panel);
+    auto* dragged = panel.findChild<TLSlider*>();
+    const auto send = [dragged](QEvent::Type type, double x) {
+        QMouseEvent event(type, QPointF(x, 10), dragged->mapToGlobal(QPointF(x, 10)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(dragged, &event);
+    };
+    send(QEvent::MouseButtonPress, 20);
+    // Every move lands on another whole value, so every one writes.
+    double x = 20;
+    for (auto _ : state) {
+        x = x >= 200 ? 20 : x + 3;
+        send(QEvent::MouseMove, x);
+    }
+    send(QEvent::MouseButtonRelease, x);
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_Slider_DragWrite_50Bound)->Unit(benchmark::kMicrosecond);
