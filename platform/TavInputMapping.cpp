@@ -29,6 +29,7 @@ constexpr KeyEntry kKeyTable[] = {
     {Qt::Key_Comma, TavInputMapping::kKeyComma},
     {Qt::Key_Period, TavInputMapping::kKeyPeriod},
     {Qt::Key_Return, TavInputMapping::kKeyReturn},
+    {Qt::Key_Tab, TavInputMapping::kKeyTab},
     {Qt::Key_Space, TavInputMapping::kKeySpace},
     {Qt::Key_QuoteLeft, TavInputMapping::kKeyGrave},
     {Qt::Key_Escape, TavInputMapping::kKeyEscape},

@@ -25,6 +25,7 @@ public:
         kKeyLeftBracket = 33,
         kKeyComma = 43,
         kKeyPeriod = 47,
+        kKeyTab = 48,
         kKeyReturn = 36,
         kKeySpace = 49,
         kKeyGrave = 50,

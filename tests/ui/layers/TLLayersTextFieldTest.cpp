@@ -1,6 +1,7 @@
 #include "ui/layers/TLLayersTextField.h"
 #include "ui/layers/TLLayersTextFieldDelegate.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@ TEST(LayersTextFieldTest, EndingTheRenameTellsTheDelegateOnceAndLocksTheField)
     field.setTextDelegate(&recorder);
     field.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    QApplication::setActiveWindow(&field);
+    // The list starts a rename so.
+    field.setReadOnly(false);
     field.setFocus();
     QTest::keyClicks(&field, QStringLiteral("Sky"));
     QTest::keyClick(&field, Qt::Key_Return);
@@ -26,6 +30,22 @@ TEST(LayersTextFieldTest, EndingTheRenameTellsTheDelegateOnceAndLocksTheField)
     field.clearFocus();
     EXPECT_EQ(recorder.names, QStringList{QStringLiteral("Sky")});
     EXPECT_TRUE(field.isReadOnly());
+}
+
+TEST(LayersTextFieldTest, TheListEndingTheRenameByTakingTheFocusStillCommitsIt)
+{
+    RenameRecorder recorder;
+    TLLayersTextField field;
+    field.setTextDelegate(&recorder);
+    field.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    QApplication::setActiveWindow(&field);
+    field.setReadOnly(false);
+    field.setFocus();
+    QTest::keyClicks(&field, QStringLiteral("Sea"));
+    field.setReadOnly(true);
+    field.clearFocus();
+    EXPECT_EQ(recorder.names, QStringList{QStringLiteral("Sea")});
 }
 
 }  // namespace
