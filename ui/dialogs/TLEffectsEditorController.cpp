@@ -131,7 +131,7 @@ std::unique_ptr<QWidget> TLEffectsEditorController::loadInterface()
     outer->addLayout(columns, 1);
 
     m_masterView = new QWidget(window.get());
-    m_masterView->setFixedWidth(220);
+    m_masterView->setFixedWidth(260);
     auto* master = new QVBoxLayout(m_masterView);
     master->setContentsMargins(0, 0, 0, 0);
     master->setSpacing(1);

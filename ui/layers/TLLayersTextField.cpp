@@ -10,6 +10,8 @@ namespace {
 // The name is selected a moment after the field takes the focus, once the press that started
 // the edit has been handled.
 constexpr double kSelectAllDelay = 0.01;
+// Outside an edit the name lies on its row, selected or not: the row shows through.
+const QColor kRestingBackground(Qt::transparent);
 }  // namespace
 
 TLLayersTextField::TLLayersTextField(QWidget* parent) : QLineEdit(parent)
@@ -25,7 +27,7 @@ void TLLayersTextField::commonInit()
     QPalette palette = this->palette();
     palette.setColor(QPalette::Text, color::qColor(color::tavloraLighterGrayColor()));
     setPalette(palette);
-    setBackground(palette.color(QPalette::Button));
+    setBackground(kRestingBackground);
     setFrame(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setReadOnly(true);
@@ -81,7 +83,7 @@ void TLLayersTextField::endEditing()
     if (!m_editing) return;
     m_editing = false;
     m_selectAllTimer.reset();
-    setBackground(QPalette().color(QPalette::Button));
+    setBackground(kRestingBackground);
     setReadOnly(true);
     if (m_textDelegate) m_textDelegate->textDidEndEditing(this);
     // The window's content takes the focus back, so the keys go to it again.

@@ -2,7 +2,7 @@
 // The name of a layer (or favourite) in its row, renamed in place. Until the list starts a rename
 // (a double click) the field is read-only, takes no focus and lets presses through to the row.
 // Editing shows a black background and selects the whole name 0.01 s after the field takes the
-// focus. When editing ends the field takes the control colour again, turns read-only, tells its
+// focus. When editing ends the row shows through the field again, turns read-only, tells its
 // text delegate, which reads the new name, and gives the focus back to its window.
 
 #include <QLineEdit>
