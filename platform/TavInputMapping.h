@@ -29,8 +29,8 @@ public:
         kKeyLeftBracket = 33,
         kKeyComma = 43,
         kKeyPeriod = 47,
-        kKeyReturn = 36,
         kKeyTab = 48,
+        kKeyReturn = 36,
         kKeySpace = 49,
         kKeyGrave = 50,
         kKeyDelete = 51,  // the key left of the backspace position: Qt's Backspace

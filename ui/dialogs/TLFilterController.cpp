@@ -1,5 +1,7 @@
 #include "ui/dialogs/TLFilterController.h"
 
+#include "ui/dialogs/TLBoundControls.h"
+
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
@@ -35,7 +37,6 @@ namespace {
 
 // The base's keyboard unit is no parameter of the filter: nothing reads it.
 const QString kKeyboardUnitKey = QStringLiteral("iosKeyboardUnit");
-constexpr int kSliderSteps = 1000;
 
 bool registerGenericForm()
 {
@@ -46,30 +47,6 @@ bool registerGenericForm()
     return true;
 }
 [[maybe_unused]] const bool tlFilterControllersRegistered = registerGenericForm();
-
-// Decimals of the spin box: the pixel decimals for a length in pixels; none for a whole-step
-// parameter; else the property's decimals for other units.
-int decimalsOf(const TavProperty& property)
-{
-    if (property.displayUnit() == TavUnitPixels) return property.pxUnitDecimalPlaces();
-    return property.incrementStep() >= 1 ? 0 : property.otherUnitsDecimalPlaces();
-}
-
-// Slider position (0 ... kSliderSteps) <-> value, along the property's slider curve.
-float valueAtSliderPosition(const TavProperty& property, int position)
-{
-    const double low = property.minimumValue();
-    const double high = property.maximumValue();
-    return float(property.getCurvatureValueForValue(low + (high - low) * position / kSliderSteps));
-}
-int sliderPositionOfValue(const TavProperty& property, float value)
-{
-    const double low = property.minimumValue();
-    const double high = property.maximumValue();
-    if (high <= low) return 0;
-    const double along = (property.getValueForCurvatureValue(value) - low) / (high - low);
-    return int(std::lround(std::clamp(along, 0.0, 1.0) * kSliderSteps));
-}
 
 }  // namespace
 }  // namespace filterwindow
@@ -170,7 +147,7 @@ void TLFilterController::addRow(QVBoxLayout& rows, const QString& key, TavProper
 {
     QWidget* control = nullptr;
     if (property.dataObj()) control = makeOptionControl(key, property);
-    if (!control && property.minimumValue() == 0 && property.maximumValue() == 1 && property.conversionFactor() == 1)
+    if (!control && boundcontrol::isSwitch(property))
         control = makeSwitchControl(key, property);
     if (!control) control = makeNumberControl(key, property);
     auto* row = new QHBoxLayout;
@@ -206,21 +183,17 @@ QWidget* TLFilterController::makeNumberControl(const QString& key, TavProperty& 
     auto* layout = new QHBoxLayout(control);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* slider = new QSlider(Qt::Horizontal, control);
-    slider->setRange(0, filterwindow::kSliderSteps);
+    slider->setRange(0, boundcontrol::kSliderSteps);
     auto* spin = new QDoubleSpinBox(control);
     const double factor = property.conversionFactor();
-    spin->setDecimals(filterwindow::decimalsOf(property));
-    spin->setRange(property.minimumValue() * factor, property.maximumValue() * factor);
-    spin->setSingleStep(property.incrementStep() * factor);
-    const QString unit = property.abbreviationForUnit(property.displayUnit());
-    if (!unit.isEmpty()) spin->setSuffix(QStringLiteral(" ") + unit);
+    boundcontrol::prepareNumberField(*spin, property);
     spin->setObjectName(QStringLiteral("value"));
     layout->addWidget(slider, 1);
     layout->addWidget(spin);
-    connect(slider, &QSlider::valueChanged, this, [this, key, &property](int position) { setValueForKey(filterwindow::valueAtSliderPosition(property, position), key); });
+    connect(slider, &QSlider::valueChanged, this, [this, key, &property](int position) { setValueForKey(boundcontrol::valueAtSliderPosition(property, position), key); });
     connect(spin, &QDoubleSpinBox::valueChanged, this, [this, key, factor](double shown) { setValueForKey(float(shown / factor), key); });
     m_controlUpdaters.insert(key, [slider, spin, factor, &property] {
-        slider->setValue(filterwindow::sliderPositionOfValue(property, property.value()));
+        slider->setValue(boundcontrol::sliderPositionOfValue(property, property.value()));
         spin->setValue(property.value() * factor);
     });
     return control;

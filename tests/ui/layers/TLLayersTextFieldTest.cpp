@@ -1,6 +1,7 @@
 #include "ui/layers/TLLayersTextField.h"
 #include "ui/layers/TLLayersTextFieldDelegate.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -12,20 +13,39 @@ struct RenameRecorder : TLLayersTextFieldDelegate {
     QStringList names;
 };
 
-TEST(LayersTextFieldTest, EndingTheRenameTellsTheDelegateOnceAndLocksTheField)
-{
+// A shown, active field being renamed, as the list starts a rename.
+struct RenamingField {
+    RenamingField()
+    {
+        field.setTextDelegate(&recorder);
+        field.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&field));
+        QApplication::setActiveWindow(&field);
+        field.setReadOnly(false);
+        field.setFocus();
+    }
     RenameRecorder recorder;
     TLLayersTextField field;
-    field.setTextDelegate(&recorder);
-    field.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
-    field.setFocus();
-    QTest::keyClicks(&field, QStringLiteral("Sky"));
-    QTest::keyClick(&field, Qt::Key_Return);
+};
+
+TEST(LayersTextFieldTest, EndingTheRenameTellsTheDelegateOnceAndLocksTheField)
+{
+    RenamingField renaming;
+    QTest::keyClicks(&renaming.field, QStringLiteral("Sky"));
+    QTest::keyClick(&renaming.field, Qt::Key_Return);
     // Losing the focus afterwards ends nothing more.
-    field.clearFocus();
-    EXPECT_EQ(recorder.names, QStringList{QStringLiteral("Sky")});
-    EXPECT_TRUE(field.isReadOnly());
+    renaming.field.clearFocus();
+    EXPECT_EQ(renaming.recorder.names, QStringList{QStringLiteral("Sky")});
+    EXPECT_TRUE(renaming.field.isReadOnly());
+}
+
+TEST(LayersTextFieldTest, TheListEndingTheRenameByTakingTheFocusStillCommitsIt)
+{
+    RenamingField renaming;
+    QTest::keyClicks(&renaming.field, QStringLiteral("Sea"));
+    renaming.field.setReadOnly(true);
+    renaming.field.clearFocus();
+    EXPECT_EQ(renaming.recorder.names, QStringList{QStringLiteral("Sea")});
 }
 
 }  // namespace

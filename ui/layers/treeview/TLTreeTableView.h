@@ -87,6 +87,9 @@ public:
     // The menu for a right press: the rows' menu from the menu delegate, else the default one.
     QMenu* menuForEvent(const QMouseEvent& event);
 
+    // Whether the active document lets the list's rows and cells act on a press.
+    static bool activeDocumentCanShowMenu();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -104,7 +107,6 @@ private:
         QPointer<QWidget> cell;
         QPointer<QWidget> rowView;
     };
-    static bool activeDocumentCanShowMenu();
     void leftMouseDown(QMouseEvent& event);
     void rightMouseDown(QMouseEvent& event);
     // The desktop list's selection for a press: true when the press selected nothing yet because

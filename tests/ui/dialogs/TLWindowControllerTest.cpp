@@ -1,0 +1,182 @@
+// The dialog window base: remembered frames by class name, the panels that ignore Tab and commit
+// edits when they stop being active, and the grey backgrounds of the dialog windows.
+
+#include "tests/support/TemporarySettings.h"
+
+#include "platform/TLSettings.h"
+#include "ui/dialogs/TLAdjustmentMainView.h"
+#include "ui/dialogs/TLFeatureMainView.h"
+#include "ui/dialogs/TLFeaturePanel.h"
+#include "ui/dialogs/TLFilterMainView.h"
+#include "ui/dialogs/TLNotCenteredPanel.h"
+#include "ui/dialogs/TLWindowController.h"
+#include "util/TavColorAdditions.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A 420 x 240 window with one field, under the class name it is given.
+class SampleWindowController : public TLWindowController {
+public:
+    explicit SampleWindowController(const QString& className) : TLWindowController(className) {}
+    QLineEdit* field = nullptr;
+
+protected:
+    std::unique_ptr<QWidget> loadInterface() override
+    {
+        auto window = std::make_unique<QWidget>();
+        window->resize(420, 240);
+        field = new QLineEdit(window.get());
+        field->setFocus();
+        return window;
+    }
+};
+
+TEST(WindowControllerTest, FramesAreWrittenWithSixDecimalsAndOnlyFourNumbersReadBack)
+{
+    EXPECT_EQ(TLWindowController::stringFromRect(TavRect(120, 300, 420, 240)), "120.000000 300.000000 420.000000 240.000000");
+    const auto read = TLWindowController::rectFromString(QStringLiteral("120.000000 300.000000 420.000000 240.000000"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, TavRect(120, 300, 420, 240));
+    EXPECT_EQ(TLWindowController::rectFromString(QStringLiteral("-12.5 7 1 2")), TavRect(-12.5, 7, 1, 2));
+    for (const char* bad : {"12 13", "", "1 2 3 x", "1  2 3 4", "1 2 3 4 5"})
+        EXPECT_FALSE(TLWindowController::rectFromString(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(WindowControllerTest, AStoredFrameGivesTheOriginAndTheWindowKeepsItsSize)
+{
+    TemporarySettings settings;
+    TLSettings::setObjectForKey(QStringLiteral("120.000000 300.000000 900.000000 700.000000"), QStringLiteral("TLSampleController"));
+    SampleWindowController controller(QStringLiteral("TLSampleController"));
+    controller.restoreSavedWindowPosition();
+    EXPECT_EQ(controller.window()->frameGeometry(), QRect(120, 300, 420, 240));
+}
+
+TEST(WindowControllerTest, AClassNeverClosedOrWithAnUnreadableFrameOpensCentredOnItsScreen)
+{
+    TemporarySettings settings;
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const QPoint centred((screen.width() - 420) / 2, (screen.height() - 240) / 2);
+    for (const char* stored : {"", "12 13"}) {
+        if (*stored) TLSettings::setObjectForKey(QString::fromLatin1(stored), QStringLiteral("TLSampleController"));
+        SampleWindowController controller(QStringLiteral("TLSampleController"));
+        controller.restoreSavedWindowPosition();
+        EXPECT_EQ(controller.window()->frameGeometry().topLeft(), centred) << stored;
+        EXPECT_EQ(controller.window()->size(), QSize(420, 240));
+    }
+}
+
+TEST(WindowControllerTest, AnOriginOnNoScreenIsBroughtOntoThePrimaryScreen)
+{
+    TemporarySettings settings;
+    TLSettings::setObjectForKey(QStringLiteral("-5000.000000 40000.000000 420.000000 240.000000"), QStringLiteral("TLSampleController"));
+    SampleWindowController controller(QStringLiteral("TLSampleController"));
+    controller.restoreSavedWindowPosition();
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(controller.window()->frameGeometry()));
+}
+
+TEST(WindowControllerTest, EachClassStoresUnderItsOwnNameAndItsWindowsShareTheValue)
+{
+    TemporarySettings settings;
+    SampleWindowController first(QStringLiteral("TLFirstController"));
+    SampleWindowController second(QStringLiteral("TLSecondController"));
+    first.window()->move(100, 110);
+    second.window()->move(200, 210);
+    first.saveWindowPosition();
+    second.saveWindowPosition();
+    EXPECT_EQ(TLSettings::objectForKey(QStringLiteral("TLFirstController")).toString(), "100.000000 110.000000 420.000000 240.000000");
+    EXPECT_EQ(TLSettings::objectForKey(QStringLiteral("TLSecondController")).toString(), "200.000000 210.000000 420.000000 240.000000");
+
+    SampleWindowController another(QStringLiteral("TLFirstController"));
+    another.restoreSavedWindowPosition();
+    EXPECT_EQ(another.window()->pos(), QPoint(100, 110));
+}
+
+TEST(WindowControllerTest, NoControlIsFocusedWhenTheWindowHasLoaded)
+{
+    SampleWindowController controller(QStringLiteral("TLSampleController"));
+    QWidget* window = controller.window();
+    EXPECT_EQ(window->focusWidget(), nullptr);
+    EXPECT_EQ(controller.window(), window) << "the window is built once";
+}
+
+// A panel with two fields, shown and active, the first one focused.
+template<class Panel>
+struct PanelWithFields {
+    PanelWithFields()
+    {
+        auto* layout = new QVBoxLayout(&panel);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        panel.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        QApplication::setActiveWindow(&panel);
+        first->setFocus();
+    }
+    Panel panel;
+    QLineEdit* first = new QLineEdit(&panel);
+    QLineEdit* second = new QLineEdit(&panel);
+};
+
+template<class Panel>
+void expectTabDroppedAndLettersTyped()
+{
+    PanelWithFields<Panel> fixture;
+    ASSERT_TRUE(fixture.panel.isActiveWindow());
+    ASSERT_TRUE(fixture.first->hasFocus());
+    QTest::keyClick(fixture.first, Qt::Key_Tab);
+    QTest::keyClick(&fixture.panel, Qt::Key_Tab);
+    QTest::keyClick(fixture.first, Qt::Key_A);
+    EXPECT_TRUE(fixture.first->hasFocus());
+    EXPECT_EQ(fixture.first->text(), "a");
+}
+
+TEST(DialogPanelsTest, TabIsDroppedWhileLettersReachTheFocusedField)
+{
+    expectTabDroppedAndLettersTyped<TLNotCenteredPanel>();
+    expectTabDroppedAndLettersTyped<TLFeaturePanel>();
+}
+
+TEST(DialogPanelsTest, ANotCenteredPanelCommitsTheEditWhenItStopsBeingActiveAndStaysWhereItIs)
+{
+    PanelWithFields<TLNotCenteredPanel> fixture;
+    ASSERT_TRUE(fixture.panel.isActiveWindow());
+    fixture.panel.move(33, 44);
+    fixture.panel.center();
+    EXPECT_EQ(fixture.panel.pos(), QPoint(33, 44));
+
+    QSignalSpy committed(fixture.first, &QLineEdit::editingFinished);
+    QTest::keyClicks(fixture.first, QStringLiteral("Sky"));
+    QWidget other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    QApplication::setActiveWindow(&other);
+    ASSERT_FALSE(fixture.panel.isActiveWindow());
+    EXPECT_FALSE(fixture.first->hasFocus());
+    EXPECT_EQ(committed.count(), 1);
+    EXPECT_EQ(fixture.panel.focusWidget(), nullptr);
+}
+
+TEST(DialogPanelsTest, TheDialogBackgroundsPaintTheDarkerGrey)
+{
+    TLFeatureMainView feature;
+    TLFilterMainView filter;
+    TLAdjustmentMainView adjustment;
+    for (QWidget* view : std::initializer_list<QWidget*>{&feature, &filter, &adjustment}) {
+        view->resize(20, 10);
+        const QImage grab = view->grab().toImage();
+        EXPECT_EQ(grab.pixel(0, 0), color::qColor(TavColor::grey(0.2, 1)).rgb());
+        EXPECT_EQ(grab.pixel(19, 9), color::qColor(TavColor::grey(0.2, 1)).rgb());
+    }
+}
+
+}  // namespace

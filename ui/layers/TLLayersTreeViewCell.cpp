@@ -1,0 +1,34 @@
+#include "ui/layers/TLLayersTreeViewCell.h"
+
+#include <QLabel>
+
+TLLayersTreeViewCell::TLLayersTreeViewCell(QWidget* parent) : TLLayersBasicTreeViewCell(parent), m_previewImage(new QLabel(this))
+{
+    m_previewImage->setScaledContents(true);
+}
+
+void TLLayersTreeViewCell::updateLayoutWithTitleLevelVisibleEffectLock(const QString& title, qint64 level, bool visible, qint32 effect,
+                                                                        qint64 lock)
+{
+    setLeftMarginConstraint(11.0 * double(level) + 9);
+    updateStateAndTitle(title, visible, effect, lock);
+}
+
+void TLLayersTreeViewCell::updateStateAndTitle(const QString& title, bool visible, qint32 effect, qint64 lock)
+{
+    setIsLayerVisible(visible);
+    setImageVisibleButton();
+    setLockType(lock);
+    updateLockImage();
+    setEffect(effect);
+    updateEffectImage();
+    finishLayoutWithTitle(title);
+}
+
+int TLLayersTreeViewCell::layoutContent(int x)
+{
+    m_previewImage->setGeometry(x, (height() - kThumbnailSize) / 2, kThumbnailSize, kThumbnailSize);
+    return x + kThumbnailSize + 6;
+}
+
+float TLLayersTreeViewCell::contentOffset() const { return float(m_previewImage->x()); }

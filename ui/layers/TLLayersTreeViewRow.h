@@ -1,0 +1,23 @@
+#pragma once
+// The row behind a layer cell: a selected row is filled with the dark grey except its bottom
+// point, and every row ends in a 1-point separator in the darkest grey. A row that is the target
+// of a drop draws no selection (the panel draws its own drop feedback).
+
+#include <QWidget>
+
+class TLLayersTreeViewRow : public QWidget {
+public:
+    explicit TLLayersTreeViewRow(QWidget* parent = nullptr);
+
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+    bool isTargetForDropOperation() const { return m_targetForDropOperation; }
+    void setTargetForDropOperation(bool target);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_selected = false;
+    bool m_targetForDropOperation = false;
+};
