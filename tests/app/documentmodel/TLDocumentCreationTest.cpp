@@ -59,14 +59,6 @@ QByteArray threeFrameGif()
 
 class TLDocumentCreationTest : public DocumentFixture {
 protected:
-    QString writeFile(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dataHome.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
     QString writeImage(const QString& name, QSize size, const QColor& color = Qt::red)
     {
         QImage image(size, QImage::Format_RGBA8888);

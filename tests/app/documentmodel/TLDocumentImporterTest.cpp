@@ -189,14 +189,6 @@ protected:
         TavBreadcrumbs::setObserver({});
         DocumentFixture::TearDown();
     }
-    QString writeFile(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dataHome.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
     QString writeImage(const QString& name, QSize size, const char* format = nullptr)
     {
         QImage image(size, QImage::Format_RGBA8888);
