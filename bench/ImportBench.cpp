@@ -18,7 +18,7 @@ void BM_Importer_Fit_20000x14000(benchmark::State& state)
     QImage picture(20000, 14000, QImage::Format_RGBA8888);
     for (int y = 0; y < picture.height(); ++y) {
         auto* row = reinterpret_cast<uint32_t*>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) row[x] = uint32_t(x * 2654435761u) ^ uint32_t(y * 40503u) | 0xff000000u;
+        for (int x = 0; x < picture.width(); ++x) row[x] = (uint32_t(x * 2654435761u) ^ uint32_t(y * 40503u)) | 0xff000000u;
     }
     for (auto _ : state) {
         std::optional<TavError> notice;
