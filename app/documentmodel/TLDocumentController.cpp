@@ -284,6 +284,29 @@ TLDocumentController::DocumentPtr TLDocumentController::duplicateDocumentWithCon
     return duplicate;
 }
 
+TLDocumentController::DocumentPtr TLDocumentController::duplicateDocumentWithContentsOfURLCopyingDisplayNameError(
+    const QString& path, bool copying, const QString& displayName, std::optional<TavError>* error)
+{
+    const QString file = canonicalPath(path);
+    const QString type = typeForContentsOfURL(file);
+    std::optional<TavError> failure = type.isEmpty() ? std::optional<TavError>(tlerror::unsupportedFileError(259)) : std::nullopt;
+    DocumentPtr document = TLDocument::create(m_storage);
+    if (!failure) failure = document->readFromURLOfTypeError(file, type);
+    if (error) *error = failure;
+    if (failure) return nullptr;
+    if (copying) {
+        document->setUntitledName(displayName.isEmpty() ? nextUntitledName() : displayName);
+        document->markForAutosaving();
+    } else {
+        document->setFileURL(file);
+        document->setFileType(type);
+    }
+    addDocument(document);
+    selectDocument(document);
+    TLDocumentHost::shared().showDocument(document);
+    return document;
+}
+
 QString TLDocumentController::typeForContentsOfURL(const QString& path)
 {
     const QFileInfo info(path);

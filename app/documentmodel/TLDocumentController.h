@@ -92,6 +92,11 @@ public:
     void openDocumentWithContentsOfURLDisplayCompletionHandler(const QString& path, bool display, OpenCompletion completion);
     // An untitled copy of the document, added, made active and shown; nothing on failure.
     DocumentPtr duplicateDocumentWithContentsOfURLCopyingDisplayNameError(const DocumentPtr& document, std::optional<TavError>* error = nullptr);
+    // The document in the file opened as a new one: with copying an untitled document under the
+    // display name, edited; else the file's own document. Nothing, with error 259, for a file of
+    // no document type, and nothing with the read's error for one that cannot be read.
+    DocumentPtr duplicateDocumentWithContentsOfURLCopyingDisplayNameError(const QString& path, bool copying, const QString& displayName,
+                                                                          std::optional<TavError>* error = nullptr);
     // The type of a file by its name: the package or the zipped document; empty for others.
     static QString typeForContentsOfURL(const QString& path);
     // Queues a reload of the document strip when another document than the given one is active.

@@ -114,12 +114,14 @@ void TLDocumentWidgetsHost::showInformationAlertWithTitleDesc(const QString& tit
     TLModalRunner::shared().runInformationAlert(m_mainWindow, title, description);
 }
 
-bool TLDocumentWidgetsHost::askToLoadDenoisedRAW(const QString& path)
+bool TLDocumentWidgetsHost::askToLoadDenoisedRAW(const QString&)
 {
-    QMessageBox box(QMessageBox::Question, QString(), TavLocalization::tr("Alerts", "Load Raw Photo"), QMessageBox::NoButton, m_mainWindow);
-    box.setInformativeText(QFileInfo(path).fileName());
-    box.addButton(TavLocalization::tr("Alerts", "Load Original RAW"), QMessageBox::RejectRole);
-    QAbstractButton* denoised = box.addButton(TavLocalization::tr("Alerts", "Load Denoised RAW"), QMessageBox::AcceptRole);
+    QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(), QStringLiteral("Load Raw Photo"), QMessageBox::NoButton,
+                    m_mainWindow);
+    box.setInformativeText(QStringLiteral("Would you like to load original RAW photo or image processed with default settings?"));
+    // One role for both keeps the buttons in the order they are added.
+    box.addButton(TavLocalization::tr("Document", "Load Original RAW"), QMessageBox::ActionRole);
+    QAbstractButton* denoised = box.addButton(TavLocalization::tr("Document", "Load Denoised RAW"), QMessageBox::ActionRole);
     TLModalRunner::shared().runModal(box);
     return box.clickedButton() == denoised;
 }

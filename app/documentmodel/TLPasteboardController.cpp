@@ -89,19 +89,19 @@ void TLPasteboardController::copyImageAsLayerFromPasteboard()
 
 QImage TLPasteboardController::importImageFromFile(const QString& path)
 {
-    if (TLFileFormat::isRAWFile(QUrl::fromLocalFile(path))) {
-        // The importer reports a photo it cannot decode itself.
-        TLRAWFileImporter& importer = TLRAWFileImporter::sharedInstance();
-        importer.showRAWAlertWithURLJpgAllowedCompletion(path, true, nullptr);
-        const QImage photo = importer.imageFromRAWFileWithURL(path);
-        return photo.isNull() || TLDocumentController::sharedDocumentController()->canImportImage(photo.size()) ? photo : QImage();
-    }
     const auto controller = TLDocumentController::sharedDocumentController();
     const auto unreadable = [&controller, &path] {
         controller->showAlertWithErrorDuringDocumentImport(tlerror::documentErrorWithCode(tlerror::TLDocumentErrorImportFailed),
                                                            QFileInfo(path).fileName());
         return QImage();
     };
+    if (TLFileFormat::isRAWFile(QUrl::fromLocalFile(path))) {
+        TLRAWFileImporter& importer = TLRAWFileImporter::sharedInstance();
+        importer.showRAWAlertWithURLJpgAllowedCompletion(path, true, nullptr);
+        const QImage photo = importer.imageFromRAWFileWithURL(path);
+        if (photo.isNull()) return unreadable();
+        return controller->canImportImage(photo.size()) ? photo : QImage();
+    }
     QImageReader reader(path);
     // A header that gives no size cannot be checked, so nothing of the file is decoded.
     const QSize size = reader.size();

@@ -1,7 +1,9 @@
 #include "app/documentmodel/TLRAWFileImporter.h"
 
 #include "app/documentmodel/TLDocumentHost.h"
-#include "util/TavErrorAdditions.h"
+#include "app/documentmodel/TLRAWFilter.h"
+#include "engine/storage/TavStorageManager.h"
+#include "util/TavURLAdditions.h"
 
 TLRAWFileImporter& TLRAWFileImporter::sharedInstance()
 {
@@ -9,16 +11,27 @@ TLRAWFileImporter& TLRAWFileImporter::sharedInstance()
     return importer;
 }
 
-void TLRAWFileImporter::showRAWAlertWithURLJpgAllowedCompletion(const QString& path, bool, const std::function<void()>& completion)
+void TLRAWFileImporter::showRAWAlertWithURLJpgAllowedCompletion(const QString& path, bool,
+                                                                const std::function<void(const QString& path)>& completion)
 {
-    m_importType = TLDocumentHost::shared().askToLoadDenoisedRAW(path) ? ImportType::Denoised : ImportType::Original;
-    if (completion) completion();
+    // The bookmark reaches the file again once the modal question is over.
+    const QString bookmark = bookmarkBase64FromURL(QUrl::fromLocalFile(path));
+    m_importType = TLDocumentHost::shared().askToLoadDenoisedRAW(path) ? kImportTypeDenoised : kImportTypeOriginal;
+    if (!completion) return;
+    const QUrl resolved = bookmarkURLFromBase64(bookmark);
+    completion(resolved.isLocalFile() ? resolved.toLocalFile() : QString());
 }
 
-QImage TLRAWFileImporter::imageFromRAWFileWithURL(const QString&)
+QImage TLRAWFileImporter::imageFromRAWFileWithURL(const QString& path)
 {
-    TavError error = tlerror::documentErrorWithCode(tlerror::TLDocumentErrorImportFailed);
-    error.failureReason = QStringLiteral("Camera RAW photos cannot be decoded yet.");
-    TLDocumentHost::shared().presentError(error);
-    return {};
+    TLRAWFilter filter(path);
+    return imageWithFilter(filter);
+}
+
+QImage TLRAWFileImporter::imageWithFilter(TLRAWFilter& filter)
+{
+    if (m_importType == kImportTypeOriginal) filter.clearNoiseReduction();
+    const QImage photo = filter.outputImage();
+    if (!photo.isNull()) TavStorageManager::sharedInstance().freeMemory(2 * uint64_t(photo.width()) * uint64_t(photo.height()) * 4);
+    return photo;
 }

@@ -1,10 +1,12 @@
 #include "app/documentmodel/TLSystemPasteboard.h"
 
 #include "app/canvas/TavCanvas.h"
+#include "app/documentmodel/TLDocumentHost.h"
 #include "app/documentmodel/TLRAWFileImporter.h"
 #include "app/documents/TLFileFormat.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "util/TavErrorAdditions.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -100,5 +102,10 @@ QImage TLSystemPasteboard::imageAtPath(const QString& path) const
     if (!TLFileFormat::isRAWFile(QUrl::fromLocalFile(path))) return TavPasteboard::imageAtPath(path);
     TLRAWFileImporter& importer = TLRAWFileImporter::sharedInstance();
     importer.showRAWAlertWithURLJpgAllowedCompletion(path, true, {});
-    return importer.imageFromRAWFileWithURL(path);
+    const QImage photo = importer.imageFromRAWFileWithURL(path);
+    // The importer leaves reporting a photo it cannot decode to its caller.
+    if (photo.isNull())
+        TLDocumentHost::shared().presentError(*tlerror::attachUnderlyingError(tlerror::documentErrorWithCode(tlerror::TLDocumentErrorImportFailed),
+                                                                               tlerror::unsupportedFileError(259)));
+    return photo;
 }

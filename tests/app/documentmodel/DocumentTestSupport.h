@@ -14,6 +14,7 @@
 #include "tests/support/TemporarySettings.h"
 #include "util/TavErrorAdditions.h"
 
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,16 @@ protected:
         auto document = makeDocument();
         controller()->addDocument(document);
         return document;
+    }
+
+    // A file of these bytes in this test's own data folder.
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dataHome.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
     }
 
     // Autosaves, drafts and the replacement journal go to this test's own data folder.

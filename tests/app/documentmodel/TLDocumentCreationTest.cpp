@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QThreadPool>
 
 namespace doctest {
 namespace {
@@ -58,14 +59,6 @@ QByteArray threeFrameGif()
 
 class TLDocumentCreationTest : public DocumentFixture {
 protected:
-    QString writeFile(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dataHome.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
     QString writeImage(const QString& name, QSize size, const QColor& color = Qt::red)
     {
         QImage image(size, QImage::Format_RGBA8888);
@@ -89,9 +82,17 @@ protected:
         EXPECT_NEAR(color->b, expected.b, 1.0 / 255);
         EXPECT_NEAR(color->a, expected.a, 1.0 / 255);
     }
+    // Opens the files and lets them complete: pictures and PDF files do once the coordinated
+    // read (on the global pool) has handed its callback to this thread.
+    void openFiles(const QStringList& paths)
+    {
+        controller()->openDocumentsAndShowTheLastOne(paths);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+    }
     std::shared_ptr<TLDocument> importImage(const QString& path)
     {
-        controller()->openDocumentsAndShowTheLastOne({path});
+        openFiles({path});
         return controller()->activeDocument();
     }
 };
@@ -215,13 +216,14 @@ TEST_F(TLDocumentCreationTest, SizeCheckRefusesTooManyPixelsAndTooLongSides)
                                              "canvas size for your device (268 megapixels)")});
     }
 
-    // A file whose header announces too long a side is refused without a document.
+    // A file whose header announces too long a side is scaled down to it, with a notice.
     const QString wide = writeImage(QStringLiteral("wide.png"), QSize(20000, 1));
     const int before = int(controller()->documents().size());
-    controller()->openDocumentsAndShowTheLastOne({wide});
-    EXPECT_EQ(controller()->documents().size(), before);
-    EXPECT_EQ(host->informationAlerts.size(), 1);
-    EXPECT_TRUE(host->alerts.isEmpty());
+    const auto opened = importImage(wide);
+    EXPECT_EQ(controller()->documents().size(), before + 1);
+    EXPECT_EQ(opened->image()->size(), TavSize(16384, 1));
+    ASSERT_EQ(host->alerts.size(), 1);
+    EXPECT_EQ(host->alerts.first().code, 107);
 }
 
 TEST_F(TLDocumentCreationTest, ImportedFilesAreNamedUniquelyMarkedAndAutosavedAtOnce)
@@ -263,15 +265,15 @@ TEST_F(TLDocumentCreationTest, OpeningFilesRoutesByKindAndSelectsTheLastOnce)
     const QString second = writeImage(QStringLiteral("Second.png"), QSize(2, 2));
     const QString third = writeImage(QStringLiteral("Third.jpg"), QSize(2, 2));
     NotificationRecorder active({TLDocumentController::TLDocumentDidBecomeActiveNotification});
-    controller()->openDocumentsAndShowTheLastOne({openPath, second, third});
+    openFiles({openPath, second, third});
     EXPECT_EQ(host->progress, (QStringList{QStringLiteral("Second|Opening \"Second\"..."), QStringLiteral("Third|Opening \"Third\"...")}));
     ASSERT_EQ(controller()->documents().size(), 3);
     EXPECT_EQ(controller()->activeDocument()->displayName(), QStringLiteral("Third"));
     EXPECT_EQ(host->shown.last(), controller()->activeDocument());
     EXPECT_TRUE(host->alerts.isEmpty());
 
-    // RAW asks its question first; Photoshop, PDF and RAW cannot be read yet (101); a file of no
-    // known kind completes with 259 and its progress sheet goes.
+    // RAW asks its question first; unreadable Photoshop, PDF and RAW files complete with 101; a
+    // file of no known kind completes with 259 and its progress sheet goes.
     host->progress.clear();
     host->alerts.clear();
     const int hidden = host->hideCount;
@@ -279,11 +281,12 @@ TEST_F(TLDocumentCreationTest, OpeningFilesRoutesByKindAndSelectsTheLastOnce)
     const QString psd = writeFile(QStringLiteral("Art.psd"), "8BPS");
     const QString pdf = writeFile(QStringLiteral("Pages.pdf"), "%PDF");
     const QString other = writeFile(QStringLiteral("notes.xyz"), "text");
-    controller()->openDocumentsAndShowTheLastOne({raw, psd, pdf, other});
+    openFiles({raw, psd, pdf, other});
     EXPECT_EQ(host->rawQuestions, QStringList{raw});
-    ASSERT_EQ(host->alerts.size(), 4);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(host->alerts[i].code, 101);
-    EXPECT_EQ(host->alerts[3].code, 259);
+    // Pictures and PDF files complete after the coordinated read, the others at once.
+    QList<int> codes;
+    for (const TavError& alert : host->alerts) codes.append(alert.code);
+    EXPECT_EQ(codes, (QList<int>{101, 259, 101, 101}));
     EXPECT_EQ(host->progress.size(), 4);
     EXPECT_EQ(host->hideCount - hidden, 4) << "every progress sheet is taken down";
     EXPECT_EQ(controller()->documents().size(), 3);

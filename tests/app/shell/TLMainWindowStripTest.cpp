@@ -304,6 +304,8 @@ TEST_F(MainWindowStripWithoutDocumentTest, FilesDroppedWithNoDocumentOpenBecomeD
     const QString png = writePNG(QStringLiteral("opened.png"));
     EXPECT_TRUE(dragIsAccepted(*filesData({png})));
     drop({png});
+    // The picture opens once its coordinated read has come back to this thread.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !controller->documents().isEmpty(); }, 10000));
     tick(0.3);
     ASSERT_EQ(controller->documents().size(), 1);
     EXPECT_EQ(controller->activeImage()->size(), TavSize(64, 48));
