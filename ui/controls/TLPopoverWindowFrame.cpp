@@ -6,44 +6,33 @@
 
 TLPopoverWindowFrame::TLPopoverWindowFrame(QWidget* parent) : QWidget(parent) {}
 
-TavRect TLPopoverWindowFrame::frameRectForContentRect(const TavRect& content) const
+TavRect TLPopoverWindowFrame::rectWithBandOfDepth(const TavRect& rect, double depth) const
 {
-    TavRect frame = content.insetBy(-m_viewMargin, -m_viewMargin);
-    const double band = bandDepth();
+    TavRect banded = rect;
     switch (m_popoverPosition) {
-    case TLPopoverPositionRight: frame.size.width += band; break;
-    case TLPopoverPositionTop: frame.size.height += band; break;
+    case TLPopoverPositionRight: banded.size.width += depth; break;
+    case TLPopoverPositionTop: banded.size.height += depth; break;
     case TLPopoverPositionLeft:
-        frame.size.width += band;
-        frame.origin.x -= band;
+        banded.size.width += depth;
+        banded.origin.x -= depth;
         break;
     case TLPopoverPositionBottom:
-        frame.size.height += band;
-        frame.origin.y -= band;
+        banded.size.height += depth;
+        banded.origin.y -= depth;
         break;
     default: break;
     }
-    return frame.insetBy(-m_borderWidth, -m_borderWidth);
+    return banded;
+}
+
+TavRect TLPopoverWindowFrame::frameRectForContentRect(const TavRect& content) const
+{
+    return rectWithBandOfDepth(content.insetBy(-m_viewMargin, -m_viewMargin), bandDepth()).insetBy(-m_borderWidth, -m_borderWidth);
 }
 
 TavRect TLPopoverWindowFrame::contentRectForFrameRect(const TavRect& frame) const
 {
-    TavRect content = frame.insetBy(m_borderWidth, m_borderWidth);
-    const double band = bandDepth();
-    switch (m_popoverPosition) {
-    case TLPopoverPositionRight: content.size.width -= band; break;
-    case TLPopoverPositionTop: content.size.height -= band; break;
-    case TLPopoverPositionLeft:
-        content.size.width -= band;
-        content.origin.x += band;
-        break;
-    case TLPopoverPositionBottom:
-        content.size.height -= band;
-        content.origin.y += band;
-        break;
-    default: break;
-    }
-    return content.insetBy(m_viewMargin, m_viewMargin);
+    return rectWithBandOfDepth(frame.insetBy(m_borderWidth, m_borderWidth), -bandDepth()).insetBy(m_viewMargin, m_viewMargin);
 }
 
 TavPoint TLPopoverWindowFrame::attachmentPointForRect(const TavRect& rect) const

@@ -52,6 +52,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The rectangle with a band of the depth added on the attachment side (taken off when negative).
+    TavRect rectWithBandOfDepth(const TavRect& rect, double depth) const;
+
     unsigned m_popoverPosition = TLPopoverPositionTop;
     double m_distance = 0;
     double m_borderWidth = 0;
