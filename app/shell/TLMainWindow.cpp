@@ -31,6 +31,7 @@
 #include "platform/TavLocalization.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
+#include "ui/dock/TLWindowLiveResizeMonitor.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -72,6 +73,8 @@ TLMainWindow::TLMainWindow(std::shared_ptr<TLDocumentController> documents) : m_
 {
     setWindowTitle(QStringLiteral("Tavlora"));
     setAcceptDrops(true);
+    // The panels column keeps its groups' heights through a live resize.
+    new TLWindowLiveResizeMonitor(this);
     m_touchController = TLCanvasTouchController::create();
     installTools();
     m_strokeHost = TavToolStrokeHost::create();

@@ -1,17 +1,13 @@
 #include "ui/controls/TLPlatformPopover.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 TLPlatformPopover::TLPlatformPopover(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
-    qApp->installEventFilter(this);
+    m_focusLoss.watch();
 }
-
-TLPlatformPopover::~TLPlatformPopover() { qApp->removeEventFilter(this); }
 
 void TLPlatformPopover::setContentView(QWidget* view)
 {
@@ -88,27 +84,6 @@ std::optional<QColor> TLPlatformPopover::backgroundColor() const
 {
     if (!m_backgroundView || !m_backgroundView->autoFillBackground()) return std::nullopt;
     return m_backgroundView->palette().color(QPalette::Window);
-}
-
-bool TLPlatformPopover::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!m_shown || m_behavior != Behavior::Transient) return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        // A press may pass several receivers on its way; closing happens once.
-        const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-        if (!frameGeometry().contains(global)) performClose();
-        break;
-    }
-    case QEvent::WindowDeactivate:
-        if (watched == parentWidget() || (parentWidget() && watched == parentWidget()->window())) performClose();
-        break;
-    case QEvent::ApplicationStateChange:
-        if (QGuiApplication::applicationState() != Qt::ApplicationActive) performClose();
-        break;
-    default: break;
-    }
-    return false;
 }
 
 void TLPlatformPopover::paintEvent(QPaintEvent*)

@@ -1,13 +1,14 @@
 #pragma once
 // A popover: a frameless tool window holding a content view, shown beside a rectangle of a view on
 // a preferred edge. A transient popover closes when the user clicks outside it, when its parent
-// window deactivates or when the application goes inactive; focus changes are watched through an
-// application event filter because there may be no window manager to send activation events.
+// window deactivates or when the application goes inactive (the popover focus-loss detector).
 // The window is masked to its painted body (there may be no compositor for translucency).
 //
 // The background view is a plain view the popover creates on first request: on the first showing
 // it is laid under the content, inset by 1 point on every side, and follows the popover's size.
 // Creators give it the theme's darkest grey. Main thread only.
+
+#include "ui/controls/TLPopoverFocusLossDetector.h"
 
 #include <QColor>
 #include <QPointer>
@@ -33,7 +34,6 @@ public:
 
     // A popover belonging to the window of the parent.
     explicit TLPlatformPopover(QWidget* parent);
-    ~TLPlatformPopover() override;
 
     // The popover takes the view.
     void setContentView(QWidget* view);
@@ -52,7 +52,6 @@ public:
     std::optional<QColor> backgroundColor() const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -66,4 +65,7 @@ private:
     bool m_shown = false;
     // The background view lies in the popover from its first showing on.
     bool m_backgroundLaidOut = false;
+    TLPopoverFocusLossDetector m_focusLoss{this, [this] {
+                                               if (m_behavior == Behavior::Transient) performClose();
+                                           }};
 };

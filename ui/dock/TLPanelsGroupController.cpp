@@ -1,7 +1,9 @@
 #include "ui/dock/TLPanelsGroupController.h"
 
+#include "platform/TavNotificationCenter.h"
 #include "ui/dock/TLDockRegistry.h"
 #include "ui/dock/TLDockView.h"
+#include "ui/dock/TLWindowLiveResizeMonitor.h"
 
 namespace {
 const bool kPanelsGroupRegistered =
@@ -28,6 +30,14 @@ std::shared_ptr<TLPanelsGroupController> TLPanelsGroupController::create()
     view->setObjectName(QStringLiteral("TLPanelsGroup"));
     view->setDelegate(dock.get());
     dock->setView(view);
+    const auto center = TavNotificationCenter::defaultCenter();
+    TLPanelsGroupController* column = dock.get();
+    center->addObserverSelectorNameObject(
+        TavObjectRef(dock), [column](const TavNotification&) { column->windowWillStartLiveResize(); },
+        TLWindowLiveResizeMonitor::TLWindowWillStartLiveResizeNotification);
+    center->addObserverSelectorNameObject(
+        TavObjectRef(dock), [column](const TavNotification&) { column->windowDidEndLiveResize(); },
+        TLWindowLiveResizeMonitor::TLWindowDidEndLiveResizeNotification);
     return dock;
 }
 
@@ -37,4 +47,10 @@ void TLPanelsGroupController::layoutDocks()
 {
     TLDockController::layoutDocks();
     if (TLDockView* view = dockView()) view->updateSeparatorTrackingRects();
+}
+
+void TLPanelsGroupController::windowWillStartLiveResize()
+{
+    commitChildRequestedSizes();
+    storeChildSizes();
 }

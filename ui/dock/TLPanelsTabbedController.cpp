@@ -1,11 +1,24 @@
 #include "ui/dock/TLPanelsTabbedController.h"
 
 #include "ui/controls/TLDarkGrayView.h"
+#include "ui/controls/TLThemeFont.h"
 #include "ui/dock/TLDockRegistry.h"
+#include "util/TavColorAdditions.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
 
 namespace {
 const bool kTabbedDockRegistered =
     TLDockRegistry::registerClassName(QStringLiteral("TLPanelsTabbedController"), [] { return TLPanelsTabbedController::create(); });
+
+const char* const kTagProperty = "tag";
+// The gap between two tabs, in the tab bar's colour.
+constexpr int kTabSpacing = 1;
+
+const QColor kHighlightedTabColor = QColor::fromRgbF(0.7f, 0.7f, 0.7f);
+const QColor kHighlightedTitleColor = QColor::fromRgbF(0.1f, 0.1f, 0.1f);
+const QColor kTitleColor = QColor::fromRgbF(0.65f, 0.65f, 0.65f);
 }  // namespace
 
 TLPanelsTabbedController::TLPanelsTabbedController()
@@ -14,18 +27,114 @@ TLPanelsTabbedController::TLPanelsTabbedController()
     setMaxHeight(kMaxHeight);
 }
 
+TLPanelsTabbedController::~TLPanelsTabbedController()
+{
+    for (const auto& button : m_tabButtons) delete button;
+}
+
 std::shared_ptr<TLPanelsTabbedController> TLPanelsTabbedController::create()
 {
     std::shared_ptr<TLPanelsTabbedController> dock(new TLPanelsTabbedController);
     auto* view = new TLDarkGrayView;
     view->setObjectName(QStringLiteral("TLPanelsTabbed"));
+    dock->m_tabBarView = new TLDarkGrayView(view);
+    dock->m_tabBarView->setObjectName(QStringLiteral("tabBarView"));
+    dock->m_tabBarStackView = new QWidget(dock->m_tabBarView);
+    dock->m_tabBarStackView->setObjectName(QStringLiteral("tabBarStackView"));
+    dock->m_tabBarStackView->setGeometry(0, 0, 0, kTabBarHeight);
+    auto* stack = new QHBoxLayout(dock->m_tabBarStackView);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(kTabSpacing);
+    dock->m_contentView = new QWidget(view);
+    dock->m_contentView->setObjectName(QStringLiteral("contentView"));
     dock->setView(view);
     return dock;
 }
 
-void TLPanelsTabbedController::showActiveChild()
+void TLPanelsTabbedController::layoutDocks()
 {
-    for (const auto& child : childDocks()) {
-        if (child->view()) child->view()->setVisible(child->active());
+    if (QWidget* group = view()) {
+        const int width = group->width();
+        m_tabBarView->setGeometry(0, 0, width, kTabBarHeight);
+        m_tabBarStackView->setGeometry(0, 0, width, kTabBarHeight);
+        m_contentView->setGeometry(0, kTabBarHeight, width, std::max(0, group->height() - kTabBarHeight));
+    }
+    TLDockController::layoutDocks();
+}
+
+// ---- Tabs -----------------------------------------------------------------------------------------
+
+void TLPanelsTabbedController::updateTabs()
+{
+    for (const auto& button : m_tabButtons) delete button;
+    m_tabButtons.clear();
+    const auto& panels = childDocks();
+    for (size_t i = 0; i < panels.size(); ++i) {
+        auto* button = new QPushButton(panels[i]->name(), m_tabBarStackView);
+        button->setFlat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        // The flat button paints its own background colour, not a bevel.
+        button->setAutoFillBackground(true);
+        button->setProperty(kTagProperty, int(i));
+        button->setFixedHeight(m_tabBarStackView->height());
+        QObject::connect(button, &QPushButton::clicked, button, [this, button] { tabButtonClicked(button); });
+        m_tabBarStackView->layout()->addWidget(button);
+        m_tabButtons.emplace_back(button);
+    }
+    updateActiveButton();
+    activateTab(activeTab());
+}
+
+void TLPanelsTabbedController::tabButtonClicked(QPushButton* button)
+{
+    activateTab(button->property(kTagProperty).toInt());
+    updateActiveButton();
+}
+
+void TLPanelsTabbedController::updateActiveButton()
+{
+    const int active = activeTab();
+    for (size_t i = 0; i < m_tabButtons.size(); ++i) {
+        QPushButton* button = m_tabButtons[i];
+        const bool highlighted = button->property(kTagProperty).toInt() == active || (active == -1 && i + 1 == m_tabButtons.size());
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, highlighted ? kHighlightedTabColor : color::qColor(color::tavloraDarkerGrayColor()));
+        button->setPalette(palette);
+        setButtonColorWithButton(highlighted ? kHighlightedTitleColor : kTitleColor, button);
+    }
+}
+
+void TLPanelsTabbedController::setButtonColorWithButton(const QColor& color, QPushButton* button)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, color);
+    button->setPalette(palette);
+    button->setFont(TLThemeFont::fontWithNameSize(QStringLiteral("HelveticaNeue"), kTabFontSize));
+}
+
+// ---- The active panel -------------------------------------------------------------------------------
+
+int TLPanelsTabbedController::activeTab() const
+{
+    const auto& panels = childDocks();
+    for (size_t i = 0; i < panels.size(); ++i) {
+        if (panels[i]->active()) return int(i);
+    }
+    return -1;
+}
+
+int TLPanelsTabbedController::activeChildIndex() const { return std::max(activeTab(), 0); }
+
+void TLPanelsTabbedController::activateTab(int index)
+{
+    const auto& panels = childDocks();
+    for (size_t j = 0; j < panels.size(); ++j) {
+        const bool shown = int(j) == index;
+        panels[j]->setActive(shown);
+        QWidget* panelView = panels[j]->view();
+        if (!panelView) continue;
+        panelView->setVisible(shown);
+        // The shown panel lies in front of the others.
+        if (shown) panelView->raise();
     }
 }

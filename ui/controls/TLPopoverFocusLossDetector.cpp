@@ -1,0 +1,55 @@
+#include "ui/controls/TLPopoverFocusLossDetector.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWindow>
+
+TLPopoverFocusLossDetector::TLPopoverFocusLossDetector(QWidget* window, std::function<void()> focusLost)
+    : m_window(window), m_focusLost(std::move(focusLost))
+{
+}
+
+TLPopoverFocusLossDetector::~TLPopoverFocusLossDetector()
+{
+    if (m_watching) qApp->removeEventFilter(this);
+}
+
+void TLPopoverFocusLossDetector::watch()
+{
+    if (m_watching) return;
+    m_watching = true;
+    qApp->installEventFilter(this);
+}
+
+bool TLPopoverFocusLossDetector::isParentWindow(const QObject* object) const
+{
+    // A parent widget, or the window the popover's window is the child window of.
+    if (const QWidget* parent = m_window->parentWidget(); parent && (object == parent || object == parent->window())) return true;
+    const QWindow* transientParent = m_window->windowHandle() ? m_window->windowHandle()->transientParent() : nullptr;
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    return transientParent && widget && widget->windowHandle() == transientParent;
+}
+
+bool TLPopoverFocusLossDetector::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_window || !m_window->isVisible()) return false;
+    bool lost = false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        // A press passes several receivers on its way; the first one outside closes, and the
+        // window is hidden by then.
+        lost = !m_window->frameGeometry().contains(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        break;
+    case QEvent::WindowDeactivate:
+        // Qt names the newly active window before it deactivates the old one: the popover taking
+        // the activation from its parent is no loss.
+        lost = (watched == m_window.data() || isParentWindow(watched)) && QApplication::activeWindow() != m_window;
+        break;
+    case QEvent::ApplicationStateChange:
+        lost = QGuiApplication::applicationState() != Qt::ApplicationActive;
+        break;
+    default: break;
+    }
+    if (lost && m_focusLost) m_focusLost();
+    return false;
+}

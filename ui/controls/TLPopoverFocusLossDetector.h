@@ -1,0 +1,33 @@
+#pragma once
+// Tells a popover window that it lost the user's attention: a press outside the window, the
+// window or its parent window deactivating (unless the window itself took the activation), or
+// the application going inactive. Activation alone is not trusted because there may be no window
+// manager to send it, so presses are watched through an application event filter. The detector
+// watches from the first watch() until it is destroyed; watching again changes nothing.
+// Main thread only.
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class TLPopoverFocusLossDetector : public QObject {
+public:
+    // The window is the popover's top-level widget; the callback runs while it is shown.
+    TLPopoverFocusLossDetector(QWidget* window, std::function<void()> focusLost);
+    ~TLPopoverFocusLossDetector() override;
+
+    void watch();
+    bool isWatching() const { return m_watching; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool isParentWindow(const QObject* object) const;
+
+    QPointer<QWidget> m_window;
+    std::function<void()> m_focusLost;
+    bool m_watching = false;
+};
