@@ -1,9 +1,11 @@
 #include "formats/QVHorizontalLineRLEEncoder.h"
 
 #include "engine/storage/TavPackBits.h"
+#include "platform/TavParallel.h"
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -21,17 +23,50 @@ uint16_t packedRowLength(size_t length)
     return uint16_t(length);
 }
 
-// Packs rows into one working buffer, each handed to the stream in one write.
-class RowWriter {
+// Rows are packed in bands on every core, a window of bands at a time, and the bands are handed
+// to the stream in order, one write per band: the packets are those of one row after another.
+// Each band's input is about a mebibyte, so a window holds a few mebibytes however large the
+// channel is.
+constexpr size_t kBandInputBytes = size_t(1) << 20;
+
+class BandPacker {
 public:
-    explicit RowWriter(size_t rowLength) : m_packed(2 * rowLength) {}
-    void write(const uint8_t* row, size_t rowLength, TavOutputStream& stream)
+    BandPacker(const uint8_t* data, uint32_t numberOfRows, uint32_t rowLength)
+        : m_data(data), m_numberOfRows(numberOfRows), m_rowLength(rowLength),
+          m_rowsPerBand(uint32_t(std::max<size_t>(1, kBandInputBytes / std::max<uint32_t>(rowLength, 1)))),
+          m_bands(size_t(TavParallel::workerCount()))
     {
-        stream.write(m_packed.data(), TavPackBits::encode(row, rowLength, 1, m_packed.data()));
+    }
+
+    void writeTo(TavOutputStream& stream)
+    {
+        const size_t bands = (size_t(m_numberOfRows) + m_rowsPerBand - 1) / m_rowsPerBand;
+        for (size_t first = 0; first < bands && !stream.failed(); first += m_bands.size()) {
+            const size_t count = std::min(m_bands.size(), bands - first);
+            TavParallel::apply(count, [&](size_t i) { pack(first + i, m_bands[i]); });
+            for (size_t i = 0; i < count; ++i) stream.write(m_bands[i].data(), m_bands[i].size());
+        }
     }
 
 private:
-    std::vector<uint8_t> m_packed;  // a row never packs into more than twice its bytes
+    void pack(size_t band, std::vector<uint8_t>& packed) const
+    {
+        const uint32_t firstRow = uint32_t(band * m_rowsPerBand);
+        const uint32_t endRow = std::min(m_numberOfRows, firstRow + m_rowsPerBand);
+        // A row never packs into more than twice its bytes.
+        packed.resize(size_t(endRow - firstRow) * m_rowLength * 2);
+        size_t used = 0;
+        for (uint32_t y = firstRow; y < endRow; ++y) {
+            used += TavPackBits::encode(m_data + size_t(y) * m_rowLength, m_rowLength, 1, packed.data() + used);
+        }
+        packed.resize(used);
+    }
+
+    const uint8_t* m_data;
+    uint32_t m_numberOfRows;
+    uint32_t m_rowLength;
+    uint32_t m_rowsPerBand;
+    std::vector<std::vector<uint8_t>> m_bands;
 };
 
 }  // namespace
@@ -40,14 +75,13 @@ void QVHorizontalLineRLEEncoder::writeDataIntoStreamNumberOfRowsRowLength(const 
                                                                           uint32_t numberOfRows, uint32_t rowLength)
 {
     requireRows(data, numberOfRows, rowLength);
-    RowWriter writer(rowLength);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
-    for (uint32_t y = 0; y < numberOfRows; ++y) writer.write(bytes + size_t(y) * rowLength, rowLength, stream);
+    BandPacker(reinterpret_cast<const uint8_t*>(data.constData()), numberOfRows, rowLength).writeTo(stream);
 }
 
 void QVHorizontalLineRLEEncoder::compressRowStreamLineSize(const uint8_t* row, TavOutputStream& stream, uint16_t lineSize)
 {
-    RowWriter(lineSize).write(row, lineSize, stream);
+    std::vector<uint8_t> packed(size_t(lineSize) * 2);
+    stream.write(packed.data(), TavPackBits::encode(row, lineSize, 1, packed.data()));
 }
 
 uint32_t QVHorizontalLineRLEEncoder::calculateRowLengthsForDataNumberOfRowsRowLength(uint8_t* table, const QByteArray& data,

@@ -11,8 +11,8 @@
 
 class QVHorizontalLineRLEEncoder {
 public:
-    // Packs `numberOfRows` rows of `rowLength` bytes, row i at offset i × rowLength of data, one
-    // write per row.
+    // Packs `numberOfRows` rows of `rowLength` bytes, row i at offset i × rowLength of data. Bands
+    // of rows are packed on every core and written in order, one write per band.
     static void writeDataIntoStreamNumberOfRowsRowLength(const QByteArray& data, TavOutputStream& stream, uint32_t numberOfRows,
                                                          uint32_t rowLength);
     // Packs one row of `lineSize` bytes.

@@ -28,8 +28,16 @@ bool TavOutputStream::open()
 
 void TavOutputStream::write(const uint8_t* bytes, size_t count)
 {
+    m_position += count;
     if (m_failed || count == 0) return;
     if (!m_device->isOpen() || m_device->write(reinterpret_cast<const char*>(bytes), qint64(count)) != qint64(count)) m_failed = true;
+}
+
+void TavOutputStream::failWithReason(const QString& reason)
+{
+    if (m_failed) return;
+    m_failed = true;
+    m_failureReason = reason;
 }
 
 std::optional<TavError> TavOutputStream::commit()
@@ -37,7 +45,7 @@ std::optional<TavError> TavOutputStream::commit()
     // A buffered file reports a full disk only when its buffer is handed over: flush first.
     if (m_file && !m_failed && !m_file->flush()) m_failed = true;
     if (m_failed) {
-        const QString reason = m_device->errorString();
+        const QString reason = m_failureReason.isEmpty() ? m_device->errorString() : m_failureReason;
         if (m_file) m_file->cancelWriting();
         return outputWriteError(m_path, reason);
     }

@@ -31,6 +31,12 @@ public:
     void write(const uint8_t* bytes, size_t count);
     void write(const QByteArray& bytes) { write(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())); }
     bool failed() const { return m_failed; }
+    // Bytes handed to the stream so far, the ones dropped after a failure included: what a block
+    // writer has produced, for checking it against the length it announced.
+    uint64_t position() const { return m_position; }
+    // Fails the stream for a reason of the caller's (pixels that could not be read), so that
+    // nothing more is written and the commit answers the reason.
+    void failWithReason(const QString& reason);
     // Nothing when every byte reached the device (and, over a path, the file replaced the old
     // one); otherwise the error, and the file at the path is as it was.
     std::optional<TavError> commit();
@@ -39,5 +45,7 @@ private:
     std::unique_ptr<QSaveFile> m_file;
     QIODevice* m_device;
     QString m_path;
+    QString m_failureReason;
+    uint64_t m_position = 0;
     bool m_failed = false;
 };

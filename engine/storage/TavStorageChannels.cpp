@@ -1,10 +1,15 @@
 #include "engine/storage/TavStorageChannels.h"
 
 #include "engine/storage/TavPackBits.h"
+#include "engine/storage/TavParallelRows.h"
 #include "engine/storage/TavPixelTools.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
+
+#include <QtEndian>
+
+#include <atomic>
 
 namespace {
 
@@ -23,17 +28,18 @@ void makeRoomForPlanes(TavStorage2& storage, int planes)
     if (!wasPrevented) storage.unpreventFromSwapping();
 }
 
-// Gathers channels [first, first + count) of locked pixels into consecutive planes.
+// Gathers channels [first, first + count) of locked pixels into consecutive planes, rows on every
+// core.
 void gatherPlanes(const TavStorage2& storage, int first, int count, uint8_t* out)
 {
-    const int w = storage.width(), h = storage.height();
+    const size_t w = size_t(storage.width()), h = size_t(storage.height());
     const size_t step = size_t(storage.bytesPerPixel());
-    for (int k = first; k < first + count; ++k) {
-        for (int y = 0; y < h; ++y) {
-            const uint8_t* src = storage.data8() + size_t(y) * size_t(storage.bytesPerRow()) + size_t(k);
-            for (int x = 0; x < w; ++x) *out++ = src[size_t(x) * step];
-        }
-    }
+    TavParallelRows::apply(size_t(count) * h, [&](size_t planeRow) {
+        const size_t k = size_t(first) + planeRow / h, y = planeRow % h;
+        const uint8_t* src = storage.data8() + y * size_t(storage.bytesPerRow()) + k;
+        uint8_t* dst = out + planeRow * w;
+        for (size_t x = 0; x < w; ++x) dst[x] = src[x * step];
+    });
 }
 
 QByteArray planes(TavStorage2& storage, int first, int count)
@@ -76,20 +82,17 @@ uint32_t TavStorageChannels::calculateRowLengthsChannel(TavStorage2& storage, ui
     if (!isRowLengthRequest(storage, channel)) return 0;
     const TavStorageLock lock(storage, TavStorageLock::Kind::Read);
     if (!lock.hasPixels()) return 0;
-    const int first = channel < 0 ? 0 : channel;
-    const int last = channel < 0 ? storage.bytesPerPixel() - 1 : channel;
-    uint32_t sum = 0;
-    for (int k = first; k <= last; ++k) {
-        for (int y = 0; y < storage.height(); ++y) {
-            const uint16_t length = rowLength(storage, y, k);
-            if (table) {
-                *table++ = uint8_t(length >> 8);
-                *table++ = uint8_t(length & 0xFF);
-            }
-            sum += length;
-        }
-    }
-    return sum;
+    const size_t first = channel < 0 ? 0 : size_t(channel);
+    const size_t count = channel < 0 ? size_t(storage.bytesPerPixel()) : 1;
+    const size_t h = size_t(storage.height());
+    // Rows are independent: their lengths are counted on every core, each into its own entry.
+    std::atomic<uint32_t> sum{0};
+    TavParallelRows::apply(count * h, [&](size_t planeRow) {
+        const uint16_t length = rowLength(storage, int(planeRow % h), int(first + planeRow / h));
+        if (table) qToBigEndian(length, table + 2 * planeRow);
+        sum.fetch_add(length, std::memory_order_relaxed);
+    });
+    return sum.load();
 }
 
 uint16_t TavStorageChannels::calculateRowLengthForRowChannel(TavStorage2& storage, int row, int channel)

@@ -1,7 +1,6 @@
 #include "engine/storage/QVPhotoshopDocumentBuilder.h"
-#include "engine/storage/QVPhotoshopDocumentWriter.h"
-#include "engine/storage/TavPackBits.h"
-#include "util/TavResources.h"
+#include "formats/QVPhotoshopDocumentWriter.h"
+#include "tests/formats/PsdWriterFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,41 +10,8 @@
 
 namespace {
 
-// Planar 8-bit channels of w × h pixels.
-class PlanarSource : public QVLayerBuilderProtocol {
-public:
-    PlanarSource(int w, int h, QList<QByteArray> planes) : m_w(w), m_h(h), m_planes(std::move(planes)) {}
-    static std::shared_ptr<PlanarSource> filled(int w, int h, QList<char> values)
-    {
-        QList<QByteArray> planes;
-        for (char v : values) planes.append(QByteArray(qsizetype(w) * h, v));
-        return std::make_shared<PlanarSource>(w, h, planes);
-    }
-    QByteArray separatedChannelsData() override { return m_planes.join(); }
-    QByteArray dataForChannel(unsigned channel) override { return m_planes.value(qsizetype(channel)); }
-    uint32_t calculateRowLengthsChannel(uint8_t* table, int channel) override
-    {
-        uint32_t sum = 0;
-        for (qsizetype c = channel < 0 ? 0 : channel; c < (channel < 0 ? m_planes.size() : channel + 1); ++c) {
-            for (int y = 0; y < m_h; ++y) {
-                const auto* row = reinterpret_cast<const uint8_t*>(m_planes[c].constData()) + qsizetype(y) * m_w;
-                const auto length = uint16_t(TavPackBits::encode(row, size_t(m_w), 1, nullptr));
-                if (table) {
-                    *table++ = uint8_t(length >> 8);
-                    *table++ = uint8_t(length);
-                }
-                sum += length;
-            }
-        }
-        return sum;
-    }
-
-private:
-    int m_w, m_h;
-    QList<QByteArray> m_planes;
-};
-
-QVariantMap blendMap() { return TavResources::propertyListNamed(QStringLiteral("QVLayerBlendingModeEnumMap")).value_or(QVariantMap()); }
+using psdWriterFixture::blendMap;
+using psdWriterFixture::PlanarSource;
 
 QVLayerBuilder::Ptr builderNamed(const QString& name, bool visible = true)
 {
