@@ -339,7 +339,6 @@ QVariantMap TLVideoManager::videoSettingsWithCodecWithWidthAndHeightSizeLimit(co
 TavSize TLVideoManager::videoRenderSize(TavSize size)
 {
     const TavSize maximum = maxVideoSize();
-    if (size.width <= 0 || size.height <= 0) return TavSize(valueDivisibleBy16(0), valueDivisibleBy16(0));
     const double scale = std::min({1.0, maximum.width / size.width, maximum.height / size.height});
     return TavSize(valueDivisibleBy16(int(std::ceil(size.width * scale))), valueDivisibleBy16(int(std::ceil(size.height * scale))));
 }

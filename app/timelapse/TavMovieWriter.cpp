@@ -147,13 +147,18 @@ std::optional<TavError> TavMovieWriter::Codec::drain()
 std::unique_ptr<TavMovieWriter> TavMovieWriter::createWithPathSettings(const QString& path, const TavMovieWriterSettings& settings, std::optional<TavError>* error)
 {
     tavmovie::quietenLibraryLog();
-    const auto fail = [error](TavError failure) -> std::unique_ptr<TavMovieWriter> {
+    std::unique_ptr<Codec> codec;
+    bool fileCreated = false;
+    // Nothing of a writer that could not be made stays behind, its file included.
+    const auto fail = [&](TavError failure) -> std::unique_ptr<TavMovieWriter> {
+        codec.reset();
+        if (fileCreated) QFile::remove(path);
         if (error) *error = std::move(failure);
         return nullptr;
     };
     if (settings.size.width() < 1 || settings.size.height() < 1 || settings.framesPerSecond < 1)
         return fail(TavError{TavError::kCocoaDomain, 512, QStringLiteral("A movie needs a frame size and a frame rate")});
-    auto codec = std::make_unique<Codec>();
+    codec = std::make_unique<Codec>();
     codec->settings = settings;
     codec->coded = QSize(evenCeiling(settings.size.width()), evenCeiling(settings.size.height()));
     const QByteArray file = QFile::encodeName(path);
@@ -204,6 +209,7 @@ std::unique_ptr<TavMovieWriter> TavMovieWriter::createWithPathSettings(const QSt
 
     if (const int result = avio_open(&output->pb, file.constData(), AVIO_FLAG_WRITE); result < 0)
         return fail(tavmovie::error(QStringLiteral("Cannot create the movie ") + path, result));
+    fileCreated = true;
     AVDictionary* options = nullptr;
     // An MPEG-4 file is read from the network as often as from disk: its index goes first.
     if (settings.container == TavMovieContainer::MPEG4) av_dict_set(&options, "movflags", "faststart", 0);
