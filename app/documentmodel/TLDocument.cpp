@@ -8,9 +8,12 @@
 #include "app/documentmodel/TLDocumentImagePackage.h"
 #include "app/documents/TLDocumentZipArchive.h"
 #include "app/documents/TLFileFormat.h"
+#include "app/documents/TLVideoFileOperation.h"
+#include "app/documents/TLVideoManager.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavRootLayers.h"
+#include "platform/TavClock.h"
 #include "platform/TavLocalization.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
@@ -109,6 +112,8 @@ bool TLDocument::isDocumentApplyingAnEffectInProgress() const
 void TLDocument::cleanup()
 {
     unregisterFromUndoManagerNotifications();
+    m_videoManager.reset();
+    cleanupVideo();
     m_image.reset();
     m_undoManager.reset();
     m_canvas.reset();
@@ -155,6 +160,7 @@ TLVersion TLDocument::documentFormatVersion() const
 void TLDocument::didBecomeActive(const TavNotification&)
 {
     if (m_image) m_image->updateActiveLayer();
+    createFirstMovieFrameIfPossible();
 }
 
 void TLDocument::willResignActive(const TavNotification&)
@@ -197,6 +203,7 @@ void TLDocument::undoManagerDidChange(const TavNotification& notification)
         updateChangeCount(ChangeKind::Redone);
     else
         updateChangeCount(ChangeKind::Done);
+    createMovieFrameIfPossible();
 }
 
 bool TLDocument::isUsingTempUndoManager() const
@@ -350,7 +357,15 @@ void TLDocument::saveToURLOfTypeForSaveOperationCompletionHandler(const QString&
                                                                   SaveCompletion completion)
 {
     waitForAsynchronousSave();
-    // The time-lapse recorder finishes its segment at once: nothing to wait for.
+    // The running time-lapse segment is completed first, so that the package gets all of it.
+    std::weak_ptr<TLDocument> weak = weak_from_this();
+    finishVideoWithCompletion([weak, path, type, operation, completion]() mutable {
+        if (const auto document = weak.lock()) document->saveAfterVideoFinished(path, type, operation, std::move(completion));
+    });
+}
+
+void TLDocument::saveAfterVideoFinished(const QString& path, const QString& type, TLSaveOperation operation, SaveCompletion completion)
+{
     m_currentSaveOperation = operation;
     TLDocumentHost& host = TLDocumentHost::shared();
     const bool modal = host.isPresentingModalWindowControllers() && !m_imported;
@@ -734,6 +749,8 @@ void TLDocument::close()
     center->postNotificationNameObject(TLDocumentWillCloseNotification, self);
     // A retry timer would otherwise keep asking a document that is gone.
     m_autosaver->invalidate();
+    m_videoManager.reset();
+    cleanupVideo();
     removeVideoTemporaryDirectory();
     TLDocumentController::sharedDocumentController()->removeDocument(self);
     center->postNotificationNameObject(TLDocumentDidCloseNotification, self);
@@ -741,8 +758,8 @@ void TLDocument::close()
 
 void TLDocument::removeVideoTemporaryDirectory()
 {
-    const QString folder = TavDirectoryUtility::temporaryDirectory() + QLatin1Char('/') + m_runtimeIdentifier;
-    if (QFileInfo(folder).isDir()) QDir(folder).removeRecursively();
+    // The package holds every saved segment: nothing of the working folder outlives the document.
+    TLVideoFileOperation::purgeVideoTemporaryDirectoryWithDocId(m_runtimeIdentifier);
 }
 
 // ---- Gates and view state ---------------------------------------------------------------------

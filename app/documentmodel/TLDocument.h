@@ -25,6 +25,7 @@
 #include "util/TLVersion.h"
 
 #include <QByteArray>
+#include <QColorSpace>
 #include <QImage>
 #include <QString>
 #include <QVariantMap>
@@ -38,7 +39,9 @@ class TavCanvas;
 class TavImage3;
 class TavNotification;
 class TavNotificationCenter;
+class TavTimer;
 class TavUndoManager;
+class TLVideoManager;
 
 class TLDocument : public TLDocumentAutosaverProtocol, public std::enable_shared_from_this<TLDocument> {
 public:
@@ -232,6 +235,35 @@ public:
     void precacheDefaultThumbnail() { thumbnailOfSize(TavSize(40, 40)); }
     TLDocumentThumbnailCache& thumbnailCache() { return m_thumbnailCache; }
 
+    // --- Time-lapse recording (TLDocumentTimeLapse.cpp) ------------------------------------------
+    // While the picture records, every completed edit adds a frame of it to the running segment,
+    // taken once the document is idle, the application active and no gesture runs (retried every
+    // 0.1 s until then). Converting and encoding happen on the segment writer's worker.
+    const std::shared_ptr<TLVideoManager>& videoManager() const { return m_videoManager; }
+    bool hasMovieFrameTimer() const { return bool(m_movieFrameTimer); }
+    void createMovieFrameIfPossible();
+    // Only while the document has no recorded video.
+    void createFirstMovieFrameIfPossible();
+    void movieFrameTimerAction();
+    void invalidateMovieFrameTimer();
+    // One frame now, whatever the document is doing; a new frame size finishes the segment and
+    // starts the next one 0.2 s later.
+    void createMovieFrame();
+    QImage createVideoImageWithMaxSize();
+    QImage createVideoImageWithSize(TavSize size);
+    // Finishes the running segment once; the completion runs when it is complete, or at once when
+    // no segment runs or a finish or merge is under way.
+    void finishVideoWithCompletion(std::function<void()> completion);
+    void cleanupVideo();
+    // The "Purge Video?" question, asked when recording is switched off and video exists; "Purge"
+    // deletes every segment of the document, saved or new.
+    void showCleanAlertController();
+    static QColorSpace imageColorSpace() { return QColorSpace(QColorSpace::SRgb); }
+    static QString videoCodecType();
+    static QString videoCodecTypeH264();
+    static QString videoCodecTypeHEVC();
+    static QString videoCodecTypeJPEG();
+
     // --- Undo ---------------------------------------------------------------------------------------
     bool isUsingTempUndoManager() const;
     void startUsingTempUndoManager(std::shared_ptr<TavUndoManager> undoManager);
@@ -244,6 +276,8 @@ private:
     void registerForUndoManagerNotifications();
     void unregisterFromUndoManagerNotifications();
     void undoManagerDidChange(const TavNotification& notification);
+    // The save once the running time-lapse segment is complete.
+    void saveAfterVideoFinished(const QString& path, const QString& type, TLSaveOperation operation, SaveCompletion completion);
     void saveWhenNoModalWindow(const QString& path, const QString& type, TLSaveOperation operation, SaveCompletion completion);
     void performSave(const QString& path, const QString& type, TLSaveOperation operation, SaveCompletion completion);
     // The end of every save that was written or failed: the document's file and change state, the
@@ -295,6 +329,8 @@ private:
     bool m_imported = false;
     bool m_beingClosed = false;
     bool m_videoProcessingInProgress = false;
+    std::shared_ptr<TLVideoManager> m_videoManager;
+    std::unique_ptr<TavTimer> m_movieFrameTimer;
     // A failed background autosave was presented; cleared by the next successful save.
     bool m_autosaveFailurePresented = false;
     TLSaveOperation m_currentSaveOperation = TLSaveOperation::None;

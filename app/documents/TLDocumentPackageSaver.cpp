@@ -71,7 +71,8 @@ std::optional<TavError> TLDocumentPackageSaver::writePackageFolder(TLPackageImag
     const std::shared_ptr<TavFileWrapper> quickLook =
         m_wrapper->wrapPreviewDataAndThumbnailIntoDocumentFileWrapper(previewBytes.get(), m_thumbnail, *prepared.package);
     if (std::optional<TavError> error = quickLook->writeToPath(package + QLatin1Char('/') + quickLook->preferredFilename())) return error;
-    m_warning = tlerror::attachUnderlyingError(TLVideoManager::writeToURLOriginalContentsURLDocId(package, base, docId), image.layerFilesWarning());
+    m_warning = tlerror::attachUnderlyingError(
+        TLVideoManager::warningForSegmentsNotSaved(TLVideoManager::writeToURLOriginalContentsURLDocId(package, base, docId)), image.layerFilesWarning());
     return std::nullopt;
 }
 

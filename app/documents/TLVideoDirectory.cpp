@@ -5,33 +5,39 @@
 
 #include <QDir>
 
-namespace {
-
-QString createdFolder(const QString& parent, const QString& name)
+QString TLVideoDirectory::createTemporaryDirectoryForVideoFilesWithTitle(const QString& parent, const QString& title)
 {
-    if (parent.isEmpty() || name.isEmpty()) return {};
-    const QString path = parent + QLatin1Char('/') + name;
+    if (parent.isEmpty() || title.isEmpty()) return {};
+    const QString path = parent + QLatin1Char('/') + title;
     return QDir().mkpath(path) ? path : QString();
 }
 
-}  // namespace
-
 QString TLVideoDirectory::createDocumentVideoTemporaryDirectoryWithDocId(const QString& docId)
 {
-    return createdFolder(TavDirectoryUtility::temporaryDirectory(), docId);
+    return createTemporaryDirectoryForVideoFilesWithTitle(TavDirectoryUtility::temporaryDirectory(), docId);
 }
 
 QString TLVideoDirectory::oldVideosTemporaryDirectoryWithDocId(const QString& docId)
 {
-    return createdFolder(createDocumentVideoTemporaryDirectoryWithDocId(docId), QStringLiteral("FromDocument"));
+    return createTemporaryDirectoryForVideoFilesWithTitle(createDocumentVideoTemporaryDirectoryWithDocId(docId), QStringLiteral("FromDocument"));
 }
 
 QString TLVideoDirectory::newVideosDocumentTemporaryDirectoryWithDocId(const QString& docId)
 {
-    return createdFolder(createDocumentVideoTemporaryDirectoryWithDocId(docId), QStringLiteral("newVideo"));
+    return createTemporaryDirectoryForVideoFilesWithTitle(createDocumentVideoTemporaryDirectoryWithDocId(docId), QStringLiteral("newVideo"));
+}
+
+QString TLVideoDirectory::mergeVideosDocumentTemporaryDirectoryWithDocId(const QString& docId)
+{
+    return createTemporaryDirectoryForVideoFilesWithTitle(createDocumentVideoTemporaryDirectoryWithDocId(docId), QStringLiteral("mergeVideo"));
 }
 
 QString TLVideoDirectory::createVideosSubdirectory(const QString& package)
 {
-    return createdFolder(package, TLFileFormatTavloraSubdirectoryNameVideo);
+    return createTemporaryDirectoryForVideoFilesWithTitle(package, TLFileFormatTavloraSubdirectoryNameVideo);
+}
+
+QString TLVideoDirectory::temporaryVideoDirectory()
+{
+    return TavDirectoryUtility::temporaryDirectory() + QLatin1Char('/') + TLFileFormatTavloraSubdirectoryNameVideo;
 }

@@ -99,7 +99,7 @@ TEST_F(PackageTest, SavedPackageHasTheLayoutReadersExpect)
     QStringList expected{QStringLiteral("Data/"), QStringLiteral("Data/DocumentIdentifier"), QStringLiteral("Data/data.json"),
                          QStringLiteral("Layers/"), QStringLiteral("Layers/%1.bmp.lz4").arg(raster1), QStringLiteral("Layers/%1.bmp.lz4").arg(raster2),
                          QStringLiteral("QuickLook/"), QStringLiteral("QuickLook/Preview.png"), QStringLiteral("QuickLook/Thumbnail.png"),
-                         QStringLiteral("Selection/"), QStringLiteral("Selection/%1.bmp.lz4").arg(selection)};
+                         QStringLiteral("Selection/"), QStringLiteral("Selection/%1.bmp.lz4").arg(selection), QStringLiteral("Videos/")};
     expected.sort();
     EXPECT_EQ(listing(package), expected);
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QStringLiteral("Pic.tavlora")});

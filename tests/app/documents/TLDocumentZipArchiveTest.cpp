@@ -109,6 +109,8 @@ TEST_F(ZipTest, ZippedDocumentHoldsThePackageFilesStored)
         EXPECT_LE(entry.compressedSize, entry.size + 5 * (entry.size / 16384 + 1) + 2);
     }
     QStringList expected = listing(path(QStringLiteral("Pic.tavlora"))).filter(QRegularExpression(QStringLiteral("[^/]$")));
+    // The empty "Videos" folder is an entry of its own.
+    expected.append(QStringLiteral("Videos/"));
     EXPECT_EQ(names, expected);
     for (const ArchiveEntry& entry : entries) {
         if (entry.name.startsWith(QLatin1String("Layers/")) || entry.name.startsWith(QLatin1String("Data/")) || entry.name.startsWith(QLatin1String("Selection/"))) {

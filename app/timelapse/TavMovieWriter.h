@@ -1,0 +1,57 @@
+#pragma once
+// Writes one movie of one video stream, frame by frame, from images. A movie is a QuickTime or an
+// MPEG-4 file; its frames are H.264, HEVC or Photo-JPEG. Every frame is shown for 1/fps s, the
+// last one included, so a movie of n frames lasts n/fps s.
+//
+// Each image is placed to cover the frame (centred, scaled by at most 5, nearest sampling); the
+// frame's margins that a capped scale leaves uncovered are black, as are transparent pixels.
+// Odd frame sizes are coded one column or row larger (the chroma planes need even sides), the
+// extra column or row black.
+//
+// Not thread-safe: one thread at a time drives a writer.
+
+#include "platform/TavError.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+enum class TavMovieCodec { H264, HEVC, PhotoJPEG };
+enum class TavMovieContainer { QuickTime, MPEG4 };
+
+struct TavMovieWriterSettings {
+    TavMovieCodec codec = TavMovieCodec::H264;
+    TavMovieContainer container = TavMovieContainer::QuickTime;
+    QSize size;
+    int framesPerSecond = 30;
+};
+
+class TavMovieWriter {
+public:
+    // Creates (or truncates) the file and prepares the encoder; nothing and the reason on failure.
+    static std::unique_ptr<TavMovieWriter> createWithPathSettings(const QString& path, const TavMovieWriterSettings& settings,
+                                                                   std::optional<TavError>* error = nullptr);
+    // Drops an unfinished movie: its file stays incomplete.
+    ~TavMovieWriter();
+    TavMovieWriter(const TavMovieWriter&) = delete;
+    TavMovieWriter& operator=(const TavMovieWriter&) = delete;
+
+    // The image as frames [firstFrame, firstFrame + count), presented from firstFrame/fps s on.
+    // Codecs without inter-frame prediction encode it once and repeat the packet.
+    std::optional<TavError> appendImageAtFrameRepeated(const QImage& image, int64_t firstFrame, int count = 1);
+    // Flushes the encoder and completes the file. The writer takes no frame afterwards.
+    std::optional<TavError> finish();
+
+    const TavMovieWriterSettings& settings() const;
+    // The size frames are coded at: the settings' size rounded up to even sides.
+    QSize codedSize() const;
+
+private:
+    struct Codec;
+    explicit TavMovieWriter(std::unique_ptr<Codec> codec);
+    std::unique_ptr<Codec> m_codec;
+};

@@ -1,0 +1,122 @@
+// Time-lapse recording: the main thread's part of a frame (the read-back of the display level that
+// fits 1920 x 1080, handed to the writer's queue), the worker's part (conversion and encoding of a
+// 1920 x 1080 painting-like frame on one thread, H.264 for segments and HEVC for comparison), and
+// a 3.0-s Photo-JPEG still.
+
+#include "app/documents/TLVideoManager.h"
+#include "app/timelapse/TavMovieWriter.h"
+#include "engine/image/TavImage3.h"
+#include "engine/layers/TavLayer3.h"
+#include "engine/layers/TavRootLayers.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A 1920 x 1080 painting of 150 antialiased strokes; every call adds two more, as an edit does.
+class PaintingFrames {
+public:
+    PaintingFrames() : m_frame(1920, 1080, QImage::Format_RGBA8888_Premultiplied)
+    {
+        m_frame.fill(Qt::white);
+        for (int k = 0; k < 150; ++k) stroke();
+    }
+    const QImage& next()
+    {
+        stroke();
+        stroke();
+        return m_frame;
+    }
+
+private:
+    void stroke()
+    {
+        QPainter painter(&m_frame);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path(QPointF(m_random.bounded(1920), m_random.bounded(1080)));
+        for (int k = 0; k < 3; ++k)
+            path.cubicTo(m_random.bounded(1920), m_random.bounded(1080), m_random.bounded(1920), m_random.bounded(1080), m_random.bounded(1920),
+                         m_random.bounded(1080));
+        painter.setPen(QPen(QColor::fromHsv(m_random.bounded(360), 160, 200, 200), 4 + m_random.bounded(24), Qt::SolidLine, Qt::RoundCap));
+        painter.drawPath(path);
+    }
+    QImage m_frame;
+    QRandomGenerator m_random{7};
+};
+
+std::unique_ptr<TavMovieWriter> movieWriter(const QString& path, TavMovieCodec codec)
+{
+    return TavMovieWriter::createWithPathSettings(path, TavMovieWriterSettings{codec, TavMovieContainer::QuickTime, QSize(1920, 1080), 30});
+}
+
+void BM_TimeLapse_CaptureFrame_4096(benchmark::State& state)
+{
+    const auto image = TavImage3::createWithSize({4096, 3072});
+    image->rootLayers()->attachMergerAtIndex(
+        TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image, TavRect(0, 0, 4096, 3072), TavColor(0.8, 0.3, 0.2, 1), 5), 0);
+    image->cleanDisplayBuffer();
+    QTemporaryDir folder;
+    const auto writer = TLVideoManager::createFirstFrameWithSettingsFileTypeFileURL(
+        TLVideoManager::videoSettingsWithCodecWithWidthAndHeightSizeLimit(TLVideoManager::videoCodecTypeH264, 4096, 3072, true), TavMovieContainer::QuickTime,
+        folder.filePath(QStringLiteral("video.mov")));
+    // The worker stands still: only the hand-over is measured, never the encoding.
+    writer->setWorkerHeldForTesting(true);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        const QImage frame = image->getUnscaledOSImageWithMinSize(TLVideoManager::maxVideoSize());
+        if (writer->frameCounter() == 0)
+            writer->startVideoWithImageImageColorSpace(frame, QColorSpace(QColorSpace::SRgb));
+        else if (writer->frameCounter() < TLVideoManager::kQueuedFrameLimit)
+            writer->addImageToVideoImageColorSpace(frame, QColorSpace(QColorSpace::SRgb));
+        benchmark::DoNotOptimize(frame.constBits());
+        bytes += frame.sizeInBytes();
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_TimeLapse_CaptureFrame_4096)->Unit(benchmark::kMillisecond);
+
+void appendFrames(benchmark::State& state, TavMovieCodec codec)
+{
+    QTemporaryDir folder;
+    const auto writer = movieWriter(folder.filePath(QStringLiteral("video.mov")), codec);
+    if (!writer) {
+        state.SkipWithError("no encoder");
+        return;
+    }
+    PaintingFrames frames;
+    int64_t index = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QImage& frame = frames.next();
+        state.ResumeTiming();
+        writer->appendImageAtFrameRepeated(frame, index++);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_VideoWriter_Append_1080p_H264(benchmark::State& state) { appendFrames(state, TavMovieCodec::H264); }
+BENCHMARK(BM_VideoWriter_Append_1080p_H264)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+void BM_VideoWriter_Append_1080p_HEVC(benchmark::State& state) { appendFrames(state, TavMovieCodec::HEVC); }
+BENCHMARK(BM_VideoWriter_Append_1080p_HEVC)->Unit(benchmark::kMillisecond)->Iterations(12);
+
+void BM_VideoWriter_Still_3s_1080p(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    PaintingFrames frames;
+    const QImage& still = frames.next();
+    for (auto _ : state) {
+        const auto writer = movieWriter(folder.filePath(QStringLiteral("first.mov")), TavMovieCodec::PhotoJPEG);
+        writer->appendImageAtFrameRepeated(still, 0, 90);
+        writer->finish();
+    }
+    state.SetItemsProcessed(state.iterations() * 90);
+}
+BENCHMARK(BM_VideoWriter_Still_3s_1080p)->Unit(benchmark::kMillisecond);
+
+}  // namespace
