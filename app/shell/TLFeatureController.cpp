@@ -1,19 +1,42 @@
 #include "app/shell/TLFeatureController.h"
 
 #include "app/shell/TLDialogButtons.h"
+#include "engine/features/TavFeaturable.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageFeature.h"
+#include "engine/properties/TavProperties.h"
 #include "platform/TavLocalization.h"
 
 #include <QCloseEvent>
+#include <QPushButton>
 #include <QVBoxLayout>
 
-TLFeatureController::TLFeatureController(QWidget* parent) : QDialog(parent)
+namespace {
+QString doneTitle(const QString& title) { return title.isEmpty() ? TavLocalization::tr("Alerts", "Done") : title; }
+}  // namespace
+
+TLFeatureController::TLFeatureController(QWidget* parent) : QDialog(parent), m_mainView(new QWidget(this))
 {
-    (new QVBoxLayout(this))
-        ->addWidget(dialog_buttons::makeCancelAndConfirm(*this, TavLocalization::tr("Alerts", "OK"), [this] { cancelClicked(); },
-                                                         [this] { applyClicked(); }));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_mainView);
+    QDialogButtonBox* buttons =
+        dialog_buttons::makeCancelAndConfirm(*this, doneTitle({}), [this] { cancelClicked(); }, [this] { applyClicked(); });
+    for (QAbstractButton* button : buttons->buttons())
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) m_doneButton = static_cast<QPushButton*>(button);
+    layout->addWidget(buttons);
+}
+
+void TLFeatureController::setFeaturable(std::shared_ptr<TavImageFeature> featurable)
+{
+    m_featurable = std::move(featurable);
+    m_doneButton->setText(doneTitle(doneButtonTitle()));
+    const auto feature = std::dynamic_pointer_cast<TavFeaturable>(m_featurable);
+    if (!feature || !feature->properties()) return;
+    const auto& properties = feature->properties();
+    properties->configureView(m_mainView);
+    properties->configureObjectView(m_mainView);
+    properties->configureActionView(m_mainView);
 }
 
 TLFeatureController::~TLFeatureController() = default;

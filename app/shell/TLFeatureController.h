@@ -4,13 +4,15 @@
 // image's feature session when the user applies, cancels or closes it. A window run modally
 // also ends its modal run then, with Accepted for apply and Rejected otherwise; a window that is
 // not run modally is closed by the application controller once the image has ended the feature.
-// The feature windows' own rows come with their classes; this form offers Apply and Cancel.
+// The feature windows' own rows come with their classes, in the main view above Cancel and the
+// confirm button; the controls there that name a property of the feature are bound to it.
 // Main thread only.
 
 #include <QDialog>
 
 #include <memory>
 
+class QPushButton;
 class TavImageFeature;
 
 class TLFeatureController : public QDialog {
@@ -19,7 +21,11 @@ public:
     ~TLFeatureController() override;
 
     const std::shared_ptr<TavImageFeature>& featurable() const { return m_featurable; }
-    void setFeaturable(std::shared_ptr<TavImageFeature> featurable) { m_featurable = std::move(featurable); }
+    // Binds the feature's properties to the main view's controls and titles the confirm button.
+    void setFeaturable(std::shared_ptr<TavImageFeature> featurable);
+    // Where a kind puts its rows.
+    QWidget* mainView() const { return m_mainView; }
+    QPushButton* doneButton() const { return m_doneButton; }
     // Whether the window runs modally. Not QDialog's modality: a modal feature window may be a
     // sheet of the main window, modal to it only.
     bool runsModally() const { return m_runsModally; }
@@ -33,6 +39,8 @@ public:
     void reject() override;
 
 protected:
+    // The confirm button's title; none gives "Done".
+    virtual QString doneButtonTitle() const { return {}; }
     // Closing the window cancels the feature.
     void closeEvent(QCloseEvent* event) override;
 
@@ -41,6 +49,8 @@ private:
     void endFeatureWithResult(int result);
 
     std::shared_ptr<TavImageFeature> m_featurable;
+    QWidget* m_mainView = nullptr;
+    QPushButton* m_doneButton = nullptr;
     bool m_runsModally = false;
     bool m_ended = false;
 };

@@ -3,12 +3,18 @@
 
 #include "tests/engine/features/FeatureFixture.h"
 
+#include "app/shell/TLChangeSelectionController.h"
+#include "app/shell/TLWindowControllerRegistry.h"
 #include "engine/features/TavChangeSelectionFeature.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/properties/TavUnitProcessor.h"
 #include "platform/TavException.h"
 #include "platform/TavLocalization.h"
+#include "ui/controls/TLTextField.h"
+#include "ui/dialogs/TLBoundControls.h"
+
+#include <QPushButton>
 
 namespace {
 
@@ -94,6 +100,32 @@ TEST_F(ChangeSelectionFeatures, DoneRunsTheCommandAndTheNextOpeningShowsItsRadiu
         EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", kind.undoTitle));
         EXPECT_EQ(open(kind)->properties()->floatForKey("radius"), confirmed) << kind.className;
         ++confirmed;
+    }
+}
+
+TEST_F(ChangeSelectionFeatures, TheDialogsBindTheRadiusAndKeepSmoothnessAndCarryTheName)
+{
+    for (const ChangeSelectionKind& kind : kKinds) {
+        const auto feature = open(kind);
+        ASSERT_TRUE(feature);
+        auto window = TLWindowControllerRegistry::createWithName(feature->controllerName(), nullptr);
+        auto* dialog = dynamic_cast<TLFeatureController*>(window.get());
+        ASSERT_TRUE(dialog) << kind.className;
+        dialog->setFeaturable(feature);
+        EXPECT_EQ(dialog->doneButton()->text(), feature->name());
+
+        auto* radius = dialog->findChild<TLTextField*>();
+        ASSERT_TRUE(radius);
+        EXPECT_EQ(radius->boundProperty(), feature->properties()->propertyForKey("radius"));
+        radius->textFieldAction(QStringLiteral("12"));
+        EXPECT_EQ(feature->properties()->floatForKey("radius"), 12) << kind.className;
+
+        auto* keepSmoothness = dialog->findChild<TLBoundCheckBox*>();
+        ASSERT_EQ(keepSmoothness != nullptr, kind.keepSmoothness) << kind.className;
+        if (keepSmoothness) {
+            keepSmoothness->click();
+            EXPECT_TRUE(feature->properties()->boolForKey("keepSmoothness")) << kind.className;
+        }
     }
 }
 
