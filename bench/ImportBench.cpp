@@ -4,6 +4,7 @@
 #include "app/documentmodel/TLDocumentImporter.h"
 #include "app/documentmodel/TLPDFParser.h"
 #include "engine/image/TavImage3.h"
+#include "platform/TLSettings.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -32,6 +33,8 @@ BENCHMARK(BM_Importer_Fit_20000x14000)->Unit(benchmark::kMillisecond)->Iteration
 void BM_PDFImport_A4_200dpi_3Pages(benchmark::State& state)
 {
     constexpr int kPages = 3;
+    // The resolution comes from the settings, as in the application.
+    TLSettings::registerDefaults();
     const QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("three.pdf"));
     {
@@ -48,7 +51,11 @@ void BM_PDFImport_A4_200dpi_3Pages(benchmark::State& state)
     }
     for (auto _ : state) {
         const auto image = TLPDFParser::parsePDFFromURL(path);
-        benchmark::DoNotOptimize(image.get());
+        // A file that renders no page would be timed as nothing.
+        if (!image || image->allLayers().size() != kPages + 1) {
+            state.SkipWithError("the PDF gave no layer per page");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * kPages);
 }

@@ -1,7 +1,6 @@
 #include "engine/kernels/TavPrepareToBucketFillOperation.h"
 
 #include "engine/gpu/TavOperationRegistry.h"
-#include "engine/kernels/TavKernelRows.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
@@ -9,7 +8,8 @@
 #include "platform/TavParallel.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <bit>
+#include <cstring>
 
 namespace {
 const bool tavPrepareToBucketFillOperationRegistered = TavOperationRegistry::registerOperation<TavPrepareToBucketFillOperation>(
@@ -24,40 +24,71 @@ constexpr bool divisionIsExactForEveryProduct()
 static_assert(divisionIsExactForEveryProduct(), "the multiply-shift must equal integer division by 255");
 
 // A seed component as an integer 0 … 255: times 255, truncated toward zero.
-int seedComponent(double component)
+uint32_t seedComponent(double component)
 {
-    return int(std::clamp(component, 0.0, 1.0) * 255.0);
+    return uint32_t(std::clamp(component, 0.0, 1.0) * 255.0);
 }
 
 struct SeedBytes {
-    int red = 0, green = 0, blue = 0, alpha = 0;
+    uint32_t red = 0, green = 0, blue = 0, alpha = 0;
 };
 
-// The distance of one 8-bit RGBA pixel to the seed.
-inline uint8_t pixelDistance(const uint8_t* pixel, SeedBytes seed)
+// The helpers below take plain integers or whole vectors of lanes alike, so one formula serves
+// the vector blocks and the pixels around them.
+template <class T>
+T maxOf(T a, T b)
 {
-    const int alpha = pixel[3];
-    const int colorDistance = std::max(std::max(std::abs(pixel[0] - seed.red), std::abs(pixel[1] - seed.green)), std::abs(pixel[2] - seed.blue));
-    const uint32_t weighted = TavPrepareToBucketFillOperation::divideBy255(uint32_t(alpha * colorDistance));
-    return uint8_t(std::max(uint32_t(std::abs(alpha - seed.alpha)), weighted));
+    return a > b ? a : b;
 }
 
-// Packed pixels to a one-byte map, the usual case, in blocks the compiler vectorises.
+template <class T>
+T absoluteDifference(T a, uint32_t b)
+{
+    return a > b ? a - b : b - a;
+}
+
+// The distance of 8-bit RGBA components to the seed.
+template <class T>
+T pixelDistance(T red, T green, T blue, T alpha, SeedBytes seed)
+{
+    const T colorDistance = maxOf(maxOf(absoluteDifference(red, seed.red), absoluteDifference(green, seed.green)), absoluteDifference(blue, seed.blue));
+    return maxOf(absoluteDifference(alpha, seed.alpha), TavPrepareToBucketFillOperation::divideBy255(alpha * colorDistance));
+}
+
+// Packed pixels to a one-byte map, the usual case. Sixteen pixels at a time are read as 32-bit
+// words and split into components by shifts, in explicit vectors: the compiler's own loop
+// vectoriser leaves this loop scalar at the optimisation level the project builds with.
 void distanceRowPackedRGBA(const uint8_t* __restrict source, uint8_t* __restrict out, size_t width, SeedBytes seed)
 {
-    TavKernelRows::inVectorBlocks(width, [&](size_t first, auto count) {
-        for (size_t x = first; x < first + count; ++x) out[x] = pixelDistance(source + 4 * x, seed);
-    });
+    static_assert(std::endian::native == std::endian::little, "the word's low byte is the pixel's red");
+    using Words = uint32_t __attribute__((vector_size(64)));
+    using Bytes = uint8_t __attribute__((vector_size(16)));
+    constexpr size_t kLanes = sizeof(Words) / sizeof(uint32_t);
+    size_t x = 0;
+    for (; x + kLanes <= width; x += kLanes) {
+        Words words;
+        std::memcpy(&words, source + 4 * x, sizeof words);
+        const Words distance = pixelDistance<Words>(words & 0xFF, (words >> 8) & 0xFF, (words >> 16) & 0xFF, words >> 24, seed);
+        const Bytes narrowed = __builtin_convertvector(distance, Bytes);
+        std::memcpy(out + x, &narrowed, sizeof narrowed);
+    }
+    for (; x < width; ++x) {
+        const uint8_t* pixel = source + 4 * x;
+        out[x] = uint8_t(pixelDistance<uint32_t>(pixel[0], pixel[1], pixel[2], pixel[3], seed));
+    }
 }
 
 void distanceRowRGBA(const uint8_t* source, size_t sourceStep, uint8_t* out, size_t outStep, size_t width, SeedBytes seed)
 {
-    for (size_t x = 0; x < width; ++x) out[x * outStep] = pixelDistance(source + x * sourceStep, seed);
+    for (size_t x = 0; x < width; ++x) {
+        const uint8_t* pixel = source + x * sourceStep;
+        out[x * outStep] = uint8_t(pixelDistance<uint32_t>(pixel[0], pixel[1], pixel[2], pixel[3], seed));
+    }
 }
 
-void distanceRowMono(const uint8_t* source, size_t sourceStep, uint8_t* out, size_t outStep, size_t width, int seedAlpha)
+void distanceRowMono(const uint8_t* source, size_t sourceStep, uint8_t* out, size_t outStep, size_t width, uint32_t seedAlpha)
 {
-    for (size_t x = 0; x < width; ++x) out[x * outStep] = uint8_t(std::abs(source[x * sourceStep] - seedAlpha));
+    for (size_t x = 0; x < width; ++x) out[x * outStep] = uint8_t(absoluteDifference<uint32_t>(source[x * sourceStep], seedAlpha));
 }
 }  // namespace
 

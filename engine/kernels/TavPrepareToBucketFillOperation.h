@@ -18,13 +18,18 @@ class TavStorage2;
 
 class TavPrepareToBucketFillOperation : public TavOperation2 {
 public:
-    // floor(n / 255) for 0 ≤ n ≤ 255 × 255, by a multiply and a shift.
-    static constexpr uint32_t divideBy255(uint32_t n) { return (n * 32897u) >> 23; }
+    // floor(n / 255) for 0 ≤ n ≤ 255 × 255, by a multiply and a shift; n is a 32-bit unsigned
+    // integer or a vector of them.
+    template <class T>
+    static constexpr T divideBy255(T n)
+    {
+        return (n * 32897u) >> 23;
+    }
 
     // Writes every pixel of the output. Does nothing when a storage is missing, cannot be
     // brought into RAM, or the two differ in size.
     void processCPU() override;
-    // The rows y with y mod cores = core.
+    // The band of neighbouring rows of worker `core` out of `cores`.
     void processCoreCores(size_t core, size_t cores);
 
     // The distance map of the source to the seed colour, as a new RAM storage of the source's
