@@ -4,7 +4,6 @@
 #include "util/TavColorAdditions.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
