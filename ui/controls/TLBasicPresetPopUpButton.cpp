@@ -16,6 +16,8 @@ void TLBasicPresetPopUpButton::setup()
     const auto group = container ? container->currentGroup() : nullptr;
     if (group) {
         for (const auto& item : group->items()) {
+            // The list's separators are left out: the pop-up lists options only.
+            if (item->uniqId() < 0) continue;
             const auto option = std::dynamic_pointer_cast<TavPresetKeyNumberItem>(item);
             addItemWithTitle(option ? TavLocalization::tr("Presets", option->key()) : item->name());
             setTagOfItem(lastItem(), item->uniqId());

@@ -31,10 +31,12 @@ inline std::shared_ptr<TavPresetContainer> optionList(const std::vector<Option>&
     const auto container = TavOptionListPresetContainer::createWithListName(QStringLiteral("Tone Ranges"));
     const auto group = container->currentGroup();
     while (!group->items().isEmpty()) group->removeItemsWithNameQuiet(group->items().first()->name());
-    qsizetype index = 0;
-    for (const auto& [key, number] : options)
-        group->insertItemAtIndex(number < 0 ? TavPresetKeyNumberItem::separator() : TavPresetKeyNumberItem::createWithKeyNameNumber(key, key, number),
-                                 index++);
+    for (const auto& [key, number] : options) {
+        if (number < 0)
+            group->addSeparator();
+        else
+            group->addItem(TavPresetKeyNumberItem::createWithKeyNameNumber(key, key, number));
+    }
     return container;
 }
 
