@@ -1,9 +1,9 @@
 #include "ui/controls/TLSliderCell.h"
 
+#include "ui/controls/TLThemeDrawing.h"
 #include "util/TavColorAdditions.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -12,14 +12,6 @@ namespace {
 
 // The knob rectangle leaves a point round the light disc for its rim.
 constexpr double kKnobRim = 1;
-
-void fillRoundedRect(QPainter& painter, const QRectF& rect, double radius, const QColor& fill)
-{
-    if (rect.width() <= 0) return;
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    painter.fillPath(path, fill);
-}
 
 }  // namespace
 
@@ -101,16 +93,16 @@ void TLSliderCell::drawBarInside(QPainter& painter, const QRectF& barRect, bool 
     const QColor dark = color::qColor(color::tavloraDarkGrayColor());
     const double f = fillFraction();
     if (!m_biDirectional) {
-        fillRoundedRect(painter, QRectF(x, top, f * w, thickness), radius, light);
-        fillRoundedRect(painter, QRectF(x + f * w, top, w - f * w, thickness), radius, dark);
+        themedrawing::fillRoundedRect(painter, QRectF(x, top, f * w, thickness), radius, light);
+        themedrawing::fillRoundedRect(painter, QRectF(x + f * w, top, w - f * w, thickness), radius, dark);
     } else {
         // Dark from each end up to the centre or the knob, whichever is further out, and light
         // between the centre and the knob.
         const float low = std::min(float(f), 0.5f);
         const float high = std::max(float(f), 0.5f);
-        fillRoundedRect(painter, QRectF(x, top, low * w, thickness), radius, dark);
+        themedrawing::fillRoundedRect(painter, QRectF(x, top, low * w, thickness), radius, dark);
         if (f < 0.5) painter.fillRect(QRectF(x + f * w, top, (0.5 - f) * w, thickness), light);
-        fillRoundedRect(painter, QRectF(x + high * w, top, float(w) - high * float(w), thickness), radius, dark);
+        themedrawing::fillRoundedRect(painter, QRectF(x + high * w, top, float(w) - high * float(w), thickness), radius, dark);
         if (f > 0.5) painter.fillRect(QRectF(x + 0.5 * w, top, (f - 0.5) * w, thickness), light);
     }
     painter.restore();

@@ -4,7 +4,6 @@
 #include "util/TavColorAdditions.h"
 
 #include <QFontMetricsF>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -16,52 +15,16 @@ const QColor kRuleColor = QColor::fromRgbF(0.17f, 0.17f, 0.17f);
 constexpr double kHairline = 0.5;
 }  // namespace
 
-TLPanelControl::TLPanelControl(QWidget* parent) : QWidget(parent)
+TLPanelControl::TLPanelControl(QWidget* parent) : TLSegmentedControl(parent) {}
+
+void TLPanelControl::setAction(std::function<void(int segment)> action)
 {
-    // No focus ring: the control is worked with the pointer.
-    setFocusPolicy(Qt::NoFocus);
-}
-
-void TLPanelControl::setSegmentCount(int count)
-{
-    m_segments.resize(size_t(std::max(count, 0)));
-    if (!isValidSegment(m_selectedSegment)) m_selectedSegment = -1;
-    update();
-}
-
-void TLPanelControl::setLabelForSegment(const QString& label, int segment)
-{
-    if (!isValidSegment(segment)) return;
-    m_segments[size_t(segment)].label = label;
-    update();
-}
-
-QString TLPanelControl::labelForSegment(int segment) const { return isValidSegment(segment) ? m_segments[size_t(segment)].label : QString(); }
-
-void TLPanelControl::setEnabledForSegment(bool enabled, int segment)
-{
-    if (!isValidSegment(segment)) return;
-    m_segments[size_t(segment)].enabled = enabled;
-    update();
-}
-
-bool TLPanelControl::isEnabledForSegment(int segment) const { return isValidSegment(segment) && m_segments[size_t(segment)].enabled; }
-
-void TLPanelControl::setSelectedSegment(int segment)
-{
-    m_selectedSegment = isValidSegment(segment) ? segment : -1;
-    update();
-}
-
-void TLPanelControl::setControlSize(ControlSize size)
-{
-    m_controlSize = size;
-    update();
+    TLSegmentedControl::setAction([this, action = std::move(action)] { action(selectedSegment()); });
 }
 
 TLPanelControl::TextAttributes TLPanelControl::attributedTitleWithColor(const QColor& color) const
 {
-    const double size = m_controlSize == ControlSize::Small ? kSmallFontSize : kRegularFontSize;
+    const double size = controlSize() == ControlSize::Small ? kSmallFontSize : kRegularFontSize;
     return {TLThemeFont::fontWithNameSize(QStringLiteral("HelveticaNeue"), size), color, Qt::AlignHCenter};
 }
 
@@ -72,7 +35,7 @@ QRectF TLPanelControl::titleRectForBoundsForSegment(const QRectF& bounds, int se
     // One line, cut at the segment's width.
     const QString label = metrics.elidedText(labelForSegment(segment), Qt::ElideRight, bounds.width());
     const double titleHeight = std::min(metrics.boundingRect(bounds, Qt::TextSingleLine, label).height(), bounds.height());
-    const double lift = m_controlSize == ControlSize::Small ? 1 : 2;
+    const double lift = controlSize() == ControlSize::Small ? 1 : 2;
     QRectF title = bounds;
     title.setY((bounds.height() - titleHeight) / 2 + bounds.y() - lift);
     title.setHeight(titleHeight);
@@ -106,7 +69,7 @@ void TLPanelControl::paintEvent(QPaintEvent*)
         QColor titleColor = color::qColor(color::tavloraLightGrayColor());
         if (!isEnabledForSegment(i)) {
             titleColor = kDisabledTitleColor;
-        } else if (i == m_selectedSegment) {
+        } else if (i == selectedSegment()) {
             drawHighlightForSegmentBoundsForSegment(painter, segment, i);
             titleColor = color::qColor(color::tavloraDarkerGrayColor());
         }
@@ -120,14 +83,4 @@ void TLPanelControl::paintEvent(QPaintEvent*)
         painter.drawText(title, int(attributes.alignment) | Qt::TextSingleLine,
                          QFontMetricsF(attributes.font).elidedText(labelForSegment(i), Qt::ElideRight, title.width()));
     }
-}
-
-void TLPanelControl::mousePressEvent(QMouseEvent* event)
-{
-    const int count = segmentCount();
-    if (count == 0 || width() <= 0) return;
-    const int segment = std::clamp(int(event->position().x() * count / width()), 0, count - 1);
-    if (!isEnabledForSegment(segment)) return;
-    setSelectedSegment(segment);
-    if (m_action) m_action(segment);
 }

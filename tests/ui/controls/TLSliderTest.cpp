@@ -11,6 +11,7 @@
 #include "ui/controls/TLSlider.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTest>
 
@@ -106,11 +107,16 @@ TEST_F(SliderTest, ADragWritesEveryMoveAsOneUndoStepAndNothingAtTheRelease)
 TEST_F(SliderTest, AKeyboardStepWritesAndLeavesTheGestureSet)
 {
     set->setFloatForKey(50, QStringLiteral("size"));
-    slider->setFocus();
-    QTest::keyClick(slider, Qt::Key_Right);
+    // Straight to the slider: an active tool made earlier in the process (the preset manager's)
+    // takes the page keys at the application before any widget sees them.
+    const auto press = [this](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        static_cast<QObject*>(slider)->event(&event);
+    };
+    press(Qt::Key_Right);
     EXPECT_FLOAT_EQ(size->value(), 51);
     EXPECT_TRUE(manager.hasControlGestureStarted());
-    QTest::keyClick(slider, Qt::Key_PageDown);
+    press(Qt::Key_PageDown);
     EXPECT_FLOAT_EQ(size->value(), 41);
 }
 
