@@ -265,13 +265,20 @@ void TLToolMacButton2::removeDoubleClickTimer() { m_doubleClickTimer.reset(); }
 // ---------------------------------------------------------------------------------------------
 // Keys
 
-std::shared_ptr<TavTool> TLToolMacButton2::currentToolInPack(qint64 pack)
+QVariantMap TLToolMacButton2::rememberedIndexes()
+{
+    return TLSettings::dictionaryForKey(TLSettingCurrentIndexInToolPacksKey).value_or(QVariantMap());
+}
+
+std::shared_ptr<TavTool> TLToolMacButton2::currentToolInPack(qint64 pack) { return currentToolInPackWithIndexes(pack, rememberedIndexes()); }
+
+std::shared_ptr<TavTool> TLToolMacButton2::currentToolInPackWithIndexes(qint64 pack, const QVariantMap& indexes)
 {
     const auto tools = toolsContainer();
     if (!tools) return nullptr;
     const auto inPack = tools->toolsInPack(pack);
     if (inPack.isEmpty()) return nullptr;
-    const auto indexes = TLSettings::dictionaryForKey(TLSettingCurrentIndexInToolPacksKey).value_or(QVariantMap());
+    // Negative and missing entries, taken as unsigned, are past the end too.
     const auto index = static_cast<quint64>(indexes.value(QString::number(pack)).toLongLong());
     return std::dynamic_pointer_cast<TavTool>(index < quint64(inPack.size()) ? inPack[qsizetype(index)] : inPack.first());
 }
@@ -292,8 +299,9 @@ bool TLToolMacButton2::performBasicKeyEquivalent(const QKeyEvent& event)
     };
     // The tools the packs show, the pack nearest the bottom of the bar first; then the library's.
     const auto packs = tools->toolPacks();
+    const QVariantMap indexes = rememberedIndexes();
     for (auto pack = packs.crbegin(); pack != packs.crend(); ++pack) {
-        if (const auto tool = currentToolInPack(*pack); matches(tool)) {
+        if (const auto tool = currentToolInPackWithIndexes(*pack, indexes); matches(tool)) {
             setShourtcutButtonForTool(tool, event);
             return true;
         }

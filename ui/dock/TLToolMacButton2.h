@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QPoint>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -85,6 +86,9 @@ public:
     void setShourtcutButtonForTool(const std::shared_ptr<TavTool>& tool, const QKeyEvent& event);
     // The tool a pack shows: the one whose index the settings remember for it, else its first.
     static std::shared_ptr<TavTool> currentToolInPack(qint64 pack);
+    // The same with the settings' dictionary of remembered indexes read once.
+    static std::shared_ptr<TavTool> currentToolInPackWithIndexes(qint64 pack, const QVariantMap& indexes);
+    static QVariantMap rememberedIndexes();
     static bool isModifierPressedWithEvent(const QKeyEvent& event);
 
 protected:

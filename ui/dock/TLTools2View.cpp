@@ -48,8 +48,9 @@ void TLTools2View::createToolButtons()
 {
     const int width = this->width();
     int height = 0;
+    const QVariantMap indexes = TLToolMacButton2::rememberedIndexes();
     for (const qint64 pack : toolsLibrary()->toolPacks()) {
-        const auto tool = currentToolInPack(pack);
+        const auto tool = TLToolMacButton2::currentToolInPackWithIndexes(pack, indexes);
         if (!tool || tool->iconName().isEmpty()) continue;
         const int y = height < 1 ? height : height + kButtonGap;
         auto* button = new TLToolMacButton2(QRect(0, y, width, kButtonHeight), tool, toolsLibrary()->toolsInPack(pack).size() >= 2, this);
