@@ -3,22 +3,24 @@
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 
-TLToolMenuItem::TLToolMenuItem(const QString& title, QString toolClassName, QObject* parent)
-    : QAction(title, parent), m_toolClassName(std::move(toolClassName))
+TLToolMenuItem::TLToolMenuItem(const QString& title, const QString& toolClassName, QObject* parent) : QAction(title, parent)
 {
+    setToolClassName(toolClassName);
     setCheckable(true);
 }
 
 bool TLToolMenuItem::validateMenuItem()
 {
     const auto tool = TavPresetManager::sharedInstance().toolsContainer()->activeTool();
-    setChecked(tool && tool->itemClass().name() == m_toolClassName);
+    setChecked(tool && tool->itemClass().name() == toolClassName());
     setEnabled(true);
     return true;
 }
 
 void TLToolMenuItem::performAction()
 {
-    if (m_toolClassName.isEmpty() || isChecked()) return;
-    TavPresetManager::sharedInstance().toolsContainer()->setActiveToolWithClass(m_toolClassName);
+    const QString className = toolClassName();
+    // Validation has just set the check mark: an active tool stays as it is.
+    if (className.isEmpty() || isChecked()) return;
+    TavPresetManager::sharedInstance().toolsContainer()->setActiveToolWithClass(className);
 }
