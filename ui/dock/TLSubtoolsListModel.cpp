@@ -20,6 +20,8 @@ void TLSubtoolsListModel::reloadData()
 {
     beginResetModel();
     m_tools = m_subtools();
+    m_icons.clear();
+    for (const auto& tool : m_tools) m_icons.append(exif::zu_imageWithTintColor(tool->icon(), color::tavloraToolIconColor()).bitmap());
     endResetModel();
 }
 
@@ -30,6 +32,6 @@ QVariant TLSubtoolsListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_tools.size()) return {};
     const auto& tool = m_tools[index.row()];
     if (role == Qt::DisplayRole) return titleForToolTipName(tool->toolTipName());
-    if (role == Qt::DecorationRole) return exif::zu_imageWithTintColor(tool->icon(), color::tavloraToolIconColor()).bitmap();
+    if (role == Qt::DecorationRole) return m_icons[index.row()];
     return {};
 }

@@ -3,6 +3,7 @@
 // for the dark popover. The list asks the tool bar for the tools at every reload.
 
 #include <QAbstractListModel>
+#include <QImage>
 
 #include <functional>
 #include <memory>
@@ -26,4 +27,5 @@ public:
 private:
     std::function<Tools()> m_subtools;
     Tools m_tools;
+    QList<QImage> m_icons;
 };

@@ -270,8 +270,6 @@ QVariantMap TLToolMacButton2::rememberedIndexes()
     return TLSettings::dictionaryForKey(TLSettingCurrentIndexInToolPacksKey).value_or(QVariantMap());
 }
 
-std::shared_ptr<TavTool> TLToolMacButton2::currentToolInPack(qint64 pack) { return currentToolInPackWithIndexes(pack, rememberedIndexes()); }
-
 std::shared_ptr<TavTool> TLToolMacButton2::currentToolInPackWithIndexes(qint64 pack, const QVariantMap& indexes)
 {
     const auto tools = toolsContainer();

@@ -84,9 +84,8 @@ public:
     // --- Keys -----------------------------------------------------------------------------------
     bool performBasicKeyEquivalent(const QKeyEvent& event);
     void setShourtcutButtonForTool(const std::shared_ptr<TavTool>& tool, const QKeyEvent& event);
-    // The tool a pack shows: the one whose index the settings remember for it, else its first.
-    static std::shared_ptr<TavTool> currentToolInPack(qint64 pack);
-    // The same with the settings' dictionary of remembered indexes read once.
+    // The tool a pack shows: the one at the index remembered for it (rememberedIndexes, read once
+    // for all packs), else its first.
     static std::shared_ptr<TavTool> currentToolInPackWithIndexes(qint64 pack, const QVariantMap& indexes);
     static QVariantMap rememberedIndexes();
     static bool isModifierPressedWithEvent(const QKeyEvent& event);

@@ -42,8 +42,6 @@ void TLTools2View::awakeFromNib()
     m_initialized = true;
 }
 
-std::shared_ptr<TavTool> TLTools2View::currentToolInPack(qint64 pack) { return TLToolMacButton2::currentToolInPack(pack); }
-
 void TLTools2View::createToolButtons()
 {
     const int width = this->width();

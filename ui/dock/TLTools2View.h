@@ -32,7 +32,6 @@ public:
     // Builds the buttons once.
     void awakeFromNib();
     void createToolButtons();
-    static std::shared_ptr<TavTool> currentToolInPack(qint64 pack);
 
     Tools2ViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(Tools2ViewDelegate* delegate) { m_delegate = delegate; }
