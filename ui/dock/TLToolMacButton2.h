@@ -42,7 +42,6 @@ public:
     static constexpr double kPressedAlpha = 0.5;
     static inline const QString kArrowImageName = QStringLiteral("ToolSubtoolsArrow");
 
-    // initWithFrame:withTool:hasSubTools:
     TLToolMacButton2(const QRect& frame, std::shared_ptr<TavTool> tool, bool hasSubTools, QWidget* parent = nullptr);
     ~TLToolMacButton2() override;
 
