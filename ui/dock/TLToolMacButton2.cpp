@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -295,6 +296,10 @@ bool TLToolMacButton2::performBasicKeyEquivalent(const QKeyEvent& event)
     const auto matches = [this](const std::shared_ptr<TavTool>& tool) {
         return tool && !tool->shortcut().isEmpty() && tool->shortcut().toLower() == *m_charactersBeingPressed;
     };
+    // Most keys name no tool: the library answers that before the packs are looked at.
+    const auto library = tools->tools();
+    const bool named = std::any_of(library.cbegin(), library.cend(), [&](const auto& item) { return matches(std::dynamic_pointer_cast<TavTool>(item)); });
+    if (!named) return false;
     // The tools the packs show, the pack nearest the bottom of the bar first; then the library's.
     const auto packs = tools->toolPacks();
     const QVariantMap indexes = rememberedIndexes();
@@ -304,7 +309,7 @@ bool TLToolMacButton2::performBasicKeyEquivalent(const QKeyEvent& event)
             return true;
         }
     }
-    for (const auto& item : tools->tools()) {
+    for (const auto& item : library) {
         if (const auto tool = std::dynamic_pointer_cast<TavTool>(item); matches(tool)) {
             setShourtcutButtonForTool(tool, event);
             return true;
