@@ -21,6 +21,7 @@
 #include "platform/TavLocalization.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
+#include "ui/dock/TLToolMenuItem.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -289,18 +290,14 @@ void TLMacMenu::installToolsMenu()
 {
     QMenu* menu = addMenu(menuText("Tools"));
     for (const auto& [className, title] : kToolItems) {
-        QAction* item = menu->addAction(menuText(title));
+        auto* item = new TLToolMenuItem(menuText(title), QString::fromLatin1(className), menu);
+        menu->addAction(item);
         item->setData(kActivateToolAction);
         item->setMenuRole(QAction::NoRole);
-        item->setCheckable(true);
-        item->setProperty(kToolClassNameProperty, QString::fromLatin1(className));
         connect(item, &QAction::triggered, this, [this, item] { performItem(*item); });
     }
-    m_commands.insert(kActivateToolAction, {[this](QAction& item) { activateToolForMenuItem(item); }, [](QAction& item) {
-                          const auto tool = TavPresetManager::sharedInstance().toolsContainer()->activeTool();
-                          item.setChecked(tool && tool->itemClass().name() == item.property(kToolClassNameProperty).toString());
-                          return true;
-                      }});
+    m_commands.insert(kActivateToolAction, {[](QAction& item) { static_cast<TLToolMenuItem&>(item).performAction(); },
+                                            [](QAction& item) { return static_cast<TLToolMenuItem&>(item).validateMenuItem(); }});
 }
 
 void TLMacMenu::installWindowMenu()
@@ -451,14 +448,6 @@ void TLMacMenu::performImageCommandOrStandardAction(const TLImageMenuCommand& ro
         return;
     }
     if (const auto image = m_documents->activeImage()) row.perform(*image);
-}
-
-void TLMacMenu::activateToolForMenuItem(QAction& item)
-{
-    const QString className = item.property(kToolClassNameProperty).toString();
-    // Validation has just set the check mark: an active tool stays as it is.
-    if (className.isEmpty() || item.isChecked()) return;
-    TavPresetManager::sharedInstance().toolsContainer()->setActiveToolWithClass(className);
 }
 
 void TLMacMenu::showAlertWithErrorDuringDocumentImport(const TavError& error, const QString& importName)

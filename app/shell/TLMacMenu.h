@@ -13,6 +13,8 @@
 // The File menu's commands are the document layer's: the document controller and the active
 // document validate them. Main thread only.
 
+#include "ui/dock/TLToolMenuItem.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -50,7 +52,7 @@ public:
     // The Filter menu's first item, which repeats the last filter.
     static inline const QString kApplyLastFilterAction = QStringLiteral("filterLastClicked");
     // The property of a tool item naming the class of the tool it activates.
-    static inline const char* const kToolClassNameProperty = "toolClassName";
+    static inline const char* const kToolClassNameProperty = TLToolMenuItem::kToolClassNameProperty;
 
     // Enabled or not now; may set the item's check mark or title.
     bool validateMenuItem(QAction& item);
@@ -140,7 +142,6 @@ private:
     // Cut, Copy, Paste and Paste without formatting reach the focused text field while the
     // document's commands are blocked.
     void performImageCommandOrStandardAction(const TLImageMenuCommand& row);
-    void activateToolForMenuItem(QAction& item);
 
     std::shared_ptr<TLDocumentController> m_documents;
     QMenuBar& m_menuBar;

@@ -33,6 +33,7 @@
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
 #include "util/TavRequests.h"
+#include "util/TavResources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -255,6 +256,8 @@ bool TavTool::layerGateRefuses()
 
 // ---------------------------------------------------------------------------------------------
 // Activation
+
+TavBitmapImage TavTool::icon() const { return TavBitmapImage(TavResources::imageNamed(iconName())); }
 
 void TavTool::activate()
 {

@@ -122,6 +122,8 @@ public:
     virtual int cursorType() const;
     // No icon: not offered in the tool bar and no tool cursor.
     QString iconName() const override { return {}; }
+    // The application's picture named by iconName; null without one.
+    TavBitmapImage icon() const;
     virtual QString controllerName() const { return {}; }
     virtual int smoothingEnablingMode() const { return 1; }
     bool canActivate() const override { return true; }

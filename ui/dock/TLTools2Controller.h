@@ -1,12 +1,18 @@
 #pragma once
 // The tool bar's dock at the left edge of the main window: 41 points wide, as high as the row
-// leaves. For now an empty strip in the theme's darker grey.
+// leaves. It holds the tool bar at its top and gives the bar the height of its column of buttons;
+// the rest of the strip is the theme's darker grey.
 
 #include "app/canvas/TLDockController.h"
+#include "ui/dock/Tools2ViewDelegate.h"
+
+#include <QPointer>
 
 #include <memory>
 
-class TLTools2Controller : public TLDockController {
+class TLTools2View;
+
+class TLTools2Controller : public TLDockController, public Tools2ViewDelegate {
 public:
     static constexpr int32_t kWidth = 41;
 
@@ -14,6 +20,12 @@ public:
     int widthType() const override { return TLDockSizeFixed; }
     int heightType() const override { return TLDockSizeFill; }
 
+    TLTools2View* toolsView() const { return m_toolsView; }
+    // The tool bar's height follows its buttons.
+    void toolButtonsDidFinishCreatingWithHeight(int height) override;
+
 private:
     TLTools2Controller();
+
+    QPointer<TLTools2View> m_toolsView;
 };
