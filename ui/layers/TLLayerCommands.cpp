@@ -12,7 +12,6 @@
 namespace {
 
 using Context = TLLayerCommandContext;
-using ImageCommand = void (TavImage3::*)();
 using ImageQuery = bool (TavImage3::*)() const;
 
 const QString kAnimationAlwaysVisible = QStringLiteral("animationAlwaysVisible");
@@ -33,23 +32,12 @@ TLLayerCommand::Query imageQuery(ImageQuery query)
     return [query](const Context& c) { return ((*c.image).*query)(); };
 }
 
-// A command of the active image validated by one of its queries.
-TLLayerCommand imageRow(const char* action, ImageCommand command, ImageQuery enabled, ImageQuery checked = nullptr)
-{
-    TLLayerCommand row;
-    row.action = QString::fromLatin1(action);
-    if (command) row.perform = [command](const Context& c) { ((*c.image).*command)(); };
-    row.enabled = imageQuery(enabled);
-    row.checked = imageQuery(checked);
-    return row;
-}
-
-// The same for image commands that answer what they made.
+// A command of the active image validated by its queries (what the command answers is dropped).
 template<class Result>
-TLLayerCommand imageRow(const char* action, Result (TavImage3::*command)(), ImageQuery enabled)
+TLLayerCommand imageRow(const char* action, Result (TavImage3::*perform)(), ImageQuery enabled, ImageQuery checked = nullptr)
 {
-    TLLayerCommand row = imageRow(action, nullptr, enabled);
-    row.perform = [command](const Context& c) { ((*c.image).*command)(); };
+    TLLayerCommand row = command(QString::fromLatin1(action), [perform](const Context& c) { ((*c.image).*perform)(); }, imageQuery(enabled));
+    row.checked = imageQuery(checked);
     return row;
 }
 
@@ -84,12 +72,10 @@ QList<TLLayerCommand> makeRows()
     };
     addLayerViaCopy.hidden = [enabled = addLayerViaCopy.enabled](const Context& c) { return !enabled(c); };
 
-    TLLayerCommand duplicateAsNewDocument;
-    duplicateAsNewDocument.action = QStringLiteral("duplicateLayerAsNewDocument:");
-    duplicateAsNewDocument.perform = [](const Context& c) {
-        TLDocumentController::sharedDocumentController()->openAndShowDocumentFromSelectedLayersOfImage(c.image);
-    };
-    duplicateAsNewDocument.enabled = imageQuery(&TavImage3::hasSelectedLayers);
+    const TLLayerCommand duplicateAsNewDocument = command(
+        QStringLiteral("duplicateLayerAsNewDocument:"),
+        [](const Context& c) { TLDocumentController::sharedDocumentController()->openAndShowDocumentFromSelectedLayersOfImage(c.image); },
+        imageQuery(&TavImage3::hasSelectedLayers));
 
     TLLayerCommand copyLayers = command(QStringLiteral("copyLayers:"), [](const Context&) { layerPasteboard().copySelectedLayers(); },
                                         [](const Context&) { return layerPasteboard().canCopySelectedLayers(); });
@@ -100,21 +86,22 @@ QList<TLLayerCommand> makeRows()
 
     const TLLayerCommand effects = command(QStringLiteral("effectsAction:"), [](const Context& c) { c.effectsAction(); }, imageQuery(&TavImage3::canEditEffects));
 
-    TLLayerCommand alwaysVisible;
-    alwaysVisible.action = QStringLiteral("alwaysVisibleSettingDidChange:");
-    alwaysVisible.perform = [](const Context& c) {
-        if (!c.lastSelectedLayer) return;
-        c.lastSelectedLayer->properties()->setBoolForKey(!alwaysVisibleOn(c), kAnimationAlwaysVisible);
-        if (const auto canvas = TLDocumentController::sharedDocumentController()->activeCanvas()) canvas->updateLayerThumbnails();
-    };
-    alwaysVisible.enabled = [](const Context& c) { return c.lastSelectedLayer && c.lastSelectedLayer->supportsAlwaysVisibleFlag(); };
+    // Offered for top-level layers only, so the flag flips on a layer that supports it.
+    TLLayerCommand alwaysVisible = command(
+        QStringLiteral("alwaysVisibleSettingDidChange:"),
+        [](const Context& c) {
+            c.lastSelectedLayer->properties()->setBoolForKey(!alwaysVisibleOn(c), kAnimationAlwaysVisible);
+            if (const auto canvas = TLDocumentController::sharedDocumentController()->activeCanvas()) canvas->updateLayerThumbnails();
+        },
+        [](const Context& c) { return c.lastSelectedLayer && c.lastSelectedLayer->supportsAlwaysVisibleFlag(); });
     alwaysVisible.checked = alwaysVisibleOn;
 
     // Shown for fewer than two selected layers only, so the new group is always an empty one.
     const TLLayerCommand addGroup = withHidden(command(QStringLiteral("addGroup:"), [](const Context& c) { c.image->addLayersGroup(); }),
                                                [](const Context& c) { return c.selectedCount >= 2; });
-    TLLayerCommand editAdjustment = imageRow("editAdjustment:", nullptr, &TavImage3::canEditAdjustmentLayer);
-    editAdjustment.perform = [](const Context&) { withAppController([](TLLayersAppController& app) { app.editAdjustmentLayer(); }); };
+    const TLLayerCommand editAdjustment = command(
+        QStringLiteral("editAdjustment:"), [](const Context&) { withAppController([](TLLayersAppController& app) { app.editAdjustmentLayer(); }); },
+        imageQuery(&TavImage3::canEditAdjustmentLayer));
 
     QList<TLLayerCommand> rows{
         duplicate("duplicateLayer:"),

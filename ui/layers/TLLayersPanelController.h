@@ -78,8 +78,6 @@ public:
     // Set while rows are dragged (by the list's drag and drop): groups then do not open.
     bool isDragging() const { return m_isDragging; }
     void setIsDragging(bool dragging) { m_isDragging = dragging; }
-    // The tree item standing for the layer.
-    TLTreeItemPtr itemForMerger(const std::shared_ptr<TavMerger>& merger) { return m_items.itemForMerger(merger); }
 
     // ---- Tree view data source and delegate ----------------------------------------------------
     bool treeViewIsExpandableItem(TLTreeView& treeView, const TLTreeItemPtr& item) override;
@@ -164,7 +162,6 @@ public:
     void validateMenu(QMenu* menu);
     // Runs the command of the item's action.
     void performMenuItem(QAction* item);
-    const TLLayerCommands& commands() const { return m_commands; }
 
 private:
     TLLayersPanelController();

@@ -110,10 +110,10 @@ protected:
     {
         return named(TavMerger::createWithImage<TavLayer3>(image()), name, parent);
     }
-    // A layer of opaque red pixels in the rectangle, on top.
-    std::shared_ptr<TavLayer3> filledLayer(const QString& name, const TavRect& rect)
+    // A layer of opaque pixels of the colour (red unless told) in the rectangle, on top.
+    std::shared_ptr<TavLayer3> filledLayer(const QString& name, const TavRect& rect, const TavColor& color = TavColor(1, 0, 0, 1))
     {
-        return named(TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image(), rect, TavColor(1, 0, 0, 1), 5), name, nullptr);
+        return named(TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image(), rect, color, 5), name, nullptr);
     }
     // A new expanded group on top of the group (the root when none).
     std::shared_ptr<TavLayersGroup> group(const QString& name, const std::shared_ptr<TavGroupMerger>& parent = nullptr)

@@ -15,6 +15,7 @@
 #include "engine/properties/TavProperty.h"
 #include "platform/TavModifierFlags.h"
 #include "platform/TavUndoManager.h"
+#include "ui/controls/TLEventMonitor.h"
 #include "ui/controls/TLTextField.h"
 #include "ui/dialogs/TLBoundControls.h"
 #include "ui/dialogs/TLEffectsEditorController.h"
@@ -148,6 +149,16 @@ TEST_F(LayersPanelTest, TheEyeSwitchesTheLayerAndOptionShowsItAlone)
     EXPECT_TRUE(l1->isEnabled());
 }
 
+TEST_F(LayersPanelTest, HidingTheTopLayerShowsTheOneBelowInThePicture)
+{
+    filledLayer(QStringLiteral("white"), TavRect(0, 0, 8, 8), TavColor(1, 1, 1, 1));
+    filledLayer(QStringLiteral("red"), TavRect(0, 0, 8, 8));
+    reload();
+    EXPECT_EQ(image()->exportOSImage().pixelColor(4, 4).rgb(), qRgb(255, 0, 0));
+    dynamic_cast<TLLayersBasicTreeViewCell*>(cellOfRow(0))->visibleButton()->click();
+    EXPECT_EQ(image()->exportOSImage().pixelColor(4, 4).rgb(), qRgb(255, 255, 255));
+}
+
 TEST_F(LayersPanelTest, TheEyeOfALayerInADisabledGroupIsHalfTransparent)
 {
     const auto a = group(QStringLiteral("A"));
@@ -173,9 +184,12 @@ TEST_F(LayersPanelTest, RenamingInPlaceIsOneUndoStep)
     TLLayersTextField* field = titleOfRow(0);
     QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, rowPoint(0));
     ASSERT_TRUE(testsupport::eventsUntil([field] { return field->hasFocus(); }));
+    // While the name is edited the field gets the keys first, ahead of the menus.
+    EXPECT_EQ(TLEventMonitor::sharedInstance().textField(), field);
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("Sky"));
     QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(TLEventMonitor::sharedInstance().textField(), nullptr);
     EXPECT_EQ(l1->name(), QStringLiteral("Sky"));
     EXPECT_EQ(details::undoTitle(*image()->undoManager()), QStringLiteral("Rename Layer"));
     image()->undoManager()->undo();
@@ -361,6 +375,33 @@ TEST_F(LayersPanelTest, AThumbnailRefreshRendersTheSelectedRowsOnly)
     document->notificationCenter()->postNotificationName(TavCanvasRequests::TavLayerThumbnailRefresh);
     EXPECT_NE(key(1), selected);
     EXPECT_EQ(key(0), unselected);
+}
+
+TEST_F(LayersPanelTest, ReusedCellsShowTheirOwnRowAfterScrolling)
+{
+    for (int i = 0; i < 200; ++i) {
+        const auto made = layer(QStringLiteral("L%1").arg(i));
+        if (i % 3 == 0) made->properties()->setBoolForKey(false, QStringLiteral("enabled"));
+        if (i % 7 == 0) made->properties()->setBoolForKey(true, QStringLiteral("lockPixels"));
+    }
+    reload();
+    const int rowHeight = TLLayersPanelController::kRowHeight;
+    for (const int offset : {150 * rowHeight, 40 * rowHeight + 7, 199 * rowHeight, 0, 90 * rowHeight}) {
+        table()->setVerticalOffset(offset);
+        QCoreApplication::processEvents();
+        int checked = 0;
+        for (qint64 row = 0; row < table()->numberOfRows(); ++row) {
+            auto* cell = dynamic_cast<TLLayersBasicTreeViewCell*>(cellOfRow(row));
+            if (!cell) continue;
+            const auto merger = mergerOfItem(panel->layersTreeView()->itemForIndex(row));
+            ASSERT_TRUE(merger);
+            EXPECT_EQ(cell->titleCell()->text(), merger->name()) << offset;
+            EXPECT_EQ(cell->isLayerVisible(), merger->isEnabled()) << merger->name().toStdString();
+            EXPECT_EQ(cell->lockType(), TLLayersPanelController::lockTypeWithLayer(*merger)) << merger->name().toStdString();
+            ++checked;
+        }
+        EXPECT_GT(checked, 5) << offset;
+    }
 }
 
 TEST_F(LayersPanelTest, LockTypesFollowTheThreeLocks)
