@@ -16,6 +16,8 @@
 #include "ui/layers/TLLayerItem.h"
 #include "ui/layers/TLLayersTextFieldDelegate.h"
 #include "ui/layers/TLLayersTreeViewGroupCellDelegate.h"
+#include "ui/layers/treeview/TLTreeTableView.h"
+#include "ui/layers/treeview/TLTreeView.h"
 #include "ui/layers/treeview/TLTreeViewDataSource.h"
 #include "ui/layers/treeview/TLTreeViewDelegate.h"
 
@@ -36,8 +38,6 @@ class TLBoundNumberField;
 class TLBoundPopUp;
 class TLBoundSlider;
 class TLTextField;
-class TLTreeTableView;
-class TLTreeView;
 
 class TLLayersPanelController : public TLPanelController,
                                 public TLTreeViewDataSource,
