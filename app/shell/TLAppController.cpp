@@ -51,6 +51,7 @@ const std::shared_ptr<TLAppController>& TLAppController::sharedInstance()
         std::shared_ptr<TLAppController> made(new TLAppController);
         made->commonInit();
         TavImageAppController::setShared(made);
+        TLLayersAppController::setShared(made);
         return made;
     }();
     return controller;

@@ -14,6 +14,7 @@
 #include "app/shell/TLRootDockController.h"
 #include "ui/dialogs/TLProgressController.h"
 #include "engine/image/TavImageAppController.h"
+#include "ui/layers/TLLayersAppController.h"
 
 #include <QDialog>
 #include <QList>
@@ -32,7 +33,7 @@ class TavImage3;
 class TavTimer;
 class TavUndoManager;
 
-class TLAppController : public TavImageAppController {
+class TLAppController : public TavImageAppController, public TLLayersAppController {
 public:
     // The one controller, created on first use; it answers progress requests from then on.
     static const std::shared_ptr<TLAppController>& sharedInstance();
@@ -58,9 +59,9 @@ public:
     void endFeature() override;
     // Adds an adjustment layer of the registered class as one step (grouping by event off around
     // the add) and, when the added layer is editable, edits it as just added.
-    void addAdjustmentLayer(const QString& className);
+    void addAdjustmentLayer(const QString& className) override;
     // Edits the active adjustment layer when it is editable.
-    void editAdjustmentLayer();
+    void editAdjustmentLayer() override;
     // When the active image can edit its adjustment layer: the edit starts and, while it runs,
     // the window of the active tool's controller name opens above the main window. Otherwise the
     // information alert "Adjustment Layer" / "Cannot start editing adjustment layer".
@@ -171,7 +172,7 @@ public:
     // following "TLProgressUpdate". A cancel block is called by the sheet's Cancel button, which
     // then removes the top sheet.
     void showProgressAlertWithTitleDescProgressCancel(const QString& title, const QString& description, qint64 progressType,
-                                                      std::function<void()> cancel);
+                                                      std::function<void()> cancel) override;
     // Removes the top sheet; nothing when there is none.
     void hideProgressAlert();
     bool isPresentingProgressSheets() const { return !m_progressSheets.isEmpty(); }

@@ -14,7 +14,7 @@ constexpr double kSelectAllDelay = 0.01;
 const QColor kRestingBackground(Qt::transparent);
 }  // namespace
 
-TLLayersTextField::TLLayersTextField(QWidget* parent) : QLineEdit(parent)
+TLLayersTextField::TLLayersTextField(QWidget* parent) : TLSimpleTextField(parent)
 {
     commonInit();
     connect(this, &QLineEdit::editingFinished, this, &TLLayersTextField::endEditing);
@@ -24,6 +24,9 @@ TLLayersTextField::~TLLayersTextField() = default;
 
 void TLLayersTextField::commonInit()
 {
+    // The name lies on its row: no box of its own, left aligned.
+    setStyleSheet(QString());
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Text, color::qColor(color::tavloraLighterGrayColor()));
     setPalette(palette);
@@ -52,24 +55,24 @@ void TLLayersTextField::disable(bool flag)
 void TLLayersTextField::mousePressEvent(QMouseEvent* event)
 {
     if (isReadOnly()) return event->ignore();
-    QLineEdit::mousePressEvent(event);
+    TLSimpleTextField::mousePressEvent(event);
 }
 
 void TLLayersTextField::mouseReleaseEvent(QMouseEvent* event)
 {
     if (isReadOnly()) return event->ignore();
-    QLineEdit::mouseReleaseEvent(event);
+    TLSimpleTextField::mouseReleaseEvent(event);
 }
 
 void TLLayersTextField::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (isReadOnly()) return event->ignore();
-    QLineEdit::mouseDoubleClickEvent(event);
+    TLSimpleTextField::mouseDoubleClickEvent(event);
 }
 
 void TLLayersTextField::focusInEvent(QFocusEvent* event)
 {
-    QLineEdit::focusInEvent(event);
+    TLSimpleTextField::focusInEvent(event);
     if (isReadOnly() || m_editing) return;
     m_editing = true;
     setBackground(Qt::black);

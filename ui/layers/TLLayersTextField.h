@@ -3,16 +3,18 @@
 // (a double click) the field is read-only, takes no focus and lets presses through to the row.
 // Editing shows a black background and selects the whole name 0.01 s after the field takes the
 // focus. When editing ends the row shows through the field again, turns read-only, tells its
-// text delegate, which reads the new name, and gives the focus back to its window.
+// text delegate, which reads the new name, and gives the focus back to its window. While it edits,
+// the application's key monitor offers it the keys first, as for every themed field: Return and
+// Escape end the rename, and the menus' shortcuts do not reach the document.
 
-#include <QLineEdit>
+#include "ui/controls/TLSimpleTextField.h"
 
 #include <memory>
 
 class TavTimer;
 class TLLayersTextFieldDelegate;
 
-class TLLayersTextField : public QLineEdit {
+class TLLayersTextField : public TLSimpleTextField {
 public:
     explicit TLLayersTextField(QWidget* parent = nullptr);
     ~TLLayersTextField() override;

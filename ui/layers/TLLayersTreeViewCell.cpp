@@ -1,10 +1,22 @@
 #include "ui/layers/TLLayersTreeViewCell.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 
 TLLayersTreeViewCell::TLLayersTreeViewCell(QWidget* parent) : TLLayersBasicTreeViewCell(parent), m_previewImage(new QLabel(this))
 {
     m_previewImage->setScaledContents(true);
+    m_previewImage->installEventFilter(this);
+}
+
+bool TLLayersTreeViewCell::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (watched == m_previewImage && press && m_previewPressDownAction && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        m_previewPressDownAction(*static_cast<QMouseEvent*>(event));
+        return true;
+    }
+    return TLLayersBasicTreeViewCell::eventFilter(watched, event);
 }
 
 void TLLayersTreeViewCell::updateLayoutWithTitleLevelVisibleEffectLock(const QString& title, qint64 level, bool visible, qint32 effect,
