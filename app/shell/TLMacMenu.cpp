@@ -242,6 +242,10 @@ void TLMacMenu::installFileMenu()
     m_fileMenu->addSeparator();
     addItem(*m_fileMenu, QStringLiteral("printDocument"), menuText("Print..."), standardKey(QKeySequence::Print),
             documentCommand([activeDocument] { activeDocument()->printDocument(); }));
+    // The document is saved first; its file names the exported one.
+    addItem(*m_fileMenu, QStringLiteral("exportDocument"), menuText("Export..."), 0, documentCommand([activeDocument] {
+                activeDocument()->prepareForExport([](const QString& path) { TLAppController::sharedInstance()->showExportDocumentPanel(path); });
+            }));
     m_fileMenu->addSeparator();
     // The picture of the active document becomes a preset named after the document.
     using PresetCommand = std::optional<TavError> (*)(TavImage3&, const QString&);
