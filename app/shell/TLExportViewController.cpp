@@ -57,6 +57,15 @@ bool usesQuality(int type) { return type == export_format::kJPEG || type == expo
 
 QString tr(const char* text) { return TavLocalization::tr(kTable, text); }
 
+// The small control size of the label and the two buttons.
+void useSmallControlSize(QWidget& control)
+{
+    QFont font = control.font();
+    if (font.pointSizeF() <= 0) return;
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    control.setFont(font);
+}
+
 // The review bookkeeping runs after the dialog has gone, so its timers belong to no dialog: one
 // per finished export, kept (like the application itself) for the life of the process.
 void writeReviewAfterDelay()
@@ -177,18 +186,21 @@ void TLExportViewController::windowDidLoad()
 void TLExportViewController::configureSizeLabel()
 {
     m_sizeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QFont font = m_sizeLabel->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    m_sizeLabel->setFont(font);
+    exportviewcontroller::useSmallControlSize(*m_sizeLabel);
     setSizeText(exportviewcontroller::kNoSize);
 }
 
-void TLExportViewController::configureCancelButton() { m_cancelButton->setAutoDefault(false); }
+void TLExportViewController::configureCancelButton()
+{
+    m_cancelButton->setAutoDefault(false);
+    exportviewcontroller::useSmallControlSize(*m_cancelButton);
+}
 
 void TLExportViewController::configureNextButton()
 {
     // The emphasised button: Return presses it.
     m_nextButton->setDefault(true);
+    exportviewcontroller::useSmallControlSize(*m_nextButton);
 }
 
 void TLExportViewController::showHideNextButton(bool show) { m_nextButton->setEnabled(show); }

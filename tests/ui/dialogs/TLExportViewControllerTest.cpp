@@ -7,6 +7,7 @@
 #include "app/documentmodel/TLDocument.h"
 #include "app/documentmodel/TLDocumentController.h"
 #include "app/documentmodel/TLModalRunner.h"
+#include "app/shell/TLAppController.h"
 #include "app/shell/TLExportViewController.h"
 #include "app/shell/TLReviewManager.h"
 #include "engine/image/TavImage3.h"
@@ -20,6 +21,7 @@
 #include "ui/dialogs/TLByteCountFormatter.h"
 #include "ui/dialogs/TLExportButtonView.h"
 #include "ui/dialogs/TavExportImage.h"
+#include "util/TavDirectoryUtility.h"
 
 #include <QDialog>
 #include <QDir>
@@ -440,6 +442,23 @@ TEST_F(ExportDialogTest, TheExportIsNamedAfterTheDocumentWithoutItsExtension)
     EXPECT_EQ(TLExportViewController::exportBaseNameForDocumentURL("/d/Pic.tavlora.zip"), "Pic");
     EXPECT_EQ(TLExportViewController::exportBaseNameForDocumentURL("/d/My.Pic.tavlora"), "My.Pic");
     EXPECT_EQ(TLExportViewController::exportBaseNameForDocumentURL("/d/Archive.zip"), "Archive");
+}
+
+TEST_F(ExportDialogTest, TheApplicationRunsTheDialogAsAModalSheetAndDropsItAfterwards)
+{
+    const auto temporaryFolders = [] { return QDir(TavDirectoryUtility::temporaryItemsDirectory()).entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
+    const QStringList before = temporaryFolders();
+    TLModalRunner::shared().scriptAnswer([&](QDialog& shown) {
+        EXPECT_EQ(shown.windowModality(), Qt::WindowModal);
+        EXPECT_EQ(temporaryFolders().size(), before.size() + 1) << "the dialog's own folder";
+        for (QPushButton* button : shown.findChildren<QPushButton*>())
+            if (button->text() == "Cancel") button->click();
+    });
+    TLAppController::sharedInstance()->showExportDocumentPanel(QStringLiteral("/d/Pic.tavlora"));
+    const auto shown = TLModalRunner::shared().takePresentations();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].windowTitle, "Export");
+    EXPECT_EQ(temporaryFolders(), before);
 }
 
 // A 4000 x 3000 picture at 300 dpi, as every format writes it.
