@@ -41,8 +41,9 @@ const QStringList kSystemImportantActions{QStringLiteral("copy"), QStringLiteral
                                           QStringLiteral("pasteWithoutFormat")};
 // The File-menu commands that act on the active document; the others are the document controller's.
 const QStringList kDocumentActions{QStringLiteral("performClose"),       QStringLiteral("saveDocument"),       QStringLiteral("saveDocumentAs"),
-                                   QStringLiteral("printDocument"),      QStringLiteral("addRGBAImagePreset"), QStringLiteral("addBWImagePreset"),
-                                   QStringLiteral("addRGBAPatternPreset"), QStringLiteral("addBWPatternPreset"), QStringLiteral("addBrushPreset")};
+                                   QStringLiteral("printDocument"),      QStringLiteral("exportDocument"),     QStringLiteral("addRGBAImagePreset"),
+                                   QStringLiteral("addBWImagePreset"),   QStringLiteral("addRGBAPatternPreset"), QStringLiteral("addBWPatternPreset"),
+                                   QStringLiteral("addBrushPreset")};
 // The tools the Tools menu offers, by class and title.
 constexpr std::pair<const char*, const char*> kToolItems[] = {
     {"TavMoveTool", "Move"},
