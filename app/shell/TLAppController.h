@@ -10,6 +10,7 @@
 // sheet or a free window, run modally when asked.
 // One per process, never destroyed before the process ends; main thread only.
 
+#include "app/shell/TLExportViewControllerDelegate.h"
 #include "app/shell/TLMainWindow.h"
 #include "app/shell/TLRootDockController.h"
 #include "ui/dialogs/TLProgressController.h"
@@ -33,7 +34,7 @@ class TavImage3;
 class TavTimer;
 class TavUndoManager;
 
-class TLAppController : public TavImageAppController, public TLLayersAppController {
+class TLAppController : public TavImageAppController, public TLLayersAppController, public TLExportViewControllerDelegate {
 public:
     // The one controller, created on first use; it answers progress requests from then on.
     static const std::shared_ptr<TLAppController>& sharedInstance();
@@ -75,6 +76,9 @@ public:
     // The new-document dialog as a modal sheet of the main window, dropped once it returns; NO when
     // no dialog is registered.
     bool showNewImageController();
+    // The document export dialog for the document's file, run as a modal sheet of the main window
+    // and dropped once it returns; the controller is its delegate.
+    void showExportDocumentPanel(const QString& documentURL);
     // The windows of the sessions running now; null while none.
     QDialog* featureController() const { return m_featureController; }
     QDialog* filterController() const { return m_filterController; }

@@ -5,6 +5,7 @@
 
 #include "app/documentmodel/TLModalRunner.h"
 #include "app/shell/TLAdjustmentController.h"
+#include "app/shell/TLExportViewController.h"
 #include "app/shell/TLFeatureController.h"
 #include "app/shell/TLNewImageController.h"
 #include "app/shell/TLWindowControllerRegistry.h"
@@ -223,4 +224,16 @@ bool TLAppController::showNewImageController()
     window->setWindowModality(Qt::WindowModal);
     TLModalRunner::shared().runModal(*window);
     return true;
+}
+
+void TLAppController::showExportDocumentPanel(const QString& documentURL)
+{
+    TLExportViewController controller;
+    controller.setDocumentURL(documentURL);
+    controller.setDelegate(sharedInstance());
+    QDialog* window = controller.dialog();
+    // A sheet of the main window; the controller still owns the window.
+    window->setParent(m_mainWindow, window->windowFlags());
+    window->setWindowModality(Qt::WindowModal);
+    TLModalRunner::shared().runModal(*window);
 }

@@ -42,8 +42,9 @@ const QStringList kSystemImportantActions{QStringLiteral("copy"), QStringLiteral
                                           QStringLiteral("pasteWithoutFormat")};
 // The File-menu commands that act on the active document; the others are the document controller's.
 const QStringList kDocumentActions{QStringLiteral("performClose"),       QStringLiteral("saveDocument"),       QStringLiteral("saveDocumentAs"),
-                                   QStringLiteral("printDocument"),      QStringLiteral("addRGBAImagePreset"), QStringLiteral("addBWImagePreset"),
-                                   QStringLiteral("addRGBAPatternPreset"), QStringLiteral("addBWPatternPreset"), QStringLiteral("addBrushPreset")};
+                                   QStringLiteral("printDocument"),      QStringLiteral("exportDocument"),     QStringLiteral("addRGBAImagePreset"),
+                                   QStringLiteral("addBWImagePreset"),   QStringLiteral("addRGBAPatternPreset"), QStringLiteral("addBWPatternPreset"),
+                                   QStringLiteral("addBrushPreset")};
 // The tools the Tools menu offers, by class and title.
 constexpr std::pair<const char*, const char*> kToolItems[] = {
     {"TavMoveTool", "Move"},
@@ -243,6 +244,10 @@ void TLMacMenu::installFileMenu()
     m_fileMenu->addSeparator();
     addItem(*m_fileMenu, QStringLiteral("printDocument"), menuText("Print..."), standardKey(QKeySequence::Print),
             documentCommand([activeDocument] { activeDocument()->printDocument(); }));
+    // The document is saved first; its file names the exported one.
+    addItem(*m_fileMenu, QStringLiteral("exportDocument"), menuText("Export..."), 0, documentCommand([activeDocument] {
+                activeDocument()->prepareForExport([](const QString& path) { TLAppController::sharedInstance()->showExportDocumentPanel(path); });
+            }));
     m_fileMenu->addSeparator();
     // The picture of the active document becomes a preset named after the document.
     using PresetCommand = std::optional<TavError> (*)(TavImage3&, const QString&);

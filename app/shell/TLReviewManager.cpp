@@ -1,0 +1,7 @@
+#include "app/shell/TLReviewManager.h"
+
+TLReviewManager& TLReviewManager::sharedManager()
+{
+    static TLReviewManager manager;
+    return manager;
+}
