@@ -360,6 +360,9 @@ void TLToolMacButton2::keyUp(const QKeyEvent& event)
 bool TLToolMacButton2::eventFilter(QObject*, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    // A modal window (a file panel, an alert) takes the keyboard for itself: its keys are no tool
+    // shortcuts, whichever of its widgets has the focus.
+    if (QApplication::activeModalWidget()) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (isModifierKey(key.key())) {
         TavProcessingManager::sharedInstance().keyFlagsChanged(TavModifierFlags::flagsForModifiers(key.modifiers()));

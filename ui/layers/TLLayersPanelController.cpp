@@ -149,6 +149,21 @@ void TLLayersPanelController::viewDidLoad()
     m_propertyValueChangedObserver =
         TavObserver::observeNotificationTargetSelector(TavPropertyValueChangedNotification, self, &Self::propertyValueChanged);
     setupTooltips();
+    // The panel's widgets go with its view (a closed window takes them along) while the controller
+    // may live on in the registry: from then on no notification may reach them.
+    QObject::connect(view(), &QObject::destroyed, [weak = weak_from_this()] {
+        if (const auto panel = weak.lock()) panel->stopObserving();
+    });
+}
+
+void TLLayersPanelController::stopObserving()
+{
+    for (std::shared_ptr<TavObserver>* observer :
+         {&m_layersChangesObserver, &m_canvasChangesObserver, &m_documentDidBecomeActiveObserver, &m_documentWillResignActiveObserver,
+          &m_documentDidLoadTavImageObserver, &m_activeToolDidChangeObserver, &m_propertyValueChangedObserver}) {
+        if (*observer) (*observer)->cleanup();
+        observer->reset();
+    }
 }
 
 // The panel's layout, made in code: the settings bar, the list and the button bar.
@@ -505,8 +520,8 @@ void TLLayersPanelController::layersChanged()
         // The click that activated a layer shows its outcome before it returns.
         if (m_treeTableView && !m_treeTableView->isLayingOut()) m_treeTableView->layout();
     } else {
-        // The queued call keeps the panel until it has run.
-        QMetaObject::invokeMethod(qApp, [self = shared_from_this()] { self->layersChanged2(); }, Qt::QueuedConnection);
+        // The queued call keeps the panel until it has run, and is dropped with the panel's view.
+        QMetaObject::invokeMethod(view(), [self = shared_from_this()] { self->layersChanged2(); }, Qt::QueuedConnection);
     }
     m_itemWillSelect = false;
 }

@@ -176,6 +176,7 @@ private:
     void thumbnailPressedForItem(const TLTreeItemPtr& item, const QMouseEvent& event);
     void observeThumbnailRefreshOfActiveDocument();
     void dropThumbnailObserver();
+    void stopObserving();
     QList<QPushButton*> buttons() const;
     static bool activeDocumentCanShowMenu();
     std::optional<TLLayerCommandContext> commandContext();

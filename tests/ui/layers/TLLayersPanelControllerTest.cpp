@@ -78,6 +78,20 @@ TEST_F(LayersPanelTest, TreeChangesInOneTurnGiveOneReloadAfterTheLast)
     EXPECT_EQ(counter.reloads, 1);
 }
 
+TEST_F(LayersPanelTest, APanelWhoseViewIsGoneIgnoresLaterChanges)
+{
+    const auto l1 = layer(QStringLiteral("L1"));
+    reload();
+    // A change queued before the view goes, and changes after it: none reaches the dead widgets.
+    TavNotificationCenter::defaultCenter()->postNotificationName(TavMerger::TavLayerTreeDidChange);
+    delete panel->view();
+    QCoreApplication::processEvents();
+    TavNotificationCenter::defaultCenter()->postNotificationName(TavMerger::TavLayerTreeDidChange);
+    l1->effects()->fillEffect()->properties()->setFloatForKey(4, QStringLiteral("blending"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->view(), nullptr);
+}
+
 TEST_F(LayersPanelTest, AnyBlendingChangeReloadsAtOnce)
 {
     const auto l1 = layer(QStringLiteral("L1"));

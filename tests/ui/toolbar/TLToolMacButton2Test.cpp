@@ -247,6 +247,16 @@ TEST_F(ShortcutKeysTest, ModifiersAndTextEditingSwitchNothing)
     EXPECT_TRUE(keyDown(Qt::Key_E));
     keyUp(Qt::Key_E);
     EXPECT_EQ(container()->activeTool(), paint);
+
+    // Nor does any key reach the tools while a modal window is up, whatever has the focus.
+    field->clearFocus();
+    QWidget panel;
+    panel.setWindowModality(Qt::ApplicationModal);
+    panel.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &panel);
+    EXPECT_TRUE(keyDown(Qt::Key_E));
+    keyUp(Qt::Key_E);
+    EXPECT_EQ(container()->activeTool(), paint);
 }
 
 TEST_F(ShortcutKeysTest, LowerPackWinsAmongToolsSharingALetter)
