@@ -33,6 +33,7 @@ void QVChannelsEnumerator::enumerateChannelsForLayerWithBlock(const QVRLEOptimiz
     const QVLayer& layer = record.layer;
     const QVLayerGeneratorPtr maskSource = layer.mask ? layer.mask->source : nullptr;
     const bool hasSource = layer.source || maskSource;
+    const std::shared_ptr<void> heldPixels = layer.source ? layer.source->holdPixelsForReading() : nullptr;
     for (qsizetype position = 0; position < layer.channels.size(); ++position) {
         const QVLayerChannel& channel = layer.channels[position];
         const QByteArray rowLengths = record.RLELengthsForChannels.value(position);

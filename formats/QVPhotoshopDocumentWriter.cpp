@@ -117,6 +117,7 @@ void QVPhotoshopDocumentWriter::writeImageDataSection()
 {
     if (!m_layerGenerator) return;
     const uint32_t rows = uint32_t(m_document.height) * m_document.numberOfChannelsInImage;
+    const std::shared_ptr<void> heldPixels = m_layerGenerator->holdPixelsForReading();
     bytes::writeUInt16Value(*m_outputStream, kCompositeCompression);
     QByteArray table(qsizetype(rows) * 2, '\0');
     m_layerGenerator->calculateRowLengthsChannel(reinterpret_cast<uint8_t*>(table.data()), -1);

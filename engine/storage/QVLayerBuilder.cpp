@@ -77,6 +77,7 @@ QVRLEOptimizedLayer QVLayerBuilder::createRecord() const
     if (areAllSettingsLocked) layer.protectionFlags |= kPsdLockAll;
 
     const bool hasArea = layer.width() != 0 || layer.height() != 0;
+    const std::shared_ptr<void> heldPixels = hasArea && layerGenerator ? layerGenerator->holdPixelsForReading() : nullptr;
     const int colorChannels = colorMode == QVPhotoshopDocument::kCMYKColorMode ? 4 : 3;
     if (containsAlpha) {
         appendPsdChannel(record, -1, hasArea ? layerGenerator : nullptr, colorChannels, layer.height(), layer.width());

@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <memory>
 
 class QVLayerBuilderProtocol {
 public:
@@ -18,4 +19,7 @@ public:
     // Stores each row's PackBits length as a big-endian 16-bit number into table (when given),
     // for one channel or, with -1, every channel one after the other; answers the sum.
     virtual uint32_t calculateRowLengthsChannel(uint8_t* table, int channel) = 0;
+    // Keeps the pixels at hand while the answer lives, so that the requests for one layer's
+    // channels fetch them once instead of once per channel; nothing to hold by default.
+    virtual std::shared_ptr<void> holdPixelsForReading() { return nullptr; }
 };

@@ -15,6 +15,8 @@ public:
     QByteArray separatedChannelsData() override;
     QByteArray dataForChannel(unsigned channel) override;
     uint32_t calculateRowLengthsChannel(uint8_t* table, int channel) override;
+    // A read lock on the storage: a storage kept as a texture is read back once for the lot.
+    std::shared_ptr<void> holdPixelsForReading() override;
 
 private:
     explicit QVStorageLayerGenerator(std::shared_ptr<TavStorage2> storage) : m_storage(std::move(storage)) {}
