@@ -2,6 +2,7 @@
 
 #include "ui/controls/TLLightGrayView.h"
 #include "ui/dock/TLDockRegistry.h"
+#include "ui/dock/TLTools2AuxView.h"
 #include "ui/dock/TLTools2View.h"
 
 #include <QVBoxLayout>
@@ -29,7 +30,7 @@ std::shared_ptr<TLTools2Controller> TLTools2Controller::create()
     dock->m_toolsView = new TLTools2View(view);
     dock->m_toolsView->resize(kWidth, 0);
     layout->addWidget(dock->m_toolsView);
-    layout->addStretch();
+    layout->addWidget(new TLTools2AuxView(view), 1);
     dock->setView(view);
     dock->m_toolsView->setDelegate(dock.get());
     dock->m_toolsView->awakeFromNib();

@@ -262,6 +262,10 @@ TEST_F(ToolBarViewTest, DockFitsTheBarToItsButtons)
     EXPECT_EQ(dock->toolsView()->buttons().size(), 2);
     EXPECT_EQ(dock->toolsView()->maximumHeight(), 60);
     EXPECT_EQ(dock->toolsView()->minimumHeight(), 60);
+    // Below the buttons, the filler takes the rest of the strip in the bar's dark grey.
+    dock->view()->resize(41, 300);
+    const QImage strip = dock->view()->grab().toImage();
+    EXPECT_EQ(strip.pixelColor(20, 200), QColor::fromRgbF(0.2f, 0.2f, 0.2f).toRgb());
     delete dock->view();
 }
 
