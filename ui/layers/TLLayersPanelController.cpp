@@ -180,7 +180,8 @@ void TLLayersPanelController::buildInterface()
     m_blendingPopUpButton = new TLBoundPopUp(settingsBar);
     m_opacityLabel = new TLBoundSlider(settingsBar);
     m_opacityTextField = new TLTextField(settingsBar);
-    m_opacityTextField->setFixedWidth(56);
+    // Wide enough for the whole of the largest value, which would otherwise scroll out of sight.
+    m_opacityTextField->setFixedWidth(m_opacityTextField->fontMetrics().horizontalAdvance(QStringLiteral("100.00 %")) + 14);
     // Only the stepper's arrows show: the field beside it shows the value.
     m_opacityStepper = new TLBoundNumberField(settingsBar);
     m_opacityStepper->setFixedWidth(18);
