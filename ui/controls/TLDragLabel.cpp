@@ -5,6 +5,7 @@
 #include "engine/properties/TavProperty.h"
 #include "platform/TavNotificationCenter.h"
 #include "util/TavResources.h"
+#include "ui/controls/TLPropertyValueObservers.h"
 
 #include <QMouseEvent>
 #include <QPixmap>
@@ -40,13 +41,7 @@ void TLDragLabel::configureFromProperty(const TLControlConfiguration& configurat
     // A range across zero puts half the span either side of it.
     m_minDragArea = m_minValue < 0 ? -span / 2 : 0;
     m_maxDragArea = m_minValue < 0 ? span / 2 : span;
-    const auto center = TavNotificationCenter::defaultCenter();
-    const TavObjectRef self(this);
-    // A registration of the same target and name replaces the earlier one.
-    center->addObserverSelectorNameObject(self, [this](const TavNotification& n) { propertyValueChanged(n); },
-                                          TavPropertyValueChangedNotification);
-    center->addObserverSelectorNameObject(self, [this](const TavNotification& n) { propertyMaximumValueChanged(n); },
-                                          TavPropertyMaximumValueChangedNotification);
+    tlcontrols::observePropertyValueAndMaximum(this);
 }
 
 void TLDragLabel::propertyValueChanged(const TavNotification& notification)

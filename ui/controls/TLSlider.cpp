@@ -6,6 +6,7 @@
 #include "engine/properties/TavProperty.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavNotificationQObject.h"
+#include "ui/controls/TLPropertyValueObservers.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -57,10 +58,7 @@ void TLSlider::configureFromProperty(const TLControlConfiguration& configuration
         center->removeObserverNameObject(self, TavPresetItemDidChange, {});
     else
         center->addObserverSelectorNameObject(self, [this](const TavNotification& n) { colorChanged(n); }, TavPresetItemDidChange);
-    center->addObserverSelectorNameObject(self, [this](const TavNotification& n) { propertyValueChanged(n); },
-                                          TavPropertyValueChangedNotification);
-    center->addObserverSelectorNameObject(self, [this](const TavNotification& n) { propertyMaximumValueChanged(n); },
-                                          TavPropertyMaximumValueChangedNotification);
+    tlcontrols::observePropertyValueAndMaximum(this);
     update();
 }
 

@@ -7,6 +7,7 @@
 #include "ui/controls/TLThemeDrawing.h"
 #include "util/TavColorAdditions.h"
 #include "util/TavResources.h"
+#include "ui/controls/TLPropertyValueObservers.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,13 +47,7 @@ void TLStepper::configureFromProperty(const TLControlConfiguration& configuratio
     m_property = *property;
     readRangeFromProperty();
     m_currentValue = m_property->value();
-    const auto center = TavNotificationCenter::defaultCenter();
-    const TavObjectRef self(this);
-    // A registration of the same target and name replaces the earlier one.
-    center->addObserverSelectorNameObject(self, [this](const TavNotification& n) { propertyValueChanged(n); },
-                                          TavPropertyValueChangedNotification);
-    center->addObserverSelectorNameObject(self, [this](const TavNotification& n) { propertyMaximumValueChanged(n); },
-                                          TavPropertyMaximumValueChangedNotification);
+    tlcontrols::observePropertyValueAndMaximum(this);
 }
 
 void TLStepper::readRangeFromProperty()
