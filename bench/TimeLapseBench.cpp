@@ -14,6 +14,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -80,30 +82,37 @@ void BM_TimeLapse_CaptureFrame_4096(benchmark::State& state)
 }
 BENCHMARK(BM_TimeLapse_CaptureFrame_4096)->Unit(benchmark::kMillisecond);
 
-void appendFrames(benchmark::State& state, TavMovieCodec codec)
+// Whole segments, finished: an encoder holds frames back for its look-ahead, so frames appended
+// without the finish that drains them would be timed before they are encoded. The figure to read
+// is seconds per frame.
+void appendFrames(benchmark::State& state, TavMovieCodec codec, int framesPerSegment)
 {
     QTemporaryDir folder;
-    const auto writer = movieWriter(folder.filePath(QStringLiteral("video.mov")), codec);
-    if (!writer) {
-        state.SkipWithError("no encoder");
-        return;
-    }
     PaintingFrames frames;
-    int64_t index = 0;
+    std::vector<QImage> segment;
+    for (int i = 0; i < framesPerSegment; ++i) segment.push_back(frames.next());
     for (auto _ : state) {
-        state.PauseTiming();
-        const QImage& frame = frames.next();
-        state.ResumeTiming();
-        writer->appendImageAtFrameRepeated(frame, index++);
+        const auto writer = movieWriter(folder.filePath(QStringLiteral("video.mov")), codec);
+        if (!writer) {
+            state.SkipWithError("no encoder");
+            return;
+        }
+        for (int i = 0; i < framesPerSegment; ++i) writer->appendImageAtFrameRepeated(segment[size_t(i)], i);
+        if (writer->finish()) {
+            state.SkipWithError("the segment could not be finished");
+            return;
+        }
     }
-    state.SetItemsProcessed(state.iterations());
+    const double encoded = double(state.iterations()) * framesPerSegment;
+    state.SetItemsProcessed(int64_t(encoded));
+    state.counters["per_frame"] = benchmark::Counter(encoded, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_VideoWriter_Append_1080p_H264(benchmark::State& state) { appendFrames(state, TavMovieCodec::H264); }
-BENCHMARK(BM_VideoWriter_Append_1080p_H264)->Unit(benchmark::kMillisecond)->Iterations(60);
+void BM_VideoWriter_Append_1080p_H264(benchmark::State& state) { appendFrames(state, TavMovieCodec::H264, 60); }
+BENCHMARK(BM_VideoWriter_Append_1080p_H264)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
-void BM_VideoWriter_Append_1080p_HEVC(benchmark::State& state) { appendFrames(state, TavMovieCodec::HEVC); }
-BENCHMARK(BM_VideoWriter_Append_1080p_HEVC)->Unit(benchmark::kMillisecond)->Iterations(12);
+void BM_VideoWriter_Append_1080p_HEVC(benchmark::State& state) { appendFrames(state, TavMovieCodec::HEVC, 12); }
+BENCHMARK(BM_VideoWriter_Append_1080p_HEVC)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_VideoWriter_Still_3s_1080p(benchmark::State& state)
 {
