@@ -120,6 +120,12 @@ std::shared_ptr<TavCanvas> TLDocumentController::activeCanvas() const
     return active ? active->canvas() : nullptr;
 }
 
+QString TLDocumentController::activeDocumentFileURL() const
+{
+    const DocumentPtr document = activeDocument();
+    return document ? document->fileURL() : QString();
+}
+
 TavRect TLDocumentController::activeDocumentVisibleRect() const
 {
     const DocumentPtr active = activeDocument();

@@ -54,6 +54,7 @@ public:
     std::shared_ptr<TavNotificationCenter> activeCenter() const override;
     std::shared_ptr<TavCanvas> activeCanvas() const override;
     TavRect activeDocumentVisibleRect() const override;
+    QString activeDocumentFileURL() const override;
     bool activeDocumentIsUsingTempUndoManager() const override;
     void activeDocumentStartUsingTempUndoManager(const std::shared_ptr<TavUndoManager>& undoManager) override;
     void activeDocumentEndUsingTempUndoManager() override;

@@ -2,8 +2,11 @@
 
 #include "app/documents/TLVideoDirectory.h"
 #include "app/documents/TLVideoFileOperation.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
 #include "platform/TLSettings.h"
 #include "platform/TavBreadcrumbs.h"
+#include "util/TavImageAdditions.h"
+#include "util/TavURLAdditions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -192,6 +195,30 @@ std::shared_ptr<TLVideoManager> TLVideoManager::createFirstFrameWithSettingsFile
                                                                                            const QString& fileURL)
 {
     return std::shared_ptr<TLVideoManager>(new TLVideoManager(settings, fileType, fileURL));
+}
+
+std::shared_ptr<TLVideoManager> TLVideoManager::setupVideoManegerWithCodecFileTypeSizeDocId(const QString& codec, TavMovieContainer fileType,
+                                                                                            TavSize size, const QString& docId)
+{
+    const QVariantMap settings = videoSettingsWithCodecWithWidthAndHeightSizeLimit(codec, size.width, size.height, false);
+    const auto controller = TavDocumentControllerInterface::sharedDocumentController();
+    const QString document = controller ? controller->activeDocumentFileURL() : QString();
+    const QString name = document.isEmpty() ? QStringLiteral("Untitled") : urlexport::filename(QUrl::fromLocalFile(document));
+    const auto writer = createInFolder(settings, fileType, TLVideoDirectory::mergeVideosDocumentTemporaryDirectoryWithDocId(docId), name);
+    writer->setFrameTime(FrameTime{1, std::max(1, int(TLSettings::integerForKey(TLSettingsAnimationEditorFPS)))});
+    return writer;
+}
+
+QImage TLVideoManager::scaleImageAccordingToAnimationResolutionRequirementsWebResolution(const QImage& image, bool webResolution)
+{
+    constexpr double kWebSide = 480;
+    constexpr int kLargeSide = 4096;
+    constexpr double kLargeFitSide = 2048;
+    const bool large = image.width() > kLargeSide || image.height() > kLargeSide;
+    if (!webResolution && !large) return image;
+    const double side = webResolution ? kWebSide : kLargeFitSide;
+    // Without interpolation, so that hard pixel edges stay hard.
+    return exif::imageScaledToFitToSizeAllowUpscaleInterpolation(TavBitmapImage(image), QSizeF(side, side), false, false, 1).bitmap();
 }
 
 void TLVideoManager::setFrameTime(FrameTime frameTime)

@@ -59,6 +59,14 @@ public:
                                                                                           bool merge, const QString& docId);
     static std::shared_ptr<TLVideoManager> createFirstFrameWithSettingsFileTypeFileURL(const QVariantMap& settings, TavMovieContainer fileType,
                                                                                        const QString& fileURL);
+    // The writer of an animation export: the full size (no recording limit), in the document's
+    // "mergeVideo" folder, named after the active document's file ("Untitled" without one), one
+    // frame every 1 / "TLSettingsAnimationEditorFPS" seconds.
+    static std::shared_ptr<TLVideoManager> setupVideoManegerWithCodecFileTypeSizeDocId(const QString& codec, TavMovieContainer fileType,
+                                                                                       TavSize size, const QString& docId);
+    // An animation frame: fitted into 480 × 480 for the web; otherwise a picture wider or taller
+    // than 4096 is fitted into 2048 × 2048. Never enlarged.
+    static QImage scaleImageAccordingToAnimationResolutionRequirementsWebResolution(const QImage& image, bool webResolution);
     // Waits for the worker to finish what it was asked; a writer dropped unfinished leaves its
     // file incomplete.
     ~TLVideoManager();

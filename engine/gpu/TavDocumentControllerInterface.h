@@ -27,6 +27,8 @@ public:
     // The document-space rectangle the active document's canvas shows (its corners' bounding
     // box, cut to the image); the zero rect when no document is active.
     virtual TavRect activeDocumentVisibleRect() const { return TavRect::zero(); }
+    // The path of the active document's file; empty when it has none or no document is active.
+    virtual QString activeDocumentFileURL() const { return {}; }
     // The active document's temporary undo manager, which a tool's interactive edit records into
     // in place of the image's: whether the document uses one, handing one over, and going back
     // to the image's. Nothing without an active document.

@@ -12,6 +12,7 @@
 #include "app/documents/TLVideoDirectory.h"
 #include "app/documents/TLVideoFileOperation.h"
 #include "app/documents/TLVideoManager.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
 #include "platform/TLSettings.h"
 #include "platform/TavBreadcrumbs.h"
 #include "util/TavDirectoryUtility.h"
@@ -231,6 +232,61 @@ TEST(TLVideoManagerTest, AnAnimationWriterTimesFramesByItsRateInTheContainerAske
     EXPECT_EQ(movie.info.majorBrand, QStringLiteral("isom"));
     ASSERT_EQ(movie.frames.size(), 4);
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(movie.frames[k].time, k / 12.0, 1e-6) << k;
+}
+
+// The application's document controller, reduced to the active document's file.
+class ActiveFileController : public TavDocumentControllerInterface {
+public:
+    explicit ActiveFileController(QString file) : m_file(std::move(file)) {}
+    std::shared_ptr<TavImage3> activeImage() const override { return nullptr; }
+    std::shared_ptr<TavNotificationCenter> activeCenter() const override { return nullptr; }
+    QString activeDocumentFileURL() const override { return m_file; }
+
+private:
+    QString m_file;
+};
+
+TEST(TLVideoManagerTest, AnAnimationExportIsNamedAfterTheActiveDocumentAndTimedByTheEditorRate)
+{
+    TemporarySettings settings;
+    TLSettings::setIntegerForKey(12, TLSettingsAnimationEditorFPS);
+    const QString docId = fixture::newIdentifier();
+    const QString merged = TLVideoDirectory::mergeVideosDocumentTemporaryDirectoryWithDocId(docId);
+
+    const auto untitled = TLVideoManager::setupVideoManegerWithCodecFileTypeSizeDocId(TLVideoManager::videoCodecTypeH264, TavMovieContainer::MPEG4,
+                                                                                     TavSize(2560, 1440), docId);
+    EXPECT_EQ(untitled->fileURL(), merged + QStringLiteral("/Untitled.mp4"));
+    EXPECT_EQ(untitled->frameTime().timescale, 12);
+    // The picture's own size: the recording limit of 1920 × 1080 does not apply to an export.
+    EXPECT_EQ(untitled->videoSize(), TavSize(2560, 1440));
+
+    TavDocumentControllerInterface::setSharedDocumentController(std::make_shared<ActiveFileController>(QStringLiteral("/pictures/Walk Cycle.tavlora")));
+    const auto named = TLVideoManager::setupVideoManegerWithCodecFileTypeSizeDocId(TLVideoManager::videoCodecTypeH264, TavMovieContainer::QuickTime,
+                                                                                  TavSize(320, 240), docId);
+    const auto again = TLVideoManager::setupVideoManegerWithCodecFileTypeSizeDocId(TLVideoManager::videoCodecTypeH264, TavMovieContainer::QuickTime,
+                                                                                  TavSize(320, 240), docId);
+    TavDocumentControllerInterface::setSharedDocumentController(nullptr);
+    EXPECT_EQ(named->fileURL(), merged + QStringLiteral("/Walk Cycle.mov"));
+    EXPECT_EQ(again->fileURL(), merged + QStringLiteral("/Walk Cycle 2.mov"));
+    for (const auto& writer : {untitled, named, again}) finished(*writer);
+}
+
+TEST(TLVideoManagerTest, AnimationFramesFitTheWebOrTheLargeLimitAndAreNeverEnlarged)
+{
+    struct Case {
+        QSize picture;
+        bool web;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {{1000, 500}, true, {480, 240}},   {{300, 200}, true, {300, 200}},   {{5000, 1000}, false, {2048, 410}},
+        {{4096, 4096}, false, {4096, 4096}}, {{300, 200}, false, {300, 200}},
+    };
+    for (const Case& c : cases) {
+        const QImage frame = filledFrame(c.picture.width(), c.picture.height(), Qt::red);
+        EXPECT_EQ(TLVideoManager::scaleImageAccordingToAnimationResolutionRequirementsWebResolution(frame, c.web).size(), c.expected)
+            << c.picture.width() << " web " << c.web;
+    }
 }
 
 TEST(TLVideoManagerTest, AWriterWithoutAFileDropsFramesAndFinishesAtOnce)
