@@ -109,6 +109,12 @@ private:
 
 std::shared_ptr<TavImage3> activeImage() { return TLDocumentController::sharedDocumentController()->activeImage(); }
 
+void dropObserver(std::shared_ptr<TavObserver>& observer)
+{
+    if (observer) observer->cleanup();
+    observer.reset();
+}
+
 }  // namespace
 
 // ---- Life cycle -------------------------------------------------------------------------------------
@@ -160,10 +166,8 @@ void TLLayersPanelController::stopObserving()
 {
     for (std::shared_ptr<TavObserver>* observer :
          {&m_layersChangesObserver, &m_canvasChangesObserver, &m_documentDidBecomeActiveObserver, &m_documentWillResignActiveObserver,
-          &m_documentDidLoadTavImageObserver, &m_activeToolDidChangeObserver, &m_propertyValueChangedObserver}) {
-        if (*observer) (*observer)->cleanup();
-        observer->reset();
-    }
+          &m_documentDidLoadTavImageObserver, &m_activeToolDidChangeObserver, &m_propertyValueChangedObserver})
+        dropObserver(*observer);
 }
 
 // The panel's layout, made in code: the settings bar, the list and the button bar.
@@ -570,8 +574,7 @@ void TLLayersPanelController::observeThumbnailRefreshOfActiveDocument()
 
 void TLLayersPanelController::dropThumbnailObserver()
 {
-    if (m_canvasChangesObserver) m_canvasChangesObserver->cleanup();
-    m_canvasChangesObserver.reset();
+    dropObserver(m_canvasChangesObserver);
 }
 
 void TLLayersPanelController::documentDidBecomeActive(const TavNotification&) { imageDidBecomeActive(); }
