@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 // The texture coordinates of a pass start this far inside the texture (see TavPassQuad).
@@ -70,7 +71,10 @@ void TavDabCoverage::setColumns(int x, int count)
 {
     m_firstColumn = x;
     m_columnCount = count;
-    if (!m_isImage) return;
+    if (!m_isImage) {
+        setRoundColumns();
+        return;
+    }
     m_texelOffsets.resize(size_t(count));
     for (int i = 0; i < count; ++i) {
         const float u = texelCoordinate(double(x + i) + 0.5, m_image.x, m_image.w, m_image.width);
@@ -86,47 +90,53 @@ TavDabCoverage::Span TavDabCoverage::row(int y, float* coverage) const
     return m_isImage ? imageRow(py, coverage) : roundRow(py, coverage);
 }
 
-TavDabCoverage::Span TavDabCoverage::roundRow(float py, float* coverage) const
+void TavDabCoverage::setRoundColumns()
 {
-    std::fill(coverage, coverage + m_columnCount, 0.0f);
-    if (m_round.diameter <= 0) return {};
+    m_roundSpan = {};
+    m_columnDistances2.assign(size_t(TavDabRow::paddedCount(m_columnCount)), std::numeric_limits<float>::infinity());
+    if (m_round.diameter <= 0) return;
     // Pixels farther than the radius along either axis are outside the tip. A pixel of margin
     // leaves the exact test of roundAt() the only one that decides at the rim.
     const float reach = m_radius + 1.0f;
-    const float vy = m_round.originY + py - m_round.centerY;
-    if (!(std::abs(vy) <= reach)) return {};
     const double left = double(m_round.centerX) - m_round.originX - reach - 0.5 - m_firstColumn;
-    const int first = int(std::clamp(std::ceil(left), 0.0, double(m_columnCount)));
-    const int end = int(std::clamp(std::floor(left + 2.0 * reach) + 1.0, double(first), double(m_columnCount)));
-    const float sy = vy / 100.0f;
-    const float sy2 = sy * sy;
+    m_roundSpan.first = int(std::clamp(std::ceil(left), 0.0, double(m_columnCount)));
+    m_roundSpan.end = int(std::clamp(std::floor(left + 2.0 * reach) + 1.0, double(m_roundSpan.first), double(m_columnCount)));
+    for (int column = m_roundSpan.first; column < m_roundSpan.end; ++column) {
+        const float px = float(m_firstColumn + column) + 0.5f;
+        const float sx = (m_round.originX + px - m_round.centerX) / 100.0f;
+        m_columnDistances2[size_t(column)] = sx * sx;
+    }
     // Most pixels lie clearly inside the solid core or outside the disc, which the squared
     // distance tells without the root or the rim's curve; a relative margin far above the
     // rounding of either leaves the pixels near an edge to the exact roundAt().
     constexpr float kMargin = 1e-4f;
     const float solid = m_edgeRadius >= 0 ? std::min(m_fullRadius, m_edgeRadius) : m_fullRadius;
-    const float solidLimit = solid / 100.0f * (solid / 100.0f) * (1.0f - kMargin);
-    const float outsideLimit = m_radius / 100.0f * (m_radius / 100.0f) * (1.0f + kMargin);
-    const float solidValue = std::clamp(finish(m_multiplier), 0.0f, 1.0f);
+    m_solidLimit = solid / 100.0f * (solid / 100.0f) * (1.0f - kMargin);
+    m_outsideLimit = m_radius / 100.0f * (m_radius / 100.0f) * (1.0f + kMargin);
+    m_solidValue = std::clamp(finish(m_multiplier), 0.0f, 1.0f);
+}
+
+TavDabCoverage::Span TavDabCoverage::roundRow(float py, float* coverage) const
+{
+    std::fill(coverage, coverage + m_columnCount, 0.0f);
+    if (m_roundSpan.first >= m_roundSpan.end) return {};
+    const float vy = m_round.originY + py - m_round.centerY;
+    if (!(std::abs(vy) <= m_radius + 1.0f)) return {};
+    const float sy = vy / 100.0f;
+    const float sy2 = sy * sy;
     // A block of pixels at a time: which of them are solid, rim or outside differs from pixel to
     // pixel on a small dab, which as a branch per pixel the processor mostly guesses wrong.
     using namespace TavDabRow;
-    const Float4 centres{0.5f, 1.5f, 2.5f, 3.5f};
-    const Int4 lanes{0, 1, 2, 3};
-    for (int block = first / kBlock * kBlock; block < end; block += kBlock) {
-        const Float4 px = float(m_firstColumn + block) + centres;
-        // Within the margin a multiply serves for the division.
-        const Float4 sx = (m_round.originX + px - m_round.centerX) * 0.01f;
-        const Float4 d2 = sx * sx + sy2;
-        const Int4 column = block + lanes;
-        const Int4 inside = (column >= first) & (column < end) & (d2 <= outsideLimit);
-        const Int4 core = inside & (d2 < solidLimit);
-        store(coverage + block, select(core, splat(solidValue), splat(0.0f)));
+    const float* const distances2 = m_columnDistances2.data();
+    for (int block = m_roundSpan.first / kBlock * kBlock; block < m_roundSpan.end; block += kBlock) {
+        const Float4 d2 = load(distances2 + block) + sy2;
+        const Int4 inside = d2 <= m_outsideLimit;
+        const Int4 core = inside & (d2 < m_solidLimit);
+        const Float4 solid = select(core, splat(m_solidValue), splat(0.0f));
         const Int4 rim = inside & ~core;
-        if (!(rim[0] | rim[1] | rim[2] | rim[3])) continue;
-        store(coverage + block, select(rim, roundAt(px, sy2), load(coverage + block)));
+        store(coverage + block, (rim[0] | rim[1] | rim[2] | rim[3]) ? select(rim, roundAt(d2), solid) : solid);
     }
-    return {first, end};
+    return m_roundSpan;
 }
 
 TavDabCoverage::Span TavDabCoverage::imageRow(float py, float* coverage) const
@@ -154,12 +164,10 @@ TavDabCoverage::Span TavDabCoverage::imageRow(float py, float* coverage) const
     return covered;
 }
 
-TavDabRow::Float4 TavDabCoverage::roundAt(TavDabRow::Float4 px, float sy2) const
+TavDabRow::Float4 TavDabCoverage::roundAt(TavDabRow::Float4 d2) const
 {
     using namespace TavDabRow;
-    const Float4 vx = m_round.originX + px - m_round.centerX;
-    const Float4 sx = vx / 100.0f;
-    const Float4 d = sqrt(sx * sx + sy2) * 100.0f;
+    const Float4 d = sqrt(d2) * 100.0f;
     Float4 value = select(d < m_fullRadius, splat(1.0f),
                           m_fallOff == 0.0f ? splat(0.0f) : rimProfile((d - m_fullRadius) * m_inverseFallOff));
     if (m_edgeRadius >= 0) {

@@ -53,8 +53,9 @@ public:
 private:
     Span imageRow(float py, float* coverage) const;
     Span roundRow(float py, float* coverage) const;
-    // The round tip at a block of pixel centres' x, given the row's scaled vertical offset squared.
-    TavDabRow::Float4 roundAt(TavDabRow::Float4 px, float sy2) const;
+    void setRoundColumns();
+    // The round tip at a block of pixels, given their scaled squared distances from its centre.
+    TavDabRow::Float4 roundAt(TavDabRow::Float4 d2) const;
     float finish(float value) const
     {
         if (m_hardEdges) return value < m_hardEdgesThreshold ? 0.0f : 1.0f;
@@ -70,6 +71,12 @@ private:
     // Whether the columns read consecutive one-byte texels.
     bool m_texelsInOrder = false;
     RoundTip m_round;
+    // The columns a round tip's rows may cover, the same for every row of the dab.
+    Span m_roundSpan;
+    // Per column, padded to whole blocks, the squared horizontal distance of its centres from the
+    // tip's centre, scaled as the program scales it; infinite outside the span, so the distance
+    // alone puts those pixels outside the tip.
+    std::vector<float> m_columnDistances2;
     // The round tip's derived radii, as the program derives them per pixel.
     float m_radius = 0;
     float m_multiplier = 1;
@@ -80,6 +87,11 @@ private:
     // of divisions would hold it up, the result differing by an ulp at most.
     float m_inverseFallOff = 0;
     float m_inverseEdgeWidth = 0;
+    // The scaled squared distances below which a pixel is surely solid, above which surely
+    // outside; the solid core's value.
+    float m_solidLimit = 0;
+    float m_outsideLimit = 0;
+    float m_solidValue = 0;
     bool m_hardEdges = false;
     float m_hardEdgesThreshold = 1;
 };
