@@ -134,7 +134,7 @@ TavDabCoverage::Span TavDabCoverage::roundRow(float py, float* coverage) const
         const Int4 core = inside & (d2 < m_solidLimit);
         const Float4 solid = select(core, splat(m_solidValue), splat(0.0f));
         const Int4 rim = inside & ~core;
-        store(coverage + block, (rim[0] | rim[1] | rim[2] | rim[3]) ? select(rim, roundAt(d2), solid) : solid);
+        store(coverage + block, any(rim) ? select(rim, roundAt(d2), solid) : solid);
     }
     return m_roundSpan;
 }

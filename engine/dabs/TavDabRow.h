@@ -45,6 +45,16 @@ inline Float4 sqrt(Float4 v)
 #endif
 }
 
+// Whether any lane of a comparison's mask is set.
+inline bool any(Int4 mask)
+{
+#if defined(__SSE__)
+    return __builtin_ia32_movmskps(reinterpret_cast<Float4>(mask)) != 0;
+#else
+    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
+#endif
+}
+
 inline Float4 clamp01(Float4 v)
 {
     const Float4 low = v < 0.0f ? splat(0.0f) : v;

@@ -236,7 +236,8 @@ void TavStrokeDrawable::updateFromStrokePropertiesFinalizeNodeSecondBrush(const 
                                                                           const std::shared_ptr<TavNode3>& finalizeNode, bool)
 {
     const TavPixelDouble pixel = stroke.pixelDouble();
-    const TavColor color = paintBlack() ? TavColor::black() : TavColor(pixel.r, pixel.g, pixel.b, pixel.a);
+    const bool black = m_drawStrokePaintsBlack ? *m_drawStrokePaintsBlack : paintBlack();
+    const TavColor color = black ? TavColor::black() : TavColor(pixel.r, pixel.g, pixel.b, pixel.a);
     if (finalizeNode && finalizeNode->operation()) finalizeNode->operation()->setInputColorPixel(color);
     const auto& draw = m_drawOperation;
     draw->setInputColorPixel(color);
@@ -526,6 +527,7 @@ void TavStrokeDrawable::drawStrokeArray2SecondBrushDisplayPredicted(const Stroke
     // Decided on the prepared dabs: only preparation gives a dab (and its mirrored copy) the
     // bounds that tell which tiles it reads.
     const bool sorted = useSortedDrawingWithStrokeOnBuffer(prepared, *target);
+    m_drawStrokePaintsBlack = paintBlack();
     if (sorted) {
         size_t start = 0;
         size_t count = 0;
@@ -542,6 +544,7 @@ void TavStrokeDrawable::drawStrokeArray2SecondBrushDisplayPredicted(const Stroke
     } else {
         drawStrokesOnBufferSecondBrush(prepared, *target, secondBrush);
     }
+    m_drawStrokePaintsBlack.reset();
     freeCachedRects();
 
     const TavRect drawn = secondBrush ? m_secondBrushDirtyRect : m_dirtyRect;

@@ -21,6 +21,7 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 #include <random>
 #include <unordered_map>
 #include <vector>
@@ -255,6 +256,9 @@ private:
     std::vector<std::shared_ptr<TavStorage2>> m_cachedTiles;
     std::unordered_map<int64_t, size_t> m_cachedTileIndexByKey;
     std::shared_ptr<TavNode3> m_drawStrokeFinalizeNode;
+    // While a batch draws, whether its dabs paint black, asked of the layer once a batch: the
+    // answer rests on the layer's kind and place, which no dab changes.
+    std::optional<bool> m_drawStrokePaintsBlack;
     bool m_dirtyWholeDrawable = false;
     bool m_dirtyWholeAuxDrawable = false;
     Strokes m_storedStrokes;
