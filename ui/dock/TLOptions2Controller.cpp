@@ -53,7 +53,11 @@ std::shared_ptr<TLOptions2Controller> TLOptions2Controller::create()
 void TLOptions2Controller::activeToolDidChange(const TavNotification&)
 {
     const auto tools = TavPresetManager::sharedInstance().toolsContainer();
-    const auto tool = tools ? std::dynamic_pointer_cast<TavTool>(tools->activeTool()) : nullptr;
+    showOptionsForTool(tools ? std::dynamic_pointer_cast<TavTool>(tools->activeTool()) : nullptr);
+}
+
+void TLOptions2Controller::showOptionsForTool(const std::shared_ptr<TavTool>& tool)
+{
     removeToolController();
     if (!tool || showsItsOwnWindow(*tool) || !m_optionsView) return;
     auto bar = TLToolOptionsRegistry::createWithClassName(tool->controllerName());

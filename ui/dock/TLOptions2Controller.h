@@ -13,6 +13,7 @@
 
 class TavNotification;
 class TavObserver;
+class TavTool;
 class TLToolOptions2Controller;
 
 class TLOptions2Controller : public TLDockController {
@@ -24,7 +25,10 @@ public:
     int widthType() const override { return TLDockSizeStretch; }
     int heightType() const override { return TLDockSizeFixed; }
 
+    // The tools library's active tool gets its bar.
     void activeToolDidChange(const TavNotification& notification);
+    // The bar shown is cleaned up and dropped, then the tool's bar, if it has one, is placed.
+    void showOptionsForTool(const std::shared_ptr<TavTool>& tool);
     const std::shared_ptr<TLToolOptions2Controller>& toolController() const { return m_toolController; }
     // The area the bar's view fills.
     QWidget* optionsView() const { return m_optionsView; }

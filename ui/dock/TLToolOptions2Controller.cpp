@@ -107,8 +107,9 @@ void TLToolOptions2Controller::cleanup()
 
 void TLToolOptions2Controller::configure()
 {
-    if (!m_tool) return;
-    QWidget* bar = view();
+    // Before its layout is loaded the bar has nothing to bind; loading binds it.
+    if (!m_tool || !m_view) return;
+    QWidget* bar = m_view;
     const auto& properties = m_tool->properties();
     properties->configureView(bar);
     properties->configureObjectView(bar);

@@ -29,6 +29,9 @@
 #include "tests/support/ScopedDataHome.h"
 #include "tests/support/TemporarySettings.h"
 #include "ui/dock/TLDockConfiguration.h"
+#include "ui/presets/TLColorButton.h"
+#include "ui/presets/TLGradientButton.h"
+#include "ui/presets/TLPatternButton.h"
 #include "ui/dialogs/TLProgressController.h"
 #include "util/TavRequests.h"
 
@@ -226,6 +229,29 @@ TEST_F(AppControllerTest, TheDockConfigurationIsSavedWhenTheMainWindowLosesKeySt
     const QVariantList groups = column.value("array").toList();
     EXPECT_EQ(groups.at(0).toMap().value("height").toInt(), 300);
     EXPECT_EQ(groups.at(1).toMap().value("height").toInt(), root.getDockByClassName("TLPanelsGroupController")->childDocks()[1]->height());
+}
+
+// The options bars find their value buttons through the application controller.
+TEST(AppControllerEditorsTest, ValueButtonsAreRecognisedByKindSubclassesIncluded)
+{
+    const auto& app = TLAppController::sharedInstance();
+    ASSERT_EQ(TLToolOptionsEditors::installed(), app.get());
+    TLColorButton colorButton;
+    TLGradientButton gradientButton;
+    TLPatternButton patternButton;
+    TLImageButton imageButton;
+    QWidget plain;
+    const struct {
+        const QWidget* widget;
+        TLEditorKind kind;
+    } buttons[] = {{&colorButton, TLEditorKind::Color}, {&gradientButton, TLEditorKind::Gradient}, {&patternButton, TLEditorKind::Pattern}};
+    for (const auto& button : buttons) {
+        for (TLEditorKind kind : {TLEditorKind::Gradient, TLEditorKind::Color, TLEditorKind::Brush, TLEditorKind::Pattern})
+            EXPECT_EQ(app->isValueButtonOfKind(*button.widget, kind), kind == button.kind) << int(kind);
+    }
+    // An image button is the base of the pattern button, not one itself.
+    EXPECT_FALSE(app->isValueButtonOfKind(imageButton, TLEditorKind::Pattern));
+    EXPECT_FALSE(app->isValueButtonOfKind(plain, TLEditorKind::Color));
 }
 
 TEST_F(AppControllerTest, TimeIsCountedOnlyWhileTheMainWindowIsKey)
