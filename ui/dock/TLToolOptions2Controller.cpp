@@ -35,7 +35,7 @@ void updateEditor(TLEditorKind kind, const std::shared_ptr<TavPresetItem>& item)
     if (TLToolOptionsEditors* editors = TLToolOptionsEditors::installed()) editors->updateEditor(kind, item);
 }
 
-std::shared_ptr<TavTool> activeTool()
+std::shared_ptr<TavTool> activeToolOfTheLibrary()
 {
     const auto tools = TavPresetManager::sharedInstance().toolsContainer();
     return tools ? std::dynamic_pointer_cast<TavTool>(tools->activeTool()) : nullptr;
@@ -153,7 +153,7 @@ void TLToolOptions2Controller::presetItemChanged(const TavNotification& notifica
 
 void TLToolOptions2Controller::didUndoOrRedo(const TavNotification& notification)
 {
-    const auto tool = activeTool();
+    const auto tool = activeToolOfTheLibrary();
     if (tool && tool->tempUndoManager() && notification.sender() == TavObjectRef(tool->tempUndoManager())) updateControls();
 }
 
