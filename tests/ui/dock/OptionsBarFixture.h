@@ -123,6 +123,7 @@ protected:
             auto* view = new QWidget;
             const auto label = [view](const char* name) {
                 auto* made = new TLDragLabel(view);
+                made->setGeometry(view->findChildren<TLDragLabel*>().size() * 110, 0, 100, 20);
                 made->setPropertyName(QString::fromLatin1(name));
                 return made;
             };

@@ -12,7 +12,8 @@
 #include "ui/dock/TLOptions2Controller.h"
 #include "util/TavRequests.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMouseEvent>
 
 TAV_REGISTER_PRESET_ITEM_CLASS(OptionsTool, false)
 
@@ -113,18 +114,30 @@ TEST_F(OptionsBarTest, OnlyTheActiveToolsTemporaryUndoManagerUpdatesTheControls)
     tool->endTempUndoManager();
 }
 
+// Presses, drags and releases the caption as the window system would.
+void dragCaption(QWidget* caption)
+{
+    const auto send = [caption](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, caption->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(caption, &event);
+    };
+    send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {25, 5}, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {25, 5}, Qt::LeftButton, Qt::NoButton);
+}
+
 TEST_F(OptionsBarTest, OnlyTheSizeCaptionShowsTheBrushSizePreview)
 {
     const std::shared_ptr<TavPaintTool> paint = TavPresetItem::create<TavPaintTool>();
     paint->setBrush(TavBrushPresetItem::defaultBrush());
     const auto bar = barFor(paint);
     RequestRecorder previews(TavShowBrushPreviewRequest);
-    bar->dragLabelDidStartDragging(bar->flowLabel);
-    bar->dragLabelValueChanged(bar->opacityLabel);
+    dragCaption(bar->flowLabel);
+    dragCaption(bar->opacityLabel);
     EXPECT_TRUE(previews.received.empty());
-    bar->dragLabelDidStartDragging(bar->sizeLabel);
-    bar->dragLabelValueChanged(bar->sizeLabel);
-    ASSERT_EQ(previews.received.size(), 2u);
+    // The press and the drag each show the tip at its size.
+    dragCaption(bar->sizeLabel);
+    ASSERT_EQ(previews.received.size(), 3u);
     EXPECT_EQ(previews.received.back().objectDictionary().value("text").toString(),
               QStringLiteral("Size: %1 px").arg(paint->brush()->stamp()->infoSize()));
 }
