@@ -57,12 +57,17 @@ const std::shared_ptr<TLAppController>& TLAppController::sharedInstance()
     return controller;
 }
 
-TLAppController::~TLAppController() { TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_observerToken)); }
+TLAppController::~TLAppController()
+{
+    TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_observerToken));
+    if (TLToolOptionsEditors::installed() == this) TLToolOptionsEditors::install(nullptr);
+}
 
 void TLAppController::commonInit()
 {
     m_progressSheets.clear();
     m_panelsBarVisible = true;
+    TLToolOptionsEditors::install(this);
     const auto center = TavNotificationCenter::defaultCenter();
     const auto observe = [this, &center](const QString& name, void (TLAppController::*handler)(const TavNotification&)) {
         center->addObserverSelectorNameObject(

@@ -15,6 +15,7 @@
 #include "app/shell/TLRootDockController.h"
 #include "ui/dialogs/TLProgressController.h"
 #include "engine/image/TavImageAppController.h"
+#include "ui/dock/TLToolOptionsEditors.h"
 #include "ui/layers/TLLayersAppController.h"
 
 #include <QDialog>
@@ -34,7 +35,10 @@ class TavImage3;
 class TavTimer;
 class TavUndoManager;
 
-class TLAppController : public TavImageAppController, public TLLayersAppController, public TLExportViewControllerDelegate {
+class TLAppController : public TavImageAppController,
+                        public TLLayersAppController,
+                        public TLExportViewControllerDelegate,
+                        public TLToolOptionsEditors {
 public:
     // The one controller, created on first use; it answers progress requests from then on.
     static const std::shared_ptr<TLAppController>& sharedInstance();
@@ -196,6 +200,17 @@ public:
     // "Undo …" and "Redo …" of the active image's or the active tool's undo manager.
     void willUndo(const TavNotification& notification);
     void willRedo(const TavNotification& notification);
+
+    // --- Editors of the options bars (TLAppControllerEditors.cpp) ---------------------------------
+    // The value buttons of the preset panels; there is no brush button yet, so no brush button is
+    // ever found.
+    bool isValueButtonOfKind(const QWidget& widget, TLEditorKind kind) const override;
+    // The colour, brush, gradient and pattern editors come with the preset editors. Until then no
+    // editor is ever open: showing reopens none, hiding has none to close, refreshing none to
+    // refresh.
+    void autoShowEditor(TLEditorKind, QWidget*, const std::shared_ptr<TavPresetItem>&) override {}
+    void autoHideEditor(TLEditorKind) override {}
+    void updateEditor(TLEditorKind, const std::shared_ptr<TavPresetItem>&) override {}
 
 private:
     TLAppController() = default;

@@ -5,8 +5,11 @@
 #include "app/canvas/TavCanvas.h"
 #include "app/shell/TLCanvasSpaceController.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
+#include "platform/TLSettings.h"
+#include "ui/dock/TLDockConfiguration.h"
 #include "ui/dock/TLDockRegistry.h"
 #include "ui/dock/TLDockView.h"
+#include "ui/dock/TLPanelsTabbedController.h"
 #include "util/TavColorAdditions.h"
 
 #include <algorithm>
@@ -14,13 +17,6 @@
 namespace {
 const QString kCanvasSpaceClassName = QStringLiteral("TLCanvasSpaceController");
 const QString kPanelsGroupClassName = QStringLiteral("TLPanelsGroupController");
-
-QVariantMap dockEntry(const QString& className, const QVariantMap& values = {})
-{
-    QVariantMap entry = values;
-    entry.insert(QStringLiteral("class"), className);
-    return entry;
-}
 }  // namespace
 
 TLRootDockController::TLRootDockController(QObject* parent) : QObject(parent)
@@ -37,7 +33,7 @@ TLRootDockController::TLRootDockController(QObject* parent) : QObject(parent)
     setWidth(minWidth());
     setHeight(minHeight());
     commitRequestedSize();
-    processDocksParent(defaultDockConfiguration(), *this);
+    processDocksParent(dockConfiguration(), *this);
 }
 
 TLRootDockController::~TLRootDockController()
@@ -55,17 +51,38 @@ void TLRootDockController::layoutDocks()
 
 // ---- Building ---------------------------------------------------------------------------------
 
-QVariantList TLRootDockController::defaultDockConfiguration()
+QVariantList TLRootDockController::dockConfiguration()
 {
-    const auto active = [](int value) { return QVariantMap{{QStringLiteral("active"), value}}; };
-    const QVariantList colorsAndBrushes{dockEntry(QStringLiteral("TLSwatchesPanelController"), active(1)),
-                                        dockEntry(QStringLiteral("TLBrushesPanelController"), active(0))};
-    const QVariantList layers{dockEntry(QStringLiteral("TLLayersPanelController"), active(1))};
-    const QVariantList groups{
-        dockEntry(QStringLiteral("TLPanelsTabbedController"), {{QStringLiteral("height"), 300}, {QStringLiteral("array"), colorsAndBrushes}}),
-        dockEntry(QStringLiteral("TLPanelsTabbedController"), {{QStringLiteral("height"), 200}, {QStringLiteral("array"), layers}})};
-    return {dockEntry(QStringLiteral("TLOptions2Controller")), dockEntry(QStringLiteral("TLTools2Controller")), dockEntry(kCanvasSpaceClassName),
-            dockEntry(kPanelsGroupClassName, {{QStringLiteral("width"), 252}, {QStringLiteral("array"), groups}})};
+    if (auto stored = TLDockConfiguration::storedConfiguration()) return *stored;
+    resetDockConfiguration();
+    return TLDockConfiguration::defaultConfiguration();
+}
+
+QVariantList TLRootDockController::dockConfigurationWithDefaultValues(bool defaultValues) const
+{
+    TLDockConfiguration::Values values;
+    const auto column = getDockByClassName(kPanelsGroupClassName);
+    // The tree was built from a sound configuration, so the column and its two groups are there.
+    if (defaultValues || !column || column->childDocks().size() < 2) return TLDockConfiguration::configurationWithValues(values);
+    const auto* firstGroup = dynamic_cast<const TLPanelsTabbedController*>(column->childDocks()[0].get());
+    const auto* secondGroup = dynamic_cast<const TLPanelsTabbedController*>(column->childDocks()[1].get());
+    values.panelsWidth = column->width();
+    values.firstGroupHeight = column->childDocks()[0]->height();
+    values.secondGroupHeight = column->childDocks()[1]->height();
+    if (firstGroup) values.firstGroupActiveIndex = firstGroup->activeChildIndex();
+    if (secondGroup) values.secondGroupActiveIndex = secondGroup->activeChildIndex();
+    return TLDockConfiguration::configurationWithValues(values);
+}
+
+void TLRootDockController::saveDockConfiguration() const
+{
+    TLDockConfiguration::storeConfiguration(dockConfigurationWithDefaultValues(false));
+}
+
+void TLRootDockController::resetDockConfiguration()
+{
+    TLDockConfiguration::storeConfiguration(TLDockConfiguration::defaultConfiguration());
+    TLSettings::synchronize();
 }
 
 void TLRootDockController::processDocksParent(const QVariantList& docks, TLDockController& parent)

@@ -25,7 +25,8 @@ class TLDockView;
 
 class TLRootDockController : public QObject, public TLDockController, public TLDockSeparatorDelegate {
 public:
-    // The tree of the default configuration, built at once.
+    // The tree of the stored dock configuration (the default one when none is stored or the
+    // stored one is unsound), built at once.
     explicit TLRootDockController(QObject* parent = nullptr);
     ~TLRootDockController() override;
 
@@ -36,9 +37,16 @@ public:
     void layoutDocks() override;
     TLDockView* dockView() const;
 
-    // The options bar, the tool bar, the canvas space and the panels column 252 wide holding the
-    // "Colors" and "Brushes" group (300 high, "Colors" shown) and the "Layers" group (200 high).
-    static QVariantList defaultDockConfiguration();
+    // The stored configuration; when it is absent or unsound, the default one, stored and written
+    // through at once.
+    static QVariantList dockConfiguration();
+    // The default configuration, or the saved form of the live tree: the panels column's width,
+    // the heights of its first two groups and their active panels.
+    QVariantList dockConfigurationWithDefaultValues(bool defaultValues) const;
+    // The live tree's configuration is stored (written through by the settings store in its time).
+    void saveDockConfiguration() const;
+    // The default configuration is stored and written through; the running tree stays as it is.
+    static void resetDockConfiguration();
     // Creates the docks of the array (elements {"class", "width", "height", "active", "array"})
     // and docks each into the parent at its position before creating its own children. An element
     // whose class is unknown is left out with its children.
@@ -61,8 +69,6 @@ public:
     std::shared_ptr<TLDockController> canvasDock() const;
     // The panels column is left out of the layout (its gap stays) or taken in again.
     void showPanelsGroup(bool shown);
-    // The configuration is not stored yet: nothing to save.
-    void saveDockConfiguration() {}
 
     QList<QRect> separatorRects() const override { return TLDockSeparatorDrag::separatorRects(*this); }
     void separatorWillStartDraggingAtPoint(QPointF point) override { m_drag.start(*this, point); }

@@ -17,6 +17,12 @@ bool TLDockRegistry::registerClassName(const QString& className, Factory factory
 
 void TLDockRegistry::unregisterClassName(const QString& className) { registry().remove(className); }
 
+bool TLDockRegistry::isRegistered(const QString& className)
+{
+    const auto found = registry().constFind(className);
+    return found != registry().cend() && *found;
+}
+
 std::shared_ptr<TLDockController> TLDockRegistry::createWithClassName(const QString& className)
 {
     const auto found = registry().constFind(className);

@@ -19,6 +19,7 @@ public:
     // while they are loaded.
     static bool registerClassName(const QString& className, Factory factory);
     static void unregisterClassName(const QString& className);
+    static bool isRegistered(const QString& className);
     // A new dock of the class, or null for an unknown name.
     static std::shared_ptr<TLDockController> createWithClassName(const QString& className);
     // The class name a dock was made under: its C++ class.

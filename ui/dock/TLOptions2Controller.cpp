@@ -1,11 +1,29 @@
 #include "ui/dock/TLOptions2Controller.h"
 
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavToolsPresetContainer.h"
+#include "engine/properties/TavObserver.h"
+#include "engine/tools/TavAdjustmentTool.h"
+#include "engine/tools/TavFeatureTool.h"
+#include "engine/tools/TavFilterTool.h"
+#include "engine/tools/TavQuickAdjustmentTool.h"
 #include "ui/controls/TLLightGrayView.h"
 #include "ui/dock/TLDockRegistry.h"
+#include "ui/dock/TLToolOptions2Controller.h"
+#include "ui/dock/TLToolOptionsRegistry.h"
+
+#include <QVBoxLayout>
 
 namespace {
 const bool kOptionsDockRegistered =
     TLDockRegistry::registerClassName(QStringLiteral("TLOptions2Controller"), [] { return TLOptions2Controller::create(); });
+
+// These tools show windows of their own instead of a bar.
+bool showsItsOwnWindow(const TavTool& tool)
+{
+    return dynamic_cast<const TavFilterTool*>(&tool) || dynamic_cast<const TavQuickAdjustmentTool*>(&tool) ||
+           dynamic_cast<const TavAdjustmentTool*>(&tool) || dynamic_cast<const TavFeatureTool*>(&tool);
+}
 }  // namespace
 
 TLOptions2Controller::TLOptions2Controller()
@@ -19,6 +37,43 @@ std::shared_ptr<TLOptions2Controller> TLOptions2Controller::create()
     std::shared_ptr<TLOptions2Controller> dock(new TLOptions2Controller);
     auto* view = new TLLightGrayView;
     view->setObjectName(QStringLiteral("TLOptions2"));
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    dock->m_optionsView = new QWidget(view);
+    dock->m_optionsView->setObjectName(QStringLiteral("optionsView"));
+    auto* optionsLayout = new QVBoxLayout(dock->m_optionsView);
+    optionsLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(dock->m_optionsView);
     dock->setView(view);
+    dock->m_activeToolDidChangeObserver =
+        TavObserver::observeNotificationTargetSelector(TavActiveToolDidChange, dock, &TLOptions2Controller::activeToolDidChange);
     return dock;
+}
+
+void TLOptions2Controller::activeToolDidChange(const TavNotification&)
+{
+    const auto tools = TavPresetManager::sharedInstance().toolsContainer();
+    showOptionsForTool(tools ? std::dynamic_pointer_cast<TavTool>(tools->activeTool()) : nullptr);
+}
+
+void TLOptions2Controller::showOptionsForTool(const std::shared_ptr<TavTool>& tool)
+{
+    removeToolController();
+    if (!tool || showsItsOwnWindow(*tool) || !m_optionsView) return;
+    auto bar = TLToolOptionsRegistry::createWithClassName(tool->controllerName());
+    if (!bar) return;
+    bar->setTool(tool);
+    QWidget* barView = bar->view();
+    barView->setGeometry(0, 0, m_optionsView->width(), m_optionsView->height());
+    m_optionsView->layout()->addWidget(barView);
+    m_toolController = std::move(bar);
+}
+
+void TLOptions2Controller::removeToolController()
+{
+    if (!m_toolController) return;
+    m_toolController->cleanup();
+    if (QWidget* barView = m_toolController->view(); m_optionsView) m_optionsView->layout()->removeWidget(barView);
+    // The release auto-hides the editors the tool needed and lets the view go.
+    m_toolController.reset();
 }

@@ -1,6 +1,7 @@
 #include "ui/dock/TLToolMenuItem.h"
 
 #include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavPresetTool.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 
 TLToolMenuItem::TLToolMenuItem(const QString& title, const QString& toolClassName, QObject* parent) : QAction(title, parent)

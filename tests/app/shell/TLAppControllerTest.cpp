@@ -28,6 +28,10 @@
 #include "platform/TavVirtualTimerService.h"
 #include "tests/support/ScopedDataHome.h"
 #include "tests/support/TemporarySettings.h"
+#include "ui/dock/TLDockConfiguration.h"
+#include "ui/presets/TLColorButton.h"
+#include "ui/presets/TLGradientButton.h"
+#include "ui/presets/TLPatternButton.h"
 #include "ui/dialogs/TLProgressController.h"
 #include "util/TavRequests.h"
 
@@ -201,6 +205,53 @@ TEST_F(AppControllerTest, DocksAreLaidOutAgainFrom700By449On)
         EXPECT_EQ(app->rootDockController()->view()->geometry(), QRect(QPoint(), c.content));
         EXPECT_EQ(slotView()->geometry(), c.laidOut ? canvasAreaIn(c.content) : slotBefore);
     }
+}
+
+TEST_F(AppControllerTest, TheDockConfigurationIsSavedWhenTheMainWindowLosesKeyStatus)
+{
+    TLRootDockController& root = *app->rootDockController();
+    const QList<QRect> gaps = root.separatorRects();
+    ASSERT_EQ(gaps.size(), 1);
+    root.separatorWillStartDraggingAtPoint(gaps.front().center());
+    root.separatorDraggedByOffset(QPointF(-500, 0));
+    // Nothing is stored while the window stays key.
+    EXPECT_EQ(TLDockConfiguration::storedConfiguration()->at(3).toMap().value("width").toInt(), 252);
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    const auto stored = TLDockConfiguration::storedConfiguration();
+    ASSERT_TRUE(stored);
+    // The column stops at its widest; the groups and tabs are those of the window.
+    const QVariantMap column = stored->at(3).toMap();
+    EXPECT_EQ(column.value("width").toInt(), 350);
+    const QVariantList groups = column.value("array").toList();
+    EXPECT_EQ(groups.at(0).toMap().value("height").toInt(), 300);
+    EXPECT_EQ(groups.at(1).toMap().value("height").toInt(), root.getDockByClassName("TLPanelsGroupController")->childDocks()[1]->height());
+}
+
+// The options bars find their value buttons through the application controller.
+TEST(AppControllerEditorsTest, ValueButtonsAreRecognisedByKindSubclassesIncluded)
+{
+    const auto& app = TLAppController::sharedInstance();
+    ASSERT_EQ(TLToolOptionsEditors::installed(), app.get());
+    TLColorButton colorButton;
+    TLGradientButton gradientButton;
+    TLPatternButton patternButton;
+    TLImageButton imageButton;
+    QWidget plain;
+    const struct {
+        const QWidget* widget;
+        TLEditorKind kind;
+    } buttons[] = {{&colorButton, TLEditorKind::Color}, {&gradientButton, TLEditorKind::Gradient}, {&patternButton, TLEditorKind::Pattern}};
+    for (const auto& button : buttons) {
+        for (TLEditorKind kind : {TLEditorKind::Gradient, TLEditorKind::Color, TLEditorKind::Brush, TLEditorKind::Pattern})
+            EXPECT_EQ(app->isValueButtonOfKind(*button.widget, kind), kind == button.kind) << int(kind);
+    }
+    // An image button is the base of the pattern button, not one itself.
+    EXPECT_FALSE(app->isValueButtonOfKind(imageButton, TLEditorKind::Pattern));
+    EXPECT_FALSE(app->isValueButtonOfKind(plain, TLEditorKind::Color));
 }
 
 TEST_F(AppControllerTest, TimeIsCountedOnlyWhileTheMainWindowIsKey)
