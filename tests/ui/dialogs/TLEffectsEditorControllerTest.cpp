@@ -13,6 +13,7 @@
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "platform/TLSettings.h"
+#include "ui/controls/TLCheckBox.h"
 #include "ui/controls/TLClickableCheckBoxBox.h"
 #include "ui/dialogs/TLBoundControls.h"
 #include "ui/dialogs/TLEffectsEditorController.h"
