@@ -56,7 +56,8 @@ protected:
     void place(QWidget* child, const TavRect& frame, Sizing sizing = Sizing::Fixed);
     // The bottom-left frame the child was last placed at (or widened to).
     TavRect frameOf(const QWidget* child) const;
-    // The default caption: small, right-aligned, empty, at (0, c(16), width, 16).
+    // The default caption: small, right-aligned, empty, at (0, c(16), width, 16); the one
+    // setLabelString writes to.
     template <class Label>
     Label* addCaption(int width)
     {
@@ -66,8 +67,6 @@ protected:
     }
     // The caption keeps its origin and height and takes the width.
     void setCaptionWidth(int width);
-    // The caption setLabelString writes to, placed by the box (addCaption sets it).
-    void setCaption(TLLabel* caption) { m_caption = caption; }
 
     // A value button of the class, made through the view registry (so that the fuller button of
     // the name is the one made), flat, at the frame.

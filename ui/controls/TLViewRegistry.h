@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QRect>
 #include <QString>
-
 #include <QWidget>
 
 #include <functional>
