@@ -2,7 +2,7 @@
 // The button of a colour slot: a click opens the colour editor, modally next to the button when
 // it is a modal editor's button, else the application's shared editor.
 
-#include "ui/controls/TLPropertyObjectButton.h"
+#include "ui/controls/TLModalEditorButton.h"
 
 class TLColorButton : public TLModalEditorButton {
 public:

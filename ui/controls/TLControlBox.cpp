@@ -2,7 +2,7 @@
 
 #include "ui/controls/TLFlippedGeometry.h"
 #include "ui/controls/TLLabel.h"
-#include "ui/controls/TLPropertyObjectButton.h"
+#include "ui/controls/TLModalEditorButton.h"
 
 #include <QResizeEvent>
 

@@ -2,7 +2,7 @@
 // The button of an image slot: a click opens the image editor, modally next to the button when it
 // is a modal editor's button, else the application's shared editor.
 
-#include "ui/controls/TLPropertyObjectButton.h"
+#include "ui/controls/TLModalEditorButton.h"
 
 class TLImageButton : public TLModalEditorButton {
 public:

@@ -307,6 +307,27 @@ TEST_F(ControlBoxes, TheLabelBoxsRuleKeepsItsDistanceFromTheTopOfTheNominalRow)
     EXPECT_EQ(frameOf(*subviewsOf(*box).last()), (Frame{0, 34, 250, 1}));
 }
 
+namespace {
+
+struct FullerColorButton : TLColorButton {
+    using TLColorButton::TLColorButton;
+};
+
+// Puts the least colour button back under its name whatever the test did.
+struct ColorButtonRegistration {
+    ~ColorButtonRegistration() { TLViewRegistry::registerClass<TLColorButton>(QStringLiteral("TLColorButton")); }
+};
+
+}  // namespace
+
+TEST_F(ControlBoxes, BoxesMakeTheirValueButtonsByClassNameSoThatAFullerButtonCanStandIn)
+{
+    const ColorButtonRegistration restore;
+    TLViewRegistry::registerClass<FullerColorButton>(QStringLiteral("TLColorButton"));
+    auto* box = make<TLColorButtonBox>("TLColorButtonBox", 250, 30);
+    EXPECT_TRUE(dynamic_cast<FullerColorButton*>(box->button()));
+}
+
 TEST_F(ControlBoxes, AnUnknownClassNameMakesNoView)
 {
     EXPECT_EQ(TLViewRegistry::createWithClassNameFrame(QStringLiteral("TLNoSuchBox"), QRect(0, 0, 10, 10), &window), nullptr);
