@@ -10,6 +10,7 @@ public:
     static constexpr double kBoxHeight = 30;
 
     explicit TLButtonBox(const QRect& frame, QWidget* parent = nullptr);
+
     // Kept by the button, which the action binding then connects.
     void setActionName(const QString& name);
     void setButtonLabelString(const QString& title);

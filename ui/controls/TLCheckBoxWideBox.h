@@ -10,6 +10,7 @@ public:
     static constexpr double kBoxHeight = 30;
 
     explicit TLCheckBoxWideBox(const QRect& frame, QWidget* parent = nullptr);
+
     TLCheckBox* checkbox() const { return m_checkbox; }
 
 private:

@@ -11,6 +11,7 @@ public:
     static constexpr double kBoxHeight = 30;
 
     explicit TLColorButtonWideBox(const QRect& frame, QWidget* parent = nullptr);
+
     TLColorButton* button() const { return m_button; }
 
 private:

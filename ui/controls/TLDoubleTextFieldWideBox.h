@@ -11,6 +11,7 @@ public:
     static constexpr double kBoxHeight = 30;
 
     explicit TLDoubleTextFieldWideBox(const QRect& frame, QWidget* parent = nullptr);
+
     // Keeps the name of the second property and gives it to the second field.
     void setProperty2Name(const QString& name);
     const QString& property2Name() const { return m_property2Name; }

@@ -1,8 +1,8 @@
 #include "ui/controls/TLGenericPresetButtonBox.h"
 
 #include "ui/controls/TLGenericPresetButton.h"
-#include "ui/controls/TLThemeFont.h"
 #include "ui/controls/TLLabel.h"
+#include "ui/controls/TLThemeFont.h"
 
 namespace {
 const bool kTLGenericPresetButtonBoxRegistered = TLViewRegistry::registerClass<TLGenericPresetButtonBox>(QStringLiteral("TLGenericPresetButtonBox"));

@@ -10,6 +10,7 @@ public:
     static constexpr double kBoxHeight = 60;
 
     explicit TLGenericPresetButtonBox(const QRect& frame, QWidget* parent = nullptr);
+
     TLGenericPresetButton* button() const { return m_button; }
 
 private:

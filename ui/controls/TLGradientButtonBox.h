@@ -10,6 +10,7 @@ public:
     static constexpr double kBoxHeight = 60;
 
     explicit TLGradientButtonBox(const QRect& frame, QWidget* parent = nullptr);
+
     TLGradientButton* button() const { return m_button; }
 
 private:

@@ -11,6 +11,7 @@ public:
     static constexpr double kBoxHeight = 60;
 
     explicit TLGradientButtonWideBox(const QRect& frame, QWidget* parent = nullptr);
+
     TLGradientButton* button() const { return m_button; }
 
 private:

@@ -10,6 +10,7 @@ public:
     static constexpr double kBoxHeight = 60;
 
     explicit TLImageButtonBox(const QRect& frame, QWidget* parent = nullptr);
+
     // Kept and given to the button, for the editor it opens.
     void setInvert(bool invert);
     bool invert() const { return m_invert; }

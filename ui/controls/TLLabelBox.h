@@ -11,6 +11,7 @@ public:
     static constexpr double kBoxHeight = 30;
 
     explicit TLLabelBox(const QRect& frame, QWidget* parent = nullptr);
+
     TLDarkGrayView* line() const { return m_line; }
 
 private:

@@ -10,6 +10,7 @@ public:
     static constexpr double kBoxHeight = 30;
 
     explicit TLMediumTextFieldBox(const QRect& frame, QWidget* parent = nullptr);
+
     TLTextField* textField() const { return m_textField; }
 
 private:

@@ -10,6 +10,7 @@ public:
     static constexpr double kBoxHeight = 60;
 
     explicit TLPatternButtonBox(const QRect& frame, QWidget* parent = nullptr);
+
     TLPatternButton* button() const { return m_button; }
 
 private:

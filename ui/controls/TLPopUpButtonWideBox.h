@@ -10,6 +10,7 @@ public:
     static constexpr double kBoxHeight = 30;
 
     explicit TLPopUpButtonWideBox(const QRect& frame, QWidget* parent = nullptr);
+
     TLPopUpButton2* popupButton() const { return m_popupButton; }
 
 private:

@@ -10,6 +10,7 @@ public:
     static constexpr double kBoxHeight = 30;
 
     explicit TLSegmentWideBox(const QRect& frame, QWidget* parent = nullptr);
+
     TLSegmentControl* segment() const { return m_segment; }
 
 private:

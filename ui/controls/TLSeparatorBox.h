@@ -10,6 +10,7 @@ public:
     static constexpr double kBoxHeight = 15;
 
     explicit TLSeparatorBox(const QRect& frame, QWidget* parent = nullptr);
+
     TLDarkGrayView* line() const { return m_line; }
 
 private:

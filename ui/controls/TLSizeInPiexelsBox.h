@@ -14,6 +14,7 @@ public:
     static constexpr double kBoxHeight = 30;
 
     explicit TLSizeInPiexelsBox(const QRect& frame, QWidget* parent = nullptr);
+
     ~TLSizeInPiexelsBox() override;
 
     // Keeps the set, follows its value changes and shows its size at once.

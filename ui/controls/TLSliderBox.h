@@ -10,6 +10,7 @@ public:
     static constexpr double kBoxHeight = 30;
 
     explicit TLSliderBox(const QRect& frame, QWidget* parent = nullptr);
+
     TLSlider* slider() const { return m_slider; }
 
 private:

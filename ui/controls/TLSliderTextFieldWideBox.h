@@ -5,7 +5,6 @@
 #include "ui/controls/TLControlBox.h"
 #include "ui/controls/TLTextFieldBoxMarker.h"
 
-class TLDragLabel;
 class TLSlider;
 class TLTextField;
 
@@ -14,6 +13,7 @@ public:
     static constexpr double kBoxHeight = 30;
 
     explicit TLSliderTextFieldWideBox(const QRect& frame, QWidget* parent = nullptr);
+
     TLSlider* slider() const { return m_slider; }
     TLTextField* textField() const { return m_textField; }
 

@@ -11,6 +11,7 @@ public:
     static constexpr double kBoxHeight = 30;
 
     explicit TLSmallTextFieldBox(const QRect& frame, QWidget* parent = nullptr);
+
     TLTextField* textField() const { return m_textField; }
 
 private:

@@ -11,6 +11,7 @@ public:
     static constexpr double kBoxHeight = 30;
 
     explicit TLStringTextFieldBox(const QRect& frame, QWidget* parent = nullptr);
+
     TLStringTextField* textField() const { return m_textField; }
 
 private:
