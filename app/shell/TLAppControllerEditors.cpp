@@ -1,8 +1,8 @@
 #include "app/shell/TLAppController.h"
 
-#include "ui/presets/TLColorButton.h"
-#include "ui/presets/TLGradientButton.h"
-#include "ui/presets/TLPatternButton.h"
+#include "ui/controls/TLColorButton.h"
+#include "ui/controls/TLGradientButton.h"
+#include "ui/controls/TLPatternButton.h"
 
 bool TLAppController::isValueButtonOfKind(const QWidget& widget, TLEditorKind kind) const
 {

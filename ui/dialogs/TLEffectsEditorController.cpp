@@ -7,8 +7,8 @@
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "platform/TavNotificationCenter.h"
+#include "ui/controls/TLClickableCheckBoxBox.h"
 #include "ui/dialogs/TLBoundControls.h"
-#include "ui/dialogs/TLClickableCheckBoxBox.h"
 #include "util/TavColorAdditions.h"
 
 #include <QDialog>
@@ -139,7 +139,7 @@ std::unique_ptr<QWidget> TLEffectsEditorController::loadInterface()
     m_viewStore->hide();
     for (const Effect effect : allEffects()) {
         const EffectRow& row = kEffectRows[index(effect)];
-        auto* effectBox = new TLClickableCheckBoxBox(m_masterView);
+        auto* effectBox = new TLClickableCheckBoxBox(QRect(0, 0, m_masterView->width(), int(TLClickableCheckBoxBox::kBoxHeight)), m_masterView);
         effectBox->setObjectName(QString::fromUtf8(row.key));
         effectBox->setLabelString(QString::fromUtf8(row.title));
         effectBox->setPropertyName(kEnabledKey);

@@ -6,7 +6,7 @@
 // steps. OK ends the modal run with 1, Cancel (and Escape) with 0; the caller keeps or discards
 // the edits. The window reopens where it was last closed.
 
-#include "ui/dialogs/TLClickableCheckBoxBoxDelegate.h"
+#include "ui/controls/TLClickableCheckBoxBoxDelegate.h"
 #include "ui/dialogs/TLWindowController.h"
 
 #include <array>

@@ -29,9 +29,9 @@
 #include "tests/support/ScopedDataHome.h"
 #include "tests/support/TemporarySettings.h"
 #include "ui/dock/TLDockConfiguration.h"
-#include "ui/presets/TLColorButton.h"
-#include "ui/presets/TLGradientButton.h"
-#include "ui/presets/TLPatternButton.h"
+#include "ui/controls/TLColorButton.h"
+#include "ui/controls/TLGradientButton.h"
+#include "ui/controls/TLPatternButton.h"
 #include "ui/dialogs/TLProgressController.h"
 #include "util/TavRequests.h"
 

@@ -11,9 +11,10 @@
 #include "engine/properties/TavUnitProcessor.h"
 #include "ui/controls/TLEventMonitor.h"
 #include "ui/controls/TLSlider.h"
+#include "ui/controls/TLSliderTextFieldWideBox.h"
 #include "ui/controls/TLStringTextField.h"
 #include "ui/controls/TLTextField.h"
-#include "ui/controls/TLTextFieldBoxMarker.h"
+#include "ui/controls/TLTextFieldBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,11 +30,6 @@
 using namespace proptest;
 
 namespace {
-
-// A box of the kind Tab navigation looks through.
-struct StandInBox : QWidget, TLTextFieldBoxMarker {
-    using QWidget::QWidget;
-};
 
 // An active window holding a numeric field bound to "size" (-10..100, factor 1, step 1, two
 // decimals) and the
@@ -333,10 +329,9 @@ protected:
     {
         if (!set->hasPropertyForKey(name)) set->addPropertyWithKey(level(name), name);
         auto* row = new QWidget(panel);
-        auto* box = new StandInBox(row);
-        auto* field = new TLTextField(box);
-        field->setPropertyName(name);
-        return field;
+        auto* box = new TLTextFieldBox(QRect(0, 0, 250, 30), row);
+        box->setPropertyName(name);
+        return box->textField();
     }
     void showActive()
     {
@@ -394,11 +389,10 @@ TEST(ControlBindingWalkTest, ReachesControlsInsideBoxesAndLeavesUnknownNamesUnbo
     auto size = level(QStringLiteral("Size"));
     set->addPropertyWithKey(size, QStringLiteral("size"));
     QWidget panel;
-    auto* box = new StandInBox(new QWidget(&panel));
-    auto* slider = new TLSlider(box);
-    slider->setPropertyName(QStringLiteral("size"));
-    auto* field = new TLTextField(box);
-    field->setPropertyName(QStringLiteral("size"));
+    auto* box = new TLSliderTextFieldWideBox(QRect(0, 0, 250, 30), new QWidget(&panel));
+    box->setPropertyName(QStringLiteral("size"));
+    TLSlider* slider = box->slider();
+    TLTextField* field = box->textField();
     auto* stranger = new TLTextField(&panel);
     stranger->setPropertyName(QStringLiteral("missing"));
     stranger->setText(QStringLiteral("untouched"));

@@ -13,8 +13,9 @@
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "platform/TLSettings.h"
+#include "ui/controls/TLCheckBox.h"
+#include "ui/controls/TLClickableCheckBoxBox.h"
 #include "ui/dialogs/TLBoundControls.h"
-#include "ui/dialogs/TLClickableCheckBoxBox.h"
 #include "ui/dialogs/TLEffectsEditorController.h"
 
 #include <QDialog>

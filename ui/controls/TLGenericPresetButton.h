@@ -1,7 +1,7 @@
 #pragma once
 // The button of a slot holding any other preset item.
 
-#include "ui/presets/TLPropertyObjectButton.h"
+#include "ui/controls/TLPropertyObjectButton.h"
 
 class TLGenericPresetButton : public TLPropertyObjectButton {
 public:

@@ -1,7 +1,0 @@
-#include "ui/presets/TLPropertyObjectButton.h"
-
-void TLPropertyObjectButton::setPropertyName(const QString& name)
-{
-    m_propertyName = name;
-    setText(name);
-}
