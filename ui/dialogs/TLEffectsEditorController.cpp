@@ -1,6 +1,7 @@
 #include "ui/dialogs/TLEffectsEditorController.h"
 
 #include "engine/layers/TavEffect.h"
+#include "engine/layers/TavEffectValueItems.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavFillEffect.h"
 #include "engine/layers/TavMerger.h"
@@ -8,6 +9,9 @@
 #include "engine/properties/TavProperty.h"
 #include "platform/TavNotificationCenter.h"
 #include "ui/controls/TLClickableCheckBoxBox.h"
+#include "ui/controls/TLColorButton.h"
+#include "ui/controls/TLGradientButton.h"
+#include "ui/controls/TLPatternButton.h"
 #include "ui/dialogs/TLBoundControls.h"
 #include "util/TavColorAdditions.h"
 
@@ -56,6 +60,21 @@ constexpr auto allEffects()
     return effects;
 }
 
+// The items an effect kind paints with, each on the value button of its kind named after its slot,
+// which the binding of object slots reaches. Kinds show only the items they use.
+void addItemButtons(const TavEffect& kind, QFormLayout& rows, QWidget* view)
+{
+    using Slot = TavEffect::Slot;
+    const auto add = [&](TLPropertyObjectButton* button, Slot slot, const char* title) {
+        button->setPropertyName(TavEffectValueItems::slotName(slot));
+        rows.addRow(QString::fromUtf8(title), button);
+    };
+    if (kind.needsColor()) add(new TLColorButton(view), Slot::Color, "Color");
+    if (kind.needsColor2()) add(new TLColorButton(view), Slot::Color2, "Shadows Color");
+    if (kind.needsGradient()) add(new TLGradientButton(view), Slot::Gradient, "Gradient");
+    if (kind.needsPattern()) add(new TLPatternButton(view), Slot::Pattern, "Pattern");
+}
+
 // The parameter view of an effect kind: one row per parameter of the kind (its switch is the
 // row's check box), each control named after the parameter so that binding the view to an effect
 // of the kind reaches them all.
@@ -93,6 +112,7 @@ QWidget* makeParameterView(const QString& effectKey, QWidget* parent)
         }
         rows->addRow(property->title(), controls);
     }
+    addItemButtons(*sample, *rows, view);
     return view;
 }
 

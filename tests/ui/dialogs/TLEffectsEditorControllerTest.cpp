@@ -15,6 +15,9 @@
 #include "platform/TLSettings.h"
 #include "ui/controls/TLCheckBox.h"
 #include "ui/controls/TLClickableCheckBoxBox.h"
+#include "ui/controls/TLColorButton.h"
+#include "ui/controls/TLGradientButton.h"
+#include "ui/controls/TLPatternButton.h"
 #include "ui/dialogs/TLBoundControls.h"
 #include "ui/dialogs/TLEffectsEditorController.h"
 
@@ -129,6 +132,41 @@ TEST_F(EffectsEditorTest, ThePickedEffectsViewIsBoundToItsParameters)
     }
     EXPECT_TRUE(effect("stroke")->properties()->hasPropertyForKey(QStringLiteral("radius")));
     EXPECT_TRUE(std::any_of(fields.begin(), fields.end(), [](auto* field) { return field->propertyName() == "radius"; }));
+}
+
+// Each kind shows a value button for each item it paints with, bound to its own effect's slot.
+TEST_F(EffectsEditorTest, EachKindsItemButtonsAreBoundToItsSlots)
+{
+    struct Case {
+        const char* key;
+        Effect effect;
+        QStringList slotNames;
+    };
+    const Case cases[] = {
+        {"bevelEmboss", Effect::BevelEmboss, {"colorItem", "colorItem2"}},
+        {"stroke", Effect::Stroke, {"colorItem"}},
+        {"gradientOverlay", Effect::GradientOverlay, {"gradientItem"}},
+        {"patternOverlay", Effect::PatternOverlay, {"patternItem"}},
+    };
+    const auto editor = openedEditor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        editor->showEffect(effect(c.key));
+        QStringList shown;
+        for (TLPropertyObjectButton* button : editor->effectView(c.effect)->findChildren<TLPropertyObjectButton*>()) {
+            shown.append(button->propertyName());
+            EXPECT_EQ(button->properties(), effect(c.key)->properties());
+            EXPECT_EQ(button->slotObjectName(), button->propertyName());
+            const bool colour = button->propertyName().startsWith(QStringLiteral("color"));
+            EXPECT_EQ(dynamic_cast<TLColorButton*>(button) != nullptr, colour);
+        }
+        EXPECT_EQ(shown, c.slotNames);
+    }
+    EXPECT_NE(dynamic_cast<TLGradientButton*>(
+                  editor->effectView(Effect::GradientOverlay)->findChild<TLPropertyObjectButton*>()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<TLPatternButton*>(editor->effectView(Effect::PatternOverlay)->findChild<TLPropertyObjectButton*>()),
+              nullptr);
 }
 
 TEST_F(EffectsEditorTest, TheFillControlsEditTheFillOpacity)
