@@ -25,6 +25,7 @@ bool readsOnlyTile(const TavOperation2& operation, const TavRect& tileRect)
 
 void TavStrokeDrawable::prepareCachedRectsForBuffer(TavTiledBuffer& buffer)
 {
+    buffer.updateTileDataIfNecessary();
     m_cachedTiles = buffer.allStorages();
     const size_t count = m_cachedTiles.size();
     m_cachedRectsInDocumentSpace.resize(count);
@@ -33,8 +34,8 @@ void TavStrokeDrawable::prepareCachedRectsForBuffer(TavTiledBuffer& buffer)
     m_cachedTileIndexByKey.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         const TavStorage2& tile = *m_cachedTiles[i];
-        m_cachedRectsInDocumentSpace[i] = tile.rectInDocumentSpace();
-        m_cachedUntrimmedRectsInDocumentSpace[i] = tile.untrimmedRectInDocumentSpace();
+        m_cachedRectsInDocumentSpace[i] = tile.rectInDocumentSpaceAsLastSet();
+        m_cachedUntrimmedRectsInDocumentSpace[i] = tile.untrimmedRectInDocumentSpaceAsLastSet();
         m_cachedTileIndexByKey[TavTiledBuffer::storageNumericKeyAtTileLocation(tile.location())] = i;
     }
 }

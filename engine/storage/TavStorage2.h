@@ -218,6 +218,11 @@ public:
     void setRectInDocumentSpace(const TavRect& r);
     TavRect untrimmedRectInDocumentSpace() const;
     void setUntrimmedRectInDocumentSpace(const TavRect& r);
+    // Both rectangles as the tiled buffer last set them, for a caller that has just brought the
+    // buffer up to date (TavTiledBuffer::updateTileDataIfNecessary) and reads many of its tiles:
+    // the getters above each bring it up to date again.
+    TavRect rectInDocumentSpaceAsLastSet() const { return m_rectInDocumentSpace; }
+    TavRect untrimmedRectInDocumentSpaceAsLastSet() const { return m_untrimmedRectInDocumentSpace; }
     TavRect rectInPixels() const { return m_rectInPixels; }
     void setRectInPixels(const TavRect& r) { m_rectInPixels = r; }
     TavRect untrimmedRectInPixels() const { return m_untrimmedRectInPixels; }
