@@ -74,6 +74,8 @@ bool TLTreeViewDragging::gestureRecognizerShouldBegin(TLPanGestureRecognizer& re
         m_treeView.draggingAbandoned();
         return false;
     }
+    // The picture keeps its place under the pointer from where the row was picked up.
+    session->pointer = recognizer.locationInView(table->window());
     m_session = std::move(session);
     return true;
 }
@@ -104,7 +106,6 @@ void TLTreeViewDragging::begin(TLPanGestureRecognizer& recognizer)
 {
     TLTreeTableView* table = m_treeView.treeTableView();
     QWidget* window = table->window();
-    m_session->pointer = recognizer.locationInView(window);
     QList<TLTreeItemPtr> items;
     for (const TLTreeDraggingItem& dragged : std::as_const(m_session->items)) items.append(dragged.item);
     m_treeView.outlineViewDraggingSessionWillBeginAtPointForItems(info(), m_session->pointer, items);
