@@ -127,7 +127,7 @@ void TLPresetDragAndDrop::handlePanGesture(TLPanGestureRecognizer& recognizer)
 QRectF TLPresetDragAndDrop::pictureFrameInView(const QWidget* view) const
 {
     const QRect frame = m_draggedBundle->representationView->frame();
-    return QRectF(m_panGesture->view()->mapTo(view, frame.topLeft()), frame.size());
+    return QRectF(view->mapFrom(m_panGesture->view(), frame.topLeft()), frame.size());
 }
 
 void TLPresetDragAndDrop::dragChanged(TLPanGestureRecognizer& recognizer)
