@@ -5,14 +5,11 @@
 #include "platform/TLSettings.h"
 #include "platform/TavException.h"
 #include "platform/TavTypeName.h"
+#include "ui/dock/TLAutoscroll.h"
 #include "ui/presets/TLDraggable.h"
 #include "ui/presets/TLDroppable.h"
 
 #include <QAbstractScrollArea>
-#include <QScrollBar>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 template<class Protocol>
@@ -33,17 +30,6 @@ const QWidget* visibleAreaOf(const QWidget& view)
     return scrollArea && scrollArea->viewport() == parent ? parent : nullptr;
 }
 
-// How fast the view scrolls for a pointer at y (viewport coordinates, visible height V): 0 in the
-// middle, growing to 1 at the far edge and -1 at the near one over zones of V / 6, unbounded beyond.
-double autoscrollRate(double y, double visibleHeight)
-{
-    const double top = 0;
-    const double bottom = top + visibleHeight;
-    const double zone = visibleHeight / 6;
-    if (y >= bottom - zone) return (y - (bottom - zone)) / zone;
-    if (y <= top + zone) return (y - (top + zone)) / zone;
-    return 0;
-}
 }  // namespace
 
 TLPresetDragAndDrop::TLPresetDragAndDrop() : m_displayLink([this] { scrollIfNeeded(); }) {}
@@ -209,7 +195,7 @@ void TLPresetDragAndDrop::updateScrollWithGesture(TLPanGestureRecognizer& recogn
         // While no droppable view takes the picture, the rate stays as it was.
         for (const auto& [view, droppable] : adopting<TLDroppable>(droppableViewsArray())) {
             if (!droppable->canDropAtRect(pictureFrameInView(view))) continue;
-            m_scrollRate = autoscrollRate(recognizer.locationInView(scrollView->viewport()).y(), scrollView->viewport()->height());
+            m_scrollRate = TLAutoscroll::rateForPointer(recognizer.locationInView(scrollView->viewport()).y(), scrollView->viewport()->height());
         }
         break;
     case TLPanGestureRecognizer::kEnded:
@@ -220,12 +206,7 @@ void TLPresetDragAndDrop::updateScrollWithGesture(TLPanGestureRecognizer& recogn
 
 void TLPresetDragAndDrop::scrollIfNeeded()
 {
-    QAbstractScrollArea* scrollView = droppablePresetScrollView();
-    if (!scrollView) return;
-    // The origin stays between the top and the last origin that still fills the view.
-    QScrollBar& bar = *scrollView->verticalScrollBar();
-    const double origin = bar.value() + kScrollStep * m_scrollRate;
-    bar.setValue(int(std::lround(std::clamp<double>(origin, bar.minimum(), bar.maximum()))));
+    if (QAbstractScrollArea* scrollView = droppablePresetScrollView()) TLAutoscroll::scrollStep(*scrollView, m_scrollRate);
 }
 
 void TLPresetDragAndDrop::initScrollDisplayLink()

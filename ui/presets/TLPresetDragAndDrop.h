@@ -9,7 +9,7 @@
 // (Escape) applies its drop like a release.
 //
 // While the pointer is near the top or bottom of the container's scroll view, the view scrolls
-// by itself once per display refresh, by 10 points times the rate.
+// by itself once per display refresh (TLAutoscroll).
 //
 // A subclass names its views and container through the five hooks; the base's versions throw
 // TavUnimplemented on first use. Views that do not adopt TLDraggable or TLDroppable are skipped.
@@ -33,8 +33,6 @@ class TLPresetDragAndDrop : public TLPanGestureRecognizerDelegate {
 public:
     // The alpha of the dragged picture.
     static constexpr double kPictureAlpha = 0.6;
-    // Points the scroll view moves per display refresh at rate 1.
-    static constexpr double kScrollStep = 10;
 
     ~TLPresetDragAndDrop() override;
 

@@ -4,6 +4,7 @@
 #include "tests/ui/layers/LayersPanelFixture.h"
 
 #include "platform/TavUndoManager.h"
+#include "platform/TavVirtualTimerService.h"
 #include "ui/layers/treeview/TLTreeViewDragging.h"
 
 #include <QMimeData>
@@ -295,6 +296,26 @@ TEST_F(LayersDraggingTest, EscapeCancelsARowDrag)
     EXPECT_FALSE(lineShown());
     QTest::mouseRelease(table()->viewport(), Qt::LeftButton, {}, QPoint(40, 4));
     EXPECT_EQ(rootNames(), (QStringList{"L1", "G", "L2"}));
+}
+
+TEST_F(LayersDraggingTest, TheListScrollsWhileARowIsHeldNearItsBottom)
+{
+    const auto clock = TavVirtualTimerService::create();
+    TavTimerService::install(clock);
+    for (int i = 0; i < 40; ++i) layer(QStringLiteral("L%1").arg(i));
+    reload();
+    const int height = table()->viewport()->height();
+    ASSERT_GT(table()->numberOfRows() * TLLayersPanelController::kRowHeight, height);
+    dragInList(middleOfRow(1), QPoint(40, height - 5), false);
+    EXPECT_EQ(table()->verticalOffset(), 0);
+    clock->advance(0.016 * 10);
+    const int scrolled = table()->verticalOffset();
+    EXPECT_GT(scrolled, 50);
+    EXPECT_TRUE(lineShown()) << "the drop under the pointer is proposed again";
+    QTest::mouseRelease(table()->viewport(), Qt::LeftButton, {}, QPoint(40, height - 5));
+    clock->advance(1);
+    EXPECT_EQ(table()->verticalOffset(), scrolled) << "no scrolling after the drag";
+    TavTimerService::install(nullptr);
 }
 
 TEST_F(LayersDraggingTest, TheRowIsDraggedOverATranslucentPlateAndCarriesItsName)

@@ -1,5 +1,6 @@
 #include "ui/layers/treeview/TLTreeViewDragging.h"
 
+#include "ui/dock/TLAutoscroll.h"
 #include "ui/dock/TLDragPicture.h"
 #include "ui/layers/treeview/TLTreeTableView.h"
 #include "ui/layers/treeview/TLTreeView.h"
@@ -18,9 +19,10 @@ struct TLTreeViewDragging::Session {
     QPointF pointer;
     Proposal proposal;
     Qt::DropAction operation = Qt::IgnoreAction;
+    double scrollRate = 0;
 };
 
-TLTreeViewDragging::TLTreeViewDragging(TLTreeView& treeView) : m_treeView(treeView) {}
+TLTreeViewDragging::TLTreeViewDragging(TLTreeView& treeView) : m_treeView(treeView), m_autoscroll([this] { autoscroll(); }) {}
 
 TLTreeViewDragging::~TLTreeViewDragging() = default;
 
@@ -118,6 +120,7 @@ void TLTreeViewDragging::begin(TLPanGestureRecognizer& recognizer)
     m_session->picture = std::make_unique<TLDragPicture>(std::move(label));
     m_session->picture->addToView(window);
     m_session->offset = m_session->pointer - QPointF(m_session->picture->frame().topLeft());
+    m_autoscroll.start();
     move(recognizer);
 }
 
@@ -144,7 +147,25 @@ void TLTreeViewDragging::move(TLPanGestureRecognizer& recognizer)
     TLTreeTableView* table = m_treeView.treeTableView();
     m_session->pointer = recognizer.locationInView(table->window());
     m_session->picture->setFrameOrigin((m_session->pointer - m_session->offset).toPoint());
-    const QPoint inList = recognizer.locationInView(table->viewport()).toPoint();
+    // The list scrolls while the pointer is near its top or bottom, or beyond them above or below it.
+    const QPointF inList = recognizer.locationInView(table->viewport());
+    const bool besideList = inList.x() >= 0 && inList.x() < table->viewport()->width();
+    m_session->scrollRate = besideList ? TLAutoscroll::rateForPointer(inList.y(), table->viewport()->height()) : 0;
+    validateAtPointer();
+}
+
+void TLTreeViewDragging::autoscroll()
+{
+    if (!m_session || m_session->scrollRate == 0) return;
+    TLAutoscroll::scrollStep(*m_treeView.treeTableView(), m_session->scrollRate);
+    // Other rows lie under the pointer now.
+    validateAtPointer();
+}
+
+void TLTreeViewDragging::validateAtPointer()
+{
+    TLTreeTableView* table = m_treeView.treeTableView();
+    const QPoint inList = table->viewport()->mapFrom(table->window(), m_session->pointer).toPoint();
     // Outside the list nothing is proposed, and a release there drops nothing.
     if (!table->viewport()->rect().contains(inList)) {
         m_session->operation = Qt::IgnoreAction;
@@ -157,6 +178,7 @@ void TLTreeViewDragging::move(TLPanGestureRecognizer& recognizer)
 
 void TLTreeViewDragging::end(bool drop)
 {
+    m_autoscroll.stop();
     m_session->picture->removeFromSuperview();
     const TLTreeDragging dragging = info();
     const Qt::DropAction operation = drop ? m_session->operation : Qt::IgnoreAction;

@@ -4,8 +4,9 @@
 // selected, as a picture that follows the pointer over the window. While the pointer is over the
 // list, its row proposes a drop position (a parent item and a child position in the client's
 // order, -1 for a drop on the parent itself) and the client validates it; the release drops at
-// the last accepted position, and Escape or a release elsewhere drops nothing. The tree view
-// passes every step to its data source under the outline view's operation names.
+// the last accepted position, and Escape or a release elsewhere drops nothing. Near the list's top
+// or bottom the list scrolls by itself (TLAutoscroll). The tree view passes every step to its data
+// source under the outline view's operation names.
 //
 // Proposals: over the upper or lower quarter of a group row the drop goes above or below the
 // group (below an expanded group with children: before its first child); over its middle, on the
@@ -13,6 +14,7 @@
 // the last row, the drop goes to the end of the top level. Main thread only.
 
 #include "ui/dock/TLPanGestureRecognizer.h"
+#include "ui/dock/TLScrollDisplayLink.h"
 #include "ui/layers/treeview/TLTreeDragging.h"
 
 #include <QMimeData>
@@ -48,6 +50,9 @@ private:
 
     void begin(TLPanGestureRecognizer& recognizer);
     void move(TLPanGestureRecognizer& recognizer);
+    void autoscroll();
+    // Proposes and validates the drop under the pointer.
+    void validateAtPointer();
     void end(bool drop);
     QImage pictureOfRows() const;
     TLTreeDragging info() const;
@@ -55,4 +60,5 @@ private:
     TLTreeView& m_treeView;
     std::unique_ptr<TLPanGestureRecognizer> m_recognizer;
     std::unique_ptr<Session> m_session;
+    TLScrollDisplayLink m_autoscroll;
 };
