@@ -7,6 +7,7 @@
 #include "platform/TavVirtualTimerService.h"
 #include "ui/layers/treeview/TLTreeViewDragging.h"
 
+#include <QAbstractButton>
 #include <QMimeData>
 
 using namespace layerspanel;
@@ -294,6 +295,18 @@ TEST_F(LayersDraggingTest, EscapeCancelsARowDrag)
     ASSERT_TRUE(lineShown());
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_FALSE(lineShown());
+    QTest::mouseRelease(table()->viewport(), Qt::LeftButton, {}, QPoint(40, 4));
+    EXPECT_EQ(rootNames(), (QStringList{"L1", "G", "L2"}));
+}
+
+TEST_F(LayersDraggingTest, APressOnARowsButtonDragsNothing)
+{
+    buildThreeChildGroup();
+    const auto* button = cellOfRow(5)->findChild<QAbstractButton*>();
+    ASSERT_NE(button, nullptr);
+    const QPoint at = button->mapTo(table()->viewport(), button->rect().center());
+    dragInList(at, QPoint(40, 4), false);
+    EXPECT_FALSE(treeView().dragging()->isDragging());
     QTest::mouseRelease(table()->viewport(), Qt::LeftButton, {}, QPoint(40, 4));
     EXPECT_EQ(rootNames(), (QStringList{"L1", "G", "L2"}));
 }

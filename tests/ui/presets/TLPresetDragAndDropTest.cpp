@@ -79,7 +79,13 @@ public:
 
     std::optional<TLDroppedPositionBundle> reported;
     int movedOut = 0;
+    int presses = 0;
+    int releases = 0;
     QStringList log;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+    void mouseReleaseEvent(QMouseEvent*) override { ++releases; }
 
 private:
     std::shared_ptr<TavPresetGroup> m_group;
@@ -205,6 +211,14 @@ protected:
 
 TEST_F(PresetDragTest, OnlyAPressOnAVisibleItemStartsADragAndAnImmediateReleaseDropsNothing)
 {
+    // A release before the start distance is a click of the grid, never a drag.
+    QTest::mousePress(&grid(), Qt::LeftButton, {}, cell(1));
+    QTest::mouseMove(&grid(), cell(1) + QPoint(0, QApplication::startDragDistance() - 1));
+    QTest::mouseRelease(&grid(), Qt::LeftButton, {}, cell(1) + QPoint(0, QApplication::startDragDistance() - 1));
+    EXPECT_EQ(editor->draggedBundle(), nullptr);
+    EXPECT_EQ(grid().presses, 1);
+    EXPECT_EQ(grid().releases, 1);
+
     // Below the last item.
     pickUp(&grid(), cell(8));
     release(&grid(), cell(8) + QPoint(0, 20));
@@ -229,6 +243,7 @@ TEST_F(PresetDragTest, OnlyAPressOnAVisibleItemStartsADragAndAnImmediateReleaseD
     EXPECT_EQ(editor->droppedBundle(), nullptr);
     EXPECT_EQ(names(), before);
     EXPECT_EQ(grid().log, (QStringList{"start dragging", "stop dragging", "start dropping", "stop dropping"}));
+    EXPECT_EQ(grid().releases, 3) << "the release that ends a drag belongs to the drag";
 }
 
 TEST_F(PresetDragTest, AnItemDroppedInItsOwnViewMoves)

@@ -6,7 +6,9 @@
 #include "ui/layers/treeview/TLTreeView.h"
 #include "ui/layers/treeview/TLTreeViewDataSource.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 
@@ -60,8 +62,13 @@ bool TLTreeViewDragging::gestureRecognizerShouldBegin(TLPanGestureRecognizer& re
 {
     TLTreeTableView* table = m_treeView.treeTableView();
     if (!table || !TLTreeTableView::activeDocumentCanShowMenu()) return false;
-    const qint64 row = table->rowAtPoint(recognizer.locationInView(table->viewport()).toPoint());
+    const QPoint pressed = recognizer.locationInView(table->viewport()).toPoint();
+    const qint64 row = table->rowAtPoint(pressed);
     if (row < 0) return false;
+    // A cell's button and a name being edited keep the mouse to themselves.
+    const QWidget* under = table->viewport()->childAt(pressed);
+    const auto* field = qobject_cast<const QLineEdit*>(under);
+    if (qobject_cast<const QAbstractButton*>(under) || (field && !field->isReadOnly())) return false;
     // A selected row drags the whole selection with it.
     const tltree::IndexSet rows = table->isRowSelected(row) ? table->selectedRowIndexes() : tltree::IndexSet{row};
     auto session = std::make_unique<Session>();
