@@ -33,22 +33,34 @@ bool TLPanGestureRecognizer::isInView(const QObject* object) const
     return m_view && widget && (widget == m_view || m_view->isAncestorOf(widget));
 }
 
+QPointF TLPanGestureRecognizer::locationOfEvent(const QObject* receiver, const QMouseEvent& event) const
+{
+    if (isInView(receiver)) return static_cast<const QWidget*>(receiver)->mapTo(m_view.data(), event.position());
+    return m_view->mapFromGlobal(event.globalPosition());
+}
+
 bool TLPanGestureRecognizer::eventFilter(QObject* watched, QEvent* event)
 {
     // A mouse event travelling up to the parents of a widget that ignored it passes here once for
-    // every widget: only the first press counts, and a move to where the pointer already is is none.
+    // every widget: only the first press counts, and a move to where the pointer already is is
+    // none. Once a press is followed, its moves and release count wherever they are delivered (a
+    // widget hidden under the pointer loses the mouse to the one below). Events reach the window
+    // before its widgets: they are taken at the widgets, so that the window keeps its own account.
+    if (!watched->isWidgetType()) return false;
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease: {
-        if (!isInView(watched)) return false;
+    case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<const QMouseEvent*>(event);
-        const auto& receiver = *static_cast<const QWidget*>(watched);
-        if (event->type() == QEvent::MouseButtonPress)
-            return mouse->button() == Qt::LeftButton && mousePressed(receiver, mouse->position());
-        if (event->type() == QEvent::MouseMove) return (mouse->buttons() & Qt::LeftButton) && mouseMoved(receiver, mouse->position());
-        return mouse->button() == Qt::LeftButton && mouseReleased();
+        return isInView(watched) && mouse->button() == Qt::LeftButton && mousePressed(locationOfEvent(watched, *mouse));
     }
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        if (!m_tracking || !m_view) return false;
+        // The release went to another application.
+        if (!(mouse->buttons() & Qt::LeftButton)) return mouseReleased();
+        return mouseMoved(locationOfEvent(watched, *mouse));
+    }
+    case QEvent::MouseButtonRelease:
+        return m_tracking && static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton && mouseReleased();
     case QEvent::KeyPress:
         return m_dragging && static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape && escapePressed();
     default:
@@ -56,19 +68,18 @@ bool TLPanGestureRecognizer::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-bool TLPanGestureRecognizer::mousePressed(const QWidget& receiver, const QPointF& local)
+bool TLPanGestureRecognizer::mousePressed(const QPointF& location)
 {
     if (m_tracking) return false;
     m_tracking = true;
     m_state = kPossible;
-    m_pressLocation = m_location = receiver.mapTo(m_view.data(), local);
+    m_pressLocation = m_location = location;
     return false;
 }
 
-bool TLPanGestureRecognizer::mouseMoved(const QWidget& receiver, const QPointF& local)
+bool TLPanGestureRecognizer::mouseMoved(const QPointF& location)
 {
-    if (!m_tracking || m_state == kFailed) return false;
-    const QPointF location = receiver.mapTo(m_view.data(), local);
+    if (m_state == kFailed) return false;
     if (m_dragging) {
         if (location != m_location) {
             m_location = location;

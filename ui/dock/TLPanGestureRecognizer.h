@@ -15,6 +15,7 @@
 #include <QPointF>
 #include <QWidget>
 
+class QMouseEvent;
 class TLPanGestureRecognizer;
 
 class TLPanGestureRecognizerDelegate {
@@ -45,8 +46,10 @@ protected:
 
 private:
     bool isInView(const QObject* object) const;
-    bool mousePressed(const QWidget& receiver, const QPointF& local);
-    bool mouseMoved(const QWidget& receiver, const QPointF& local);
+    // The event's pointer in the view's coordinates.
+    QPointF locationOfEvent(const QObject* receiver, const QMouseEvent& event) const;
+    bool mousePressed(const QPointF& location);
+    bool mouseMoved(const QPointF& location);
     bool mouseReleased();
     bool escapePressed();
     void report(State state);

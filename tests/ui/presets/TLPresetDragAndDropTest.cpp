@@ -335,6 +335,24 @@ TEST_F(PresetDragTest, ThePreviewDroppedOnTheGridInsertsOrReplacesACopy)
     EXPECT_TRUE(grid().log.contains(QStringLiteral("drop mode 0")));
 }
 
+TEST_F(PresetDragTest, AReleaseDeliveredOutsideTheWindowEndsTheDrag)
+{
+    QWidget elsewhere;
+    elsewhere.resize(50, 50);
+    elsewhere.show();
+    grid().reported = TLDroppedPositionBundle{true, {0, 5}};
+    pickUp(&grid(), cell(2));
+    moveTo(&grid(), cell(5));
+    QTest::mouseRelease(&elsewhere, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(names(), namesWith({0, 1, 3, 4, 2, 5, 6, 7}));
+    EXPECT_EQ(editor->draggedBundle()->representationView->view()->parentWidget(), nullptr) << "the picture is gone";
+
+    // A later press starts a new drag.
+    pickUp(&grid(), cell(0));
+    EXPECT_EQ(editor->draggedBundle()->dataItem, group->itemAtIndex(0));
+    release(&grid(), cell(0));
+}
+
 TEST_F(PresetDragTest, EscapeAppliesTheDropLikeARelease)
 {
     grid().reported = TLDroppedPositionBundle{true, {0, 5}};
