@@ -106,6 +106,7 @@ TLLayersPanelController::DropDestination TLLayersPanelController::destinationDic
 bool TLLayersPanelController::locationForDraggedImage(const QPointF& point)
 {
     const double width = m_layersTreeView->width();
+    // The list is as tall as its rows, and at least as tall as the area that shows them.
     const double height = std::max<qint64>(m_treeTableView->numberOfRows() * m_treeTableView->rowHeight(), m_treeTableView->viewport()->height());
     return point.x() > -width / 3 && point.x() < width / 2 && point.y() > 20 && point.y() < height + 20;
 }

@@ -31,7 +31,9 @@ TLTreeViewDragging::~TLTreeViewDragging() = default;
 void TLTreeViewDragging::attach()
 {
     TLTreeTableView* table = m_treeView.treeTableView();
-    if (!table) return;
+    if (!table || (m_recognizer && m_recognizer->view() == table->viewport())) return;
+    // Another list: a drag that was under way ends, dropping nothing.
+    if (m_session) end(false);
     m_recognizer = std::make_unique<TLPanGestureRecognizer>(*this);
     m_recognizer->addToView(table->viewport());
 }

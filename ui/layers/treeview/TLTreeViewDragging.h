@@ -36,7 +36,7 @@ public:
     explicit TLTreeViewDragging(TLTreeView& treeView);
     ~TLTreeViewDragging() override;
 
-    // Watches the tree view's list (its visible area).
+    // Watches the tree view's list (its visible area); binding the same list again changes nothing.
     void attach();
     bool isDragging() const { return m_session != nullptr; }
     // The drop position a point of the list's visible area proposes.
