@@ -259,6 +259,19 @@ TEST_F(LayersDraggingTest, SelectedRowsMoveTogetherInOneUndoStep)
     EXPECT_EQ(namesIn(top), (QStringList{"g1"}));
 }
 
+TEST_F(LayersDraggingTest, AClickInsideASelectionSelectsItsRowAloneOnTheRelease)
+{
+    buildThreeChildGroup();
+    clickRow(5);
+    clickRow(0, Qt::ShiftModifier);
+    ASSERT_GT(image()->selectedLayers().size(), 1);
+    QTest::mousePress(table()->viewport(), Qt::LeftButton, {}, rowPoint(0));
+    EXPECT_GT(image()->selectedLayers().size(), 1) << "the press may still start a drag";
+    QTest::mouseRelease(table()->viewport(), Qt::LeftButton, {}, rowPoint(0));
+    EXPECT_EQ(image()->selectedLayers(), (QList<std::shared_ptr<TavMerger>>{l2}));
+    EXPECT_EQ(table()->selectedRowIndexes(), tltree::IndexSet{0});
+}
+
 TEST_F(LayersDraggingTest, OnlyTheDraggedLayerMovesWhenItIsNotTheLastSelectedAtTheDrop)
 {
     buildThreeChildGroup();
