@@ -47,12 +47,16 @@ void TLDragAndDropController::showInfo()
 void TLDragAndDropController::showInfo2()
 {
     m_showInfoTimer.reset();
-    for (QWidget* view : draggableViewsArray())
-        if (auto* draggable = dynamic_cast<TLDraggable*>(view)) draggable->showInfo();
+    forEachDraggableView([](TLDraggable& view) { view.showInfo(); });
 }
 
 void TLDragAndDropController::hideInfo()
 {
+    forEachDraggableView([](TLDraggable& view) { view.hideInfo(); });
+}
+
+void TLDragAndDropController::forEachDraggableView(const std::function<void(TLDraggable&)>& call)
+{
     for (QWidget* view : draggableViewsArray())
-        if (auto* draggable = dynamic_cast<TLDraggable*>(view)) draggable->hideInfo();
+        if (auto* draggable = dynamic_cast<TLDraggable*>(view)) call(*draggable);
 }

@@ -11,9 +11,11 @@
 #include "ui/dialogs/TLWindowController.h"
 #include "ui/presets/TLPresetDragAndDrop.h"
 
+#include <functional>
 #include <memory>
 
 class TavTimer;
+class TLDraggable;
 
 class TLDragAndDropController : public TLWindowController, public TLPresetDragAndDrop {
 public:
@@ -33,6 +35,7 @@ protected:
 
 private:
     class CloseWatcher;
+    void forEachDraggableView(const std::function<void(TLDraggable&)>& call);
 
     std::unique_ptr<TavTimer> m_showInfoTimer;
     std::unique_ptr<CloseWatcher> m_closeWatcher;

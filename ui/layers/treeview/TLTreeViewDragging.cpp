@@ -121,8 +121,7 @@ void TLTreeViewDragging::begin(TLPanGestureRecognizer& recognizer)
     for (const TLTreeDraggingItem& dragged : std::as_const(m_session->items)) items.append(dragged.item);
     m_treeView.outlineViewDraggingSessionWillBeginAtPointForItems(info(), m_session->pointer, items);
 
-    QRect bounds;
-    for (const TLTreeDraggingItem& dragged : std::as_const(m_session->items)) bounds |= dragged.draggingFrame;
+    const QRect bounds = boundsOfRows();
     auto label = std::make_unique<QLabel>();
     label->setPixmap(QPixmap::fromImage(pictureOfRows()));
     label->setGeometry(QRect(table->viewport()->mapTo(window, bounds.topLeft()), bounds.size()));
@@ -133,10 +132,16 @@ void TLTreeViewDragging::begin(TLPanGestureRecognizer& recognizer)
     move(recognizer);
 }
 
-QImage TLTreeViewDragging::pictureOfRows() const
+QRect TLTreeViewDragging::boundsOfRows() const
 {
     QRect bounds;
     for (const TLTreeDraggingItem& dragged : std::as_const(m_session->items)) bounds |= dragged.draggingFrame;
+    return bounds;
+}
+
+QImage TLTreeViewDragging::pictureOfRows() const
+{
+    const QRect bounds = boundsOfRows();
     QImage picture(bounds.size(), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);

@@ -54,6 +54,8 @@ private:
     // Proposes and validates the drop under the pointer.
     void validateAtPointer();
     void end(bool drop);
+    // The dragged rows' frames together, and their pictures in that frame.
+    QRect boundsOfRows() const;
     QImage pictureOfRows() const;
     TLTreeDragging info() const;
 
