@@ -272,11 +272,6 @@ TLTreeItemPtr TLLayersPanelController::treeViewChildOfItem(TLTreeView&, qint64 i
     return m_items.itemForMerger(children[index]);
 }
 
-std::unique_ptr<QMimeData> TLLayersPanelController::treeViewPasteBoardWriterForIndexOfItem(TLTreeView&, qint64, const TLTreeItemPtr&)
-{
-    return nullptr;
-}
-
 qint64 TLLayersPanelController::childIndexForItem(const TLTreeItemPtr& item)
 {
     const auto children = sortedLayersArray(storedChildren(m_rootLayers, m_layersTreeView->parentForItem(item)));

@@ -30,6 +30,7 @@
 class QAction;
 class QMenu;
 class QPushButton;
+class TavGroupMerger;
 class TavMerger;
 class TavNotification;
 class TavObserver;
@@ -75,7 +76,7 @@ public:
     QPushButton* groupButton() const { return m_groupButton; }
     QPushButton* deleteButton() const { return m_deleteButton; }
     const std::shared_ptr<TavRootLayers>& rootLayers() const { return m_rootLayers; }
-    // Set while rows are dragged (by the list's drag and drop): groups then do not open.
+    // Set while rows are dragged: groups then do not open.
     bool isDragging() const { return m_isDragging; }
     void setIsDragging(bool dragging) { m_isDragging = dragging; }
 
@@ -84,15 +85,40 @@ public:
     qint64 treeViewNumberOfChildrenOfItem(TLTreeView& treeView, const TLTreeItemPtr& item) override;
     // At the top level a position at or past the end gives the bottom layer (none when empty).
     TLTreeItemPtr treeViewChildOfItem(TLTreeView& treeView, qint64 index, const TLTreeItemPtr& item) override;
-    // Rows are not dragged yet: no payload, and no drop is accepted.
-    void treeeViewDraggingSessionWillBeginAtPointForItems(TLTreeView&, const TLTreeDragging&, const QPointF&, const QList<TLTreeItemPtr>&) override {}
-    void treeeViewDraggingSessionEndedAtPointOperation(TLTreeView&, const TLTreeDragging&, const QPointF&, Qt::DropAction) override {}
-    std::unique_ptr<QMimeData> treeViewPasteBoardWriterForIndexOfItem(TLTreeView&, qint64, const TLTreeItemPtr&) override;
-    Qt::DropAction treeViewValidateDropProposedItemProposedChildIndex(TLTreeView&, const TLTreeDragging&, const TLTreeItemPtr&, qint64) override
-    {
-        return Qt::IgnoreAction;
-    }
-    bool treeViewAcceptDropItemChildIndex(TLTreeView&, const TLTreeDragging&, const TLTreeItemPtr&, qint64) override { return false; }
+    // ---- Dragging rows (the panel is the drag's source and its target) --------------------------
+    // A plain drag of a row that is not the last selected layer first selects it alone.
+    void treeeViewDraggingSessionWillBeginAtPointForItems(TLTreeView& treeView, const TLTreeDragging& session, const QPointF& point,
+                                                         const QList<TLTreeItemPtr>& items) override;
+    void treeeViewDraggingSessionEndedAtPointOperation(TLTreeView& treeView, const TLTreeDragging& session, const QPointF& point,
+                                                      Qt::DropAction operation) override;
+    // The layer's name as "objects.text".
+    std::unique_ptr<QMimeData> treeViewPasteBoardWriterForIndexOfItem(TLTreeView& treeView, qint64 index, const TLTreeItemPtr& item) override;
+    // A move the image allows, with the picture inside the list's band, shows its indicator and
+    // answers a move; anything else hides the indicators and answers no operation.
+    Qt::DropAction treeViewValidateDropProposedItemProposedChildIndex(TLTreeView& treeView, const TLTreeDragging& info, const TLTreeItemPtr& item,
+                                                                      qint64 index) override;
+    bool treeViewAcceptDropItemChildIndex(TLTreeView& treeView, const TLTreeDragging& info, const TLTreeItemPtr& item, qint64 index) override;
+
+    // Where a drop lands in the model: a group (none for the top level) and an index in its
+    // bottom-first children, counted before the move.
+    struct DropDestination {
+        std::shared_ptr<TavGroupMerger> group;
+        qint64 index = 0;
+    };
+    // item and childIndex in the list's (top first) order; -1 is a drop on the item.
+    DropDestination destinationDictOfDraggedItemChildIndex(const TLTreeItemPtr& item, qint64 childIndex);
+    // The picture's location (the list's coordinates) lies in the band that accepts drops.
+    bool locationForDraggedImage(const QPointF& point);
+    // A (w + 5) x (h + 5) picture with a white plate at alpha 0.5 under where the row is drawn.
+    static QImage createDraggedImageWithItem(const TLTreeDraggingItem& item);
+    // Frames in the list's coordinates.
+    void drawInsertLineWithFrame(const QRect& frame);
+    void drawBorderViewWithFrame(const QRect& frame);
+    QWidget* lineView() const { return m_lineView; }
+    QWidget* borderView() const { return m_borderView; }
+    const std::shared_ptr<TavMerger>& itemBeingDragged() const { return m_itemBeingDragged; }
+    bool isDraggedBeetwenGroups() const { return m_isDraggedBeetwenGroups; }
+    void setIsDraggedBeetwenGroups(bool between) { m_isDraggedBeetwenGroups = between; }
 
     bool treeViewShouldExpandItem(TLTreeView& treeView, const TLTreeItemPtr& item) override;
     bool treeViewShouldExpandRowForItem(TLTreeView& treeView, const TLTreeItemPtr& item) override;
@@ -180,6 +206,11 @@ private:
     QList<QPushButton*> buttons() const;
     static bool activeDocumentCanShowMenu();
     std::optional<TLLayerCommandContext> commandContext();
+    // The indicator of an allowed drop: a line, or a frame around a group row.
+    void showDropIndicator(TLTreeView& treeView, const TLTreeItemPtr& item, qint64 childIndex, double pictureY);
+    void hideDropIndicators();
+    // The image allows the dragged layers (the selection, or the dragged layer alone) there.
+    bool canMoveDraggedLayersTo(const DropDestination& destination) const;
 
     QPointer<TLTreeTableView> m_treeTableView;
     QPointer<TLTreeView> m_layersTreeView;
@@ -209,6 +240,10 @@ private:
     int m_cancelRefreshCounter = 0;
     bool m_itemWillSelect = false;
     bool m_isDragging = false;
+    std::shared_ptr<TavMerger> m_itemBeingDragged;
+    bool m_isDraggedBeetwenGroups = false;
+    QPointer<QWidget> m_lineView;
+    QPointer<QWidget> m_borderView;
     TLLayerItems m_items;
     TLLayerCommands m_commands;
 };

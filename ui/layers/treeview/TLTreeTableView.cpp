@@ -317,7 +317,11 @@ void TLTreeTableView::leftMouseDown(QMouseEvent& event)
     const QScopedValueRollback<uint64_t> modifiers(m_currentEventModifierFlags, mapped.modifierFlags);
     endEditingOfRow(row);
     m_pressPoint = point;
+    m_pendingRow = -1;
     selectForPress(row, event.modifiers());
+    // A press inside a multiple selection may start a drag of the selection, which must not be
+    // reported as a selection: its row is reported on a release without a drag.
+    if (m_pendingRow >= 0) return;
     if (m_outlineViewDelegate) m_outlineViewDelegate->outlineViewDidSelectRow(*this, row);
     if (m_selectedRows.size() > 1) return;
 
@@ -371,12 +375,13 @@ void TLTreeTableView::mouseMoveEvent(QMouseEvent* event)
 
 void TLTreeTableView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_pendingRow >= 0 && m_pendingRow < m_numberOfRows) {
-        m_selectedRows = {m_pendingRow};
-        m_anchorRow = m_pendingRow;
+    const qint64 row = std::exchange(m_pendingRow, -1);
+    if (row >= 0 && row < m_numberOfRows) {
+        m_selectedRows = {row};
+        m_anchorRow = row;
         viewport()->update();
+        if (m_outlineViewDelegate) m_outlineViewDelegate->outlineViewDidSelectRow(*this, row);
     }
-    m_pendingRow = -1;
     event->accept();
 }
 

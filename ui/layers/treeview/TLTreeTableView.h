@@ -133,7 +133,8 @@ private:
     QMultiHash<QString, QPointer<QWidget>> m_pool;
     tltree::IndexSet m_selectedRows;
     qint64 m_anchorRow = -1;
-    // A plain press inside a multiple selection: the row it selects alone on a release without a drag.
+    // A plain press inside a multiple selection: the row it selects alone, and reports, on a release
+    // without a drag.
     qint64 m_pendingRow = -1;
     QPoint m_pressPoint;
     quint64 m_lastPressTimestamp = 0;

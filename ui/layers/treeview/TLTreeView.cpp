@@ -4,13 +4,14 @@
 #include "ui/layers/treeview/TLTreeTableView.h"
 #include "ui/layers/treeview/TLTreeViewDataSource.h"
 #include "ui/layers/treeview/TLTreeViewDelegate.h"
+#include "ui/layers/treeview/TLTreeViewDragging.h"
 
 #include <QMimeData>
 #include <QVBoxLayout>
 
 using namespace tltree;
 
-TLTreeView::TLTreeView(QWidget* parent) : QWidget(parent)
+TLTreeView::TLTreeView(QWidget* parent) : QWidget(parent), m_dragging(std::make_unique<TLTreeViewDragging>(*this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -40,6 +41,7 @@ void TLTreeView::initWithTableViewWithMenu(TLTreeTableView* tableView, QMenu* me
         tableView->setTableViewDelegate(this);
         tableView->setTableViewContextMenuDelegate(this);
         tableView->setOutlineViewDelegate(this);
+        m_dragging->attach();
     }
     m_selectedItems.clear();
 }

@@ -21,6 +21,7 @@ class QMimeData;
 class TLTreeTableView;
 class TLTreeViewDataSource;
 class TLTreeViewDelegate;
+class TLTreeViewDragging;
 
 class TLTreeView : public QWidget,
                    public TLTreeTableViewDelegate,
@@ -88,6 +89,7 @@ public:
     TLTreeItemPtr itemForCell(const QWidget* cell) const;
 
     // Dragging rows within the list (the in-window drag calls these).
+    TLTreeViewDragging* dragging() const { return m_dragging.get(); }
     std::unique_ptr<QMimeData> outlineViewPasteboardWriterForItem(const TLTreeItemPtr& item);
     void outlineViewDraggingSessionWillBeginAtPointForItems(const TLTreeDragging& session, const QPointF& point, const QList<TLTreeItemPtr>& items);
     void outlineViewDraggingSessionEndedAtPointOperation(const TLTreeDragging& session, const QPointF& point, Qt::DropAction operation);
@@ -108,6 +110,9 @@ public:
     TLTreeItemPtr treeNodeCollectionControllerChildOfItem(TLTreeNodeCollectionManager& manager, qint64 index, const TLTreeItemPtr& item) override;
 
 private:
+    friend class TLTreeViewDragging;
+    // A drag that found nothing to carry after asking for payloads.
+    void draggingAbandoned() { m_isDraggingBegin = false; }
     void detachTableView();
     // The node of an item that has a row; nothing for one that is unknown or inside a collapsed item.
     std::shared_ptr<TLTreeNode> shownTreeNodeForItem(const TLTreeItemPtr& item);
@@ -123,4 +128,5 @@ private:
     bool m_selectedFromCode = false;
     float m_previousOffset = 0;
     bool m_reloadPosted = false;
+    std::unique_ptr<TLTreeViewDragging> m_dragging;
 };
