@@ -3,6 +3,9 @@
 #include "tests/app/canvas/CanvasDisplayFixture.h"
 
 #include "app/canvas/TLMousePointerView.h"
+#include "app/canvas/TLRoundMarker.h"
+#include "app/canvas/TLScroller.h"
+#include "app/canvas/TLStatusBarView.h"
 #include "app/canvas/TLRulerView.h"
 #include "app/canvas/TLScrollerView.h"
 #include "engine/features/TavGuidelines.h"
@@ -116,6 +119,52 @@ TEST_F(ScrollerTest, KnobJumpsToThePointerAndADragOutsideStillCounts)
     scroller.mouseMoved(scroller.mapToGlobal(QPointF(7, 300)));
     EXPECT_EQ(delegate->entered, 1);
     EXPECT_EQ(scroller.alphaValue(), 1);
+}
+
+// --- Plain chrome views ---------------------------------------------------------------------------
+
+Rgb shownPixel(QWidget& widget, int x, int y) { return pixelAt(widget.grab().toImage(), x, y); }
+
+TEST(CanvasChromeViews, ThemeColoursOfTheBarMarkerAndScroller)
+{
+    TLStatusBarView bar;
+    bar.resize(100, 21);
+    EXPECT_TRUE(near(shownPixel(bar, 50, 10), {51, 51, 51}, 1));
+
+    // An orange ring 5 points wide around a white disc.
+    TLRoundMarker marker;
+    marker.resize(30, 30);
+    EXPECT_TRUE(near(shownPixel(marker, 15, 15), {255, 255, 255}, 1));
+    EXPECT_TRUE(near(shownPixel(marker, 2, 15), {230, 115, 0}, 1));
+
+    // A dark grey knob inset from the sides of a darker track.
+    TLScroller scroller(Qt::Vertical);
+    scroller.setRange(0, 100);
+    scroller.setPageStep(100);
+    scroller.resize(15, 200);
+    scroller.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroller));
+    EXPECT_TRUE(near(shownPixel(scroller, 1, 100), {51, 51, 51}, 1));
+    EXPECT_TRUE(near(shownPixel(scroller, 7, 50), {89, 89, 89}, 1));
+    EXPECT_TRUE(near(shownPixel(scroller, 7, 150), {51, 51, 51}, 1));
+}
+
+TEST(CanvasChromeViews, PointerMarkerDrawsWhereThePointerIs)
+{
+    QWidget dock;
+    dock.resize(400, 300);
+    auto* marker = new TLMousePointerView(&dock);
+    marker->setGeometry(18, 0, 382, 18);
+    marker->updatePointerPosition({100, 5});
+    EXPECT_EQ(marker->lineOffset(), 82);
+    for (int redraw = 0; redraw < 2; ++redraw) {
+        const QImage shot = marker->grab().toImage();
+        EXPECT_TRUE(near(pixelAt(shot, 82, 9), {204, 204, 204}, 1)) << redraw;
+        EXPECT_EQ(QColor(shot.pixel(90, 9)).alpha() == 255 ? pixelAt(shot, 90, 9).r : 0, 0) << redraw;
+        marker->updatePointerPosition({100, 5});
+    }
+    marker->setPointerOrientation(TLMousePointerView::kHorizontalLine);
+    EXPECT_EQ(marker->lineOffset(), 5);
 }
 
 // --- Rulers ---------------------------------------------------------------------------------------
@@ -327,6 +376,31 @@ TEST_F(CanvasChromeTest, HiddenRulersTakeTheMarkersAndGiveTheCanvasTheEdges)
     EXPECT_FALSE(controller->topMousePointer()->isVisible());
     EXPECT_FALSE(controller->leftMousePointer()->isVisible());
     EXPECT_FALSE(controller->unitView()->isVisible());
+}
+
+TEST_F(CanvasChromeTest, MarksStandOnTheEdgeNextToThePicture)
+{
+    touch->scaleTo(1);
+    touch->navigation().offsetTo({0, 0});
+    TLRulerView& top = *controller->topRuler();
+    const int origin = int(std::floor(top.pictureOrigin()));
+    ASSERT_GT(origin, 20);
+    ASSERT_LT(origin, top.width() - 20);
+    const QImage shot = top.grab().toImage();
+    const Rgb mark{128, 128, 128};
+    const Rgb ground{51, 51, 51};
+    // The labelled mark at the picture's origin crosses the ruler; a plain one 10 pixels on rises
+    // 5 points from the lower edge.
+    EXPECT_TRUE(near(pixelAt(shot, origin, 1), mark, 1));
+    EXPECT_TRUE(near(pixelAt(shot, origin, 16), mark, 1));
+    EXPECT_TRUE(near(pixelAt(shot, origin + 10, 15), mark, 1));
+    EXPECT_TRUE(near(pixelAt(shot, origin + 10, 5), ground, 1));
+    // The left ruler's plain marks stand on its right edge.
+    TLRulerView& left = *controller->leftRuler();
+    const int leftOrigin = int(std::floor(left.pictureOrigin()));
+    const QImage leftShot = left.grab().toImage();
+    EXPECT_TRUE(near(pixelAt(leftShot, 15, leftOrigin + 10), mark, 1));
+    EXPECT_TRUE(near(pixelAt(leftShot, 5, leftOrigin + 10), ground, 1));
 }
 
 TEST_F(CanvasChromeTest, ScrollersFollowTheVisibleCentreAndMoveThePicture)
