@@ -74,8 +74,8 @@ TavCanvasToolDriver::Tool activeCanvasTool()
 // Halves away from zero.
 long roundedHalfAway(double value) { return std::lround(value); }
 
-// Hands the canvas view's pointer and pen moves (hovers and drags) to the pointer markers; leaving
-// the canvas hides them.
+// Hands the canvas view's pointer and pen moves (hovers and drags) to the dock; leaving the canvas
+// hides the pointer markers.
 class PointerMarkerFeed : public QObject {
 public:
     PointerMarkerFeed(QObject* parent, std::function<void(const QPointF&)> moved, std::function<void()> left)
@@ -145,7 +145,7 @@ void TLCanvas2Controller::loadView()
     canvasView->installEventFilter(new PointerMarkerFeed(
         canvasView,
         [weakSelf](const QPointF& globalPosition) {
-            if (const auto self = weakSelf.lock()) self->updateMousePointers(globalPosition);
+            if (const auto self = weakSelf.lock()) self->pointerMovedOverCanvas(globalPosition);
         },
         [weakSelf] {
             if (const auto self = weakSelf.lock()) {
@@ -282,6 +282,15 @@ void TLCanvas2Controller::updateMousePointers(const QPointF& globalPosition)
     // Kept off the unit square in the rulers' corner.
     m_topMousePointer->updatePointerPosition({std::max(p.x(), double(m_topRuler->x())), p.y()});
     m_leftMousePointer->updatePointerPosition({p.x(), std::max(p.y(), double(m_leftRuler->y()))});
+}
+
+void TLCanvas2Controller::pointerMovedOverCanvas(const QPointF& globalPosition)
+{
+    updateMousePointers(globalPosition);
+    const TLCanvasTouchController* touch = touchController();
+    if (!touch || touch->navigation().documentFullyVisible()) return;
+    m_verticalScroller->mouseMoved(globalPosition);
+    m_horizontalScroller->mouseMoved(globalPosition);
 }
 
 // --- Overlay scrollers --------------------------------------------------------------------------

@@ -105,7 +105,6 @@ void TLRulersView::mouseDragged(const QPointF& position)
         guides->startAdding();
         const double location = topRuler() ? event->location().y : event->location().x;
         m_addedGuideline = guides->addGuidelineAtLocationWithDirectionInEmptySpace(location, topRuler() ? kHorizontalGuide : kVerticalGuide, false);
-        m_startScreenLocation = event->screenLocation();
     }
     updateInfoWithTavEvent(*event);
 }

@@ -9,9 +9,6 @@
 // A ruler may carry a context menu (the unit menu, made by the controls library above the
 // canvas). Main thread only.
 
-#include "platform/TavGeometry.h"
-#include "platform/TavInputEvent.h"
-
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
@@ -68,5 +65,4 @@ private:
     Side m_side;
     QPointer<QMenu> m_menu;
     std::shared_ptr<TavGuideline> m_addedGuideline;
-    TavPoint m_startScreenLocation;
 };

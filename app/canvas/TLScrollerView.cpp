@@ -47,12 +47,6 @@ QRectF TLScrollerView::rectFroKnob() const
     return {};
 }
 
-QPointF TLScrollerView::knobPostion() const
-{
-    if (m_scrollerOrientation == kHorizontal) return {(width() - kKnobLength) * m_floatValue, 0};
-    return {0, (height() - kKnobLength) * m_floatValue};
-}
-
 bool TLScrollerView::mouseEntered(const QPointF& globalPosition) const
 {
     return m_isDragging || rect().contains(mapFromGlobal(globalPosition).toPoint());
@@ -61,17 +55,23 @@ bool TLScrollerView::mouseEntered(const QPointF& globalPosition) const
 void TLScrollerView::mouseMoved(const QPointF& globalPosition)
 {
     if (!rect().contains(mapFromGlobal(globalPosition).toPoint())) return;
-    if (m_animation) m_animation->stop();
-    m_alphaTarget = 1;
+    setAlphaTarget(1);
     m_opacity->setOpacity(1);
     if (const auto delegate = m_delegate.lock()) delegate->mouseDidEnteredScroller();
     resetCursor();
 }
 
-void TLScrollerView::animateAlphaTo(double alpha, float duration)
+void TLScrollerView::setAlphaTarget(double alpha)
 {
     if (m_animation) m_animation->stop();
     m_alphaTarget = alpha;
+    // A faded scroller leaves the canvas's edge to the canvas; the dock shows it again on a hover.
+    setAttribute(Qt::WA_TransparentForMouseEvents, alpha == 0);
+}
+
+void TLScrollerView::animateAlphaTo(double alpha, float duration)
+{
+    setAlphaTarget(alpha);
     auto* animation = new QPropertyAnimation(m_opacity, "opacity", this);
     animation->setDuration(int(duration * 1000));
     animation->setEndValue(alpha);
@@ -115,7 +115,10 @@ void TLScrollerView::mousePressEvent(QMouseEvent* event) { trackKnob(event->posi
 
 void TLScrollerView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!(event->buttons() & Qt::LeftButton)) return;
+    if (!(event->buttons() & Qt::LeftButton)) {
+        mouseMoved(event->globalPosition());
+        return;
+    }
     m_isDragging = true;
     trackKnob(event->position());
 }

@@ -7,7 +7,8 @@
 //
 // The stored value runs from the left (horizontal) or from the bottom (vertical); a vertical
 // scroller is set with a value taken from the top. Fading is an animation of an opacity effect;
-// the fade-out waits on the application clock. Main thread only.
+// the fade-out waits on the application clock. A faded scroller lets the pointer through to the
+// canvas below it. Main thread only.
 
 #include <QPointer>
 #include <QWidget>
@@ -54,8 +55,6 @@ public:
     // The knob in the view's own coordinates (top-left origin): a value of 1 puts a vertical
     // knob at the top. Empty for an unknown orientation.
     QRectF rectFroKnob() const;
-    // The knob's origin along its track, measured as the stored value is.
-    QPointF knobPostion() const;
 
     // Hit test of the application's pointer handling: YES while the global point lies inside the
     // scroller or a knob drag goes on.
@@ -80,6 +79,7 @@ private:
     void drawKnob(QPainter& painter) const;
     // The knob jumps to the pointer (no grabbing offset).
     void trackKnob(const QPointF& position);
+    void setAlphaTarget(double alpha);
     void animateAlphaTo(double alpha, float duration);
 
     bool m_isDragging = false;

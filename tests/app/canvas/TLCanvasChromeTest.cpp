@@ -112,13 +112,16 @@ TEST_F(ScrollerTest, KnobJumpsToThePointerAndADragOutsideStillCounts)
     EXPECT_FALSE(scroller.mouseEntered(scroller.mapToGlobal(QPointF(40, 600))));
     EXPECT_EQ(delegate->moved, 2);
 
+    // Faded, the scroller lets the pointer through to the canvas until a hover over it.
     clock->advance(3);
     ASSERT_EQ(scroller.alphaValue(), 0);
+    EXPECT_TRUE(scroller.testAttribute(Qt::WA_TransparentForMouseEvents));
     scroller.mouseMoved(scroller.mapToGlobal(QPointF(40, 600)));
     EXPECT_EQ(delegate->entered, 0);
     scroller.mouseMoved(scroller.mapToGlobal(QPointF(7, 300)));
     EXPECT_EQ(delegate->entered, 1);
     EXPECT_EQ(scroller.alphaValue(), 1);
+    EXPECT_FALSE(scroller.testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
 // --- Plain chrome views ---------------------------------------------------------------------------
@@ -416,6 +419,14 @@ TEST_F(CanvasChromeTest, ScrollersFollowTheVisibleCentreAndMoveThePicture)
     // Stored from the bottom: a centre three quarters down reads 0.25.
     EXPECT_NEAR(controller->verticalScroller()->floatValue(), 0.25, 0.01);
     EXPECT_EQ(controller->verticalScroller()->alphaValue(), 1);
+
+    // Faded again; a pointer over the right edge of the canvas brings both back.
+    clock->advance(3);
+    ASSERT_EQ(controller->verticalScroller()->alphaValue(), 0);
+    TLScrollerView& vertical = *controller->verticalScroller();
+    controller->pointerMovedOverCanvas(vertical.mapToGlobal(QPointF(7, 100)));
+    EXPECT_EQ(vertical.alphaValue(), 1);
+    EXPECT_EQ(controller->horizontalScroller()->alphaValue(), 1);
 
     controller->horizontalScroller()->setFloatValue(0.5f);
     controller->verticalScroller()->setFloatValue(0.5f);
