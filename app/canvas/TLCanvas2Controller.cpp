@@ -238,8 +238,11 @@ void TLCanvas2Controller::initRulers()
     m_topRuler->setRulerOrientation(TLRulerView::kHorizontal);
     m_leftRuler->setRulerOrientation(TLRulerView::kVertical);
     const auto properties = TLSettings::sharedInstance().properties();
-    if (const auto units = properties ? properties->propertyForKey(QStringLiteral("units")) : nullptr)
+    if (const auto units = properties ? properties->propertyForKey(QStringLiteral("units")) : nullptr) {
+        // The rulers' menus list the units of the option list.
+        if (!units->dataObj()) units->setDataObj(TavPresetManager::sharedInstance().unitsContainer());
         units->setDefaultValue(float(TLSettings::integerForKey(TLSettingRulerUnitKey)));
+    }
     if (m_labels)
         for (TLRulerView* ruler : {m_topRuler.data(), m_leftRuler.data()}) ruler->setMenu(m_labels->makeUnitMenuForRuler(ruler));
     updateRulersVisible(TLSettings::boolForKey(TLSettingRulersVisibleKey));

@@ -86,6 +86,15 @@ TEST_F(CanvasDockControlsTest, RulersCarryTheUnitMenu)
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->boundProperty(), TLSettings::sharedInstance().properties()->propertyForKey(QStringLiteral("units")));
     EXPECT_TRUE(dynamic_cast<TLMenu*>(controller->leftRuler()->menu()));
+    // Choosing centimetres changes both rulers and the stored unit.
+    QAction* centimetres = menu->itemWithTag(TLRulerView::kCentimetres);
+    ASSERT_TRUE(centimetres);
+    EXPECT_EQ(centimetres->text(), QStringLiteral("cm"));
+    centimetres->trigger();
+    EXPECT_EQ(controller->topRuler()->unit(), TLRulerView::kCentimetres);
+    EXPECT_EQ(controller->leftRuler()->unit(), TLRulerView::kCentimetres);
+    EXPECT_EQ(TLSettings::integerForKey(TLSettingRulerUnitKey), TLRulerView::kCentimetres);
+    menu->itemWithTag(TLRulerView::kPixels)->trigger();
 }
 
 }  // namespace
