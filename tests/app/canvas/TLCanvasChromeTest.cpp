@@ -446,16 +446,45 @@ TEST_F(CanvasChromeTest, APictureWithoutWidthGivesFiniteScrollerValues)
     EXPECT_TRUE(std::isfinite(controller->verticalScroller()->floatValue()));
 }
 
-// A paint tool whose brush circle is a fixed picture.
+// A paint tool whose brush circle is a fixed picture and whose hint is given.
 class PreviewDriver : public TavToolCanvasDriver {
 public:
+    QString descriptionAttributedString(const Tool&) const override { return hint; }
     bool needsBrush(const Tool&) const override { return brush; }
     TavBitmapImage circleCursorImage(const Tool&) const override { return TavBitmapImage(QImage(circle, QImage::Format_RGBA8888)); }
     void prepare(const Tool&) override { ++prepared; }
     bool brush = true;
     QSize circle{60, 60};
     int prepared = 0;
+    QString hint;
 };
+
+TEST_F(CanvasChromeTest, InfoLabelShowsTheToolsHintUntilANoticeReplacesIt)
+{
+    const auto driver = std::make_shared<PreviewDriver>();
+    driver->hint = QStringLiteral("<b>[</b> to decrease brush size.");
+    TavCanvasToolDriver::install(driver);
+    const auto tools = TavPresetManager::sharedInstance().toolsContainer();
+    const auto tool = TavPresetItem::create<TavNullTool>();
+    tools->setTools({tool});
+    tools->setActiveTool(tool);
+    TavNotificationCenter::defaultCenter()->postNotificationName(TLCanvas2Controller::TavActiveToolDidChange);
+    QLabel& info = *controller->infoLabel();
+    EXPECT_TRUE(info.isVisible());
+    EXPECT_EQ(info.text(), driver->hint);
+    EXPECT_EQ(info.textFormat(), Qt::RichText);
+
+    controller->setInfoText(QStringLiteral("<b>Undo Paint</b>"));
+    EXPECT_EQ(info.textFormat(), Qt::PlainText);
+    controller->updateToolDescription();
+    EXPECT_EQ(info.text(), driver->hint);
+
+    tools->setActiveTool(nullptr);
+    controller->updateToolDescription();
+    EXPECT_FALSE(info.isVisible());
+    tools->setTools({});
+    TavCanvasToolDriver::install(nullptr);
+}
 
 TEST_F(CanvasChromeTest, BrushPreviewNearTheTopOrCentredWhenTall)
 {
