@@ -55,13 +55,14 @@ TLCanvasDockControls::TLCanvasDockControls(QWidget* bar)
     m_zoomLabel->setLabelDelegate(this);
     // The label builds its drag table at the press, before it tells its delegate: the areas are
     // set first, so that the table and the drag's starting place follow this canvas.
-    new BeforePress(m_zoomLabel, [this] { initZoomLabel(); });
+    m_pressWatcher = new BeforePress(m_zoomLabel, [this] { initZoomLabel(); });
 }
 
 TLCanvasDockControls::~TLCanvasDockControls()
 {
     // The bar may outlive the dock's controller.
     if (m_zoomLabel) m_zoomLabel->setLabelDelegate(nullptr);
+    delete m_pressWatcher.data();
 }
 
 QMenu* TLCanvasDockControls::makeUnitMenuForRuler(QWidget* ruler)

@@ -35,4 +35,6 @@ public:
 private:
     QPointer<TLSimpleDragLabel> m_zoomLabel;
     QPointer<TLLabel> m_sizeLabel;
+    // Sets the areas before each press; goes with this object.
+    QPointer<QObject> m_pressWatcher;
 };

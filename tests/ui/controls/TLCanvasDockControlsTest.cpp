@@ -80,6 +80,18 @@ TEST_F(CanvasDockControlsTest, DraggingTheZoomLabelMovesAlongThreeSpans)
     mouse(QEvent::MouseButtonRelease, -6000);
 }
 
+TEST(CanvasDockControlsAlone, ABarOutlivingItsControlsIgnoresPresses)
+{
+    QWidget bar;
+    auto controls = std::make_unique<TLCanvasDockControls>(&bar);
+    QPointer<TLSimpleDragLabel> label = controls->dragLabel();
+    controls.reset();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->labelDelegate(), nullptr);
+    QTest::mousePress(label, Qt::LeftButton, {}, {5, 5});
+    QTest::mouseRelease(label, Qt::LeftButton, {}, {5, 5});
+}
+
 TEST_F(CanvasDockControlsTest, RulersCarryTheUnitMenu)
 {
     auto* menu = dynamic_cast<TLMenu*>(controller->topRuler()->menu());
