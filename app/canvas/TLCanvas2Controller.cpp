@@ -189,6 +189,7 @@ void TLCanvas2Controller::setInfoText(const QString& text)
 
 void TLCanvas2Controller::updateToolDescription()
 {
+    if (!m_infoLabel) return;
     const auto tool = activeCanvasTool();
     const TavCanvasToolDriver* driver = TavCanvasToolDriver::shared();
     const QString description = tool && driver ? driver->descriptionAttributedString(tool) : QString();
@@ -229,6 +230,11 @@ void TLCanvas2Controller::updateZoomAndSizeLabel()
     m_labels->setZoomText(zoomTextForZoomAngle(canvas->canvasZoom(), canvas->canvasAngle()));
     m_labels->setSizeText(sizeTextForWidthHeightResolution(current->size().width, current->size().height,
                                                            int(current->properties()->integerForKey(QStringLiteral("resolution")))));
+}
+
+void TLCanvas2Controller::imageParametersChanged(const TavNotification&)
+{
+    if (m_dockView) updateZoomAndSizeLabel();
 }
 
 // --- Rulers and pointer markers -----------------------------------------------------------------
@@ -348,6 +354,7 @@ void TLCanvas2Controller::mouseDidEnteredScroller()
 
 void TLCanvas2Controller::showBrushPreviewAtX(double x)
 {
+    if (!m_dockView) return;
     delete m_brushPreviewImageView.data();
     m_brushPreviewX = x;
     auto* preview = new QLabel(m_dockView);
@@ -696,9 +703,12 @@ void TLCanvas2Controller::finalizeTiles()
 
 void TLCanvas2Controller::canvasTransformChanged(const TavNotification&)
 {
-    updateZoomAndSizeLabel();
-    updateScrollValueFromLocation();
-    updateRulers();
+    // The chrome follows the view while the dock's view lives (a closed window takes it along).
+    if (m_dockView) {
+        updateZoomAndSizeLabel();
+        updateScrollValueFromLocation();
+        updateRulers();
+    }
     const auto current = image();
     if (!current || !m_enabled) return;
     current->setMipmapLevel(mipmapLevelForCurrentZoom());

@@ -79,7 +79,8 @@ public:
 
     TLCanvasView* canvasView() const { return m_canvasView; }
     TLGLDisplayView* glDisplayView() const { return m_glDisplayView; }
-    // The one-line info bar over the picture's lower edge, hidden while it has no text.
+    // The info label of the status bar: the active tool's hint, or a notice in its place; hidden
+    // while it has no text.
     QLabel* infoLabel() const { return m_infoLabel; }
     void setInfoText(const QString& text);
     // The bar shows the active tool's hint again.
@@ -209,7 +210,7 @@ private:
     void initRulers();
     void initPointers();
     void initScrollers();
-    void imageParametersChanged(const TavNotification&) { updateZoomAndSizeLabel(); }
+    void imageParametersChanged(const TavNotification&);
     // The touch controller of the active canvas; null for another kind.
     static TLCanvasTouchController* touchController();
     void initDisplayLink(bool tickSource);

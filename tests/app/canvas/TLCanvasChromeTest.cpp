@@ -524,3 +524,18 @@ TEST_F(CanvasChromeTest, BrushPreviewNearTheTopOrCentredWhenTall)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CanvasChromeTest, AControllerWhoseDockViewWentKeepsItsHandsOff)
+{
+    delete controller->view();
+    const auto center = TavNotificationCenter::defaultCenter();
+    center->postNotificationName(TavCanvas::TavCanvasTransformDidChange);
+    center->postNotificationName(TLCanvas2Controller::TavImageParametersDidChange);
+    center->postNotificationName(TLCanvas2Controller::TavActiveToolDidChange);
+    controller->showBrushPreviewAtX(10);
+    EXPECT_FALSE(controller->brushPreviewImageView());
+}
+
+}  // namespace
