@@ -406,6 +406,20 @@ TEST_F(CanvasChromeTest, MarksStandOnTheEdgeNextToThePicture)
     EXPECT_TRUE(near(pixelAt(leftShot, 5, leftOrigin + 10), ground, 1));
 }
 
+TEST_F(CanvasChromeTest, ARotatedCanvasKeepsEvenMarksAtItsLargestAxisScale)
+{
+    touch->scaleTo(1);
+    touch->navigation().rotateTo(float(M_PI / 6));
+    TLRulerView& top = *controller->topRuler();
+    top.computeMarkValues();
+    // The larger of cos 30 and sin 30 at 100 %.
+    EXPECT_NEAR(top.unitDistance(), std::cos(M_PI / 6), 1e-3);
+    const auto marks = top.marksInRange(0, 300, 0);
+    ASSERT_GE(marks.size(), 3);
+    const double step = marks[1].position - marks[0].position;
+    for (qsizetype i = 1; i < marks.size(); ++i) EXPECT_NEAR(marks[i].position - marks[i - 1].position, step, 1) << i;
+}
+
 TEST_F(CanvasChromeTest, ScrollersFollowTheVisibleCentreAndMoveThePicture)
 {
     // The whole picture in view: the scrollers fade out.
