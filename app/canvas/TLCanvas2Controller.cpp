@@ -1,6 +1,13 @@
 #include "app/canvas/TLCanvas2Controller.h"
 
+#include "app/canvas/TLCanvasDockLabels.h"
+#include "app/canvas/TLCanvasDockView.h"
+#include "app/canvas/TLCanvasTouchController.h"
 #include "app/canvas/TLCanvasView.h"
+#include "app/canvas/TLMousePointerView.h"
+#include "app/canvas/TLRulerView.h"
+#include "app/canvas/TLStatusBarView.h"
+#include "app/canvas/TavCanvasToolDriver.h"
 #include "app/canvas/TavCanvas.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavGPUContext.h"
@@ -13,25 +20,36 @@
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavPresetTool.h"
 #include "engine/presets/TavToolsPresetContainer.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/properties/TavProperty.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavTiledBuffer.h"
+#include "platform/TLSettings.h"
 #include "platform/TavClock.h"
 #include "platform/TavNotificationCenter.h"
 #include "util/TavPerspectiveTransform.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
 
 constexpr int kCoarsestLevel = 4;
 constexpr int kInfoLabelMargin = 4;
+constexpr int kStatusBarMargin = 6;
+// A dimension of 0 divides as this.
+constexpr double kLeastDimension = 0.0001;
 constexpr double kDefaultRefreshRate = 60;
 constexpr double kMarchingAntsInterval = 0.1;
 
@@ -46,6 +64,36 @@ bool dictionaryFlag(const TavNotification* notification, const char* key)
 {
     return notification && notification->objectDictionary().value(QLatin1String(key)).toBool();
 }
+
+TavCanvasToolDriver::Tool activeCanvasTool()
+{
+    const auto tools = TavPresetManager::sharedInstance().toolsContainer();
+    return tools ? tools->activeTool() : nullptr;
+}
+
+// Halves away from zero.
+long roundedHalfAway(double value) { return std::lround(value); }
+
+// Hands the canvas view's pointer and pen moves (hovers and drags) to the dock; leaving the canvas
+// hides the pointer markers.
+class PointerMarkerFeed : public QObject {
+public:
+    PointerMarkerFeed(QObject* parent, std::function<void(const QPointF&)> moved, std::function<void()> left)
+        : QObject(parent), m_moved(std::move(moved)), m_left(std::move(left))
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::TabletMove)
+            m_moved(static_cast<QSinglePointEvent*>(event)->globalPosition());
+        else if (event->type() == QEvent::Leave) m_left();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(const QPointF&)> m_moved;
+    std::function<void()> m_left;
+};
 
 }  // namespace
 
@@ -69,39 +117,278 @@ TLCanvas2Controller::~TLCanvas2Controller() { cleanup(); }
 
 void TLCanvas2Controller::loadView()
 {
-    // The dock: the canvas view taking all input, the display view filling it.
+    // The canvas view takes all input; the display view fills it.
     auto* canvasView = new TLCanvasView;
     auto* displayView = new TLGLDisplayView(canvasView);
     auto* layout = new QGridLayout(canvasView);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(displayView, 0, 0);
-    // The info bar lies over the picture's lower edge; the picture keeps the whole view.
-    auto* infoLabel = new QLabel(canvasView);
-    infoLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    infoLabel->setMargin(kInfoLabelMargin);
-    infoLabel->setStyleSheet(QStringLiteral("color: white; background: rgba(0, 0, 0, 128);"));
-    infoLabel->hide();
-    layout->addWidget(infoLabel, 0, 0, Qt::AlignLeft | Qt::AlignBottom);
-    m_infoLabel = infoLabel;
     canvasView->setDisplayView(displayView);
     canvasView->setFocusPolicy(Qt::StrongFocus);
     m_canvasView = canvasView;
     m_glDisplayView = displayView;
-    setView(canvasView);
+
+    auto* dockView = new TLCanvasDockView;
+    m_dockView = dockView;
+    m_topRuler = new TLRulerView(TLRulersView::Side::Top);
+    m_leftRuler = new TLRulerView(TLRulersView::Side::Left);
+    m_topMousePointer = new TLMousePointerView;
+    m_leftMousePointer = new TLMousePointerView;
+    m_unitView = new TLStatusBarView;
+    m_verticalScroller = new TLScrollerView;
+    m_horizontalScroller = new TLScrollerView;
+    dockView->setParts({canvasView, m_topRuler, m_leftRuler, m_topMousePointer, m_leftMousePointer, m_unitView, m_verticalScroller,
+                        m_horizontalScroller, makeStatusBar()});
+    setView(dockView);
+
+    const std::weak_ptr<TLCanvas2Controller> weakSelf = weak_from_this();
+    canvasView->installEventFilter(new PointerMarkerFeed(
+        canvasView,
+        [weakSelf](const QPointF& globalPosition) {
+            if (const auto self = weakSelf.lock()) self->pointerMovedOverCanvas(globalPosition);
+        },
+        [weakSelf] {
+            if (const auto self = weakSelf.lock()) {
+                self->m_topMousePointer->hide();
+                self->m_leftMousePointer->hide();
+            }
+        }));
+    initRulers();
+    initPointers();
+    initScrollers();
+    updateToolDescription();
+}
+
+QWidget* TLCanvas2Controller::makeStatusBar()
+{
+    auto* bar = new TLStatusBarView;
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(kStatusBarMargin, 0, kStatusBarMargin, 0);
+    m_labels = TLCanvasDockLabels::makeInBar(bar);
+    if (m_labels) {
+        layout->addWidget(m_labels->zoomLabel());
+        layout->addWidget(m_labels->sizeLabel());
+    }
+    auto* infoLabel = new QLabel(bar);
+    infoLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    infoLabel->setMargin(kInfoLabelMargin);
+    infoLabel->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 80%);"));
+    infoLabel->hide();
+    layout->addWidget(infoLabel, 1);
+    m_infoLabel = infoLabel;
+    return bar;
 }
 
 void TLCanvas2Controller::setInfoText(const QString& text)
 {
     if (!m_infoLabel) return;
+    m_infoLabel->setTextFormat(Qt::PlainText);
     m_infoLabel->setText(text);
     m_infoLabel->setVisible(!text.isEmpty());
 }
 
 void TLCanvas2Controller::updateToolDescription()
 {
-    const auto tools = TavPresetManager::sharedInstance().toolsContainer();
-    const auto tool = tools ? tools->activeTool() : nullptr;
-    setInfoText(tool ? tool->name() : QString());
+    if (!m_infoLabel) return;
+    const auto tool = activeCanvasTool();
+    const TavCanvasToolDriver* driver = TavCanvasToolDriver::shared();
+    const QString description = tool && driver ? driver->descriptionAttributedString(tool) : QString();
+    if (description.isEmpty()) {
+        setInfoText(QString());
+    } else {
+        m_infoLabel->setTextFormat(Qt::RichText);
+        m_infoLabel->setText(description);
+        m_infoLabel->show();
+    }
+    m_infoLabel->repaint();
+}
+
+// --- Zoom and size labels -----------------------------------------------------------------------
+
+QString TLCanvas2Controller::zoomTextForZoomAngle(float zoom, float angle)
+{
+    // In single precision, as the zoom is kept: 1.005 reads 101 %.
+    QString text = QString::asprintf("%ld%%", roundedHalfAway(zoom * 100.0f));
+    // The angle read in -180...180.
+    double d = std::fmod(double(angle) + M_PI, 2 * M_PI);
+    if (d < 0) d += 2 * M_PI;
+    const long degrees = roundedHalfAway((d - M_PI) * 180 / M_PI);
+    if (degrees != 0) text += QString::asprintf("  %ld\u00B0", degrees);
+    return text;
+}
+
+QString TLCanvas2Controller::sizeTextForWidthHeightResolution(double width, double height, int resolution)
+{
+    return QString::asprintf("%.0f x %.0fpx @ %d ppi", width, height, resolution);
+}
+
+void TLCanvas2Controller::updateZoomAndSizeLabel()
+{
+    const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
+    const auto current = image();
+    if (!m_labels || !canvas || !current) return;
+    m_labels->setZoomText(zoomTextForZoomAngle(canvas->canvasZoom(), canvas->canvasAngle()));
+    m_labels->setSizeText(sizeTextForWidthHeightResolution(current->size().width, current->size().height,
+                                                           int(current->properties()->integerForKey(QStringLiteral("resolution")))));
+}
+
+void TLCanvas2Controller::imageParametersChanged(const TavNotification&)
+{
+    if (m_dockView) updateZoomAndSizeLabel();
+}
+
+// --- Rulers and pointer markers -----------------------------------------------------------------
+
+void TLCanvas2Controller::initRulers()
+{
+    m_topRuler->setRulerOrientation(TLRulerView::kHorizontal);
+    m_leftRuler->setRulerOrientation(TLRulerView::kVertical);
+    const auto properties = TLSettings::sharedInstance().properties();
+    if (const auto units = properties ? properties->propertyForKey(QStringLiteral("units")) : nullptr) {
+        // The rulers' menus list the units of the option list.
+        if (!units->dataObj()) units->setDataObj(TavPresetManager::sharedInstance().unitsContainer());
+        units->setDefaultValue(float(TLSettings::integerForKey(TLSettingRulerUnitKey)));
+    }
+    if (m_labels)
+        for (TLRulerView* ruler : {m_topRuler.data(), m_leftRuler.data()}) ruler->setMenu(m_labels->makeUnitMenuForRuler(ruler));
+    updateRulersVisible(TLSettings::boolForKey(TLSettingRulersVisibleKey));
+}
+
+void TLCanvas2Controller::initPointers()
+{
+    m_topMousePointer->setPointerOrientation(TLMousePointerView::kVerticalLine);
+    m_leftMousePointer->setPointerOrientation(TLMousePointerView::kHorizontalLine);
+}
+
+void TLCanvas2Controller::updateRulersVisible(bool visible)
+{
+    for (QWidget* part : {static_cast<QWidget*>(m_topRuler), static_cast<QWidget*>(m_leftRuler), m_unitView.data(),
+                          static_cast<QWidget*>(m_topMousePointer), static_cast<QWidget*>(m_leftMousePointer)})
+        part->setVisible(visible);
+    m_dockView->setRulerThickness(visible ? TLCanvasDockView::kRulerThickness : 0);
+    TLSettings::setBoolForKey(visible, TLSettingRulersVisibleKey);
+}
+
+bool TLCanvas2Controller::rulersHidden() const { return m_topRuler->isHidden() && m_leftRuler->isHidden(); }
+
+void TLCanvas2Controller::updateRulers()
+{
+    m_topRuler->repaint();
+    m_leftRuler->repaint();
+}
+
+void TLCanvas2Controller::updateMousePointers(const QPointF& globalPosition)
+{
+    const TLCanvasTouchController* touch = touchController();
+    if (!touch || !touch->mouseOnCanvas() || rulersHidden()) {
+        m_topMousePointer->hide();
+        m_leftMousePointer->hide();
+        return;
+    }
+    m_topMousePointer->show();
+    m_leftMousePointer->show();
+    const QPointF p = m_dockView->mapFromGlobal(globalPosition);
+    // Kept off the unit square in the rulers' corner.
+    m_topMousePointer->updatePointerPosition({std::max(p.x(), double(m_topRuler->x())), p.y()});
+    m_leftMousePointer->updatePointerPosition({p.x(), std::max(p.y(), double(m_leftRuler->y()))});
+}
+
+void TLCanvas2Controller::pointerMovedOverCanvas(const QPointF& globalPosition)
+{
+    updateMousePointers(globalPosition);
+    const TLCanvasTouchController* touch = touchController();
+    if (!touch || touch->navigation().documentFullyVisible()) return;
+    m_verticalScroller->mouseMoved(globalPosition);
+    m_horizontalScroller->mouseMoved(globalPosition);
+}
+
+// --- Overlay scrollers --------------------------------------------------------------------------
+
+TLCanvasTouchController* TLCanvas2Controller::touchController()
+{
+    const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
+    return canvas ? dynamic_cast<TLCanvasTouchController*>(canvas->canvasTouchController().get()) : nullptr;
+}
+
+void TLCanvas2Controller::initScrollers()
+{
+    m_verticalScroller->setScrollerOrientation(TLScrollerView::kVertical);
+    m_horizontalScroller->setScrollerOrientation(TLScrollerView::kHorizontal);
+    const std::weak_ptr<TLScrollerViewDelegate> delegate = std::static_pointer_cast<TLScrollerViewDelegate>(shared_from_this());
+    m_verticalScroller->setDelegate(delegate);
+    m_horizontalScroller->setDelegate(delegate);
+}
+
+void TLCanvas2Controller::updateScrollValueFromLocation()
+{
+    const TLCanvasTouchController* touch = touchController();
+    const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
+    const auto current = image();
+    if (!touch || !canvas || !current) return;
+    if (touch->navigation().documentFullyVisible()) {
+        m_verticalScroller->fadeOut();
+        m_horizontalScroller->fadeOut();
+        return;
+    }
+    const TavRect visible = touch->navigation().getVisibleCanvasFrame();
+    const TavPoint centre = canvas->convertPointToDocumentSpace({visible.midX(), visible.midY()});
+    const auto dimension = [](double length) { return length == 0 ? kLeastDimension : length; };
+    m_verticalScroller->setFloatValue(float(centre.y / dimension(current->size().height)));
+    m_horizontalScroller->setFloatValue(float(centre.x / dimension(current->size().width)));
+}
+
+void TLCanvas2Controller::locationFromScrollValue()
+{
+    // The vertical scroller reports its value from the bottom.
+    if (TLCanvasTouchController* touch = touchController())
+        touch->navigation().offsetTo({m_horizontalScroller->floatValue(), 1.0 - m_verticalScroller->floatValue()});
+}
+
+void TLCanvas2Controller::mouseDidEnteredScroller()
+{
+    m_verticalScroller->fadeIn();
+    m_horizontalScroller->fadeIn();
+}
+
+// --- Brush-size preview -------------------------------------------------------------------------
+
+void TLCanvas2Controller::showBrushPreviewAtX(double x)
+{
+    if (!m_dockView) return;
+    delete m_brushPreviewImageView.data();
+    m_brushPreviewX = x;
+    auto* preview = new QLabel(m_dockView);
+    preview->setAttribute(Qt::WA_TransparentForMouseEvents);
+    preview->show();
+    m_brushPreviewImageView = preview;
+}
+
+QRect TLCanvas2Controller::brushPreviewFrameForSizeXInHeight(const QSizeF& size, double x, double height)
+{
+    const double w = size.width();
+    const double h = size.height();
+    // Measured from the bottom: near the top, or centred when that would leave the view.
+    const double fromBottom = std::max(height - h - kBrushPreviewTopMargin, (height - h) * 0.5);
+    return QRectF(double(roundedHalfAway(x - w * 0.5)), height - fromBottom - h, w, h).toRect();
+}
+
+void TLCanvas2Controller::updateBrushPreview()
+{
+    const auto tool = activeCanvasTool();
+    TavCanvasToolDriver* driver = TavCanvasToolDriver::shared();
+    if (!tool || !driver || !(driver->needsBrush(tool) || driver->forceBrushCursor(tool)) || !m_brushPreviewImageView) return;
+    const TavBitmapImage image = driver->circleCursorImage(tool);
+    QPixmap pixmap = QPixmap::fromImage(image.bitmap());
+    pixmap.setDevicePixelRatio(image.scale());
+    m_brushPreviewImageView->setPixmap(pixmap);
+    m_brushPreviewImageView->setGeometry(brushPreviewFrameForSizeXInHeight(image.sizeInPoints(), m_brushPreviewX, m_dockView->height()));
+}
+
+void TLCanvas2Controller::hideBrushPreview()
+{
+    delete m_brushPreviewImageView.data();
+    const auto tool = activeCanvasTool();
+    if (TavCanvasToolDriver* driver = TavCanvasToolDriver::shared(); tool && driver) driver->prepare(tool);
 }
 
 void TLCanvas2Controller::initDisplayLink(bool tickSource)
@@ -129,6 +416,7 @@ void TLCanvas2Controller::observeNotifications()
     application->addObserverSelectorNameObject(self, &TLCanvas2Controller::canvasTransformChanged, TavCanvas::TavCanvasTransformDidChange);
     application->addObserverSelectorNameObject(self, &TLCanvas2Controller::activeToolDidChange, TavActiveToolDidChange);
     application->addObserverSelectorNameObject(self, &TLCanvas2Controller::selectionChanged, TavSelectionDidChange);
+    application->addObserverSelectorNameObject(self, &TLCanvas2Controller::imageParametersChanged, TavImageParametersDidChange);
     if (!m_documentCenter) return;
     auto& document = *m_documentCenter;
     document.addObserverSelectorNameObject(self, &TLCanvas2Controller::canvasTransformStartedChanging,
@@ -415,6 +703,12 @@ void TLCanvas2Controller::finalizeTiles()
 
 void TLCanvas2Controller::canvasTransformChanged(const TavNotification&)
 {
+    // The chrome follows the view while the dock's view lives (a closed window takes it along).
+    if (m_dockView) {
+        updateZoomAndSizeLabel();
+        updateScrollValueFromLocation();
+        updateRulers();
+    }
     const auto current = image();
     if (!current || !m_enabled) return;
     current->setMipmapLevel(mipmapLevelForCurrentZoom());
@@ -515,9 +809,14 @@ void TLCanvas2Controller::activeToolDidChange(const TavNotification&)
 {
     // A stroke still waiting for its display is committed before another tool takes over.
     commitStroke();
+    updateToolDescription();
 }
 
-void TLCanvas2Controller::selectionChanged(const TavNotification&) { fullRefresh(); }
+void TLCanvas2Controller::selectionChanged(const TavNotification&)
+{
+    fullRefresh();
+    updateToolDescription();
+}
 
 // --- Marching ants ------------------------------------------------------------------------------
 

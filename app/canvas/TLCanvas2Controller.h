@@ -13,9 +13,18 @@
 // whose stroke asked for it: it runs by the end of the tick even when nothing could be shown, and
 // earlier when the image is about to let that drawable go (detach, delete, another active layer,
 // save, close) or the tool changes; it never lands in another drawable. Main thread only.
+//
+// Around the display view the dock carries the canvas's chrome: the status bar with the zoom,
+// size and info labels, the top and left rulers with their pointer markers, the two overlay
+// scrollers and, while a tool's size is dragged in the options bar, the brush-size preview.
 
+#include "app/canvas/TLCanvasDockLabels.h"
+#include "app/canvas/TLCanvasDockView.h"
 #include "app/canvas/TLDockController.h"
 #include "app/canvas/TLGLDisplayView.h"
+#include "app/canvas/TLMousePointerView.h"
+#include "app/canvas/TLRulerView.h"
+#include "app/canvas/TLScrollerView.h"
 #include "engine/image/TavImage3.h"
 
 #include <QLabel>
@@ -24,6 +33,7 @@
 #include <functional>
 #include <memory>
 
+class TLCanvasTouchController;
 class TLCanvasView;
 class TavNotification;
 class TavNotificationCenter;
@@ -46,6 +56,7 @@ public:
 class TLCanvas2Controller : public TLDockController,
                             public TavImageColorProfileChangeDelegate,
                             public TavImagePendingStrokeDelegate,
+                            public TLScrollerViewDelegate,
                             public std::enable_shared_from_this<TLCanvas2Controller> {
 public:
     enum Refresh : int { kNoRefresh = 0, kDirtyRefresh = 1, kFullRefresh = 2 };
@@ -55,6 +66,8 @@ public:
     static inline const QString TavLayerDidModify = QStringLiteral("TavLayerDidModify");
     static inline const QString TavSelectionDidChange = QStringLiteral("TavSelectionDidChange");
     static constexpr double kTransformEndDelay = 0.2;
+    // The brush-size preview keeps this far from the dock's top edge unless it is centred.
+    static constexpr double kBrushPreviewTopMargin = 20;
 
     // The canvas dock of the document whose notification centre is given: the canvas view with
     // the display view inside, the tick started, the notifications observed. A null manager
@@ -66,11 +79,66 @@ public:
 
     TLCanvasView* canvasView() const { return m_canvasView; }
     TLGLDisplayView* glDisplayView() const { return m_glDisplayView; }
-    // The one-line info bar over the picture's lower edge, hidden while it has no text.
+    // The info label of the status bar: the active tool's hint, or a notice in its place; hidden
+    // while it has no text.
     QLabel* infoLabel() const { return m_infoLabel; }
     void setInfoText(const QString& text);
-    // The bar shows the active tool again.
+    // The bar shows the active tool's hint again.
     void updateToolDescription();
+
+    // --- Zoom and size labels ----------------------------------------------------------------
+    // "101%", with "  -1°" after it when the angle (radians) reads a whole degree other than 0,
+    // in -180...180.
+    static QString zoomTextForZoomAngle(float zoom, float angle);
+    // "4000 x 3000px @ 72 ppi".
+    static QString sizeTextForWidthHeightResolution(double width, double height, int resolution);
+    // Both labels from the active document.
+    void updateZoomAndSizeLabel();
+    // The labels of the controls library; null when none is linked in.
+    TLCanvasDockLabels* dockLabels() const { return m_labels.get(); }
+
+    // --- Rulers and pointer markers ------------------------------------------------------------
+    TLRulerView* topRuler() const { return m_topRuler; }
+    TLRulerView* leftRuler() const { return m_leftRuler; }
+    TLMousePointerView* topMousePointer() const { return m_topMousePointer; }
+    TLMousePointerView* leftMousePointer() const { return m_leftMousePointer; }
+    QWidget* unitView() const { return m_unitView; }
+    void showRulers() { updateRulersVisible(true); }
+    void hideRulers() { updateRulersVisible(false); }
+    // Rulers, unit view and pointer markers shown or hidden; the canvas and the scrollers move to
+    // the dock's edges while they are hidden. Written to "TLSettingRulersVisibleKey".
+    void updateRulersVisible(bool visible);
+    bool rulersHidden() const;
+    // Both rulers redraw at once.
+    void updateRulers();
+    // The pointer (global position) on the rulers' markers: shown while the pointer is on the
+    // canvas and the rulers are shown, hidden otherwise.
+    void updateMousePointers(const QPointF& globalPosition);
+    // A move over the canvas: the pointer markers follow, and a faded scroller under the pointer
+    // shows again while the picture is not all in view.
+    void pointerMovedOverCanvas(const QPointF& globalPosition);
+
+    // --- Overlay scrollers ---------------------------------------------------------------------
+    TLScrollerView* verticalScroller() const { return m_verticalScroller; }
+    TLScrollerView* horizontalScroller() const { return m_horizontalScroller; }
+    // The scrollers follow the centre of the visible picture; they fade out while all of it shows.
+    void updateScrollValueFromLocation();
+    // The user moved a knob: the picture follows.
+    void locationFromScrollValue();
+    void mouseDidMovedScroller() override { locationFromScrollValue(); }
+    void mouseDidEnteredScroller() override;
+
+    // --- Brush-size preview --------------------------------------------------------------------
+    // A new, empty preview centred at x (dock view coordinates), replacing one that is shown.
+    void showBrushPreviewAtX(double x);
+    // The active tool's brush circle, placed; nothing for a tool without a brush.
+    void updateBrushPreview();
+    // The preview goes; the active tool rebuilds its cursor.
+    void hideBrushPreview();
+    QLabel* brushPreviewImageView() const { return m_brushPreviewImageView; }
+    // Where a preview of the size (points) lies in a dock view of the height, centred at x: 20
+    // points below the top, or centred vertically when it is taller than the view less 40.
+    static QRect brushPreviewFrameForSizeXInHeight(const QSizeF& size, double x, double height);
     int widthType() const override { return TLDockSizeFill; }
     int heightType() const override { return TLDockSizeFill; }
 
@@ -138,6 +206,13 @@ public:
 private:
     TLCanvas2Controller() = default;
     void loadView();
+    QWidget* makeStatusBar();
+    void initRulers();
+    void initPointers();
+    void initScrollers();
+    void imageParametersChanged(const TavNotification&);
+    // The touch controller of the active canvas; null for another kind.
+    static TLCanvasTouchController* touchController();
     void initDisplayLink(bool tickSource);
     void observeNotifications();
     TavProcessingManager& processingManager() const;
@@ -183,6 +258,17 @@ private:
     QPointer<TLCanvasView> m_canvasView;
     QPointer<TLGLDisplayView> m_glDisplayView;
     QPointer<QLabel> m_infoLabel;
+    QPointer<TLCanvasDockView> m_dockView;
+    std::unique_ptr<TLCanvasDockLabels> m_labels;
+    QPointer<TLRulerView> m_topRuler;
+    QPointer<TLRulerView> m_leftRuler;
+    QPointer<TLMousePointerView> m_topMousePointer;
+    QPointer<TLMousePointerView> m_leftMousePointer;
+    QPointer<QWidget> m_unitView;
+    QPointer<TLScrollerView> m_verticalScroller;
+    QPointer<TLScrollerView> m_horizontalScroller;
+    QPointer<QLabel> m_brushPreviewImageView;
+    double m_brushPreviewX = 0;
     std::unique_ptr<TavTimer> m_tickTimer;
     std::unique_ptr<TavTimer> m_marchingAntsHiddenTimer;
     std::unique_ptr<TavTimer> m_marchingAntsTimer;

@@ -7,6 +7,7 @@
 // installed driver no tool receives anything. Main thread only.
 
 #include "platform/TavInputEvent.h"
+#include "util/TavBitmapImage.h"
 
 #include <QCursor>
 #include <QString>
@@ -53,6 +54,10 @@ public:
     virtual void updateCursor(const Tool& tool) = 0;
     // The tool's cursor; nothing when the tool shows none.
     virtual std::optional<QCursor> cursor(const Tool& tool) const = 0;
+    // The brush circle at its on-screen size: the canvas dock's brush-size preview.
+    virtual TavBitmapImage circleCursorImage(const Tool& tool) const = 0;
+    // The tool's hint for the canvas dock's info label, as rich text; empty when it has none.
+    virtual QString descriptionAttributedString(const Tool& tool) const = 0;
     virtual void setBigCursor(const Tool& eyedropper, bool big) = 0;
     virtual void setDontResetCursorInEndEvent(const Tool& eyedropper, bool dontReset) = 0;
 

@@ -128,6 +128,18 @@ std::optional<QCursor> TavToolCanvasDriver::cursor(const Tool& tool) const
     return target->cursor()->qCursor();
 }
 
+TavBitmapImage TavToolCanvasDriver::circleCursorImage(const Tool& tool) const
+{
+    const auto* target = asTool(tool);
+    return target ? target->circleCursorImage() : TavBitmapImage();
+}
+
+QString TavToolCanvasDriver::descriptionAttributedString(const Tool& tool) const
+{
+    const auto* target = asTool(tool);
+    return target ? target->descriptionAttributedString() : QString();
+}
+
 void TavToolCanvasDriver::activatePaintToolWhenCurrentDoesntNeedColor()
 {
     TavPresetManager::sharedInstance().toolsContainer()->activatePaintToolWhenCurrentDoesntNeedColor();

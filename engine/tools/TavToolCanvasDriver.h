@@ -36,6 +36,8 @@ public:
     void prepare(const Tool& tool) override;
     void updateCursor(const Tool& tool) override;
     std::optional<QCursor> cursor(const Tool& tool) const override;
+    TavBitmapImage circleCursorImage(const Tool& tool) const override;
+    QString descriptionAttributedString(const Tool& tool) const override;
     void setBigCursor(const Tool& eyedropper, bool big) override;
     void setDontResetCursorInEndEvent(const Tool& eyedropper, bool dontReset) override;
 

@@ -1,5 +1,5 @@
 #pragma once
-// A shown canvas dock of an 800 x 600 canvas over an active document whose canvas shows what it
+// A shown canvas dock (rulers hidden) of an 800 x 600 canvas over an active document whose canvas shows what it
 // shows of the picture (so that the display buffer's tiles are visible), on the virtual clock.
 // Layers are added as plain-colour rectangles; grab() returns the display view's frame.
 
@@ -58,7 +58,9 @@ protected:
         touch->setCanvasView(controller->canvasView());
         document->canvas->setCanvasTouchController(touch);
         controller->canvasView()->setTouchDelegate(touch);
-        controller->view()->resize(800, 600);
+        // The canvas view gets the whole 800 x 600 beside the dock's status bar.
+        controller->hideRulers();
+        controller->view()->resize(800, 600 + TLCanvasDockView::kStatusBarHeight);
         controller->view()->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(controller->view()));
         clock->advance(0.25);

@@ -88,6 +88,8 @@ public:
     void prepare(const Tool&) override {}
     void updateCursor(const Tool&) override { ++cursorUpdates; }
     std::optional<QCursor> cursor(const Tool&) const override { return toolCursor; }
+    TavBitmapImage circleCursorImage(const Tool&) const override { return {}; }
+    QString descriptionAttributedString(const Tool&) const override { return {}; }
     void setBigCursor(const Tool& t, bool big) override { record(t, big ? "bigCursor YES" : "bigCursor NO"); }
     void setDontResetCursorInEndEvent(const Tool& t, bool v) override { record(t, v ? "dontReset YES" : "dontReset NO"); }
 
