@@ -251,6 +251,15 @@ void TavWetPaintTool::keyOptionFlagChanged()
     if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->redrawCursor();
 }
 
+QString TavWetPaintTool::descriptionAttributedString() const
+{
+    return addAttributesToDescription(
+        QStringLiteral("⌥ Click or Long Click to load from layer or use Eyedropper. ⌘+L to load paint. [ to decrease brush size.  ] to "
+                       "increase brush size.  ⌃ to disable snapping."),
+        {QStringLiteral("⌘\\+L"), QStringLiteral("\\["), QStringLiteral("\\]"), QStringLiteral("⌃"), QStringLiteral("⌥"),
+         QStringLiteral("Long Click"), QStringLiteral("Click")});
+}
+
 // ---------------------------------------------------------------------------------------------
 // Keeping the drawable's copy fresh
 
