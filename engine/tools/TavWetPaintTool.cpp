@@ -66,8 +66,8 @@ TavRect sourceRectReachingLayer(const TavRect& square, const TavRect& layer)
         if (origin >= layerMax) return layerMax - 1;
         return origin;
     };
-    return {reach(square.minX(), square.width(), layer.minX(), layer.maxX()), reach(square.minY(), square.height(), layer.minY(), layer.maxY()),
-            square.width(), square.height()};
+    return {reach(square.minX(), square.width(), layer.minX(), layer.maxX()),
+            reach(square.minY(), square.height(), layer.minY(), layer.maxY()), square.width(), square.height()};
 }
 
 }  // namespace
@@ -189,8 +189,8 @@ std::shared_ptr<TavStorage2> TavWetPaintTool::loadCanvasToStorageAtLocation(cons
     const TavPoint origin(std::round(location.x - side.width / 2), std::round(location.y - side.height / 2));
     const auto layer = pixels->mipmapBuffer();
     const TavRect square(origin, side);
-    pixels->getVRAMStorageWithRectDestStorageEdgeMode(layer ? sourceRectReachingLayer(square, layer->rectInDocumentSpace()) : square, storage,
-                                                      kWetSourceEdgeMode);
+    const TavRect fetched = layer ? sourceRectReachingLayer(square, layer->rectInDocumentSpace()) : square;
+    pixels->getVRAMStorageWithRectDestStorageEdgeMode(fetched, storage, kWetSourceEdgeMode);
     return storage;
 }
 
