@@ -14,6 +14,7 @@ public:
     QString shortcut() const override { return QStringLiteral("D"); }
     QString iconName() const override { return QStringLiteral("ToolBlur"); }
     QString cursorName() const { return QStringLiteral("ToolSmudgeCursor"); }
+    int interfaceType() const { return 2; }
     QString controllerName() const override { return QStringLiteral("TLBlurToolController"); }
     qint64 toolpack() const override { return 5; }
 

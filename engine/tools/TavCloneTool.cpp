@@ -215,6 +215,16 @@ void TavCloneTool::keyOptionFlagChanged()
     if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->redrawCursor();
 }
 
+QString TavCloneTool::descriptionAttributedString() const
+{
+    return addAttributesToDescription(
+        QStringLiteral("⌥ Click or Long Click to select %1 source.  [ to decrease brush size.  ] to increase brush size.  ⌃ to disable "
+                       "snapping.")
+            .arg(name()),
+        {QStringLiteral("\\["), QStringLiteral("\\]"), QStringLiteral("⌃"), QStringLiteral("⌥"), QStringLiteral("Long Click"),
+         QStringLiteral("Click")});
+}
+
 void TavCloneTool::propertyChanged(const QString& key)
 {
     if (!isActive()) {

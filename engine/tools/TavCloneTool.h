@@ -24,6 +24,7 @@ public:
     QString shortcut() const override { return QStringLiteral("S"); }
     QString iconName() const override { return QStringLiteral("ToolClone"); }
     QString cursorName() const { return QStringLiteral("ToolPaintCursor"); }
+    int interfaceType() const { return 2; }
     QString controllerName() const override { return QStringLiteral("TLCloneToolController"); }
     qint64 toolpack() const override { return 15; }
 
@@ -36,6 +37,7 @@ public:
     bool usesLongTap() const override { return true; }
     // A long press picks the source, never a colour.
     bool longTapEyedropper() const override { return false; }
+    bool usesDefaultLongTapDelay() const { return true; }
     bool allowsAuxStamp() const override { return false; }
     // Whether the source is loaded again from the stored pixels after each stroke (the healing
     // drawable changes it), and whether a stroke's end shows the progress popup.
@@ -68,6 +70,8 @@ public:
     void longTapBeginWithEvent(const std::shared_ptr<TavEvent>& event) override;
     void mouseMovedWithEvent(const std::shared_ptr<TavEvent>& event) override;
     void keyOptionFlagChanged() override;
+    // How to pick the source and size the brush, naming the tool.
+    QString descriptionAttributedString() const override;
     // While active a new "sample" renders the source again at once; the change is announced
     // without marking the tool modified.
     void propertyChanged(const QString& key) override;

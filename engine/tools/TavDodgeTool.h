@@ -16,6 +16,7 @@ public:
     QString shortcut() const override { return QStringLiteral("O"); }
     QString iconName() const override { return QStringLiteral("ToolDodge"); }
     QString cursorName() const { return QStringLiteral("ToolSmudgeCursor"); }
+    int interfaceType() const { return 2; }
     QString controllerName() const override { return QStringLiteral("TLDodgeBurnToolController"); }
     qint64 toolpack() const override { return 14; }
 

@@ -14,6 +14,7 @@ public:
     QString shortcut() const override { return QStringLiteral("E"); }
     QString iconName() const override { return QStringLiteral("ToolEraser"); }
     QString cursorName() const { return QStringLiteral("ToolEraserCursor"); }
+    int interfaceType() const { return 2; }
     QString controllerName() const override { return QStringLiteral("TLEraserToolController"); }
     qint64 toolpack() const override { return 4; }
     QString defaultBuiltinBrushGroupName() const override { return QStringLiteral("Erasers"); }

@@ -15,6 +15,7 @@ public:
     QString iconName() const override { return QStringLiteral("ToolSmudge"); }
     QString controllerName() const override { return QStringLiteral("TLSmudgeToolController"); }
     qint64 toolpack() const override { return 5; }
+    int interfaceType() const { return 2; }
     QString defaultBuiltinBrushGroupName() const override { return QStringLiteral("Smudging"); }
     bool needsColor() const override { return false; }
     // The brush's "smudgeWithoutSpacing".

@@ -14,6 +14,7 @@ public:
     QString shortcut() const override { return QStringLiteral("O"); }
     QString iconName() const override { return QStringLiteral("ToolSponge"); }
     QString cursorName() const { return QStringLiteral("ToolSmudgeCursor"); }
+    int interfaceType() const { return 2; }
     QString controllerName() const override { return QStringLiteral("TLSpongeToolController"); }
     qint64 toolpack() const override { return 14; }
 

@@ -53,6 +53,23 @@ WetPresetChange wetPresetChangeOf(const TavNotification& notification)
             dictionary.value(QStringLiteral("key")).toString(), dictionary.value(QStringLiteral("change")).toInt()};
 }
 
+// The source square moved, along each axis on which it lies wholly beside the layer, until its
+// nearest row or column is the layer's border. The clamped fetch repeats only border pixels inside
+// the square, so a square that misses the layer would come back clear; moved, it gives the pixels
+// that clamping the square itself gives, as every row and column beside the layer repeats the
+// same border.
+TavRect sourceRectReachingLayer(const TavRect& square, const TavRect& layer)
+{
+    if (layer.isEmpty()) return square;
+    const auto reach = [](double origin, double length, double layerMin, double layerMax) {
+        if (origin + length <= layerMin) return layerMin + 1 - length;
+        if (origin >= layerMax) return layerMax - 1;
+        return origin;
+    };
+    return {reach(square.minX(), square.width(), layer.minX(), layer.maxX()),
+            reach(square.minY(), square.height(), layer.minY(), layer.maxY()), square.width(), square.height()};
+}
+
 }  // namespace
 
 void TavWetPaintTool::buildProperties()
@@ -170,7 +187,10 @@ std::shared_ptr<TavStorage2> TavWetPaintTool::loadCanvasToStorageAtLocation(cons
     storage->setName(QStringLiteral("Tool Layer Below"));
     // std::round rounds halves away from zero.
     const TavPoint origin(std::round(location.x - side.width / 2), std::round(location.y - side.height / 2));
-    pixels->getVRAMStorageWithRectDestStorageEdgeMode(TavRect(origin, side), storage, kWetSourceEdgeMode);
+    const auto layer = pixels->mipmapBuffer();
+    const TavRect square(origin, side);
+    const TavRect fetched = layer ? sourceRectReachingLayer(square, layer->rectInDocumentSpace()) : square;
+    pixels->getVRAMStorageWithRectDestStorageEdgeMode(fetched, storage, kWetSourceEdgeMode);
     return storage;
 }
 
@@ -249,6 +269,15 @@ void TavWetPaintTool::keyOptionFlagChanged()
 {
     TavToolSourceMarker::updateCursorLabel(*this);
     if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->redrawCursor();
+}
+
+QString TavWetPaintTool::descriptionAttributedString() const
+{
+    return addAttributesToDescription(
+        QStringLiteral("⌥ Click or Long Click to load from layer or use Eyedropper. ⌘+L to load paint. [ to decrease brush size.  ] to "
+                       "increase brush size.  ⌃ to disable snapping."),
+        {QStringLiteral("⌘\\+L"), QStringLiteral("\\["), QStringLiteral("\\]"), QStringLiteral("⌃"), QStringLiteral("⌥"),
+         QStringLiteral("Long Click"), QStringLiteral("Click")});
 }
 
 // ---------------------------------------------------------------------------------------------

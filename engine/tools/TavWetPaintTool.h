@@ -41,6 +41,7 @@ public:
     bool allowsAuxStampWithoutEachStrokeEnabled() const override { return false; }
     float maxStampSize() const override { return 2000; }
     bool forceSingleJitterCount() const override { return true; }
+    bool allowWetness() const { return true; }
 
     // --- Paint ------------------------------------------------------------------------------------
     void setBrush(std::shared_ptr<TavBrushPresetItem> brush) override;
@@ -77,6 +78,8 @@ public:
     void longTapBeginWithEvent(const std::shared_ptr<TavEvent>& event) override;
     void mouseMovedWithEvent(const std::shared_ptr<TavEvent>& event) override;
     void keyOptionFlagChanged() override;
+    // How to load the brush from the canvas, load paint and size the brush; the smudge tool shows it too.
+    QString descriptionAttributedString() const override;
 
     // --- Keeping the drawable's copy fresh ------------------------------------------------------
     void didUndoOrRedo(const TavNotification& notification);

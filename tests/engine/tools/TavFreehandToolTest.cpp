@@ -25,6 +25,7 @@
 #include "platform/TavModifierFlags.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavVirtualTimerService.h"
+#include "tests/support/BoldHintRuns.h"
 #include "tests/support/RequestRecorder.h"
 #include "tests/support/TemporarySettings.h"
 #include "util/TavBitmapImage.h"
@@ -32,8 +33,6 @@
 #include "util/TavGeomUtilities.h"
 #include "tests/support/InertGuides.h"
 
-#include <QTextBlock>
-#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1382,16 +1381,11 @@ TEST_F(FreehandShapesTest, PolygonIsBuiltClickByClickWith15DegreeSegments)
 
 TEST_F(FreehandShapesTest, HintNamesTheKeysInBold)
 {
-    QTextDocument hint;
-    hint.setHtml(tool->descriptionAttributedString());
-    EXPECT_EQ(hint.toPlainText(), QStringLiteral("⌥ or Long Click to use Eyedropper.  [ to decrease brush size.  ] to increase brush "
-                                                 "size. ⇧ to Angle/Ratio snapping or line drawing. ⌃ to disable snapping. , to activate "
-                                                 "previous brush. . to activate next brush."));
-    QStringList boldRuns;
-    for (auto fragment = hint.begin().begin(); !fragment.atEnd(); ++fragment)
-        if (fragment.fragment().charFormat().fontWeight() >= QFont::Bold)
-            boldRuns << fragment.fragment().text();
-    EXPECT_EQ(boldRuns, (QStringList{"⌥", "Long Click", "[", "]", "⇧", "⌃", ",", "."}));
+    QString plain;
+    EXPECT_EQ(boldRunsOfHint(tool->descriptionAttributedString(), &plain), (QStringList{"⌥", "Long Click", "[", "]", "⇧", "⌃", ",", "."}));
+    EXPECT_EQ(plain, QStringLiteral("⌥ or Long Click to use Eyedropper.  [ to decrease brush size.  ] to increase brush "
+                                    "size. ⇧ to Angle/Ratio snapping or line drawing. ⌃ to disable snapping. , to activate "
+                                    "previous brush. . to activate next brush."));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/tools/TavSmudgeTool.h"
 #include "engine/tools/TavSpongeTool.h"
 #include "engine/tools/TavWetPaintTool.h"
+#include "tests/support/BoldHintRuns.h"
 
 namespace {
 
@@ -99,6 +100,41 @@ TEST(PaintingToolsTable, TypesFindTheirClassesButNoPencilIsEverMade)
         ASSERT_NE(itemClass, nullptr) << row.className;
         EXPECT_EQ(itemClass->name(), QLatin1String(row.className));
     }
+}
+
+TEST(PaintingToolsTable, HintsNameTheirKeysInBold)
+{
+    const QString wetText = QStringLiteral(
+        "⌥ Click or Long Click to load from layer or use Eyedropper. ⌘+L to load paint. [ to decrease brush size.  ] to increase brush "
+        "size.  ⌃ to disable snapping.");
+    const QStringList wetBold{"⌥", "Click", "Long Click", "⌘+L", "[", "]", "⌃"};
+    const QString cloneText =
+        QStringLiteral("⌥ Click or Long Click to select %1 source.  [ to decrease brush size.  ] to increase brush size.  ⌃ to disable snapping.");
+    const QStringList cloneBold{"⌥", "Click", "Long Click", "[", "]", "⌃"};
+    struct Case {
+        const char* className;
+        const char* name;
+        QString text;
+        QStringList boldRuns;
+    };
+    const Case cases[] = {
+        {"TavWetPaintTool", "Wet Paint", wetText, wetBold},
+        {"TavSmudgeTool", "Smudge", wetText, wetBold},
+        {"TavCloneTool", "Clone", cloneText.arg("Clone"), cloneBold},
+        {"TavHealTool", "Heal", cloneText.arg("Heal"), cloneBold},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        const auto tool = newToolOfClass(c.className);
+        tool->setName(QLatin1String(c.name));
+        QString plain;
+        EXPECT_EQ(boldRunsOfHint(tool->descriptionAttributedString(), &plain), c.boldRuns);
+        EXPECT_EQ(plain, c.text);
+    }
+    // The other painting tools keep the freehand tool's hint.
+    const QString freehandHint = TavPresetItem::create<TavPaintTool>()->descriptionAttributedString();
+    for (const char* className : {"TavEraserTool", "TavDodgeTool", "TavBurnTool", "TavSpongeTool", "TavBlurTool", "TavSharpenTool"})
+        EXPECT_EQ(newToolOfClass(className)->descriptionAttributedString(), freehandHint) << className;
 }
 
 TEST(PaintingToolsTable, EdgesFlowAndTheWetPaintAnswers)

@@ -26,11 +26,10 @@
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
 #include "platform/TavVirtualTimerService.h"
+#include "tests/support/BoldHintRuns.h"
 #include "tests/support/TemporarySettings.h"
 #include "util/TavRequests.h"
 
-#include <QTextBlock>
-#include <QTextDocument>
 #include "tests/support/InertGuides.h"
 
 #include <QCoreApplication>
@@ -229,20 +228,6 @@ protected:
     std::shared_ptr<RecordingTool> tool = TavPresetItem::create<RecordingTool>();
     QWidget view;
 };
-
-// The runs of a styled hint line that are set in bold, read back through Qt's rich-text parser.
-QStringList boldRunsOfHint(const QString& html, QString* plainText = nullptr)
-{
-    QTextDocument document;
-    document.setHtml(html);
-    if (plainText)
-        *plainText = document.toPlainText();
-    QStringList runs;
-    for (auto fragment = document.begin().begin(); !fragment.atEnd(); ++fragment)
-        if (fragment.fragment().charFormat().fontWeight() >= QFont::Bold)
-            runs << fragment.fragment().text();
-    return runs;
-}
 
 TEST(ToolHintTest, EveryMatchOfEveryPatternIsBoldAndTheTextIsKept)
 {

@@ -12,6 +12,8 @@
 #include "tests/support/RequestRecorder.h"
 #include "util/TavRequests.h"
 
+#include <algorithm>
+
 namespace {
 
 class WetPaintToolTest : public PaintingToolTest {
@@ -96,6 +98,25 @@ TEST_F(WetPaintToolTest, WithSymmetryTheMirroredPointLoadsTooAndEdgesRepeatBeyon
     tool->loadCanvasAtLocation(TavPoint(x, 40));
     EXPECT_TRUE(tool->sourceStorage());
     EXPECT_FALSE(tool->sourceSymmStorage());
+}
+
+TEST_F(WetPaintToolTest, ASquareBesideTheLayerTakesTheNearestBorderPixels)
+{
+    const TavSize side = drawable()->neededWetContentSizeForBrush(*tool->brush());
+    // Columns below kRedColumns are red; the picture's colours change only along x.
+    const auto expectedAt = [](int layerColumn) { return std::clamp(layerColumn, 0, 399) < kRedColumns ? kWetRed : kWetBlue; };
+    // Wholly left, right, above, below and beyond a corner, then partly over the left edge.
+    const TavPoint locations[] = {{-200, 40}, {700, 40}, {12, -200}, {12, 600}, {-200, -200}, {900, 700}, {3, 150}};
+    for (const TavPoint& location : locations) {
+        SCOPED_TRACE(testing::Message() << location.x << "," << location.y);
+        tool->loadCanvasAtLocation(location);
+        const auto source = tool->sourceStorage();
+        ASSERT_TRUE(source);
+        const int left = int(std::round(location.x - side.width / 2));
+        for (const int y : {0, source->height() - 1})
+            for (int x = 0; x < source->width(); ++x)
+                ASSERT_EQ(pixel(source, x, y), expectedAt(left + x)) << "pixel " << x << "," << y;
+    }
 }
 
 TEST_F(WetPaintToolTest, ASelfCleaningBrushKeepsNoCanvasPaint)
