@@ -97,6 +97,8 @@ private:
 
 }  // namespace
 
+TLCanvasView* TLCanvas2Controller::canvasView() const { return m_canvasView; }
+
 std::shared_ptr<TLCanvas2Controller> TLCanvas2Controller::createWithDocumentCenter(std::shared_ptr<TavNotificationCenter> documentCenter,
                                                                                    std::shared_ptr<TavProcessingManager> manager,
                                                                                    bool tickSource)

@@ -77,7 +77,7 @@ public:
                                                                           bool tickSource = true);
     ~TLCanvas2Controller() override;
 
-    TLCanvasView* canvasView() const { return m_canvasView; }
+    TLCanvasView* canvasView() const;
     TLGLDisplayView* glDisplayView() const { return m_glDisplayView; }
     // The info label of the status bar: the active tool's hint, or a notice in its place; hidden
     // while it has no text.

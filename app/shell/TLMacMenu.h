@@ -90,6 +90,10 @@ public:
     static void menuActionWithTLSettingsBoolKey(const QString& key);
     // The panels bar's check mark: the application controller's.
     static bool panelsMenuItemState();
+    // Whether the active document's canvas shows its rulers; without a document, true.
+    bool rulersMenuItemState() const;
+    // The active document's canvas shows its rulers when both are hidden, else hides them.
+    void showRulers();
 
 protected:
     // A shortcut whose command may not run now is left to the focused widget as a plain key (the

@@ -4,7 +4,9 @@
 
 #include "app/shell/TLMacMenu.h"
 
+#include "app/canvas/TLCanvas2Controller.h"
 #include "app/canvas/TavCanvas.h"
+#include "app/documentmodel/TLDocument.h"
 #include "app/documentmodel/TLDocumentController.h"
 #include "app/shell/TLAppController.h"
 #include "engine/image/TavImage3.h"
@@ -75,6 +77,10 @@ void TLMacMenu::installViewMenu()
     };
     settingSwitch(QStringLiteral("lockZoom"), "Lock Zoom", TLSettingViewLockZoomKey);
     settingSwitch(QStringLiteral("lockRotation"), "Lock Rotation", TLSettingViewLockRotationKey);
+    addItem(*menu, QStringLiteral("showRulers"), viewMenuText("Show Rulers"), 0, {[this](QAction&) { showRulers(); }, [this](QAction& item) {
+                 item.setChecked(rulersMenuItemState());
+                 return true;
+             }})->setCheckable(true);
     addItem(*menu, QStringLiteral("showPanelsBar"), viewMenuText("Show Panels"), 0,
             {[](QAction&) { TLAppController::sharedInstance()->togglePanelsBar(); }, [](QAction& item) {
                  item.setChecked(panelsMenuItemState());
@@ -151,3 +157,25 @@ bool TLMacMenu::menuItemStateWithTLSettingsBoolKey(const QString& key) { return 
 void TLMacMenu::menuActionWithTLSettingsBoolKey(const QString& key) { TLSettings::setBoolForKey(!TLSettings::boolForKey(key), key); }
 
 bool TLMacMenu::panelsMenuItemState() { return TLAppController::sharedInstance()->isPanelsBarVisible(); }
+
+namespace {
+std::shared_ptr<TLCanvas2Controller> activeCanvasController(const TLDocumentController& documents)
+{
+    const auto document = documents.activeDocument();
+    return document ? document->controller() : nullptr;
+}
+}  // namespace
+
+bool TLMacMenu::rulersMenuItemState() const
+{
+    const auto canvas = activeCanvasController(*m_documents);
+    return !canvas || !canvas->rulersHidden();
+}
+
+void TLMacMenu::showRulers()
+{
+    const auto canvas = activeCanvasController(*m_documents);
+    if (!canvas) return;
+    if (canvas->rulersHidden()) canvas->showRulers();
+    else canvas->hideRulers();
+}

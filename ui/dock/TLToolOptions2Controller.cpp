@@ -1,13 +1,15 @@
 #include "ui/dock/TLToolOptions2Controller.h"
 
+#include "app/canvas/TLCanvas2Controller.h"
 #include "app/canvas/TavEvent.h"
+#include "app/documentmodel/TLDocument.h"
+#include "app/documentmodel/TLDocumentController.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavStamp.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavObserver.h"
 #include "engine/properties/TavProperties.h"
-#include "engine/tools/TavFreehandTool.h"
 #include "engine/tools/TavTool.h"
 #include "platform/TavUndoManager.h"
 #include "ui/dock/TLLayoutRegistry.h"
@@ -189,15 +191,25 @@ void TLToolOptions2Controller::autoShowEditors()
 
 void TLToolOptions2Controller::dragLabelDidStartDragging(TLDragLabel* label)
 {
-    if (isSizePreviewDragLabel(label)) showBrushSizePreview();
+    if (!isSizePreviewDragLabel(label)) return;
+    if (const auto canvas = activeCanvasController()) canvas->showBrushPreviewAtX(label->x());
 }
 
 void TLToolOptions2Controller::dragLabelValueChanged(TLDragLabel* label)
 {
-    if (isSizePreviewDragLabel(label)) showBrushSizePreview();
+    if (!isSizePreviewDragLabel(label)) return;
+    if (const auto canvas = activeCanvasController()) canvas->updateBrushPreview();
 }
 
-void TLToolOptions2Controller::showBrushSizePreview() const
+void TLToolOptions2Controller::dragLabelDidEndDragging(TLDragLabel* label)
 {
-    if (const auto freehand = std::dynamic_pointer_cast<TavFreehandTool>(m_tool)) freehand->updateBrushPreviewForSizeSlider();
+    if (!isSizePreviewDragLabel(label)) return;
+    if (const auto canvas = activeCanvasController()) canvas->hideBrushPreview();
+}
+
+std::shared_ptr<TLCanvas2Controller> TLToolOptions2Controller::activeCanvasController()
+{
+    const auto documents = TLDocumentController::sharedDocumentController();
+    const auto document = documents ? documents->activeDocument() : nullptr;
+    return document ? document->controller() : nullptr;
 }

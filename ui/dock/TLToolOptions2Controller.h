@@ -28,6 +28,7 @@ class TavNotification;
 class TavObserver;
 class TavPresetItem;
 class TavTool;
+class TLCanvas2Controller;
 
 class TLToolOptions2Controller : public TLDragLabelDelegate, public std::enable_shared_from_this<TLToolOptions2Controller> {
 public:
@@ -88,10 +89,11 @@ public:
     // for is auto-shown with the button and the tool's item.
     void autoShowEditors();
 
-    // The size caption's drags show the preview of the brush's size; other labels are ignored. The
-    // preview hides itself shortly after the last request, so the end of a drag needs nothing.
+    // The size caption's drags show the brush's size on the active document's canvas, next to
+    // the caption, from the press to the release; other labels are ignored.
     void dragLabelDidStartDragging(TLDragLabel* label) override;
     void dragLabelValueChanged(TLDragLabel* label) override;
+    void dragLabelDidEndDragging(TLDragLabel* label) override;
 
 protected:
     // The concrete class names its layout.
@@ -103,7 +105,8 @@ private:
     void sharedInit();
     QWidget* valueButtonOfKind(TLEditorKind kind) const;
     bool isSizePreviewDragLabel(const TLDragLabel* label) const { return label && label == sizePreviewDragLabel(); }
-    void showBrushSizePreview() const;
+    // The canvas controller of the active document, which shows the brush-size preview.
+    static std::shared_ptr<TLCanvas2Controller> activeCanvasController();
 
     QString m_nibName;
     std::shared_ptr<TavTool> m_tool;

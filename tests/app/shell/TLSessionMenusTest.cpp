@@ -3,6 +3,8 @@
 
 #include "tests/app/shell/MainWindowFixture.h"
 
+#include "app/canvas/TLCanvas2Controller.h"
+#include "app/documentmodel/TLDocument.h"
 #include "app/shell/TLAdjustmentController.h"
 #include "app/shell/TLAppController.h"
 #include "app/shell/TLFeatureController.h"
@@ -336,6 +338,17 @@ TEST_F(SessionMenusTest, ViewSwitchesFollowTheirMastersAndCommandsActOnTheCanvas
     EXPECT_NE(TLSettings::boolForKey(TLSettingViewLockZoomKey), locked);
     EXPECT_TRUE(validate("lockZoom"));
     EXPECT_EQ(item("lockZoom").isChecked(), !locked);
+
+    // The rulers item shows and hides the active canvas's rulers, its check mark following them.
+    const auto canvasDock = controller->activeDocument()->controller();
+    ASSERT_TRUE(canvasDock);
+    for (int round = 0; round < 2; ++round) {
+        const bool shown = !canvasDock->rulersHidden();
+        EXPECT_TRUE(validate("showRulers"));
+        EXPECT_EQ(item("showRulers").isChecked(), shown);
+        trigger("showRulers");
+        EXPECT_EQ(canvasDock->rulersHidden(), shown);
+    }
 
     ASSERT_FALSE(canvas->mirror());
     trigger("mirror");

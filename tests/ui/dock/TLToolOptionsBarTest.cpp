@@ -1,16 +1,18 @@
 // The options bar base with a stand-in tool, brush, layout and editors, and the options dock that
 // swaps the bars as the active tool changes.
 
+#include "app/canvas/TLCanvas2Controller.h"
+#include "app/documentmodel/TLDocument.h"
+#include "app/documentmodel/TLDocumentController.h"
 #include "engine/brushes/TavStamp.h"
+#include "engine/image/TavImage3.h"
 #include "engine/tools/TavFilterTool.h"
 #include "engine/tools/TavNullTool.h"
 #include "engine/tools/TavPaintTool.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
-#include "tests/support/RequestRecorder.h"
 #include "tests/ui/dock/OptionsBarFixture.h"
 #include "ui/dock/TLOptions2Controller.h"
-#include "util/TavRequests.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -126,20 +128,38 @@ void dragCaption(QWidget* caption)
     send(QEvent::MouseButtonRelease, {25, 5}, Qt::LeftButton, Qt::NoButton);
 }
 
-TEST_F(OptionsBarTest, OnlyTheSizeCaptionShowsTheBrushSizePreview)
+// The size caption shows the brush's size on the active document's canvas from its press to its
+// release; other captions show nothing.
+TEST_F(OptionsBarTest, OnlyTheSizeCaptionShowsTheBrushSizePreviewOnTheActiveCanvas)
 {
+    const auto documents = TLDocumentController::sharedDocumentController();
+    const auto document = TLDocument::create();
+    document->setImage(TavImage3::createWithSize(TavSize(64, 64)));
+    const auto canvas = TLCanvas2Controller::createWithDocumentCenter(document->notificationCenter(), nullptr, false);
+    document->setController(canvas);
+    documents->addDocument(document);
+    documents->setActiveDocument(document);
+
     const std::shared_ptr<TavPaintTool> paint = TavPresetItem::create<TavPaintTool>();
     paint->setBrush(TavBrushPresetItem::defaultBrush());
     const auto bar = barFor(paint);
-    RequestRecorder previews(TavShowBrushPreviewRequest);
     dragCaption(bar->flowLabel);
     dragCaption(bar->opacityLabel);
-    EXPECT_TRUE(previews.received.empty());
-    // The press and the drag each show the tip at its size.
-    dragCaption(bar->sizeLabel);
-    ASSERT_EQ(previews.received.size(), 3u);
-    EXPECT_EQ(previews.received.back().objectDictionary().value("text").toString(),
-              QStringLiteral("Size: %1 px").arg(paint->brush()->stamp()->infoSize()));
+    EXPECT_FALSE(canvas->brushPreviewImageView());
+
+    TLDragLabel* caption = bar->sizeLabel;
+    const auto send = [caption](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, caption->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(caption, &event);
+    };
+    send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {25, 5}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(canvas->brushPreviewImageView());
+    send(QEvent::MouseButtonRelease, {25, 5}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(canvas->brushPreviewImageView());
+
+    documents->removeDocument(document);
+    documents->setActiveDocument(nullptr);
 }
 
 TEST_F(OptionsBarTest, ContextMenuRequestsReachTheBarUntilCleanup)
