@@ -12,6 +12,7 @@
 
 #include "engine/image/TavImageSessionTools.h"
 #include "engine/tools/TavTransformTool.h"
+#include "platform/TavClock.h"
 #include "util/TavGeomTypes.h"
 
 #include <QVariantList>
@@ -179,6 +180,60 @@ public:
     void toggleMultiAllowScale();
     void toggleMultiAllowRotate();
 
+    // --- Numeric entry (TavFreeTransformToolNumeric.cpp) -------------------------------------------
+    // The readouts the options mirror. The move is the default centre minus its place at
+    // activation; the scale the lengths of the bottom and left sides, negative for a flipped
+    // axis; the angles in radians.
+    TavPoint currentMove() const;
+    TavPoint currentScale() const;
+    bool isFlippedX() const;
+    // A numeric flip when one set it, else YES for a mirrored quadrilateral.
+    bool isFlippedY() const;
+    double currentRotateAngle() const;
+    // The angle at BL, 0 for an upright rectangle, in [-pi, pi).
+    double currentSkewAngle() const;
+    double currentPerspectiveAngle() const { return currentSkewAngle(); }
+    // Index 0-3: the corners TL, TR, BL, BR; 4: the pivot.
+    TavPoint pointLocationAtIndex(int index) const;
+
+    // Each setter starts from initial locations equal to the current ones, records one undo step
+    // of the tool unless said otherwise, and ends with the update cycle.
+    void setMove(TavPoint move);
+    // Corners and edges by the offset from their initial locations; no undo step.
+    void moveWithDelta(TavPoint delta);
+    void moveUp() override { moveWithDirectionMore(0, false); }
+    void moveUpMore() override { moveWithDirectionMore(0, true); }
+    void moveDown() override { moveWithDirectionMore(1, false); }
+    void moveDownMore() override { moveWithDirectionMore(1, true); }
+    void moveRight() override { moveWithDirectionMore(2, false); }
+    void moveRightMore() override { moveWithDirectionMore(2, true); }
+    void moveLeft() override { moveWithDirectionMore(3, false); }
+    void moveLeftMore() override { moveWithDirectionMore(3, true); }
+    // The target width and height of the scale readout (negative mirrors that axis).
+    void setScale(TavPoint size);
+    // The larger relative scale to the next whole percent, the other keeping the ratio; through
+    // the options "scaleX" and "scaleY".
+    void scaleWithDelta(double step);
+    void scaleUp();
+    void scaleDown();
+    void setRotateAngle(double radians);
+    // The option "rotateAngle" by the step, rounded to a whole degree.
+    void rotateWithDelta(double step);
+    void rotateLeft();
+    void rotateRight();
+    void setSkewAngle(double radians);
+    void setPerspectiveAngle(double radians);
+    void movePointAtIndexToLocation(int index, TavPoint location);
+
+    // --- Info text and dynamic guides (TavFreeTransformToolInfo.cpp) ------------------------------
+    // The move, scale and angle of the transform in the info bar; hidden when there is none.
+    void updateInfo();
+    void hideInfo();
+    // The other layers' edges and centres become the candidates of the dynamic guides.
+    void configureDynamicGuidelines();
+    // The text updateInfo shows, empty for an untouched transform.
+    QString infoText() const;
+
     // --- Geometric routines of the drags (TavFreeTransformToolDrags.cpp) ---------------------------
     void moveHelperWithDelta(const Helper& helper, TavPoint delta);
     void moveHelperTowardsWithDistanceNorm(const Helper& helper, TavPoint anchor, double norm);
@@ -222,6 +277,20 @@ private:
     void moveEdgeHelper(const Helper& helper);
     // The edge slid along its own line to the foot of the pointer; answers the offset.
     TavPoint slideEdgeAlongItself(const Helper& helper);
+    // Where the anchor, projected across the content onto the two sides across the edge, lies
+    // between the edge (0) and its opposite edge (1), from the initial locations.
+    double anchorRatioFromEdge(const Helper& edge, TavPoint anchor) const;
+    // The two sides across the edge scaled along the edge's axis by 1 - norm, each about its
+    // point at the ratio from the edge's end to the opposite edge's end.
+    void scaleSidesAcrossEdge(const Helper& edge, double ratio, double norm);
+    // Records the current snapshot: one undo step for a numeric edit.
+    void registerCurrentSnapshot() { registerUndoSnapshot(undoCurrentHelpersLocations()); }
+    // Pixel snapping off for a value that does not sit on a whole pixel.
+    void disableSnappingForFractional(double value);
+    void moveWithDirectionMore(int direction, bool more);
+    // The options that reach the numeric setters, by key.
+    bool applyNumericOption(const QString& key);
+    void updateGuidelines();
     // Every corner placed at its initial location mapped by the function.
     template<class Map>
     void placeCornersFromInitial(Map map);
@@ -271,4 +340,5 @@ private:
     bool m_warpTempPerspective = false;
     bool m_warpIsDragging = false;
     bool m_perspectiveTransformAllowed = true;
+    std::unique_ptr<TavTimer> m_infoTimer;
 };

@@ -30,12 +30,6 @@ constexpr double kMaxPerspectiveFactor = 0.9999;
 constexpr double kDegenerateDivisor = 0.0001;
 
 double pointerAngle(TavPoint v) { return std::atan2(v.y, v.x); }
-// x·cos θ − y·sin θ, x·sin θ + y·cos θ: clockwise on the screen for a positive angle.
-TavPoint turnedBy(TavPoint v, double angle)
-{
-    const double c = std::cos(angle), s = std::sin(angle);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 // Whole steps of 15 degrees, rounding half away from zero.
 double fifteenDegreeSteps(double angle)
 {
@@ -44,20 +38,6 @@ double fifteenDegreeSteps(double angle)
 }
 // The offset kept on its larger axis only.
 TavPoint alongDominantAxis(TavPoint d) { return std::abs(d.x) > std::abs(d.y) ? TavPoint(d.x, 0) : TavPoint(0, d.y); }
-// |b − a| / |c − a| in single precision; 0 for a segment a-c of no length.
-double floatLengthRatio(TavPoint a, TavPoint b, TavPoint c)
-{
-    const float whole = ftLength(ftMinus(c, a));
-    return whole == 0 ? 0 : ftLength(ftMinus(b, a)) / whole;
-}
-// Where the line (a1, a2) crosses the line (b1, b2); (0, 0) for parallel lines.
-TavPoint linesCrossing(TavPoint a1, TavPoint a2, TavPoint b1, TavPoint b2)
-{
-    const TavPoint r = ftMinus(a2, a1), s = ftMinus(b2, b1);
-    const double denominator = TavCrossProduct(r, s);
-    if (denominator == 0) return {};
-    return ftPlus(a1, ftTimes(r, TavCrossProduct(ftMinus(b1, a1), s) / denominator));
-}
 double nonZeroDivisor(double divisor) { return divisor == 0 ? kDegenerateDivisor : divisor; }
 
 }  // namespace
@@ -332,11 +312,7 @@ void TavFreeTransformTool::scaleMoveEdgeHelper(const Helper& helper)
     TavPoint anchor = o0;
     double ratio = 1;
     if (properties()->boolForKey(QStringLiteral("scalePivot"))) {
-        const TavPoint pivot = m_centerHelper->initialLocationInDocumentSpace();
-        const auto across = edgeHelpersConnectedToEdgeHelper(helper);
-        const TavPoint q1 = projectInOriginalCoordinatesPointToEdgeHelper(pivot, across[0]);
-        const TavPoint q2 = projectInOriginalCoordinatesPointToEdgeHelper(pivot, across[1]);
-        ratio = floatLengthRatio(e0, linesCrossing(q1, q2, e0, o0), o0);
+        ratio = anchorRatioFromEdge(helper, m_centerHelper->initialLocationInDocumentSpace());
         anchor = ftPlus(e0, ftTimes(ftMinus(o0, e0), ratio));
     }
     const TavPoint foot = TavProjectionOnLine(e0, o0, helper->locationInDocumentSpace());
@@ -347,8 +323,24 @@ void TavFreeTransformTool::scaleMoveEdgeHelper(const Helper& helper)
         for (const auto& corner : m_cornerHelpers) moveHelperTowardsWithDistanceNorm(corner, anchor, norm);
         return;
     }
-    for (const auto& side : edgeHelpersConnectedToEdgeHelper(helper)) {
-        const TavPoint b0 = cornerHelperConnectedEdgeAndEdge(side, helper)->initialLocationInDocumentSpace();
+    scaleSidesAcrossEdge(helper, ratio, norm);
+}
+
+double TavFreeTransformTool::anchorRatioFromEdge(const Helper& edge, TavPoint anchor) const
+{
+    const TavPoint e0 = edge->initialLocationInDocumentSpace();
+    const TavPoint o0 = oppositeHelper(edge)->initialLocationInDocumentSpace();
+    const auto across = edgeHelpersConnectedToEdgeHelper(edge);
+    const TavPoint q1 = projectInOriginalCoordinatesPointToEdgeHelper(anchor, across[0]);
+    const TavPoint q2 = projectInOriginalCoordinatesPointToEdgeHelper(anchor, across[1]);
+    return floatLengthRatio(e0, linesCrossing(q1, q2, e0, o0), o0);
+}
+
+void TavFreeTransformTool::scaleSidesAcrossEdge(const Helper& edge, double ratio, double norm)
+{
+    const Helper opposite = oppositeHelper(edge);
+    for (const auto& side : edgeHelpersConnectedToEdgeHelper(edge)) {
+        const TavPoint b0 = cornerHelperConnectedEdgeAndEdge(side, edge)->initialLocationInDocumentSpace();
         const TavPoint c0 = cornerHelperConnectedEdgeAndEdge(side, opposite)->initialLocationInDocumentSpace();
         const TavPoint sideAnchor = ftPlus(b0, ftTimes(ftMinus(c0, b0), ratio));
         for (const auto& corner : cornerHelpersConnectedToEdgeHelper(side)) moveHelperTowardsWithDistanceNorm(corner, sideAnchor, norm);
