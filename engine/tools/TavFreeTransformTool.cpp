@@ -706,6 +706,8 @@ void TavFreeTransformTool::beginWithEvent(const std::shared_ptr<TavEvent>& event
     m_eventBeginHelperLocations = undoCurrentHelpersLocations();
     if (multitouchMode()) {
         ++m_touchesDown;
+        m_multitouchP = m_multitouchP1 = event->location();
+        multitouchBeginWithEvent();
         return;
     }
     m_dragInside = TavPolygonContainsPoint(cornerPoints(), event->location());
@@ -714,7 +716,11 @@ void TavFreeTransformTool::beginWithEvent(const std::shared_ptr<TavEvent>& event
 
 void TavFreeTransformTool::moveWithEvent(const std::shared_ptr<TavEvent>& event)
 {
-    if (event->endingMovedEvent() || multitouchMode() || mode() == kWarp) return;
+    if (event->endingMovedEvent() || mode() == kWarp) return;
+    if (multitouchMode()) {
+        m_multitouchP = m_multitouchP1 = event->location();
+        return multitouchMoveWithEvent();
+    }
     if (m_dragInside || mode() == kMove) {
         const TavPoint start = initialEvent() ? initialEvent()->location() : event->location();
         moveWithEventDelta(ftMinus(event->location(), start));
@@ -723,12 +729,14 @@ void TavFreeTransformTool::moveWithEvent(const std::shared_ptr<TavEvent>& event)
     }
 }
 
-void TavFreeTransformTool::endWithEvent(const std::shared_ptr<TavEvent>&)
+void TavFreeTransformTool::endWithEvent(const std::shared_ptr<TavEvent>& event)
 {
     if (mode() == kWarp) return;
     if (multitouchMode()) {
         m_touchesDown = std::max(0, m_touchesDown - 1);
-        return;
+        m_multitouchP = m_multitouchP2;
+        m_multitouchP1 = event->location();
+        return multitouchEndWithEvent();
     }
     m_dragInside = m_dragOutside = false;
     if (shouldAddUndo()) registerUndoSnapshot(m_eventBeginHelperLocations);

@@ -234,6 +234,16 @@ public:
     // The text updateInfo shows, empty for an untouched transform.
     QString infoText() const;
 
+    // --- Multi-pointer gestures of mode 1 (TavFreeTransformToolDrags.cpp) -------------------------
+    // A second pointer; mode 1 only. Its move is forwarded unless the primary pointer's move is
+    // about to follow.
+    void secondaryBeginWithEvent(const std::shared_ptr<TavEvent>& event);
+    void secondaryMoveWithEventPrimaryComing(const std::shared_ptr<TavEvent>& event, bool primaryComing);
+    void secondaryEndWithEvent(const std::shared_ptr<TavEvent>& event);
+    qint32 touchesDown() const { return m_touchesDown; }
+    bool multitouchSingleGesture() const { return m_multitouchSingleGesture; }
+    bool multitouchMultiGesture() const { return m_multitouchMultiGesture; }
+
     // --- Geometric routines of the drags (TavFreeTransformToolDrags.cpp) ---------------------------
     void moveHelperWithDelta(const Helper& helper, TavPoint delta);
     void moveHelperTowardsWithDistanceNorm(const Helper& helper, TavPoint anchor, double norm);
@@ -291,6 +301,16 @@ private:
     // The options that reach the numeric setters, by key.
     bool applyNumericOption(const QString& key);
     void updateGuidelines();
+    // One pointer moves the content, two move, turn and scale it.
+    void multitouchBeginWithEvent();
+    void multitouchMoveWithEvent();
+    void multitouchEndWithEvent();
+    void multitouchSingleBegin();
+    void multitouchSingleMove();
+    void multitouchSingleEnd();
+    void multitouchMultiBegin();
+    void multitouchMultiMove();
+    void multitouchMultiEnd();
     // Every corner placed at its initial location mapped by the function.
     template<class Map>
     void placeCornersFromInitial(Map map);
@@ -331,6 +351,13 @@ private:
     qint32 m_touchesDown = 0;
     bool m_multitouchMultiGesture = false;
     bool m_multitouchSingleGesture = false;
+    // The latest pointer, the primary and the secondary one; where the gestures began.
+    TavPoint m_multitouchP;
+    TavPoint m_multitouchP1;
+    TavPoint m_multitouchP2;
+    TavPoint m_singleInitialLocation;
+    TavPoint m_multitouchIniP1;
+    TavPoint m_multitouchIniP2;
     TavBezierSurface m_bezierSurface{};
     TavBezierSurface m_initialBezierSurface{};
     TavBezierSurface m_warpPerspectiveInitialSurface{};

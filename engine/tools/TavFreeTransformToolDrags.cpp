@@ -1,5 +1,7 @@
 // The geometry of the free transform drags: the body (move inside, rotate outside), the pivot,
-// and the corner and edge handles in the modes Move, Scale, Free, Rotate, Skew and Perspective.
+// the corner and edge handles in the modes Move, Scale, Free, Rotate, Skew and Perspective, and
+// the multi-pointer gestures of mode 1 (one pointer moves the content, two move, turn and scale
+// it about their midpoint, each as its switch allows).
 // Every routine places handles relative to their locations at the start of the drag (their
 // initial locations); the update cycle that follows is the caller's.
 
@@ -10,6 +12,7 @@
 #include "app/canvas/TavEvent.h"
 #include "app/canvas/TavImageHelper.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
+#include "engine/layers/TavCanvasRequests.h"
 #include "engine/properties/TavProperties.h"
 #include "util/TavGeomUtilities.h"
 #include "util/TavPerspectiveTransform.h"
@@ -452,3 +455,104 @@ void TavFreeTransformTool::perspectiveMoveCornerHelper(const Helper& helper)
         moveHelperTowardsWithDistance(corner, oppositeAnchor, nearer);
     }
 }
+
+// ---- Mode 1: pointer counting ---------------------------------------------------------------------
+
+void TavFreeTransformTool::secondaryBeginWithEvent(const std::shared_ptr<TavEvent>& event)
+{
+    if (!multitouchMode() || !m_cornerHelpers[0]) return;
+    ++m_touchesDown;
+    m_multitouchP = m_multitouchP2 = event->location();
+    multitouchBeginWithEvent();
+}
+
+void TavFreeTransformTool::secondaryMoveWithEventPrimaryComing(const std::shared_ptr<TavEvent>& event, bool primaryComing)
+{
+    if (!multitouchMode() || !m_cornerHelpers[0]) return;
+    m_multitouchP = m_multitouchP2 = event->location();
+    if (!primaryComing) multitouchMoveWithEvent();
+}
+
+void TavFreeTransformTool::secondaryEndWithEvent(const std::shared_ptr<TavEvent>& event)
+{
+    if (!multitouchMode() || !m_cornerHelpers[0]) return;
+    m_touchesDown = std::max(0, m_touchesDown - 1);
+    m_multitouchP = m_multitouchP1;
+    m_multitouchP2 = event->location();
+    multitouchEndWithEvent();
+}
+
+void TavFreeTransformTool::multitouchBeginWithEvent()
+{
+    if (m_touchesDown == 1) {
+        multitouchSingleBegin();
+    } else if (m_touchesDown == 2) {
+        if (m_multitouchSingleGesture) multitouchSingleEnd();
+        multitouchMultiBegin();
+    }
+}
+
+void TavFreeTransformTool::multitouchMoveWithEvent()
+{
+    if (m_touchesDown == 1)
+        multitouchSingleMove();
+    else if (m_touchesDown == 2)
+        multitouchMultiMove();
+}
+
+void TavFreeTransformTool::multitouchEndWithEvent()
+{
+    if (m_touchesDown == 0) {
+        multitouchSingleEnd();
+    } else if (m_touchesDown == 1) {
+        multitouchMultiEnd();
+        multitouchSingleBegin();
+    }
+}
+
+// ---- Mode 1: one pointer --------------------------------------------------------------------------------
+
+void TavFreeTransformTool::multitouchSingleBegin()
+{
+    m_multitouchSingleGesture = true;
+    m_singleInitialLocation = m_multitouchP;
+    updateHelpersInitialLocations();
+}
+
+void TavFreeTransformTool::multitouchSingleMove() { moveWithEventDelta(ftMinus(m_multitouchP, m_singleInitialLocation)); }
+
+void TavFreeTransformTool::multitouchSingleEnd()
+{
+    m_multitouchSingleGesture = false;
+    if (shouldAddUndo()) registerUndoSnapshot(m_eventBeginHelperLocations);
+    TavCanvasRequests::updateCanvasContent();
+}
+
+// ---- Mode 1: two pointers -------------------------------------------------------------------------------
+
+void TavFreeTransformTool::multitouchMultiBegin()
+{
+    m_multitouchMultiGesture = true;
+    m_multitouchIniP1 = m_multitouchP1;
+    m_multitouchIniP2 = m_multitouchP2;
+    updateHelpersInitialLocations();
+    disableSnappingToPixels();
+}
+
+void TavFreeTransformTool::multitouchMultiMove()
+{
+    const TavPoint now = ftMinus(m_multitouchP1, m_multitouchP2), then = ftMinus(m_multitouchIniP1, m_multitouchIniP2);
+    const double turn = properties()->boolForKey(QStringLiteral("multiAllowRotate")) ? std::atan2(now.y, now.x) - std::atan2(then.y, then.x) : 0;
+    double scale = 1;
+    if (properties()->boolForKey(QStringLiteral("multiAllowScale"))) {
+        const float thenLength = ftLength(then);
+        // Two pointers that began on one spot give no distance to scale by.
+        if (thenLength > 0) scale = ftLength(now) / thenLength;
+    }
+    const TavPoint middle = ftTimes(ftPlus(m_multitouchP1, m_multitouchP2), 0.5);
+    const TavPoint middle0 = ftTimes(ftPlus(m_multitouchIniP1, m_multitouchIniP2), 0.5);
+    placeCornersFromInitial([&](TavPoint initial) { return ftPlus(middle, ftTimes(turnedBy(ftMinus(initial, middle0), turn), scale)); });
+    updateAll();
+}
+
+void TavFreeTransformTool::multitouchMultiEnd() { m_multitouchMultiGesture = false; }

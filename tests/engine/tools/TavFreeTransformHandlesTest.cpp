@@ -4,6 +4,8 @@
 
 #include "tests/engine/tools/FreeTransformFixture.h"
 
+#include "app/canvas/TavEvent.h"
+
 namespace {
 
 using namespace freetransformtest;
@@ -501,6 +503,56 @@ TEST_F(FreeTransformTest, DegenerateDragsNeverPlaceAHandleAtANonFinitePosition)
     expectNear(corners()[Tool::kBottomLeft], {80, 150});
     expectNear(corners()[Tool::kTopRight], {180, 100});
     tool->properties()->setBoolForKey(true, "scaleRatio");
+}
+
+TEST_F(FreeTransformTest, TwoPointersMoveTurnAndScaleAboutTheirMidpointInMode1)
+{
+    // Nothing offers mode 1 yet (the option starts at 2); the gestures are driven directly.
+    document->image->setGuides(std::make_shared<LineGuides>(QList<double>{}, QList<double>{}));
+    open();
+    tool->properties()->propertyForKey(QStringLiteral("mode"))->setMinimumValue(1);
+    tool->properties()->setIntegerForKey(Tool::kMultitouch, QStringLiteral("mode"));
+    ASSERT_TRUE(tool->multitouchMode());
+    const auto at = [](TavPoint p) {
+        auto event = TavEvent::create();
+        event->setLocation(p);
+        return event;
+    };
+
+    // One pointer moves the content.
+    tool->beginWithEvent(at({140, 120}));
+    tool->moveWithEvent(at({150, 125}));
+    for (size_t i = 0; i < 4; ++i) expectNear(corners()[i], TavPoint(kStart[i].x + 10, kStart[i].y + 5));
+    EXPECT_TRUE(tool->multitouchSingleGesture());
+
+    // A second pointer ends it; pulling the two apart to twice their distance while turning them
+    // a quarter turn doubles and turns the content about their midpoint.
+    tool->secondaryBeginWithEvent(at({170, 125}));
+    EXPECT_TRUE(tool->multitouchMultiGesture());
+    EXPECT_FALSE(tool->multitouchSingleGesture());
+    EXPECT_EQ(tool->touchesDown(), 2);
+    const auto before = corners();
+    tool->secondaryMoveWithEventPrimaryComing(at({160, 145}), true);
+    expectCorners(corners(), before, 0);
+    tool->moveWithEvent(at({160, 105}));
+    const TavPoint m(160, 125);
+    for (size_t i = 0; i < 4; ++i) {
+        const TavPoint d(before[i].x - m.x, before[i].y - m.y);
+        expectNear(corners()[i], TavPoint(m.x - 2 * d.y, m.y + 2 * d.x));
+    }
+    EXPECT_FALSE(tool->isSnappingToPixelsEnabled());
+
+    // Lifting one pointer leaves a one-pointer gesture; lifting the last ends it. Each
+    // one-pointer gesture that found the content moved records the state before the press.
+    tool->secondaryEndWithEvent(at({160, 145}));
+    EXPECT_TRUE(tool->multitouchSingleGesture());
+    tool->endWithEvent(at({160, 105}));
+    EXPECT_EQ(tool->touchesDown(), 0);
+    EXPECT_FALSE(tool->multitouchSingleGesture());
+    QCoreApplication::processEvents();
+    ASSERT_GE(undoSteps(), 1);
+    tool->undo();
+    expectCorners(corners(), kStart);
 }
 
 }  // namespace
