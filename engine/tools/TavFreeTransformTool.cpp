@@ -265,6 +265,7 @@ void TavFreeTransformTool::activate()
         moveHelpersToContentBounds();
     }
     limitModes();
+    updateBezierSurfaceFromCornerHelpers();
     configureDynamicGuidelines();
     updateLineHelpers();
     updateEdgeHelpersLocationsBasedOnCornerHelpers();
@@ -458,10 +459,9 @@ bool TavFreeTransformTool::isPivotPointCentered() const
 
 void TavFreeTransformTool::updateLineHelpers()
 {
-    // The warp grid belongs to warp mode, which draws its own surface; the outline follows the
-    // corners in every other mode.
-    if (mode() == kWarp || !m_lineHelper) return;
-    m_lineHelper->setPointsFromArray(cornerPoints());
+    // Warp mode draws the surface's grid; the outline follows the corners in every other mode.
+    if (mode() == kWarp) return updateWarpGrid();
+    if (m_lineHelper) m_lineHelper->setPointsFromArray(cornerPoints());
 }
 
 void TavFreeTransformTool::setTransform(const TavPerspectiveTransform& transform)
@@ -565,6 +565,11 @@ void TavFreeTransformTool::updateOperation()
 {
     const auto image = activeImage();
     if (!image || !m_cornerHelpers[0]) return;
+    if (m_warping) {
+        // The selection takes no surface: the image hands it to the layers' previews.
+        updateWarpBezierSurfaceIfNecessary();
+        return image->setTransformableBezierSurfaceFullContentBounds(m_bezierSurface, m_contentRect);
+    }
     const auto c = corners();
     const TavPerspectiveTransform transform = isStrictlyConvexQuad(c) ? currentPerspectiveTransform() : kFtIdentity;
     if (transformsSelection()) {
@@ -600,6 +605,7 @@ void TavFreeTransformTool::updateProperties()
 
 void TavFreeTransformTool::beginHelper(const Helper& helper)
 {
+    startWarpingIfNecessary();
     updateMatrices();
     m_useFlipppedVariables = false;
     m_centerHelper->setInitialLocationInDocumentSpace(m_centerHelper->locationInDocumentSpace());
@@ -701,6 +707,7 @@ void TavFreeTransformTool::endHelper(const Helper& helper)
 
 void TavFreeTransformTool::beginWithEvent(const std::shared_ptr<TavEvent>& event)
 {
+    if (mode() == kWarp) return warpBeginWithEvent(event);
     m_useFlipppedVariables = false;
     m_pivotPointCentered = isPivotPointCentered();
     m_eventBeginHelperLocations = undoCurrentHelpersLocations();
@@ -716,11 +723,12 @@ void TavFreeTransformTool::beginWithEvent(const std::shared_ptr<TavEvent>& event
 
 void TavFreeTransformTool::moveWithEvent(const std::shared_ptr<TavEvent>& event)
 {
-    if (event->endingMovedEvent() || mode() == kWarp) return;
+    if (event->endingMovedEvent()) return;
     if (multitouchMode()) {
         m_multitouchP = m_multitouchP1 = event->location();
         return multitouchMoveWithEvent();
     }
+    if (mode() == kWarp) return warpMoveWithEvent(event);
     if (m_dragInside || mode() == kMove) {
         const TavPoint start = initialEvent() ? initialEvent()->location() : event->location();
         moveWithEventDelta(ftMinus(event->location(), start));
@@ -731,7 +739,8 @@ void TavFreeTransformTool::moveWithEvent(const std::shared_ptr<TavEvent>& event)
 
 void TavFreeTransformTool::endWithEvent(const std::shared_ptr<TavEvent>& event)
 {
-    if (mode() == kWarp) return;
+    startWarpingIfNecessary();
+    if (mode() == kWarp) return warpEndWithEvent();
     if (multitouchMode()) {
         m_touchesDown = std::max(0, m_touchesDown - 1);
         m_multitouchP = m_multitouchP2;
@@ -765,6 +774,12 @@ void TavFreeTransformTool::propertyChanged(const QString& key)
         m_multitouchMultiGesture = m_multitouchSingleGesture = false;
         hideInfo();
         showOrHideAllHelpers();
+        if (!m_warping)
+            updateBezierSurfaceFromCornerHelpers();
+        else if (mode() != kWarp && !m_warpIsPerspective)
+            warpPrepareForPerspective();
+        else if (mode() == kWarp && m_warpIsPerspective)
+            warpEndPerspective();
         updateLineHelpers();
     } else if (key == kShowBoundingBoxKey) {
         showOrHideAllHelpers();
@@ -887,6 +902,7 @@ void TavFreeTransformTool::rotate(double radians)
 void TavFreeTransformTool::mirrorCornersAboutPivot(bool horizontal)
 {
     if (!m_centerHelper) return;
+    const TempWarpPerspective perspective(*this);
     registerUndoSnapshot(undoCurrentHelpersLocations());
     const TavPoint pivot = m_centerHelper->locationInDocumentSpace();
     for (const auto& corner : m_cornerHelpers) {

@@ -244,6 +244,37 @@ public:
     bool multitouchSingleGesture() const { return m_multitouchSingleGesture; }
     bool multitouchMultiGesture() const { return m_multitouchMultiGesture; }
 
+    // --- Warp mode (TavFreeTransformToolWarp.cpp) --------------------------------------------------
+    bool warping() const { return m_warping; }
+    bool warpIsPerspective() const { return m_warpIsPerspective; }
+    const TavBezierSurface& bezierSurface() const { return m_bezierSurface; }
+    void startWarpingIfNecessary();
+    // The surface from the current perspective shape; once only.
+    void startWarping();
+    void updateBezierSurfaceFromCornerHelpers();
+    // In mode 8 the surface's corners follow the handles; in the others the perspective laid over
+    // the warp carries the whole surface.
+    void updateWarpBezierSurfaceIfNecessary();
+    void warpUpdateCornerHelpers();
+    // The map from the warp's bounds without perspective onto the quadrilateral.
+    TavPerspectiveTransform warpCurrentPerspectiveTransform() const;
+    void warpPrepareForPerspective();
+    void warpEndPerspective();
+    // A numeric edit in mode 8 runs as a perspective over the warp, then returns to mode 8.
+    void startTempWarpPerspectiveIfNecessary();
+    void endTempWarpPerspectiveIfNecessary();
+    // Brackets a numeric edit with the two calls above.
+    class TempWarpPerspective {
+    public:
+        explicit TempWarpPerspective(TavFreeTransformTool& tool) : m_tool(tool) { m_tool.startTempWarpPerspectiveIfNecessary(); }
+        ~TempWarpPerspective() { m_tool.endTempWarpPerspectiveIfNecessary(); }
+        TempWarpPerspective(const TempWarpPerspective&) = delete;
+        TempWarpPerspective& operator=(const TempWarpPerspective&) = delete;
+
+    private:
+        TavFreeTransformTool& m_tool;
+    };
+
     // --- Geometric routines of the drags (TavFreeTransformToolDrags.cpp) ---------------------------
     void moveHelperWithDelta(const Helper& helper, TavPoint delta);
     void moveHelperTowardsWithDistanceNorm(const Helper& helper, TavPoint anchor, double norm);
@@ -301,6 +332,10 @@ private:
     // The options that reach the numeric setters, by key.
     bool applyNumericOption(const QString& key);
     void updateGuidelines();
+    void updateWarpGrid();
+    void warpBeginWithEvent(const std::shared_ptr<TavEvent>& event);
+    void warpMoveWithEvent(const std::shared_ptr<TavEvent>& event);
+    void warpEndWithEvent();
     // One pointer moves the content, two move, turn and scale it.
     void multitouchBeginWithEvent();
     void multitouchMoveWithEvent();
@@ -358,6 +393,8 @@ private:
     TavPoint m_singleInitialLocation;
     TavPoint m_multitouchIniP1;
     TavPoint m_multitouchIniP2;
+    // The surface parameters (s, t) of the point a surface drag pulls.
+    TavPoint m_warpDraggedST;
     TavBezierSurface m_bezierSurface{};
     TavBezierSurface m_initialBezierSurface{};
     TavBezierSurface m_warpPerspectiveInitialSurface{};

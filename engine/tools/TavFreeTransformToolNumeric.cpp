@@ -137,6 +137,7 @@ void TavFreeTransformTool::setMove(TavPoint move)
 
 void TavFreeTransformTool::moveWithDelta(TavPoint delta)
 {
+    const TempWarpPerspective perspective(*this);
     for (const auto& helpers : {m_cornerHelpers, m_edgeHelpers})
         for (const auto& helper : helpers) moveHelperWithDelta(helper, delta);
     updateAll();
@@ -164,6 +165,7 @@ void TavFreeTransformTool::moveWithDirectionMore(int direction, bool more)
 
 void TavFreeTransformTool::setScale(TavPoint size)
 {
+    const TempWarpPerspective perspective(*this);
     registerCurrentSnapshot();
     disableSnappingForFractional(size.x);
     disableSnappingForFractional(size.y);
@@ -227,6 +229,7 @@ void TavFreeTransformTool::scaleDown()
 
 void TavFreeTransformTool::setRotateAngle(double radians)
 {
+    const TempWarpPerspective perspective(*this);
     registerCurrentSnapshot();
     disableSnappingToPixels();
     rotate(radians - currentRotateAngle());
@@ -248,6 +251,7 @@ void TavFreeTransformTool::rotateRight() { rotateWithDelta(float(kNumericPi / 18
 
 void TavFreeTransformTool::setSkewAngle(double radians)
 {
+    const TempWarpPerspective perspective(*this);
     registerCurrentSnapshot();
     disableSnappingToPixels();
     const auto c = corners();
@@ -279,6 +283,7 @@ void TavFreeTransformTool::setSkewAngle(double radians)
 
 void TavFreeTransformTool::setPerspectiveAngle(double radians)
 {
+    const TempWarpPerspective perspective(*this);
     registerCurrentSnapshot();
     disableSnappingToPixels();
     const auto c = corners();
@@ -296,6 +301,7 @@ void TavFreeTransformTool::setPerspectiveAngle(double radians)
 void TavFreeTransformTool::movePointAtIndexToLocation(int index, TavPoint location)
 {
     if (index < 0 || index > 4) return;
+    const TempWarpPerspective perspective(*this);
     registerCurrentSnapshot();
     if (index == 4) {
         // A pivot set by value stays where it was put when the corners move.
