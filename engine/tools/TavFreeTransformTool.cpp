@@ -840,7 +840,7 @@ void TavFreeTransformTool::setModeFromSnapshot(int snapshotMode)
 void TavFreeTransformTool::undoSetHelpersLocations(const QVariantList& snapshot)
 {
     if (snapshot.size() != kSnapshotCount || !m_cornerHelpers[0]) return;
-    registerUndoSnapshot(undoCurrentHelpersLocations());
+    registerCurrentSnapshot();
     m_warping = snapshot[0].toBool();
     setModeFromSnapshot(snapshot[1].toInt());
     m_bezierSurface = snapshot[2].value<TavBezierSurface>();
@@ -874,7 +874,7 @@ void TavFreeTransformTool::redo()
 void TavFreeTransformTool::resetPivotPoint()
 {
     if (!m_centerHelper) return;
-    registerUndoSnapshot(undoCurrentHelpersLocations());
+    registerCurrentSnapshot();
     resetCenterHelper();
     updateProperties();
 }
@@ -903,7 +903,7 @@ void TavFreeTransformTool::mirrorCornersAboutPivot(bool horizontal)
 {
     if (!m_centerHelper) return;
     const TempWarpPerspective perspective(*this);
-    registerUndoSnapshot(undoCurrentHelpersLocations());
+    registerCurrentSnapshot();
     const TavPoint pivot = m_centerHelper->locationInDocumentSpace();
     for (const auto& corner : m_cornerHelpers) {
         const TavPoint p = corner->locationInDocumentSpace();

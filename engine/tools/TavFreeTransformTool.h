@@ -5,10 +5,13 @@
 // quadrilateral into the projective matrix from the content rectangle R onto it and hands that to
 // the image (or to its selection) for the live preview. Edge handles sit on the midpoints of the
 // sides, a pivot marks the centre of rotation and of pivot-based scaling, and an outline runs
-// through the corners. Eight modes decide what a handle drag does (scale, rotate, move, skew,
+// through the corners. The modes decide what a handle drag does (scale, rotate, move, skew,
 // perspective, free); a drag inside the quadrilateral moves it, outside rotates it about the
-// pivot. Every handle edit is one step on the tool's own undo manager, which the document uses
-// while the tool is active. Applying and cancelling belong to the base class. Main thread only.
+// pivot. Warp mode bends a bicubic surface over R instead, which the other modes then carry by a
+// perspective. The options bar and the arrow keys edit the same handles by value, and an info
+// text tells the move, scale and angle so far. Every edit is one step on the tool's own undo
+// manager, which the document uses while the tool is active. Applying and cancelling belong to
+// the base class. Main thread only.
 
 #include "engine/image/TavImageSessionTools.h"
 #include "engine/tools/TavTransformTool.h"
@@ -324,7 +327,7 @@ private:
     // The two sides across the edge scaled along the edge's axis by 1 - norm, each about its
     // point at the ratio from the edge's end to the opposite edge's end.
     void scaleSidesAcrossEdge(const Helper& edge, double ratio, double norm);
-    // Records the current snapshot: one undo step for a numeric edit.
+    // Records the current snapshot on the temporary undo manager.
     void registerCurrentSnapshot() { registerUndoSnapshot(undoCurrentHelpersLocations()); }
     // Pixel snapping off for a value that does not sit on a whole pixel.
     void disableSnappingForFractional(double value);
