@@ -333,7 +333,7 @@ private:
     void disableSnappingForFractional(double value);
     void moveWithDirectionMore(int direction, bool more);
     // The options that reach the numeric setters, by key.
-    bool applyNumericOption(const QString& key);
+    void applyNumericOption(const QString& key);
     void updateGuidelines();
     void updateWarpGrid();
     void warpBeginWithEvent(const std::shared_ptr<TavEvent>& event);

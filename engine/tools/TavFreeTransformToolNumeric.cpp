@@ -94,7 +94,7 @@ TavPoint TavFreeTransformTool::pointLocationAtIndex(int index) const
 
 // ---- Option dispatch ----------------------------------------------------------------------------
 
-bool TavFreeTransformTool::applyNumericOption(const QString& key)
+void TavFreeTransformTool::applyNumericOption(const QString& key)
 {
     const TavProperties& props = *properties();
     if (key == QLatin1String("rotateAngle")) {
@@ -110,14 +110,9 @@ bool TavFreeTransformTool::applyNumericOption(const QString& key)
     } else {
         for (int i = 0; i < 5; ++i) {
             const QString x = QString::fromLatin1(kFtPointKeys[i][0]), y = QString::fromLatin1(kFtPointKeys[i][1]);
-            if (key == x || key == y) {
-                movePointAtIndexToLocation(i, TavPoint(props.floatForKey(x), props.floatForKey(y)));
-                return true;
-            }
+            if (key == x || key == y) return movePointAtIndexToLocation(i, TavPoint(props.floatForKey(x), props.floatForKey(y)));
         }
-        return false;
     }
-    return true;
 }
 
 void TavFreeTransformTool::disableSnappingForFractional(double value)
