@@ -5,6 +5,7 @@
 
 #include "platform/TavGeometry.h"
 #include "util/TavGeomTypes.h"
+#include "util/TavGeomUtilities.h"
 
 #include <cmath>
 
@@ -21,6 +22,30 @@ inline bool ftIsFinite(const TavPerspectiveTransform& t)
         if (!std::isfinite(v)) return false;
     return true;
 }
+
+// x·cos θ − y·sin θ, x·sin θ + y·cos θ: clockwise on the screen for a positive angle.
+inline TavPoint turnedBy(TavPoint v, double angle)
+{
+    const double c = std::cos(angle), s = std::sin(angle);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+// |b − a| / |c − a| in single precision; 0 for a segment a-c of no length.
+inline double floatLengthRatio(TavPoint a, TavPoint b, TavPoint c)
+{
+    const float whole = ftLength(ftMinus(c, a));
+    return whole == 0 ? 0 : ftLength(ftMinus(b, a)) / whole;
+}
+// Where the line (a1, a2) crosses the line (b1, b2); (0, 0) for parallel lines.
+inline TavPoint linesCrossing(TavPoint a1, TavPoint a2, TavPoint b1, TavPoint b2)
+{
+    const TavPoint r = ftMinus(a2, a1), s = ftMinus(b2, b1);
+    const double denominator = TavCrossProduct(r, s);
+    if (denominator == 0) return {};
+    return ftPlus(a1, ftTimes(r, TavCrossProduct(ftMinus(b1, a1), s) / denominator));
+}
+
+// The point option keys in the order of the corners (TL, TR, BL, BR) and then the pivot.
+inline constexpr const char* kFtPointKeys[5][2] = {{"p1x", "p1y"}, {"p2x", "p2y"}, {"p3x", "p3y"}, {"p4x", "p4y"}, {"cx", "cy"}};
 
 inline constexpr TavPerspectiveTransform kFtIdentity{1, 0, 0, 0, 1, 0, 0, 0, 1};
 

@@ -19,10 +19,8 @@
 #include "platform/TavUndoManager.h"
 #include "util/TavGeomUtilities.h"
 #include "util/TavPerspectiveTransform.h"
-#include "util/TavRequests.h"
 
 #include <cmath>
-#include <numbers>
 
 TAV_REGISTER_PRESET_ITEM_CLASS(TavFreeTransformTool, false)
 
@@ -34,6 +32,8 @@ constexpr float kPiFloat = 3.1415927f;
 constexpr float kLengthLimit = 99999;
 // The pivot counts as centred closer than this to the mean of the corners.
 constexpr float kPivotCenteredDistance = 0.01f;
+// The info text follows the options this often, in seconds.
+constexpr double kInfoInterval = 0.5;
 
 const QString kModeKey = QStringLiteral("mode");
 const QString kShowBoundingBoxKey = QStringLiteral("showBoundingBox");
@@ -99,8 +99,6 @@ const OptionRow kOptionRows[] = {
     {"multiAllowRotate", "Multi - Allow Rotate", OptionKind::Switch, 0, 1, 1, false},
 };
 
-// The point keys in the order of the corners (TL, TR, BL, BR) and then the pivot.
-const char* const kPointKeys[5][2] = {{"p1x", "p1y"}, {"p2x", "p2y"}, {"p3x", "p3y"}, {"p4x", "p4y"}, {"cx", "cy"}};
 
 QVariant boxedPoint(TavPoint p) { return QVariant::fromValue(p); }
 
@@ -118,6 +116,10 @@ void TavFreeTransformTool::buildProperties()
         {"moveRight", &T::moveRight},
         {"moveUp", &T::moveUp},
         {"moveDown", &T::moveDown},
+        {"rotateLeft", &T::rotateLeft},
+        {"rotateRight", &T::rotateRight},
+        {"scaleUp", &T::scaleUp},
+        {"scaleDown", &T::scaleDown},
         {"undo", &T::undo},
         {"redo", &T::redo},
         {"resetPivotPoint", &T::resetPivotPoint},
@@ -219,6 +221,10 @@ void TavFreeTransformTool::activate()
 {
     TavTransformTool::activate();
     startTempUndoManager();
+    const std::weak_ptr<TavFreeTransformTool> weakSelf = std::static_pointer_cast<TavFreeTransformTool>(shared_from_this());
+    m_infoTimer = TavTimerService::shared().scheduleTimer(kInfoInterval, true, [weakSelf] {
+        if (const auto self = weakSelf.lock()) self->updateInfo();
+    });
     m_touchesDown = 0;
     m_showOriginal = m_multitouchMultiGesture = m_multitouchSingleGesture = false;
     m_warping = m_warpIsPerspective = m_warpTempPerspective = m_warpIsDragging = false;
@@ -259,6 +265,8 @@ void TavFreeTransformTool::activate()
         moveHelpersToContentBounds();
     }
     limitModes();
+    updateBezierSurfaceFromCornerHelpers();
+    configureDynamicGuidelines();
     updateLineHelpers();
     updateEdgeHelpersLocationsBasedOnCornerHelpers();
     resetCenterHelper();
@@ -267,10 +275,12 @@ void TavFreeTransformTool::activate()
     updateMatrices();
     updateOperation();
     updateProperties();
+    updateInfo();
 }
 
 void TavFreeTransformTool::deactivate()
 {
+    m_infoTimer = nullptr;
     releaseHelpers();
     if (const auto image = activeImage(); image && image->guides()) image->guides()->resetDynamic();
     endTempUndoManager();
@@ -292,8 +302,8 @@ void TavFreeTransformTool::updatePropertiesDefaultValues()
 {
     for (int i = 0; i < 5; ++i) {
         const TavPoint p = i < 4 ? m_cornerHelpers[i]->locationInDocumentSpace() : m_centerHelper->locationInDocumentSpace();
-        properties()->propertyForKey(QString::fromLatin1(kPointKeys[i][0]))->setDefaultValue(float(p.x));
-        properties()->propertyForKey(QString::fromLatin1(kPointKeys[i][1]))->setDefaultValue(float(p.y));
+        properties()->propertyForKey(QString::fromLatin1(kFtPointKeys[i][0]))->setDefaultValue(float(p.x));
+        properties()->propertyForKey(QString::fromLatin1(kFtPointKeys[i][1]))->setDefaultValue(float(p.y));
     }
     const auto c = corners();
     properties()->propertyForKey(QStringLiteral("scaleX"))->setDefaultValue(float(c[kTopRight].x - c[kTopLeft].x));
@@ -449,10 +459,9 @@ bool TavFreeTransformTool::isPivotPointCentered() const
 
 void TavFreeTransformTool::updateLineHelpers()
 {
-    // The warp grid belongs to warp mode, which draws its own surface; the outline follows the
-    // corners in every other mode.
-    if (mode() == kWarp || !m_lineHelper) return;
-    m_lineHelper->setPointsFromArray(cornerPoints());
+    // Warp mode draws the surface's grid; the outline follows the corners in every other mode.
+    if (mode() == kWarp) return updateWarpGrid();
+    if (m_lineHelper) m_lineHelper->setPointsFromArray(cornerPoints());
 }
 
 void TavFreeTransformTool::setTransform(const TavPerspectiveTransform& transform)
@@ -531,6 +540,8 @@ void TavFreeTransformTool::updateAll()
     if (m_pivotPointCentered) resetCenterHelper();
     updateOperation();
     updateProperties();
+    updateInfo();
+    updateGuidelines();
 }
 
 TavPerspectiveTransform TavFreeTransformTool::currentPerspectiveTransform() const
@@ -554,6 +565,11 @@ void TavFreeTransformTool::updateOperation()
 {
     const auto image = activeImage();
     if (!image || !m_cornerHelpers[0]) return;
+    if (m_warping) {
+        // The selection takes no surface: the image hands it to the layers' previews.
+        updateWarpBezierSurfaceIfNecessary();
+        return image->setTransformableBezierSurfaceFullContentBounds(m_bezierSurface, m_contentRect);
+    }
     const auto c = corners();
     const TavPerspectiveTransform transform = isStrictlyConvexQuad(c) ? currentPerspectiveTransform() : kFtIdentity;
     if (transformsSelection()) {
@@ -566,42 +582,21 @@ void TavFreeTransformTool::updateOperation()
 void TavFreeTransformTool::updateProperties()
 {
     if (!m_cornerHelpers[0]) return;
-    const auto c = corners();
-    const TavPoint bottom = ftMinus(c[kBottomRight], c[kBottomLeft]);
-    const TavPoint left = ftMinus(c[kTopLeft], c[kBottomLeft]);
-
-    // A mirrored quadrilateral shows as a vertical flip, unless a numeric scale set the flips.
-    const QList<TavPoint> ring = cornerPoints();
-    double area = 0;
-    for (int i = 0; i < 4; ++i) area += (ring[i].y + ring[(i + 1) % 4].y) * (ring[(i + 1) % 4].x - ring[i].x);
-    const bool flippedX = m_useFlipppedVariables && m_flippedX;
-    const bool flippedY = m_useFlipppedVariables ? m_flippedY : area >= 0;
-
-    // The angle at BL: 0 for an upright rectangle. A side of no length has no angle.
-    const float lengths = ftLength(bottom) * ftLength(left);
-    double theta = std::numbers::pi / 2;
-    if (lengths > 0) {
-        theta = std::acos(std::min(1.0, (bottom.x * left.x + bottom.y * left.y) / lengths));
-        if (left.y * bottom.x - bottom.y * left.x >= 0) theta = -theta;
-    }
-    double skew = std::fmod(std::numbers::pi / 2 - theta + std::numbers::pi, 2 * std::numbers::pi);
-    if (skew < 0) skew += 2 * std::numbers::pi;
-    skew -= std::numbers::pi;
-
-    const TavPoint move = ftMinus(defaultCenterPoint(), m_centerPoint0);
+    const TavPoint move = currentMove();
+    const TavPoint scale = currentScale();
     TavProperties& props = *properties();
     props.disableDelegate();
-    props.setFloatForKey(float(std::atan2(bottom.y, bottom.x)), QStringLiteral("rotateAngle"));
-    props.setFloatForKey(float(skew), QStringLiteral("skewAngle"));
-    props.setFloatForKey(float(skew), QStringLiteral("perspectiveAngle"));
+    props.setFloatForKey(float(currentRotateAngle()), QStringLiteral("rotateAngle"));
+    props.setFloatForKey(float(currentSkewAngle()), QStringLiteral("skewAngle"));
+    props.setFloatForKey(float(currentPerspectiveAngle()), QStringLiteral("perspectiveAngle"));
     props.setFloatForKey(float(move.x), QStringLiteral("moveX"));
     props.setFloatForKey(float(move.y), QStringLiteral("moveY"));
-    props.setFloatForKey(flippedX ? -ftLength(bottom) : ftLength(bottom), QStringLiteral("scaleX"));
-    props.setFloatForKey(flippedY ? -ftLength(left) : ftLength(left), QStringLiteral("scaleY"));
+    props.setFloatForKey(float(scale.x), QStringLiteral("scaleX"));
+    props.setFloatForKey(float(scale.y), QStringLiteral("scaleY"));
     for (int i = 0; i < 5; ++i) {
-        const TavPoint p = i < 4 ? c[i] : m_centerHelper->locationInDocumentSpace();
-        props.setFloatForKey(float(p.x), QString::fromLatin1(kPointKeys[i][0]));
-        props.setFloatForKey(float(p.y), QString::fromLatin1(kPointKeys[i][1]));
+        const TavPoint p = pointLocationAtIndex(i);
+        props.setFloatForKey(float(p.x), QString::fromLatin1(kFtPointKeys[i][0]));
+        props.setFloatForKey(float(p.y), QString::fromLatin1(kFtPointKeys[i][1]));
     }
     props.enableDelegate();
 }
@@ -610,6 +605,7 @@ void TavFreeTransformTool::updateProperties()
 
 void TavFreeTransformTool::beginHelper(const Helper& helper)
 {
+    startWarpingIfNecessary();
     updateMatrices();
     m_useFlipppedVariables = false;
     m_centerHelper->setInitialLocationInDocumentSpace(m_centerHelper->locationInDocumentSpace());
@@ -633,8 +629,10 @@ void TavFreeTransformTool::moveHelper(const Helper& helper)
         updateLineHelpers();
         if (m_pivotPointCentered) resetCenterHelper();
         updateOperation();
+        updateInfo();
     }
     updateProperties();
+    updateGuidelines();
 }
 
 void TavFreeTransformTool::moveCornerHelper(const Helper& helper)
@@ -709,11 +707,14 @@ void TavFreeTransformTool::endHelper(const Helper& helper)
 
 void TavFreeTransformTool::beginWithEvent(const std::shared_ptr<TavEvent>& event)
 {
+    if (mode() == kWarp) return warpBeginWithEvent(event);
     m_useFlipppedVariables = false;
     m_pivotPointCentered = isPivotPointCentered();
     m_eventBeginHelperLocations = undoCurrentHelpersLocations();
     if (multitouchMode()) {
         ++m_touchesDown;
+        m_multitouchP = m_multitouchP1 = event->location();
+        multitouchBeginWithEvent();
         return;
     }
     m_dragInside = TavPolygonContainsPoint(cornerPoints(), event->location());
@@ -722,7 +723,12 @@ void TavFreeTransformTool::beginWithEvent(const std::shared_ptr<TavEvent>& event
 
 void TavFreeTransformTool::moveWithEvent(const std::shared_ptr<TavEvent>& event)
 {
-    if (event->endingMovedEvent() || multitouchMode() || mode() == kWarp) return;
+    if (event->endingMovedEvent()) return;
+    if (multitouchMode()) {
+        m_multitouchP = m_multitouchP1 = event->location();
+        return multitouchMoveWithEvent();
+    }
+    if (mode() == kWarp) return warpMoveWithEvent(event);
     if (m_dragInside || mode() == kMove) {
         const TavPoint start = initialEvent() ? initialEvent()->location() : event->location();
         moveWithEventDelta(ftMinus(event->location(), start));
@@ -731,12 +737,15 @@ void TavFreeTransformTool::moveWithEvent(const std::shared_ptr<TavEvent>& event)
     }
 }
 
-void TavFreeTransformTool::endWithEvent(const std::shared_ptr<TavEvent>&)
+void TavFreeTransformTool::endWithEvent(const std::shared_ptr<TavEvent>& event)
 {
-    if (mode() == kWarp) return;
+    startWarpingIfNecessary();
+    if (mode() == kWarp) return warpEndWithEvent();
     if (multitouchMode()) {
         m_touchesDown = std::max(0, m_touchesDown - 1);
-        return;
+        m_multitouchP = m_multitouchP2;
+        m_multitouchP1 = event->location();
+        return multitouchEndWithEvent();
     }
     m_dragInside = m_dragOutside = false;
     if (shouldAddUndo()) registerUndoSnapshot(m_eventBeginHelperLocations);
@@ -763,8 +772,14 @@ void TavFreeTransformTool::propertyChanged(const QString& key)
     if (key == kModeKey) {
         m_touchesDown = 0;
         m_multitouchMultiGesture = m_multitouchSingleGesture = false;
-        TavHideInfoBar();
+        hideInfo();
         showOrHideAllHelpers();
+        if (!m_warping)
+            updateBezierSurfaceFromCornerHelpers();
+        else if (mode() != kWarp && !m_warpIsPerspective)
+            warpPrepareForPerspective();
+        else if (mode() == kWarp && m_warpIsPerspective)
+            warpEndPerspective();
         updateLineHelpers();
     } else if (key == kShowBoundingBoxKey) {
         showOrHideAllHelpers();
@@ -772,6 +787,8 @@ void TavFreeTransformTool::propertyChanged(const QString& key)
         showOrHideCenterHelper();
     } else if (key == kInterpolationKey) {
         updateAll();
+    } else {
+        applyNumericOption(key);
     }
     TavTransformTool::propertyChanged(key);
 }
@@ -823,7 +840,7 @@ void TavFreeTransformTool::setModeFromSnapshot(int snapshotMode)
 void TavFreeTransformTool::undoSetHelpersLocations(const QVariantList& snapshot)
 {
     if (snapshot.size() != kSnapshotCount || !m_cornerHelpers[0]) return;
-    registerUndoSnapshot(undoCurrentHelpersLocations());
+    registerCurrentSnapshot();
     m_warping = snapshot[0].toBool();
     setModeFromSnapshot(snapshot[1].toInt());
     m_bezierSurface = snapshot[2].value<TavBezierSurface>();
@@ -857,7 +874,7 @@ void TavFreeTransformTool::redo()
 void TavFreeTransformTool::resetPivotPoint()
 {
     if (!m_centerHelper) return;
-    registerUndoSnapshot(undoCurrentHelpersLocations());
+    registerCurrentSnapshot();
     resetCenterHelper();
     updateProperties();
 }
@@ -885,7 +902,8 @@ void TavFreeTransformTool::rotate(double radians)
 void TavFreeTransformTool::mirrorCornersAboutPivot(bool horizontal)
 {
     if (!m_centerHelper) return;
-    registerUndoSnapshot(undoCurrentHelpersLocations());
+    const TempWarpPerspective perspective(*this);
+    registerCurrentSnapshot();
     const TavPoint pivot = m_centerHelper->locationInDocumentSpace();
     for (const auto& corner : m_cornerHelpers) {
         const TavPoint p = corner->locationInDocumentSpace();

@@ -5,13 +5,17 @@
 // quadrilateral into the projective matrix from the content rectangle R onto it and hands that to
 // the image (or to its selection) for the live preview. Edge handles sit on the midpoints of the
 // sides, a pivot marks the centre of rotation and of pivot-based scaling, and an outline runs
-// through the corners. Eight modes decide what a handle drag does (scale, rotate, move, skew,
+// through the corners. The modes decide what a handle drag does (scale, rotate, move, skew,
 // perspective, free); a drag inside the quadrilateral moves it, outside rotates it about the
-// pivot. Every handle edit is one step on the tool's own undo manager, which the document uses
-// while the tool is active. Applying and cancelling belong to the base class. Main thread only.
+// pivot. Warp mode bends a bicubic surface over R instead, which the other modes then carry by a
+// perspective. The options bar and the arrow keys edit the same handles by value, and an info
+// text tells the move, scale and angle so far. Every edit is one step on the tool's own undo
+// manager, which the document uses while the tool is active. Applying and cancelling belong to
+// the base class. Main thread only.
 
 #include "engine/image/TavImageSessionTools.h"
 #include "engine/tools/TavTransformTool.h"
+#include "platform/TavClock.h"
 #include "util/TavGeomTypes.h"
 
 #include <QVariantList>
@@ -179,6 +183,101 @@ public:
     void toggleMultiAllowScale();
     void toggleMultiAllowRotate();
 
+    // --- Numeric entry (TavFreeTransformToolNumeric.cpp) -------------------------------------------
+    // The readouts the options mirror. The move is the default centre minus its place at
+    // activation; the scale the lengths of the bottom and left sides, negative for a flipped
+    // axis; the angles in radians.
+    TavPoint currentMove() const;
+    TavPoint currentScale() const;
+    bool isFlippedX() const;
+    // A numeric flip when one set it, else YES for a mirrored quadrilateral.
+    bool isFlippedY() const;
+    double currentRotateAngle() const;
+    // The angle at BL, 0 for an upright rectangle, in [-pi, pi).
+    double currentSkewAngle() const;
+    double currentPerspectiveAngle() const { return currentSkewAngle(); }
+    // Index 0-3: the corners TL, TR, BL, BR; 4: the pivot.
+    TavPoint pointLocationAtIndex(int index) const;
+
+    // Each setter starts from initial locations equal to the current ones, records one undo step
+    // of the tool unless said otherwise, and ends with the update cycle.
+    void setMove(TavPoint move);
+    // Corners and edges by the offset from their initial locations; no undo step.
+    void moveWithDelta(TavPoint delta);
+    void moveUp() override { moveWithDirectionMore(0, false); }
+    void moveUpMore() override { moveWithDirectionMore(0, true); }
+    void moveDown() override { moveWithDirectionMore(1, false); }
+    void moveDownMore() override { moveWithDirectionMore(1, true); }
+    void moveRight() override { moveWithDirectionMore(2, false); }
+    void moveRightMore() override { moveWithDirectionMore(2, true); }
+    void moveLeft() override { moveWithDirectionMore(3, false); }
+    void moveLeftMore() override { moveWithDirectionMore(3, true); }
+    // The target width and height of the scale readout (negative mirrors that axis).
+    void setScale(TavPoint size);
+    // The larger relative scale to the next whole percent, the other keeping the ratio; through
+    // the options "scaleX" and "scaleY".
+    void scaleWithDelta(double step);
+    void scaleUp();
+    void scaleDown();
+    void setRotateAngle(double radians);
+    // The option "rotateAngle" by the step, rounded to a whole degree.
+    void rotateWithDelta(double step);
+    void rotateLeft();
+    void rotateRight();
+    void setSkewAngle(double radians);
+    void setPerspectiveAngle(double radians);
+    void movePointAtIndexToLocation(int index, TavPoint location);
+
+    // --- Info text and dynamic guides (TavFreeTransformToolInfo.cpp) ------------------------------
+    // The move, scale and angle of the transform in the info bar; hidden when there is none.
+    void updateInfo();
+    void hideInfo();
+    // The other layers' edges and centres become the candidates of the dynamic guides.
+    void configureDynamicGuidelines();
+    // The text updateInfo shows, empty for an untouched transform.
+    QString infoText() const;
+
+    // --- Multi-pointer gestures of mode 1 (TavFreeTransformToolDrags.cpp) -------------------------
+    // A second pointer; mode 1 only. Its move is forwarded unless the primary pointer's move is
+    // about to follow.
+    void secondaryBeginWithEvent(const std::shared_ptr<TavEvent>& event);
+    void secondaryMoveWithEventPrimaryComing(const std::shared_ptr<TavEvent>& event, bool primaryComing);
+    void secondaryEndWithEvent(const std::shared_ptr<TavEvent>& event);
+    qint32 touchesDown() const { return m_touchesDown; }
+    bool multitouchSingleGesture() const { return m_multitouchSingleGesture; }
+    bool multitouchMultiGesture() const { return m_multitouchMultiGesture; }
+
+    // --- Warp mode (TavFreeTransformToolWarp.cpp) --------------------------------------------------
+    bool warping() const { return m_warping; }
+    bool warpIsPerspective() const { return m_warpIsPerspective; }
+    const TavBezierSurface& bezierSurface() const { return m_bezierSurface; }
+    void startWarpingIfNecessary();
+    // The surface from the current perspective shape; once only.
+    void startWarping();
+    void updateBezierSurfaceFromCornerHelpers();
+    // In mode 8 the surface's corners follow the handles; in the others the perspective laid over
+    // the warp carries the whole surface.
+    void updateWarpBezierSurfaceIfNecessary();
+    void warpUpdateCornerHelpers();
+    // The map from the warp's bounds without perspective onto the quadrilateral.
+    TavPerspectiveTransform warpCurrentPerspectiveTransform() const;
+    void warpPrepareForPerspective();
+    void warpEndPerspective();
+    // A numeric edit in mode 8 runs as a perspective over the warp, then returns to mode 8.
+    void startTempWarpPerspectiveIfNecessary();
+    void endTempWarpPerspectiveIfNecessary();
+    // Brackets a numeric edit with the two calls above.
+    class TempWarpPerspective {
+    public:
+        explicit TempWarpPerspective(TavFreeTransformTool& tool) : m_tool(tool) { m_tool.startTempWarpPerspectiveIfNecessary(); }
+        ~TempWarpPerspective() { m_tool.endTempWarpPerspectiveIfNecessary(); }
+        TempWarpPerspective(const TempWarpPerspective&) = delete;
+        TempWarpPerspective& operator=(const TempWarpPerspective&) = delete;
+
+    private:
+        TavFreeTransformTool& m_tool;
+    };
+
     // --- Geometric routines of the drags (TavFreeTransformToolDrags.cpp) ---------------------------
     void moveHelperWithDelta(const Helper& helper, TavPoint delta);
     void moveHelperTowardsWithDistanceNorm(const Helper& helper, TavPoint anchor, double norm);
@@ -222,6 +321,34 @@ private:
     void moveEdgeHelper(const Helper& helper);
     // The edge slid along its own line to the foot of the pointer; answers the offset.
     TavPoint slideEdgeAlongItself(const Helper& helper);
+    // Where the anchor, projected across the content onto the two sides across the edge, lies
+    // between the edge (0) and its opposite edge (1), from the initial locations.
+    double anchorRatioFromEdge(const Helper& edge, TavPoint anchor) const;
+    // The two sides across the edge scaled along the edge's axis by 1 - norm, each about its
+    // point at the ratio from the edge's end to the opposite edge's end.
+    void scaleSidesAcrossEdge(const Helper& edge, double ratio, double norm);
+    // Records the current snapshot on the temporary undo manager.
+    void registerCurrentSnapshot() { registerUndoSnapshot(undoCurrentHelpersLocations()); }
+    // Pixel snapping off for a value that does not sit on a whole pixel.
+    void disableSnappingForFractional(double value);
+    void moveWithDirectionMore(int direction, bool more);
+    // The options that reach the numeric setters, by key.
+    void applyNumericOption(const QString& key);
+    void updateGuidelines();
+    void updateWarpGrid();
+    void warpBeginWithEvent(const std::shared_ptr<TavEvent>& event);
+    void warpMoveWithEvent(const std::shared_ptr<TavEvent>& event);
+    void warpEndWithEvent();
+    // One pointer moves the content, two move, turn and scale it.
+    void multitouchBeginWithEvent();
+    void multitouchMoveWithEvent();
+    void multitouchEndWithEvent();
+    void multitouchSingleBegin();
+    void multitouchSingleMove();
+    void multitouchSingleEnd();
+    void multitouchMultiBegin();
+    void multitouchMultiMove();
+    void multitouchMultiEnd();
     // Every corner placed at its initial location mapped by the function.
     template<class Map>
     void placeCornersFromInitial(Map map);
@@ -262,6 +389,15 @@ private:
     qint32 m_touchesDown = 0;
     bool m_multitouchMultiGesture = false;
     bool m_multitouchSingleGesture = false;
+    // The latest pointer, the primary and the secondary one; where the gestures began.
+    TavPoint m_multitouchP;
+    TavPoint m_multitouchP1;
+    TavPoint m_multitouchP2;
+    TavPoint m_singleInitialLocation;
+    TavPoint m_multitouchIniP1;
+    TavPoint m_multitouchIniP2;
+    // The surface parameters (s, t) of the point a surface drag pulls.
+    TavPoint m_warpDraggedST;
     TavBezierSurface m_bezierSurface{};
     TavBezierSurface m_initialBezierSurface{};
     TavBezierSurface m_warpPerspectiveInitialSurface{};
@@ -271,4 +407,5 @@ private:
     bool m_warpTempPerspective = false;
     bool m_warpIsDragging = false;
     bool m_perspectiveTransformAllowed = true;
+    std::unique_ptr<TavTimer> m_infoTimer;
 };

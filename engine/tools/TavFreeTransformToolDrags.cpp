@@ -1,5 +1,7 @@
 // The geometry of the free transform drags: the body (move inside, rotate outside), the pivot,
-// and the corner and edge handles in the modes Move, Scale, Free, Rotate, Skew and Perspective.
+// the corner and edge handles in the modes Move, Scale, Free, Rotate, Skew and Perspective, and
+// the multi-pointer gestures of mode 1 (one pointer moves the content, two move, turn and scale
+// it about their midpoint, each as its switch allows).
 // Every routine places handles relative to their locations at the start of the drag (their
 // initial locations); the update cycle that follows is the caller's.
 
@@ -10,6 +12,7 @@
 #include "app/canvas/TavEvent.h"
 #include "app/canvas/TavImageHelper.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
+#include "engine/layers/TavCanvasRequests.h"
 #include "engine/properties/TavProperties.h"
 #include "util/TavGeomUtilities.h"
 #include "util/TavPerspectiveTransform.h"
@@ -30,12 +33,6 @@ constexpr double kMaxPerspectiveFactor = 0.9999;
 constexpr double kDegenerateDivisor = 0.0001;
 
 double pointerAngle(TavPoint v) { return std::atan2(v.y, v.x); }
-// x·cos θ − y·sin θ, x·sin θ + y·cos θ: clockwise on the screen for a positive angle.
-TavPoint turnedBy(TavPoint v, double angle)
-{
-    const double c = std::cos(angle), s = std::sin(angle);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 // Whole steps of 15 degrees, rounding half away from zero.
 double fifteenDegreeSteps(double angle)
 {
@@ -44,20 +41,6 @@ double fifteenDegreeSteps(double angle)
 }
 // The offset kept on its larger axis only.
 TavPoint alongDominantAxis(TavPoint d) { return std::abs(d.x) > std::abs(d.y) ? TavPoint(d.x, 0) : TavPoint(0, d.y); }
-// |b − a| / |c − a| in single precision; 0 for a segment a-c of no length.
-double floatLengthRatio(TavPoint a, TavPoint b, TavPoint c)
-{
-    const float whole = ftLength(ftMinus(c, a));
-    return whole == 0 ? 0 : ftLength(ftMinus(b, a)) / whole;
-}
-// Where the line (a1, a2) crosses the line (b1, b2); (0, 0) for parallel lines.
-TavPoint linesCrossing(TavPoint a1, TavPoint a2, TavPoint b1, TavPoint b2)
-{
-    const TavPoint r = ftMinus(a2, a1), s = ftMinus(b2, b1);
-    const double denominator = TavCrossProduct(r, s);
-    if (denominator == 0) return {};
-    return ftPlus(a1, ftTimes(r, TavCrossProduct(ftMinus(b1, a1), s) / denominator));
-}
 double nonZeroDivisor(double divisor) { return divisor == 0 ? kDegenerateDivisor : divisor; }
 
 }  // namespace
@@ -332,11 +315,7 @@ void TavFreeTransformTool::scaleMoveEdgeHelper(const Helper& helper)
     TavPoint anchor = o0;
     double ratio = 1;
     if (properties()->boolForKey(QStringLiteral("scalePivot"))) {
-        const TavPoint pivot = m_centerHelper->initialLocationInDocumentSpace();
-        const auto across = edgeHelpersConnectedToEdgeHelper(helper);
-        const TavPoint q1 = projectInOriginalCoordinatesPointToEdgeHelper(pivot, across[0]);
-        const TavPoint q2 = projectInOriginalCoordinatesPointToEdgeHelper(pivot, across[1]);
-        ratio = floatLengthRatio(e0, linesCrossing(q1, q2, e0, o0), o0);
+        ratio = anchorRatioFromEdge(helper, m_centerHelper->initialLocationInDocumentSpace());
         anchor = ftPlus(e0, ftTimes(ftMinus(o0, e0), ratio));
     }
     const TavPoint foot = TavProjectionOnLine(e0, o0, helper->locationInDocumentSpace());
@@ -347,8 +326,24 @@ void TavFreeTransformTool::scaleMoveEdgeHelper(const Helper& helper)
         for (const auto& corner : m_cornerHelpers) moveHelperTowardsWithDistanceNorm(corner, anchor, norm);
         return;
     }
-    for (const auto& side : edgeHelpersConnectedToEdgeHelper(helper)) {
-        const TavPoint b0 = cornerHelperConnectedEdgeAndEdge(side, helper)->initialLocationInDocumentSpace();
+    scaleSidesAcrossEdge(helper, ratio, norm);
+}
+
+double TavFreeTransformTool::anchorRatioFromEdge(const Helper& edge, TavPoint anchor) const
+{
+    const TavPoint e0 = edge->initialLocationInDocumentSpace();
+    const TavPoint o0 = oppositeHelper(edge)->initialLocationInDocumentSpace();
+    const auto across = edgeHelpersConnectedToEdgeHelper(edge);
+    const TavPoint q1 = projectInOriginalCoordinatesPointToEdgeHelper(anchor, across[0]);
+    const TavPoint q2 = projectInOriginalCoordinatesPointToEdgeHelper(anchor, across[1]);
+    return floatLengthRatio(e0, linesCrossing(q1, q2, e0, o0), o0);
+}
+
+void TavFreeTransformTool::scaleSidesAcrossEdge(const Helper& edge, double ratio, double norm)
+{
+    const Helper opposite = oppositeHelper(edge);
+    for (const auto& side : edgeHelpersConnectedToEdgeHelper(edge)) {
+        const TavPoint b0 = cornerHelperConnectedEdgeAndEdge(side, edge)->initialLocationInDocumentSpace();
         const TavPoint c0 = cornerHelperConnectedEdgeAndEdge(side, opposite)->initialLocationInDocumentSpace();
         const TavPoint sideAnchor = ftPlus(b0, ftTimes(ftMinus(c0, b0), ratio));
         for (const auto& corner : cornerHelpersConnectedToEdgeHelper(side)) moveHelperTowardsWithDistanceNorm(corner, sideAnchor, norm);
@@ -460,3 +455,104 @@ void TavFreeTransformTool::perspectiveMoveCornerHelper(const Helper& helper)
         moveHelperTowardsWithDistance(corner, oppositeAnchor, nearer);
     }
 }
+
+// ---- Mode 1: pointer counting ---------------------------------------------------------------------
+
+void TavFreeTransformTool::secondaryBeginWithEvent(const std::shared_ptr<TavEvent>& event)
+{
+    if (!multitouchMode() || !m_cornerHelpers[0]) return;
+    ++m_touchesDown;
+    m_multitouchP = m_multitouchP2 = event->location();
+    multitouchBeginWithEvent();
+}
+
+void TavFreeTransformTool::secondaryMoveWithEventPrimaryComing(const std::shared_ptr<TavEvent>& event, bool primaryComing)
+{
+    if (!multitouchMode() || !m_cornerHelpers[0]) return;
+    m_multitouchP = m_multitouchP2 = event->location();
+    if (!primaryComing) multitouchMoveWithEvent();
+}
+
+void TavFreeTransformTool::secondaryEndWithEvent(const std::shared_ptr<TavEvent>& event)
+{
+    if (!multitouchMode() || !m_cornerHelpers[0]) return;
+    m_touchesDown = std::max(0, m_touchesDown - 1);
+    m_multitouchP = m_multitouchP1;
+    m_multitouchP2 = event->location();
+    multitouchEndWithEvent();
+}
+
+void TavFreeTransformTool::multitouchBeginWithEvent()
+{
+    if (m_touchesDown == 1) {
+        multitouchSingleBegin();
+    } else if (m_touchesDown == 2) {
+        if (m_multitouchSingleGesture) multitouchSingleEnd();
+        multitouchMultiBegin();
+    }
+}
+
+void TavFreeTransformTool::multitouchMoveWithEvent()
+{
+    if (m_touchesDown == 1)
+        multitouchSingleMove();
+    else if (m_touchesDown == 2)
+        multitouchMultiMove();
+}
+
+void TavFreeTransformTool::multitouchEndWithEvent()
+{
+    if (m_touchesDown == 0) {
+        multitouchSingleEnd();
+    } else if (m_touchesDown == 1) {
+        multitouchMultiEnd();
+        multitouchSingleBegin();
+    }
+}
+
+// ---- Mode 1: one pointer --------------------------------------------------------------------------------
+
+void TavFreeTransformTool::multitouchSingleBegin()
+{
+    m_multitouchSingleGesture = true;
+    m_singleInitialLocation = m_multitouchP;
+    updateHelpersInitialLocations();
+}
+
+void TavFreeTransformTool::multitouchSingleMove() { moveWithEventDelta(ftMinus(m_multitouchP, m_singleInitialLocation)); }
+
+void TavFreeTransformTool::multitouchSingleEnd()
+{
+    m_multitouchSingleGesture = false;
+    if (shouldAddUndo()) registerUndoSnapshot(m_eventBeginHelperLocations);
+    TavCanvasRequests::updateCanvasContent();
+}
+
+// ---- Mode 1: two pointers -------------------------------------------------------------------------------
+
+void TavFreeTransformTool::multitouchMultiBegin()
+{
+    m_multitouchMultiGesture = true;
+    m_multitouchIniP1 = m_multitouchP1;
+    m_multitouchIniP2 = m_multitouchP2;
+    updateHelpersInitialLocations();
+    disableSnappingToPixels();
+}
+
+void TavFreeTransformTool::multitouchMultiMove()
+{
+    const TavPoint now = ftMinus(m_multitouchP1, m_multitouchP2), then = ftMinus(m_multitouchIniP1, m_multitouchIniP2);
+    const double turn = properties()->boolForKey(QStringLiteral("multiAllowRotate")) ? std::atan2(now.y, now.x) - std::atan2(then.y, then.x) : 0;
+    double scale = 1;
+    if (properties()->boolForKey(QStringLiteral("multiAllowScale"))) {
+        const float thenLength = ftLength(then);
+        // Two pointers that began on one spot give no distance to scale by.
+        if (thenLength > 0) scale = ftLength(now) / thenLength;
+    }
+    const TavPoint middle = ftTimes(ftPlus(m_multitouchP1, m_multitouchP2), 0.5);
+    const TavPoint middle0 = ftTimes(ftPlus(m_multitouchIniP1, m_multitouchIniP2), 0.5);
+    placeCornersFromInitial([&](TavPoint initial) { return ftPlus(middle, ftTimes(turnedBy(ftMinus(initial, middle0), turn), scale)); });
+    updateAll();
+}
+
+void TavFreeTransformTool::multitouchMultiEnd() { m_multitouchMultiGesture = false; }
