@@ -173,7 +173,12 @@ QWidget* TLCanvas2Controller::makeStatusBar()
     }
     auto* infoLabel = new QLabel(bar);
     infoLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    infoLabel->setMargin(kInfoLabelMargin);
+    // A long hint is cut at the bar's end rather than squeezing the zoom and size labels, and
+    // keeps the bar's height for its line.
+    infoLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    infoLabel->setContentsMargins(kInfoLabelMargin, 0, kInfoLabelMargin, 0);
+    infoLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (m_labels) infoLabel->setFont(m_labels->sizeLabel()->font());
     infoLabel->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 80%);"));
     infoLabel->hide();
     layout->addWidget(infoLabel, 1);

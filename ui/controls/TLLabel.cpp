@@ -26,6 +26,8 @@ TLLabel::TLLabel(QWidget* parent, TLControlSize size) : QWidget(parent), m_contr
 void TLLabel::setStringValue(const QString& text)
 {
     m_stringValue = text;
+    // The size hint follows the text: a layout gives the label the width of its new text.
+    updateGeometry();
     update();
 }
 

@@ -8,6 +8,7 @@
 #include "ui/controls/TLSimpleDragLabel.h"
 
 #include <QEnterEvent>
+#include <QHBoxLayout>
 
 using namespace controlstest;
 
@@ -50,6 +51,23 @@ TEST(TLLabelTest, TextIsLightGreyAndFadesWhenDisabled)
     EXPECT_NEAR(enabled, 204, 2);  // white 0.8
     label.setEnabled(false);
     EXPECT_NEAR(brightestIn(render(label), label.rect()), 204 * 0.3, 3);
+}
+
+// A label in a row of a layout takes the width of the text it is given later.
+TEST(TLLabelTest, ALaidOutLabelGrowsToItsNewText)
+{
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    auto* label = new TLLabel(&row, TLControlSize::Small);
+    layout->addWidget(label);
+    layout->addStretch(1);
+    row.resize(400, 20);
+    row.show();
+    layout->activate();
+    label->setStringValue(QStringLiteral("4000 x 3000px @ 72 ppi"));
+    layout->activate();
+    EXPECT_GE(label->width(), label->sizeHint().width());
+    EXPECT_GT(label->width(), 100);
 }
 
 TEST(TLSimpleDragLabelTest, TheDragTableMapsThreeSegmentsBothWays)
