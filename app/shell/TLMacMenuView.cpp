@@ -55,11 +55,11 @@ void TLMacMenu::installViewMenu()
             if (const auto canvas = documents->activeCanvas()) (canvas.get()->*perform)();
         }};
     };
-    addItem(*menu, QStringLiteral("zoomIn"), viewMenuText("Zoom In"), 0, onCanvas(&TavCanvas::zoomIn));
-    addItem(*menu, QStringLiteral("zoomOut"), viewMenuText("Zoom Out"), 0, onCanvas(&TavCanvas::zoomOut));
-    addItem(*menu, QStringLiteral("zoomToFit"), viewMenuText("Fit on Screen"), 0, onCanvas(&TavCanvas::scaleToFit));
+    addItem(*menu, QStringLiteral("zoomIn"), viewMenuText("Zoom In"), (Qt::CTRL | Qt::Key_Equal).toCombined(), onCanvas(&TavCanvas::zoomIn));
+    addItem(*menu, QStringLiteral("zoomOut"), viewMenuText("Zoom Out"), (Qt::CTRL | Qt::Key_Minus).toCombined(), onCanvas(&TavCanvas::zoomOut));
+    addItem(*menu, QStringLiteral("zoomToFit"), viewMenuText("Fit on Screen"), (Qt::CTRL | Qt::Key_0).toCombined(), onCanvas(&TavCanvas::scaleToFit));
     addItem(*menu, QStringLiteral("zoomToFill"), viewMenuText("Fill Screen"), 0, onCanvas(&TavCanvas::scaleToFill));
-    addItem(*menu, QStringLiteral("zoom100"), viewMenuText("Actual Pixels"), 0, {[documents](QAction&) {
+    addItem(*menu, QStringLiteral("zoom100"), viewMenuText("Actual Pixels"), (Qt::CTRL | Qt::Key_1).toCombined(), {[documents](QAction&) {
                 if (const auto canvas = documents->activeCanvas()) canvas->scaleTo(1.0f);
             }});
     addItem(*menu, QStringLiteral("printSize"), viewMenuText("Print Size"), 0, onCanvas(&TavCanvas::scaleToPrintSize));
@@ -77,7 +77,7 @@ void TLMacMenu::installViewMenu()
     };
     settingSwitch(QStringLiteral("lockZoom"), "Lock Zoom", TLSettingViewLockZoomKey);
     settingSwitch(QStringLiteral("lockRotation"), "Lock Rotation", TLSettingViewLockRotationKey);
-    addItem(*menu, QStringLiteral("showRulers"), viewMenuText("Show Rulers"), 0, {[this](QAction&) { showRulers(); }, [this](QAction& item) {
+    addItem(*menu, QStringLiteral("showRulers"), viewMenuText("Show Rulers"), (Qt::CTRL | Qt::Key_R).toCombined(), {[this](QAction&) { showRulers(); }, [this](QAction& item) {
                  item.setChecked(rulersMenuItemState());
                  return true;
              }})->setCheckable(true);

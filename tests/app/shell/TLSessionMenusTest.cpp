@@ -328,6 +328,14 @@ TEST_F(SessionMenusTest, ViewSwitchesFollowTheirMastersAndCommandsActOnTheCanvas
     trigger("showHelpers");
     EXPECT_FALSE(image()->properties()->boolForKey("showHelpers"));
 
+    // The zoom commands and the rulers have their keys.
+    const std::pair<const char*, QKeySequence> keys[] = {{"zoomIn", QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                                                         {"zoomOut", QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+                                                         {"zoomToFit", QKeySequence(Qt::CTRL | Qt::Key_0)},
+                                                         {"zoom100", QKeySequence(Qt::CTRL | Qt::Key_1)},
+                                                         {"showRulers", QKeySequence(Qt::CTRL | Qt::Key_R)}};
+    for (const auto& [action, key] : keys) EXPECT_EQ(item(action).shortcut(), key) << action;
+
     const auto canvas = controller->activeCanvas();
     trigger("zoomIn");
     trigger("zoom100");
