@@ -87,7 +87,7 @@ void TLAppController::startFilter(const QString& className)
         startFilterOnImage(image, className);
         return;
     }
-    TavShowProgress(TavLocalization::tr("Localizable", "Processing..."), QString(), progressType, false,
+    TavShowProgress(QString(), TavLocalization::tr("Localizable", "Processing..."), progressType, false,
                     [this, image, className] { startFilterOnImage(image, className); });
 }
 

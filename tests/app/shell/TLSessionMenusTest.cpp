@@ -12,6 +12,9 @@
 #include "app/shell/TLMenuCommands.h"
 #include "app/shell/TLNewImageController.h"
 #include "app/shell/TLWindowControllerRegistry.h"
+#include "engine/filters/TavBlurSimpleFilter.h"
+#include "tests/support/RequestRecorder.h"
+#include "util/TavRequests.h"
 #include "engine/image/TavImageFeature.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/tools/TavFilterTool.h"
@@ -208,6 +211,33 @@ TEST_F(SessionMenusTest, FiltersOpenTheirWindowAboveTheMainWindowAndTheLastRepea
     for (int turn = 0; turn < 1000 && image()->isFiltering(); ++turn) tick(0.01);
     EXPECT_FALSE(app().filterController());
     EXPECT_EQ(image()->undoManager()->undoStepCount(), steps + 1);
+}
+
+// A filter with neither window nor preview that asks for a progress sheet: the blur of the menu
+// with a sheet of its own.
+class SheetedBlurFilter : public TavBlurSimpleFilter {
+public:
+    static Ptr newEmpty() { return Ptr(new SheetedBlurFilter); }
+    Ptr makeEmpty() const override { return newEmpty(); }
+    int applyPopup() const override { return 1; }
+};
+
+TEST_F(SessionMenusTest, AFilterWithoutPreviewRunsUnderAProcessingSheetAndOpensNoWindow)
+{
+    static const bool registered = TavFilterable::registerFilterClass<SheetedBlurFilter>(QStringLiteral("TavSheetedBlurFilter"));
+    ASSERT_TRUE(registered);
+    RequestRecorder progress(TavShowProgressRequest);
+    app().startFilter(QStringLiteral("TavSheetedBlurFilter"));
+    for (int turn = 0; turn < 1000 && image()->isFiltering(); ++turn) tick(0.01);
+    EXPECT_FALSE(image()->isFiltering());
+    ASSERT_EQ(progress.received.size(), 1u);
+    const QVariantMap request = progress.received.front().objectDictionary();
+    EXPECT_EQ(request.value("title").toString(), QString());
+    EXPECT_EQ(request.value("description").toString(), QStringLiteral("Processing..."));
+    EXPECT_EQ(request.value("progressType").toInt(), 1);
+    // The end of the filter took the sheet down; no window was opened.
+    EXPECT_FALSE(app().isPresentingProgressSheets());
+    EXPECT_FALSE(app().filterController());
 }
 
 TEST_F(SessionMenusTest, FeatureWindowsRunAsModalSheetsOrStayFreeUntilTheFeatureEnds)
