@@ -14,6 +14,7 @@
 #include "ui/dialogs/TLSpinningProgressIndicator.h"
 #include "util/TavRequests.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QProgressBar>
 #include <QPushButton>
@@ -31,6 +32,16 @@ void postProgress(double fraction)
 int finishes()
 {
     return TavGPUContext::sharedGL().callCount("glFinish");
+}
+
+// The GL finishes are counted for the whole program, and the filter window tests of this program
+// leave progress sheets open on their main window: those stop following the updates, so that only
+// the window under test finishes GL work.
+void quietOtherProgressWindows(const TLProgressController& underTest)
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* other = dynamic_cast<TLProgressController*>(widget); other && other != &underTest)
+            TavNotificationCenter::defaultCenter()->removeObserverNameObject(TavObjectRef(other), TLProgressUpdate, {});
 }
 
 TEST(ProgressWindow, WithoutACancelCallbackItIsLowerAndHasNoCancelButton)
@@ -60,6 +71,7 @@ TEST(ProgressWindow, PendingGLWorkIsFinishedAtEachNewTenth)
 {
     TLProgressController progress;
     progress.startAnimating();
+    quietOtherProgressWindows(progress);
     TavGPUContext::sharedGL().resetCallCounts();
     struct Step {
         double fraction;
@@ -80,6 +92,7 @@ TEST(ProgressWindow, TheIndeterminateIndicatorIgnoresUpdates)
     EXPECT_TRUE(progress.indicator()->isHidden());
     EXPECT_FALSE(progress.indeterminateIndicator()->isHidden());
     EXPECT_TRUE(progress.indeterminateIndicator()->isAnimating());
+    quietOtherProgressWindows(progress);
     TavGPUContext::sharedGL().resetCallCounts();
     postProgress(0.5);
     EXPECT_EQ(progress.indicator()->value(), 0);
