@@ -5,13 +5,13 @@
 // runner and, on a result of 1, reads the new name. Cancel, Escape and the close box end the run
 // with 0. The run is ended once; later requests do nothing.
 
+#include "ui/controls/TLSimpleTextField.h"
 #include "ui/dialogs/TLWindowController.h"
 
 #include <QPointer>
 
 class QDialog;
 class TLButton;
-class TLSimpleTextField;
 
 class TLRenameWindowController : public TLWindowController {
 public:
