@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -88,19 +89,14 @@ protected:
     void SetUp() override
     {
         TLSettings::registerDefaults();
-        TLModalRunner::shared().startRecording([this](const QString& what) { unexpected.append(what); });
+        // The test main records every dialog and fails a test whose dialog has no scripted answer.
+        TLModalRunner::shared().takePresentations();
         container = toneRanges(3);
         group = container->currentGroup();
     }
-    void TearDown() override
-    {
-        TLModalRunner::shared().takePresentations();
-        TLModalRunner::shared().stopRecording();
-        EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(QLatin1Char('\n')).toStdString();
-    }
+    void TearDown() override { TLModalRunner::shared().takePresentations(); }
 
     TemporarySettings settings;
-    QStringList unexpected;
     std::shared_ptr<TavPresetContainer> container;
     std::shared_ptr<TavPresetGroup> group;
 };
@@ -168,6 +164,37 @@ TEST_F(PresetOptionsTest, AnEditorAddsAndOverwritesWithTheEditedPreset)
     ASSERT_EQ(group->count(), 3);
     EXPECT_EQ(group->itemAtIndex(1)->name(), QStringLiteral("edited"));
     EXPECT_NE(group->itemAtIndex(1), edited) << "a copy is added";
+}
+
+TEST_F(PresetOptionsTest, RenameGroupRunsTheRenameWindowAndRenamesTheGroupsFile)
+{
+    OptionsEditorWindow editor(container);
+    ASSERT_EQ(container->createEmptyGroup(), std::nullopt);
+    const QString before = container->currentGroup()->url();
+    ASSERT_TRUE(QFile::exists(before));
+    auto renameTo = [](const QString& name, bool confirm) {
+        TLModalRunner::shared().scriptAnswer([name, confirm](QDialog& dialog) {
+            auto* field = dialog.findChild<QLineEdit*>();
+            ASSERT_NE(field, nullptr);
+            field->setText(name);
+            if (confirm) {
+                dialog.done(1);
+            } else {
+                dialog.reject();
+            }
+        });
+    };
+    const std::unique_ptr<QMenu> options = editor.optionsMenu();
+    renameTo(QStringLiteral("Kept"), false);
+    entry(*options, QStringLiteral("Rename Group"))->trigger();
+    EXPECT_EQ(container->currentGroup()->url(), before) << "a cancelled rename changes nothing";
+    EXPECT_TRUE(QFile::exists(before));
+
+    renameTo(QStringLiteral("Renamed"), true);
+    entry(*options, QStringLiteral("Rename Group"))->trigger();
+    EXPECT_EQ(container->currentGroupName(), QStringLiteral("Renamed"));
+    EXPECT_FALSE(QFile::exists(before));
+    EXPECT_TRUE(QFile::exists(container->currentGroup()->url()));
 }
 
 class PresetExportTest : public PresetOptionsTest {
