@@ -4,6 +4,7 @@
 #include "tests/support/TemporarySettings.h"
 
 #include "app/documentmodel/TLModalRunner.h"
+#include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/presets/TavOptionListPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetKeyNumberItem.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,30 @@ std::shared_ptr<TavPresetContainer> toneRanges(int items)
     group->setSupportsItemsSelection(true);
     return container;
 }
+
+// A library of brushes (whose files store identifiers) that imports "*.tavlora_test" files and
+// records the imports.
+class RecordingLibrary : public TavPresetContainer {
+public:
+    static std::shared_ptr<RecordingLibrary> create() { return std::shared_ptr<RecordingLibrary>(new RecordingLibrary()); }
+
+    QString name() const override { return QStringLiteral("Test Brushes"); }
+    QString folderName() const override { return QStringLiteral("Test Brushes"); }
+    QString fileExtension() const override { return QStringLiteral("tavlora_test"); }
+    int type() const override { return Library; }
+    const TavPresetItemClass& itemClass() const override { return TavBrushPresetItem::presetItemClass(); }
+    QStringList importDocumentFileExtensions() const override { return {QStringLiteral("tavlora_test")}; }
+    void importWithURLAppendCompletion(const QString& url, bool append, ErrorCompletion completion) override
+    {
+        imports.append({url, append});
+        if (completion) completion(std::nullopt);
+    }
+
+    QList<std::pair<QString, bool>> imports;
+
+private:
+    RecordingLibrary() = default;
+};
 
 class OptionsEditorWindow : public TLDragAndDropController {
 public:
@@ -195,6 +221,44 @@ TEST_F(PresetOptionsTest, RenameGroupRunsTheRenameWindowAndRenamesTheGroupsFile)
     EXPECT_EQ(container->currentGroupName(), QStringLiteral("Renamed"));
     EXPECT_FALSE(QFile::exists(before));
     EXPECT_TRUE(QFile::exists(container->currentGroup()->url()));
+}
+
+TEST_F(PresetOptionsTest, ImportPrefersTheEditorsOwnLibraryAndAppendOnlySetsTheFlag)
+{
+    const auto library = RecordingLibrary::create();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Set.tavlora_test"));
+    QFile(file).open(QIODevice::WriteOnly);
+    auto choose = [&file] {
+        TLModalRunner::shared().scriptAnswer([file](QDialog& dialog) {
+            static_cast<QFileDialog&>(dialog).selectFile(file);
+            dialog.accept();
+        });
+    };
+    OptionsEditorWindow editor(library);
+    const std::unique_ptr<QMenu> options = editor.optionsMenu();
+    EXPECT_NE(entry(*options, QStringLiteral("Reset Selected Item")), nullptr) << "brush files store identifiers";
+    choose();
+    entry(*options, library->importLabel())->trigger();
+    choose();
+    entry(*options, QStringLiteral("Import and Append"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return library->imports.size() == 2; }, 5000));
+    EXPECT_EQ(library->imports[0], std::make_pair(file, false));
+    EXPECT_EQ(library->imports[1], std::make_pair(file, true));
+
+    // A panel prefers no library: only the application's libraries are asked, none of which
+    // takes this kind of file.
+    OptionsPanel panel(library);
+    choose();
+    panel.optionsImportAction();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(library->imports.size(), 2);
+
+    // A cancelled panel imports nothing.
+    TLModalRunner::shared().scriptAnswer([](QDialog& dialog) { dialog.reject(); });
+    editor.optionsImportAction();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(library->imports.size(), 2);
 }
 
 class PresetExportTest : public PresetOptionsTest {
