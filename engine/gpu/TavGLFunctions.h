@@ -73,6 +73,11 @@ public:
         count(BindBuffer);
         QOpenGLExtraFunctions::glBindBuffer(target, buffer);
     }
+    void glFinish()
+    {
+        count(Finish);
+        QOpenGLExtraFunctions::glFinish();
+    }
 
 private:
     enum Call {
@@ -87,11 +92,12 @@ private:
         Uniform2f,
         Uniform3f,
         BindBuffer,
+        Finish,
         CallKinds
     };
     static constexpr std::array<const char*, CallKinds> kNames = {
         "glActiveTexture", "glBindTexture", "glTexParameteri", "glBindFramebuffer", "glViewport", "glUseProgram",
-        "glUniform1i",     "glUniform1f",   "glUniform2f",     "glUniform3f",       "glBindBuffer"};
+        "glUniform1i",     "glUniform1f",   "glUniform2f",     "glUniform3f",       "glBindBuffer",    "glFinish"};
 
     void count(Call call) { ++m_counts[call]; }
 

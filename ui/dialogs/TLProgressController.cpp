@@ -1,7 +1,10 @@
 #include "ui/dialogs/TLProgressController.h"
 
+#include "engine/gpu/TavGLFunctions.h"
+#include "engine/gpu/TavGPUContext.h"
 #include "platform/TavLocalization.h"
 #include "platform/TavNotificationCenter.h"
+#include "ui/dialogs/TLSpinningProgressIndicator.h"
 #include "util/TavRequests.h"
 
 #include <QHBoxLayout>
@@ -30,18 +33,20 @@ TLProgressController::TLProgressController(QWidget* parent) : QDialog(parent)
     m_bar->setRange(0, kBarSteps);
     m_bar->setValue(0);
     m_bar->setTextVisible(false);
+    m_spinner = new TLSpinningProgressIndicator(this);
+    m_spinner->hide();
     m_cancel = new QPushButton(TavLocalization::tr("Alerts", "Cancel"), this);
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        // The block may close this window: it runs from a copy.
-        if (const auto block = m_cancelBlock) block();
-    });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { cancelClicked(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_title);
     layout->addWidget(m_description);
-    layout->addWidget(m_bar);
+    auto* indicators = new QHBoxLayout;
+    indicators->addWidget(m_bar);
+    indicators->addWidget(m_spinner);
+    layout->addLayout(indicators);
     layout->addLayout(buttons);
     setProgressTitle(QString());
     setCancelBlock(nullptr);
@@ -49,12 +54,14 @@ TLProgressController::TLProgressController(QWidget* parent) : QDialog(parent)
 
 TLProgressController::~TLProgressController()
 {
-    if (m_observerToken) TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_observerToken));
+    TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(this));
 }
 
 void TLProgressController::setProgressTitle(const QString& title)
 {
-    m_title->setText(title.isNull() ? QStringLiteral("Tavlora") : title);
+    const QString shown = title.isNull() ? QStringLiteral("Tavlora") : title;
+    setWindowTitle(shown);
+    m_title->setText(shown);
 }
 
 void TLProgressController::setProgressDescription(const QString& description)
@@ -64,7 +71,8 @@ void TLProgressController::setProgressDescription(const QString& description)
 
 void TLProgressController::useIndeterminateIndicator()
 {
-    m_bar->setRange(0, 0);
+    m_bar->hide();
+    m_spinner->show();
 }
 
 void TLProgressController::setCancelBlock(std::function<void()> block)
@@ -74,6 +82,17 @@ void TLProgressController::setCancelBlock(std::function<void()> block)
     updateHeight();
 }
 
+void TLProgressController::hideCancelButton()
+{
+    m_cancel->hide();
+}
+
+void TLProgressController::cancelClicked()
+{
+    // The block may close this window: it runs from a copy.
+    if (const auto block = m_cancelBlock) block();
+}
+
 void TLProgressController::updateHeight()
 {
     setFixedSize(kWidth, m_cancelBlock ? kHeight : kHeight - kCancelRowHeight);
@@ -81,21 +100,29 @@ void TLProgressController::updateHeight()
 
 void TLProgressController::startAnimating()
 {
-    if (m_observerToken) return;
-    m_observerToken = std::make_shared<int>(0);
+    if (isIndeterminate())
+        m_spinner->startAnimation();
+    if (m_observing) return;
+    m_observing = true;
     TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
-        TavObjectRef(m_observerToken),
-        [this](const TavNotification& update) {
-            const double done = std::clamp(update.objectValue().toDouble(), 0.0, 1.0);
-            m_bar->setValue(int(std::lround(done * kBarSteps)));
-        },
-        TLProgressUpdate);
+        TavObjectRef(this), [this](const TavNotification& update) { progressAction(update); }, TLProgressUpdate);
+}
+
+void TLProgressController::progressAction(const TavNotification& notification)
+{
+    if (isIndeterminate()) return;
+    const double done = std::clamp(notification.objectValue().toDouble(), 0.0, 1.0);
+    m_bar->setValue(int(std::lround(done * kBarSteps)));
+    const int percentage = int(done * 100);
+    // What the operation drew so far reaches the screen once per tenth, not on every update.
+    if (percentage / 10 > m_previousPercentage / 10) TavGPUContext::sharedGL().glFinish();
+    m_previousPercentage = percentage;
 }
 
 QString TLProgressController::progressTitle() const { return m_title->text(); }
 
 QString TLProgressController::progressDescription() const { return m_description->text(); }
 
-bool TLProgressController::isIndeterminate() const { return m_bar->maximum() == 0; }
+bool TLProgressController::isIndeterminate() const { return !m_spinner->isHidden(); }
 
 double TLProgressController::fraction() const { return isIndeterminate() ? 0.0 : double(m_bar->value()) / kBarSteps; }

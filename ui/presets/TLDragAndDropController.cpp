@@ -1,10 +1,15 @@
 #include "ui/presets/TLDragAndDropController.h"
 
+#include "engine/presets/TavPresetContainer.h"
+#include "engine/presets/TavPresetGroup.h"
+#include "engine/presets/TavPresetItem.h"
 #include "platform/TLSettings.h"
 #include "platform/TavClock.h"
 #include "ui/presets/TLDraggable.h"
 
+#include <QCursor>
 #include <QEvent>
+#include <QMenu>
 #include <QObject>
 #include <QWidget>
 
@@ -59,4 +64,43 @@ void TLDragAndDropController::forEachDraggableView(const std::function<void(TLDr
 {
     for (QWidget* view : draggableViewsArray())
         if (auto* draggable = dynamic_cast<TLDraggable*>(view)) call(*draggable);
+}
+
+std::unique_ptr<QMenu> TLDragAndDropController::addMenu()
+{
+    auto menu = std::make_unique<QMenu>(QStringLiteral("Add"));
+    const QString itemName = droppablePresetContainer()->itemName();
+    menu->addAction(QStringLiteral("Add New %1").arg(itemName), [this] { optionsAddCurrentAction(); })->setEnabled(validateMenuItem(Action::AddCurrent));
+    menu->addAction(QStringLiteral("Overwrite Selected %1").arg(itemName), [this] { optionsOverwriteSelectedAction(); })
+        ->setEnabled(validateMenuItem(Action::OverwriteSelected));
+    return menu;
+}
+
+void TLDragAndDropController::addAction(QWidget* sender)
+{
+    m_poppedUpAddMenu = addMenu();
+    m_poppedUpAddMenu->popup(sender ? sender->mapToGlobal(QPoint(0, sender->height())) : QCursor::pos());
+}
+
+bool TLDragAndDropController::validateMenuItem(Action action)
+{
+    // An editor can always add the preset it edits.
+    return action == Action::AddCurrent || TLPresetDragAndDrop::validateMenuItem(action);
+}
+
+void TLDragAndDropController::optionsAddCurrentAction()
+{
+    const std::shared_ptr<TavPresetItem> edited = editedPresetItem();
+    if (!edited) return TLPresetDragAndDrop::optionsAddCurrentAction();
+    if (const std::shared_ptr<TavPresetGroup> group = droppablePresetContainer()->currentGroup()) group->addItemAfterSelectedItem(edited->copy());
+}
+
+void TLDragAndDropController::optionsOverwriteSelectedAction()
+{
+    const std::shared_ptr<TavPresetItem> edited = editedPresetItem();
+    if (!edited) return TLPresetDragAndDrop::optionsOverwriteSelectedAction();
+    const std::shared_ptr<TavPresetItem> replacement = edited->copy();
+    replacement->setStoredIdentifier(edited->storedIdentifier());
+    replacement->setModified(true);
+    droppablePresetContainer()->overwriteSelectedWithItem(replacement);
 }

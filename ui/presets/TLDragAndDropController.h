@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
+class TavPresetItem;
 class TavTimer;
 class TLDraggable;
 
@@ -29,9 +31,22 @@ public:
     // Editors narrow it (to the layout that shows the preset list).
     virtual bool canShowInfo() { return true; }
 
+    // The preset the editor edits; none in the base.
+    virtual std::shared_ptr<TavPresetItem> editedPresetItem() { return nullptr; }
+    // The "+" button's menu: "Add New <item>" and "Overwrite Selected <item>".
+    std::unique_ptr<QMenu> addMenu();
+    virtual void addAction(QWidget* sender);
+    bool validateMenuItem(Action action) override;
+    // With an edited preset: a copy of it after the selected item, or in place of the selected one
+    // (keeping the edited preset's stored identifier); else the library's own command.
+    void optionsAddCurrentAction() override;
+    void optionsOverwriteSelectedAction() override;
+
 protected:
     explicit TLDragAndDropController(QString className);
     void windowDidLoad() override;
+    std::shared_ptr<TavPresetContainer> importPreferredContainer() override { return droppablePresetContainer(); }
+    QWidget* exportSheetWindow() override { return window(); }
 
 private:
     class CloseWatcher;
@@ -39,4 +54,5 @@ private:
 
     std::unique_ptr<TavTimer> m_showInfoTimer;
     std::unique_ptr<CloseWatcher> m_closeWatcher;
+    std::unique_ptr<QMenu> m_poppedUpAddMenu;
 };

@@ -19,6 +19,7 @@
 #include "ui/dock/TLScrollDisplayLink.h"
 #include "ui/presets/TLDraggedBundle.h"
 #include "ui/presets/TLDroppedBundle.h"
+#include "ui/presets/TLPresetOptionsCommands.h"
 
 #include <QList>
 
@@ -29,7 +30,7 @@ class QAbstractScrollArea;
 class QWidget;
 class TavPresetContainer;
 
-class TLPresetDragAndDrop : public TLPanGestureRecognizerDelegate {
+class TLPresetDragAndDrop : public TLPanGestureRecognizerDelegate, public TLPresetOptionsCommands {
 public:
     // The alpha of the dragged picture.
     static constexpr double kPictureAlpha = 0.6;
@@ -44,7 +45,7 @@ public:
     // Candidate drag sources, asked in order: the first that can drag at the pointer wins.
     virtual QList<QWidget*> draggableViewsArray();
     // The library whose current group receives the drops.
-    virtual std::shared_ptr<TavPresetContainer> droppablePresetContainer();
+    std::shared_ptr<TavPresetContainer> droppablePresetContainer() override;
     // The view that scrolls by itself; nothing disables autoscrolling.
     virtual QAbstractScrollArea* droppablePresetScrollView();
 
