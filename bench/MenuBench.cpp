@@ -24,7 +24,8 @@ static void BM_Menu_ValidateAll(benchmark::State& state)
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
     const auto documents = TLDocumentController::sharedDocumentController();
     auto interface = TLMainInterface::load();
-    documents->newDocument();
+    // The document the New Image window would make, without the window.
+    documents->openUntitledDocumentAndDisplayError({}, true);
     QElapsedTimer timer;
     timer.start();
     while (!documents->activeImage() && timer.elapsed() < kDocumentTimeoutMs) QCoreApplication::processEvents();

@@ -52,8 +52,8 @@ QString TLPasteboardController::imageFilePath(const QMimeData& data)
 
 bool TLPasteboardController::canCopyFromPasteboard() const
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && (!imageFilePath(*data).isEmpty() || data->hasImage());
+    const TLSystemPasteboard::Offer& offer = TLSystemPasteboard::currentOffer();
+    return !offer.imageFilePaths.isEmpty() || offer.image;
 }
 
 void TLPasteboardController::copyImageAsDocumentFromPasteboard()

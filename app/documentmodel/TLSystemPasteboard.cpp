@@ -11,6 +11,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
+
+#include <optional>
 
 namespace {
 
@@ -42,16 +45,34 @@ QVariant TLPasteboardMimeData::retrieveData(const QString& mimeType, QMetaType) 
 
 const QMimeData* TLSystemPasteboard::contents() { return QGuiApplication::clipboard()->mimeData(); }
 
+const TLSystemPasteboard::Offer& TLSystemPasteboard::currentOffer()
+{
+    static std::optional<Offer> offer;
+    static QPointer<QClipboard> watched;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (watched != clipboard) {
+        watched = clipboard;
+        offer.reset();
+        QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [] { offer.reset(); });
+    }
+    if (!offer) {
+        offer.emplace();
+        if (const QMimeData* data = clipboard->mimeData()) {
+            offer->formats = data->formats();
+            offer->imageFilePaths = localImageFilePaths(data->urls());
+            offer->image = data->hasImage();
+            offer->text = data->hasText();
+        }
+    }
+    return *offer;
+}
+
 void TLSystemPasteboard::writeRepresentations(const QList<Representation>& representations)
 {
     QGuiApplication::clipboard()->setMimeData(new TLPasteboardMimeData(representations));
 }
 
-bool TLSystemPasteboard::hasDataForType(const QString& mimeType) const
-{
-    const QMimeData* data = contents();
-    return data && data->hasFormat(mimeType);
-}
+bool TLSystemPasteboard::hasDataForType(const QString& mimeType) const { return currentOffer().formats.contains(mimeType); }
 
 QByteArray TLSystemPasteboard::dataForType(const QString& mimeType) const
 {
@@ -67,17 +88,9 @@ QStringList TLSystemPasteboard::localImageFilePaths(const QList<QUrl>& urls)
     return paths;
 }
 
-QStringList TLSystemPasteboard::imageFilePaths() const
-{
-    const QMimeData* data = contents();
-    return data ? localImageFilePaths(data->urls()) : QStringList();
-}
+QStringList TLSystemPasteboard::imageFilePaths() const { return currentOffer().imageFilePaths; }
 
-bool TLSystemPasteboard::hasImage() const
-{
-    const QMimeData* data = contents();
-    return data && data->hasImage();
-}
+bool TLSystemPasteboard::hasImage() const { return currentOffer().image; }
 
 QImage TLSystemPasteboard::image() const
 {
@@ -85,11 +98,7 @@ QImage TLSystemPasteboard::image() const
     return data ? qvariant_cast<QImage>(data->imageData()) : QImage();
 }
 
-bool TLSystemPasteboard::hasText() const
-{
-    const QMimeData* data = contents();
-    return data && data->hasText();
-}
+bool TLSystemPasteboard::hasText() const { return currentOffer().text; }
 
 TavSize TLSystemPasteboard::imageSizeAtPath(const QString& path) const
 {

@@ -45,6 +45,17 @@ public:
     // The local image files (camera RAW photos included) among URLs, as paths.
     static QStringList localImageFilePaths(const QList<QUrl>& urls);
 
+    // What the system clipboard offers, read once after each change of its contents: every
+    // question to the system clipboard is a round trip to the display server, and one validation
+    // of the menus asks several.
+    struct Offer {
+        QStringList formats;
+        QStringList imageFilePaths;
+        bool image = false;
+        bool text = false;
+    };
+    static const Offer& currentOffer();
+
 private:
     static const QMimeData* contents();
 };

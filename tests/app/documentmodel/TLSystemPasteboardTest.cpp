@@ -1,6 +1,7 @@
 // The system clipboard behind copy and paste: representations made only when read, which pasted
 // URLs count as pictures, and camera RAW photos going through the RAW importer.
 
+#include "app/documentmodel/TLPasteboardController.h"
 #include "app/documentmodel/TLSystemPasteboard.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavLayer3.h"
@@ -64,6 +65,24 @@ TEST_F(TLSystemPasteboardTest, ACopyReachesTheSystemClipboardUnencodedAndPastesB
     image->editPasteInPlace();
     ASSERT_EQ(image->allLayers().size(), layers + 1);
     EXPECT_EQ(std::static_pointer_cast<TavContentMerger>(image->allLayers().last())->contentBoundsInDocumentSpace(), TavRect(4, 4, 8, 8));
+}
+
+// The answers are kept between changes of the clipboard and follow every change.
+TEST_F(TLSystemPasteboardTest, AnswersFollowEveryChangeOfTheClipboard)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("words"));
+    EXPECT_TRUE(pasteboard.hasText());
+    EXPECT_FALSE(pasteboard.hasImage());
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    clipboard->setImage(picture);
+    EXPECT_TRUE(pasteboard.hasImage());
+    EXPECT_FALSE(pasteboard.hasText());
+    EXPECT_TRUE(TLPasteboardController::sharedInstance().canCopyFromPasteboard());
+    clipboard->clear();
+    EXPECT_FALSE(pasteboard.hasImage());
+    EXPECT_FALSE(TLPasteboardController::sharedInstance().canCopyFromPasteboard());
 }
 
 TEST_F(TLSystemPasteboardTest, CameraRAWPhotosAskTheQuestionAndReportThatTheyCannotBeDecoded)
