@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
-QHash<QString, TLViewRegistry::Factory>& TLViewRegistry::registry()
+TavFactoriesByName<TLViewRegistry::Factory>& TLViewRegistry::registry()
 {
-    static QHash<QString, Factory> factories;
+    static TavFactoriesByName<Factory> factories;
     return factories;
 }
 
@@ -18,9 +18,8 @@ bool TLViewRegistry::registerClassName(const QString& className, Factory factory
 
 QWidget* TLViewRegistry::createWithClassNameFrame(const QString& className, const QRect& frame, QWidget* parent)
 {
-    const auto found = registry().constFind(className);
-    if (found == registry().cend() || !*found) return nullptr;
-    return (*found)(frame, parent);
+    const Factory* factory = registry().find(className);
+    return factory ? (*factory)(frame, parent) : nullptr;
 }
 
 void TLViewRegistry::failRequired(const QString& className, QWidget* view)

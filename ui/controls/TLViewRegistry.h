@@ -4,7 +4,8 @@
 // registration of the name replaces the earlier one, so a fuller class can stand in for a name.
 // An unknown name gives no view, and the caller decides what that means. Main thread only.
 
-#include <QHash>
+#include "platform/TavFactoriesByName.h"
+
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -49,5 +50,5 @@ public:
 private:
     // Deletes the view of the wrong class and throws.
     [[noreturn]] static void failRequired(const QString& className, QWidget* view);
-    static QHash<QString, Factory>& registry();
+    static TavFactoriesByName<Factory>& registry();
 };

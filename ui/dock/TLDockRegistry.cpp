@@ -3,9 +3,9 @@
 #include "app/canvas/TLDockController.h"
 #include "platform/TavTypeName.h"
 
-QHash<QString, TLDockRegistry::Factory>& TLDockRegistry::registry()
+TavFactoriesByName<TLDockRegistry::Factory>& TLDockRegistry::registry()
 {
-    static QHash<QString, Factory> factories;
+    static TavFactoriesByName<Factory> factories;
     return factories;
 }
 
@@ -17,17 +17,12 @@ bool TLDockRegistry::registerClassName(const QString& className, Factory factory
 
 void TLDockRegistry::unregisterClassName(const QString& className) { registry().remove(className); }
 
-bool TLDockRegistry::isRegistered(const QString& className)
-{
-    const auto found = registry().constFind(className);
-    return found != registry().cend() && *found;
-}
+bool TLDockRegistry::isRegistered(const QString& className) { return registry().find(className) != nullptr; }
 
 std::shared_ptr<TLDockController> TLDockRegistry::createWithClassName(const QString& className)
 {
-    const auto found = registry().constFind(className);
-    if (found == registry().cend() || !*found) return nullptr;
-    return (*found)();
+    const Factory* factory = registry().find(className);
+    return factory ? (*factory)() : nullptr;
 }
 
 QString TLDockRegistry::classNameOf(const TLDockController& dock) { return demangledTypeName(typeid(dock)); }

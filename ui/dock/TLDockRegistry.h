@@ -3,7 +3,8 @@
 // name when its file is loaded. An unknown name gives no dock, and the caller decides what that
 // means. Main thread only.
 
-#include <QHash>
+#include "platform/TavFactoriesByName.h"
+
 #include <QString>
 
 #include <functional>
@@ -26,5 +27,5 @@ public:
     static QString classNameOf(const TLDockController& dock);
 
 private:
-    static QHash<QString, Factory>& registry();
+    static TavFactoriesByName<Factory>& registry();
 };

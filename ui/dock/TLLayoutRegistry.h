@@ -4,7 +4,8 @@
 // to the controls it places. A controller loads the layout named after it. One registry per owner
 // type, so a builder gets its owner with its own type. Main thread only.
 
-#include <QHash>
+#include "platform/TavFactoriesByName.h"
+
 #include <QString>
 
 #include <functional>
@@ -27,14 +28,14 @@ public:
     // The layout's new top view, without a parent; null for a name that names no layout.
     static QWidget* buildLayoutNamedForOwner(const QString& name, Owner& owner)
     {
-        const auto found = layouts().constFind(name);
-        return found == layouts().cend() || !*found ? nullptr : (*found)(owner);
+        const Builder* builder = layouts().find(name);
+        return builder ? (*builder)(owner) : nullptr;
     }
 
 private:
-    static QHash<QString, Builder>& layouts()
+    static TavFactoriesByName<Builder>& layouts()
     {
-        static QHash<QString, Builder> builders;
+        static TavFactoriesByName<Builder> builders;
         return builders;
     }
 };

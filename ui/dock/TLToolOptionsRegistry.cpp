@@ -1,8 +1,8 @@
 #include "ui/dock/TLToolOptionsRegistry.h"
 
-QHash<QString, TLToolOptionsRegistry::Factory>& TLToolOptionsRegistry::registry()
+TavFactoriesByName<TLToolOptionsRegistry::Factory>& TLToolOptionsRegistry::registry()
 {
-    static QHash<QString, Factory> factories;
+    static TavFactoriesByName<Factory> factories;
     return factories;
 }
 
@@ -16,7 +16,6 @@ void TLToolOptionsRegistry::unregisterClassName(const QString& className) { regi
 
 std::shared_ptr<TLToolOptions2Controller> TLToolOptionsRegistry::createWithClassName(const QString& className)
 {
-    const auto found = registry().constFind(className);
-    if (className.isEmpty() || found == registry().cend() || !*found) return nullptr;
-    return (*found)();
+    const Factory* factory = className.isEmpty() ? nullptr : registry().find(className);
+    return factory ? (*factory)() : nullptr;
 }

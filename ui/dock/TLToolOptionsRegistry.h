@@ -5,7 +5,8 @@
 
 #include "ui/dock/TLToolOptions2Controller.h"
 
-#include <QHash>
+#include "platform/TavFactoriesByName.h"
+
 #include <QString>
 
 #include <functional>
@@ -28,5 +29,5 @@ public:
     static std::shared_ptr<TLToolOptions2Controller> createWithClassName(const QString& className);
 
 private:
-    static QHash<QString, Factory>& registry();
+    static TavFactoriesByName<Factory>& registry();
 };
