@@ -8,6 +8,10 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 struct TavPoint {
     double x = 0;
     double y = 0;
@@ -78,6 +82,126 @@ struct TavRect {
     QRectF toQRectF() const;
     static TavRect fromQRectF(const QRectF& r);
 };
+
+// Defined here so that the hot loops over tiles and dabs inline them.
+inline TavRect TavRect::null()
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    return {inf, inf, 0, 0};
+}
+
+inline TavRect TavRect::infinite()
+{
+    constexpr double huge = std::numeric_limits<double>::max() / 2;
+    return {-huge, -huge, 2 * huge, 2 * huge};
+}
+
+inline bool TavRect::isNull() const { return std::isinf(origin.x) || std::isinf(origin.y); }
+inline bool TavRect::isEmpty() const { return isNull() || size.width == 0 || size.height == 0; }
+inline bool TavRect::isInfinite() const { return *this == infinite(); }
+
+inline TavRect TavRect::standardized() const
+{
+    if (isNull()) return null();
+    TavRect r = *this;
+    if (r.size.width < 0) { r.origin.x += r.size.width; r.size.width = -r.size.width; }
+    if (r.size.height < 0) { r.origin.y += r.size.height; r.size.height = -r.size.height; }
+    return r;
+}
+
+inline double TavRect::minX() const { return standardized().origin.x; }
+inline double TavRect::minY() const { return standardized().origin.y; }
+inline double TavRect::maxX() const { const TavRect r = standardized(); return r.origin.x + r.size.width; }
+inline double TavRect::maxY() const { const TavRect r = standardized(); return r.origin.y + r.size.height; }
+inline double TavRect::midX() const { const TavRect r = standardized(); return r.origin.x + r.size.width / 2; }
+inline double TavRect::midY() const { const TavRect r = standardized(); return r.origin.y + r.size.height / 2; }
+inline double TavRect::width() const { return std::fabs(size.width); }
+inline double TavRect::height() const { return std::fabs(size.height); }
+
+inline TavRect TavRect::integral() const
+{
+    if (isNull()) return null();
+    const TavRect r = standardized();
+    if (r.size.width == 0 || r.size.height == 0) return r;
+    const double x0 = std::floor(r.origin.x), y0 = std::floor(r.origin.y);
+    const double x1 = std::ceil(r.origin.x + r.size.width), y1 = std::ceil(r.origin.y + r.size.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+inline TavRect TavRect::unionWith(const TavRect& other) const
+{
+    if (isNull()) return other.standardized();
+    if (other.isNull()) return standardized();
+    const TavRect a = standardized(), b = other.standardized();
+    const double x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+    const double x1 = std::max(a.maxX(), b.maxX()), y1 = std::max(a.maxY(), b.maxY());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+inline TavRect TavRect::intersection(const TavRect& other) const
+{
+    if (isNull() || other.isNull()) return null();
+    const TavRect a = standardized(), b = other.standardized();
+    const double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    const double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    // Rectangles that only touch intersect in a zero-sized rectangle: callers tell touching
+    // rectangles from apart ones by it.
+    if (x1 < x0 || y1 < y0) return null();
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+inline bool TavRect::intersects(const TavRect& other) const
+{
+    const TavRect i = intersection(other);
+    return !i.isNull() && i.size.width > 0 && i.size.height > 0;
+}
+
+inline TavRect TavRect::insetBy(double dx, double dy) const
+{
+    if (isNull()) return null();
+    TavRect r = standardized();
+    r.origin.x += dx;
+    r.origin.y += dy;
+    r.size.width -= 2 * dx;
+    r.size.height -= 2 * dy;
+    if (r.size.width < 0 || r.size.height < 0) return null();
+    return r;
+}
+
+inline TavRect TavRect::offsetBy(double dx, double dy) const
+{
+    if (isNull()) return null();
+    TavRect r = standardized();
+    r.origin.x += dx;
+    r.origin.y += dy;
+    return r;
+}
+
+inline bool TavRect::containsPoint(const TavPoint& p) const
+{
+    if (isNull()) return false;
+    return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY();
+}
+
+inline bool TavRect::containsRect(const TavRect& other) const
+{
+    if (isNull() || other.isNull()) return false;
+    return unionWith(other) == standardized();
+}
+
+inline bool operator==(const TavRect& a, const TavRect& b)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    return a.origin == b.origin && a.size == b.size;
+}
+
+inline QRectF TavRect::toQRectF() const
+{
+    const TavRect r = standardized();
+    return {r.origin.x, r.origin.y, r.size.width, r.size.height};
+}
+
+inline TavRect TavRect::fromQRectF(const QRectF& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
 Q_DECLARE_METATYPE(TavPoint)
 Q_DECLARE_METATYPE(TavSize)

@@ -523,7 +523,7 @@ void TavStrokeDrawable::drawStrokeArray2SecondBrushDisplayPredicted(const Stroke
     const Strokes prepared = prepareStrokesSecondBrush(strokes, secondBrush);
     savePredictedStateAfterPreparation(prepared);
     // After preparation, which may have grown the buffer.
-    prepareCachedRectsForBuffer(*target);
+    prepareCachedRectsForBuffer(*target, prepared);
     // Decided on the prepared dabs: only preparation gives a dab (and its mirrored copy) the
     // bounds that tell which tiles it reads.
     const bool sorted = useSortedDrawingWithStrokeOnBuffer(prepared, *target);
@@ -534,13 +534,13 @@ void TavStrokeDrawable::drawStrokeArray2SecondBrushDisplayPredicted(const Stroke
         for (size_t i = 0; i < prepared.size(); ++i) {
             // A dab that processes wetness sees every earlier dab completed in every tile.
             if (prepared[i]->processWetness() && count > 0) {
-                drawSortedStrokesInRangeOnBufferSecondBrush(prepared, start, count, *target, secondBrush);
+                drawSortedStrokesInRangeOnBufferSecondBrush(prepared, start, count, secondBrush);
                 start += count;
                 count = 0;
             }
             ++count;
         }
-        if (count > 0) drawSortedStrokesInRangeOnBufferSecondBrush(prepared, start, count, *target, secondBrush);
+        if (count > 0) drawSortedStrokesInRangeOnBufferSecondBrush(prepared, start, count, secondBrush);
     } else {
         drawStrokesOnBufferSecondBrush(prepared, *target, secondBrush);
     }

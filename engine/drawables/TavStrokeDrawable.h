@@ -23,7 +23,6 @@
 #include <memory>
 #include <optional>
 #include <random>
-#include <unordered_map>
 #include <vector>
 
 class TavCurve;
@@ -171,17 +170,16 @@ public:
     bool velocityBasedWetness() const { return m_mixRate == 20; }
     bool eachStrokeWetness() const { return m_mixRate == 1; }
     bool useSortedDrawingWithStrokeOnBuffer(const Strokes& strokes, TavTiledBuffer& buffer);
-    void drawSortedStrokesInRangeOnBufferSecondBrush(const Strokes& strokes, size_t location, size_t length, TavTiledBuffer& buffer,
-                                                     bool secondBrush);
+    void drawSortedStrokesInRangeOnBufferSecondBrush(const Strokes& strokes, size_t location, size_t length, bool secondBrush);
     void drawStrokesOnBufferSecondBrush(const Strokes& strokes, TavTiledBuffer& buffer, bool secondBrush);
     TavRect drawStrokeOnBufferSecondBrush(TavPaintStroke& stroke, TavTiledBuffer& buffer, bool secondBrush);
     void drawStrokeOnStorageCacheIndexSecondBrush(TavPaintStroke& stroke, const std::shared_ptr<TavStorage2>& tile, size_t cacheIndex,
                                                   bool secondBrush);
-    void prepareCachedRectsForBuffer(TavTiledBuffer& buffer);
-    // Calls visit with the cache index of every cached tile whose rect shares area with the
-    // bound, looking only at the grid locations the bound reaches.
+    // Caches the buffer's tiles the prepared dabs reach, with their rects as last set.
+    void prepareCachedRectsForBuffer(TavTiledBuffer& buffer, const Strokes& strokes);
+    // Calls visit with the cache index of every cached tile whose rect shares area with the bound.
     template <class Visit>
-    void forEachCachedTileIntersecting(TavTiledBuffer& buffer, const TavRect& bound, Visit visit) const;
+    void forEachCachedTileIntersecting(const TavRect& bound, Visit visit) const;
     void freeCachedRects();
     void prepareStrokeIfNecessary(TavPaintStroke& stroke);
     Strokes symmetryStrokesFromStroke(const TavPaintStroke& stroke) const;
@@ -254,7 +252,6 @@ private:
     std::vector<TavRect> m_cachedRectsInDocumentSpace;
     std::vector<TavRect> m_cachedUntrimmedRectsInDocumentSpace;
     std::vector<std::shared_ptr<TavStorage2>> m_cachedTiles;
-    std::unordered_map<int64_t, size_t> m_cachedTileIndexByKey;
     std::shared_ptr<TavNode3> m_drawStrokeFinalizeNode;
     // While a batch draws, whether its dabs paint black, asked of the layer once a batch: the
     // answer rests on the layer's kind and place, which no dab changes.

@@ -23,46 +23,42 @@ bool readsOnlyTile(const TavOperation2& operation, const TavRect& tileRect)
 }
 }  // namespace
 
-void TavStrokeDrawable::prepareCachedRectsForBuffer(TavTiledBuffer& buffer)
+void TavStrokeDrawable::prepareCachedRectsForBuffer(TavTiledBuffer& buffer, const Strokes& strokes)
 {
     buffer.updateTileDataIfNecessary();
-    m_cachedTiles = buffer.allStorages();
-    const size_t count = m_cachedTiles.size();
-    m_cachedRectsInDocumentSpace.resize(count);
-    m_cachedUntrimmedRectsInDocumentSpace.resize(count);
-    m_cachedTileIndexByKey.clear();
-    m_cachedTileIndexByKey.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        const TavStorage2& tile = *m_cachedTiles[i];
-        m_cachedRectsInDocumentSpace[i] = tile.rectInDocumentSpaceAsLastSet();
-        m_cachedUntrimmedRectsInDocumentSpace[i] = tile.untrimmedRectInDocumentSpaceAsLastSet();
-        m_cachedTileIndexByKey[TavTiledBuffer::storageNumericKeyAtTileLocation(tile.location())] = i;
-    }
-}
-
-template <class Visit>
-void TavStrokeDrawable::forEachCachedTileIntersecting(TavTiledBuffer& buffer, const TavRect& bound, Visit visit) const
-{
-    const std::optional<TavTiledBuffer::LocationRange> range = buffer.locationsReachedByRect(bound);
+    freeCachedRects();
+    TavRect reached = TavRect::null();
+    for (const auto& stroke : strokes) reached = reached.unionWith(stroke->bound());
+    const auto cache = [&](const std::shared_ptr<TavStorage2>& tile) {
+        m_cachedTiles.push_back(tile);
+        m_cachedRectsInDocumentSpace.push_back(tile->rectInDocumentSpaceAsLastSet());
+        m_cachedUntrimmedRectsInDocumentSpace.push_back(tile->untrimmedRectInDocumentSpaceAsLastSet());
+    };
+    // A batch reaches a few of a document's tiles: only those are looked up.
+    const std::optional<TavTiledBuffer::LocationRange> range = buffer.locationsReachedByRect(reached);
     if (!range) {
-        for (size_t i = 0; i < m_cachedRectsInDocumentSpace.size(); ++i)
-            if (m_cachedRectsInDocumentSpace[i].intersects(bound)) visit(i);
+        for (const auto& tile : buffer.allStorages()) cache(tile);
         return;
     }
     for (int y = range->y0; y < range->y1; ++y)
         for (int x = range->x0; x < range->x1; ++x) {
             const TavPoint location(x, y);
-            const auto it = m_cachedTileIndexByKey.find(TavTiledBuffer::storageNumericKeyAtTileLocation(location));
             // Far locations share keys with near ones; the tile's own location tells them apart.
-            if (it == m_cachedTileIndexByKey.end() || m_cachedTiles[it->second]->location() != location) continue;
-            if (m_cachedRectsInDocumentSpace[it->second].intersects(bound)) visit(it->second);
+            const auto tile = buffer.storageAtLocationCreate(location, false);
+            if (tile && tile->location() == location) cache(tile);
         }
+}
+
+template <class Visit>
+void TavStrokeDrawable::forEachCachedTileIntersecting(const TavRect& bound, Visit visit) const
+{
+    for (size_t i = 0; i < m_cachedRectsInDocumentSpace.size(); ++i)
+        if (m_cachedRectsInDocumentSpace[i].intersects(bound)) visit(i);
 }
 
 void TavStrokeDrawable::freeCachedRects()
 {
     m_cachedTiles.clear();
-    m_cachedTileIndexByKey.clear();
     m_cachedRectsInDocumentSpace.clear();
     m_cachedUntrimmedRectsInDocumentSpace.clear();
 }
@@ -91,7 +87,7 @@ bool TavStrokeDrawable::useSortedDrawingWithStrokeOnBuffer(const Strokes& stroke
         reached = reached.unionWith(bounds.back());
     }
     bool readsBeyondTile = false;
-    forEachCachedTileIntersecting(buffer, reached, [&](size_t i) {
+    forEachCachedTileIntersecting(reached, [&](size_t i) {
         const TavRect& tileRect = m_cachedRectsInDocumentSpace[i];
         if (readsBeyondTile || readsOnlyTile(*m_drawOperation, tileRect)) return;
         for (const TavRect& bound : bounds)
@@ -145,7 +141,7 @@ void TavStrokeDrawable::saveTileBeforePredictedDraw(const std::shared_ptr<TavSto
 // ---- Sorted drawing -----------------------------------------------------------------------------
 
 void TavStrokeDrawable::drawSortedStrokesInRangeOnBufferSecondBrush(const Strokes& strokes, size_t location, size_t length,
-                                                                    TavTiledBuffer& buffer, bool secondBrush)
+                                                                    bool secondBrush)
 {
     TavRect plain = TavRect::null();
     TavRect mirrored = TavRect::null();
@@ -155,7 +151,7 @@ void TavStrokeDrawable::drawSortedStrokesInRangeOnBufferSecondBrush(const Stroke
         (strokes[i]->symmetrical() ? mirrored : plain) = (strokes[i]->symmetrical() ? mirrored : plain).unionWith(bound);
     }
     // The tiles meeting the union meet it through one of the two parts or not at all.
-    forEachCachedTileIntersecting(buffer, plain.unionWith(mirrored), [&](size_t tileIndex) {
+    forEachCachedTileIntersecting(plain.unionWith(mirrored), [&](size_t tileIndex) {
         const TavRect& tileRect = m_cachedRectsInDocumentSpace[tileIndex];
         if (!tileRect.intersects(plain) && !tileRect.intersects(mirrored)) return;
         m_prevDirtyStrokeRect = TavRect::null();
@@ -201,7 +197,7 @@ TavRect TavStrokeDrawable::drawStrokeOnBufferSecondBrush(TavPaintStroke& stroke,
     updateFromStrokePropertiesFinalizeNodeSecondBrush(stroke, m_drawStrokeFinalizeNode, secondBrush);
     const double tileSize = buffer.tileSize();
     const TavRect bound = stroke.bound();
-    forEachCachedTileIntersecting(buffer, bound, [&](size_t i) {
+    forEachCachedTileIntersecting(bound, [&](size_t i) {
         const std::shared_ptr<TavStorage2>& tile = m_cachedTiles[i];
         const TavRect& tileRect = m_cachedRectsInDocumentSpace[i];
         m_drawOperation->setOutputRect(TavRect(0, 0, tileSize, tileSize));
