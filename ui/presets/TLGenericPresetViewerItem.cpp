@@ -11,8 +11,8 @@
 #include "ui/controls/TLFirstMouseImageView.h"
 #include "ui/controls/TLFirstMouseView.h"
 #include "ui/presets/TLGenericPresetViewerCollectionView.h"
+#include "util/TavBitmapImage.h"
 #include "util/TavColorAdditions.h"
-#include "util/TavImageAdditions.h"
 #include "util/TavResources.h"
 
 #include <QColorSpace>
