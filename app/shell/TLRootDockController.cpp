@@ -9,6 +9,7 @@
 #include "ui/dock/TLDockConfiguration.h"
 #include "ui/dock/TLDockRegistry.h"
 #include "ui/dock/TLDockView.h"
+#include "ui/dock/TLLayoutRegistry.h"
 #include "ui/dock/TLPanelsTabbedController.h"
 #include "util/TavColorAdditions.h"
 
@@ -17,19 +18,28 @@
 namespace {
 const QString kCanvasSpaceClassName = QStringLiteral("TLCanvasSpaceController");
 const QString kPanelsGroupClassName = QStringLiteral("TLPanelsGroupController");
-}  // namespace
+const QString kRootLayoutName = QStringLiteral("TLRootDock");
 
-TLRootDockController::TLRootDockController(QObject* parent) : QObject(parent)
+// The root's dock view, whose separator the root answers for. The view draws nothing: the
+// separator gaps show the dark window behind the docks.
+QWidget* buildRootLayout(TLRootDockController& owner)
 {
     auto* view = new TLDockView;
     view->setObjectName(QStringLiteral("TLRootDockView"));
-    // The dock view draws nothing: the separator gaps show the dark window behind the docks.
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, color::qColor(color::tavloraDarkestGrayColor()));
     view->setPalette(palette);
     view->setAutoFillBackground(true);
-    view->setDelegate(this);
-    setView(view);
+    view->setDelegate(&owner);
+    return view;
+}
+
+const bool kRootLayoutRegistered = TLLayoutRegistry<TLRootDockController>::registerLayoutName(kRootLayoutName, buildRootLayout);
+}  // namespace
+
+TLRootDockController::TLRootDockController(QObject* parent) : QObject(parent)
+{
+    setView(TLLayoutRegistry<TLRootDockController>::buildLayoutNamedForOwner(kRootLayoutName, *this));
     setWidth(minWidth());
     setHeight(minHeight());
     commitRequestedSize();

@@ -25,8 +25,8 @@ class TLDockView;
 
 class TLRootDockController : public QObject, public TLDockController, public TLDockSeparatorDelegate {
 public:
-    // The tree of the stored dock configuration (the default one when none is stored or the
-    // stored one is unsound), built at once.
+    // The layout "TLRootDock" loaded, then the tree of the stored dock configuration (the default
+    // one when none is stored or the stored one is unsound), built at once.
     explicit TLRootDockController(QObject* parent = nullptr);
     ~TLRootDockController() override;
 

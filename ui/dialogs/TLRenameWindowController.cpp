@@ -1,6 +1,7 @@
 #include "ui/dialogs/TLRenameWindowController.h"
 
 #include "ui/controls/TLButton.h"
+#include "ui/controls/TLFlippedGeometry.h"
 #include "ui/controls/TLLightMoreGrayView.h"
 #include "ui/controls/TLSimpleTextField.h"
 #include "util/TavStringAdditions.h"
@@ -15,6 +16,12 @@ constexpr int kButtonHeight = 16;
 constexpr int kButtonY = 10;
 constexpr int kCancelFromRight = 188;
 constexpr int kRenameFromRight = 98;
+
+// The strip and its buttons are measured from the window's bottom edge.
+QRect fromBottom(const TavRect& rect, const QWidget& window)
+{
+    return flipped::rectInHeight(rect, window.height()).toQRectF().toRect();
+}
 
 // Escape and the close box reach the controller as a cancel.
 class RenameDialog : public QDialog {
@@ -51,8 +58,7 @@ TLButton* TLRenameWindowController::makeStripButton(const QString& title, int x)
     auto* button = new TLButton(window(), TLControlSize::Small);
     button->setText(title);
     button->setBezelStyle(TLButton::BezelStyle::RegularSquare);
-    // The strip is at the bottom of the window (the platform counts y from there).
-    button->setGeometry(x, window()->height() - kButtonY - kButtonHeight, kButtonWidth, kButtonHeight);
+    button->setGeometry(fromBottom(TavRect(x, kButtonY, kButtonWidth, kButtonHeight), *window()));
     return button;
 }
 
@@ -63,7 +69,7 @@ void TLRenameWindowController::windowDidLoad()
     QObject::connect(m_nameTextField, &QLineEdit::textChanged, content, [this] { controlTextDidChange(); });
     const int width = content->width();
     auto* strip = new TLLightMoreGrayView(content);
-    strip->setGeometry(0, content->height() - kStripHeight, width, kStripHeight);
+    strip->setGeometry(fromBottom(TavRect(0, 0, width, kStripHeight), *content));
     m_cancelButton = makeStripButton(QStringLiteral("Cancel"), width - kCancelFromRight);
     m_cancelButton->setShortcut(QKeySequence(Qt::Key_Escape));
     QObject::connect(m_cancelButton, &QAbstractButton::clicked, content, [this] { cancelClicked(); });

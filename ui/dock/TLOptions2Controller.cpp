@@ -9,12 +9,32 @@
 #include "engine/tools/TavQuickAdjustmentTool.h"
 #include "ui/controls/TLLightGrayView.h"
 #include "ui/dock/TLDockRegistry.h"
+#include "ui/dock/TLLayoutRegistry.h"
 #include "ui/dock/TLToolOptions2Controller.h"
 #include "ui/dock/TLToolOptionsRegistry.h"
 
 #include <QVBoxLayout>
 
 namespace {
+const QString kOptionsLayoutName = QStringLiteral("TLOptions2");
+
+// A light grey strip whose whole area is the options view the bars are placed in.
+QWidget* buildOptionsLayout(TLOptions2Controller& owner)
+{
+    auto* view = new TLLightGrayView;
+    view->setObjectName(kOptionsLayoutName);
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* optionsView = new QWidget(view);
+    optionsView->setObjectName(QStringLiteral("optionsView"));
+    auto* optionsLayout = new QVBoxLayout(optionsView);
+    optionsLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(optionsView);
+    owner.setOptionsView(optionsView);
+    return view;
+}
+
+const bool kOptionsLayoutRegistered = TLLayoutRegistry<TLOptions2Controller>::registerLayoutName(kOptionsLayoutName, buildOptionsLayout);
 const bool kOptionsDockRegistered =
     TLDockRegistry::registerClassName(QStringLiteral("TLOptions2Controller"), [] { return TLOptions2Controller::create(); });
 
@@ -35,16 +55,7 @@ TLOptions2Controller::TLOptions2Controller()
 std::shared_ptr<TLOptions2Controller> TLOptions2Controller::create()
 {
     std::shared_ptr<TLOptions2Controller> dock(new TLOptions2Controller);
-    auto* view = new TLLightGrayView;
-    view->setObjectName(QStringLiteral("TLOptions2"));
-    auto* layout = new QVBoxLayout(view);
-    layout->setContentsMargins(0, 0, 0, 0);
-    dock->m_optionsView = new QWidget(view);
-    dock->m_optionsView->setObjectName(QStringLiteral("optionsView"));
-    auto* optionsLayout = new QVBoxLayout(dock->m_optionsView);
-    optionsLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(dock->m_optionsView);
-    dock->setView(view);
+    dock->setView(TLLayoutRegistry<TLOptions2Controller>::buildLayoutNamedForOwner(kOptionsLayoutName, *dock));
     dock->m_activeToolDidChangeObserver =
         TavObserver::observeNotificationTargetSelector(TavActiveToolDidChange, dock, &TLOptions2Controller::activeToolDidChange);
     return dock;

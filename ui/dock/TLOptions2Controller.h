@@ -20,7 +20,8 @@ class TLOptions2Controller : public TLDockController {
 public:
     static constexpr int32_t kHeight = 33;
 
-    // Observes "TavActiveToolDidChange" from the start; the strip is empty until the first change.
+    // The dock with its layout "TLOptions2" loaded, observing "TavActiveToolDidChange" from the
+    // start; the strip is empty until the first change.
     static std::shared_ptr<TLOptions2Controller> create();
     int widthType() const override { return TLDockSizeStretch; }
     int heightType() const override { return TLDockSizeFixed; }
@@ -32,6 +33,8 @@ public:
     const std::shared_ptr<TLToolOptions2Controller>& toolController() const { return m_toolController; }
     // The area the bar's view fills.
     QWidget* optionsView() const { return m_optionsView; }
+    // The outlet the layout connects: a view with a box layout, which the bars' views join.
+    void setOptionsView(QWidget* view) { m_optionsView = view; }
 
 private:
     TLOptions2Controller();

@@ -3,9 +3,23 @@
 #include "platform/TavNotificationCenter.h"
 #include "ui/dock/TLDockRegistry.h"
 #include "ui/dock/TLDockView.h"
+#include "ui/dock/TLLayoutRegistry.h"
 #include "ui/dock/TLWindowLiveResizeMonitor.h"
 
 namespace {
+const QString kPanelsGroupLayoutName = QStringLiteral("TLPanelsGroup");
+
+// The column's dock view, whose separators the column answers for.
+QWidget* buildPanelsGroupLayout(TLPanelsGroupController& owner)
+{
+    auto* view = new TLDockView;
+    view->setObjectName(kPanelsGroupLayoutName);
+    view->setDelegate(&owner);
+    return view;
+}
+
+const bool kPanelsGroupLayoutRegistered =
+    TLLayoutRegistry<TLPanelsGroupController>::registerLayoutName(kPanelsGroupLayoutName, buildPanelsGroupLayout);
 const bool kPanelsGroupRegistered =
     TLDockRegistry::registerClassName(QStringLiteral("TLPanelsGroupController"), [] { return TLPanelsGroupController::create(); });
 }  // namespace
@@ -26,10 +40,7 @@ TLPanelsGroupController::~TLPanelsGroupController()
 std::shared_ptr<TLPanelsGroupController> TLPanelsGroupController::create()
 {
     std::shared_ptr<TLPanelsGroupController> dock(new TLPanelsGroupController);
-    auto* view = new TLDockView;
-    view->setObjectName(QStringLiteral("TLPanelsGroup"));
-    view->setDelegate(dock.get());
-    dock->setView(view);
+    dock->setView(TLLayoutRegistry<TLPanelsGroupController>::buildLayoutNamedForOwner(kPanelsGroupLayoutName, *dock));
     const auto center = TavNotificationCenter::defaultCenter();
     TLPanelsGroupController* column = dock.get();
     center->addObserverSelectorNameObject(

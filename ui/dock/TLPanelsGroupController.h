@@ -17,7 +17,7 @@ public:
     static constexpr int32_t kWidth = 252;
     static constexpr int32_t kMaxWidth = 350;
 
-    // The column, listening to the live resizes of every window.
+    // The column with its layout "TLPanelsGroup" loaded, listening to the live resizes of every window.
     static std::shared_ptr<TLPanelsGroupController> create();
     ~TLPanelsGroupController() override;
     int containerType() const override { return TLDockContainerColumn; }

@@ -3,15 +3,13 @@
 #include "ui/controls/TLDarkGrayView.h"
 #include "ui/controls/TLThemeFont.h"
 #include "ui/dock/TLDockRegistry.h"
+#include "ui/dock/TLLayoutRegistry.h"
 #include "util/TavColorAdditions.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 
 namespace {
-const bool kTabbedDockRegistered =
-    TLDockRegistry::registerClassName(QStringLiteral("TLPanelsTabbedController"), [] { return TLPanelsTabbedController::create(); });
-
 const char* const kTagProperty = "tag";
 // The gap between two tabs, in the tab bar's colour.
 constexpr int kTabSpacing = 1;
@@ -19,6 +17,33 @@ constexpr int kTabSpacing = 1;
 const QColor kHighlightedTabColor = QColor::fromRgbF(0.7f, 0.7f, 0.7f);
 const QColor kHighlightedTitleColor = QColor::fromRgbF(0.1f, 0.1f, 0.1f);
 const QColor kTitleColor = QColor::fromRgbF(0.65f, 0.65f, 0.65f);
+
+const QString kTabbedLayoutName = QStringLiteral("TLPanelsTabbed");
+
+// The tab bar with its row of tabs, and the content area; the group places both at each layout.
+QWidget* buildTabbedLayout(TLPanelsTabbedController& owner)
+{
+    auto* view = new TLDarkGrayView;
+    view->setObjectName(kTabbedLayoutName);
+    auto* tabBarView = new TLDarkGrayView(view);
+    tabBarView->setObjectName(QStringLiteral("tabBarView"));
+    auto* tabBarStackView = new QWidget(tabBarView);
+    tabBarStackView->setObjectName(QStringLiteral("tabBarStackView"));
+    tabBarStackView->setGeometry(0, 0, 0, TLPanelsTabbedController::kTabBarHeight);
+    auto* stack = new QHBoxLayout(tabBarStackView);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(kTabSpacing);
+    auto* contentView = new QWidget(view);
+    contentView->setObjectName(QStringLiteral("contentView"));
+    owner.setTabBarView(tabBarView);
+    owner.setTabBarStackView(tabBarStackView);
+    owner.setContentView(contentView);
+    return view;
+}
+
+const bool kTabbedLayoutRegistered = TLLayoutRegistry<TLPanelsTabbedController>::registerLayoutName(kTabbedLayoutName, buildTabbedLayout);
+const bool kTabbedDockRegistered =
+    TLDockRegistry::registerClassName(QStringLiteral("TLPanelsTabbedController"), [] { return TLPanelsTabbedController::create(); });
 }  // namespace
 
 TLPanelsTabbedController::TLPanelsTabbedController()
@@ -35,19 +60,7 @@ TLPanelsTabbedController::~TLPanelsTabbedController()
 std::shared_ptr<TLPanelsTabbedController> TLPanelsTabbedController::create()
 {
     std::shared_ptr<TLPanelsTabbedController> dock(new TLPanelsTabbedController);
-    auto* view = new TLDarkGrayView;
-    view->setObjectName(QStringLiteral("TLPanelsTabbed"));
-    dock->m_tabBarView = new TLDarkGrayView(view);
-    dock->m_tabBarView->setObjectName(QStringLiteral("tabBarView"));
-    dock->m_tabBarStackView = new QWidget(dock->m_tabBarView);
-    dock->m_tabBarStackView->setObjectName(QStringLiteral("tabBarStackView"));
-    dock->m_tabBarStackView->setGeometry(0, 0, 0, kTabBarHeight);
-    auto* stack = new QHBoxLayout(dock->m_tabBarStackView);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(kTabSpacing);
-    dock->m_contentView = new QWidget(view);
-    dock->m_contentView->setObjectName(QStringLiteral("contentView"));
-    dock->setView(view);
+    dock->setView(TLLayoutRegistry<TLPanelsTabbedController>::buildLayoutNamedForOwner(kTabbedLayoutName, *dock));
     return dock;
 }
 

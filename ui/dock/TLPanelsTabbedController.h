@@ -21,6 +21,7 @@ public:
     static constexpr int kTabBarHeight = 22;
     static constexpr double kTabFontSize = 11;
 
+    // The group with its layout "TLPanelsTabbed" loaded.
     static std::shared_ptr<TLPanelsTabbedController> create();
     // The tab buttons call the group: they go with it, whoever holds the view.
     ~TLPanelsTabbedController() override;
@@ -48,6 +49,10 @@ public:
     const std::vector<QPointer<QPushButton>>& tabButtons() const { return m_tabButtons; }
     QWidget* tabBarView() const { return m_tabBarView; }
     QWidget* tabBarStackView() const { return m_tabBarStackView; }
+    // The outlets the layout connects; the stack view needs a box layout for the tabs.
+    void setContentView(QWidget* view) { m_contentView = view; }
+    void setTabBarView(QWidget* view) { m_tabBarView = view; }
+    void setTabBarStackView(QWidget* view) { m_tabBarStackView = view; }
 
 private:
     TLPanelsTabbedController();

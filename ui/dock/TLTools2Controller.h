@@ -16,11 +16,14 @@ class TLTools2Controller : public TLDockController, public Tools2ViewDelegate {
 public:
     static constexpr int32_t kWidth = 41;
 
+    // The dock with its layout "TLTools2" loaded.
     static std::shared_ptr<TLTools2Controller> create();
     int widthType() const override { return TLDockSizeFixed; }
     int heightType() const override { return TLDockSizeFill; }
 
     TLTools2View* toolsView() const { return m_toolsView; }
+    // The outlet the layout connects.
+    void setToolsView(TLTools2View* view) { m_toolsView = view; }
     // The tool bar's height follows its buttons.
     void toolButtonsDidFinishCreatingWithHeight(int height) override;
 

@@ -14,6 +14,7 @@
 #include "ui/presets/TLDraggable.h"
 #include "ui/presets/TLDroppable.h"
 #include "ui/presets/TLGenericPresetViewerLayout.h"
+#include "ui/presets/TLGenericPresetViewerPictureCache.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -59,6 +60,8 @@ public:
     std::optional<TLIndexPath> indexPathForItem(const TLGenericPresetViewerItem& item) const;
     // The part of the view its scroll view shows (the whole view outside a scroll view).
     QRectF visibleRect() const;
+    // The cells' pictures in the colour profiles they were shown in.
+    TLGenericPresetViewerPictureCache& pictureCache() { return m_pictureCache; }
 
     // ---- Selection (the viewer keeps none once a click has been reported) ----------------------
     const QList<TLIndexPath>& selectionIndexPaths() const { return m_selection; }
@@ -131,6 +134,7 @@ private:
     qint64 m_numberOfItems = 0;
     std::map<qint64, std::unique_ptr<TLGenericPresetViewerItem>> m_cells;
     std::vector<std::unique_ptr<TLGenericPresetViewerItem>> m_reusableCells;
+    TLGenericPresetViewerPictureCache m_pictureCache;
     QList<TLIndexPath> m_selection;
     std::optional<TLIndexPath> m_draggedIndexPath;
     bool m_draggedOut = false;

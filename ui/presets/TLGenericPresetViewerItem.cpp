@@ -11,8 +11,8 @@
 #include "ui/controls/TLFirstMouseImageView.h"
 #include "ui/controls/TLFirstMouseView.h"
 #include "ui/presets/TLGenericPresetViewerCollectionView.h"
+#include "util/TavBitmapImage.h"
 #include "util/TavColorAdditions.h"
-#include "util/TavImageAdditions.h"
 #include "util/TavResources.h"
 
 #include <QColorSpace>
@@ -34,13 +34,11 @@ QRectF fitted(const QSizeF& picture, const QSizeF& size)
     return QRectF(QPointF((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2), scaled);
 }
 
-// The active image's colour space, for re-expressing pictures; empty without an active image.
-QByteArray activeImageColorSpace()
+// The image whose colour profile the pictures are shown in; none without an active document.
+std::shared_ptr<TavImage3> activeImage()
 {
     const std::shared_ptr<TLDocumentController> controller = TLDocumentController::sharedDocumentController();
-    const std::shared_ptr<TavImage3> image = controller ? controller->activeImage() : nullptr;
-    const std::shared_ptr<const QColorSpace> space = image ? image->colorSpace() : nullptr;
-    return space ? space->iccProfile() : QByteArray();
+    return controller ? controller->activeImage() : nullptr;
 }
 
 QPixmap pixmapOf(const TavBitmapImage& image)
@@ -165,7 +163,9 @@ void TLGenericPresetViewerItem::updateThumbnail()
         m_presetItem->setThumbnailSize(size);
         picture = m_presetItem->thumbnail();
     }
-    picture = exif::imageByAssigningColorSpaceSrgbOutput(picture, activeImageColorSpace(), false);
+    const std::shared_ptr<TavImage3> image = activeImage();
+    const std::shared_ptr<const QColorSpace> space = image ? image->colorSpace() : nullptr;
+    if (space) picture = m_collectionView.pictureCache().pictureInProfile(*m_presetItem, picture, image->colorProfile(), *space);
     m_pictureSize = picture.sizeInPoints();
     m_itemImageView->setPixmap(pixmapOf(picture));
 }

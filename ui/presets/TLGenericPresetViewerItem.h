@@ -5,7 +5,8 @@
 // view's controller. The cell shows no name.
 //
 // Cells at least twice as wide as high show the preset's big thumbnail, others the ordinary one;
-// either is re-expressed in the active image's colour space, and drawn again when that changes.
+// either is re-expressed in the active image's colour space (through the view's picture cache),
+// and drawn again when that changes.
 
 #include <QColor>
 #include <QObject>

@@ -7,6 +7,8 @@
 #include "platform/TavNotificationCenter.h"
 #include "ui/controls/TLButton.h"
 #include "ui/controls/TLDragLabel.h"
+#include "ui/controls/TLFlippedGeometry.h"
+#include "ui/controls/TLLightMoreGrayView.h"
 #include "ui/controls/TLSimpleTextField.h"
 #include "ui/dialogs/TLGetValueController.h"
 #include "ui/dialogs/TLProgressController.h"
@@ -141,6 +143,25 @@ TEST_F(RenameWindowTest, NamesThatCannotBeFileNamesDisableRename)
     }
     retype(QString());
     EXPECT_TRUE(rename.renameButton()->isEnabled()) << "an empty name is allowed";
+}
+
+TEST_F(RenameWindowTest, TheButtonStripRunsAlongTheBottomEdge)
+{
+    // Measured from the window's bottom edge.
+    QDialog& window = *rename.dialog();
+    const auto fromBottom = [&window](const QWidget* view) {
+        return flipped::rectInHeight(TavRect::fromQRectF(QRectF(view->geometry())), window.height());
+    };
+    const double width = window.width();
+    // The view classes have no meta-objects of their own, so the strip is told apart by its type.
+    QList<const QWidget*> strips;
+    for (const QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (dynamic_cast<const TLLightMoreGrayView*>(child)) strips.append(child);
+    }
+    ASSERT_EQ(strips.size(), 1);
+    EXPECT_EQ(fromBottom(strips.first()), TavRect(0, 0, width, 36));
+    EXPECT_EQ(fromBottom(rename.cancelButton()), TavRect(width - 188, 10, 80, 16));
+    EXPECT_EQ(fromBottom(rename.renameButton()), TavRect(width - 98, 10, 80, 16));
 }
 
 TEST_F(RenameWindowTest, ReturnConfirmsOnce)

@@ -3,6 +3,9 @@
 
 #include "tests/support/TemporarySettings.h"
 
+#include "app/documentmodel/TLDocument.h"
+#include "app/documentmodel/TLDocumentController.h"
+#include "engine/image/TavImage3.h"
 #include "engine/presets/TavOptionListPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetKeyNumberItem.h"
@@ -16,9 +19,11 @@
 #include "ui/presets/TLGenericPresetViewerController.h"
 #include "ui/presets/TLGenericPresetViewerDelegate.h"
 #include "ui/presets/TLGenericPresetViewerItem.h"
+#include "ui/presets/TLGenericPresetViewerPictureCache.h"
 #include "util/TavColorAdditions.h"
 
 #include <QApplication>
+#include <QColorSpace>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -169,6 +174,64 @@ TEST_F(PresetViewerTest, CellsShowTheirPresetsThumbnailAtTheCellSize)
     square.controller->setItemsHidden(true);
     square.view->reloadData();
     EXPECT_TRUE(square.view->visibleItems().isEmpty()) << "hidden items show nothing although the group has some";
+}
+
+TEST_F(PresetViewerTest, ConvertedPicturesAreKeptPerProfileNameWhileTheThumbnailStays)
+{
+    TLGenericPresetViewerPictureCache cache;
+    const std::shared_ptr<TavColorPresetItem> item = TavColorPresetItem::redColor();
+    const QColorSpace p3(QColorSpace::DisplayP3);
+    const QColorSpace linear(QColorSpace::SRgbLinear);
+    const TavBitmapImage inP3 = cache.pictureInProfile(*item, item->thumbnail(), QStringLiteral("P3"), p3);
+    EXPECT_EQ(inP3.bitmap().colorSpace(), p3);
+    EXPECT_TRUE(cache.pictureInProfile(*item, item->thumbnail(), QStringLiteral("P3"), p3).isSameImage(inP3)) << "a redraw converts nothing";
+
+    const TavBitmapImage inLinear = cache.pictureInProfile(*item, item->thumbnail(), QStringLiteral("Linear"), linear);
+    EXPECT_EQ(inLinear.bitmap().colorSpace(), linear);
+    EXPECT_TRUE(cache.pictureInProfile(*item, item->thumbnail(), QStringLiteral("P3"), p3).isSameImage(inP3)) << "each profile keeps its own";
+
+    // A new thumbnail size makes a new thumbnail, which is converted again.
+    item->setThumbnailSize(TavSize(20, 20));
+    const TavBitmapImage resized = cache.pictureInProfile(*item, item->thumbnail(), QStringLiteral("P3"), p3);
+    EXPECT_FALSE(resized.isSameImage(inP3));
+    EXPECT_EQ(resized.sizeInPoints(), QSizeF(20, 20));
+    EXPECT_EQ(resized.bitmap().colorSpace(), p3);
+}
+
+TEST_F(PresetViewerTest, AColourProfileChangeDrawsTheCellsAgainInTheNewProfile)
+{
+    // The active document, which the cells' pictures follow.
+    struct ActiveDocument {
+        ActiveDocument()
+        {
+            document->setImage(image);
+            documents->addDocument(document);
+            documents->setActiveDocument(document);
+        }
+        ~ActiveDocument()
+        {
+            documents->removeDocument(document);
+            documents->setActiveDocument(nullptr);
+        }
+        std::shared_ptr<TLDocumentController> documents = TLDocumentController::sharedDocumentController();
+        std::shared_ptr<TavImage3> image = TavImage3::createWithSize(TavSize(8, 8));
+        std::shared_ptr<TLDocument> document = TLDocument::create();
+    } active;
+
+    std::shared_ptr<TavPresetContainer> container = containerWithItems(0);
+    for (double red : {0.2, 0.8}) container->currentGroup()->addItem(TavColorPresetItem::createWithRedGreenBlue(red, 0, 0));
+    StandaloneViewer viewer(container, 1);
+    viewer.atWidth(200);
+    const auto shownSpace = [&viewer](int item) {
+        return viewer.view->itemAtIndexPath({0, item})->itemImageView()->pixmap().toImage().colorSpace();
+    };
+    const QColorSpace before = *active.image->colorSpace();
+    EXPECT_EQ(shownSpace(0), before);
+
+    active.image->setColorProfile(QStringLiteral("Linear sRGB"));
+    const QColorSpace after = *active.image->colorSpace();
+    ASSERT_NE(after, before);
+    for (int item : {0, 1}) EXPECT_EQ(shownSpace(item), after) << item;
 }
 
 TEST_F(PresetViewerTest, TheSelectedPresetIsFramedInYellowAndTheFrameFollowsTheGroupsSelection)
