@@ -87,12 +87,14 @@ void TLDragAndDropController::showAsChildWindowOf(QWidget* mainWindow)
 
 int TLDragAndDropController::runModal()
 {
+    // A controller serves one modal run: a second one would show a window that nothing ends.
+    if (m_modalClosed) return 0;
     QWidget* editor = window();
     editor->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     m_modalLoop = &loop;
     editor->show();
-    const int code = m_modalClosed ? 0 : loop.exec();
+    const int code = loop.exec();
     m_modalLoop = nullptr;
     return code;
 }

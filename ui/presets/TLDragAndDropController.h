@@ -66,7 +66,8 @@ public:
     // active one. Then the editor scrolls to its selected preset and shows the dragging hint.
     void showAsChildWindowOf(QWidget* mainWindow);
     // Attached: runs the window application-modal until OK, Cancel or its closing ends the run;
-    // answers the run's code (1 OK, 0 otherwise).
+    // answers the run's code (1 OK, 0 otherwise). A controller whose run has ended answers 0 at
+    // once and shows nothing.
     int runModal();
 
     // ---- Window behaviour ----------------------------------------------------------------------

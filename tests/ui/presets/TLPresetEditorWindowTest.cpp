@@ -237,6 +237,9 @@ TEST_F(PresetEditorWindowTest, ReturnAndEscapeEndTheModalRunOnceAndClose)
         editor.okAction();
         EXPECT_FALSE(editor.window()->isVisible());
         EXPECT_EQ(editor.cleanups, 1);
+        // It served its one run.
+        EXPECT_EQ(editor.runModal(), 0);
+        EXPECT_FALSE(editor.window()->isVisible());
     }
 }
 
