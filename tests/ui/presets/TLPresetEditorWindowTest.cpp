@@ -177,6 +177,10 @@ TEST_F(PresetEditorWindowTest, AnAttachedWindowGrowsForItsStripAndHasNoTitleBarB
     EXPECT_EQ(bottomLeftFrameInWindow(*strip), TavRect(0, 0, width, 36));
     EXPECT_EQ(bottomLeftFrameInWindow(*editor.cancelButton()), TavRect(width - 182, 10, 80, 16));
     EXPECT_EQ(bottomLeftFrameInWindow(*editor.doneButton()), TavRect(width - 92, 10, 80, 16));
+    // The same frames as Qt counts them, from the top of the 337-point window.
+    EXPECT_EQ(strip->geometry(), QRect(0, 301, 400, 36));
+    EXPECT_EQ(QRect(editor.cancelButton()->mapTo(window, QPoint(0, 0)), editor.cancelButton()->size()), QRect(218, 311, 80, 16));
+    EXPECT_EQ(QRect(editor.doneButton()->mapTo(window, QPoint(0, 0)), editor.doneButton()->size()), QRect(308, 311, 80, 16));
     EXPECT_EQ(editor.cancelButton()->text(), QStringLiteral("Cancel"));
     EXPECT_EQ(editor.doneButton()->text(), QStringLiteral("OK"));
     EXPECT_TRUE(editor.doneButton()->isImportant());
@@ -202,8 +206,9 @@ TEST_F(PresetEditorWindowTest, ThePlusButtonStandsAtTheRightEndOfTheHeader)
     struct Case {
         bool standalone;
         TavRect frame;
+        QRect qtFrame;
     };
-    for (const Case& c : {Case{true, TavRect(0, 4, 25, 12)}, Case{false, TavRect(0, 2, 25, 12)}}) {
+    for (const Case& c : {Case{true, TavRect(0, 4, 25, 12), QRect(0, 0, 25, 12)}, Case{false, TavRect(0, 2, 25, 12), QRect(0, 2, 25, 12)}}) {
         SCOPED_TRACE(c.standalone);
         EditorBaseWindow editor(c.standalone, kButtonFrame);
         show(editor);
@@ -216,6 +221,7 @@ TEST_F(PresetEditorWindowTest, ThePlusButtonStandsAtTheRightEndOfTheHeader)
         EXPECT_EQ(accessory->geometry(), QRect(kEditorWidth - 35, 0, 35, 16));
         // Bottom-left in the 35 x 12 view; the room above it changes nothing counted from the bottom.
         EXPECT_EQ(flipped::rectInHeight(TavRect::fromQRectF(QRectF(plus->geometry())), accessory->height()), c.frame);
+        EXPECT_EQ(plus->geometry(), c.qtFrame) << "as Qt counts it, from the top of the room above the view";
     }
 }
 
