@@ -5,6 +5,7 @@
 
 #include "tests/support/TemporarySettings.h"
 
+#include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetManager.h"
 #include "platform/TLSettings.h"
@@ -124,6 +125,24 @@ TEST_F(PresetGroupsPopUpTest, ChoosingAnEntrySwitchesTheLibraryAndAnyGroupChange
     TavNotificationCenter::defaultCenter()->postNotificationNameObject(TavPresetGroupChangedNotification, colors());
     EXPECT_EQ(entries(popUp), (QStringList{"-", "Recent 1", "Basic 2", "Inks 3", "-", "Later 4"}));
     EXPECT_EQ(popUp.titleOfSelectedItem(), QStringLiteral("Inks"));
+}
+
+TEST_F(PresetGroupsPopUpTest, AGroupThatCannotBeLeftStaysShown)
+{
+    addUserGroup(brushes(), QStringLiteral("Mine"));
+    const QString mine = brushes()->customContainersURL() + QStringLiteral("/Mine.") + brushes()->fileExtension();
+    ASSERT_FALSE(brushes()->changeGroupWithURL(mine).has_value());
+    const auto current = brushes()->currentGroup();
+    current->addItem(TavBrushPresetItem::defaultBrush());
+    TLPresetGroupsPopUpButton popUp;
+    popUp.setContainerName(QStringLiteral("brushesContainer"));
+    ASSERT_EQ(popUp.titleOfSelectedItem(), QStringLiteral("Mine"));
+    // The file's place is taken by a folder: the changed group cannot be saved, so it stays current.
+    QFile::remove(mine);
+    QDir().mkpath(mine);
+    popUp.itemArray().at(3)->trigger();
+    EXPECT_EQ(brushes()->currentGroup(), current);
+    EXPECT_EQ(popUp.titleOfSelectedItem(), QStringLiteral("Mine")) << "the chosen entry gives way to the group still current";
 }
 
 }  // namespace
