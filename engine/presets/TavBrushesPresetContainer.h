@@ -44,6 +44,9 @@ public:
 
     static std::shared_ptr<TavBrushesPresetContainer> create();
 
+    // The Recent group is listed first among the groups.
+    bool supportsRecentGroup() const override { return true; }
+
     // --- What the brushes' floor supplies ---------------------------------------------------
     class Services {
     public:

@@ -5,23 +5,49 @@
 #include "engine/presets/TavPresetItem.h"
 #include "platform/TLSettings.h"
 #include "platform/TavClock.h"
+#include "ui/controls/TLButton.h"
+#include "ui/controls/TLFlippedGeometry.h"
+#include "ui/controls/TLLightMoreGrayView.h"
 #include "ui/presets/TLDraggable.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QEventLoop>
+#include <QLayout>
 #include <QMenu>
 #include <QObject>
 #include <QWidget>
+#include <QWindow>
 
-// Hides the hint when the window closes.
-class TLDragAndDropController::CloseWatcher : public QObject {
+namespace {
+// The strip's buttons, bottom-left inside the strip, from the window's right edge.
+constexpr double kStripButtonY = 10;
+constexpr double kStripButtonWidth = 80;
+constexpr double kStripButtonHeight = 16;
+constexpr double kCancelFromRight = 182;
+constexpr double kOKFromRight = 92;
+// The "+" button, bottom-left inside the header's view.
+constexpr TavRect kStandaloneAddFrame(0, 4, 25, 12);
+constexpr TavRect kAttachedAddFrame(0, 2, 25, 12);
+
+QRect qRect(const TavRect& rect) { return rect.toQRectF().toRect(); }
+}  // namespace
+
+// Tells the controller of its window's moves and closing, and keeps the edge views in place.
+class TLDragAndDropController::WindowWatcher : public QObject {
 public:
-    explicit CloseWatcher(TLDragAndDropController& controller) : m_controller(controller) {}
+    explicit WindowWatcher(TLDragAndDropController& controller) : m_controller(controller) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Close) m_controller.hideInfo();
+        switch (event->type()) {
+        case QEvent::Close: m_controller.windowWillClose(); break;
+        case QEvent::Move: m_controller.windowWillMove(); break;
+        case QEvent::Resize: m_controller.placeEdgeViews(); break;
+        default: break;
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -36,9 +62,158 @@ TLDragAndDropController::~TLDragAndDropController() = default;
 void TLDragAndDropController::windowDidLoad()
 {
     TLWindowController::windowDidLoad();
-    m_closeWatcher = std::make_unique<CloseWatcher>(*this);
-    window()->installEventFilter(m_closeWatcher.get());
     configureDragging();
+    m_windowWatcher = std::make_unique<WindowWatcher>(*this);
+    window()->installEventFilter(m_windowWatcher.get());
+    if (remembersFrame())
+        restoreSavedWindowPosition();
+    else
+        setWindowPositionNearSourceFrame();
+}
+
+void TLDragAndDropController::showAsChildWindowOf(QWidget* mainWindow)
+{
+    QWidget* editor = window();
+    editor->setWindowFlag(Qt::Tool);
+    if (mainWindow) {
+        editor->winId();
+        editor->windowHandle()->setTransientParent(mainWindow->window()->windowHandle());
+    }
+    editor->show();
+    if (mainWindow) mainWindow->window()->activateWindow();
+    scrollToVisibleItem();
+    showInfo();
+}
+
+int TLDragAndDropController::runModal()
+{
+    // A controller serves one modal run: a second one would show a window that nothing ends.
+    if (m_modalClosed) return 0;
+    QWidget* editor = window();
+    editor->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    editor->show();
+    const int code = loop.exec();
+    m_modalLoop = nullptr;
+    return code;
+}
+
+// ---- Window behaviour --------------------------------------------------------------------------
+
+void TLDragAndDropController::setWindowPositionNearSourceFrame()
+{
+    QWidget* editor = window();
+    const QSize size = editor->frameGeometry().size();
+    const double x = m_sourceFrame.maxX() - size.width() / 2.0;
+    const double y = m_sourceFrame.midY() - size.height() / 2.0;
+    editor->move(qRound(x), qRound(y));
+}
+
+TLButton* TLDragAndDropController::makeStripButton(const QString& title, const TavRect& frame)
+{
+    auto* button = new TLButton(m_okCancelStrip, TLControlSize::Small);
+    button->setText(title);
+    button->setBezelStyle(TLButton::BezelStyle::RegularSquare);
+    button->setGeometry(qRect(flipped::rectInHeight(frame, kOKCancelStripHeight)));
+    return button;
+}
+
+void TLDragAndDropController::addOKCancelButtons()
+{
+    QWidget* editor = window();
+    // The layout keeps out of the strip.
+    if (QLayout* layout = editor->layout()) {
+        QMargins margins = layout->contentsMargins();
+        margins.setBottom(margins.bottom() + kOKCancelGrowth);
+        layout->setContentsMargins(margins);
+    }
+    editor->resize(editor->width(), editor->height() + kOKCancelGrowth);
+    const double width = editor->width();
+    m_okCancelStrip = new TLLightMoreGrayView(editor);
+    m_okCancelStrip->resize(int(width), kOKCancelStripHeight);
+    m_cancelButton = makeStripButton(QStringLiteral("Cancel"), TavRect(width - kCancelFromRight, kStripButtonY, kStripButtonWidth, kStripButtonHeight));
+    m_cancelButton->setShortcut(QKeySequence(Qt::Key_Escape));
+    QObject::connect(m_cancelButton, &QAbstractButton::clicked, editor, [this] { cancelAction(); });
+    m_doneButton = makeStripButton(QStringLiteral("OK"), TavRect(width - kOKFromRight, kStripButtonY, kStripButtonWidth, kStripButtonHeight));
+    m_doneButton->setImportant(true);
+    m_doneButton->setShortcut(QKeySequence(Qt::Key_Return));
+    QObject::connect(m_doneButton, &QAbstractButton::clicked, editor, [this] { okAction(); });
+    placeEdgeViews();
+    m_okCancelStrip->show();
+}
+
+void TLDragAndDropController::prepareWindowAddButton()
+{
+    QWidget* editor = window();
+    m_addAccessory = new QWidget(editor);
+    m_addAccessory->resize(kAddAccessoryWidth, kAddAccessoryHeight + kAddAccessoryHeadroom);
+    m_addButton = new TLButton(m_addAccessory, TLControlSize::Small);
+    m_addButton->setText(QStringLiteral("+"));
+    m_addButton->setBezelStyle(TLButton::BezelStyle::TexturedSquare);
+    m_addButton->setDark(m_standalone);
+    m_addButton->setGeometry(qRect(flipped::rectInHeight(m_standalone ? kStandaloneAddFrame : kAttachedAddFrame, m_addAccessory->height())));
+    QObject::connect(m_addButton, &QAbstractButton::clicked, editor, [this] { addAction(m_addButton); });
+    placeEdgeViews();
+    m_addAccessory->show();
+}
+
+void TLDragAndDropController::placeEdgeViews()
+{
+    const QWidget* editor = window();
+    // Both lie above the editor's own views.
+    if (m_okCancelStrip) {
+        m_okCancelStrip->move(0, editor->height() - kOKCancelStripHeight);
+        m_okCancelStrip->raise();
+    }
+    if (m_addAccessory) {
+        m_addAccessory->move(editor->width() - kAddAccessoryWidth, 0);
+        m_addAccessory->raise();
+    }
+}
+
+void TLDragAndDropController::hideTopWindowIcons()
+{
+    QWidget* editor = window();
+    const bool shown = editor->isVisible();
+    Qt::WindowFlags flags = editor->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    flags &= ~(Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    editor->setWindowFlags(flags);
+    // New flags hide a shown window.
+    if (shown) editor->show();
+}
+
+void TLDragAndDropController::okAction()
+{
+    closeModalWithCode(1);
+    window()->close();
+}
+
+void TLDragAndDropController::cancelAction()
+{
+    closeModalWithCode(0);
+    window()->close();
+}
+
+void TLDragAndDropController::closeModalWithCode(int code)
+{
+    if (m_modalClosed || QApplication::activeModalWidget() != window()) return;
+    modalCleanup();
+    if (m_modalLoop) m_modalLoop->exit(code);
+    m_modalClosed = true;
+}
+
+void TLDragAndDropController::windowWillMove()
+{
+    if (remembersFrame()) saveWindowPosition();
+}
+
+void TLDragAndDropController::windowWillClose()
+{
+    hideInfo();
+    if (remembersFrame()) saveWindowPosition();
+    // A modal window closed by other means than OK or Cancel would leave the run waiting.
+    closeModalWithCode(0);
 }
 
 void TLDragAndDropController::showInfo()
