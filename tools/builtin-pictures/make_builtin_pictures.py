@@ -253,9 +253,6 @@ class Canvas:
                 if cover[i] > 0:
                     cover[i] *= clamp(factor((x + 0.5) / n * 2 - 1, v))
 
-    def map(self, function):
-        self.cover = [clamp(function(c)) for c in self.cover]
-
     def disc(self, cx, cy, radius, hardness=1.0, amount=1.0):
         pixel = self.pixel
         reach = radius + pixel
