@@ -5,6 +5,7 @@
 #include "engine/presets/TavPresetTool.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "platform/TLSettings.h"
+#include "platform/TavNotificationCenter.h"
 
 std::shared_ptr<TavPresetTool> TavBrushesPresetGroup::fixedActiveTool() const
 {
@@ -39,4 +40,11 @@ void TavBrushesPresetGroup::clearQuickChanges()
     if (!services) return;
     for (const auto& item : items())
         if (services->isBrush(*item)) services->resetQuickChangesForBrush(*item);
+}
+
+void TavBrushesPresetGroup::groupChanged()
+{
+    TavPresetGroup::groupChanged();
+    TavNotificationCenter::defaultCenter()->postNotificationNameObject(TavPresetGroupChangedNotification,
+                                                                       TavPresetManager::sharedInstance().brushesContainer());
 }

@@ -18,6 +18,8 @@ public:
     void clearItemsSelection() override;
     // The brushes of a group about to be deleted come back with their stored values.
     void clearQuickChanges() override;
+    // Announced as a change of the brushes library ("TavPresetGroupChangedNotification").
+    void groupChanged() override;
 
 protected:
     using TavPresetGroup::TavPresetGroup;

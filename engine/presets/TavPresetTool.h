@@ -55,6 +55,9 @@ public:
     // The built-in brush group opened for the tool when it remembers none; empty: the brushes
     // library's default group.
     virtual QString defaultBuiltinBrushGroupName() const { return {}; }
+    // Has the brushes library remember the brush group now shown as this tool's; nothing for a
+    // tool that keeps none.
+    virtual void savePresetBrushGroupIfNecessary() {}
 
     // The run-time identifier of the favourite the tool's values were last taken from; 0 for none.
     qint64 favouritePresetIdentifier() const { return m_favouritePresetIdentifier; }

@@ -6,6 +6,7 @@
 #include "engine/presets/TavPresetGroupClass.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavPresetTool.h"
+#include "engine/properties/TavObserver.h"
 #include "engine/properties/TavProperties.h"
 #include "platform/TLSettings.h"
 #include "platform/TavBreadcrumbs.h"
@@ -112,7 +113,18 @@ TavToolsPresetContainer::TavToolsPresetContainer() : TavLibraryPresetContainer(*
 
 std::shared_ptr<TavToolsPresetContainer> TavToolsPresetContainer::create()
 {
-    return std::shared_ptr<TavToolsPresetContainer>(new TavToolsPresetContainer());
+    std::shared_ptr<TavToolsPresetContainer> library(new TavToolsPresetContainer());
+    library->m_presetGroupChangedObserver =
+        TavObserver::observeNotificationTargetSelector(TavPresetGroupChangedNotification, library, &TavToolsPresetContainer::presetGroupChanged);
+    return library;
+}
+
+void TavToolsPresetContainer::presetGroupChanged(const TavNotification& notification)
+{
+    const auto active = activeTool();
+    if (!active || active->needsBrush()) return;
+    if (!std::dynamic_pointer_cast<TavBrushesPresetContainer>(notification.object<TavPresetContainer>())) return;
+    if (const auto paintTool = toolByType(kPaintType)) paintTool->savePresetBrushGroupIfNecessary();
 }
 
 // ---------------------------------------------------------------------------------------------

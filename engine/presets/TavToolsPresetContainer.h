@@ -9,8 +9,10 @@
 // The registry keeps the active and the previous tool weakly (the group owns the tools), the type
 // of the most recently used paint tool, and across launches the class of the last user-facing
 // tool ("defaultToolClassName"). Every change of the active tool posts "TavActiveToolDidChange"
-// (no object). It also answers the tool packs of the tool bar and remembers the last-used tool
-// of each pack. Main thread only.
+// (no object). While a tool without a brush is active the brushes panel shows the paint tool's
+// brush group, so a brush group chosen then is remembered as the paint tool's. The library also
+// answers the tool packs of the tool bar and remembers the last-used tool of each pack. Main
+// thread only.
 
 #include "engine/presets/TavLibraryPresetContainer.h"
 
@@ -22,6 +24,8 @@
 #include <memory>
 #include <optional>
 
+class TavNotification;
+class TavObserver;
 class TavPresetTool;
 
 inline const QString TavActiveToolDidChange = QStringLiteral("TavActiveToolDidChange");
@@ -194,6 +198,9 @@ public:
 
 private:
     TavToolsPresetContainer();
+    // A change of the brushes library's group while a tool without a brush is active: the paint
+    // tool keeps the group.
+    void presetGroupChanged(const TavNotification& notification);
     template<class Predicate>
     std::shared_ptr<TavPresetTool> firstTool(Predicate predicate);
     // The properties that hold the active tool's blending; null without them.
@@ -209,4 +216,5 @@ private:
     std::weak_ptr<TavPresetTool> m_activeTool;
     std::weak_ptr<TavPresetTool> m_previousTool;
     qint64 m_recentPaintToolType = kPaintType;
+    std::shared_ptr<TavObserver> m_presetGroupChangedObserver;
 };

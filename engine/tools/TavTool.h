@@ -246,7 +246,7 @@ public:
     void updateCursorIfNecessaryForPresetItem(const std::shared_ptr<TavPropertyObject>& item);
     // The brush group the brushes library remembers for this tool (the paint tool's for a tool
     // without brush): saved when the tool goes, opened when it comes.
-    void savePresetBrushGroupIfNecessary();
+    void savePresetBrushGroupIfNecessary() override;
     void loadPresetBrushGroupIfNecessary();
 
     // --- Symmetry handles (TavToolSymmetry.cpp) ------------------------------------------------

@@ -7,8 +7,10 @@
 #include "engine/storage/TavStorageManager.h"
 #include "engine/values/TavImagePresetItem.h"
 #include "formats/TavInterchangeDictionaries.h"
+#include "platform/TavBreadcrumbs.h"
 #include "platform/TavLocalization.h"
 #include "util/TavErrorAdditions.h"
+#include "util/TavResources.h"
 #include "util/TavStringAdditions.h"
 
 #include <QFileInfo>
@@ -39,6 +41,70 @@ std::shared_ptr<TavImagesPresetContainer> TavImagesPresetContainer::create()
 }
 
 QString TavImagesPresetContainer::localizedGroupNameFromName(const QString& name) const { return TavLocalization::tr("PatternGroups", name); }
+
+// ---------------------------------------------------------------------------------------------
+// The built-in group
+
+QStringList TavImagesPresetContainer::builtinPictureNames() const
+{
+    return {QStringLiteral("Abstract1"),      QStringLiteral("AcrylStamp"),         QStringLiteral("AcrylStamp2"),
+            QStringLiteral("ChalkStamp"),     QStringLiteral("Circle1"),            QStringLiteral("Circle2"),
+            QStringLiteral("Circle3"),        QStringLiteral("Circle4"),            QStringLiteral("Circle4RoughTransp"),
+            QStringLiteral("Circle4SemiTransp"), QStringLiteral("Circle4Transp"),   QStringLiteral("Circle5"),
+            QStringLiteral("Circle6"),        QStringLiteral("Circle7"),            QStringLiteral("Circle8"),
+            QStringLiteral("Cloud"),          QStringLiteral("CoalStamp"),          QStringLiteral("DiamondStamp"),
+            QStringLiteral("Dots"),           QStringLiteral("Dots10"),             QStringLiteral("Dots2"),
+            QStringLiteral("Dots3"),          QStringLiteral("Dots4"),              QStringLiteral("Dots5"),
+            QStringLiteral("Dots6"),          QStringLiteral("Dots7"),              QStringLiteral("Dots8"),
+            QStringLiteral("Dots9"),          QStringLiteral("Dust1Stamp"),         QStringLiteral("EmptyPattern"),
+            QStringLiteral("EmptyStamp"),     QStringLiteral("Flame"),              QStringLiteral("FurStamp"),
+            QStringLiteral("GrungeStamp"),    QStringLiteral("GrungeStamp2"),       QStringLiteral("GrungeStamp3"),
+            QStringLiteral("GrungeStamp4"),   QStringLiteral("GrungeStamp5"),       QStringLiteral("GrungeStamp6"),
+            QStringLiteral("GrungeStamp7"),   QStringLiteral("GrungeStamp8"),       QStringLiteral("InkingAuxStamp"),
+            QStringLiteral("InkingStamp"),    QStringLiteral("Leaves"),             QStringLiteral("Legacy"),
+            QStringLiteral("Marker1Stamp"),   QStringLiteral("Marker2Stamp"),       QStringLiteral("Marker3Stamp"),
+            QStringLiteral("Marker4Stamp"),   QStringLiteral("MediumRectStamp"),    QStringLiteral("MessStamp1"),
+            QStringLiteral("MessStamp2"),     QStringLiteral("NoiseStamp1"),        QStringLiteral("NoiseStamp2"),
+            QStringLiteral("Pencil1"),        QStringLiteral("Pencil2"),            QStringLiteral("Quads"),
+            QStringLiteral("RakeStamp"),      QStringLiteral("ShadingPencil"),      QStringLiteral("ShadingStamp"),
+            QStringLiteral("SmallRectStamp"), QStringLiteral("SmallRoundGrayStamp"), QStringLiteral("Specks1"),
+            QStringLiteral("Specks1Rough"),   QStringLiteral("Specks2"),            QStringLiteral("Specks2Rough"),
+            QStringLiteral("Specks3"),        QStringLiteral("Specks3Rough"),       QStringLiteral("Specks4"),
+            QStringLiteral("Specks4Rough"),   QStringLiteral("Specks5"),            QStringLiteral("Specks6"),
+            QStringLiteral("Specks7"),        QStringLiteral("Splat"),              QStringLiteral("SplatterStamp"),
+            QStringLiteral("SpongeAuxStamp"), QStringLiteral("SpongeStamp"),        QStringLiteral("Stain"),
+            QStringLiteral("Stains"),         QStringLiteral("Strokes"),            QStringLiteral("StrokesStamp"),
+            QStringLiteral("ThinFlame2")};
+}
+
+std::shared_ptr<TavPresetItem> TavImagesPresetContainer::itemWithOSImage(const QImage& image) const
+{
+    return TavImagePresetItem::imageWithOSImage(image);
+}
+
+void TavImagesPresetContainer::addBuiltinPicturesQuiet(TavPresetGroup& group) const
+{
+    for (const QString& pictureName : builtinPictureNames()) {
+        const auto item = itemWithOSImage(TavResources::imageNamed(pictureName));
+        if (!item) continue;
+        item->setNameQuiet(QString(pictureName).remove(itemName()));
+        group.addItemQuiet(item);
+    }
+}
+
+void TavImagesPresetContainer::createDefaultGroupAtURL(const QString& url)
+{
+    const auto group = groupClass().createEmptyWithURLWithItemClass(url, itemClass());
+    addBuiltinPicturesQuiet(*group);
+    if (const auto error = group->saveJSON()) TavBreadcrumbs::leave(QStringLiteral("Built-in %1 not written: %2").arg(name(), error->message));
+}
+
+std::shared_ptr<TavPresetGroup> TavImagesPresetContainer::groupWithURL(const QString& url)
+{
+    std::shared_ptr<TavPresetGroup> group = TavLibraryPresetContainer::groupWithURL(url);
+    if (group->count() == 0 && url == defaultBuiltinGroupURL()) addBuiltinPicturesQuiet(*group);
+    return group;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Import

@@ -12,6 +12,10 @@
 //
 // The channel data of a file lives as temporary storages of the storage manager for the
 // duration of the import only, and memory is asked for around every picture made.
+//
+// The built-in group's pictures are compiled-in images (TavResources::imageNamed) rather than
+// entries of the shipped group file, where each would be kept as its raw pixels, many times the
+// size of its PNG. The shipped default built-in group gets them, in order, whenever it is read.
 
 #include "engine/presets/TavLibraryPresetContainer.h"
 
@@ -34,6 +38,11 @@ public:
     int preferredViewMode() const override { return 1; }
     QString localizedGroupNameFromName(const QString& name) const override;
     void importWithURLAppendCompletion(const QString& url, bool append, ErrorCompletion completion) override;
+    // Writes the built-in group: the application's pictures of builtinPictureNames, in order, each
+    // named after its file without the library's item name ("AcrylStamp2" becomes "Acryl2").
+    void createDefaultGroupAtURL(const QString& url) override;
+    // The shipped default built-in group also holds the built-in pictures.
+    std::shared_ptr<TavPresetGroup> groupWithURL(const QString& url) override;
 
     // Makes an item of every entry that belongs to this library, quietly, then announces the
     // change once; answers how many were added. Entries that make no item are skipped.
@@ -51,6 +60,10 @@ public:
 
 protected:
     explicit TavImagesPresetContainer(const QString& libraryName);
+    // The image names (file names without ".png") of the built-in group's pictures, in order.
+    virtual QStringList builtinPictureNames() const;
+    // A plain image item of the picture, whatever its colours.
+    virtual std::shared_ptr<TavPresetItem> itemWithOSImage(const QImage& image) const;
     // Sampled brush tips, which carry no "forBrush".
     virtual bool takesEntry(const QVariantMap& entry) const;
     // An inverted stamp image.
@@ -58,4 +71,9 @@ protected:
     // The picture entries of the file: the samples of an ABR file, the resources of a TPL file;
     // error 259 for any other extension or without readers.
     virtual std::variant<QVariantList, TavError> readEntries(const QString& url, const QString& extension);
+
+private:
+    // Appends the built-in pictures without announcing or marking a change; a missing picture is
+    // left out.
+    void addBuiltinPicturesQuiet(TavPresetGroup& group) const;
 };

@@ -29,6 +29,21 @@ void TavPatternsPresetContainer::setPatternReader(PatternReader reader) { instal
 
 QString TavPatternsPresetContainer::importLabel() const { return TavLocalization::tr("ColorEditor", "Import PAT/ABR/TPL/Tavlora"); }
 
+QStringList TavPatternsPresetContainer::builtinPictureNames() const
+{
+    return {QStringLiteral("PerlinNoisePattern"), QStringLiteral("PerlinStretchPattern"), QStringLiteral("NoisePattern"),
+            QStringLiteral("Paper2Pattern"),      QStringLiteral("FabricPattern"),        QStringLiteral("PerlinGainedWithDust"),
+            QStringLiteral("EmptyPattern"),       QStringLiteral("GrungePattern"),        QStringLiteral("GrungePattern2"),
+            QStringLiteral("GrungePattern3"),     QStringLiteral("GrungePattern4"),       QStringLiteral("GrungePattern5"),
+            QStringLiteral("GrungePattern6"),     QStringLiteral("GrungePattern7"),       QStringLiteral("GrungePattern9"),
+            QStringLiteral("PerlinGained2")};
+}
+
+std::shared_ptr<TavPresetItem> TavPatternsPresetContainer::itemWithOSImage(const QImage& image) const
+{
+    return TavImagePresetItem::createWithOSImage<TavPatternPresetItem>(image);
+}
+
 std::shared_ptr<TavPresetItem> TavPatternsPresetContainer::pastedImagePresetFromStorage(TavStorage2& storage)
 {
     return TavImagePresetItem::createWithStorage<TavPatternPresetItem>(storage);

@@ -23,6 +23,9 @@ public:
 
 protected:
     TavPatternsPresetContainer();
+    QStringList builtinPictureNames() const override;
+    // A pattern, in the picture's own colours.
+    std::shared_ptr<TavPresetItem> itemWithOSImage(const QImage& image) const override;
     // Pattern entries, whatever their "forBrush" says.
     bool takesEntry(const QVariantMap& entry) const override;
     // A pattern, not inverted.

@@ -1,6 +1,7 @@
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavStamp.h"
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/presets/TavBrushesPresetGroup.h"
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
@@ -101,10 +102,12 @@ public:
     void setBrushItem(const std::shared_ptr<TavPresetItem>& item) override { brush = item; }
     void activate() override { ++activations; }
     void deactivate() override { ++deactivations; }
+    void savePresetBrushGroupIfNecessary() override { ++brushGroupSaves; }
 
     std::shared_ptr<TavPresetItem> brush;
     int activations = 0;
     int deactivations = 0;
+    int brushGroupSaves = 0;
     bool busy = false;
 
 private:
@@ -338,6 +341,31 @@ TEST_F(ToolsLibraryTest, SwitchingPostsRemembersAndParks)
         library()->setDefaultActiveTool();
         EXPECT_EQ(library()->activeTool(), shell(c.expected)) << c.remembered.toString().toStdString();
     }
+}
+
+TEST_F(ToolsLibraryTest, ABrushGroupChosenUnderABrushlessToolBecomesThePaintTools)
+{
+    auto& presets = TavPresetManager::sharedInstance();
+    const QTemporaryDir folder;
+    const auto brushGroup = TavPresetGroup::createEmptyWithURLWithItemClass<TavBrushesPresetGroup>(folder.filePath("Inks.tavlora_brushes"),
+                                                                                                     TavBrushPresetItem::presetItemClass());
+    const auto paint = shell("TavPaintTool");
+    library()->setActiveTool(shell("TavMoveTool"));
+
+    // A brush group announces its changes as the brushes library's.
+    brushGroup->groupChanged();
+    EXPECT_EQ(paint->brushGroupSaves, 1);
+
+    const auto announce = [](const std::shared_ptr<TavPresetContainer>& library) {
+        TavNotificationCenter::defaultCenter()->postNotificationNameObject(TavPresetGroupChangedNotification, library);
+    };
+    announce(presets.colorsContainer());
+    EXPECT_EQ(paint->brushGroupSaves, 1);
+    // A tool with a brush keeps its own group.
+    library()->setActiveTool(shell("TavEraserTool"));
+    announce(presets.brushesContainer());
+    EXPECT_EQ(paint->brushGroupSaves, 1);
+    EXPECT_EQ(shell("TavEraserTool")->brushGroupSaves, 0);
 }
 
 TEST_F(ToolsLibraryTest, PreviousToolAndReset)

@@ -1,5 +1,6 @@
-// The stamp-image and pattern libraries: which reader entries each takes from brush, tool-preset
-// and pattern files, imports that make no group, clipboard pictures and group announcements.
+// The stamp-image and pattern libraries: their built-in pictures, which reader entries each takes
+// from brush, tool-preset and pattern files, imports that make no group, clipboard pictures and
+// group announcements.
 
 #include "engine/image/TavMemoryPasteboard.h"
 #include "engine/presets/TavBrushesPresetContainer.h"
@@ -12,10 +13,12 @@
 #include "formats/TavInterchangeDictionaries.h"
 #include "engine/values/TavPatternPresetItem.h"
 #include "engine/values/TavPatternsPresetContainer.h"
+#include "engine/presets/TavPatternsPresetGroup.h"
 #include "platform/TavNotificationCenter.h"
 #include "tests/engine/storageops/StorageOpsSupport.h"
 #include "tests/support/TemporarySettings.h"
 #include "util/TavDirectoryUtility.h"
+#include "util/TavResources.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -53,6 +56,51 @@ public:
     std::shared_ptr<TavPresetItem> brushFromSampleDictABR(const QVariantMap&) override { return nullptr; }
     std::shared_ptr<TavPresetItem> brushFromDictTPL(const QVariantMap&, const QVariantList&) override { return nullptr; }
 };
+
+// The first channel of a picture's pixels, row by row.
+struct GreyPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<int> values;
+    int at(int x, int y) const { return values[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+GreyPicture greyOf(TavStorage2& storage)
+{
+    const std::vector<uint8_t> bytes = storageops::bytesOf(storage);
+    GreyPicture picture{storage.width(), storage.height(), {}};
+    for (size_t i = 0; i < bytes.size(); i += size_t(storage.bytesPerPixel())) picture.values.push_back(bytes[i]);
+    return picture;
+}
+
+// A picture tiles when the step from its last column to its first (and last row to first) is no
+// bigger than the largest step between neighbouring columns (rows) inside it: a seam stands out
+// above every inner step, while a woven or cracked texture has sharp inner steps of its own.
+struct SeamSteps {
+    double seam = 0;
+    double largestInner = 0;
+};
+
+SeamSteps columnSteps(const GreyPicture& p)
+{
+    SeamSteps steps;
+    for (int x = 0; x < p.width; ++x) {
+        double sum = 0;
+        for (int y = 0; y < p.height; ++y) sum += std::abs(p.at(x, y) - p.at((x + 1) % p.width, y));
+        const double mean = sum / p.height;
+        if (x == p.width - 1) steps.seam = mean;
+        else steps.largestInner = std::max(steps.largestInner, mean);
+    }
+    return steps;
+}
+
+GreyPicture transposed(const GreyPicture& p)
+{
+    GreyPicture t{p.height, p.width, std::vector<int>(p.values.size())};
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) t.values[size_t(x) * size_t(p.height) + size_t(y)] = p.at(x, y);
+    return t;
+}
 
 QByteArray pngOfSize(int width, int height)
 {
@@ -103,6 +151,85 @@ protected:
     std::shared_ptr<TavImagesPresetContainer> images = TavImagesPresetContainer::create();
     std::shared_ptr<TavPatternsPresetContainer> patterns = TavPatternsPresetContainer::create();
 };
+
+TEST_F(PictureLibrariesTest, BuiltinGroupsHoldTheApplicationsStampsDarkOnWhiteAndPatternsThatTile)
+{
+    const QStringList stampNames{
+        "Abstract1", "Acryl",   "Acryl2",        "Chalk",    "Circle1",      "Circle2",  "Circle3",      "Circle4",    "Circle4RoughTransp",
+        "Circle4SemiTransp", "Circle4Transp", "Circle5", "Circle6", "Circle7",   "Circle8",  "Cloud",        "Coal",       "Diamond",
+        "Dots",      "Dots10",  "Dots2",         "Dots3",    "Dots4",        "Dots5",    "Dots6",        "Dots7",      "Dots8",
+        "Dots9",     "Dust1",   "EmptyPattern",  "Empty",    "Flame",        "Fur",      "Grunge",       "Grunge2",    "Grunge3",
+        "Grunge4",   "Grunge5", "Grunge6",       "Grunge7",  "Grunge8",      "InkingAux", "Inking",      "Leaves",     "Legacy",
+        "Marker1",   "Marker2", "Marker3",       "Marker4",  "MediumRect",   "Mess1",    "Mess2",        "Noise1",     "Noise2",
+        "Pencil1",   "Pencil2", "Quads",         "Rake",     "ShadingPencil", "Shading", "SmallRect",    "SmallRoundGray", "Specks1",
+        "Specks1Rough", "Specks2", "Specks2Rough", "Specks3", "Specks3Rough", "Specks4",  "Specks4Rough", "Specks5",    "Specks6",
+        "Specks7",   "Splat",   "Splatter",      "SpongeAux", "Sponge",      "Stain",    "Stains",       "Strokes",    "Strokes",
+        "ThinFlame2"};
+    const QStringList patternNames{"PerlinNoise", "PerlinStretch", "Noise",   "Paper2",  "Fabric",  "PerlinGainedWithDust",
+                                   "Empty",       "Grunge",        "Grunge2", "Grunge3", "Grunge4", "Grunge5",
+                                   "Grunge6",     "Grunge7",       "Grunge9", "PerlinGained2"};
+    ASSERT_EQ(stampNames.size(), 82);
+    ASSERT_EQ(patternNames.size(), 16);
+
+    struct Case {
+        TavImagesPresetContainer& library;
+        const QStringList& names;
+    };
+    for (const Case& c : {Case{*images, stampNames}, Case{*patterns, patternNames}}) {
+        const auto group = c.library.currentGroup();
+        QStringList names;
+        for (const auto& item : group->items()) {
+            names << item->name();
+            const auto picture = std::dynamic_pointer_cast<TavImagePresetItem>(item);
+            ASSERT_TRUE(picture && picture->storage()) << item->name().toStdString();
+            EXPECT_GE(picture->storage()->width(), 128) << item->name().toStdString();
+            EXPECT_EQ(&c.library == patterns.get(), std::dynamic_pointer_cast<TavPatternPresetItem>(item) != nullptr);
+        }
+        EXPECT_EQ(names, c.names);
+        // The pictures come with the group: nothing to copy into the user's folder.
+        EXPECT_FALSE(group->canSave());
+    }
+
+    for (const auto& item : images->currentGroup()->items()) {
+        // The tip paints where the picture is dark: outside its mark a stamp is white.
+        if (item->name() == "Empty") continue;
+        const GreyPicture stamp = greyOf(*std::static_pointer_cast<TavImagePresetItem>(item)->storage());
+        for (const auto& [x, y] : {std::pair{0, 0}, {stamp.width - 1, 0}, {0, stamp.height - 1}, {stamp.width - 1, stamp.height - 1}})
+            EXPECT_GE(stamp.at(x, y), 250) << item->name().toStdString();
+    }
+    for (const auto& item : patterns->currentGroup()->items()) {
+        const GreyPicture pattern = greyOf(*std::static_pointer_cast<TavPatternPresetItem>(item)->storage());
+        for (const SeamSteps& steps : {columnSteps(pattern), columnSteps(transposed(pattern))})
+            EXPECT_LE(steps.seam, steps.largestInner) << item->name().toStdString();
+    }
+
+    // A pattern that does not repeat shows its seam.
+    GreyPicture ramp{64, 4, {}};
+    for (int y = 0; y < ramp.height; ++y)
+        for (int x = 0; x < ramp.width; ++x) ramp.values.push_back(x * 4);
+    EXPECT_GT(columnSteps(ramp).seam, columnSteps(ramp).largestInner);
+}
+
+TEST_F(PictureLibrariesTest, TheWrittenBuiltinGroupReadsBackAsTheLibrarysItemsWithoutMissingPictures)
+{
+    // Resources holding two of the patterns' pictures.
+    QDir(m_files.path()).mkpath("resources/images");
+    QImage picture(8, 8, QImage::Format_Grayscale8);
+    picture.fill(200);
+    for (const char* name : {"EmptyPattern", "PerlinStretchPattern"})
+        ASSERT_TRUE(picture.save(m_files.filePath(QString("resources/images/%1.png").arg(name))));
+    TavResources::setRootForTesting(m_files.filePath("resources"));
+    const QString url = m_files.filePath("Patterns.json");
+    patterns->createDefaultGroupAtURL(url);
+    TavResources::setRootForTesting({});
+
+    const auto written = TavPresetGroup::createWithURLWithItemClass<TavPatternsPresetGroup>(url, TavPatternPresetItem::presetItemClass());
+    ASSERT_EQ(written->count(), 2);
+    EXPECT_EQ(written->itemAtIndex(0)->name(), "PerlinStretch");
+    EXPECT_EQ(written->itemAtIndex(1)->name(), "Empty");
+    EXPECT_TRUE(std::dynamic_pointer_cast<TavPatternPresetItem>(written->itemAtIndex(0)));
+    written->cleanup();
+}
 
 TEST_F(PictureLibrariesTest, SampledTipsGoToImagesInvertedAndEveryPatternEntryToPatterns)
 {
