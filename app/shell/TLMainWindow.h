@@ -44,6 +44,9 @@ class TLMainWindow : public QMainWindow {
 public:
     explicit TLMainWindow(std::shared_ptr<TLDocumentController> documents);
     ~TLMainWindow() override;
+    // Once the main interface is connected: files may be dropped, and the title strip's buttons
+    // take the state of the active document.
+    void awakeFromNib();
 
     // The canvas controller of the shown document.
     std::shared_ptr<TLCanvas2Controller> canvasController() const;

@@ -60,7 +60,7 @@ TEST_F(MacMenuTest, MenuBarHasTheComparedTitlesAndEveryItemHasNoRole)
     QStringList titles;
     for (QAction* top : window->menuBar()->actions()) titles.append(top->menu()->title());
     for (const QString& title : {QStringLiteral("Tavlora"), QStringLiteral("Edit"), QStringLiteral("Layer"), QStringLiteral("View"),
-                                 QStringLiteral("Window")})
+                                 QStringLiteral("Window"), QStringLiteral("Help")})
         EXPECT_TRUE(titles.contains(title)) << title.toStdString();
     for (QAction* candidate : menu().commandItems()) EXPECT_EQ(candidate->menuRole(), QAction::NoRole);
     // Every row of the command tables has its item.
@@ -69,7 +69,7 @@ TEST_F(MacMenuTest, MenuBarHasTheComparedTitlesAndEveryItemHasNoRole)
     }
 }
 
-// Without a document only the application menu, the five system-important commands and the File
+// Without a document only the application and Help menus, the five system-important commands and the File
 // menu's own commands (the document layer's) may act; the View menu is closed.
 TEST_F(MacMenuWithoutDocumentTest, OnlySystemImportantAndApplicationItemsAreEnabledWithoutADocument)
 {
@@ -80,7 +80,7 @@ TEST_F(MacMenuWithoutDocumentTest, OnlySystemImportantAndApplicationItemsAreEnab
     for (QAction* candidate : menu().commandItems()) {
         const QString action = candidate->data().toString();
         SCOPED_TRACE(action.toStdString());
-        if (TLMacMenu::isItemInTavloraMenu(*candidate) || systemImportant.contains(action)) {
+        if (TLMacMenu::isItemInTavloraMenu(*candidate) || TLMacMenu::isItemInHelpMenu(*candidate) || systemImportant.contains(action)) {
             EXPECT_TRUE(menu().validateMenuItem(*candidate));
         } else if (candidate->associatedObjects().contains(window->fileMenu())) {
             EXPECT_EQ(menu().validateMenuItem(*candidate), action == QStringLiteral("newDocument") || action == QStringLiteral("openDocument"));
