@@ -11,11 +11,22 @@
 #include "platform/TavError.h"
 #include "platform/TavLocalization.h"
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTextEdit>
+#include <QUrl>
 #include <QVBoxLayout>
+
+// Takes the addresses the application opens, in place of the desktop's browser.
+class OpenedAddresses : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
 
 namespace {
 
@@ -340,4 +351,19 @@ TEST_F(MacMenuTest, ImportErrorShowsOneInformationAlert)
     EXPECT_EQ(alerts[0].buttons, QStringList{QStringLiteral("OK")});
 }
 
+TEST_F(MacMenuWithoutDocumentTest, HelpItemsOpenTheMakersPagesWithoutADocument)
+{
+    OpenedAddresses opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
+    for (const QString& action : {QStringLiteral("openQuorvaneCom"), QStringLiteral("openForum")}) {
+        EXPECT_TRUE(TLMacMenu::isItemInHelpMenu(item(action))) << action.toStdString();
+        EXPECT_TRUE(validate(action)) << action.toStdString();
+        trigger(action);
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl(TLMacMenu::kMakerWebPageAddress), QUrl(TLMacMenu::kForumAddress)}));
+}
+
 }  // namespace
+
+#include "TLMacMenuTest.moc"
