@@ -3,7 +3,8 @@
 // the time spent on the active picture while the main window is key, puts the active document's
 // canvas into the dock tree and switches and cycles documents, turns the engine's requests into
 // a stack of progress sheets, information alerts and info-bar texts (announcing every undo and
-// redo there), remembers the active document across launches, and hosts the windows of the
+// redo there), forwards pointer moves to the active canvas's scrollers and rulers' markers,
+// remembers the active document across launches, and hosts the windows of the
 // filter, adjustment and feature sessions of the menus (with their refusal alerts) and the
 // new-image dialog. A session window is made by the controller name its feature or hosting tool
 // gives; a filter or adjustment window is a tool window above the main window, a feature window a
