@@ -74,24 +74,18 @@ TavCanvasToolDriver::Tool activeCanvasTool()
 // Halves away from zero.
 long roundedHalfAway(double value) { return std::lround(value); }
 
-// Hands the canvas view's pointer and pen moves (hovers and drags) to the dock; leaving the canvas
-// hides the pointer markers.
-class PointerMarkerFeed : public QObject {
+// Leaving the canvas hides the pointer markers. (The moves reach the dock from the application,
+// which sees the pointer over the whole window.)
+class PointerMarkerHider : public QObject {
 public:
-    PointerMarkerFeed(QObject* parent, std::function<void(const QPointF&)> moved, std::function<void()> left)
-        : QObject(parent), m_moved(std::move(moved)), m_left(std::move(left))
-    {
-    }
+    PointerMarkerHider(QObject* parent, std::function<void()> left) : QObject(parent), m_left(std::move(left)) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::TabletMove)
-            m_moved(static_cast<QSinglePointEvent*>(event)->globalPosition());
-        else if (event->type() == QEvent::Leave) m_left();
+        if (event->type() == QEvent::Leave) m_left();
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    std::function<void(const QPointF&)> m_moved;
     std::function<void()> m_left;
 };
 
@@ -144,17 +138,12 @@ void TLCanvas2Controller::loadView()
     setView(dockView);
 
     const std::weak_ptr<TLCanvas2Controller> weakSelf = weak_from_this();
-    canvasView->installEventFilter(new PointerMarkerFeed(
-        canvasView,
-        [weakSelf](const QPointF& globalPosition) {
-            if (const auto self = weakSelf.lock()) self->pointerMovedOverCanvas(globalPosition);
-        },
-        [weakSelf] {
-            if (const auto self = weakSelf.lock()) {
-                self->m_topMousePointer->hide();
-                self->m_leftMousePointer->hide();
-            }
-        }));
+    canvasView->installEventFilter(new PointerMarkerHider(canvasView, [weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->m_topMousePointer->hide();
+            self->m_leftMousePointer->hide();
+        }
+    }));
     initRulers();
     initPointers();
     initScrollers();

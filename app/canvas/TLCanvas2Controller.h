@@ -114,8 +114,8 @@ public:
     // The pointer (global position) on the rulers' markers: shown while the pointer is on the
     // canvas and the rulers are shown, hidden otherwise.
     void updateMousePointers(const QPointF& globalPosition);
-    // A move over the canvas: the pointer markers follow, and a faded scroller under the pointer
-    // shows again while the picture is not all in view.
+    // A pointer move in the window (the application forwards them): the pointer markers follow,
+    // and a faded scroller under the pointer shows again while the picture is not all in view.
     void pointerMovedOverCanvas(const QPointF& globalPosition);
 
     // --- Overlay scrollers ---------------------------------------------------------------------

@@ -18,7 +18,6 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -51,11 +50,6 @@ QString nameWithoutDocumentSuffix(const QString& name)
 }
 }  // namespace
 
-TLDocumentWidgetsHost::~TLDocumentWidgetsHost()
-{
-    delete m_progress;
-}
-
 bool TLDocumentWidgetsHost::isPresentingModalWindowControllers() const
 {
     return m_sheetPresented || QApplication::activeModalWidget() != nullptr;
@@ -84,20 +78,6 @@ void TLDocumentWidgetsHost::runPendingWhenNoModalWindow()
     }
     const QList<std::function<void()>> pending = std::exchange(m_pending, {});
     for (const auto& action : pending) action();
-}
-
-void TLDocumentWidgetsHost::showProgressAlertWithTitleDesc(const QString& title, const QString& description)
-{
-    hideProgressAlert();
-    m_progress = new QProgressDialog(description, QString(), 0, 0, m_mainWindow);
-    m_progress->setWindowTitle(title);
-    m_progress->setMinimumDuration(0);
-    m_progress->show();
-}
-
-void TLDocumentWidgetsHost::hideProgressAlert()
-{
-    delete m_progress;
 }
 
 void TLDocumentWidgetsHost::presentError(const TavError& error)

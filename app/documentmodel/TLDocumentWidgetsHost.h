@@ -1,5 +1,5 @@
 #pragma once
-// The application's answers to documents, on Qt Widgets: the progress sheet, error alerts, the
+// The application's answers to documents, on Qt Widgets: error alerts, the
 // Save / Don't Save / Cancel question, the save and open panels, and modal-window tracking.
 // Kept thin: every rule lives in TLDocument and TLDocumentController.
 
@@ -9,13 +9,11 @@
 #include <QPointer>
 #include <QStringList>
 
-class QProgressDialog;
 class QWidget;
 
 class TLDocumentWidgetsHost : public TLDocumentHost {
 public:
     explicit TLDocumentWidgetsHost(QWidget* mainWindow = nullptr) : m_mainWindow(mainWindow) {}
-    ~TLDocumentWidgetsHost() override;
 
     // A sheet of the main window is up (set by whoever shows one).
     void setSheetPresented(bool presented) { m_sheetPresented = presented; }
@@ -23,8 +21,6 @@ public:
     bool isPresentingModalWindowControllers() const override;
     bool isMenuOrModalLoopRunning() const override;
     void performWhenModalWindowsClose(std::function<void()> action) override;
-    void showProgressAlertWithTitleDesc(const QString& title, const QString& description) override;
-    void hideProgressAlert() override;
     void presentError(const TavError& error) override;
     void showInformationAlertWithTitleDesc(const QString& title, const QString& description) override;
     bool askToLoadDenoisedRAW(const QString& path) override;
@@ -53,7 +49,6 @@ private:
     void runPendingWhenNoModalWindow();
 
     QPointer<QWidget> m_mainWindow;
-    QPointer<QProgressDialog> m_progress;
     QList<std::function<void()>> m_pending;
     bool m_sheetPresented = false;
     QString m_lastSaveFolder;

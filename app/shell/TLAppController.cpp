@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QPalette>
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageFeature.h"
@@ -41,6 +42,20 @@ namespace {
 std::shared_ptr<TLDocumentController> installedDocuments()
 {
     return std::dynamic_pointer_cast<TLDocumentController>(TavDocumentControllerInterface::sharedDocumentController());
+}
+
+std::shared_ptr<TLCanvas2Controller> activeCanvasController()
+{
+    const auto documents = installedDocuments();
+    const auto active = documents ? documents->activeDocument() : nullptr;
+    return active ? active->controller() : nullptr;
+}
+
+// The input controller of the active document's canvas.
+TLCanvasTouchController* activeTouchController()
+{
+    const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
+    return canvas ? dynamic_cast<TLCanvasTouchController*>(canvas->canvasTouchController().get()) : nullptr;
 }
 
 }  // namespace
@@ -145,6 +160,7 @@ void TLAppController::layoutDocks()
         m_rootDockController, [rootDock = QPointer<TLRootDockController>(m_rootDockController)] { rootDock->layoutDocks(); },
         Qt::QueuedConnection);
     if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->updateCanvasFrame();
+    layoutIgnoringWindow();
 }
 
 void TLAppController::updateMainMenu()
@@ -175,6 +191,55 @@ void TLAppController::saveAllPresets()
     if (const auto brushes = presets.brushesContainer()) brushes->saveRecentGroup();
 }
 
+// ---- Pointer forwarding ------------------------------------------------------------------------
+
+void TLAppController::mouseMoved(const QPointF& globalPosition)
+{
+    const auto controller = activeCanvasController();
+    TLCanvasTouchController* touch = activeTouchController();
+    if (!controller || !touch) return;
+    const bool overScroller =
+        controller->verticalScroller()->mouseEntered(globalPosition) || controller->horizontalScroller()->mouseEntered(globalPosition);
+    touch->setScrollersActive(overScroller && !touch->navigation().documentFullyVisible());
+    controller->pointerMovedOverCanvas(globalPosition);
+}
+
+void TLAppController::cursorUpdate()
+{
+    if (TLCanvasTouchController* touch = activeTouchController()) touch->updateCursor();
+}
+
+// ---- Event-ignoring overlay ----------------------------------------------------------------------
+
+void TLAppController::startIgnoringEvents()
+{
+    if (!m_mainWindow) return;
+    if (!m_ignoringEventWindow) {
+        auto* overlay = new QWidget(m_mainWindow, Qt::Tool | Qt::FramelessWindowHint);
+        overlay->setAttribute(Qt::WA_TranslucentBackground);
+        overlay->setAttribute(Qt::WA_ShowWithoutActivating);
+        overlay->setAutoFillBackground(true);
+        QPalette palette = overlay->palette();
+        palette.setColor(QPalette::Window, kIgnoringEventWindowColor);
+        overlay->setPalette(palette);
+        overlay->setGeometry(0, 0, 1, 1);
+        m_ignoringEventWindow = overlay;
+    }
+    m_ignoringEventWindow->show();
+    m_ignoringEventWindow->raise();
+    layoutIgnoringWindow();
+}
+
+void TLAppController::endIgnoringEvents()
+{
+    delete m_ignoringEventWindow.data();
+}
+
+void TLAppController::layoutIgnoringWindow()
+{
+    if (m_ignoringEventWindow && m_mainWindow) m_ignoringEventWindow->setGeometry(m_mainWindow->geometry());
+}
+
 // ---- Main-window delegate --------------------------------------------------------------------
 
 void TLAppController::windowDidBecomeMain() { m_mainWindowIsMain = true; }
@@ -190,6 +255,21 @@ void TLAppController::windowDidBecomeKey()
 void TLAppController::windowDidResignKey()
 {
     if (m_rootDockController) m_rootDockController->saveDockConfiguration();
+}
+
+void TLAppController::windowWillEnterFullScreen()
+{
+    if (m_mainWindow) m_mainWindow->windowWillEnterFullScreen();
+}
+
+void TLAppController::windowWillExitFullScreen()
+{
+    if (m_mainWindow) m_mainWindow->windowWillExitFullScreen();
+}
+
+void TLAppController::windowDidExitFullScreen()
+{
+    if (TLCanvasTouchController* touch = activeTouchController()) touch->navigation().centerInFrame();
 }
 
 namespace {
@@ -373,14 +453,14 @@ void TLAppController::documentBecameActive(const TavNotification&)
 void TLAppController::showProgressAlertWithTitleDescProgressCancel(const QString& title, const QString& description, qint64 progressType,
                                                                    std::function<void()> cancel)
 {
-    if (progressType == 0) {
+    if (progressType == kInformationAlertProgress) {
         showInfoAlertWithTitleDesc(title, description);
         return;
     }
     auto* sheet = new TLProgressController(m_mainWindow);
     sheet->setProgressTitle(title);
     sheet->setProgressDescription(description);
-    if (progressType == 1) sheet->useIndeterminateIndicator();
+    if (progressType == kIndeterminateProgress) sheet->useIndeterminateIndicator();
     if (cancel) {
         sheet->setCancelBlock([cancel = std::move(cancel), weak = std::weak_ptr<TLAppController>(sharedInstance())] {
             cancel();
@@ -413,6 +493,20 @@ void TLAppController::showInfoAlertWithTitleDesc(const QString& title, const QSt
     TLModalRunner::shared().runInformationAlert(m_mainWindow, title, description);
 }
 
+void TLAppController::testProgress()
+{
+    TavNotificationCenter::defaultCenter()->postNotification(TavNotification(TLProgressUpdate, QVariant(m_testProgressFraction)));
+    m_testProgressFraction += kTestProgressStep;
+    if (m_testProgressFraction < 1.0) {
+        // One repeating timer: a one-shot one could not be replaced while it fires.
+        if (!m_testProgressTimer || !m_testProgressTimer->isValid())
+            m_testProgressTimer = TavTimerService::shared().scheduleTimer(kTestProgressInterval, true, [this] { testProgress(); });
+        return;
+    }
+    if (m_testProgressTimer) m_testProgressTimer->invalidate();
+    hideProgressAlert();
+}
+
 void TLAppController::showInfoAlertWithNotification(const TavNotification& notification)
 {
     const QVariantMap request = notification.objectDictionary();
@@ -439,15 +533,6 @@ void TLAppController::infoBarRequestAction(const TavNotification& notification)
     text.replace(QLatin1Char('\n'), QStringLiteral("   "));
     showInfoBarWithTextAutohide(text, request.value(QStringLiteral("autohide")).toBool());
 }
-
-namespace {
-std::shared_ptr<TLCanvas2Controller> activeCanvasController()
-{
-    const auto documents = installedDocuments();
-    const auto active = documents ? documents->activeDocument() : nullptr;
-    return active ? active->controller() : nullptr;
-}
-}  // namespace
 
 void TLAppController::showInfoBarWithTextAutohide(const QString& text, bool autohide)
 {

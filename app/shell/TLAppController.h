@@ -3,7 +3,8 @@
 // the time spent on the active picture while the main window is key, puts the active document's
 // canvas into the dock tree and switches and cycles documents, turns the engine's requests into
 // a stack of progress sheets, information alerts and info-bar texts (announcing every undo and
-// redo there), remembers the active document across launches, and hosts the windows of the
+// redo there), forwards pointer moves to the active canvas's scrollers and rulers' markers,
+// remembers the active document across launches, and hosts the windows of the
 // filter, adjustment and feature sessions of the menus (with their refusal alerts) and the
 // new-image dialog. A session window is made by the controller name its feature or hosting tool
 // gives; a filter or adjustment window is a tool window above the main window, a feature window a
@@ -18,11 +19,14 @@
 #include "ui/dock/TLToolOptionsEditors.h"
 #include "ui/layers/TLLayersAppController.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QList>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -102,6 +106,13 @@ public:
     static constexpr double kMainMenuCleanupDelay = 1.0;
     static constexpr double kTimeSpentInterval = 1.0;
     static constexpr double kInfoBarHideDelay = 1.0;
+    // The progress types of a progress sheet request.
+    static constexpr qint64 kInformationAlertProgress = 0;
+    static constexpr qint64 kIndeterminateProgress = 1;
+    static constexpr qint64 kDeterminateProgress = 2;
+    // testProgress: the bar's step and the delay between steps.
+    static constexpr double kTestProgressStep = 0.005;
+    static constexpr double kTestProgressInterval = 1.0 / 60.0;
     static constexpr double kCanvasSettleDelay = 0.01;
     // Below this content size the docks keep their layout inside the resized root view.
     static constexpr int kMinimumDockLayoutWidth = 700;
@@ -131,6 +142,48 @@ public:
     void saveAllPresets();
     TavTimer* timeSpentCountingTimer() const { return m_timeSpentCountingTimer.get(); }
 
+    // --- Pointer forwarding -----------------------------------------------------------------------
+    // A pointer move in the main window (global position): the canvas's cursor stays off the tool
+    // while the pointer is over a shown scroller, the scrollers show again under the pointer
+    // while the picture is not all in view, and the rulers' markers follow. The canvas input
+    // controller has the move from the canvas view itself (Qt delivers it to the widget under the
+    // pointer). Nothing without an active document.
+    void mouseMoved(const QPointF& globalPosition);
+    // The active canvas sets its cursor.
+    void cursorUpdate();
+
+    // --- Event-ignoring overlay (nothing starts it) -----------------------------------------------
+    // A frameless, translucent red child window over the whole main window, made once.
+    void startIgnoringEvents();
+    void endIgnoringEvents();
+    // The overlay takes the main window's frame; nothing without an overlay.
+    void layoutIgnoringWindow();
+    QWidget* ignoringEventWindow() const { return m_ignoringEventWindow; }
+    static inline const QColor kIgnoringEventWindowColor = QColor::fromRgbF(1.0f, 0.0f, 0.0f, 0.1f);
+
+    // --- Numeric methods: shader arithmetic on the processor (nothing invokes them) ---------------
+    static float step(float edge, float x) { return x < edge ? 0.0f : 1.0f; }
+    static float fract(float x);
+    static float dotProduct(const std::array<float, 4>& v1, const std::array<float, 4>& v2);
+    // Four 8-bit-scaled components packed into one float, and back.
+    static float floatFromRGBA(const std::array<float, 4>& rgba);
+    static std::array<float, 4> RGBAFromFloat(float x);
+    // The float at half precision (10 mantissa bits, truncated; subnormals; infinity above 65504).
+    static float halfPrecision(float x);
+    // A float of the half range as two components in [0, 1] (exponent in steps of 1/30, mantissa
+    // with the sign), and back.
+    static std::array<float, 2> halfPackFloat(float x);
+    static float halfUnpackFloat(const std::array<float, 2>& packed);
+    static float sinusLowLinear(float x);
+    static float sinusLow(float a, float exponent);
+    static float sinusHig(float a, float exponent);
+    static float sinusMid(float a, float exponent);
+    // The two roots of a x² + b x + c = 0, smaller first for a > 0.
+    static float rownKwadr1(float a, float b, float c);
+    static float rownKwadr2(float a, float b, float c);
+    // Three points through a point smoother of radius 2, the smoothed x of each.
+    static QList<double> testSmoothing();
+
     // --- Main-window delegate ---------------------------------------------------------------------
     void windowDidBecomeMain();
     void windowDidResignMain();
@@ -138,6 +191,11 @@ public:
     void windowDidResignKey();
     void windowDidResize() { layoutDocks(); }
     void windowWillClose() { saveAllPresets(); }
+    // Passed on to the main window.
+    void windowWillEnterFullScreen();
+    void windowWillExitFullScreen();
+    // The active canvas is centred in its new frame.
+    void windowDidExitFullScreen();
     void windowDidMiniaturize() { saveAllPresets(); }
     // The active document's path (and the other open documents' paths) for the next launch.
     void windowWillEncodeRestorableState(TavSettingsStore& state) const;
@@ -188,6 +246,9 @@ public:
     // Bottom first; a sheet whose window went with the main window is null.
     const QList<QPointer<TLProgressController>>& progressSheets() const { return m_progressSheets; }
     void showInfoAlertWithTitleDesc(const QString& title, const QString& description);
+    // A demonstration of the determinate bar: "TLProgressUpdate" from 0 in steps of 0.005 every
+    // 1/60 s; at 1 the top sheet goes. Nothing starts it.
+    void testProgress();
     // The text in the active canvas's info bar; with autohide it goes after 1.0 s.
     void showInfoBarWithTextAutohide(const QString& text, bool autohide);
     void hideInfoBar();
@@ -239,6 +300,9 @@ private:
     bool m_panelsBarVisible = true;
     QList<QPointer<TLProgressController>> m_progressSheets;
     std::unique_ptr<TavTimer> m_infoBarTimer;
+    QPointer<QWidget> m_ignoringEventWindow;
+    double m_testProgressFraction = 0;
+    std::unique_ptr<TavTimer> m_testProgressTimer;
     std::unique_ptr<TavTimer> m_timeSpentCountingTimer;
     // One-shot delayed performs, dropped once run.
     std::vector<std::unique_ptr<TavTimer>> m_delayedPerforms;

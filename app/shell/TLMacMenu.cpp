@@ -25,12 +25,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QUrl>
 
 namespace {
 const QString kUndoAction = QStringLiteral("undo");
@@ -142,6 +144,7 @@ TLMacMenu::TLMacMenu(std::shared_ptr<TLDocumentController> documents, QMenuBar& 
     installToolsMenu();
     installViewMenu();
     installWindowMenu();
+    installHelpMenu();
     observeChanges();
     updateShortcuts();
     qApp->installEventFilter(this);
@@ -316,6 +319,14 @@ void TLMacMenu::installWindowMenu()
     addItem(*m_windowMenu, kCycleDocumentsAction, menuText("Show Next Document"), (Qt::CTRL | Qt::Key_QuoteLeft).toCombined(), cycle(false));
     addItem(*m_windowMenu, kCycleDocumentsBackwardsAction, menuText("Show Previous Document"),
             (Qt::CTRL | Qt::SHIFT | Qt::Key_AsciiTilde).toCombined(), cycle(true));
+}
+
+void TLMacMenu::installHelpMenu()
+{
+    QMenu* menu = addMenu(kHelpMenuTitle);
+    const auto link = [](const QString& address) { return Command{[url = QUrl(address)](QAction&) { QDesktopServices::openUrl(url); }}; };
+    addItem(*menu, QStringLiteral("openQuorvaneCom"), menuText("Quorvane Website"), 0, link(kMakerWebPageAddress));
+    addItem(*menu, QStringLiteral("openForum"), menuText("Forum"), 0, link(kForumAddress));
 }
 
 void TLMacMenu::observeChanges()

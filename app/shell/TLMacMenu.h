@@ -47,6 +47,9 @@ public:
     static inline const QString kViewMenuTitle = QStringLiteral("View");
     static inline const QString kWindowMenuTitle = QStringLiteral("Window");
     static inline const QString kHelpMenuTitle = QStringLiteral("Help");
+    // The maker's pages the Help menu opens.
+    static inline const QString kMakerWebPageAddress = QStringLiteral("https://quorvane.com/");
+    static inline const QString kForumAddress = QStringLiteral("https://quorvane.com/forum/");
     static inline const QString kClearItemTitle = QStringLiteral("Clear");
     static inline const QString kDeleteItemTitle = QStringLiteral("Delete");
     // The Filter menu's first item, which repeats the last filter.
@@ -127,6 +130,7 @@ private:
     void installLayerMenu();
     void installSelectionMenu();
     void installToolsMenu();
+    void installHelpMenu();
     void installAdjustmentMenu();
     void installFilterMenu();
     void installViewMenu();

@@ -5,11 +5,13 @@
 #include "app/shell/TLAppController.h"
 #include "app/shell/TLAppDelegate.h"
 #include "app/shell/TLMainWindow.h"
+#include "app/shell/TLMainWindowController.h"
 #include "app/shell/TLMainWindowHost.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/presets/TavPresetManager.h"
 #include "platform/TavApplicationInputFilter.h"
+#include "platform/TavBreadcrumbs.h"
 #include "platform/TavSettingsStore.h"
 
 #include <QPointer>
@@ -28,11 +30,9 @@ std::unique_ptr<TLMainInterface> TLMainInterface::load()
     });
     TavGPUContext::useContext();
     TavPresetManager::sharedInstance().installToolGestureEndedHook(TavProcessingManager::sharedInstance());
-    const auto documents = TLDocumentController::sharedDocumentController();
-    interface->m_mainWindow = std::make_unique<TLMainWindow>(documents);
-    TLMainWindow& window = *interface->m_mainWindow;
+    interface->m_windowController = std::make_unique<TLMainWindowController>(TLDocumentController::sharedDocumentController());
+    TLMainWindow& window = interface->m_windowController->mainWindow();
     *proximityTarget = &window;
-    window.resize(kInitialWindowWidth, kInitialWindowHeight);
 
     // Then the connections.
     controller->setMainWindow(&window);
@@ -41,6 +41,9 @@ std::unique_ptr<TLMainInterface> TLMainInterface::load()
     TLDocumentHost::setShared(std::make_shared<TLMainWindowHost>(&window));
 
     // Then the wake-up, in a fixed order.
+    TavBreadcrumbs::leave(kMainWindowAwakeBreadcrumb);
+    window.awakeFromNib();
+    TavBreadcrumbs::leave(kApplicationControllerAwakeBreadcrumb);
     controller->awakeFromNib();
     return interface;
 }
@@ -50,12 +53,16 @@ TLMainInterface::~TLMainInterface()
     TLDocumentHost::setShared(nullptr);
 }
 
+TLMainWindow& TLMainInterface::mainWindow() const { return m_windowController->mainWindow(); }
+
 void TLMainInterface::showMainWindow()
 {
-    const QByteArray geometry = TavSettingsStore::standard()->objectForKey(TLAppController::TLMainWindowIdentifier).toByteArray();
-    if (geometry.isEmpty() || !m_mainWindow->restoreGeometry(geometry)) m_mainWindow->resize(kInitialWindowWidth, kInitialWindowHeight);
-    m_mainWindow->show();
-    m_mainWindow->activateWindow();
+    QWidget& window = mainWindow();
+    TLMainWindowController::restoreWindowWithIdentifier(window.objectName(), [](QWidget* restored) {
+        if (restored) TLMainWindowController::restoreWindowState(*restored, *TavSettingsStore::standard());
+    });
+    window.show();
+    window.activateWindow();
 }
 
 void TLMainInterface::restoreDocuments()
@@ -74,6 +81,6 @@ void TLMainInterface::restoreDocuments()
 void TLMainInterface::saveWindowGeometry() const
 {
     const auto state = TavSettingsStore::standard();
-    state->setObjectForKey(m_mainWindow->saveGeometry(), TLAppController::TLMainWindowIdentifier);
+    m_windowController->saveWindowState(*state);
     state->synchronize();
 }

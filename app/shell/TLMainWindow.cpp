@@ -35,6 +35,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMimeDatabase>
@@ -72,7 +73,6 @@ QStringList localFilesOf(const QMimeData& data)
 TLMainWindow::TLMainWindow(std::shared_ptr<TLDocumentController> documents) : m_document(std::move(documents))
 {
     setWindowTitle(QStringLiteral("Tavlora"));
-    setAcceptDrops(true);
     // The panels column keeps its groups' heights through a live resize.
     new TLWindowLiveResizeMonitor(this);
     m_touchController = TLCanvasTouchController::create();
@@ -95,6 +95,11 @@ TLMainWindow::TLMainWindow(std::shared_ptr<TLDocumentController> documents) : m_
     observeUndoRedoChanges();
     // Documents opened before the window had its host.
     for (const auto& document : m_document->documents()) windowMenu()->addDocumentToWindowMenu(document);
+}
+
+void TLMainWindow::awakeFromNib()
+{
+    setAcceptDrops(true);
     updateUndoRedo();
 }
 
@@ -348,6 +353,10 @@ void TLMainWindow::showActiveDocument()
 void TLMainWindow::canvasControllerWasCreated(TLCanvas2Controller& controller)
 {
     controller.setStrokeHost(m_strokeHost);
+    // The pointer's moves over the canvas and its scrollers reach the application controller.
+    for (QWidget* view : {static_cast<QWidget*>(controller.canvasView()), static_cast<QWidget*>(controller.verticalScroller()),
+                          static_cast<QWidget*>(controller.horizontalScroller())})
+        view->installEventFilter(this);
     if (m_brushToolPending) activateBrushToolAfterFirstFrame(controller);
 }
 
@@ -447,14 +456,19 @@ void TLMainWindow::showEvent(QShowEvent* event)
 void TLMainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
+    if (!isControllersMainWindow()) return;
+    const auto& controller = TLAppController::sharedInstance();
+    // The window's delegate hears of full screen first and passes it on to the window.
     if (event->type() == QEvent::WindowStateChange) {
         const bool wasFullScreen = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowFullScreen;
-        if (isFullScreen() && !wasFullScreen) windowWillEnterFullScreen();
-        if (!isFullScreen() && wasFullScreen) windowWillExitFullScreen();
+        if (isFullScreen() && !wasFullScreen) controller->windowWillEnterFullScreen();
+        if (!isFullScreen() && wasFullScreen) {
+            controller->windowWillExitFullScreen();
+            controller->windowDidExitFullScreen();
+        }
     }
-    if (event->type() != QEvent::ActivationChange || !isControllersMainWindow()) return;
+    if (event->type() != QEvent::ActivationChange) return;
     // X11 knows one active window: it is both the key and the main window.
-    const auto& controller = TLAppController::sharedInstance();
     if (isActiveWindow()) {
         controller->windowDidBecomeMain();
         controller->windowDidBecomeKey();
@@ -470,6 +484,11 @@ bool TLMainWindow::eventFilter(QObject* watched, QEvent* event)
         layoutTitleView(QRect(QPoint(0, 0), static_cast<QWidget*>(watched)->size()));
     if (watched == m_contentView && event->type() == QEvent::Resize && isControllersMainWindow())
         TLAppController::sharedInstance()->windowDidResize();
+    if ((event->type() == QEvent::MouseMove || event->type() == QEvent::TabletMove) && watched != m_titleBgView->parent()
+        && isControllersMainWindow())
+        TLAppController::sharedInstance()->mouseMoved(static_cast<QSinglePointEvent*>(event)->globalPosition());
+    if (event->type() == QEvent::Enter && watched != m_titleBgView->parent() && isControllersMainWindow())
+        TLAppController::sharedInstance()->cursorUpdate();
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -14,7 +14,8 @@
 // the main menu controller. Tab and Escape that no child used stop at the window, and Tab never
 // moves the focus off the canvas. Image files dropped on the window become layers of the active
 // image (then free-transformed when the setting asks for it); with no document open, supported
-// files dropped become documents.
+// files dropped become documents. Pointer moves over the canvas, its scrollers and the content, and
+// entering into full screen and out of it, go to the application controller (the window's delegate).
 
 #include "app/shell/TLTitlebarViews.h"
 
@@ -44,6 +45,9 @@ class TLMainWindow : public QMainWindow {
 public:
     explicit TLMainWindow(std::shared_ptr<TLDocumentController> documents);
     ~TLMainWindow() override;
+    // Once the main interface is connected: files may be dropped, and the title strip's buttons
+    // take the state of the active document.
+    void awakeFromNib();
 
     // The canvas controller of the shown document.
     std::shared_ptr<TLCanvas2Controller> canvasController() const;

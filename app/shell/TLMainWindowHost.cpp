@@ -36,3 +36,17 @@ void TLMainWindowHost::removeDocumentFromWindowMenu(const std::shared_ptr<TLDocu
 }
 
 bool TLMainWindowHost::showNewImageController() { return TLAppController::sharedInstance()->showNewImageController(); }
+
+void TLMainWindowHost::showProgressAlertWithTitleDesc(const QString& title, const QString& description)
+{
+    TLAppController::sharedInstance()->showProgressAlertWithTitleDescProgressCancel(title, description, TLAppController::kIndeterminateProgress,
+                                                                                   nullptr);
+    ++m_progressSheetsShown;
+}
+
+void TLMainWindowHost::hideProgressAlert()
+{
+    if (m_progressSheetsShown == 0) return;
+    --m_progressSheetsShown;
+    TLAppController::sharedInstance()->hideProgressAlert();
+}

@@ -1,7 +1,8 @@
 #pragma once
 // The application's document host: the Qt Widgets dialogs, with showing documents, the document
 // strip and the Window menu handed to the main window and the new-image dialog to the application
-// controller; the application controller's sheets count as modal windows.
+// controller; the application controller's sheets count as modal windows. The documents' progress
+// (saving, opening) goes on the application controller's stack of progress sheets.
 
 #include "app/documentmodel/TLDocumentWidgetsHost.h"
 
@@ -21,7 +22,15 @@ public:
     void removeDocumentFromWindowMenu(const std::shared_ptr<TLDocument>& document) override;
     // The application controller's new-image dialog.
     bool showNewImageController() override;
+    // An indeterminate sheet without Cancel on the application controller's stack.
+    void showProgressAlertWithTitleDesc(const QString& title, const QString& description) override;
+    // Takes down the top sheet while one the documents showed is still up. The document layer
+    // hides more often than it shows (an imported document's first save hides the sheet of its
+    // opening, which the opening hides too); an extra hide must not take down a sheet someone
+    // else put on the stack.
+    void hideProgressAlert() override;
 
 private:
     QPointer<TLMainWindow> m_window;
+    int m_progressSheetsShown = 0;
 };

@@ -1,10 +1,13 @@
 #include "app/shell/TLAppController.h"
 
 #include "app/canvas/TLCanvas2Controller.h"
+#include "app/canvas/TLCanvasTouchController.h"
 #include "app/canvas/TLCanvasView.h"
+#include "app/canvas/TLScrollerView.h"
 #include "app/canvas/TavCanvas.h"
 #include "app/documentmodel/TLDocument.h"
 #include "app/documentmodel/TLDocumentController.h"
+#include "app/documentmodel/TLDocumentHost.h"
 #include "app/documentmodel/TLSaveOperation.h"
 #include "app/documents/TLFileFormat.h"
 #include "app/documentmodel/TLModalRunner.h"
@@ -13,6 +16,8 @@
 #include "app/shell/TLCanvasSpaceController.h"
 #include "app/shell/TLMainInterface.h"
 #include "app/shell/TLMainWindow.h"
+#include "app/shell/TLMainWindowController.h"
+#include "app/shell/TLMainWindowView.h"
 #include "app/shell/TLNewImageController.h"
 #include "app/shell/TLRootDockController.h"
 #include "engine/gpu/TavProcessingManager.h"
@@ -22,6 +27,7 @@
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/tools/TavTool.h"
 #include "platform/TLSettings.h"
+#include "platform/TavBreadcrumbs.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavSettingsStore.h"
 #include "platform/TavUndoManager.h"
@@ -33,9 +39,11 @@
 #include "ui/controls/TLGradientButton.h"
 #include "ui/controls/TLPatternButton.h"
 #include "ui/dialogs/TLProgressController.h"
+#include "util/TavDirectoryUtility.h"
 #include "util/TavRequests.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QMenuBar>
 #include <QPushButton>
@@ -43,6 +51,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -517,6 +528,261 @@ TEST_F(AppControllerTest, TheActiveDocumentOfTheLastRunIsShownFirstAfterARelaunc
         app->windowDidDecodeRestorableState(*state);
         EXPECT_TRUE(documents->lastActiveDocumentURL().isEmpty()) << stored.toString().toStdString();
     }
+}
+
+// The interface makes every object and connects it before any wakes; the delegate's set-up (stale
+// folders gone, autosaving on) is done by then, and the window wakes before the controller.
+TEST_F(AppControllerTest, StartUpCreatesAndConnectsEverythingBeforeWakingInAFixedOrder)
+{
+    const QString leftover = QDir(TavDirectoryUtility::temporaryItemsDirectory()).filePath(QStringLiteral("(A Document Being Saved By Tavlora 2)"));
+    ASSERT_TRUE(QDir().mkpath(leftover));
+    documents->enableAutosaving(false);
+    QStringList wakes;
+    TLMainWindow* waking = nullptr;
+    TavBreadcrumbs::setObserver([&](const QString& line) {
+        if (line != TLMainInterface::kMainWindowAwakeBreadcrumb && line != TLMainInterface::kApplicationControllerAwakeBreadcrumb) return;
+        wakes.append(line);
+        waking = app->mainWindow();
+        SCOPED_TRACE(line.toStdString());
+        // Created and connected: the controller's outlets name the new window and its root dock.
+        ASSERT_TRUE(waking);
+        EXPECT_NE(waking, window);
+        EXPECT_EQ(app->rootDockController(), waking->rootDockController());
+        EXPECT_EQ(waking->objectName(), TLAppController::TLMainWindowIdentifier) << "the window controller wakes as it makes the window";
+        EXPECT_FALSE(QFileInfo::exists(leftover));
+        EXPECT_EQ(documents->autosavingDelay(), TLDocumentController::kAutosavingDelay);
+        // The controller has not woken: the root dock is not in the window yet.
+        EXPECT_FALSE(waking->contentView()->isAncestorOf(waking->rootDockController()->view()));
+        // The window woke before the controller.
+        EXPECT_EQ(waking->acceptDrops(), line == TLMainInterface::kApplicationControllerAwakeBreadcrumb);
+    });
+    const auto first = app;
+    interface = TLMainInterface::load();
+    TavBreadcrumbs::setObserver({});
+    window = &interface->mainWindow();
+    EXPECT_EQ(wakes, (QStringList{TLMainInterface::kMainWindowAwakeBreadcrumb, TLMainInterface::kApplicationControllerAwakeBreadcrumb}));
+    EXPECT_EQ(waking, window);
+    EXPECT_EQ(TLAppController::sharedInstance(), first) << "one controller, however often it is asked for";
+    EXPECT_TRUE(window->contentView()->isAncestorOf(app->rootDockController()->view()));
+    // The docks are laid out 0.01 s later.
+    window->resize(900, 700);
+    QCoreApplication::processEvents();
+    app->rootDockController()->view()->setGeometry(QRect());
+    tick(0.02);
+    EXPECT_EQ(app->rootDockController()->view()->geometry(), window->contentView()->rect());
+}
+
+TEST_F(AppControllerTest, TheMainWindowComesBackWithItsFrameAndOnlyForItsIdentifier)
+{
+    const auto state = TavSettingsStore::standard();
+    window->resize(760, 540);
+    QCoreApplication::processEvents();
+    interface->saveWindowGeometry();
+    EXPECT_FALSE(state->objectForKey(TLAppController::TLMainWindowIdentifier).toByteArray().isEmpty());
+
+    // The next launch.
+    interface = TLMainInterface::load();
+    window = &interface->mainWindow();
+    EXPECT_EQ(window->size(), QSize(TLMainWindowController::kInitialWindowWidth, TLMainWindowController::kInitialWindowHeight));
+    interface->showMainWindow();
+    EXPECT_EQ(window->size(), QSize(760, 540));
+
+    // Only the main window's identifier is answered, with the controller's main window.
+    QList<QWidget*> answers;
+    for (const QString& identifier : {TLAppController::TLMainWindowIdentifier, QStringLiteral("TLOtherWindow"), QString()})
+        TLMainWindowController::restoreWindowWithIdentifier(identifier, [&](QWidget* restored) { answers.append(restored); });
+    EXPECT_EQ(answers, QList<QWidget*>{window});
+
+    // A stored value that is no frame gives the first size.
+    for (const QVariant& stored : {QVariant(QByteArray("not a frame")), QVariant(42), QVariant()}) {
+        state->setObjectForKey(stored, TLAppController::TLMainWindowIdentifier);
+        window->resize(500, 500);
+        TLMainWindowController::restoreWindowState(*window, *state);
+        EXPECT_EQ(window->size(), QSize(TLMainWindowController::kInitialWindowWidth, TLMainWindowController::kInitialWindowHeight))
+            << stored.toString().toStdString();
+    }
+    window->resize(900, 700);
+}
+
+// Moves reach the controller from the window: over a shown scroller the tool's cursor stays off.
+TEST_F(AppControllerTest, PointerOverAShownScrollerKeepsTheCanvasCursorOff)
+{
+    // Nothing happens without a document.
+    app->mouseMoved(window->mapToGlobal(QPointF(400, 300)));
+    app->cursorUpdate();
+
+    const auto document = newDocument();
+    const auto controller = document->controller();
+    auto* touch = dynamic_cast<TLCanvasTouchController*>(document->canvas()->canvasTouchController().get());
+    ASSERT_TRUE(touch);
+    touch->navigation().scaleTo(8.0f);
+    controller->updateScrollValueFromLocation();
+    tick(0.5);
+    ASSERT_FALSE(touch->navigation().documentFullyVisible());
+    TLScrollerView* scroller = controller->verticalScroller();
+    ASSERT_DOUBLE_EQ(scroller->alphaValue(), 1.0);
+
+    QTest::mouseMove(scroller, scroller->rect().center());
+    EXPECT_TRUE(touch->scrollersActive());
+    TLCanvasView* canvas = controller->canvasView();
+    QTest::mouseMove(canvas, canvas->rect().center());
+    EXPECT_FALSE(touch->scrollersActive());
+    EXPECT_TRUE(controller->topMousePointer()->isVisible()) << "the rulers' markers follow the pointer";
+
+    // With the whole picture in view the scroller does not count.
+    touch->navigation().scaleToFit();
+    ASSERT_TRUE(touch->navigation().documentFullyVisible());
+    app->mouseMoved(scroller->mapToGlobal(QPointF(scroller->rect().center())));
+    EXPECT_FALSE(touch->scrollersActive());
+}
+
+TEST_F(AppControllerTest, FullScreenGoesThroughTheControllerAndLeavingCentresTheCanvas)
+{
+    const auto document = newDocument();
+    auto* touch = dynamic_cast<TLCanvasTouchController*>(document->canvas()->canvasTouchController().get());
+    ASSERT_TRUE(touch);
+    const auto centreOnScreen = [&] { return document->canvas()->convertPointFromDocumentSpaceToOpenGL({160, 120}); };
+    const TavPoint centred = centreOnScreen();
+
+    window->showFullScreen();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->accessoryViewController().fullScreenMinHeight(), TLMainWindow::toolbarHeight());
+    EXPECT_TRUE(window->titleBackgroundViewFullScreen()->isVisibleTo(window));
+    touch->navigation().offsetBy({120, 80});
+    ASSERT_NE(centreOnScreen().x, centred.x);
+
+    window->showNormal();
+    window->resize(900, 700);
+    tick(0.05);
+    EXPECT_EQ(window->accessoryViewController().fullScreenMinHeight(), TLTitlebarAccessoryViewController::kWindowHeight);
+    EXPECT_FALSE(window->titleBackgroundViewFullScreen()->isVisibleTo(window));
+    EXPECT_NEAR(centreOnScreen().x, centred.x, 1.0);
+    EXPECT_NEAR(centreOnScreen().y, centred.y, 1.0);
+}
+
+TEST_F(AppControllerTest, TheEventIgnoringOverlayCoversTheMainWindowOnceStarted)
+{
+    EXPECT_FALSE(app->ignoringEventWindow());
+    app->layoutIgnoringWindow();
+    app->startIgnoringEvents();
+    QPointer<QWidget> overlay = app->ignoringEventWindow();
+    ASSERT_TRUE(overlay);
+    app->startIgnoringEvents();
+    EXPECT_EQ(app->ignoringEventWindow(), overlay) << "made once";
+    EXPECT_TRUE(overlay->isWindow() && overlay->isVisible());
+    EXPECT_EQ(overlay->parentWidget(), window);
+    EXPECT_TRUE(overlay->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(overlay->palette().color(QPalette::Window), TLAppController::kIgnoringEventWindowColor);
+    EXPECT_EQ(overlay->geometry(), window->geometry());
+    // A dock layout lays it out again.
+    window->resize(1000, 760);
+    tick(0.05);
+    EXPECT_EQ(overlay->geometry(), window->geometry());
+    app->endIgnoringEvents();
+    EXPECT_FALSE(overlay);
+    EXPECT_FALSE(app->ignoringEventWindow());
+    window->resize(900, 700);
+}
+
+TEST_F(AppControllerTest, TestProgressDrivesTheTopSheetsBarToTheEndAndTakesItDown)
+{
+    app->showProgressAlertWithTitleDescProgressCancel(QString(), QStringLiteral("Demonstration"), TLAppController::kDeterminateProgress, nullptr);
+    const QPointer<TLProgressController> sheet = app->progressSheets().last();
+    app->testProgress();
+    EXPECT_DOUBLE_EQ(sheet->fraction(), 0.0);
+    tick(10.5 / 60.0);
+    EXPECT_NEAR(sheet->fraction(), 10 * TLAppController::kTestProgressStep, 1e-9);
+    tick(4.0);
+    EXPECT_TRUE(app->progressSheets().isEmpty());
+}
+
+// The documents' progress goes on the controller's stack; their extra hides never take down a
+// sheet that someone else showed.
+TEST_F(AppControllerTest, DocumentProgressIsASheetOnTheStackAndItsExtraHidesLeaveOtherSheets)
+{
+    TLDocumentHost& host = TLDocumentHost::shared();
+    host.showProgressAlertWithTitleDesc(QStringLiteral("Saving"), QStringLiteral("Saving \"A\"..."));
+    ASSERT_EQ(app->progressSheets().size(), 1);
+    const QPointer<TLProgressController> saving = app->progressSheets().last();
+    EXPECT_EQ(saving->progressTitle(), QStringLiteral("Saving"));
+    EXPECT_EQ(saving->progressDescription(), QStringLiteral("Saving \"A\"..."));
+    EXPECT_TRUE(saving->isIndeterminate());
+    EXPECT_FALSE(saving->cancelButton()->isVisible());
+    EXPECT_EQ(saving->parentWidget(), window);
+    host.hideProgressAlert();
+    EXPECT_TRUE(app->progressSheets().isEmpty());
+
+    app->showProgressAlertWithTitleDescProgressCancel(QString(), QStringLiteral("Exporting"), TLAppController::kDeterminateProgress, nullptr);
+    const QPointer<TLProgressController> exporting = app->progressSheets().last();
+    host.hideProgressAlert();
+    ASSERT_EQ(app->progressSheets().size(), 1);
+    EXPECT_EQ(app->progressSheets().last(), exporting);
+
+    // A clipboard picture opened as a document: its opening and its first save both take the
+    // opening's sheet down.
+    QImage picture(6, 4, QImage::Format_RGBA8888);
+    picture.fill(Qt::blue);
+    QGuiApplication::clipboard()->setImage(picture);
+    documents->newDocumentFromClipboard();
+    tick(0.05);
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(documents->activeDocument());
+    EXPECT_EQ(documents->activeDocument()->image()->size(), TavSize(6, 4));
+    ASSERT_EQ(app->progressSheets().size(), 1);
+    EXPECT_EQ(app->progressSheets().last(), exporting);
+    app->hideProgressAlert();
+}
+
+TEST(AppControllerNumerics, ShaderArithmeticOnTheProcessor)
+{
+    EXPECT_EQ(TLAppController::step(0.5f, 0.49f), 0.0f);
+    EXPECT_EQ(TLAppController::step(0.5f, 0.5f), 1.0f);
+    EXPECT_FLOAT_EQ(TLAppController::fract(-1.25f), 0.75f);
+    EXPECT_FLOAT_EQ(TLAppController::dotProduct({1, 2, 3, 4}, {4, 3, 2, 1}), 20.0f);
+    for (const float x : {0.0f, 0.1f, 0.5f, 1.0f, 1.5f, 1.99f})
+        EXPECT_NEAR(TLAppController::floatFromRGBA(TLAppController::RGBAFromFloat(x)), x, 1e-6f) << x;
+
+    struct HalfCase {
+        float value;
+        float half;
+    };
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (const HalfCase& c : {HalfCase{1.0f, 1.0f}, HalfCase{0.1f, 0.0999755859375f}, HalfCase{-2049.0f, -2048.0f}, HalfCase{65504.0f, 65504.0f},
+                              HalfCase{65505.0f, infinity}, HalfCase{-70000.0f, -infinity}, HalfCase{std::ldexp(3.5f, -24), std::ldexp(3.0f, -24)},
+                              HalfCase{1e-9f, 0.0f}})
+        EXPECT_EQ(TLAppController::halfPrecision(c.value), c.half) << c.value;
+    EXPECT_TRUE(std::isnan(TLAppController::halfPrecision(std::nanf(""))));
+
+    for (const float x : {0.0f, 1.0f, -1.0f, 0.3f, -1234.5f, 32768.0f, 65504.0f, 3.1e-5f}) {
+        const auto packed = TLAppController::halfPackFloat(x);
+        EXPECT_TRUE(packed[0] >= 0 && packed[0] <= 1 && packed[1] >= 0 && packed[1] <= 1) << x;
+        EXPECT_NEAR(TLAppController::halfUnpackFloat(packed), x, std::fabs(x) * 1e-6f) << x;
+    }
+
+    EXPECT_FLOAT_EQ(TLAppController::sinusLowLinear(0.0f), 0.0f);
+    EXPECT_NEAR(TLAppController::sinusLowLinear(1.0f / 3.0f), 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(TLAppController::sinusLow(0.0f, 2.0f), TLAppController::sinusLowLinear(0.0f));
+    EXPECT_FLOAT_EQ(TLAppController::sinusHig(1.0f, 2.0f), TLAppController::sinusLowLinear(0.0f));
+    EXPECT_NEAR(TLAppController::sinusMid(0.5f, 0.0f), 1.0f, 1e-5f);
+    EXPECT_NEAR(TLAppController::sinusMid(0.5f, 2.0f), 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(TLAppController::rownKwadr1(1, -3, 2), 1.0f);
+    EXPECT_FLOAT_EQ(TLAppController::rownKwadr2(1, -3, 2), 2.0f);
+
+    // The ends of the three points stay where they are; the peak is flattened.
+    const QList<double> smoothed = TLAppController::testSmoothing();
+    ASSERT_EQ(smoothed.size(), 3);
+    EXPECT_DOUBLE_EQ(smoothed[0], 0.0);
+    EXPECT_DOUBLE_EQ(smoothed[2], 0.0);
+    EXPECT_LT(smoothed[1], 100.0);
+}
+
+TEST(MainWindowView, PaintsItsAreaOpaqueRed)
+{
+    TLMainWindowView view;
+    view.resize(12, 8);
+    EXPECT_FALSE(view.mouseDownCanMoveWindow());
+    const QImage painted = view.grab().toImage();
+    EXPECT_EQ(painted.pixelColor(6, 4).rgb(), TLMainWindowView::kFillColor.rgb());
 }
 
 }  // namespace

@@ -11,11 +11,22 @@
 #include "platform/TavError.h"
 #include "platform/TavLocalization.h"
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTextEdit>
+#include <QUrl>
 #include <QVBoxLayout>
+
+// Takes the addresses the application opens, in place of the desktop's browser.
+class OpenedAddresses : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
 
 namespace {
 
@@ -60,7 +71,7 @@ TEST_F(MacMenuTest, MenuBarHasTheComparedTitlesAndEveryItemHasNoRole)
     QStringList titles;
     for (QAction* top : window->menuBar()->actions()) titles.append(top->menu()->title());
     for (const QString& title : {QStringLiteral("Tavlora"), QStringLiteral("Edit"), QStringLiteral("Layer"), QStringLiteral("View"),
-                                 QStringLiteral("Window")})
+                                 QStringLiteral("Window"), QStringLiteral("Help")})
         EXPECT_TRUE(titles.contains(title)) << title.toStdString();
     for (QAction* candidate : menu().commandItems()) EXPECT_EQ(candidate->menuRole(), QAction::NoRole);
     // Every row of the command tables has its item.
@@ -69,7 +80,7 @@ TEST_F(MacMenuTest, MenuBarHasTheComparedTitlesAndEveryItemHasNoRole)
     }
 }
 
-// Without a document only the application menu, the five system-important commands and the File
+// Without a document only the application and Help menus, the five system-important commands and the File
 // menu's own commands (the document layer's) may act; the View menu is closed.
 TEST_F(MacMenuWithoutDocumentTest, OnlySystemImportantAndApplicationItemsAreEnabledWithoutADocument)
 {
@@ -80,7 +91,7 @@ TEST_F(MacMenuWithoutDocumentTest, OnlySystemImportantAndApplicationItemsAreEnab
     for (QAction* candidate : menu().commandItems()) {
         const QString action = candidate->data().toString();
         SCOPED_TRACE(action.toStdString());
-        if (TLMacMenu::isItemInTavloraMenu(*candidate) || systemImportant.contains(action)) {
+        if (TLMacMenu::isItemInTavloraMenu(*candidate) || TLMacMenu::isItemInHelpMenu(*candidate) || systemImportant.contains(action)) {
             EXPECT_TRUE(menu().validateMenuItem(*candidate));
         } else if (candidate->associatedObjects().contains(window->fileMenu())) {
             EXPECT_EQ(menu().validateMenuItem(*candidate), action == QStringLiteral("newDocument") || action == QStringLiteral("openDocument"));
@@ -340,4 +351,19 @@ TEST_F(MacMenuTest, ImportErrorShowsOneInformationAlert)
     EXPECT_EQ(alerts[0].buttons, QStringList{QStringLiteral("OK")});
 }
 
+TEST_F(MacMenuWithoutDocumentTest, HelpItemsOpenTheMakersPagesWithoutADocument)
+{
+    OpenedAddresses opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
+    for (const QString& action : {QStringLiteral("openQuorvaneCom"), QStringLiteral("openForum")}) {
+        EXPECT_TRUE(TLMacMenu::isItemInHelpMenu(item(action))) << action.toStdString();
+        EXPECT_TRUE(validate(action)) << action.toStdString();
+        trigger(action);
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl(TLMacMenu::kMakerWebPageAddress), QUrl(TLMacMenu::kForumAddress)}));
+}
+
 }  // namespace
+
+#include "TLMacMenuTest.moc"
