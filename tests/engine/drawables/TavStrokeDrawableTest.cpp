@@ -328,8 +328,8 @@ TEST_F(TavStrokeDrawableTest, SortedDrawingOnlyForTileLocalDabsWithoutForcedWetn
 {
     drawable->updateDrawOperationWithSecondBrush(false);
     auto& tiles = *drawable->contentNode()->mipmapBuffer()->bufferInLevel(1);
-    drawable->prepareCachedRectsForBuffer(tiles);
     auto batch = drawable->prepareStrokesSecondBrush(dabs(3), false);
+    drawable->prepareCachedRectsForBuffer(tiles, batch);
     EXPECT_FALSE(drawable->useSortedDrawingWithStrokeOnBuffer(batch, tiles));
     drawable->sorted = true;
     EXPECT_TRUE(drawable->useSortedDrawingWithStrokeOnBuffer(batch, tiles));
