@@ -86,6 +86,18 @@ QVariantList patternData(int width, int height, const TavColor& color1, const Ta
     return data;
 }
 
+// Straight (not premultiplied) RGBA8888 pixels in the colour space: the bitmap keeps alpha
+// separate, so partly transparent colours are not read as premultiplied (which would brighten
+// them).
+TavBitmapImage imageWithStraightBitmapColorSpace(QImage bitmap, const QByteArray& colorSpace, double scale)
+{
+    if (openCMYKProfile(colorSpace))
+        bitmap = matchSRGBCGImageToCMYKProfileCgImage(colorSpace, bitmap);
+    else if (!colorSpace.isEmpty())
+        bitmap = assignedColorSpace(std::move(bitmap), colorSpace);
+    return TavBitmapImage(std::move(bitmap), scale);
+}
+
 }  // namespace
 
 double screenScale()
@@ -141,8 +153,6 @@ TavBitmapImage imageWithColorDictionaryColorSpace(const QVariantMap& dictionary,
     const int height = dictionary.value(QStringLiteral("height")).toInt();
     const QVariantList data = dictionary.value(QStringLiteral("data")).toList();
     if (width <= 0 || height <= 0 || data.size() < qsizetype(width) * height * 4) return {};
-    // The numbers are straight colours: the bitmap keeps alpha separate, so partly transparent
-    // colours are not read as premultiplied (which would brighten them).
     QImage bitmap(width, height, QImage::Format_RGBA8888);
     if (bitmap.isNull()) return {};
     qsizetype k = 0;
@@ -150,11 +160,25 @@ TavBitmapImage imageWithColorDictionaryColorSpace(const QVariantMap& dictionary,
         uchar* row = bitmap.scanLine(y);
         for (int x = 0; x < width * 4; ++x) row[x] = toByte(data[k++].toDouble());
     }
-    if (openCMYKProfile(colorSpace))
-        bitmap = matchSRGBCGImageToCMYKProfileCgImage(colorSpace, bitmap);
-    else if (!colorSpace.isEmpty())
-        bitmap = assignedColorSpace(std::move(bitmap), colorSpace);
-    return TavBitmapImage(std::move(bitmap), scale);
+    return imageWithStraightBitmapColorSpace(std::move(bitmap), colorSpace, scale);
+}
+
+TavBitmapImage imageWithColorsWidthHeightColorSpace(const QList<TavColor>& colors, int width, int height, const QByteArray& colorSpace, double scale)
+{
+    if (width <= 0 || height <= 0 || colors.size() < qsizetype(width) * height) return {};
+    QImage bitmap(width, height, QImage::Format_RGBA8888);
+    if (bitmap.isNull()) return {};
+    const TavColor* color = colors.constData();
+    for (int y = 0; y < height; ++y) {
+        uchar* pixel = bitmap.scanLine(y);
+        for (int x = 0; x < width; ++x, ++color, pixel += 4) {
+            pixel[0] = toByte(color->r);
+            pixel[1] = toByte(color->g);
+            pixel[2] = toByte(color->b);
+            pixel[3] = toByte(color->a);
+        }
+    }
+    return imageWithStraightBitmapColorSpace(std::move(bitmap), colorSpace, scale);
 }
 
 QImage matchSRGBCGImageToCMYKProfileCgImage(const QByteArray& cmykProfile, const QImage& bitmap)

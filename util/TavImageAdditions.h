@@ -51,6 +51,9 @@ QVariantMap pixelDictionary(int width, int height, const QVariantList& data);
 // another profile, assigned to it. Null for a dictionary without pixels.
 TavBitmapImage imageWithColorDictionary(const QVariantMap& dictionary, double scale = screenScale());
 TavBitmapImage imageWithColorDictionaryColorSpace(const QVariantMap& dictionary, const QByteArray& colorSpace, double scale = screenScale());
+// The same picture of width × height colours row by row, without a number object per component.
+TavBitmapImage imageWithColorsWidthHeightColorSpace(const QList<TavColor>& colors, int width, int height, const QByteArray& colorSpace,
+                                                    double scale = screenScale());
 // How an sRGB bitmap prints in the CMYK space, seen on screen: opaque, drawn over white.
 QImage matchSRGBCGImageToCMYKProfileCgImage(const QByteArray& cmykProfile, const QImage& bitmap);
 

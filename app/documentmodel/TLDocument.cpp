@@ -440,13 +440,21 @@ void TLDocument::didFinishSave(const QString& path, const QString& type, TLSaveO
 std::optional<TavError> TLDocument::writeToURLOfTypeForSaveOperationOriginalContentsURLError(const QString& path, const QString& type,
                                                                                              TLSaveOperation operation, const QString& originalContents)
 {
-    const auto kind = operation == TLSaveOperation::SaveTo                                         ? TLDocumentStorage::WriteKind::Copy
-                      : operation == TLSaveOperation::Save || operation == TLSaveOperation::SaveAs ? TLDocumentStorage::WriteKind::DocumentKeepingVersion
-                                                                                                   : TLDocumentStorage::WriteKind::Document;
+    const auto kind = operation == TLSaveOperation::SaveTo        ? TLDocumentStorage::WriteKind::Copy
+                      : keepsVersionOfReplacedFile(operation) ? TLDocumentStorage::WriteKind::DocumentKeepingVersion
+                                                              : TLDocumentStorage::WriteKind::Document;
     // Only the package carries unchanged layer files over; a zip is always written whole.
     if (type == TLFileFormatTavloraFileZipUTI || originalContents.isEmpty()) return writeToURLOfTypeError(path, type, kind);
     if (!m_image || path.isEmpty()) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
     return m_storage->writePackage(*m_image, path, originalContents, m_runtimeIdentifier, kind);
+}
+
+bool TLDocument::keepsVersionOfReplacedFile(TLSaveOperation operation) const
+{
+    // Every state the user saved (or opened) is kept once, when a save or the first autosave in
+    // place replaces it; the states autosaves wrote in between are not versions.
+    if (operation == TLSaveOperation::SaveAs) return true;
+    return (operation == TLSaveOperation::Save || operation == TLSaveOperation::AutosaveInPlace) && !m_fileHoldsAutosave;
 }
 
 bool TLDocument::canAsynchronouslyWriteToURLOfTypeForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation) const
@@ -459,7 +467,8 @@ bool TLDocument::canAsynchronouslyWriteToURLOfTypeForSaveOperation(const QString
 
 bool TLDocument::startAsynchronousSave(const QString& path, const QString& type, TLSaveOperation operation, SaveCompletion& completion)
 {
-    std::shared_ptr<TLDocumentStorage::PendingWrite> write = m_storage->capturePackageWrite(*m_image, path, originalContentsURL(), m_runtimeIdentifier);
+    std::shared_ptr<TLDocumentStorage::PendingWrite> write =
+        m_storage->capturePackageWrite(*m_image, path, originalContentsURL(), m_runtimeIdentifier, keepsVersionOfReplacedFile(operation));
     if (!write) return false;
     auto save = std::make_unique<AsynchronousSave>();
     save->number = ++m_asynchronousSaveCount;
@@ -537,6 +546,7 @@ void TLDocument::didWriteForSaveOperation(const QString& path, const QString& ty
         written(ChangeKind::Cleared);
         break;
     }
+    m_fileHoldsAutosave = isAutosaveOperation(operation);
     const QString previousName = displayName();
     m_fileURL = QFileInfo(path).absoluteFilePath();
     m_fileType = type;

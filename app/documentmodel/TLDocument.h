@@ -288,6 +288,8 @@ private:
     // A background save: the picture captured now, the package written on a worker; NO when the
     // storage cannot capture it.
     struct AsynchronousSave;
+    // Whether the write of the operation keeps the package it replaces as a version.
+    bool keepsVersionOfReplacedFile(TLSaveOperation operation) const;
     bool startAsynchronousSave(const QString& path, const QString& type, TLSaveOperation operation, SaveCompletion& completion);
     // Back on the main thread: the background save of that number ends, unless a save that waited
     // for it ended it already.
@@ -319,6 +321,9 @@ private:
     QString m_autosavedContentsFileURL;
     QString m_autosavedDraftFileURL;
     bool m_draft = false;
+    // The file holds what an autosave in place wrote, not what the user saved or opened: the
+    // next write over it keeps no version of it.
+    bool m_fileHoldsAutosave = false;
     int m_changeCount = 0;
     // Counts every change, undo and redo: a background save compares it to see edits made after
     // its capture.

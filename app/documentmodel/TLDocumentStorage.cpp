@@ -19,9 +19,10 @@ using SparePixels = std::shared_ptr<TavTiledBuffer::SparePixels>;
 // The package saver over a snapshot of the picture.
 class PackageWrite : public TLDocumentStorage::PendingWrite {
 public:
-    PackageWrite(std::shared_ptr<TLDocumentImageSnapshot> snapshot, QString destination, QString base, QString docId, SparePixels spares)
+    PackageWrite(std::shared_ptr<TLDocumentImageSnapshot> snapshot, QString destination, QString base, QString docId, SparePixels spares,
+                 TLItemReplacement replacement)
         : m_snapshot(std::move(snapshot)), m_destination(std::move(destination)), m_base(std::move(base)), m_docId(std::move(docId)),
-          m_spares(std::move(spares))
+          m_spares(std::move(spares)), m_saver(TLDocumentWrapper::create(), std::move(replacement))
     {
     }
     std::optional<TavError> write() override
@@ -39,7 +40,7 @@ private:
     QString m_base;
     QString m_docId;
     SparePixels m_spares;
-    TLDocumentPackageSaver m_saver{TLDocumentWrapper::create()};
+    TLDocumentPackageSaver m_saver;
     std::optional<TavError> m_warning;
 };
 
@@ -73,9 +74,7 @@ public:
                                          WriteKind kind) override
     {
         TLDocumentImagePackage package(image.shared_from_this(), kind == WriteKind::Copy);
-        TLItemReplacement replacement;
-        if (kind == WriteKind::DocumentKeepingVersion) replacement.setReplacedItemKeeper(TLDocumentVersionStore().replacedItemKeeper());
-        TLDocumentPackageSaver saver(TLDocumentWrapper::create(), std::move(replacement));
+        TLDocumentPackageSaver saver(TLDocumentWrapper::create(), replacementKeepingVersion(kind == WriteKind::DocumentKeepingVersion));
         const std::optional<TavError> error = saver.writePackageToURLOriginalContentsURL(package, destination, base, docId);
         m_warning = saver.warning();
         return committed(image, error, kind);
@@ -91,16 +90,23 @@ public:
     }
 
     std::shared_ptr<PendingWrite> capturePackageWrite(TavImage3& image, const QString& destination, const QString& base,
-                                                      const QString& docId) override
+                                                      const QString& docId, bool keepingVersion) override
     {
         auto snapshot = TLDocumentImageSnapshot::captureImageOriginalContentsURL(image, base, std::exchange(*m_spares, {}));
         if (!snapshot) return nullptr;
-        return std::make_shared<PackageWrite>(std::move(snapshot), destination, base, docId, m_spares);
+        // The store reads its settings here, on the main thread; the write only uses it.
+        return std::make_shared<PackageWrite>(std::move(snapshot), destination, base, docId, m_spares, replacementKeepingVersion(keepingVersion));
     }
 
     std::optional<TavError> lastWriteWarning() const override { return m_warning; }
 
 private:
+    static TLItemReplacement replacementKeepingVersion(bool keepingVersion)
+    {
+        TLItemReplacement replacement;
+        if (keepingVersion) replacement.setReplacedItemKeeper(TLDocumentVersionStore().replacedItemKeeper());
+        return replacement;
+    }
     // Only a package that took the old one's place makes the layers written into it clean; a
     // failed save or a copy leaves every change mark set, so the next save writes them again.
     static std::optional<TavError> committed(TavImage3& image, const std::optional<TavError>& error, WriteKind kind)

@@ -50,12 +50,13 @@ public:
         // As lastWriteWarning, once write() succeeded.
         virtual std::optional<TavError> warning() const = 0;
     };
-    // The picture captured for writePackage (WriteKind::Document) on a worker; nothing when it
-    // cannot be captured safely, and the package is then written with writePackage.
+    // The picture captured for writePackage (WriteKind::Document, or DocumentKeepingVersion when
+    // keepingVersion) on a worker; nothing when it cannot be captured safely, and the package is
+    // then written with writePackage.
     virtual std::shared_ptr<PendingWrite> capturePackageWrite(TavImage3& image, const QString& destination, const QString& base,
-                                                              const QString& docId)
+                                                              const QString& docId, bool keepingVersion)
     {
-        (void)image, (void)destination, (void)base, (void)docId;
+        (void)image, (void)destination, (void)base, (void)docId, (void)keepingVersion;
         return nullptr;
     }
     // What the last successful write could not do and the user should know (segments not

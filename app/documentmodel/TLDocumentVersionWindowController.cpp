@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -100,10 +101,16 @@ void TLDocumentVersionWindowController::getFileVersion(std::function<void(std::o
 void TLDocumentVersionWindowController::getPreviewForURLCompletion(const QString& path, std::function<void(QImage)> completion) const
 {
     const QImage preview = m_document ? m_document->preview : QImage();
-    runLaterOnMainThread([preview, path, completion = std::move(completion)]() mutable {
-        QImage image = preview;
-        if (image.isNull() && !path.isEmpty() && QFileInfo(path).isDir()) image = QImage(path + QStringLiteral("/QuickLook/Preview.png"));
-        runLaterOnMainThread([image, completion = std::move(completion)] { completion(image); });
+    if (!preview.isNull() || path.isEmpty()) {
+        runLaterOnMainThread([preview, completion = std::move(completion)] { completion(preview); });
+        return;
+    }
+    // Decoding a full-size preview takes long enough to stall the window: it is read on a worker
+    // and handed back by value.
+    QThreadPool::globalInstance()->start([path, completion = std::move(completion)]() mutable {
+        QImage image;
+        if (QFileInfo(path).isDir()) image = QImage(path + QStringLiteral("/QuickLook/Preview.png"));
+        runLaterOnMainThread([image = std::move(image), completion = std::move(completion)] { completion(image); });
     });
 }
 

@@ -50,16 +50,21 @@ void TLCloudDocumentsController::startListing(const QString& folder)
     stop();
     m_containerURL = folder;
     m_watcher = TLDirectoryWatcher::watchDirectoryWithURL(folder, shared_from_this());
-    processInitialItems();
+    requestListing();
 }
 
-void TLCloudDocumentsController::stop() { m_watcher.reset(); }
+void TLCloudDocumentsController::stop()
+{
+    m_watcher.reset();
+    // A listing still on its way is of a folder no longer watched.
+    ++m_listingGeneration;
+    m_listing = false;
+}
 
-QList<TLCloudDocumentsController::Item> TLCloudDocumentsController::listFolder() const
+QList<TLCloudDocumentsController::Item> TLCloudDocumentsController::listFolder(const QString& folder)
 {
     QList<Item> items;
-    if (m_containerURL.isEmpty()) return items;
-    const QFileInfoList entries = QDir(m_containerURL).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& info : entries) {
         struct stat st {};
         if (!isListedDocument(info) || ::lstat(QFile::encodeName(info.filePath()).constData(), &st) != 0) continue;
@@ -68,34 +73,57 @@ QList<TLCloudDocumentsController::Item> TLCloudDocumentsController::listFolder()
     return items;
 }
 
-void TLCloudDocumentsController::processInitialItems()
+void TLCloudDocumentsController::requestListing()
 {
-    m_results = listFolder();
+    // One listing at a time: changes seen meanwhile are taken in by one more listing after it.
+    if (m_listing) {
+        m_updatePending = true;
+        return;
+    }
+    m_listing = true;
+    m_updatePending = false;
+    // A folder on a slow or network file system may take long to list: the list is made on a
+    // worker and handed back by value.
+    QThreadPool::globalInstance()->start([weak = weak_from_this(), folder = m_containerURL, generation = m_listingGeneration] {
+        QList<Item> items = listFolder(folder);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [weak, generation, items = std::move(items)] {
+            if (const auto controller = weak.lock(); controller && controller->m_listingGeneration == generation) controller->listingArrived(items);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void TLCloudDocumentsController::listingArrived(const QList<Item>& items)
+{
+    m_listing = false;
+    if (!m_gathered) processInitialItems(items);
+    else if (m_updatesEnabled) processItemsUpdate(items);
+    // Updates are off: the change waits for them, and is listed again then.
+    else m_updatePending = true;
+    if (m_updatePending && m_updatesEnabled) requestListing();
+}
+
+void TLCloudDocumentsController::processInitialItems(const QList<Item>& items)
+{
+    m_results = items;
     m_initialURLs.clear();
     for (const Item& item : m_results) m_initialURLs.append(item.path);
     m_gathered = true;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [weak = weak_from_this(), urls = m_initialURLs] {
-        const auto controller = weak.lock();
-        if (!controller) return;
-        if (const auto delegate = controller->m_delegate.lock()) delegate->cloudDocumentsControllerFirstUpdateAvailable(*controller, urls);
-    }, Qt::QueuedConnection);
+    if (const auto delegate = m_delegate.lock()) delegate->cloudDocumentsControllerFirstUpdateAvailable(*this, m_initialURLs);
 }
 
 void TLCloudDocumentsController::directoryDidChange(TLDirectoryWatcher& watcher)
 {
     (void)watcher;
-    if (!m_updatesEnabled) {
+    if (!m_gathered || !m_updatesEnabled) {
         m_updatePending = true;
         return;
     }
-    processItemsUpdate();
+    requestListing();
 }
 
-void TLCloudDocumentsController::processItemsUpdate()
+void TLCloudDocumentsController::processItemsUpdate(const QList<Item>& now)
 {
     disableUpdates();
-    m_updatePending = false;
-    const QList<Item> now = listFolder();
     QHash<QString, Item> before;
     for (const Item& item : m_results) before.insert(item.path, item);
     QStringList added, removed, changed;
@@ -139,7 +167,7 @@ QStringList TLCloudDocumentsController::generateUpToDateURLs()
 {
     if (!m_gathered) return {};
     QStringList urls;
-    for (const Item& item : listFolder()) urls.append(item.path);
+    for (const Item& item : m_results) urls.append(item.path);
     return urls;
 }
 
@@ -147,7 +175,7 @@ void TLCloudDocumentsController::enableUpdates()
 {
     if (!m_gathered || m_updatesEnabled) return;
     m_updatesEnabled = true;
-    if (m_updatePending) processItemsUpdate();
+    if (m_updatePending) requestListing();
 }
 
 void TLCloudDocumentsController::disableUpdates()

@@ -51,7 +51,7 @@ public:
     const QStringList& initialURLs() const { return m_initialURLs; }
     TLCloudDocumentDownloadTracker& downloadTracker() { return m_downloadTracker; }
 
-    // The documents now in the folder once the first listing was made; empty before.
+    // The documents of the latest listing once the first listing was made; empty before.
     QStringList generateUpToDateURLs();
     // While updates are off, changes of the folder wait; enabling them again takes them in.
     void enableUpdates();
@@ -72,10 +72,13 @@ private:
         qint64 size = 0;
         bool operator==(const Item&) const = default;
     };
-    QList<Item> listFolder() const;
+    static QList<Item> listFolder(const QString& folder);
     void startListing(const QString& folder);
-    void processInitialItems();
-    void processItemsUpdate();
+    // Lists the folder on a worker; the list arrives on the main thread.
+    void requestListing();
+    void listingArrived(const QList<Item>& items);
+    void processInitialItems(const QList<Item>& items);
+    void processItemsUpdate(const QList<Item>& now);
     void processDownloadingItemsForDownloadTracker(const QStringList& changed);
 
     QString m_containerURL;
@@ -87,4 +90,7 @@ private:
     bool m_gathered = false;
     bool m_updatesEnabled = true;
     bool m_updatePending = false;
+    bool m_listing = false;
+    // Tells a listing of the folder now watched from one of a folder watched before.
+    quint64 m_listingGeneration = 0;
 };

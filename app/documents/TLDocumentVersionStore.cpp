@@ -3,6 +3,7 @@
 #include "app/documents/TLContainedPath.h"
 #include "app/documents/TLDocumentZipArchive.h"
 #include "app/documents/TLFileFormat.h"
+#include "app/documents/TLSaveLeftovers.h"
 #include "platform/TLSettings.h"
 #include "platform/TavBreadcrumbs.h"
 #include "platform/TavMainThread.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -90,6 +92,19 @@ std::optional<StoredName> parseStoredName(const QString& name)
     if (!saved.isValid()) return std::nullopt;
     saved.setTimeSpec(Qt::UTC);
     return StoredName{saved, match.captured(2).toInt()};
+}
+
+// Versions are kept, dropped and listed one job after another, in the order they were asked for,
+// so that a listing sees every version kept before it was asked for. Its end waits for the
+// versions still being kept.
+struct KeepingQueue : QThreadPool {
+    KeepingQueue() { setMaxThreadCount(1); }
+};
+
+QThreadPool& keepingQueue()
+{
+    static KeepingQueue queue;
+    return queue;
 }
 
 }  // namespace
@@ -172,23 +187,64 @@ std::optional<TavError> TLDocumentVersionStore::keepReplacedPackage(const QStrin
         TavBreadcrumbs::leave(QStringLiteral("No version kept of %1: no document identifier").arg(package));
         return std::nullopt;
     }
-    const QString versionFolder = versionFolderForKeeping(document, identifier);
-    if (versionFolder.isEmpty()) return versionStoreError(QStringLiteral("Cannot create the versions folder of %1 in %2").arg(document, m_folder));
     // Named by the moment it is kept, not by the package's own time: a package copied with an
     // old time, or from a clock ahead, must still sort as the newest version.
     const QDateTime saved = QDateTime::currentDateTimeUtc();
+    if (!QDir().mkpath(m_folder)) return versionStoreError(QStringLiteral("Cannot create the versions folder %1").arg(m_folder));
 
-    const QString moved = freeVersionPath(versionFolder, saved, kPackageExtension);
-    if (!overwrite::renameItemWithoutReplacing(package, moved)) {
-        if (errno != EXDEV) return versionStoreError(QStringLiteral("Cannot keep %1: %2").arg(package, QString::fromLocal8Bit(std::strerror(errno))));
-        // Another file system: the package stays where it is, a zipped copy is kept.
-        const QString zipped = freeVersionPath(versionFolder, saved, kZippedExtension);
+    // The save deletes what is left at the package's path once this returns: the package is only
+    // moved out of its way here, into the store when it shares its file system, else beside the
+    // document, and the rest (its folder, a zipped copy, the oldest versions dropped) is done by
+    // the keeping queue, one version after another.
+    int error = 0;
+    QString staged = stagePackageBesideItemAtPath(package, m_folder + QLatin1Char('/') + QFileInfo(package).fileName(), error);
+    const bool zipping = staged.isEmpty() && error == EXDEV;
+    if (zipping) staged = stagePackageBesideItemAtPath(package, document, error);
+    if (staged.isEmpty()) return versionStoreError(QStringLiteral("Cannot keep %1: %2").arg(package, QString::fromLocal8Bit(std::strerror(error))));
+
+    keepingQueue().start([store = *this, staged, document, identifier, saved, zipping] {
+        if (const std::optional<TavError> error = store.storeStagedPackage(staged, document, identifier, saved, zipping))
+            TavBreadcrumbs::leave(QStringLiteral("No version kept of %1: %2").arg(document, error->message));
+        QDir(QFileInfo(staged).absolutePath()).removeRecursively();
+    });
+    return std::nullopt;
+}
+
+QString TLDocumentVersionStore::stagePackageBesideItemAtPath(const QString& package, const QString& item, int& error)
+{
+    // Named as a save's leftover, so that what an interrupted keeping left is removed later.
+    TLSaveLeftovers::removeStaleLeftoversBesideItemAtPath(item);
+    QTemporaryDir folder(TLSaveLeftovers::temporaryTemplateBesideItemAtPath(item));
+    if (!folder.isValid()) {
+        error = EIO;
+        return {};
+    }
+    const QString staged = folder.path() + QLatin1Char('/') + QFileInfo(package).fileName();
+    if (!overwrite::renameItemWithoutReplacing(package, staged)) {
+        error = errno;
+        return {};
+    }
+    folder.setAutoRemove(false);
+    return staged;
+}
+
+std::optional<TavError> TLDocumentVersionStore::storeStagedPackage(const QString& staged, const QString& document, const QString& identifier,
+                                                                   const QDateTime& saved, bool zipping) const
+{
+    const QString versionFolder = versionFolderForKeeping(document, identifier);
+    if (versionFolder.isEmpty()) return versionStoreError(QStringLiteral("Cannot create the versions folder of %1 in %2").arg(document, m_folder));
+    if (zipping) {
         std::optional<TavError> error;
-        if (!TLDocumentZipArchive::zipTavloraFileWithContentsOfFolderOutError(zipped, package, &error)) return error;
+        if (!TLDocumentZipArchive::zipTavloraFileWithContentsOfFolderOutError(freeVersionPath(versionFolder, saved, kZippedExtension), staged, &error))
+            return error;
+    } else if (!overwrite::renameItemWithoutReplacing(staged, freeVersionPath(versionFolder, saved, kPackageExtension))) {
+        return versionStoreError(QStringLiteral("Cannot keep %1: %2").arg(staged, QString::fromLocal8Bit(std::strerror(errno))));
     }
     dropVersionsBeyondKeptCount(versionFolder);
     return std::nullopt;
 }
+
+void TLDocumentVersionStore::waitForKeeping() { keepingQueue().waitForDone(); }
 
 TLItemReplacement::ReplacedItemKeeper TLDocumentVersionStore::replacedItemKeeper() const
 {
@@ -205,6 +261,12 @@ void TLDocumentVersionStore::dropVersionsBeyondKeptCount(const QString& versionF
 }
 
 QList<TLDocumentVersionStore::Version> TLDocumentVersionStore::storedVersionsOfDocumentAtPath(const QString& document) const
+{
+    waitForKeeping();
+    return listStoredVersionsOfDocumentAtPath(document);
+}
+
+QList<TLDocumentVersionStore::Version> TLDocumentVersionStore::listStoredVersionsOfDocumentAtPath(const QString& document) const
 {
     const QString identifier = documentIdentifierOfPackage(document);
     if (identifier.isEmpty()) return {};
@@ -234,6 +296,12 @@ QList<TLDocumentVersionStore::Version> TLDocumentVersionStore::storedVersionsInF
 
 QList<TLDocumentVersionStore::Version> TLDocumentVersionStore::versionsOfItemAtPath(const QString& path) const
 {
+    waitForKeeping();
+    return listVersionsOfItemAtPath(path);
+}
+
+QList<TLDocumentVersionStore::Version> TLDocumentVersionStore::listVersionsOfItemAtPath(const QString& path) const
+{
     QList<Version> versions;
     const QFileInfo current(path);
     if (path.isEmpty() || !current.exists()) return versions;
@@ -241,7 +309,7 @@ QList<TLDocumentVersionStore::Version> TLDocumentVersionStore::versionsOfItemAtP
     // Every stored version was replaced by a later save: the current one is the newest, also when
     // a version was kept in a later second than the current package was last written, or the
     // package carries an old time.
-    versions.append(storedVersionsOfDocumentAtPath(path));
+    versions.append(listStoredVersionsOfDocumentAtPath(path));
     return versions;
 }
 
@@ -251,8 +319,8 @@ void TLDocumentVersionStore::getVersionsOfItemAtURLCompletionHandler(const QStri
         completion({});
         return;
     }
-    QThreadPool::globalInstance()->start([store = *this, path, completion = std::move(completion)]() mutable {
-        QList<Version> versions = store.versionsOfItemAtPath(path);
+    keepingQueue().start([store = *this, path, completion = std::move(completion)]() mutable {
+        QList<Version> versions = store.listVersionsOfItemAtPath(path);
         TavMainThread::post([versions = std::move(versions), completion = std::move(completion)] { completion(versions); });
     });
 }

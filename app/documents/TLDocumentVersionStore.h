@@ -1,9 +1,9 @@
 #pragma once
-// Earlier versions of saved documents. When a save the user asked for replaces a package, the
-// package it replaces is kept in a folder of the document, named after the time it was replaced:
-// "<UTC yyyyMMdd-HHmmss>.tavlora". On the store's own file system the package is moved there,
-// which costs nothing since layer files are never rewritten in place; elsewhere it is zipped
-// there (".tavlora.zip"). Only the newest few are kept.
+// Earlier versions of saved documents. When a save replaces a package that holds a state the user
+// saved (the document tells which), that package is kept in a folder of the document, named after
+// the time it was replaced: "<UTC yyyyMMdd-HHmmss>.tavlora". On the store's own file system the
+// package is moved there, which costs nothing since layer files are never rewritten in place;
+// elsewhere it is zipped there (".tavlora.zip"). Only the newest few are kept.
 //
 // A document's folder is named by its identifier ("DocumentIdentifier" in the package's "Data"),
 // but a saved-as copy keeps that identifier, so the name alone cannot tell the two documents
@@ -34,9 +34,13 @@ public:
     explicit TLDocumentVersionStore(QString folder = defaultFolder(), int keptCount = keptCountSetting());
 
     // Moves (or zips) the package that a save replaced at the document's path into the store
-    // and drops the document's versions beyond the kept count. A package without a usable identifier is not kept (no error: there is nothing to
-    // list it under); a failure leaves the package where it was.
+    // and drops the document's versions beyond the kept count. Only moving the package out of the
+    // save's way is done before this returns; the rest follows on a worker (a failure there is
+    // left as a breadcrumb). A package without a usable identifier is not kept (no error: there
+    // is nothing to list it under); a failure leaves the package where it was.
     std::optional<TavError> keepReplacedPackage(const QString& package, const QString& document) const;
+    // Waits until every version handed to keepReplacedPackage is in the store.
+    static void waitForKeeping();
     // The keeper an item replacement takes to keep what a save replaces. The save is done by
     // then: a version that cannot be kept is reported as a breadcrumb, never as a failed save.
     TLItemReplacement::ReplacedItemKeeper replacedItemKeeper() const;
@@ -46,12 +50,13 @@ public:
         QDateTime modificationDate;
         bool isCurrent = false;
     };
-    // The item itself (when it exists) and its stored versions, newest first.
+    // The item itself (when it exists) and its stored versions, newest first, once the versions
+    // being kept are in the store.
     QList<Version> versionsOfItemAtPath(const QString& path) const;
-    // The stored versions of the document at the path, newest first.
+    // The stored versions of the document at the path, newest first, as versionsOfItemAtPath.
     QList<Version> storedVersionsOfDocumentAtPath(const QString& document) const;
-    // Lists the versions on a worker and hands them to the completion on the main thread (an
-    // empty path: an empty list at once).
+    // Lists the versions on a worker, after the versions being kept, and hands them to the
+    // completion on the main thread (an empty path: an empty list at once).
     void getVersionsOfItemAtURLCompletionHandler(const QString& path, std::function<void(QList<Version>)> completion) const;
 
     // Whether the path lies inside the store.
@@ -64,6 +69,15 @@ public:
     const QString& folder() const { return m_folder; }
 
 private:
+    // Moves the package into a new leftover-named folder beside the item; its new path, or empty
+    // with the reason in error.
+    static QString stagePackageBesideItemAtPath(const QString& package, const QString& item, int& error);
+    // Puts a staged package into the document's folder (zipped when it lies on another file
+    // system) and drops the versions beyond the kept count.
+    std::optional<TavError> storeStagedPackage(const QString& staged, const QString& document, const QString& identifier,
+                                               const QDateTime& saved, bool zipping) const;
+    QList<Version> listVersionsOfItemAtPath(const QString& path) const;
+    QList<Version> listStoredVersionsOfDocumentAtPath(const QString& document) const;
     // The folders holding versions of documents with the identifier, in the order they were made.
     QStringList versionFoldersOfIdentifier(const QString& identifier) const;
     // The folder of the document's versions; empty when it has none yet.

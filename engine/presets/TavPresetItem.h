@@ -134,7 +134,9 @@ public:
     // Bytes the item counts for in caches; bytes it needs when loaded.
     virtual quint64 sizeInBytes() const { return 100; }
     virtual qint64 estimatedMemoryConsumption() const { return 1024; }
-    const std::shared_ptr<TavProperties>& properties() const { return m_properties; }
+    // An item standing in for another object (a tool hosting an edit) answers that object's
+    // parameters; its own are TavPresetItem::properties().
+    virtual const std::shared_ptr<TavProperties>& properties() const { return m_properties; }
 
     // Thumbnails. Sizes are rounded to whole numbers (halves away from zero).
     TavSize thumbnailSize() const { return m_thumbnailSize; }

@@ -29,7 +29,7 @@ const std::array<ToolSubItem, 4> kToolSubItems{{
 void TavPresetTool::buildProperties()
 {
     TavPresetItem::buildProperties();
-    properties()->addRangedPropertyWithKey(QStringLiteral("storeFavoritePresetColor"), QStringLiteral("Store Color"), 0, 1, 0, 1);
+    TavPresetItem::properties()->addRangedPropertyWithKey(QStringLiteral("storeFavoritePresetColor"), QStringLiteral("Store Color"), 0, 1, 0, 1);
 }
 
 void TavPresetTool::giveDefaultGradientIfMissing()

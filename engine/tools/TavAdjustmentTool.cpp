@@ -7,9 +7,13 @@ TAV_REGISTER_PRESET_ITEM_CLASS(TavAdjustmentTool, false)
 
 std::shared_ptr<TavEditableAdjustment> TavAdjustmentTool::editedAdjustment() const
 {
+    return std::dynamic_pointer_cast<TavEditableAdjustment>(propertiesOwner());
+}
+
+std::shared_ptr<TavMerger> TavAdjustmentTool::propertiesOwner() const
+{
     const auto image = activeImage();
-    if (!image || !image->isLayerAdjusting()) return nullptr;
-    return std::dynamic_pointer_cast<TavEditableAdjustment>(image->adjustmentTypeActiveLayer());
+    return image && image->isLayerAdjusting() ? image->adjustmentTypeActiveLayer() : nullptr;
 }
 
 void TavAdjustmentTool::closeSession(TavImage3& image)

@@ -17,6 +17,8 @@ protected:
     TavAdjustmentTool() = default;
     // The active adjustment layer while it is edited.
     std::shared_ptr<TavEditableAdjustment> editedAdjustment() const override;
+    // The same layer, whose parameters the tool answers.
+    std::shared_ptr<TavMerger> propertiesOwner() const override;
 
 private:
     void closeSession(TavImage3& image) override;

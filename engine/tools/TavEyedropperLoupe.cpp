@@ -73,13 +73,10 @@ QRectF lowerHalf(double margin) { return QRectF(-margin, kCentre, kSide + 2 * ma
 QImage areaImage(const QList<TavColor>& area, const QByteArray& colorSpace)
 {
     const int n = int(std::sqrt(double(area.size())));
-    QVariantList data;
-    data.reserve(qsizetype(n) * n * 4);
-    for (qsizetype i = 0; i < qsizetype(n) * n; ++i) {
-        const TavColor& c = area[i];
-        data << c.r << c.g << c.b << 1.0;
-    }
-    return exif::imageWithColorDictionaryColorSpace(exif::pixelDictionary(n, n, data), colorSpace, 1).bitmap();
+    QList<TavColor> opaqueArea;
+    opaqueArea.reserve(qsizetype(n) * n);
+    for (qsizetype i = 0; i < qsizetype(n) * n; ++i) opaqueArea.append(TavColor(area[i].r, area[i].g, area[i].b, 1));
+    return exif::imageWithColorsWidthHeightColorSpace(opaqueArea, n, n, colorSpace, 1).bitmap();
 }
 
 // About the centre: mirrored first when the canvas is, then turned by the canvas's angle.

@@ -17,6 +17,8 @@ std::shared_ptr<TavFilterable> TavFilterTool::activeFilter()
     return image && image->isFiltering() ? std::dynamic_pointer_cast<TavFilterable>(image->activeFilterable()) : nullptr;
 }
 
+const std::shared_ptr<TavProperties>& TavFilterTool::properties() const { return propertiesOf(activeFilter()); }
+
 QString TavFilterTool::controllerName() const
 {
     const auto filter = activeFilter();

@@ -23,6 +23,8 @@ public:
     QString controllerName() const override;
     // The running filter's name without "..."; "???" outside a session.
     QString name() const override;
+    // The running filter's parameters; none outside a session.
+    const std::shared_ptr<TavProperties>& properties() const override;
     bool needsColor() const override;
     std::shared_ptr<TavPresetItem> colorItem() const override;
     void setColorItem(const std::shared_ptr<TavPresetItem>& color) override;

@@ -13,13 +13,18 @@ std::shared_ptr<TavEditableAdjustment> TavQuickAdjustmentTool::editedAdjustment(
     return std::dynamic_pointer_cast<TavEditableAdjustment>(image->activeQuickAdjustment());
 }
 
-std::shared_ptr<TavEditableAdjustment> TavQuickAdjustmentTool::colorOwner()
+std::shared_ptr<TavMerger> TavQuickAdjustmentTool::propertiesOwner() const
 {
     const auto image = activeImage();
     if (!image) return nullptr;
-    if (image->isLayerAdjusting()) return std::dynamic_pointer_cast<TavEditableAdjustment>(image->activeLayer());
-    if (image->isQuickAdjusting()) return std::dynamic_pointer_cast<TavEditableAdjustment>(image->activeQuickAdjustment());
+    if (image->isLayerAdjusting()) return image->activeLayer();
+    if (image->isQuickAdjusting()) return image->activeQuickAdjustment();
     return nullptr;
+}
+
+std::shared_ptr<TavEditableAdjustment> TavQuickAdjustmentTool::colorOwner() const
+{
+    return std::dynamic_pointer_cast<TavEditableAdjustment>(propertiesOwner());
 }
 
 bool TavQuickAdjustmentTool::needsColor() const

@@ -22,9 +22,11 @@ protected:
     TavQuickAdjustmentTool() = default;
     // The running quick adjustment.
     std::shared_ptr<TavEditableAdjustment> editedAdjustment() const override;
+    // The adjustment layer being edited, else the running quick adjustment; null without either.
+    std::shared_ptr<TavMerger> propertiesOwner() const override;
 
 private:
     void closeSession(TavImage3& image) override;
-    // The adjustment layer being edited, else the running quick adjustment; null without either.
-    static std::shared_ptr<TavEditableAdjustment> colorOwner();
+    // The same object as propertiesOwner, which also owns the colour.
+    std::shared_ptr<TavEditableAdjustment> colorOwner() const;
 };

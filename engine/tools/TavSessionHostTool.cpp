@@ -3,8 +3,16 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavEditableAdjustment.h"
+#include "engine/layers/TavMerger.h"
 
 std::shared_ptr<TavImage3> TavSessionHostTool::activeImage() { return TavDocumentControllerInterface::currentActiveImage(); }
+
+const std::shared_ptr<TavProperties>& TavSessionHostTool::propertiesOf(const std::shared_ptr<TavMerger>& edited)
+{
+    // The edited object lives in the image's graph while its edit runs, and so do its parameters.
+    static const std::shared_ptr<TavProperties> none;
+    return edited ? edited->properties() : none;
+}
 
 void TavSessionHostTool::activate()
 {
@@ -37,6 +45,8 @@ QString TavAdjustmentHostTool::name() const
     const auto adjustment = editedAdjustment();
     return adjustment ? adjustment->adjustmentName() : QStringLiteral("???");
 }
+
+const std::shared_ptr<TavProperties>& TavAdjustmentHostTool::properties() const { return propertiesOf(propertiesOwner()); }
 
 QString TavAdjustmentHostTool::controllerName() const
 {

@@ -9,6 +9,7 @@
 
 class TavEditableAdjustment;
 class TavImage3;
+class TavMerger;
 
 class TavSessionHostTool : public TavTool {
 public:
@@ -31,6 +32,8 @@ protected:
 
     // The active document's image; null without one.
     static std::shared_ptr<TavImage3> activeImage();
+    // The parameters of an edited object, or none: what the kinds that forward theirs answer.
+    static const std::shared_ptr<TavProperties>& propertiesOf(const std::shared_ptr<TavMerger>& edited);
 
 private:
     virtual void openSession(TavImage3&) {}
@@ -51,9 +54,13 @@ public:
     // While the window's preview button is held the effect is hidden; both redraw at once.
     void hidePreview() override;
     void showPreview() override;
+    // The edited adjustment's parameters; none outside an edit.
+    const std::shared_ptr<TavProperties>& properties() const override;
 
 protected:
     TavAdjustmentHostTool() = default;
+    // The adjustment whose parameters the tool answers; null outside an edit.
+    virtual std::shared_ptr<TavMerger> propertiesOwner() const = 0;
     // The adjustment whose edit runs; null outside one.
     virtual std::shared_ptr<TavEditableAdjustment> editedAdjustment() const = 0;
 };

@@ -166,8 +166,8 @@ bool TavTool::isEqual(const TavPresetItem& other) const
 {
     if (this == &other) return true;
     if (&other.itemClass() != &itemClass()) return false;
-    const auto mine = properties();
-    const auto theirs = other.properties();
+    const auto mine = TavPresetItem::properties();
+    const auto theirs = other.TavPresetItem::properties();
     if (mine && theirs ? !mine->isEqual(*theirs) : mine != theirs) return false;
     return other.name().isEmpty() || other.name() == name();
 }

@@ -56,8 +56,8 @@ void refreshCanvasSynchronously()
 
 void TavTool::buildSymmetryProperties()
 {
-    properties()->addActionTarget(QStringLiteral("symmHorizontal"), sharedTool(), &TavTool::symmHorizontal);
-    properties()->addActionTarget(QStringLiteral("symmVertical"), sharedTool(), &TavTool::symmVertical);
+    TavPresetItem::properties()->addActionTarget(QStringLiteral("symmHorizontal"), sharedTool(), &TavTool::symmHorizontal);
+    TavPresetItem::properties()->addActionTarget(QStringLiteral("symmVertical"), sharedTool(), &TavTool::symmVertical);
 }
 
 void TavTool::symmEnable() { toggleImageSymmetrySwitch(QStringLiteral("symmEnabled")); }

@@ -58,6 +58,23 @@ TEST(TavImageAdditions, PixelDictionaryKeepsStraightAlpha)
     EXPECT_EQ(image.bitmap().pixelColor(1, 0), QColor(255, 0, 0, 255));
     EXPECT_TRUE(exif::imageWithColorDictionary(QVariantMap(), 1).isNull());
     EXPECT_TRUE(exif::imageWithColorDictionary(exif::pixelDictionary(2, 2, data), 1).isNull());  // too few numbers
+
+    // The colours handed over directly make the same picture, in every kind of colour space.
+    const QList<TavColor> colors{TavColor(0.5, 0.5, 0.5, 0.5), TavColor(1, 0, 0, 1), TavColor(0.2, 0.7, 0.999, 0.25), TavColor(0.004, 1, 0.5, 0)};
+    QVariantList numbers;
+    for (const TavColor& c : colors) numbers << c.r << c.g << c.b << c.a;
+    const QByteArray displayP3 = QColorSpace(QColorSpace::DisplayP3).iccProfile();
+    QFile cmykFile(QStringLiteral("/usr/share/color/icc/ghostscript/default_cmyk.icc"));
+    const QByteArray cmyk = cmykFile.open(QIODevice::ReadOnly) ? cmykFile.readAll() : QByteArray();
+    for (const QByteArray& space : {QByteArray(), displayP3, cmyk}) {
+        const TavBitmapImage fromDictionary = exif::imageWithColorDictionaryColorSpace(exif::pixelDictionary(2, 2, numbers), space, 2);
+        const TavBitmapImage direct = exif::imageWithColorsWidthHeightColorSpace(colors, 2, 2, space, 2);
+        ASSERT_FALSE(direct.isNull());
+        EXPECT_EQ(direct.bitmap(), fromDictionary.bitmap());
+        EXPECT_EQ(direct.bitmap().colorSpace(), fromDictionary.bitmap().colorSpace());
+        EXPECT_EQ(direct.sizeInPoints(), fromDictionary.sizeInPoints());
+    }
+    EXPECT_TRUE(exif::imageWithColorsWidthHeightColorSpace(colors, 3, 2, {}, 1).isNull());  // too few colours
 }
 
 TEST(TavImageAdditions, CheckersAndStripes)

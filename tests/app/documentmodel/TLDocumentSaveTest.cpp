@@ -186,7 +186,8 @@ TEST_F(TLDocumentSaveTest, ExportGetsTheFileOrACopyOfAnUntitledDocument)
     withFile->prepareForExport([&](const QString& path) { handed = path; });
     EXPECT_EQ(handed, withFile->fileURL());
     ASSERT_EQ(storage->writes.size(), 1);
-    EXPECT_EQ(storage->writes[0].kind, TLDocumentStorage::WriteKind::Document);
+    // An autosave in place: the first one over the file keeps what the file held as a version.
+    EXPECT_EQ(storage->writes[0].kind, TLDocumentStorage::WriteKind::DocumentKeepingVersion);
 
     // The untitled document is autosaved elsewhere first, then copied for the export.
     const auto untitled = documentIn(State::Untitled);

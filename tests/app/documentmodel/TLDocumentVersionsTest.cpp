@@ -52,15 +52,22 @@ TEST_F(TLDocumentVersionsTest, ExplicitSavesKeepVersionsThatRestoreAsUntitledCop
     const TLDocumentVersionStore store;
     EXPECT_EQ(store.versionsOfItemAtPath(package).size(), 1);
     saveWithOneMoreLayer(document, TLSaveOperation::Save);
-    // Autosaving in place keeps no version.
-    saveWithOneMoreLayer(document, TLSaveOperation::AutosaveInPlace);
-    document->waitForAsynchronousSave();
+    // The first autosave in place keeps what the user saved (written in the background); the
+    // states autosaves wrote are no versions, neither when the next autosave nor when a save
+    // replaces them.
+    for (int i = 0; i < 2; ++i) {
+        saveWithOneMoreLayer(document, TLSaveOperation::AutosaveInPlace);
+        document->waitForAsynchronousSave();
+    }
     saveWithOneMoreLayer(document, TLSaveOperation::Save);
 
     const QList<TLDocumentVersionStore::Version> versions = store.versionsOfItemAtPath(package);
     ASSERT_EQ(versions.size(), 3);
     EXPECT_TRUE(versions[0].isCurrent);
     EXPECT_TRUE(store.isInVersionStore(versions[2].path));
+    // The newer stored version is the explicit save the first autosave replaced.
+    EXPECT_EQ(QDir(versions[1].path + QStringLiteral("/Layers")).entryList(QDir::Files).size(),
+              QDir(versions[2].path + QStringLiteral("/Layers")).entryList(QDir::Files).size() + 1);
 
     std::shared_ptr<TLDocument> stored;
     controller()->openDocumentWithContentsOfURLDisplayCompletionHandler(versions[2].path, false,
@@ -74,6 +81,13 @@ TEST_F(TLDocumentVersionsTest, ExplicitSavesKeepVersionsThatRestoreAsUntitledCop
     EXPECT_EQ(restored->image()->size(), TavSize(5, 7));
     EXPECT_EQ(restored->image()->rootLayers()->numberOfMergers(), initialLayers);
     EXPECT_TRUE(restored->fileURL().isEmpty());
+
+    // A version's window without a preview of its own shows the one its package holds.
+    TLDocumentVersionWindowController window(TLDocumentVersionWindowController::VersionDocument{versions[2].path, package, QImage()});
+    window.containerView()->setFixedSize(400, 300);
+    window.windowDidLoad();
+    ASSERT_TRUE(testsupport::eventsUntil([&] { return !window.isProgressIndicatorAnimating(); }));
+    EXPECT_FALSE(window.previewView()->pixmap().isNull());
 }
 
 // A picture of the given size with a transparent hole, as a version's preview.

@@ -245,7 +245,8 @@ TEST_F(SyncedFolderTest, EveryLocalItemIsDownloadedAndCurrent)
     const auto controller = TLCloudDocumentsController::create();
     bool started = false;
     controller->startInBackground([&](const QString&) { started = true; });
-    ASSERT_TRUE(testsupport::eventsUntil([&] { return started; }));
+    // The folder is listed after the start, as the first gathering follows a query's start.
+    ASSERT_TRUE(testsupport::eventsUntil([&] { return started && controller->cloudDocumentsReady(); }));
     EXPECT_FALSE(controller->isUbiquitousExternalDocument(synced(QStringLiteral("Local.tavlora.zip"))));
     EXPECT_FALSE(controller->isUbiquitousExternalDocument(path(QStringLiteral("Elsewhere.tavlora"))));
     EXPECT_TRUE(syncedfolder::isUbiquitousItemAtURL(synced(QStringLiteral("Local.tavlora.zip"))));

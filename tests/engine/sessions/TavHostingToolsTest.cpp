@@ -1,6 +1,7 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
 #include "app/canvas/TavEvent.h"
+#include "app/shell/TLAppController.h"
 #include "engine/adjustments/TavAdjustment2.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavEditableAdjustment.h"
@@ -70,6 +71,9 @@ TEST_F(HostingToolsTest, OutsideAnEditTheToolsAreNamelessWithoutColourAndPreview
     EXPECT_FALSE(quickAdjustmentTool->needsColor());
     EXPECT_EQ(quickAdjustmentTool->colorItem(), nullptr);
     EXPECT_FALSE(filterTool->supportsPreview());
+    EXPECT_EQ(filterTool->properties(), nullptr);
+    EXPECT_EQ(adjustmentTool->properties(), nullptr);
+    EXPECT_EQ(quickAdjustmentTool->properties(), nullptr);
     filterTool->hidePreview();
     quickAdjustmentTool->hidePreview();
     adjustmentTool->showPreview();
@@ -89,6 +93,9 @@ TEST_F(HostingToolsTest, TheFilterToolGoesByTheRunningFilterAndRedrawsAtOnceOnEa
     ASSERT_EQ(activeTool(), filterTool);
     EXPECT_EQ(filterTool->name(), "Gaussian Blur") << "without the dots";
     EXPECT_TRUE(filterTool->supportsPreview());
+    ASSERT_TRUE(filterTool->properties());
+    EXPECT_EQ(filterTool->properties(), image->activeFilterable()->properties()) << "the filter's parameters, not the tool's";
+    EXPECT_NE(filterTool->properties(), filterTool->TavPresetItem::properties());
     filterTool->hidePreview();
     filterTool->showPreview();
     EXPECT_EQ(refreshes, QList<bool>({true, true}));
@@ -131,4 +138,24 @@ TEST_F(HostingToolsTest, TheQuickAdjustmentTakesTheToolsColourAndThePointer)
     container()->setActiveTool(paintTool);
     quickAdjustmentTool->beginWithEvent(sample);
     EXPECT_EQ(PreviewSwitchAdjustment::events, 3) << "nothing outside the edit";
+}
+
+TEST_F(HostingToolsTest, TheAdjustmentToolsAnswerTheEditedAdjustmentsParameters)
+{
+    image->startQuickAdjustmentWithClass(PreviewSwitchAdjustment::kClassName);
+    ASSERT_EQ(activeTool(), quickAdjustmentTool);
+    ASSERT_TRUE(quickAdjustmentTool->properties());
+    EXPECT_EQ(quickAdjustmentTool->properties(), image->activeQuickAdjustment()->properties());
+    container()->setActiveTool(paintTool);
+    EXPECT_EQ(quickAdjustmentTool->properties(), nullptr);
+
+    // An adjustment layer's edit: both tools answer the layer's parameters.
+    TLAppController::sharedInstance()->addAdjustmentLayer(PreviewSwitchAdjustment::kClassName);
+    ASSERT_EQ(activeTool(), adjustmentTool);
+    const auto layer = image->adjustmentTypeActiveLayer();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(adjustmentTool->properties(), layer->properties());
+    EXPECT_EQ(quickAdjustmentTool->properties(), layer->properties());
+    container()->setActiveTool(paintTool);
+    EXPECT_EQ(adjustmentTool->properties(), nullptr);
 }
