@@ -132,9 +132,11 @@ inline TavRect TavRect::unionWith(const TavRect& other) const
 {
     if (isNull()) return other.standardized();
     if (other.isNull()) return standardized();
+    // Standardised once: their edges are then their origins and far sides.
     const TavRect a = standardized(), b = other.standardized();
-    const double x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
-    const double x1 = std::max(a.maxX(), b.maxX()), y1 = std::max(a.maxY(), b.maxY());
+    const double x0 = std::min(a.origin.x, b.origin.x), y0 = std::min(a.origin.y, b.origin.y);
+    const double x1 = std::max(a.origin.x + a.size.width, b.origin.x + b.size.width);
+    const double y1 = std::max(a.origin.y + a.size.height, b.origin.y + b.size.height);
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -142,8 +144,9 @@ inline TavRect TavRect::intersection(const TavRect& other) const
 {
     if (isNull() || other.isNull()) return null();
     const TavRect a = standardized(), b = other.standardized();
-    const double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
-    const double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    const double x0 = std::max(a.origin.x, b.origin.x), y0 = std::max(a.origin.y, b.origin.y);
+    const double x1 = std::min(a.origin.x + a.size.width, b.origin.x + b.size.width);
+    const double y1 = std::min(a.origin.y + a.size.height, b.origin.y + b.size.height);
     // Rectangles that only touch intersect in a zero-sized rectangle: callers tell touching
     // rectangles from apart ones by it.
     if (x1 < x0 || y1 < y0) return null();
