@@ -3,6 +3,7 @@
 #include "engine/brushes/TavCircleStamp.h"
 #include "engine/brushes/TavImageStamp.h"
 #include "engine/brushes/TavSquareStamp.h"
+#include "engine/brushes/TavStampCpuLevels.h"
 #include "engine/brushes/TavBrushPropertyKinds.h"
 #include "engine/brushes/TavTipKeys.h"
 #include "engine/properties/TavProperties.h"
@@ -245,7 +246,7 @@ std::shared_ptr<TavStorage2> TavStamp::storage()
         requireMainThreadToRender("The tip rendering");
         render();
         m_storage->markNotPlain();
-        m_storage->addBorder(borderSize());
+        TavStampCpuLevels::addBorder(*m_storage, borderSize());
     }
     return m_storage;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/brushes/TavStamp.h"
 
+#include "engine/brushes/TavStampCpuLevels.h"
 #include "engine/gpu/TavOperation2.h"
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/properties/TavProperties.h"
@@ -33,6 +34,10 @@ std::shared_ptr<TavStorage2> clearStorage(TavSize size, int64_t format, const ch
 std::shared_ptr<TavStorage2> blurredCopy(const std::shared_ptr<TavStorage2>& source)
 {
     auto blurred = clearStorage(source->size(), source->format(), "srcStorageBlurred TMP");
+    if (TavStampCpuLevels::applies(*source) && TavStampCpuLevels::blurInto(*source, *blurred)) {
+        blurred->markNotPlain();
+        return blurred;
+    }
     const auto blur = TavOperationRegistry::createRequiredOperationWithName(QStringLiteral("Tav1pxBlurOperation"));
     blur->setParameterForName(1, QStringLiteral("edgeMode"));
     blur->setParameterForName(1.0, QStringLiteral("strength"));
@@ -46,6 +51,12 @@ std::shared_ptr<TavStorage2> blurredCopy(const std::shared_ptr<TavStorage2>& sou
     blur->process();
     blurred->markNotPlain();
     return blurred;
+}
+
+void halveInto(TavStorage2& source, TavStorage2& level)
+{
+    if (TavStampCpuLevels::applies(source) && TavStampCpuLevels::halveInto(source, level)) return;
+    source.resizeWithScaleDest(0.5f, level);
 }
 
 // Renders the tip enlarged by changing its size property for the duration, and puts the size
@@ -145,7 +156,7 @@ void TavStamp::appendReducedLevels(std::vector<std::shared_ptr<TavStorage2>>& le
         std::shared_ptr<TavStorage2> blurred;
         if (w < 3 || h < 3) source = blurred = blurredCopy(source);
         auto level = clearStorage(TavSize(oddLevelSide(w), oddLevelSide(h)), format, "stamp mipmap storage");
-        source->resizeWithScaleDest(0.5f, *level);
+        halveInto(*source, *level);
         level->markNotPlain();
         if (blurred) blurred->cleanup();
         scale /= 2;
@@ -158,7 +169,7 @@ void TavStamp::appendReducedLevels(std::vector<std::shared_ptr<TavStorage2>>& le
         TavStorage2& level = *levels[i];
         bool drop = dropsTinyMipmapLevels() && level.width() < 3 && level.height() < 3;
         if (!drop) {
-            level.addBorder(borderSize());
+            TavStampCpuLevels::addBorder(level, borderSize());
             // A level that outgrew the tip itself brings nothing the tip rendering lacks.
             drop = level.width() > tipSize.width && level.height() > tipSize.height && level.mipmapScale() <= 1;
         }

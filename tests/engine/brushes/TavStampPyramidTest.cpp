@@ -3,8 +3,15 @@
 #include "BrushTestSupport.h"
 
 #include "engine/brushes/TavCircleStamp.h"
+#include "engine/brushes/TavStampCpuLevels.h"
+#include "engine/gpu/TavOperation2.h"
+#include "engine/gpu/TavOperationRegistry.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 using namespace brushtest;
 
@@ -60,6 +67,68 @@ TEST(TavStampPyramidTest, HundredPixelTipHalvesDownToItsSmallestLevel)
     // The smallest level still holds the tip, centred, in a transparent frame.
     EXPECT_GT(maskValueAt(*levels.back(), 3, 3), 0);
     EXPECT_EQ(maskValueAt(*levels.back(), 0, 0), 0);
+}
+
+// A tip capped for a brush preview builds its small pyramid on the CPU; each step must give what
+// the GPU gives from the same pixels, to within one 8-bit step.
+int largestDifference(TavStorage2& a, TavStorage2& b)
+{
+    const std::vector<int> first = maskValues(a), second = maskValues(b);
+    EXPECT_EQ(first.size(), second.size());
+    int largest = 0;
+    for (size_t i = 0; i < std::min(first.size(), second.size()); ++i) largest = std::max(largest, std::abs(first[i] - second[i]));
+    return largest;
+}
+
+Storage clearLike(TavSize size)
+{
+    return TavStorage2::createWithSizeColorFormat(size, TavColor::clear(), 1);
+}
+
+Storage gpuBlurred(const Storage& source)
+{
+    Storage blurred = clearLike(source->size());
+    const auto blur = TavOperationRegistry::createRequiredOperationWithName(QStringLiteral("Tav1pxBlurOperation"));
+    blur->setParameterForName(1, QStringLiteral("edgeMode"));
+    blur->setParameterForName(1.0, QStringLiteral("strength"));
+    blur->setParameterForName(blurred->width(), QStringLiteral("textureWidth"));
+    blur->setParameterForName(blurred->height(), QStringLiteral("textureHeight"));
+    const TavRect whole(0, 0, blurred->width(), blurred->height());
+    blur->setInputStorage1(source);
+    blur->setOutputStorage(blurred);
+    blur->setInputRect(whole);
+    blur->setOutputRect(whole);
+    blur->process();
+    return blurred;
+}
+
+TEST(TavStampPyramidTest, CappedTipStepsMatchOnCpuAndGpu)
+{
+    struct Case {
+        float diameter, hardness, squeeze;
+        int cap;
+    };
+    for (const Case& c : {Case{200, 0.9f, 1, 40}, Case{120, 0, 0.4f, 40}, Case{30, 0.5f, 1, 13}}) {
+        SCOPED_TRACE(testing::Message() << c.diameter << " capped at " << c.cap);
+        auto tip = roundTip(c.diameter, c.hardness, c.squeeze);
+        tip->setMaxSize(c.cap);
+        Storage source = tip->storage();
+        ASSERT_TRUE(TavStampCpuLevels::applies(*source));
+        // Halve until the level no longer shrinks, comparing each halving and the blur of each level.
+        for (;;) {
+            const TavSize side(2 * std::floor((source->width() / 2.0 + 4.5) / 2) - 1, 2 * std::floor((source->height() / 2.0 + 4.5) / 2) - 1);
+            if (side.width >= source->width()) break;
+            Storage gpu = clearLike(side), cpu = clearLike(side);
+            source->resizeWithScaleDest(0.5f, *gpu);
+            ASSERT_TRUE(TavStampCpuLevels::halveInto(*source, *cpu));
+            EXPECT_LE(largestDifference(*gpu, *cpu), 1) << "halving " << source->width() << " into " << side.width;
+
+            Storage gpuSoft = gpuBlurred(source), cpuSoft = clearLike(source->size());
+            ASSERT_TRUE(TavStampCpuLevels::blurInto(*source, *cpuSoft));
+            EXPECT_LE(largestDifference(*gpuSoft, *cpuSoft), 1) << "blur of " << source->width();
+            source = cpu;
+        }
+    }
 }
 
 TEST(TavStampPyramidTest, MagnifiedStartRestoresTheSizeProperty)
