@@ -46,6 +46,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +57,18 @@
 #include <limits>
 
 namespace {
+
+// The pointer entering the widget and moving to its centre, handed over as the window system
+// delivers them, through the event filters that forward them. QTest's move warps the X pointer
+// instead, whose events may come after the check.
+void movePointerOver(QWidget* widget)
+{
+    const QPointF local = QRectF(widget->rect()).center();
+    QEnterEvent enter(local, local, widget->mapToGlobal(local));
+    QApplication::sendEvent(widget, &enter);
+    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
 
 // The application as main() builds it, with a virtual clock; documents are small new pictures.
 class AppControllerTest : public ::testing::Test {
@@ -622,10 +635,10 @@ TEST_F(AppControllerTest, PointerOverAShownScrollerKeepsTheCanvasCursorOff)
     TLScrollerView* scroller = controller->verticalScroller();
     ASSERT_DOUBLE_EQ(scroller->alphaValue(), 1.0);
 
-    QTest::mouseMove(scroller, scroller->rect().center());
+    movePointerOver(scroller);
     EXPECT_TRUE(touch->scrollersActive());
     TLCanvasView* canvas = controller->canvasView();
-    QTest::mouseMove(canvas, canvas->rect().center());
+    movePointerOver(canvas);
     EXPECT_FALSE(touch->scrollersActive());
     EXPECT_TRUE(controller->topMousePointer()->isVisible()) << "the rulers' markers follow the pointer";
 
