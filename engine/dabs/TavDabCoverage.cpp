@@ -17,12 +17,22 @@ constexpr float kPi = 3.14159f;
 // cost more than the rest of the dab. Sampled at start-up: a function-local table would test its
 // guard on every rim pixel.
 constexpr int kRimSteps = 4096;
-const std::array<float, kRimSteps + 2> kRimTable = [] {
-    std::array<float, kRimSteps + 2> samples{};
-    for (int i = 0; i <= kRimSteps; ++i)
-        samples[size_t(i)] = (std::sin((std::pow(1.0f - float(i) / kRimSteps, 1.66f) - 0.5f) * kPi) + 1.0f) / 2.0f;
-    samples[kRimSteps + 1] = samples[kRimSteps];
-    return samples;
+// Each step holds the curve at its start and the rise to the next, so a pixel reads both with one
+// load.
+struct RimStep {
+    float value;
+    float rise;
+};
+const std::array<RimStep, kRimSteps + 1> kRimTable = [] {
+    const auto curve = [](int i) {
+        return (std::sin((std::pow(1.0f - float(std::min(i, kRimSteps)) / kRimSteps, 1.66f) - 0.5f) * kPi) + 1.0f) / 2.0f;
+    };
+    std::array<RimStep, kRimSteps + 1> steps{};
+    for (int i = 0; i <= kRimSteps; ++i) {
+        const float value = curve(i);
+        steps[size_t(i)] = {value, curve(i + 1) - value};
+    }
+    return steps;
 }();
 
 TavDabRow::Float4 rimProfile(TavDabRow::Float4 t)
@@ -30,12 +40,13 @@ TavDabRow::Float4 rimProfile(TavDabRow::Float4 t)
     using namespace TavDabRow;
     const Float4 scaled = clamp01(t) * float(kRimSteps);
     const Int4 i = __builtin_convertvector(scaled, Int4);
-    Float4 low, high;
+    Float4 value, rise;
     for (int lane = 0; lane < kBlock; ++lane) {
-        low[lane] = kRimTable[size_t(i[lane])];
-        high[lane] = kRimTable[size_t(i[lane]) + 1];
+        const RimStep& step = kRimTable[size_t(i[lane])];
+        value[lane] = step.value;
+        rise[lane] = step.rise;
     }
-    return low + (high - low) * (scaled - __builtin_convertvector(i, Float4));
+    return value + rise * (scaled - __builtin_convertvector(i, Float4));
 }
 
 // The texture coordinate the quad interpolates at a pixel centre, in texels.
@@ -116,6 +127,21 @@ void TavDabCoverage::setRoundColumns()
     m_solidValue = std::clamp(finish(m_multiplier), 0.0f, 1.0f);
 }
 
+TavDabRow::Float4 TavDabCoverage::roundAt(TavDabRow::Float4 d2) const
+{
+    using namespace TavDabRow;
+    const Float4 d = sqrt(d2) * 100.0f;
+    Float4 value = select(d < m_fullRadius, splat(1.0f),
+                          m_fallOff == 0.0f ? splat(0.0f) : rimProfile((d - m_fullRadius) * m_inverseFallOff));
+    if (m_edgeRadius >= 0) {
+        const Int4 onEdge = (d > m_edgeRadius) & (d < m_radius);
+        value = select(onEdge, value * (1.0f - (d - m_edgeRadius) * m_inverseEdgeWidth), value);
+    }
+    value *= m_multiplier;
+    if (m_hardEdges) value = select(value < m_hardEdgesThreshold, splat(0.0f), splat(1.0f));
+    return select(d > m_radius, splat(0.0f), clamp01(value));
+}
+
 TavDabCoverage::Span TavDabCoverage::roundRow(float py, float* coverage) const
 {
     std::fill(coverage, coverage + m_columnCount, 0.0f);
@@ -162,19 +188,4 @@ TavDabCoverage::Span TavDabCoverage::imageRow(float py, float* coverage) const
     while (covered.first < covered.end && coverage[covered.first] == 0.0f) ++covered.first;
     while (covered.end > covered.first && coverage[covered.end - 1] == 0.0f) --covered.end;
     return covered;
-}
-
-TavDabRow::Float4 TavDabCoverage::roundAt(TavDabRow::Float4 d2) const
-{
-    using namespace TavDabRow;
-    const Float4 d = sqrt(d2) * 100.0f;
-    Float4 value = select(d < m_fullRadius, splat(1.0f),
-                          m_fallOff == 0.0f ? splat(0.0f) : rimProfile((d - m_fullRadius) * m_inverseFallOff));
-    if (m_edgeRadius >= 0) {
-        const Int4 onEdge = (d > m_edgeRadius) & (d < m_radius);
-        value = select(onEdge, value * (1.0f - (d - m_edgeRadius) * m_inverseEdgeWidth), value);
-    }
-    value *= m_multiplier;
-    if (m_hardEdges) value = select(value < m_hardEdgesThreshold, splat(0.0f), splat(1.0f));
-    return select(d > m_radius, splat(0.0f), clamp01(value));
 }

@@ -55,7 +55,8 @@ private:
     Span roundRow(float py, float* coverage) const;
     void setRoundColumns();
     // The round tip at a block of pixels, given their scaled squared distances from its centre.
-    TavDabRow::Float4 roundAt(TavDabRow::Float4 d2) const;
+    // Inlined into the row's loop, where the tip's constants stay in registers from block to block.
+    [[gnu::always_inline]] inline TavDabRow::Float4 roundAt(TavDabRow::Float4 d2) const;
     float finish(float value) const
     {
         if (m_hardEdges) return value < m_hardEdgesThreshold ? 0.0f : 1.0f;

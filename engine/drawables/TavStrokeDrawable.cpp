@@ -254,7 +254,9 @@ void TavStrokeDrawable::updateFromStrokePropertiesFinalizeNodeSecondBrush(const 
     draw->setContrast(stroke.contrast());
     draw->setPatternOverrideStampBriCon(m_patternOverrideStampBriCon);
     draw->setHardEdges(m_paintHardEdges);
-    draw->setStampScaledDown(stroke.inputStamp() && stroke.inputStamp()->currentScale() < 1.0f);
+    // Only a hard-edged image tip reads it, and a stamp's scale is a property look-up by name.
+    const bool hardImageTip = m_paintHardEdges && stroke.drawCircleDiameter() <= kNoCircle;
+    draw->setStampScaledDown(hardImageTip && stroke.inputStamp() && stroke.inputStamp()->currentScale() < 1.0f);
     draw->setEmboss(m_emboss);
     draw->setPatternEmboss(m_patternEmboss);
     draw->setGlazing(m_glazing);
