@@ -1,0 +1,80 @@
+// Files that other programs wrote read as psd-tools reads them: names, rectangles, visibility,
+// opacity, blend keys, groups and every layer's pixels. Each writer has its own ways at the
+// edges: ZIP channels, legacy names only and a layer info length one byte beyond its content
+// (ImageMagick), resources and PackBits (GIMP), layers cropped to their content and names ending
+// in U+0000 (Krita), a type layer and raw channels (ag-psd).
+
+#include "formats/QVPhotoshopDocumentReader.h"
+#include "tests/formats/PsdPeerFiles.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The pixels the reader delivered, by block name.
+using DeliveredBlocks = QHash<QString, QByteArray>;
+
+QString kindOf(const QVLayer& layer)
+{
+    if (layer.type == QVLayer::kOpenFolder || layer.type == QVLayer::kClosedFolder) return QStringLiteral("group");
+    return layer.textAttributes ? QStringLiteral("type") : QStringLiteral("pixel");
+}
+
+// One layer as the summary gives it; the pixels as their channel count and the SHA-256 of the
+// delivered block (8-bit samples interleaved, the transparency last).
+QJsonObject summaryOfLayer(const QVLayer& layer, const DeliveredBlocks& blocks)
+{
+    QJsonObject entry{{"name", layer.name},          {"kind", kindOf(layer)},           {"top", layer.top},
+                      {"left", layer.left},          {"bottom", layer.bottom},          {"right", layer.right},
+                      {"visible", layer.isVisible()}, {"opacity", layer.opacity},        {"blendMode", layer.blendModeKey}};
+    if (layer.type == QVLayer::kLayer && layer.width() > 0 && layer.height() > 0) {
+        entry.insert("channels", qint64(layer.numberOfChannels()));
+        const QByteArray digest = QCryptographicHash::hash(blocks.value(layer.tempName), QCryptographicHash::Sha256);
+        entry.insert("sha256", QString::fromLatin1(digest.toHex()));
+    }
+    return entry;
+}
+
+// The records, bottom first, as a tree: an end of group opens the content of the group record
+// that closes it further up.
+QJsonArray layerTree(const QList<QVRLEOptimizedLayer>& records, const DeliveredBlocks& blocks)
+{
+    QList<QJsonArray> levels{QJsonArray()};
+    for (const QVRLEOptimizedLayer& record : records) {
+        const QVLayer& layer = record.layer;
+        if (layer.type == QVLayer::kFolderEnd) {
+            levels.append(QJsonArray());
+            continue;
+        }
+        QJsonObject entry = summaryOfLayer(layer, blocks);
+        if (kindOf(layer) == QLatin1String("group")) entry.insert("children", levels.size() > 1 ? levels.takeLast() : QJsonArray());
+        levels.last().append(entry);
+    }
+    return levels.first();
+}
+
+}  // namespace
+
+TEST(PhotoshopPeerFiles, ReadAsPsdToolsReadsThem)
+{
+    for (const char* fixture : {"imagemagick-shapes", "gimp-shapes", "krita-shapes", "agpsd-shapes", "gimp-eight"}) {
+        SCOPED_TRACE(fixture);
+        const QJsonObject expected = psdPeerFiles::summaryOf(QString::fromLatin1(fixture));
+        DeliveredBlocks blocks;
+        QVPhotoshopDocumentReader reader(psdPeerFiles::path(QString::fromLatin1(fixture) + QStringLiteral(".psd")));
+        reader.setTempDataBlock([&](const QVariantMap& dictionary, const QByteArray& pixels) {
+            blocks.insert(dictionary.value(QStringLiteral("tempName")).toString(), pixels);
+        });
+        const QVPhotoshopDocument* document = reader.document();
+        ASSERT_TRUE(document) << reader.error()->underlying->message.toStdString();
+        EXPECT_EQ(document->width, expected.value("width").toInt());
+        EXPECT_EQ(document->height, expected.value("height").toInt());
+        EXPECT_EQ(document->depth, expected.value("depth").toInt());
+        const QJsonArray layers = layerTree(document->layers, blocks);
+        EXPECT_EQ(layers, expected.value("layers").toArray()) << "read:\n" << QJsonDocument(layers).toJson().toStdString();
+    }
+}
