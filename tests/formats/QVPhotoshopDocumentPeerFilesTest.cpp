@@ -1,8 +1,8 @@
 // Files that other programs wrote read as psd-tools reads them: names, rectangles, visibility,
-// opacity, blend keys, groups and every layer's pixels. Each writer has its own ways at the
-// edges: ZIP channels, legacy names only and a layer info length one byte beyond its content
-// (ImageMagick), resources and PackBits (GIMP), layers cropped to their content and names ending
-// in U+0000 (Krita), a type layer and raw channels (ag-psd).
+// opacity, blend keys, groups, every layer's pixels and the stored composite. Each writer has its
+// own ways at the edges: ZIP channels, legacy names only and a layer info length one byte beyond
+// its content (ImageMagick), resources and PackBits (GIMP), layers cropped to their content and
+// names ending in U+0000 (Krita), a type layer and raw channels (ag-psd).
 
 #include "formats/QVPhotoshopDocumentReader.h"
 #include "tests/formats/PsdPeerFiles.h"
@@ -24,18 +24,21 @@ QString kindOf(const QVLayer& layer)
     return layer.textAttributes ? QStringLiteral("type") : QStringLiteral("pixel");
 }
 
-// One layer as the summary gives it; the pixels as their channel count and the SHA-256 of the
-// delivered block (8-bit samples interleaved, the transparency last).
+// Pixels as the summary gives them: the channel count and the SHA-256 of the delivered block
+// (8-bit samples interleaved, the transparency last).
+void insertPixels(QJsonObject& entry, qsizetype numberOfChannels, const QByteArray& block)
+{
+    entry.insert("channels", qint64(numberOfChannels));
+    entry.insert("sha256", QString::fromLatin1(QCryptographicHash::hash(block, QCryptographicHash::Sha256).toHex()));
+}
+
 QJsonObject summaryOfLayer(const QVLayer& layer, const DeliveredBlocks& blocks)
 {
     QJsonObject entry{{"name", layer.name},          {"kind", kindOf(layer)},           {"top", layer.top},
                       {"left", layer.left},          {"bottom", layer.bottom},          {"right", layer.right},
                       {"visible", layer.isVisible()}, {"opacity", layer.opacity},        {"blendMode", layer.blendModeKey}};
-    if (layer.type == QVLayer::kLayer && layer.width() > 0 && layer.height() > 0) {
-        entry.insert("channels", qint64(layer.numberOfChannels()));
-        const QByteArray digest = QCryptographicHash::hash(blocks.value(layer.tempName), QCryptographicHash::Sha256);
-        entry.insert("sha256", QString::fromLatin1(digest.toHex()));
-    }
+    if (layer.type == QVLayer::kLayer && layer.width() > 0 && layer.height() > 0)
+        insertPixels(entry, layer.numberOfChannels(), blocks.value(layer.tempName));
     return entry;
 }
 
@@ -74,6 +77,10 @@ TEST(PhotoshopPeerFiles, ReadAsPsdToolsReadsThem)
         EXPECT_EQ(document->width, expected.value("width").toInt());
         EXPECT_EQ(document->height, expected.value("height").toInt());
         EXPECT_EQ(document->depth, expected.value("depth").toInt());
+        // The composite follows the layer and mask section: read from the wrong place it would differ.
+        QJsonObject composite;
+        insertPixels(composite, document->numberOfChannelsInImage, blocks.value(document->tempName));
+        EXPECT_EQ(composite, expected.value("composite").toObject()) << "read: " << QJsonDocument(composite).toJson().toStdString();
         const QJsonArray layers = layerTree(document->layers, blocks);
         EXPECT_EQ(layers, expected.value("layers").toArray()) << "read:\n" << QJsonDocument(layers).toJson().toStdString();
     }

@@ -21,7 +21,8 @@
 # Summaries (<fixture>.json): the layers as psd-tools reads them, bottom first, a group's content
 # in "children": name, kind, the record's rectangle, visibility, opacity, blend key, and for pixel
 # and type layers the number of channels psd-tools' topil() gives and the SHA-256 of its bytes
-# (samples interleaved, transparency last). psd-tools keeps the U+0000 that Krita puts at the end
+# (samples interleaved, transparency last); the same of the composite stored in the file, which
+# follows the layer and mask section. psd-tools keeps the U+0000 that Krita puts at the end
 # of "luni" names, and reads legacy names as Mac Roman where ImageMagick stores UTF-8; the summary
 # drops one such U+0000 and decodes legacy names as UTF-8, as this application reads them.
 # "quirks" says where a file needed either, and gives psd-tools' warnings about the file.
@@ -312,6 +313,10 @@ def agpsd(items, out, folder, text_layer=None):
 
 # ---- Summaries -------------------------------------------------------------------------------
 
+def pixels_of(image):
+    return {'channels': len(image.getbands()), 'sha256': hashlib.sha256(image.tobytes()).hexdigest()}
+
+
 def summarise_layers(layers, quirks):
     entries = []
     for layer in layers:
@@ -333,9 +338,7 @@ def summarise_layers(layers, quirks):
         if layer.is_group():
             entry['children'] = summarise_layers(list(layer), quirks)
         elif layer.width > 0 and layer.height > 0:
-            image = layer.topil()
-            entry['channels'] = len(image.getbands())
-            entry['sha256'] = hashlib.sha256(image.tobytes()).hexdigest()
+            entry.update(pixels_of(layer.topil()))
         entries.append(entry)
     return entries
 
@@ -366,6 +369,7 @@ def summarise(path, peer):
     quirks = list(warnings.messages)
     summary = {'peer': peer, 'width': psd.width, 'height': psd.height, 'depth': psd.depth,
                'layers': summarise_layers(list(psd), quirks)}
+    summary['composite'] = pixels_of(psd.topil())
     summary['channelCompressions'] = compressions(psd)
     summary['quirks'] = quirks
     with open(os.path.splitext(path)[0] + '.json', 'w', encoding='utf-8') as f:
