@@ -34,9 +34,9 @@ void insertPixels(QJsonObject& entry, qsizetype numberOfChannels, const QByteArr
 
 QJsonObject summaryOfLayer(const QVLayer& layer, const DeliveredBlocks& blocks)
 {
-    QJsonObject entry{{"name", layer.name},          {"kind", kindOf(layer)},           {"top", layer.top},
-                      {"left", layer.left},          {"bottom", layer.bottom},          {"right", layer.right},
-                      {"visible", layer.isVisible()}, {"opacity", layer.opacity},        {"blendMode", layer.blendModeKey}};
+    QJsonObject entry{{"name", layer.name}, {"kind", kindOf(layer)}, {"top", layer.top}, {"left", layer.left},
+                      {"bottom", layer.bottom}, {"right", layer.right}, {"visible", layer.isVisible()},
+                      {"opacity", layer.opacity}, {"blendMode", layer.blendModeKey}};
     if (layer.type == QVLayer::kLayer && layer.width() > 0 && layer.height() > 0)
         insertPixels(entry, layer.numberOfChannels(), blocks.value(layer.tempName));
     return entry;
