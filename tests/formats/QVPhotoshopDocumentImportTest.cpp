@@ -1,16 +1,24 @@
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavGroupMerger.h"
+#include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
+#include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageManager.h"
+#include "engine/storage/TavTiledBuffer.h"
 #include "formats/QVPhotoshopDocumentReader.h"
 #include "formats/TavDataZIP.h"
 #include "tests/formats/PsdFixtures.h"
+#include "tests/formats/PsdPeerFiles.h"
 #include "tests/support/TemporarySettings.h"
 
 #include <QFileInfo>
+#include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <tuple>
 
 using namespace psdFixture;
 
@@ -140,5 +148,44 @@ TEST(PhotoshopImport, ATypeLayerKeepsItsPixels)
     const auto image = TavImage3::createWithPSDDictionaryError(reader.serializedDocument(), error);
     ASSERT_TRUE(image);
     EXPECT_TRUE(childNames(*image->rootLayers()).contains(QStringLiteral("type")));
+    manager.endTemp();
+}
+
+// A file another program wrote opens as its eight raster layers, and the display shows what
+// psd-tools composites from them, within one unit per channel.
+TEST(PhotoshopImport, APeerFileShowsTheCompositeOfItsLayers)
+{
+    TemporarySettings settings;
+    TavStorageManager& manager = TavStorageManager::sharedInstance();
+    manager.startTemp();
+    QVPhotoshopDocumentReader reader(psdPeerFiles::path(QStringLiteral("gimp-eight.psd")));
+    reader.setTempDataBlock(manager.tempDataBlock());
+    std::optional<TavError> error;
+    const auto image = TavImage3::createWithPSDDictionaryError(reader.serializedDocument(), error);
+    ASSERT_TRUE(image);
+    const auto& layers = image->rootLayers()->mergersArray();
+    ASSERT_EQ(layers.size(), 8u);
+    for (const auto& layer : layers) EXPECT_TRUE(std::dynamic_pointer_cast<TavLayer3>(layer)) << layer->name().toStdString();
+
+    const QImage expected = QImage(psdPeerFiles::path(QStringLiteral("gimp-eight-composite.png"))).convertToFormat(QImage::Format_RGBA8888);
+    image->cleanDisplayBufferInLevel(1);
+    const auto display = image->getGLBufferForLevel(1)->exportToRAMStorage();
+    ASSERT_TRUE(display);
+    ASSERT_EQ(QSize(display->width(), display->height()), expected.size());
+    int largestDifference = 0;
+    QPoint worst;
+    for (int y = 0; y < expected.height(); ++y) {
+        const uchar* row = expected.constScanLine(y);
+        for (int x = 0; x < expected.width(); ++x) {
+            const auto shown = display->pixelAtLocation(TavPoint(x, y));
+            ASSERT_TRUE(shown);
+            for (int c = 0; c < 4; ++c) {
+                const int difference = std::abs(int(std::lround((*shown)[size_t(c)] * 255)) - int(row[4 * x + c]));
+                if (difference > largestDifference) std::tie(largestDifference, worst) = std::pair(difference, QPoint(x, y));
+            }
+        }
+    }
+    EXPECT_LE(largestDifference, 1) << "at " << worst.x() << ", " << worst.y();
+    display->cleanup();
     manager.endTemp();
 }
