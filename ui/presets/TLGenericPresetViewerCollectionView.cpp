@@ -110,6 +110,7 @@ void TLGenericPresetViewerCollectionView::updateContentSize()
 
 void TLGenericPresetViewerCollectionView::reloadData()
 {
+    m_loaded = true;
     m_numberOfSections = m_dataSource ? m_dataSource->numberOfSectionsInCollectionView(*this) : 0;
     m_numberOfItems = m_numberOfSections > 0 ? m_dataSource->collectionViewNumberOfItemsInSection(*this, 0) : 0;
     recycleCells();
@@ -213,6 +214,12 @@ void TLGenericPresetViewerCollectionView::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
     layoutCells();
+}
+
+void TLGenericPresetViewerCollectionView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_loaded && m_dataSource) reloadData();
 }
 
 void TLGenericPresetViewerCollectionView::resizeEvent(QResizeEvent* event)

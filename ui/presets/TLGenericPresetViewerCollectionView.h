@@ -115,6 +115,9 @@ public:
 protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A view shown before anything asked it to reload asks its data source then, as a grid
+    // loads its items when it is first displayed.
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -141,6 +144,7 @@ private:
     bool m_reloadingDisabled = false;
     bool m_scrollingDisabled = false;
     bool m_layingOut = false;
+    bool m_loaded = false;
     QPointer<TLFillView> m_insertHelper;
     QPointer<TLBorderView> m_replaceHelper;
     QRectF m_insertHelperFrame;

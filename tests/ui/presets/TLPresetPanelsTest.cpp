@@ -158,7 +158,7 @@ TEST_F(BrushesPanelTest, TheTabShowsBrushesAndTheThumbnailsAppearATenthOfASecond
     EXPECT_EQ(std::dynamic_pointer_cast<TLBrushesPanelController>(TLDockRegistry::createWithClassName(QStringLiteral("TLBrushesPanelController")))->name(),
               QStringLiteral("Brushes"));
     EXPECT_EQ(grid().collectionViewLayout()->viewMode(), 2);
-    EXPECT_EQ(grid().collectionViewLayout()->itemSize(), QSizeF(183, 40));
+    EXPECT_EQ(grid().collectionViewLayout()->thumbnailSize(), QSizeF(183, 40));
     EXPECT_EQ(panel->droppablePresetContainer(), TavPresetManager::sharedInstance().brushesContainer());
 
     grid().reloadData();
@@ -197,8 +197,8 @@ protected:
         group->setSupportsItemsSelection(true);
         for (const auto& swatch : {red, green, blue}) group->addItemQuiet(swatch);
         panel = TLSwatchesPanelController::create();
+        // Shown, the grid loads the swatches of its own accord, as the panel does at start-up.
         show(panel->view());
-        grid().reloadData();
     }
     void TearDown() override
     {
