@@ -8,6 +8,7 @@
 #include "engine/storage/TavStorageManager.h"
 #include "platform/TLSettings.h"
 #include "platform/TavBreadcrumbs.h"
+#include "platform/TavLocalization.h"
 #include "platform/TavNotificationCenter.h"
 #include "util/TavErrorAdditions.h"
 #include "util/TavStringAdditions.h"
@@ -77,6 +78,22 @@ TavBrushesPresetContainer::TavBrushesPresetContainer() : TavLibraryPresetContain
 std::shared_ptr<TavBrushesPresetContainer> TavBrushesPresetContainer::create()
 {
     return std::shared_ptr<TavBrushesPresetContainer>(new TavBrushesPresetContainer());
+}
+
+QString TavBrushesPresetContainer::localizedGroupNameFromName(const QString& name) const { return TavLocalization::tr("BrushGroups", name); }
+
+std::optional<QStringList> TavBrushesPresetContainer::defaultSortedGroupFilenames() const
+{
+    return QStringList{
+        QStringLiteral("Basic"),          QStringLiteral("Pens"),           QStringLiteral("Pencils"),        QStringLiteral("Pigments"),
+        QStringLiteral("Lettering"),      QStringLiteral("Charcoals"),      QStringLiteral("Erasers"),        QStringLiteral("Inking"),
+        QStringLiteral("Ink Rakes"),      QStringLiteral("Airbrushes"),     QStringLiteral("Painting"),       QStringLiteral("Digital Painting"),
+        QStringLiteral("Oil Paint"),      QStringLiteral("Watercolor"),     QStringLiteral("Mixers"),         QStringLiteral("Smudging"),
+        QStringLiteral("Impressionism"),  QStringLiteral("Markers"),        QStringLiteral("Glow"),           QStringLiteral("Flicks"),
+        QStringLiteral("Hair & Fur"),     QStringLiteral("Textures"),       QStringLiteral("Abstract"),       QStringLiteral("Texturizers"),
+        QStringLiteral("_old Basic"),     QStringLiteral("_old Sketching"), QStringLiteral("_old Inking"),    QStringLiteral("_old Markers"),
+        QStringLiteral("_old Painting"),  QStringLiteral("_old Wet Painting"), QStringLiteral("_old Smudge"), QStringLiteral("_old Grunge"),
+        QStringLiteral("_old Dots & Specks"), QStringLiteral("_old Assorted")};
 }
 
 // ---------------------------------------------------------------------------------------------

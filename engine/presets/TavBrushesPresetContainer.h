@@ -46,6 +46,12 @@ public:
 
     // The Recent group is listed first among the groups.
     bool supportsRecentGroup() const override { return true; }
+    // The painting tool's group is the first current group.
+    QString defaultBuiltintGroupName() const override { return QStringLiteral("Pencils"); }
+    // Group file names are looked up in the string table "BrushGroups".
+    QString localizedGroupNameFromName(const QString& name) const override;
+    // The 34 built-in groups, in the order kept until the user reorders the groups.
+    std::optional<QStringList> defaultSortedGroupFilenames() const override;
 
     // --- What the brushes' floor supplies ---------------------------------------------------
     class Services {

@@ -11,6 +11,9 @@
 #include "engine/properties/TavProperties.h"
 #include "platform/TLSettings.h"
 #include "tests/support/TemporarySettings.h"
+#include "util/TavResources.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,8 @@ protected:
     void SetUp() override
     {
         TLSettings::registerDefaults();
+        // An empty group of its own, whatever brushes the application ships.
+        TavResources::setRootForTesting(m_resources.path());
         group = library->currentGroup();
         for (const char* name : {"A", "B", "C"}) {
             auto brush = TavBrushPresetItem::defaultBrush();
@@ -78,6 +83,7 @@ protected:
     {
         tools()->setActiveTool(nullptr);
         tools()->setTools({});
+        TavResources::setRootForTesting(QString());
     }
     static std::shared_ptr<TavToolsPresetContainer> tools() { return TavPresetManager::sharedInstance().toolsContainer(); }
     std::shared_ptr<TavPresetItem> item(qsizetype index) const { return group->itemAtIndex(index); }
@@ -93,6 +99,7 @@ protected:
     }
 
     TemporarySettings settings;
+    QTemporaryDir m_resources;
     std::shared_ptr<TavBrushesPresetContainer> library = TavBrushesPresetContainer::create();
     std::shared_ptr<TavPresetGroup> group;
     std::shared_ptr<BrushChoiceTool> paint = makeTool(TavToolsPresetContainer::kPaintType, true);

@@ -586,12 +586,13 @@ TEST_F(PresetContainerTest, TheApplicationAndFavouriteGroupsLiveInTheUsersFolder
 
 TEST_F(PresetContainerTest, TheBrushesLibraryRemembersAGroupPerTool)
 {
+    writeGroupFile(builtin("Pencils"), {brushDictionary("Pencil", "p1")});
     const auto brushes = TavBrushesPresetContainer::create();
     const auto paint = TestTool::createWithTypeNeedsBrush(2, true);
     // Nothing remembered: the library's default built-in group, recorded for the tool.
     brushes->loadGroupForTool(*paint);
-    EXPECT_EQ(brushes->currentGroupName(), "Basic");
-    EXPECT_EQ(stored(TLSettingBrushGroupIdentForToolKey, "tool2"), "builtint/Basic");
+    EXPECT_EQ(brushes->currentGroupName(), "Pencils");
+    EXPECT_EQ(stored(TLSettingBrushGroupIdentForToolKey, "tool2"), "builtint/Pencils");
 
     ASSERT_FALSE(brushes->changeGroupWithURL(builtin("Inks")).has_value());
     brushes->saveGroupForToolForce(*paint, true);
@@ -617,8 +618,8 @@ TEST_F(PresetContainerTest, TheBrushesLibraryRemembersAGroupPerTool)
     const auto restarted = TavBrushesPresetContainer::create();
     restarted->loadGroupForTool(*paint);
     EXPECT_FALSE(TLSettings::boolForKey(TLSettingBrushesBeingOpenedKey));
-    EXPECT_EQ(restarted->currentGroupName(), "Basic");
-    EXPECT_EQ(stored(TLSettingBrushGroupIdentForToolKey, "tool2"), "builtint/Basic");
+    EXPECT_EQ(restarted->currentGroupName(), "Pencils");
+    EXPECT_EQ(stored(TLSettingBrushGroupIdentForToolKey, "tool2"), "builtint/Pencils");
 }
 
 TEST_F(PresetContainerTest, EndingAToolGestureRecordsTheActiveToolsBrushAsRecent)
