@@ -170,6 +170,22 @@ void TLGenericPresetViewerCollectionView::layoutCells()
         if (mark) mark->raise();
     m_scrollingDisabled = scrolling;
     m_layingOut = false;
+    // Qt sends a window's pending resize events with each widget's updates off while it renders a
+    // graphics effect anywhere in the window, and a cell made then would keep its updates off for
+    // good: they are turned back on once the event loop has the view again.
+    if (!updatesEnabled() && !m_cellUpdatesRestorePending) {
+        m_cellUpdatesRestorePending = true;
+        QMetaObject::invokeMethod(this, [this] { restoreCellUpdates(); }, Qt::QueuedConnection);
+    }
+}
+
+void TLGenericPresetViewerCollectionView::restoreCellUpdates()
+{
+    m_cellUpdatesRestorePending = false;
+    // Off for good, the view turns its cells back on with it.
+    if (!updatesEnabled()) return;
+    for (const auto& [item, cell] : m_cells) cell->view()->setUpdatesEnabled(true);
+    for (const auto& cell : m_reusableCells) cell->view()->setUpdatesEnabled(true);
 }
 
 TLGenericPresetViewerItem* TLGenericPresetViewerCollectionView::itemAtIndexPath(const TLIndexPath& indexPath) const

@@ -130,6 +130,7 @@ private:
     // Cells as wide as the visible part: a list, whose marks run across the top of a cell.
     bool isListLayout(const QRectF& cellFrame) const;
     void recycleCells();
+    void restoreCellUpdates();
 
     TLGenericPresetViewerDataSource* m_dataSource = nullptr;
     std::unique_ptr<TLGenericPresetViewerLayout> m_layout;
@@ -145,6 +146,7 @@ private:
     bool m_scrollingDisabled = false;
     bool m_layingOut = false;
     bool m_loaded = false;
+    bool m_cellUpdatesRestorePending = false;
     QPointer<TLFillView> m_insertHelper;
     QPointer<TLBorderView> m_replaceHelper;
     QRectF m_insertHelperFrame;

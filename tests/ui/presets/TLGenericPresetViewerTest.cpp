@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QColorSpace>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -255,6 +256,37 @@ TEST_F(PresetViewerTest, TheSelectedPresetIsFramedInYellowAndTheFrameFollowsTheG
     group->selectItem(group->itemAtIndex(2));
     EXPECT_FALSE(selected(1));
     EXPECT_TRUE(selected(2));
+}
+
+// Painting a widget with a graphics effect makes Qt send every pending resize in the window with
+// each widget's updates off for the while. A viewer in a hidden page that was made wider meanwhile
+// makes its new cells then, and they must still paint once the page is shown (a panel in a
+// background tab showed stale pixels where those cells were).
+TEST_F(PresetViewerTest, CellsMadeWhileQtRendersAnEffectElsewhereInTheWindowStillPaint)
+{
+    QWidget window;
+    window.resize(300, 300);
+    auto* faded = new QLabel(QStringLiteral("faded"), &window);
+    faded->setGraphicsEffect(new QGraphicsOpacityEffect(faded));
+    auto* page = new QScrollArea(&window);
+    page->setFrameShape(QFrame::NoFrame);
+    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Viewer viewer(containerWithItems(4), 1);
+    page->setWidget(viewer.view.data());
+    page->resize(62, 58);
+    page->hide();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    viewer.view->reloadData();
+    ASSERT_EQ(viewer.view->visibleItems().size(), 1) << "one cell fits the narrow page";
+
+    page->resize(250, 250);
+    faded->repaint();
+    page->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(viewer.view->visibleItems().size(), 4);
+    for (int item = 0; item < 4; ++item) EXPECT_TRUE(viewer.view->itemAtIndexPath({0, item})->view()->updatesEnabled()) << item;
 }
 
 TEST_F(PresetViewerTest, AClickHandsTheGroupsItemToTheDelegateAndLeavesNoSelection)
