@@ -67,6 +67,8 @@ public:
     // cannot make the texture or its framebuffer.
     bool createTextureAndFramebuffer();
     void moveTextureAndFramebufferFromStorage(TavStorage2& other);
+    // For a caller that writes every pixel: a storage without a texture gets one whose contents
+    // are undefined (a recycled one where there is one), not its plain colour.
     void loadToVRAMForWriting();
     void loadToVRAMForReadingAndWriting();
 
