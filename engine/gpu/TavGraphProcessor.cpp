@@ -95,6 +95,13 @@ TavRect validPart(const TavRect& region, const TavRect& content)
                    inside.width() / region.width(), inside.height() / region.height());
 }
 
+// Whether the tile the node writes at the location is the rect, whole.
+bool outputTileIsExactly(const NodeRef& node, TavPoint location, int32_t level, const TavRect& rect)
+{
+    const NodeRef owner = node->hasMipmapBuffer() ? node : node->thisOrParentNodeWithMipmapBuffer();
+    return owner && owner->mipmapBuffer()->untrimmedTileRectAtLocationInLevel(location, level) == rect;
+}
+
 // The format of the storages made for a node's output: the node's own buffer, else the nearest
 // downstream one; RGBA 8-bit without either.
 int64_t outputFormatOf(const NodeRef& node)
@@ -534,8 +541,10 @@ void TavGraphProcessor::processGPUDiffRectWithNodeAtLocationInLevelReqNode(const
         clearOutputAndLog(node, location, level, false);
         return;
     }
-    const StorageRef region = getCleanVRAMStorageWithNodeInRectProcRectInLevelWithLocationReqNodeDestNodeWithMipmapBufferEdge(
-        node, source, source, level, location, reqNode, nullptr, nullptr, operation.edgeMode());
+    StorageRef region = childTileCoveringExactly(node, source, level);
+    if (!region)
+        region = getCleanVRAMStorageWithNodeInRectProcRectInLevelWithLocationReqNodeDestNodeWithMipmapBufferEdge(
+            node, source, source, level, location, reqNode, nullptr, nullptr, operation.edgeMode());
     if (!region) {
         const bool tooLarge = !fitsTexture(pixelsRect(source, level));
         if (tooLarge && operation.allowCPUProcessing()) {
@@ -548,8 +557,10 @@ void TavGraphProcessor::processGPUDiffRectWithNodeAtLocationInLevelReqNode(const
     }
 
     const int phases = operation.processingPhases();
+    // A forced pass straight into the output tile only where it lands on the tile one for one.
     const bool direct = processing.width() == trimmed.width() && processing.height() == trimmed.height() &&
-                        phases == 1 && !operation.forceProcessingGPUDiffRect();
+                        phases == 1 &&
+                        (!operation.forceProcessingGPUDiffRect() || (processing == trimmed && outputTileIsExactly(node, location, level, trimmed)));
     StorageRef output;
     if (direct) {
         setOperationOutputWithNodeAtLocationInLevel(node, location, level);
@@ -867,6 +878,23 @@ void TavGraphProcessor::copyStorage(const StorageRef& source, const StorageRef& 
     copy.process();
     copy.setInputStorage1(nullptr);
     copy.setOutputStorage(nullptr);
+}
+
+StorageRef TavGraphProcessor::childTileCoveringExactly(const NodeRef& node, const TavRect& rect, int32_t level)
+{
+    const NodeRef child = node->firstChild();
+    if (!child || !child->hasMipmapBuffer() || node->thisOrChildNodeWithMipmapBuffer() != child) return nullptr;
+    if (node->operation()->edgeMode() == 3) return nullptr;
+    const TavMipmapBuffer& buffer = *child->mipmapBuffer();
+    const QList<TavPoint> locations = buffer.storageLocationsInRectLevel(rect, level);
+    if (locations.size() != 1) return nullptr;
+    const TavPoint at = locations.first();
+    if (buffer.untrimmedTileRectAtLocationInLevel(at, level) != rect || buffer.trimmedTileRectAtLocationInLevel(at, level) != rect)
+        return nullptr;
+    const StorageRef tile = getCleanStorageWithNodeAtLocationInLevel(child, at, level);
+    if (tile && tile->untrimmedRectInDocumentSpace() == rect && tile->size() == pixelsRect(rect, level).size) return tile;
+    auxUnlockOperationStorage(tile);
+    return nullptr;
 }
 
 StorageRef TavGraphProcessor::getCleanVRAMStorageWithNodeInRectProcRectInLevelWithLocationReqNodeDestNodeWithMipmapBufferEdge(
