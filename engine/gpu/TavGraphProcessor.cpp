@@ -60,6 +60,13 @@ void auxLockIfAux(const StorageRef& storage)
     if (TavAuxStorage* aux = asAux(storage)) aux->auxLock();
 }
 
+// A pooled storage that one slot alone holds.
+bool soleScratch(const StorageRef& storage)
+{
+    const TavAuxStorage* aux = asAux(storage);
+    return aux && aux->auxlockCount() == 1;
+}
+
 TavRect wholeRect(const TavStorage2& storage) { return TavRect(0, 0, storage.width(), storage.height()); }
 
 // Sets the operations' processing clip for the time of one request.
@@ -351,7 +358,9 @@ void TavGraphProcessor::processCopyFromSlot(const NodeRef& node, TavPoint locati
     if (input == tile) auxLockIfAux(input);
     // Under a clip the input holds the clipped area only: a pass copies that much.
     else if (TavOperation2::processingClip() && !input->isEmpty()) copyStorage(input, tile, wholeRect(*input));
-    else input->copyTo(*tile);
+    // A scratch output that only this slot holds is read by nobody after: a tile without pixels
+    // yet takes its texture instead of a copy.
+    else if (!(soleScratch(input) && input->handTextureTo(*tile))) input->copyTo(*tile);
 }
 
 void TavGraphProcessor::passOutputToParentsWithNodeReqNode(const NodeRef& node, const NodeRef& reqNode)

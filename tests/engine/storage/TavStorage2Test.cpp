@@ -574,6 +574,38 @@ TEST_F(StorageTest, TextureCopiesKeepEveryByte)
     for (const Storage& s : {source, plain, destination}) s->cleanup();
 }
 
+// A destination without pixels takes the source's texture itself, and the source gets another;
+// a destination that holds pixels, or of another size, is refused and left alone.
+TEST_F(StorageTest, TexturesAreHandedToStoragesWithoutPixels)
+{
+    Storage source = makeStorage(7, 3, 5);
+    ASSERT_TRUE(source->lockInRAMToWrite());
+    for (uint64_t i = 0; i < source->sizeInBytes(); ++i) source->data8()[i] = uint8_t(5 * i + 3);
+    source->unlock();
+    const std::vector<uint8_t> pixels = readAll(*source);
+    const GLuint texture = source->texture();
+
+    Storage painted = makeStorage(7, 3, 5);
+    painted->allocVRAM();
+    painted->fillWithColor(TavColor(0, 1, 0, 1));
+    Storage wider = makeStorage(8, 3, 5);
+    for (const Storage& refused : {painted, wider}) {
+        EXPECT_FALSE(source->handTextureTo(*refused));
+        EXPECT_EQ(source->texture(), texture);
+    }
+    EXPECT_TRUE(wider->isSwapped());
+
+    Storage destination = makeStorage(7, 3, 5);
+    ASSERT_TRUE(source->handTextureTo(*destination));
+    EXPECT_EQ(destination->texture(), texture);
+    EXPECT_FALSE(destination->isSwapped());
+    EXPECT_FALSE(destination->plainColor().has_value());
+    EXPECT_EQ(readAll(*destination), pixels);
+    EXPECT_NE(source->texture(), TavStorage2::kNoGLObject);
+    EXPECT_NE(source->texture(), texture);
+    for (const Storage& s : {source, painted, wider, destination}) s->cleanup();
+}
+
 // A 16-bit tile narrowed into an 8-bit one on the CPU holds what the drawn copy gives, within
 // one step of 8 bits, and knows its content bounds without reading them back; other pairs are
 // refused and left alone.
