@@ -567,9 +567,9 @@ void TavGraphProcessor::processGPUDiffRectWithNodeAtLocationInLevelReqNode(const
 
     const int phases = operation.processingPhases();
     // A forced pass straight into the output tile only where it lands on the tile one for one.
+    const bool landsOnWholeTile = processing == trimmed && outputTileIsExactly(node, location, level, trimmed);
     const bool direct = processing.width() == trimmed.width() && processing.height() == trimmed.height() &&
-                        phases == 1 &&
-                        (!operation.forceProcessingGPUDiffRect() || (processing == trimmed && outputTileIsExactly(node, location, level, trimmed)));
+                        phases == 1 && (!operation.forceProcessingGPUDiffRect() || landsOnWholeTile);
     StorageRef output;
     if (direct) {
         setOperationOutputWithNodeAtLocationInLevel(node, location, level);

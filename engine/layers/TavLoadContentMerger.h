@@ -201,7 +201,8 @@ public:
     // ---- Pixel undo -------------------------------------------------------------------------
     // Tile undo keeps copies of the 512 x 512 tiles an edit overwrites, held by the undo step
     // through identifiers that own them, and blits them back; whole-buffer undo keeps a copy of
-    // the content buffer (or the buffer itself, when an edit replaces it) and swaps buffers. Undoing registers the matching redo.
+    // the content buffer (or the buffer itself, when an edit replaces it) and swaps buffers.
+    // Undoing registers the matching redo.
     using TileSet = QList<std::shared_ptr<TavIdentifier>>;
     using Storages = std::set<std::shared_ptr<TavStorage2>>;
 
