@@ -162,7 +162,8 @@ private:
     void addQuickApplyUndo(TavLoadContentMerger& layer, TavPoint resultOffset);
     void applyThroughGraph(TavLoadContentMerger& layer, const std::shared_ptr<TavMipmapBuffer>& result);
     void applyToSingleStorage(TavLoadContentMerger& layer, const std::shared_ptr<TavMipmapBuffer>& result);
-    // The new buffer becomes the layer's content, the old one is released.
+    // The new buffer becomes the layer's content; the old one is released unless the apply's
+    // undo step holds it.
     void installContent(TavLoadContentMerger& layer, const std::shared_ptr<TavMipmapBuffer>& result);
 
     bool m_cleanedUp = false;
@@ -173,6 +174,8 @@ private:
     ColorPtr m_colorForCancel;
     GradientPtr m_gradientForCancel;
     std::weak_ptr<TavLoadContentMerger> m_merger;
+    // The content buffer the running apply's whole-buffer undo step holds.
+    std::weak_ptr<TavMipmapBuffer> m_contentHeldByUndo;
     NodePtr m_adjustmentNode;
     ColorPtr m_color;
     ColorPtr m_defaultColor;

@@ -133,6 +133,7 @@ void TavAdjustment2::applyQuickAdjustment()
         disconnectNodes();
         layer->disconnectNodes();
     }
+    m_contentHeldByUndo.reset();
 }
 
 void TavAdjustment2::addQuickApplyUndo(TavLoadContentMerger& layer, TavPoint resultOffset)
@@ -146,7 +147,9 @@ void TavAdjustment2::addQuickApplyUndo(TavLoadContentMerger& layer, TavPoint res
     const bool boundsSuffice = selection && content && resultOffset == content->offsetToDocumentTopLeftCornerInDocumentSpace() &&
                                (!singleStorageProcessing() || (bounds.size.width > 0 && bounds.size.height > 0));
     if (boundsSuffice) layer.addUndoInRectWithTitle(bounds, adjustmentName());
-    else layer.addFullBufferUndoWithTitleSelData(adjustmentName(), QVariant());
+    // The apply installs a new buffer and leaves this one's pixels alone: the step keeps it as
+    // it is instead of a copy.
+    else m_contentHeldByUndo = layer.addFullBufferUndoHoldingBufferWithTitleSelData(adjustmentName(), QVariant());
 }
 
 void TavAdjustment2::applyThroughGraph(TavLoadContentMerger&, const std::shared_ptr<TavMipmapBuffer>& result)
@@ -184,7 +187,7 @@ void TavAdjustment2::finishApplyQuickAdj()
 
 void TavAdjustment2::installContent(TavLoadContentMerger& layer, const std::shared_ptr<TavMipmapBuffer>& result)
 {
-    if (const auto old = layer.contentBuffer()) old->cleanup();
+    if (const auto old = layer.contentBuffer(); old && old != m_contentHeldByUndo.lock()) old->cleanup();
     layer.contentNode()->setMipmapBuffer(result);
     layer.updateMipmapBufferRect();
     layer.dirtyAllMipmapNodesInRect(TavRect::infinite());

@@ -60,6 +60,13 @@ void auxLockIfAux(const StorageRef& storage)
     if (TavAuxStorage* aux = asAux(storage)) aux->auxLock();
 }
 
+// A pooled storage that one slot alone holds.
+bool soleScratch(const StorageRef& storage)
+{
+    const TavAuxStorage* aux = asAux(storage);
+    return aux && aux->auxlockCount() == 1;
+}
+
 TavRect wholeRect(const TavStorage2& storage) { return TavRect(0, 0, storage.width(), storage.height()); }
 
 // Sets the operations' processing clip for the time of one request.
@@ -93,6 +100,13 @@ TavRect validPart(const TavRect& region, const TavRect& content)
     if (inside.isNull() || region.width() <= 0 || region.height() <= 0) return TavRect::zero();
     return TavRect((inside.minX() - region.minX()) / region.width(), (inside.minY() - region.minY()) / region.height(),
                    inside.width() / region.width(), inside.height() / region.height());
+}
+
+// Whether the tile the node writes at the location is the rect, whole.
+bool outputTileIsExactly(const NodeRef& node, TavPoint location, int32_t level, const TavRect& rect)
+{
+    const NodeRef owner = node->hasMipmapBuffer() ? node : node->thisOrParentNodeWithMipmapBuffer();
+    return owner && owner->mipmapBuffer()->untrimmedTileRectAtLocationInLevel(location, level) == rect;
 }
 
 // The format of the storages made for a node's output: the node's own buffer, else the nearest
@@ -344,7 +358,9 @@ void TavGraphProcessor::processCopyFromSlot(const NodeRef& node, TavPoint locati
     if (input == tile) auxLockIfAux(input);
     // Under a clip the input holds the clipped area only: a pass copies that much.
     else if (TavOperation2::processingClip() && !input->isEmpty()) copyStorage(input, tile, wholeRect(*input));
-    else input->copyTo(*tile);
+    // A scratch output that only this slot holds is read by nobody after: a tile without pixels
+    // yet takes its texture instead of a copy.
+    else if (!(soleScratch(input) && input->handTextureTo(*tile))) input->copyTo(*tile);
 }
 
 void TavGraphProcessor::passOutputToParentsWithNodeReqNode(const NodeRef& node, const NodeRef& reqNode)
@@ -534,8 +550,10 @@ void TavGraphProcessor::processGPUDiffRectWithNodeAtLocationInLevelReqNode(const
         clearOutputAndLog(node, location, level, false);
         return;
     }
-    const StorageRef region = getCleanVRAMStorageWithNodeInRectProcRectInLevelWithLocationReqNodeDestNodeWithMipmapBufferEdge(
-        node, source, source, level, location, reqNode, nullptr, nullptr, operation.edgeMode());
+    StorageRef region = childTileCoveringExactly(node, source, level);
+    if (!region)
+        region = getCleanVRAMStorageWithNodeInRectProcRectInLevelWithLocationReqNodeDestNodeWithMipmapBufferEdge(
+            node, source, source, level, location, reqNode, nullptr, nullptr, operation.edgeMode());
     if (!region) {
         const bool tooLarge = !fitsTexture(pixelsRect(source, level));
         if (tooLarge && operation.allowCPUProcessing()) {
@@ -548,8 +566,10 @@ void TavGraphProcessor::processGPUDiffRectWithNodeAtLocationInLevelReqNode(const
     }
 
     const int phases = operation.processingPhases();
+    // A forced pass straight into the output tile only where it lands on the tile one for one.
+    const bool landsOnWholeTile = processing == trimmed && outputTileIsExactly(node, location, level, trimmed);
     const bool direct = processing.width() == trimmed.width() && processing.height() == trimmed.height() &&
-                        phases == 1 && !operation.forceProcessingGPUDiffRect();
+                        phases == 1 && (!operation.forceProcessingGPUDiffRect() || landsOnWholeTile);
     StorageRef output;
     if (direct) {
         setOperationOutputWithNodeAtLocationInLevel(node, location, level);
@@ -867,6 +887,23 @@ void TavGraphProcessor::copyStorage(const StorageRef& source, const StorageRef& 
     copy.process();
     copy.setInputStorage1(nullptr);
     copy.setOutputStorage(nullptr);
+}
+
+StorageRef TavGraphProcessor::childTileCoveringExactly(const NodeRef& node, const TavRect& rect, int32_t level)
+{
+    const NodeRef child = node->firstChild();
+    if (!child || !child->hasMipmapBuffer() || node->thisOrChildNodeWithMipmapBuffer() != child) return nullptr;
+    if (node->operation()->edgeMode() == 3) return nullptr;
+    const TavMipmapBuffer& buffer = *child->mipmapBuffer();
+    const QList<TavPoint> locations = buffer.storageLocationsInRectLevel(rect, level);
+    if (locations.size() != 1) return nullptr;
+    const TavPoint at = locations.first();
+    if (buffer.untrimmedTileRectAtLocationInLevel(at, level) != rect || buffer.trimmedTileRectAtLocationInLevel(at, level) != rect)
+        return nullptr;
+    const StorageRef tile = getCleanStorageWithNodeAtLocationInLevel(child, at, level);
+    if (tile && tile->untrimmedRectInDocumentSpace() == rect && tile->size() == pixelsRect(rect, level).size) return tile;
+    auxUnlockOperationStorage(tile);
+    return nullptr;
 }
 
 StorageRef TavGraphProcessor::getCleanVRAMStorageWithNodeInRectProcRectInLevelWithLocationReqNodeDestNodeWithMipmapBufferEdge(

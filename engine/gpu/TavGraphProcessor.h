@@ -169,6 +169,9 @@ private:
     void processNextStorageWithNodeInLevel(const NodeRef& node, int32_t level);
 
     // --- Regions -----------------------------------------------------------------------------
+    // The first child's clean tile when it is exactly the rect, whole and in its own buffer: a
+    // pass reads it in place instead of a gathered copy. Nullptr otherwise, or for repeating edges.
+    StorageRef childTileCoveringExactly(const NodeRef& node, const TavRect& rect, int32_t level);
     // Copies source into destination with the processor's copy operation.
     void copyStorage(const StorageRef& source, const StorageRef& destination, const TavRect& inputRect);
     void padRegion(const StorageRef& region, const TavRect& regionPixels, const TavRect& contentPixels,

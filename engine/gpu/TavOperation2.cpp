@@ -828,7 +828,8 @@ void TavOperation2::prepareOutput()
     const TavRect whole(0, 0, output.width(), output.height());
     const std::optional<std::array<int, 4>> clipped = clippedOutputPixels();
     const bool clippedToPart = clipped && std::array<int, 4>{0, 0, output.width(), output.height()} != *clipped;
-    const bool overwritesAll = !m_aInputPointsUsed && m_inputRect.containsRect(whole) && m_outputRect == whole &&
+    // A blended pass reads what it draws over.
+    const bool overwritesAll = !m_aInputPointsUsed && !m_glBlending && m_inputRect.containsRect(whole) && m_outputRect == whole &&
                                output.isFullyVisible() && !clippedToPart;
     if (overwritesAll) output.loadToVRAMForWriting();
     else output.loadToVRAMForReadingAndWriting();

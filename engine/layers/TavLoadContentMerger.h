@@ -201,7 +201,8 @@ public:
     // ---- Pixel undo -------------------------------------------------------------------------
     // Tile undo keeps copies of the 512 x 512 tiles an edit overwrites, held by the undo step
     // through identifiers that own them, and blits them back; whole-buffer undo keeps a copy of
-    // the content buffer and swaps buffers. Undoing registers the matching redo.
+    // the content buffer (or the buffer itself, when an edit replaces it) and swaps buffers.
+    // Undoing registers the matching redo.
     using TileSet = QList<std::shared_ptr<TavIdentifier>>;
     using Storages = std::set<std::shared_ptr<TavStorage2>>;
 
@@ -218,6 +219,10 @@ public:
     void addUndoInRectWithTitle(const TavRect& rect, const QString& title);
     // Whole-buffer undo as its own titled step, and the swap it registers.
     void addFullBufferUndoWithTitleSelData(const QString& title, const QVariant& selectionData);
+    // The same for an edit that installs a new content buffer instead of writing into this one:
+    // the step holds the present buffer itself, not a copy, so the caller must leave its pixels
+    // alone and must not end it once replaced. Answers the buffer held, null without undo.
+    std::shared_ptr<TavMipmapBuffer> addFullBufferUndoHoldingBufferWithTitleSelData(const QString& title, const QVariant& selectionData);
     void swapContentBufferUndoWithTitleBufferSelData(const QString& title, const std::shared_ptr<TavMipmapBuffer>& buffer,
                                                      const QVariant& selectionData);
     // Whole-buffer undo inside the caller's undo group, with the effect values.
@@ -313,6 +318,10 @@ private:
     // A filter of the name for this layer with the parameters set, applied to the buffer.
     void applyFilterWithNameParameters(const QString& name, const QList<std::pair<QString, float>>& parameters,
                                        const std::shared_ptr<TavTiledBuffer>& buffer);
+    // Whether the image records undo steps.
+    bool hasUndoManager() const;
+    // Registers, as its own titled step, the swap that puts the buffer back as the content.
+    void registerFullBufferUndo(const QString& title, const std::shared_ptr<TavMipmapBuffer>& buffer, const QVariant& selectionData);
     // Gives the load node another content buffer; the old one is the caller's.
     std::shared_ptr<TavMipmapBuffer> replaceContentBuffer(const std::shared_ptr<TavMipmapBuffer>& buffer);
     // The refreshes after the pixels changed.

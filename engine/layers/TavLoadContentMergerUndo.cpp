@@ -195,16 +195,34 @@ void TavLoadContentMerger::didChangePixels()
 
 void TavLoadContentMerger::addFullBufferUndoWithTitleSelData(const QString& title, const QVariant& selectionData)
 {
+    if (const auto buffer = contentBuffer(); buffer && hasUndoManager())
+        registerFullBufferUndo(title, buffer->copyWithZone(), selectionData);
+}
+
+std::shared_ptr<TavMipmapBuffer> TavLoadContentMerger::addFullBufferUndoHoldingBufferWithTitleSelData(const QString& title,
+                                                                                                     const QVariant& selectionData)
+{
     const auto buffer = contentBuffer();
+    if (!buffer || !hasUndoManager()) return nullptr;
+    registerFullBufferUndo(title, buffer, selectionData);
+    return buffer;
+}
+
+bool TavLoadContentMerger::hasUndoManager() const
+{
     const auto owner = image();
-    const auto undoManager = owner ? owner->undoManager() : nullptr;
-    if (!buffer || !undoManager) return;
-    const auto copy = buffer->copyWithZone();
+    return owner && owner->undoManager();
+}
+
+void TavLoadContentMerger::registerFullBufferUndo(const QString& title, const std::shared_ptr<TavMipmapBuffer>& buffer,
+                                                  const QVariant& selectionData)
+{
+    const auto owner = image();
     TavUndoStepGuard step(owner);
-    undoManager->registerUndoWithTargetHandler(std::static_pointer_cast<TavLoadContentMerger>(self()),
-                                               [title, copy, selectionData](const std::shared_ptr<TavLoadContentMerger>& layer) {
-                                                   layer->swapContentBufferUndoWithTitleBufferSelData(title, copy, selectionData);
-                                               });
+    owner->undoManager()->registerUndoWithTargetHandler(std::static_pointer_cast<TavLoadContentMerger>(self()),
+                                                        [title, buffer, selectionData](const std::shared_ptr<TavLoadContentMerger>& layer) {
+                                                            layer->swapContentBufferUndoWithTitleBufferSelData(title, buffer, selectionData);
+                                                        });
     step.finalizeWithTitleAuxData(title);
 }
 

@@ -412,7 +412,9 @@ void TavStorage2::loadToVRAMForWriting()
 {
     if (m_swapped) {
         manager().storageWillUnswap(*this);
-        m_swapped = !createTextureAndFramebuffer();
+        // The caller writes every pixel: a texture an ended storage let go serves as well as
+        // fresh driver memory, which costs far more on first touch.
+        m_swapped = !takeRecycledTexture() && !createTextureAndFramebuffer();
     }
     touch();
 }

@@ -67,6 +67,8 @@ public:
     // cannot make the texture or its framebuffer.
     bool createTextureAndFramebuffer();
     void moveTextureAndFramebufferFromStorage(TavStorage2& other);
+    // For a caller that writes every pixel: a storage without a texture gets one whose contents
+    // are undefined (a recycled one where there is one), not its plain colour.
     void loadToVRAMForWriting();
     void loadToVRAMForReadingAndWriting();
 
@@ -327,6 +329,12 @@ public:
     // nothing, where that does not apply: no texture here, pixels in RAM or packed, a destination
     // only partly visible or swapped out to a file, or a driver without texture copies.
     bool copyTextureTo(TavStorage2& destination);
+    // The same copy for a source whose pixels nobody reads again: the destination, which has no
+    // pixels of its own yet, takes over the source's texture, and the source gets one of
+    // undefined pixels (an ended storage's where the recycler keeps one). No bytes move and
+    // nothing waits for the source's pending passes. False, changing nothing, where
+    // copyTextureTo would not apply or the destination holds pixels.
+    bool handTextureTo(TavStorage2& destination);
     // Copies every pixel of a 16-bit RGBA texture into an 8-bit RGBA destination of the same
     // size: read back, narrowed on the CPU as TavPixelRowConverter does and uploaded, which costs
     // less than a draw through the rasteriser; the destination learns its content bounds from

@@ -13,6 +13,7 @@
 #include "engine/storage/TavPixelRowConverter.h"
 #include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
+#include "engine/storage/TavStorageManager.h"
 #include "platform/TavException.h"
 
 #include <QOpenGLContext>
@@ -183,6 +184,24 @@ bool TavStorage2::copyTextureTo(TavStorage2& destination)
                             height(), 1);
     touch();
     destination.markNotPlain();
+    return true;
+}
+
+bool TavStorage2::handTextureTo(TavStorage2& destination)
+{
+    if (&destination == this || destination.m_format != m_format || destination.m_size != m_size) return false;
+    if (m_halfPacked || destination.m_halfPacked || !isFullyVisible() || !destination.isFullyVisible()) return false;
+    if (m_swapped || m_data8 || m_framebuffer == kNoGLObject || isLocked()) return false;
+    if (!destination.m_swapped || destination.m_swapfileExists || destination.m_data8 || destination.m_framebuffer != kNoGLObject)
+        return false;
+    TavStorageManager::sharedInstance().storageWillUnswap(destination);
+    destination.m_swapped = false;
+    destination.moveTextureAndFramebufferFromStorage(*this);
+    destination.markNotPlain();
+    destination.touch();
+    markNotPlain();
+    invalidateCornerPixels();
+    if (!takeRecycledTexture()) allocVRAM();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "GraphTestSupport.h"
 
 #include "engine/gpu/TavGPUContext.h"
+#include "engine/gpu/TavPassthroughOperation.h"
 #include "platform/TavBreadcrumbs.h"
 
 #include <QStringList>
@@ -151,6 +152,41 @@ TEST_F(GraphRegionTest, PhasesAlternateBetweenTwoOutputs)
         for (int i = 0; i < 3; ++i) EXPECT_EQ(p[size_t(i)].phase, i + 1);
         EXPECT_EQ(p[1].inputs[1], needsOriginal ? region : nullptr);
         EXPECT_EQ(p[2].inputs[1], needsOriginal ? region : nullptr);
+        PoolSnapshot().expectBalancedAgainst(before);
+    }
+}
+
+// A pass forced onto separate rectangles, as the quick adjustment's, into a buffered parent: a
+// source that is exactly one whole tile of the child's buffer is read in place and the pass
+// writes the tile directly; a trimmed tile is gathered into a region as before. Both give the
+// child's pixels.
+TEST_F(GraphRegionTest, ForcedPassReadsAWholeChildTileInPlace)
+{
+    struct Case {
+        const char* what;
+        TavRect content;
+        bool inPlace;
+    };
+    for (const Case& c : {Case{"whole tile", TavRect(0, 0, 1024, 512), true}, Case{"trimmed tile", TavRect(0, 0, 600, 400), false}}) {
+        Node leaf = graph.keep(makeLeaf(c.content, positionPixel));
+        auto probe = ProbeOperation::make(TavOperation2::kModeGPU);
+        probe->setForceProcessingGPUDiffRect(true);
+        Node node = graph.keep(TavNode3::createNode());
+        node->setOperation(probe);
+        leaf->connectToParentNode(node);
+        Node parent = graph.keep(makeBufferedNode(c.content, TavOperation2::createOperation<TavPassthroughOperation>(), {node}));
+        const Storage tile = processor->getCleanStorageWithNodeAtLocationInLevel(parent, TavPoint(0, 0), 1);
+        ASSERT_TRUE(tile) << c.what;
+        processor->auxUnlockOperationStorage(tile);
+
+        ASSERT_EQ(probe->passes.size(), 1u) << c.what;
+        const Storage leafTile = leaf->mipmapBuffer()->bufferInLevel(1)->storageAtLocation(TavPoint(0, 0));
+        EXPECT_EQ(probe->passes[0].inputs[0] == leafTile, c.inPlace) << c.what;
+        const auto bytes = readBack(*tile);
+        const int width = tile->width();
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{511, 0}, std::pair{37, 399}, std::pair{511, 399}})
+            expectNear(at(bytes, width, x, y), positionPixel(x, y), std::string(c.what) + " pixel " + std::to_string(x) + "," + std::to_string(y));
+        expectSlotsEmpty({leaf, node, parent});
         PoolSnapshot().expectBalancedAgainst(before);
     }
 }

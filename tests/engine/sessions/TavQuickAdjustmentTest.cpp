@@ -106,6 +106,7 @@ protected:
 
 TEST_F(QuickAdjustmentTest, InvertWithoutSelectionAppliesAtOnceAsOneStep)
 {
+    const auto contentBefore = raster->contentBuffer();
     controller()->startQuickAdjustment(QStringLiteral("TavInvertAdjustment"));
     endTurn();
     EXPECT_FALSE(image->isQuickAdjusting());
@@ -120,8 +121,11 @@ TEST_F(QuickAdjustmentTest, InvertWithoutSelectionAppliesAtOnceAsOneStep)
     const auto contentAfter = raster->contentBuffer();
     undo().undo();
     expectNear(rgb(raster, 10, 10), kStartBytes, "back after undo");
-    // The whole buffer came back.
-    EXPECT_NE(raster->contentBuffer(), contentAfter);
+    // The whole buffer came back: the step kept the replaced buffer itself, untouched by the apply.
+    EXPECT_EQ(raster->contentBuffer(), contentBefore);
+    undo().redo();
+    EXPECT_EQ(raster->contentBuffer(), contentAfter);
+    expectNear(rgb(raster, 10, 10), kInverted, "inverted again after redo");
 }
 
 TEST_F(QuickAdjustmentTest, WithoutSelectionTheMergePassesTheAdjustedPixels)

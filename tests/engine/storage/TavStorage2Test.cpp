@@ -1,4 +1,5 @@
 #include "engine/gpu/TavGPUContext.h"
+#include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/storage/TavPixelMemory.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageDictionary.h"
@@ -473,6 +474,50 @@ TEST_F(StorageTest, PlainStoragesNeedNoFreshTexture)
     for (const Storage& s : {white, copy}) s->cleanup();
 }
 
+// A storage without texture that a caller overwrites whole (a texture copy, a pass over every
+// pixel) takes a kept texture; a blended pass reads what it draws over, so its output gets its
+// plain colour first, not the kept texture's old pixels.
+TEST_F(StorageTest, OverwrittenStoragesTakeAKeptTexture)
+{
+    Storage source = makeStorage(7, 5, 5);
+    ASSERT_TRUE(source->lockInRAMToWrite());
+    for (uint64_t i = 0; i < source->sizeInBytes(); ++i) source->data8()[i] = uint8_t(3 * i + 1);
+    source->unlock();
+    const auto endedTexture = [] {
+        Storage ended = makeStorage(7, 5, 5);
+        ended->allocVRAM();
+        ended->fillWithColor(TavColor(1, 0, 0, 1));
+        const GLuint texture = ended->texture();
+        ended->cleanup();
+        return texture;
+    };
+
+    GLuint texture = endedTexture();
+    Storage copy = makeStorage(7, 5, 5);
+    ASSERT_TRUE(source->copyTextureTo(*copy));
+    EXPECT_EQ(copy->texture(), texture);
+    EXPECT_EQ(readAll(*copy), readAll(*source));
+
+    texture = endedTexture();
+    Storage blended = makeStorage(7, 5, 5, TavColor(0, 0, 1, 1));
+    auto pass = TavOperation2::createOperation<TavPassthroughOperation>();
+    pass->setParameterForName(0, QStringLiteral("inputAlpha"));
+    pass->setGlBlending(true);
+    pass->setInputStorage1(source);
+    pass->setOutputStorage(blended);
+    pass->setInputRect(TavRect(0, 0, 7, 5));
+    pass->setOutputRect(TavRect(0, 0, 7, 5));
+    pass->process();
+    pass->setInputStorage1(nullptr);
+    pass->setOutputStorage(nullptr);
+    EXPECT_EQ(blended->texture(), texture);
+    // Nothing drawn over blue: blue, none of the ended storage's red.
+    std::vector<uint8_t> blue(blended->sizeInBytes(), 0);
+    for (size_t i = 2; i < blue.size(); i += 4) blue[i] = blue[i + 1] = 0xFF;
+    EXPECT_EQ(readAll(*blended), blue);
+    for (const Storage& s : {source, copy, blended}) s->cleanup();
+}
+
 // Every take asks for a spare of its kind: once the event loop is free, as many are made ahead
 // as were asked for, and the next copies of that kind take them.
 TEST_F(StorageTest, TakenKindsAreMadeAheadWhileIdle)
@@ -527,6 +572,38 @@ TEST_F(StorageTest, TextureCopiesKeepEveryByte)
     Storage destination = makeStorage(7, 3, 5);
     EXPECT_FALSE(plain->copyTextureTo(*destination)) << "a source without texture";
     for (const Storage& s : {source, plain, destination}) s->cleanup();
+}
+
+// A destination without pixels takes the source's texture itself, and the source gets another;
+// a destination that holds pixels, or of another size, is refused and left alone.
+TEST_F(StorageTest, TexturesAreHandedToStoragesWithoutPixels)
+{
+    Storage source = makeStorage(7, 3, 5);
+    ASSERT_TRUE(source->lockInRAMToWrite());
+    for (uint64_t i = 0; i < source->sizeInBytes(); ++i) source->data8()[i] = uint8_t(5 * i + 3);
+    source->unlock();
+    const std::vector<uint8_t> pixels = readAll(*source);
+    const GLuint texture = source->texture();
+
+    Storage painted = makeStorage(7, 3, 5);
+    painted->allocVRAM();
+    painted->fillWithColor(TavColor(0, 1, 0, 1));
+    Storage wider = makeStorage(8, 3, 5);
+    for (const Storage& refused : {painted, wider}) {
+        EXPECT_FALSE(source->handTextureTo(*refused));
+        EXPECT_EQ(source->texture(), texture);
+    }
+    EXPECT_TRUE(wider->isSwapped());
+
+    Storage destination = makeStorage(7, 3, 5);
+    ASSERT_TRUE(source->handTextureTo(*destination));
+    EXPECT_EQ(destination->texture(), texture);
+    EXPECT_FALSE(destination->isSwapped());
+    EXPECT_FALSE(destination->plainColor().has_value());
+    EXPECT_EQ(readAll(*destination), pixels);
+    EXPECT_NE(source->texture(), TavStorage2::kNoGLObject);
+    EXPECT_NE(source->texture(), texture);
+    for (const Storage& s : {source, painted, wider, destination}) s->cleanup();
 }
 
 // A 16-bit tile narrowed into an 8-bit one on the CPU holds what the drawn copy gives, within
