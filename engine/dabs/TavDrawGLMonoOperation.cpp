@@ -80,10 +80,28 @@ TavDabOperation::StoredRowComposite TavDrawGLMonoOperation::cpuStoredComposite(c
     // a pixel the tip misses keeps its stored value exactly, as the blend would leave it.
     return [flow](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
         using namespace TavDabRow;
+        // Two pixels at a time, their eight components as one vector; a pair the tip misses keeps
+        // its stored value untouched, as the blend would leave it.
         const bool inPlace = source == destination;
-        for (int i = 0; i < count; ++i) {
+        using Pair = float __attribute__((vector_size(32)));
+        using PairInts = int __attribute__((vector_size(32)));
+        using PairShorts = uint16_t __attribute__((vector_size(16)));
+        int i = 0;
+        for (; i + 2 <= count; i += 2) {
+            const float a0 = std::clamp(coverage[i] * flow, 0.0f, 1.0f);
+            const float a1 = std::clamp(coverage[i + 1] * flow, 0.0f, 1.0f);
+            if (a0 == 0.0f && a1 == 0.0f && inPlace) continue;
+            PairShorts stored;
+            std::memcpy(&stored, source + size_t(i) * 8, sizeof stored);
+            const Pair units = __builtin_convertvector(__builtin_convertvector(stored, PairInts), Pair) * (1.0f / 65535.0f);
+            const Pair tip{a0, a0 * a0, a0 * a0, a0, a1, a1 * a1, a1 * a1, a1};
+            const Pair keep{1.0f - a0, 1.0f - a0, 1.0f - a0, 1.0f - a0, 1.0f - a1, 1.0f - a1, 1.0f - a1, 1.0f - a1};
+            const Pair blended = tip + units * keep;
+            const PairShorts rounded = __builtin_convertvector(__builtin_convertvector(blended * 65535.0f + 0.5f, PairInts), PairShorts);
+            std::memcpy(destination + size_t(i) * 8, &rounded, sizeof rounded);
+        }
+        if (i < count) {
             const float a = std::clamp(coverage[i] * flow, 0.0f, 1.0f);
-            if (a == 0.0f && inPlace) continue;
             Shorts4 stored;
             std::memcpy(&stored, source + size_t(i) * 8, sizeof stored);
             const Float4 blended = Float4{a, a * a, a * a, a} + unitsOfShorts(stored) * (1.0f - a);
