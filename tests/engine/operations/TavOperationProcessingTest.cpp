@@ -149,9 +149,10 @@ TEST_F(OperationProcessingTest, PassThroughCopyIsByteExact)
     EXPECT_TRUE(optest::readRGBA8(*output) == optest::readRGBA8(*input));
 }
 
-TEST_F(OperationProcessingTest, OutputIsLoadedOnlyWhenThePassLeavesPixelsStanding)
+TEST_F(OperationProcessingTest, ABlendedPassShowsWhatTheOutputHeldBeforeIt)
 {
-    // A blended pass of transparent pixels shows what the output held before it.
+    // A blended pass reads what it draws over, so the output's pixels are loaded even where the
+    // pass covers all of it: transparent pixels leave the old colour standing.
     for (const bool wholeOutput : {true, false}) {
         const Storage output = plain(8, 8, TavColor(1, 0, 0, 1));
         auto op = ShaderOperation::withFragmentShader(kTransparentShader);
@@ -159,9 +160,7 @@ TEST_F(OperationProcessingTest, OutputIsLoadedOnlyWhenThePassLeavesPixelsStandin
         op->setOutputStorage(output);
         setRects(*op, wholeOutput ? TavRect(0, 0, 8, 8) : TavRect(0, 0, 4, 4), TavRect(0, 0, 8, 8));
         op->process();
-        const auto pixels = optest::readRGBA8(*output);
-        if (wholeOutput) EXPECT_NE(pixelAt(pixels, 8, 2, 2), kRed) << "old pixels were loaded";
-        else EXPECT_EQ(pixelAt(pixels, 8, 2, 2), kRed) << "old pixels were dropped";
+        EXPECT_EQ(pixelAt(optest::readRGBA8(*output), 8, 2, 2), kRed) << (wholeOutput ? "whole" : "part");
     }
 }
 
