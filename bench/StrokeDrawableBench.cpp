@@ -9,6 +9,7 @@
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavCircleStamp.h"
 #include "engine/brushes/TavPaintStroke.h"
+#include "engine/brushes/TavPaintStrokePool.h"
 #include "engine/drawables/TavPaintDrawable.h"
 #include "engine/drawables/TavStrokeDrawable.h"
 #include "engine/gpu/TavGraphProcessor.h"
@@ -78,7 +79,7 @@ struct StrokeDocument {
     {
         TavStrokeDrawable::Strokes made;
         for (int i = 0; i < count; ++i) {
-            auto dab = std::make_shared<TavPaintStroke>();
+            auto dab = TavPaintStrokePool::makeDab();
             dab->setInputStamp(tip);
             dab->setRotatingStamp(brush->secondStamp());
             const double t = (i + 0.5) / count;
@@ -93,7 +94,7 @@ struct StrokeDocument {
         TavStrokeDrawable::Strokes made;
         const int span = 512 - side + 1;
         for (int i = 0; i < count; ++i) {
-            auto dab = std::make_shared<TavPaintStroke>();
+            auto dab = TavPaintStrokePool::makeDab();
             dab->setInputStamp(tip);
             dab->setRotatingStamp(brush->secondStamp());
             dab->setLocation({(i * 97) % span + side / 2.0, (i * 193) % span + side / 2.0});
@@ -107,7 +108,7 @@ struct StrokeDocument {
         TavStrokeDrawable::Strokes made;
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
-                auto dab = std::make_shared<TavPaintStroke>();
+                auto dab = TavPaintStrokePool::makeDab();
                 dab->setInputStamp(tip);
                 dab->setRotatingStamp(brush->secondStamp());
                 dab->setLocation({x * 512.0 + 256, y * 512.0 + 256});
