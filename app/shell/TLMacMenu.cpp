@@ -21,6 +21,7 @@
 #include "platform/TavLocalization.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
+#include "ui/controls/TLMenuLabel.h"
 #include "ui/dock/TLToolMenuItem.h"
 
 #include <QApplication>
@@ -159,14 +160,14 @@ TLMacMenu::~TLMacMenu()
 
 QMenu* TLMacMenu::addMenu(const QString& title)
 {
-    QMenu* menu = m_menuBar.addMenu(title);
+    QMenu* menu = m_menuBar.addMenu(menuLabel(title));
     validateWhenShown(*menu);
     return menu;
 }
 
 QMenu* TLMacMenu::addSubmenu(QMenu& menu, const QString& title)
 {
-    QMenu* submenu = menu.addMenu(title);
+    QMenu* submenu = menu.addMenu(menuLabel(title));
     validateWhenShown(*submenu);
     return submenu;
 }
@@ -182,7 +183,7 @@ void TLMacMenu::validateWhenShown(QMenu& menu)
 
 QAction* TLMacMenu::addItem(QMenu& menu, const QString& action, const QString& title, int shortcut, Command command)
 {
-    QAction* item = menu.addAction(title);
+    QAction* item = menu.addAction(menuLabel(title));
     item->setData(action);
     item->setMenuRole(QAction::NoRole);
     if (shortcut) item->setShortcut(QKeySequence(shortcut));
@@ -202,7 +203,7 @@ void TLMacMenu::addImageCommands(QMenu& menu, std::span<const TLImageMenuCommand
             command.rule = [this, &row](QAction& item) {
                 const auto image = m_documents->activeImage();
                 if (row.isChecked) item.setChecked(image && row.isChecked(*image));
-                if (row.currentTitle) item.setText(image ? row.currentTitle(*image) : menuText(row.title));
+                if (row.currentTitle) item.setText(menuLabel(image ? row.currentTitle(*image) : menuText(row.title)));
                 return !row.canPerform || (image && row.canPerform(*image));
             };
         }
@@ -398,7 +399,7 @@ bool TLMacMenu::updateUndoRedoMenuItem(QAction& item)
         return false;
     }
     const QString title = redo ? details::redoTitle(*manager) : details::undoTitle(*manager);
-    item.setText(TavLocalization::tr("Menu", redo ? "Redo %1" : "Undo %1").arg(TavLocalization::tr("Menu", title)));
+    item.setText(menuLabel(TavLocalization::tr("Menu", redo ? "Redo %1" : "Undo %1").arg(TavLocalization::tr("Menu", title))));
     return true;
 }
 

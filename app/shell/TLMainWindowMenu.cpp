@@ -3,6 +3,7 @@
 #include "app/documentmodel/TLDocument.h"
 #include "app/documentmodel/TLDocumentController.h"
 #include "platform/TavLocalization.h"
+#include "ui/controls/TLMenuLabel.h"
 
 TLMainWindowMenu::TLMainWindowMenu(std::shared_ptr<TLDocumentController> documents, QWidget* parent)
     : QMenu(TavLocalization::tr("Menu", "Window"), parent), m_documents(std::move(documents))
@@ -14,7 +15,7 @@ void TLMainWindowMenu::addDocumentToWindowMenu(const std::shared_ptr<TLDocument>
 {
     if (!document || m_items.contains(document.get())) return;
     if (!m_separator) m_separator = addSeparator();
-    QAction* item = addAction(document->displayName());
+    QAction* item = addAction(menuLabel(document->displayName()));
     item->setCheckable(true);
     std::weak_ptr<TLDocument> weak = document;
     connect(item, &QAction::triggered, this, [this, weak] { m_documents->selectAndShowDocumentAfterAutosave(weak.lock()); });
@@ -39,7 +40,7 @@ void TLMainWindowMenu::updateItems()
     const auto active = m_documents->activeDocument();
     for (const auto& document : m_documents->documents()) {
         if (QAction* item = m_items.value(document.get())) {
-            item->setText(document->displayName());
+            item->setText(menuLabel(document->displayName()));
             item->setChecked(document == active);
         }
     }

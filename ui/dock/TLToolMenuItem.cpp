@@ -3,8 +3,9 @@
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavPresetTool.h"
 #include "engine/presets/TavToolsPresetContainer.h"
+#include "ui/controls/TLMenuLabel.h"
 
-TLToolMenuItem::TLToolMenuItem(const QString& title, const QString& toolClassName, QObject* parent) : QAction(title, parent)
+TLToolMenuItem::TLToolMenuItem(const QString& title, const QString& toolClassName, QObject* parent) : QAction(menuLabel(title), parent)
 {
     setToolClassName(toolClassName);
     setCheckable(true);

@@ -7,6 +7,7 @@
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavMerger.h"
+#include "ui/controls/TLMenuLabel.h"
 
 #include <QAction>
 #include <QMenu>
@@ -99,7 +100,7 @@ QStringList actionNames(std::initializer_list<const char*> names)
 QAction* TLLayersPanelController::addMenuItem(QMenu* menu, const QString& title, const QString& action)
 {
     if (action.isEmpty()) return menu->addSeparator();
-    QAction* item = menu->addAction(title);
+    QAction* item = menu->addAction(menuLabel(title));
     item->setObjectName(action);
     QObject::connect(item, &QAction::triggered, item, [this, item] { performMenuItem(item); });
     return item;

@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QTextEdit>
 #include <QUrl>
+#include <QKeySequence>
 #include <QVBoxLayout>
 
 // Takes the addresses the application opens, in place of the desktop's browser.
@@ -78,6 +79,11 @@ TEST_F(MacMenuTest, MenuBarHasTheComparedTitlesAndEveryItemHasNoRole)
     for (const auto rows : {menu_commands::editMenuCommands(), menu_commands::imageMenuCommands()}) {
         for (const TLImageMenuCommand& row : rows) EXPECT_TRUE(menu().itemForAction(QString::fromLatin1(row.action))) << row.action;
     }
+    // An ampersand in a title shows as written, not as the mark of a mnemonic.
+    const QAction* blackAndWhite = menu().itemForAction(QStringLiteral("adjustBlackAndWhite"));
+    ASSERT_TRUE(blackAndWhite);
+    EXPECT_EQ(blackAndWhite->iconText(), QStringLiteral("Black & White"));  // Qt strips the ellipsis here
+    EXPECT_TRUE(QKeySequence::mnemonic(blackAndWhite->text()).isEmpty());
 }
 
 // Without a document only the application and Help menus, the five system-important commands and the File
