@@ -75,13 +75,12 @@ TavDabOperation::StoredRowComposite TavDrawGLMonoOperation::cpuStoredComposite(c
         };
     }
     if (outputStorage()->format() != kRGBA16Format) return {};
-    // Wider targets blend as computed, a pixel's four components at a time. Both blended values
-    // are weighted means of values in 0 … 1, so they need no clamp before they are rounded, and
-    // a pixel the tip misses keeps its stored value exactly, as the blend would leave it.
+    // Wider targets blend as computed, two pixels' eight components at a time (an odd last pixel
+    // alone). Both blended values are weighted means of values in 0 … 1, so they need no clamp
+    // before they are rounded, and a pixel the tip misses keeps its stored value exactly, as the
+    // blend would leave it; a pair it misses is not even written.
     return [flow](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
         using namespace TavDabRow;
-        // Two pixels at a time, their eight components as one vector; a pair the tip misses keeps
-        // its stored value untouched, as the blend would leave it.
         const bool inPlace = source == destination;
         using Pair = float __attribute__((vector_size(32)));
         using PairInts = int __attribute__((vector_size(32)));

@@ -13,7 +13,6 @@
 #include "engine/storage/TavPixelRowConverter.h"
 #include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
-#include "engine/storage/TavStorageManager.h"
 #include "platform/TavException.h"
 
 #include <QOpenGLContext>
