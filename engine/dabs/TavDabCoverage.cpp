@@ -49,12 +49,34 @@ TavDabRow::Float4 rimProfile(TavDabRow::Float4 t)
     return value + rise * (scaled - __builtin_convertvector(i, Float4));
 }
 
+// Samples of the rim lie this far apart, in pixels, at most: between two of them the rim's
+// curve is nearly straight, and the soft edge's kink moves a value by less than 4e-4.
+constexpr float kRimSamplePixels = 0.002f;
+// Rims that would take more samples (very soft tips) are computed per pixel.
+constexpr int kMaxRimSamples = 4096;
+
 // The texture coordinate the quad interpolates at a pixel centre, in texels.
 float texelCoordinate(double centre, double origin, double extent, int texels)
 {
     return float((kTexelNudge + (centre - origin) / extent) * texels);
 }
 }  // namespace
+
+// The rim of one tip size, value and rise per step of the scaled squared distance from the solid
+// limit on; what it was sampled for, so the next dab can tell whether it serves.
+struct TavDabCoverage::SampledRim {
+    struct Step {
+        float value;
+        float rise;
+    };
+    float diameter = 0;
+    float hardness = 0;
+    float edgeSoftness = 0;
+    float first = 0;
+    float inverseStep = 0;
+    int lastStep = 0;
+    std::vector<Step> steps;
+};
 
 TavDabCoverage::TavDabCoverage(const RoundTip& tip) : m_round(tip)
 {
@@ -125,6 +147,57 @@ void TavDabCoverage::setRoundColumns()
     m_solidLimit = solid / 100.0f * (solid / 100.0f) * (1.0f - kMargin);
     m_outsideLimit = m_radius / 100.0f * (m_radius / 100.0f) * (1.0f + kMargin);
     m_solidValue = std::clamp(finish(m_multiplier), 0.0f, 1.0f);
+    findSampledRim();
+}
+
+void TavDabCoverage::findSampledRim()
+{
+    m_sampledRim.reset();
+    // Hard edges turn the rim into a step, which samples would blur.
+    if (m_hardEdges || !(m_outsideLimit > m_solidLimit)) return;
+    // The thread's last sampled rim, and the tip size of its last dab: a size seen on two dabs in
+    // a row is a stroke's, whose later dabs the samples serve; a size that changes from dab to dab
+    // (a pressure-driven brush) is never sampled.
+    struct SampledRims {
+        std::shared_ptr<const SampledRim> last;
+        float diameter = -1, hardness = -1, edgeSoftness = -1;
+    };
+    thread_local SampledRims rims;
+    const auto sampledFor = [&](float diameter, float hardness, float edgeSoftness) {
+        return diameter == m_round.diameter && hardness == m_round.hardness && edgeSoftness == m_round.edgeSoftness;
+    };
+    if (rims.last && sampledFor(rims.last->diameter, rims.last->hardness, rims.last->edgeSoftness)) {
+        m_sampledRim = rims.last;
+        return;
+    }
+    const bool secondOfASize = sampledFor(rims.diameter, rims.hardness, rims.edgeSoftness);
+    rims.diameter = m_round.diameter;
+    rims.hardness = m_round.hardness;
+    rims.edgeSoftness = m_round.edgeSoftness;
+    if (!secondOfASize) return;
+    // Uniform steps of the squared distance are narrowest in distance at the outer limit, widest
+    // at the solid one.
+    const float solidPixels = std::sqrt(m_solidLimit) * 100.0f;
+    const float step = 2.0f * solidPixels * kRimSamplePixels / 10000.0f;
+    if (!(step > 0.0f) || (m_outsideLimit - m_solidLimit) / step > float(kMaxRimSamples)) return;
+    auto rim = std::make_shared<SampledRim>();
+    rim->diameter = m_round.diameter;
+    rim->hardness = m_round.hardness;
+    rim->edgeSoftness = m_round.edgeSoftness;
+    rim->lastStep = int(std::ceil((m_outsideLimit - m_solidLimit) / step));
+    rim->first = m_solidLimit;
+    rim->inverseStep = 1.0f / step;
+    using namespace TavDabRow;
+    const int samples = paddedCount(rim->lastStep + 2);
+    std::vector<float> values(static_cast<size_t>(samples));
+    for (int i = 0; i < samples; i += kBlock) {
+        const Float4 index = Float4{float(i), float(i + 1), float(i + 2), float(i + 3)};
+        store(values.data() + i, roundAt(m_solidLimit + index * step));
+    }
+    rim->steps.resize(size_t(rim->lastStep) + 1);
+    for (int i = 0; i <= rim->lastStep; ++i) rim->steps[size_t(i)] = {values[size_t(i)], values[size_t(i) + 1] - values[size_t(i)]};
+    rims.last = rim;
+    m_sampledRim = std::move(rim);
 }
 
 TavDabRow::Float4 TavDabCoverage::roundAt(TavDabRow::Float4 d2) const
@@ -142,14 +215,26 @@ TavDabRow::Float4 TavDabCoverage::roundAt(TavDabRow::Float4 d2) const
     return select(d > m_radius, splat(0.0f), clamp01(value));
 }
 
-TavDabCoverage::Span TavDabCoverage::roundRow(float py, float* coverage) const
+TavDabRow::Float4 TavDabCoverage::sampledRimAt(TavDabRow::Float4 d2) const
 {
-    std::fill(coverage, coverage + m_columnCount, 0.0f);
-    if (m_roundSpan.first >= m_roundSpan.end) return {};
-    const float vy = m_round.originY + py - m_round.centerY;
-    if (!(std::abs(vy) <= m_radius + 1.0f)) return {};
-    const float sy = vy / 100.0f;
-    const float sy2 = sy * sy;
+    using namespace TavDabRow;
+    const SampledRim& rim = *m_sampledRim;
+    Float4 at = (d2 - rim.first) * rim.inverseStep;
+    at = select(at < 0.0f, splat(0.0f), at);
+    at = select(at > float(rim.lastStep), splat(float(rim.lastStep)), at);
+    const Int4 i = __builtin_convertvector(at, Int4);
+    Float4 value, rise;
+    for (int lane = 0; lane < kBlock; ++lane) {
+        const SampledRim::Step& step = rim.steps[size_t(i[lane])];
+        value[lane] = step.value;
+        rise[lane] = step.rise;
+    }
+    return value + rise * (at - __builtin_convertvector(i, Float4));
+}
+
+template <bool Sampled>
+TavDabCoverage::Span TavDabCoverage::roundBlocks(float sy2, float* coverage) const
+{
     // A block of pixels at a time: which of them are solid, rim or outside differs from pixel to
     // pixel on a small dab, which as a branch per pixel the processor mostly guesses wrong.
     using namespace TavDabRow;
@@ -160,9 +245,24 @@ TavDabCoverage::Span TavDabCoverage::roundRow(float py, float* coverage) const
         const Int4 core = inside & (d2 < m_solidLimit);
         const Float4 solid = select(core, splat(m_solidValue), splat(0.0f));
         const Int4 rim = inside & ~core;
-        store(coverage + block, any(rim) ? select(rim, roundAt(d2), solid) : solid);
+        if (!any(rim)) {
+            store(coverage + block, solid);
+            continue;
+        }
+        if constexpr (Sampled) store(coverage + block, select(rim, sampledRimAt(d2), solid));
+        else store(coverage + block, select(rim, roundAt(d2), solid));
     }
     return m_roundSpan;
+}
+
+TavDabCoverage::Span TavDabCoverage::roundRow(float py, float* coverage) const
+{
+    std::fill(coverage, coverage + m_columnCount, 0.0f);
+    if (m_roundSpan.first >= m_roundSpan.end) return {};
+    const float vy = m_round.originY + py - m_round.centerY;
+    if (!(std::abs(vy) <= m_radius + 1.0f)) return {};
+    const float sy = vy / 100.0f;
+    return m_sampledRim ? roundBlocks<true>(sy * sy, coverage) : roundBlocks<false>(sy * sy, coverage);
 }
 
 TavDabCoverage::Span TavDabCoverage::imageRow(float py, float* coverage) const

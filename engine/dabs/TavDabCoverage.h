@@ -7,6 +7,7 @@
 #include "engine/dabs/TavDabRow.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TavDabCoverage {
@@ -57,6 +58,11 @@ private:
     // The round tip at a block of pixels, given their scaled squared distances from its centre.
     // Inlined into the row's loop, where the tip's constants stay in registers from block to block.
     [[gnu::always_inline]] inline TavDabRow::Float4 roundAt(TavDabRow::Float4 d2) const;
+    // The same from the sampled rim of the tip's size.
+    [[gnu::always_inline]] inline TavDabRow::Float4 sampledRimAt(TavDabRow::Float4 d2) const;
+    template <bool Sampled>
+    Span roundBlocks(float sy2, float* coverage) const;
+    void findSampledRim();
     float finish(float value) const
     {
         if (m_hardEdges) return value < m_hardEdgesThreshold ? 0.0f : 1.0f;
@@ -93,6 +99,10 @@ private:
     float m_solidLimit = 0;
     float m_outsideLimit = 0;
     float m_solidValue = 0;
+    // The rim between the two limits sampled over the squared distance, shared by the dabs of a
+    // size drawn one after another on a thread; null where the rim is computed per pixel.
+    struct SampledRim;
+    std::shared_ptr<const SampledRim> m_sampledRim;
     bool m_hardEdges = false;
     float m_hardEdgesThreshold = 1;
 };

@@ -343,6 +343,9 @@ void TavTiledBuffer::invalidateTileData()
 
 void TavTiledBuffer::updateTileDataIfNecessary()
 {
+    // Asked before every geometry query of a tile: the answer is mostly "nothing to do", which
+    // needs no lock of the pyramid.
+    if (!m_updateTileDataNeeded && !m_updateStoragesNeeded) return;
     const std::shared_ptr<TavMipmapBuffer> pyramid = mipmapBuffer();
     if (!pyramid) return;
     if (m_updateTileDataNeeded) {

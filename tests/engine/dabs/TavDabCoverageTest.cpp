@@ -1,0 +1,62 @@
+#include "engine/dabs/TavDabCoverage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The coverage of every row of a round tip's box, row after row.
+std::vector<float> coverageOf(const TavDabCoverage::RoundTip& tip)
+{
+    const int box = int(std::ceil(tip.diameter * 1.2f)) + 4;
+    const int first = int(std::floor(tip.centerX)) - box / 2;
+    TavDabCoverage coverage(tip);
+    coverage.setColumns(first, box);
+    std::vector<float> rows;
+    std::vector<float> row(size_t(TavDabRow::paddedCount(box)));
+    for (int y = int(std::floor(tip.centerY)) - box / 2; y < int(std::floor(tip.centerY)) + box / 2; ++y) {
+        coverage.row(y, row.data());
+        rows.insert(rows.end(), row.begin(), row.begin() + box);
+    }
+    return rows;
+}
+
+}  // namespace
+
+// A stroke's later dabs of one size read the tip's rim from samples taken on its second dab; what
+// they cover stays within a small fraction of an 8-bit step of the rim computed per pixel.
+TEST(DabCoverageTest, LaterDabsOfASizeCoverAsTheFirst)
+{
+    const struct {
+        float diameter, hardness, edgeSoftness;
+    } tips[] = {{3, 0.9f, 1}, {8, 0.9f, 1}, {13.5f, 0.9f, 0}, {32, 0.9f, 1}, {32, 0.5f, 1}, {60, 0.8f, 0}};
+    const float centres[][2] = {{20, 20}, {20.25f, 19.5f}, {37.8f, 41.1f}, {100.5f, 3.3f}};
+    float largest = 0;
+    for (const auto& t : tips)
+        for (const auto& centre : centres) {
+            TavDabCoverage::RoundTip tip;
+            tip.diameter = t.diameter;
+            tip.hardness = t.hardness;
+            tip.edgeSoftness = t.edgeSoftness;
+            tip.centerX = centre[0];
+            tip.centerY = centre[1];
+            // Another size first, so the tip's first dab computes every pixel.
+            TavDabCoverage::RoundTip other = tip;
+            other.diameter += 1;
+            coverageOf(other);
+            const std::vector<float> first = coverageOf(tip);
+            const std::vector<float> later = coverageOf(tip);
+            ASSERT_EQ(first.size(), later.size());
+            for (size_t i = 0; i < first.size(); ++i) {
+                const float difference = std::abs(first[i] - later[i]);
+                largest = std::max(largest, difference);
+                ASSERT_LE(difference, 0.1f / 255) << "diameter " << t.diameter << " hardness " << t.hardness << " pixel " << i;
+            }
+        }
+    // The later dabs did read the samples.
+    EXPECT_GT(largest, 0.0f);
+}
