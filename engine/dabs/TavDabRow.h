@@ -14,6 +14,25 @@ namespace TavDabRow {
 
 using Float4 = float __attribute__((vector_size(16)));
 using Int4 = int __attribute__((vector_size(16)));
+// Two blocks side by side, where a composite takes a row's pixels eight at a time.
+using Float8 = float __attribute__((vector_size(32)));
+using Int8 = int __attribute__((vector_size(32)));
+
+// The float lanes matching a block's int lanes; a comparison of floats gives the int lanes.
+template <class Ints>
+struct FloatLanes;
+template <>
+struct FloatLanes<Int4> {
+    using type = Float4;
+};
+template <>
+struct FloatLanes<Int8> {
+    using type = Float8;
+};
+template <class Ints>
+using FloatsOf = typename FloatLanes<Ints>::type;
+template <class Floats>
+using IntsOf = decltype(Floats{} < 0.0f);
 
 constexpr int kBlock = 4;
 
@@ -31,9 +50,18 @@ inline void store(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
 
 inline Float4 splat(float v) { return Float4{v, v, v, v}; }
 
-inline Float4 select(Int4 mask, Float4 yes, Float4 no) { return mask ? yes : no; }
+// The lane-wise helpers below take blocks of four or eight lanes alike.
+template <class Mask, class Floats>
+inline Floats select(Mask mask, Floats yes, Floats no)
+{
+    return mask ? yes : no;
+}
 
-inline Float4 max(Float4 a, Float4 b) { return a < b ? b : a; }
+template <class Floats>
+inline Floats max(Floats a, Floats b)
+{
+    return a < b ? b : a;
+}
 
 // The square root of each lane, correctly rounded as std::sqrt is.
 inline Float4 sqrt(Float4 v)
@@ -55,10 +83,11 @@ inline bool any(Int4 mask)
 #endif
 }
 
-inline Float4 clamp01(Float4 v)
+template <class Floats>
+inline Floats clamp01(Floats v)
 {
-    const Float4 low = v < 0.0f ? splat(0.0f) : v;
-    return low > 1.0f ? splat(1.0f) : low;
+    const Floats low = v < 0.0f ? Floats{} : v;
+    return low > 1.0f ? Floats{} + 1.0f : low;
 }
 
 // Up to a block of stored 4-byte pixels as one word, and back; a whole block moves as a word,
@@ -81,8 +110,10 @@ inline void storePixels(uint8_t* pixels, Int4 v, int count)
 
 // Stored 8-bit components as values in 0 … 1, and back, rounded as the GL stores them.
 inline Float4 unitsOfBytes(Int4 bytes) { return __builtin_convertvector(bytes, Float4) * (1.0f / 255.0f); }
+inline Float8 unitsOfBytes(Int8 bytes) { return __builtin_convertvector(bytes, Float8) * (1.0f / 255.0f); }
 
 inline Int4 bytesOfUnits(Float4 units) { return __builtin_convertvector(clamp01(units) * 255.0f + 0.5f, Int4); }
+inline Int8 bytesOfUnits(Float8 units) { return __builtin_convertvector(clamp01(units) * 255.0f + 0.5f, Int8); }
 
 // Four stored 16-bit components as values in 0 … 1, and back, rounded to nearest.
 using Shorts4 = uint16_t __attribute__((vector_size(8)));
@@ -98,9 +129,27 @@ inline Shorts4 shortsOfUnits(Float4 units)
 }
 
 // The components of a block of pixels, in 0 … 1.
-struct Block {
-    Float4 red, green, blue, alpha;
+template <class Floats>
+struct BlockOf {
+    Floats red, green, blue, alpha;
 };
+using Block = BlockOf<Float4>;
+
+// Two whole blocks of stored 4-byte pixels as their components, and back.
+inline BlockOf<Float8> loadDoubleBlock(const uint8_t* pixels)
+{
+    Int8 packed;
+    std::memcpy(&packed, pixels, sizeof packed);
+    return {unitsOfBytes(packed & 0xff), unitsOfBytes((packed >> 8) & 0xff), unitsOfBytes((packed >> 16) & 0xff),
+            unitsOfBytes((packed >> 24) & 0xff)};
+}
+
+inline void storeDoubleBlock(uint8_t* pixels, const BlockOf<Float8>& block)
+{
+    const Int8 packed = bytesOfUnits(block.red) | bytesOfUnits(block.green) << 8 | bytesOfUnits(block.blue) << 16 |
+                        bytesOfUnits(block.alpha) << 24;
+    std::memcpy(pixels, &packed, sizeof packed);
+}
 
 // 16-bit pixels a block at a time: the block's four pixels as two words of eight components.
 using Shorts8 = uint16_t __attribute__((vector_size(16)));
@@ -144,16 +193,29 @@ inline void storeBlock(uint8_t* pixels, const Block& block, int count)
 
 // Composites a row of count stored pixels (4 bytes each, or 8 where wide) from source into
 // destination, which may be the same row: blend(coverage, block) changes each block of the
-// pixels' components with the tip's coverage of them. Padding pixels past count have coverage 0
-// and components 0, and are not stored. The blend is taken by value: its parameters are then the
-// row's own, which the byte stores cannot alias, and stay in registers across the row.
+// pixels' components with the tip's coverage of them, and takes blocks of four or eight lanes
+// alike. Padding pixels past count have coverage 0 and components 0, and are not stored. The blend
+// is taken by value: its parameters are then the row's own, which the byte stores cannot alias,
+// and stay in registers across the row.
 template <class Blend>
 inline void compositeStoredRow(const float* coverage, const uint8_t* source, uint8_t* destination, int count, bool wide,
                                Blend blend)
 {
     const auto run = [&]<bool Wide>(std::bool_constant<Wide>) {
         constexpr size_t pixelBytes = Wide ? 8 : 4;
-        for (int i = 0; i < count; i += kBlock) {
+        int i = 0;
+        // 4-byte pixels go eight at a time while a row has eight left: twice the lanes for the
+        // same instructions.
+        if constexpr (!Wide) {
+            for (; i + 2 * kBlock <= count; i += 2 * kBlock) {
+                BlockOf<Float8> pair = loadDoubleBlock(source + size_t(i) * pixelBytes);
+                Float8 covered;
+                std::memcpy(&covered, coverage + i, sizeof covered);
+                blend(covered, pair);
+                storeDoubleBlock(destination + size_t(i) * pixelBytes, pair);
+            }
+        }
+        for (; i < count; i += kBlock) {
             Block block = loadBlock<Wide>(source + size_t(i) * pixelBytes, count - i);
             blend(load(coverage + i), block);
             storeBlock<Wide>(destination + size_t(i) * pixelBytes, block, count - i);

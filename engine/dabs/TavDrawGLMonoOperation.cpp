@@ -15,21 +15,39 @@ constexpr int64_t kRGBA16Format = 7;
 // steps, so for those the CPU does as it does. A value in 0 … 1 becomes a byte as its converter
 // rounds: scaled by 255/256 onto the mantissa of 2^15, whose low 8 bits are then the byte
 // (round to nearest even).
-TavDabRow::Int4 rasteriserByte(TavDabRow::Float4 v)
+template <class Floats>
+TavDabRow::IntsOf<Floats> rasteriserByte(Floats v)
 {
-    const TavDabRow::Float4 onMantissa = v * (255.0f / 256.0f) + 32768.0f;
-    return std::bit_cast<TavDabRow::Int4>(onMantissa) & 0xff;
+    const Floats onMantissa = v * (255.0f / 256.0f) + 32768.0f;
+    return std::bit_cast<TavDabRow::IntsOf<Floats>>(onMantissa) & 0xff;
 }
 
 // x y / 255 as the rasteriser's normalised multiply approximates it: t + t / 256, rounded. The
 // product and its sums are whole numbers below 2^24, exact in float, whose multiply the vector
 // unit has where a 32-bit integer multiply needs emulating.
-TavDabRow::Int4 multiplyBytes(TavDabRow::Int4 x, TavDabRow::Int4 y)
+template <class Ints>
+Ints multiplyBytes(Ints x, Ints y)
 {
-    using namespace TavDabRow;
-    const Float4 t = __builtin_convertvector(x, Float4) * __builtin_convertvector(y, Float4);
-    const Float4 high = __builtin_convertvector(__builtin_convertvector(t * (1.0f / 256.0f), Int4), Float4);
-    return __builtin_convertvector((t + high + 128.0f) * (1.0f / 256.0f), Int4);
+    using Floats = TavDabRow::FloatsOf<Ints>;
+    const Floats t = __builtin_convertvector(x, Floats) * __builtin_convertvector(y, Floats);
+    const Floats high = __builtin_convertvector(__builtin_convertvector(t * (1.0f / 256.0f), Ints), Floats);
+    return __builtin_convertvector((t + high + 128.0f) * (1.0f / 256.0f), Ints);
+}
+
+// The fixed blending of a block of 8-bit pixels: colour source x a + target x (1 - a), alpha
+// a + target x (1 - a), with the source (1, a, a, a).
+template <class Floats>
+TavDabRow::IntsOf<Floats> blendBytes(Floats covered, TavDabRow::IntsOf<Floats> target, float flow)
+{
+    using Ints = TavDabRow::IntsOf<Floats>;
+    const Ints a = rasteriserByte(TavDabRow::clamp01(covered * flow));
+    const Ints keep = 255 - a;
+    const Ints aa = multiplyBytes(a, a);
+    const Ints red = a + multiplyBytes(target & 0xff, keep);
+    const Ints green = aa + multiplyBytes((target >> 8) & 0xff, keep);
+    const Ints blue = aa + multiplyBytes((target >> 16) & 0xff, keep);
+    const Ints alpha = a + multiplyBytes((target >> 24) & 0xff, keep);
+    return red | green << 8 | blue << 16 | alpha << 24;
 }
 
 const bool tavDrawGLMonoOperationRegistered =
@@ -56,22 +74,22 @@ TavDabOperation::StoredRowComposite TavDrawGLMonoOperation::cpuStoredComposite(c
 {
     if (inputAlpha() < 0 || !outputStorage()) return {};
     const float flow = inputAlpha();
-    // The fixed blending: colour source x a + target x (1 - a), alpha a + target x (1 - a), with
-    // the source (1, a, a, a).
     if (outputStorage()->format() == kRGBA8Format) {
         return [flow](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
             using namespace TavDabRow;
-            for (int i = 0; i < count; i += kBlock) {
-                const Int4 target = loadPixels(source + size_t(i) * 4, count - i);
-                const Int4 a = rasteriserByte(clamp01(load(coverage + i) * flow));
-                const Int4 keep = 255 - a;
-                const Int4 aa = multiplyBytes(a, a);
-                const Int4 red = a + multiplyBytes(target & 0xff, keep);
-                const Int4 green = aa + multiplyBytes((target >> 8) & 0xff, keep);
-                const Int4 blue = aa + multiplyBytes((target >> 16) & 0xff, keep);
-                const Int4 alpha = a + multiplyBytes((target >> 24) & 0xff, keep);
-                storePixels(destination + size_t(i) * 4, red | green << 8 | blue << 16 | alpha << 24, count - i);
+            int i = 0;
+            // Eight pixels at a time while a row has eight left.
+            for (; i + 2 * kBlock <= count; i += 2 * kBlock) {
+                Int8 target;
+                Float8 covered;
+                std::memcpy(&target, source + size_t(i) * 4, sizeof target);
+                std::memcpy(&covered, coverage + i, sizeof covered);
+                const Int8 blended = blendBytes(covered, target, flow);
+                std::memcpy(destination + size_t(i) * 4, &blended, sizeof blended);
             }
+            for (; i < count; i += kBlock)
+                storePixels(destination + size_t(i) * 4, blendBytes(load(coverage + i), loadPixels(source + size_t(i) * 4, count - i), flow),
+                            count - i);
         };
     }
     if (outputStorage()->format() != kRGBA16Format) return {};

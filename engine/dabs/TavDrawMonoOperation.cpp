@@ -58,21 +58,23 @@ TavDabOperation::StoredRowComposite TavDrawMonoOperation::cpuStoredComposite(con
     const float red = std::clamp(float(inputColorPixel().red()), 0.0f, 1.0f);
     const float green = std::clamp(float(inputColorPixel().green()), 0.0f, 1.0f);
     const float blue = std::clamp(float(inputColorPixel().blue()), 0.0f, 1.0f);
-    const auto blend = [=](TavDabRow::Float4 coverage, TavDabRow::Block& block) {
+    const auto blend = [=]<class Floats>(Floats coverage, TavDabRow::BlockOf<Floats>& block) {
         using namespace TavDabRow;
-        const Int4 everyLane = Int4{} == 0;
-        const Float4 bottom = block.alpha;
-        const Float4 a = clamp01((coverage + shift) * slant) * flow;
-        const Float4 summed = bottom + a * (1.0f - bottom);
-        const Float4 capped = cap + (cap * a - cap) * glaze;
-        const Float4 alpha = select(capped < 1.0f, bottom + (max(capped, bottom) - bottom) * a, summed);
+        using Mask = decltype(coverage < 0.0f);
+        const Floats one = Floats{} + 1.0f;
+        const Mask everyLane = Mask{} == 0;
+        const Floats bottom = block.alpha;
+        const Floats a = clamp01((coverage + shift) * slant) * flow;
+        const Floats summed = bottom + a * (1.0f - bottom);
+        const Floats capped = cap + (cap * a - cap) * glaze;
+        const Floats alpha = select(capped < 1.0f, bottom + (max(capped, bottom) - bottom) * a, summed);
         // The program leaves such a pixel as it is; a clear one takes the colour, though.
-        const Int4 kept = (a == 0.0f) & (applyColor ? bottom > 0.0f : everyLane);
+        const Mask kept = (a == 0.0f) & (applyColor ? bottom > 0.0f : everyLane);
         block.alpha = select(kept, bottom, alpha);
         if (!applyColor) return;
-        const Int4 mixes = (alpha > 0.0f) & (summed > 0.0f);
-        const Float4 t = select(mixes, a / select(mixes, summed, splat(1.0f)), splat(1.0f));
-        const auto mix = [&](Float4 old, float towards) { return select(kept, old, old + (towards - old) * t); };
+        const Mask mixes = (alpha > 0.0f) & (summed > 0.0f);
+        const Floats t = select(mixes, a / select(mixes, summed, one), one);
+        const auto mix = [&](Floats old, float towards) { return select(kept, old, old + (towards - old) * t); };
         block.red = mix(block.red, red);
         block.green = mix(block.green, green);
         block.blue = mix(block.blue, blue);
