@@ -314,7 +314,7 @@ std::shared_ptr<TavStorage2> TavStrokeDrawable::makeScratchStorage(const QString
     return storage;
 }
 
-std::shared_ptr<TavStorage2> TavStrokeDrawable::drawInputStorageCopy()
+const std::shared_ptr<TavStorage2>& TavStrokeDrawable::drawInputStorageCopy()
 {
     if (!m_drawInputStorageCopy || m_drawInputStorageCopy->size() != m_drawInputStorageCopySize) {
         if (m_drawInputStorageCopy) m_drawInputStorageCopy->cleanup();

@@ -125,7 +125,7 @@ public:
     const std::shared_ptr<TavOperation2>& drawOperation() const { return m_drawOperation; }
     void setDrawOperation(const std::shared_ptr<TavOperation2>& operation) { m_drawOperation = operation; }
     // Scratch storages in the content format, re-made when drawInputStorageCopySize changes.
-    std::shared_ptr<TavStorage2> drawInputStorageCopy();
+    const std::shared_ptr<TavStorage2>& drawInputStorageCopy();
     std::shared_ptr<TavStorage2> drawOutputStorage();
     TavSize drawInputStorageCopySize() const { return m_drawInputStorageCopySize; }
     void setDrawInputStorageCopySize(TavSize size) { m_drawInputStorageCopySize = size; }
@@ -221,7 +221,7 @@ private:
     void updateFinalizeNodeWiring();
     // The tile's draw input: the tile itself when the operation can read the destination, else
     // the scratch copy refreshed over the area (the whole tile for a null area).
-    std::shared_ptr<TavStorage2> destinationInputForTile(const std::shared_ptr<TavStorage2>& tile, const TavRect& changedArea);
+    const std::shared_ptr<TavStorage2>& destinationInputForTile(const std::shared_ptr<TavStorage2>& tile, const TavRect& changedArea);
     void setDrawInputRectForStroke(const TavPaintStroke& stroke, TavPoint origin);
     void drawStrokeThroughNeighbourhood(TavPaintStroke& stroke, TavTiledBuffer& buffer, const std::shared_ptr<TavStorage2>& tile,
                                         const TavRect& source);

@@ -106,12 +106,12 @@ void TavStrokeDrawable::setDrawInputRectForStroke(const TavPaintStroke& stroke, 
     m_drawOperation->setAInputPointsUsed(true);
 }
 
-std::shared_ptr<TavStorage2> TavStrokeDrawable::destinationInputForTile(const std::shared_ptr<TavStorage2>& tile, const TavRect& changedArea)
+const std::shared_ptr<TavStorage2>& TavStrokeDrawable::destinationInputForTile(const std::shared_ptr<TavStorage2>& tile, const TavRect& changedArea)
 {
     if (m_drawOperation->glBlending() || TavGPUContext::deviceSupportsFramebufferReads()) return tile;
     // Without destination reads the shader samples a copy of the tile; only the area the
     // previous dab changed needs copying again.
-    const auto copy = drawInputStorageCopy();
+    const auto& copy = drawInputStorageCopy();
     copy->setTextureCoords(tile->textureCoords());
     if (changedArea.isNull()) {
         tile->copyTo(*copy);
@@ -171,7 +171,7 @@ void TavStrokeDrawable::drawStrokeOnStorageCacheIndexSecondBrush(TavPaintStroke&
     setDrawInputRectForStroke(stroke, untrimmed.origin);
     updateFromStrokePropertiesFinalizeNodeSecondBrush(stroke, m_drawStrokeFinalizeNode, secondBrush);
     m_drawOperation->setOutputRect(TavRect(0, 0, kSortedTileSize, kSortedTileSize));
-    const auto input = destinationInputForTile(tile, m_prevDirtyStrokeRect);
+    const auto& input = destinationInputForTile(tile, m_prevDirtyStrokeRect);
     if (input != tile) m_prevDirtyStrokeRect = stroke.bound().integral();
     m_drawOperation->setInputStorage1(input);
     saveTileBeforePredictedDraw(tile);
