@@ -1,7 +1,10 @@
 // The peer of BM_Stroke_DrawDabs: libmypaint drawing the same dabs (same size, position, flow and
 // colour, hardness 0.9) into a 512 x 512 fixed tiled surface on the CPU, a batch of 32 dabs per
-// iteration between begin and end atomic, which is when libmypaint composites the queued dabs.
-// Items are dabs, so the rates compare directly with the drawn dabs of BM_Stroke_DrawDabs.
+// iteration between begin and end atomic, which is when libmypaint composites the queued dabs; and
+// of BM_PaintStroke_DrawDabsAlongStroke, the same dabs along its stroke. Items are dabs, so the
+// rates compare directly with the drawn dabs of the benchmarks they are the peers of.
+
+#include "StrokeDabPath.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,19 +21,28 @@ namespace {
 constexpr int kTile = 512;
 constexpr int kDabsPerBatch = 32;
 
-void libMyPaintDabs(benchmark::State& state, int side)
+// With alongStroke the dabs follow BM_PaintStroke_DrawDabsAlongStroke's stroke instead.
+void libMyPaintDabs(benchmark::State& state, int side, bool alongStroke)
 {
 #if TAV_HAVE_LIBMYPAINT
     MyPaintFixedTiledSurface* fixed = mypaint_fixed_tiled_surface_new(kTile, kTile);
     MyPaintSurface* surface = mypaint_fixed_tiled_surface_interface(fixed);
     const int span = kTile - side + 1;
     const float radius = float(side) / 2;
+    long drawn = 0;
     const auto batch = [&] {
         mypaint_surface_begin_atomic(surface);
-        for (int i = 0; i < kDabsPerBatch; ++i)
-            mypaint_surface_draw_dab(surface, float((i * 97) % span) + radius, float((i * 193) % span) + radius,
-                                     radius, 0.8f, 0.3f, 0.1f, 0.3f, 0.9f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+        for (int i = 0; i < kDabsPerBatch; ++i) {
+            float x = float((i * 97) % span) + radius, y = float((i * 193) % span) + radius;
+            if (alongStroke) {
+                const benchstroke::Centre centre = benchstroke::dabCentre(drawn + i, side);
+                x = float(centre.x);
+                y = float(centre.y);
+            }
+            mypaint_surface_draw_dab(surface, x, y, radius, 0.8f, 0.3f, 0.1f, 0.3f, 0.9f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+        }
         mypaint_surface_end_atomic(surface, nullptr);
+        drawn += kDabsPerBatch;
     };
     batch();
     for (auto _ : state) batch();
@@ -40,14 +52,16 @@ void libMyPaintDabs(benchmark::State& state, int side)
     mypaint_surface_unref(surface);
 #else
     (void)side;
+    (void)alongStroke;
     state.SkipWithError("libmypaint was not found when the benchmarks were built (Debian: libmypaint-dev)");
 #endif
 }
 
 const bool registered = [] {
     for (const int side : {8, 32, 128, 512})
-        benchmark::RegisterBenchmark(("BM_Peer_LibMyPaint_Dabs/" + std::to_string(side)).c_str(),
-                                     [side](benchmark::State& state) { libMyPaintDabs(state, side); })
+    for (const bool alongStroke : {false, true})
+        benchmark::RegisterBenchmark(((alongStroke ? "BM_Peer_LibMyPaint_DabsAlongStroke/" : "BM_Peer_LibMyPaint_Dabs/") + std::to_string(side)).c_str(),
+                                     [side, alongStroke](benchmark::State& state) { libMyPaintDabs(state, side, alongStroke); })
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
     return true;

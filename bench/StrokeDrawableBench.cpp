@@ -25,6 +25,7 @@
 #include "platform/TavUndoManager.h"
 
 #include "BenchSupport.h"
+#include "StrokeDabPath.h"
 
 #include <QCoreApplication>
 
@@ -98,6 +99,20 @@ struct StrokeDocument {
             dab->setInputStamp(tip);
             dab->setRotatingStamp(brush->secondStamp());
             dab->setLocation({(i * 97) % span + side / 2.0, (i * 193) % span + side / 2.0});
+            made.push_back(dab);
+        }
+        return made;
+    }
+    // The next count dabs of the circular stroke the libmypaint peer draws too, from the given index.
+    TavStrokeDrawable::Strokes dabsAlongStroke(long first, int count, int side)
+    {
+        TavStrokeDrawable::Strokes made;
+        for (long i = first; i < first + count; ++i) {
+            auto dab = TavPaintStrokePool::makeDab();
+            dab->setInputStamp(tip);
+            dab->setRotatingStamp(brush->secondStamp());
+            const benchstroke::Centre centre = benchstroke::dabCentre(i, side);
+            dab->setLocation({centre.x, centre.y});
             made.push_back(dab);
         }
         return made;
@@ -182,18 +197,23 @@ void refreshTile(benchmark::State& state)
 }
 
 // The dab pass of a real stroke: the paint drawable with the freehand tool's default brush draws
-// batches of the dabs BM_Stroke_DrawDabs draws, through tip preparation and its tile loop; each
-// batch ends with the tiles' textures up to date.
-void paintDabs(benchmark::State& state, int side)
+// batches of the dabs BM_Stroke_DrawDabs draws, or of dabs along a stroke, through tip
+// preparation and its tile loop; each batch ends with the tiles' textures up to date.
+// With alongStroke the dabs follow one another along a stroke at the brush's spacing instead of
+// lying apart.
+void paintDabs(benchmark::State& state, int side, bool alongStroke)
 {
     StrokeDocument document(side);
     document.layer->deleteDrawable();
     document.layer->addDrawableWithModeAndClass(5, TavDrawable3::classNamed(QStringLiteral("TavPaintDrawable")));
     const auto drawable = std::static_pointer_cast<TavStrokeDrawable>(document.layer->drawable());
     TavGLFunctions& gl = TavGPUContext::sharedContext().gl();
+    long drawn = 0;
     const auto batch = [&] {
-        drawable->drawStrokeArraySecondBrushDisplayPredicted(document.dabsInFirstTile(kDabsPerBatch, side), false, true,
-                                                             false);
+        drawable->drawStrokeArraySecondBrushDisplayPredicted(alongStroke ? document.dabsAlongStroke(drawn, kDabsPerBatch, side)
+                                                                         : document.dabsInFirstTile(kDabsPerBatch, side),
+                                                             false, true, false);
+        drawn += kDabsPerBatch;
         // The dabs the CPU drew reach the tiles' textures, as they do before the canvas shows them.
         for (const auto& tile : drawable->contentNode()->mipmapBuffer()->bufferInLevel(1)->allStorages())
             tile->uploadTextureCopyChanges();
@@ -214,7 +234,11 @@ const bool registered = [] {
                                      [side](benchmark::State& state) { drawBatches(state, side, true); })
             ->UseRealTime();
         benchmark::RegisterBenchmark(("BM_PaintStroke_DrawDabs/" + std::to_string(side)).c_str(),
-                                     [side](benchmark::State& state) { paintDabs(state, side); })
+                                     [side](benchmark::State& state) { paintDabs(state, side, false); })
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("BM_PaintStroke_DrawDabsAlongStroke/" + std::to_string(side)).c_str(),
+                                     [side](benchmark::State& state) { paintDabs(state, side, true); })
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
     }
