@@ -14,9 +14,12 @@ namespace TavDabRow {
 
 using Float4 = float __attribute__((vector_size(16)));
 using Int4 = int __attribute__((vector_size(16)));
-// Two blocks side by side, where a composite takes a row's pixels eight at a time.
+// Two and four blocks side by side, where a composite takes a row's pixels eight or sixteen at a
+// time.
 using Float8 = float __attribute__((vector_size(32)));
 using Int8 = int __attribute__((vector_size(32)));
+using Float16 = float __attribute__((vector_size(64)));
+using Int16 = int __attribute__((vector_size(64)));
 
 // The float lanes matching a block's int lanes; a comparison of floats gives the int lanes.
 template <class Ints>
@@ -28,6 +31,10 @@ struct FloatLanes<Int4> {
 template <>
 struct FloatLanes<Int8> {
     using type = Float8;
+};
+template <>
+struct FloatLanes<Int16> {
+    using type = Float16;
 };
 template <class Ints>
 using FloatsOf = typename FloatLanes<Ints>::type;
@@ -111,9 +118,11 @@ inline void storePixels(uint8_t* pixels, Int4 v, int count)
 // Stored 8-bit components as values in 0 … 1, and back, rounded as the GL stores them.
 inline Float4 unitsOfBytes(Int4 bytes) { return __builtin_convertvector(bytes, Float4) * (1.0f / 255.0f); }
 inline Float8 unitsOfBytes(Int8 bytes) { return __builtin_convertvector(bytes, Float8) * (1.0f / 255.0f); }
+inline Float16 unitsOfBytes(Int16 bytes) { return __builtin_convertvector(bytes, Float16) * (1.0f / 255.0f); }
 
 inline Int4 bytesOfUnits(Float4 units) { return __builtin_convertvector(clamp01(units) * 255.0f + 0.5f, Int4); }
 inline Int8 bytesOfUnits(Float8 units) { return __builtin_convertvector(clamp01(units) * 255.0f + 0.5f, Int8); }
+inline Int16 bytesOfUnits(Float16 units) { return __builtin_convertvector(clamp01(units) * 255.0f + 0.5f, Int16); }
 
 // Four stored 16-bit components as values in 0 … 1, and back, rounded to nearest.
 using Shorts4 = uint16_t __attribute__((vector_size(8)));
@@ -135,19 +144,22 @@ struct BlockOf {
 };
 using Block = BlockOf<Float4>;
 
-// Two whole blocks of stored 4-byte pixels as their components, and back.
-inline BlockOf<Float8> loadDoubleBlock(const uint8_t* pixels)
+// Whole blocks of stored 4-byte pixels, as many as the int lanes hold, as their components, and
+// back.
+template <class Ints>
+inline BlockOf<FloatsOf<Ints>> loadWholeBlocks(const uint8_t* pixels)
 {
-    Int8 packed;
+    Ints packed;
     std::memcpy(&packed, pixels, sizeof packed);
     return {unitsOfBytes(packed & 0xff), unitsOfBytes((packed >> 8) & 0xff), unitsOfBytes((packed >> 16) & 0xff),
             unitsOfBytes((packed >> 24) & 0xff)};
 }
 
-inline void storeDoubleBlock(uint8_t* pixels, const BlockOf<Float8>& block)
+template <class Floats>
+inline void storeWholeBlocks(uint8_t* pixels, const BlockOf<Floats>& block)
 {
-    const Int8 packed = bytesOfUnits(block.red) | bytesOfUnits(block.green) << 8 | bytesOfUnits(block.blue) << 16 |
-                        bytesOfUnits(block.alpha) << 24;
+    const IntsOf<Floats> packed = bytesOfUnits(block.red) | bytesOfUnits(block.green) << 8 | bytesOfUnits(block.blue) << 16 |
+                                  bytesOfUnits(block.alpha) << 24;
     std::memcpy(pixels, &packed, sizeof packed);
 }
 
@@ -204,16 +216,21 @@ inline void compositeStoredRow(const float* coverage, const uint8_t* source, uin
     const auto run = [&]<bool Wide>(std::bool_constant<Wide>) {
         constexpr size_t pixelBytes = Wide ? 8 : 4;
         int i = 0;
-        // 4-byte pixels go eight at a time while a row has eight left: twice the lanes for the
-        // same instructions.
+        // 4-byte pixels go sixteen, then eight at a time while a row has as many left: more lanes
+        // for the same instructions.
         if constexpr (!Wide) {
-            for (; i + 2 * kBlock <= count; i += 2 * kBlock) {
-                BlockOf<Float8> pair = loadDoubleBlock(source + size_t(i) * pixelBytes);
-                Float8 covered;
-                std::memcpy(&covered, coverage + i, sizeof covered);
-                blend(covered, pair);
-                storeDoubleBlock(destination + size_t(i) * pixelBytes, pair);
-            }
+            const auto wholeBlocks = [&]<class Ints>(Ints) {
+                constexpr int lanes = int(sizeof(Ints) / sizeof(int));
+                for (; i + lanes <= count; i += lanes) {
+                    auto blocks = loadWholeBlocks<Ints>(source + size_t(i) * pixelBytes);
+                    FloatsOf<Ints> covered;
+                    std::memcpy(&covered, coverage + i, sizeof covered);
+                    blend(covered, blocks);
+                    storeWholeBlocks(destination + size_t(i) * pixelBytes, blocks);
+                }
+            };
+            wholeBlocks(Int16{});
+            wholeBlocks(Int8{});
         }
         for (; i < count; i += kBlock) {
             Block block = loadBlock<Wide>(source + size_t(i) * pixelBytes, count - i);

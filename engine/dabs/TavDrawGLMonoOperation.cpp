@@ -78,7 +78,15 @@ TavDabOperation::StoredRowComposite TavDrawGLMonoOperation::cpuStoredComposite(c
         return [flow](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
             using namespace TavDabRow;
             int i = 0;
-            // Eight pixels at a time while a row has eight left.
+            // Sixteen pixels at a time while a row has sixteen left, then eight.
+            for (; i + 4 * kBlock <= count; i += 4 * kBlock) {
+                Int16 target;
+                Float16 covered;
+                std::memcpy(&target, source + size_t(i) * 4, sizeof target);
+                std::memcpy(&covered, coverage + i, sizeof covered);
+                const Int16 blended = blendBytes(covered, target, flow);
+                std::memcpy(destination + size_t(i) * 4, &blended, sizeof blended);
+            }
             for (; i + 2 * kBlock <= count; i += 2 * kBlock) {
                 Int8 target;
                 Float8 covered;
