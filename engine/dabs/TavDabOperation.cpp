@@ -304,11 +304,13 @@ bool TavDabOperation::drawOnCPU()
         const size_t rowBytes = size_t(w) * size_t(pixelBytes);
         const bool prefetchRows = rowBytes * size_t(h) <= kPrefetchedBytes;
         const auto drawRows = [&](int first, int step) {
-            // The coverage of a row, kept per thread from dab to dab.
+            // The coverage of two rows, kept per thread from dab to dab: the next row's is worked
+            // out before a row is composited, so its stores have reached the cache when the
+            // composite reads them, where wide reads straight after narrower stores wait for them.
             thread_local std::vector<float> scratch;
-            scratch.resize(size_t(padded));
-            float* const coverageRow = scratch.data();
-            std::fill(coverageRow + w, coverageRow + padded, 0.0f);
+            scratch.resize(2 * size_t(padded));
+            float* const coverageRows[2] = {scratch.data(), scratch.data() + padded};
+            for (float* coverageRow : coverageRows) std::fill(coverageRow + w, coverageRow + padded, 0.0f);
             if (prefetchRows) {
                 for (int r = first; r < h; r += step) {
                     const uint8_t* row = targetBox + size_t(r) * size_t(targetRowBytes);
@@ -316,8 +318,11 @@ bool TavDabOperation::drawOnCPU()
                     __builtin_prefetch(row + rowBytes - 1, 1);
                 }
             }
-            for (int r = first; r < h; r += step) {
-                const TavDabCoverage::Span covered = coverage->row(y + r, coverageRow);
+            TavDabCoverage::Span next = first < h ? coverage->row(y + first, coverageRows[0]) : TavDabCoverage::Span{};
+            for (int r = first, current = 0; r < h; r += step, current ^= 1) {
+                const TavDabCoverage::Span covered = next;
+                const float* const coverageRow = coverageRows[current];
+                if (r + step < h) next = coverage->row(y + r + step, coverageRows[current ^ 1]);
                 // The run of pixels composited: the covered span from the start of its block,
                 // or the whole row.
                 const int start = keepsUncovered ? covered.first / TavDabRow::kBlock * TavDabRow::kBlock : 0;
