@@ -239,7 +239,9 @@ TavDabCoverage::Span TavDabCoverage::roundBlocks(float sy2, float* coverage) con
     // pixel on a small dab, which as a branch per pixel the processor mostly guesses wrong.
     using namespace TavDabRow;
     const float* const distances2 = m_columnDistances2.data();
-    for (int block = m_roundSpan.first / kBlock * kBlock; block < m_roundSpan.end; block += kBlock) {
+    // Every block of the row is written: the infinite distances outside the span make its zeros.
+    const int blocksEnd = paddedCount(m_columnCount);
+    for (int block = 0; block < blocksEnd; block += kBlock) {
         const Float4 d2 = load(distances2 + block) + sy2;
         const Int4 inside = d2 <= m_outsideLimit;
         const Int4 core = inside & (d2 < m_solidLimit);
@@ -257,10 +259,11 @@ TavDabCoverage::Span TavDabCoverage::roundBlocks(float sy2, float* coverage) con
 
 TavDabCoverage::Span TavDabCoverage::roundRow(float py, float* coverage) const
 {
-    std::fill(coverage, coverage + m_columnCount, 0.0f);
-    if (m_roundSpan.first >= m_roundSpan.end) return {};
     const float vy = m_round.originY + py - m_round.centerY;
-    if (!(std::abs(vy) <= m_radius + 1.0f)) return {};
+    if (m_roundSpan.first >= m_roundSpan.end || !(std::abs(vy) <= m_radius + 1.0f)) {
+        std::fill(coverage, coverage + m_columnCount, 0.0f);
+        return {};
+    }
     const float sy = vy / 100.0f;
     return m_sampledRim ? roundBlocks<true>(sy * sy, coverage) : roundBlocks<false>(sy * sy, coverage);
 }
