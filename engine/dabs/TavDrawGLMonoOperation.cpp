@@ -50,6 +50,23 @@ TavDabRow::IntsOf<Floats> blendBytes(Floats covered, TavDabRow::IntsOf<Floats> t
     return red | green << 8 | blue << 16 | alpha << 24;
 }
 
+// Blends a row's 8-bit pixels from pixel i on in runs of as many as the int lanes hold, while a
+// whole run is left; returns the first pixel not blended.
+template <class Ints>
+int blendWholeRuns(const float* coverage, const uint8_t* source, uint8_t* destination, int i, int count, float flow)
+{
+    constexpr int lanes = int(sizeof(Ints) / sizeof(int));
+    for (; i + lanes <= count; i += lanes) {
+        Ints target;
+        TavDabRow::FloatsOf<Ints> covered;
+        std::memcpy(&target, source + size_t(i) * 4, sizeof target);
+        std::memcpy(&covered, coverage + i, sizeof covered);
+        const Ints blended = blendBytes(covered, target, flow);
+        std::memcpy(destination + size_t(i) * 4, &blended, sizeof blended);
+    }
+    return i;
+}
+
 const bool tavDrawGLMonoOperationRegistered =
     TavOperationRegistry::registerOperation<TavDrawGLMonoOperation>(QStringLiteral("TavDrawGLMonoOperation"));
 }  // namespace
@@ -77,24 +94,9 @@ TavDabOperation::StoredRowComposite TavDrawGLMonoOperation::cpuStoredComposite(c
     if (outputStorage()->format() == kRGBA8Format) {
         return [flow](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
             using namespace TavDabRow;
-            int i = 0;
-            // Sixteen pixels at a time while a row has sixteen left, then eight.
-            for (; i + 4 * kBlock <= count; i += 4 * kBlock) {
-                Int16 target;
-                Float16 covered;
-                std::memcpy(&target, source + size_t(i) * 4, sizeof target);
-                std::memcpy(&covered, coverage + i, sizeof covered);
-                const Int16 blended = blendBytes(covered, target, flow);
-                std::memcpy(destination + size_t(i) * 4, &blended, sizeof blended);
-            }
-            for (; i + 2 * kBlock <= count; i += 2 * kBlock) {
-                Int8 target;
-                Float8 covered;
-                std::memcpy(&target, source + size_t(i) * 4, sizeof target);
-                std::memcpy(&covered, coverage + i, sizeof covered);
-                const Int8 blended = blendBytes(covered, target, flow);
-                std::memcpy(destination + size_t(i) * 4, &blended, sizeof blended);
-            }
+            // Sixteen pixels at a time while a row has sixteen left, then eight, then four.
+            int i = blendWholeRuns<Int16>(coverage, source, destination, 0, count, flow);
+            i = blendWholeRuns<Int8>(coverage, source, destination, i, count, flow);
             for (; i < count; i += kBlock)
                 storePixels(destination + size_t(i) * 4, blendBytes(load(coverage + i), loadPixels(source + size_t(i) * 4, count - i), flow),
                             count - i);
