@@ -1,9 +1,10 @@
 #pragma once
 // A row of a dab's pixels as the CPU path composites it: the tip's coverage, padded to whole
-// blocks of four pixels, and the stored pixels. The composites work on a block at a time, its
-// four components as four vectors in 0 … 1 (the vector extension GCC and Clang share), so a row
-// compiles to SIMD arithmetic with selects instead of a branch per pixel on every target, and a
-// block goes from the stored pixels through the composite and back in registers.
+// blocks of four pixels, and the stored pixels. The composites work on a block, or several side
+// by side, at a time, its four components as four vectors in 0 … 1 (the vector extension GCC and
+// Clang share), so a row compiles to SIMD arithmetic with selects instead of a branch per pixel
+// on every target, and a block goes from the stored pixels through the composite and back in
+// registers.
 
 #include <cmath>
 #include <cstdint>
@@ -57,7 +58,7 @@ inline void store(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
 
 inline Float4 splat(float v) { return Float4{v, v, v, v}; }
 
-// The lane-wise helpers below take blocks of four or eight lanes alike.
+// The lane-wise helpers below take blocks of any width alike.
 template <class Mask, class Floats>
 inline Floats select(Mask mask, Floats yes, Floats no)
 {
@@ -205,8 +206,8 @@ inline void storeBlock(uint8_t* pixels, const Block& block, int count)
 
 // Composites a row of count stored pixels (4 bytes each, or 8 where wide) from source into
 // destination, which may be the same row: blend(coverage, block) changes each block of the
-// pixels' components with the tip's coverage of them, and takes blocks of four or eight lanes
-// alike. Padding pixels past count have coverage 0 and components 0, and are not stored. The blend
+// pixels' components with the tip's coverage of them, and takes blocks of four, eight or sixteen
+// lanes alike. Padding pixels past count have coverage 0 and components 0, and are not stored. The blend
 // is taken by value: its parameters are then the row's own, which the byte stores cannot alias,
 // and stay in registers across the row.
 template <class Blend>
