@@ -59,11 +59,12 @@ void libMyPaintDabs(benchmark::State& state, int side, bool alongStroke)
 
 const bool registered = [] {
     for (const int side : {8, 32, 128, 512})
-    for (const bool alongStroke : {false, true})
-        benchmark::RegisterBenchmark(((alongStroke ? "BM_Peer_LibMyPaint_DabsAlongStroke/" : "BM_Peer_LibMyPaint_Dabs/") + std::to_string(side)).c_str(),
-                                     [side, alongStroke](benchmark::State& state) { libMyPaintDabs(state, side, alongStroke); })
-            ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime();
+        for (const bool alongStroke : {false, true}) {
+            const std::string name = (alongStroke ? "BM_Peer_LibMyPaint_DabsAlongStroke/" : "BM_Peer_LibMyPaint_Dabs/") + std::to_string(side);
+            benchmark::RegisterBenchmark(name.c_str(), [side, alongStroke](benchmark::State& state) { libMyPaintDabs(state, side, alongStroke); })
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime();
+        }
     return true;
 }();
 

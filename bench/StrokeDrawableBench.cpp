@@ -75,17 +75,22 @@ struct StrokeDocument {
     {
         layer->deleteDrawable();
     }
+    // A dab of the document's tip at a place, made as the brush engine makes its dabs.
+    std::shared_ptr<TavPaintStroke> dabAt(double x, double y)
+    {
+        auto dab = TavPaintStrokePool::makeDab();
+        dab->setInputStamp(tip);
+        dab->setRotatingStamp(brush->secondStamp());
+        dab->setLocation({x, y});
+        return dab;
+    }
     // Dabs along a diagonal that spans the given number of tiles per side.
     TavStrokeDrawable::Strokes dabs(int count, double span)
     {
         TavStrokeDrawable::Strokes made;
         for (int i = 0; i < count; ++i) {
-            auto dab = TavPaintStrokePool::makeDab();
-            dab->setInputStamp(tip);
-            dab->setRotatingStamp(brush->secondStamp());
             const double t = (i + 0.5) / count;
-            dab->setLocation({16 + t * span, 16 + t * span});
-            made.push_back(dab);
+            made.push_back(dabAt(16 + t * span, 16 + t * span));
         }
         return made;
     }
@@ -94,13 +99,7 @@ struct StrokeDocument {
     {
         TavStrokeDrawable::Strokes made;
         const int span = 512 - side + 1;
-        for (int i = 0; i < count; ++i) {
-            auto dab = TavPaintStrokePool::makeDab();
-            dab->setInputStamp(tip);
-            dab->setRotatingStamp(brush->secondStamp());
-            dab->setLocation({(i * 97) % span + side / 2.0, (i * 193) % span + side / 2.0});
-            made.push_back(dab);
-        }
+        for (int i = 0; i < count; ++i) made.push_back(dabAt((i * 97) % span + side / 2.0, (i * 193) % span + side / 2.0));
         return made;
     }
     // The next count dabs of the circular stroke the libmypaint peer draws too, from the given index.
@@ -108,12 +107,8 @@ struct StrokeDocument {
     {
         TavStrokeDrawable::Strokes made;
         for (long i = first; i < first + count; ++i) {
-            auto dab = TavPaintStrokePool::makeDab();
-            dab->setInputStamp(tip);
-            dab->setRotatingStamp(brush->secondStamp());
             const benchstroke::Centre centre = benchstroke::dabCentre(i, side);
-            dab->setLocation({centre.x, centre.y});
-            made.push_back(dab);
+            made.push_back(dabAt(centre.x, centre.y));
         }
         return made;
     }
@@ -122,13 +117,7 @@ struct StrokeDocument {
     {
         TavStrokeDrawable::Strokes made;
         for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                auto dab = TavPaintStrokePool::makeDab();
-                dab->setInputStamp(tip);
-                dab->setRotatingStamp(brush->secondStamp());
-                dab->setLocation({x * 512.0 + 256, y * 512.0 + 256});
-                made.push_back(dab);
-            }
+            for (int x = 0; x < n; ++x) made.push_back(dabAt(x * 512.0 + 256, y * 512.0 + 256));
         return made;
     }
 };
@@ -197,10 +186,9 @@ void refreshTile(benchmark::State& state)
 }
 
 // The dab pass of a real stroke: the paint drawable with the freehand tool's default brush draws
-// batches of the dabs BM_Stroke_DrawDabs draws, or of dabs along a stroke, through tip
-// preparation and its tile loop; each batch ends with the tiles' textures up to date.
-// With alongStroke the dabs follow one another along a stroke at the brush's spacing instead of
-// lying apart.
+// batches of the dabs BM_Stroke_DrawDabs draws, or with alongStroke of dabs that follow one
+// another along a stroke at the brush's spacing, through tip preparation and its tile loop; each
+// batch ends with the tiles' textures up to date.
 void paintDabs(benchmark::State& state, int side, bool alongStroke)
 {
     StrokeDocument document(side);
