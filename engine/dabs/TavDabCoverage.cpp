@@ -65,13 +65,18 @@ float texelCoordinate(double centre, double origin, double extent, int texels)
 // The rim of one tip size, value and rise per step of the scaled squared distance from the solid
 // limit on; what it was sampled for, so the next dab can tell whether it serves.
 struct TavDabCoverage::SampledRim {
+    // What decides a round tip's rim; its centre does not.
+    struct Size {
+        float diameter = -1;
+        float hardness = -1;
+        float edgeSoftness = -1;
+        bool operator==(const Size&) const = default;
+    };
     struct Step {
         float value;
         float rise;
     };
-    float diameter = 0;
-    float hardness = 0;
-    float edgeSoftness = 0;
+    Size size;
     float first = 0;
     float inverseStep = 0;
     int lastStep = 0;
@@ -160,20 +165,16 @@ void TavDabCoverage::findSampledRim()
     // (a pressure-driven brush) is never sampled.
     struct SampledRims {
         std::shared_ptr<const SampledRim> last;
-        float diameter = -1, hardness = -1, edgeSoftness = -1;
+        SampledRim::Size lastSize;
     };
     thread_local SampledRims rims;
-    const auto sampledFor = [&](float diameter, float hardness, float edgeSoftness) {
-        return diameter == m_round.diameter && hardness == m_round.hardness && edgeSoftness == m_round.edgeSoftness;
-    };
-    if (rims.last && sampledFor(rims.last->diameter, rims.last->hardness, rims.last->edgeSoftness)) {
+    const SampledRim::Size size{m_round.diameter, m_round.hardness, m_round.edgeSoftness};
+    if (rims.last && rims.last->size == size) {
         m_sampledRim = rims.last;
         return;
     }
-    const bool secondOfASize = sampledFor(rims.diameter, rims.hardness, rims.edgeSoftness);
-    rims.diameter = m_round.diameter;
-    rims.hardness = m_round.hardness;
-    rims.edgeSoftness = m_round.edgeSoftness;
+    const bool secondOfASize = rims.lastSize == size;
+    rims.lastSize = size;
     if (!secondOfASize) return;
     // Uniform steps of the squared distance are narrowest in distance at the outer limit, widest
     // at the solid one.
@@ -181,9 +182,7 @@ void TavDabCoverage::findSampledRim()
     const float step = 2.0f * solidPixels * kRimSamplePixels / 10000.0f;
     if (!(step > 0.0f) || (m_outsideLimit - m_solidLimit) / step > float(kMaxRimSamples)) return;
     auto rim = std::make_shared<SampledRim>();
-    rim->diameter = m_round.diameter;
-    rim->hardness = m_round.hardness;
-    rim->edgeSoftness = m_round.edgeSoftness;
+    rim->size = size;
     rim->lastStep = int(std::ceil((m_outsideLimit - m_solidLimit) / step));
     rim->first = m_solidLimit;
     rim->inverseStep = 1.0f / step;

@@ -146,8 +146,12 @@ int main(int argc, char** argv)
     }
     TLSettings::registerDefaults();
     QFile description(QString::fromLocal8Bit(argv[1]));
-    QJsonParseError parseError;
-    const QJsonDocument document = description.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(description.readAll(), &parseError) : QJsonDocument();
+    if (!description.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "%s: cannot read %s: %s\n", argv[0], argv[1], qPrintable(description.errorString()));
+        return 1;
+    }
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(description.readAll(), &parseError);
     if (!document.isObject()) {
         std::fprintf(stderr, "%s: %s is not a JSON object: %s\n", argv[0], argv[1], qPrintable(parseError.errorString()));
         return 1;
