@@ -298,6 +298,10 @@ bool TavDabOperation::drawOnCPU()
         coverage->setColumns(x, w);
         const int padded = TavDabRow::paddedCount(w);
         const bool keepsUncovered = cpuCompositeKeepsUncoveredPixels();
+        // In place, such a composite writes an uncovered pixel back as it was: a run may then end
+        // on a whole block wherever the output's row has the pixels, and the composite skips its
+        // narrower tail.
+        const int runLimit = keepsUncovered && sourceBox == targetBox ? std::min(padded, output->width() - x) : w;
         // The box's rows lie a tile row apart, each on lines of its own that a dab elsewhere in
         // the tile has likely evicted: asked for together up front, their fetches overlap
         // instead of each row waiting for its own.
@@ -323,10 +327,10 @@ bool TavDabOperation::drawOnCPU()
                 const TavDabCoverage::Span covered = next;
                 const float* const coverageRow = coverageRows[current];
                 if (r + step < h) next = coverage->row(y + r + step, coverageRows[current ^ 1]);
-                // The run of pixels composited: the covered span from the start of its block,
-                // or the whole row.
+                // The run of pixels composited: the covered span from the start of its block
+                // (to the end of its last where it may), or the whole row.
                 const int start = keepsUncovered ? covered.first / TavDabRow::kBlock * TavDabRow::kBlock : 0;
-                const int count = keepsUncovered ? covered.end - start : w;
+                const int count = keepsUncovered ? std::min(TavDabRow::paddedCount(covered.end), runLimit) - start : w;
                 if (count <= 0) continue;
                 const size_t offset = size_t(start) * size_t(pixelBytes);
                 const uint8_t* source = sourceBox + size_t(r) * size_t(sourceRowBytes) + offset;

@@ -161,4 +161,29 @@ TEST_F(DabCPUPathTest, PathsTakingTurnsSeeEachOthersPixels)
     EXPECT_EQ(dabtest::readPixels(*turns), dabtest::readPixels(*readEachTime));
 }
 
+// Plain coverage draws a dab's rows on to the end of their last block of pixels, writing the
+// pixels it does not cover back as they were: every pixel outside the dab's box keeps its value
+// exactly, for boxes ending inside a block, at the tile's right edge and in its last row.
+TEST_F(DabCPUPathTest, PixelsBesideADabKeepTheirValues)
+{
+    const struct {
+        double size, x, y;
+    } placements[] = {{5, 10, 7}, {7, 41, 3}, {6, 42, 42}, {3, 0, 45}};
+    for (const int format : {5, 7})
+        for (const auto& p : placements)
+            for (const bool imageTip : {true, false}) {
+                const DabCase c{"TavDrawGLMonoOperation", format, p.size, p.x, p.y, imageTip, false, 0.9f, 0.8f, 1, 0};
+                const Storage output = tile(format);
+                const auto before = dabtest::readPixels(*output);
+                dab(c, output)->processCPU();
+                const auto after = dabtest::readPixels(*output);
+                ASSERT_EQ(after.size(), before.size());
+                for (size_t i = 0; i < after.size(); ++i) {
+                    const int x = int(i % kTile), y = int(i / kTile);
+                    if (x >= p.x && x < p.x + p.size && y >= p.y && y < p.y + p.size) continue;
+                    ASSERT_EQ(after[i], before[i]) << describe(c) << " pixel " << x << ", " << y;
+                }
+            }
+}
+
 }  // namespace
