@@ -1,18 +1,23 @@
 // Start-up to the first frame: the main interface built in this process the way the application
 // builds it, its window shown and a new untitled document made in it (the application makes none
-// by itself), timed until the canvas has drawn its first frame (the GL work waited for). Items are start-ups; "cold_ms" is the first
-// one in the process, before any program, table or preset group existed, the time per iteration
-// the warm figure of the ones after it. A start-up that draws no frame fails the run.
+// by itself) through the new-image sheet, its offered size taken, timed until the canvas has drawn
+// its first frame (the GL work waited for). Items are start-ups; "cold_ms" is the first one in the
+// process, before any program, table or preset group existed, run before the timed ones, whose
+// time per iteration is the warm figure. A start-up that draws no frame fails the run.
 
 #include "app/canvas/TLCanvas2Controller.h"
 #include "app/canvas/TLCanvasView.h"
 #include "app/canvas/TLGLDisplayView.h"
 #include "app/documentmodel/TLDocumentController.h"
+#include "app/documentmodel/TLModalRunner.h"
 #include "app/shell/TLMainWindow.h"
 #include "app/shell/TLMainInterface.h"
 #include "engine/gpu/TavGPUContext.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -21,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -42,12 +48,47 @@ void finishFrame(const TLMainWindow& window)
     TavGPUContext::useContext();
 }
 
+// The painter's answer to the new-image sheet: the default button, with the size it offers.
+void acceptOfferedSize(QDialog& sheet)
+{
+    for (QDialogButtonBox* buttons : sheet.findChildren<QDialogButtonBox*>())
+        for (QAbstractButton* button : buttons->buttons())
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+                button->click();
+                return;
+            }
+}
+
 void closeInterface(std::unique_ptr<TLMainInterface>& interface, TLDocumentController& documents)
 {
     interface.reset();
     for (const auto& document : documents.documents()) documents.removeDocument(document);
     documents.setActiveDocument(nullptr);
     QCoreApplication::processEvents();
+}
+
+// One start-up, its interface left open; how long it took to its first frame, or nothing when no
+// frame came.
+struct StartUp {
+    std::unique_ptr<TLMainInterface> interface;
+    std::optional<double> milliseconds;
+};
+
+StartUp startToFirstFrame(TLDocumentController& documents)
+{
+    QElapsedTimer timer;
+    timer.start();
+    StartUp started{TLMainInterface::load(), std::nullopt};
+    started.interface->showMainWindow();
+    TLModalRunner::shared().scriptAnswer(acceptOfferedSize);
+    documents.newDocument();
+    const TLMainWindow& window = started.interface->mainWindow();
+    while (framesOf(window) == 0 && timer.elapsed() < kFirstFrameTimeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if (framesOf(window) == 0) return started;
+    finishFrame(window);
+    started.milliseconds = double(timer.nsecsElapsed()) / 1e6;
+    return started;
 }
 
 }  // namespace
@@ -58,31 +99,24 @@ static void BM_App_StartToFirstFrame(benchmark::State& state)
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
     const auto documents = TLDocumentController::sharedDocumentController();
-    double coldMilliseconds = 0;
-    bool first = true;
+    // The sheet answers at once instead of waiting in an event loop of its own for a painter.
+    TLModalRunner& modals = TLModalRunner::shared();
+    modals.startRecording([&state](const QString& what) { state.SkipWithError(("an unanswered dialog: " + what).toStdString().c_str()); });
+    StartUp cold = startToFirstFrame(*documents);
+    closeInterface(cold.interface, *documents);
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        auto interface = TLMainInterface::load();
-        interface->showMainWindow();
-        documents->newDocument();
-        const TLMainWindow& window = interface->mainWindow();
-        while (framesOf(window) == 0 && timer.elapsed() < kFirstFrameTimeoutMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        const bool drawn = framesOf(window) > 0;
-        if (drawn) finishFrame(window);
-        const double milliseconds = double(timer.nsecsElapsed()) / 1e6;
+        StartUp warm = startToFirstFrame(*documents);
         state.PauseTiming();
-        closeInterface(interface, *documents);
+        closeInterface(warm.interface, *documents);
         state.ResumeTiming();
-        if (!drawn) {
+        if (!cold.milliseconds || !warm.milliseconds) {
             state.SkipWithError("the window drew no first frame");
             break;
         }
-        if (first) coldMilliseconds = milliseconds;
-        first = false;
     }
+    modals.takePresentations();
+    modals.stopRecording();
     state.SetItemsProcessed(int64_t(state.iterations()));
-    state.counters["cold_ms"] = coldMilliseconds;
+    state.counters["cold_ms"] = cold.milliseconds.value_or(0);
 }
 BENCHMARK(BM_App_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

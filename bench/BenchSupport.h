@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -34,6 +35,28 @@ public:
 
 private:
     std::shared_ptr<TavDocumentControllerInterface> m_previous;
+};
+
+// The wall time one part of a timed iteration takes, reported in microseconds per iteration as a
+// counter beside the whole: the share of a batch of dabs its texture uploads take, say.
+class BenchPartTimer {
+public:
+    template <class Work>
+    void time(Work&& work)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        m_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    // Forgets the untimed warm-up.
+    void reset() { m_seconds = 0; }
+    void report(benchmark::State& state, const char* counter) const
+    {
+        if (state.iterations() > 0) state.counters[counter] = m_seconds * 1e6 / double(state.iterations());
+    }
+
+private:
+    double m_seconds = 0;
 };
 
 // An RGBA 8-bit storage of that size with every byte set, on the GPU; null without memory.

@@ -2,7 +2,7 @@
 // glFinish, for tip sizes 8, 32, 128 and 512: the main dab read through framebuffer fetch
 // ("fetch"), the main dab sampling the tile, which copies the whole tile once per dab ("copy"),
 // and plain coverage with fixed blending ("glmono"). Each batch ends with the tile's texture up to
-// date. Items are dabs; "Mpx" counts tip pixels.
+// date, whose upload "upload_us" times per batch. Items are dabs; "Mpx" counts tip pixels.
 // Rates are in wall time: the GL driver draws on threads of its own.
 
 #include "engine/dabs/TavDabCoverage.h"
@@ -68,20 +68,23 @@ void drawDabs(benchmark::State& state, int side, const char* operationName)
 
     TavGLFunctions& gl = TavGPUContext::sharedContext().gl();
     const int span = kTile - side + 1;
+    BenchPartTimer uploads;
     const auto batch = [&] {
         for (int i = 0; i < kDabsPerBatch; ++i) {
             op->setInputRect(TavRect((i * 97) % span, (i * 193) % span, side, side));
             op->process();
         }
         // The dabs the CPU drew reach the texture, as they do before the canvas shows the tile.
-        tile->uploadTextureCopyChanges();
+        uploads.time([&] { tile->uploadTextureCopyChanges(); });
         gl.glFinish();
     };
     batch();  // programs and textures made on first use
+    uploads.reset();
     for (auto _ : state) batch();
     const double dabs = double(state.iterations()) * kDabsPerBatch;
     state.SetItemsProcessed(int64_t(dabs));
     state.counters["Mpx"] = benchmark::Counter(dabs * side * side / 1e6, benchmark::Counter::kIsRate);
+    uploads.report(state, "upload_us");
     tile->cleanup();
     tip->cleanup();
 }

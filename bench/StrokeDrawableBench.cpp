@@ -188,7 +188,7 @@ void refreshTile(benchmark::State& state)
 // The dab pass of a real stroke: the paint drawable with the freehand tool's default brush draws
 // batches of the dabs BM_Stroke_DrawDabs draws, or with alongStroke of dabs that follow one
 // another along a stroke at the brush's spacing, through tip preparation and its tile loop; each
-// batch ends with the tiles' textures up to date.
+// batch ends with the tiles' textures up to date, whose uploads "upload_us" times per batch.
 void paintDabs(benchmark::State& state, int side, bool alongStroke)
 {
     StrokeDocument document(side);
@@ -197,19 +197,24 @@ void paintDabs(benchmark::State& state, int side, bool alongStroke)
     const auto drawable = std::static_pointer_cast<TavStrokeDrawable>(document.layer->drawable());
     TavGLFunctions& gl = TavGPUContext::sharedContext().gl();
     long drawn = 0;
+    BenchPartTimer uploads;
     const auto batch = [&] {
         drawable->drawStrokeArraySecondBrushDisplayPredicted(alongStroke ? document.dabsAlongStroke(drawn, kDabsPerBatch, side)
                                                                          : document.dabsInFirstTile(kDabsPerBatch, side),
                                                              false, true, false);
         drawn += kDabsPerBatch;
         // The dabs the CPU drew reach the tiles' textures, as they do before the canvas shows them.
-        for (const auto& tile : drawable->contentNode()->mipmapBuffer()->bufferInLevel(1)->allStorages())
-            tile->uploadTextureCopyChanges();
+        uploads.time([&] {
+            for (const auto& tile : drawable->contentNode()->mipmapBuffer()->bufferInLevel(1)->allStorages())
+                tile->uploadTextureCopyChanges();
+        });
         gl.glFinish();
     };
     batch();
+    uploads.reset();
     for (auto _ : state) batch();
     state.SetItemsProcessed(int64_t(state.iterations()) * kDabsPerBatch);
+    uploads.report(state, "upload_us");
 }
 
 const bool registered = [] {
