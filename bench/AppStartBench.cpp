@@ -9,15 +9,13 @@
 #include "app/canvas/TLCanvasView.h"
 #include "app/canvas/TLGLDisplayView.h"
 #include "app/documentmodel/TLDocumentController.h"
-#include "app/documentmodel/TLModalRunner.h"
 #include "app/shell/TLMainWindow.h"
 #include "app/shell/TLMainInterface.h"
 #include "engine/gpu/TavGPUContext.h"
 
+#include "BenchNewDocument.h"
+
 #include <QCoreApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QPushButton>
 #include <QElapsedTimer>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -48,17 +46,6 @@ void finishFrame(const TLMainWindow& window)
     TavGPUContext::useContext();
 }
 
-// The painter's answer to the new-image sheet: the default button, with the size it offers.
-void acceptOfferedSize(QDialog& sheet)
-{
-    for (QDialogButtonBox* buttons : sheet.findChildren<QDialogButtonBox*>())
-        for (QAbstractButton* button : buttons->buttons())
-            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
-                button->click();
-                return;
-            }
-}
-
 void closeInterface(std::unique_ptr<TLMainInterface>& interface, TLDocumentController& documents)
 {
     interface.reset();
@@ -80,8 +67,7 @@ StartUp startToFirstFrame(TLDocumentController& documents)
     timer.start();
     StartUp started{TLMainInterface::load(), std::nullopt};
     started.interface->showMainWindow();
-    TLModalRunner::shared().scriptAnswer(acceptOfferedSize);
-    documents.newDocument();
+    benchNewDocumentThroughSheet(documents);
     const TLMainWindow& window = started.interface->mainWindow();
     while (framesOf(window) == 0 && timer.elapsed() < kFirstFrameTimeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

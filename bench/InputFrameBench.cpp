@@ -1,4 +1,5 @@
-// Input-to-paint latency end to end: a pen sample sent to the canvas view of the main window goes
+// Input-to-paint latency end to end: a pen sample sent to the canvas view of the main window (built
+// as the application builds it, with a new document made through the new-image sheet) goes
 // through the canvas input, the brush tool and its paint drawable (real dabs), and the canvas
 // controller's synchronous refresh draws the frame; the GL work is waited for. Items are pen
 // samples; the counters give the median and the 99th percentile in milliseconds from sendEvent
@@ -12,9 +13,12 @@
 #include "app/canvas/TLCanvasView.h"
 #include "app/canvas/TLGLDisplayView.h"
 #include "app/documentmodel/TLDocumentController.h"
+#include "app/shell/TLMainInterface.h"
 #include "app/shell/TLMainWindow.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "platform/TLSettings.h"
+
+#include "BenchNewDocument.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -41,9 +45,15 @@ public:
         // Autosaves and drafts of the window's new document stay out of the user's folders.
         qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
         TLSettings::registerDefaults();
-        m_window = std::make_unique<TLMainWindow>(m_documents);
+        m_interface = TLMainInterface::load();
+        m_window = &m_interface->mainWindow();
         m_window->resize(1920, 1080);
-        m_window->show();
+        m_interface->showMainWindow();
+        // The window starts without a document; the painter makes one.
+        TLModalRunner::shared().startRecording([](const QString&) {});
+        benchNewDocumentThroughSheet(*m_documents);
+        TLModalRunner::shared().takePresentations();
+        TLModalRunner::shared().stopRecording();
         // Until the window's first refresh has drawn the new document, and a little more for
         // what the start-up left for later turns.
         QElapsedTimer waiting;
@@ -53,7 +63,7 @@ public:
     }
     ~PaintingWindow()
     {
-        m_window.reset();
+        m_interface.reset();
         for (const auto& document : m_documents->documents()) m_documents->removeDocument(document);
         m_documents->setActiveDocument(nullptr);
     }
@@ -67,7 +77,7 @@ public:
                            buttons);
         QCoreApplication::sendEvent(m_window->canvasController()->canvasView(), &event);
     }
-    int frames() const { return m_window->canvasController()->displayCount(); }
+    int frames() const { return m_window->canvasController() ? m_window->canvasController()->displayCount() : 0; }
     // The middle of the canvas view, where the new document is.
     QPointF canvasCentre() const { return QRectF(m_window->canvasController()->canvasView()->rect()).center(); }
     // Draws the frame the next tick would draw, without waiting for the tick's timer, and waits
@@ -85,7 +95,8 @@ public:
 private:
     QTemporaryDir m_dataHome;
     std::shared_ptr<TLDocumentController> m_documents = TLDocumentController::sharedDocumentController();
-    std::unique_ptr<TLMainWindow> m_window;
+    std::unique_ptr<TLMainInterface> m_interface;
+    TLMainWindow* m_window = nullptr;
     QPointingDevice m_pen;
 };
 
