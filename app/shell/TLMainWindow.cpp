@@ -32,6 +32,7 @@
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
 #include "ui/dock/TLWindowLiveResizeMonitor.h"
+#include "ui/presets/TLDeferredPresetPictures.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -73,6 +74,7 @@ QStringList localFilesOf(const QMimeData& data)
 TLMainWindow::TLMainWindow(std::shared_ptr<TLDocumentController> documents) : m_document(std::move(documents))
 {
     setWindowTitle(QStringLiteral("Tavlora"));
+    TLDeferredPresetPictures::hold();
     // The panels column keeps its groups' heights through a live resize.
     new TLWindowLiveResizeMonitor(this);
     m_touchController = TLCanvasTouchController::create();
@@ -357,7 +359,7 @@ void TLMainWindow::canvasControllerWasCreated(TLCanvas2Controller& controller)
     for (QWidget* view : {static_cast<QWidget*>(controller.canvasView()), static_cast<QWidget*>(controller.verticalScroller()),
                           static_cast<QWidget*>(controller.horizontalScroller())})
         view->installEventFilter(this);
-    if (m_brushToolPending) activateBrushToolAfterFirstFrame(controller);
+    if (m_brushToolPending || TLDeferredPresetPictures::held()) finishStartUpAfterFirstFrame(controller);
 }
 
 void TLMainWindow::documentWasShown(const std::shared_ptr<TLDocument>& document)
@@ -404,6 +406,7 @@ void TLMainWindow::removeDocumentFromWindowMenu(const std::shared_ptr<TLDocument
 TLMainWindow::~TLMainWindow()
 {
     TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(this));
+    TLDeferredPresetPictures::cancel();
     const auto tools = TavPresetManager::sharedInstance().toolsContainer();
     tools->setActiveTool(nullptr);
     // The canvases go with the window.
@@ -430,12 +433,25 @@ void TLMainWindow::installTools()
     tools->setActiveToolQuiet(nullptr);
 }
 
-void TLMainWindow::activateBrushToolAfterFirstFrame(TLCanvas2Controller& controller)
+void TLMainWindow::finishStartUpAfterFirstFrame(TLCanvas2Controller& controller)
 {
     controller.setFirstFrameHandler([window = QPointer<TLMainWindow>(this)] {
         // Queued on the window: a window closed before the turn drops it.
-        if (window) QMetaObject::invokeMethod(window, [window] { window->activateBrushTool(); }, Qt::QueuedConnection);
+        if (!window) return;
+        QMetaObject::invokeMethod(
+            window,
+            [window] {
+                window->activateBrushTool();
+                TLDeferredPresetPictures::release();
+            },
+            Qt::QueuedConnection);
     });
+}
+
+bool TLMainWindow::hasCanvas() const
+{
+    const auto& documents = m_document->documents();
+    return std::any_of(documents.begin(), documents.end(), [](const auto& document) { return document->controller() != nullptr; });
 }
 
 void TLMainWindow::activateBrushTool()
@@ -451,6 +467,13 @@ void TLMainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     TLAppController::setControllerAppeared();
+    // A canvas lets the pictures go after its first frame; without one they come now.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!hasCanvas()) TLDeferredPresetPictures::release();
+        },
+        Qt::QueuedConnection);
 }
 
 void TLMainWindow::changeEvent(QEvent* event)

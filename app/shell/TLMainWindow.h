@@ -128,11 +128,13 @@ protected:
 
 private:
     void installTools();
-    // The brush tool becomes active in the turn after the canvas's first frame: activating it
-    // readies its tip and the active layer's drawable, GPU work that the first stroke needs and
-    // the first frame does not.
-    void activateBrushToolAfterFirstFrame(TLCanvas2Controller& controller);
+    // In the turn after the canvas's first frame the brush tool becomes active and the preset
+    // panels draw their pictures: activating the tool readies its tip and the active layer's
+    // drawable, and a brush's picture is a stroke rendered by the engine, GPU work that the first
+    // frame does not need. Without a canvas the pictures come in the turn after the window shows.
+    void finishStartUpAfterFirstFrame(TLCanvas2Controller& controller);
     void activateBrushTool();
+    bool hasCanvas() const;
     QWidget* setTitlebar(QWidget* parent);
     void addUndoRedoButtons(QWidget& titleView);
     void addDocumentMenuCollectionView(QWidget& titleView);

@@ -10,6 +10,7 @@
 #include "ui/controls/TLBorderView.h"
 #include "ui/controls/TLFirstMouseImageView.h"
 #include "ui/controls/TLFirstMouseView.h"
+#include "ui/presets/TLDeferredPresetPictures.h"
 #include "ui/presets/TLGenericPresetViewerCollectionView.h"
 #include "util/TavBitmapImage.h"
 #include "util/TavColorAdditions.h"
@@ -96,6 +97,8 @@ void TLGenericPresetViewerItem::viewDidLoad()
                                           TavPresetGroupSelectionNotification);
     center->addObserverSelectorNameObject(TavObjectRef(m_view.data()), [this](const TavNotification& n) { colorProfileChanged(n); },
                                           TLDocumentController::TavColorProfileChangedNotification);
+    center->addObserverSelectorNameObject(TavObjectRef(m_view.data()), [this](const TavNotification&) { drawHeldPicture(); },
+                                          TLDeferredPresetPictures::kReleasedNotification);
 }
 
 std::optional<QColor> TLGenericPresetViewerItem::backgroundColor() const
@@ -152,6 +155,10 @@ void TLGenericPresetViewerItem::updateFrames()
 void TLGenericPresetViewerItem::updateThumbnail()
 {
     if (!m_presetItem) return;
+    if (TLDeferredPresetPictures::held()) {
+        m_pictureHeld = true;
+        return;
+    }
     const QSize root = m_view->size();
     const bool wide = root.height() > 0 && float(root.width()) / float(root.height()) > 2;
     const TavSize size(m_thumbnailSize.width(), m_thumbnailSize.height());
@@ -176,6 +183,13 @@ void TLGenericPresetViewerItem::updateViews()
     const QSizeF size = m_view->size();
     m_itemImageView->setGeometry(fittedPictureRect(size).toRect());
     m_backgroundView->setGeometry(m_fitSize ? m_itemImageView->geometry() : QRect(QPoint(0, 0), size.toSize()));
+}
+
+void TLGenericPresetViewerItem::drawHeldPicture()
+{
+    if (!m_pictureHeld) return;
+    m_pictureHeld = false;
+    updateViews();
 }
 
 void TLGenericPresetViewerItem::setPresetItem(const std::shared_ptr<TavPresetItem>& item)

@@ -6,7 +6,8 @@
 //
 // Cells at least twice as wide as high show the preset's big thumbnail, others the ordinary one;
 // either is re-expressed in the active image's colour space (through the view's picture cache),
-// and drawn again when that changes.
+// and drawn again when that changes. While preset pictures are held (TLDeferredPresetPictures)
+// the picture waits.
 
 #include <QColor>
 #include <QObject>
@@ -73,6 +74,8 @@ public:
     void handleClickGesture();
     void presetGroupSelection(const TavNotification& notification);
     void colorProfileChanged(const TavNotification&) { updateThumbnail(); }
+    // The picture held back while preset pictures were held (TLDeferredPresetPictures), drawn now.
+    void drawHeldPicture();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,5 +104,6 @@ private:
     // The frame last applied to the root view.
     QRect m_oldFrame;
     QSizeF m_pictureSize;
+    bool m_pictureHeld = false;
     bool m_pressed = false;
 };

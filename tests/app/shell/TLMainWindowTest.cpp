@@ -1,5 +1,9 @@
 #include "tests/app/shell/MainWindowFixture.h"
 
+#include "ui/controls/TLFirstMouseImageView.h"
+#include "ui/presets/TLGenericPresetViewerCollectionView.h"
+#include "ui/presets/TLGenericPresetViewerItem.h"
+
 namespace {
 
 TEST_F(MainWindowTest, ShowsTheNewDocumentFittedAndNavigates)
@@ -17,6 +21,18 @@ TEST_F(MainWindowTest, ShowsTheNewDocumentFittedAndNavigates)
     QCoreApplication::processEvents();
     const auto tool = TavPresetManager::sharedInstance().toolsContainer()->activeTool();
     EXPECT_TRUE(tool && tool->name() == QStringLiteral("Paint"));
+    // The window showed without a canvas, so the panels' cells drew their pictures in the turn
+    // after.
+    int cells = 0;
+    for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        const auto* panel = dynamic_cast<const TLGenericPresetViewerCollectionView*>(widget);
+        if (!panel) continue;
+        for (const TLGenericPresetViewerItem* cell : panel->visibleItems()) {
+            ++cells;
+            EXPECT_FALSE(cell->itemImageView()->pixmap().isNull());
+        }
+    }
+    EXPECT_GT(cells, 0);
     QImage shot = frame();
     const auto expectPicture = [&](const QImage& image) {
         const TavPoint topLeft = viewPointOf({0, 0});

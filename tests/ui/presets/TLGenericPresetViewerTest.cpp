@@ -14,6 +14,7 @@
 #include "platform/TLSettings.h"
 #include "platform/TavNotificationCenter.h"
 #include "ui/controls/TLFirstMouseImageView.h"
+#include "ui/presets/TLDeferredPresetPictures.h"
 #include "ui/presets/TLDragAndDropController.h"
 #include "ui/presets/TLGenericPresetViewerCollectionView.h"
 #include "ui/presets/TLGenericPresetViewerController.h"
@@ -175,6 +176,36 @@ TEST_F(PresetViewerTest, CellsShowTheirPresetsThumbnailAtTheCellSize)
     square.controller->setItemsHidden(true);
     square.view->reloadData();
     EXPECT_TRUE(square.view->visibleItems().isEmpty()) << "hidden items show nothing although the group has some";
+}
+
+// While a window brings up its first frame the cells keep their pictures back, and draw them when
+// they are let go; a window that closes first leaves later cells drawing at once.
+TEST_F(PresetViewerTest, HeldPicturesAreDrawnWhenLetGo)
+{
+    struct StopHolding {
+        ~StopHolding() { TLDeferredPresetPictures::cancel(); }
+    } stopHolding;
+    std::shared_ptr<TavPresetContainer> container = containerWithItems(0);
+    for (double red : {0.2, 0.8}) container->currentGroup()->addItem(TavColorPresetItem::createWithRedGreenBlue(red, 0, 0));
+    const auto picturesDrawn = [](const StandaloneViewer& viewer) {
+        int drawn = 0;
+        for (TLGenericPresetViewerItem* cell : viewer.view->visibleItems()) drawn += !cell->itemImageView()->pixmap().isNull();
+        return drawn;
+    };
+
+    TLDeferredPresetPictures::hold();
+    StandaloneViewer held(container, 1);
+    held.atWidth(200);
+    ASSERT_EQ(held.view->visibleItems().size(), 2);
+    EXPECT_EQ(picturesDrawn(held), 0);
+    TLDeferredPresetPictures::release();
+    EXPECT_EQ(picturesDrawn(held), 2);
+
+    TLDeferredPresetPictures::hold();
+    TLDeferredPresetPictures::cancel();
+    StandaloneViewer later(container, 1);
+    later.atWidth(200);
+    EXPECT_EQ(picturesDrawn(later), 2);
 }
 
 TEST_F(PresetViewerTest, ConvertedPicturesAreKeptPerProfileNameWhileTheThumbnailStays)
