@@ -668,8 +668,7 @@ bool TLGLDisplayView::drawTilesWith(TileSampling sampling, TilePart part)
         m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         if (sampling == TileSampling::kAcrossBorders)
-            bindSurroundingTexturesForTileStorageMinFilterMagFilterWithClamp(tile.storage->identifier(), GL_NEAREST, GL_NEAREST,
-                                                                             GL_CLAMP_TO_EDGE);
+            bindSurroundingTexturesForTileStorageMinFilterMagFilterWithClamp(*tile.storage, GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
         drawTile(tile, part);
     }
     return true;
@@ -721,18 +720,20 @@ TavPoint TLGLDisplayView::coordinatesForTileIndex(int index)
     return TavPoint(slot.dx, slot.dy);
 }
 
-void TLGLDisplayView::bindSurroundingTexturesForTileStorageMinFilterMagFilterWithClamp(int64_t identifier, GLenum minFilter,
+void TLGLDisplayView::bindSurroundingTexturesForTileStorageMinFilterMagFilterWithClamp(TavStorage2& tile, GLenum minFilter,
                                                                                        GLenum magFilter, GLenum wrap)
 {
-    const auto found = m_surroundingTilesMap.find(identifier);
+    const auto found = m_surroundingTilesMap.find(tile.identifier());
     for (int index = 1; index <= 4; ++index) {
         const TavPoint offset = coordinatesForTileIndex(index);
         const std::shared_ptr<TavStorage2> neighbour =
             found != m_surroundingTilesMap.end() ? found->second[size_t(offset.x + 1)][size_t(offset.y + 1)] : nullptr;
         m_displayProgram->setUniformValue(kSurroundingSlots[index - 1].available, neighbour ? 1 : 0);
-        if (!neighbour) continue;
+        // An absent neighbour's unit holds the tile itself, which the program then does not read:
+        // units holding textures alike from tile to tile let the driver build the program's code
+        // once, where a unit left empty on some tiles has it built again for each set of units.
         m_gl->glActiveTexture(GLenum(GL_TEXTURE1 + index));
-        m_gl->glBindTexture(GL_TEXTURE_2D, neighbour->texture());
+        m_gl->glBindTexture(GL_TEXTURE_2D, neighbour ? neighbour->texture() : tile.texture());
         m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(minFilter));
         m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(magFilter));
         m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wrap));

@@ -184,8 +184,9 @@ private:
     void setUniformsForSurroundingTextures();
     // The nearest corner pixel of each diagonal neighbour of the tile, read before the frame.
     void setUniformsForSurroundingCornersPixelsForStorage(const TavStorage2& storage);
-    // Binds the tile's neighbours to units 2..5 and sets which of them exist.
-    void bindSurroundingTexturesForTileStorageMinFilterMagFilterWithClamp(int64_t identifier, GLenum minFilter, GLenum magFilter,
+    // Binds the tile's neighbours to units 2..5 (the tile itself where one is absent) and sets which of
+    // them exist.
+    void bindSurroundingTexturesForTileStorageMinFilterMagFilterWithClamp(TavStorage2& tile, GLenum minFilter, GLenum magFilter,
                                                                           GLenum wrap);
     void drawTile(const TileDescription& tile, TilePart part);
     // A triangle strip of up to ten vertices in view points.
