@@ -445,6 +445,9 @@ void TLAppController::documentResignedActive(const TavNotification& notification
 
 void TLAppController::documentBecameActive(const TavNotification&)
 {
+    // The start-up's first document has the window make the tool active after the canvas's first
+    // frame: readying the brush is GPU work the frame does not need.
+    if (m_mainWindow && m_mainWindow->takesFirstDocumentsTool()) return;
     if (const auto tools = TavPresetManager::sharedInstance().toolsContainer()) tools->setDefaultActiveTool();
 }
 

@@ -448,6 +448,13 @@ void TLMainWindow::finishStartUpAfterFirstFrame(TLCanvas2Controller& controller)
     });
 }
 
+bool TLMainWindow::takesFirstDocumentsTool()
+{
+    if (!m_brushToolPending || m_firstDocumentsToolTaken) return false;
+    m_firstDocumentsToolTaken = true;
+    return true;
+}
+
 bool TLMainWindow::hasCanvas() const
 {
     const auto& documents = m_document->documents();

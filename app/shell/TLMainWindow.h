@@ -51,6 +51,9 @@ public:
 
     // The canvas controller of the shown document.
     std::shared_ptr<TLCanvas2Controller> canvasController() const;
+    // Whether the window makes the tool active for the document that just became active, after
+    // its canvas's first frame: true once, for the start-up's first document.
+    bool takesFirstDocumentsTool();
     const std::shared_ptr<TLCanvasTouchController>& canvasTouchController() const { return m_touchController; }
     TLDocumentMenuViewController* documentMenuViewController() const { return m_strip; }
     TLMainWindowMenu* windowMenu() const;
@@ -164,4 +167,5 @@ private:
     std::shared_ptr<TLCanvasTouchController> m_touchController;
     std::shared_ptr<TavToolStrokeHost> m_strokeHost;
     bool m_brushToolPending = true;
+    bool m_firstDocumentsToolTaken = false;
 };

@@ -423,6 +423,8 @@ TEST_F(AppControllerTest, InfoBarShowsRequestTextsAndReturnsToTheToolAfterASecon
     tick(1.1);
 
     newDocument();
+    // The start-up's first document gets its tool after the canvas's first frame.
+    tick(0.25);
     const auto controller = documents->activeDocument()->controller();
     controller->updateToolDescription();
     const QString toolDescription = infoText();
