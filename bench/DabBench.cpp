@@ -74,7 +74,9 @@ void drawDabs(benchmark::State& state, int side, const char* operationName)
             op->setInputRect(TavRect((i * 97) % span, (i * 193) % span, side, side));
             op->process();
         }
-        // The dabs the CPU drew reach the texture, as they do before the canvas shows the tile.
+        // The dabs the CPU drew reach the texture, as they do before the canvas shows the tile;
+        // the GPU's dabs are waited for first, so that their drawing is not counted as uploads.
+        gl.glFinish();
         uploads.time([&] { tile->uploadTextureCopyChanges(); });
         gl.glFinish();
     };

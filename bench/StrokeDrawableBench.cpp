@@ -203,7 +203,9 @@ void paintDabs(benchmark::State& state, int side, bool alongStroke)
                                                                          : document.dabsInFirstTile(kDabsPerBatch, side),
                                                              false, true, false);
         drawn += kDabsPerBatch;
-        // The dabs the CPU drew reach the tiles' textures, as they do before the canvas shows them.
+        // The dabs the CPU drew reach the tiles' textures, as they do before the canvas shows them;
+        // the GPU's dabs are waited for first, so that their drawing is not counted as uploads.
+        gl.glFinish();
         uploads.time([&] {
             for (const auto& tile : drawable->contentNode()->mipmapBuffer()->bufferInLevel(1)->allStorages())
                 tile->uploadTextureCopyChanges();
