@@ -156,7 +156,10 @@ void TLGenericPresetViewerItem::updateThumbnail()
 {
     if (!m_presetItem) return;
     if (TLDeferredPresetPictures::held()) {
+        // Empty rather than an earlier preset's picture: a reused cell may have shown another.
         m_pictureHeld = true;
+        m_pictureSize = QSizeF();
+        m_itemImageView->setPixmap(QPixmap());
         return;
     }
     const QSize root = m_view->size();

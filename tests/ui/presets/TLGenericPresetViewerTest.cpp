@@ -201,6 +201,13 @@ TEST_F(PresetViewerTest, HeldPicturesAreDrawnWhenLetGo)
     TLDeferredPresetPictures::release();
     EXPECT_EQ(picturesDrawn(held), 2);
 
+    // A cell given another preset while pictures are held shows none, not the earlier preset's.
+    TLDeferredPresetPictures::hold();
+    held.view->visibleItems().first()->setPresetItem(container->currentGroup()->itemAtIndex(1));
+    EXPECT_EQ(picturesDrawn(held), 1);
+    TLDeferredPresetPictures::release();
+    EXPECT_EQ(picturesDrawn(held), 2);
+
     TLDeferredPresetPictures::hold();
     TLDeferredPresetPictures::cancel();
     StandaloneViewer later(container, 1);
