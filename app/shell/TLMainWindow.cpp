@@ -22,6 +22,7 @@
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavPresetTool.h"
 #include "engine/presets/TavToolsPresetContainer.h"
+#include "engine/storage/TavTextureRecycler.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavPicturePresetCommands.h"
 #include "engine/tools/TavToolCanvasDriver.h"
@@ -75,6 +76,7 @@ TLMainWindow::TLMainWindow(std::shared_ptr<TLDocumentController> documents) : m_
 {
     setWindowTitle(QStringLiteral("Tavlora"));
     TLDeferredPresetPictures::hold();
+    TavTextureRecycler::sharedInstance().holdRefills();
     // The panels column keeps its groups' heights through a live resize.
     new TLWindowLiveResizeMonitor(this);
     m_touchController = TLCanvasTouchController::create();
@@ -407,6 +409,7 @@ TLMainWindow::~TLMainWindow()
 {
     TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(this));
     TLDeferredPresetPictures::cancel();
+    TavTextureRecycler::sharedInstance().releaseRefills();
     const auto tools = TavPresetManager::sharedInstance().toolsContainer();
     tools->setActiveTool(nullptr);
     // The canvases go with the window.
@@ -443,6 +446,7 @@ void TLMainWindow::finishStartUpAfterFirstFrame(TLCanvas2Controller& controller)
             [window] {
                 window->activateBrushTool();
                 TLDeferredPresetPictures::release();
+                TavTextureRecycler::sharedInstance().releaseRefills();
             },
             Qt::QueuedConnection);
     });
@@ -478,7 +482,9 @@ void TLMainWindow::showEvent(QShowEvent* event)
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (!hasCanvas()) TLDeferredPresetPictures::release();
+            if (hasCanvas()) return;
+            TLDeferredPresetPictures::release();
+            TavTextureRecycler::sharedInstance().releaseRefills();
         },
         Qt::QueuedConnection);
 }

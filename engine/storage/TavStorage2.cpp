@@ -454,6 +454,14 @@ bool TavStorage2::lockInRAMToRead()
 
 bool TavStorage2::lockInRAMToReadAndWrite()
 {
+    // A swapped plain storage holds its colour and nothing else: RAM pixels filled with it are
+    // what a texture filled on the GPU would read back, at the cost of neither.
+    if (m_swapped && m_plainColor && !isLocked()) {
+        if (!lockInRAMToOverwrite()) return false;
+        m_lockedToRead = true;
+        fillRAMWithPlainColor();
+        return true;
+    }
     m_lockedToWrite = true;
     m_lockedToRead = true;
     unswapIfNecessary();
@@ -782,6 +790,17 @@ void TavStorage2::fillWithColor(const TavColor& color)
     if (m_componentsPerPixel == 1) gl().glClearColor(GLfloat(color.a), GLfloat(color.a), GLfloat(color.a), GLfloat(color.a));
     else gl().glClearColor(GLfloat(color.r), GLfloat(color.g), GLfloat(color.b), GLfloat(color.a));
     gl().glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void TavStorage2::clearTextureBoxToComponents(const TavColor& color, int x, int y, int width, int height)
+{
+    if (m_framebuffer == kNoGLObject || width <= 0 || height <= 0) return;
+    TavGPUContext::sharedContext().bindFramebufferWithSizeWithTexture(framebuffer(), m_size, texture());
+    gl().glEnable(GL_SCISSOR_TEST);
+    gl().glScissor(x, y, width, height);
+    gl().glClearColor(GLfloat(color.r), GLfloat(color.g), GLfloat(color.b), GLfloat(color.a));
+    gl().glClear(GL_COLOR_BUFFER_BIT);
+    gl().glDisable(GL_SCISSOR_TEST);
 }
 
 void TavStorage2::updatePlainColor()

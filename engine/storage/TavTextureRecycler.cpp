@@ -56,15 +56,34 @@ void TavTextureRecycler::noteDemand(TavSize size, int64_t format)
                                    [&](const Demand& d) { return d.size == size && d.format == format; });
     if (kind != m_demand.end()) ++kind->count;
     else m_demand.push_back({size, format, 1});
-    if (m_refillPosted || !QCoreApplication::instance()) return;
+    postRefill();
+}
+
+void TavTextureRecycler::postRefill()
+{
+    if (m_refillPosted || m_refillsHeld || !QCoreApplication::instance()) return;
     m_refillPosted = true;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [] { sharedInstance().refill(); }, Qt::QueuedConnection);
+}
+
+void TavTextureRecycler::holdRefills()
+{
+    TAV_ASSERT_MAIN_THREAD();
+    m_refillsHeld = true;
+}
+
+void TavTextureRecycler::releaseRefills()
+{
+    TAV_ASSERT_MAIN_THREAD();
+    m_refillsHeld = false;
+    if (!m_demand.empty()) postRefill();
 }
 
 void TavTextureRecycler::refill()
 {
     TAV_ASSERT_MAIN_THREAD();
     m_refillPosted = false;
+    if (m_refillsHeld) return;
     const std::vector<Demand> demand = std::exchange(m_demand, {});
     m_keepingSpares = true;
     for (const Demand& kind : demand) {

@@ -38,6 +38,10 @@ public:
     // Makes the spares the takes since the last refill asked for, within kBytes; the event loop
     // runs it after a take.
     void refill();
+    // While held (a window bringing up its first frame, which the spares' memory would keep
+    // waiting), takes still count as demand but no refill runs; letting go runs the one due.
+    void holdRefills();
+    void releaseRefills();
     uint64_t keptBytes() const { return m_keptBytes; }
 
     // Deletes the objects in the shared context and forgets its bindings of them.
@@ -60,7 +64,10 @@ private:
     std::deque<Entry> m_kept;
     uint64_t m_keptBytes = 0;
     std::vector<Demand> m_demand;
+    void postRefill();
+
     bool m_refillPosted = false;
+    bool m_refillsHeld = false;
     // Set while refill() makes spares: they go to the cold end of m_kept.
     bool m_keepingSpares = false;
 };

@@ -158,6 +158,31 @@ TEST_F(TavMipmapOperationTest, RedrawsChangedQuadrantsAndFillsPlainTilesWithoutB
     }
 }
 
+// A plain tile fills exactly the pixels of its quadrant its half covers, also a half of odd size,
+// with its colour as the fill pass writes it; the pixels beside keep theirs.
+TEST_F(TavMipmapOperationTest, PlainTileFillsExactlyThePixelsOfItsHalf)
+{
+    output->fillWithColor(TavColor(10 / 255.0, 20 / 255.0, 30 / 255.0, 1));
+    output->markNotPlain();
+    const Pixel red{255, 0, 0, 255};
+    std::array<Storage, 4> inputs = {solid(jar, kSide, red), solid(jar, kSide, red), solid(jar, kSide, red),
+                                     jar.keep(TavStorage2::createWithSizeColorFormat(
+                                         TavSize(kSide - 1, kSide - 1), TavColor(0.2, 0.4, 0.6, 0.8), 5))};
+    // An unchanged first tile keeps its quadrant, so the output's other pixels survive.
+    inputs[0]->setMipmapDirty(false);
+    setInputs(inputs);
+    operation->process();
+
+    const auto pixels = optest::readRGBA8(*output);
+    // The half of a 7-pixel tile covers the centres of three pixels from the quadrant's corner.
+    for (int y = kSide / 2; y < kSide; ++y)
+        for (int x = kSide / 2; x < kSide; ++x) {
+            const bool inside = x < kSide - 1 && y < kSide - 1;
+            const Pixel expected = inside ? Pixel{51, 102, 153, 204} : kMarker;
+            EXPECT_EQ(optest::pixelAt(pixels, kSide, x, y), expected) << x << ", " << y;
+        }
+}
+
 TEST(TavMipmapOperation, ProcessingModeFollowsLevelAndChildBuffer)
 {
     struct Case {

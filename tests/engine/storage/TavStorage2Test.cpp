@@ -217,6 +217,30 @@ TEST_F(StorageTest, OverwriteLockKeepsExactlyTheWrittenPixels)
         }
 }
 
+// A read-write lock of a plain storage that has no texture yet hands out its colour, as one with
+// a texture reads it back; what is written over it is kept, the rest stays the colour.
+TEST_F(StorageTest, ReadWriteLockOfAPlainStorageReadsItsColour)
+{
+    for (const int64_t format : {1, 5, 6}) {
+        const TavColor color(0.2, 0.6, 1, 0.8);
+        Storage resident = makeStorage(7, 3, format, color);
+        resident->moveToVRAM();
+        const std::vector<uint8_t> expected = readAll(*resident);
+        Storage s = makeStorage(7, 3, format, color);
+        ASSERT_TRUE(s->isSwapped());
+        ASSERT_TRUE(s->lockInRAMToReadAndWrite());
+        EXPECT_EQ(std::vector<uint8_t>(s->data8(), s->data8() + s->sizeInBytes()), expected) << "format " << format;
+        s->data8()[0] = uint8_t(~expected[0]);
+        s->unlock();
+        std::vector<uint8_t> written = expected;
+        written[0] = uint8_t(~expected[0]);
+        EXPECT_EQ(readAll(*s), written) << "format " << format;
+        EXPECT_FALSE(s->plainColor().has_value());
+        resident->cleanup();
+        s->cleanup();
+    }
+}
+
 TEST_F(StorageTest, OverwriteLockWithoutMemoryLeavesTheStorageAsItWas)
 {
     Storage s = makeStorage(16, 16, 5, TavColor(0, 1, 0, 1));
@@ -539,6 +563,26 @@ TEST_F(StorageTest, TakenKindsAreMadeAheadWhileIdle)
     EXPECT_EQ(recycler.keptBytes(), kept + source->sizeInBytes());
     EXPECT_EQ(readAll(*copy), readAll(*source));
     for (const Storage& s : {source, copy}) s->cleanup();
+}
+
+// While refills are held, takes still count: the spares are made only in the turn after the
+// hold ends.
+TEST_F(StorageTest, HeldRefillsWaitUntilLetGo)
+{
+    TavTextureRecycler& recycler = TavTextureRecycler::sharedInstance();
+    QCoreApplication::processEvents();
+    const TavSize kind(17, 3);
+    const uint64_t kept = recycler.keptBytes();
+    recycler.holdRefills();
+    EXPECT_FALSE(recycler.take(kind, 5));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recycler.keptBytes(), kept);
+    recycler.releaseRefills();
+    EXPECT_EQ(recycler.keptBytes(), kept);
+    QCoreApplication::processEvents();
+    Storage spare = makeStorage(17, 3, 5);
+    EXPECT_EQ(recycler.keptBytes(), kept + spare->sizeInBytes());
+    spare->cleanup();
 }
 
 // Whole textures of one size and format are copied byte for byte in every GPU format; any other
