@@ -409,6 +409,10 @@ protected:
     void markNotSwapped() { m_swapped = false; }
 
 private:
+    // The copy of a source or destination only partly visible, into a destination already
+    // cleared, as the copy pass makes it: the pixels the pass would write, copied as bytes; false,
+    // changing nothing, where only the pass makes the same pixels.
+    bool copyVisibleTextureBoxTo(TavStorage2& destination);
     static constexpr float kInvalidCorner = -10.0f;
 
     static void destroy(TavStorage2* storage);

@@ -153,6 +153,7 @@ void TavStorage2::copyToRect(TavStorage2& destination, const TavRect& rect)
     if (!isFullyVisible() || !destination.isFullyVisible()) {
         destination.loadToVRAMForWriting();
         destination.clear();
+        if (copyVisibleTextureBoxTo(destination)) return;
         limit = TavRect::null();
     }
     TavOperation2& operation = *(destination.m_halfPacked ? copyPackOperation() : copyOperation());
@@ -181,6 +182,27 @@ bool TavStorage2::copyTextureTo(TavStorage2& destination)
     if (destination.m_texture == kNoGLObject) return false;
     TavGPUContext::sharedGL().glCopyImageSubData(texture(), GL_TEXTURE_2D, 0, 0, 0, 0, destination.texture(), GL_TEXTURE_2D, 0, 0, 0, 0, width(),
                             height(), 1);
+    touch();
+    destination.markNotPlain();
+    return true;
+}
+
+bool TavStorage2::copyVisibleTextureBoxTo(TavStorage2& destination)
+{
+    if (&destination == this || destination.m_format != m_format || destination.m_size != m_size) return false;
+    if (m_halfPacked || destination.m_halfPacked || TavOperation2::processingClip()) return false;
+    if (m_swapped || m_data8 || m_texture == kNoGLObject || destination.m_data8 || destination.m_texture == kNoGLObject) return false;
+    if (!driverCopiesTextures()) return false;
+    // The pixels the copy pass writes: those whose centres lie in the destination's visible part
+    // where passes into it are trimmed to that part, else all of them.
+    const bool trimmed = destination.forceGPUOperationTextureTrim() || (!destination.isAux() && destination.level() == 1);
+    const TavRect visible = trimmed ? destination.textureCoords().intersection(TavRect(0, 0, 1, 1)) : TavRect(0, 0, 1, 1);
+    const auto first = [](double edge) { return int(std::ceil(edge - 0.5)); };
+    const int x0 = std::max(0, first(visible.minX() * width())), x1 = std::min(width(), first(visible.maxX() * width()));
+    const int y0 = std::max(0, first(visible.minY() * height())), y1 = std::min(height(), first(visible.maxY() * height()));
+    if (x1 > x0 && y1 > y0)
+        TavGPUContext::sharedGL().glCopyImageSubData(texture(), GL_TEXTURE_2D, 0, x0, y0, 0, destination.texture(), GL_TEXTURE_2D, 0, x0,
+                                                     y0, 0, x1 - x0, y1 - y0, 1);
     touch();
     destination.markNotPlain();
     return true;

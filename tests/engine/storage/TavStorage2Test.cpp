@@ -585,6 +585,32 @@ TEST_F(StorageTest, HeldRefillsWaitUntilLetGo)
     spare->cleanup();
 }
 
+// A tile only partly visible is copied as the copy pass copies it: its visible pixels, with the
+// rest of the destination transparent.
+TEST_F(StorageTest, PartlyVisibleTilesCopyTheirVisiblePixels)
+{
+    const auto tile = [] {
+        Storage s = makeStorage(7, 5, 5);
+        s->setLevel(1);
+        s->setTextureCoords(TavRect(0, 0, 4.0 / 7, 3.0 / 5));
+        return s;
+    };
+    Storage source = tile();
+    ASSERT_TRUE(source->lockInRAMToWrite());
+    for (uint64_t i = 0; i < source->sizeInBytes(); ++i) source->data8()[i] = uint8_t(5 * i + 3);
+    source->unlock();
+    const std::vector<uint8_t> pixels = readAll(*source);
+    Storage destination = tile();
+    destination->fillWithColor(TavColor(1, 0, 0, 1));
+    source->copyTo(*destination);
+    std::vector<uint8_t> expected(pixels.size(), 0);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4 * 4; ++x) expected[size_t(y * source->bytesPerRow() + x)] = pixels[size_t(y * source->bytesPerRow() + x)];
+    EXPECT_EQ(readAll(*destination), expected);
+    EXPECT_FALSE(destination->plainColor().has_value());
+    for (const Storage& s : {source, destination}) s->cleanup();
+}
+
 // Whole textures of one size and format are copied byte for byte in every GPU format; any other
 // pair is left to the drawn copy.
 TEST_F(StorageTest, TextureCopiesKeepEveryByte)
