@@ -166,12 +166,6 @@ void TavMipmapOperation::generateMipmapFromTileCornerFull(const StorageRef& tile
     else output->loadToVRAMForReadingAndWriting();
     output->markNotPlain();
 
-    // Tiles are square, so the output's width is also its height.
-    const double side = output->width();
-    const double x = corner == 2 || corner == 4 ? side / 2 : 0;
-    const double y = corner == 3 || corner == 4 ? side / 2 : 0;
-    const TavRect quadrant(x, y, tile->width() / 2.0, tile->height() / 2.0);
-
     // A plain tile needs no reduction: its colour fills the quadrant as it is.
     const std::optional<TavColor> plain = tile->plainColor();
     TavOperation2* pass = nullptr;
@@ -186,8 +180,14 @@ void TavMipmapOperation::generateMipmapFromTileCornerFull(const StorageRef& tile
         pass->setParameterForName(tile->width(), QStringLiteral("textureSize"));
         passInput = tile;
     }
+
+    // Tiles are square, so the output's width is also its height.
+    const double side = output->width();
+    const double x = corner == 2 || corner == 4 ? side / 2 : 0;
+    const double y = corner == 3 || corner == 4 ? side / 2 : 0;
     const TavRect content = output->textureCoords();
     pass->setParameterForName(content.size.width * side, QStringLiteral("destWidth"));
     pass->setParameterForName(content.size.height * side, QStringLiteral("destHeight"));
-    runPass(*pass, passInput, output, quadrant, TavRect(0, 0, output->width(), output->height()));
+    runPass(*pass, passInput, output, TavRect(x, y, tile->width() / 2.0, tile->height() / 2.0),
+            TavRect(0, 0, output->width(), output->height()));
 }
