@@ -637,10 +637,7 @@ bool TavImage3::claimLayerIdentifier(const QString& identifier)
 void TavImage3::updateGraphIfNecessary()
 {
     if (!m_rootLayers) return;
-    if (m_graphIsInvalid) {
-        m_rootLayers->reconnectNodes();
-        graphRebuilt();
-    }
+    if (m_graphIsInvalid) reconnectGraph();
     updateGraphParameters();
 }
 

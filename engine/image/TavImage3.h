@@ -1102,6 +1102,8 @@ public:
     // the layer tree between a store and its restore, or between a start and its finalize.
     // Rebuilds the graph now from the tree as it stands.
     void rebuildGraph();
+    // Rewires the graph from the tree; the display chooses its levels' mipmap nodes afresh.
+    void reconnectGraph();
     void updateTilesVisibility();
     std::shared_ptr<TavTiledBuffer> getGLBuffer() { return getGLBufferForLevel(m_mipmapLevel); }
     std::shared_ptr<TavTiledBuffer> getGLBufferForLevel(int level) const;

@@ -90,8 +90,16 @@ void TavImage3::rebuildGraph()
 {
     prepareToProcess();
     if (!m_rootLayers) return;
+    reconnectGraph();
+}
+
+void TavImage3::reconnectGraph()
+{
     m_rootLayers->reconnectNodes();
     graphRebuilt();
+    // Reconnecting wires each layer to the first node of its mipmap chain: the display must pick
+    // each level's node again, or a reduced level would be asked of the first node, whose inputs
+    // at that level are absent.
     if (const auto node = displayNode()) node->invalidateMipmapConnections();
 }
 

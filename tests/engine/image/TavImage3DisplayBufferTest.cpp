@@ -3,6 +3,7 @@
 
 #include "tests/engine/image/RenderFixture.h"
 
+#include "engine/layers/TavDrawable3.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/layers/TavDisplay.h"
 #include "engine/image/TavImageSelect.h"
@@ -71,6 +72,27 @@ TEST_F(DisplayBufferTest, EveryLevelShowsTheLayersPixels)
         expectPixel(pixel(pixels, side - 2, side / 2), {0, 0, 255, 255}, "right at level " + std::to_string(level));
         pixels->cleanup();
     }
+}
+
+// A paint drawable added after a reduced level was shown (the brush becoming active) leaves the
+// layers in that level: the rewired graph takes each level's mipmap node again, not the first node
+// of a layer's chain, whose inputs at that level are absent.
+TEST_F(DisplayBufferTest, ReducedLevelsKeepTheirLayersWhenTheGraphIsRewired)
+{
+    useCanvas({2048, 2048});
+    solid("below", kRed, nullptr, TavRect(0, 0, 2048, 2048));
+    const auto above = solid("above", kBlue, nullptr, TavRect(0, 0, 64, 64));
+    const auto centreAtLevel3 = [this] {
+        image->cleanDisplayBufferInLevel(3);
+        const auto pixels = image->getGLBufferForLevel(3)->exportToRAMStorage();
+        const Pixel centre = pixel(pixels, int(pixels->width()) / 2, int(pixels->height()) / 2);
+        pixels->cleanup();
+        return centre;
+    };
+    expectPixel(centreAtLevel3(), {255, 0, 0, 255}, "before");
+    above->addDrawableWithModeAndClass(5, TavDrawable3::classNamed(QStringLiteral("TavPaintDrawable")));
+    expectPixel(centreAtLevel3(), {255, 0, 0, 255}, "after the graph was rewired");
+    above->deleteDrawable();
 }
 
 TEST_F(DisplayBufferTest, ExactSizeFitCentresAndFillCutsTheOverflowEvenly)
