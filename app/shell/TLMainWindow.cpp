@@ -445,11 +445,16 @@ void TLMainWindow::finishStartUpAfterFirstFrame(TLCanvas2Controller& controller)
             window,
             [window] {
                 window->activateBrushTool();
-                TLDeferredPresetPictures::release();
-                TavTextureRecycler::sharedInstance().releaseRefills();
+                letStartUpWorkGo();
             },
             Qt::QueuedConnection);
     });
+}
+
+void TLMainWindow::letStartUpWorkGo()
+{
+    TLDeferredPresetPictures::release();
+    TavTextureRecycler::sharedInstance().releaseRefills();
 }
 
 bool TLMainWindow::takesFirstDocumentsTool()
@@ -482,9 +487,7 @@ void TLMainWindow::showEvent(QShowEvent* event)
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (hasCanvas()) return;
-            TLDeferredPresetPictures::release();
-            TavTextureRecycler::sharedInstance().releaseRefills();
+            if (!hasCanvas()) letStartUpWorkGo();
         },
         Qt::QueuedConnection);
 }

@@ -137,6 +137,9 @@ private:
     // frame does not need. Without a canvas the pictures come in the turn after the window shows.
     void finishStartUpAfterFirstFrame(TLCanvas2Controller& controller);
     void activateBrushTool();
+    // Lets go of the work held while the window brought up its first frame: the preset panels'
+    // pictures and the texture recycler's spares.
+    static void letStartUpWorkGo();
     bool hasCanvas() const;
     QWidget* setTitlebar(QWidget* parent);
     void addUndoRedoButtons(QWidget& titleView);

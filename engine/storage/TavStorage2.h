@@ -409,6 +409,9 @@ private:
     // cleared, as the copy pass makes it: the pixels the pass would write, copied as bytes; false,
     // changing nothing, where only the pass makes the same pixels.
     bool copyVisibleTextureBoxTo(TavStorage2& destination);
+    // The driver's byte copy of a box of the texture into the same box of a destination of the
+    // same size and format; false, changing nothing, where no such copy can be made.
+    bool copyTextureBoxTo(TavStorage2& destination, int x, int y, int boxWidth, int boxHeight);
     static constexpr float kInvalidCorner = -10.0f;
 
     static void destroy(TavStorage2* storage);

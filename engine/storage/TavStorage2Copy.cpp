@@ -172,27 +172,13 @@ void TavStorage2::copyToRect(TavStorage2& destination, const TavRect& rect)
 
 bool TavStorage2::copyTextureTo(TavStorage2& destination)
 {
-    if (&destination == this || destination.m_format != m_format || destination.m_size != m_size) return false;
-    if (m_halfPacked || destination.m_halfPacked || !isFullyVisible() || !destination.isFullyVisible()) return false;
-    if (m_swapped || m_data8 || m_texture == kNoGLObject) return false;
-    if (destination.m_data8 || (destination.m_swapped && destination.m_swapfileExists)) return false;
-    TavGPUContext::useContext();
-    if (!driverCopiesTextures()) return false;
-    destination.loadToVRAMForWriting();
-    if (destination.m_texture == kNoGLObject) return false;
-    TavGPUContext::sharedGL().glCopyImageSubData(texture(), GL_TEXTURE_2D, 0, 0, 0, 0, destination.texture(), GL_TEXTURE_2D, 0, 0, 0, 0, width(),
-                            height(), 1);
-    touch();
-    destination.markNotPlain();
-    return true;
+    if (!isFullyVisible() || !destination.isFullyVisible()) return false;
+    return copyTextureBoxTo(destination, 0, 0, width(), height());
 }
 
 bool TavStorage2::copyVisibleTextureBoxTo(TavStorage2& destination)
 {
-    if (&destination == this || destination.m_format != m_format || destination.m_size != m_size) return false;
-    if (m_halfPacked || destination.m_halfPacked || TavOperation2::processingClip()) return false;
-    if (m_swapped || m_data8 || m_texture == kNoGLObject || destination.m_data8 || destination.m_texture == kNoGLObject) return false;
-    if (!driverCopiesTextures()) return false;
+    if (TavOperation2::processingClip()) return false;
     // The pixels the copy pass writes: those whose centres lie in the destination's visible part
     // where passes into it are trimmed to that part, else all of them.
     const bool trimmed = destination.forceGPUOperationTextureTrim() || (!destination.isAux() && destination.level() == 1);
@@ -200,9 +186,22 @@ bool TavStorage2::copyVisibleTextureBoxTo(TavStorage2& destination)
     const auto first = [](double edge) { return int(std::ceil(edge - 0.5)); };
     const int x0 = std::max(0, first(visible.minX() * width())), x1 = std::min(width(), first(visible.maxX() * width()));
     const int y0 = std::max(0, first(visible.minY() * height())), y1 = std::min(height(), first(visible.maxY() * height()));
-    if (x1 > x0 && y1 > y0)
-        TavGPUContext::sharedGL().glCopyImageSubData(texture(), GL_TEXTURE_2D, 0, x0, y0, 0, destination.texture(), GL_TEXTURE_2D, 0, x0,
-                                                     y0, 0, x1 - x0, y1 - y0, 1);
+    return copyTextureBoxTo(destination, x0, y0, x1 - x0, y1 - y0);
+}
+
+bool TavStorage2::copyTextureBoxTo(TavStorage2& destination, int x, int y, int boxWidth, int boxHeight)
+{
+    if (&destination == this || destination.m_format != m_format || destination.m_size != m_size) return false;
+    if (m_halfPacked || destination.m_halfPacked) return false;
+    if (m_swapped || m_data8 || m_texture == kNoGLObject) return false;
+    if (destination.m_data8 || (destination.m_swapped && destination.m_swapfileExists)) return false;
+    TavGPUContext::useContext();
+    if (!driverCopiesTextures()) return false;
+    destination.loadToVRAMForWriting();
+    if (destination.m_texture == kNoGLObject) return false;
+    if (boxWidth > 0 && boxHeight > 0)
+        TavGPUContext::sharedGL().glCopyImageSubData(texture(), GL_TEXTURE_2D, 0, x, y, 0, destination.texture(), GL_TEXTURE_2D, 0, x, y, 0,
+                                                     boxWidth, boxHeight, 1);
     touch();
     destination.markNotPlain();
     return true;

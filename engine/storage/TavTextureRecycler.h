@@ -63,12 +63,12 @@ private:
         int count;
     };
     void noteDemand(TavSize size, int64_t format);
+    // Posts one refill to the event loop unless one is posted or refills are held.
+    void postRefill();
 
     std::deque<Entry> m_kept;
     uint64_t m_keptBytes = 0;
     std::vector<Demand> m_demand;
-    void postRefill();
-
     bool m_refillPosted = false;
     bool m_refillsHeld = false;
     // Set while refill() makes spares: they go to the cold end of m_kept.
