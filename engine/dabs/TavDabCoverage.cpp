@@ -83,8 +83,23 @@ struct TavDabCoverage::SampledRim {
     std::vector<Step> steps;
 };
 
-TavDabCoverage::TavDabCoverage(const RoundTip& tip) : m_round(tip)
+void TavDabCoverage::setTip(const ImageTip& tip)
 {
+    m_image = tip;
+    m_isImage = true;
+    m_hardEdges = false;
+}
+
+void TavDabCoverage::setTip(const RoundTip& tip)
+{
+    m_round = tip;
+    m_isImage = false;
+    m_hardEdges = false;
+    m_radius = m_fullRadius = m_fallOff = 0;
+    m_multiplier = 1;
+    m_edgeRadius = -1;
+    m_inverseFallOff = 0;
+    m_inverseEdgeWidth = 0;
     if (tip.diameter <= 0) return;
     float e = tip.edgeSoftness + 0.5f;
     if (e > 1.4f && e < 1.6f) e = 1.0f;
@@ -157,9 +172,11 @@ void TavDabCoverage::setRoundColumns()
 
 void TavDabCoverage::findSampledRim()
 {
-    m_sampledRim.reset();
     // Hard edges turn the rim into a step, which samples would blur.
-    if (m_hardEdges || !(m_outsideLimit > m_solidLimit)) return;
+    if (m_hardEdges || !(m_outsideLimit > m_solidLimit)) {
+        m_sampledRim.reset();
+        return;
+    }
     // The thread's last sampled rim, and the tip size of its last dab: a size seen on two dabs in
     // a row is a stroke's, whose later dabs the samples serve; a size that changes from dab to dab
     // (a pressure-driven brush) is never sampled.
@@ -170,9 +187,11 @@ void TavDabCoverage::findSampledRim()
     thread_local SampledRims rims;
     const SampledRim::Size size{m_round.diameter, m_round.hardness, m_round.edgeSoftness};
     if (rims.last && rims.last->size == size) {
-        m_sampledRim = rims.last;
+        // A coverage kept from dab to dab mostly holds it already.
+        if (m_sampledRim != rims.last) m_sampledRim = rims.last;
         return;
     }
+    m_sampledRim.reset();
     const bool secondOfASize = rims.lastSize == size;
     rims.lastSize = size;
     if (!secondOfASize) return;

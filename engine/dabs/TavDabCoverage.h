@@ -32,8 +32,15 @@ public:
         float originX = 0, originY = 0;
     };
 
-    explicit TavDabCoverage(const ImageTip& tip) : m_image(tip), m_isImage(true) {}
-    explicit TavDabCoverage(const RoundTip& tip);
+    // A coverage of nothing until a tip is set.
+    TavDabCoverage() = default;
+    explicit TavDabCoverage(const ImageTip& tip) { setTip(tip); }
+    explicit TavDabCoverage(const RoundTip& tip) { setTip(tip); }
+
+    // Makes this the coverage of another dab's tip, with soft edges. A coverage kept from dab to
+    // dab keeps the memory of its columns, where a new one per dab would ask for it every time.
+    void setTip(const ImageTip& tip);
+    void setTip(const RoundTip& tip);
 
     // Coverage below the threshold becomes 0, the rest 1.
     void setHardEdgesThreshold(float threshold) { m_hardEdgesThreshold = threshold; m_hardEdges = true; }

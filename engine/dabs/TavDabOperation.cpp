@@ -244,7 +244,10 @@ bool TavDabOperation::drawOnCPU()
 
     output->loadToVRAMForReadingAndWriting();
     if (input1 && input1 != output) input1->loadToVRAMForReadingAndWriting();
-    std::optional<TavDabCoverage> coverage;
+    // One coverage per thread, aimed at each dab in turn, keeps its columns' memory. The rows
+    // read it through the reference, which names the calling thread's on the workers too.
+    thread_local TavDabCoverage threadCoverage;
+    TavDabCoverage& coverage = threadCoverage;
     if (imageTip) {
         // A filtered tip between texels is left to the program: the rasteriser's fixed-point
         // filter differs from exact arithmetic by more than an 8-bit step. Placed texel on pixel,
@@ -260,7 +263,7 @@ bool TavDabOperation::drawOnCPU()
         image->y = r.origin.y;
         image->w = r.size.width;
         image->h = r.size.height;
-        coverage.emplace(*image);
+        coverage.setTip(*image);
     } else {
         TavDabCoverage::RoundTip round;
         round.diameter = drawCircleDiameter();
@@ -270,10 +273,10 @@ bool TavDabOperation::drawOnCPU()
         round.centerY = float(drawCircleCenter().y);
         round.originX = float(outputUntrimmedRect().origin.x);
         round.originY = float(outputUntrimmedRect().origin.y);
-        coverage.emplace(round);
+        coverage.setTip(round);
     }
     if (switches.isFixed(TavDabSwitch::HardEdges, true))
-        coverage->setHardEdgesThreshold(imageTip ? (stampScaledDown() ? 0.01f : 0.5f) : 0.1f);
+        coverage.setHardEdgesThreshold(imageTip ? (stampScaledDown() ? 0.01f : 0.5f) : 0.1f);
 
     const TavRect box = pixelBoxOfDab();
     const int x = int(box.origin.x), y = int(box.origin.y), w = int(box.size.width), h = int(box.size.height);
@@ -295,7 +298,7 @@ bool TavDabOperation::drawOnCPU()
             if (!input1->readBackBoxTo(x, y, w, h, inputBox.data(), sourceRowBytes)) return false;
             sourceBox = inputBox.data();
         }
-        coverage->setColumns(x, w);
+        coverage.setColumns(x, w);
         const int padded = TavDabRow::paddedCount(w);
         const bool keepsUncovered = cpuCompositeKeepsUncoveredPixels();
         // In place, such a composite writes an uncovered pixel back as it was: a run may then end
@@ -322,11 +325,11 @@ bool TavDabOperation::drawOnCPU()
                     __builtin_prefetch(row + rowBytes - 1, 1);
                 }
             }
-            TavDabCoverage::Span next = first < h ? coverage->row(y + first, coverageRows[0]) : TavDabCoverage::Span{};
+            TavDabCoverage::Span next = first < h ? coverage.row(y + first, coverageRows[0]) : TavDabCoverage::Span{};
             for (int r = first, current = 0; r < h; r += step, current ^= 1) {
                 const TavDabCoverage::Span covered = next;
                 const float* const coverageRow = coverageRows[current];
-                if (r + step < h) next = coverage->row(y + r + step, coverageRows[current ^ 1]);
+                if (r + step < h) next = coverage.row(y + r + step, coverageRows[current ^ 1]);
                 // The run of pixels composited: the covered span from the start of its block
                 // (to the end of its last where it may), or the whole row.
                 const int start = keepsUncovered ? covered.first / TavDabRow::kBlock * TavDabRow::kBlock : 0;

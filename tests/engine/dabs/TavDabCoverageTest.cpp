@@ -9,12 +9,16 @@
 
 namespace {
 
-// The coverage of every row of a round tip's box, row after row.
-std::vector<float> coverageOf(const TavDabCoverage::RoundTip& tip)
+// The coverage of every row of a round tip's box, row after row, by the given coverage aimed at
+// the tip (with a hard edge at the threshold, where one is given) or by a new one.
+std::vector<float> coverageOf(const TavDabCoverage::RoundTip& tip, TavDabCoverage* kept = nullptr, float hardEdges = 0)
 {
     const int box = int(std::ceil(tip.diameter * 1.2f)) + 4;
     const int first = int(std::floor(tip.centerX)) - box / 2;
-    TavDabCoverage coverage(tip);
+    TavDabCoverage fresh;
+    TavDabCoverage& coverage = kept ? *kept : fresh;
+    coverage.setTip(tip);
+    if (hardEdges > 0) coverage.setHardEdgesThreshold(hardEdges);
     coverage.setColumns(first, box);
     std::vector<float> rows;
     std::vector<float> row(size_t(TavDabRow::paddedCount(box)));
@@ -59,4 +63,42 @@ TEST(DabCoverageTest, LaterDabsOfASizeCoverAsTheFirst)
         }
     // The later dabs did read the samples.
     EXPECT_GT(largest, 0.0f);
+}
+
+// A coverage aimed at one dab after another covers each as a new coverage does, whatever the
+// dab before it was: hard-edged, far larger, of no size, or an image tip.
+TEST(DabCoverageTest, ACoverageKeptFromDabToDabCoversAsANewOne)
+{
+    const struct {
+        float diameter, hardness, edgeSoftness, centerX, centerY, hardEdges;
+    } dabs[] = {{60, 0.8f, 0, 40.3f, 41.7f, 0.1f}, {8, 0.9f, 1, 20.25f, 19.5f, 0},  {8, 0.9f, 1, 21.5f, 19.75f, 0},
+                {0, 0.9f, 1, 20, 20, 0},               {3, 0.5f, 1, 10.6f, 12.2f, 0}, {32, 0.9f, 1, 100.5f, 3.3f, 0.1f},
+                {13.5f, 0.9f, 0, 37.8f, 41.1f, 0}};
+    TavDabCoverage kept;
+    // An image tip first leaves the kept coverage reading texels.
+    const uint8_t texels[4] = {0, 255, 128, 64};
+    TavDabCoverage::ImageTip image;
+    image.pixels = texels;
+    image.width = image.height = 2;
+    image.w = image.h = 2;
+    image.bytesPerRow = 2;
+    kept.setTip(image);
+    kept.setColumns(0, 2);
+    float row[TavDabRow::kBlock] = {};
+    kept.row(0, row);
+    ASSERT_EQ(row[1], 1.0f);
+    for (const auto& d : dabs) {
+        TavDabCoverage::RoundTip tip;
+        tip.diameter = d.diameter;
+        tip.hardness = d.hardness;
+        tip.edgeSoftness = d.edgeSoftness;
+        tip.centerX = d.centerX;
+        tip.centerY = d.centerY;
+        const std::vector<float> fromKept = coverageOf(tip, &kept, d.hardEdges);
+        // The kept coverage read the samples of a size seen twice; a new one computes the rim.
+        const std::vector<float> fromNew = coverageOf(tip, nullptr, d.hardEdges);
+        ASSERT_EQ(fromKept.size(), fromNew.size());
+        for (size_t i = 0; i < fromKept.size(); ++i)
+            ASSERT_NEAR(fromKept[i], fromNew[i], 0.1f / 255) << "diameter " << d.diameter << " pixel " << i;
+    }
 }
