@@ -11,9 +11,6 @@
 
 #include <QVariant>
 
-#include <algorithm>
-#include <cmath>
-
 namespace {
 const bool tavMipmapOperationRegistered =
     TavOperationRegistry::registerOperation<TavMipmapOperation>(QStringLiteral("TavMipmapOperation"));
@@ -162,22 +159,6 @@ void TavMipmapOperation::processMipmaps()
     consumeMipmapDirty();
 }
 
-bool TavMipmapOperation::fillQuadrantByClear(const TavColor& color, const TavRect& quadrant)
-{
-    // The fill pass writes the colour over the quadrant's pixels and nothing else: a clear of
-    // those pixels does the same without the program (whose first build on a software
-    // rasteriser costs more than a frame), wherever the pass would neither pack its output nor
-    // trim it to a clip or the texture's visible part.
-    TavStorage2& output = *outputStorage();
-    if (output.halfPacked() || output.forceGPUOperationTextureTrim() || processingClip()) return false;
-    // The pixels whose centres the pass's quad covers.
-    const auto first = [](double edge) { return int(std::ceil(edge - 0.5)); };
-    const int x0 = std::max(0, first(quadrant.minX())), x1 = std::min(output.width(), first(quadrant.maxX()));
-    const int y0 = std::max(0, first(quadrant.minY())), y1 = std::min(output.height(), first(quadrant.maxY()));
-    output.clearTextureBoxToComponents(color, x0, y0, x1 - x0, y1 - y0);
-    return true;
-}
-
 void TavMipmapOperation::generateMipmapFromTileCornerFull(const StorageRef& tile, int corner, bool full)
 {
     const StorageRef output = outputStorage();
@@ -185,15 +166,8 @@ void TavMipmapOperation::generateMipmapFromTileCornerFull(const StorageRef& tile
     else output->loadToVRAMForReadingAndWriting();
     output->markNotPlain();
 
-    // Tiles are square, so the output's width is also its height.
-    const double side = output->width();
-    const double x = corner == 2 || corner == 4 ? side / 2 : 0;
-    const double y = corner == 3 || corner == 4 ? side / 2 : 0;
-    const TavRect quadrant(x, y, tile->width() / 2.0, tile->height() / 2.0);
-
     // A plain tile needs no reduction: its colour fills the quadrant as it is.
     const std::optional<TavColor> plain = tile->plainColor();
-    if (plain && fillQuadrantByClear(*plain, quadrant)) return;
     TavOperation2* pass = nullptr;
     StorageRef passInput;
     if (plain) {
@@ -207,8 +181,13 @@ void TavMipmapOperation::generateMipmapFromTileCornerFull(const StorageRef& tile
         passInput = tile;
     }
 
+    // Tiles are square, so the output's width is also its height.
+    const double side = output->width();
+    const double x = corner == 2 || corner == 4 ? side / 2 : 0;
+    const double y = corner == 3 || corner == 4 ? side / 2 : 0;
     const TavRect content = output->textureCoords();
     pass->setParameterForName(content.size.width * side, QStringLiteral("destWidth"));
     pass->setParameterForName(content.size.height * side, QStringLiteral("destHeight"));
-    runPass(*pass, passInput, output, quadrant, TavRect(0, 0, output->width(), output->height()));
+    runPass(*pass, passInput, output, TavRect(x, y, tile->width() / 2.0, tile->height() / 2.0),
+            TavRect(0, 0, output->width(), output->height()));
 }

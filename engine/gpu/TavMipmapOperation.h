@@ -37,9 +37,6 @@ public:
     // Draws one tile of the level below into quadrant `corner` (1-4) of the output. `full` says
     // that every quadrant is redrawn, so the output's previous pixels need not survive.
     void generateMipmapFromTileCornerFull(const StorageRef& tile, int corner, bool full);
-    // Fills the quadrant (in output pixels) with a plain tile's colour by a clear; false, having
-    // done nothing, where only the fill pass gives the same pixels.
-    bool fillQuadrantByClear(const TavColor& color, const TavRect& quadrant);
 
 protected:
     friend class TavOperation2;

@@ -792,17 +792,6 @@ void TavStorage2::fillWithColor(const TavColor& color)
     gl().glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void TavStorage2::clearTextureBoxToComponents(const TavColor& color, int x, int y, int width, int height)
-{
-    if (m_framebuffer == kNoGLObject || width <= 0 || height <= 0) return;
-    TavGPUContext::sharedContext().bindFramebufferWithSizeWithTexture(framebuffer(), m_size, texture());
-    gl().glEnable(GL_SCISSOR_TEST);
-    gl().glScissor(x, y, width, height);
-    gl().glClearColor(GLfloat(color.r), GLfloat(color.g), GLfloat(color.b), GLfloat(color.a));
-    gl().glClear(GL_COLOR_BUFFER_BIT);
-    gl().glDisable(GL_SCISSOR_TEST);
-}
-
 void TavStorage2::updatePlainColor()
 {
     if (m_forceNotCheckingPlainColor) return;

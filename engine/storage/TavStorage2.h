@@ -148,10 +148,6 @@ public:
     bool mipmapDirty() const { return m_mipmapDirty; }
     void setMipmapDirty(bool v) { m_mipmapDirty = v; }
     void fillWithColor(const TavColor& color);
-    // Sets the texture's pixels in the box to the colour's components as given, as a pass that
-    // writes that colour does (a one-component texture takes the red), without a program; the
-    // texture must exist. The plain colour is the caller's to drop.
-    void clearTextureBoxToComponents(const TavColor& color, int x, int y, int width, int height);
     void updatePlainColor();
     void invalidateCornerPixels()
     {
