@@ -513,7 +513,8 @@ private:
         int x, y, w, h;
     };
     mutable std::unique_ptr<uint8_t[]> m_textureCopy;
-    // Per row of the copy: read back from the texture yet.
-    mutable std::vector<bool> m_textureCopyRowsRead;
+    // Per row of the copy: read back from the texture yet. A byte per row: every dab asks about
+    // its rows, which bytes answer without the bit arithmetic packed flags need.
+    mutable std::vector<uint8_t> m_textureCopyRowsRead;
     mutable std::vector<PixelBox> m_textureCopyChanges;
 };

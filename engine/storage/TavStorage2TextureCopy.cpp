@@ -27,21 +27,21 @@ uint8_t* TavStorage2::textureCopyInRAM(int firstRow, int rowCount)
         m_bytesPerRow = fixBytesPerRow(width() * m_bytesPerPixel);
         m_textureCopy.reset(new (std::nothrow) uint8_t[sizeInBytes()]);
         if (!m_textureCopy) return nullptr;
-        m_textureCopyRowsRead.assign(size_t(height()), false);
+        m_textureCopyRowsRead.assign(size_t(height()), 0);
     }
     firstRow = std::clamp(firstRow, 0, height());
     rowCount = std::clamp(rowCount, 0, height() - firstRow);
     // The rows not read yet, read back in one call from the first to the last of them.
     const auto rows = m_textureCopyRowsRead.begin();
-    const auto first = std::find(rows + firstRow, rows + firstRow + rowCount, false);
+    const auto first = std::find(rows + firstRow, rows + firstRow + rowCount, uint8_t(0));
     if (first != rows + firstRow + rowCount) {
-        const auto last = std::find(std::make_reverse_iterator(rows + firstRow + rowCount), std::make_reverse_iterator(first), false);
+        const auto last = std::find(std::make_reverse_iterator(rows + firstRow + rowCount), std::make_reverse_iterator(first), uint8_t(0));
         const int y0 = int(first - rows), y1 = int(last.base() - rows);
         const auto tf = TavTextureFormat::forPixelFormat(m_format);
         TavGPUContext& context = TavGPUContext::sharedContext();
         context.bindFramebufferWithSizeWithTexture(m_framebuffer, m_size, m_texture);
         context.gl().glReadPixels(0, y0, width(), y1 - y0, tf->format, tf->type, m_textureCopy.get() + size_t(y0) * size_t(m_bytesPerRow));
-        std::fill(rows + y0, rows + y1, true);
+        std::fill(rows + y0, rows + y1, uint8_t(1));
     }
     return m_textureCopy.get();
 }
