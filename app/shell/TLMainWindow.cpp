@@ -33,7 +33,7 @@
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
 #include "ui/dock/TLWindowLiveResizeMonitor.h"
-#include "ui/presets/TLDeferredPresetPictures.h"
+#include "ui/controls/TLDeferredPictures.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -75,7 +75,7 @@ QStringList localFilesOf(const QMimeData& data)
 TLMainWindow::TLMainWindow(std::shared_ptr<TLDocumentController> documents) : m_document(std::move(documents))
 {
     setWindowTitle(QStringLiteral("Tavlora"));
-    TLDeferredPresetPictures::hold();
+    TLDeferredPictures::hold();
     TavTextureRecycler::sharedInstance().holdRefills();
     // The panels column keeps its groups' heights through a live resize.
     new TLWindowLiveResizeMonitor(this);
@@ -361,7 +361,7 @@ void TLMainWindow::canvasControllerWasCreated(TLCanvas2Controller& controller)
     for (QWidget* view : {static_cast<QWidget*>(controller.canvasView()), static_cast<QWidget*>(controller.verticalScroller()),
                           static_cast<QWidget*>(controller.horizontalScroller())})
         view->installEventFilter(this);
-    if (m_brushToolPending || TLDeferredPresetPictures::held()) finishStartUpAfterFirstFrame(controller);
+    if (m_brushToolPending || TLDeferredPictures::held()) finishStartUpAfterFirstFrame(controller);
 }
 
 void TLMainWindow::documentWasShown(const std::shared_ptr<TLDocument>& document)
@@ -408,7 +408,7 @@ void TLMainWindow::removeDocumentFromWindowMenu(const std::shared_ptr<TLDocument
 TLMainWindow::~TLMainWindow()
 {
     TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(this));
-    TLDeferredPresetPictures::cancel();
+    TLDeferredPictures::cancel();
     TavTextureRecycler::sharedInstance().releaseRefills();
     const auto tools = TavPresetManager::sharedInstance().toolsContainer();
     tools->setActiveTool(nullptr);
@@ -453,7 +453,7 @@ void TLMainWindow::finishStartUpAfterFirstFrame(TLCanvas2Controller& controller)
 
 void TLMainWindow::letStartUpWorkGo()
 {
-    TLDeferredPresetPictures::release();
+    TLDeferredPictures::release();
     TavTextureRecycler::sharedInstance().releaseRefills();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/TavInputMapping.h"
 #include "platform/TavModifierFlags.h"
 #include "platform/TavUndoManager.h"
+#include "ui/controls/TLDeferredPictures.h"
 #include "ui/controls/TLTextField.h"
 #include "ui/dialogs/TLBoundControls.h"
 #include "ui/dialogs/TLEffectsEditorController.h"
@@ -154,6 +155,8 @@ void TLLayersPanelController::viewDidLoad()
     m_activeToolDidChangeObserver = TavObserver::observeNotificationTargetSelector(TavActiveToolDidChange, self, &Self::activeToolDidChange);
     m_propertyValueChangedObserver =
         TavObserver::observeNotificationTargetSelector(TavPropertyValueChangedNotification, self, &Self::propertyValueChanged);
+    m_heldPicturesReleasedObserver =
+        TavObserver::observeNotificationTargetSelector(TLDeferredPictures::kReleasedNotification, self, &Self::heldPicturesReleased);
     setupTooltips();
     // The panel's widgets go with its view (a closed window takes them along) while the controller
     // may live on in the registry: from then on no notification may reach them.
@@ -166,7 +169,8 @@ void TLLayersPanelController::stopObserving()
 {
     for (std::shared_ptr<TavObserver>* observer :
          {&m_layersChangesObserver, &m_canvasChangesObserver, &m_documentDidBecomeActiveObserver, &m_documentWillResignActiveObserver,
-          &m_documentDidLoadTavImageObserver, &m_activeToolDidChangeObserver, &m_propertyValueChangedObserver})
+          &m_documentDidLoadTavImageObserver, &m_activeToolDidChangeObserver, &m_propertyValueChangedObserver,
+          &m_heldPicturesReleasedObserver})
         dropObserver(*observer);
 }
 
@@ -308,6 +312,8 @@ qint64 TLLayersPanelController::lockTypeWithLayer(const TavMerger& layer)
 
 QImage TLLayersPanelController::thumbnailImageForLayer(const std::shared_ptr<TavMerger>& layer)
 {
+    // The first thumbnail builds the reduction programs: it waits for the canvas's first frame.
+    if (TLDeferredPictures::held()) return {};
     const double scale = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0;
     const QImage thumbnail = layer->thumbnailWithSizeScaleBgColor(TavSize(kThumbnailSize, kThumbnailSize), scale, TavColor::clear());
     const auto* content = dynamic_cast<const TavContentMerger*>(layer.get());
@@ -539,6 +545,11 @@ void TLLayersPanelController::propertyValueChanged(const TavNotification& notifi
     const auto property = notification.object<TavProperty>();
     const auto properties = property ? property->properties() : nullptr;
     if (properties && properties->propertyForKey(kBlending) == property && m_layersTreeView) m_layersTreeView->reloadData();
+}
+
+void TLLayersPanelController::heldPicturesReleased(const TavNotification&)
+{
+    if (m_layersTreeView) m_layersTreeView->reloadData();
 }
 
 void TLLayersPanelController::treeViewDidReloaded(TLTreeView&)

@@ -166,6 +166,8 @@ public:
     void documentDidLoadTavImage(const TavNotification& notification);
     void activeToolDidChange(const TavNotification& notification);
     void propertyValueChanged(const TavNotification& notification);
+    // The thumbnails left empty while panel pictures were held (TLDeferredPictures), drawn now.
+    void heldPicturesReleased(const TavNotification& notification);
     void imageDidBecomeActive();
 
     // ---- Button actions ------------------------------------------------------------------------
@@ -236,6 +238,7 @@ private:
     std::shared_ptr<TavObserver> m_documentDidLoadTavImageObserver;
     std::shared_ptr<TavObserver> m_activeToolDidChangeObserver;
     std::shared_ptr<TavObserver> m_propertyValueChangedObserver;
+    std::shared_ptr<TavObserver> m_heldPicturesReleasedObserver;
     // Reloads asked for and not yet made; the last one reloads.
     int m_cancelRefreshCounter = 0;
     bool m_itemWillSelect = false;

@@ -10,7 +10,7 @@
 #include "ui/controls/TLBorderView.h"
 #include "ui/controls/TLFirstMouseImageView.h"
 #include "ui/controls/TLFirstMouseView.h"
-#include "ui/presets/TLDeferredPresetPictures.h"
+#include "ui/controls/TLDeferredPictures.h"
 #include "ui/presets/TLGenericPresetViewerCollectionView.h"
 #include "util/TavBitmapImage.h"
 #include "util/TavColorAdditions.h"
@@ -98,7 +98,7 @@ void TLGenericPresetViewerItem::viewDidLoad()
     center->addObserverSelectorNameObject(TavObjectRef(m_view.data()), [this](const TavNotification& n) { colorProfileChanged(n); },
                                           TLDocumentController::TavColorProfileChangedNotification);
     center->addObserverSelectorNameObject(TavObjectRef(m_view.data()), [this](const TavNotification&) { drawHeldPicture(); },
-                                          TLDeferredPresetPictures::kReleasedNotification);
+                                          TLDeferredPictures::kReleasedNotification);
 }
 
 std::optional<QColor> TLGenericPresetViewerItem::backgroundColor() const
@@ -155,7 +155,7 @@ void TLGenericPresetViewerItem::updateFrames()
 void TLGenericPresetViewerItem::updateThumbnail()
 {
     if (!m_presetItem) return;
-    if (TLDeferredPresetPictures::held()) {
+    if (TLDeferredPictures::held()) {
         // Empty rather than an earlier preset's picture: a reused cell may have shown another.
         m_pictureHeld = true;
         m_pictureSize = QSizeF();

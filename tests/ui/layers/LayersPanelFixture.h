@@ -131,7 +131,11 @@ protected:
     void reload()
     {
         TavNotificationCenter::defaultCenter()->postNotificationName(TavMerger::TavLayerTreeDidChange);
-        // The queued reload, then the layout it asks for.
+        waitForLayout();
+    }
+    // Waits for a queued reload, then the layout it asks for.
+    void waitForLayout()
+    {
         QCoreApplication::processEvents();
         ASSERT_TRUE(testsupport::eventsUntil([this] { return !table()->reloadDataCompletionBlock(); }));
         QCoreApplication::processEvents();

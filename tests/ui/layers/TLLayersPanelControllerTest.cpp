@@ -15,6 +15,7 @@
 #include "engine/properties/TavProperty.h"
 #include "platform/TavModifierFlags.h"
 #include "platform/TavUndoManager.h"
+#include "ui/controls/TLDeferredPictures.h"
 #include "ui/controls/TLEventMonitor.h"
 #include "ui/controls/TLTextField.h"
 #include "ui/dialogs/TLBoundControls.h"
@@ -389,6 +390,28 @@ TEST_F(LayersPanelTest, AThumbnailRefreshRendersTheSelectedRowsOnly)
     document->notificationCenter()->postNotificationName(TavCanvasRequests::TavLayerThumbnailRefresh);
     EXPECT_NE(key(1), selected);
     EXPECT_EQ(key(0), unselected);
+}
+
+// While a window brings up its first frame the rows leave their thumbnails empty, and draw them
+// when the held pictures are let go.
+TEST_F(LayersPanelTest, HeldThumbnailsAreDrawnWhenLetGo)
+{
+    struct StopHolding {
+        ~StopHolding() { TLDeferredPictures::cancel(); }
+    } stopHolding;
+    layer(QStringLiteral("L1"));
+    layer(QStringLiteral("L2"));
+    const auto thumbnailsDrawn = [this] {
+        int drawn = 0;
+        for (qint64 row : {0, 1}) drawn += !dynamic_cast<TLLayersTreeViewCell*>(cellOfRow(row))->previewImage()->pixmap().isNull();
+        return drawn;
+    };
+    TLDeferredPictures::hold();
+    reload();
+    EXPECT_EQ(thumbnailsDrawn(), 0);
+    TLDeferredPictures::release();
+    waitForLayout();
+    EXPECT_EQ(thumbnailsDrawn(), 2);
 }
 
 TEST_F(LayersPanelTest, ReusedCellsShowTheirOwnRowAfterScrolling)

@@ -14,7 +14,7 @@
 #include "platform/TLSettings.h"
 #include "platform/TavNotificationCenter.h"
 #include "ui/controls/TLFirstMouseImageView.h"
-#include "ui/presets/TLDeferredPresetPictures.h"
+#include "ui/controls/TLDeferredPictures.h"
 #include "ui/presets/TLDragAndDropController.h"
 #include "ui/presets/TLGenericPresetViewerCollectionView.h"
 #include "ui/presets/TLGenericPresetViewerController.h"
@@ -183,7 +183,7 @@ TEST_F(PresetViewerTest, CellsShowTheirPresetsThumbnailAtTheCellSize)
 TEST_F(PresetViewerTest, HeldPicturesAreDrawnWhenLetGo)
 {
     struct StopHolding {
-        ~StopHolding() { TLDeferredPresetPictures::cancel(); }
+        ~StopHolding() { TLDeferredPictures::cancel(); }
     } stopHolding;
     std::shared_ptr<TavPresetContainer> container = containerWithItems(0);
     for (double red : {0.2, 0.8}) container->currentGroup()->addItem(TavColorPresetItem::createWithRedGreenBlue(red, 0, 0));
@@ -193,23 +193,23 @@ TEST_F(PresetViewerTest, HeldPicturesAreDrawnWhenLetGo)
         return drawn;
     };
 
-    TLDeferredPresetPictures::hold();
+    TLDeferredPictures::hold();
     StandaloneViewer held(container, 1);
     held.atWidth(200);
     ASSERT_EQ(held.view->visibleItems().size(), 2);
     EXPECT_EQ(picturesDrawn(held), 0);
-    TLDeferredPresetPictures::release();
+    TLDeferredPictures::release();
     EXPECT_EQ(picturesDrawn(held), 2);
 
     // A cell given another preset while pictures are held shows none, not the earlier preset's.
-    TLDeferredPresetPictures::hold();
+    TLDeferredPictures::hold();
     held.view->visibleItems().first()->setPresetItem(container->currentGroup()->itemAtIndex(1));
     EXPECT_EQ(picturesDrawn(held), 1);
-    TLDeferredPresetPictures::release();
+    TLDeferredPictures::release();
     EXPECT_EQ(picturesDrawn(held), 2);
 
-    TLDeferredPresetPictures::hold();
-    TLDeferredPresetPictures::cancel();
+    TLDeferredPictures::hold();
+    TLDeferredPictures::cancel();
     StandaloneViewer later(container, 1);
     later.atWidth(200);
     EXPECT_EQ(picturesDrawn(later), 2);

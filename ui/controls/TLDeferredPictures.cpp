@@ -1,4 +1,4 @@
-#include "ui/presets/TLDeferredPresetPictures.h"
+#include "ui/controls/TLDeferredPictures.h"
 
 #include "platform/TavNotificationCenter.h"
 
@@ -6,24 +6,24 @@ namespace {
 bool g_held = false;
 }  // namespace
 
-bool TLDeferredPresetPictures::held()
+bool TLDeferredPictures::held()
 {
     return g_held;
 }
 
-void TLDeferredPresetPictures::hold()
+void TLDeferredPictures::hold()
 {
     g_held = true;
 }
 
-void TLDeferredPresetPictures::release()
+void TLDeferredPictures::release()
 {
     if (!g_held) return;
     g_held = false;
     TavNotificationCenter::defaultCenter()->postNotificationName(kReleasedNotification);
 }
 
-void TLDeferredPresetPictures::cancel()
+void TLDeferredPictures::cancel()
 {
     g_held = false;
 }
