@@ -32,8 +32,8 @@
 #include "platform/TavLocalization.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
-#include "ui/dock/TLWindowLiveResizeMonitor.h"
 #include "ui/controls/TLDeferredPictures.h"
+#include "ui/dock/TLWindowLiveResizeMonitor.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

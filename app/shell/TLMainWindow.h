@@ -131,13 +131,14 @@ protected:
 
 private:
     void installTools();
-    // In the turn after the canvas's first frame the brush tool becomes active and the preset
-    // panels draw their pictures: activating the tool readies its tip and the active layer's
-    // drawable, and a brush's picture is a stroke rendered by the engine, GPU work that the first
-    // frame does not need. Without a canvas the pictures come in the turn after the window shows.
+    // In the turn after the canvas's first frame the brush tool becomes active and the panels draw
+    // their pictures: activating the tool readies its tip and the active layer's drawable, a
+    // brush's picture is a stroke rendered by the engine, and a layer's thumbnail is the layer
+    // reduced on the GPU; none of it is work the first frame needs. Without a canvas the pictures
+    // come in the turn after the window shows.
     void finishStartUpAfterFirstFrame(TLCanvas2Controller& controller);
     void activateBrushTool();
-    // Lets go of the work held while the window brought up its first frame: the preset panels'
+    // Lets go of the work held while the window brought up its first frame: the panels'
     // pictures and the texture recycler's spares.
     static void letStartUpWorkGo();
     bool hasCanvas() const;

@@ -6,7 +6,7 @@
 //
 // Cells at least twice as wide as high show the preset's big thumbnail, others the ordinary one;
 // either is re-expressed in the active image's colour space (through the view's picture cache),
-// and drawn again when that changes. While preset pictures are held (TLDeferredPictures)
+// and drawn again when that changes. While panel pictures are held (TLDeferredPictures)
 // the picture waits.
 
 #include <QColor>
@@ -74,7 +74,7 @@ public:
     void handleClickGesture();
     void presetGroupSelection(const TavNotification& notification);
     void colorProfileChanged(const TavNotification&) { updateThumbnail(); }
-    // The picture held back while preset pictures were held (TLDeferredPictures), drawn now.
+    // The picture held back while panel pictures were held (TLDeferredPictures), drawn now.
     void drawHeldPicture();
 
 protected:
