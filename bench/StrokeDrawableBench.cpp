@@ -188,7 +188,8 @@ void refreshTile(benchmark::State& state)
 // The dab pass of a real stroke: the paint drawable with the freehand tool's default brush draws
 // batches of the dabs BM_Stroke_DrawDabs draws, or with alongStroke of dabs that follow one
 // another along a stroke at the brush's spacing, through tip preparation and its tile loop; each
-// batch ends with the tiles' textures up to date, whose uploads "upload_us" times per batch.
+// batch ends with the textures of the tiles it reached up to date, as the canvas brings them up to
+// date when it shows them, whose uploads "upload_us" times per batch.
 void paintDabs(benchmark::State& state, int side, bool alongStroke)
 {
     StrokeDocument document(side);
@@ -207,8 +208,8 @@ void paintDabs(benchmark::State& state, int side, bool alongStroke)
         // the GPU's dabs are waited for first, so that their drawing is not counted as uploads.
         gl.glFinish();
         uploads.time([&] {
-            for (const auto& tile : drawable->contentNode()->mipmapBuffer()->bufferInLevel(1)->allStorages())
-                tile->uploadTextureCopyChanges();
+            const auto tiles = drawable->contentNode()->mipmapBuffer()->bufferInLevel(1);
+            for (const auto& tile : tiles->storagesInRect(drawable->dirtyRect())) tile->uploadTextureCopyChanges();
         });
         gl.glFinish();
     };
