@@ -75,13 +75,14 @@ QString TavDabOperation::fragmentShader(const char* fileName)
 
 void TavDabOperation::process()
 {
-    if (drawsSmallDabOnCPU() && drawOnCPU()) return;
+    const TavRect box = pixelBoxOfDab();
+    if (box.size.width * box.size.height <= kCPUMaxPixels && drawOnCPU(box)) return;
     TavOperation2::process();
 }
 
 void TavDabOperation::processCPU()
 {
-    if (drawOnCPU()) return;
+    if (drawOnCPU(pixelBoxOfDab())) return;
     const QString message = QStringLiteral("%1 (%2) has no CPU path; the tile was not drawn").arg(name(), className());
     TavBreadcrumbs::leave(message);
     throw TavException("No CPU path", message.toStdString());
@@ -214,13 +215,7 @@ TavRect TavDabOperation::pixelBoxOfDab() const
     return TavRect(x0, y0, x1 - x0, y1 - y0);
 }
 
-bool TavDabOperation::drawsSmallDabOnCPU() const
-{
-    const TavRect box = pixelBoxOfDab();
-    return box.size.width * box.size.height <= kCPUMaxPixels;
-}
-
-bool TavDabOperation::drawOnCPU()
+bool TavDabOperation::drawOnCPU(const TavRect& box)
 {
     const auto& output = outputStorage();
     const auto& input1 = inputStorage1();
@@ -278,7 +273,6 @@ bool TavDabOperation::drawOnCPU()
     if (switches.isFixed(TavDabSwitch::HardEdges, true))
         coverage.setHardEdgesThreshold(imageTip ? (stampScaledDown() ? 0.01f : 0.5f) : 0.1f);
 
-    const TavRect box = pixelBoxOfDab();
     const int x = int(box.origin.x), y = int(box.origin.y), w = int(box.size.width), h = int(box.size.height);
     uint8_t* const target = output->textureCopyInRAM(y, h);
     if (!target) return false;

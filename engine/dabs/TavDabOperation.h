@@ -66,10 +66,9 @@ private:
     void useProgramForSwitches(const TavDabSwitches& switches);
     // The output pixels whose centres the dab's quad covers, clipped to the output.
     TavRect pixelBoxOfDab() const;
-    bool drawsSmallDabOnCPU() const;
-    // Draws the dab on the CPU; answers false, having changed nothing, where the storages or the
-    // switches are not ones the CPU path handles.
-    bool drawOnCPU();
+    // Draws the dab, whose pixel box is given, on the CPU; answers false, having changed nothing,
+    // where the storages or the switches are not ones the CPU path handles.
+    bool drawOnCPU(const TavRect& box);
 
     const char* m_switchedShaderFile = nullptr;
     QHash<uint64_t, std::shared_ptr<TavGPUProgram>> m_switchedPrograms;

@@ -10,6 +10,8 @@
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavTiledBuffer.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -21,14 +23,41 @@ bool readsOnlyTile(const TavOperation2& operation, const TavRect& tileRect)
 {
     return operation.sourceRectFromRectInLevel(tileRect, 1) == tileRect;
 }
+
+// The union of rectangles kept as its edges, as TavRect::unionWith() makes it: a chain of unions
+// hands a whole rectangle from one to the next, which on a batch's dabs cost more than their
+// minima and maxima.
+class BoundUnion {
+public:
+    void add(const TavRect& rect)
+    {
+        if (rect.isNull()) return;
+        const TavRect r = rect.standardized();
+        m_x0 = std::min(m_x0, r.origin.x);
+        m_y0 = std::min(m_y0, r.origin.y);
+        m_x1 = std::max(m_x1, r.origin.x + r.size.width);
+        m_y1 = std::max(m_y1, r.origin.y + r.size.height);
+    }
+    TavRect rect() const { return m_x0 <= m_x1 ? TavRect(m_x0, m_y0, m_x1 - m_x0, m_y1 - m_y0) : TavRect::null(); }
+
+private:
+    static constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    double m_x0 = kInfinity, m_y0 = kInfinity, m_x1 = -kInfinity, m_y1 = -kInfinity;
+};
+
+TavRect boundOfDabs(const TavStrokeDrawable::Strokes& dabs)
+{
+    BoundUnion bound;
+    for (const auto& dab : dabs) bound.add(dab->bound());
+    return bound.rect();
+}
 }  // namespace
 
 void TavStrokeDrawable::prepareCachedRectsForBuffer(TavTiledBuffer& buffer, const Strokes& strokes)
 {
     buffer.updateTileDataIfNecessary();
     freeCachedRects();
-    TavRect reached = TavRect::null();
-    for (const auto& stroke : strokes) reached = reached.unionWith(stroke->bound());
+    const TavRect reached = boundOfDabs(strokes);
     const auto cache = [&](const std::shared_ptr<TavStorage2>& tile) {
         m_cachedTiles.push_back(tile);
         m_cachedRectsInDocumentSpace.push_back(tile->rectInDocumentSpaceAsLastSet());
@@ -79,19 +108,12 @@ bool TavStrokeDrawable::useSortedDrawingWithStrokeOnBuffer(const Strokes& stroke
     if (!m_drawOperation) return true;
     // Whether the operation reads beyond a tile depends on the tile alone: it is asked once per
     // tile the batch reaches, and only those tiles are matched against the dabs.
-    std::vector<TavRect> bounds;
-    bounds.reserve(strokes.size());
-    TavRect reached = TavRect::null();
-    for (const auto& stroke : strokes) {
-        bounds.push_back(stroke->bound());
-        reached = reached.unionWith(bounds.back());
-    }
     bool readsBeyondTile = false;
-    forEachCachedTileIntersecting(reached, [&](size_t i) {
+    forEachCachedTileIntersecting(boundOfDabs(strokes), [&](size_t i) {
         const TavRect& tileRect = m_cachedRectsInDocumentSpace[i];
         if (readsBeyondTile || readsOnlyTile(*m_drawOperation, tileRect)) return;
-        for (const TavRect& bound : bounds)
-            if (tileRect.intersects(bound)) readsBeyondTile = true;
+        for (const auto& stroke : strokes)
+            if (tileRect.intersects(stroke->bound())) readsBeyondTile = true;
     });
     return !readsBeyondTile;
 }
@@ -143,13 +165,11 @@ void TavStrokeDrawable::saveTileBeforePredictedDraw(const std::shared_ptr<TavSto
 void TavStrokeDrawable::drawSortedStrokesInRangeOnBufferSecondBrush(const Strokes& strokes, size_t location, size_t length,
                                                                     bool secondBrush)
 {
-    TavRect plain = TavRect::null();
-    TavRect mirrored = TavRect::null();
-    for (size_t i = location; i < location + length; ++i) {
-        const TavRect bound = strokes[i]->bound();
-        addDrawnBound(bound, secondBrush);
-        (strokes[i]->symmetrical() ? mirrored : plain) = (strokes[i]->symmetrical() ? mirrored : plain).unionWith(bound);
-    }
+    BoundUnion plainUnion, mirroredUnion;
+    for (size_t i = location; i < location + length; ++i)
+        (strokes[i]->symmetrical() ? mirroredUnion : plainUnion).add(strokes[i]->bound());
+    const TavRect plain = plainUnion.rect(), mirrored = mirroredUnion.rect();
+    addDrawnBound(plain.unionWith(mirrored), secondBrush);
     // The tiles meeting the union meet it through one of the two parts or not at all.
     forEachCachedTileIntersecting(plain.unionWith(mirrored), [&](size_t tileIndex) {
         const TavRect& tileRect = m_cachedRectsInDocumentSpace[tileIndex];
