@@ -29,7 +29,7 @@ namespace {
 class CountingStrokeDrawing : public TavStrokeDrawing {
 public:
     int64_t dabs = 0;
-    void drawStrokeArraySecondBrushDisplayPredicted(const TavPaintPath::Dabs& array, bool, bool, bool) override
+    void drawStrokeArraySecondBrushDisplayPredicted(TavPaintPath::Dabs array, bool, bool, bool) override
     {
         dabs += int64_t(array.size());
     }

@@ -12,8 +12,10 @@
 
 class TavStrokeDrawing : public TavStrokeDrawingParameters {
 public:
-    // display asks for the canvas to show the dabs now; predicted dabs are provisional.
-    virtual void drawStrokeArraySecondBrushDisplayPredicted(const TavPaintPath::Dabs& dabs, bool secondBrush, bool display, bool predicted) = 0;
+    // display asks for the canvas to show the dabs now; predicted dabs are provisional. The dabs
+    // are handed over: a drawable keeps them until it draws them, and a copy of the list would
+    // count every dab's reference up and down again, atomically.
+    virtual void drawStrokeArraySecondBrushDisplayPredicted(TavPaintPath::Dabs dabs, bool secondBrush, bool display, bool predicted) = 0;
     virtual void blit() = 0;
     virtual void doBlit() = 0;
     virtual void setFirstStroke(bool first) = 0;

@@ -442,23 +442,25 @@ void TavStrokeDrawable::updateFinalizeNodeWiring()
 
 // ---- Receiving dabs -----------------------------------------------------------------------------
 
-void TavStrokeDrawable::drawStrokeArraySecondBrushDisplayPredicted(const Strokes& strokes, bool secondBrush, bool display, bool predicted)
+void TavStrokeDrawable::drawStrokeArraySecondBrushDisplayPredicted(Strokes strokes, bool secondBrush, bool display, bool predicted)
 {
     if (predicted != m_prevPredicted || m_firstStroke) drawStoredStrokeArrayWithDisplayPredicted(display, m_prevPredicted);
     auto& store = secondBrush ? m_storedSecondStrokes : m_storedStrokes;
-    store.insert(store.end(), strokes.begin(), strokes.end());
+    if (store.empty()) store = std::move(strokes);
+    else store.insert(store.end(), std::make_move_iterator(strokes.begin()), std::make_move_iterator(strokes.end()));
     if (display) drawStoredStrokeArrayWithDisplayPredicted(true, predicted);
     m_prevPredicted = predicted;
 }
 
 void TavStrokeDrawable::drawStoredStrokeArrayWithDisplayPredicted(bool display, bool predicted)
 {
-    const Strokes main = std::move(m_storedStrokes);
-    const Strokes second = std::move(m_storedSecondStrokes);
+    Strokes main = std::move(m_storedStrokes);
+    Strokes second = std::move(m_storedSecondStrokes);
     m_storedStrokes.clear();
     m_storedSecondStrokes.clear();
-    drawStrokeArray2SecondBrushDisplayPredicted(main, false, display && second.empty(), predicted);
-    if (!second.empty()) drawStrokeArray2SecondBrushDisplayPredicted(second, true, display, predicted);
+    const bool secondDrawn = !second.empty();
+    drawStrokeArray2SecondBrushDisplayPredicted(std::move(main), false, display && !secondDrawn, predicted);
+    if (secondDrawn) drawStrokeArray2SecondBrushDisplayPredicted(std::move(second), true, display, predicted);
 }
 
 void TavStrokeDrawable::blit()
@@ -500,7 +502,7 @@ float TavStrokeDrawable::nextRandomSeed()
     return static_cast<float>(m_random() % 1000000u) / 1000000.0f;
 }
 
-void TavStrokeDrawable::drawStrokeArray2SecondBrushDisplayPredicted(const Strokes& strokes, bool secondBrush, bool display, bool predicted)
+void TavStrokeDrawable::drawStrokeArray2SecondBrushDisplayPredicted(Strokes strokes, bool secondBrush, bool display, bool predicted)
 {
     if (strokes.empty()) {
         if (m_displayStroke && display) {
@@ -522,7 +524,7 @@ void TavStrokeDrawable::drawStrokeArray2SecondBrushDisplayPredicted(const Stroke
     m_drawStrokeFinalizeNode = hasFinalizeNode() ? finalizeNode() : nullptr;
     m_drawInputStorageCopySize = TavSize(512, 512);
     restorePredictedBeforeBatch(strokes, predicted, display);
-    const Strokes prepared = prepareStrokesSecondBrush(strokes, secondBrush);
+    const Strokes prepared = prepareStrokesSecondBrush(std::move(strokes), secondBrush);
     savePredictedStateAfterPreparation(prepared);
     // After preparation, which may have grown the buffer.
     prepareCachedRectsForBuffer(*target, prepared);
@@ -597,7 +599,7 @@ void TavStrokeDrawable::postStrokeDidDraw(bool blit)
 
 // ---- Preparation --------------------------------------------------------------------------------
 
-TavStrokeDrawable::Strokes TavStrokeDrawable::prepareStrokesSecondBrush(const Strokes& strokes, bool secondBrush)
+TavStrokeDrawable::Strokes TavStrokeDrawable::prepareStrokesSecondBrush(Strokes strokes, bool secondBrush)
 {
     if (m_firstStroke) m_strokeNumber = 0;
     const int count = static_cast<int>(strokes.size());
@@ -619,7 +621,7 @@ TavStrokeDrawable::Strokes TavStrokeDrawable::prepareStrokesSecondBrush(const St
         }
     }
     if (!secondBrush) m_strokeNumber += count;
-    return strokesAfterApplyingSymmetryFromStrokes(strokes);
+    return strokesAfterApplyingSymmetryFromStrokes(std::move(strokes));
 }
 
 void TavStrokeDrawable::processStrokesSecondBrushCoreCores(const Strokes& strokes, bool secondBrush, int core, int cores) const
@@ -656,18 +658,18 @@ void TavStrokeDrawable::processStrokesSecondBrushCoreCores(const Strokes& stroke
 
 // ---- Symmetry -----------------------------------------------------------------------------------
 
-TavStrokeDrawable::Strokes TavStrokeDrawable::strokesAfterApplyingSymmetryFromStrokes(const Strokes& strokes) const
+TavStrokeDrawable::Strokes TavStrokeDrawable::strokesAfterApplyingSymmetryFromStrokes(Strokes strokes) const
 {
     const auto owner = image();
     const bool enabled = owner && owner->properties() && owner->properties()->boolForKey(QStringLiteral("symmEnabled"));
     if (!m_symmetryAllowed || !enabled) return strokes;
-    Strokes all = strokes;
-    all.reserve(strokes.size() * 2);
-    for (const auto& stroke : strokes) {
-        const Strokes mirrored = symmetryStrokesFromStroke(*stroke);
-        all.insert(all.end(), mirrored.begin(), mirrored.end());
+    const size_t count = strokes.size();
+    strokes.reserve(count * 2);
+    for (size_t i = 0; i < count; ++i) {
+        const Strokes mirrored = symmetryStrokesFromStroke(*strokes[i]);
+        strokes.insert(strokes.end(), mirrored.begin(), mirrored.end());
     }
-    return all;
+    return strokes;
 }
 
 TavStrokeDrawable::Strokes TavStrokeDrawable::symmetryStrokesFromStroke(const TavPaintStroke& stroke) const

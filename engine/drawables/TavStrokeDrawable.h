@@ -40,7 +40,7 @@ public:
     // One piece of stroke: main-brush dabs (display only when no second-brush dabs follow), then,
     // for the dual brush, its dabs with secondBrush true. Dabs wait until a display is asked for,
     // the predicted flag changes or the stroke begins.
-    void drawStrokeArraySecondBrushDisplayPredicted(const Strokes& strokes, bool secondBrush, bool display, bool predicted) override;
+    void drawStrokeArraySecondBrushDisplayPredicted(Strokes strokes, bool secondBrush, bool display, bool predicted) override;
     // Draws what is stored (main-brush dabs first), then asks the canvas for the commit.
     void blit() override;
     // The commit; the next dab begins a new stroke.
@@ -162,9 +162,11 @@ public:
 
     // ---- Steps of the drawing ---------------------------------------------------------------
     void drawStoredStrokeArrayWithDisplayPredicted(bool display, bool predicted);
-    void drawStrokeArray2SecondBrushDisplayPredicted(const Strokes& strokes, bool secondBrush, bool display, bool predicted);
+    // The batch's dabs are taken by value, and handed on by move to the prepared list: each copy of
+    // the list counts every dab's reference up and down again, atomically.
+    void drawStrokeArray2SecondBrushDisplayPredicted(Strokes strokes, bool secondBrush, bool display, bool predicted);
     // Prepared dabs with their mirrored copies after all of them.
-    Strokes prepareStrokesSecondBrush(const Strokes& strokes, bool secondBrush);
+    Strokes prepareStrokesSecondBrush(Strokes strokes, bool secondBrush);
     // Prepares the dabs whose index i satisfies i mod cores = core. Reads the drawable only.
     void processStrokesSecondBrushCoreCores(const Strokes& strokes, bool secondBrush, int core, int cores) const;
     bool velocityBasedWetness() const { return m_mixRate == 20; }
@@ -183,7 +185,7 @@ public:
     void freeCachedRects();
     void prepareStrokeIfNecessary(TavPaintStroke& stroke);
     Strokes symmetryStrokesFromStroke(const TavPaintStroke& stroke) const;
-    Strokes strokesAfterApplyingSymmetryFromStrokes(const Strokes& strokes) const;
+    Strokes strokesAfterApplyingSymmetryFromStrokes(Strokes strokes) const;
 
     // ---- Provisional dabs drawn ahead of the pen ----------------------------------------------
     // The backups of the tiles under the current prediction, made with the drawable.

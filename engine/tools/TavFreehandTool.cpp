@@ -574,11 +574,14 @@ void TavFreehandTool::paintPathOnDrawable(const std::shared_ptr<TavPaintPath>& p
 
     if (!m_calculatingFullLength) {
         const bool anyDabs = !mainDabs.empty() || !secondDabs.empty();
+        // The dabs go to the drawable; the first main one is read once it is drawn.
+        const std::shared_ptr<TavPaintStroke> firstMainDab = mainDabs.empty() ? nullptr : mainDabs.front();
         if (anyDabs && path->airbrush() == 0 && !isBrushPreviewTool()) startAirbrushTimerIfNecessary();
         const bool display = m_drawing.refreshCanvas || isBrushPreviewTool();
         if (drawable) {
-            drawable->drawStrokeArraySecondBrushDisplayPredicted(mainDabs, false, display && !(dual && !secondDabs.empty()), m_predicted);
-            if (!secondDabs.empty()) drawable->drawStrokeArraySecondBrushDisplayPredicted(secondDabs, true, display, m_predicted);
+            const bool secondDrawn = !secondDabs.empty();
+            drawable->drawStrokeArraySecondBrushDisplayPredicted(std::move(mainDabs), false, display && !(dual && secondDrawn), m_predicted);
+            if (secondDrawn) drawable->drawStrokeArraySecondBrushDisplayPredicted(std::move(secondDabs), true, display, m_predicted);
         }
         if (!m_predicted) {
             const float d = path->length() - c.strokeLength;
@@ -589,8 +592,8 @@ void TavFreehandTool::paintPathOnDrawable(const std::shared_ptr<TavPaintPath>& p
             s.paintPathFullScreenLength += canvas ? canvas->convertDistanceFromDocumentSpace(d) : d;
             s.paintPathPressureSum += current ? static_cast<float>(current->pressure()) : 0.0f;
             s.paintPathMaxLength = std::max(s.paintPathMaxLength, d);
-            if (!mainDabs.empty()) {
-                const auto& first = *mainDabs.front();
+            if (firstMainDab) {
+                const auto& first = *firstMainDab;
                 if (!m_finalizing) {
                     m_lastStrokeScale = first.dynamicScale();
                     m_lastStrokeTiltScale = first.tiltScale();

@@ -51,7 +51,7 @@ public:
     QList<Draw> draws;
     QStringList requests;
 
-    void drawStrokeArraySecondBrushDisplayPredicted(const TavPaintPath::Dabs& dabs, bool secondBrush, bool display, bool predicted) override
+    void drawStrokeArraySecondBrushDisplayPredicted(TavPaintPath::Dabs dabs, bool secondBrush, bool display, bool predicted) override
     {
         draws.append({dabs.size(), secondBrush, display, predicted});
     }
