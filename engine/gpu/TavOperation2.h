@@ -91,24 +91,27 @@ public:
     Factory factory() const { return m_factory; }
 
     // --- Storages ----------------------------------------------------------------------------
+    // The storage setters keep a slot that already holds the storage as it is: a pass drawn dab
+    // after dab is handed the same tiles again and again, and each copy of a shared pointer counts
+    // its reference up and the old one down, atomically.
     const StorageRef& inputStorage1() const { return m_inputStorage1; }
-    void setInputStorage1(const StorageRef& s) { m_inputStorage1 = s; }
+    void setInputStorage1(const StorageRef& s) { assignStorage(m_inputStorage1, s); }
     const StorageRef& inputStorage2() const { return m_inputStorage2; }
-    void setInputStorage2(const StorageRef& s) { m_inputStorage2 = s; }
+    void setInputStorage2(const StorageRef& s) { assignStorage(m_inputStorage2, s); }
     const StorageRef& inputStorage3() const { return m_inputStorage3; }
-    void setInputStorage3(const StorageRef& s) { m_inputStorage3 = s; }
+    void setInputStorage3(const StorageRef& s) { assignStorage(m_inputStorage3, s); }
     const StorageRef& inputStorage4() const { return m_inputStorage4; }
-    void setInputStorage4(const StorageRef& s) { m_inputStorage4 = s; }
+    void setInputStorage4(const StorageRef& s) { assignStorage(m_inputStorage4, s); }
     const StorageRef& outputStorage() const { return m_outputStorage; }
-    void setOutputStorage(const StorageRef& s) { m_outputStorage = s; }
+    void setOutputStorage(const StorageRef& s) { assignStorage(m_outputStorage, s); }
     const StorageRef& auxStorage() const { return m_auxStorages[0]; }
-    void setAuxStorage(const StorageRef& s) { m_auxStorages[0] = s; }
+    void setAuxStorage(const StorageRef& s) { assignStorage(m_auxStorages[0], s); }
     const StorageRef& auxStorage2() const { return m_auxStorages[1]; }
-    void setAuxStorage2(const StorageRef& s) { m_auxStorages[1] = s; }
+    void setAuxStorage2(const StorageRef& s) { assignStorage(m_auxStorages[1], s); }
     const StorageRef& auxStorage3() const { return m_auxStorages[2]; }
-    void setAuxStorage3(const StorageRef& s) { m_auxStorages[2] = s; }
+    void setAuxStorage3(const StorageRef& s) { assignStorage(m_auxStorages[2], s); }
     const StorageRef& auxStorage4() const { return m_auxStorages[3]; }
-    void setAuxStorage4(const StorageRef& s) { m_auxStorages[3] = s; }
+    void setAuxStorage4(const StorageRef& s) { assignStorage(m_auxStorages[3], s); }
     const StorageRef& pigmentLUTStorage() const { return m_pigmentLUTStorage; }
     void setPigmentLUTStorage(const StorageRef& s) { m_pigmentLUTStorage = s; }
     const StorageRef& maskStorage() const { return m_maskStorage; }
@@ -441,6 +444,11 @@ protected:
 
 private:
     static constexpr size_t kStandardUniformCount = 65;
+
+    static void assignStorage(StorageRef& slot, const StorageRef& storage)
+    {
+        if (slot != storage) slot = storage;
+    }
 
     void sendInt(size_t slot, int value);
     void sendFloat(size_t slot, float value);
