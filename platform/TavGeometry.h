@@ -153,10 +153,14 @@ inline TavRect TavRect::intersection(const TavRect& other) const
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Whether the intersection has area, told from the edges without making it: the tile loops ask
+// it of every dab.
 inline bool TavRect::intersects(const TavRect& other) const
 {
-    const TavRect i = intersection(other);
-    return !i.isNull() && i.size.width > 0 && i.size.height > 0;
+    if (isNull() || other.isNull()) return false;
+    const TavRect a = standardized(), b = other.standardized();
+    return std::max(a.origin.x, b.origin.x) < std::min(a.origin.x + a.size.width, b.origin.x + b.size.width) &&
+           std::max(a.origin.y, b.origin.y) < std::min(a.origin.y + a.size.height, b.origin.y + b.size.height);
 }
 
 inline TavRect TavRect::insetBy(double dx, double dy) const

@@ -20,6 +20,20 @@ TEST(TavGeometry, NullRectIsIgnoredByUnionAndAbsorbsIntersection)
     EXPECT_FALSE(r.intersects({4, 2, 5, 5}));
 }
 
+TEST(TavGeometry, RectsIntersectWhereTheirIntersectionHasArea)
+{
+    const TavRect r(1, 2, 3, 4);
+    const TavRect others[] = {TavRect::null(), TavRect::infinite(), r, {10, 10, 1, 1}, {4, 2, 5, 5},  {0, 0, 1.0001, 2.0001},
+                              {3, 5, 0, 0},   {2, 3, 0, 1},         {5, 7, -2, -2}, {4, 6, -0.5, 1}, {-1e300, 5, 2e300, 0.5}};
+    for (const TavRect& other : others) {
+        const TavRect meet = r.intersection(other);
+        const bool hasArea = !meet.isNull() && meet.size.width > 0 && meet.size.height > 0;
+        EXPECT_EQ(r.intersects(other), hasArea) << other.origin.x << ", " << other.origin.y << ", " << other.size.width;
+        EXPECT_EQ(other.intersects(r), hasArea) << other.origin.x << ", " << other.origin.y << ", " << other.size.width;
+    }
+    EXPECT_FALSE(TavRect::null().intersects(TavRect::null()));
+}
+
 TEST(TavGeometry, ZeroSizeRectCountsAsItsOriginPoint)
 {
     EXPECT_EQ(TavRect(5, 5, 0, 0).unionWith({0, 0, 1, 1}), TavRect(0, 0, 5, 5));
