@@ -816,8 +816,16 @@ void TavStorage2::updatePlainColor()
 // ------------------------------------------------------------------------------------------
 // Geometry and identity
 
+void TavStorage2::setTiledBuffer(const std::shared_ptr<TavTiledBuffer>& buffer)
+{
+    m_tiledBuffer = buffer;
+    m_bufferPendingGeometry = buffer ? buffer->pendingGeometry() : nullptr;
+}
+
 void TavStorage2::updateTiledBufferGeometry() const
 {
+    // Most queries find nothing to do, which the shared flags tell without holding the buffer.
+    if (m_bufferPendingGeometry && !m_bufferPendingGeometry->any()) return;
     if (const std::shared_ptr<TavTiledBuffer> buffer = tiledBuffer()) buffer->updateTileDataIfNecessary();
 }
 

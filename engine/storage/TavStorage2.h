@@ -30,6 +30,7 @@
 class QImage;
 class TavOperation2;
 class TavTiledBuffer;
+struct TavPendingGeometry;
 
 class TavStorage2 : public std::enable_shared_from_this<TavStorage2> {
 public:
@@ -250,7 +251,7 @@ public:
 
     // The tiled buffer that owns this storage as a tile, if any.
     std::shared_ptr<TavTiledBuffer> tiledBuffer() const { return m_tiledBuffer.lock(); }
-    void setTiledBuffer(const std::shared_ptr<TavTiledBuffer>& buffer) { m_tiledBuffer = buffer; }
+    void setTiledBuffer(const std::shared_ptr<TavTiledBuffer>& buffer);
 
     // Position in the storage manager's registry; kept by the manager.
     int storagesArrayPacket() const { return m_storagesArrayPacket; }
@@ -493,6 +494,8 @@ private:
     int64_t m_touchCounter = 0;
     std::optional<TavColor> m_plainColor;
     std::weak_ptr<TavTiledBuffer> m_tiledBuffer;
+    // What the tiled buffer's geometry has still to do; none without a buffer.
+    std::shared_ptr<const TavPendingGeometry> m_bufferPendingGeometry;
     int m_storagesArrayPacket = -1;
     uint64_t m_textureSizeInBytes = 0;
     uint64_t m_mallocSizeInBytes = 0;

@@ -337,23 +337,23 @@ int32_t TavTiledBuffer::tileSizeInDocumentSpace() const
 
 void TavTiledBuffer::invalidateTileData()
 {
-    m_updateTileDataNeeded = true;
-    m_updateStoragesNeeded = true;
+    m_pendingGeometry->tileData = true;
+    m_pendingGeometry->storages = true;
 }
 
 void TavTiledBuffer::updateTileDataIfNecessary()
 {
     // Asked before every geometry query of a tile: the answer is mostly "nothing to do", which
     // needs no lock of the pyramid.
-    if (!m_updateTileDataNeeded && !m_updateStoragesNeeded) return;
+    if (!m_pendingGeometry->any()) return;
     const std::shared_ptr<TavMipmapBuffer> pyramid = mipmapBuffer();
     if (!pyramid) return;
-    if (m_updateTileDataNeeded) {
-        m_updateTileDataNeeded = false;
+    if (m_pendingGeometry->tileData) {
+        m_pendingGeometry->tileData = false;
         for (const StorageRef& tile : allStorages()) pyramid->updateTileData(*tile);
     }
-    if (m_updateStoragesNeeded && !pyramid->blockAutocreateStorages()) {
-        m_updateStoragesNeeded = false;
+    if (m_pendingGeometry->storages && !pyramid->blockAutocreateStorages()) {
+        m_pendingGeometry->storages = false;
         createMissingTiles();
         destroyUselessTiles();
         clearUselessStoragesAreas();

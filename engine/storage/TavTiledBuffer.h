@@ -6,6 +6,7 @@
 // whole-buffer pixel work and queries, and resamples itself into another buffer.
 // Main thread only.
 
+#include "engine/storage/TavPendingGeometry.h"
 #include "engine/storage/TavScratchStorage.h"
 #include "engine/storage/TavStorageResult.h"
 #include "platform/TavColor.h"
@@ -92,6 +93,8 @@ public:
 
     // --- Lazy geometry ---------------------------------------------------------------------
     void invalidateTileData();
+    // The work updateTileDataIfNecessary() has still to do, shared with the tiles.
+    std::shared_ptr<const TavPendingGeometry> pendingGeometry() const { return m_pendingGeometry; }
     // Recomputes every tile's geometry, then creates the missing tiles and removes the useless
     // ones (that step waits while auto-creation is blocked). Each flag is cleared first, so the
     // geometry queries made meanwhile do not start it again.
@@ -294,8 +297,7 @@ private:
 
     std::unordered_map<int64_t, StorageRef> m_storages;
     std::optional<Storages> m_allStoragesCached;
-    bool m_updateTileDataNeeded = true;
-    bool m_updateStoragesNeeded = true;
+    const std::shared_ptr<TavPendingGeometry> m_pendingGeometry = std::make_shared<TavPendingGeometry>();
     std::shared_ptr<TavOperation2> m_copyOperation;
     std::shared_ptr<TavOperation2> m_copyPackOperation;
     TavScratchStorage m_fillStorage{QStringLiteral("Fill storage")};
