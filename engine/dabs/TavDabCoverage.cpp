@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -35,17 +36,32 @@ const std::array<RimStep, kRimSteps + 1> kRimTable = [] {
     return steps;
 }();
 
+// The values and rises of a block's four steps of a table of value-rise pairs. A step is read as
+// one 8-byte word and the words are sorted into values and rises in registers: a value and a rise
+// read apart, and put in their lanes one by one, took twice the instructions.
+template <class Step>
+void readSteps(const Step* steps, TavDabRow::Int4 i, TavDabRow::Float4& value, TavDabRow::Float4& rise)
+{
+    using Words = double __attribute__((vector_size(16)));
+    static_assert(sizeof(Step) == sizeof(double));
+    const auto word = [&](int lane) {
+        double w;
+        std::memcpy(&w, &steps[size_t(i[lane])], sizeof w);
+        return w;
+    };
+    const auto first = reinterpret_cast<TavDabRow::Float4>(Words{word(0), word(1)});
+    const auto second = reinterpret_cast<TavDabRow::Float4>(Words{word(2), word(3)});
+    value = __builtin_shufflevector(first, second, 0, 2, 4, 6);
+    rise = __builtin_shufflevector(first, second, 1, 3, 5, 7);
+}
+
 TavDabRow::Float4 rimProfile(TavDabRow::Float4 t)
 {
     using namespace TavDabRow;
     const Float4 scaled = clamp01(t) * float(kRimSteps);
     const Int4 i = __builtin_convertvector(scaled, Int4);
     Float4 value, rise;
-    for (int lane = 0; lane < kBlock; ++lane) {
-        const RimStep& step = kRimTable[size_t(i[lane])];
-        value[lane] = step.value;
-        rise[lane] = step.rise;
-    }
+    readSteps(kRimTable.data(), i, value, rise);
     return value + rise * (scaled - __builtin_convertvector(i, Float4));
 }
 
@@ -242,11 +258,7 @@ TavDabRow::Float4 TavDabCoverage::sampledRimAt(TavDabRow::Float4 d2) const
     at = select(at > float(rim.lastStep), splat(float(rim.lastStep)), at);
     const Int4 i = __builtin_convertvector(at, Int4);
     Float4 value, rise;
-    for (int lane = 0; lane < kBlock; ++lane) {
-        const SampledRim::Step& step = rim.steps[size_t(i[lane])];
-        value[lane] = step.value;
-        rise[lane] = step.rise;
-    }
+    readSteps(rim.steps.data(), i, value, rise);
     return value + rise * (at - __builtin_convertvector(i, Float4));
 }
 
