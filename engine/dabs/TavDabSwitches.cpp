@@ -10,20 +10,6 @@ constexpr std::array<const char*, size_t(TavDabSwitch::Count)> kNames = {
     "DAB_APPLY_COLOR", "DAB_BLEND_EACH_STAMP", "DAB_PIGMENT_BLENDING", "DAB_FLAT_BLENDING"};
 }  // namespace
 
-void TavDabSwitches::fix(TavDabSwitch which, bool on)
-{
-    const uint32_t bit = 1u << unsigned(which);
-    m_fixed |= bit;
-    if (on) m_on |= bit;
-    else m_on &= ~bit;
-}
-
-bool TavDabSwitches::isFixed(TavDabSwitch which, bool on) const
-{
-    const uint32_t bit = 1u << unsigned(which);
-    return (m_fixed & bit) && bool(m_on & bit) == on;
-}
-
 uint64_t TavDabSwitches::key() const
 {
     static_assert(size_t(TavDabSwitch::Count) <= 24);

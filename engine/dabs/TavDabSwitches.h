@@ -33,12 +33,23 @@ enum class TavDabSwitch : uint8_t {
 
 class TavDabSwitches {
 public:
-    void fix(TavDabSwitch which, bool on);
+    // Inline: a CPU dab fixes and asks a dozen switches.
+    void fix(TavDabSwitch which, bool on)
+    {
+        const uint32_t bit = 1u << unsigned(which);
+        m_fixed |= bit;
+        if (on) m_on |= bit;
+        else m_on &= ~bit;
+    }
     // The per-dab blend mode as a constant of the program.
     void fixBlendMode(int mode) { m_blendMode = mode; }
 
     // Whether the switch is fixed, and fixed to the given side.
-    bool isFixed(TavDabSwitch which, bool on) const;
+    bool isFixed(TavDabSwitch which, bool on) const
+    {
+        const uint32_t bit = 1u << unsigned(which);
+        return (m_fixed & bit) && bool(m_on & bit) == on;
+    }
 
     // Equal for switch sets that compile to the same program.
     uint64_t key() const;
