@@ -108,9 +108,14 @@ void TavDabCoverage::setTip(const ImageTip& tip)
 
 void TavDabCoverage::setTip(const RoundTip& tip)
 {
-    m_round = tip;
     m_isImage = false;
     m_hardEdges = false;
+    // The radii below follow from the tip's size alone, which the dabs of a stroke mostly share:
+    // they stay from the last round tip of the same size.
+    const bool sameSize =
+        tip.diameter == m_round.diameter && tip.hardness == m_round.hardness && tip.edgeSoftness == m_round.edgeSoftness;
+    m_round = tip;
+    if (sameSize) return;
     m_radius = m_fullRadius = m_fallOff = 0;
     m_multiplier = 1;
     m_edgeRadius = -1;
@@ -162,19 +167,29 @@ TavDabCoverage::Span TavDabCoverage::row(int y, float* coverage) const
 void TavDabCoverage::setRoundColumns()
 {
     m_roundSpan = {};
-    m_columnDistances2.assign(size_t(TavDabRow::paddedCount(m_columnCount)), std::numeric_limits<float>::infinity());
-    if (m_round.diameter <= 0) return;
-    // Pixels farther than the radius along either axis are outside the tip. A pixel of margin
-    // leaves the exact test of roundAt() the only one that decides at the rim.
-    const float reach = m_radius + 1.0f;
-    const double left = double(m_round.centerX) - m_round.originX - reach - 0.5 - m_firstColumn;
-    m_roundSpan.first = int(std::clamp(std::ceil(left), 0.0, double(m_columnCount)));
-    m_roundSpan.end = int(std::clamp(std::floor(left + 2.0 * reach) + 1.0, double(m_roundSpan.first), double(m_columnCount)));
-    for (int column = m_roundSpan.first; column < m_roundSpan.end; ++column) {
-        const float px = float(m_firstColumn + column) + 0.5f;
-        const float sx = (m_round.originX + px - m_round.centerX) / 100.0f;
-        m_columnDistances2[size_t(column)] = sx * sx;
+    if (m_round.diameter > 0) {
+        // Pixels farther than the radius along either axis are outside the tip. A pixel of margin
+        // leaves the exact test of roundAt() the only one that decides at the rim.
+        const float reach = m_radius + 1.0f;
+        const double left = double(m_round.centerX) - m_round.originX - reach - 0.5 - m_firstColumn;
+        m_roundSpan.first = int(std::clamp(std::ceil(left), 0.0, double(m_columnCount)));
+        m_roundSpan.end = int(std::clamp(std::floor(left + 2.0 * reach) + 1.0, double(m_roundSpan.first), double(m_columnCount)));
     }
+    // A block of columns at a time, each lane computed as a lone column would be.
+    using namespace TavDabRow;
+    const int padded = paddedCount(m_columnCount);
+    m_columnDistances2.resize(size_t(padded));
+    const Float4 spanFirst = splat(float(m_roundSpan.first)), spanEnd = splat(float(m_roundSpan.end));
+    const Float4 originX = splat(m_round.originX), centerX = splat(m_round.centerX);
+    for (int block = 0; block < padded; block += kBlock) {
+        const Int4 columns = Int4{0, 1, 2, 3} + block;
+        const Float4 px = __builtin_convertvector(columns + m_firstColumn, Float4) + 0.5f;
+        const Float4 sx = (originX + px - centerX) / 100.0f;
+        const Float4 column = __builtin_convertvector(columns, Float4);
+        store(m_columnDistances2.data() + block,
+              select((column >= spanFirst) & (column < spanEnd), sx * sx, splat(std::numeric_limits<float>::infinity())));
+    }
+    if (m_round.diameter <= 0) return;
     // Most pixels lie clearly inside the solid core or outside the disc, which the squared
     // distance tells without the root or the rim's curve; a relative margin far above the
     // rounding of either leaves the pixels near an edge to the exact roundAt().
