@@ -28,9 +28,6 @@ constexpr int64_t kRGBA16 = 7;
 // px on the rasteriser's threads were faster. Into 16-bit tiles, compiled for the host's vector
 // width, the CPU drew a real stroke's 32 px dabs in about half the rasteriser's time.
 constexpr double kCPUMaxPixels = 64 * 64;
-// A small dab's box is fetched into the cache before it is drawn; a larger one streams.
-constexpr size_t kPrefetchedBytes = 64 * 1024;
-constexpr size_t kCacheLine = 64;
 // Boxes of at least this many pixels are split by rows over the cores: the dabs a context
 // without the program's path sends here (processCPU()) may be of any size.
 constexpr int kFanOutPixels = 64 * 64;
@@ -299,11 +296,6 @@ bool TavDabOperation::drawOnCPU(const TavRect& box)
         // on a whole block wherever the output's row has the pixels, and the composite skips its
         // narrower tail.
         const int runLimit = keepsUncovered && sourceBox == targetBox ? std::min(padded, output->width() - x) : w;
-        // The box's rows lie a tile row apart, each on lines of its own that a dab elsewhere in
-        // the tile has likely evicted: asked for together up front, their fetches overlap
-        // instead of each row waiting for its own.
-        const size_t rowBytes = size_t(w) * size_t(pixelBytes);
-        const bool prefetchRows = rowBytes * size_t(h) <= kPrefetchedBytes;
         const auto drawRows = [&](int first, int step) {
             // The coverage of two rows, kept per thread from dab to dab: the next row's is worked
             // out before a row is composited, so its stores have reached the cache when the
@@ -312,13 +304,6 @@ bool TavDabOperation::drawOnCPU(const TavRect& box)
             scratch.resize(2 * size_t(padded));
             float* const coverageRows[2] = {scratch.data(), scratch.data() + padded};
             for (float* coverageRow : coverageRows) std::fill(coverageRow + w, coverageRow + padded, 0.0f);
-            if (prefetchRows) {
-                for (int r = first; r < h; r += step) {
-                    const uint8_t* row = targetBox + size_t(r) * size_t(targetRowBytes);
-                    for (size_t offset = 0; offset < rowBytes; offset += kCacheLine) __builtin_prefetch(row + offset, 1);
-                    __builtin_prefetch(row + rowBytes - 1, 1);
-                }
-            }
             TavDabCoverage::Span next = first < h ? coverage.row(y + first, coverageRows[0]) : TavDabCoverage::Span{};
             for (int r = first, current = 0; r < h; r += step, current ^= 1) {
                 const TavDabCoverage::Span covered = next;
