@@ -34,7 +34,6 @@ public:
 
     // A coverage of nothing until a tip is set.
     TavDabCoverage() = default;
-    explicit TavDabCoverage(const ImageTip& tip) { setTip(tip); }
     explicit TavDabCoverage(const RoundTip& tip) { setTip(tip); }
 
     // Makes this the coverage of another dab's tip, with soft edges. A coverage kept from dab to

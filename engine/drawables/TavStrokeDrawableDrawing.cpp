@@ -169,9 +169,10 @@ void TavStrokeDrawable::drawSortedStrokesInRangeOnBufferSecondBrush(const Stroke
     for (size_t i = location; i < location + length; ++i)
         (strokes[i]->symmetrical() ? mirroredUnion : plainUnion).add(strokes[i]->bound());
     const TavRect plain = plainUnion.rect(), mirrored = mirroredUnion.rect();
-    addDrawnBound(plain.unionWith(mirrored), secondBrush);
+    const TavRect drawn = plain.unionWith(mirrored);
+    addDrawnBound(drawn, secondBrush);
     // The tiles meeting the union meet it through one of the two parts or not at all.
-    forEachCachedTileIntersecting(plain.unionWith(mirrored), [&](size_t tileIndex) {
+    forEachCachedTileIntersecting(drawn, [&](size_t tileIndex) {
         const TavRect& tileRect = m_cachedRectsInDocumentSpace[tileIndex];
         if (!tileRect.intersects(plain) && !tileRect.intersects(mirrored)) return;
         m_prevDirtyStrokeRect = TavRect::null();
