@@ -80,38 +80,37 @@ uniform float checkerSize;
 const vec4 color1 = vec4(0.9, 0.9, 0.9, 1.0);
 const vec4 color2 = vec4(0.8, 0.8, 0.8, 1.0);
 
-vec4 surroundingPixel(vec2 c)
-{
-    vec4 result;
-    if (c.x > 0.0 && c.x < 1.0 && c.y > 0.0 && c.y < 1.0)
-        result = texture2D(inputImageTexture, c);
-    else if (c.x < 0.0 && c.y >= 0.0 && c.y < 1.0 && surroundingLeftAvailable == 1)
-        result = texture2D(surroundingImageTextureLeft, vec2(1.0 + c.x, c.y));
-    else if (c.x > 1.0 && c.y >= 0.0 && c.y < 1.0 && surroundingRightAvailable == 1)
-        result = texture2D(surroundingImageTextureRight, vec2(c.x - 1.0, c.y));
-    else if (c.y < 0.0 && c.x >= 0.0 && c.x < 1.0 && surroundingTopAvailable == 1)
-        result = texture2D(surroundingImageTextureTop, vec2(c.x, 1.0 + c.y));
-    else if (c.y > 1.0 && c.x >= 0.0 && c.x < 1.0 && surroundingBottomAvailable == 1)
-        result = texture2D(surroundingImageTextureBottom, vec2(c.x, c.y - 1.0));
-    else if (c.x < 0.0 && c.y < 0.0 && textureLocation.x >= 1.0 && textureLocation.y >= 1.0)
-        result = surroundingPixelTopLeft;
-    else if (c.x < 0.0 && c.y > 1.0)
-        result = surroundingPixelBottomLeft;
-    else if (c.x > 1.0 && c.y < 0.0)
-        result = surroundingPixelTopRight;
-    else if (c.x > 1.0 && c.y > 1.0)
-        result = surroundingPixelBottomRight;
-    else
-        result = texture2D(inputImageTexture, c);
-    // An absent diagonal neighbour: the tile's own edge.
-    if (result.r < -0.5) result = texture2D(inputImageTexture, c);
-    return result;
-}
-
 #if SAMPLES_ACROSS_BORDERS
-vec4 texel(vec2 c) { return surroundingPixel(c); }
+// A tap of the bilinear mix at a point inside the tile. The mix's texel centres lie within a
+// texel of the point, so its first column can leave the tile on the left only and its second on
+// the right only, its first row at the top only and its second at the bottom only. A tap reads
+// the tile and the neighbours on its own sides: the program holds twelve texture reads where taps
+// that could leave on any side would hold twenty-four, which the driver's compiler pays for.
+vec4 texel(vec2 c, bool right, bool bottom)
+{
+    vec4 own = texture2D(inputImageTexture, c);
+    bool outX = right ? c.x > 1.0 : c.x < 0.0;
+    bool outY = bottom ? c.y > 1.0 : c.y < 0.0;
+    bool acrossX = (right ? surroundingRightAvailable : surroundingLeftAvailable) == 1;
+    bool acrossY = (bottom ? surroundingBottomAvailable : surroundingTopAvailable) == 1;
+    vec4 result = own;
+    if (c.x > 0.0 && c.x < 1.0 && c.y > 0.0 && c.y < 1.0)
+        result = own;
+    else if (outX && c.y >= 0.0 && c.y < 1.0 && acrossX)
+        result = right ? texture2D(surroundingImageTextureRight, vec2(c.x - 1.0, c.y))
+                       : texture2D(surroundingImageTextureLeft, vec2(1.0 + c.x, c.y));
+    else if (outY && c.x >= 0.0 && c.x < 1.0 && acrossY)
+        result = bottom ? texture2D(surroundingImageTextureBottom, vec2(c.x, c.y - 1.0))
+                        : texture2D(surroundingImageTextureTop, vec2(c.x, 1.0 + c.y));
+    // The top-left corner is taken only away from the picture's first row and column.
+    else if (outX && outY && (right || bottom || (textureLocation.x >= 1.0 && textureLocation.y >= 1.0)))
+        result = right ? (bottom ? surroundingPixelBottomRight : surroundingPixelTopRight)
+                       : (bottom ? surroundingPixelBottomLeft : surroundingPixelTopLeft);
+    // An absent diagonal neighbour: the tile's own edge.
+    return result.r < -0.5 ? own : result;
+}
 #else
-vec4 texel(vec2 c) { return texture2D(inputImageTexture, c); }
+vec4 texel(vec2 c, bool right, bool bottom) { return texture2D(inputImageTexture, c); }
 #endif
 
 vec4 interpolatedPixel(vec2 c)
@@ -120,10 +119,10 @@ vec4 interpolatedPixel(vec2 c)
     vec2 p = c * size - 0.5;
     vec2 p0 = floor(p);
     vec2 p1 = p0 + 1.0;
-    vec4 s1 = texel(vec2((p0.x + 0.5) / size.x, (p0.y + 0.5) / size.y));
-    vec4 s2 = texel(vec2((p1.x + 0.5) / size.x, (p0.y + 0.5) / size.y));
-    vec4 s3 = texel(vec2((p0.x + 0.5) / size.x, (p1.y + 0.5) / size.y));
-    vec4 s4 = texel(vec2((p1.x + 0.5) / size.x, (p1.y + 0.5) / size.y));
+    vec4 s1 = texel(vec2((p0.x + 0.5) / size.x, (p0.y + 0.5) / size.y), false, false);
+    vec4 s2 = texel(vec2((p1.x + 0.5) / size.x, (p0.y + 0.5) / size.y), true, false);
+    vec4 s3 = texel(vec2((p0.x + 0.5) / size.x, (p1.y + 0.5) / size.y), false, true);
+    vec4 s4 = texel(vec2((p1.x + 0.5) / size.x, (p1.y + 0.5) / size.y), true, true);
     vec2 d = p - p0;
     float a = (1.0 - d.y) * (s1.a + d.x * (s2.a - s1.a)) + d.y * (s3.a + d.x * (s4.a - s3.a));
     if (a <= 0.0) return vec4(0.0);
