@@ -112,7 +112,9 @@ void TLAppController::awakeFromNib()
 {
     if (m_mainWindow && m_rootDockController) m_rootDockController->view()->setParent(m_mainWindow->contentView());
     if (m_rootDockController) {
-        addCanvasSpaceDock();
+        // The dock configuration mostly brings the empty canvas space itself; a second one would
+        // replace it, and each is a GL view with a context and framebuffer of its own.
+        if (!m_rootDockController->canvasDock()) addCanvasSpaceDock();
         m_rootDockController->view()->show();
     }
     if (m_mainWindow) m_mainWindow->activateWindow();
