@@ -147,7 +147,17 @@ void TavStorage2::copyToRect(TavStorage2& destination, const TavRect& rect)
     }
 
     const TavRect whole(0, 0, destination.width(), destination.height());
-    if ((rect.isNull() || rect.intersection(whole) == whole) && copyTextureTo(destination)) return;
+    if (rect.isNull() || rect.intersection(whole) == whole) {
+        // One colour copied whole is that colour everywhere: the destination is filled with it,
+        // which needs neither the source's pixels (a swapped source stays swapped) nor a pass.
+        const bool copiedAsItIs = &destination != this && destination.m_format == m_format && destination.m_size == m_size &&
+                                  !m_halfPacked && !destination.m_halfPacked && isFullyVisible() && destination.isFullyVisible();
+        if (m_plainColor && copiedAsItIs) {
+            destination.fillWithColor(*m_plainColor);
+            return;
+        }
+        if (copyTextureTo(destination)) return;
+    }
 
     TavRect limit = rect;
     if (!isFullyVisible() || !destination.isFullyVisible()) {

@@ -4,6 +4,8 @@
 #include "engine/gpu/TavGPUContext.h"
 #include "platform/TavException.h"
 
+#include <cmath>
+
 using namespace storageops;
 
 namespace {
@@ -23,12 +25,19 @@ int passesDuring(const std::function<void()>& work)
     return gl.callCount("glUseProgram");
 }
 
-TEST_F(StorageCopyTest, CopyFromTransparentStorageNeedsNoPass)
+// A source of one colour, transparent or not, fills the destination with it.
+TEST_F(StorageCopyTest, CopyFromPlainStorageNeedsNoPass)
 {
-    Storage source = jar.make(8, 8, 5);
-    Storage destination = jar.rgba(8, 8, [](int, int) { return Pixel{1, 2, 3, 255}; });
-    EXPECT_EQ(passesDuring([&] { source->copyTo(*destination); }), 0);
-    EXPECT_TRUE(destination->isEmpty());
+    for (const TavColor& colour : {TavColor::clear(), TavColor(1, 0.2, 0.4, 0.6)}) {
+        Storage source = jar.make(8, 8, 5, colour);
+        Storage destination = jar.rgba(8, 8, [](int, int) { return Pixel{1, 2, 3, 255}; });
+        EXPECT_EQ(passesDuring([&] { source->copyTo(*destination); }), 0);
+        EXPECT_EQ(destination->plainColor(), colour);
+        const Pixel expected{uint8_t(std::lround(colour.r * 255)), uint8_t(std::lround(colour.g * 255)),
+                             uint8_t(std::lround(colour.b * 255)), uint8_t(std::lround(colour.a * 255))};
+        const std::vector<uint8_t> bytes = bytesOf(*destination);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{7, 3}, std::pair{4, 7}}) EXPECT_EQ(rgbaAt(bytes, 8, x, y), expected);
+    }
 }
 
 TEST_F(StorageCopyTest, TextureCopyLimitedToTheIntegralRect)
