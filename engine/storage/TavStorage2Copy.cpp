@@ -67,6 +67,14 @@ uint8_t* narrowingScratch(std::vector<uint8_t>& bytes, size_t size)
     return bytes.data();
 }
 
+// Whether a copy keeps the source's pixels as they are: into another storage of the same format
+// and size, neither of them holding packed halves.
+bool keepsPixelsAsTheyAre(const TavStorage2& source, const TavStorage2& destination)
+{
+    return &destination != &source && destination.format() == source.format() && destination.size() == source.size() &&
+           !source.halfPacked() && !destination.halfPacked();
+}
+
 // Draws the whole source into inputRect of the destination, whose pixels are outputRect.
 void drawInto(TavOperation2& operation, const std::shared_ptr<TavStorage2>& source,
               const std::shared_ptr<TavStorage2>& destination, const TavRect& inputRect)
@@ -150,9 +158,7 @@ void TavStorage2::copyToRect(TavStorage2& destination, const TavRect& rect)
     if (rect.isNull() || rect.intersection(whole) == whole) {
         // One colour copied whole is that colour everywhere: the destination is filled with it,
         // which needs neither the source's pixels (a swapped source stays swapped) nor a pass.
-        const bool copiedAsItIs = &destination != this && destination.m_format == m_format && destination.m_size == m_size &&
-                                  !m_halfPacked && !destination.m_halfPacked && isFullyVisible() && destination.isFullyVisible();
-        if (m_plainColor && copiedAsItIs) {
+        if (m_plainColor && keepsPixelsAsTheyAre(*this, destination) && isFullyVisible() && destination.isFullyVisible()) {
             destination.fillWithColor(*m_plainColor);
             return;
         }
@@ -201,8 +207,7 @@ bool TavStorage2::copyVisibleTextureBoxTo(TavStorage2& destination)
 
 bool TavStorage2::copyTextureBoxTo(TavStorage2& destination, int x, int y, int boxWidth, int boxHeight)
 {
-    if (&destination == this || destination.m_format != m_format || destination.m_size != m_size) return false;
-    if (m_halfPacked || destination.m_halfPacked) return false;
+    if (!keepsPixelsAsTheyAre(*this, destination)) return false;
     if (m_swapped || m_data8 || m_texture == kNoGLObject) return false;
     if (destination.m_data8 || (destination.m_swapped && destination.m_swapfileExists)) return false;
     TavGPUContext::useContext();
