@@ -2,8 +2,10 @@
 // glFinish, for tip sizes 8, 32, 128 and 512: the main dab read through framebuffer fetch
 // ("fetch"), the main dab sampling the tile, which copies the whole tile once per dab ("copy"),
 // and plain coverage with fixed blending ("glmono"). Each batch ends with the tile's texture up to
-// date, whose upload "upload_us" times per batch. Items are dabs; "Mpx" counts tip pixels.
-// Rates are in wall time: the GL driver draws on threads of its own.
+// date, whose upload "upload_us" times per batch. The AlongStroke variants draw the dabs of
+// BM_Peer_LibMyPaint_DabsAlongStroke's stroke, overlapping as a painter's do, where the others
+// scatter them over the tile. Items are dabs; "Mpx" counts tip pixels. Rates are in wall time: the
+// GL driver draws on threads of its own.
 
 #include "engine/dabs/TavDabCoverage.h"
 #include "engine/dabs/TavDabRow.h"
@@ -11,6 +13,7 @@
 #include "engine/storage/TavStorage2.h"
 
 #include "BenchSupport.h"
+#include "StrokeDabPath.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +44,7 @@ std::shared_ptr<TavStorage2> discTip(int side)
     return tip;
 }
 
-void drawDabs(benchmark::State& state, int side, const char* operationName)
+void drawDabs(benchmark::State& state, int side, const char* operationName, bool alongStroke)
 {
     if (std::string(operationName) == "TavDrawMonoFetchOperation" && !TavGPUContext::deviceSupportsFramebufferReads()) {
         state.SkipWithError("the GL context has no framebuffer fetch");
@@ -69,11 +72,19 @@ void drawDabs(benchmark::State& state, int side, const char* operationName)
     TavGLFunctions& gl = TavGPUContext::sharedContext().gl();
     const int span = kTile - side + 1;
     BenchPartTimer uploads;
+    long drawn = 0;
     const auto batch = [&] {
         for (int i = 0; i < kDabsPerBatch; ++i) {
-            op->setInputRect(TavRect((i * 97) % span, (i * 193) % span, side, side));
+            TavRect box((i * 97) % span, (i * 193) % span, side, side);
+            if (alongStroke) {
+                const benchstroke::Centre centre = benchstroke::dabCentre(drawn + i, side);
+                // On whole pixels, as the scattered dabs are, so the tip's texels fall on pixels.
+                box.origin = TavPoint(std::floor(centre.x - side / 2.0), std::floor(centre.y - side / 2.0));
+            }
+            op->setInputRect(box);
             op->process();
         }
+        drawn += kDabsPerBatch;
         // The dabs the CPU drew reach the texture, as they do before the canvas shows the tile;
         // the GPU's dabs are waited for first, so that their drawing is not counted as uploads.
         gl.glFinish();
@@ -118,12 +129,13 @@ const bool registered = [] {
     const std::pair<const char*, const char*> paths[] = {
         {"fetch", "TavDrawMonoFetchOperation"}, {"copy", "TavDrawMonoOperation"}, {"glmono", "TavDrawGLMonoOperation"}};
     for (const int side : {8, 32, 128, 512})
-        for (const auto& [path, operation] : paths)
-            benchmark::RegisterBenchmark(
-                ("BM_Stroke_DrawDabs/" + std::to_string(side) + "/" + path).c_str(),
-                [side, operation = operation](benchmark::State& state) { drawDabs(state, side, operation); })
-                ->Unit(benchmark::kMicrosecond)
-                ->UseRealTime();
+        for (const bool alongStroke : {false, true})
+            for (const auto& [path, operation] : paths)
+                benchmark::RegisterBenchmark(
+                    ((alongStroke ? "BM_Stroke_DrawDabsAlongStroke/" : "BM_Stroke_DrawDabs/") + std::to_string(side) + "/" + path).c_str(),
+                    [side, operation = operation, alongStroke](benchmark::State& state) { drawDabs(state, side, operation, alongStroke); })
+                    ->Unit(benchmark::kMicrosecond)
+                    ->UseRealTime();
     return true;
 }();
 

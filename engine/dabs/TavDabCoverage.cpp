@@ -323,16 +323,29 @@ TavDabCoverage::Span TavDabCoverage::imageRow(float py, float* coverage) const
         return units;
     }();
     const int32_t* offsets = m_texelOffsets.data();
+    Span covered{0, m_columnCount};
     if (m_texelsInOrder && !m_hardEdges) {
-        // Texel on pixel: the row's bytes in order, which the compiler converts a vector at a time.
+        // Texel on pixel: the row's bytes in order, a block's four read as one word. A loop over
+        // the bytes stays scalar, as they may alias the floats; so does the search for the
+        // covered span, which the bytes tell without the floats.
+        using namespace TavDabRow;
         const uint8_t* texels = row + offsets[0];
-        for (int i = 0; i < m_columnCount; ++i) coverage[i] = float(texels[i]) * (1.0f / 255.0f);
-    } else if (m_hardEdges) {
+        int i = 0;
+        for (; i + kBlock <= m_columnCount; i += kBlock) {
+            uint32_t word;
+            std::memcpy(&word, texels + i, sizeof word);
+            store(coverage + i, unitsOfBytes((Int4{} + int(word)) >> Int4{0, 8, 16, 24} & 0xff));
+        }
+        for (; i < m_columnCount; ++i) coverage[i] = unitOfByte[texels[i]];
+        while (covered.first < covered.end && texels[covered.first] == 0) ++covered.first;
+        while (covered.end > covered.first && texels[covered.end - 1] == 0) --covered.end;
+        return covered;
+    }
+    if (m_hardEdges) {
         for (int i = 0; i < m_columnCount; ++i) coverage[i] = finish(unitOfByte[row[offsets[i]]]);
     } else {
         for (int i = 0; i < m_columnCount; ++i) coverage[i] = unitOfByte[row[offsets[i]]];
     }
-    Span covered{0, m_columnCount};
     while (covered.first < covered.end && coverage[covered.first] == 0.0f) ++covered.first;
     while (covered.end > covered.first && coverage[covered.end - 1] == 0.0f) --covered.end;
     return covered;
