@@ -11,6 +11,9 @@ public:
     static constexpr qint64 kType = 16;
     qint64 type() const override { return kType; }
     QString iconName() const override { return QStringLiteral("ToolText"); }
+    // A button of its own on the tool bar: the session hosts' pack holds the tools without icon,
+    // and a button of that pack would take up whichever of them becomes active.
+    qint64 toolpack() const override { return 11; }
     int requiredLayerMode() const override { return kRasterOrTextLayer; }
 
 protected:

@@ -4,6 +4,8 @@
 #include "tests/ui/toolbar/ToolBarFixture.h"
 
 #include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/tools/TavNullTool.h"
+#include "engine/tools/TavTextTool.h"
 #include "ui/controls/TLPopover.h"
 #include "ui/dock/TLHoverTableRowDelegate.h"
 #include "ui/dock/TLSubtoolsListModel.h"
@@ -110,6 +112,25 @@ TEST_F(ToolBarViewTest, ColumnOfOneButtonPerPack)
     empty.setDelegate(&none);
     empty.awakeFromNib();
     EXPECT_EQ(none.heights, QList<int>{0});
+}
+
+TEST_F(ToolBarViewTest, ParkingOnTheNullToolLeavesTheTextButtonAsItIs)
+{
+    // The real text and null tools: closing a document parks the library on the null tool, which
+    // shares no button with the text tool.
+    const auto text = TavPresetItem::create<TavTextTool>();
+    const auto null = TavPresetItem::create<TavNullTool>();
+    container()->setTools({paint, text, null});
+    makeBar();
+    ASSERT_EQ(bar->buttons().size(), 2);
+    EXPECT_FALSE(button(1).subtools());
+
+    container()->deactivateAnyTool();
+    ASSERT_EQ(container()->activeTool(), null);
+    EXPECT_EQ(button(1).tool(), text);
+    EXPECT_FALSE(button(1).selected());
+    ASSERT_NE(button(1).offImageView(), nullptr);
+    EXPECT_EQ(button(1).offImageView()->alphaValue(), 1);
 }
 
 TEST_F(ToolBarViewTest, EachPackShowsItsRememberedTool)
