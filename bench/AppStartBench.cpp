@@ -1,24 +1,21 @@
 // Start-up to the first frame: the main interface built in this process the way the application
 // builds it, its window shown and a new untitled document made in it (the application makes none
-// by itself) through the new-image sheet, its offered size taken, timed until the canvas has drawn
-// its first frame (the GL work waited for). Items are start-ups; "cold_ms" is the first one in the
-// process, before any program, table or preset group existed, run before the timed ones, whose
-// time per iteration is the warm figure. A start-up that draws no frame fails the run.
+// by itself) through the new-image sheet, its offered size taken, timed until the canvas's first
+// frame is on screen (composed into the window and swapped). Items are start-ups; "cold_ms" is
+// the first one in the process, before any program, table or preset group existed, run before
+// the timed ones, whose time per iteration is the warm figure. A start-up that draws no frame
+// fails the run.
 
 #include "app/canvas/TLCanvas2Controller.h"
-#include "app/canvas/TLCanvasView.h"
 #include "app/canvas/TLGLDisplayView.h"
 #include "app/documentmodel/TLDocumentController.h"
 #include "app/shell/TLMainWindow.h"
 #include "app/shell/TLMainInterface.h"
-#include "engine/gpu/TavGPUContext.h"
 
 #include "BenchNewDocument.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -29,22 +26,6 @@
 namespace {
 
 constexpr qint64 kFirstFrameTimeoutMs = 20000;
-
-int framesOf(const TLMainWindow& window)
-{
-    const auto controller = window.canvasController();
-    return controller ? controller->displayCount() : 0;
-}
-
-// Waits until the frame's GL work is done.
-void finishFrame(const TLMainWindow& window)
-{
-    TLGLDisplayView& view = *window.canvasController()->glDisplayView();
-    view.makeCurrent();
-    view.context()->functions()->glFinish();
-    view.doneCurrent();
-    TavGPUContext::useContext();
-}
 
 void closeInterface(std::unique_ptr<TLMainInterface>& interface, TLDocumentController& documents)
 {
@@ -68,12 +49,18 @@ StartUp startToFirstFrame(TLDocumentController& documents)
     StartUp started{TLMainInterface::load(), std::nullopt};
     started.interface->showMainWindow();
     benchNewDocumentThroughSheet(documents);
-    const TLMainWindow& window = started.interface->mainWindow();
-    while (framesOf(window) == 0 && timer.elapsed() < kFirstFrameTimeoutMs)
+    const auto controller = started.interface->mainWindow().canvasController();
+    if (!controller || !controller->glDisplayView()) return started;
+    // The canvas's first frame counts once it is on screen: composed into the window and swapped,
+    // which waits for its GL work. Work queued behind it in the same turn of the event loop does
+    // not count.
+    const QMetaObject::Connection swapped =
+        QObject::connect(controller->glDisplayView(), &QOpenGLWidget::frameSwapped, [&] {
+            if (!started.milliseconds && controller->displayCount() > 0) started.milliseconds = double(timer.nsecsElapsed()) / 1e6;
+        });
+    while (!started.milliseconds && timer.elapsed() < kFirstFrameTimeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    if (framesOf(window) == 0) return started;
-    finishFrame(window);
-    started.milliseconds = double(timer.nsecsElapsed()) / 1e6;
+    QObject::disconnect(swapped);
     return started;
 }
 
@@ -92,17 +79,16 @@ static void BM_App_StartToFirstFrame(benchmark::State& state)
     closeInterface(cold.interface, *documents);
     for (auto _ : state) {
         StartUp warm = startToFirstFrame(*documents);
-        state.PauseTiming();
         closeInterface(warm.interface, *documents);
-        state.ResumeTiming();
         if (!cold.milliseconds || !warm.milliseconds) {
             state.SkipWithError("the window drew no first frame");
             break;
         }
+        state.SetIterationTime(*warm.milliseconds / 1000);
     }
     modals.takePresentations();
     modals.stopRecording();
     state.SetItemsProcessed(int64_t(state.iterations()));
     state.counters["cold_ms"] = cold.milliseconds.value_or(0);
 }
-BENCHMARK(BM_App_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_App_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

@@ -3,6 +3,7 @@
 #include "app/canvas/TLCanvas2Controller.h"
 #include "app/canvas/TLCanvasTouchController.h"
 #include "app/canvas/TLCanvasView.h"
+#include "app/canvas/TLGLDisplayView.h"
 #include "app/canvas/TavCanvas.h"
 #include "app/documentmodel/TLDocument.h"
 #include "app/documentmodel/TLDocumentController.h"
@@ -354,6 +355,32 @@ std::shared_ptr<TavUndoManager> TLAppController::windowWillReturnUndoManager() c
 
 // ---- Showing and switching documents -----------------------------------------------------------
 
+namespace {
+// The coarsest mipmap level serves thumbnails and far zooms, not a new canvas's first frame, which
+// building it would hold up (its passes' programs are made on first use): it is brought up to date
+// once that frame is on screen. A canvas that has drawn before brings it up to date at once.
+void processHighestMipmapAfterFirstFrame(const std::shared_ptr<TLCanvas2Controller>& controller)
+{
+    TLGLDisplayView* view = controller->glDisplayView();
+    if (!view || controller->displayCount() > 0) {
+        TavProcessingManager::sharedInstance().processHighestMipmap();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(view, &QOpenGLWidget::frameSwapped, view, [connection, weakController = std::weak_ptr(controller)] {
+        const auto shown = weakController.lock();
+        // Qt composes frames of its own before the canvas draws one.
+        if (shown && shown->displayCount() == 0) return;
+        QObject::disconnect(*connection);
+        if (!shown) return;
+        // Queued: the swap may be reported from inside another widget's repaint.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { TavProcessingManager::sharedInstance().processHighestMipmap(); },
+            Qt::QueuedConnection);
+    });
+}
+}  // namespace
+
 void TLAppController::showDocument(const std::shared_ptr<TLDocument>& document)
 {
     if (!document || !document->canvas()) return;
@@ -371,7 +398,7 @@ void TLAppController::showDocument(const std::shared_ptr<TLDocument>& document)
     }
     const auto controller = document->controller();
     controller->setEnabled(true);
-    TavProcessingManager::sharedInstance().processHighestMipmap();
+    processHighestMipmapAfterFirstFrame(controller);
     if (m_rootDockController) m_rootDockController->addCanvasDock(controller);
     layoutDocks();
     if (m_mainWindow) {

@@ -20,11 +20,15 @@
 #include "app/shell/TLMainWindowView.h"
 #include "app/shell/TLNewImageController.h"
 #include "app/shell/TLRootDockController.h"
+#include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavPresetTool.h"
 #include "engine/presets/TavToolsPresetContainer.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavTiledBuffer.h"
 #include "engine/tools/TavTool.h"
 #include "platform/TLSettings.h"
 #include "platform/TavBreadcrumbs.h"
@@ -53,6 +57,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -322,6 +327,26 @@ TEST_F(AppControllerTest, ShowingDocumentsFitsThemOnceAndSwitchingKeepsTheirZoom
     app->selectAndShowDocument(b);
     EXPECT_EQ(activeTool()->type(), TavToolsPresetContainer::kPaintType);
     EXPECT_EQ(app->rootDockController()->canvasDock(), b->controller());
+}
+
+// Showing a new document leaves its coarsest mipmap level to be built after the canvas's first
+// frame, which it would hold up; it is built in the turns that follow.
+TEST_F(AppControllerTest, ShowingANewDocumentLeavesItsCoarsestLevelForLater)
+{
+    TLModalRunner::shared().scriptAnswer([](QDialog& dialog) { dynamic_cast<TLNewImageController&>(dialog).createClicked(); });
+    documents->newDocument();
+    TLModalRunner::shared().takePresentations();
+    const auto document = documents->activeDocument();
+    ASSERT_TRUE(document && document->controller());
+    const auto coarsest = document->image()->displayNode()->mipmapBuffer()->bufferInLevel(4);
+    ASSERT_TRUE(coarsest);
+    const auto built = [&coarsest] {
+        const auto tiles = coarsest->allStorages();
+        return !tiles.empty() && std::none_of(tiles.begin(), tiles.end(), [](const auto& tile) { return tile->dirty(); });
+    };
+    EXPECT_FALSE(built());
+    for (int i = 0; i < 40 && !built(); ++i) tick(0.05);
+    EXPECT_TRUE(built());
 }
 
 TEST_F(AppControllerTest, CyclingWrapsAndSelectionFallsBackToTheLastDocument)
