@@ -150,9 +150,14 @@ void TavDabCoverage::setColumns(int x, int count)
         return;
     }
     m_texelOffsets.resize(size_t(count));
+    // Texels as wide as pixels from a whole pixel on: a pixel's coordinate lies half a texel (and
+    // the nudge) past its texel's start, so its texel is its offset from the tip's left edge,
+    // which needs no division per column.
+    const bool texelOnPixel = m_image.w == m_image.width && m_image.x == std::floor(m_image.x);
     for (int i = 0; i < count; ++i) {
-        const float u = texelCoordinate(double(x + i) + 0.5, m_image.x, m_image.w, m_image.width);
-        m_texelOffsets[size_t(i)] = std::clamp(int(std::floor(u)), 0, m_image.width - 1) * m_image.bytesPerPixel;
+        const int texel = texelOnPixel ? x + i - int(m_image.x)
+                                       : int(std::floor(texelCoordinate(double(x + i) + 0.5, m_image.x, m_image.w, m_image.width)));
+        m_texelOffsets[size_t(i)] = std::clamp(texel, 0, m_image.width - 1) * m_image.bytesPerPixel;
     }
     m_texelsInOrder = m_image.bytesPerPixel == 1 && count > 0;
     for (int i = 1; i < count && m_texelsInOrder; ++i) m_texelsInOrder = m_texelOffsets[size_t(i)] == m_texelOffsets[0] + i;
