@@ -73,15 +73,15 @@ void drawDabs(benchmark::State& state, int side, const char* operationName, bool
     const int span = kTile - side + 1;
     BenchPartTimer uploads;
     long drawn = 0;
+    const auto dabOrigin = [&](int i) {
+        if (!alongStroke) return TavPoint((i * 97) % span, (i * 193) % span);
+        const benchstroke::Centre centre = benchstroke::dabCentre(drawn + i, side);
+        // On whole pixels, as the scattered dabs are, so the tip's texels fall on pixels.
+        return TavPoint(std::floor(centre.x - side / 2.0), std::floor(centre.y - side / 2.0));
+    };
     const auto batch = [&] {
         for (int i = 0; i < kDabsPerBatch; ++i) {
-            TavRect box((i * 97) % span, (i * 193) % span, side, side);
-            if (alongStroke) {
-                const benchstroke::Centre centre = benchstroke::dabCentre(drawn + i, side);
-                // On whole pixels, as the scattered dabs are, so the tip's texels fall on pixels.
-                box.origin = TavPoint(std::floor(centre.x - side / 2.0), std::floor(centre.y - side / 2.0));
-            }
-            op->setInputRect(box);
+            op->setInputRect(TavRect(dabOrigin(i), TavSize(side, side)));
             op->process();
         }
         drawn += kDabsPerBatch;

@@ -71,6 +71,16 @@ constexpr float kRimSamplePixels = 0.002f;
 // Rims that would take more samples (very soft tips) are computed per pixel.
 constexpr int kMaxRimSamples = 4096;
 
+// The columns of a row from its first value above 0 to its last.
+template <class Value>
+TavDabCoverage::Span nonZeroSpan(const Value* values, int count)
+{
+    TavDabCoverage::Span span{0, count};
+    while (span.first < span.end && values[span.first] == 0) ++span.first;
+    while (span.end > span.first && values[span.end - 1] == 0) --span.end;
+    return span;
+}
+
 // The texture coordinate the quad interpolates at a pixel centre, in texels.
 float texelCoordinate(double centre, double origin, double extent, int texels)
 {
@@ -328,11 +338,10 @@ TavDabCoverage::Span TavDabCoverage::imageRow(float py, float* coverage) const
         return units;
     }();
     const int32_t* offsets = m_texelOffsets.data();
-    Span covered{0, m_columnCount};
     if (m_texelsInOrder && !m_hardEdges) {
-        // Texel on pixel: the row's bytes in order, a block's four read as one word. A loop over
-        // the bytes stays scalar, as they may alias the floats; so does the search for the
-        // covered span, which the bytes tell without the floats.
+        // Texel on pixel: the row's bytes in order, a block's four read as one word, where a loop
+        // over the bytes stays scalar as they may alias the floats. The bytes also tell the
+        // covered span, without reading back the floats just stored.
         using namespace TavDabRow;
         const uint8_t* texels = row + offsets[0];
         int i = 0;
@@ -342,16 +351,12 @@ TavDabCoverage::Span TavDabCoverage::imageRow(float py, float* coverage) const
             store(coverage + i, unitsOfBytes((Int4{} + int(word)) >> Int4{0, 8, 16, 24} & 0xff));
         }
         for (; i < m_columnCount; ++i) coverage[i] = unitOfByte[texels[i]];
-        while (covered.first < covered.end && texels[covered.first] == 0) ++covered.first;
-        while (covered.end > covered.first && texels[covered.end - 1] == 0) --covered.end;
-        return covered;
+        return nonZeroSpan(texels, m_columnCount);
     }
     if (m_hardEdges) {
         for (int i = 0; i < m_columnCount; ++i) coverage[i] = finish(unitOfByte[row[offsets[i]]]);
     } else {
         for (int i = 0; i < m_columnCount; ++i) coverage[i] = unitOfByte[row[offsets[i]]];
     }
-    while (covered.first < covered.end && coverage[covered.first] == 0.0f) ++covered.first;
-    while (covered.end > covered.first && coverage[covered.end - 1] == 0.0f) --covered.end;
-    return covered;
+    return nonZeroSpan(coverage, m_columnCount);
 }
