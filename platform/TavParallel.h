@@ -22,7 +22,8 @@ public:
         run(count, stripe, const_cast<void*>(static_cast<const void*>(&fn)));
     }
 
-    // Active processors, at most 16 (at least 1), unless a test has set another count.
+    // The processors this process may run on, at most 16 (at least 1), unless a test has set
+    // another count.
     static int workerCount();
     // Test hook: the worker count to use from now on (clamped to 1 … 16); 0 returns to the
     // processor count.

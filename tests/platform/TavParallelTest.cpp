@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -18,9 +20,17 @@ protected:
     void TearDown() override { TavParallel::setWorkerCount(0); }
 };
 
+// The processors the process may run on: under taskset or a container's limit, fewer than online.
+long processorsOfThisProcess()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : sysconf(_SC_NPROCESSORS_ONLN);
+}
+
 TEST_F(TavParallelTest, WorkerCountIsTheProcessorCountAtMostSixteen)
 {
-    const long processors = sysconf(_SC_NPROCESSORS_ONLN);
+    const long processors = processorsOfThisProcess();
     EXPECT_EQ(TavParallel::workerCount(), std::clamp<long>(processors, 1, 16));
     TavParallel::setWorkerCount(40);
     EXPECT_EQ(TavParallel::workerCount(), 16);
@@ -87,6 +97,20 @@ TEST_F(TavParallelTest, AnExceptionReachesTheCallerAfterAllWorkersFinish)
     std::atomic<int> after{0};
     TavParallel::apply(100, [&](size_t) { ++after; });
     EXPECT_EQ(after.load(), 100);
+}
+
+TEST_F(TavParallelTest, LoopsStartWhetherTheWorkersWaitAwakeOrAsleep)
+{
+    // Workers watch for the next loop a while before they sleep: a loop right after another
+    // meets them awake, one after a pause has to wake them, and each may use fewer of them.
+    TavParallel::setWorkerCount(4);
+    for (const auto pause : {std::chrono::microseconds(0), std::chrono::microseconds(2000)})
+        for (size_t count : {4, 2, 4, 1, 3}) {
+            std::this_thread::sleep_for(pause);
+            std::vector<std::atomic<int>> visits(count);
+            TavParallel::apply(count, [&](size_t i) { ++visits[i]; });
+            for (size_t i = 0; i < count; ++i) ASSERT_EQ(visits[i].load(), 1) << i << " of " << count;
+        }
 }
 
 TEST_F(TavParallelTest, LoopsFromSeveralThreadsAllComplete)
