@@ -24,12 +24,15 @@ constexpr int64_t kRGBA16 = 7;
 // Dabs up to this many pixels are drawn on the CPU, into the tile's texture copy in RAM. Measured
 // on llvmpipe (eight cores, the same dabs both ways): with the tile kept in RAM the CPU drew 32 px
 // dabs into 8-bit tiles at two to five times the rasteriser's rate, its cost being per pixel
-// where the rasteriser's per call (state, scene set-up, waking its threads) dominates; from 128
-// px on the rasteriser's threads were faster. Into 16-bit tiles, compiled for the host's vector
-// width, the CPU drew a real stroke's 32 px dabs in about half the rasteriser's time.
+// where the rasteriser's per call (state, scene set-up, waking its threads) dominates. Into 16-bit
+// tiles, compiled for the host's vector width, the CPU drew a real stroke's 32 px dabs in about
+// half the rasteriser's time. Where the GL itself draws on the processor, every dab the CPU path
+// takes goes there: with their rows over the cores, 128 and 512 px dabs took a quarter to a half
+// of the rasteriser's time, uploads included.
 constexpr double kCPUMaxPixels = 64 * 64;
 // Boxes of at least this many pixels are split by rows over the cores: the dabs a context
-// without the program's path sends here (processCPU()) may be of any size.
+// without the program's path sends here (processCPU()), and any dab on a software rasteriser,
+// may be of any size.
 constexpr int kFanOutPixels = 64 * 64;
 
 const QString kStrokePatternWidth = QStringLiteral("patternWidth");
@@ -73,7 +76,8 @@ QString TavDabOperation::fragmentShader(const char* fileName)
 void TavDabOperation::process()
 {
     const TavRect box = pixelBoxOfDab();
-    if (box.size.width * box.size.height <= kCPUMaxPixels && drawOnCPU(box)) return;
+    const bool cpuFirst = box.size.width * box.size.height <= kCPUMaxPixels || TavGPUContext::deviceRastersOnCPU();
+    if (cpuFirst && drawOnCPU(box)) return;
     TavOperation2::process();
 }
 

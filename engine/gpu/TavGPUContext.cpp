@@ -96,6 +96,18 @@ bool TavGPUContext::deviceSupportsFramebufferReads()
     return supported;
 }
 
+bool TavGPUContext::deviceRastersOnCPU()
+{
+    static const bool software = [] {
+        useContext();
+        const auto* renderer = reinterpret_cast<const char*>(sharedContext().gl().glGetString(GL_RENDERER));
+        const QByteArray name = QByteArray(renderer ? renderer : "").toLower();
+        return name.contains("llvmpipe") || name.contains("softpipe") || name.contains("software rasterizer") ||
+               name.contains("swiftshader");
+    }();
+    return software;
+}
+
 void TavGPUContext::setActiveShaderProgram(const std::shared_ptr<TavGPUProgram>& program)
 {
     sharedContext().setContextShaderProgram(program);

@@ -39,6 +39,9 @@ public:
     static bool deviceSupportsOpenGLESExtension(const QString& name);
     // False when TAVLORA_NO_FRAMEBUFFER_FETCH=1 is set, so the non-fetch shader variants can be forced.
     static bool deviceSupportsFramebufferReads();
+    // Whether the GL draws on the processor (a software rasteriser such as Mesa's llvmpipe), where
+    // a CPU kernel on every core does the same work without the rasteriser's overhead.
+    static bool deviceRastersOnCPU();
     static void setActiveShaderProgram(const std::shared_ptr<TavGPUProgram>& program);
 
     QOpenGLContext* context();

@@ -37,11 +37,11 @@ constexpr int kTile = 48;
 class DabCPUPathTest : public dabtest::PassTest<> {
 protected:
     // A tile with clear, partly covered and opaque pixels of several colours.
-    Storage tile(int format)
+    Storage tile(int format, int side = kTile)
     {
-        return dabtest::makeStorage(jar, kTile, kTile, format, [](int x, int y) -> dabtest::Rgba {
+        return dabtest::makeStorage(jar, side, side, format, [side](int x, int y) -> dabtest::Rgba {
             if ((x + y) % 7 == 0) return {0, 0, 0, 0};
-            return {float(x) / kTile, float(y) / kTile, 0.5f, float((x * 3 + y) % 5) / 4};
+            return {float(x) / side, float(y) / side, 0.5f, float((x * 3 + y) % 5) / 4};
         });
     }
 
@@ -85,8 +85,8 @@ protected:
         op->setInputColorPixel(TavColor(0.8, 0.3, 0.1, 1));
         if (!op->glBlending()) op->setInputStorage1(output);
         op->setOutputStorage(output);
-        op->setOutputRect(TavRect(0, 0, kTile, kTile));
-        op->setOutputUntrimmedRect(TavRect(0, 0, kTile, kTile));
+        op->setOutputRect(TavRect(0, 0, output->width(), output->height()));
+        op->setOutputUntrimmedRect(TavRect(0, 0, output->width(), output->height()));
         op->setInputRect(TavRect(c.x, c.y, c.size, c.size));
         return op;
     }
@@ -138,6 +138,31 @@ TEST_F(DabCPUPathTest, CPUAndProgramDrawTheSameDab)
                         ++drawn;
                     }
     EXPECT_GT(drawn, 0);
+}
+
+// Dabs large enough for their rows to be split over the cores, drawn as the drawables draw them
+// (process(), which a software rasteriser sends to the CPU whatever their size) and by the program.
+TEST_F(DabCPUPathTest, ALargeDabDrawnAsDrawablesDrawItMatchesTheProgram)
+{
+    constexpr int kLargeTile = 160;
+    const DabCase dabs[] = {{"TavDrawGLMonoOperation", 5, 100, 20, 30, false, false, 0.9f, 0.8f, 1, 0},
+                            {"TavDrawGLMonoOperation", 7, 130.5, 10.25, -20.5, false, false, 0.3f, 0.5f, 1, 0},
+                            {"TavDrawMonoOperation", 5, 120, 30, 20, true, false, 1, 0.7f, 0.6f, 0},
+                            {"TavDrawMonoOperation", 7, 90, 100, 100, false, false, 0.9f, 0.5f, 1, 0.15f}};
+    for (const DabCase& c : dabs) {
+        const Storage byProgram = tile(c.format, kLargeTile);
+        const Storage drawn = tile(c.format, kLargeTile);
+        dab(c, byProgram)->processGPU();
+        dab(c, drawn)->process();
+        const auto expected = dabtest::readPixels(*byProgram);
+        const auto actual = dabtest::readPixels(*drawn);
+        ASSERT_EQ(actual.size(), expected.size());
+        for (size_t i = 0; i < actual.size(); ++i) {
+            dabtest::expectNear(actual[i], expected[i],
+                                describe(c) + " pixel " + std::to_string(i % kLargeTile) + ", " + std::to_string(i / kLargeTile));
+            if (HasFailure()) return;
+        }
+    }
 }
 
 // Dabs drawn one over another by both paths on one tile: the program's dab sees the CPU's pixels
