@@ -90,6 +90,20 @@ protected:
         op->setInputRect(TavRect(c.x, c.y, c.size, c.size));
         return op;
     }
+
+    // The two tiles' pixels within one 8-bit step; the first that is not fails the test.
+    void expectSamePixels(TavStorage2& actual, TavStorage2& expected, const std::string& what)
+    {
+        const auto actualPixels = dabtest::readPixels(actual);
+        const auto expectedPixels = dabtest::readPixels(expected);
+        ASSERT_EQ(actualPixels.size(), expectedPixels.size());
+        const size_t width = size_t(actual.width());
+        for (size_t i = 0; i < actualPixels.size(); ++i) {
+            dabtest::expectNear(actualPixels[i], expectedPixels[i],
+                                what + " pixel " + std::to_string(i % width) + ", " + std::to_string(i / width));
+            if (HasFailure()) return;
+        }
+    }
 };
 
 TEST_F(DabCPUPathTest, CPUAndProgramDrawTheSameDab)
@@ -126,15 +140,8 @@ TEST_F(DabCPUPathTest, CPUAndProgramDrawTheSameDab)
                         const Storage byCPU = tile(format);
                         dab(c, byProgram)->processGPU();
                         dab(c, byCPU)->processCPU();
-                        const auto expected = dabtest::readPixels(*byProgram);
-                        const auto actual = dabtest::readPixels(*byCPU);
-                        ASSERT_EQ(actual.size(), expected.size());
-                        for (size_t i = 0; i < actual.size(); ++i) {
-                            dabtest::expectNear(actual[i], expected[i],
-                                                describe(c) + " pixel " + std::to_string(i % kTile) + ", " +
-                                                    std::to_string(i / kTile));
-                            if (HasFailure()) return;
-                        }
+                        expectSamePixels(*byCPU, *byProgram, describe(c));
+                        if (HasFailure()) return;
                         ++drawn;
                     }
     EXPECT_GT(drawn, 0);
@@ -154,14 +161,8 @@ TEST_F(DabCPUPathTest, ALargeDabDrawnAsDrawablesDrawItMatchesTheProgram)
         const Storage drawn = tile(c.format, kLargeTile);
         dab(c, byProgram)->processGPU();
         dab(c, drawn)->process();
-        const auto expected = dabtest::readPixels(*byProgram);
-        const auto actual = dabtest::readPixels(*drawn);
-        ASSERT_EQ(actual.size(), expected.size());
-        for (size_t i = 0; i < actual.size(); ++i) {
-            dabtest::expectNear(actual[i], expected[i],
-                                describe(c) + " pixel " + std::to_string(i % kLargeTile) + ", " + std::to_string(i / kLargeTile));
-            if (HasFailure()) return;
-        }
+        expectSamePixels(*drawn, *byProgram, describe(c));
+        if (HasFailure()) return;
     }
 }
 
