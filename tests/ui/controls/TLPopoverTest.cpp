@@ -150,6 +150,22 @@ TEST(PopoverTest, DisplayingAShownPopoverChangesNothing)
     EXPECT_TRUE(red.window().isActiveWindow());
 }
 
+// Hiding the active window deactivates it on the way; a popover closed by hand did not lose the
+// user's attention.
+TEST(PopoverTest, ClosingAnActivePopoverByHandLeavesTheFlagAlone)
+{
+    QWidget parent;
+    parent.setGeometry(600, 600, 300, 200);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    RedPopover red;
+    red.popover->displayPopoverInWindowAtPoint(&parent, QPoint(150, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&red.window()));
+    red.popover->closePopover();
+    EXPECT_FALSE(red.popover->isVisible());
+    EXPECT_FALSE(red.popover->popoverWasClosed());
+}
+
 TEST(PopoverTest, APressElsewhereClosesAndTheFlagHoldsForFourTicks)
 {
     const auto clock = TavVirtualTimerService::create();
