@@ -9,9 +9,7 @@ std::shared_ptr<TLPopover> TLPopover::createWithContentView(QWidget* view) { ret
 
 TLPopover::TLPopover(QWidget* view)
     : m_popoverWindow(std::make_unique<TLPopoverWindow>(TavRect(0, 0, view ? view->width() : 0, view ? view->height() : 0))),
-      m_focusLoss(m_popoverWindow.get(), [this] {
-          if (!m_hiding) closeWindow();
-      })
+      m_focusLoss(m_popoverWindow.get(), [this] { closeWindow(); })
 {
     m_popoverWindow->setContentView(view);
 }
@@ -36,9 +34,7 @@ void TLPopover::displayPopoverInWindowAtPoint(QWidget* parent, QPoint point)
 void TLPopover::closePopover()
 {
     if (!isVisible()) return;
-    m_hiding = true;
     m_popoverWindow->hide();
-    m_hiding = false;
     m_popoverWindow->windowHandle()->setTransientParent(nullptr);
 }
 

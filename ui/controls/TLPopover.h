@@ -59,8 +59,5 @@ private:
     std::unique_ptr<TavTimer> m_closeWindowTimer;
     float m_closeWindowTimerCounter = 0;
     bool m_popoverWasClosed = false;
-    // While the popover hides itself: hiding the active window deactivates it on the way, which
-    // is no loss of the user's attention.
-    bool m_hiding = false;
     TLPopoverFocusLossDetector m_focusLoss;
 };

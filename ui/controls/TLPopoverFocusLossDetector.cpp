@@ -32,7 +32,9 @@ bool TLPopoverFocusLossDetector::isParentWindow(const QObject* object) const
 
 bool TLPopoverFocusLossDetector::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_window || !m_window->isVisible()) return false;
+    // A window being hidden is marked hidden before it stops being visible, and deactivates in
+    // between: that is no loss of the user's attention.
+    if (!m_window || !m_window->isVisible() || m_window->isHidden()) return false;
     bool lost = false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
