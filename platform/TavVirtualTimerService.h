@@ -19,6 +19,9 @@ public:
 
     // Moves the clock forward, firing every timer that comes due on the way at its own time.
     void advance(double seconds);
+    // Moves the clock forward as a thread busy with other work does: the timers that come due
+    // meanwhile fire late, at the next advance().
+    void stall(double seconds) { m_now += seconds; }
     // The number of timers still scheduled.
     int pendingTimerCount() const;
 

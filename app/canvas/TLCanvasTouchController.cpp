@@ -28,6 +28,11 @@ constexpr float kOtherLongPressSeconds = 0.4f;
 constexpr float kNoLongPressDelay = 0.01f;
 // A pen may wobble this far in total (window points) and still make a long press.
 constexpr float kLongPressWobble = 3.5f;
+// A long-press timer this late fired after the main thread was busy (a large dab, a slow frame),
+// while the pointer's moves may still wait in the queue: it waits the grace, in which they arrive
+// and cancel it, before it counts as a press held still.
+constexpr double kLongPressLateness = 0.05;
+constexpr double kLongPressGrace = 0.05;
 constexpr float kBrushSizeDragRange = 200;
 constexpr float kCurvedBrushSizeDragRange = 500;
 constexpr double kScrollLinePoints = 5;
@@ -178,7 +183,7 @@ void TLCanvasTouchController::mouseDown(const TavInputEvent& event)
         const bool other = !d->longTapEyedropper(current);
         if (delay > kNoLongPressDelay || other) {
             const float interval = other ? std::max(delay, kOtherLongPressSeconds) : delay;
-            m_longPressTimer = TavTimerService::shared().scheduleTimer(interval, false, [this] { mouseLongPressAction(); });
+            scheduleLongPress(interval);
         }
         m_longPressDistance = 0;
         // A tool that uses the long press never gets its press before the first drag.
@@ -196,8 +201,18 @@ void TLCanvasTouchController::mouseDown(const TavInputEvent& event)
     if (begin && canSendTouchToActiveTool() && !m_toolMouseDownSent) deliverPress(event);
 }
 
+void TLCanvasTouchController::scheduleLongPress(double interval)
+{
+    m_longPressDue = TavClock::now() + interval;
+    m_longPressTimer = TavTimerService::shared().scheduleTimer(interval, false, [this] { mouseLongPressAction(); });
+}
+
 void TLCanvasTouchController::mouseLongPressAction()
 {
+    if (TavClock::now() - m_longPressDue > kLongPressLateness) {
+        scheduleLongPress(kLongPressGrace);
+        return;
+    }
     m_longPressTimer.reset();
     auto* d = driver();
     const Tool current = tool();

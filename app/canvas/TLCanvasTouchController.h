@@ -142,6 +142,7 @@ private:
 
     // Long press, Alt eyedropper and Meta-Alt drag.
     void mouseLongPressAction();
+    void scheduleLongPress(double interval);
     void keyOptionFlagChanged();
     void keyControlFlagChanged();
     void optionControlGesture();
@@ -179,6 +180,8 @@ private:
     std::optional<QCursor> m_currentCursor;
     int m_forceCursorUpdateWhenMouseMove = 0;
     std::unique_ptr<TavTimer> m_longPressTimer;
+    // When the long press is due; a timer that fires well after it found the thread busy.
+    double m_longPressDue = 0;
     double m_mouseDownTime = 0;
     std::optional<TavInputEvent> m_mouseDownEvent;
     bool m_longPressEyedropper = false;

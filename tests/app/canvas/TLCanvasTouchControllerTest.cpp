@@ -294,6 +294,30 @@ TEST_F(CanvasInputTest, LongPressTimingFollowsTheDelaySetting)
     mouse(QEvent::MouseButtonRelease, 101, 100);
 }
 
+TEST_F(CanvasInputTest, ALongPressTimerFiringLateWaitsForTheMovesQueuedMeanwhile)
+{
+    // The main thread is busy past the delay while the pointer moves: the late timer must not
+    // take the press for one held still before those moves are handled.
+    mouse(QEvent::MouseButtonPress, 100, 100);
+    clock->stall(0.6);
+    clock->advance(0);
+    EXPECT_FALSE(controller->longPressEyedropper());
+    EXPECT_TRUE(controller->hasPendingLongPress());
+    mouse(QEvent::MouseMove, 140, 100);
+    EXPECT_FALSE(controller->hasPendingLongPress());
+    clock->advance(1);
+    EXPECT_EQ(driver->take(), QStringList({"paint:down", "paint:drag"}));
+    mouse(QEvent::MouseButtonRelease, 140, 100);
+    driver->take();
+
+    // Held still through the stall and the grace, it is a long press.
+    mouse(QEvent::MouseButtonPress, 100, 100);
+    clock->stall(0.6);
+    clock->advance(0.06);
+    EXPECT_TRUE(controller->longPressEyedropper());
+    mouse(QEvent::MouseButtonRelease, 100, 100);
+}
+
 TEST_F(CanvasInputTest, PenWobbleKeepsTheLongPressAndItRevokesADeliveredPress)
 {
     pen(QEvent::TabletPress, 100, 100);
