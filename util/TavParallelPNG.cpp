@@ -1,5 +1,7 @@
 #include "util/TavParallelPNG.h"
 
+#include "platform/TavParallel.h"
+
 #include <QColorSpace>
 
 #include <zlib.h>
@@ -9,7 +11,6 @@
 #include <cstring>
 #include <future>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -156,8 +157,8 @@ QByteArray zlibHeader(int level)
 std::optional<std::vector<Band>> deflatedBands(const QImage& image, int level)
 {
     const int height = image.height();
-    const int hardware = int(std::max(1u, std::thread::hardware_concurrency()));
-    const int bands = std::clamp(std::min(hardware, kMaxBands), 1, height);
+    // As many bands as the processors the process may run on, which a CPU limit makes fewer.
+    const int bands = std::clamp(std::min(TavParallel::workerCount(), kMaxBands), 1, height);
     const int rowsPerBand = (height + bands - 1) / bands;
     std::vector<std::future<Band>> pending;
     for (int first = 0; first < height; first += rowsPerBand) {
