@@ -11,6 +11,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
+
 namespace TavDabRow {
 
 using Float4 = float __attribute__((vector_size(16)));
@@ -166,6 +170,17 @@ inline void storeWholeBlocks(uint8_t* pixels, const BlockOf<Floats>& block)
 
 // 16-bit pixels a block at a time: the block's four pixels as two words of eight components.
 using Shorts8 = uint16_t __attribute__((vector_size(16)));
+
+// A word of eight stored 16-bit components as ints. GCC widens a vector of shorts in halves,
+// through shuffles, where the processor's widening load takes one instruction.
+inline Int8 intsOfShorts(Shorts8 values)
+{
+#if defined(__AVX2__)
+    return reinterpret_cast<Int8>(_mm256_cvtepu16_epi32(reinterpret_cast<__m128i>(values)));
+#else
+    return __builtin_convertvector(values, Int8);
+#endif
+}
 
 // A block of up to four stored pixels (4 bytes each, or 8 where Wide) as its components, and back;
 // pixels past count read as 0 and are not stored.

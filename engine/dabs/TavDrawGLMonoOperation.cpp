@@ -105,41 +105,41 @@ TavDabOperation::StoredRowComposite TavDrawGLMonoOperation::cpuStoredComposite(c
     if (outputStorage()->format() != kRGBA16Format) return {};
     // Wider targets blend as computed, a block of four pixels at a time in two halves of two
     // pixels' eight components: target + a x (source - target), the fixed blending's
-    // a x source + target x (1 - a) within a rounding step. Both blended values are weighted means
-    // of values in 0 … 1, so they need no clamp before they are rounded, and a pixel the tip misses
-    // keeps its stored value exactly, as the blend would leave it; a block it misses is not even
-    // written.
+    // a x source + target x (1 - a) within a rounding step, worked out on the stored scale, where
+    // the stored values need no scaling and the rounding's half rides on the target. Both blended
+    // values are weighted means of values in 0 … 1, so they need no clamp before they are
+    // rounded, and a pixel the tip misses keeps its stored value exactly, as the blend would
+    // leave it; a block it misses is not even written.
     return [flow](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
         using namespace TavDabRow;
         const bool inPlace = source == destination;
-        using Pair = float __attribute__((vector_size(32)));
-        using PairInts = int __attribute__((vector_size(32)));
-        using PairShorts = uint16_t __attribute__((vector_size(16)));
-        const Pair ones = Pair{} + 1.0f;
-        // The source of a pixel is (1, a, a, 1) x a.
-        const auto blendPair = [&](Pair a, const uint8_t* from, uint8_t* to) {
-            PairShorts stored;
+        const Float4 full = splat(65535.0f);
+        const auto blendPair = [](Float8 a, Float8 colour, const uint8_t* from, uint8_t* to) {
+            Shorts8 stored;
             std::memcpy(&stored, from, sizeof stored);
-            const Pair target = __builtin_convertvector(__builtin_convertvector(stored, PairInts), Pair) * (1.0f / 65535.0f);
-            const Pair colour = __builtin_shufflevector(a, ones, 8, 1, 2, 8, 8, 5, 6, 8);
-            const Pair blended = target + a * (colour - target);
-            const PairShorts rounded = __builtin_convertvector(__builtin_convertvector(blended * 65535.0f + 0.5f, PairInts), PairShorts);
+            const Float8 target = __builtin_convertvector(intsOfShorts(stored), Float8);
+            const Float8 blended = (target + 0.5f) + a * (colour - target);
+            const Shorts8 rounded = __builtin_convertvector(__builtin_convertvector(blended, Int8), Shorts8);
             std::memcpy(to, &rounded, sizeof rounded);
         };
         int i = 0;
         for (; i + kBlock <= count; i += kBlock) {
             const Float4 a = clamp01(load(coverage + i) * flow);
             if (inPlace && !any(a != 0.0f)) continue;
-            blendPair(__builtin_shufflevector(a, a, 0, 0, 0, 0, 1, 1, 1, 1), source + size_t(i) * 8, destination + size_t(i) * 8);
-            blendPair(__builtin_shufflevector(a, a, 2, 2, 2, 2, 3, 3, 3, 3), source + size_t(i + 2) * 8, destination + size_t(i + 2) * 8);
+            // The source of a pixel is (1, a, a, 1) x a.
+            const Float4 scaled = a * 65535.0f;
+            blendPair(__builtin_shufflevector(a, a, 0, 0, 0, 0, 1, 1, 1, 1), __builtin_shufflevector(scaled, full, 4, 0, 0, 4, 4, 1, 1, 4),
+                      source + size_t(i) * 8, destination + size_t(i) * 8);
+            blendPair(__builtin_shufflevector(a, a, 2, 2, 2, 2, 3, 3, 3, 3), __builtin_shufflevector(scaled, full, 4, 2, 2, 4, 4, 3, 3, 4),
+                      source + size_t(i + 2) * 8, destination + size_t(i + 2) * 8);
         }
         for (; i < count; ++i) {
             const float a = std::clamp(coverage[i] * flow, 0.0f, 1.0f);
             Shorts4 stored;
             std::memcpy(&stored, source + size_t(i) * 8, sizeof stored);
-            const Float4 target = unitsOfShorts(stored);
-            const Float4 blended = target + a * (Float4{1.0f, a, a, 1.0f} - target);
-            const Shorts4 rounded = __builtin_convertvector(__builtin_convertvector(blended * 65535.0f + 0.5f, Int4), Shorts4);
+            const Float4 target = __builtin_convertvector(__builtin_convertvector(stored, Int4), Float4);
+            const Float4 blended = (target + 0.5f) + a * (Float4{1.0f, a, a, 1.0f} * 65535.0f - target);
+            const Shorts4 rounded = __builtin_convertvector(__builtin_convertvector(blended, Int4), Shorts4);
             std::memcpy(destination + size_t(i) * 8, &rounded, sizeof rounded);
         }
     };
