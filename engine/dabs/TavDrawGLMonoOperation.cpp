@@ -107,8 +107,8 @@ TavDabOperation::StoredRowComposite TavDrawGLMonoOperation::cpuStoredComposite(c
     // pixels' eight components: target + a x (source - target), the fixed blending's
     // a x source + target x (1 - a) within a rounding step, worked out on the stored scale, where
     // the stored values need no scaling and the rounding's half rides on the target. Both blended
-    // values are weighted means of values in 0 … 1, so they need no clamp before they are
-    // rounded, and a pixel the tip misses keeps its stored value exactly, as the blend would
+    // values are weighted means of values in 0 … 65535, so they need no clamp before they are
+    // truncated, and a pixel the tip misses keeps its stored value exactly, as the blend would
     // leave it; a block it misses is not even written.
     return [flow](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
         using namespace TavDabRow;
