@@ -26,6 +26,15 @@ using Int8 = int __attribute__((vector_size(32)));
 using Float16 = float __attribute__((vector_size(64)));
 using Int16 = int __attribute__((vector_size(64)));
 
+// Whether four blocks side by side fit one register. Where they do not, GCC splits each such
+// vector into halves and spills them through the stack, and sixteen pixels at a time run several
+// times slower than eight.
+#if defined(__AVX512F__)
+inline constexpr bool kSixteenLanesInARegister = true;
+#else
+inline constexpr bool kSixteenLanesInARegister = false;
+#endif
+
 // The float lanes matching a block's int lanes; a comparison of floats gives the int lanes.
 template <class Ints>
 struct FloatLanes;
@@ -232,8 +241,8 @@ inline void compositeStoredRow(const float* coverage, const uint8_t* source, uin
     const auto run = [&]<bool Wide>(std::bool_constant<Wide>) {
         constexpr size_t pixelBytes = Wide ? 8 : 4;
         int i = 0;
-        // 4-byte pixels go sixteen, then eight at a time while a row has as many left: more lanes
-        // for the same instructions.
+        // 4-byte pixels go sixteen (where a register holds them), then eight at a time while a row
+        // has as many left: more lanes for the same instructions.
         if constexpr (!Wide) {
             const auto wholeBlocks = [&]<class Ints>(Ints) {
                 constexpr int lanes = int(sizeof(Ints) / sizeof(int));
@@ -245,7 +254,7 @@ inline void compositeStoredRow(const float* coverage, const uint8_t* source, uin
                     storeWholeBlocks(destination + size_t(i) * pixelBytes, blocks);
                 }
             };
-            wholeBlocks(Int16{});
+            if constexpr (kSixteenLanesInARegister) wholeBlocks(Int16{});
             wholeBlocks(Int8{});
         }
         for (; i < count; i += kBlock) {
