@@ -6,6 +6,8 @@
 // on every target, and a block goes from the stored pixels through the composite and back in
 // registers.
 
+#include "platform/TavVectorWidth.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -26,14 +28,8 @@ using Int8 = int __attribute__((vector_size(32)));
 using Float16 = float __attribute__((vector_size(64)));
 using Int16 = int __attribute__((vector_size(64)));
 
-// Whether four blocks side by side fit one register. Where they do not, GCC splits each such
-// vector into halves and spills them through the stack, and sixteen pixels at a time run several
-// times slower than eight.
-#if defined(__AVX512F__)
-inline constexpr bool kSixteenLanesInARegister = true;
-#else
-inline constexpr bool kSixteenLanesInARegister = false;
-#endif
+// Whether four blocks side by side fit one of the target's registers.
+inline constexpr bool kSixteenLanesInARegister = TavVectorWidth::kBytes >= sizeof(Float16);
 
 // The float lanes matching a block's int lanes; a comparison of floats gives the int lanes.
 template <class Ints>

@@ -6,6 +6,7 @@
 #include "engine/storage/TavStorageManager.h"
 #include "platform/TavColor.h"
 #include "platform/TavParallel.h"
+#include "platform/TavVectorWidth.h"
 
 #include <algorithm>
 #include <bit>
@@ -55,14 +56,14 @@ T pixelDistance(T red, T green, T blue, T alpha, SeedBytes seed)
     return maxOf(absoluteDifference(alpha, seed.alpha), TavPrepareToBucketFillOperation::divideBy255(alpha * colorDistance));
 }
 
-// Packed pixels to a one-byte map, the usual case. Sixteen pixels at a time are read as 32-bit
-// words and split into components by shifts, in explicit vectors: the compiler's own loop
+// Packed pixels to a one-byte map, the usual case. A register's worth of pixels at a time are read
+// as 32-bit words and split into components by shifts, in explicit vectors: the compiler's own loop
 // vectoriser leaves this loop scalar at the optimisation level the project builds with.
 void distanceRowPackedRGBA(const uint8_t* __restrict source, uint8_t* __restrict out, size_t width, SeedBytes seed)
 {
     static_assert(std::endian::native == std::endian::little, "the word's low byte is the pixel's red");
-    using Words = uint32_t __attribute__((vector_size(64)));
-    using Bytes = uint8_t __attribute__((vector_size(16)));
+    using Words = uint32_t __attribute__((vector_size(TavVectorWidth::kBytes)));
+    using Bytes = uint8_t __attribute__((vector_size(TavVectorWidth::kBytes / 4)));
     constexpr size_t kLanes = sizeof(Words) / sizeof(uint32_t);
     size_t x = 0;
     for (; x + kLanes <= width; x += kLanes) {
