@@ -28,8 +28,10 @@ using Int8 = int __attribute__((vector_size(32)));
 using Float16 = float __attribute__((vector_size(64)));
 using Int16 = int __attribute__((vector_size(64)));
 
-// Whether four blocks side by side fit one of the target's registers.
-inline constexpr bool kSixteenLanesInARegister = TavVectorWidth::kBytes >= sizeof(Float16);
+// Whether blocks side by side fit one of the target's registers: only then do more lanes cost the
+// same instructions.
+template <class Lanes>
+inline constexpr bool fitsARegister = TavVectorWidth::kBytes >= sizeof(Lanes);
 
 // The float lanes matching a block's int lanes; a comparison of floats gives the int lanes.
 template <class Ints>
@@ -237,8 +239,8 @@ inline void compositeStoredRow(const float* coverage, const uint8_t* source, uin
     const auto run = [&]<bool Wide>(std::bool_constant<Wide>) {
         constexpr size_t pixelBytes = Wide ? 8 : 4;
         int i = 0;
-        // 4-byte pixels go sixteen (where a register holds them), then eight at a time while a row
-        // has as many left: more lanes for the same instructions.
+        // 4-byte pixels go sixteen, then eight at a time, where a register holds them, while a row
+        // has as many left.
         if constexpr (!Wide) {
             const auto wholeBlocks = [&]<class Ints>(Ints) {
                 constexpr int lanes = int(sizeof(Ints) / sizeof(int));
@@ -250,8 +252,8 @@ inline void compositeStoredRow(const float* coverage, const uint8_t* source, uin
                     storeWholeBlocks(destination + size_t(i) * pixelBytes, blocks);
                 }
             };
-            if constexpr (kSixteenLanesInARegister) wholeBlocks(Int16{});
-            wholeBlocks(Int8{});
+            if constexpr (fitsARegister<Int16>) wholeBlocks(Int16{});
+            if constexpr (fitsARegister<Int8>) wholeBlocks(Int8{});
         }
         for (; i < count; i += kBlock) {
             Block block = loadBlock<Wide>(source + size_t(i) * pixelBytes, count - i);

@@ -94,11 +94,11 @@ TavDabOperation::StoredRowComposite TavDrawGLMonoOperation::cpuStoredComposite(c
     if (outputStorage()->format() == kRGBA8Format) {
         return [flow](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
             using namespace TavDabRow;
-            // Sixteen pixels at a time (where a register holds them) while a row has sixteen left,
-            // then eight, then four.
+            // Sixteen pixels at a time while a row has sixteen left, then eight, where a register
+            // holds them, then four.
             int i = 0;
-            if constexpr (kSixteenLanesInARegister) i = blendWholeRuns<Int16>(coverage, source, destination, i, count, flow);
-            i = blendWholeRuns<Int8>(coverage, source, destination, i, count, flow);
+            if constexpr (fitsARegister<Int16>) i = blendWholeRuns<Int16>(coverage, source, destination, i, count, flow);
+            if constexpr (fitsARegister<Int8>) i = blendWholeRuns<Int8>(coverage, source, destination, i, count, flow);
             for (; i < count; i += kBlock)
                 storePixels(destination + size_t(i) * 4, blendBytes(load(coverage + i), loadPixels(source + size_t(i) * 4, count - i), flow),
                             count - i);
