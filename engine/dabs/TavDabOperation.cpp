@@ -55,7 +55,7 @@ std::optional<TavDabCoverage::ImageTip> imageTipOf(TavStorage2& tip)
     image.pixels = pixels;
     image.width = tip.width();
     image.height = tip.height();
-    image.bytesPerRow = tip.bytesPerRow();
+    image.bytesPerRow = tip.data8() ? tip.bytesPerRow() : tip.textureCopyBytesPerRow();
     image.bytesPerPixel = tip.bytesPerPixel();
     return image;
 }
@@ -281,7 +281,7 @@ bool TavDabOperation::drawOnCPU(const TavRect& box)
     if (w > 0 && h > 0) {
         const bool wide = output->format() == kRGBA16;
         const int32_t pixelBytes = wide ? 8 : 4;
-        const int32_t targetRowBytes = output->bytesPerRow();
+        const int32_t targetRowBytes = output->textureCopyBytesPerRow();
         uint8_t* const targetBox = target + size_t(y) * size_t(targetRowBytes) + size_t(x) * size_t(pixelBytes);
         // The pixels under the dab: the target's own, or a separate input's box.
         const uint8_t* sourceBox = targetBox;

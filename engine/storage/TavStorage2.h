@@ -116,8 +116,8 @@ public:
     // uploads those boxes and drops the copy, since GL may change the texture once it has its
     // name; the next CPU use reads the texture back again.
     //
-    // The copy's rows, bytesPerRow() long, of which rows firstRow … firstRow + rowCount - 1 (inside
-    // the storage) hold the texture's pixels: rows are read back as they are first asked for.
+    // The copy's rows, textureCopyBytesPerRow() long, of which rows firstRow … firstRow + rowCount - 1
+    // (inside the storage) hold the texture's pixels: rows are read back as they are first asked for.
     // Null where the texture alone does not hold the pixels (RAM pixels, swapped out, no texture)
     // or memory is out.
     uint8_t* textureCopyInRAM(int firstRow, int rowCount);
@@ -127,6 +127,10 @@ public:
     // Uploads the changed boxes and keeps the copy, for a caller done with a batch of changes.
     void uploadTextureCopyChanges() const;
     bool hasTextureCopy() const { return m_textureCopy != nullptr; }
+    // The distance of the copy's rows: bytesPerRow(), but a cache line longer where that is a
+    // whole number of 4 KiB. Rows 4 KiB apart share their sets of the first-level cache, and a
+    // dab's rows then evict one another as it is drawn.
+    int32_t textureCopyBytesPerRow() const { return m_textureCopyBytesPerRow; }
 
     // --- Swapping --------------------------------------------------------------------------
     void touch();
@@ -516,6 +520,7 @@ private:
         int x, y, w, h;
     };
     mutable std::unique_ptr<uint8_t[]> m_textureCopy;
+    int32_t m_textureCopyBytesPerRow = 0;
     // Per row of the copy: read back from the texture yet. A byte per row: every dab asks about
     // its rows, which bytes answer without the bit arithmetic packed flags need.
     mutable std::vector<uint8_t> m_textureCopyRowsRead;

@@ -16,6 +16,14 @@ namespace {
 constexpr int64_t kPixelsWorthAnUpload = 32 * 32;
 // Past this many boxes they are uploaded as their bounding box.
 constexpr size_t kMaxChangedBoxes = 64;
+
+constexpr int32_t kCacheSetsSpan = 4096;
+constexpr int32_t kCacheLine = 64;
+
+int32_t copyRowBytes(int32_t bytesPerRow)
+{
+    return bytesPerRow % kCacheSetsSpan == 0 ? bytesPerRow + kCacheLine : bytesPerRow;
+}
 }  // namespace
 
 uint8_t* TavStorage2::textureCopyInRAM(int firstRow, int rowCount)
@@ -25,7 +33,8 @@ uint8_t* TavStorage2::textureCopyInRAM(int firstRow, int rowCount)
     if (!m_textureCopy) {
         if (!TavTextureFormat::forPixelFormat(m_format)) return nullptr;
         m_bytesPerRow = fixBytesPerRow(width() * m_bytesPerPixel);
-        m_textureCopy.reset(new (std::nothrow) uint8_t[sizeInBytes()]);
+        m_textureCopyBytesPerRow = copyRowBytes(m_bytesPerRow);
+        m_textureCopy.reset(new (std::nothrow) uint8_t[size_t(m_textureCopyBytesPerRow) * size_t(height())]);
         if (!m_textureCopy) return nullptr;
         m_textureCopyRowsRead.assign(size_t(height()), 0);
     }
@@ -40,7 +49,10 @@ uint8_t* TavStorage2::textureCopyInRAM(int firstRow, int rowCount)
         const auto tf = TavTextureFormat::forPixelFormat(m_format);
         TavGPUContext& context = TavGPUContext::sharedContext();
         context.bindFramebufferWithSizeWithTexture(m_framebuffer, m_size, m_texture);
-        context.gl().glReadPixels(0, y0, width(), y1 - y0, tf->format, tf->type, m_textureCopy.get() + size_t(y0) * size_t(m_bytesPerRow));
+        TavGLFunctions& gl = context.gl();
+        gl.glPixelStorei(GL_PACK_ROW_LENGTH, m_textureCopyBytesPerRow / m_bytesPerPixel);
+        gl.glReadPixels(0, y0, width(), y1 - y0, tf->format, tf->type, m_textureCopy.get() + size_t(y0) * size_t(m_textureCopyBytesPerRow));
+        gl.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         std::fill(rows + y0, rows + y1, uint8_t(1));
     }
     return m_textureCopy.get();
@@ -80,9 +92,10 @@ void TavStorage2::uploadTextureCopyChanges() const
     TavGPUContext& context = TavGPUContext::sharedContext();
     TavGLFunctions& gl = context.gl();
     context.bindGLTextureInUnitMinFilterMagFilterWithClamp(m_texture, GL_TEXTURE0, GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
-    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, m_bytesPerRow / m_bytesPerPixel);
+    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, m_textureCopyBytesPerRow / m_bytesPerPixel);
     for (const PixelBox& box : m_textureCopyChanges) {
-        const uint8_t* first = m_textureCopy.get() + size_t(box.y) * size_t(m_bytesPerRow) + size_t(box.x) * size_t(m_bytesPerPixel);
+        const uint8_t* first =
+            m_textureCopy.get() + size_t(box.y) * size_t(m_textureCopyBytesPerRow) + size_t(box.x) * size_t(m_bytesPerPixel);
         gl.glTexSubImage2D(GL_TEXTURE_2D, 0, box.x, box.y, box.w, box.h, tf->format, tf->type, first);
     }
     gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);

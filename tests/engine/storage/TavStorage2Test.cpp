@@ -860,64 +860,71 @@ TEST_F(StorageTest, ScopedLocksEndWhenAParallelBodyThrows)
 }
 
 // CPU drawing on the texture's copy in RAM: what the CPU wrote reaches every GL reader (a GPU
-// copy, a lock, a read-back), and what GL wrote after the copy was made reaches the CPU.
+// copy, a lock, a read-back), and what GL wrote after the copy was made reaches the CPU. Rows of
+// a whole number of 4 KiB are a cache line longer in the copy than in RAM.
 TEST_F(StorageTest, TextureCopyInRAMAndTextureSeeEachOthersWrites)
 {
-    Storage s = makeStorage(9, 6, 5);
-    ASSERT_TRUE(s->lockInRAMToWrite());
-    for (uint64_t i = 0; i < s->sizeInBytes(); ++i) s->data8()[i] = uint8_t(5 * i + 3);
-    s->unlock();
-    std::vector<uint8_t> expected = readAll(*s);
-    uint8_t* copy = s->textureCopyInRAM();
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(std::vector<uint8_t>(copy, copy + s->sizeInBytes()), expected);
-    const auto paint = [&](int x, int y, int w, int h, uint8_t value) {
-        for (int row = y; row < y + h; ++row) {
-            const size_t first = size_t(row) * size_t(s->bytesPerRow()) + size_t(x) * 4;
-            std::memset(copy + first, value, size_t(w) * 4);
-            std::memset(expected.data() + first, value, size_t(w) * 4);
-        }
-        s->markTextureCopyChanged(x, y, w, h);
-    };
+    for (const int width : {9, 1024}) {
+        SCOPED_TRACE(width);
+        Storage s = makeStorage(width, 6, 5);
+        ASSERT_TRUE(s->lockInRAMToWrite());
+        for (uint64_t i = 0; i < s->sizeInBytes(); ++i) s->data8()[i] = uint8_t(5 * i + 3);
+        s->unlock();
+        std::vector<uint8_t> expected = readAll(*s);
+        const size_t rowBytes = size_t(s->bytesPerRow());
+        uint8_t* copy = s->textureCopyInRAM();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(s->textureCopyBytesPerRow(), width == 1024 ? 4096 + 64 : 36);
+        const auto copyRow = [&](int y) { return copy + size_t(y) * size_t(s->textureCopyBytesPerRow()); };
+        for (int y = 0; y < s->height(); ++y)
+            ASSERT_TRUE(std::equal(copyRow(y), copyRow(y) + rowBytes, expected.begin() + ptrdiff_t(y * rowBytes))) << y;
+        const auto paint = [&](int x, int y, int w, int h, uint8_t value) {
+            for (int row = y; row < y + h; ++row) {
+                std::memset(copyRow(row) + size_t(x) * 4, value, size_t(w) * 4);
+                std::memset(expected.data() + size_t(row) * rowBytes + size_t(x) * 4, value, size_t(w) * 4);
+            }
+            s->markTextureCopyChanged(x, y, w, h);
+        };
 
-    paint(1, 1, 2, 2, 0x11);
-    paint(6, 3, 3, 3, 0x22);
-    Storage gpuCopy = makeStorage(9, 6, 5);
-    s->copyTo(*gpuCopy);
-    EXPECT_FALSE(s->hasTextureCopy());
-    EXPECT_EQ(readAll(*gpuCopy), expected);
-    EXPECT_EQ(readAll(*s), expected);
+        paint(1, 1, 2, 2, 0x11);
+        paint(6, 3, 3, 3, 0x22);
+        Storage gpuCopy = makeStorage(width, 6, 5);
+        s->copyTo(*gpuCopy);
+        EXPECT_FALSE(s->hasTextureCopy());
+        EXPECT_EQ(readAll(*gpuCopy), expected);
+        EXPECT_EQ(readAll(*s), expected);
 
-    // Uploading a batch keeps the copy, and the texture has the batch.
-    copy = s->textureCopyInRAM();
-    ASSERT_NE(copy, nullptr);
-    paint(0, 5, 9, 1, 0x33);
-    s->uploadTextureCopyChanges();
-    EXPECT_TRUE(s->hasTextureCopy());
-    std::vector<uint8_t> row(9 * 4);
-    ASSERT_TRUE(s->readBackBoxTo(0, 5, 9, 1, row.data(), 9 * 4));
-    EXPECT_EQ(row, std::vector<uint8_t>(9 * 4, 0x33));
+        // Uploading a batch keeps the copy, and the texture has the batch.
+        copy = s->textureCopyInRAM();
+        ASSERT_NE(copy, nullptr);
+        paint(0, 5, 9, 1, 0x33);
+        s->uploadTextureCopyChanges();
+        EXPECT_TRUE(s->hasTextureCopy());
+        std::vector<uint8_t> row(9 * 4);
+        ASSERT_TRUE(s->readBackBoxTo(0, 5, 9, 1, row.data(), 9 * 4));
+        EXPECT_EQ(row, std::vector<uint8_t>(9 * 4, 0x33));
 
-    // GL writes over unsent CPU changes: the CPU's next copy holds GL's pixels.
-    copy = s->textureCopyInRAM();
-    ASSERT_NE(copy, nullptr);
-    paint(2, 2, 4, 2, 0x44);
-    s->fillWithColor(TavColor(0, 0, 1, 1));
-    // Rows are read back as they are asked for, a band at a time.
-    ASSERT_NE(s->textureCopyInRAM(1, 2), nullptr);
-    ASSERT_NE(s->textureCopyInRAM(4, 1), nullptr);
-    copy = s->textureCopyInRAM();
-    ASSERT_NE(copy, nullptr);
-    for (int y = 0; y < s->height(); ++y)
-        for (int x = 0; x < s->width(); ++x) {
-            const uint8_t* pixel = copy + size_t(y) * size_t(s->bytesPerRow()) + size_t(x) * 4;
-            ASSERT_EQ(std::vector<uint8_t>(pixel, pixel + 4), (std::vector<uint8_t>{0, 0, 255, 255})) << x << ", " << y;
-        }
+        // GL writes over unsent CPU changes: the CPU's next copy holds GL's pixels.
+        copy = s->textureCopyInRAM();
+        ASSERT_NE(copy, nullptr);
+        paint(2, 2, 4, 2, 0x44);
+        s->fillWithColor(TavColor(0, 0, 1, 1));
+        // Rows are read back as they are asked for, a band at a time.
+        ASSERT_NE(s->textureCopyInRAM(1, 2), nullptr);
+        ASSERT_NE(s->textureCopyInRAM(4, 1), nullptr);
+        copy = s->textureCopyInRAM();
+        ASSERT_NE(copy, nullptr);
+        for (int y = 0; y < s->height(); ++y)
+            for (int x = 0; x < s->width(); ++x) {
+                const uint8_t* pixel = copyRow(y) + size_t(x) * 4;
+                ASSERT_EQ(std::vector<uint8_t>(pixel, pixel + 4), (std::vector<uint8_t>{0, 0, 255, 255})) << x << ", " << y;
+            }
 
-    // The copy goes with the texture.
-    s->cleanupVRAMContent();
-    EXPECT_FALSE(s->hasTextureCopy());
-    for (const Storage& storage : {s, gpuCopy}) storage->cleanup();
+        // The copy goes with the texture.
+        s->cleanupVRAMContent();
+        EXPECT_FALSE(s->hasTextureCopy());
+        for (const Storage& storage : {s, gpuCopy}) storage->cleanup();
+    }
 }
 
 }  // namespace
