@@ -9,6 +9,33 @@
 namespace {
 const bool tavDrawMonoOperationRegistered =
     TavOperationRegistry::registerOperation<TavDrawMonoOperation>(QStringLiteral("TavDrawMonoOperation"));
+
+// The blend of a block of pixels with a copy of the dab's values.
+template <class Values>
+auto blendWith(const Values& v)
+{
+    return [v]<class Floats>(Floats coverage, TavDabRow::BlockOf<Floats>& block) {
+        using namespace TavDabRow;
+        using Mask = decltype(coverage < 0.0f);
+        const Floats one = Floats{} + 1.0f;
+        const Mask everyLane = Mask{} == 0;
+        const Floats bottom = block.alpha;
+        const Floats a = clamp01((coverage + v.shift) * v.slant) * v.flow;
+        const Floats summed = bottom + a * (1.0f - bottom);
+        const Floats capped = v.cap + (v.cap * a - v.cap) * v.glaze;
+        const Floats alpha = select(capped < 1.0f, bottom + (max(capped, bottom) - bottom) * a, summed);
+        // The program leaves such a pixel as it is; a clear one takes the colour, though.
+        const Mask kept = (a == 0.0f) & (v.applyColor ? bottom > 0.0f : everyLane);
+        block.alpha = select(kept, bottom, alpha);
+        if (!v.applyColor) return;
+        const Mask mixes = (alpha > 0.0f) & (summed > 0.0f);
+        const Floats t = select(mixes, a / select(mixes, summed, one), one);
+        const auto mix = [&](Floats old, float towards) { return select(kept, old, old + (towards - old) * t); };
+        block.red = mix(block.red, v.red);
+        block.green = mix(block.green, v.green);
+        block.blue = mix(block.blue, v.blue);
+    };
+}
 }  // namespace
 
 void TavDrawMonoOperation::init()
@@ -51,37 +78,19 @@ TavDabOperation::StoredRowComposite TavDrawMonoOperation::cpuStoredComposite(con
     const bool applyColor = switches.isFixed(TavDabSwitch::ApplyColor, true);
     if (inputAlpha() < 0 || maxAlpha() < 0 || (applyColor && inputColorPixel().r < 0) || !outputStorage()) return {};
     const bool brightnessContrast = switches.isFixed(TavDabSwitch::BrightnessContrast, true);
-    const float flow = inputAlpha(), cap = maxAlpha(), glaze = glazing();
     // Without brightness and contrast the coverage passes unchanged: (c + 0) x 1 is c.
-    const float shift = brightnessContrast ? brightness() : 0.0f;
-    const float slant = brightnessContrast ? contrastSlant(contrast()) : 1.0f;
-    const float red = std::clamp(float(inputColorPixel().red()), 0.0f, 1.0f);
-    const float green = std::clamp(float(inputColorPixel().green()), 0.0f, 1.0f);
-    const float blue = std::clamp(float(inputColorPixel().blue()), 0.0f, 1.0f);
-    const auto blend = [=]<class Floats>(Floats coverage, TavDabRow::BlockOf<Floats>& block) {
-        using namespace TavDabRow;
-        using Mask = decltype(coverage < 0.0f);
-        const Floats one = Floats{} + 1.0f;
-        const Mask everyLane = Mask{} == 0;
-        const Floats bottom = block.alpha;
-        const Floats a = clamp01((coverage + shift) * slant) * flow;
-        const Floats summed = bottom + a * (1.0f - bottom);
-        const Floats capped = cap + (cap * a - cap) * glaze;
-        const Floats alpha = select(capped < 1.0f, bottom + (max(capped, bottom) - bottom) * a, summed);
-        // The program leaves such a pixel as it is; a clear one takes the colour, though.
-        const Mask kept = (a == 0.0f) & (applyColor ? bottom > 0.0f : everyLane);
-        block.alpha = select(kept, bottom, alpha);
-        if (!applyColor) return;
-        const Mask mixes = (alpha > 0.0f) & (summed > 0.0f);
-        const Floats t = select(mixes, a / select(mixes, summed, one), one);
-        const auto mix = [&](Floats old, float towards) { return select(kept, old, old + (towards - old) * t); };
-        block.red = mix(block.red, red);
-        block.green = mix(block.green, green);
-        block.blue = mix(block.blue, blue);
-    };
+    m_compositeValues = {brightnessContrast ? brightness() : 0.0f,
+                         brightnessContrast ? contrastSlant(contrast()) : 1.0f,
+                         inputAlpha(),
+                         maxAlpha(),
+                         glazing(),
+                         std::clamp(float(inputColorPixel().red()), 0.0f, 1.0f),
+                         std::clamp(float(inputColorPixel().green()), 0.0f, 1.0f),
+                         std::clamp(float(inputColorPixel().blue()), 0.0f, 1.0f),
+                         applyColor};
     // 16-bit targets store eight bytes a pixel.
     const bool wide = outputStorage()->bytesPerPixel() == 8;
-    return [blend, wide](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
-        TavDabRow::compositeStoredRow(coverage, source, destination, count, wide, blend);
+    return [values = &m_compositeValues, wide](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
+        TavDabRow::compositeStoredRow(coverage, source, destination, count, wide, blendWith(*values));
     };
 }

@@ -19,4 +19,13 @@ protected:
     void fixSwitches(TavDabSwitches& switches) const override;
     // Covers the dabs without emboss, dual brush, pattern or per-dab blending.
     StoredRowComposite cpuStoredComposite(const TavDabSwitches& switches) const override;
+
+private:
+    // The blend's values for the dab being drawn. The composite refers to them here, which keeps
+    // it within a std::function's inline storage instead of a heap block per dab.
+    struct CompositeValues {
+        float shift, slant, flow, cap, glaze, red, green, blue;
+        bool applyColor;
+    };
+    mutable CompositeValues m_compositeValues{};
 };
