@@ -22,7 +22,8 @@ protected:
 
 private:
     // The blend's values for the dab being drawn. The composite refers to them here, which keeps
-    // it within a std::function's inline storage instead of a heap block per dab.
+    // it within a std::function's inline storage instead of a heap block per dab; a composite
+    // handed out therefore holds only until the next call, as a dab's does.
     struct CompositeValues {
         float shift, slant, flow, cap, glaze, red, green, blue;
         bool applyColor;
