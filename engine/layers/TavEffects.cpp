@@ -29,7 +29,6 @@ namespace {
 using namespace TavLayerDictionaryKeys;
 
 const QString kFill = QStringLiteral("fill");
-const QString kBevelEmboss = QStringLiteral("bevelEmboss");
 const QString kPosition = QStringLiteral("position");
 constexpr int kBevelOutside = 1;
 constexpr int kBevelInside = 2;
@@ -41,13 +40,15 @@ std::array<std::optional<TavEffectClass>, TavEffects::kEffectCount>& effectTable
     return table;
 }
 
-// The order in which attachEffect tests the kinds of an effect.
+// The order in which attachEffect tests the kinds of an effect. This list and allEffectKeys() spell
+// their keys out: other units register their kinds while the program starts, before this unit's
+// constants may have been made.
 const QStringList& attachOrder()
 {
     static const QStringList keys{QStringLiteral("colorOverlay"), QStringLiteral("gradientOverlay"), QStringLiteral("patternOverlay"),
-                                  QStringLiteral("dropShadow"),   kFill,                             QStringLiteral("innerGlow"),
+                                  QStringLiteral("dropShadow"),   QStringLiteral("fill"),            QStringLiteral("innerGlow"),
                                   QStringLiteral("innerShadow"),  QStringLiteral("outerGlow"),       QStringLiteral("stroke"),
-                                  kBevelEmboss};
+                                  QStringLiteral("bevelEmboss")};
     return keys;
 }
 
@@ -74,7 +75,7 @@ TAV_REGISTER_EFFECT_CLASS(TavFillEffect, "fill", true)
 
 const QStringList& TavEffects::allEffectKeys()
 {
-    static const QStringList keys{kFill,
+    static const QStringList keys{QStringLiteral("fill"),
                                   QStringLiteral("dropShadow"),
                                   QStringLiteral("outerGlow"),
                                   QStringLiteral("colorOverlay"),
@@ -83,7 +84,7 @@ const QStringList& TavEffects::allEffectKeys()
                                   QStringLiteral("innerShadow"),
                                   QStringLiteral("innerGlow"),
                                   QStringLiteral("stroke"),
-                                  kBevelEmboss};
+                                  QStringLiteral("bevelEmboss")};
     return keys;
 }
 
