@@ -59,6 +59,52 @@ std::optional<TavDabCoverage::ImageTip> imageTipOf(TavStorage2& tip)
     image.bytesPerPixel = tip.bytesPerPixel();
     return image;
 }
+
+// What the threads drawing a dab's rows share. It is handed to each by value, so the rows' loop
+// keeps it in registers across the coverage and composite calls it cannot see into, instead of
+// reading it again through references after each.
+struct DabRows {
+    const TavDabCoverage* coverage;
+    const TavDabOperation::StoredRowComposite* composite;
+    int y, w, h;
+    // The row's pixels padded to whole blocks.
+    int padded;
+    bool keepsUncovered;
+    // The pixels a run may reach (see drawOnCPU).
+    int runLimit;
+    int32_t pixelBytes;
+    const uint8_t* sourceBox;
+    int32_t sourceRowBytes;
+    uint8_t* targetBox;
+    int32_t targetRowBytes;
+};
+
+// Composites the rows first, first + step, … of the dab's box.
+void drawDabRows(const DabRows rows, int first, int step)
+{
+    // The coverage of two rows, kept per thread from dab to dab: the next row's is worked out
+    // before a row is composited, so its stores have reached the cache when the composite reads
+    // them, where wide reads straight after narrower stores wait for them.
+    thread_local std::vector<float> scratch;
+    scratch.resize(2 * size_t(rows.padded));
+    float* const coverageRows[2] = {scratch.data(), scratch.data() + rows.padded};
+    for (float* coverageRow : coverageRows) std::fill(coverageRow + rows.w, coverageRow + rows.padded, 0.0f);
+    TavDabCoverage::Span next = first < rows.h ? rows.coverage->row(rows.y + first, coverageRows[0]) : TavDabCoverage::Span{};
+    for (int r = first, current = 0; r < rows.h; r += step, current ^= 1) {
+        const TavDabCoverage::Span covered = next;
+        const float* const coverageRow = coverageRows[current];
+        if (r + step < rows.h) next = rows.coverage->row(rows.y + r + step, coverageRows[current ^ 1]);
+        // The run of pixels composited: the covered span from the start of its block (to the end
+        // of its last where it may), or the whole row.
+        const int start = rows.keepsUncovered ? covered.first / TavDabRow::kBlock * TavDabRow::kBlock : 0;
+        const int count = rows.keepsUncovered ? std::min(TavDabRow::paddedCount(covered.end), rows.runLimit) - start : rows.w;
+        if (count <= 0) continue;
+        const size_t offset = size_t(start) * size_t(rows.pixelBytes);
+        const uint8_t* source = rows.sourceBox + size_t(r) * size_t(rows.sourceRowBytes) + offset;
+        uint8_t* destination = rows.targetBox + size_t(r) * size_t(rows.targetRowBytes) + offset;
+        (*rows.composite)(coverageRow + start, source, destination, count);
+    }
+}
 }  // namespace
 
 QString TavDabOperation::fragmentShader(const char* fileName)
@@ -241,7 +287,7 @@ bool TavDabOperation::drawOnCPU(const TavRect& box)
     output->loadToVRAMForReadingAndWriting();
     if (input1 && input1 != output) input1->loadToVRAMForReadingAndWriting();
     // One coverage per thread, aimed at each dab in turn, keeps its columns' memory. The rows
-    // read it through the reference, which names the calling thread's on the workers too.
+    // read it through DabRows, which names the calling thread's on the workers too.
     thread_local TavDabCoverage threadCoverage;
     TavDabCoverage& coverage = threadCoverage;
     if (imageTip) {
@@ -300,33 +346,11 @@ bool TavDabOperation::drawOnCPU(const TavRect& box)
         // on a whole block wherever the output's row has the pixels, and the composite skips its
         // narrower tail.
         const int runLimit = keepsUncovered && sourceBox == targetBox ? std::min(padded, output->width() - x) : w;
-        const auto drawRows = [&](int first, int step) {
-            // The coverage of two rows, kept per thread from dab to dab: the next row's is worked
-            // out before a row is composited, so its stores have reached the cache when the
-            // composite reads them, where wide reads straight after narrower stores wait for them.
-            thread_local std::vector<float> scratch;
-            scratch.resize(2 * size_t(padded));
-            float* const coverageRows[2] = {scratch.data(), scratch.data() + padded};
-            for (float* coverageRow : coverageRows) std::fill(coverageRow + w, coverageRow + padded, 0.0f);
-            TavDabCoverage::Span next = first < h ? coverage.row(y + first, coverageRows[0]) : TavDabCoverage::Span{};
-            for (int r = first, current = 0; r < h; r += step, current ^= 1) {
-                const TavDabCoverage::Span covered = next;
-                const float* const coverageRow = coverageRows[current];
-                if (r + step < h) next = coverage.row(y + r + step, coverageRows[current ^ 1]);
-                // The run of pixels composited: the covered span from the start of its block
-                // (to the end of its last where it may), or the whole row.
-                const int start = keepsUncovered ? covered.first / TavDabRow::kBlock * TavDabRow::kBlock : 0;
-                const int count = keepsUncovered ? std::min(TavDabRow::paddedCount(covered.end), runLimit) - start : w;
-                if (count <= 0) continue;
-                const size_t offset = size_t(start) * size_t(pixelBytes);
-                const uint8_t* source = sourceBox + size_t(r) * size_t(sourceRowBytes) + offset;
-                uint8_t* destination = targetBox + size_t(r) * size_t(targetRowBytes) + offset;
-                composite(coverageRow + start, source, destination, count);
-            }
-        };
+        const DabRows rows{&coverage, &composite, y, w, h, padded, keepsUncovered, runLimit, pixelBytes,
+                           sourceBox, sourceRowBytes, targetBox, targetRowBytes};
         const int workers = w * h >= kFanOutPixels ? std::min(h, TavParallel::workerCount()) : 1;
-        if (workers > 1) TavParallel::apply(size_t(workers), [&](size_t worker) { drawRows(int(worker), workers); });
-        else drawRows(0, 1);
+        if (workers > 1) TavParallel::apply(size_t(workers), [&](size_t worker) { drawDabRows(rows, int(worker), workers); });
+        else drawDabRows(rows, 0, 1);
         output->markTextureCopyChanged(x, y, w, h);
     }
     output->setHalfPacked(packOutput());

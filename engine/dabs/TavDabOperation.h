@@ -23,6 +23,9 @@
 
 class TavDabOperation : public TavOperation2 {
 public:
+    // A CPU composite of one row of a dab (see cpuStoredComposite()).
+    using StoredRowComposite = std::function<void(const float* coverage, const uint8_t* source, uint8_t* destination, int count)>;
+
     // The named shader file with "_DAB_TABLES_FUNCTIONS_", "_DAB_PATTERN_FUNCTIONS_" and
     // "_DAB_AUX_FUNCTIONS_" replaced by their libraries. The pattern library declares the tile
     // uniforms the dual-brush library uses, so a shader with the latter has the former first.
@@ -56,7 +59,6 @@ protected:
     // it does not do: a row of count pixels stored in the output's format from source into
     // destination (the same row, or a separate input's) with the tip's coverage of each. The base
     // has none.
-    using StoredRowComposite = std::function<void(const float* coverage, const uint8_t* source, uint8_t* destination, int count)>;
     virtual StoredRowComposite cpuStoredComposite(const TavDabSwitches& switches) const;
     // Whether the CPU composite leaves a pixel the tip does not cover exactly as it was, so only
     // the covered part of each row need be composited. The base answers no.
