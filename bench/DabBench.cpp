@@ -113,10 +113,11 @@ void roundCoverage(benchmark::State& state, int side)
     round.centerX = round.centerY = float(side) / 2 + 1.3f;
     const int box = side + 3;
     TavDabCoverage coverage(round);
-    std::vector<float> row(size_t(TavDabRow::paddedCount(box)));
+    std::vector<float> rows(size_t(box) * size_t(TavDabRow::paddedCount(box)));
+    std::vector<TavDabCoverage::Span> spans(static_cast<size_t>(box));
     for (auto _ : state) {
         coverage.setColumns(0, box);
-        for (int y = 0; y < box; ++y) benchmark::DoNotOptimize(coverage.row(y, row.data()));
+        coverage.rows(0, box, 1, rows.data(), spans.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations()));

@@ -102,6 +102,28 @@ struct TavDabCoverage::SampledRim {
         float value;
         float rise;
     };
+    // The rim as a loop reads it. The loop takes a copy before it starts, whose values its stores
+    // of coverage floats cannot be writes to, so they stay in registers.
+    struct Reader {
+        float first = 0;
+        float inverseStep = 0;
+        float lastStep = 0;
+        const Step* steps = nullptr;
+        // The rim at a block of pixels, given their scaled squared distances from the centre.
+        TavDabRow::Float4 at(TavDabRow::Float4 d2) const
+        {
+            using namespace TavDabRow;
+            Float4 position = (d2 - first) * inverseStep;
+            position = select(position < 0.0f, splat(0.0f), position);
+            position = select(position > lastStep, splat(lastStep), position);
+            const Int4 i = __builtin_convertvector(position, Int4);
+            Float4 value, rise;
+            readSteps(steps, i, value, rise);
+            return value + rise * (position - __builtin_convertvector(i, Float4));
+        }
+    };
+    Reader reader() const { return {first, inverseStep, float(lastStep), steps.data()}; }
+
     Size size;
     float first = 0;
     float inverseStep = 0;
@@ -173,10 +195,18 @@ void TavDabCoverage::setColumns(int x, int count)
     for (int i = 1; i < count && m_texelsInOrder; ++i) m_texelsInOrder = m_texelOffsets[size_t(i)] == m_texelOffsets[0] + i;
 }
 
-TavDabCoverage::Span TavDabCoverage::row(int y, float* coverage) const
+void TavDabCoverage::rows(int y, int count, int step, float* coverage, Span* spans) const
 {
-    const float py = float(y) + 0.5f;
-    return m_isImage ? imageRow(py, coverage) : roundRow(py, coverage);
+    if (!m_isImage) {
+        if (m_sampledRim) roundRows<true>(y, count, step, coverage, spans);
+        else roundRows<false>(y, count, step, coverage, spans);
+        return;
+    }
+    const int padded = TavDabRow::paddedCount(m_columnCount);
+    for (int i = 0; i < count; ++i, coverage += padded) {
+        spans[i] = imageRow(float(y + i * step) + 0.5f, coverage);
+        std::fill(coverage + m_columnCount, coverage + padded, 0.0f);
+    }
 }
 
 void TavDabCoverage::setRoundColumns()
@@ -279,53 +309,49 @@ TavDabRow::Float4 TavDabCoverage::roundAt(TavDabRow::Float4 d2) const
     return select(d > m_radius, splat(0.0f), clamp01(value));
 }
 
-TavDabRow::Float4 TavDabCoverage::sampledRimAt(TavDabRow::Float4 d2) const
-{
-    using namespace TavDabRow;
-    const SampledRim& rim = *m_sampledRim;
-    Float4 at = (d2 - rim.first) * rim.inverseStep;
-    at = select(at < 0.0f, splat(0.0f), at);
-    at = select(at > float(rim.lastStep), splat(float(rim.lastStep)), at);
-    const Int4 i = __builtin_convertvector(at, Int4);
-    Float4 value, rise;
-    readSteps(rim.steps.data(), i, value, rise);
-    return value + rise * (at - __builtin_convertvector(i, Float4));
-}
-
 template <bool Sampled>
-TavDabCoverage::Span TavDabCoverage::roundBlocks(float sy2, float* coverage) const
+void TavDabCoverage::roundRows(int y, int count, int step, float* coverage, Span* spans) const
 {
     // A block of pixels at a time: which of them are solid, rim or outside differs from pixel to
-    // pixel on a small dab, which as a branch per pixel the processor mostly guesses wrong.
+    // pixel on a small dab, which as a branch per pixel the processor mostly guesses wrong. The
+    // tip's values are read into locals first, where the stores of coverage cannot reach them.
     using namespace TavDabRow;
+    const int padded = paddedCount(m_columnCount);
     const float* const distances2 = m_columnDistances2.data();
-    // Every block of the row is written: the infinite distances outside the span make its zeros.
-    const int blocksEnd = paddedCount(m_columnCount);
-    for (int block = 0; block < blocksEnd; block += kBlock) {
-        const Float4 d2 = load(distances2 + block) + sy2;
-        const Int4 inside = d2 <= m_outsideLimit;
-        const Int4 core = inside & (d2 < m_solidLimit);
-        const Float4 solid = select(core, splat(m_solidValue), splat(0.0f));
-        const Int4 rim = inside & ~core;
-        if (!any(rim)) {
-            store(coverage + block, solid);
+    const bool anyColumn = m_roundSpan.first < m_roundSpan.end;
+    const Span span = m_roundSpan;
+    const float reach = m_radius + 1.0f;
+    const float originY = m_round.originY, centerY = m_round.centerY;
+    const float outsideLimit = m_outsideLimit, solidLimit = m_solidLimit;
+    const Float4 solidValue = splat(m_solidValue);
+    const SampledRim::Reader rim = Sampled ? m_sampledRim->reader() : SampledRim::Reader{};
+    for (int i = 0; i < count; ++i, coverage += padded) {
+        const float py = float(y + i * step) + 0.5f;
+        const float vy = originY + py - centerY;
+        if (!anyColumn || !(std::abs(vy) <= reach)) {
+            std::fill(coverage, coverage + padded, 0.0f);
+            spans[i] = {};
             continue;
         }
-        if constexpr (Sampled) store(coverage + block, select(rim, sampledRimAt(d2), solid));
-        else store(coverage + block, select(rim, roundAt(d2), solid));
+        const float sy = vy / 100.0f;
+        const float sy2 = sy * sy;
+        // Every block of the row is written: the infinite distances outside the span make its
+        // zeros.
+        for (int block = 0; block < padded; block += kBlock) {
+            const Float4 d2 = load(distances2 + block) + sy2;
+            const Int4 inside = d2 <= outsideLimit;
+            const Int4 core = inside & (d2 < solidLimit);
+            const Float4 solid = select(core, solidValue, splat(0.0f));
+            const Int4 onRim = inside & ~core;
+            if (!any(onRim)) {
+                store(coverage + block, solid);
+                continue;
+            }
+            if constexpr (Sampled) store(coverage + block, select(onRim, rim.at(d2), solid));
+            else store(coverage + block, select(onRim, roundAt(d2), solid));
+        }
+        spans[i] = span;
     }
-    return m_roundSpan;
-}
-
-TavDabCoverage::Span TavDabCoverage::roundRow(float py, float* coverage) const
-{
-    const float vy = m_round.originY + py - m_round.centerY;
-    if (m_roundSpan.first >= m_roundSpan.end || !(std::abs(vy) <= m_radius + 1.0f)) {
-        std::fill(coverage, coverage + m_columnCount, 0.0f);
-        return {};
-    }
-    const float sy = vy / 100.0f;
-    return m_sampledRim ? roundBlocks<true>(sy * sy, coverage) : roundBlocks<false>(sy * sy, coverage);
 }
 
 TavDabCoverage::Span TavDabCoverage::imageRow(float py, float* coverage) const

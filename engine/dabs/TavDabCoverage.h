@@ -52,22 +52,20 @@ public:
         int first = 0;
         int end = 0;
     };
-    // The coverage of the columns' pixels in output row y, and the span it may be above 0 in.
-    // coverage holds the columns padded to whole blocks (TavDabRow::paddedCount()); the padding
-    // stays 0.
-    Span row(int y, float* coverage) const;
+    // The coverage of the columns' pixels in count output rows, y, y + step, …: each row is the
+    // columns padded to whole blocks (TavDabRow::paddedCount()), the padding 0, and follows the
+    // one before in coverage; spans[i] is the span row i may be above 0 in. One call for a dab's
+    // rows keeps the tip's constants in registers from row to row.
+    void rows(int y, int count, int step, float* coverage, Span* spans) const;
 
 private:
     Span imageRow(float py, float* coverage) const;
-    Span roundRow(float py, float* coverage) const;
+    template <bool Sampled>
+    void roundRows(int y, int count, int step, float* coverage, Span* spans) const;
     void setRoundColumns();
     // The round tip at a block of pixels, given their scaled squared distances from its centre.
-    // Inlined into the row's loop, where the tip's constants stay in registers from block to block.
+    // Inlined into the rows' loop, where the tip's constants stay in registers from block to block.
     [[gnu::always_inline]] inline TavDabRow::Float4 roundAt(TavDabRow::Float4 d2) const;
-    // The same from the sampled rim of the tip's size.
-    [[gnu::always_inline]] inline TavDabRow::Float4 sampledRimAt(TavDabRow::Float4 d2) const;
-    template <bool Sampled>
-    Span roundBlocks(float sy2, float* coverage) const;
     void findSampledRim();
     float finish(float value) const
     {

@@ -82,27 +82,32 @@ struct DabRows {
 // Composites the rows first, first + step, … of the dab's box.
 void drawDabRows(const DabRows rows, int first, int step)
 {
-    // The coverage of two rows, kept per thread from dab to dab: the next row's is worked out
-    // before a row is composited, so its stores have reached the cache when the composite reads
-    // them, where wide reads straight after narrower stores wait for them.
+    // The coverage of a run of rows, kept per thread from dab to dab, is worked out in one call
+    // before they are composited: its stores have reached the cache when the composite reads them,
+    // where wide reads straight after narrower stores wait for them. A run holds as many rows as
+    // fit this many floats, so a large dab's coverage stays in the first-level cache.
+    constexpr int kRunFloats = 2048;
+    const int runRows = std::max(1, kRunFloats / rows.padded);
     thread_local std::vector<float> scratch;
-    scratch.resize(2 * size_t(rows.padded));
-    float* const coverageRows[2] = {scratch.data(), scratch.data() + rows.padded};
-    for (float* coverageRow : coverageRows) std::fill(coverageRow + rows.w, coverageRow + rows.padded, 0.0f);
-    TavDabCoverage::Span next = first < rows.h ? rows.coverage->row(rows.y + first, coverageRows[0]) : TavDabCoverage::Span{};
-    for (int r = first, current = 0; r < rows.h; r += step, current ^= 1) {
-        const TavDabCoverage::Span covered = next;
-        const float* const coverageRow = coverageRows[current];
-        if (r + step < rows.h) next = rows.coverage->row(rows.y + r + step, coverageRows[current ^ 1]);
-        // The run of pixels composited: the covered span from the start of its block (to the end
-        // of its last where it may), or the whole row.
-        const int start = rows.keepsUncovered ? covered.first / TavDabRow::kBlock * TavDabRow::kBlock : 0;
-        const int count = rows.keepsUncovered ? std::min(TavDabRow::paddedCount(covered.end), rows.runLimit) - start : rows.w;
-        if (count <= 0) continue;
-        const size_t offset = size_t(start) * size_t(rows.pixelBytes);
-        const uint8_t* source = rows.sourceBox + size_t(r) * size_t(rows.sourceRowBytes) + offset;
-        uint8_t* destination = rows.targetBox + size_t(r) * size_t(rows.targetRowBytes) + offset;
-        (*rows.composite)(coverageRow + start, source, destination, count);
+    thread_local std::vector<TavDabCoverage::Span> spans;
+    scratch.resize(size_t(runRows) * size_t(rows.padded));
+    spans.resize(size_t(runRows));
+    for (int runFirst = first; runFirst < rows.h; runFirst += runRows * step) {
+        const int runCount = std::min(runRows, (rows.h - runFirst + step - 1) / step);
+        rows.coverage->rows(rows.y + runFirst, runCount, step, scratch.data(), spans.data());
+        for (int i = 0; i < runCount; ++i) {
+            const int r = runFirst + i * step;
+            const TavDabCoverage::Span covered = spans[size_t(i)];
+            // The run of pixels composited: the covered span from the start of its block (to the
+            // end of its last where it may), or the whole row.
+            const int start = rows.keepsUncovered ? covered.first / TavDabRow::kBlock * TavDabRow::kBlock : 0;
+            const int count = rows.keepsUncovered ? std::min(TavDabRow::paddedCount(covered.end), rows.runLimit) - start : rows.w;
+            if (count <= 0) continue;
+            const size_t offset = size_t(start) * size_t(rows.pixelBytes);
+            const uint8_t* source = rows.sourceBox + size_t(r) * size_t(rows.sourceRowBytes) + offset;
+            uint8_t* destination = rows.targetBox + size_t(r) * size_t(rows.targetRowBytes) + offset;
+            (*rows.composite)(scratch.data() + size_t(i) * size_t(rows.padded) + start, source, destination, count);
+        }
     }
 }
 }  // namespace

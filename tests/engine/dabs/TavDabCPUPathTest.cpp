@@ -5,6 +5,8 @@
 
 #include "DabTestSupport.h"
 
+#include "platform/TavParallel.h"
+
 #include <string>
 
 namespace {
@@ -148,7 +150,8 @@ TEST_F(DabCPUPathTest, CPUAndProgramDrawTheSameDab)
 }
 
 // Dabs large enough for their rows to be split over the cores, drawn as the drawables draw them
-// (process(), which a software rasteriser sends to the CPU whatever their size) and by the program.
+// (process(), which a software rasteriser sends to the CPU whatever their size) and by the program:
+// over two cores, where each has more rows than one run of coverage holds, and over sixteen.
 TEST_F(DabCPUPathTest, ALargeDabDrawnAsDrawablesDrawItMatchesTheProgram)
 {
     constexpr int kLargeTile = 160;
@@ -156,13 +159,19 @@ TEST_F(DabCPUPathTest, ALargeDabDrawnAsDrawablesDrawItMatchesTheProgram)
                             {"TavDrawGLMonoOperation", 7, 130.5, 10.25, -20.5, false, false, 0.3f, 0.5f, 1, 0},
                             {"TavDrawMonoOperation", 5, 120, 30, 20, true, false, 1, 0.7f, 0.6f, 0},
                             {"TavDrawMonoOperation", 7, 90, 100, 100, false, false, 0.9f, 0.5f, 1, 0.15f}};
-    for (const DabCase& c : dabs) {
-        const Storage byProgram = tile(c.format, kLargeTile);
-        const Storage drawn = tile(c.format, kLargeTile);
-        dab(c, byProgram)->processGPU();
-        dab(c, drawn)->process();
-        expectSamePixels(*drawn, *byProgram, describe(c));
-        if (HasFailure()) return;
+    const struct WorkerCountReset {
+        ~WorkerCountReset() { TavParallel::setWorkerCount(0); }
+    } reset;
+    for (const int workers : {2, 16}) {
+        TavParallel::setWorkerCount(workers);
+        for (const DabCase& c : dabs) {
+            const Storage byProgram = tile(c.format, kLargeTile);
+            const Storage drawn = tile(c.format, kLargeTile);
+            dab(c, byProgram)->processGPU();
+            dab(c, drawn)->process();
+            expectSamePixels(*drawn, *byProgram, describe(c) + " over " + std::to_string(workers) + " workers");
+            if (HasFailure()) return;
+        }
     }
 }
 

@@ -20,11 +20,15 @@ std::vector<float> coverageOf(const TavDabCoverage::RoundTip& tip, TavDabCoverag
     coverage.setTip(tip);
     if (hardEdges > 0) coverage.setHardEdgesThreshold(hardEdges);
     coverage.setColumns(first, box);
+    const int padded = TavDabRow::paddedCount(box), rowCount = box / 2 * 2;
+    std::vector<float> paddedRows(size_t(rowCount) * size_t(padded));
+    std::vector<TavDabCoverage::Span> spans(static_cast<size_t>(rowCount));
+    coverage.rows(int(std::floor(tip.centerY)) - box / 2, rowCount, 1, paddedRows.data(), spans.data());
     std::vector<float> rows;
-    std::vector<float> row(size_t(TavDabRow::paddedCount(box)));
-    for (int y = int(std::floor(tip.centerY)) - box / 2; y < int(std::floor(tip.centerY)) + box / 2; ++y) {
-        coverage.row(y, row.data());
-        rows.insert(rows.end(), row.begin(), row.begin() + box);
+    for (int y = 0; y < rowCount; ++y) {
+        const auto row = paddedRows.begin() + y * padded;
+        EXPECT_TRUE(std::all_of(row + box, row + padded, [](float v) { return v == 0; }));
+        rows.insert(rows.end(), row, row + box);
     }
     return rows;
 }
@@ -85,7 +89,8 @@ TEST(DabCoverageTest, ACoverageKeptFromDabToDabCoversAsANewOne)
     kept.setTip(image);
     kept.setColumns(0, 2);
     float row[TavDabRow::kBlock] = {};
-    kept.row(0, row);
+    TavDabCoverage::Span span;
+    kept.rows(0, 1, 1, row, &span);
     ASSERT_EQ(row[1], 1.0f);
     for (const auto& d : dabs) {
         TavDabCoverage::RoundTip tip;
