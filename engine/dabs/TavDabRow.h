@@ -13,7 +13,7 @@
 #include <cstring>
 #include <type_traits>
 
-#if defined(__AVX2__)
+#if defined(__SSE4_1__) || defined(__AVX__)
 #include <immintrin.h>
 #endif
 
@@ -68,6 +68,17 @@ inline Float4 load(const float* p)
 inline void store(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
 
 inline Float4 splat(float v) { return Float4{v, v, v, v}; }
+
+// Two blocks' lanes side by side. The processor's insert takes one instruction, where GCC
+// first clears the upper halves of the two for a shuffle that joins them.
+inline Float8 join(Float4 low, Float4 high)
+{
+#if defined(__AVX__)
+    return reinterpret_cast<Float8>(_mm256_insertf128_ps(_mm256_castps128_ps256(reinterpret_cast<__m128>(low)), reinterpret_cast<__m128>(high), 1));
+#else
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+#endif
+}
 
 // The lane-wise helpers below take blocks of any width alike.
 template <class Mask, class Floats>
@@ -186,6 +197,23 @@ inline Int8 intsOfShorts(Shorts8 values)
     return reinterpret_cast<Int8>(_mm256_cvtepu16_epi32(reinterpret_cast<__m128i>(values)));
 #else
     return __builtin_convertvector(values, Int8);
+#endif
+}
+
+// And back: eight ints as stored 16-bit components, saturated to 0 … 65535. The processor's
+// saturating pack takes one instruction for the two halves, where a truncating conversion first
+// masks each lane.
+inline Shorts8 shortsOfInts(Int8 values)
+{
+#if defined(__AVX2__)
+    const __m256i words = reinterpret_cast<__m256i>(values);
+    return reinterpret_cast<Shorts8>(_mm_packus_epi32(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1)));
+#elif defined(__SSE4_1__)
+    const Int4 low = __builtin_shufflevector(values, values, 0, 1, 2, 3), high = __builtin_shufflevector(values, values, 4, 5, 6, 7);
+    return reinterpret_cast<Shorts8>(_mm_packus_epi32(reinterpret_cast<__m128i>(low), reinterpret_cast<__m128i>(high)));
+#else
+    const Int8 low = values < 0 ? Int8{} : values;
+    return __builtin_convertvector(low > 65535 ? Int8{} + 65535 : low, Shorts8);
 #endif
 }
 

@@ -106,42 +106,46 @@ TavDabOperation::StoredRowComposite TavDrawGLMonoOperation::cpuStoredComposite(c
     }
     if (outputStorage()->format() != kRGBA16Format) return {};
     // Wider targets blend as computed, a block of four pixels at a time in two halves of two
-    // pixels' eight components: target + a x (source - target), the fixed blending's
-    // a x source + target x (1 - a) within a rounding step, worked out on the stored scale, where
-    // the stored values need no scaling and the rounding's half rides on the target. Both blended
-    // values are weighted means of values in 0 … 65535, so they need no clamp before they are
-    // truncated, and a pixel the tip misses keeps its stored value exactly, as the blend would
-    // leave it; a block it misses is not even written.
+    // pixels' eight components: target x (1 - a) + source + 0.5 on the stored scale, the fixed
+    // blending's a x source + target x (1 - a) with the rounding's half in the source, a multiply
+    // and an add per component. Both are weighted means of values in 0 … 65535, which the
+    // saturating pack keeps whatever the float rounding, and a pixel the tip misses keeps its
+    // stored value exactly, as the blend would leave it; a block it misses is not even written.
     return [flow](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
         using namespace TavDabRow;
+        // A local the stores cannot reach, where the capture is read again after each.
+        const float rowFlow = flow;
         const bool inPlace = source == destination;
-        const Float4 full = splat(65535.0f);
-        const auto blendPair = [](Float8 a, Float8 colour, const uint8_t* from, uint8_t* to) {
+        const auto blendPair = [](Float8 keep, Float8 added, const uint8_t* from, uint8_t* to) {
             Shorts8 stored;
             std::memcpy(&stored, from, sizeof stored);
-            const Float8 target = __builtin_convertvector(intsOfShorts(stored), Float8);
-            const Float8 blended = (target + 0.5f) + a * (colour - target);
-            const Shorts8 rounded = __builtin_convertvector(__builtin_convertvector(blended, Int8), Shorts8);
+            const Float8 blended = __builtin_convertvector(intsOfShorts(stored), Float8) * keep + added;
+            const Shorts8 rounded = shortsOfInts(__builtin_convertvector(blended, Int8));
             std::memcpy(to, &rounded, sizeof rounded);
         };
         int i = 0;
         for (; i + kBlock <= count; i += kBlock) {
-            const Float4 a = clamp01(load(coverage + i) * flow);
+            const Float4 a = clamp01(load(coverage + i) * rowFlow);
             if (inPlace && !any(a != 0.0f)) continue;
-            // The source of a pixel is (1, a, a, 1) x a.
+            // A pixel's source is (1, a, a, 1) x a: the block's a x 65535 and a² x 65535 side by side.
             const Float4 scaled = a * 65535.0f;
-            blendPair(__builtin_shufflevector(a, a, 0, 0, 0, 0, 1, 1, 1, 1), __builtin_shufflevector(scaled, full, 4, 0, 0, 4, 4, 1, 1, 4),
-                      source + size_t(i) * 8, destination + size_t(i) * 8);
-            blendPair(__builtin_shufflevector(a, a, 2, 2, 2, 2, 3, 3, 3, 3), __builtin_shufflevector(scaled, full, 4, 2, 2, 4, 4, 3, 3, 4),
-                      source + size_t(i + 2) * 8, destination + size_t(i + 2) * 8);
+            const Float8 sources = join(scaled, scaled * a) + 0.5f;
+            const Float4 keep = 1.0f - a;
+            blendPair(__builtin_shufflevector(keep, keep, 0, 0, 0, 0, 1, 1, 1, 1),
+                      __builtin_shufflevector(sources, sources, 0, 4, 4, 0, 1, 5, 5, 1), source + size_t(i) * 8,
+                      destination + size_t(i) * 8);
+            blendPair(__builtin_shufflevector(keep, keep, 2, 2, 2, 2, 3, 3, 3, 3),
+                      __builtin_shufflevector(sources, sources, 2, 6, 6, 2, 3, 7, 7, 3), source + size_t(i + 2) * 8,
+                      destination + size_t(i + 2) * 8);
         }
         for (; i < count; ++i) {
-            const float a = std::clamp(coverage[i] * flow, 0.0f, 1.0f);
+            const float a = std::clamp(coverage[i] * rowFlow, 0.0f, 1.0f);
             Shorts4 stored;
             std::memcpy(&stored, source + size_t(i) * 8, sizeof stored);
             const Float4 target = __builtin_convertvector(__builtin_convertvector(stored, Int4), Float4);
-            const Float4 blended = (target + 0.5f) + a * (Float4{1.0f, a, a, 1.0f} * 65535.0f - target);
-            const Shorts4 rounded = __builtin_convertvector(__builtin_convertvector(blended, Int4), Shorts4);
+            const Float4 blended = target * (1.0f - a) + (Float4{1.0f, a, a, 1.0f} * (a * 65535.0f) + 0.5f);
+            const Int4 ints = __builtin_convertvector(blended, Int4);
+            const Shorts4 rounded = __builtin_convertvector(ints > 65535 ? Int4{} + 65535 : ints, Shorts4);
             std::memcpy(destination + size_t(i) * 8, &rounded, sizeof rounded);
         }
     };
