@@ -44,9 +44,10 @@ void readSteps(const Step* steps, TavDabRow::Int4 i, TavDabRow::Float4& value, T
 {
     using Words = double __attribute__((vector_size(16)));
     static_assert(sizeof(Step) == sizeof(double));
+    // The indices are never negative: read as unsigned, they widen to addresses for free.
     const auto word = [&](int lane) {
         double w;
-        std::memcpy(&w, &steps[size_t(i[lane])], sizeof w);
+        std::memcpy(&w, &steps[uint32_t(i[lane])], sizeof w);
         return w;
     };
     const auto first = reinterpret_cast<TavDabRow::Float4>(Words{word(0), word(1)});
@@ -340,7 +341,8 @@ void TavDabCoverage::roundRows(int y, int count, int step, float* coverage, Span
         for (int block = 0; block < padded; block += kBlock) {
             const Float4 d2 = load(distances2 + block) + sy2;
             const Int4 inside = d2 <= outsideLimit;
-            const Int4 core = inside & (d2 < solidLimit);
+            // A sampled rim lies between the two limits, so its core is inside.
+            const Int4 core = Sampled ? d2 < solidLimit : inside & (d2 < solidLimit);
             const Float4 solid = select(core, solidValue, splat(0.0f));
             const Int4 onRim = inside & ~core;
             if (!any(onRim)) {

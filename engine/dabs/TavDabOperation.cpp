@@ -100,8 +100,10 @@ void drawDabRows(const DabRows rows, int first, int step)
             const TavDabCoverage::Span covered = spans[size_t(i)];
             // The run of pixels composited: the covered span from the start of its block (to the
             // end of its last where it may), or the whole row.
-            const int start = rows.keepsUncovered ? covered.first / TavDabRow::kBlock * TavDabRow::kBlock : 0;
-            const int count = rows.keepsUncovered ? std::min(TavDabRow::paddedCount(covered.end), rows.runLimit) - start : rows.w;
+            // The span's columns are not negative, so a mask rounds them to blocks.
+            constexpr int kBlockMask = ~(TavDabRow::kBlock - 1);
+            const int start = rows.keepsUncovered ? covered.first & kBlockMask : 0;
+            const int count = rows.keepsUncovered ? std::min((covered.end + TavDabRow::kBlock - 1) & kBlockMask, rows.runLimit) - start : rows.w;
             if (count <= 0) continue;
             const size_t offset = size_t(start) * size_t(rows.pixelBytes);
             const uint8_t* source = rows.sourceBox + size_t(r) * size_t(rows.sourceRowBytes) + offset;
