@@ -13,7 +13,7 @@
 #include <cstring>
 #include <type_traits>
 
-#if defined(__SSE4_1__) || defined(__AVX__)
+#if defined(__SSE__)
 #include <immintrin.h>
 #endif
 
@@ -87,10 +87,34 @@ inline Floats select(Mask mask, Floats yes, Floats no)
     return mask ? yes : no;
 }
 
+// x where x > y, else y, and x where x < y, else y, NaN and equal zeros included: the selects
+// the processor's max and min make in one instruction, where GCC compiles the comparison and the
+// blend.
+template <class Floats>
+inline Floats greaterOf(Floats x, Floats y)
+{
+    return x > y ? x : y;
+}
+
+template <class Floats>
+inline Floats lesserOf(Floats x, Floats y)
+{
+    return x < y ? x : y;
+}
+
+#if defined(__SSE__)
+inline Float4 greaterOf(Float4 x, Float4 y) { return reinterpret_cast<Float4>(_mm_max_ps(reinterpret_cast<__m128>(x), reinterpret_cast<__m128>(y))); }
+inline Float4 lesserOf(Float4 x, Float4 y) { return reinterpret_cast<Float4>(_mm_min_ps(reinterpret_cast<__m128>(x), reinterpret_cast<__m128>(y))); }
+#endif
+#if defined(__AVX__)
+inline Float8 greaterOf(Float8 x, Float8 y) { return reinterpret_cast<Float8>(_mm256_max_ps(reinterpret_cast<__m256>(x), reinterpret_cast<__m256>(y))); }
+inline Float8 lesserOf(Float8 x, Float8 y) { return reinterpret_cast<Float8>(_mm256_min_ps(reinterpret_cast<__m256>(x), reinterpret_cast<__m256>(y))); }
+#endif
+
 template <class Floats>
 inline Floats max(Floats a, Floats b)
 {
-    return a < b ? b : a;
+    return greaterOf(b, a);
 }
 
 // The square root of each lane, correctly rounded as std::sqrt is.
@@ -113,11 +137,11 @@ inline bool any(Int4 mask)
 #endif
 }
 
+// v below 0 as 0 and above 1 as 1; NaN stays.
 template <class Floats>
 inline Floats clamp01(Floats v)
 {
-    const Floats low = v < 0.0f ? Floats{} : v;
-    return low > 1.0f ? Floats{} + 1.0f : low;
+    return lesserOf(Floats{} + 1.0f, greaterOf(Floats{}, v));
 }
 
 // Up to a block of stored 4-byte pixels as one word, and back; a whole block moves as a word,
