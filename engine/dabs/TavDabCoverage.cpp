@@ -329,13 +329,15 @@ void TavDabCoverage::roundRows(int y, int count, int step, float* coverage, Span
     for (int i = 0; i < count; ++i, coverage += padded) {
         const float py = float(y + i * step) + 0.5f;
         const float vy = originY + py - centerY;
-        if (!anyColumn || !(std::abs(vy) <= reach)) {
+        const float sy = vy / 100.0f;
+        const float sy2 = sy * sy;
+        // A row farther from the centre than the outer limit has no pixel inside it: a pixel's
+        // squared distance is the row's plus its column's.
+        if (!anyColumn || !(std::abs(vy) <= reach) || sy2 > outsideLimit) {
             std::fill(coverage, coverage + padded, 0.0f);
             spans[i] = {};
             continue;
         }
-        const float sy = vy / 100.0f;
-        const float sy2 = sy * sy;
         // Every block of the row is written: the infinite distances outside the span make its
         // zeros.
         for (int block = 0; block < padded; block += kBlock) {
