@@ -92,23 +92,27 @@ void drawDabRows(const DabRows rows, int first, int step)
     thread_local std::vector<TavDabCoverage::Span> spans;
     scratch.resize(size_t(runRows) * size_t(rows.padded));
     spans.resize(size_t(runRows));
+    // Locals for what the loop reads after each composite, which it cannot see into: the
+    // vectors' own members would be read again after every call.
+    float* const runCoverage = scratch.data();
+    TavDabCoverage::Span* const runSpans = spans.data();
+    const TavDabOperation::StoredRowComposite& composite = *rows.composite;
+    // The span's columns are not negative, so a mask rounds them to blocks.
+    constexpr int kBlockMask = ~(TavDabRow::kBlock - 1);
     for (int runFirst = first; runFirst < rows.h; runFirst += runRows * step) {
         const int runCount = std::min(runRows, (rows.h - runFirst + step - 1) / step);
-        rows.coverage->rows(rows.y + runFirst, runCount, step, scratch.data(), spans.data());
+        rows.coverage->rows(rows.y + runFirst, runCount, step, runCoverage, runSpans);
         for (int i = 0; i < runCount; ++i) {
-            const int r = runFirst + i * step;
-            const TavDabCoverage::Span covered = spans[size_t(i)];
+            const size_t r = size_t(runFirst + i * step);
             // The run of pixels composited: the covered span from the start of its block (to the
             // end of its last where it may), or the whole row.
-            // The span's columns are not negative, so a mask rounds them to blocks.
-            constexpr int kBlockMask = ~(TavDabRow::kBlock - 1);
+            const TavDabCoverage::Span covered = runSpans[i];
             const int start = rows.keepsUncovered ? covered.first & kBlockMask : 0;
             const int count = rows.keepsUncovered ? std::min((covered.end + TavDabRow::kBlock - 1) & kBlockMask, rows.runLimit) - start : rows.w;
             if (count <= 0) continue;
             const size_t offset = size_t(start) * size_t(rows.pixelBytes);
-            const uint8_t* source = rows.sourceBox + size_t(r) * size_t(rows.sourceRowBytes) + offset;
-            uint8_t* destination = rows.targetBox + size_t(r) * size_t(rows.targetRowBytes) + offset;
-            (*rows.composite)(scratch.data() + size_t(i) * size_t(rows.padded) + start, source, destination, count);
+            composite(runCoverage + size_t(i) * size_t(rows.padded) + start, rows.sourceBox + r * size_t(rows.sourceRowBytes) + offset,
+                      rows.targetBox + r * size_t(rows.targetRowBytes) + offset, count);
         }
     }
 }
