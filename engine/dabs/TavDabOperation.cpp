@@ -90,18 +90,21 @@ void drawDabRows(const DabRows rows, int first, int step)
     const int runRows = std::max(1, kRunFloats / rows.padded);
     thread_local std::vector<float> scratch;
     thread_local std::vector<TavDabCoverage::Span> spans;
+    thread_local std::vector<TavDabRow::StoredRow> runRowsToComposite;
     scratch.resize(size_t(runRows) * size_t(rows.padded));
     spans.resize(size_t(runRows));
-    // Locals for what the loop reads after each composite, which it cannot see into: the
-    // vectors' own members would be read again after every call.
+    runRowsToComposite.resize(size_t(runRows));
+    // Locals for what the loop reads, which the calls it cannot see into would otherwise make it
+    // read again from the vectors' own members.
     float* const runCoverage = scratch.data();
     TavDabCoverage::Span* const runSpans = spans.data();
-    const TavDabOperation::StoredRowComposite& composite = *rows.composite;
+    TavDabRow::StoredRow* const toComposite = runRowsToComposite.data();
     // The span's columns are not negative, so a mask rounds them to blocks.
     constexpr int kBlockMask = ~(TavDabRow::kBlock - 1);
     for (int runFirst = first; runFirst < rows.h; runFirst += runRows * step) {
         const int runCount = std::min(runRows, (rows.h - runFirst + step - 1) / step);
         rows.coverage->rows(rows.y + runFirst, runCount, step, runCoverage, runSpans);
+        int composited = 0;
         for (int i = 0; i < runCount; ++i) {
             const size_t r = size_t(runFirst + i * step);
             // The run of pixels composited: the covered span from the start of its block (to the
@@ -111,9 +114,10 @@ void drawDabRows(const DabRows rows, int first, int step)
             const int count = rows.keepsUncovered ? std::min((covered.end + TavDabRow::kBlock - 1) & kBlockMask, rows.runLimit) - start : rows.w;
             if (count <= 0) continue;
             const size_t offset = size_t(start) * size_t(rows.pixelBytes);
-            composite(runCoverage + size_t(i) * size_t(rows.padded) + start, rows.sourceBox + r * size_t(rows.sourceRowBytes) + offset,
-                      rows.targetBox + r * size_t(rows.targetRowBytes) + offset, count);
+            toComposite[composited++] = {runCoverage + size_t(i) * size_t(rows.padded) + start, rows.sourceBox + r * size_t(rows.sourceRowBytes) + offset,
+                                         rows.targetBox + r * size_t(rows.targetRowBytes) + offset, count};
         }
+        if (composited > 0) (*rows.composite)(toComposite, composited);
     }
 }
 }  // namespace

@@ -23,8 +23,8 @@
 
 class TavDabOperation : public TavOperation2 {
 public:
-    // A CPU composite of one row of a dab (see cpuStoredComposite()).
-    using StoredRowComposite = std::function<void(const float* coverage, const uint8_t* source, uint8_t* destination, int count)>;
+    // A CPU composite of count rows of a dab (see cpuStoredComposite()).
+    using StoredRowComposite = std::function<void(const TavDabRow::StoredRow* rows, int count)>;
 
     // The named shader file with "_DAB_TABLES_FUNCTIONS_", "_DAB_PATTERN_FUNCTIONS_" and
     // "_DAB_AUX_FUNCTIONS_" replaced by their libraries. The pattern library declares the tile
@@ -56,9 +56,9 @@ protected:
     void addStrokePatternUniforms();
     void setStrokePatternUniforms();
     // The composite of the current parameters on the CPU, or none where the switches select work
-    // it does not do: a row of count pixels stored in the output's format from source into
-    // destination (the same row, or a separate input's) with the tip's coverage of each. The base
-    // has none.
+    // it does not do: rows of pixels stored in the output's format, each from its source into its
+    // destination (the same row, or a separate input's) with the tip's coverage of each pixel
+    // (TavDabRow::StoredRow). The base has none.
     virtual StoredRowComposite cpuStoredComposite(const TavDabSwitches& switches) const;
     // Whether the CPU composite leaves a pixel the tip does not cover exactly as it was, so only
     // the covered part of each row need be composited. The base answers no.

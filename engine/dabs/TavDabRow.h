@@ -278,6 +278,24 @@ inline void storeBlock(uint8_t* pixels, const Block& block, int count)
     }
 }
 
+// A row of a dab as the composites take it: count pixels stored from source into destination,
+// which may be the same row, with the tip's coverage of each.
+struct StoredRow {
+    const float* coverage;
+    const uint8_t* source;
+    uint8_t* destination;
+    int count;
+};
+
+// Composites each of count rows with composite(coverage, source, destination, count). A composite
+// takes a dab's rows together, so what it sets up for them (its values spread over lanes) is done
+// once and stays in registers from row to row, where a call per row set it up again.
+template <class RowComposite>
+inline void compositeRows(const StoredRow* rows, int count, RowComposite composite)
+{
+    for (int i = 0; i < count; ++i) composite(rows[i].coverage, rows[i].source, rows[i].destination, rows[i].count);
+}
+
 // Composites a row of count stored pixels (4 bytes each, or 8 where wide) from source into
 // destination, which may be the same row: blend(coverage, block) changes each block of the
 // pixels' components with the tip's coverage of them, and takes blocks of four, eight or sixteen

@@ -92,16 +92,18 @@ TavDabOperation::StoredRowComposite TavDrawGLMonoOperation::cpuStoredComposite(c
     if (inputAlpha() < 0 || !outputStorage()) return {};
     const float flow = inputAlpha();
     if (outputStorage()->format() == kRGBA8Format) {
-        return [flow](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
+        return [flow](const TavDabRow::StoredRow* rows, int rowCount) {
             using namespace TavDabRow;
-            // Sixteen pixels at a time while a row has sixteen left, then eight, where a register
-            // holds them, then four.
-            int i = 0;
-            if constexpr (fitsARegister<Int16>) i = blendWholeRuns<Int16>(coverage, source, destination, i, count, flow);
-            if constexpr (fitsARegister<Int8>) i = blendWholeRuns<Int8>(coverage, source, destination, i, count, flow);
-            for (; i < count; i += kBlock)
-                storePixels(destination + size_t(i) * 4, blendBytes(load(coverage + i), loadPixels(source + size_t(i) * 4, count - i), flow),
-                            count - i);
+            compositeRows(rows, rowCount, [flow](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
+                // Sixteen pixels at a time while a row has sixteen left, then eight, where a
+                // register holds them, then four.
+                int i = 0;
+                if constexpr (fitsARegister<Int16>) i = blendWholeRuns<Int16>(coverage, source, destination, i, count, flow);
+                if constexpr (fitsARegister<Int8>) i = blendWholeRuns<Int8>(coverage, source, destination, i, count, flow);
+                for (; i < count; i += kBlock)
+                    storePixels(destination + size_t(i) * 4,
+                                blendBytes(load(coverage + i), loadPixels(source + size_t(i) * 4, count - i), flow), count - i);
+            });
         };
     }
     if (outputStorage()->format() != kRGBA16Format) return {};
@@ -111,11 +113,10 @@ TavDabOperation::StoredRowComposite TavDrawGLMonoOperation::cpuStoredComposite(c
     // and an add per component. Both are weighted means of values in 0 … 65535, which the
     // saturating pack keeps whatever the float rounding, and a pixel the tip misses keeps its
     // stored value exactly, as the blend would leave it; a block it misses is not even written.
-    return [flow](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
+    return [flow](const TavDabRow::StoredRow* rows, int rowCount) {
         using namespace TavDabRow;
         // A local the stores cannot reach, where the capture is read again after each.
-        const float rowFlow = flow;
-        const bool inPlace = source == destination;
+        const float runFlow = flow;
         const auto blendPair = [](Float8 keep, Float8 added, const uint8_t* from, uint8_t* to) {
             Shorts8 stored;
             std::memcpy(&stored, from, sizeof stored);
@@ -123,30 +124,33 @@ TavDabOperation::StoredRowComposite TavDrawGLMonoOperation::cpuStoredComposite(c
             const Shorts8 rounded = shortsOfInts(__builtin_convertvector(blended, Int8));
             std::memcpy(to, &rounded, sizeof rounded);
         };
-        int i = 0;
-        for (; i + kBlock <= count; i += kBlock) {
-            const Float4 a = clamp01(load(coverage + i) * rowFlow);
-            if (inPlace && !any(a != 0.0f)) continue;
-            // A pixel's source is (1, a, a, 1) x a: the block's a x 65535 and a² x 65535 side by side.
-            const Float4 scaled = a * 65535.0f;
-            const Float8 sources = join(scaled, scaled * a) + 0.5f;
-            const Float4 keep = 1.0f - a;
-            blendPair(__builtin_shufflevector(keep, keep, 0, 0, 0, 0, 1, 1, 1, 1),
-                      __builtin_shufflevector(sources, sources, 0, 4, 4, 0, 1, 5, 5, 1), source + size_t(i) * 8,
-                      destination + size_t(i) * 8);
-            blendPair(__builtin_shufflevector(keep, keep, 2, 2, 2, 2, 3, 3, 3, 3),
-                      __builtin_shufflevector(sources, sources, 2, 6, 6, 2, 3, 7, 7, 3), source + size_t(i + 2) * 8,
-                      destination + size_t(i + 2) * 8);
-        }
-        for (; i < count; ++i) {
-            const float a = std::clamp(coverage[i] * rowFlow, 0.0f, 1.0f);
-            Shorts4 stored;
-            std::memcpy(&stored, source + size_t(i) * 8, sizeof stored);
-            const Float4 target = __builtin_convertvector(__builtin_convertvector(stored, Int4), Float4);
-            const Float4 blended = target * (1.0f - a) + (Float4{1.0f, a, a, 1.0f} * (a * 65535.0f) + 0.5f);
-            const Int4 ints = __builtin_convertvector(blended, Int4);
-            const Shorts4 rounded = __builtin_convertvector(ints > 65535 ? Int4{} + 65535 : ints, Shorts4);
-            std::memcpy(destination + size_t(i) * 8, &rounded, sizeof rounded);
-        }
+        compositeRows(rows, rowCount, [runFlow, blendPair](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
+            const bool inPlace = source == destination;
+            int i = 0;
+            for (; i + kBlock <= count; i += kBlock) {
+                const Float4 a = clamp01(load(coverage + i) * runFlow);
+                if (inPlace && !any(a != 0.0f)) continue;
+                // A pixel's source is (1, a, a, 1) x a: the block's a x 65535 and a² x 65535 side by side.
+                const Float4 scaled = a * 65535.0f;
+                const Float8 sources = join(scaled, scaled * a) + 0.5f;
+                const Float4 keep = 1.0f - a;
+                blendPair(__builtin_shufflevector(keep, keep, 0, 0, 0, 0, 1, 1, 1, 1),
+                          __builtin_shufflevector(sources, sources, 0, 4, 4, 0, 1, 5, 5, 1), source + size_t(i) * 8,
+                          destination + size_t(i) * 8);
+                blendPair(__builtin_shufflevector(keep, keep, 2, 2, 2, 2, 3, 3, 3, 3),
+                          __builtin_shufflevector(sources, sources, 2, 6, 6, 2, 3, 7, 7, 3), source + size_t(i + 2) * 8,
+                          destination + size_t(i + 2) * 8);
+            }
+            for (; i < count; ++i) {
+                const float a = std::clamp(coverage[i] * runFlow, 0.0f, 1.0f);
+                Shorts4 stored;
+                std::memcpy(&stored, source + size_t(i) * 8, sizeof stored);
+                const Float4 target = __builtin_convertvector(__builtin_convertvector(stored, Int4), Float4);
+                const Float4 blended = target * (1.0f - a) + (Float4{1.0f, a, a, 1.0f} * (a * 65535.0f) + 0.5f);
+                const Int4 ints = __builtin_convertvector(blended, Int4);
+                const Shorts4 rounded = __builtin_convertvector(ints > 65535 ? Int4{} + 65535 : ints, Shorts4);
+                std::memcpy(destination + size_t(i) * 8, &rounded, sizeof rounded);
+            }
+        });
     };
 }

@@ -90,7 +90,10 @@ TavDabOperation::StoredRowComposite TavDrawMonoOperation::cpuStoredComposite(con
                          applyColor};
     // 16-bit targets store eight bytes a pixel.
     const bool wide = outputStorage()->bytesPerPixel() == 8;
-    return [values = &m_compositeValues, wide](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
-        TavDabRow::compositeStoredRow(coverage, source, destination, count, wide, blendWith(*values));
+    return [values = &m_compositeValues, wide](const TavDabRow::StoredRow* rows, int rowCount) {
+        const auto blend = blendWith(*values);
+        TavDabRow::compositeRows(rows, rowCount, [&blend, wide](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
+            TavDabRow::compositeStoredRow(coverage, source, destination, count, wide, blend);
+        });
     };
 }
