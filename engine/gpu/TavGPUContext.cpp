@@ -262,6 +262,30 @@ void TavGPUContext::unbindFramebuffer()
     m_gl->glViewport(0, 0, 0, 0);
 }
 
+void TavGPUContext::readRowsOfFramebuffer(GLuint framebuffer, TavSize size, int firstRow, int rowCount, GLenum format, GLenum type,
+                                          int rowLength, void* pixels)
+{
+    useAsCurrentContext();
+    if (!m_separateReadFramebuffer) {
+        const QSurfaceFormat surface = m_context->format();
+        const auto version = qMakePair(surface.majorVersion(), surface.minorVersion());
+        m_separateReadFramebuffer = version >= qMakePair(3, 0) ||
+                                    extensions().contains(QStringLiteral("GL_ARB_framebuffer_object")) ||
+                                    extensions().contains(QStringLiteral("GL_EXT_framebuffer_blit"));
+    }
+    GLint readBefore = 0;
+    if (*m_separateReadFramebuffer) {
+        m_gl->glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBefore);
+        m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    } else {
+        bindFramebufferWithSizeWithTexture(framebuffer, size, 0);
+    }
+    m_gl->glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
+    m_gl->glReadPixels(0, firstRow, int(size.width), rowCount, format, type, pixels);
+    m_gl->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    if (*m_separateReadFramebuffer) m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readBefore));
+}
+
 void TavGPUContext::unbindBuffer()
 {
     useAsCurrentContext();

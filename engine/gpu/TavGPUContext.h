@@ -11,6 +11,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -63,6 +64,14 @@ public:
     void unbindTexture();
     void bindFramebufferWithSizeWithTexture(GLuint framebuffer, TavSize size, GLuint texture);
     void unbindFramebuffer();
+    // Reads rows firstRow … firstRow + rowCount - 1 of a framebuffer of the given size into rows of
+    // rowLength pixels. Where the context binds the framebuffer read from apart from the one drawn
+    // into (GL 3.0, GLES 3.0, GL_ARB_framebuffer_object), only the read binding changes, and goes
+    // back after: the framebuffer drawn into stays as it was. A software rasteriser holds the
+    // textures of the framebuffer drawn into, and finishes its pending work before every later
+    // upload into one of them.
+    void readRowsOfFramebuffer(GLuint framebuffer, TavSize size, int firstRow, int rowCount, GLenum format, GLenum type,
+                               int rowLength, void* pixels);
     void unbindBuffer();
 
     std::shared_ptr<TavGPUProgram> programForVertexShaderFragmentShader(const QString& vertexSource,
@@ -95,6 +104,8 @@ private:
     };
     std::unordered_map<GLuint, Sampling> m_textureSampling;
     GLuint m_boundFramebuffer = kNone;
+    // Whether the context has a read framebuffer binding of its own; unknown until first asked.
+    std::optional<bool> m_separateReadFramebuffer;
     TavSize m_boundFramebufferSize;
     GLuint m_boundPixelPackBuffer = kNone;
     std::shared_ptr<TavGPUProgram> m_currentProgram;

@@ -47,12 +47,11 @@ uint8_t* TavStorage2::textureCopyInRAM(int firstRow, int rowCount)
         const auto last = std::find(std::make_reverse_iterator(rows + firstRow + rowCount), std::make_reverse_iterator(first), uint8_t(0));
         const int y0 = int(first - rows), y1 = int(last.base() - rows);
         const auto tf = TavTextureFormat::forPixelFormat(m_format);
-        TavGPUContext& context = TavGPUContext::sharedContext();
-        context.bindFramebufferWithSizeWithTexture(m_framebuffer, m_size, m_texture);
-        TavGLFunctions& gl = context.gl();
-        gl.glPixelStorei(GL_PACK_ROW_LENGTH, m_textureCopyBytesPerRow / m_bytesPerPixel);
-        gl.glReadPixels(0, y0, width(), y1 - y0, tf->format, tf->type, m_textureCopy.get() + size_t(y0) * size_t(m_textureCopyBytesPerRow));
-        gl.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        // Read without making the texture the one drawn into: the boxes drawn on the CPU are
+        // uploaded into it next, each of which would first finish a software rasteriser's work.
+        TavGPUContext::sharedContext().readRowsOfFramebuffer(m_framebuffer, m_size, y0, y1 - y0, tf->format, tf->type,
+                                                            m_textureCopyBytesPerRow / m_bytesPerPixel,
+                                                            m_textureCopy.get() + size_t(y0) * size_t(m_textureCopyBytesPerRow));
         std::fill(rows + y0, rows + y1, uint8_t(1));
     }
     return m_textureCopy.get();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -230,6 +231,34 @@ TEST_F(GPUContextTest, FramebufferRebindsOnANewSizeWithATruncatedViewport)
     ctx.bindFramebufferWithSizeWithTexture(framebuffer, {40.9, 33.99}, texture);
     EXPECT_EQ(gl().callCount("glBindFramebuffer"), 1);
     EXPECT_EQ(viewport(), (std::vector<GLint>{0, 0, 40, 33}));
+}
+
+// The rows a texture copy reads back come from the framebuffer asked for, while the one drawn
+// into stays bound for drawing and for the cached binding.
+TEST_F(GPUContextTest, ReadingRowsLeavesTheFramebufferDrawnIntoBound)
+{
+    const GLuint readTexture = makeTexture(4, 3);
+    const GLuint read = makeFramebuffer(readTexture);
+    std::vector<uint8_t> rows(4 * 3 * 4);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = uint8_t(i);
+    ctx.bindGLTextureInUnitMinFilterMagFilterWithClamp(readTexture, GL_TEXTURE0, GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
+    gl().glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 4, 3, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    const GLuint drawnTexture = makeTexture(8, 8);
+    const GLuint drawn = makeFramebuffer(drawnTexture);
+    ctx.bindFramebufferWithSizeWithTexture(drawn, {8, 8}, drawnTexture);
+
+    // Rows 1 and 2 into rows of 6 pixels, the last 2 pixels of each left alone.
+    std::vector<uint8_t> copy(6 * 2 * 4, 0xee);
+    ctx.readRowsOfFramebuffer(read, {4, 3}, 1, 2, GL_RGBA, GL_UNSIGNED_BYTE, 6, copy.data());
+    for (int row = 0; row < 2; ++row) {
+        for (int byte = 0; byte < 16; ++byte) EXPECT_EQ(copy[size_t(row * 24 + byte)], rows[size_t((row + 1) * 16 + byte)]);
+        for (int byte = 16; byte < 24; ++byte) EXPECT_EQ(copy[size_t(row * 24 + byte)], 0xee);
+    }
+    EXPECT_EQ(GLuint(integer(GL_DRAW_FRAMEBUFFER_BINDING)), drawn);
+    EXPECT_EQ(GLuint(integer(GL_READ_FRAMEBUFFER_BINDING)), drawn);
+    gl().resetCallCounts();
+    ctx.bindFramebufferWithSizeWithTexture(drawn, {8, 8}, drawnTexture);
+    EXPECT_EQ(gl().callCount("glBindFramebuffer"), 0);
 }
 
 TEST_F(GPUContextTest, ExtensionsMatchWholeNamesOnly)
