@@ -16,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -68,9 +67,10 @@ StartUp startToFirstFrame(TLDocumentController& documents)
 
 static void BM_App_StartToFirstFrame(benchmark::State& state)
 {
-    // Autosaves and drafts of the new documents stay out of the user's folders.
-    QTemporaryDir dataHome;
-    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    // Autosaves and drafts of the new documents go to the scratch folders the benchmarks' main sets
+    // up for the whole run: the application remembers its data folder for the process, so one of
+    // this benchmark's own, removed when it ends, would be made again by any later benchmark that
+    // saves, and left behind.
     const auto documents = TLDocumentController::sharedDocumentController();
     // The sheet answers at once instead of waiting in an event loop of its own for a painter.
     TLModalRunner& modals = TLModalRunner::shared();
