@@ -262,8 +262,8 @@ void TavGPUContext::unbindFramebuffer()
     m_gl->glViewport(0, 0, 0, 0);
 }
 
-void TavGPUContext::readRowsOfFramebuffer(GLuint framebuffer, TavSize size, int firstRow, int rowCount, GLenum format, GLenum type,
-                                          int rowLength, void* pixels)
+void TavGPUContext::readBoxOfFramebuffer(GLuint framebuffer, TavSize size, int x, int y, int w, int h, GLenum format, GLenum type,
+                                         int rowLength, void* pixels)
 {
     useAsCurrentContext();
     if (!m_separateReadFramebuffer) {
@@ -281,7 +281,7 @@ void TavGPUContext::readRowsOfFramebuffer(GLuint framebuffer, TavSize size, int 
         bindFramebufferWithSizeWithTexture(framebuffer, size, 0);
     }
     m_gl->glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
-    m_gl->glReadPixels(0, firstRow, int(size.width), rowCount, format, type, pixels);
+    m_gl->glReadPixels(x, y, w, h, format, type, pixels);
     m_gl->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     if (*m_separateReadFramebuffer) m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readBefore));
 }

@@ -64,14 +64,14 @@ public:
     void unbindTexture();
     void bindFramebufferWithSizeWithTexture(GLuint framebuffer, TavSize size, GLuint texture);
     void unbindFramebuffer();
-    // Reads rows firstRow … firstRow + rowCount - 1 of a framebuffer of the given size into rows of
-    // rowLength pixels. Where the context binds the framebuffer read from apart from the one drawn
-    // into (GL 3.0, GLES 3.0, GL_ARB_framebuffer_object), only the read binding changes, and goes
-    // back after: the framebuffer drawn into stays as it was. A software rasteriser holds the
-    // textures of the framebuffer drawn into, and finishes its pending work before every later
-    // upload into one of them.
-    void readRowsOfFramebuffer(GLuint framebuffer, TavSize size, int firstRow, int rowCount, GLenum format, GLenum type,
-                               int rowLength, void* pixels);
+    // Reads the w x h pixels at (x, y) of a framebuffer of the given size into rows of rowLength
+    // pixels. Where the context binds the framebuffer read from apart from the one drawn into
+    // (GL 3.0, GLES 3.0, GL_ARB_framebuffer_object), only the read binding changes, and goes back
+    // after: the framebuffer drawn into stays as it was. A software rasteriser holds the textures
+    // of the framebuffer drawn into, and finishes its pending work before every later upload into
+    // one of them.
+    void readBoxOfFramebuffer(GLuint framebuffer, TavSize size, int x, int y, int w, int h, GLenum format, GLenum type,
+                              int rowLength, void* pixels);
     void unbindBuffer();
 
     std::shared_ptr<TavGPUProgram> programForVertexShaderFragmentShader(const QString& vertexSource,

@@ -58,11 +58,9 @@ bool TavStorage2::readBackBoxTo(int x, int y, int w, int h, uint8_t* bytes, int3
     if (!tf || m_swapped || m_data8 || m_framebuffer == kNoGLObject || bytesPerRow % m_bytesPerPixel != 0 || bytesPerRow % 4 != 0)
         return false;
     touch();
-    TavGPUContext& context = TavGPUContext::sharedContext();
-    context.bindFramebufferWithSizeWithTexture(framebuffer(), m_size, texture());
-    context.gl().glPixelStorei(GL_PACK_ROW_LENGTH, bytesPerRow / m_bytesPerPixel);
-    context.gl().glReadPixels(x, y, w, h, tf->format, tf->type, bytes);
-    context.gl().glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    // framebuffer() first brings the texture up to date with a RAM copy of it.
+    TavGPUContext::sharedContext().readBoxOfFramebuffer(framebuffer(), m_size, x, y, w, h, tf->format, tf->type,
+                                                       bytesPerRow / m_bytesPerPixel, bytes);
     return true;
 }
 

@@ -49,9 +49,9 @@ uint8_t* TavStorage2::textureCopyInRAM(int firstRow, int rowCount)
         const auto tf = TavTextureFormat::forPixelFormat(m_format);
         // Read without making the texture the one drawn into: the boxes drawn on the CPU are
         // uploaded into it next, each of which would first finish a software rasteriser's work.
-        TavGPUContext::sharedContext().readRowsOfFramebuffer(m_framebuffer, m_size, y0, y1 - y0, tf->format, tf->type,
-                                                            m_textureCopyBytesPerRow / m_bytesPerPixel,
-                                                            m_textureCopy.get() + size_t(y0) * size_t(m_textureCopyBytesPerRow));
+        TavGPUContext::sharedContext().readBoxOfFramebuffer(m_framebuffer, m_size, 0, y0, width(), y1 - y0, tf->format, tf->type,
+                                                           m_textureCopyBytesPerRow / m_bytesPerPixel,
+                                                           m_textureCopy.get() + size_t(y0) * size_t(m_textureCopyBytesPerRow));
         std::fill(rows + y0, rows + y1, uint8_t(1));
     }
     return m_textureCopy.get();

@@ -233,9 +233,9 @@ TEST_F(GPUContextTest, FramebufferRebindsOnANewSizeWithATruncatedViewport)
     EXPECT_EQ(viewport(), (std::vector<GLint>{0, 0, 40, 33}));
 }
 
-// The rows a texture copy reads back come from the framebuffer asked for, while the one drawn
-// into stays bound for drawing and for the cached binding.
-TEST_F(GPUContextTest, ReadingRowsLeavesTheFramebufferDrawnIntoBound)
+// A box read back comes from the framebuffer asked for, while the one drawn into stays bound for
+// drawing and for the cached binding.
+TEST_F(GPUContextTest, ReadingABoxLeavesTheFramebufferDrawnIntoBound)
 {
     const GLuint readTexture = makeTexture(4, 3);
     const GLuint read = makeFramebuffer(readTexture);
@@ -247,12 +247,12 @@ TEST_F(GPUContextTest, ReadingRowsLeavesTheFramebufferDrawnIntoBound)
     const GLuint drawn = makeFramebuffer(drawnTexture);
     ctx.bindFramebufferWithSizeWithTexture(drawn, {8, 8}, drawnTexture);
 
-    // Rows 1 and 2 into rows of 6 pixels, the last 2 pixels of each left alone.
+    // Pixels 1 … 3 of rows 1 and 2 into rows of 6 pixels, the last 3 pixels of each left alone.
     std::vector<uint8_t> copy(6 * 2 * 4, 0xee);
-    ctx.readRowsOfFramebuffer(read, {4, 3}, 1, 2, GL_RGBA, GL_UNSIGNED_BYTE, 6, copy.data());
+    ctx.readBoxOfFramebuffer(read, {4, 3}, 1, 1, 3, 2, GL_RGBA, GL_UNSIGNED_BYTE, 6, copy.data());
     for (int row = 0; row < 2; ++row) {
-        for (int byte = 0; byte < 16; ++byte) EXPECT_EQ(copy[size_t(row * 24 + byte)], rows[size_t((row + 1) * 16 + byte)]);
-        for (int byte = 16; byte < 24; ++byte) EXPECT_EQ(copy[size_t(row * 24 + byte)], 0xee);
+        for (int byte = 0; byte < 12; ++byte) EXPECT_EQ(copy[size_t(row * 24 + byte)], rows[size_t((row + 1) * 16 + 4 + byte)]);
+        for (int byte = 12; byte < 24; ++byte) EXPECT_EQ(copy[size_t(row * 24 + byte)], 0xee);
     }
     EXPECT_EQ(GLuint(integer(GL_DRAW_FRAMEBUFFER_BINDING)), drawn);
     EXPECT_EQ(GLuint(integer(GL_READ_FRAMEBUFFER_BINDING)), drawn);
