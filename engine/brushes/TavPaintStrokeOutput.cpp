@@ -14,9 +14,10 @@
 
 namespace {
 
-// Into [−π, π).
+// Into [−π, π). Most dabs are not turned: zero needs no division, and comes out as +0 either way.
 float wrapAngleFloat(float angle)
 {
+    if (angle == 0) return 0;
     float wrapped = std::fmod(angle + float(M_PI), float(2 * M_PI));
     if (wrapped < 0) wrapped += float(2 * M_PI);
     return wrapped - float(M_PI);
@@ -80,8 +81,11 @@ void TavPaintStroke::prepareOutput()
 
     const double scatterRadius = std::max(m_scatterSize.x, m_scatterSize.y);
     const double sx = m_dynamicScatter.x * ds.x, sy = m_dynamicScatter.y * ds.y;
-    const double cosine = std::cos(m_direction), sine = std::sin(m_direction);
-    const TavPoint scatterOffset{(sx * cosine - sy * sine) * scatterRadius, (sx * sine + sy * cosine) * scatterRadius};
+    TavPoint scatterOffset;
+    if (scatterRadius != 0 && (sx != 0 || sy != 0)) {
+        const double cosine = std::cos(m_direction), sine = std::sin(m_direction);
+        scatterOffset = {(sx * cosine - sy * sine) * scatterRadius, (sx * sine + sy * cosine) * scatterRadius};
+    }
 
     if (c.auxStampEnabled && c.auxMode >= 2) {
         m_auxOffset = {m_initialMovement.x + m_auxDynamicScatter.x, m_initialMovement.y + m_auxDynamicScatter.y};
