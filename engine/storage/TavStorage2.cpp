@@ -421,7 +421,7 @@ void TavStorage2::loadToVRAMForWriting()
 
 void TavStorage2::loadToVRAMForReadingAndWriting()
 {
-    unswapIfNecessary();
+    // Last in use once its texture exists, which moving it may have had to make.
     moveToVRAM();
     touch();
 }
