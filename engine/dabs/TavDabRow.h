@@ -241,6 +241,43 @@ inline Shorts8 shortsOfInts(Int8 values)
 #endif
 }
 
+// Two blocks of ints as stored 16-bit components side by side, saturated as above: one pack,
+// where joining the two first takes the processor two more instructions.
+inline Shorts8 shortsOfInts(Int4 low, Int4 high)
+{
+#if defined(__SSE4_1__)
+    return reinterpret_cast<Shorts8>(_mm_packus_epi32(reinterpret_cast<__m128i>(low), reinterpret_cast<__m128i>(high)));
+#else
+    return shortsOfInts(__builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7));
+#endif
+}
+
+// A block's four pixels as one word of sixteen stored 16-bit components.
+using Shorts16 = uint16_t __attribute__((vector_size(32)));
+
+// x × y / 65536 for each component, rounded down: the high half of the product, which the
+// processor takes in one instruction where the widened product takes six.
+inline Shorts16 highProducts(Shorts16 x, Shorts16 y)
+{
+#if defined(__AVX2__)
+    return reinterpret_cast<Shorts16>(_mm256_mulhi_epu16(reinterpret_cast<__m256i>(x), reinterpret_cast<__m256i>(y)));
+#else
+    using Wide16 = uint32_t __attribute__((vector_size(64)));
+    return __builtin_convertvector(__builtin_convertvector(x, Wide16) * __builtin_convertvector(y, Wide16) >> 16, Shorts16);
+#endif
+}
+
+// x + y for each component, at most 65535.
+inline Shorts16 saturatedSums(Shorts16 x, Shorts16 y)
+{
+#if defined(__AVX2__)
+    return reinterpret_cast<Shorts16>(_mm256_adds_epu16(reinterpret_cast<__m256i>(x), reinterpret_cast<__m256i>(y)));
+#else
+    const Shorts16 sums = x + y;
+    return sums < x ? Shorts16{} + 65535 : sums;
+#endif
+}
+
 // A block of up to four stored pixels (4 bytes each, or 8 where Wide) as its components, and back;
 // pixels past count read as 0 and are not stored.
 template <bool Wide>

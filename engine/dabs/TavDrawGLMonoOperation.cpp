@@ -107,50 +107,42 @@ TavDabOperation::StoredRowComposite TavDrawGLMonoOperation::cpuStoredComposite(c
         };
     }
     if (outputStorage()->format() != kRGBA16Format) return {};
-    // Wider targets blend as computed, a block of four pixels at a time in two halves of two
-    // pixels' eight components: target x (1 - a) + source + 0.5 on the stored scale, the fixed
-    // blending's a x source + target x (1 - a) with the rounding's half in the source, a multiply
-    // and an add per component. Both are weighted means of values in 0 … 65535, which the
-    // saturating pack keeps whatever the float rounding, and a pixel the tip misses keeps its
-    // stored value exactly, as the blend would leave it; a block it misses is not even written.
+    // Wider targets blend a block of four pixels at a time on the stored scale, in 16-bit integers:
+    // the fixed blending's target x (1 - a) + a x source as target - target x a + source, with
+    // target x a the high half of target x (a x 65536), rounded down, and the source (1, a, a, 1) x
+    // a x 65535 rounded down too, so the two roundings make up for each other within a step of
+    // 65535. A pixel the tip misses keeps its stored value exactly (nothing taken, nothing added), a
+    // covered one saturates at 65535, and a block the tip misses is not even written.
     return [flow](const TavDabRow::StoredRow* rows, int rowCount) {
         using namespace TavDabRow;
         // A local the stores cannot reach, where the capture is read again after each.
         const float runFlow = flow;
-        const auto blendPair = [](Float8 keep, Float8 added, const uint8_t* from, uint8_t* to) {
-            Shorts8 stored;
-            std::memcpy(&stored, from, sizeof stored);
-            const Float8 blended = __builtin_convertvector(intsOfShorts(stored), Float8) * keep + added;
-            const Shorts8 rounded = shortsOfInts(__builtin_convertvector(blended, Int8));
-            std::memcpy(to, &rounded, sizeof rounded);
+        const auto blendBlock = [](Float4 a, const uint8_t* from, uint8_t* to, size_t bytes) {
+            const Float4 scaled = a * 65535.0f;
+            // a x 65536 of a whole pixel saturates to 65535: its source then fills what is left.
+            const Int4 taken = __builtin_convertvector(a * 65536.0f + 0.5f, Int4);
+            const Shorts8 takens = shortsOfInts(taken, taken);
+            const Shorts8 sources = shortsOfInts(__builtin_convertvector(scaled, Int4), __builtin_convertvector(scaled * a, Int4));
+            Shorts16 stored{};
+            std::memcpy(&stored, from, bytes);
+            const Shorts16 kept = stored - highProducts(stored, __builtin_shufflevector(takens, takens, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3));
+            const Shorts16 blended =
+                saturatedSums(kept, __builtin_shufflevector(sources, sources, 0, 4, 4, 0, 1, 5, 5, 1, 2, 6, 6, 2, 3, 7, 7, 3));
+            std::memcpy(to, &blended, bytes);
         };
-        compositeRows(rows, rowCount, [runFlow, blendPair](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
+        compositeRows(rows, rowCount, [runFlow, blendBlock](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
             const bool inPlace = source == destination;
             int i = 0;
             for (; i + kBlock <= count; i += kBlock) {
                 const Float4 a = clamp01(load(coverage + i) * runFlow);
                 if (inPlace && !any(a != 0.0f)) continue;
-                // A pixel's source is (1, a, a, 1) x a: the block's a x 65535 and a² x 65535 side by side.
-                const Float4 scaled = a * 65535.0f;
-                const Float8 sources = join(scaled, scaled * a) + 0.5f;
-                const Float4 keep = 1.0f - a;
-                blendPair(__builtin_shufflevector(keep, keep, 0, 0, 0, 0, 1, 1, 1, 1),
-                          __builtin_shufflevector(sources, sources, 0, 4, 4, 0, 1, 5, 5, 1), source + size_t(i) * 8,
-                          destination + size_t(i) * 8);
-                blendPair(__builtin_shufflevector(keep, keep, 2, 2, 2, 2, 3, 3, 3, 3),
-                          __builtin_shufflevector(sources, sources, 2, 6, 6, 2, 3, 7, 7, 3), source + size_t(i + 2) * 8,
-                          destination + size_t(i + 2) * 8);
+                blendBlock(a, source + size_t(i) * 8, destination + size_t(i) * 8, sizeof(Shorts16));
             }
-            for (; i < count; ++i) {
-                const float a = std::clamp(coverage[i] * runFlow, 0.0f, 1.0f);
-                Shorts4 stored;
-                std::memcpy(&stored, source + size_t(i) * 8, sizeof stored);
-                const Float4 target = __builtin_convertvector(__builtin_convertvector(stored, Int4), Float4);
-                const Float4 blended = target * (1.0f - a) + (Float4{1.0f, a, a, 1.0f} * (a * 65535.0f) + 0.5f);
-                const Int4 ints = __builtin_convertvector(blended, Int4);
-                const Shorts4 rounded = __builtin_convertvector(ints > 65535 ? Int4{} + 65535 : ints, Shorts4);
-                std::memcpy(destination + size_t(i) * 8, &rounded, sizeof rounded);
-            }
+            if (i == count) return;
+            // The last pixels, the padding's coverage left out.
+            const Float4 a = clamp01(load(coverage + i) * runFlow);
+            const Float4 inRow = select(Int4{0, 1, 2, 3} < count - i, a, Float4{});
+            blendBlock(inRow, source + size_t(i) * 8, destination + size_t(i) * 8, size_t(count - i) * 8);
         });
     };
 }
