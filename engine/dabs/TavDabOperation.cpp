@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -66,17 +68,7 @@ std::optional<TavDabCoverage::ImageTip> imageTipOf(TavStorage2& tip)
 struct DabRows {
     const TavDabCoverage* coverage;
     const TavDabOperation::StoredRowComposite* composite;
-    int y, w, h;
-    // The row's pixels padded to whole blocks.
-    int padded;
-    bool keepsUncovered;
-    // The pixels a run may reach (see drawOnCPU).
-    int runLimit;
-    int32_t pixelBytes;
-    const uint8_t* sourceBox;
-    int32_t sourceRowBytes;
-    uint8_t* targetBox;
-    int32_t targetRowBytes;
+    TavDabRow::StoredBox box;
 };
 
 // Composites the rows first, first + step, … of the dab's box.
@@ -87,11 +79,12 @@ void drawDabRows(const DabRows rows, int first, int step)
     // where wide reads straight after narrower stores wait for them. A run holds as many rows as
     // fit this many floats, so a large dab's coverage stays in the first-level cache.
     constexpr int kRunFloats = 2048;
-    const int runRows = std::max(1, kRunFloats / rows.padded);
+    const TavDabRow::StoredBox& box = rows.box;
+    const int runRows = std::max(1, kRunFloats / box.padded);
     thread_local std::vector<float> scratch;
     thread_local std::vector<TavDabCoverage::Span> spans;
     thread_local std::vector<TavDabRow::StoredRow> runRowsToComposite;
-    scratch.resize(size_t(runRows) * size_t(rows.padded));
+    scratch.resize(size_t(runRows) * size_t(box.padded));
     spans.resize(size_t(runRows));
     runRowsToComposite.resize(size_t(runRows));
     // Locals for what the loop reads, which the calls it cannot see into would otherwise make it
@@ -101,21 +94,21 @@ void drawDabRows(const DabRows rows, int first, int step)
     TavDabRow::StoredRow* const toComposite = runRowsToComposite.data();
     // The span's columns are not negative, so a mask rounds them to blocks.
     constexpr int kBlockMask = ~(TavDabRow::kBlock - 1);
-    for (int runFirst = first; runFirst < rows.h; runFirst += runRows * step) {
-        const int runCount = std::min(runRows, (rows.h - runFirst + step - 1) / step);
-        rows.coverage->rows(rows.y + runFirst, runCount, step, runCoverage, runSpans);
+    for (int runFirst = first; runFirst < box.h; runFirst += runRows * step) {
+        const int runCount = std::min(runRows, (box.h - runFirst + step - 1) / step);
+        rows.coverage->rows(box.y + runFirst, runCount, step, runCoverage, runSpans);
         int composited = 0;
         for (int i = 0; i < runCount; ++i) {
             const size_t r = size_t(runFirst + i * step);
             // The run of pixels composited: the covered span from the start of its block (to the
             // end of its last where it may), or the whole row.
             const TavDabCoverage::Span covered = runSpans[i];
-            const int start = rows.keepsUncovered ? covered.first & kBlockMask : 0;
-            const int count = rows.keepsUncovered ? std::min((covered.end + TavDabRow::kBlock - 1) & kBlockMask, rows.runLimit) - start : rows.w;
+            const int start = box.keepsUncovered ? covered.first & kBlockMask : 0;
+            const int count = box.keepsUncovered ? std::min((covered.end + TavDabRow::kBlock - 1) & kBlockMask, box.runLimit) - start : box.w;
             if (count <= 0) continue;
-            const size_t offset = size_t(start) * size_t(rows.pixelBytes);
-            toComposite[composited++] = {runCoverage + size_t(i) * size_t(rows.padded) + start, rows.sourceBox + r * size_t(rows.sourceRowBytes) + offset,
-                                         rows.targetBox + r * size_t(rows.targetRowBytes) + offset, count};
+            const size_t offset = size_t(start) * size_t(box.pixelBytes);
+            toComposite[composited++] = {runCoverage + size_t(i) * size_t(box.padded) + start, box.source + r * size_t(box.sourceRowBytes) + offset,
+                                         box.destination + r * size_t(box.destinationRowBytes) + offset, count};
         }
         if (composited > 0) (*rows.composite)(toComposite, composited);
     }
@@ -139,6 +132,7 @@ void TavDabOperation::process()
     const TavRect box = pixelBoxOfDab();
     const bool cpuFirst = box.size.width * box.size.height <= kCPUMaxPixels || TavGPUContext::deviceRastersOnCPU();
     if (cpuFirst && drawOnCPU(box)) return;
+    drawKeptDabs();
     TavOperation2::process();
 }
 
@@ -152,6 +146,7 @@ void TavDabOperation::processCPU()
 
 void TavDabOperation::processGPU()
 {
+    drawKeptDabs();
     if (m_switchedShaderFile) {
         TavDabSwitches switches;
         fixSwitches(switches);
@@ -296,15 +291,12 @@ bool TavDabOperation::drawOnCPU(const TavRect& box)
         return false;
     // Without a tip raster the program samples the destination at the tip's coordinates instead.
     if (!input2) return false;
-    const StoredRowComposite composite = cpuStoredComposite(switches);
+    StoredRowComposite composite = cpuStoredComposite(switches);
     if (!composite) return false;
 
     output->loadToVRAMForReadingAndWriting();
     if (input1 && input1 != output) input1->loadToVRAMForReadingAndWriting();
-    // One coverage per thread, aimed at each dab in turn, keeps its columns' memory. The rows
-    // read it through DabRows, which names the calling thread's on the workers too.
-    thread_local TavDabCoverage threadCoverage;
-    TavDabCoverage& coverage = threadCoverage;
+    CPUDab dab;
     if (imageTip) {
         // A filtered tip between texels is left to the program: the rasteriser's fixed-point
         // filter differs from exact arithmetic by more than an 8-bit step. Placed texel on pixel,
@@ -320,7 +312,7 @@ bool TavDabOperation::drawOnCPU(const TavRect& box)
         image->y = r.origin.y;
         image->w = r.size.width;
         image->h = r.size.height;
-        coverage.setTip(*image);
+        dab.tip = *image;
     } else {
         TavDabCoverage::RoundTip round;
         round.diameter = drawCircleDiameter();
@@ -330,44 +322,117 @@ bool TavDabOperation::drawOnCPU(const TavRect& box)
         round.centerY = float(drawCircleCenter().y);
         round.originX = float(outputUntrimmedRect().origin.x);
         round.originY = float(outputUntrimmedRect().origin.y);
-        coverage.setTip(round);
+        dab.tip = round;
     }
     if (switches.isFixed(TavDabSwitch::HardEdges, true))
-        coverage.setHardEdgesThreshold(imageTip ? (stampScaledDown() ? 0.01f : 0.5f) : 0.1f);
+        dab.hardEdgesThreshold = imageTip ? (stampScaledDown() ? 0.01f : 0.5f) : 0.1f;
 
     const int x = int(box.origin.x), y = int(box.origin.y), w = int(box.size.width), h = int(box.size.height);
     uint8_t* const target = output->textureCopyInRAM(y, h);
     if (!target) return false;
     output->markNotPlain();
     if (w > 0 && h > 0) {
-        const bool wide = output->format() == kRGBA16;
-        const int32_t pixelBytes = wide ? 8 : 4;
-        const int32_t targetRowBytes = output->textureCopyBytesPerRow();
-        uint8_t* const targetBox = target + size_t(y) * size_t(targetRowBytes) + size_t(x) * size_t(pixelBytes);
+        TavDabRow::StoredBox& stored = dab.box;
+        stored.y = y;
+        stored.w = w;
+        stored.h = h;
+        stored.pixelBytes = output->format() == kRGBA16 ? 8 : 4;
+        stored.destinationRowBytes = output->textureCopyBytesPerRow();
+        stored.destination = target + size_t(y) * size_t(stored.destinationRowBytes) + size_t(x) * size_t(stored.pixelBytes);
         // The pixels under the dab: the target's own, or a separate input's box.
-        const uint8_t* sourceBox = targetBox;
-        int32_t sourceRowBytes = targetRowBytes;
+        stored.source = stored.destination;
+        stored.sourceRowBytes = stored.destinationRowBytes;
         std::vector<uint8_t> inputBox;
         if (input1 && input1 != output) {
-            sourceRowBytes = w * pixelBytes;
-            inputBox.resize(size_t(sourceRowBytes) * size_t(h));
-            if (!input1->readBackBoxTo(x, y, w, h, inputBox.data(), sourceRowBytes)) return false;
-            sourceBox = inputBox.data();
+            stored.sourceRowBytes = w * stored.pixelBytes;
+            inputBox.resize(size_t(stored.sourceRowBytes) * size_t(h));
+            // The input may be a tile a kept dab draws into.
+            drawKeptDabs();
+            if (!input1->readBackBoxTo(x, y, w, h, inputBox.data(), stored.sourceRowBytes)) return false;
+            stored.source = inputBox.data();
         }
-        coverage.setColumns(x, w);
-        const int padded = TavDabRow::paddedCount(w);
-        const bool keepsUncovered = cpuCompositeKeepsUncoveredPixels();
+        stored.padded = TavDabRow::paddedCount(w);
+        stored.keepsUncovered = cpuCompositeKeepsUncoveredPixels();
         // In place, such a composite writes an uncovered pixel back as it was: a run may then end
         // on a whole block wherever the output's row has the pixels, and the composite skips its
         // narrower tail.
-        const int runLimit = keepsUncovered && sourceBox == targetBox ? std::min(padded, output->width() - x) : w;
-        const DabRows rows{&coverage, &composite, y, w, h, padded, keepsUncovered, runLimit, pixelBytes,
-                           sourceBox, sourceRowBytes, targetBox, targetRowBytes};
-        const int workers = w * h >= kFanOutPixels ? std::min(h, TavParallel::workerCount()) : 1;
-        if (workers > 1) TavParallel::apply(size_t(workers), [&](size_t worker) { drawDabRows(rows, int(worker), workers); });
-        else drawDabRows(rows, 0, 1);
+        stored.runLimit = stored.keepsUncovered && inputBox.empty() ? std::min(stored.padded, output->width() - x) : w;
+        dab.x = x;
+        dab.composite = std::move(composite);
+        // Only dabs large enough to be shared out are kept: a run of smaller ones costs the cores
+        // more in handing out than it saves. A dab reading a box of its own is drawn while the box
+        // lives.
+        if (m_defersCPUDabs && inputBox.empty() && w * h >= kFanOutPixels) {
+            m_keptDabs.push_back(std::move(dab));
+        } else {
+            drawKeptDabs();
+            drawCPUDabRows(dab, 0, h, true);
+        }
         output->markTextureCopyChanged(x, y, w, h);
     }
     output->setHalfPacked(packOutput());
     return true;
+}
+
+void TavDabOperation::drawCPUDabRows(const CPUDab& dab, int firstRow, int endRow, bool mayFanOut)
+{
+    // One coverage per thread, aimed at each dab in turn, keeps its columns' memory. The rows
+    // read it through DabRows, which names the calling thread's on the workers too.
+    thread_local TavDabCoverage threadCoverage;
+    TavDabCoverage& coverage = threadCoverage;
+    std::visit([&](const auto& tip) { coverage.setTip(tip); }, dab.tip);
+    if (dab.hardEdgesThreshold) coverage.setHardEdgesThreshold(*dab.hardEdgesThreshold);
+    coverage.setColumns(dab.x, dab.box.w);
+    const DabRows rows{&coverage, &dab.composite, dab.box.rows(firstRow, endRow)};
+    const int h = endRow - firstRow;
+    const int workers = mayFanOut && dab.box.w * h >= kFanOutPixels ? std::min(h, TavParallel::workerCount()) : 1;
+    if (workers > 1) TavParallel::apply(size_t(workers), [&](size_t worker) { drawDabRows(rows, int(worker), workers); });
+    else drawDabRows(rows, 0, 1);
+}
+
+void TavDabOperation::setDefersCPUDabs(bool defers)
+{
+    if (!defers) drawKeptDabs();
+    m_defersCPUDabs = defers;
+}
+
+void TavDabOperation::dropKeptDabs()
+{
+    m_keptDabs.clear();
+    m_defersCPUDabs = false;
+}
+
+void TavDabOperation::drawKeptDabs()
+{
+    if (m_keptDabs.empty()) return;
+    // Emptied first: a failure drawing them leaves none to draw again.
+    std::vector<CPUDab> dabs;
+    dabs.swap(m_keptDabs);
+    int first = dabs.front().box.y, end = first;
+    int64_t pixels = 0;
+    for (const CPUDab& dab : dabs) {
+        first = std::min(first, dab.box.y);
+        end = std::max(end, dab.box.y + dab.box.h);
+        pixels += int64_t(dab.box.w) * dab.box.h;
+    }
+    // Bands of at least a few rows, and only where the run's work outweighs waking the workers,
+    // which on a virtual machine took longer than a run of 32 dabs of 128 px takes one core.
+    constexpr int kMinBandRows = 4;
+    constexpr int kBandedPixels = 1024 * 1024;
+    const int bands = pixels >= kBandedPixels ? std::min(TavParallel::workerCount(), (end - first) / kMinBandRows) : 1;
+    if (bands <= 1) {
+        for (const CPUDab& dab : dabs) drawCPUDabRows(dab, 0, dab.box.h, false);
+    } else {
+        const int bandRows = (end - first + bands - 1) / bands;
+        TavParallel::apply(size_t(bands), [&](size_t band) {
+            const int bandFirst = first + int(band) * bandRows, bandEnd = std::min(end, bandFirst + bandRows);
+            for (const CPUDab& dab : dabs) {
+                const int rowFirst = std::max(bandFirst, dab.box.y) - dab.box.y, rowEnd = std::min(bandEnd, dab.box.y + dab.box.h) - dab.box.y;
+                if (rowFirst < rowEnd) drawCPUDabRows(dab, rowFirst, rowEnd, false);
+            }
+        });
+    }
+    // The vector's memory serves the next run of dabs.
+    dabs.clear();
+    if (m_keptDabs.empty()) m_keptDabs.swap(dabs);
 }

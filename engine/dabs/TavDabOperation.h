@@ -13,6 +13,7 @@
 // CPU form logs and throws if it is ever asked for one, so the caller sees the failure instead of
 // a tile that silently kept its old pixels.
 
+#include "engine/dabs/TavDabCoverage.h"
 #include "engine/dabs/TavDabRow.h"
 #include "engine/dabs/TavDabSwitches.h"
 #include "engine/gpu/TavOperation2.h"
@@ -20,6 +21,9 @@
 #include <QHash>
 
 #include <functional>
+#include <optional>
+#include <variant>
+#include <vector>
 
 class TavDabOperation : public TavOperation2 {
 public:
@@ -34,6 +38,18 @@ public:
     void process() override;
     void processCPU() override;
     void processGPU() override;
+
+    // While deferring, the dabs the CPU draws that are large enough to share out over the cores
+    // are kept, and drawn by drawKeptDabs() or before any other dab: a short run on the calling
+    // thread, one dab after another, where each alone would be split over the cores, whose waking
+    // costs more than a dab saves; a long run in bands of the tiles' rows, each core drawing the
+    // rows in its band of every kept dab in the order they came, so each pixel gets the same dabs
+    // in the same order as drawn one at a time. The caller draws the kept dabs before anything
+    // else reads or writes those tiles.
+    void setDefersCPUDabs(bool defers);
+    void drawKeptDabs();
+    // Forgets the kept dabs undrawn, as after a failure part of the way through a run of dabs.
+    void dropKeptDabs();
 
 protected:
     TavDabOperation() = default;
@@ -72,6 +88,20 @@ private:
     // where the storages or the switches are not ones the CPU path handles.
     bool drawOnCPU(const TavRect& box);
 
+    // A dab the CPU draws: its tip, its composite and its rows in the output's RAM copy.
+    struct CPUDab {
+        std::variant<TavDabCoverage::RoundTip, TavDabCoverage::ImageTip> tip;
+        std::optional<float> hardEdgesThreshold;
+        StoredRowComposite composite;
+        int x = 0;
+        TavDabRow::StoredBox box;
+    };
+    // Draws the dab's rows from firstRow to endRow (in the output) on the calling thread, or
+    // split over the cores when large.
+    static void drawCPUDabRows(const CPUDab& dab, int firstRow, int endRow, bool mayFanOut);
+
     const char* m_switchedShaderFile = nullptr;
     QHash<uint64_t, std::shared_ptr<TavGPUProgram>> m_switchedPrograms;
+    bool m_defersCPUDabs = false;
+    std::vector<CPUDab> m_keptDabs;
 };

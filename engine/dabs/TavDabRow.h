@@ -324,6 +324,33 @@ struct StoredRow {
     int count;
 };
 
+// A dab's box of stored pixels: its rows y … y + h - 1 of w pixels (padded to whole blocks) in
+// the source and the destination, which may be the same, and how far a composite may take each.
+struct StoredBox {
+    int y = 0, w = 0, h = 0;
+    int padded = 0;
+    // Whether the composite leaves an uncovered pixel as it was, so only a row's covered part
+    // need be composited, on to the end of its last block where the row has the pixels.
+    bool keepsUncovered = false;
+    int runLimit = 0;
+    int32_t pixelBytes = 4;
+    const uint8_t* source = nullptr;
+    int32_t sourceRowBytes = 0;
+    uint8_t* destination = nullptr;
+    int32_t destinationRowBytes = 0;
+
+    // The rows from first to end alone.
+    StoredBox rows(int first, int end) const
+    {
+        StoredBox part = *this;
+        part.y = y + first;
+        part.h = end - first;
+        part.source = source + size_t(first) * size_t(sourceRowBytes);
+        part.destination = destination + size_t(first) * size_t(destinationRowBytes);
+        return part;
+    }
+};
+
 // Composites each of count rows with composite(coverage, source, destination, count). A composite
 // takes a dab's rows together, so what it sets up for them (its values spread over lanes) is done
 // once and stays in registers from row to row, where a call per row set it up again.

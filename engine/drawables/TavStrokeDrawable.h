@@ -26,6 +26,7 @@
 #include <vector>
 
 class TavCurve;
+class TavDabOperation;
 class TavPaintStroke;
 class TavTiledBuffer;
 
@@ -219,6 +220,23 @@ protected:
     void initWithImageMergerFormat(const ImagePtr& image, const std::shared_ptr<TavLoadContentMerger>& merger, int format) override;
 
 private:
+    // A run of sorted dabs, over which the draw operation keeps the dabs it draws on the CPU
+    // (TavDabOperation::setDefersCPUDabs()) until draw(); a run that fails part of the way drops
+    // them.
+    class KeptDabs {
+    public:
+        explicit KeptDabs(const std::shared_ptr<TavOperation2>& operation);
+        ~KeptDabs();
+        KeptDabs(const KeptDabs&) = delete;
+        KeptDabs& operator=(const KeptDabs&) = delete;
+        void draw() const;
+
+    private:
+        std::shared_ptr<TavDabOperation> m_operation;
+    };
+    // Draws the dabs the draw operation keeps, before a tile they draw into is read.
+    void drawKeptDabs();
+
     // Keeps the graph in step with the finalize node the class asks for.
     void updateFinalizeNodeWiring();
     // The tile's draw input: the tile itself when the operation can read the destination, else

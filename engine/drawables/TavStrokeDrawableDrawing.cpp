@@ -4,6 +4,7 @@
 #include "engine/drawables/TavStrokeDrawable.h"
 
 #include "engine/brushes/TavPaintStroke.h"
+#include "engine/dabs/TavDabOperation.h"
 #include "engine/drawables/TavDrawableDabModes.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavOperation2.h"
@@ -133,6 +134,7 @@ const std::shared_ptr<TavStorage2>& TavStrokeDrawable::destinationInputForTile(c
     if (m_drawOperation->glBlending() || TavGPUContext::deviceSupportsFramebufferReads()) return tile;
     // Without destination reads the shader samples a copy of the tile; only the area the
     // previous dab changed needs copying again.
+    drawKeptDabs();
     const auto& copy = drawInputStorageCopy();
     copy->setTextureCoords(tile->textureCoords());
     if (changedArea.isNull()) {
@@ -156,11 +158,34 @@ void TavStrokeDrawable::saveTileBeforePredictedDraw(const std::shared_ptr<TavSto
 {
     auto& prediction = predictedDabs();
     if (!prediction.drawingPredicted()) return;
+    drawKeptDabs();
     m_drawOperation->halfPackInputs();
     prediction.saveStorageBeforePredictedDrawIfNecessary(tile);
 }
 
 // ---- Sorted drawing -----------------------------------------------------------------------------
+
+TavStrokeDrawable::KeptDabs::KeptDabs(const std::shared_ptr<TavOperation2>& operation)
+    : m_operation(std::dynamic_pointer_cast<TavDabOperation>(operation))
+{
+    if (m_operation) m_operation->setDefersCPUDabs(true);
+}
+
+TavStrokeDrawable::KeptDabs::~KeptDabs()
+{
+    // Left undrawn only where drawing the run failed part of the way.
+    if (m_operation) m_operation->dropKeptDabs();
+}
+
+void TavStrokeDrawable::KeptDabs::draw() const
+{
+    if (m_operation) m_operation->setDefersCPUDabs(false);
+}
+
+void TavStrokeDrawable::drawKeptDabs()
+{
+    if (auto* dabs = dynamic_cast<TavDabOperation*>(m_drawOperation.get())) dabs->drawKeptDabs();
+}
 
 void TavStrokeDrawable::drawSortedStrokesInRangeOnBufferSecondBrush(const Strokes& strokes, size_t location, size_t length,
                                                                     bool secondBrush)
@@ -171,6 +196,8 @@ void TavStrokeDrawable::drawSortedStrokesInRangeOnBufferSecondBrush(const Stroke
     const TavRect plain = plainUnion.rect(), mirrored = mirroredUnion.rect();
     const TavRect drawn = plain.unionWith(mirrored);
     addDrawnBound(drawn, secondBrush);
+    // The run's dabs the CPU draws are drawn together, over the cores, before it ends.
+    const KeptDabs kept(m_drawOperation);
     // The tiles meeting the union meet it through one of the two parts or not at all.
     forEachCachedTileIntersecting(drawn, [&](size_t tileIndex) {
         const TavRect& tileRect = m_cachedRectsInDocumentSpace[tileIndex];
@@ -183,6 +210,7 @@ void TavStrokeDrawable::drawSortedStrokesInRangeOnBufferSecondBrush(const Stroke
                 drawStrokeOnStorageCacheIndexSecondBrush(stroke, m_cachedTiles[tileIndex], tileIndex, secondBrush);
         }
     });
+    kept.draw();
 }
 
 void TavStrokeDrawable::drawStrokeOnStorageCacheIndexSecondBrush(TavPaintStroke& stroke, const std::shared_ptr<TavStorage2>& tile,
