@@ -1,13 +1,15 @@
 // Brush dabs drawn into one 512 x 512 RGBA tile, a batch of 32 dabs per iteration finished with
 // glFinish, for tip sizes 8, 32, 128 and 512: the main dab read through framebuffer fetch
 // ("fetch"), the main dab sampling the tile, which copies the whole tile once per dab ("copy"),
-// and plain coverage with fixed blending ("glmono"). Each batch ends with the tile's texture up to
-// date, whose upload "upload_us" times per batch. The AlongStroke variants draw the dabs of
-// BM_Peer_LibMyPaint_DabsAlongStroke's stroke, overlapping as a painter's do, where the others
-// scatter them over the tile. Items are dabs; "Mpx" counts tip pixels. Rates are in wall time: the
-// GL driver draws on threads of its own.
+// and plain coverage with fixed blending ("glmono"). A batch is drawn as the paint drawable draws
+// a run of dabs, the operation keeping the large dabs its CPU path draws until the batch's end.
+// Each batch ends with the tile's texture up to date, whose upload "upload_us" times per batch.
+// The AlongStroke variants draw the dabs of BM_Peer_LibMyPaint_DabsAlongStroke's stroke,
+// overlapping as a painter's do, where the others scatter them over the tile. Items are dabs;
+// "Mpx" counts tip pixels. Rates are in wall time: the GL driver draws on threads of its own.
 
 #include "engine/dabs/TavDabCoverage.h"
+#include "engine/dabs/TavDabOperation.h"
 #include "engine/dabs/TavDabRow.h"
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/storage/TavStorage2.h"
@@ -79,11 +81,14 @@ void drawDabs(benchmark::State& state, int side, const char* operationName, bool
         // On whole pixels, as the scattered dabs are, so the tip's texels fall on pixels.
         return TavPoint(std::floor(centre.x - side / 2.0), std::floor(centre.y - side / 2.0));
     };
+    const auto dabOperation = std::dynamic_pointer_cast<TavDabOperation>(op);
     const auto batch = [&] {
+        dabOperation->setDefersCPUDabs(true);
         for (int i = 0; i < kDabsPerBatch; ++i) {
             op->setInputRect(TavRect(dabOrigin(i), TavSize(side, side)));
             op->process();
         }
+        dabOperation->setDefersCPUDabs(false);
         drawn += kDabsPerBatch;
         // The dabs the CPU drew reach the texture, as they do before the canvas shows the tile;
         // the GPU's dabs are waited for first, so that their drawing is not counted as uploads.
