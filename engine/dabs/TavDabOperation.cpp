@@ -415,10 +415,11 @@ void TavDabOperation::drawKeptDabs()
         end = std::max(end, dab.box.y + dab.box.h);
         pixels += int64_t(dab.box.w) * dab.box.h;
     }
-    // Bands of at least a few rows, and only where the run's work outweighs waking the workers,
-    // which on a virtual machine took longer than a run of 32 dabs of 128 px takes one core.
+    // Bands of at least a few rows, and only where the run's work outweighs waking the workers:
+    // on an eight-core virtual machine, bands made a run of 32 dabs of 32 px several times slower
+    // than one core, and one of 32 dabs of 128 px about twice as fast.
     constexpr int kMinBandRows = 4;
-    constexpr int kBandedPixels = 1024 * 1024;
+    constexpr int kBandedPixels = 256 * 1024;
     const int bands = pixels >= kBandedPixels ? std::min(TavParallel::workerCount(), (end - first) / kMinBandRows) : 1;
     if (bands <= 1) {
         for (const CPUDab& dab : dabs) drawCPUDabRows(dab, 0, dab.box.h, false);

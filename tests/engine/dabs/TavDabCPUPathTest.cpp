@@ -194,7 +194,7 @@ TEST_F(DabCPUPathTest, KeptDabsDrawnTogetherMatchDabsDrawnOneAtATime)
             const auto dabAt = [&](int i) {
                 return DabCase{"TavDrawGLMonoOperation", format, size, 20 + i * 7.25, 30 + (i % 5) * 11.5, false, false, 0.8f, 0.3f, 1, 0};
             };
-            constexpr int kDabs = 30, kByProgram = 6;
+            constexpr int kDabs = 30, kByProgram = 2;
             const Storage oneAtATime = tile(format, kSide);
             for (int i = 0; i < kDabs; ++i) {
                 const auto op = dab(dabAt(i), oneAtATime);
