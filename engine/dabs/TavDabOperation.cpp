@@ -366,7 +366,7 @@ bool TavDabOperation::drawOnCPU(const TavRect& box)
             m_keptDabs.push_back(std::move(dab));
         } else {
             drawKeptDabs();
-            drawCPUDabRows(dab, 0, h, true);
+            drawCPUDabRows(dab, 0, 1, true);
         }
         output->markTextureCopyChanged(x, y, w, h);
     }
@@ -374,7 +374,7 @@ bool TavDabOperation::drawOnCPU(const TavRect& box)
     return true;
 }
 
-void TavDabOperation::drawCPUDabRows(const CPUDab& dab, int firstRow, int endRow, bool mayFanOut)
+void TavDabOperation::drawCPUDabRows(const CPUDab& dab, int first, int step, bool mayFanOut)
 {
     // One coverage per thread, aimed at each dab in turn, keeps its columns' memory. The rows
     // read it through DabRows, which names the calling thread's on the workers too.
@@ -383,11 +383,11 @@ void TavDabOperation::drawCPUDabRows(const CPUDab& dab, int firstRow, int endRow
     std::visit([&](const auto& tip) { coverage.setTip(tip); }, dab.tip);
     if (dab.hardEdgesThreshold) coverage.setHardEdgesThreshold(*dab.hardEdgesThreshold);
     coverage.setColumns(dab.x, dab.box.w);
-    const DabRows rows{&coverage, &dab.composite, dab.box.rows(firstRow, endRow)};
-    const int h = endRow - firstRow;
+    const DabRows rows{&coverage, &dab.composite, dab.box};
+    const int h = dab.box.h;
     const int workers = mayFanOut && dab.box.w * h >= kFanOutPixels ? std::min(h, TavParallel::workerCount()) : 1;
     if (workers > 1) TavParallel::apply(size_t(workers), [&](size_t worker) { drawDabRows(rows, int(worker), workers); });
-    else drawDabRows(rows, 0, 1);
+    else drawDabRows(rows, first, step);
 }
 
 void TavDabOperation::setDefersCPUDabs(bool defers)
@@ -415,21 +415,21 @@ void TavDabOperation::drawKeptDabs()
         end = std::max(end, dab.box.y + dab.box.h);
         pixels += int64_t(dab.box.w) * dab.box.h;
     }
-    // Bands of at least a few rows, and only where the run's work outweighs waking the workers:
-    // on an eight-core virtual machine, bands made a run of 32 dabs of 32 px several times slower
-    // than one core, and one of 32 dabs of 128 px about twice as fast.
-    constexpr int kMinBandRows = 4;
-    constexpr int kBandedPixels = 256 * 1024;
-    const int bands = pixels >= kBandedPixels ? std::min(TavParallel::workerCount(), (end - first) / kMinBandRows) : 1;
-    if (bands <= 1) {
-        for (const CPUDab& dab : dabs) drawCPUDabRows(dab, 0, dab.box.h, false);
+    // Shared out only where the run's work outweighs waking the workers: on an eight-core
+    // virtual machine, that made a run of 32 dabs of 32 px several times slower than one core,
+    // and one of 32 dabs of 128 px about twice as fast. Worker k takes the tiles' rows k, k + n,
+    // k + 2n, … of every dab, which spreads any run evenly, where bands of rows follow the dabs.
+    constexpr int kMinRowsPerWorker = 4;
+    constexpr int kSharedPixels = 256 * 1024;
+    const int workers = pixels >= kSharedPixels ? std::min(TavParallel::workerCount(), (end - first) / kMinRowsPerWorker) : 1;
+    if (workers <= 1) {
+        for (const CPUDab& dab : dabs) drawCPUDabRows(dab, 0, 1, false);
     } else {
-        const int bandRows = (end - first + bands - 1) / bands;
-        TavParallel::apply(size_t(bands), [&](size_t band) {
-            const int bandFirst = first + int(band) * bandRows, bandEnd = std::min(end, bandFirst + bandRows);
+        TavParallel::apply(size_t(workers), [&](size_t worker) {
             for (const CPUDab& dab : dabs) {
-                const int rowFirst = std::max(bandFirst, dab.box.y) - dab.box.y, rowEnd = std::min(bandEnd, dab.box.y + dab.box.h) - dab.box.y;
-                if (rowFirst < rowEnd) drawCPUDabRows(dab, rowFirst, rowEnd, false);
+                // The dab's first row of this worker's, counted from the dab's top.
+                const int firstRow = ((int(worker) - dab.box.y) % workers + workers) % workers;
+                if (firstRow < dab.box.h) drawCPUDabRows(dab, firstRow, workers, false);
             }
         });
     }

@@ -42,9 +42,9 @@ public:
     // While deferring, the dabs the CPU draws that are large enough to share out over the cores
     // are kept, and drawn by drawKeptDabs() or before any other dab: a short run on the calling
     // thread, one dab after another, where each alone would be split over the cores, whose waking
-    // costs more than a dab saves; a long run in bands of the tiles' rows, each core drawing the
-    // rows in its band of every kept dab in the order they came, so each pixel gets the same dabs
-    // in the same order as drawn one at a time. The caller draws the kept dabs before anything
+    // costs more than a dab saves; a long run with the tiles' rows shared out over the cores,
+    // each drawing its rows of every kept dab in the order they came, so each pixel gets the same
+    // dabs in the same order as drawn one at a time. The caller draws the kept dabs before anything
     // else reads or writes those tiles.
     void setDefersCPUDabs(bool defers);
     void drawKeptDabs();
@@ -96,9 +96,9 @@ private:
         int x = 0;
         TavDabRow::StoredBox box;
     };
-    // Draws the dab's rows from firstRow to endRow (in the output) on the calling thread, or
-    // split over the cores when large.
-    static void drawCPUDabRows(const CPUDab& dab, int firstRow, int endRow, bool mayFanOut);
+    // Draws the dab's rows first, first + step, … (counted from its top) on the calling thread,
+    // or all its rows split over the cores where it may and is large.
+    static void drawCPUDabRows(const CPUDab& dab, int first, int step, bool mayFanOut);
 
     const char* m_switchedShaderFile = nullptr;
     QHash<uint64_t, std::shared_ptr<TavGPUProgram>> m_switchedPrograms;

@@ -338,17 +338,6 @@ struct StoredBox {
     int32_t sourceRowBytes = 0;
     uint8_t* destination = nullptr;
     int32_t destinationRowBytes = 0;
-
-    // The rows from first to end alone.
-    StoredBox rows(int first, int end) const
-    {
-        StoredBox part = *this;
-        part.y = y + first;
-        part.h = end - first;
-        part.source = source + size_t(first) * size_t(sourceRowBytes);
-        part.destination = destination + size_t(first) * size_t(destinationRowBytes);
-        return part;
-    }
 };
 
 // Composites each of count rows with composite(coverage, source, destination, count). A composite

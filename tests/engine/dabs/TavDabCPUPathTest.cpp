@@ -180,8 +180,8 @@ TEST_F(DabCPUPathTest, ALargeDabDrawnAsDrawablesDrawItMatchesTheProgram)
 
 // A run of overlapping dabs drawn while deferring gives the pixels the same dabs give drawn one at
 // a time, exactly, on both tile formats: small dabs, drawn as they come, and large ones, kept and
-// drawn on one core while the run is short and in bands of rows over four once it is long, with a
-// dab the program draws part of the way seeing every dab before it.
+// drawn on one core while the run is short and with their rows shared out over four once it is
+// long, with a dab the program draws part of the way seeing every dab before it.
 TEST_F(DabCPUPathTest, KeptDabsDrawnTogetherMatchDabsDrawnOneAtATime)
 {
     constexpr int kSide = 512;
