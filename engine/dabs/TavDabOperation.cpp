@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -62,9 +63,9 @@ std::optional<TavDabCoverage::ImageTip> imageTipOf(TavStorage2& tip)
     return image;
 }
 
-// What the threads drawing a dab's rows share. It is handed to each by value, so the rows' loop
-// keeps it in registers across the coverage and composite calls it cannot see into, instead of
-// reading it again through references after each.
+// What a thread drawing a dab's rows reads. It is handed over by value, so the rows' loop keeps it
+// in registers across the coverage and composite calls it cannot see into, instead of reading it
+// again through references after each.
 struct DabRows {
     const TavDabCoverage* coverage;
     const TavDabOperation::StoredRowComposite* composite;
@@ -366,7 +367,7 @@ bool TavDabOperation::drawOnCPU(const TavRect& box)
             m_keptDabs.push_back(std::move(dab));
         } else {
             drawKeptDabs();
-            drawCPUDabRows(dab, 0, 1, true);
+            drawCPUDabs({&dab, 1}, w * h >= kFanOutPixels ? std::min(h, TavParallel::workerCount()) : 1);
         }
         output->markTextureCopyChanged(x, y, w, h);
     }
@@ -374,20 +375,32 @@ bool TavDabOperation::drawOnCPU(const TavRect& box)
     return true;
 }
 
-void TavDabOperation::drawCPUDabRows(const CPUDab& dab, int first, int step, bool mayFanOut)
+void TavDabOperation::drawCPUDabRows(const CPUDab& dab, int first, int step)
 {
-    // One coverage per thread, aimed at each dab in turn, keeps its columns' memory. The rows
-    // read it through DabRows, which names the calling thread's on the workers too.
+    // One coverage per thread, aimed at each dab in turn, keeps its columns' memory.
     thread_local TavDabCoverage threadCoverage;
     TavDabCoverage& coverage = threadCoverage;
     std::visit([&](const auto& tip) { coverage.setTip(tip); }, dab.tip);
     if (dab.hardEdgesThreshold) coverage.setHardEdgesThreshold(*dab.hardEdgesThreshold);
     coverage.setColumns(dab.x, dab.box.w);
-    const DabRows rows{&coverage, &dab.composite, dab.box};
-    const int h = dab.box.h;
-    const int workers = mayFanOut && dab.box.w * h >= kFanOutPixels ? std::min(h, TavParallel::workerCount()) : 1;
-    if (workers > 1) TavParallel::apply(size_t(workers), [&](size_t worker) { drawDabRows(rows, int(worker), workers); });
-    else drawDabRows(rows, first, step);
+    drawDabRows(DabRows{&coverage, &dab.composite, dab.box}, first, step);
+}
+
+void TavDabOperation::drawCPUDabs(std::span<const CPUDab> dabs, int workers)
+{
+    if (workers <= 1) {
+        for (const CPUDab& dab : dabs) drawCPUDabRows(dab, 0, 1);
+        return;
+    }
+    // Worker k takes the tiles' rows k, k + n, k + 2n, … of every dab, which spreads any dabs
+    // evenly, where bands of rows would follow where the dabs lie.
+    TavParallel::apply(size_t(workers), [&](size_t worker) {
+        for (const CPUDab& dab : dabs) {
+            // The dab's first row of this worker's, counted from the dab's top.
+            const int firstRow = ((int(worker) - dab.box.y) % workers + workers) % workers;
+            if (firstRow < dab.box.h) drawCPUDabRows(dab, firstRow, workers);
+        }
+    });
 }
 
 void TavDabOperation::setDefersCPUDabs(bool defers)
@@ -417,22 +430,10 @@ void TavDabOperation::drawKeptDabs()
     }
     // Shared out only where the run's work outweighs waking the workers: on an eight-core
     // virtual machine, that made a run of 32 dabs of 32 px several times slower than one core,
-    // and one of 32 dabs of 128 px about twice as fast. Worker k takes the tiles' rows k, k + n,
-    // k + 2n, … of every dab, which spreads any run evenly, where bands of rows follow the dabs.
+    // and one of 32 dabs of 128 px about twice as fast.
     constexpr int kMinRowsPerWorker = 4;
     constexpr int kSharedPixels = 256 * 1024;
-    const int workers = pixels >= kSharedPixels ? std::min(TavParallel::workerCount(), (end - first) / kMinRowsPerWorker) : 1;
-    if (workers <= 1) {
-        for (const CPUDab& dab : dabs) drawCPUDabRows(dab, 0, 1, false);
-    } else {
-        TavParallel::apply(size_t(workers), [&](size_t worker) {
-            for (const CPUDab& dab : dabs) {
-                // The dab's first row of this worker's, counted from the dab's top.
-                const int firstRow = ((int(worker) - dab.box.y) % workers + workers) % workers;
-                if (firstRow < dab.box.h) drawCPUDabRows(dab, firstRow, workers, false);
-            }
-        });
-    }
+    drawCPUDabs(dabs, pixels >= kSharedPixels ? std::min(TavParallel::workerCount(), (end - first) / kMinRowsPerWorker) : 1);
     // The vector's memory serves the next run of dabs.
     dabs.clear();
     if (m_keptDabs.empty()) m_keptDabs.swap(dabs);

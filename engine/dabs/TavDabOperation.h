@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -96,9 +97,10 @@ private:
         int x = 0;
         TavDabRow::StoredBox box;
     };
-    // Draws the dab's rows first, first + step, … (counted from its top) on the calling thread,
-    // or all its rows split over the cores where it may and is large.
-    static void drawCPUDabRows(const CPUDab& dab, int first, int step, bool mayFanOut);
+    // Draws the dab's rows first, first + step, … (counted from its top) on the calling thread.
+    static void drawCPUDabRows(const CPUDab& dab, int first, int step);
+    // Draws the dabs in order, their rows shared out over that many workers.
+    static void drawCPUDabs(std::span<const CPUDab> dabs, int workers);
 
     const char* m_switchedShaderFile = nullptr;
     QHash<uint64_t, std::shared_ptr<TavGPUProgram>> m_switchedPrograms;
