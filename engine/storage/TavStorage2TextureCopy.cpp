@@ -61,22 +61,25 @@ void TavStorage2::markTextureCopyChanged(int x, int y, int w, int h)
 {
     if (!m_textureCopy || w <= 0 || h <= 0) return;
     markNotPlain();
-    PixelBox box{x, y, w, h};
-    const auto area = [](const PixelBox& b) { return int64_t(b.w) * b.h; };
     const auto bounding = [](const PixelBox& a, const PixelBox& b) {
-        const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-        return PixelBox{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+        PixelBox box{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1), 0};
+        box.area = int64_t(box.x1 - box.x0) * (box.y1 - box.y0);
+        return box;
     };
-    // Each merge can bring the grown box within reach of another.
-    for (auto it = m_textureCopyChanges.begin(); it != m_textureCopyChanges.end();) {
+    PixelBox box{x, y, x + w, y + h, int64_t(w) * h};
+    // The boxes left apart are moved up over those merged, in one pass. Each merge can bring the
+    // grown box within reach of a later one.
+    auto kept = m_textureCopyChanges.begin();
+    for (auto it = kept; it != m_textureCopyChanges.end(); ++it) {
         const PixelBox merged = bounding(*it, box);
-        if (area(merged) > area(*it) + area(box) + kPixelsWorthAnUpload) {
-            ++it;
+        if (merged.area <= it->area + box.area + kPixelsWorthAnUpload) {
+            box = merged;
             continue;
         }
-        box = merged;
-        it = m_textureCopyChanges.erase(it);
+        if (kept != it) *kept = *it;
+        ++kept;
     }
+    m_textureCopyChanges.erase(kept, m_textureCopyChanges.end());
     if (m_textureCopyChanges.size() >= kMaxChangedBoxes) {
         for (const PixelBox& other : m_textureCopyChanges) box = bounding(box, other);
         m_textureCopyChanges.clear();
@@ -94,8 +97,8 @@ void TavStorage2::uploadTextureCopyChanges() const
     gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, m_textureCopyBytesPerRow / m_bytesPerPixel);
     for (const PixelBox& box : m_textureCopyChanges) {
         const uint8_t* first =
-            m_textureCopy.get() + size_t(box.y) * size_t(m_textureCopyBytesPerRow) + size_t(box.x) * size_t(m_bytesPerPixel);
-        gl.glTexSubImage2D(GL_TEXTURE_2D, 0, box.x, box.y, box.w, box.h, tf->format, tf->type, first);
+            m_textureCopy.get() + size_t(box.y0) * size_t(m_textureCopyBytesPerRow) + size_t(box.x0) * size_t(m_bytesPerPixel);
+        gl.glTexSubImage2D(GL_TEXTURE_2D, 0, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0, tf->format, tf->type, first);
     }
     gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     m_textureCopyChanges.clear();
