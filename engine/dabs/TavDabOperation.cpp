@@ -72,27 +72,42 @@ struct DabRows {
     TavDabRow::StoredBox box;
 };
 
+// What a thread keeps from dab to dab: the coverage, aimed at each dab in turn, keeps its columns'
+// memory, and the buffers of a run of rows theirs. One per thread, where one per buffer cost a
+// look-up of each per dab.
+struct ThreadRowsScratch {
+    TavDabCoverage coverage;
+    std::vector<float> runCoverage;
+    std::vector<TavDabCoverage::Span> runSpans;
+    std::vector<TavDabRow::StoredRow> runRows;
+
+    // Grown only: a dab uses the front of what a larger one needed.
+    void fit(int rows, int padded)
+    {
+        if (runCoverage.size() < size_t(rows) * size_t(padded)) runCoverage.resize(size_t(rows) * size_t(padded));
+        if (runSpans.size() < size_t(rows)) {
+            runSpans.resize(size_t(rows));
+            runRows.resize(size_t(rows));
+        }
+    }
+};
+
 // Composites the rows first, first + step, … of the dab's box.
-void drawDabRows(const DabRows rows, int first, int step)
+void drawDabRows(ThreadRowsScratch& scratch, const DabRows rows, int first, int step)
 {
-    // The coverage of a run of rows, kept per thread from dab to dab, is worked out in one call
-    // before they are composited: its stores have reached the cache when the composite reads them,
-    // where wide reads straight after narrower stores wait for them. A run holds as many rows as
-    // fit this many floats, so a large dab's coverage stays in the first-level cache.
+    // The coverage of a run of rows is worked out in one call before they are composited: its
+    // stores have reached the cache when the composite reads them, where wide reads straight
+    // after narrower stores wait for them. A run holds as many rows as fit this many floats, so a
+    // large dab's coverage stays in the first-level cache.
     constexpr int kRunFloats = 2048;
     const TavDabRow::StoredBox& box = rows.box;
     const int runRows = std::max(1, kRunFloats / box.padded);
-    thread_local std::vector<float> scratch;
-    thread_local std::vector<TavDabCoverage::Span> spans;
-    thread_local std::vector<TavDabRow::StoredRow> runRowsToComposite;
-    scratch.resize(size_t(runRows) * size_t(box.padded));
-    spans.resize(size_t(runRows));
-    runRowsToComposite.resize(size_t(runRows));
+    scratch.fit(runRows, box.padded);
     // Locals for what the loop reads, which the calls it cannot see into would otherwise make it
     // read again from the vectors' own members.
-    float* const runCoverage = scratch.data();
-    TavDabCoverage::Span* const runSpans = spans.data();
-    TavDabRow::StoredRow* const toComposite = runRowsToComposite.data();
+    float* const runCoverage = scratch.runCoverage.data();
+    TavDabCoverage::Span* const runSpans = scratch.runSpans.data();
+    TavDabRow::StoredRow* const toComposite = scratch.runRows.data();
     // The span's columns are not negative, so a mask rounds them to blocks.
     constexpr int kBlockMask = ~(TavDabRow::kBlock - 1);
     for (int runFirst = first; runFirst < box.h; runFirst += runRows * step) {
@@ -377,13 +392,13 @@ bool TavDabOperation::drawOnCPU(const TavRect& box)
 
 void TavDabOperation::drawCPUDabRows(const CPUDab& dab, int first, int step)
 {
-    // One coverage per thread, aimed at each dab in turn, keeps its columns' memory.
-    thread_local TavDabCoverage threadCoverage;
-    TavDabCoverage& coverage = threadCoverage;
+    thread_local ThreadRowsScratch threadScratch;
+    ThreadRowsScratch& scratch = threadScratch;
+    TavDabCoverage& coverage = scratch.coverage;
     std::visit([&](const auto& tip) { coverage.setTip(tip); }, dab.tip);
     if (dab.hardEdgesThreshold) coverage.setHardEdgesThreshold(*dab.hardEdgesThreshold);
     coverage.setColumns(dab.x, dab.box.w);
-    drawDabRows(DabRows{&coverage, &dab.composite, dab.box}, first, step);
+    drawDabRows(scratch, DabRows{&coverage, &dab.composite, dab.box}, first, step);
 }
 
 void TavDabOperation::drawCPUDabs(std::span<const CPUDab> dabs, int workers)
