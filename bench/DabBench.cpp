@@ -3,7 +3,8 @@
 // ("fetch"), the main dab sampling the tile, which copies the whole tile once per dab ("copy"),
 // and plain coverage with fixed blending ("glmono"). A batch is drawn as the paint drawable draws
 // a run of dabs, the operation keeping the large dabs its CPU path draws until the batch's end.
-// Each batch ends with the tile's texture up to date, whose upload "upload_us" times per batch.
+// Each batch ends with the tile's texture up to date, whose upload "upload_us" times per batch;
+// "draw_us" times the dabs themselves, to set beside a peer that has no texture to update.
 // The AlongStroke variants draw the dabs of BM_Peer_LibMyPaint_DabsAlongStroke's stroke,
 // overlapping as a painter's do, where the others scatter them over the tile. Items are dabs;
 // "Mpx" counts tip pixels. Rates are in wall time: the GL driver draws on threads of its own.
@@ -73,7 +74,7 @@ void drawDabs(benchmark::State& state, int side, const char* operationName, bool
 
     TavGLFunctions& gl = TavGPUContext::sharedContext().gl();
     const int span = kTile - side + 1;
-    BenchPartTimer uploads;
+    BenchPartTimer draws, uploads;
     long drawn = 0;
     const auto dabOrigin = [&](int i) {
         if (!alongStroke) return TavPoint((i * 97) % span, (i * 193) % span);
@@ -83,25 +84,29 @@ void drawDabs(benchmark::State& state, int side, const char* operationName, bool
     };
     const auto dabOperation = std::dynamic_pointer_cast<TavDabOperation>(op);
     const auto batch = [&] {
-        dabOperation->setDefersCPUDabs(true);
-        for (int i = 0; i < kDabsPerBatch; ++i) {
-            op->setInputRect(TavRect(dabOrigin(i), TavSize(side, side)));
-            op->process();
-        }
-        dabOperation->setDefersCPUDabs(false);
+        // The GPU's dabs are waited for, so that their drawing is not counted as uploads.
+        draws.time([&] {
+            dabOperation->setDefersCPUDabs(true);
+            for (int i = 0; i < kDabsPerBatch; ++i) {
+                op->setInputRect(TavRect(dabOrigin(i), TavSize(side, side)));
+                op->process();
+            }
+            dabOperation->setDefersCPUDabs(false);
+            gl.glFinish();
+        });
         drawn += kDabsPerBatch;
-        // The dabs the CPU drew reach the texture, as they do before the canvas shows the tile;
-        // the GPU's dabs are waited for first, so that their drawing is not counted as uploads.
-        gl.glFinish();
+        // The dabs the CPU drew reach the texture, as they do before the canvas shows the tile.
         uploads.time([&] { tile->uploadTextureCopyChanges(); });
         gl.glFinish();
     };
     batch();  // programs and textures made on first use
+    draws.reset();
     uploads.reset();
     for (auto _ : state) batch();
     const double dabs = double(state.iterations()) * kDabsPerBatch;
     state.SetItemsProcessed(int64_t(dabs));
     state.counters["Mpx"] = benchmark::Counter(dabs * side * side / 1e6, benchmark::Counter::kIsRate);
+    draws.report(state, "draw_us");
     uploads.report(state, "upload_us");
     tile->cleanup();
     tip->cleanup();
