@@ -20,7 +20,6 @@
 
 #include <QHash>
 
-#include <functional>
 #include <optional>
 #include <span>
 #include <variant>
@@ -29,7 +28,7 @@
 class TavDabOperation : public TavOperation2 {
 public:
     // A CPU composite of count rows of a dab (see cpuStoredComposite()).
-    using StoredRowComposite = std::function<void(const TavDabRow::StoredRow* rows, int count)>;
+    using StoredRowComposite = TavDabRow::BoundComposite;
 
     // The named shader file with "_DAB_TABLES_FUNCTIONS_", "_DAB_PATTERN_FUNCTIONS_" and
     // "_DAB_AUX_FUNCTIONS_" replaced by their libraries. The pattern library declares the tile
@@ -75,7 +74,8 @@ protected:
     // The composite of the current parameters on the CPU, or none where the switches select work
     // it does not do: rows of pixels stored in the output's format, each from its source into its
     // destination (the same row, or a separate input's) with the tip's coverage of each pixel
-    // (TavDabRow::StoredRow). The base has none.
+    // (TavDabRow::StoredRow). It holds the values it blends with, as a kept dab is drawn after
+    // later ones have set theirs. The base has none.
     virtual StoredRowComposite cpuStoredComposite(const TavDabSwitches& switches) const;
     // Whether the CPU composite leaves a pixel the tip does not cover exactly as it was, so only
     // the covered part of each row need be composited. The base answers no.

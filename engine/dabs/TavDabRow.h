@@ -340,6 +340,45 @@ struct StoredBox {
     int32_t destinationRowBytes = 0;
 };
 
+// A composite of a dab's stored rows bound to the values it blends with, which it holds by value:
+// a dab kept to be drawn after later ones blends with its own values, not with the ones its
+// operation holds by then. Holding them takes neither a heap block nor more than a copy; the
+// values are of any trivially copyable type that fits.
+class BoundComposite {
+public:
+    BoundComposite() = default;
+    template <class Values>
+    BoundComposite(void (*composite)(const StoredRow* rows, int count, const Values& values), const Values& values)
+        : m_invoke(&invoke<Values>)
+    {
+        static_assert(std::is_trivially_copyable_v<Values> && std::is_default_constructible_v<Values>);
+        static_assert(sizeof(Bound<Values>) <= sizeof(m_bound), "the values fit the composite");
+        const Bound<Values> bound{composite, values};
+        std::memcpy(m_bound, &bound, sizeof bound);
+    }
+
+    explicit operator bool() const { return m_invoke != nullptr; }
+    void operator()(const StoredRow* rows, int count) const { m_invoke(m_bound, rows, count); }
+
+private:
+    template <class Values>
+    struct Bound {
+        void (*composite)(const StoredRow*, int, const Values&);
+        Values values;
+    };
+    template <class Values>
+    static void invoke(const unsigned char* bytes, const StoredRow* rows, int count)
+    {
+        Bound<Values> bound;
+        std::memcpy(&bound, bytes, sizeof bound);
+        bound.composite(rows, count, bound.values);
+    }
+
+    void (*m_invoke)(const unsigned char*, const StoredRow*, int) = nullptr;
+    // Unset until bound: an unbound composite is never called.
+    alignas(8) unsigned char m_bound[56];
+};
+
 // Composites each of count rows with composite(coverage, source, destination, count). A composite
 // takes a dab's rows together, so what it sets up for them (its values spread over lanes) is done
 // once and stays in registers from row to row, where a call per row set it up again.

@@ -92,9 +92,9 @@ TavDabOperation::StoredRowComposite TavDrawGLMonoOperation::cpuStoredComposite(c
     if (inputAlpha() < 0 || !outputStorage()) return {};
     const float flow = inputAlpha();
     if (outputStorage()->format() == kRGBA8Format) {
-        return [flow](const TavDabRow::StoredRow* rows, int rowCount) {
+        return {+[](const TavDabRow::StoredRow* rows, int rowCount, const float& dabFlow) {
             using namespace TavDabRow;
-            compositeRows(rows, rowCount, [flow](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
+            compositeRows(rows, rowCount, [flow = dabFlow](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
                 // Sixteen pixels at a time while a row has sixteen left, then eight, where a
                 // register holds them, then four.
                 int i = 0;
@@ -104,7 +104,7 @@ TavDabOperation::StoredRowComposite TavDrawGLMonoOperation::cpuStoredComposite(c
                     storePixels(destination + size_t(i) * 4,
                                 blendBytes(load(coverage + i), loadPixels(source + size_t(i) * 4, count - i), flow), count - i);
             });
-        };
+        }, flow};
     }
     if (outputStorage()->format() != kRGBA16Format) return {};
     // Wider targets blend a block of four pixels at a time on the stored scale, in 16-bit integers:
@@ -113,10 +113,10 @@ TavDabOperation::StoredRowComposite TavDrawGLMonoOperation::cpuStoredComposite(c
     // a x 65535 rounded down too, so the two roundings make up for each other within a step of
     // 65535. A pixel the tip misses keeps its stored value exactly (nothing taken, nothing added), a
     // covered one saturates at 65535, and a block the tip misses is not even written.
-    return [flow](const TavDabRow::StoredRow* rows, int rowCount) {
+    return {+[](const TavDabRow::StoredRow* rows, int rowCount, const float& dabFlow) {
         using namespace TavDabRow;
-        // A local the stores cannot reach, where the capture is read again after each.
-        const float runFlow = flow;
+        // A local the stores cannot reach, where the reference is read again after each.
+        const float runFlow = dabFlow;
         const auto blendBlock = [](Float4 a, const uint8_t* from, uint8_t* to, size_t bytes) {
             const Float4 scaled = a * 65535.0f;
             // a x 65536 of a whole pixel saturates to 65535: its source then fills what is left.
@@ -144,5 +144,5 @@ TavDabOperation::StoredRowComposite TavDrawGLMonoOperation::cpuStoredComposite(c
             const Float4 inRow = select(Int4{0, 1, 2, 3} < count - i, a, Float4{});
             blendBlock(inRow, source + size_t(i) * 8, destination + size_t(i) * 8, size_t(count - i) * 8);
         });
-    };
+    }, flow};
 }

@@ -79,21 +79,23 @@ TavDabOperation::StoredRowComposite TavDrawMonoOperation::cpuStoredComposite(con
     if (inputAlpha() < 0 || maxAlpha() < 0 || (applyColor && inputColorPixel().r < 0) || !outputStorage()) return {};
     const bool brightnessContrast = switches.isFixed(TavDabSwitch::BrightnessContrast, true);
     // Without brightness and contrast the coverage passes unchanged: (c + 0) x 1 is c.
-    m_compositeValues = {brightnessContrast ? brightness() : 0.0f,
-                         brightnessContrast ? contrastSlant(contrast()) : 1.0f,
-                         inputAlpha(),
-                         maxAlpha(),
-                         glazing(),
-                         std::clamp(float(inputColorPixel().red()), 0.0f, 1.0f),
-                         std::clamp(float(inputColorPixel().green()), 0.0f, 1.0f),
-                         std::clamp(float(inputColorPixel().blue()), 0.0f, 1.0f),
-                         applyColor};
-    // 16-bit targets store eight bytes a pixel.
-    const bool wide = outputStorage()->bytesPerPixel() == 8;
-    return [values = &m_compositeValues, wide](const TavDabRow::StoredRow* rows, int rowCount) {
-        const auto blend = blendWith(*values);
-        TavDabRow::compositeRows(rows, rowCount, [&blend, wide](const float* coverage, const uint8_t* source, uint8_t* destination, int count) {
+    const CompositeValues values{brightnessContrast ? brightness() : 0.0f,
+                                 brightnessContrast ? contrastSlant(contrast()) : 1.0f,
+                                 inputAlpha(),
+                                 maxAlpha(),
+                                 glazing(),
+                                 std::clamp(float(inputColorPixel().red()), 0.0f, 1.0f),
+                                 std::clamp(float(inputColorPixel().green()), 0.0f, 1.0f),
+                                 std::clamp(float(inputColorPixel().blue()), 0.0f, 1.0f),
+                                 applyColor,
+                                 // 16-bit targets store eight bytes a pixel.
+                                 outputStorage()->bytesPerPixel() == 8};
+    const auto composite = [](const TavDabRow::StoredRow* rows, int rowCount, const CompositeValues& v) {
+        const auto blend = blendWith(v);
+        TavDabRow::compositeRows(rows, rowCount, [&blend, wide = v.wide](const float* coverage, const uint8_t* source,
+                                                                        uint8_t* destination, int count) {
             TavDabRow::compositeStoredRow(coverage, source, destination, count, wide, blend);
         });
     };
+    return {+composite, values};
 }

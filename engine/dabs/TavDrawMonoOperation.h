@@ -21,12 +21,10 @@ protected:
     StoredRowComposite cpuStoredComposite(const TavDabSwitches& switches) const override;
 
 private:
-    // The blend's values for the dab being drawn. The composite refers to them here, which keeps
-    // it within a std::function's inline storage instead of a heap block per dab; a composite
-    // handed out therefore holds only until the next call, as a dab's does.
+    // The blend's values for one dab, held by its composite.
     struct CompositeValues {
         float shift, slant, flow, cap, glaze, red, green, blue;
         bool applyColor;
+        bool wide;
     };
-    mutable CompositeValues m_compositeValues{};
 };

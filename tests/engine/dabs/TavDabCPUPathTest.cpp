@@ -179,9 +179,10 @@ TEST_F(DabCPUPathTest, ALargeDabDrawnAsDrawablesDrawItMatchesTheProgram)
 }
 
 // A run of overlapping dabs drawn while deferring gives the pixels the same dabs give drawn one at
-// a time, exactly, on both tile formats: small dabs, drawn as they come, and large ones, kept and
-// drawn on one core while the run is short and with their rows shared out over four once it is
-// long, with a dab the program draws part of the way seeing every dab before it.
+// a time, exactly, on both tile formats, for plain coverage and for the blend that samples the
+// tile: small dabs, drawn as they come, and large ones, kept and drawn on one core while the run is
+// short and with their rows shared out over four once it is long, each with the flow it was sent
+// with, and with a dab the program draws part of the way seeing every dab before it.
 TEST_F(DabCPUPathTest, KeptDabsDrawnTogetherMatchDabsDrawnOneAtATime)
 {
     constexpr int kSide = 512;
@@ -189,36 +190,38 @@ TEST_F(DabCPUPathTest, KeptDabsDrawnTogetherMatchDabsDrawnOneAtATime)
         ~WorkerCountReset() { TavParallel::setWorkerCount(0); }
     } reset;
     TavParallel::setWorkerCount(4);
-    for (const int format : {5, 7})
-        for (const double size : {12.5, 300.0}) {
-            const auto dabAt = [&](int i) {
-                return DabCase{"TavDrawGLMonoOperation", format, size, 20 + i * 7.25, 30 + (i % 5) * 11.5, false, false, 0.8f, 0.3f, 1, 0};
-            };
-            constexpr int kDabs = 30, kByProgram = 2;
-            const Storage oneAtATime = tile(format, kSide);
-            for (int i = 0; i < kDabs; ++i) {
-                const auto op = dab(dabAt(i), oneAtATime);
-                if (i == kByProgram) op->processGPU();
-                else op->process();
+    for (const char* pass : {"TavDrawGLMonoOperation", "TavDrawMonoOperation"})
+        for (const int format : {5, 7})
+            for (const double size : {12.5, 300.0}) {
+                const auto dabAt = [&](int i) {
+                    return DabCase{pass, format, size, 20 + i * 7.25, 30 + (i % 5) * 11.5, false, false, 0.8f, 0.2f + 0.02f * float(i), 1, 0};
+                };
+                constexpr int kDabs = 30, kByProgram = 2;
+                const Storage oneAtATime = tile(format, kSide);
+                for (int i = 0; i < kDabs; ++i) {
+                    const auto op = dab(dabAt(i), oneAtATime);
+                    if (i == kByProgram) op->processGPU();
+                    else op->process();
+                }
+                const Storage kept = tile(format, kSide);
+                const auto op = std::dynamic_pointer_cast<TavDabOperation>(dab(dabAt(0), kept));
+                ASSERT_TRUE(op);
+                op->setDefersCPUDabs(true);
+                for (int i = 0; i < kDabs; ++i) {
+                    const DabCase c = dabAt(i);
+                    op->setInputRect(TavRect(c.x, c.y, c.size, c.size));
+                    op->setDrawCircleCenter(TavPoint(c.x + c.size / 2, c.y + c.size / 2));
+                    op->setInputAlpha(c.flow);
+                    if (i == kByProgram) op->processGPU();
+                    else op->process();
+                }
+                op->setDefersCPUDabs(false);
+                const auto keptPixels = dabtest::readPixels(*kept), expected = dabtest::readPixels(*oneAtATime);
+                ASSERT_EQ(keptPixels.size(), expected.size());
+                const size_t first = size_t(std::mismatch(keptPixels.begin(), keptPixels.end(), expected.begin()).first - keptPixels.begin());
+                EXPECT_EQ(first, keptPixels.size()) << pass << " format " << format << " size " << size << ": pixel " << first % kSide
+                                                    << ", " << first / kSide << " differs";
             }
-            const Storage kept = tile(format, kSide);
-            const auto op = std::dynamic_pointer_cast<TavDabOperation>(dab(dabAt(0), kept));
-            ASSERT_TRUE(op);
-            op->setDefersCPUDabs(true);
-            for (int i = 0; i < kDabs; ++i) {
-                const DabCase c = dabAt(i);
-                op->setInputRect(TavRect(c.x, c.y, c.size, c.size));
-                op->setDrawCircleCenter(TavPoint(c.x + c.size / 2, c.y + c.size / 2));
-                if (i == kByProgram) op->processGPU();
-                else op->process();
-            }
-            op->setDefersCPUDabs(false);
-            const auto keptPixels = dabtest::readPixels(*kept), expected = dabtest::readPixels(*oneAtATime);
-            ASSERT_EQ(keptPixels.size(), expected.size());
-            const size_t first = size_t(std::mismatch(keptPixels.begin(), keptPixels.end(), expected.begin()).first - keptPixels.begin());
-            EXPECT_EQ(first, keptPixels.size()) << "format " << format << " size " << size << ": pixel " << first % kSide << ", "
-                                                << first / kSide << " differs";
-        }
 }
 
 // Dabs drawn one over another by both paths on one tile: the program's dab sees the CPU's pixels
