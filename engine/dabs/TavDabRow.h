@@ -374,9 +374,12 @@ private:
         bound.composite(rows, count, bound.values);
     }
 
+    // Room for the function and the largest values a composite binds (twelve floats' worth).
+    static constexpr size_t kBoundBytes = sizeof(void (*)()) + 48;
+
     void (*m_invoke)(const unsigned char*, const StoredRow*, int) = nullptr;
     // Unset until bound: an unbound composite is never called.
-    alignas(8) unsigned char m_bound[56];
+    alignas(8) unsigned char m_bound[kBoundBytes];
 };
 
 // Composites each of count rows with composite(coverage, source, destination, count). A composite

@@ -516,8 +516,9 @@ private:
     // The RAM copy of the texture and its boxes not yet uploaded (TavStorage2TextureCopy.cpp).
     // Mutable: handing out the texture's name, a const query, settles the copy. Not charged to
     // the budget: a copy lives only between two GL uses of a storage the CPU is drawing into.
-    // A box by its edges, with its area kept: a dab's box is tested against every box waiting
-    // for the upload, which then reads neither width nor height.
+    //
+    // A changed box by its edges, with its area kept: a dab's box is tested against every box
+    // waiting for the upload, which then reads neither width nor height.
     struct PixelBox {
         int x0, y0, x1, y1;
         int64_t area;
