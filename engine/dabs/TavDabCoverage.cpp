@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numeric>
 
 namespace {
 // The texture coordinates of a pass start this far inside the texture (see TavPassQuad).
@@ -187,6 +188,13 @@ void TavDabCoverage::setColumns(int x, int count)
     // the nudge) past its texel's start, so its texel is its offset from the tip's left edge,
     // which needs no division per column.
     const bool texelOnPixel = m_image.w == m_image.width && m_image.x == std::floor(m_image.x);
+    const int firstTexel = x - int(m_image.x);
+    if (texelOnPixel && m_image.bytesPerPixel == 1 && firstTexel >= 0 && firstTexel + count <= m_image.width) {
+        // Every column's texel inside the tip, one after another: nothing to clamp or compare.
+        std::iota(m_texelOffsets.begin(), m_texelOffsets.end(), firstTexel);
+        m_texelsInOrder = count > 0;
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const int texel = texelOnPixel ? x + i - int(m_image.x)
                                        : int(std::floor(texelCoordinate(double(x + i) + 0.5, m_image.x, m_image.w, m_image.width)));
@@ -204,8 +212,12 @@ void TavDabCoverage::rows(int y, int count, int step, float* coverage, Span* spa
         return;
     }
     const int padded = TavDabRow::paddedCount(m_columnCount);
+    // Texels as tall as pixels from a whole pixel on, as for the columns.
+    const bool texelOnPixel = m_image.h == m_image.height && m_image.y == std::floor(m_image.y);
     for (int i = 0; i < count; ++i, coverage += padded) {
-        spans[i] = imageRow(float(y + i * step) + 0.5f, coverage);
+        const int texelRow = texelOnPixel ? y + i * step - int(m_image.y)
+                                          : int(std::floor(texelCoordinate(float(y + i * step) + 0.5f, m_image.y, m_image.h, m_image.height)));
+        spans[i] = imageRow(std::clamp(texelRow, 0, m_image.height - 1), coverage);
         std::fill(coverage + m_columnCount, coverage + padded, 0.0f);
     }
 }
@@ -358,9 +370,8 @@ void TavDabCoverage::roundRows(int y, int count, int step, float* coverage, Span
     }
 }
 
-TavDabCoverage::Span TavDabCoverage::imageRow(float py, float* coverage) const
+TavDabCoverage::Span TavDabCoverage::imageRow(int texelRow, float* coverage) const
 {
-    const int texelRow = std::clamp(int(std::floor(texelCoordinate(py, m_image.y, m_image.h, m_image.height))), 0, m_image.height - 1);
     const uint8_t* row = m_image.pixels + size_t(texelRow) * size_t(m_image.bytesPerRow);
     static const std::array<float, 256> unitOfByte = [] {
         std::array<float, 256> units{};
@@ -369,17 +380,21 @@ TavDabCoverage::Span TavDabCoverage::imageRow(float py, float* coverage) const
     }();
     const int32_t* offsets = m_texelOffsets.data();
     if (m_texelsInOrder && !m_hardEdges) {
-        // Texel on pixel: the row's bytes in order, a block's four read as one word, where a loop
+        // Texel on pixel: the row's bytes in order, eight or four widened at a time, where a loop
         // over the bytes stays scalar as they may alias the floats. The bytes also tell the
         // covered span, without reading back the floats just stored.
         using namespace TavDabRow;
         const uint8_t* texels = row + offsets[0];
         int i = 0;
-        for (; i + kBlock <= m_columnCount; i += kBlock) {
-            uint32_t word;
-            std::memcpy(&word, texels + i, sizeof word);
-            store(coverage + i, unitsOfBytes((Int4{} + int(word)) >> Int4{0, 8, 16, 24} & 0xff));
-        }
+        const auto wholeRuns = [&]<class Ints>(Ints) {
+            constexpr int lanes = int(sizeof(Ints) / sizeof(int));
+            for (; i + lanes <= m_columnCount; i += lanes) {
+                const auto units = unitsOfBytes(intsOfBytes<Ints>(texels + i));
+                std::memcpy(coverage + i, &units, sizeof units);
+            }
+        };
+        if constexpr (fitsARegister<Int8>) wholeRuns(Int8{});
+        wholeRuns(Int4{});
         for (; i < m_columnCount; ++i) coverage[i] = unitOfByte[texels[i]];
         return nonZeroSpan(texels, m_columnCount);
     }

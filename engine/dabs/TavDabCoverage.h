@@ -59,7 +59,8 @@ public:
     void rows(int y, int count, int step, float* coverage, Span* spans) const;
 
 private:
-    Span imageRow(float py, float* coverage) const;
+    // The coverage of the columns from a row of an image tip's texels.
+    Span imageRow(int texelRow, float* coverage) const;
     template <bool Sampled>
     void roundRows(int y, int count, int step, float* coverage, Span* spans) const;
     void setRoundColumns();
