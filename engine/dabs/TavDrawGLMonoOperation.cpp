@@ -22,16 +22,13 @@ TavDabRow::IntsOf<Floats> rasteriserByte(Floats v)
     return std::bit_cast<TavDabRow::IntsOf<Floats>>(onMantissa) & 0xff;
 }
 
-// x y / 255 as the rasteriser's normalised multiply approximates it: t + t / 256, rounded. The
-// product and its sums are whole numbers below 2^24, exact in float, whose multiply the vector
-// unit has where a 32-bit integer multiply needs emulating.
+// x y / 255 as the rasteriser's normalised multiply approximates it: t + t / 256, rounded, with
+// t = x y.
 template <class Ints>
 Ints multiplyBytes(Ints x, Ints y)
 {
-    using Floats = TavDabRow::FloatsOf<Ints>;
-    const Floats t = __builtin_convertvector(x, Floats) * __builtin_convertvector(y, Floats);
-    const Floats high = __builtin_convertvector(__builtin_convertvector(t * (1.0f / 256.0f), Ints), Floats);
-    return __builtin_convertvector((t + high + 128.0f) * (1.0f / 256.0f), Ints);
+    const Ints t = x * y;
+    return (t + (t >> 8) + 128) >> 8;
 }
 
 // The fixed blending of a block of 8-bit pixels: colour source x a + target x (1 - a), alpha
