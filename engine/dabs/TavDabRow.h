@@ -174,30 +174,26 @@ inline Int16 bytesOfUnits(Float16 units) { return __builtin_convertvector(clamp0
 // As many bytes as the int lanes hold, each widened to a lane: the processor's widening load
 // takes one instruction, where GCC converts a vector of bytes piece by piece.
 template <class Ints>
-inline Ints intsOfBytes(const uint8_t* bytes);
-
-template <>
-inline Int4 intsOfBytes<Int4>(const uint8_t* bytes)
+inline Ints intsOfBytes(const uint8_t* bytes)
 {
-#if defined(__SSE4_1__)
-    int32_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return reinterpret_cast<Int4>(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(word)));
-#else
-    return Int4{bytes[0], bytes[1], bytes[2], bytes[3]};
-#endif
-}
-
-template <>
-inline Int8 intsOfBytes<Int8>(const uint8_t* bytes)
-{
+    constexpr int lanes = int(sizeof(Ints) / sizeof(int32_t));
 #if defined(__AVX2__)
-    int64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return reinterpret_cast<Int8>(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(word)));
-#else
-    return Int8{bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7]};
+    if constexpr (lanes == 8) {
+        int64_t word;
+        std::memcpy(&word, bytes, sizeof word);
+        return reinterpret_cast<Ints>(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(word)));
+    }
 #endif
+#if defined(__SSE4_1__)
+    if constexpr (lanes == 4) {
+        int32_t word;
+        std::memcpy(&word, bytes, sizeof word);
+        return reinterpret_cast<Ints>(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(word)));
+    }
+#endif
+    Ints ints{};
+    for (int i = 0; i < lanes; ++i) ints[i] = bytes[i];
+    return ints;
 }
 
 // Four stored 16-bit components as values in 0 … 1, and back, rounded to nearest.
