@@ -36,11 +36,6 @@ bool TavPaintDrawableSettings::hasFinalizeNode() const
     return useGLMonoOperation() || paintWet > 0 || paintDualBrush || (paintPatternEnabled && !paintPatternEachStroke);
 }
 
-bool TavPaintDrawableSettings::paintBlack(bool layerIsMask, bool layerIsMaskOverMask) const
-{
-    return layerIsMask && !layerIsMaskOverMask && paintBlendMode == kBlendModeClear;
-}
-
 int TavPaintDrawableSettings::clearBehind(bool paintBlack) const
 {
     if (paintBlendMode == kBlendModeBehind) return kClearBehindPaintBehind;

@@ -38,7 +38,7 @@ TavPaintDrawableSettings TavPaintDrawable::settings() const
 bool TavPaintDrawable::paintBlack() const
 {
     const auto layer = merger();
-    return layer && m_settings.paintBlack(layer->isMask(), layer->isMaskOverMask());
+    return layer && m_settings.paintBlack(*layer);
 }
 
 void TavPaintDrawable::updateOperationsParameters()

@@ -93,7 +93,12 @@ TEST(PaintDrawableSettingsTest, BlendModesDecideClearingPaintingBlackAndTheMerge
         Settings s;
         s.kind = c.kind;
         s.paintBlendMode = c.mode;
-        const bool black = s.paintBlack(c.mask, c.maskOverMask);
+        struct Layer {
+            bool mask, overMask;
+            bool isMask() const { return mask; }
+            bool isMaskOverMask() const { return overMask; }
+        };
+        const bool black = s.paintBlack(Layer{c.mask, c.maskOverMask});
         const auto where = ::testing::Message() << "kind " << int(c.kind) << " mode " << c.mode << " mask " << c.mask;
         EXPECT_EQ(black, c.paintBlack) << where;
         EXPECT_EQ(s.clearBehind(black), c.clearBehind) << where;
