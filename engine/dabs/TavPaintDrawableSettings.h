@@ -47,12 +47,12 @@ struct TavPaintDrawableSettings {
     // wet edges, the separate dual brush or a per-stroke pattern.
     bool hasFinalizeNode() const;
 
-    // Clear painted on a mask that is not over another mask lays black instead of erasing. The
-    // layer's masking is asked for clear alone: it is looked up by key, at every batch of dabs.
+    // Clear painted where the layer lays it black (TavMerger::clearLaysBlack()). The layer is
+    // asked for clear alone: its masking is looked up by key, at every batch of dabs.
     template <class Layer>
     bool paintBlack(const Layer& layer) const
     {
-        return paintBlendMode == kBlendModeClear && layer.isMask() && !layer.isMaskOverMask();
+        return paintBlendMode == kBlendModeClear && layer.clearLaysBlack();
     }
     int clearBehind(bool paintBlack) const;
     bool eraseBlendMode() const;

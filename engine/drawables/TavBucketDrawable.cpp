@@ -120,7 +120,7 @@ int TavBucketDrawable::clearBehind() const
 bool TavBucketDrawable::paintBlack() const
 {
     const auto layer = merger();
-    return layer && layer->isMask() && !layer->isMaskOverMask() && m_fillBlendMode == kBlendClear;
+    return m_fillBlendMode == kBlendClear && layer && layer->clearLaysBlack();
 }
 
 std::shared_ptr<TavColorPresetItem> TavBucketDrawable::fillColor() const

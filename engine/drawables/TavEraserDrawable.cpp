@@ -17,6 +17,6 @@ void TavEraserDrawable::updateOperationsParameters()
 {
     TavPaintDrawable::updateOperationsParameters();
     const auto layer = merger();
-    const bool black = layer && layer->isMask() && !layer->isMaskOverMask();
+    const bool black = layer && layer->clearLaysBlack();
     if (const auto& merge = mergeNode()->operation()) merge->setParameterForName(black, QStringLiteral("paintBlack"));
 }

@@ -122,7 +122,7 @@ TavMerger::OperationFactory TavWetPaintDrawable::auxMergeNodeOperation()
 bool TavWetPaintDrawable::paintBlack() const
 {
     const auto layer = merger();
-    return layer && layer->isMask() && !layer->isMaskOverMask() && m_paintBlendMode == kBlendModeClear;
+    return m_paintBlendMode == kBlendModeClear && layer && layer->clearLaysBlack();
 }
 
 int TavWetPaintDrawable::clearBehind() const

@@ -256,6 +256,8 @@ public:
     bool isMaskOrClippingMask() const { return isMask() || isClippingMask(); }
     bool isMaskOverClippingMask() const;
     bool isMaskOverMask() const;
+    // Clear painted on this layer lays black instead of erasing: a mask not over another mask.
+    bool clearLaysBlack() const { return isMask() && !isMaskOverMask(); }
     bool hasMask() const;
     bool isReference() const;
 

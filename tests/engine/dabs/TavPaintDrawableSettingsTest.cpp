@@ -93,14 +93,20 @@ TEST(PaintDrawableSettingsTest, BlendModesDecideClearingPaintingBlackAndTheMerge
         Settings s;
         s.kind = c.kind;
         s.paintBlendMode = c.mode;
+        // The layer's masking is a look-up by key: only clear asks for it.
         struct Layer {
             bool mask, overMask;
-            bool isMask() const { return mask; }
-            bool isMaskOverMask() const { return overMask; }
-        };
-        const bool black = s.paintBlack(Layer{c.mask, c.maskOverMask});
+            mutable bool asked = false;
+            bool clearLaysBlack() const
+            {
+                asked = true;
+                return mask && !overMask;
+            }
+        } layer{c.mask, c.maskOverMask};
+        const bool black = s.paintBlack(layer);
         const auto where = ::testing::Message() << "kind " << int(c.kind) << " mode " << c.mode << " mask " << c.mask;
         EXPECT_EQ(black, c.paintBlack) << where;
+        EXPECT_EQ(layer.asked, c.mode == Settings::kBlendModeClear) << where;
         EXPECT_EQ(s.clearBehind(black), c.clearBehind) << where;
         EXPECT_EQ(s.eraseBlendMode(), c.eraseBlendMode) << where;
         EXPECT_EQ(s.mergeNodeOperation(), c.merge) << where;
