@@ -1,7 +1,6 @@
 #include "engine/tools/TavToolStrokeHost.h"
 
 #include "app/canvas/TLCanvasView.h"
-#include "engine/brushes/TavStrokeDrawing.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavDrawable3.h"
@@ -14,7 +13,8 @@ void TavToolStrokeHost::activeDrawableDoBlit()
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
     if (!image) return;
-    if (const auto drawing = std::dynamic_pointer_cast<TavStrokeDrawing>(image->activeDrawable())) drawing->doBlit();
+    // Every drawable that asks for a commit is committed, a stroke's and a fill's alike.
+    if (const auto drawable = image->activeDrawable()) drawable->doBlit();
 }
 
 std::shared_ptr<TavFreehandTool> TavToolStrokeHost::activeFreehandTool()

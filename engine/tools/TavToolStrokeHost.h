@@ -1,7 +1,7 @@
 #pragma once
 // The tools' side of the canvas controller's stroke commit and smoothing: the commit goes to the
-// active layer's stroke drawable, the smoothing answers come from the active freehand tool. With
-// no such drawable nothing is committed; other tools answer the defaults (mode 1, no smoothing).
+// active layer's drawable, the smoothing answers come from the active freehand tool. With no
+// drawable nothing is committed; other tools answer the defaults (mode 1, no smoothing).
 
 #include "app/canvas/TLCanvas2Controller.h"
 

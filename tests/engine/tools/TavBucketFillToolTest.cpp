@@ -17,6 +17,7 @@
 #include "engine/storage/TavTiledBuffer.h"
 #include "engine/tools/TavBucketFillTool.h"
 #include "engine/tools/TavPatternBucketFillTool.h"
+#include "engine/tools/TavToolStrokeHost.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "platform/TavUndoManager.h"
 #include "tests/support/RequestRecorder.h"
@@ -38,11 +39,11 @@ protected:
         return tool;
     }
     // What the canvas does after the commit's request: its display brings the graph up to date,
-    // then it runs the blit.
+    // then its stroke host runs the blit.
     void runRequestedBlit() const
     {
         document->image->updateGraphIfNecessary();
-        bucketDrawable()->doBlit();
+        TavToolStrokeHost::create()->activeDrawableDoBlit();
     }
     std::shared_ptr<TavBucketDrawable> bucketDrawable() const
     {

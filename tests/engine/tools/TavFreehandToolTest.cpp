@@ -415,7 +415,7 @@ TEST_F(FreehandToolTest, StrokeHostAnswersWithTheActiveFreehandTool)
     container()->setActiveTool(nullptr);
     EXPECT_EQ(host->activeToolSmoothingMode(), 1);
     EXPECT_EQ(host->activeToolSmoothingValue(), 0);
-    // Without a stroke drawable on the active layer there is nothing to commit.
+    // Without a drawable on the active layer there is nothing to commit.
     host->activeDrawableDoBlit();
     EXPECT_TRUE(tool->drawing->requests.isEmpty());
 }
