@@ -43,8 +43,17 @@ const std::array<RimStep, kRimSteps + 1> kRimTable = [] {
 template <class Step>
 void readSteps(const Step* steps, TavDabRow::Int4 i, TavDabRow::Float4& value, TavDabRow::Float4& rise)
 {
-    using Words = double __attribute__((vector_size(16)));
     static_assert(sizeof(Step) == sizeof(double));
+#if defined(__AVX2__)
+    // One gather of the four words, where moving each index out of its lane to load its word
+    // held up the whole block.
+    const auto* const words64 = reinterpret_cast<const long long*>(steps);
+    const __m256 words = _mm256_castsi256_ps(_mm256_i32gather_epi64(words64, reinterpret_cast<__m128i>(i), sizeof(Step)));
+    const __m256 sorted = _mm256_permutevar8x32_ps(words, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+    value = reinterpret_cast<TavDabRow::Float4>(_mm256_castps256_ps128(sorted));
+    rise = reinterpret_cast<TavDabRow::Float4>(_mm256_extractf128_ps(sorted, 1));
+#else
+    using Words = double __attribute__((vector_size(16)));
     // The indices are never negative: read as unsigned, they widen to addresses for free.
     const auto word = [&](int lane) {
         double w;
@@ -55,6 +64,7 @@ void readSteps(const Step* steps, TavDabRow::Int4 i, TavDabRow::Float4& value, T
     const auto second = reinterpret_cast<TavDabRow::Float4>(Words{word(2), word(3)});
     value = __builtin_shufflevector(first, second, 0, 2, 4, 6);
     rise = __builtin_shufflevector(first, second, 1, 3, 5, 7);
+#endif
 }
 
 TavDabRow::Float4 rimProfile(TavDabRow::Float4 t)
