@@ -95,8 +95,8 @@ void drawDabs(benchmark::State& state, int side, const char* operationName, bool
             gl.glFinish();
         });
         drawn += kDabsPerBatch;
-        // The dabs the CPU drew reach the texture, as they do before the canvas shows the tile.
-        uploads.time([&] { tile->uploadTextureCopyChanges(); });
+        // The dabs the CPU drew reach the texture through the call of a pass that shows the tile.
+        uploads.time([&] { tile->textureToRead(); });
         gl.glFinish();
     };
     batch();  // programs and textures made on first use

@@ -204,12 +204,12 @@ void paintDabs(benchmark::State& state, int side, bool alongStroke)
                                                                          : document.dabsInFirstTile(kDabsPerBatch, side),
                                                              false, true, false);
         drawn += kDabsPerBatch;
-        // The dabs the CPU drew reach the tiles' textures, as they do before the canvas shows them;
+        // The dabs the CPU drew reach the tiles' textures through the call of a pass that shows them;
         // the GPU's dabs are waited for first, so that their drawing is not counted as uploads.
         gl.glFinish();
         uploads.time([&] {
             const auto tiles = drawable->contentNode()->mipmapBuffer()->bufferInLevel(1);
-            for (const auto& tile : tiles->storagesInRect(drawable->dirtyRect())) tile->uploadTextureCopyChanges();
+            for (const auto& tile : tiles->storagesInRect(drawable->dirtyRect())) tile->textureToRead();
         });
         gl.glFinish();
     };

@@ -855,6 +855,10 @@ void TavOperation2::bindTextures()
 {
     TavGPUContext& context = TavGPUContext::sharedContext();
     const auto filter = [this](int slotFilter) { return slotFilter > 0 ? slotFilter : m_filtering; };
+    // The pass only samples its inputs, so a RAM copy the CPU draws into stays with them.
+    const auto bindInput = [&context](const TavStorage2& input, GLenum unit, GLint inputFilter) {
+        context.bindGLTextureInUnitMinFilterMagFilterWithClamp(input.textureToRead(), unit, inputFilter, inputFilter, GL_CLAMP_TO_EDGE);
+    };
     // The pass would read the framebuffer it draws into; processGPU() hands such inputs a copy.
     const auto assertNotOutput = [this](const StorageRef& input) {
         Q_ASSERT_X(!input || input != m_outputStorage, "TavOperation2::bindTextures", "input is the output");
@@ -865,8 +869,7 @@ void TavOperation2::bindTextures()
         assertNotOutput(m_inputStorage1);
         const GLint input1Filter = filter(m_filtering1);
         if (m_inputStorage1)
-            context.bindTextureInUnitWithFilterWithClamp(m_inputStorage1.get(), kUnitInput1, input1Filter,
-                                                         GL_CLAMP_TO_EDGE);
+            bindInput(*m_inputStorage1, kUnitInput1, input1Filter);
         else
             context.bindGLTextureInUnitMinFilterMagFilterWithClamp(0, kUnitInput1, input1Filter, input1Filter,
                                                                    GL_CLAMP_TO_EDGE);
@@ -874,16 +877,12 @@ void TavOperation2::bindTextures()
     for (size_t i = 0; i < m_auxStorages.size(); ++i) {
         if (!m_auxStorages[i]) continue;
         assertNotOutput(m_auxStorages[i]);
-        context.bindTextureInUnitWithFilterWithClamp(m_auxStorages[i].get(), kUnitAux1 + GLenum(i),
-                                                     filter(m_auxFilterings[i]), GL_CLAMP_TO_EDGE);
+        bindInput(*m_auxStorages[i], kUnitAux1 + GLenum(i), filter(m_auxFilterings[i]));
     }
-    if (m_pigmentLUTStorage)
-        context.bindTextureInUnitWithFilterWithClamp(m_pigmentLUTStorage.get(), kUnitPigmentLUT, GL_LINEAR,
-                                                     GL_CLAMP_TO_EDGE);
+    if (m_pigmentLUTStorage) bindInput(*m_pigmentLUTStorage, kUnitPigmentLUT, GL_LINEAR);
     assertNotOutput(m_inputStorage2);
     if (m_inputStorage2) {
-        context.bindTextureInUnitWithFilterWithClamp(m_inputStorage2.get(), kUnitInput2, filter(m_filtering2),
-                                                     GL_CLAMP_TO_EDGE);
+        bindInput(*m_inputStorage2, kUnitInput2, filter(m_filtering2));
     } else {
         context.bindGLTextureInUnitMinFilterMagFilterWithClamp(dummyInput2Texture(), kUnitInput2, m_filtering,
                                                                m_filtering, GL_CLAMP_TO_EDGE);

@@ -114,7 +114,9 @@ public:
     // back once, and the boxes the CPU changed go to the texture together before GL next uses it.
     // Handing out texture() or framebuffer(), a lock, a read-back or a write of a box first
     // uploads those boxes and drops the copy, since GL may change the texture once it has its
-    // name; the next CPU use reads the texture back again.
+    // name; the next CPU use reads the texture back again. textureToRead() uploads them and keeps
+    // the copy, for GL that only samples the texture: the canvas showing a tile between two
+    // batches of dabs then costs the next batch no read-back.
     //
     // The copy's rows, textureCopyBytesPerRow() long, of which rows firstRow … firstRow + rowCount - 1
     // (inside the storage) hold the texture's pixels: rows are read back as they are first asked for.
@@ -200,6 +202,11 @@ public:
     GLuint texture() const
     {
         if (m_textureCopy) settleTextureCopy();
+        return m_texture;
+    }
+    GLuint textureToRead() const
+    {
+        if (m_textureCopy) uploadTextureCopyChanges();
         return m_texture;
     }
     GLuint framebuffer() const

@@ -215,7 +215,7 @@ bool TavStorage2::copyTextureBoxTo(TavStorage2& destination, int x, int y, int b
     destination.loadToVRAMForWriting();
     if (destination.m_texture == kNoGLObject) return false;
     if (boxWidth > 0 && boxHeight > 0)
-        TavGPUContext::sharedGL().glCopyImageSubData(texture(), GL_TEXTURE_2D, 0, x, y, 0, destination.texture(), GL_TEXTURE_2D, 0, x, y, 0,
+        TavGPUContext::sharedGL().glCopyImageSubData(textureToRead(), GL_TEXTURE_2D, 0, x, y, 0, destination.texture(), GL_TEXTURE_2D, 0, x, y, 0,
                                                      boxWidth, boxHeight, 1);
     touch();
     destination.markNotPlain();

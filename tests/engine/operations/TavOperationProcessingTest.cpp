@@ -149,6 +149,44 @@ TEST_F(OperationProcessingTest, PassThroughCopyIsByteExact)
     EXPECT_TRUE(optest::readRGBA8(*output) == optest::readRGBA8(*input));
 }
 
+// The CPU draws a tile's dabs into a RAM copy of its texture. A pass that reads the tile (the
+// canvas showing it) gets what the CPU drew and leaves the copy, so the next dabs need no
+// read-back; a pass that draws into a storage drops the storage's copy, which GL has outdated.
+TEST_F(OperationProcessingTest, APassSendsTheCPUsChangesToItsInputAndLeavesTheCopy)
+{
+    const Storage input = pattern(8, 8);
+    const Storage output = plain(8, 8, std::nullopt);
+    input->loadToVRAMForReadingAndWriting();
+    output->loadToVRAMForReadingAndWriting();
+    const auto paintInCopy = [&](int y, uint8_t value) {
+        uint8_t* copy = input->textureCopyInRAM();
+        ASSERT_NE(copy, nullptr);
+        std::memset(copy + size_t(y) * size_t(input->textureCopyBytesPerRow()), value, 8 * 4);
+        input->markTextureCopyChanged(0, y, 8, 1);
+    };
+    const auto pass = [&] {
+        auto op = passthrough();
+        op->setInputStorage1(input);
+        op->setOutputStorage(output);
+        setRects(*op, TavRect(0, 0, 8, 8), TavRect(0, 0, 8, 8));
+        op->process();
+    };
+    ASSERT_NE(output->textureCopyInRAM(), nullptr);
+    paintInCopy(2, 0x40);
+    pass();
+    EXPECT_TRUE(input->hasTextureCopy());
+    EXPECT_FALSE(output->hasTextureCopy());
+    paintInCopy(5, 0x80);
+    pass();
+    const auto pixels = optest::readRGBA8(*output);
+    for (int y = 0; y < 8; ++y) {
+        const std::array<uint8_t, 4> expected = y == 2   ? std::array<uint8_t, 4>{0x40, 0x40, 0x40, 0x40}
+                                                : y == 5 ? std::array<uint8_t, 4>{0x80, 0x80, 0x80, 0x80}
+                                                         : std::array<uint8_t, 4>{3, uint8_t(y), uint8_t(3 + y), 255};
+        EXPECT_EQ(pixelAt(pixels, 8, 3, y), expected) << y;
+    }
+}
+
 TEST_F(OperationProcessingTest, ABlendedPassShowsWhatTheOutputHeldBeforeIt)
 {
     // A blended pass reads what it draws over, so the output's pixels are loaded even where the

@@ -860,8 +860,9 @@ TEST_F(StorageTest, ScopedLocksEndWhenAParallelBodyThrows)
 }
 
 // CPU drawing on the texture's copy in RAM: what the CPU wrote reaches every GL reader (a GPU
-// copy, a lock, a read-back), and what GL wrote after the copy was made reaches the CPU. Rows of
-// a whole number of 4 KiB are a cache line longer in the copy than in RAM.
+// copy, which leaves the copy as it only reads, a lock, a read-back), and what GL wrote after the
+// copy was made reaches the CPU. Rows of a whole number of 4 KiB are a cache line longer in the
+// copy than in RAM.
 TEST_F(StorageTest, TextureCopyInRAMAndTextureSeeEachOthersWrites)
 {
     for (const int width : {9, 1024}) {
@@ -890,7 +891,7 @@ TEST_F(StorageTest, TextureCopyInRAMAndTextureSeeEachOthersWrites)
         paint(6, 3, 3, 3, 0x22);
         Storage gpuCopy = makeStorage(width, 6, 5);
         s->copyTo(*gpuCopy);
-        EXPECT_FALSE(s->hasTextureCopy());
+        EXPECT_TRUE(s->hasTextureCopy());
         EXPECT_EQ(readAll(*gpuCopy), expected);
         EXPECT_EQ(readAll(*s), expected);
 
