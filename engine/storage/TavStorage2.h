@@ -204,15 +204,16 @@ public:
         if (m_textureCopy) settleTextureCopy();
         return m_texture;
     }
-    GLuint textureToRead() const
-    {
-        if (m_textureCopy) uploadTextureCopyChanges();
-        return m_texture;
-    }
     GLuint framebuffer() const
     {
         if (m_textureCopy) settleTextureCopy();
         return m_framebuffer;
+    }
+    // The texture for GL to sample only: brought up to date with the RAM copy, which it keeps.
+    GLuint textureToRead() const
+    {
+        if (m_textureCopy) uploadTextureCopyChanges();
+        return m_texture;
     }
     uint64_t mallocSizeInBytes() const { return m_mallocSizeInBytes; }
     uint64_t textureSizeInBytes() const { return m_textureSizeInBytes; }
