@@ -18,10 +18,10 @@
 
 class TavTextureRecycler {
 public:
-    // Room for the spares of a commit over 64 RGBA tiles (64 MiB) beside the textures of ended
-    // storages: at 64 MiB the spares fit only when nothing else was kept, and the commit's undo
-    // copies often took fresh memory instead.
-    static constexpr uint64_t kBytes = uint64_t(128) << 20;
+    // Room for the spares of a commit over 64 RGBA tiles (64 MiB) beside the 16-bit tiles the
+    // stroke's drawable ends with at that commit (128 MiB): with less, those tiles leave no room
+    // for the spares, and every undo copy of the next such commit takes fresh memory.
+    static constexpr uint64_t kBytes = uint64_t(192) << 20;
     static constexpr uint32_t kNone = uint32_t(-1);
 
     // GL names; kNone for an object that does not exist.
