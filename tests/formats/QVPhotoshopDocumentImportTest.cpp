@@ -1,4 +1,5 @@
 #include "engine/image/TavImage3.h"
+#include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavGroupMerger.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
@@ -14,6 +15,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -188,4 +190,43 @@ TEST(PhotoshopImport, APeerFileShowsTheCompositeOfItsLayers)
     EXPECT_LE(largestDifference, 1) << "at " << worst.x() << ", " << worst.y();
     display->cleanup();
     manager.endTemp();
+}
+
+namespace {
+
+// The engine image the file opens as; the temporary phase is closed again.
+std::shared_ptr<TavImage3> imageOfFile(const QByteArray& file)
+{
+    TavStorageManager& manager = TavStorageManager::sharedInstance();
+    manager.startTemp();
+    QVPhotoshopDocumentReader reader(file);
+    reader.setTempDataBlock(manager.tempDataBlock());
+    const QVariantMap dictionary = reader.serializedDocument();
+    std::optional<TavError> error;
+    const auto image = dictionary.isEmpty() ? nullptr : TavImage3::createWithPSDDictionaryError(dictionary, error);
+    manager.endTemp();
+    return image;
+}
+
+}  // namespace
+
+// The writer stores a name in both its forms; a name whose short form ends in a NUL must read back
+// the same after an export.
+TEST(PhotoshopImport, ANameEndingInANulReadsBackTheSameAfterExport)
+{
+    TemporarySettings settings;
+    Document file;
+    file.layers = {rawLayer(1, 1, {{0, 1}, {1, 2}, {2, 3}})};
+    file.layers[0].pascalName = QByteArray("Ink\0", 4);
+    const auto image = imageOfFile(file.bytes());
+    ASSERT_TRUE(image);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("again.psd"));
+    std::optional<TavError> error;
+    ASSERT_TRUE(image->exportToPSDWithURL(path, error));
+    QVPhotoshopDocumentReader again(path);
+    ASSERT_TRUE(again.document());
+    ASSERT_EQ(again.document()->layers.size(), 1);
+    EXPECT_EQ(image->rootLayers()->mergersArray().at(0)->name(), QStringLiteral("Ink"));
+    EXPECT_EQ(again.document()->layers.at(0).layer.name, QStringLiteral("Ink"));
 }
