@@ -1,6 +1,7 @@
 #include "platform/TavModifierFlags.h"
 
 #include <QKeySequence>
+#include <QStringList>
 
 #include <atomic>
 
@@ -57,12 +58,14 @@ QString TavModifierFlags::displayText(const QString& text)
             shown += text[i++];
             continue;
         }
-        for (bool first = true; i < text.size(); first = false, ++i) {
+        // A run of glyphs is one combination of keys.
+        QStringList names;
+        for (; i < text.size(); ++i) {
             const ModifierKey* key = modifierKeyForGlyph(text[i]);
             if (!key) break;
-            if (!first) shown += QLatin1Char('+');
-            shown += nameOfModifier(key->qtModifier);
+            names.append(nameOfModifier(key->qtModifier));
         }
+        shown += names.join(QLatin1Char('+'));
         if (i < text.size() && text[i].isLetterOrNumber()) shown += QLatin1Char('+');
     }
     return shown;
