@@ -231,4 +231,27 @@
         <translation>Seamless Pattern</translation>
     </message>
 </context>
+<context>
+    <name>Menu</name>
+    <message>
+        <source>ExpandSelection</source>
+        <translation>Expand Selection</translation>
+    </message>
+    <message>
+        <source>ContractSelection</source>
+        <translation>Contract Selection</translation>
+    </message>
+    <message>
+        <source>SmoothSelection</source>
+        <translation>Smooth Selection</translation>
+    </message>
+    <message>
+        <source>BorderSelection</source>
+        <translation>Border Selection</translation>
+    </message>
+    <message>
+        <source>FeatherSelection</source>
+        <translation>Feather Selection</translation>
+    </message>
+</context>
 </TS>
