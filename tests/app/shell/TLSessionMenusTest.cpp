@@ -301,6 +301,7 @@ TEST_F(SessionMenusTest, AdjustmentWindowsOpenAboveTheMainWindowAndRefusalsSayWh
     ASSERT_TRUE(image()->isLayerAdjusting());
     expectAboveMainWindow(app().adjustmentController(), window);
     EXPECT_EQ(app().adjustmentController()->objectName(), "TLBrightnessContrastAdjustmentController");
+    EXPECT_EQ(app().adjustmentController()->windowTitle(), "Brightness/Contrast");
     EXPECT_TRUE(image()->undoManager()->groupsByEvent());
 
     dynamic_cast<TLAdjustmentController&>(*app().adjustmentController()).applyClicked();
@@ -314,6 +315,7 @@ TEST_F(SessionMenusTest, AdjustmentWindowsOpenAboveTheMainWindowAndRefusalsSayWh
     trigger(QStringLiteral("adjustHueSaturation"));
     ASSERT_TRUE(image()->isQuickAdjusting());
     expectAboveMainWindow(app().adjustmentController(), window);
+    EXPECT_EQ(app().adjustmentController()->windowTitle(), "Hue/Saturation");
     dynamic_cast<TLAdjustmentController&>(*app().adjustmentController()).cancelClicked();
     EXPECT_FALSE(image()->isQuickAdjusting());
     EXPECT_FALSE(app().adjustmentController());
