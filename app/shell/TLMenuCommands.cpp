@@ -4,14 +4,30 @@
 #include "app/documentmodel/TLDocumentLayerPasteboard.h"
 #include "app/documentmodel/TLPasteboardController.h"
 #include "app/shell/TLMacMenu.h"
+#include "app/shell/TLWindowControllerRegistry.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/layers/TavMerger.h"
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
+#include "engine/tools/TavTool.h"
 #include "platform/TavLocalization.h"
+#include "ui/dock/TLToolOptionsRegistry.h"
 
 namespace {
 constexpr int keys(QKeyCombination combination) { return combination.toCombined(); }
+
+// A command that works in a window of its own is offered only once that window's class has
+// registered: before, choosing it would show nothing and say nothing.
+bool windowExists(const char* controllerName) { return TLWindowControllerRegistry::isRegistered(QString::fromLatin1(controllerName)); }
+// A command that hands the canvas to a tool works in the tool's options bar: the tool and its bar.
+bool toolOptionsExist(const char* toolClass)
+{
+    const auto tools = TavPresetManager::sharedInstance().toolsContainer();
+    const auto tool = tools ? std::dynamic_pointer_cast<TavTool>(tools->toolByClass(QString::fromLatin1(toolClass))) : nullptr;
+    return tool && TLToolOptionsRegistry::isRegistered(tool->controllerName());
+}
 
 constexpr TLImageMenuCommand kEditCommands[] = {
     {"cut", "Cut", [](const TavImage3& i) { return i.editCanCut(); }, [](TavImage3& i) { i.editCut(); }, keys(Qt::CTRL | Qt::Key_X), true, "cut"},
@@ -28,8 +44,10 @@ constexpr TLImageMenuCommand kEditCommands[] = {
     {"pasteInPlace", "Paste In Place", [](const TavImage3& i) { return i.editCanPasteInPlace(); }, [](TavImage3& i) { i.editPasteInPlace(); },
      keys(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
     {"clear", "Clear", [](const TavImage3& i) { return i.editCanClear(); }, [](TavImage3& i) { i.editClear(); }, 0, true},
-    {"fill", "Fill...", [](const TavImage3& i) { return i.editCanFill(); }, [](TavImage3& i) { i.editFill(); }, keys(Qt::SHIFT | Qt::Key_F5)},
-    {"patternFill", "Pattern Fill...", [](const TavImage3& i) { return i.editCanFill(); }, [](TavImage3& i) { i.editPatternFill(); }},
+    {"fill", "Fill...", [](const TavImage3& i) { return i.editCanFill() && toolOptionsExist("TavFillTool"); }, [](TavImage3& i) { i.editFill(); },
+     keys(Qt::SHIFT | Qt::Key_F5)},
+    {"patternFill", "Pattern Fill...", [](const TavImage3& i) { return i.editCanFill() && toolOptionsExist("TavPatternFillTool"); },
+     [](TavImage3& i) { i.editPatternFill(); }},
     {"fillWithWhite", "Fill With White", [](const TavImage3& i) { return i.editCanFill(); }, [](TavImage3& i) { i.editFillWithWhite(); }},
     {"fillWithBlack", "Fill With Black", [](const TavImage3& i) { return i.editCanFill(); }, [](TavImage3& i) { i.editFillWithBlack(); }},
     {"fillWithGray", "Fill With 50% Gray", [](const TavImage3& i) { return i.editCanFill(); }, [](TavImage3& i) { i.editFillWithGray(); }},
@@ -116,10 +134,10 @@ constexpr TLImageMenuCommand kSelectionTransformCommands[] = {
 };
 
 constexpr TLImageMenuCommand kImageCommands[] = {
-    {"imageResizeImage", "Image Size...", [](const TavImage3& i) { return i.imageCanResizeImage(); }, [](TavImage3& i) { i.imageResizeImage(); },
-     keys(Qt::CTRL | Qt::ALT | Qt::Key_I)},
-    {"imageResizeCanvas", "Canvas Size...", [](const TavImage3& i) { return i.imageCanResizeCanvas(); }, [](TavImage3& i) { i.imageResizeCanvas(); },
-     keys(Qt::CTRL | Qt::ALT | Qt::Key_C)},
+    {"imageResizeImage", "Image Size...", [](const TavImage3& i) { return i.imageCanResizeImage() && windowExists("TLResizeImageController"); },
+     [](TavImage3& i) { i.imageResizeImage(); }, keys(Qt::CTRL | Qt::ALT | Qt::Key_I)},
+    {"imageResizeCanvas", "Canvas Size...", [](const TavImage3& i) { return i.imageCanResizeCanvas() && windowExists("TLResizeCanvasController"); },
+     [](TavImage3& i) { i.imageResizeCanvas(); }, keys(Qt::CTRL | Qt::ALT | Qt::Key_C)},
     {"imageTrimTransparent", "Trim Transparent Pixels", nullptr, [](TavImage3& i) { i.imageTrimTransparent(); }, 0, true},
     {"imageTrimTopLeft", "Trim Top Left Pixel Color", nullptr, [](TavImage3& i) { i.imageTrimTopLeft(); }},
     {"imageTrimBottomRight", "Trim Bottom Right Pixel Color", nullptr, [](TavImage3& i) { i.imageTrimBottomRight(); }},
@@ -136,9 +154,11 @@ constexpr TLImageMenuCommand kImageCommands[] = {
      [](TavImage3& i) { i.imageTransformFlipHorizontal(); }},
     {"imageFlipVertical", "Flip Image Vertical", [](const TavImage3& i) { return i.imageCanTransform(); },
      [](TavImage3& i) { i.imageTransformFlipVertical(); }},
-    {"imageAssignProfile", "Assign Profile...", [](const TavImage3& i) { return i.imageCanManageColorProfile(); },
+    {"imageAssignProfile", "Assign Profile...",
+     [](const TavImage3& i) { return i.imageCanManageColorProfile() && windowExists("TLAssignColorProfileViewController"); },
      [](TavImage3& i) { i.imageAssignColorProfile(); }, 0, true},
-    {"imageMatchProfile", "Convert to Profile...", [](const TavImage3& i) { return i.imageCanManageColorProfile(); },
+    {"imageMatchProfile", "Convert to Profile...",
+     [](const TavImage3& i) { return i.imageCanManageColorProfile() && windowExists("TLMatchColorProfileViewController"); },
      [](TavImage3& i) { i.imageMatchColorProfile(); }},
 };
 
