@@ -5,6 +5,7 @@
 #include "platform/TavInputMapping.h"
 #include "ui/layers/treeview/ContextMenuDelegate.h"
 #include "ui/layers/treeview/TLOutlineViewDelegate.h"
+#include "ui/layers/treeview/TLTreeRowView.h"
 #include "ui/layers/treeview/TLTreeTableViewDelegate.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ void TLTreeTableView::layout()
     m_layoutPosted = false;
     m_numberOfRows = m_tableViewDelegate ? std::max<qint64>(m_tableViewDelegate->numberOfRowsInTreeTableView(*this), 0) : 0;
     m_selectedRows.removeIf([this](qint64 row) { return row >= m_numberOfRows; });
+    showSelection();
     updateScrollRange();
     placeRows();
     if (const Completion completion = std::exchange(m_reloadDataCompletionBlock, nullptr)) completion();
@@ -151,7 +153,9 @@ QWidget* TLTreeTableView::rowViewAtRowMakeIfNecessary(qint64 row, bool makeIfNec
     if (placed != m_placed.cend() && placed->rowView) return placed->rowView;
     if (!makeIfNecessary || !m_tableViewDelegate || row < 0 || row >= m_numberOfRows) return nullptr;
     QWidget* rowView = place(m_tableViewDelegate->treeTableViewRowViewForRow(*this, row), row, true);
-    if (rowView) m_placed[row].rowView = rowView;
+    if (!rowView) return nullptr;
+    m_placed[row].rowView = rowView;
+    if (auto* selectable = dynamic_cast<TLTreeRowView*>(rowView)) selectable->setSelected(isRowSelected(row));
     return rowView;
 }
 
@@ -244,6 +248,13 @@ void TLTreeTableView::selectRowIndexesByExtendingSelection(const IndexSet& rows,
         if (row >= 0 && row < m_numberOfRows) selected.append(row);
     m_selectedRows = normalized(selected);
     if (!rows.isEmpty()) m_anchorRow = rows.last();
+    showSelection();
+}
+
+void TLTreeTableView::showSelection()
+{
+    for (auto it = m_placed.cbegin(); it != m_placed.cend(); ++it)
+        if (auto* rowView = dynamic_cast<TLTreeRowView*>(it->rowView.data())) rowView->setSelected(isRowSelected(it.key()));
     viewport()->update();
 }
 
@@ -252,7 +263,7 @@ void TLTreeTableView::deselectAll()
     m_selectedRows.clear();
     m_anchorRow = -1;
     m_pendingRow = -1;
-    viewport()->update();
+    showSelection();
 }
 
 void TLTreeTableView::selectForPress(qint64 row, Qt::KeyboardModifiers modifiers)
@@ -273,7 +284,7 @@ void TLTreeTableView::selectForPress(qint64 row, Qt::KeyboardModifiers modifiers
         m_selectedRows = {row};
         m_anchorRow = row;
     }
-    viewport()->update();
+    showSelection();
 }
 
 void TLTreeTableView::endEditingOfRow(qint64 row)
@@ -379,7 +390,7 @@ void TLTreeTableView::mouseReleaseEvent(QMouseEvent* event)
     if (row >= 0 && row < m_numberOfRows) {
         m_selectedRows = {row};
         m_anchorRow = row;
-        viewport()->update();
+        showSelection();
         if (m_outlineViewDelegate) m_outlineViewDelegate->outlineViewDidSelectRow(*this, row);
     }
     event->accept();
