@@ -11,8 +11,12 @@
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavFillEffect.h"
+#include "engine/gpu/TavNode3.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperty.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavTiledBuffer.h"
+#include "platform/TLSettings.h"
 #include "platform/TavModifierFlags.h"
 #include "platform/TavUndoManager.h"
 #include "ui/controls/TLDeferredPictures.h"
@@ -114,6 +118,7 @@ TEST_F(LayersPanelTest, APlainClickActivatesTheLayerAndRebuildsTheListBeforeItRe
     EXPECT_EQ(image()->selectedLayers(), QList<std::shared_ptr<TavMerger>>{l1});
     EXPECT_EQ(counter.reloads, 1);
     EXPECT_EQ(table()->selectedRowIndexes(), tltree::IndexSet{1});
+    EXPECT_EQ(rowsDrawnSelected(), QList<qint64>{1});
 }
 
 TEST_F(LayersPanelTest, CommandClickTogglesOneLayerInTheSelection)
@@ -124,11 +129,15 @@ TEST_F(LayersPanelTest, CommandClickTogglesOneLayerInTheSelection)
     image()->activateMerger(l3);
     l2->select();
     reload();
+    EXPECT_EQ(rowsDrawnSelected(), (QList<qint64>{0, 1}));
     clickRow(1, Qt::ControlModifier);  // L2, selected
     EXPECT_EQ(image()->selectedLayers(), QList<std::shared_ptr<TavMerger>>{l3});
     reload();
+    EXPECT_EQ(rowsDrawnSelected(), QList<qint64>{0});
     clickRow(2, Qt::ControlModifier);  // L1, not selected
     EXPECT_EQ(image()->selectedLayers(), (QList<std::shared_ptr<TavMerger>>{l1, l3}));
+    reload();
+    EXPECT_EQ(rowsDrawnSelected(), (QList<qint64>{0, 2}));
 }
 
 TEST_F(LayersPanelTest, OptionClickOnAThumbnailLoadsTheLayersAlphaAsTheSelection)
@@ -390,6 +399,52 @@ TEST_F(LayersPanelTest, AThumbnailRefreshRendersTheSelectedRowsOnly)
     document->notificationCenter()->postNotificationName(TavCanvasRequests::TavLayerThumbnailRefresh);
     EXPECT_NE(key(1), selected);
     EXPECT_EQ(key(0), unselected);
+}
+
+// The rows of a picture in which a colour covers at least `least` pixels, top first.
+QList<int> rowsShowing(const QImage& picture, const std::function<bool(const QColor&)>& isColour, int least)
+{
+    QList<int> rows;
+    for (int y = 0; y < picture.height(); ++y) {
+        int count = 0;
+        for (int x = 0; x < picture.width(); ++x) count += isColour(picture.pixelColor(x, y));
+        if (count >= least) rows.append(y);
+    }
+    return rows;
+}
+
+// Two thin strokes along the bottom of a 1024 x 768 layer, red above green: the row shows the
+// document scaled to fit, unstretched, with both strokes across its width near its bottom and
+// in their order. Drawn one sample per thumbnail pixel, strokes this thin were missed.
+TEST_F(LayersPanelTest, AThumbnailShowsTheLayerAsTheCanvasDoesScaledToFit)
+{
+    TLSettings::registerDefaults();
+    const auto painting = makeDocument();
+    painting->setImage(TavImage3::createWithSize(TavSize(1024, 768)));
+    controller()->addDocument(painting);
+    controller()->setActiveDocument(painting);
+    const auto strokes = layer(QStringLiteral("Strokes"));
+    const auto tiles = strokes->contentNode()->mipmapBuffer()->bufferInLevel(1);
+    tiles->fillWithColorInRect(TavColor(1, 0, 0, 1), TavRect(64, 560, 896, 10));
+    tiles->fillWithColorInRect(TavColor(0, 1, 0, 1), TavRect(64, 680, 896, 10));
+    strokes->changed();
+    reload();
+
+    auto* cell = dynamic_cast<TLLayersTreeViewCell*>(cellOfRow(0));
+    ASSERT_TRUE(cell);
+    const QSizeF thumbnail = cell->previewImage()->pixmap().deviceIndependentSize();
+    EXPECT_NEAR(thumbnail.width() / thumbnail.height(), 4.0 / 3.0, 0.1) << "the document's proportions";
+    const QImage shown = cell->previewImage()->grab().toImage();
+    const auto red = [](const QColor& c) { return c.red() > c.green() + 30; };
+    const auto green = [](const QColor& c) { return c.green() > c.red() + 30; };
+    // Across most of the 24-point width: a stroke's row, not a column of a stretched strip.
+    const QList<int> redRows = rowsShowing(shown, red, 16);
+    const QList<int> greenRows = rowsShowing(shown, green, 16);
+    ASSERT_FALSE(redRows.isEmpty());
+    ASSERT_FALSE(greenRows.isEmpty());
+    EXPECT_LT(redRows.last(), greenRows.first());
+    EXPECT_GT(redRows.first(), shown.height() / 2) << "both strokes lie in the bottom half";
+    EXPECT_TRUE(rowsShowing(shown.copy(0, 0, shown.width(), shown.height() / 2), [&](const QColor& c) { return red(c) || green(c); }, 1).isEmpty());
 }
 
 // While a window brings up its first frame the rows leave their thumbnails empty, and draw them
