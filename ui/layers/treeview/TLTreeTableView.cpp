@@ -9,6 +9,7 @@
 #include "ui/layers/treeview/TLTreeTableViewDelegate.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -222,9 +223,11 @@ void TLTreeTableView::watchTextField(QWidget* cell)
 
 bool TLTreeTableView::eventFilter(QObject* watched, QEvent* event)
 {
-    // A read-only name field behaves as a label: its clicks belong to the list.
+    // A read-only name field behaves as a label: its clicks belong to the list, and so does its
+    // menu (the list's menu opened on the right press; the field's own would open over it).
     auto* field = qobject_cast<QLineEdit*>(watched);
     const QEvent::Type type = event->type();
+    if (field && type == QEvent::ContextMenu && field->isReadOnly()) return true;
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease ||
                        type == QEvent::MouseMove;
     if (!field || !mouse || !field->isReadOnly()) return QAbstractScrollArea::eventFilter(watched, event);
@@ -376,6 +379,12 @@ QMenu* TLTreeTableView::menuForEvent(const QMouseEvent& event)
     if (row < 0 || !m_tableViewContextMenuDelegate) return m_menu;
     const IndexSet rows = isRowSelected(row) ? m_selectedRows : IndexSet{row};
     return m_tableViewContextMenuDelegate->outlineViewMenuForRows(*this, rows);
+}
+
+void TLTreeTableView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The right press opened the list's menu already: no window above shows one of its own.
+    event->accept();
 }
 
 void TLTreeTableView::mouseMoveEvent(QMouseEvent* event)
