@@ -65,11 +65,12 @@ TLLayersTextField* titleOfCell(QWidget* cell)
 // Nodes without an effect stack have no visibility of their own: they count as shown.
 bool isShown(const TavMerger& merger) { return !merger.hasEffects() || merger.isEnabled(); }
 
-// Effect state of a row: 2 effects switched off, 1 an effect on, 0 none.
+// Effect state of a row: 0 no effect on (no badge, whatever the layer's switch), 1 an effect on,
+// 2 effects on but switched off on the layer.
 qint32 effectStateOf(const TavMerger& merger)
 {
-    if (!merger.areEffectsEnabled()) return 2;
-    return merger.hasAnyEffectEnabled() ? 1 : 0;
+    if (!merger.hasAnyEffectEnabled()) return 0;
+    return merger.areEffectsEnabled() ? 1 : 2;
 }
 
 // Mask kind of a row: 1 clipping mask, 3 mask over clipping masks, 2 mask, 0 none.

@@ -24,6 +24,7 @@
 #include "ui/controls/TLTextField.h"
 #include "ui/dialogs/TLBoundControls.h"
 #include "ui/dialogs/TLEffectsEditorController.h"
+#include "ui/layers/TLClippingMaskCell.h"
 #include "ui/layers/TLLayersTextField.h"
 #include "ui/layers/TLLayersTreeViewCell.h"
 #include "ui/layers/TLLayersTreeViewGroupCell.h"
@@ -325,6 +326,42 @@ TEST_F(LayersPanelTest, TheEffectsButtonRunsTheEditorForOneLayerOnly)
         }
         TLModalRunner::shared().takePresentations();
     }
+}
+
+// A badge marks what is there, an effect that is on (drawn black while the layer's effects are
+// switched off) or a mask, and goes with it.
+TEST_F(LayersPanelTest, ARowsBadgesGoWithWhatTheyMark)
+{
+    layer(QStringLiteral("L1"));
+    const auto l2 = layer(QStringLiteral("L2"));
+    image()->activateMerger(l2);
+    const auto effectBadgeShown = [this] {
+        auto* cell = dynamic_cast<TLLayersBasicTreeViewCell*>(cellOfRow(0));
+        return cell && !cell->fxView()->isHidden();
+    };
+    l2->disableEffects();
+    reload();
+    EXPECT_FALSE(effectBadgeShown()) << "effects switched off on a layer without any";
+    l2->enableEffects();
+    l2->effects()->fillEffect()->properties()->setFloatForKey(0.5f, QStringLiteral("opacity"));
+    reload();
+    EXPECT_TRUE(effectBadgeShown());
+    l2->disableEffects();
+    reload();
+    EXPECT_TRUE(effectBadgeShown());
+    l2->enableEffects();
+    image()->clearEffects();
+    reload();
+    EXPECT_FALSE(effectBadgeShown());
+
+    image()->enableClippingMask();
+    reload();
+    auto* masked = dynamic_cast<TLClippingMaskCell*>(cellOfRow(0));
+    ASSERT_TRUE(masked);
+    EXPECT_FALSE(masked->maskOrClippingMaskImage()->isHidden());
+    image()->disableMaskOrClippingMask();
+    reload();
+    EXPECT_EQ(dynamic_cast<TLClippingMaskCell*>(cellOfRow(0)), nullptr) << "a plain layer row, without the mask badge";
 }
 
 TEST_F(LayersPanelTest, DoubleClicksOnTheBadgeAndTheThumbnail)
