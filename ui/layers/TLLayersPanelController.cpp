@@ -43,6 +43,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -209,6 +210,7 @@ void TLLayersPanelController::buildInterface()
     auto* buttonBar = new QWidget(root);
     auto* buttonLayout = new QHBoxLayout(buttonBar);
     buttonLayout->setContentsMargins(6, 4, 6, 4);
+    buttonLayout->setSpacing(4);
     m_addMergerButton = makeButton(QStringLiteral("+"), &TLLayersPanelController::insertLayerAction);
     m_mergeButton = makeButton(QStringLiteral("Merge"), &TLLayersPanelController::mergeLayersAction);
     m_effectsButton = makeButton(QStringLiteral("fx"), &TLLayersPanelController::effectsAction);
@@ -228,6 +230,11 @@ QPushButton* TLLayersPanelController::makeButton(const QString& title, void (TLL
 {
     auto* button = new QPushButton(title, view());
     button->setFocusPolicy(Qt::NoFocus);
+    // As wide as its label needs: at the style's width for push buttons six of them do not fit the
+    // panel, and the layout would clip their labels.
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(title) + 2 * margin);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (action) QObject::connect(button, &QPushButton::clicked, button, [this, action] { (this->*action)(); });
     return button;
 }

@@ -33,6 +33,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTest>
 
 using layerspanel::LayersPanelTest;
@@ -260,6 +261,20 @@ TEST_F(LayersPanelTest, TheSettingsBarEditsTheTopmostSelectedLayer)
     EXPECT_FLOAT_EQ(l1->properties()->floatForKey(QStringLiteral("opacity")), 0.5f);
 }
 
+// At the panel's narrowest every bottom button still shows its whole label.
+TEST_F(LayersPanelTest, TheButtonsAreSizedToTheirLabels)
+{
+    window.resize(panel->view()->minimumSizeHint().width(), window.height());
+    QCoreApplication::processEvents();
+    for (QPushButton* button : buttons()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect label = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        EXPECT_GE(label.width(), button->fontMetrics().horizontalAdvance(button->text())) << button->text().toStdString();
+    }
+    EXPECT_LE(window.width(), 260) << "the six fit the width the window gives the panels";
+}
+
 TEST_F(LayersPanelTest, TheButtonsTellWhatTheyDoAndActOnTheSelection)
 {
     const QList<QPair<QPushButton*, QString>> tips{{panel->addMergerButton(), "Add Layer"},   {panel->mergeButton(), "Merge Layers"},
@@ -393,6 +408,27 @@ TEST_F(LayersPanelTest, DoubleClicksOnTheBadgeAndTheThumbnail)
     ASSERT_TRUE(adjustmentCell);
     QTest::mouseDClick(adjustmentCell->previewImage(), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(app->calls, QStringList{QStringLiteral("edit")});
+}
+
+// The quick adjustments of the main menu change the active layer's pixels: with a new adjustment
+// layer active, the row the list shows selected, they are off, and a click on a raster layer's
+// row turns them on again.
+TEST_F(LayersPanelTest, QuickAdjustmentsFollowTheActiveLayerTheListShows)
+{
+    const auto raster = filledLayer(QStringLiteral("Paint"), TavRect(0, 0, 8, 8));
+    image()->activateMerger(raster);
+    reload();
+    EXPECT_TRUE(image()->canQuickAdjust());
+    const auto adjustment = adjustmentLayer();
+    reload();
+    ASSERT_EQ(image()->activeLayer(), adjustment);
+    EXPECT_EQ(rowsDrawnSelected(), QList<qint64>{0});
+    EXPECT_FALSE(image()->canQuickAdjust());
+    EXPECT_TRUE(image()->canEditAdjustmentLayer());
+    clickRow(1);
+    EXPECT_EQ(rowsDrawnSelected(), QList<qint64>{1});
+    EXPECT_TRUE(image()->canQuickAdjust());
+    EXPECT_FALSE(image()->canEditAdjustmentLayer());
 }
 
 TEST_F(LayersPanelTest, TheListFollowsTheActiveDocument)
