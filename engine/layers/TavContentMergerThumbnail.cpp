@@ -17,10 +17,11 @@
 namespace {
 
 constexpr double kMaxFitFactor = 999999.9;
-// A reduction samples the layer at least this often per layer pixel (0.5: every other pixel),
-// drawing at most kMaxOversampling times the thumbnail's size.
+// A reduction samples the layer this often per layer pixel (0.5: every other pixel), drawing at
+// most kMaxOversampling times the thumbnail's size: a larger drawing costs more to read back than
+// the thinner strokes it catches are worth.
 constexpr double kSampledFactor = 0.5;
-constexpr int kMaxOversampling = 16;
+constexpr int kMaxOversampling = 8;
 
 // The factor that fits a rectangle of aspect `source` into one of aspect `target`.
 double fitFactor(TavSize source, TavSize target)
@@ -125,15 +126,13 @@ QImage TavContentMerger::thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImag
         if (!result) return {};
         result->cropToRect(destination);
     }
-    if (oversampling > 1) {
-        const TavSize reducedSize(std::max(1.0, std::round(destination.size.width / oversampling)),
-                                  std::max(1.0, std::round(destination.size.height / oversampling)));
-        const auto reduced = TavStorage2::createWithSizeColorFormat(reducedSize, TavColor::clear(), result->format());
-        result->resizeToSizeDestAreaModeInterpolationFixHalf(reducedSize, *reduced, true, true, TavPoint());
-        result->cleanup();
-        result = reduced;
-    }
     QImage image = TavStorageImages::getOSImageWithScaleColorSpaceTransparency(*result, scale, QByteArray(), true);
     result->cleanup();
+    if (oversampling == 1 || image.isNull()) return image;
+    // Qt's smooth reduction averages the pixels that fall on each thumbnail pixel.
+    const QSize reduced(std::max(1, int(std::lround(destination.size.width / oversampling))),
+                        std::max(1, int(std::lround(destination.size.height / oversampling))));
+    image = image.scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(scale);
     return image;
 }
