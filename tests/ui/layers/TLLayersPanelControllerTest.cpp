@@ -54,13 +54,15 @@ TEST_F(LayersPanelTest, RowsListEverySiblingListTopmostFirstWithTheLevelsOfTheTr
     reload();
     EXPECT_EQ(rows(), QStringList({"L2 0", "A 0", "a2 1", "B 1", "b2 2", "b1 2", "a1 1", "L1 0"}));
 
-    // The arrow asks the group to close; the list follows the tree change.
+    // The arrow asks the group to close; the list follows the tree change the group posts.
     auto* arrowCell = dynamic_cast<TLLayersTreeViewGroupCell*>(cellOfRow(1));
     ASSERT_TRUE(arrowCell);
     arrowCell->expandButton()->click();
     EXPECT_FALSE(a->isExpanded());
-    reload();
+    waitForLayout();
     EXPECT_EQ(rows(), QStringList({"L2 0", "A 0", "L1 0"}));
+    for (qint64 row = 0; row < 3; ++row) EXPECT_TRUE(cellOfRow(row)->isVisible());
+    EXPECT_EQ(cellOfRow(3), nullptr) << "no row is left of the group's children";
 }
 
 TEST_F(LayersPanelTest, AnEmptyImageListsNothingAndATopLevelRequestPastTheEndGivesTheBottomLayer)
