@@ -595,7 +595,8 @@ void TavGraphProcessor::processGPUDiffRectWithNodeAtLocationInLevelReqNode(const
     // Each phase of several draws only what the next one reads, and the last one the tile.
     const auto runPhase = [&operation, rows, phases, &trimmed, level](int phase, const StorageRef& input,
                                                                 const StorageRef& target) {
-        operation.setParameterForName(phase, QStringLiteral("phase"));
+        // Rows stand in for every phase: the phase ends on the last one, as after the GL phases.
+        operation.setParameterForName(rows ? operation.processingPhases() : phase, QStringLiteral("phase"));
         operation.setInputStorage1(input);
         operation.setOutputStorage(target);
         operation.setInputRect(wholeRect(*input));

@@ -101,6 +101,35 @@ void storeStraight(const float* sum, float norm, float hardness, uint8_t* pixel)
     pixel[3] = toByte(steepened);
 }
 
+// storeStraight over count pixels, a vector of pixels at a time: the same steps lane by lane.
+void storeStraightPixels(const float* sums, int count, float norm, float hardness, uint8_t* pixels)
+{
+    using Bytes = uint8_t __attribute__((vector_size(kLanes)));
+    constexpr int kPixelsPerVector = kLanes / kChannels;
+    static const auto [alphaLanes, isAlpha] = [] {
+        Ints lanes{}, alpha{};
+        for (int i = 0; i < kLanes; ++i) {
+            lanes[i] = i / kChannels * kChannels + 3;
+            alpha[i] = i % kChannels == 3 ? -1 : 0;
+        }
+        return std::pair{lanes, alpha};
+    }();
+    int p = 0;
+    for (; p + kPixelsPerVector <= count; p += kPixelsPerVector) {
+        const Floats sum = loadFloats(sums + p * kChannels);
+        const Floats alphaSum = __builtin_shuffle(sum, alphaLanes);
+        const Floats alpha = alphaSum / kUnitsPerOne / norm;
+        const Floats steepened = hardness <= 0 ? alpha : hardness >= 1 ? Floats{} + 1.0f : alpha / (1.0f - hardness);
+        Floats value = isAlpha ? steepened : sum / alphaSum;
+        value = value > 1.0f ? Floats{} + 1.0f : value;
+        value = value > 0.0f ? value : Floats{};
+        const Ints bytes = __builtin_convertvector(value * 255.0f + 0.5f, Ints);
+        const Bytes stored = __builtin_convertvector(alpha > 0.0f ? bytes : Ints{}, Bytes);
+        std::memcpy(pixels + p * kChannels, &stored, sizeof stored);
+    }
+    for (; p < count; ++p) storeStraight(sums + p * kChannels, norm, hardness, pixels + p * kChannels);
+}
+
 int floorDivided(int value, int divisor)
 {
     return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
@@ -132,8 +161,10 @@ thread_local std::vector<float> tLine;
 thread_local std::vector<float> tSums;
 thread_local std::vector<const uint16_t*> tRows;
 thread_local std::vector<uint16_t> tClearRow;
+thread_local std::vector<uint8_t> tStraight;
 
-float* sized(std::vector<float>& buffer, size_t elements)
+template <class T>
+T* sized(std::vector<T>& buffer, size_t elements)
 {
     if (buffer.size() < elements) buffer.resize(elements);
     return buffer.data();
@@ -195,12 +226,13 @@ void TavBlurRows::blurAlongRow(const TavCPURowPass& pass, int y) const
     float* sums = sized(tSums, size_t(elements));
     weigh(m_kernel.taps, 0, elements, sums, LineTaps{line + reach * kChannels});
 
-    for (int j = begin; j < end; ++j) {
-        uint8_t straight[kChannels];
-        storeStraight(sums + (j - begin) * kChannels, m_kernel.norm, 0, straight);
-        uint16_t* products = out + j * kChannels;
-        for (int c = 0; c < 3; ++c) products[c] = uint16_t(straight[c] * straight[3]);
-        products[3] = uint16_t(straight[3] * 255);
+    uint8_t* straight = sized(tStraight, size_t(elements));
+    storeStraightPixels(sums, end - begin, m_kernel.norm, 0, straight);
+    uint16_t* products = out + begin * kChannels;
+    for (int k = 0; k < elements; k += kChannels) {
+        const int alpha = straight[k + 3];
+        for (int c = 0; c < 3; ++c) products[k + c] = uint16_t(straight[k + c] * alpha);
+        products[k + 3] = uint16_t(alpha * 255);
     }
 }
 
@@ -232,9 +264,7 @@ void TavBlurRows::blurAlongColumns(const TavCPURowPass& pass, int y) const
     weigh(m_kernel.taps, first, last, sums, RowTaps{tRows.data() + reach});
 
     // A grid of spacing 1 is the whole row; a wider one stays packed for the mix.
-    uint8_t* out = target.row(y);
-    for (int j = begin; j < end; ++j)
-        storeStraight(sums + j * kChannels, m_kernel.norm, m_kernel.hardness, out + size_t(j) * kChannels);
+    storeStraightPixels(sums + first, end - begin, m_kernel.norm, m_kernel.hardness, target.row(y) + first);
 }
 
 void TavBlurRows::mixFromGrid(const TavCPURowPass& pass, int y) const
