@@ -601,7 +601,6 @@ std::shared_ptr<TavTiledBuffer> TavTiledBuffer::applyOperationInput1Input2Output
         storage->allocVRAM();
         return storage;
     };
-    const bool forcedCPU = operation.forceCPUProcessing();
     for (const StorageRef& tile : output.allStorages()) {
         const int32_t level = tile->level();
         const TavRect source = operation.sourceRectFromRectInLevel(tile->rectInDocumentSpace(), level);
@@ -616,16 +615,11 @@ std::shared_ptr<TavTiledBuffer> TavTiledBuffer::applyOperationInput1Input2Output
         operation.setOutputStorage(result);
         operation.setInputRect(wholeRectOf(*first));
         operation.setOutputRect(wholeRectOf(*result));
-        // Of two phases, the first draws only what the second reads and the second only the tile;
-        // CPU rows in their place draw all their passes at once.
-        const bool rows = operation.drawsCPURowsForFormats(first->format(), phaseFormat);
-        operation.setForceCPUProcessing(forcedCPU || rows);
-        const int phases = rows ? 1 : operation.processingPhases();
+        // Of two phases, the first draws only what the second reads and the second only the tile.
+        const int phases = operation.processingPhases();
         const auto runPhase = [&](int phase) {
-            // Rows stand in for every phase: the phase ends on the last one, as after the GL phases.
-            operation.setParameterForName(rows ? operation.processingPhases() : phase, QStringLiteral("phase"));
-            if (rows) operation.processOnlyDocumentRect(tile->rectInDocumentSpace());
-            else if (phases != 2) operation.process();
+            operation.setParameterForName(phase, QStringLiteral("phase"));
+            if (phases != 2) operation.process();
             else operation.processOnlyDocumentRect(operation.phaseRectFromRectInLevel(tile->rectInDocumentSpace(), phase, level));
         };
         runPhase(1);
@@ -649,7 +643,6 @@ std::shared_ptr<TavTiledBuffer> TavTiledBuffer::applyOperationInput1Input2Output
         operation.setInputStorage1(nullptr);
         operation.setOutputStorage(nullptr);
     }
-    operation.setForceCPUProcessing(forcedCPU);
     return output.shared_from_this();
 }
 
