@@ -1,6 +1,9 @@
 // Plain coverage of a dab, accumulated by the fixed source-over blending of the pass; in a
-// one-component target (DAB_ONE_COMPONENT) the red channel accumulates it (red = a + old red x
-// (1 - a)).
+// one-component target (DAB_ONE_COMPONENT fixed on) the red channel accumulates it (red = a + old
+// red x (1 - a)).
+#ifndef DAB_ONE_COMPONENT
+#define DAB_ONE_COMPONENT false
+#endif
 varying vec2 textureCoordinate2;
 uniform sampler2D inputImageTexture2;
 uniform float gradation;
