@@ -11,13 +11,9 @@ class TavBlurTool : public TavToolKind<TavBlurTool, TavFreehandTool> {
 public:
     static constexpr qint64 kType = 28;
 
-    static constexpr TavToolAnswers kAnswers{.type = kType, .shortcut = "D", .iconName = "ToolBlur",
-                                             .cursorName = "ToolSmudgeCursor",
-                                             .controllerName = "TLBlurToolController", .toolpack = 5,
-                                             .interfaceType = 2, .drawableClass = "TavBlurSharpenDrawable",
-                                             .drawableMode = 6, .needsBrush = true, .needsColor = false,
-                                             .usesLongTap = true, .longTapEyedropper = true,
-                                             .allowsAuxStamp = false};
+    static constexpr TavToolAnswers kAnswers =
+        kTavRetouchToolAnswers.with({.type = kType, .shortcut = "D", .iconName = "ToolBlur", .controllerName = "TLBlurToolController",
+                                     .toolpack = 5, .drawableClass = "TavBlurSharpenDrawable", .drawableMode = 6});
 
     using TavFreehandTool::updateParametersOfDrawable;
     void updateParametersOfDrawable(TavStrokeDrawing& drawable) override;

@@ -13,13 +13,9 @@ class TavDodgeTool : public TavToolKind<TavDodgeTool, TavFreehandTool> {
 public:
     static constexpr qint64 kType = 30;
 
-    static constexpr TavToolAnswers kAnswers{.type = kType, .shortcut = "O", .iconName = "ToolDodge",
-                                             .cursorName = "ToolSmudgeCursor",
-                                             .controllerName = "TLDodgeBurnToolController", .toolpack = 14,
-                                             .interfaceType = 2, .drawableClass = "TavDodgeBurnDrawable",
-                                             .drawableMode = 5, .needsBrush = true, .needsColor = false,
-                                             .usesLongTap = true, .longTapEyedropper = true,
-                                             .allowsAuxStamp = false};
+    static constexpr TavToolAnswers kAnswers =
+        kTavRetouchToolAnswers.with({.type = kType, .shortcut = "O", .iconName = "ToolDodge", .controllerName = "TLDodgeBurnToolController",
+                                     .toolpack = 14, .drawableClass = "TavDodgeBurnDrawable", .drawableMode = 5});
 
     using TavFreehandTool::updateParametersOfDrawable;
     // The tone range (a "mode" outside 1-4 leaves the drawable's as it was) and "protectColors".

@@ -11,13 +11,9 @@ class TavSpongeTool : public TavToolKind<TavSpongeTool, TavFreehandTool> {
 public:
     static constexpr qint64 kType = 32;
 
-    static constexpr TavToolAnswers kAnswers{.type = kType, .shortcut = "O", .iconName = "ToolSponge",
-                                             .cursorName = "ToolSmudgeCursor",
-                                             .controllerName = "TLSpongeToolController", .toolpack = 14,
-                                             .interfaceType = 2, .drawableClass = "TavSpongeDrawable",
-                                             .drawableMode = 5, .needsBrush = true, .needsColor = false,
-                                             .usesLongTap = true, .longTapEyedropper = true,
-                                             .allowsAuxStamp = false};
+    static constexpr TavToolAnswers kAnswers =
+        kTavRetouchToolAnswers.with({.type = kType, .shortcut = "O", .iconName = "ToolSponge", .controllerName = "TLSpongeToolController",
+                                     .toolpack = 14, .drawableClass = "TavSpongeDrawable", .drawableMode = 5});
 
     using TavFreehandTool::updateParametersOfDrawable;
     void updateParametersOfDrawable(TavStrokeDrawing& drawable) override;

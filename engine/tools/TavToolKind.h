@@ -10,7 +10,9 @@
 //
 // and answers every question its row holds from the row; a question the row leaves out is
 // answered by the class it builds on (Base), so a kind that refines another (burn on dodge) lists
-// only what differs. A kind whose answer depends on its state overrides that answer itself.
+// only what differs; kinds that share answers without building on each other take them from one
+// row (`kTavRetouchToolAnswers.with({...})`). A kind whose answer depends on its state overrides
+// that answer itself.
 
 #include "engine/tools/TavTool.h"
 
@@ -48,7 +50,37 @@ struct TavToolAnswers {
     std::optional<bool> worksWithPixelsLocked;
     std::optional<bool> allowEventWhenInactive;
     std::optional<bool> saveAllowedWhenActive;
+
+    // These answers with every one that `over` holds put in their place.
+    constexpr TavToolAnswers with(const TavToolAnswers& over) const;
 };
+
+namespace tavtoolanswers {
+template <auto... Answers>
+constexpr TavToolAnswers overlaid(TavToolAnswers answers, const TavToolAnswers& over)
+{
+    ((over.*Answers ? void(answers.*Answers = over.*Answers) : void()), ...);
+    return answers;
+}
+}  // namespace tavtoolanswers
+
+constexpr TavToolAnswers TavToolAnswers::with(const TavToolAnswers& over) const
+{
+    using A = TavToolAnswers;
+    return tavtoolanswers::overlaid<
+        &A::type, &A::shortcut, &A::iconName, &A::cursorName, &A::controllerName, &A::defaultBuiltinBrushGroupName, &A::toolpack,
+        &A::interfaceType, &A::drawableClass, &A::drawableMode, &A::requiredLayerMode, &A::needsBrush, &A::needsColor,
+        &A::supportsFlow, &A::supportsBlending, &A::symmetryAllowed, &A::allowPredicting, &A::hardEdge, &A::separatedColor,
+        &A::usesLongTap, &A::longTapEyedropper, &A::allowsAuxStamp, &A::allowsAuxStampWithoutEachStrokeEnabled,
+        &A::forceSingleJitterCount, &A::maxStampSize, &A::receiveBeginEventWithoutMoving, &A::snapToDynamicGuides,
+        &A::worksWithPixelsLocked, &A::allowEventWhenInactive, &A::saveAllowedWhenActive>(*this, over);
+}
+
+// What the retouch tools share (blur, sharpen, dodge, burn, sponge): they work on the pixels under
+// a brush, with no colour of their own, and a long press picks a colour with the eyedropper.
+inline constexpr TavToolAnswers kTavRetouchToolAnswers{.cursorName = "ToolSmudgeCursor", .interfaceType = 2, .needsBrush = true,
+                                                       .needsColor = false, .usesLongTap = true, .longTapEyedropper = true,
+                                                       .allowsAuxStamp = false};
 
 template <class Kind, class Base>
 class TavToolKind : public Base {
