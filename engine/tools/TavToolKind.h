@@ -19,37 +19,37 @@
 #include <optional>
 
 struct TavToolAnswers {
-    std::optional<qint64> type;
+    std::optional<qint64> type{};
     // Texts: null leaves the answer to the base, "" answers none.
     const char* shortcut = nullptr;
     const char* iconName = nullptr;
     const char* cursorName = nullptr;
     const char* controllerName = nullptr;
     const char* defaultBuiltinBrushGroupName = nullptr;
-    std::optional<qint64> toolpack;
-    std::optional<int> interfaceType;
+    std::optional<qint64> toolpack{};
+    std::optional<int> interfaceType{};
     const char* drawableClass = nullptr;
-    std::optional<int> drawableMode;
-    std::optional<int> requiredLayerMode;
-    std::optional<bool> needsBrush;
-    std::optional<bool> needsColor;
-    std::optional<bool> supportsFlow;
-    std::optional<bool> supportsBlending;
-    std::optional<bool> symmetryAllowed;
-    std::optional<bool> allowPredicting;
-    std::optional<bool> hardEdge;
-    std::optional<bool> separatedColor;
-    std::optional<bool> usesLongTap;
-    std::optional<bool> longTapEyedropper;
-    std::optional<bool> allowsAuxStamp;
-    std::optional<bool> allowsAuxStampWithoutEachStrokeEnabled;
-    std::optional<bool> forceSingleJitterCount;
-    std::optional<float> maxStampSize;
-    std::optional<bool> receiveBeginEventWithoutMoving;
-    std::optional<bool> snapToDynamicGuides;
-    std::optional<bool> worksWithPixelsLocked;
-    std::optional<bool> allowEventWhenInactive;
-    std::optional<bool> saveAllowedWhenActive;
+    std::optional<int> drawableMode{};
+    std::optional<int> requiredLayerMode{};
+    std::optional<bool> needsBrush{};
+    std::optional<bool> needsColor{};
+    std::optional<bool> supportsFlow{};
+    std::optional<bool> supportsBlending{};
+    std::optional<bool> symmetryAllowed{};
+    std::optional<bool> allowPredicting{};
+    std::optional<bool> hardEdge{};
+    std::optional<bool> separatedColor{};
+    std::optional<bool> usesLongTap{};
+    std::optional<bool> longTapEyedropper{};
+    std::optional<bool> allowsAuxStamp{};
+    std::optional<bool> allowsAuxStampWithoutEachStrokeEnabled{};
+    std::optional<bool> forceSingleJitterCount{};
+    std::optional<float> maxStampSize{};
+    std::optional<bool> receiveBeginEventWithoutMoving{};
+    std::optional<bool> snapToDynamicGuides{};
+    std::optional<bool> worksWithPixelsLocked{};
+    std::optional<bool> allowEventWhenInactive{};
+    std::optional<bool> saveAllowedWhenActive{};
 
     // These answers with every one that `over` holds put in their place.
     constexpr TavToolAnswers with(const TavToolAnswers& over) const;
