@@ -490,7 +490,14 @@ bool TavStorage2::lockInRAMToOverwrite()
     if (m_swapped) manager().storageWillUnswap(*this);
     m_bytesPerRow = fixBytesPerRow(width() * m_bytesPerPixel);
     releaseRAMPixelsKeepingLock();
-    if (!allocateRAMPixelsToOverwrite()) return false;
+    // The pixels go into a texture an ended storage let go where there is one: fresh driver
+    // memory costs far more on first touch than the upload written into it.
+    const bool recycled = m_swapped && takeRecycledTexture();
+    if (!allocateRAMPixelsToOverwrite()) {
+        // Given back: the storage keeps what it held.
+        if (recycled) releaseTextureObjects(*this, m_texture, m_framebuffer, m_textureSizeInBytes, true);
+        return false;
+    }
     m_swapped = false;
     m_textureAwaitsPixels = m_framebuffer == kNoGLObject;
     ++m_lockedCount;

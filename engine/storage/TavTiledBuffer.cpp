@@ -6,6 +6,7 @@
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/storage/TavAuxStorage.h"
 #include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavPixelMemory.h"
 #include "engine/storage/TavRegionPixels.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageLock.h"
@@ -427,6 +428,7 @@ TavTiledBuffer::StorageRef TavTiledBuffer::getRAMStorageWithRectDestStorage(cons
             result->cleanup();
             return nullptr;
         }
+        TavPixelMemory::prepareForFirstWriteOnAllCores(result->data8(), size_t(result->sizeInBytes()));
     }
     for (const StorageRef& tile : storagesInRect(r)) {
         const TavRect untrimmed = tile->untrimmedRectInPixels();
