@@ -241,7 +241,8 @@ void TavGraphProcessor::processNodeAtLocationInLevelReqNode(const NodeRef& node,
     // Levels 0 and 1 are both full size.
     operation.setProcessinglevel(std::max(level, 1));
     int mode = operation.processingMode();
-    operation.setForceCPUProcessing(false);
+    // CPU rows chosen over a GL program still need the program passed by.
+    operation.setForceCPUProcessing(mode == TavOperation2::kModeCPU && operation.cpuRowPasses() > 0);
     if (mode != TavOperation2::kModeCPU && operation.allowCPUProcessing() &&
         !allowGPUProcessingWithNodeAtLocationInLevelReqNode(node, location, level, reqNode)) {
         operation.setForceCPUProcessing(true);

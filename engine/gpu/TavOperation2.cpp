@@ -1,5 +1,6 @@
 #include "engine/gpu/TavOperation2.h"
 
+#include "engine/gpu/TavCPURows.h"
 #include "engine/gpu/TavGLFunctions.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavGPUProgram.h"
@@ -684,14 +685,41 @@ bool TavOperation2::hasTwoInputs() const
 // ------------------------------------------------------------------------------------------
 // Processing
 
+namespace {
+std::optional<bool>& chosenCPURowsPreference()
+{
+    static std::optional<bool> chosen;
+    return chosen;
+}
+}  // namespace
+
+bool TavOperation2::cpuRowsPreferred()
+{
+    const std::optional<bool>& chosen = chosenCPURowsPreference();
+    return chosen ? *chosen : TavGPUContext::deviceRastersOnCPU();
+}
+
+void TavOperation2::setCPURowsPreferred(std::optional<bool> preferred)
+{
+    chosenCPURowsPreference() = preferred;
+}
+
+int64_t TavOperation2::cpuPassFormat(int /*pass*/) const
+{
+    return m_outputStorage ? m_outputStorage->format() : 5;
+}
+
 int TavOperation2::processingMode() const
 {
     if (!m_gpuProgram || !allowGPUProcessing()) return kModeCPU;
     if (!m_inputStorage1) return kModeClear;
-    if (!hasTwoInputs())
-        return m_inputStorage1->isEmpty() && m_dontProcessPlainSingleInput1 ? kModePassInput1 : kModeGPU;
-    const bool input2Plain = !m_inputStorage2 || m_inputStorage2->isEmpty();
-    return input2Plain && (m_dontProcessPlainInput2 || m_inputStorage1->isEmpty()) ? kModePassInput1 : kModeGPU;
+    const bool passesInput1 =
+        hasTwoInputs() ? (!m_inputStorage2 || m_inputStorage2->isEmpty()) &&
+                             (m_dontProcessPlainInput2 || m_inputStorage1->isEmpty())
+                       : m_inputStorage1->isEmpty() && m_dontProcessPlainSingleInput1;
+    if (passesInput1) return kModePassInput1;
+    // A software rasteriser runs a shader per pixel; the rows on every core do it without it.
+    return cpuRowPasses() > 0 && cpuRowsPreferred() ? kModeCPU : kModeGPU;
 }
 
 void TavOperation2::process()
@@ -707,6 +735,10 @@ void TavOperation2::process()
 
 void TavOperation2::processCPU()
 {
+    if (cpuRowPasses() > 0) {
+        TavCPURows::run(*this);
+        return;
+    }
     throw TavUnimplemented(("processCPU: in " + className()).toStdString());
 }
 

@@ -27,6 +27,7 @@
 
 class TavGPUProgram;
 class TavNode3;
+struct TavCPURowPass;
 class TavStorage2;
 
 class TavOperation2 : public std::enable_shared_from_this<TavOperation2> {
@@ -374,8 +375,28 @@ public:
     virtual bool needsPackedInput2() const { return false; }
     virtual bool forceProcessingWholeOutput() const { return false; }
     virtual bool allowGPUProcessing() const { return true; }
-    virtual bool allowCPUProcessing() const { return !m_gpuProgram; }
+    virtual bool allowCPUProcessing() const { return !m_gpuProgram || cpuRowPasses() > 0; }
+    // kModeCPU where the operation has CPU rows and they are preferred to the GL pass.
     virtual int processingMode() const;
+
+    // --- CPU rows ----------------------------------------------------------------------------
+    // An operation gives its work to the CPU as passes of rows (see TavCPURows): the number of
+    // passes for the storages now in its slots, 0 (the default) where it has no row function or
+    // none for their formats. The graph processor runs the rows in place of the GL passes where
+    // cpuRowsPreferred(), and wherever a region is too large for a texture; on a real GPU the GL
+    // passes run. The rows of all passes run in one process() call.
+    virtual int cpuRowPasses() const { return 0; }
+    // The pixel format of the target of pass (1 … cpuRowPasses() − 1): the output's by default.
+    virtual int64_t cpuPassFormat(int /*pass*/) const;
+    // Once per run, on the calling thread, before the first row: reads the parameters and builds
+    // the tables the rows share. False skips the run.
+    virtual bool prepareCPURows() { return true; }
+    // Row y of the pass's target; called from several threads at once, each with its own rows.
+    virtual void processCPURow(const TavCPURowPass& /*pass*/, int /*y*/) const {}
+    // Whether CPU rows replace GL passes: where the GL draws on the processor, unless a test
+    // has chosen (true or false; nullopt gives the choice back to the device).
+    static bool cpuRowsPreferred();
+    static void setCPURowsPreferred(std::optional<bool> preferred);
 
     // --- Processing clip ---------------------------------------------------------------------
     // While a document area is set, the GPU passes of the operations of graph nodes (and of
@@ -401,7 +422,8 @@ public:
     void processOnlyDocumentRect(const TavRect& documentRect);
     virtual void processGPU();
     virtual bool preProcessCPU() { return true; }
-    // Throws TavUnimplemented ("processCPU: in <class>") unless a subclass provides a kernel.
+    // Runs the CPU rows; throws TavUnimplemented ("processCPU: in <class>") for an operation
+    // that has none and no kernel of its own.
     virtual void processCPU();
     virtual void postProcessCPU() {}
     void halfPackInputs();
