@@ -241,8 +241,7 @@ void TavGraphProcessor::processNodeAtLocationInLevelReqNode(const NodeRef& node,
     // Levels 0 and 1 are both full size.
     operation.setProcessinglevel(std::max(level, 1));
     int mode = operation.processingMode();
-    // CPU rows chosen over a GL program still need the program passed by.
-    operation.setForceCPUProcessing(mode == TavOperation2::kModeCPU && operation.cpuRowPasses() > 0);
+    operation.setForceCPUProcessing(false);
     if (mode != TavOperation2::kModeCPU && operation.allowCPUProcessing() &&
         !allowGPUProcessingWithNodeAtLocationInLevelReqNode(node, location, level, reqNode)) {
         operation.setForceCPUProcessing(true);
@@ -470,7 +469,12 @@ void TavGraphProcessor::processGPUEqualRectWithNodeAtLocationInLevelReqNode(cons
     }
 
     switch (operation.processingMode()) {
-    case TavOperation2::kModeGPU: processPlainGPUWithNodeAtLocationInLevel(node, location, level); break;
+    case TavOperation2::kModeGPU:
+        // The pass straight into the tile, by the rows where they replace it.
+        operation.setForceCPUProcessing(
+            operation.drawsCPURowsForFormats(operation.inputStorage1()->format(), outputFormatOf(node)));
+        processPlainGPUWithNodeAtLocationInLevel(node, location, level);
+        break;
     case TavOperation2::kModePassInput1: processCopyWithNodeAtLocationInLevel(node, location, level); break;
     case TavOperation2::kModePassInput2: processCopy2WithNodeAtLocationInLevel(node, location, level); break;
     case TavOperation2::kModeClear: processClearWithNodeAtLocationInLevel(node, location, level); break;
@@ -566,7 +570,12 @@ void TavGraphProcessor::processGPUDiffRectWithNodeAtLocationInLevelReqNode(const
         return;
     }
 
-    const int phases = operation.processingPhases();
+    // Rows drawing in place of the GL phases run all their passes at once, from the same region
+    // into the same output the phases would have used.
+    const int64_t outputFormat = outputFormatOf(node);
+    const bool rows = operation.drawsCPURowsForFormats(region->format(), outputFormat);
+    operation.setForceCPUProcessing(rows);
+    const int phases = rows ? 1 : operation.processingPhases();
     // A forced pass straight into the output tile only where it lands on the tile one for one.
     const bool landsOnWholeTile = processing == trimmed && outputTileIsExactly(node, location, level, trimmed);
     const bool direct = processing.width() == trimmed.width() && processing.height() == trimmed.height() &&

@@ -713,13 +713,10 @@ int TavOperation2::processingMode() const
 {
     if (!m_gpuProgram || !allowGPUProcessing()) return kModeCPU;
     if (!m_inputStorage1) return kModeClear;
-    const bool passesInput1 =
-        hasTwoInputs() ? (!m_inputStorage2 || m_inputStorage2->isEmpty()) &&
-                             (m_dontProcessPlainInput2 || m_inputStorage1->isEmpty())
-                       : m_inputStorage1->isEmpty() && m_dontProcessPlainSingleInput1;
-    if (passesInput1) return kModePassInput1;
-    // A software rasteriser runs a shader per pixel; the rows on every core do it without it.
-    return cpuRowPasses() > 0 && cpuRowsPreferred() ? kModeCPU : kModeGPU;
+    if (!hasTwoInputs())
+        return m_inputStorage1->isEmpty() && m_dontProcessPlainSingleInput1 ? kModePassInput1 : kModeGPU;
+    const bool input2Plain = !m_inputStorage2 || m_inputStorage2->isEmpty();
+    return input2Plain && (m_dontProcessPlainInput2 || m_inputStorage1->isEmpty()) ? kModePassInput1 : kModeGPU;
 }
 
 void TavOperation2::process()
@@ -735,7 +732,7 @@ void TavOperation2::process()
 
 void TavOperation2::processCPU()
 {
-    if (cpuRowPasses() > 0) {
+    if (m_inputStorage1 && m_outputStorage && hasCPURowsForFormats(m_inputStorage1->format(), m_outputStorage->format())) {
         TavCPURows::run(*this);
         return;
     }

@@ -375,17 +375,21 @@ public:
     virtual bool needsPackedInput2() const { return false; }
     virtual bool forceProcessingWholeOutput() const { return false; }
     virtual bool allowGPUProcessing() const { return true; }
-    virtual bool allowCPUProcessing() const { return !m_gpuProgram || cpuRowPasses() > 0; }
-    // kModeCPU where the operation has CPU rows and they are preferred to the GL pass.
+    virtual bool allowCPUProcessing() const { return !m_gpuProgram; }
     virtual int processingMode() const;
 
     // --- CPU rows ----------------------------------------------------------------------------
-    // An operation gives its work to the CPU as passes of rows (see TavCPURows): the number of
-    // passes for the storages now in its slots, 0 (the default) where it has no row function or
-    // none for their formats. The graph processor runs the rows in place of the GL passes where
-    // cpuRowsPreferred(), and wherever a region is too large for a texture; on a real GPU the GL
-    // passes run. The rows of all passes run in one process() call.
-    virtual int cpuRowPasses() const { return 0; }
+    // An operation may give its work to the CPU as passes of rows (see TavCPURows) beside its GL
+    // passes. The graph processor draws the rows instead of the GL passes where
+    // drawsCPURowsForFormats() says so: where the GL draws on the processor and the operation has
+    // rows for the formats of its input and output. On a real GPU the GL passes run. The rows of
+    // all passes run in one process() call, with CPU processing forced.
+    //
+    // Whether there are rows for input 1 pixels of inputFormat into an output of outputFormat:
+    // none by default.
+    virtual bool hasCPURowsForFormats(int64_t /*inputFormat*/, int64_t /*outputFormat*/) const { return false; }
+    // The passes of this run, asked with the storages in their slots: 1 by default.
+    virtual int cpuRowPasses() const { return 1; }
     // The pixel format of the target of pass (1 … cpuRowPasses() − 1): the output's by default.
     virtual int64_t cpuPassFormat(int /*pass*/) const;
     // Once per run, on the calling thread, before the first row: reads the parameters and builds
@@ -393,6 +397,10 @@ public:
     virtual bool prepareCPURows() { return true; }
     // Row y of the pass's target; called from several threads at once, each with its own rows.
     virtual void processCPURow(const TavCPURowPass& /*pass*/, int /*y*/) const {}
+    bool drawsCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const
+    {
+        return cpuRowsPreferred() && hasCPURowsForFormats(inputFormat, outputFormat);
+    }
     // Whether CPU rows replace GL passes: where the GL draws on the processor, unless a test
     // has chosen (true or false; nullopt gives the choice back to the device).
     static bool cpuRowsPreferred();
@@ -422,8 +430,8 @@ public:
     void processOnlyDocumentRect(const TavRect& documentRect);
     virtual void processGPU();
     virtual bool preProcessCPU() { return true; }
-    // Runs the CPU rows; throws TavUnimplemented ("processCPU: in <class>") for an operation
-    // that has none and no kernel of its own.
+    // Runs the CPU rows of input 1 into the output; throws TavUnimplemented ("processCPU: in
+    // <class>") for an operation without rows for them and without a kernel of its own.
     virtual void processCPU();
     virtual void postProcessCPU() {}
     void halfPackInputs();
