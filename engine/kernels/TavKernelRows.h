@@ -9,11 +9,19 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
 class TavKernelRows {
 public:
+    // The pixels of 8-bit RGBA layers, which the per-pixel kernels' CPU rows read and write.
+    static constexpr int64_t kRGBA8Format = 5;
+    static bool bothRGBA8(int64_t inputFormat, int64_t outputFormat)
+    {
+        return inputFormat == kRGBA8Format && outputFormat == kRGBA8Format;
+    }
+
     // Calls row(y) for every y in 0 … rows − 1 and returns when every call has returned.
     template <class RowFn>
     static void forEachRow(int rows, RowFn&& row)
