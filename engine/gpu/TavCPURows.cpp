@@ -58,7 +58,20 @@ private:
 };
 }  // namespace
 
-void TavCPURows::run(TavOperation2& operation)
+namespace {
+// The pixels of the output a pass computes, clamped to it.
+TavCPUArea passArea(const TavOperation2& operation, const TavCPUPixels& output, int pass, int passes,
+                    const std::optional<TavRect>& kept)
+{
+    if (!kept) return {0, 0, output.width, output.height};
+    const TavRect documentArea = pass == passes ? *kept : operation.phaseRectFromRectInLevel(*kept, pass, operation.processinglevel());
+    const TavRect pixels = operation.outputPixelsOverDocumentRect(documentArea).intersection(TavRect(0, 0, output.width, output.height));
+    if (pixels.isNull() || pixels.isEmpty()) return {};
+    return {int(pixels.minX()), int(pixels.minY()), int(pixels.width()), int(pixels.height())};
+}
+}  // namespace
+
+void TavCPURows::run(TavOperation2& operation, const std::optional<TavRect>& keptDocumentArea)
 {
     const std::shared_ptr<TavStorage2> input = operation.inputStorage1();
     const std::shared_ptr<TavStorage2> output = operation.outputStorage();
@@ -70,16 +83,17 @@ void TavCPURows::run(TavOperation2& operation)
 
     std::vector<std::unique_ptr<PassScratch>> scratch;
     TavCPUPixels source = TavCPUPixels::of(*input);
+    const TavCPUPixels outputPixels = TavCPUPixels::of(*output);
     for (int pass = 1; pass <= passes; ++pass) {
-        TavCPUPixels target = TavCPUPixels::of(*output);
+        TavCPUPixels target = outputPixels;
         if (pass < passes) {
             scratch.push_back(std::make_unique<PassScratch>(operation.cpuPassFormat(pass), *output));
             target = scratch.back()->pixels();
             if (!target.data) return;
         }
-        const TavCPURowPass rows{pass, passes, source, target};
+        const TavCPURowPass rows{pass, passes, source, target, passArea(operation, outputPixels, pass, passes, keptDocumentArea)};
         const TavOperation2& kernel = operation;
-        TavParallelRows::apply(size_t(target.height), [&](size_t y) { kernel.processCPURow(rows, int(y)); });
+        TavParallelRows::apply(size_t(rows.area.height), [&](size_t y) { kernel.processCPURow(rows, rows.area.y + int(y)); });
         source = target;
     }
 }

@@ -593,14 +593,15 @@ void TavGraphProcessor::processGPUDiffRectWithNodeAtLocationInLevelReqNode(const
         return;
     }
     // Each phase of several draws only what the next one reads, and the last one the tile.
-    const auto runPhase = [&operation, phases, &trimmed, level](int phase, const StorageRef& input,
+    const auto runPhase = [&operation, rows, phases, &trimmed, level](int phase, const StorageRef& input,
                                                                 const StorageRef& target) {
         operation.setParameterForName(phase, QStringLiteral("phase"));
         operation.setInputStorage1(input);
         operation.setOutputStorage(target);
         operation.setInputRect(wholeRect(*input));
         operation.setOutputRect(wholeRect(*target));
-        if (phases == 1) operation.process();
+        if (rows) operation.processOnlyDocumentRect(trimmed);
+        else if (phases == 1) operation.process();
         else operation.processOnlyDocumentRect(operation.phaseRectFromRectInLevel(trimmed, phase, level));
         operation.setInputStorage1(nullptr);
     };

@@ -426,8 +426,11 @@ public:
     // operation") for a program that did not link.
     virtual void process();
     // process() drawing only the output pixels over documentRect, of those the input and output
-    // rects set would draw; each comes out as the pass over all of them makes it.
+    // rects set would draw; each comes out as the pass over all of them makes it. CPU rows draw
+    // the output's over documentRect and, in earlier passes, what phaseRectFromRectInLevel gives.
     void processOnlyDocumentRect(const TavRect& documentRect);
+    // The output pixels (from the output's first row and column) that cover a document rect.
+    TavRect outputPixelsOverDocumentRect(const TavRect& documentRect) const;
     virtual void processGPU();
     virtual bool preProcessCPU() { return true; }
     // Runs the CPU rows of input 1 into the output; throws TavUnimplemented ("processCPU: in
@@ -609,4 +612,6 @@ private:
     float m_drawCircleTiltAngle{0};
     float m_drawCircleRandomSeed{0};
     TavPoint m_drawCircleCenter;
+    // The document area a run of CPU rows keeps to, while processOnlyDocumentRect() runs them.
+    std::optional<TavRect> m_cpuRowsDocumentArea;
 };

@@ -9,6 +9,7 @@
 namespace {
 
 using Floats = float __attribute__((vector_size(TavVectorWidth::kBytes)));
+using Ints = int32_t __attribute__((vector_size(TavVectorWidth::kBytes)));
 using Words = uint16_t __attribute__((vector_size(TavVectorWidth::kBytes / 2)));
 constexpr int kLanes = int(TavVectorWidth::kBytes / sizeof(float));
 // Eight vectors of sums stay in registers while the taps go by.
@@ -18,43 +19,64 @@ constexpr int kChannels = 4;
 // The premultiplied 16-bit products are in units of 1 / (255 × 255).
 constexpr float kUnitsPerOne = 255.0f * 255.0f;
 
-Floats load(const float* at)
+Floats loadFloats(const float* at)
 {
     Floats v;
     std::memcpy(&v, at, sizeof v);
     return v;
 }
 
-Floats load(const uint16_t* at)
+Ints loadWords(const uint16_t* at)
 {
     Words w;
     std::memcpy(&w, at, sizeof w);
-    return __builtin_convertvector(w, Floats);
+    return __builtin_convertvector(w, Ints);
 }
 
-// sums[k] = taps[0] × tap(0)[k] + Σ taps[i] × (tap(−i)[k] + tap(i)[k]) for k in 0 … elements − 1,
-// tap(d) being the line d steps away; blocks of vectors first, the last elements one by one.
-template <class Tap>
-void weigh(const std::vector<float>& taps, int elements, float* sums, Tap&& tap)
+// The taps of a line of premultiplied units in floats: the centre at element k, and the pair of
+// elements i steps of a pixel away on either side, added.
+struct LineTaps {
+    const float* centre;
+
+    Floats middle(int k) const { return loadFloats(centre + k); }
+    Floats pair(int i, int k) const { return loadFloats(centre + k - i * kChannels) + loadFloats(centre + k + i * kChannels); }
+    float middleOne(int k) const { return centre[k]; }
+    float pairOne(int i, int k) const { return centre[k - i * kChannels] + centre[k + i * kChannels]; }
+};
+
+// The taps of rows of 16-bit premultiplied units: the rows i steps above and below, added as
+// integers (exact) before one conversion.
+struct RowTaps {
+    const uint16_t* const* rows;   // rows[d] for d in −reach … reach
+
+    Floats middle(int k) const { return __builtin_convertvector(loadWords(rows[0] + k), Floats); }
+    Floats pair(int i, int k) const { return __builtin_convertvector(loadWords(rows[-i] + k) + loadWords(rows[i] + k), Floats); }
+    float middleOne(int k) const { return float(rows[0][k]); }
+    float pairOne(int i, int k) const { return float(rows[-i][k] + rows[i][k]); }
+};
+
+// sums[k] = weights[0] × middle(k) + Σ weights[i] × pair(i, k) for k in first … end − 1: blocks
+// of vectors held in registers across all taps, the last elements one by one.
+template <class Taps>
+void weigh(const std::vector<float>& weights, int first, int end, float* sums, const Taps& taps)
 {
-    const int count = int(taps.size());
-    int k = 0;
-    for (; k + kBlock <= elements; k += kBlock) {
+    const int count = int(weights.size());
+    int k = first;
+    for (; k + kBlock <= end; k += kBlock) {
         Floats acc[kBlockVectors];
-        const Floats centre = Floats{} + taps[0];
-        for (int v = 0; v < kBlockVectors; ++v) acc[v] = centre * load(tap(0) + k + v * kLanes);
+        const Floats centre = Floats{} + weights[0];
+#pragma GCC unroll 8
+        for (int v = 0; v < kBlockVectors; ++v) acc[v] = centre * taps.middle(k + v * kLanes);
         for (int i = 1; i < count; ++i) {
-            const Floats weight = Floats{} + taps[size_t(i)];
-            const auto* before = tap(-i) + k;
-            const auto* after = tap(i) + k;
-            for (int v = 0; v < kBlockVectors; ++v)
-                acc[v] += weight * (load(before + v * kLanes) + load(after + v * kLanes));
+            const Floats weight = Floats{} + weights[size_t(i)];
+#pragma GCC unroll 8
+            for (int v = 0; v < kBlockVectors; ++v) acc[v] += weight * taps.pair(i, k + v * kLanes);
         }
         std::memcpy(sums + k, acc, sizeof acc);
     }
-    for (; k < elements; ++k) {
-        float sum = taps[0] * float(tap(0)[k]);
-        for (int i = 1; i < count; ++i) sum += taps[size_t(i)] * (float(tap(-i)[k]) + float(tap(i)[k]));
+    for (; k < end; ++k) {
+        float sum = weights[0] * taps.middleOne(k);
+        for (int i = 1; i < count; ++i) sum += weights[size_t(i)] * taps.pairOne(i, k);
         sums[k] = sum;
     }
 }
@@ -79,6 +101,11 @@ void storeStraight(const float* sum, float norm, float hardness, uint8_t* pixel)
     pixel[3] = toByte(steepened);
 }
 
+int floorDivided(int value, int divisor)
+{
+    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+}
+
 // Where the pixels at multiples of spacing lie along one axis of a storage.
 struct GridAxis {
     int first = 0;   // the first such pixel
@@ -90,12 +117,15 @@ struct GridAxis {
         count = first < size ? (size - first + spacing - 1) / spacing : 0;
     }
     bool holds(int index, int spacing) const { return index >= first && (index - first) % spacing == 0; }
+    // The numbers along the axis of the grid pixels from index begin up to end.
+    std::pair<int, int> within(int begin, int end, int spacing) const
+    {
+        const auto numberAtOrAfter = [this, spacing](int index) {
+            return std::clamp(-floorDivided(first - index, spacing), 0, count);
+        };
+        return {numberAtOrAfter(begin), numberAtOrAfter(end)};
+    }
 };
-
-int floorDivided(int value, int divisor)
-{
-    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
-}
 
 // Scratch lines of a worker, grown as rows need them.
 thread_local std::vector<float> tLine;
@@ -132,20 +162,23 @@ void TavBlurRows::blurAlongRow(const TavCPURowPass& pass, int y) const
     const TavCPUPixels& source = pass.source;
     const TavCPUPixels& target = pass.target;
     const GridAxis columns(target.originX, target.width, s);
-    if (!GridAxis(target.originY, target.height, s).holds(y, s) || columns.count == 0) return;
-    const bool rowOutside = y >= source.height;
-    if (rowOutside && m_kernel.outside == Outside::Clear) {
-        std::memset(target.row(y), 0, size_t(columns.count) * kChannels * sizeof(uint16_t));
+    if (!GridAxis(target.originY, target.height, s).holds(y, s)) return;
+    const auto [begin, end] = columns.within(pass.area.x, pass.area.right(), s);
+    if (begin >= end) return;
+    auto* out = reinterpret_cast<uint16_t*>(target.row(y));
+    if (y >= source.height && m_kernel.outside == Outside::Clear) {
+        std::memset(out + begin * kChannels, 0, size_t(end - begin) * kChannels * sizeof(uint16_t));
         return;
     }
     const uint8_t* sourceRow = source.row(std::min(y, source.height - 1));
 
-    // The premultiplied grid pixels of the row in units, with the reach of the taps on either side.
+    // The premultiplied grid pixels of the row in units, with the reach of the taps on either
+    // side, element 0 being grid pixel begin.
     const int reach = int(m_kernel.taps.size()) - 1;
-    const int elements = columns.count * kChannels;
+    const int elements = (end - begin) * kChannels;
     float* line = sized(tLine, size_t(elements + 2 * reach * kChannels));
-    for (int j = -reach; j < columns.count + reach; ++j) {
-        float* units = line + (j + reach) * kChannels;
+    for (int j = begin - reach; j < end + reach; ++j) {
+        float* units = line + (j - begin + reach) * kChannels;
         int x = columns.first + j * s;
         if (x < 0 || x >= source.width) {
             if (m_kernel.outside == Outside::Clear) {
@@ -160,13 +193,11 @@ void TavBlurRows::blurAlongRow(const TavCPURowPass& pass, int y) const
         units[3] = float(alpha * 255);
     }
     float* sums = sized(tSums, size_t(elements));
-    const float* centre = line + reach * kChannels;
-    weigh(m_kernel.taps, elements, sums, [centre](int d) { return centre + d * kChannels; });
+    weigh(m_kernel.taps, 0, elements, sums, LineTaps{line + reach * kChannels});
 
-    auto* out = reinterpret_cast<uint16_t*>(target.row(y));
-    for (int j = 0; j < columns.count; ++j) {
+    for (int j = begin; j < end; ++j) {
         uint8_t straight[kChannels];
-        storeStraight(sums + j * kChannels, m_kernel.norm, 0, straight);
+        storeStraight(sums + (j - begin) * kChannels, m_kernel.norm, 0, straight);
         uint16_t* products = out + j * kChannels;
         for (int c = 0; c < 3; ++c) products[c] = uint16_t(straight[c] * straight[3]);
         products[3] = uint16_t(straight[3] * 255);
@@ -180,12 +211,14 @@ void TavBlurRows::blurAlongColumns(const TavCPURowPass& pass, int y) const
     const TavCPUPixels& target = pass.target;
     const GridAxis rows(target.originY, target.height, s);
     const GridAxis columns(target.originX, target.width, s);
-    if (!rows.holds(y, s) || columns.count == 0) return;
+    if (!rows.holds(y, s)) return;
+    const auto [begin, end] = columns.within(pass.area.x, pass.area.right(), s);
+    if (begin >= end) return;
 
     // The rows of the taps: grid rows of pass 1, the nearest one or none beyond them.
     const int reach = int(m_kernel.taps.size()) - 1;
-    const int elements = columns.count * kChannels;
-    if (m_kernel.outside == Outside::Clear && tClearRow.size() < size_t(elements)) tClearRow.assign(size_t(elements), 0);
+    const int first = begin * kChannels, last = end * kChannels;
+    if (m_kernel.outside == Outside::Clear && tClearRow.size() < size_t(last)) tClearRow.assign(size_t(last), 0);
     if (tRows.size() < size_t(2 * reach + 1)) tRows.resize(size_t(2 * reach + 1));
     const int lastRow = rows.first + (rows.count - 1) * s;
     for (int d = -reach; d <= reach; ++d) {
@@ -195,13 +228,12 @@ void TavBlurRows::blurAlongColumns(const TavCPURowPass& pass, int y) const
                                        ? tClearRow.data()
                                        : reinterpret_cast<const uint16_t*>(source.row(std::clamp(at, rows.first, lastRow)));
     }
-    float* sums = sized(tSums, size_t(elements));
-    const uint16_t* const* taps = tRows.data() + reach;
-    weigh(m_kernel.taps, elements, sums, [taps](int d) { return taps[d]; });
+    float* sums = sized(tSums, size_t(last));
+    weigh(m_kernel.taps, first, last, sums, RowTaps{tRows.data() + reach});
 
-    uint8_t* out = target.row(y);
     // A grid of spacing 1 is the whole row; a wider one stays packed for the mix.
-    for (int j = 0; j < columns.count; ++j)
+    uint8_t* out = target.row(y);
+    for (int j = begin; j < end; ++j)
         storeStraight(sums + j * kChannels, m_kernel.norm, m_kernel.hardness, out + size_t(j) * kChannels);
 }
 
@@ -214,7 +246,7 @@ void TavBlurRows::mixFromGrid(const TavCPURowPass& pass, int y) const
     const GridAxis columns(target.originX, target.width, s);
     uint8_t* out = target.row(y);
     if (rows.count == 0 || columns.count == 0) {
-        std::memset(out, 0, size_t(target.width) * kChannels);
+        std::memset(out + size_t(pass.area.x) * kChannels, 0, size_t(pass.area.width) * kChannels);
         return;
     }
     // The grid rows above and below, and how far down between them the row lies.
@@ -227,7 +259,7 @@ void TavBlurRows::mixFromGrid(const TavCPURowPass& pass, int y) const
     };
     const uint8_t* top = gridRow(p0);
     const uint8_t* bottom = gridRow(p0 + s);
-    for (int x = 0; x < target.width; ++x) {
+    for (int x = pass.area.x; x < pass.area.right(); ++x) {
         const int q = target.originX + x;
         const int q0 = floorDivided(q, s) * s;
         const float fx = float(q - q0) / float(s);
