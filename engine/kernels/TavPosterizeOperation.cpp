@@ -1,6 +1,5 @@
 #include "engine/kernels/TavPosterizeOperation.h"
 
-#include "engine/gpu/TavCPURows.h"
 #include "engine/gpu/TavOperationParameters.h"
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/kernels/TavKernelRows.h"
@@ -49,13 +48,12 @@ bool TavPosterizeOperation::prepareCPURows()
 
 void TavPosterizeOperation::processCPURow(const TavCPURowPass& pass, int y) const
 {
-    const uint8_t* in = pass.source.row(y);
-    uint8_t* out = pass.target.row(y);
-    const int width = std::min(pass.source.width, pass.target.width);
-    for (int x = 0; x < width; ++x, in += 4, out += 4) {
-        out[0] = m_colourTable[in[0]];
-        out[1] = m_colourTable[in[1]];
-        out[2] = m_colourTable[in[2]];
-        out[3] = m_alphaTable[in[3]];
-    }
+    TavKernelRows::forAreaOfRow(pass, y, [this](const uint8_t* in, uint8_t* out, int count) {
+        for (int x = 0; x < count; ++x, in += 4, out += 4) {
+            out[0] = m_colourTable[in[0]];
+            out[1] = m_colourTable[in[1]];
+            out[2] = m_colourTable[in[2]];
+            out[3] = m_alphaTable[in[3]];
+        }
+    });
 }
