@@ -63,9 +63,9 @@ void TavPixelMemory::prepareForFirstWrite(void* bytes, size_t size)
 
 void TavPixelMemory::prepareForFirstWriteOnAllCores(void* bytes, size_t size)
 {
-    // The advice changes the mapping, which the system serialises: given once. Mapping pages in
-    // only reads it, and runs on every core at once.
-    adviseLargePages(bytes, size);
+    // Small pages: a large page comes from compacting memory wherever the page cache holds most of
+    // it, which costs more than the mapping it saves. Mapping pages in only reads the mapping, and
+    // runs on every core at once.
     const auto start = reinterpret_cast<uintptr_t>(bytes);
     // Pieces end on large-page boundaries, so that no large page is split between two calls.
     const uintptr_t firstBoundary = std::min(start + size, (start + kLargePage - 1) & ~(kLargePage - 1));
