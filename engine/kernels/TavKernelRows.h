@@ -4,16 +4,39 @@
 // a kernel that sums over rows keeps one partial sum per worker, and the partials are added in
 // worker order after the loop, so that the total is the same whatever thread ran which row.
 
+#include "engine/gpu/TavCPURows.h"
 #include "engine/storage/TavStorageManager.h"
 #include "platform/TavParallel.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
 class TavKernelRows {
 public:
+    // The pixels of 8-bit RGBA layers, which the per-pixel kernels' CPU rows read and write.
+    static constexpr int64_t kRGBA8Format = 5;
+    static bool bothRGBA8(int64_t inputFormat, int64_t outputFormat)
+    {
+        return inputFormat == kRGBA8Format && outputFormat == kRGBA8Format;
+    }
+
+    // Row y of a pass of a per-pixel kernel: calls pixels(in, out, count) with the target pixels
+    // of the pass's area on that row and the source pixels that lie under them (the two placed
+    // by their origins), as far as the source reaches.
+    template <class Pixels>
+    static void forAreaOfRow(const TavCPURowPass& pass, int y, Pixels&& pixels)
+    {
+        const int dx = pass.target.originX - pass.source.originX, sy = y + pass.target.originY - pass.source.originY;
+        const int first = std::max(pass.area.x, -dx), end = std::min(pass.area.right(), pass.source.width - dx);
+        if (sy < 0 || sy >= pass.source.height || end <= first) return;
+        const size_t bytesPerPixel = size_t(pass.target.bytesPerPixel);
+        pixels(pass.source.row(sy) + size_t(first + dx) * bytesPerPixel, pass.target.row(y) + size_t(first) * bytesPerPixel,
+               end - first);
+    }
+
     // Calls row(y) for every y in 0 … rows − 1 and returns when every call has returned.
     template <class RowFn>
     static void forEachRow(int rows, RowFn&& row)

@@ -17,6 +17,10 @@ uint8_t* allocateToOverwrite(size_t bytes);
 // in one call. Faulting the pages in one by one on first touch costs far more than writing them.
 // Only hints: where the system has neither, the buffer is mapped as it is touched.
 void prepareForFirstWrite(void* bytes, size_t size);
+// Maps all the buffer's pages in small pages, shared over every core in pieces of 2 MiB: one core
+// maps and zeroes a layer's pages at a few GB/s, a fraction of the speed the copy then written
+// runs at. Calls from inside a parallel loop map on the calling thread alone.
+void prepareForFirstWriteOnAllCores(void* bytes, size_t size);
 // Makes every following allocation fail until switched off; lets tests reach out-of-memory paths.
 void setFailAllocationsForTesting(bool fail);
 }  // namespace TavPixelMemory

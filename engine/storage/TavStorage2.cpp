@@ -490,7 +490,14 @@ bool TavStorage2::lockInRAMToOverwrite()
     if (m_swapped) manager().storageWillUnswap(*this);
     m_bytesPerRow = fixBytesPerRow(width() * m_bytesPerPixel);
     releaseRAMPixelsKeepingLock();
-    if (!allocateRAMPixelsToOverwrite()) return false;
+    // The pixels go into a texture an ended storage let go where there is one: fresh driver
+    // memory costs far more on first touch than the upload written into it.
+    const bool recycled = m_swapped && takeRecycledTexture();
+    if (!allocateRAMPixelsToOverwrite()) {
+        // Given back: the storage keeps what it held.
+        if (recycled) releaseTextureObjects(*this, m_texture, m_framebuffer, m_textureSizeInBytes, true);
+        return false;
+    }
     m_swapped = false;
     m_textureAwaitsPixels = m_framebuffer == kNoGLObject;
     ++m_lockedCount;
@@ -797,20 +804,25 @@ void TavStorage2::updatePlainColor()
     if (m_forceNotCheckingPlainColor) return;
     if (m_format < 1 || m_format > 7 || m_format == 4) return;
     const TavStorageLock lock(*this, TavStorageLock::Kind::Read);
-    if (lock.hasPixels()) {
-        const int w = width(), h = height(), bpr = m_bytesPerRow;
-        bool visible = false;
-        switch (m_format) {
-        case 1: visible = anyAlphaInRows<uint8_t>(m_data8, w, h, bpr, 1, 0, [](uint8_t a) { return a != 0; }); break;
-        case 5: visible = anyAlphaInRows<uint8_t>(m_data8, w, h, bpr, 4, 3, [](uint8_t a) { return a != 0; }); break;
-        case 3: visible = anyAlphaInRows<uint16_t>(m_data8, w, h, bpr, 2, 0, [](uint16_t a) { return a != 0; }); break;
-        case 7: visible = anyAlphaInRows<uint16_t>(m_data8, w, h, bpr, 8, 6, [](uint16_t a) { return a != 0; }); break;
-        case 2: visible = anyAlphaInRows<uint16_t>(m_data8, w, h, bpr, 2, 0, halfAlphaCounts); break;
-        case 6: visible = anyAlphaInRows<uint16_t>(m_data8, w, h, bpr, 8, 6, halfAlphaCounts); break;
-        }
-        if (visible) markNotPlain();
-        else markPlain();
+    if (lock.hasPixels()) updatePlainColorFromRows(m_data8, m_bytesPerRow);
+}
+
+void TavStorage2::updatePlainColorFromRows(const uint8_t* rows, int32_t bytesPerRow)
+{
+    if (m_forceNotCheckingPlainColor) return;
+    if (m_format < 1 || m_format > 7 || m_format == 4) return;
+    const int w = width(), h = height(), bpr = bytesPerRow;
+    bool visible = false;
+    switch (m_format) {
+    case 1: visible = anyAlphaInRows<uint8_t>(rows, w, h, bpr, 1, 0, [](uint8_t a) { return a != 0; }); break;
+    case 5: visible = anyAlphaInRows<uint8_t>(rows, w, h, bpr, 4, 3, [](uint8_t a) { return a != 0; }); break;
+    case 3: visible = anyAlphaInRows<uint16_t>(rows, w, h, bpr, 2, 0, [](uint16_t a) { return a != 0; }); break;
+    case 7: visible = anyAlphaInRows<uint16_t>(rows, w, h, bpr, 8, 6, [](uint16_t a) { return a != 0; }); break;
+    case 2: visible = anyAlphaInRows<uint16_t>(rows, w, h, bpr, 2, 0, halfAlphaCounts); break;
+    case 6: visible = anyAlphaInRows<uint16_t>(rows, w, h, bpr, 8, 6, halfAlphaCounts); break;
     }
+    if (visible) markNotPlain();
+    else markPlain();
 }
 
 // ------------------------------------------------------------------------------------------

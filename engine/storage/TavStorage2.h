@@ -96,6 +96,11 @@ public:
     // Its counterpart: writes w x h pixels from rows of bytesPerRow bytes into the texture at
     // (x, y), under the same conditions.
     bool writeBoxFrom(int x, int y, int w, int h, const uint8_t* bytes, int32_t bytesPerRow);
+    // Every pixel from rows of bytesPerRow bytes, in one upload and without a RAM copy: a storage
+    // without texture takes a texture an ended storage let go where there is one. Answers false,
+    // writing nothing, for a locked storage or one whose pixels are in RAM; the caller then writes
+    // through a lock. The storage is dirty after, and plain when the rows are.
+    bool overwriteFromRows(const uint8_t* rows, int32_t bytesPerRow);
     void storePixelsFrom(const uint8_t* bytes) const;
     // Adopts bytes allocated with malloc as the pixels; the storage frees them.
     void updateSizeWithSizeBytesPerRowData8(TavSize size, int32_t bytesPerRow, uint8_t* data8);
@@ -156,6 +161,8 @@ public:
     void setMipmapDirty(bool v) { m_mipmapDirty = v; }
     void fillWithColor(const TavColor& color);
     void updatePlainColor();
+    // The same answer read from rows holding the storage's pixels.
+    void updatePlainColorFromRows(const uint8_t* rows, int32_t bytesPerRow);
     void invalidateCornerPixels()
     {
         for (auto& corner : m_cornerPixels) corner[0] = kInvalidCorner;

@@ -78,6 +78,16 @@ bool TavStorage2::writeBoxFrom(int x, int y, int w, int h, const uint8_t* bytes,
     return true;
 }
 
+bool TavStorage2::overwriteFromRows(const uint8_t* rows, int32_t bytesPerRow)
+{
+    if (isLocked() || m_data8 || hasTextureCopy()) return false;
+    loadToVRAMForWriting();
+    if (!writeBoxFrom(0, 0, width(), height(), rows, bytesPerRow)) return false;
+    setDirty(true);
+    updatePlainColorFromRows(rows, bytesPerRow);
+    return true;
+}
+
 std::optional<std::array<float, 4>> TavStorage2::pixelAtLocation(TavPoint location) const
 {
     const double x = std::floor(location.x), y = std::floor(location.y);

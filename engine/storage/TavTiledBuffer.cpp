@@ -6,6 +6,7 @@
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/storage/TavAuxStorage.h"
 #include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavPixelMemory.h"
 #include "engine/storage/TavRegionPixels.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageLock.h"
@@ -427,6 +428,7 @@ TavTiledBuffer::StorageRef TavTiledBuffer::getRAMStorageWithRectDestStorage(cons
             result->cleanup();
             return nullptr;
         }
+        TavPixelMemory::prepareForFirstWriteOnAllCores(result->data8(), size_t(result->sizeInBytes()));
     }
     for (const StorageRef& tile : storagesInRect(r)) {
         const TavRect untrimmed = tile->untrimmedRectInPixels();
@@ -452,9 +454,16 @@ void TavTiledBuffer::applyRAMStorageWithRect(TavStorage2& storage, const TavRect
         const TavRect inside = r.intersection(untrimmed);
         // A tile overwritten completely does not need its old pixels.
         const bool whole = inside == untrimmed && tile->isFullyVisible();
+        const PixelBox box = boxOf(inside);
+        // Such a tile takes the rows straight into its texture, without a copy in RAM between.
+        const bool straight = whole && storage.data8() && storage.format() == tile->format() && box.w == tile->width() &&
+                              box.h == tile->height();
+        if (straight && tile->overwriteFromRows(storage.data8() + std::ptrdiff_t(box.y - int(r.origin.y)) * storage.bytesPerRow() +
+                                                    std::ptrdiff_t(box.x - int(r.origin.x)) * storage.bytesPerPixel(),
+                                                storage.bytesPerRow()))
+            continue;
         const TavStorageLock lock(*tile, whole ? TavStorageLock::Kind::Overwrite : TavStorageLock::Kind::ReadAndWrite);
         if (!lock.hasPixels()) continue;
-        const PixelBox box = boxOf(inside);
         copyRAMPixels(storage, box.x - int(r.origin.x), box.y - int(r.origin.y), *tile, box.x - int(untrimmed.origin.x),
                    box.y - int(untrimmed.origin.y), box.w, box.h);
     }

@@ -1,6 +1,7 @@
 // The tonal and colour point kernels: one table of input pixels and the outputs their formulas
-// give, worked out by hand; vibrance at and around 0; outputs beyond 8 bits; and every kernel
-// writing finite pixels over the ends of its parameters' stored ranges.
+// give, worked out by hand; the CPU rows of those that have them against their GL passes;
+// vibrance at and around 0; outputs beyond 8 bits; and every kernel writing finite pixels over
+// the ends of its parameters' stored ranges.
 
 #include "ColorKernelTestSupport.h"
 
@@ -99,6 +100,29 @@ TEST(ColorKernelsTest, InvertTwiceAndColourToTransparencyOverItsColourGiveTheInp
             const double alpha = result[i][3] / 255.0;
             EXPECT_NEAR(result[i][c] * alpha + 255 * (1 - alpha), opaque[i][c], 1.5) << i << " " << c;
         }
+}
+
+TEST(ColorKernelsTest, CPURowsWriteWhatTheGLPassWrites)
+{
+    // Every value in each channel, beside others and under alphas of every size.
+    std::vector<Pixel> pixels;
+    for (int v = 0; v < 256; ++v)
+        pixels.push_back({uint8_t(v), uint8_t(255 - v), uint8_t(v * 7 % 256), uint8_t(v * 13 % 256)});
+    const struct {
+        const char* kernel;
+        QVariantMap parameters;
+    } cases[] = {{"TavInvertOperation", {}},
+                 {"TavPosterizeOperation", {{"levels", 4}}},
+                 {"TavPosterizeOperation", {{"levels", 1}, {"alphaLevels", 3}}},
+                 {"TavPosterizeOperation", {{"levels", 255}, {"alphaLevels", 2}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kernel);
+        const Kernel kernel = kernelWith(c.kernel, c.parameters);
+        ASSERT_TRUE(kernel->hasCPURowsForFormats(5, 5));
+        const auto byGL = runOverPixels(*kernel, pixels);
+        kernel->setForceCPUProcessing(true);
+        expectPixelsNear(runOverPixels(*kernel, pixels), byGL);
+    }
 }
 
 TEST(ColorKernelsTest, VibranceZeroIsTheIdentityAndItsEndsFollowTheirFactors)

@@ -77,6 +77,27 @@ TEST_F(RegionFetch, WriteBackLocksWholeTilesForWritingOnly)
     EXPECT_EQ(tilePixel(*buffer, 100, 700), positionColor(100, 700));
 }
 
+TEST_F(RegionFetch, WriteBackOverWholeTilesTellsClearTilesFromPaintedOnes)
+{
+    // Rows 0 … 511 transparent, then red: tile (0, 0) is written clear, tile (0, 1) red.
+    const auto region = buffer->getRAMStorageWithRect(TavRect(0, 0, 512, 1024));
+    ASSERT_TRUE(region);
+    std::memset(region->data8(), 0, size_t(region->bytesPerRow()) * 512);
+    for (int y = 512; y < 1024; ++y)
+        for (int x = 0; x < 512; ++x) std::memcpy(region->data8() + y * region->bytesPerRow() + x * 4, &kRed, 4);
+    buffer->applyRAMStorageWithRect(*region, TavRect(0, 0, 512, 1024));
+    region->cleanup();
+
+    const auto clear = buffer->storageAtLocation(TavPoint(0, 0));
+    const auto painted = buffer->storageAtLocation(TavPoint(0, 1));
+    EXPECT_TRUE(clear->isEmpty());
+    EXPECT_FALSE(painted->plainColor());
+    EXPECT_TRUE(painted->dirty());
+    EXPECT_EQ(tilePixel(*buffer, 7, 100), 0u);
+    EXPECT_EQ(tilePixel(*buffer, 511, 1023), kRed);
+    EXPECT_EQ(tilePixel(*buffer, 512, 1023), positionColor(512, 1023));
+}
+
 TEST_F(RegionFetch, EdgeModesPadOutsideTheBuffer)
 {
     pyramid->setRectInDocumentSpace(TavRect(0, 0, 512, 512));
