@@ -2,12 +2,18 @@
 
 #include "app/shell/TLDialogButtons.h"
 #include "app/shell/TLWindowControllerRegistry.h"
+#include "engine/adjustments/TavAdjustment2.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/properties/TavProperty.h"
 #include "engine/tools/TavTool.h"
 #include "platform/TavLocalization.h"
+#include "ui/dialogs/TLBoundControls.h"
 
 #include <QCloseEvent>
+#include <QFormLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 // Inside a namespace of its own: the shell's files compile in batches.
@@ -38,11 +44,25 @@ const QStringList& TLAdjustmentController::adjustmentControllerNames()
     return names;
 }
 
-TLAdjustmentController::TLAdjustmentController(QWidget* parent) : QDialog(parent)
+TLAdjustmentController::TLAdjustmentController(QWidget* parent) : QDialog(parent), m_adjustment(editedAdjustment())
 {
-    (new QVBoxLayout(this))
-        ->addWidget(dialog_buttons::makeCancelAndConfirm(*this, TavLocalization::tr("Menu", "Apply"), [this] { cancelClicked(); },
-                                                         [this] { applyClicked(); }));
+    auto* layout = new QVBoxLayout(this);
+    if (m_adjustment) {
+        setWindowTitle(m_adjustment->adjustmentName());
+        const auto& properties = *m_adjustment->properties();
+        auto* rows = new QFormLayout;
+        for (const QString& key : m_adjustment->parameterKeys())
+            if (const auto property = properties.propertyForKey(key))
+                rows->addRow(property->title(), boundcontrol::makeControlForProperty(key, *property, this));
+        layout->addLayout(rows);
+        m_adjustment->properties()->configureView(this);
+    }
+    m_resetButton = new QPushButton(TavLocalization::tr("Adjustments", "Reset"), this);
+    m_resetButton->setAutoDefault(false);
+    connect(m_resetButton, &QPushButton::clicked, this, [this] { resetClicked(); });
+    layout->addWidget(m_resetButton, 0, Qt::AlignLeft);
+    layout->addWidget(dialog_buttons::makeCancelAndConfirm(*this, TavLocalization::tr("Menu", "Apply"), [this] { cancelClicked(); },
+                                                           [this] { applyClicked(); }));
 }
 
 TLAdjustmentController::~TLAdjustmentController() = default;
@@ -51,6 +71,19 @@ std::shared_ptr<TavImage3> TLAdjustmentController::adjustingImage()
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
     return image && (image->isQuickAdjusting() || image->isLayerAdjusting()) ? image : nullptr;
+}
+
+std::shared_ptr<TavAdjustment2> TLAdjustmentController::editedAdjustment()
+{
+    const auto image = adjustingImage();
+    if (!image) return nullptr;
+    return std::dynamic_pointer_cast<TavAdjustment2>(image->isQuickAdjusting() ? image->activeQuickAdjustment() : image->adjustmentTypeActiveLayer());
+}
+
+void TLAdjustmentController::resetClicked()
+{
+    // Only while the session the rows belong to still runs.
+    if (m_adjustment && editedAdjustment() == m_adjustment) m_adjustment->resetAdjustments();
 }
 
 void TLAdjustmentController::applyClicked()

@@ -1,17 +1,22 @@
 #pragma once
 // The window of a running adjustment, of an adjustment layer or applied to the active layer's
-// pixels: it holds the hosting tool and ends the image's session when the user applies, cancels
-// or closes it (Cancel puts the values from before back). The application controller closes it
-// once the image ends the session in any other way (another tool taken, the layer removed).
-// The adjustments' own rows come with their window classes; until then every adjustment window
-// name resolves to this form of Apply and Cancel. Main thread only.
+// pixels: one row per parameter of the adjustment, bound to it by key (a slider with a number
+// field, a check box for a switch, a pop-up for an option list), and the buttons Reset, Cancel and
+// Apply. It holds the hosting tool and ends the image's session when the user applies, cancels or
+// closes it (Cancel puts the values from before back). The application controller closes it once
+// the image ends the session in any other way (another tool taken, the layer removed).
+// Every adjustment window name resolves to this form until the kinds get layouts of their own.
+// Main thread only.
 
 #include <QDialog>
 #include <QStringList>
 
 #include <memory>
 
+class QPushButton;
+class TavAdjustment2;
 class TavImage3;
+class TavProperties;
 class TavTool;
 
 class TLAdjustmentController : public QDialog {
@@ -24,6 +29,12 @@ public:
 
     const std::shared_ptr<TavTool>& tool() const { return m_tool; }
     void setTool(std::shared_ptr<TavTool> tool) { m_tool = std::move(tool); }
+    // The adjustment whose parameters the rows show; null when no adjustment session ran as
+    // the window was made.
+    const std::shared_ptr<TavAdjustment2>& adjustment() const { return m_adjustment; }
+    QPushButton* resetButton() const { return m_resetButton; }
+    // Puts the adjustment's parameters back to the kind's defaults.
+    void resetClicked();
     void applyClicked();
     void cancelClicked();
     // Escape cancels.
@@ -35,6 +46,10 @@ protected:
 
 private:
     static std::shared_ptr<TavImage3> adjustingImage();
+    // The adjustment of the image's running session: the quick adjustment, else the edited layer.
+    static std::shared_ptr<TavAdjustment2> editedAdjustment();
 
     std::shared_ptr<TavTool> m_tool;
+    std::shared_ptr<TavAdjustment2> m_adjustment;
+    QPushButton* m_resetButton = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "tests/engine/sessions/SessionFixture.h"
 
+#include "app/shell/TLAdjustmentController.h"
 #include "engine/adjustments/TavLevelsAdjustment.h"
 #include "engine/adjustments/TavParametricAdjustments.h"
 #include "engine/gpu/TavOperation2.h"
@@ -12,6 +13,9 @@
 #include "engine/properties/TavProperty.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/values/TavGradientPresetItem.h"
+#include "ui/dialogs/TLBoundControls.h"
+
+#include <QPushButton>
 
 #include <QOpenGLFunctions>
 
@@ -166,6 +170,15 @@ public:
 protected:
     ColourWellTool() = default;
 };
+
+// The window's control of the kind bound to the key; null for none.
+template<class Control>
+Control* boundControl(const QWidget& window, const char* key)
+{
+    for (auto* control : window.findChildren<Control*>())
+        if (control->propertyName() == key) return control;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -408,4 +421,41 @@ TEST_F(ParametricAdjustmentTest, ResetsKeepOrRestoreTheColourAndShowItInTheTool)
     map->setGradient(gradient);
     map->resetAdjustments();
     EXPECT_EQ(map->gradient(), gradient);
+}
+
+TEST_F(ParametricAdjustmentTest, TheWindowShowsOneBoundRowPerParameter)
+{
+    image->startQuickAdjustmentWithClass(QStringLiteral("TavBriConAdjustment"));
+    ASSERT_TRUE(image->isQuickAdjusting());
+    const auto adjustment = std::dynamic_pointer_cast<TavAdjustment2>(image->activeQuickAdjustment());
+    {
+        TLAdjustmentController window;
+        ASSERT_EQ(window.adjustment(), adjustment);
+        EXPECT_EQ(window.windowTitle(), adjustment->adjustmentName());
+        auto* brightness = boundControl<TLBoundNumberField>(window, "brightness");
+        auto* linear = boundControl<TLBoundCheckBox>(window, "linear");
+        ASSERT_TRUE(brightness && boundControl<TLBoundSlider>(window, "contrast") && linear);
+        EXPECT_EQ(window.findChildren<TLBoundSlider*>().size(), 2) << "no rows for the layer's own settings";
+
+        // Both ways: the field writes the parameter, a reset shows in the controls.
+        brightness->setValue(30);
+        linear->setChecked(true);
+        EXPECT_EQ(adjustment->properties()->floatForKey("brightness"), 30);
+        EXPECT_TRUE(adjustment->properties()->boolForKey("linear"));
+        window.resetButton()->click();
+        EXPECT_EQ(brightness->value(), 0);
+        EXPECT_FALSE(linear->isChecked());
+    }
+    image->cancelQuickAdjustment();
+
+    // The range pop-up offers the three ranges the property takes.
+    image->startQuickAdjustmentWithClass(QStringLiteral("TavColorBalanceAdjustment"));
+    {
+        TLAdjustmentController window;
+        const auto popUps = window.findChildren<TLBoundPopUp*>();
+        ASSERT_EQ(popUps.size(), 1);
+        EXPECT_EQ(popUps.front()->count(), 3);
+        EXPECT_EQ(popUps.front()->currentData().toInt(), 2);
+    }
+    image->cancelQuickAdjustment();
 }
