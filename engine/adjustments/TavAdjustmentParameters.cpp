@@ -21,7 +21,8 @@ void addProperties(TavProperties& properties, std::span<const TavAdjustmentParam
     }
 }
 
-void writeValue(const TavProperties& properties, const TavAdjustmentParameter& row, TavOperation2& operation)
+// The operation value of one row's property.
+static void writeValue(const TavProperties& properties, const TavAdjustmentParameter& row, TavOperation2& operation)
 {
     const QString key = QString::fromLatin1(row.key);
     switch (row.conversion) {
@@ -42,13 +43,6 @@ void writeValues(const TavProperties& properties, std::span<const TavAdjustmentP
 void resetValues(TavProperties& properties, std::span<const TavAdjustmentParameter> rows)
 {
     for (const TavAdjustmentParameter& row : rows) properties.resetValueToDefaultForKeyQuite(QString::fromLatin1(row.key), false);
-}
-
-const TavAdjustmentParameter* rowForKey(std::span<const TavAdjustmentParameter> rows, const QString& key)
-{
-    for (const TavAdjustmentParameter& row : rows)
-        if (key == QLatin1String(row.key)) return &row;
-    return nullptr;
 }
 
 }  // namespace adjustmentparameter

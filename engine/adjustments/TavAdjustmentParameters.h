@@ -74,11 +74,7 @@ constexpr TavAdjustmentParameter tenths(const char* key, const char* title, floa
 void addProperties(TavProperties& properties, std::span<const TavAdjustmentParameter> rows);
 // Sets the operation parameter of every row that is sent, in row order.
 void writeValues(const TavProperties& properties, std::span<const TavAdjustmentParameter> rows, TavOperation2& operation);
-// The operation value of one row's property.
-void writeValue(const TavProperties& properties, const TavAdjustmentParameter& row, TavOperation2& operation);
 // Puts every row's property back to its default in row order, each change announced.
 void resetValues(TavProperties& properties, std::span<const TavAdjustmentParameter> rows);
-// The row of the key; null for none.
-const TavAdjustmentParameter* rowForKey(std::span<const TavAdjustmentParameter> rows, const QString& key);
 
 }  // namespace adjustmentparameter
