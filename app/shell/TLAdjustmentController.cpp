@@ -9,12 +9,15 @@
 #include "engine/properties/TavProperty.h"
 #include "engine/tools/TavTool.h"
 #include "platform/TavLocalization.h"
+#include "platform/TavNotificationCenter.h"
 #include "ui/dialogs/TLBoundControls.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 // Inside a namespace of its own: the shell's files compile in batches.
 namespace adjustmentwindow {
@@ -49,13 +52,7 @@ TLAdjustmentController::TLAdjustmentController(QWidget* parent) : QDialog(parent
     auto* layout = new QVBoxLayout(this);
     if (m_adjustment) {
         setWindowTitle(m_adjustment->adjustmentName());
-        const auto& properties = *m_adjustment->properties();
-        auto* rows = new QFormLayout;
-        for (const QString& key : m_adjustment->parameterKeys())
-            if (const auto property = properties.propertyForKey(key))
-                rows->addRow(property->title(), boundcontrol::makeControlForProperty(key, *property, this));
-        layout->addLayout(rows);
-        m_adjustment->properties()->configureView(this);
+        addParameterRows(*layout);
     }
     m_resetButton = new QPushButton(TavLocalization::tr("Adjustments", "Reset"), this);
     m_resetButton->setAutoDefault(false);
@@ -65,7 +62,37 @@ TLAdjustmentController::TLAdjustmentController(QWidget* parent) : QDialog(parent
                                                            [this] { applyClicked(); }));
 }
 
-TLAdjustmentController::~TLAdjustmentController() = default;
+TLAdjustmentController::~TLAdjustmentController() { TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_observerToken)); }
+
+void TLAdjustmentController::addParameterRows(QVBoxLayout& layout)
+{
+    const auto& properties = m_adjustment->properties();
+    m_rows = new QFormLayout;
+    for (const TavAdjustmentParameter& row : m_adjustment->parameterRows()) {
+        const QString key = QString::fromLatin1(row.key);
+        const auto property = properties->propertyForKey(key);
+        if (!property) continue;
+        // The panel-only pop-up chooses which group of rows is shown.
+        if (row.conversion == TavParameterConversion::PanelOnly) m_groupChooser = property;
+        m_rowGroups.append(row.group);
+        m_rows->addRow(property->title(), boundcontrol::makeControlForProperty(key, *property, this));
+    }
+    layout.addLayout(m_rows);
+    properties->configureView(this);
+    showChosenGroup();
+    if (!m_groupChooser) return;
+    TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
+        TavObjectRef(m_observerToken), [this](const TavNotification& notification) {
+            if (notification.object<TavProperty>() == m_groupChooser) showChosenGroup();
+        },
+        TavPropertyValueChangedNotification);
+}
+
+void TLAdjustmentController::showChosenGroup()
+{
+    const int chosen = m_groupChooser ? int(std::lround(m_groupChooser->value())) : 0;
+    for (int row = 0; row < m_rowGroups.size(); ++row) m_rows->setRowVisible(row, m_rowGroups[row] == 0 || m_rowGroups[row] == chosen);
+}
 
 std::shared_ptr<TavImage3> TLAdjustmentController::adjustingImage()
 {

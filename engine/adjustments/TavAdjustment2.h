@@ -16,12 +16,12 @@
 // Kinds are made by class name (TavEditableAdjustment's registry) and, for those that can be
 // stored, by layer type (TavMerger's type registry); see TavAdjustmentKind.h. Main thread only.
 
+#include "engine/adjustments/TavAdjustmentParameters.h"
 #include "engine/layers/TavEditableAdjustment.h"
 #include "engine/layers/TavProcessorMerger.h"
 
 #include <QImage>
 #include <QString>
-#include <QStringList>
 #include <QVariantMap>
 
 class TavColorPresetItem;
@@ -66,9 +66,9 @@ public:
     virtual bool singleStorageProcessing() const { return false; }
     bool needsColor() const override { return false; }
     virtual bool needsGradient() const { return false; }
-    // The keys of the kind's own parameters in the order it creates them, for its window; none in
+    // The rows of the kind's own parameters in the order it creates them, for its window; none in
     // the base.
-    virtual QStringList parameterKeys() const { return {}; }
+    virtual std::span<const TavAdjustmentParameter> parameterRows() const { return {}; }
 
     // ---- Layer answers -----------------------------------------------------------------------
     bool hasEffects() const override { return !m_quickAdjustment; }

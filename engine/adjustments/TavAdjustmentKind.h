@@ -56,12 +56,7 @@ public:
         if constexpr (requires { Kind::kParameters; }) return Kind::kParameters;
         else return {};
     }
-    QStringList parameterKeys() const override
-    {
-        QStringList keys;
-        for (const TavAdjustmentParameter& row : parameters()) keys.append(QString::fromLatin1(row.key));
-        return keys;
-    }
+    std::span<const TavAdjustmentParameter> parameterRows() const override { return parameters(); }
     void updateOperationsParameters() override
     {
         writeParameters();

@@ -44,6 +44,9 @@ struct TavAdjustmentParameter {
     // The option-list getter name of a pop-up; null for none.
     const char* optionList = nullptr;
     const char* toolTipName = nullptr;
+    // The choice of the kind's panel-only pop-up (a tone range, a channel) under which the window
+    // shows the row; 0 shows it always.
+    int group = 0;
 };
 
 namespace adjustmentparameter {
@@ -67,6 +70,13 @@ constexpr TavAdjustmentParameter level(const char* key, const char* title, float
 constexpr TavAdjustmentParameter tenths(const char* key, const char* title, float minimum, float defaultValue, bool biDirectional = false)
 {
     return {key, title, minimum, 5, defaultValue, 0.1f, TavParameterConversion::Float, biDirectional, 1};
+}
+
+// The row, shown in the window under the given choice of the kind's panel-only pop-up.
+constexpr TavAdjustmentParameter inGroup(int group, TavAdjustmentParameter row)
+{
+    row.group = group;
+    return row;
 }
 
 // Adds the rows' properties in row order, each with conversion factor 1 and its limits set

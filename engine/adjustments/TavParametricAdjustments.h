@@ -53,17 +53,18 @@ public:
     static constexpr TavAdjustmentIdentity kIdentity{"TavColorBalanceAdjustment", "color-balance", "ColorBalance", false,
                                                      "TLColorBalanceAdjustmentController", "AdjColorBalance", "TavColorBalanceOperation"};
     static constexpr TavAdjustmentParameter kParameters[]{
-        // Which tone range the window shows; the list's fourth range, all, lies beyond the limits.
+        // Which tone range's three values the window shows; the list's fourth range, all, lies
+        // beyond the limits.
         {"range", "Range", 1, 3, 2, 0, TavParameterConversion::PanelOnly, false, -1, "toneRangesContainer", "Range"},
-        adjustmentparameter::percent("shaCyanRed", "Shadows Cyan Red"),
-        adjustmentparameter::percent("shaMagentaGreen", "Shadows Magenta Green"),
-        adjustmentparameter::percent("shaYellowBlue", "Shadows Yellow Blue"),
-        adjustmentparameter::percent("midCyanRed", "Midtones Cyan Red"),
-        adjustmentparameter::percent("midMagentaGreen", "Midtones Magenta Green"),
-        adjustmentparameter::percent("midYellowBlue", "Midtones Yellow Blue"),
-        adjustmentparameter::percent("higCyanRed", "Highlights Cyan Red"),
-        adjustmentparameter::percent("higMagentaGreen", "Highlights Magenta Green"),
-        adjustmentparameter::percent("higYellowBlue", "Highlights Yellow Blue"),
+        adjustmentparameter::inGroup(1, adjustmentparameter::percent("shaCyanRed", "Shadows Cyan Red")),
+        adjustmentparameter::inGroup(1, adjustmentparameter::percent("shaMagentaGreen", "Shadows Magenta Green")),
+        adjustmentparameter::inGroup(1, adjustmentparameter::percent("shaYellowBlue", "Shadows Yellow Blue")),
+        adjustmentparameter::inGroup(2, adjustmentparameter::percent("midCyanRed", "Midtones Cyan Red")),
+        adjustmentparameter::inGroup(2, adjustmentparameter::percent("midMagentaGreen", "Midtones Magenta Green")),
+        adjustmentparameter::inGroup(2, adjustmentparameter::percent("midYellowBlue", "Midtones Yellow Blue")),
+        adjustmentparameter::inGroup(3, adjustmentparameter::percent("higCyanRed", "Highlights Cyan Red")),
+        adjustmentparameter::inGroup(3, adjustmentparameter::percent("higMagentaGreen", "Highlights Magenta Green")),
+        adjustmentparameter::inGroup(3, adjustmentparameter::percent("higYellowBlue", "Highlights Yellow Blue")),
         adjustmentparameter::onOff("preserveLuminosity", "preserveLuminosity"),
     };
 };

@@ -114,6 +114,13 @@ QStringList keysOf(const std::vector<TableRow>& rows)
     return keys;
 }
 
+QStringList keysOf(const TavAdjustment2& adjustment)
+{
+    QStringList keys;
+    for (const TavAdjustmentParameter& row : adjustment.parameterRows()) keys.append(QString::fromLatin1(row.key));
+    return keys;
+}
+
 // The option numbers a pop-up of the property offers: those of its list within its limits.
 QList<int> offeredOptions(const TavProperty& property)
 {
@@ -215,7 +222,7 @@ protected:
     // Every table value away from its default.
     static void moveOffDefaults(TavAdjustment2& adjustment)
     {
-        for (const QString& key : adjustment.parameterKeys()) {
+        for (const QString& key : keysOf(adjustment)) {
             const auto property = adjustment.properties()->propertyForKey(key);
             const float away = property->defaultValue() == property->maximumValue() ? property->minimumValue() : property->maximumValue();
             adjustment.properties()->setFloatForKey(away, key);
@@ -242,7 +249,7 @@ TEST_F(ParametricAdjustmentTest, EveryKindsPropertiesAndOperationValuesFollowIts
         const auto adjustment = layerOf(table.className);
         ASSERT_TRUE(adjustment);
         const QStringList keys = keysOf(table.rows);
-        EXPECT_EQ(adjustment->parameterKeys(), keys);
+        EXPECT_EQ(keysOf(*adjustment), keys);
         // Created last, after the base's slots and the layer's own settings.
         const QStringList all = adjustment->properties()->allKeys();
         EXPECT_EQ(all.mid(all.size() - keys.size()), keys);
@@ -384,7 +391,7 @@ TEST_F(ParametricAdjustmentTest, ResetsPutEveryValueBackInTheKindsOrderAnnouncin
         changedKeys.clear();
         adjustment->resetAdjustments();
         EXPECT_EQ(changedKeys, c.order);
-        for (const QString& key : adjustment->parameterKeys())
+        for (const QString& key : keysOf(*adjustment))
             EXPECT_EQ(adjustment->properties()->floatForKey(key), adjustment->properties()->propertyForKey(key)->defaultValue()) << qPrintable(key);
     }
     // The window's reset button reaches the same through the set's action.
@@ -456,6 +463,22 @@ TEST_F(ParametricAdjustmentTest, TheWindowShowsOneBoundRowPerParameter)
         ASSERT_EQ(popUps.size(), 1);
         EXPECT_EQ(popUps.front()->count(), 3);
         EXPECT_EQ(popUps.front()->currentData().toInt(), 2);
+        EXPECT_TRUE(boundControl<TLBoundNumberField>(window, "midCyanRed")->isVisibleTo(&window));
+        EXPECT_FALSE(boundControl<TLBoundNumberField>(window, "shaCyanRed")->isVisibleTo(&window));
+    }
+    image->cancelQuickAdjustment();
+
+    // The channel chooses which group of five levels shows.
+    image->startQuickAdjustmentWithClass(QStringLiteral("TavLevelsAdjustment"));
+    {
+        TLAdjustmentController window;
+        const auto shown = [&](const char* key) { return boundControl<TLBoundNumberField>(window, key)->isVisibleTo(&window); };
+        EXPECT_TRUE(shown("blackLevel"));
+        EXPECT_FALSE(shown("minALevel"));
+        window.adjustment()->properties()->setFloatForKey(5, "channel");
+        EXPECT_FALSE(shown("blackLevel"));
+        EXPECT_TRUE(shown("minALevel"));
+        EXPECT_TRUE(shown("gammaA"));
     }
     image->cancelQuickAdjustment();
 }
