@@ -345,6 +345,24 @@ TEST_F(ParametricAdjustmentTest, ConversionsAndLimitsOfSingleKinds)
     EXPECT_EQ(sentBy(*blackAndWhite).value("inputColor").value<TavColor>(), TavColor(1, 0, 0, 1));
 }
 
+TEST_F(ParametricAdjustmentTest, LevelsProcessAlphaOnlyInAQuickAdjustmentAndClampTheirValues)
+{
+    const auto layer = layerOf("TavLevelsAdjustment");
+    const auto quick = quickOf("TavLevelsAdjustment");
+    EXPECT_EQ(sentBy(*quick).value("processAlpha"), QVariant(true));
+    EXPECT_EQ(sentBy(*quick).value("whiteLevel"), QVariant(1.0));
+    // A layer ignores its alpha levels whatever their values.
+    set(*layer, "maxALevel", 10);
+    EXPECT_EQ(sentBy(*layer).value("processAlpha"), QVariant(false));
+
+    set(*layer, "blackLevel", 255);
+    set(*layer, "gamma", 0.05f);
+    const QVariantMap sent = sentBy(*layer);
+    EXPECT_EQ(sent.value("blackLevel"), QVariant(1.0));
+    EXPECT_EQ(sent.value("gamma"), QVariant(0.1f));
+    quick->cleanup();
+}
+
 TEST_F(ParametricAdjustmentTest, GradientMapSendsItsGradientsTableFilteredLinearlyAndLeavesTheSeed)
 {
     const auto map = layerOf("TavGradientMapAdjustment");
