@@ -2,6 +2,8 @@
 // tile (the whole-buffer undo copy, one adjustment pass and one merge per tile of 64, the buffer
 // swap), and the automatic levels kind on one main-memory copy of the layer (the region fetch,
 // the histogram and kernel, the write-back). Real time: the shading runs on the driver's threads.
+// Also the hand-over of an adjustment's parameters to its operation, which runs before every
+// refresh a slider step asks for.
 
 #include "engine/adjustments/TavAdjustment2.h"
 #include "engine/gpu/TavGLFunctions.h"
@@ -49,5 +51,20 @@ BENCHMARK(BM_QuickAdjustment_Apply_4096)->Unit(benchmark::kMillisecond)->UseReal
 
 void BM_AutoAdjustment_Apply_4096(benchmark::State& state) { applyQuickAdjustmentRepeatedly(state, QStringLiteral("TavAutoLevelsAdjustment")); }
 BENCHMARK(BM_AutoAdjustment_Apply_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// One hand-over of the levels layer's 27 parameters (25 levels and gammas, the alpha switch, the
+// base's values) per iteration.
+void BM_Adjustment_UpdateParameters_Levels(benchmark::State& state)
+{
+    const auto image = TavImage3::createWithSize({64, 64});
+    const auto made = TavEditableAdjustment::adjustmentClassForName(QStringLiteral("TavLevelsAdjustment"))(image, nullptr);
+    const auto adjustment = std::static_pointer_cast<TavAdjustment2>(made);
+    for (auto _ : state) {
+        adjustment->updateOperationsParameters();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 27);
+}
+BENCHMARK(BM_Adjustment_UpdateParameters_Levels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include "engine/gpu/TavProcessingImage.h"
 #include "engine/gpu/TavSumMergeOperation.h"
 #include "engine/layers/TavCanvasRequests.h"
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavPresetTool.h"
+#include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavObserver.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/values/TavColorPresetItem.h"
@@ -240,6 +243,11 @@ TavMerger::OperationFactory TavAdjustment2::mergeNodeOperation()
     return &TavOperation2::createAsBase<TavPassthroughOperation>;
 }
 
+std::shared_ptr<TavOperation2> TavAdjustment2::adjustmentOperation() const
+{
+    return m_adjustmentNode ? m_adjustmentNode->operation() : nullptr;
+}
+
 void TavAdjustment2::updateOperationsParameters()
 {
     TavProcessorMerger::updateOperationsParameters();
@@ -314,6 +322,17 @@ void TavAdjustment2::presetItemChanged(const TavNotification& notification)
         const bool valueChanged = item.change == 0 && (item.isGradient || item.isColor);
         if (objectReplaced || valueChanged) refresh();
     }
+}
+
+std::shared_ptr<TavPresetTool> TavAdjustment2::tool()
+{
+    const auto tools = TavPresetManager::sharedInstance().toolsContainer();
+    return tools ? tools->activeTool() : nullptr;
+}
+
+void TavAdjustment2::showColorInTool() const
+{
+    if (const auto active = tool()) active->setColorItem(m_color);
 }
 
 // ---- Colour and gradient --------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 // Kinds are made by class name (TavEditableAdjustment's registry) and, for those that can be
 // stored, by layer type (TavMerger's type registry); see TavAdjustmentKind.h. Main thread only.
 
+#include "engine/adjustments/TavAdjustmentParameters.h"
 #include "engine/layers/TavEditableAdjustment.h"
 #include "engine/layers/TavProcessorMerger.h"
 
@@ -28,6 +29,7 @@ class TavGradientPresetItem;
 class TavLoadContentMerger;
 class TavNotification;
 class TavObserver;
+class TavPresetTool;
 class TavSelectable;
 class TavStorage2;
 
@@ -64,6 +66,9 @@ public:
     virtual bool singleStorageProcessing() const { return false; }
     bool needsColor() const override { return false; }
     virtual bool needsGradient() const { return false; }
+    // The rows of the kind's own parameters in the order it creates them, for its window; none in
+    // the base.
+    virtual std::span<const TavAdjustmentParameter> parameterRows() const { return {}; }
 
     // ---- Layer answers -----------------------------------------------------------------------
     bool hasEffects() const override { return !m_quickAdjustment; }
@@ -82,6 +87,8 @@ public:
 
     // ---- Nodes -------------------------------------------------------------------------------
     NodePtr adjustmentNode() const override { return m_adjustmentNode; }
+    // The operation the adjustment node runs; null once cleaned up.
+    std::shared_ptr<TavOperation2> adjustmentOperation() const;
     const NodePtr& quickAdjustmentSelectedNode() const { return m_quickAdjustmentSelectedNode; }
     const NodePtr& layerWithoutSelectionNode() const { return m_layerWithoutSelectionNode; }
     void connectNodes() override;
@@ -109,6 +116,8 @@ public:
     void objectChanged(const QString& key);
     // Refreshes when a colour or gradient the kind uses may have changed during an edit.
     void presetItemChanged(const TavNotification& notification);
+    // The active tool of the tools library; null without one.
+    static std::shared_ptr<TavPresetTool> tool();
 
     // ---- Colour and gradient -----------------------------------------------------------------
     std::shared_ptr<TavPropertyObject> color() const override;
@@ -139,6 +148,8 @@ protected:
     void buildProperties() override;
     // The properties' "resetProperties" action.
     void resetProperties() { resetAdjustments(); }
+    // Gives the active tool the adjustment's colour item, so that the tool's colour well shows it.
+    void showColorInTool() const;
 
 private:
     // What every initialiser ends with: the adjustment node and the preset-item observation.

@@ -8,9 +8,15 @@
 //   };
 //
 // and registered from its file with registerAdjustmentKind<T>(): by class name for the commands,
-// and by its layer type, when it has one, for documents.
+// and by its layer type, when it has one, for documents. A kind with parameters lists them as
+//
+//       static constexpr TavAdjustmentParameter kParameters[]{adjustmentparameter::percent("vibrance", "Vibrance")};
+//
+// and gets its properties, its operation values (in row order, then the base's) and its reset
+// (in row order) from that table; a kind that sends or resets anything else says so itself.
 
 #include "engine/adjustments/TavAdjustment2.h"
+#include "engine/adjustments/TavAdjustmentParameters.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "platform/TavLocalization.h"
 
@@ -43,11 +49,35 @@ public:
     QString controllerName() const override { return text(Kind::kIdentity.controllerName); }
     QString thumbnailName() const override { return text(Kind::kIdentity.thumbnailName); }
     QString adjustmentOperationClass() const override { return text(Kind::kIdentity.operationClass); }
-    // A kind without parameters of its own has nothing to put back.
-    void resetAdjustments() override {}
+
+    // The kind's parameter rows; none for a kind without parameters of its own.
+    static std::span<const TavAdjustmentParameter> parameters()
+    {
+        if constexpr (requires { Kind::kParameters; }) return Kind::kParameters;
+        else return {};
+    }
+    std::span<const TavAdjustmentParameter> parameterRows() const override { return parameters(); }
+    void updateOperationsParameters() override
+    {
+        writeParameters();
+        TavAdjustment2::updateOperationsParameters();
+    }
+    // Each parameter back to its default, in row order, each change announced; a kind without
+    // parameters has nothing to put back.
+    void resetAdjustments() override { adjustmentparameter::resetValues(*properties(), parameters()); }
 
 protected:
     TavAdjustmentKind() = default;
+    void buildProperties() override
+    {
+        TavAdjustment2::buildProperties();
+        adjustmentparameter::addProperties(*properties(), parameters());
+    }
+    // The table's values into the operation.
+    void writeParameters()
+    {
+        if (const auto operation = adjustmentOperation()) adjustmentparameter::writeValues(*properties(), parameters(), *operation);
+    }
 
 private:
     static QString text(const char* value) { return value ? QString::fromLatin1(value) : QString(); }

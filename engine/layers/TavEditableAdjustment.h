@@ -39,10 +39,11 @@ public:
     virtual void hidePreview() {}
     virtual std::shared_ptr<TavNode3> adjustmentNode() const { return nullptr; }
     virtual void invalidateParameters() {}
-    // The pointer on the canvas while its edit runs: the adjustments that pick colours there.
-    virtual void beginWithEvent(const std::shared_ptr<TavEvent>&) {}
-    virtual void moveWithEvent(const std::shared_ptr<TavEvent>&) {}
-    virtual void endWithEvent(const std::shared_ptr<TavEvent>&) {}
+    // The pointer on the canvas while its edit runs: the adjustments that pick colours there. The
+    // event's place in the document comes with it, as the event itself lives above this floor.
+    virtual void beginWithEvent(const std::shared_ptr<TavEvent>&, TavPoint) {}
+    virtual void moveWithEvent(const std::shared_ptr<TavEvent>&, TavPoint) {}
+    virtual void endWithEvent(const std::shared_ptr<TavEvent>&, TavPoint) {}
     // The colour it takes from the colours panel; none in an adjustment without one.
     virtual bool needsColor() const { return false; }
     virtual std::shared_ptr<TavPropertyObject> color() const { return nullptr; }

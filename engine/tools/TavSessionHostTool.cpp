@@ -1,5 +1,6 @@
 #include "engine/tools/TavSessionHostTool.h"
 
+#include "app/canvas/TavEvent.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavEditableAdjustment.h"
@@ -56,17 +57,20 @@ QString TavAdjustmentHostTool::controllerName() const
 
 void TavAdjustmentHostTool::beginWithEvent(const std::shared_ptr<TavEvent>& event)
 {
-    if (const auto adjustment = editedAdjustment()) adjustment->beginWithEvent(event);
+    const auto adjustment = editedAdjustment();
+    if (adjustment && event) adjustment->beginWithEvent(event, event->location());
 }
 
 void TavAdjustmentHostTool::moveWithEvent(const std::shared_ptr<TavEvent>& event)
 {
-    if (const auto adjustment = editedAdjustment()) adjustment->moveWithEvent(event);
+    const auto adjustment = editedAdjustment();
+    if (adjustment && event) adjustment->moveWithEvent(event, event->location());
 }
 
 void TavAdjustmentHostTool::endWithEvent(const std::shared_ptr<TavEvent>& event)
 {
-    if (const auto adjustment = editedAdjustment()) adjustment->endWithEvent(event);
+    const auto adjustment = editedAdjustment();
+    if (adjustment && event) adjustment->endWithEvent(event, event->location());
 }
 
 void TavAdjustmentHostTool::hidePreview()

@@ -7,12 +7,37 @@
 #include "engine/properties/TavUnitProcessor.h"
 #include "platform/TavNotificationCenter.h"
 
+#include <QHBoxLayout>
 #include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
 
 // ---- Conversions ------------------------------------------------------------------------------
+
+QWidget* boundcontrol::makeControlForProperty(const QString& key, const TavProperty& property, QWidget* parent)
+{
+    if (property.dataObj()) {
+        auto* popUp = new TLBoundPopUp(parent);
+        popUp->setPropertyName(key);
+        return popUp;
+    }
+    if (isSwitch(property)) {
+        auto* checkBox = new TLBoundCheckBox(parent);
+        checkBox->setPropertyName(key);
+        return checkBox;
+    }
+    auto* controls = new QWidget(parent);
+    auto* pair = new QHBoxLayout(controls);
+    pair->setContentsMargins(0, 0, 0, 0);
+    auto* slider = new TLBoundSlider(controls);
+    auto* field = new TLBoundNumberField(controls);
+    slider->setPropertyName(key);
+    field->setPropertyName(key);
+    pair->addWidget(slider, 1);
+    pair->addWidget(field);
+    return controls;
+}
 
 int boundcontrol::decimalsOf(const TavProperty& property)
 {
@@ -133,8 +158,11 @@ void TLBoundPopUp::prepareForProperty(const TavProperty& property)
     const auto container = property.dataObj();
     const auto* definition = container ? TavOptionListDefinition::definitionNamed(container->name()) : nullptr;
     if (!definition || !definition->rows) return;
+    // A list may hold choices a property does not take (colour balance offers three of the four
+    // tone ranges): those are not offered.
     for (const TavOptionRow& option : *definition->rows)
-        if (!option.separator) addItem(QString::fromUtf8(option.title), option.number);
+        if (!option.separator && option.number >= property.minimumValue() && option.number <= property.maximumValue())
+            addItem(QString::fromUtf8(option.title), option.number);
 }
 
 void TLBoundPopUp::showProperty(const TavProperty& property) { setCurrentIndex(findData(qint64(std::lround(property.value())))); }

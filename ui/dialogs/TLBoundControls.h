@@ -30,6 +30,9 @@ int sliderPositionOfValue(const TavProperty& property, float value);
 bool isSwitch(const TavProperty& property);
 // The field's decimals, range, step and unit suffix for the property's display conversion.
 void prepareNumberField(QDoubleSpinBox& field, const TavProperty& property);
+// The control of one parameter's row, bound by key once its view is configured: a pop-up for an
+// option list, a check box for a switch, else a slider beside a number field.
+QWidget* makeControlForProperty(const QString& key, const TavProperty& property, QWidget* parent);
 
 }  // namespace boundcontrol
 
@@ -89,7 +92,8 @@ protected:
     void showProperty(const TavProperty& property) override;
 };
 
-// One entry per option of the property's option list, by the option's number.
+// One entry per option of the property's option list within the property's limits, by the
+// option's number.
 class TLBoundPopUp : public QComboBox, public TLBoundControl {
 public:
     explicit TLBoundPopUp(QWidget* parent = nullptr);

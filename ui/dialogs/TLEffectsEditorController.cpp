@@ -90,27 +90,7 @@ QWidget* makeParameterView(const QString& effectKey, QWidget* parent)
     for (const QString& key : properties.allKeys()) {
         if (key == kEnabledKey) continue;
         const auto property = properties.propertyForKey(key);
-        QWidget* controls = nullptr;
-        if (property->dataObj()) {
-            auto* popUp = new TLBoundPopUp(view);
-            popUp->setPropertyName(key);
-            controls = popUp;
-        } else if (boundcontrol::isSwitch(*property)) {
-            auto* checkBox = new TLBoundCheckBox(view);
-            checkBox->setPropertyName(key);
-            controls = checkBox;
-        } else {
-            controls = new QWidget(view);
-            auto* pair = new QHBoxLayout(controls);
-            pair->setContentsMargins(0, 0, 0, 0);
-            auto* slider = new TLBoundSlider(controls);
-            auto* field = new TLBoundNumberField(controls);
-            slider->setPropertyName(key);
-            field->setPropertyName(key);
-            pair->addWidget(slider, 1);
-            pair->addWidget(field);
-        }
-        rows->addRow(property->title(), controls);
+        rows->addRow(property->title(), boundcontrol::makeControlForProperty(key, *property, view));
     }
     addItemButtons(*sample, *rows, view);
     return view;

@@ -26,9 +26,9 @@ public:
     void showPreview() override { ++shows; }
     void hidePreview() override { ++hides; }
     void invalidateParameters() override { ++parameterReads; }
-    void beginWithEvent(const std::shared_ptr<TavEvent>&) override { ++events; }
-    void moveWithEvent(const std::shared_ptr<TavEvent>&) override { ++events; }
-    void endWithEvent(const std::shared_ptr<TavEvent>&) override { ++events; }
+    void beginWithEvent(const std::shared_ptr<TavEvent>&, TavPoint) override { ++events; }
+    void moveWithEvent(const std::shared_ptr<TavEvent>&, TavPoint) override { ++events; }
+    void endWithEvent(const std::shared_ptr<TavEvent>&, TavPoint) override { ++events; }
     bool needsColor() const override { return true; }
     std::shared_ptr<TavPropertyObject> color() const override { return picked; }
     void setColor(const std::shared_ptr<TavPropertyObject>& color) override { picked = color; }
