@@ -6,6 +6,8 @@
 #include "app/shell/TLMacMenu.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/storedform/TavImageClipboard.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/properties/TavProperties.h"
 #include "platform/TavLocalization.h"
@@ -14,18 +16,18 @@ namespace {
 constexpr int keys(QKeyCombination combination) { return combination.toCombined(); }
 
 constexpr TLImageMenuCommand kEditCommands[] = {
-    {"cut", "Cut", [](const TavImage3& i) { return i.editCanCut(); }, [](TavImage3& i) { i.editCut(); }, keys(Qt::CTRL | Qt::Key_X), true, "cut"},
-    {"copy", "Copy", [](const TavImage3& i) { return i.editCanCopy(); }, [](TavImage3& i) { i.editCopy(); }, keys(Qt::CTRL | Qt::Key_C), false, "copy"},
-    {"copyMerged", "Copy Merged", [](const TavImage3& i) { return i.editCanCopyMerged(); }, [](TavImage3& i) { i.editCopyMerged(); },
+    {"cut", "Cut", [](const TavImage3& i) { return i.clipboard().editCanCut(); }, [](TavImage3& i) { i.clipboard().editCut(); }, keys(Qt::CTRL | Qt::Key_X), true, "cut"},
+    {"copy", "Copy", [](const TavImage3& i) { return i.clipboard().editCanCopy(); }, [](TavImage3& i) { i.clipboard().editCopy(); }, keys(Qt::CTRL | Qt::Key_C), false, "copy"},
+    {"copyMerged", "Copy Merged", [](const TavImage3& i) { return i.clipboard().editCanCopyMerged(); }, [](TavImage3& i) { i.clipboard().editCopyMerged(); },
      keys(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
-    {"copyUntrimmed", "Copy Untrimmed", [](const TavImage3& i) { return i.editCanCopy(); }, [](TavImage3& i) { i.editCopyUntrimmed(); }},
-    {"copyUntrimmedMerged", "Copy Untrimmed Merged", [](const TavImage3& i) { return i.editCanCopyMerged(); },
-     [](TavImage3& i) { i.editCopyUntrimmedMerged(); }},
-    {"paste", "Paste", [](const TavImage3& i) { return i.editCanPaste(); }, [](TavImage3& i) { i.editPaste(); }, keys(Qt::CTRL | Qt::Key_V), false,
+    {"copyUntrimmed", "Copy Untrimmed", [](const TavImage3& i) { return i.clipboard().editCanCopy(); }, [](TavImage3& i) { i.clipboard().editCopyUntrimmed(); }},
+    {"copyUntrimmedMerged", "Copy Untrimmed Merged", [](const TavImage3& i) { return i.clipboard().editCanCopyMerged(); },
+     [](TavImage3& i) { i.clipboard().editCopyUntrimmedMerged(); }},
+    {"paste", "Paste", [](const TavImage3& i) { return i.clipboard().editCanPaste(); }, [](TavImage3& i) { i.clipboard().editPaste(); }, keys(Qt::CTRL | Qt::Key_V), false,
      "paste"},
-    {"pasteWithoutFormat", "Paste Without Formatting", [](const TavImage3& i) { return i.editCanPasteWithoutFormat(); },
-     [](TavImage3& i) { i.editPasteWithoutFormat(); }, keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V), false, "pasteAsPlainText"},
-    {"pasteInPlace", "Paste In Place", [](const TavImage3& i) { return i.editCanPasteInPlace(); }, [](TavImage3& i) { i.editPasteInPlace(); },
+    {"pasteWithoutFormat", "Paste Without Formatting", [](const TavImage3& i) { return i.clipboard().editCanPasteWithoutFormat(); },
+     [](TavImage3& i) { i.clipboard().editPasteWithoutFormat(); }, keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V), false, "pasteAsPlainText"},
+    {"pasteInPlace", "Paste In Place", [](const TavImage3& i) { return i.clipboard().editCanPasteInPlace(); }, [](TavImage3& i) { i.clipboard().editPasteInPlace(); },
      keys(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
     {"clear", "Clear", [](const TavImage3& i) { return i.editCanClear(); }, [](TavImage3& i) { i.editClear(); }, 0, true},
     {"fill", "Fill...", [](const TavImage3& i) { return i.editCanFill(); }, [](TavImage3& i) { i.editFill(); }, keys(Qt::SHIFT | Qt::Key_F5)},

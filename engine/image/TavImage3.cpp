@@ -1,5 +1,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
+#include "engine/image/storedform/TavImageClipboard.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/properties/TavUndoStepGuard.h"
 
 #include "engine/gpu/TavBlendMode.h"
@@ -42,33 +44,6 @@ namespace {
 using namespace TavImage3Internals;
 
 const QString kUndoMultiLayersDetails = QStringLiteral("undoMultiLayersDetails");
-const QString kLayers = QStringLiteral("layers");
-const QString kSelection = QStringLiteral("selection");
-const QString kExif = QStringLiteral("exif");
-const QString kExifProfileName = QStringLiteral("ProfileName");
-const QString kRecording = QStringLiteral("recording");
-const QString kTimeSpent = QStringLiteral("timeSpent");
-const QString kStrokesMade = QStringLiteral("strokesMade");
-const QString kProperties = QStringLiteral("properties");
-
-// Reading "data.json" checks the JSON type of every value: a value of another type counts as absent.
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::UInt:
-    case QMetaType::LongLong: case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-std::optional<double> numberForKey(const QVariantMap& dictionary, const QString& key)
-{
-    const QVariant value = dictionary.value(key);
-    if (!isNumber(value)) return std::nullopt;
-    return value.toDouble();
-}
 
 const QString kPerspectiveGridFeature = QStringLiteral("TavPerspectiveGridFeature");
 
@@ -77,36 +52,6 @@ std::optional<QVariantMap>& savedPerspectiveGridSettings()
 {
     static std::optional<QVariantMap> settings;
     return settings;
-}
-
-std::optional<QVariantMap> dictionaryForKey(const QVariantMap& dictionary, const QString& key)
-{
-    const QVariant value = dictionary.value(key);
-    if (value.typeId() != QMetaType::QVariantMap) return std::nullopt;
-    return value.toMap();
-}
-
-// A canvas side of the dictionary: the number with its fraction dropped, or 0 when it is no number,
-// below 1 or above the largest canvas.
-int canvasSideForKey(const QVariantMap& dictionary, const QString& key)
-{
-    const double side = numberForKey(dictionary, key).value_or(0);
-    if (!(side >= 1 && side < TavImage3::kMaxImageSize + 1)) return 0;
-    return int(side);
-}
-
-// Stroke counts are written as 64-bit integers, which a JSON reader may hand over as doubles.
-quint64 strokeCountForKey(const QVariantMap& dictionary, const QString& key)
-{
-    const QVariant value = dictionary.value(key);
-    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::Int
-        || value.typeId() == QMetaType::UInt) {
-        const qlonglong count = value.toLongLong();
-        return value.typeId() == QMetaType::ULongLong ? value.toULongLong() : quint64(std::max<qlonglong>(count, 0));
-    }
-    const double count = numberForKey(dictionary, key).value_or(0);
-    if (!(count > 0)) return 0;
-    return count >= 18446744073709551615.0 ? std::numeric_limits<quint64>::max() : quint64(count);
 }
 
 // The floors below see the active document's image through interfaces of their own; only here is
@@ -148,6 +93,11 @@ void TavImage3::addBrushPreviewLayers()
     paintLayer->addDrawableWithModeAndClass(5, TavDrawable3::classNamed(QStringLiteral("TavPaintDrawable")));
 }
 
+TavImage3::TavImage3()
+    : m_storedForm(std::make_unique<TavImageStoredForm>(*this)), m_clipboard(std::make_unique<TavImageClipboard>(*this))
+{
+}
+
 TavImage3::~TavImage3()
 {
     // A flash left running would keep the application's animation flag set.
@@ -184,83 +134,6 @@ void TavImage3::commonInitAfterRootLayers()
     if (!m_preview) m_undoManager = TavUndoManager::create();
     m_graphIsInvalid = true;
     if (!m_preview) installChangeObservers();
-}
-
-std::shared_ptr<TavImage3> TavImage3::createWithDictionaryURL(const QVariantMap& dictionary, const QString& url,
-                                                              std::optional<TavError>& error)
-{
-    const int width = canvasSideForKey(dictionary, kWidth);
-    const int height = canvasSideForKey(dictionary, kHeight);
-    TavBreadcrumbs::leave(QStringLiteral("TavImage commonInit size %1, %2").arg(width).arg(height));
-    if (width == 0 || height == 0) {
-        error = tlerror::attachUnderlyingError(tlerror::documentErrorWithCode(tlerror::TLDocumentErrorCorrupted), error);
-        return nullptr;
-    }
-    const std::optional<QVariantMap> layers = dictionaryForKey(dictionary, kLayers);
-    if (layers && TavGroupNesting::groupsInDictionary(*layers) > TavGroupNesting::kMaxNestedGroups) {
-        // Such a tree could be read but not saved so that it reads again.
-        TavError corrupted = tlerror::documentErrorWithCode(tlerror::TLDocumentErrorCorrupted);
-        corrupted.failureReason = QStringLiteral("Groups lie more than %1 deep.").arg(TavGroupNesting::kMaxNestedGroups);
-        error = tlerror::attachUnderlyingError(corrupted, error);
-        return nullptr;
-    }
-    std::shared_ptr<TavImage3> image(new TavImage3);
-    image->m_documentURL = url;
-    image->m_error = error;
-    image->commonInitWithDictionary(dictionary, TavSize(width, height));
-    image->m_documentURL.clear();
-    error = image->m_error;
-    return image;
-}
-
-void TavImage3::commonInitWithDictionary(const QVariantMap& dictionary, const TavSize& size)
-{
-    commonInitBeforeRootLayers(size, false);
-    if (const auto properties = dictionaryForKey(dictionary, kProperties))
-        m_properties->updateValuesFromDictionaryAddUndoUndoTitleQuiet(*properties, false, QString(), true);
-    m_rootLayers = TavRootLayers::createWithDictionaryImage(dictionaryForKey(dictionary, kLayers).value_or(QVariantMap()),
-                                                            shared_from_this());
-    m_guides = TavImageGuides::createWithDictionaryImage(dictionaryForKey(dictionary, kGuidelines), shared_from_this());
-    m_exifData = dictionaryForKey(dictionary, kExif);
-    if (const auto selection = dictionaryForKey(dictionary, kSelection))
-        m_select = TavImageSelect::createWithDictionaryImage(*selection, shared_from_this());
-    QString profile = dictionary.value(kColorProfile).typeId() == QMetaType::QString ? dictionary.value(kColorProfile).toString() : QString();
-    if (profile.isEmpty() && m_exifData && m_exifData->value(kExifProfileName).typeId() == QMetaType::QString)
-        profile = m_exifData->value(kExifProfileName).toString();
-    m_colorProfile = profile;
-    m_videoRecording = dictionary.value(kRecording).typeId() == QMetaType::Bool && dictionary.value(kRecording).toBool();
-    m_timeSpent = numberForKey(dictionary, kTimeSpent).value_or(0);
-    m_strokesMade = strokeCountForKey(dictionary, kStrokesMade);
-    for (const HelperColor& color : helperColors()) {
-        if (const auto colorDictionary = dictionaryForKey(dictionary, color.key))
-            this->*color.field = TavHelperColors::factory().colorWithDictionary(*colorDictionary);
-    }
-    commonInitAfterRootLayers();
-}
-
-QVariantMap TavImage3::dictionaryValue() const
-{
-    QVariantMap dictionary;
-    dictionary.insert(kWidth, double(m_size.width));
-    dictionary.insert(kHeight, double(m_size.height));
-    if (m_rootLayers) dictionary.insert(kLayers, m_rootLayers->dictionaryValue());
-    if (m_guides) dictionary.insert(kGuidelines, m_guides->dictionaryValue());
-    if (m_select && m_select->hasSelection()) dictionary.insert(kSelection, m_select->dictionaryValue());
-    if (!m_colorProfile.isEmpty()) dictionary.insert(kColorProfile, m_colorProfile);
-    if (m_exifData) {
-        QVariantMap exif = *m_exifData;
-        if (m_colorProfile.isEmpty()) exif.remove(kExifProfileName);
-        else exif.insert(kExifProfileName, m_colorProfile);
-        dictionary.insert(kExif, exif);
-    }
-    dictionary.insert(kRecording, m_videoRecording);
-    dictionary.insert(kTimeSpent, m_timeSpent);
-    dictionary.insert(kStrokesMade, QVariant::fromValue<quint64>(m_strokesMade));
-    dictionary.insert(kProperties, m_properties->dictionaryValue());
-    QStringList colorKeys;
-    for (const HelperColor& color : helperColors()) colorKeys.append(color.key);
-    addHelperColorsToDictionary(dictionary, colorKeys);
-    return dictionary;
 }
 
 QVariantMap TavImage3::guidesDictionaryValue()

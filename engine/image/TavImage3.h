@@ -46,6 +46,8 @@ class QVMaskBuilder;
 class TavBrushPresetItem;
 
 class TavImage3;
+class TavImageClipboard;
+class TavImageStoredForm;
 
 // Told when a document's colour profile changes; the canvas controller.
 class TavImageColorProfileChangeDelegate {
@@ -75,21 +77,14 @@ public:
     // previews' background, the upper one empty and carrying a paint drawable (once the paint
     // drawable class is registered by name).
     static std::shared_ptr<TavImage3> createForBrushPreviewWithSize(const TavSize& size);
-    // A document read from its dictionary form ("data.json"), its layers finding their files in
-    // the package at the URL. The error holds on entry what the caller already knows and gains
-    // what loading the layers records. A width or height that is no number from 1 to
-    // kMaxImageSize gives no document and error 105.
-    static std::shared_ptr<TavImage3> createWithDictionaryURL(const QVariantMap& dictionary, const QString& url,
-                                                              std::optional<TavError>& error);
     static constexpr int kMaxImageSize = 16384;
-    // A document from a layered-file reader's dictionary ("width", "height", "colorMode",
-    // "colorProfile", "containsAlpha", "numberOfChannels", "resolution", "depth" and the layer
-    // records). A width or height that is no number from 1 to kMaxImageSize gives no document and
-    // error 101.
-    static std::shared_ptr<TavImage3> createWithPSDDictionaryError(const QVariantMap& dictionary, std::optional<TavError>& error);
-    // The pixel format the file's channel data is held in: colour mode 1 grey, 3 RGB, 4 CMYK.
-    static int64_t formatFromColorModelAndNumberOfChannelsAndDepthAndAlpha(unsigned colorModel, int channels, int depth, bool alpha);
     ~TavImage3() override;
+
+    // The parts the document owns, each with its own state and rules.
+    TavImageStoredForm& storedForm() { return *m_storedForm; }
+    const TavImageStoredForm& storedForm() const { return *m_storedForm; }
+    TavImageClipboard& clipboard() { return *m_clipboard; }
+    const TavImageClipboard& clipboard() const { return *m_clipboard; }
 
     const std::shared_ptr<TavUndoManager>& undoManager() const override { return m_undoManager; }
     const std::shared_ptr<TavProperties>& properties() const override { return m_properties; }
@@ -132,10 +127,6 @@ public:
     void viewGuidelinesSettings();
     void viewPerspectiveGridSettings();
 
-    // The dictionary form stored as "data.json": size, layer tree, guides, selection, colour
-    // profile, EXIF data, recording state, working time, stroke count, saved properties and
-    // helper colours.
-    QVariantMap dictionaryValue() const;
     // The property values (and colours) of one helper each, for attaching it to a layer.
     QVariantMap guidesDictionaryValue();
     QVariantMap gridDictionaryValue();
@@ -211,9 +202,6 @@ public:
     void setDefaultGridColor1(std::shared_ptr<TavPropertyObject> color) { m_defaultGridColor1 = std::move(color); }
     void setDefaultGridColor2(std::shared_ptr<TavPropertyObject> color) { m_defaultGridColor2 = std::move(color); }
     void setDefaultGuidelinesColor(std::shared_ptr<TavPropertyObject> color) { m_defaultGuidelinesColor = std::move(color); }
-    // The package tree the document is being read from; null otherwise.
-    const std::shared_ptr<TavFileWrapper>& fileWrapper() const { return m_fileWrapper; }
-    void setFileWrapper(const std::shared_ptr<TavFileWrapper>& wrapper) { m_fileWrapper = wrapper; }
     // What an undo step hands back while the undo manager takes it off the stack; kept until
     // replaced.
     const QVariant& undoObject() const { return m_undoObject; }
@@ -244,7 +232,6 @@ private:
     std::shared_ptr<TavPropertyObject> m_defaultGridColor1;
     std::shared_ptr<TavPropertyObject> m_defaultGridColor2;
     std::shared_ptr<TavPropertyObject> m_defaultGuidelinesColor;
-    std::shared_ptr<TavFileWrapper> m_fileWrapper;
     QVariant m_undoObject;
     std::optional<QVariantMap> m_temporarilyDisabledLayers;
     QString m_identifierOfShowedLayer;
@@ -663,50 +650,8 @@ public:
     QString copyNameForName(const QString& name) const;
     bool addingAdjustmentLayer() const { return m_addingAdjustmentLayer; }
 
-    // ---- Image clipboard (TavImage3Clipboard.cpp) ----------------------------------------------
-    // Copies offer one RGBA picture as PNG and BMP (encoded when first read) and its placement
-    // record {"centerX", "centerY" (fractions of the document size), "width", "height"} as
-    // pretty JSON. A copy registers no undo step and leaves the selection view mode as it was.
-    void editCopy() { doEditCopyMergedTrim(false, true); }
-    void editCopyMerged() { doEditCopyMergedTrim(true, true); }
-    void editCopyUntrimmed() { doEditCopyMergedTrim(false, false); }
-    void editCopyUntrimmedMerged() { doEditCopyMergedTrim(true, false); }
-    // Merged: the whole visible picture, else the selected layers; trimmed to the pixels with
-    // alpha. A trim that finds nothing alerts and leaves the clipboard as it was.
-    void doEditCopyMergedTrim(bool merged, bool trim);
-    // The trimmed copy of the selected layers, then the cut filter clears the selected pixels of
-    // the active layer (also when the copy found nothing).
-    void editCut();
-    // Adds the clipboard's picture as a layer, the step "Paste"; in place, a picture copied here
-    // lands at its relative place in the document.
-    void editPaste() { editPasteWithInPlace(false); }
-    void editPasteInPlace() { editPasteWithInPlace(true); }
-    void editPasteWithInPlace(bool inPlace);
-    // Pasting plain text is the text editor's own.
-    void editPasteWithoutFormat() {}
-    bool editCanCut() const;
-    bool editCanCopy() const { return !selectedLayers().isEmpty(); }
-    bool editCanCopyMerged() const { return true; }
-    bool editCanPaste() const;
-    bool editCanPasteInPlace() const { return editCanPaste(); }
-    bool editCanPasteWithoutFormat() const;
-    // Where a picture of the size lands by default: around the canvas view's centre (the
-    // selection's centre when something is selected), kept inside the document when it fits,
-    // centred on it when it does not.
-    TavPoint centerCanvasInDocumentSpaceWithImageSize(TavSize size) const;
-    // What the clipboard holds, in this order: BMP (with the placement record when it is valid),
-    // PNG, a local image file, a picture object: {"type": "bmp" | "png" | "url" | "image",
-    // "data", and for "bmp" maybe "centerNorm" (TavPoint) and "centerSize" (TavSize)}.
-    static std::optional<QVariantMap> clipboardImageDict();
-    static bool clipoardContainsImage();
-    static bool clipboardContainsText();
-    // The pixel size of the clipboard's picture, read from headers; (0, 0) without one.
-    static TavSize clipoardImageSize();
-    // The clipboard's picture decoded; null without one.
-    static QImage imageFromClipboard();
-    // Where the active canvas view's centre lies in its document; the canvas floor installs it.
-    // Without one the document's centre is used.
-    static void setScreenCenterInDocumentSpaceProvider(std::optional<TavPoint> (*provider)());
+    // The selection installs its mask layer here.
+    void setSelectable(const std::shared_ptr<TavSelectable>& selectable) { m_selectable = selectable; }
 
     // ---- Layer-effects editing and effect commands (TavImage3Effects.cpp) ----------------------
     // The effect editor's session on the active layer: undo registration is off while it runs,
@@ -1434,71 +1379,6 @@ private:
     MergerList transformSessionLayers(bool elastify) const;
 
 public:
-    // ---- Selection mask and layer files (TavImageSelect, TavImage3LayerFiles.cpp) -----------
-    // The selection installs its mask layer here.
-    void setSelectable(const std::shared_ptr<TavSelectable>& selectable) { m_selectable = selectable; }
-    // Every raster layer's file into "<url>/Layers/<identifier>.bmp.lz4", then the selection's:
-    // a changed layer, or one the previous package lacks (or without a previous package, every
-    // layer), is encoded; the others are copied from the previous package. Every layer is
-    // attempted; the result is the last failure with the earlier ones beneath it. An identifier
-    // that could name a path (anything but letters, digits and hyphens) is refused, nothing
-    // written for it. Change marks stay set until the document reports the package committed
-    // (layerFilesCommitted). An unchanged layer whose file in the previous package is no longer
-    // the one it read or last wrote is encoded, and named in layerFilesWarning().
-    std::optional<TavError> writeToURLOriginalContentsURLError(const QString& url, const QString& originalContentsURL);
-    std::optional<TavError> writeToURLError(const QString& url) { return writeToURLOriginalContentsURLError(url, QString()); }
-    // What the last write to a folder found that the user should know although it succeeded:
-    // the previous package changed behind the document. Nothing otherwise.
-    const std::optional<TavError>& layerFilesWarning() const { return m_layerFilesWarning; }
-    // Every raster layer encoded into the package tree's "Layers" folder, then the selection.
-    std::optional<TavError> writeToFileWrapper(TavFileWrapper& package);
-    struct LayersFolder {
-        QString url;
-        std::optional<TavError> error;
-    };
-    // "<url>/Layers", with intermediate folders; the URL also when it could not be made.
-    static LayersFolder createLayersSubdirectory(const QString& url);
-    static std::shared_ptr<TavFileWrapper> createLayersFileWrapperIfNecessary(TavFileWrapper& package);
-    // The package last written took the old one's place: the layers written then are clean. A
-    // package that was not committed (or a copy) leaves every mark as it was.
-    void layerFilesCommitted();
-    void layerFilesDiscarded();
-
-private:
-    // The layers whose files the last write produced, until the document reports back.
-    QList<std::shared_ptr<TavLoadContentMerger>> m_layerFilesWritten;
-    std::optional<TavError> m_layerFilesWarning;
-
-public:
-    // Photoshop export: the layer tree as builders (pixel and text layers with their masks, groups
-    // as folders closed by a divider; other kinds are left out), written with the merged picture.
-    // Answers whether the file was written; on failure nothing is left at the URL and the error
-    // says why. Every storage made for the export is cleaned up before it returns.
-    bool exportToPSDWithURL(const QString& url, std::optional<TavError>& error);
-    // One level of the tree, topmost first; a group layer's list ends with its divider.
-    QList<std::shared_ptr<QVLayerBuilder>> psdCreateLayerBuilderHierarchyWithGroup(const std::shared_ptr<TavGroupMerger>& group);
-    // Null for masks and for kinds the file does not take.
-    std::shared_ptr<QVLayerBuilder> psdLayerBuilderForMerger(const MergerPtr& merger);
-    std::shared_ptr<QVLayerBuilder> psdLayerBuilderForLayer(const std::shared_ptr<TavContentMerger>& layer);
-    std::shared_ptr<QVLayerBuilder> psdLayerBuilderForTextLayer(const std::shared_ptr<TavContentMerger>& layer);
-    std::shared_ptr<QVLayerBuilder> psdLayerBuilderForLayersGroup(const MergerPtr& group);
-    std::shared_ptr<QVLayerBuilder> psdSectionDividerBuilderForLayersGroup(const MergerPtr& group);
-    std::shared_ptr<QVMaskBuilder> psdMaskBuilderForMerger(const MergerPtr& merger);
-    // The "QVLayerBlendingModeEnumMap" resource, read once; empty when it is missing.
-    const QVariantMap& layerBlendingModeEnumMap();
-    // The storages an export in progress holds; empty outside an export.
-    const QList<std::shared_ptr<TavStorage2>>& psdStorages() const { return m_psdStorages; }
-
-private:
-    std::shared_ptr<QVLayerBuilder> psdBuilderWithSettingsOfMerger(const MergerPtr& merger);
-    // The layer's level-1 pixels in the rect as the builder's source; no bounds without them.
-    void psdAttachPixelsOfLayer(QVLayerBuilder& builder, const TavContentMerger& layer, const TavRect& rect);
-    // Marks the storage swappable, keeps it for the export's end and answers it as a pixel source.
-    std::shared_ptr<QVLayerBuilderProtocol> psdGeneratorForStorage(const std::shared_ptr<TavStorage2>& storage);
-    std::shared_ptr<TavStorage2> psdStorageInColorMode(std::shared_ptr<TavStorage2> storage, bool composite);
-    std::optional<QVariantMap> m_layerBlendingModeEnumMap;
-    QList<std::shared_ptr<TavStorage2>> m_psdStorages;
-
 public:
     // Brush previews: the tools floor installs the painter of the sample stroke, since brushes
     // and tools live above the document. Painting on a preview image without one does nothing.
@@ -1513,15 +1393,19 @@ public:
     static std::optional<QList<QList<TavPoint>>> smoothingRopeArray();
 
 protected:
-    TavImage3() = default;
+    TavImage3();
 
 private:
+    // The stored form builds the core from what it reads.
+    friend class TavImageStoredForm;
+
+    std::unique_ptr<TavImageStoredForm> m_storedForm;
+    std::unique_ptr<TavImageClipboard> m_clipboard;
+
     void commonInitWithSize(const TavSize& size, bool preview);
     void commonInitBeforeRootLayers(const TavSize& size, bool preview);
     void commonInitAfterRootLayers();
-    void commonInitWithDictionary(const QVariantMap& dictionary, const TavSize& size);
     void addBrushPreviewLayers();
-    void commonInitWithPSDDictionary(const QVariantMap& dictionary, const TavSize& size);
     // A colour of the document's dictionary form: its JSON key and its field.
     struct HelperColor {
         QString key;

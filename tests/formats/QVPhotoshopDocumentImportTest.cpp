@@ -1,4 +1,5 @@
 #include "engine/image/TavImage3.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavGroupMerger.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
@@ -78,7 +79,7 @@ TEST(PhotoshopImport, BlocksBecomeTemporaryStoragesAndTheEngineBuildsTheLayers)
     EXPECT_TRUE(manager.tempStorageWithName(reader.document()->layers.at(3).layer.tempName)->isNullPlaceholder());
 
     std::optional<TavError> error;
-    const auto image = TavImage3::createWithPSDDictionaryError(dictionary, error);
+    const auto image = TavImageStoredForm::createWithPSDDictionaryError(dictionary, error);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), TavSize(4, 3));
     const TavRootLayers& root = *image->rootLayers();
@@ -105,7 +106,7 @@ TEST(PhotoshopImport, ALayerlessFileOpensAsItsComposite)
     QVPhotoshopDocumentReader reader(flat.bytes());
     reader.setTempDataBlock(manager.tempDataBlock());
     std::optional<TavError> error;
-    const auto image = TavImage3::createWithPSDDictionaryError(reader.serializedDocument(), error);
+    const auto image = TavImageStoredForm::createWithPSDDictionaryError(reader.serializedDocument(), error);
     ASSERT_TRUE(image);
     EXPECT_EQ(childNames(*image->rootLayers()), QStringList({"Background"}));
     manager.endTemp();
@@ -145,7 +146,7 @@ TEST(PhotoshopImport, ATypeLayerKeepsItsPixels)
     QVPhotoshopDocumentReader reader(file.bytes());
     reader.setTempDataBlock(manager.tempDataBlock());
     std::optional<TavError> error;
-    const auto image = TavImage3::createWithPSDDictionaryError(reader.serializedDocument(), error);
+    const auto image = TavImageStoredForm::createWithPSDDictionaryError(reader.serializedDocument(), error);
     ASSERT_TRUE(image);
     EXPECT_TRUE(childNames(*image->rootLayers()).contains(QStringLiteral("type")));
     manager.endTemp();
@@ -161,7 +162,7 @@ TEST(PhotoshopImport, APeerFileShowsTheCompositeOfItsLayers)
     QVPhotoshopDocumentReader reader(psdPeerFiles::path(QStringLiteral("gimp-eight.psd")));
     reader.setTempDataBlock(manager.tempDataBlock());
     std::optional<TavError> error;
-    const auto image = TavImage3::createWithPSDDictionaryError(reader.serializedDocument(), error);
+    const auto image = TavImageStoredForm::createWithPSDDictionaryError(reader.serializedDocument(), error);
     ASSERT_TRUE(image);
     const auto& layers = image->rootLayers()->mergersArray();
     ASSERT_EQ(layers.size(), 8u);

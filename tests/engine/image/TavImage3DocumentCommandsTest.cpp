@@ -6,6 +6,7 @@
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavTiledBuffer.h"
@@ -379,7 +380,7 @@ TEST(PhotoshopFormats, ColourModeDepthChannelsAndAlphaGiveTheFormat)
         {4, 5, 8, true, 12},  {4, 5, 16, true, 20},  {4, 4, 32, false, 5}, {4, 5, 32, true, 5},   {7, 3, 8, false, 5},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TavImage3::formatFromColorModelAndNumberOfChannelsAndDepthAndAlpha(c.mode, c.channels, c.depth, c.alpha), c.format)
+        EXPECT_EQ(TavImageStoredForm::formatFromColorModelAndNumberOfChannelsAndDepthAndAlpha(c.mode, c.channels, c.depth, c.alpha), c.format)
             << c.mode << " " << c.channels << " " << c.depth << " " << c.alpha;
     }
 }
@@ -397,7 +398,7 @@ TEST_F(PhotoshopDocument, BuildsTheCanvasWithClampedResolutionAndRecordingSettin
 {
     TLSettings::setBoolForKey(true, TLSettingAutoVideoRecordingKey);
     std::optional<TavError> error;
-    const auto image = TavImage3::createWithPSDDictionaryError(header(120, 80), error);
+    const auto image = TavImageStoredForm::createWithPSDDictionaryError(header(120, 80), error);
     ASSERT_TRUE(image);
     EXPECT_FALSE(error);
     EXPECT_EQ(image->size(), TavSize(120, 80));
@@ -411,7 +412,7 @@ TEST_F(PhotoshopDocument, AZeroOrMissingSizeIsRefusedWithAnError)
 {
     for (const QVariantMap& dictionary : {header(0, 80), header(120, 0), QVariantMap{{"colorMode", 3}}}) {
         std::optional<TavError> error;
-        EXPECT_FALSE(TavImage3::createWithPSDDictionaryError(dictionary, error));
+        EXPECT_FALSE(TavImageStoredForm::createWithPSDDictionaryError(dictionary, error));
         ASSERT_TRUE(error);
         EXPECT_EQ(error->code, 101);
     }

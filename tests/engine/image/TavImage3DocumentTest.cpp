@@ -6,6 +6,7 @@
 #include "engine/image/TavImageGuides.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavPassthroughOperation.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavAuxDrawable.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/layers/TavGroupNesting.h"
@@ -38,7 +39,7 @@ QVariantMap throughJsonText(const QVariantMap& dictionary)
 
 std::shared_ptr<TavImage3> load(const QVariantMap& dictionary, std::optional<TavError>& error)
 {
-    return TavImage3::createWithDictionaryURL(dictionary, QString(), error);
+    return TavImageStoredForm::createWithDictionaryURL(dictionary, QString(), error);
 }
 
 float value(const std::shared_ptr<TavImage3>& image, const char* key)
@@ -88,7 +89,7 @@ TEST(TavImage3Document, DictionaryRoundTripsThroughJsonText)
         ASSERT_TRUE(color);
     image->setPersColor1(TavColorPresetItem::colorWithRedGreenBlue(0.25, 0.5, 0.75));
 
-    const QVariantMap dictionary = throughJsonText(image->dictionaryValue());
+    const QVariantMap dictionary = throughJsonText(image->storedForm().dictionaryValue());
     EXPECT_TRUE(dictionary.contains(QStringLiteral("persColor")));
     EXPECT_FALSE(dictionary.contains(QStringLiteral("persColor1")));
     EXPECT_FALSE(dictionary.contains(QStringLiteral("selection")));
@@ -123,7 +124,7 @@ TEST(TavImage3Document, DictionaryRoundTripsThroughJsonText)
 // selection.
 TEST(TavImage3Document, GuidesEntryRoundTrips)
 {
-    const QVariantMap fresh = TavImage3::createWithSize(TavSize(64, 64))->dictionaryValue();
+    const QVariantMap fresh = TavImage3::createWithSize(TavSize(64, 64))->storedForm().dictionaryValue();
     EXPECT_EQ(fresh.value(QStringLiteral("guidelines")), QVariant(QVariantMap{{QStringLiteral("guidelines"), QVariantList()}}));
     EXPECT_FALSE(fresh.contains(QStringLiteral("selection")));
 
@@ -137,7 +138,7 @@ TEST(TavImage3Document, GuidesEntryRoundTrips)
     const auto loaded = load(read, error);
     ASSERT_TRUE(loaded);
     ASSERT_TRUE(loaded->guides());
-    const QVariantMap written = throughJsonText(loaded->dictionaryValue());
+    const QVariantMap written = throughJsonText(loaded->storedForm().dictionaryValue());
     EXPECT_FALSE(read.value(QStringLiteral("guidelines")).toMap().isEmpty());
     EXPECT_EQ(written.value(QStringLiteral("guidelines")), read.value(QStringLiteral("guidelines")));
 }
@@ -152,7 +153,7 @@ TEST(TavImage3Document, ProfileComesFromExifWhenNotStoredAndColoursNeverAskedFor
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), TavSize(511, 300));
     EXPECT_EQ(image->colorProfile(), QStringLiteral("Display P3"));
-    const QVariantMap dictionary = image->dictionaryValue();
+    const QVariantMap dictionary = image->storedForm().dictionaryValue();
     for (const char* key : {"persColor", "persColor2", "persColor3", "gridColor1", "gridColor2", "guidelinesColor"})
         EXPECT_FALSE(dictionary.contains(QString::fromLatin1(key))) << key;
     EXPECT_FALSE(dictionary.contains(QStringLiteral("persColor1")));
@@ -185,7 +186,7 @@ TEST(TavImage3Document, GroupsNestNoDeeperThanASavedDocumentReadsBack)
     EXPECT_EQ(TavGroupNesting::groupsInMerger(*image->rootLayers()), bound);
 
     QJsonParseError parsed{};
-    const QJsonDocument text = QJsonDocument::fromJson(QJsonDocument::fromVariant(image->dictionaryValue()).toJson(), &parsed);
+    const QJsonDocument text = QJsonDocument::fromJson(QJsonDocument::fromVariant(image->storedForm().dictionaryValue()).toJson(), &parsed);
     ASSERT_EQ(parsed.error, QJsonParseError::NoError) << parsed.errorString().toStdString();
     std::optional<TavError> error;
     const auto loaded = load(text.toVariant().toMap(), error);
@@ -226,7 +227,7 @@ TEST(TavImage3Document, ValuesOfTheWrongJsonTypeCountAsAbsent)
     EXPECT_EQ(image->timeSpent(), 0);
     EXPECT_EQ(image->strokesMade(), 0u);
     EXPECT_FLOAT_EQ(value(image, "resolution"), 72);
-    EXPECT_FALSE(image->dictionaryValue().contains(QStringLiteral("gridColor1")));
+    EXPECT_FALSE(image->storedForm().dictionaryValue().contains(QStringLiteral("gridColor1")));
 }
 
 struct ProfileListener : TavImageColorProfileChangeDelegate {
@@ -259,7 +260,7 @@ TEST(TavImage3Document, ColourProfileChangesAreAnnouncedOnceAndItsSpaceIsBuiltOn
     EXPECT_TRUE(image->colorProfile().isEmpty());
     EXPECT_EQ(*image->colorSpace(), QColorSpace(QColorSpace::SRgb));
     EXPECT_EQ(listener->notifications, 2);
-    const QVariantMap dictionary = image->dictionaryValue();
+    const QVariantMap dictionary = image->storedForm().dictionaryValue();
     EXPECT_FALSE(dictionary.contains(QStringLiteral("colorProfile")));
     EXPECT_FALSE(dictionary.value(QStringLiteral("exif")).toMap().contains(QStringLiteral("ProfileName")));
     center->removeObserver(TavObjectRef(listener));
