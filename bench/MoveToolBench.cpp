@@ -6,6 +6,7 @@
 #include "engine/features/TavGuidelines.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/presets/TavPresetManager.h"
@@ -49,7 +50,7 @@ static void BM_MoveTool_DragEvent_50Layers_100Guides(benchmark::State& state)
     }
     image->deselectLayers();
     for (int i = 0; i < 5; ++i) root->mergersArray()[i * 10]->select();
-    const auto guides = std::dynamic_pointer_cast<TavGuidelines>(image->guides());
+    const auto guides = std::dynamic_pointer_cast<TavGuidelines>(image->helpers().guides());
     for (int i = 0; i < 100; ++i)
         guides->addGuidelineAtLocationWithDirectionInEmptySpace(i * 37.3, i % 2 ? TavGuideline::kVertical : TavGuideline::kHorizontal, false);
 

@@ -7,6 +7,7 @@
 #include "app/documents/TLFileFormat.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/presets/TavPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
@@ -90,7 +91,7 @@ void TLDocument::prepareTavImage(const QVariantMap& presets)
     auto image = TavImage3::createWithSize(TavSize(width == 0 ? kDefaultSide : width, height == 0 ? kDefaultSide : height));
     setImage(image);
     withoutUndo(*image, [&] { image->properties()->setFloatForKey(float(resolution), kResolution); });
-    image->updateBasicSettingsFromTavImage(previous);
+    image->helpers().updateBasicSettingsFromTavImage(previous);
     image->setVideoRecording(TLSettings::boolForKey(TLSettingAutoVideoRecordingKey));
 }
 

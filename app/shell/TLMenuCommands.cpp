@@ -6,6 +6,7 @@
 #include "app/shell/TLMacMenu.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/image/storedform/TavImageClipboard.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavMerger.h"
@@ -144,16 +145,16 @@ constexpr TLImageMenuCommand kImageCommands[] = {
      [](TavImage3& i) { i.imageMatchColorProfile(); }},
 };
 
-// The layer commands ask and act on the image itself.
-template<bool (TavImage3::*Ask)() const>
+// The layer commands ask and act on the image or the part of it that owns the command.
+template<auto Ask>
 bool imageCan(const TavImage3& image)
 {
-    return (image.*Ask)();
+    return (image.ownerOf(Ask).*Ask)();
 }
 template<auto Act>
 void onImage(TavImage3& image)
 {
-    (image.*Act)();
+    (image.ownerOf(Act).*Act)();
 }
 // Enabled whenever there is an image.
 bool always(const TavImage3&) { return true; }
@@ -284,12 +285,12 @@ constexpr TLImageMenuCommand kLayerStateCommands[] = {
      keys(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
     {"mergeAll", "Merge All", imageCan<&TavImage3::canMergeAll>, onImage<&TavImage3::mergeAll>},
     {"mergeFlatten", "Flatten", imageCan<&TavImage3::canMergeFlatten>, onImage<&TavImage3::mergeFlatten>},
-    {"autosetGuides", "Attach Guides", imageCan<&TavImage3::canEnableDisableAutosetGuides>, onImage<&TavImage3::enableDisableAutosetGuides>, 0,
-     true, nullptr, imageCan<&TavImage3::canDisableAutosetGuides>},
-    {"autosetGrid", "Attach Grid", imageCan<&TavImage3::canEnableDisableAutosetGrid>, onImage<&TavImage3::enableDisableAutosetGrid>, 0, false,
-     nullptr, imageCan<&TavImage3::canDisableAutosetGrid>},
-    {"autosetPerspectiveGrid", "Attach Perspective Grid", imageCan<&TavImage3::canEnableDisableAutosetPerspectiveGrid>,
-     onImage<&TavImage3::enableDisableAutosetPerspectiveGrid>, 0, false, nullptr, imageCan<&TavImage3::canDisableAutosetPerspectiveGrid>},
+    {"autosetGuides", "Attach Guides", imageCan<&TavImageHelpers::canEnableDisableAutosetGuides>, onImage<&TavImageHelpers::enableDisableAutosetGuides>, 0,
+     true, nullptr, imageCan<&TavImageHelpers::canDisableAutosetGuides>},
+    {"autosetGrid", "Attach Grid", imageCan<&TavImageHelpers::canEnableDisableAutosetGrid>, onImage<&TavImageHelpers::enableDisableAutosetGrid>, 0, false,
+     nullptr, imageCan<&TavImageHelpers::canDisableAutosetGrid>},
+    {"autosetPerspectiveGrid", "Attach Perspective Grid", imageCan<&TavImageHelpers::canEnableDisableAutosetPerspectiveGrid>,
+     onImage<&TavImageHelpers::enableDisableAutosetPerspectiveGrid>, 0, false, nullptr, imageCan<&TavImageHelpers::canDisableAutosetPerspectiveGrid>},
 };
 
 constexpr TLAdjustmentMenuCommand kAdjustmentCommands[] = {

@@ -1,5 +1,6 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/image/storedform/TavImageClipboard.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/properties/TavUndoStepGuard.h"
@@ -45,15 +46,6 @@ using namespace TavImage3Internals;
 
 const QString kUndoMultiLayersDetails = QStringLiteral("undoMultiLayersDetails");
 
-const QString kPerspectiveGridFeature = QStringLiteral("TavPerspectiveGridFeature");
-
-// The perspective grid settings a document copied, for pasting into any document.
-std::optional<QVariantMap>& savedPerspectiveGridSettings()
-{
-    static std::optional<QVariantMap> settings;
-    return settings;
-}
-
 // The floors below see the active document's image through interfaces of their own; only here is
 // the image class known, so the views are installed when this floor is loaded.
 const bool viewsInstalled = [] {
@@ -93,8 +85,19 @@ void TavImage3::addBrushPreviewLayers()
     paintLayer->addDrawableWithModeAndClass(5, TavDrawable3::classNamed(QStringLiteral("TavPaintDrawable")));
 }
 
+void TavImage3::setMipmapLevel(int level)
+{
+    constexpr int kMinMipmapLevel = 1;
+    constexpr int kMaxMipmapLevel = 4;
+    // Compared in single precision, as the canvas computes its levels.
+    if (level <= 0) m_mipmapLevel = kMinMipmapLevel;
+    else m_mipmapLevel = float(level) > float(kMaxMipmapLevel) ? kMaxMipmapLevel : level;
+}
+
 TavImage3::TavImage3()
-    : m_storedForm(std::make_unique<TavImageStoredForm>(*this)), m_clipboard(std::make_unique<TavImageClipboard>(*this))
+    : m_storedForm(std::make_unique<TavImageStoredForm>(*this)),
+      m_clipboard(std::make_unique<TavImageClipboard>(*this)),
+      m_helpers(std::make_unique<TavImageHelpers>(*this))
 {
 }
 
@@ -112,7 +115,7 @@ void TavImage3::commonInitWithSize(const TavSize& size, bool preview)
 {
     commonInitBeforeRootLayers(size, preview);
     m_rootLayers = TavMerger::createWithImage<TavRootLayers>(shared_from_this());
-    m_guides = TavImageGuides::createWithDictionaryImage(std::nullopt, shared_from_this());
+    m_helpers->setGuides(TavImageGuides::createWithDictionaryImage(std::nullopt, shared_from_this()));
     commonInitAfterRootLayers();
 }
 
@@ -125,7 +128,7 @@ void TavImage3::commonInitBeforeRootLayers(const TavSize& size, bool preview)
     m_properties = TavProperties::properties();
     m_properties->setImage(weak_from_this());
     TavDocumentProperties::buildPropertiesForSize(*m_properties, size);
-    addHelperActions();
+    m_helpers->addHelperActions();
 }
 
 void TavImage3::commonInitAfterRootLayers()
@@ -135,63 +138,6 @@ void TavImage3::commonInitAfterRootLayers()
     m_graphIsInvalid = true;
     if (!m_preview) installChangeObservers();
 }
-
-QVariantMap TavImage3::guidesDictionaryValue()
-{
-    QVariantMap dictionary = m_properties->dictionaryValueForKeys(TavDocumentProperties::guidesKeys());
-    addHelperColorsToDictionary(dictionary, {QStringLiteral("guidelinesColor")});
-    return dictionary;
-}
-
-QVariantMap TavImage3::gridDictionaryValue()
-{
-    QVariantMap dictionary = m_properties->dictionaryValueForKeys(TavDocumentProperties::gridKeys());
-    addHelperColorsToDictionary(dictionary, {QStringLiteral("gridColor1"), QStringLiteral("gridColor2")});
-    return dictionary;
-}
-
-QVariantMap TavImage3::perspectiveGridDictionaryValue()
-{
-    QVariantMap dictionary = m_properties->dictionaryValueForKeys(TavDocumentProperties::perspectiveGridKeys());
-    addHelperColorsToDictionary(dictionary, {QStringLiteral("persColor"), QStringLiteral("persColor2"), QStringLiteral("persColor3")});
-    return dictionary;
-}
-
-const QList<TavImage3::HelperColor>& TavImage3::helperColors()
-{
-    // The first perspective colour is stored under "persColor".
-    static const QList<HelperColor> colors{
-        {QStringLiteral("persColor"), &TavImage3::m_persColor1, 0.7, 0.7, 0.7},
-        {QStringLiteral("persColor2"), &TavImage3::m_persColor2, 0.7, 0.7, 0.7},
-        {QStringLiteral("persColor3"), &TavImage3::m_persColor3, 0.7, 0.7, 0.7},
-        {QStringLiteral("gridColor1"), &TavImage3::m_gridColor1, 0.4, 0.4, 0.4},
-        {QStringLiteral("gridColor2"), &TavImage3::m_gridColor2, 0.8, 0.8, 0.8},
-        {QStringLiteral("guidelinesColor"), &TavImage3::m_guidelinesColor, 0, 1, 1},
-    };
-    return colors;
-}
-
-std::shared_ptr<TavPropertyObject> TavImage3::helperColor(const HelperColor& color)
-{
-    auto& field = this->*color.field;
-    if (!field) field = TavHelperColors::factory().colorWithRedGreenBlue(color.red, color.green, color.blue);
-    return field;
-}
-
-void TavImage3::addHelperColorsToDictionary(QVariantMap& dictionary, const QStringList& keys) const
-{
-    for (const HelperColor& color : helperColors()) {
-        const auto& field = this->*color.field;
-        if (field && keys.contains(color.key)) dictionary.insert(color.key, TavHelperColors::factory().dictionaryValue(*field));
-    }
-}
-
-std::shared_ptr<TavPropertyObject> TavImage3::persColor1() { return helperColor(helperColors()[0]); }
-std::shared_ptr<TavPropertyObject> TavImage3::persColor2() { return helperColor(helperColors()[1]); }
-std::shared_ptr<TavPropertyObject> TavImage3::persColor3() { return helperColor(helperColors()[2]); }
-std::shared_ptr<TavPropertyObject> TavImage3::gridColor1() { return helperColor(helperColors()[3]); }
-std::shared_ptr<TavPropertyObject> TavImage3::gridColor2() { return helperColor(helperColors()[4]); }
-std::shared_ptr<TavPropertyObject> TavImage3::guidelinesColor() { return helperColor(helperColors()[5]); }
 
 int TavImage3::colorModeBasedOnColorProfile() const
 {
@@ -255,98 +201,21 @@ std::shared_ptr<const QColorSpace> TavImage3::colorSpace()
     return m_cachedColorSpace;
 }
 
-// ---- Helper actions ---------------------------------------------------------------------------
+void TavImage3::autosetGridAndGuidesForMerger(const std::shared_ptr<TavMerger>& merger) { m_helpers->autosetGridAndGuidesForMerger(merger); }
 
-void TavImage3::addHelperActions()
+void TavImage3::attachGuidesForMerger(const std::shared_ptr<TavMerger>& merger)
 {
-    using Action = void (TavImage3::*)();
-    static const std::pair<const char*, Action> actions[] = {
-        {"resetPerspectiveAngle", &TavImage3::resetPerspectiveAngle},
-        {"resetPerspectiveGrid", &TavImage3::resetPerspectiveGrid},
-        {"copyPerspectiveGrid", &TavImage3::copyPerspectiveGrid},
-        {"pastePerspectiveGrid", &TavImage3::pastePerspectiveGrid},
-        {"resetGrid", &TavImage3::resetGrid},
-        {"resetGuidelines", &TavImage3::resetGuidelines},
-        {"removeAllGuidelines", &TavImage3::removeAllGuidelines},
-    };
-    for (const auto& [name, action] : actions) m_properties->addActionTarget(QString::fromLatin1(name), shared_from_this(), action);
+    m_helpers->attachHelperForMerger(TavImageHelpers::Helper::Guides, merger);
 }
 
-std::shared_ptr<TavImageFeature> TavImage3::runningFeatureOfClass(const QString& className) const
+void TavImage3::attachGridForMerger(const std::shared_ptr<TavMerger>& merger)
 {
-    return m_featurable && m_featurable->featureClassName() == className ? m_featurable : nullptr;
+    m_helpers->attachHelperForMerger(TavImageHelpers::Helper::Grid, merger);
 }
 
-void TavImage3::resetPerspectiveAngle()
+void TavImage3::attachPerspectiveGridForMerger(const std::shared_ptr<TavMerger>& merger)
 {
-    if (const auto feature = runningFeatureOfClass(kPerspectiveGridFeature)) feature->resetAngle();
-}
-
-void TavImage3::updatePerspectiveHelpers()
-{
-    if (const auto feature = runningFeatureOfClass(kPerspectiveGridFeature)) feature->updatePersHelpers();
-}
-
-void TavImage3::resetPerspectiveGrid()
-{
-    if (const auto feature = runningFeatureOfClass(kPerspectiveGridFeature)) feature->reset();
-}
-
-void TavImage3::copyPerspectiveGrid()
-{
-    if (runningFeatureOfClass(kPerspectiveGridFeature)) saveCurrentPerspectiveGridSettings();
-}
-
-void TavImage3::pastePerspectiveGrid()
-{
-    if (runningFeatureOfClass(kPerspectiveGridFeature)) loadSavedPerspectiveGridSettings();
-}
-
-void TavImage3::resetGrid()
-{
-    if (const auto feature = runningFeatureOfClass(QStringLiteral("TavGridFeature"))) feature->reset();
-}
-
-void TavImage3::resetGuidelines()
-{
-    if (const auto feature = runningFeatureOfClass(QStringLiteral("TavGuidelinesFeature"))) feature->reset();
-}
-
-void TavImage3::removeAllGuidelines()
-{
-    if (m_guides) m_guides->deleteAllGuidelines();
-    TavCanvasRequests::fullRefreshSynchronously();
-}
-
-void TavImage3::saveCurrentPerspectiveGridSettings()
-{
-    savedPerspectiveGridSettings() = perspectiveGridDictionaryValue();
-}
-
-void TavImage3::loadSavedPerspectiveGridSettings()
-{
-    if (const auto& saved = savedPerspectiveGridSettings()) updatePerspectiveGridFromDictionary(*saved);
-}
-
-void TavImage3::updatePerspectiveGridFromDictionary(const QVariantMap& dictionary)
-{
-    m_properties->updateValuesFromDictionaryAddUndoUndoTitleQuiet(dictionary, false, QString(), true);
-    for (const HelperColor& color : helperColors()) {
-        if (!color.key.startsWith(QLatin1String("persColor"))) continue;
-        if (const auto colorDictionary = dictionaryForKey(dictionary, color.key))
-            this->*color.field = TavHelperColors::factory().colorWithDictionary(*colorDictionary);
-    }
-    updatePerspectiveHelpers();
-    if (m_guides) m_guides->invalidatePerspectivePoints();
-    TavCanvasRequests::fullRefreshSynchronously();
-}
-
-void TavImage3::resetSymmetryToDefaults()
-{
-    for (const char* key : {"symmP1X", "symmP1Y", "symmP2X", "symmP2Y"}) {
-        const auto property = m_properties->propertyForKey(QString::fromLatin1(key));
-        property->setValueQuiet(property->defaultValue());
-    }
+    m_helpers->attachHelperForMerger(TavImageHelpers::Helper::PerspectiveGrid, merger);
 }
 
 QVariantMap TavImage3::undoDetails() const

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 class TavDrawable3;
 class TavContentMerger;
@@ -47,6 +48,7 @@ class TavBrushPresetItem;
 
 class TavImage3;
 class TavImageClipboard;
+class TavImageHelpers;
 class TavImageStoredForm;
 
 // Told when a document's colour profile changes; the canvas controller.
@@ -85,52 +87,26 @@ public:
     const TavImageStoredForm& storedForm() const { return *m_storedForm; }
     TavImageClipboard& clipboard() { return *m_clipboard; }
     const TavImageClipboard& clipboard() const { return *m_clipboard; }
+    TavImageHelpers& helpers() { return *m_helpers; }
+    const TavImageHelpers& helpers() const { return *m_helpers; }
+    // The image itself or the part that owns a member, so that tables of commands can hold
+    // member pointers of either.
+    template<class Owner, class Member>
+    Owner& ownerOf(Member Owner::*member);
+    template<class Owner, class Member>
+    const Owner& ownerOf(Member Owner::*member) const
+    {
+        return const_cast<TavImage3*>(this)->ownerOf(member);
+    }
 
     const std::shared_ptr<TavUndoManager>& undoManager() const override { return m_undoManager; }
     const std::shared_ptr<TavProperties>& properties() const override { return m_properties; }
     TavSize size() const override { return m_size; }
     bool preview() const override { return m_preview; }
     const std::shared_ptr<TavRootLayers>& rootLayers() const { return m_rootLayers; }
-    // The guides; null while no floor provides them.
-    const std::shared_ptr<TavImageGuides>& guides() const { return m_guides; }
-    // Guide snapping is suspended while a guide itself is dragged; every tool activation lifts it.
-    void disableSnappingToGuidelines() { m_snappingToGuidelinesDisabled = true; }
-    void enableSnappingToGuidelines() { m_snappingToGuidelinesDisabled = false; }
-    bool isSnappingToGuidelinesDisabled() const { return m_snappingToGuidelinesDisabled; }
     int mipmapLevel() const override { return m_mipmapLevel; }
     // Levels run from 1 (full resolution) to 4: 0 or less becomes 1, more than 4 becomes 4.
     void setMipmapLevel(int level);
-
-    // ---- Helper visibility and snapping switches (TavImage3Helpers.cpp) -----------------------
-    // Each answer reads the document's switches afresh. Drawing needs "showHelpers" too; the grid
-    // gives way to the perspective grid.
-    bool drawGuidelines() const;
-    bool drawGrid() const;
-    bool drawPixelGrid() const;
-    bool drawPerspectiveGrid() const;
-    bool drawPerspectiveHorizon() const;
-    // The active tool's own "snap" when it has one, else the document's.
-    bool snap() const;
-    // While the perspective assist runs, every other kind of snapping is off.
-    bool snapToPerspectiveAssist() const;
-    bool snapToGuidelines() const;
-    bool snapToGrid() const;
-    bool snapToImageBounds() const;
-    bool snapToImageCenter() const;
-    bool snapToLayerBounds() const;
-    bool snapToLayerCenter() const;
-    // The menu's master switches: the document's own values, whatever the active tool says.
-    bool masterSnapEnabled() const;
-    bool masterShowHelpersEnabled() const;
-    // The settings sheets of the grid, the guides and the perspective grid, modal.
-    void viewGridSettings();
-    void viewGuidelinesSettings();
-    void viewPerspectiveGridSettings();
-
-    // The property values (and colours) of one helper each, for attaching it to a layer.
-    QVariantMap guidesDictionaryValue();
-    QVariantMap gridDictionaryValue();
-    QVariantMap perspectiveGridDictionaryValue();
 
     // The colour profile's name; a null string for none.
     QString colorProfile() const override { return m_colorProfile; }
@@ -177,31 +153,6 @@ public:
     quint64 strokesMade() const override { return m_strokesMade; }
     void setStrokesMade(quint64 count) override { m_strokesMade = count; }
 
-    // The helper colours (colour items); each is made with its default on first use.
-    std::shared_ptr<TavPropertyObject> persColor1();
-    std::shared_ptr<TavPropertyObject> persColor2();
-    std::shared_ptr<TavPropertyObject> persColor3();
-    std::shared_ptr<TavPropertyObject> gridColor1();
-    std::shared_ptr<TavPropertyObject> gridColor2();
-    std::shared_ptr<TavPropertyObject> guidelinesColor();
-    // ---- Field accessors (TavImage3Accessors.cpp) ----------------------------------------------
-    // Each colour setter stores the colour, then reports the change of its slot (objectChanged).
-    void setPersColor1(std::shared_ptr<TavPropertyObject> color);
-    void setPersColor2(std::shared_ptr<TavPropertyObject> color);
-    void setPersColor3(std::shared_ptr<TavPropertyObject> color);
-    void setGridColor1(std::shared_ptr<TavPropertyObject> color);
-    void setGridColor2(std::shared_ptr<TavPropertyObject> color);
-    void setGuidelinesColor(std::shared_ptr<TavPropertyObject> color);
-    // The colours the helper colour slots go back to when the property set is reset; each is made
-    // on first use. The setters are plain.
-    std::shared_ptr<TavPropertyObject> defaultPersColor();
-    std::shared_ptr<TavPropertyObject> defaultGridColor1();
-    std::shared_ptr<TavPropertyObject> defaultGridColor2();
-    std::shared_ptr<TavPropertyObject> defaultGuidelinesColor();
-    void setDefaultPersColor(std::shared_ptr<TavPropertyObject> color) { m_defaultPersColor = std::move(color); }
-    void setDefaultGridColor1(std::shared_ptr<TavPropertyObject> color) { m_defaultGridColor1 = std::move(color); }
-    void setDefaultGridColor2(std::shared_ptr<TavPropertyObject> color) { m_defaultGridColor2 = std::move(color); }
-    void setDefaultGuidelinesColor(std::shared_ptr<TavPropertyObject> color) { m_defaultGuidelinesColor = std::move(color); }
     // What an undo step hands back while the undo manager takes it off the stack; kept until
     // replaced.
     const QVariant& undoObject() const { return m_undoObject; }
@@ -228,10 +179,6 @@ public:
     void setCurrentFullContentBounds(const TavRect& bounds) { m_currentFullContentBounds = bounds; }
 
 private:
-    std::shared_ptr<TavPropertyObject> m_defaultPersColor;
-    std::shared_ptr<TavPropertyObject> m_defaultGridColor1;
-    std::shared_ptr<TavPropertyObject> m_defaultGridColor2;
-    std::shared_ptr<TavPropertyObject> m_defaultGuidelinesColor;
     QVariant m_undoObject;
     std::optional<QVariantMap> m_temporarilyDisabledLayers;
     QString m_identifierOfShowedLayer;
@@ -245,43 +192,9 @@ private:
     bool m_activeLayerUpdateDeferred = false;
 
 public:
-    // ---- Helper settings (TavImage3HelperSettings.cpp) --------------------------------------
-    // The helper colours and switches, grid and perspective grid (not symmetry, "resolution" or
-    // "mirrorView") carry over from the other document; without one, from the settings store
-    // when settings were stored there. None of it registers undo and the property values change
-    // without notifying; only the colour setters report their change.
-    void updateBasicSettingsFromTavImage(const std::shared_ptr<TavImage3>& other);
-    // The store holds "BasicSettings_showHelpers".
-    static bool hasStoredBasicSettings();
-    // Writes every helper setting under "BasicSettings_<name>" with its type.
-    void storeBasicSettings();
-    // Missing colours stay; a missing number reads as 0 (NO), clamped into its property's range.
-    void restoreBasicSettings();
-
-    // Puts the symmetry axis back at its defaults.
-    void resetSymmetryToDefaults();
-
-    // ---- Helper actions: the buttons of the helper windows call them by name -------------------
     // The document feature running on the canvas, or null.
     const std::shared_ptr<TavImageFeature>& featurable() const { return m_featurable; }
     void setFeaturable(const std::shared_ptr<TavImageFeature>& feature) { m_featurable = feature; }
-    // Each acts on the running feature of its kind and does nothing while another one or none runs.
-    void resetPerspectiveAngle();
-    void updatePerspectiveHelpers();
-    void resetPerspectiveGrid();
-    void copyPerspectiveGrid();
-    void pastePerspectiveGrid();
-    void resetGrid();
-    void resetGuidelines();
-    // Deletes every guide and redraws the canvas.
-    void removeAllGuidelines();
-    // One copy of the perspective grid settings, shared by all documents: kept from this document
-    // and applied to it (nothing before a copy was kept).
-    void saveCurrentPerspectiveGridSettings();
-    void loadSavedPerspectiveGridSettings();
-    // Applies perspective settings quietly and without undo, colours included, and redraws.
-    void updatePerspectiveGridFromDictionary(const QVariantMap& dictionary);
-
     // The processing graph must be rebuilt before the next pass.
     bool graphIsInvalid() const { return m_graphIsInvalid; }
     // The graph was rebuilt from the tree as it stands.
@@ -352,12 +265,9 @@ public:
     // current snapshot of a helper whenever its attach property changes, and has the helpers
     // that apply to it restored whenever it is selected or deselected.
     void autosetGridAndGuidesForMerger(const std::shared_ptr<TavMerger>& merger) override;
-    void attachGuidesForMerger(const std::shared_ptr<TavMerger>& merger) override { attachHelperForMerger(Helper::Guides, merger); }
-    void attachGridForMerger(const std::shared_ptr<TavMerger>& merger) override { attachHelperForMerger(Helper::Grid, merger); }
-    void attachPerspectiveGridForMerger(const std::shared_ptr<TavMerger>& merger) override
-    {
-        attachHelperForMerger(Helper::PerspectiveGrid, merger);
-    }
+    void attachGuidesForMerger(const std::shared_ptr<TavMerger>& merger) override;
+    void attachGridForMerger(const std::shared_ptr<TavMerger>& merger) override;
+    void attachPerspectiveGridForMerger(const std::shared_ptr<TavMerger>& merger) override;
     void resetAllAnimationThumbnails() override;
     bool claimLayerIdentifier(const QString& identifier) override;
     QString documentURL() const override { return m_documentURL; }
@@ -884,54 +794,6 @@ public:
     // Some entry of the tree is marked, selected or not.
     bool isAnyReferenceLayerSelected() const;
 
-    // ---- Attached guides and grids (TavImage3AttachedHelpers.cpp) --------------------------
-    enum class Helper { Guides, Grid, PerspectiveGrid };
-    // Replaces the guides the floor that owns them made.
-    void setGuides(const std::shared_ptr<TavImageGuides>& guides) { m_guides = guides; }
-    // The layer itself when its property of the key ("attachGuides", "attachGrid",
-    // "attachPerspectiveGrid") is on, else the nearest enclosing user group with it on, else null.
-    MergerPtr autosetSourceMergerForMergerAutosetKey(const MergerPtr& merger, const QString& key) const;
-    // Restore from the layer's snapshot; nothing for null or a layer without one.
-    void autosetGuidesFromMerger(const MergerPtr& merger);
-    void autosetGridFromMerger(const MergerPtr& merger);
-    void autosetPerspectiveGridFromInMerger(const MergerPtr& merger);
-    // Apply a snapshot: properties and colours without undo; the guide lines with undo. (The
-    // perspective grid's is updatePerspectiveGridFromDictionary.)
-    void updateGuidesFromDictionary(const QVariantMap& snapshot);
-    void updateGridFromDictionary(const QVariantMap& snapshot);
-    // The menu commands on the selected layers. Every validator answers NO while typing; a
-    // selection mixing layers with and without the helper can neither enable nor disable it.
-    void enableDisableAutosetGuides() { enableDisableAutoset(Helper::Guides); }
-    void enableAutosetGuides() { enableAutoset(Helper::Guides); }
-    void disableAutosetGuides() { disableAutoset(Helper::Guides); }
-    bool canEnableAutosetGuides() const { return canEnableAutoset(Helper::Guides); }
-    bool canDisableAutosetGuides() const { return canDisableAutoset(Helper::Guides); }
-    bool canEnableDisableAutosetGuides() const { return canEnableDisableAutoset(Helper::Guides); }
-    bool canEnableAutosetGuidesForMergers(const MergerList& mergers) const { return canEnableAutosetForMergers(Helper::Guides, mergers); }
-    bool canDisableAutosetGuidesForMergers(const MergerList& mergers) const { return canDisableAutosetForMergers(Helper::Guides, mergers); }
-    void enableDisableAutosetGrid() { enableDisableAutoset(Helper::Grid); }
-    void enableAutosetGrid() { enableAutoset(Helper::Grid); }
-    void disableAutosetGrid() { disableAutoset(Helper::Grid); }
-    bool canEnableAutosetGrid() const { return canEnableAutoset(Helper::Grid); }
-    bool canDisableAutosetGrid() const { return canDisableAutoset(Helper::Grid); }
-    bool canEnableDisableAutosetGrid() const { return canEnableDisableAutoset(Helper::Grid); }
-    bool canEnableAutosetGridForMergers(const MergerList& mergers) const { return canEnableAutosetForMergers(Helper::Grid, mergers); }
-    bool canDisableAutosetGridForMergers(const MergerList& mergers) const { return canDisableAutosetForMergers(Helper::Grid, mergers); }
-    void enableDisableAutosetPerspectiveGrid() { enableDisableAutoset(Helper::PerspectiveGrid); }
-    void enableAutosetPerspectiveGrid() { enableAutoset(Helper::PerspectiveGrid); }
-    void disableAutosetPerspectiveGrid() { disableAutoset(Helper::PerspectiveGrid); }
-    bool canEnableAutosetPerspectiveGrid() const { return canEnableAutoset(Helper::PerspectiveGrid); }
-    bool canDisableAutosetPerspectiveGrid() const { return canDisableAutoset(Helper::PerspectiveGrid); }
-    bool canEnableDisableAutosetPerspectiveGrid() const { return canEnableDisableAutoset(Helper::PerspectiveGrid); }
-    bool canEnableAutosetPerspectiveGridForMergers(const MergerList& mergers) const
-    {
-        return canEnableAutosetForMergers(Helper::PerspectiveGrid, mergers);
-    }
-    bool canDisableAutosetPerspectiveGridForMergers(const MergerList& mergers) const
-    {
-        return canDisableAutosetForMergers(Helper::PerspectiveGrid, mergers);
-    }
-
     // ---- Layer commands (TavImage3LayerCommands.cpp) ----------------------------------------
     // Each is refused while typing or while a layer flash runs.
     bool canAddLayerViaCopy() const;
@@ -1401,39 +1263,18 @@ private:
 
     std::unique_ptr<TavImageStoredForm> m_storedForm;
     std::unique_ptr<TavImageClipboard> m_clipboard;
+    std::unique_ptr<TavImageHelpers> m_helpers;
 
     void commonInitWithSize(const TavSize& size, bool preview);
     void commonInitBeforeRootLayers(const TavSize& size, bool preview);
     void commonInitAfterRootLayers();
     void addBrushPreviewLayers();
-    // A colour of the document's dictionary form: its JSON key and its field.
-    struct HelperColor {
-        QString key;
-        std::shared_ptr<TavPropertyObject> TavImage3::*field;
-        double red, green, blue;
-    };
-    static const QList<HelperColor>& helperColors();
-    void addHelperActions();
-    // The running feature when it is of the class, else null.
-    std::shared_ptr<TavImageFeature> runningFeatureOfClass(const QString& className) const;
-    // A helper colour by its settings name, with its getter (which makes the default) and setter.
-    struct HelperColorAccess {
-        QString name;
-        std::shared_ptr<TavPropertyObject> (TavImage3::*get)();
-        void (TavImage3::*set)(std::shared_ptr<TavPropertyObject>);
-    };
-    static const QList<HelperColorAccess>& helperColorAccessors();
-    std::shared_ptr<TavPropertyObject> helperColor(const HelperColor& color);
-    void addHelperColorsToDictionary(QVariantMap& dictionary, const QStringList& keys) const;
-
     TavSize m_size;
     bool m_preview = false;
     std::shared_ptr<TavUndoManager> m_undoManager;
     std::shared_ptr<TavProperties> m_properties;
     std::shared_ptr<TavRootLayers> m_rootLayers;
     std::shared_ptr<TavSelectable> m_selectable;
-    std::shared_ptr<TavImageGuides> m_guides;
-    bool m_snappingToGuidelinesDisabled = false;
     std::shared_ptr<TavImageSelect> m_select;
     std::shared_ptr<TavImageFeature> m_featurable;
     bool m_graphIsInvalid = true;
@@ -1447,12 +1288,6 @@ private:
     bool m_videoRecording = false;
     double m_timeSpent = 0;
     quint64 m_strokesMade = 0;
-    std::shared_ptr<TavPropertyObject> m_persColor1;
-    std::shared_ptr<TavPropertyObject> m_persColor2;
-    std::shared_ptr<TavPropertyObject> m_persColor3;
-    std::shared_ptr<TavPropertyObject> m_gridColor1;
-    std::shared_ptr<TavPropertyObject> m_gridColor2;
-    std::shared_ptr<TavPropertyObject> m_guidelinesColor;
     bool m_multiLayerChangeProperty = false;
     // Set by each quick transform before it starts; never cleared after its commit.
     bool m_specialTransforming = false;
@@ -1487,21 +1322,6 @@ private:
     void registerUndo(std::function<void(TavImage3&)> action);
     void runQuickTransform(const std::function<void(TavImageFreeTransformTool&)>& operation, const QString& title);
     bool isLayerCommandRefused() const;
-    QVariantMap helperDictionaryValue(Helper helper);
-    void attachHelperForMerger(Helper helper, const MergerPtr& merger);
-    struct HelperColorKey {
-        QString key;
-        std::shared_ptr<TavPropertyObject> TavImage3::*field;
-    };
-    void updateHelperPropertiesAndColors(const QVariantMap& snapshot, const QList<HelperColorKey>& colors);
-    bool canEnableAutosetForMergers(Helper helper, const MergerList& mergers) const;
-    bool canDisableAutosetForMergers(Helper helper, const MergerList& mergers) const;
-    bool canEnableAutoset(Helper helper) const;
-    bool canDisableAutoset(Helper helper) const;
-    bool canEnableDisableAutoset(Helper helper) const;
-    void enableAutoset(Helper helper);
-    void disableAutoset(Helper helper);
-    void enableDisableAutoset(Helper helper);
     // Wires the named filter to the raster layer and applies it at once, as the filter's own undo
     // step; no tool changes and nothing else of a filter session runs (TavImage3Filtering.cpp).
     void applyFilterWithoutPreviewWithNameToLayer(const QString& name, const MergerPtr& merger);
@@ -1509,3 +1329,13 @@ private:
     // Text layers by their text, every other merger by the alpha test.
     static bool isHit(const MergerPtr& merger, TavPoint location);
 };
+
+template<class Owner, class Member>
+Owner& TavImage3::ownerOf(Member Owner::*)
+{
+    if constexpr (std::is_base_of_v<Owner, TavImage3>) return *this;
+    else if constexpr (std::is_same_v<Owner, TavImageStoredForm>) return *m_storedForm;
+    else if constexpr (std::is_same_v<Owner, TavImageClipboard>) return *m_clipboard;
+    else if constexpr (std::is_same_v<Owner, TavImageHelpers>) return *m_helpers;
+    else static_assert(sizeof(Owner) == 0, "the member belongs to no part of the image");
+}

@@ -8,6 +8,7 @@
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageAppController.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/layers/TavSelectable.h"
@@ -185,14 +186,14 @@ void TavImage3::resizeCanvasToOffsetExtensionColorCropUndoTitle(TavSize size, Ta
         registerUndo([size](TavImage3& image) { image.fullUndoEnd(size); });
         m_rootLayers->addFullUndo();
         if (selection) m_selectable->addFullUndo();
-        if (m_guides) m_guides->addFullUndo();
+        if (const auto& guides = m_helpers->guides()) guides->addFullUndo();
         registerUndo([oldSize](TavImage3& image) { image.fullUndoStart(oldSize); });
 
         perspectiveResizeToOffset(size, offset);
         setSize(size);
         m_rootLayers->offsetBy(offset);
         if (crop) m_rootLayers->cropToRect(canvas);
-        if (m_guides) m_guides->offsetBy(offset);
+        if (const auto& guides = m_helpers->guides()) guides->offsetBy(offset);
         if (selection) {
             m_selectable->offsetBy(offset);
             if (crop) m_selectable->cropToRect(canvas);

@@ -5,6 +5,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavLayersGroup.h"
 #include "engine/layers/TavRootLayers.h"
@@ -86,7 +87,7 @@ void TavImage3::setSize(const TavSize& size)
 {
     m_size = size;
     TavNotificationCenter::defaultCenter()->postNotificationName(kImageParametersDidChange);
-    if (m_guides) m_guides->reconfigureGrid();
+    if (const auto& guides = m_helpers->guides()) guides->reconfigureGrid();
 }
 
 void TavImage3::hideAndResetSymmetry()

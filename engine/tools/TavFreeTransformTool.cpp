@@ -1,3 +1,4 @@
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/tools/TavFreeTransformTool.h"
 #include "engine/tools/TavFreeTransformGeometry.h"
 
@@ -282,7 +283,7 @@ void TavFreeTransformTool::deactivate()
 {
     m_infoTimer = nullptr;
     releaseHelpers();
-    if (const auto image = activeImage(); image && image->guides()) image->guides()->resetDynamic();
+    if (const auto image = activeImage(); image && image->helpers().guides()) image->helpers().guides()->resetDynamic();
     endTempUndoManager();
     TavTransformTool::deactivate();
 }

@@ -7,6 +7,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavSelectable.h"
@@ -139,7 +140,7 @@ std::shared_ptr<TavImage3> TavMoveTool::activeImage() { return TavDocumentContro
 std::shared_ptr<TavGuidelines> TavMoveTool::activeGuides()
 {
     const auto image = activeImage();
-    return image ? std::dynamic_pointer_cast<TavGuidelines>(image->guides()) : nullptr;
+    return image ? std::dynamic_pointer_cast<TavGuidelines>(image->helpers().guides()) : nullptr;
 }
 
 bool TavMoveTool::hasNothingToMove(const TavImage3& image) { return image.layersToMove().isEmpty(); }
@@ -181,7 +182,7 @@ void TavMoveTool::deactivate()
     m_guidelineBelowMouse = m_draggedGuideline = nullptr;
     if (image) {
         setMarchingAntsDelta(*image, TavPoint::zero());
-        image->enableSnappingToGuidelines();
+        image->helpers().enableSnappingToGuidelines();
     }
     TavCanvasRequests::finishLayerModification();
 }
@@ -243,14 +244,14 @@ void TavMoveTool::beginWithEvent(const std::shared_ptr<TavEvent>& event)
         } else {
             // The floating part moves on from where the last gesture left it.
             m_prevDelta = m_delta;
-            image->enableSnappingToGuidelines();
+            image->helpers().enableSnappingToGuidelines();
             configureDynamicGuides(*image, image->layersToMove());
             createHelpersIfNotExist();
             return;
         }
     }
     m_delta = m_snappedDelta = m_prevDelta = TavPoint::zero();
-    image->enableSnappingToGuidelines();
+    image->helpers().enableSnappingToGuidelines();
     if (mode() == kPick) return;
     if (image->select()->isPixelSelectedAtLocation(event->location()) && canLiftPartFrom(image->layersToMove())) {
         startFloatingPart(*image);
@@ -627,7 +628,7 @@ bool TavMoveTool::mouseOnCanvas(const std::shared_ptr<TavEvent>& event) const
 void TavMoveTool::beginGuideDrag(TavImage3& image)
 {
     // The guide snaps to the edges and centres of the selected visible layers, not to the guides.
-    image.disableSnappingToGuidelines();
+    image.helpers().disableSnappingToGuidelines();
     if (const auto guides = activeGuides()) guides->configureDynamicBeforeMovingMergersOtherMergers({}, image.visibleLayersToSnap());
 }
 

@@ -7,6 +7,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavProperties.h"
@@ -48,7 +49,7 @@ std::shared_ptr<TavImage3> TavSelectTool::activeImage() { return TavDocumentCont
 std::shared_ptr<TavImageGuides> TavSelectTool::activeGuides()
 {
     const auto image = activeImage();
-    return image ? image->guides() : nullptr;
+    return image ? image->helpers().guides() : nullptr;
 }
 
 std::shared_ptr<TavSelectable> TavSelectTool::activeMask()

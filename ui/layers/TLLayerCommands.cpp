@@ -4,15 +4,18 @@
 #include "app/documentmodel/TLDocumentController.h"
 #include "app/documentmodel/TLDocumentLayerPasteboard.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
 #include "ui/layers/TLLayersAppController.h"
 
+#include <cstddef>
+#include <type_traits>
+
 namespace {
 
 using Context = TLLayerCommandContext;
-using ImageQuery = bool (TavImage3::*)() const;
 
 const QString kAnimationAlwaysVisible = QStringLiteral("animationAlwaysVisible");
 
@@ -25,18 +28,24 @@ TLLayerCommand command(const QString& action, std::function<void(const Context&)
     return row;
 }
 
-// No query: always.
-TLLayerCommand::Query imageQuery(ImageQuery query)
+// A query of the image or of the part that owns it; no query: always.
+template<class Query>
+TLLayerCommand::Query imageQuery(Query query)
 {
-    if (!query) return {};
-    return [query](const Context& c) { return ((*c.image).*query)(); };
+    if constexpr (std::is_null_pointer_v<Query>) {
+        return {};
+    } else {
+        if (!query) return {};
+        return [query](const Context& c) { return (c.image->ownerOf(query).*query)(); };
+    }
 }
 
 // A command of the active image validated by its queries (what the command answers is dropped).
-template<class Result>
-TLLayerCommand imageRow(const char* action, Result (TavImage3::*perform)(), ImageQuery enabled, ImageQuery checked = nullptr)
+template<class Perform, class Enabled, class Checked = std::nullptr_t>
+TLLayerCommand imageRow(const char* action, Perform perform, Enabled enabled, Checked checked = nullptr)
 {
-    TLLayerCommand row = command(QString::fromLatin1(action), [perform](const Context& c) { ((*c.image).*perform)(); }, imageQuery(enabled));
+    TLLayerCommand row = command(QString::fromLatin1(action), [perform](const Context& c) { (c.image->ownerOf(perform).*perform)(); },
+                                 imageQuery(enabled));
     row.checked = imageQuery(checked);
     return row;
 }
@@ -124,11 +133,11 @@ QList<TLLayerCommand> makeRows()
                  &TavImage3::canDereferenceSelectedLayers),
         imageRow("rasterizeLayers:", &TavImage3::rasterizeLayers, &TavImage3::canRasterizeLayers),
         imageRow("resetLayerTransform:", &TavImage3::resetLayerTransform, &TavImage3::canResetLayerTransform),
-        imageRow("autosetGuides:", &TavImage3::enableDisableAutosetGuides, &TavImage3::canEnableDisableAutosetGuides,
-                 &TavImage3::canDisableAutosetGuides),
-        imageRow("autosetGrid:", &TavImage3::enableDisableAutosetGrid, &TavImage3::canEnableDisableAutosetGrid, &TavImage3::canDisableAutosetGrid),
-        imageRow("autosetPerspectiveGrid:", &TavImage3::enableDisableAutosetPerspectiveGrid, &TavImage3::canEnableDisableAutosetPerspectiveGrid,
-                 &TavImage3::canDisableAutosetPerspectiveGrid),
+        imageRow("autosetGuides:", &TavImageHelpers::enableDisableAutosetGuides, &TavImageHelpers::canEnableDisableAutosetGuides,
+                 &TavImageHelpers::canDisableAutosetGuides),
+        imageRow("autosetGrid:", &TavImageHelpers::enableDisableAutosetGrid, &TavImageHelpers::canEnableDisableAutosetGrid, &TavImageHelpers::canDisableAutosetGrid),
+        imageRow("autosetPerspectiveGrid:", &TavImageHelpers::enableDisableAutosetPerspectiveGrid, &TavImageHelpers::canEnableDisableAutosetPerspectiveGrid,
+                 &TavImageHelpers::canDisableAutosetPerspectiveGrid),
         imageRow("enableEffects:", &TavImage3::enableEffects, &TavImage3::canEnableEffects),
         imageRow("disableEffects:", &TavImage3::disableEffects, &TavImage3::canDisableEffects),
         imageRow("copyEffects:", &TavImage3::copyEffects, &TavImage3::canCopyEffects),

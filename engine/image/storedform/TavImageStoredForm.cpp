@@ -7,6 +7,7 @@
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavGroupNesting.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
@@ -105,7 +106,7 @@ void TavImageStoredForm::initWithDictionary(TavImage3& image, const QVariantMap&
         image.m_properties->updateValuesFromDictionaryAddUndoUndoTitleQuiet(*properties, false, QString(), true);
     image.m_rootLayers = TavRootLayers::createWithDictionaryImage(dictionaryForKey(dictionary, kLayers).value_or(QVariantMap()),
                                                             image.shared_from_this());
-    image.m_guides = TavImageGuides::createWithDictionaryImage(dictionaryForKey(dictionary, kGuidelines), image.shared_from_this());
+    image.m_helpers->setGuides(TavImageGuides::createWithDictionaryImage(dictionaryForKey(dictionary, kGuidelines), image.shared_from_this()));
     image.m_exifData = dictionaryForKey(dictionary, kExif);
     if (const auto selection = dictionaryForKey(dictionary, kSelection))
         image.m_select = TavImageSelect::createWithDictionaryImage(*selection, image.shared_from_this());
@@ -116,9 +117,9 @@ void TavImageStoredForm::initWithDictionary(TavImage3& image, const QVariantMap&
     image.m_videoRecording = dictionary.value(kRecording).typeId() == QMetaType::Bool && dictionary.value(kRecording).toBool();
     image.m_timeSpent = numberForKey(dictionary, kTimeSpent).value_or(0);
     image.m_strokesMade = strokeCountForKey(dictionary, kStrokesMade);
-    for (const TavImage3::HelperColor& color : TavImage3::helperColors()) {
+    for (const TavImageHelpers::HelperColor& color : TavImageHelpers::helperColors()) {
         if (const auto colorDictionary = dictionaryForKey(dictionary, color.key))
-            image.*color.field = TavHelperColors::factory().colorWithDictionary(*colorDictionary);
+            image.m_helpers->setColorInSlot(color, TavHelperColors::factory().colorWithDictionary(*colorDictionary));
     }
     image.commonInitAfterRootLayers();
 }
@@ -129,7 +130,7 @@ QVariantMap TavImageStoredForm::dictionaryValue() const
     dictionary.insert(kWidth, double(m_image.size().width));
     dictionary.insert(kHeight, double(m_image.size().height));
     if (m_image.rootLayers()) dictionary.insert(kLayers, m_image.rootLayers()->dictionaryValue());
-    if (m_image.guides()) dictionary.insert(kGuidelines, m_image.guides()->dictionaryValue());
+    if (m_image.helpers().guides()) dictionary.insert(kGuidelines, m_image.helpers().guides()->dictionaryValue());
     if (m_image.select() && m_image.select()->hasSelection()) dictionary.insert(kSelection, m_image.select()->dictionaryValue());
     if (!m_image.colorProfile().isEmpty()) dictionary.insert(kColorProfile, m_image.colorProfile());
     if (m_image.exifData()) {
@@ -143,7 +144,7 @@ QVariantMap TavImageStoredForm::dictionaryValue() const
     dictionary.insert(kStrokesMade, QVariant::fromValue<quint64>(m_image.strokesMade()));
     dictionary.insert(kProperties, m_image.properties()->dictionaryValue());
     QStringList colorKeys;
-    for (const TavImage3::HelperColor& color : TavImage3::helperColors()) colorKeys.append(color.key);
-    m_image.addHelperColorsToDictionary(dictionary, colorKeys);
+    for (const TavImageHelpers::HelperColor& color : TavImageHelpers::helperColors()) colorKeys.append(color.key);
+    m_image.helpers().addHelperColorsToDictionary(dictionary, colorKeys);
     return dictionary;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/ColorProfileUtils.h"
@@ -65,7 +66,7 @@ void TavImageStoredForm::initWithPSDDictionary(TavImage3& image, const QVariantM
     // The property keeps the value inside its range of 1 to 5000.
     image.m_properties->setIntegerForKey(resolution, kResolution);
     image.m_rootLayers = TavMerger::createWithPSDDictionarySrcFormatImage<TavRootLayers>(dictionary, int(sourceFormat), image.shared_from_this());
-    image.m_guides = TavImageGuides::createWithDictionaryImage(std::nullopt, image.shared_from_this());
+    image.m_helpers->setGuides(TavImageGuides::createWithDictionaryImage(std::nullopt, image.shared_from_this()));
     image.commonInitAfterRootLayers();
     image.m_videoRecording = TLSettings::boolForKey(TLSettingAutoVideoRecordingKey);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "platform/TavLocalization.h"
@@ -34,7 +35,7 @@ protected:
         image->selectable()->changed();
     }
     TavRect canvas() const { return TavRect(0, 0, image->size().width, image->size().height); }
-    QVariantList guides() const { return image->guides()->dictionaryValue().value(QStringLiteral("guidelines")).toList(); }
+    QVariantList guides() const { return image->helpers().guides()->dictionaryValue().value(QStringLiteral("guidelines")).toList(); }
     double guideLocation(int index) const { return guides().at(index).toMap().value(QStringLiteral("location")).toDouble(); }
 };
 
@@ -164,7 +165,7 @@ TEST_F(CanvasTest, RevealAllGrowsTheCanvasAndShiftsLayersGuidesAndSelection)
 {
     useCanvas({100, 100});
     const auto wide = solid("wide", kRed, nullptr, TavRect(-20, 0, 50, 50));
-    image->guides()->updateFromDictionaryUndo(
+    image->helpers().guides()->updateFromDictionaryUndo(
         {{QStringLiteral("guidelines"),
           QVariantList{QVariantMap{{QStringLiteral("direction"), 1}, {QStringLiteral("location"), 10.0}},
                        QVariantMap{{QStringLiteral("direction"), 2}, {QStringLiteral("location"), 30.0}}}}},

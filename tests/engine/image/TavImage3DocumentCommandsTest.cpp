@@ -6,6 +6,7 @@
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -234,7 +235,7 @@ public:
 
 class AttachedHelpers : public LayerTreeTest {
 protected:
-    AttachedHelpers() { image->setGuides(guides); }
+    AttachedHelpers() { image->helpers().setGuides(guides); }
     void showGuides(bool on, int lineCount)
     {
         image->properties()->setBoolForKey(on, QStringLiteral("showGuidelines"));
@@ -272,7 +273,7 @@ TEST_F(AttachedHelpers, ALayerTakesItsOwnGuidesBeforeItsGroupsAndOnlyTheLinesReg
     EXPECT_FALSE(guidesShown());
     EXPECT_EQ(guides->lines.value("count").toInt(), 5);
     EXPECT_EQ(undoSteps(), stepsBefore);
-    EXPECT_EQ(image->autosetSourceMergerForMergerAutosetKey(plain, QStringLiteral("attachGrid")), nullptr);
+    EXPECT_EQ(image->helpers().autosetSourceMergerForMergerAutosetKey(plain, QStringLiteral("attachGrid")), nullptr);
 }
 
 TEST_F(AttachedHelpers, AMixedSelectionOrTypingDisablesEveryValidator)
@@ -282,20 +283,20 @@ TEST_F(AttachedHelpers, AMixedSelectionOrTypingDisablesEveryValidator)
     attachGuides(with, true, 1);
     with->select();
     without->select();
-    EXPECT_FALSE(image->canEnableAutosetGuides());
-    EXPECT_FALSE(image->canDisableAutosetGuides());
-    image->enableDisableAutosetGuides();
+    EXPECT_FALSE(image->helpers().canEnableAutosetGuides());
+    EXPECT_FALSE(image->helpers().canDisableAutosetGuides());
+    image->helpers().enableDisableAutosetGuides();
     EXPECT_FALSE(without->isAttachGuidesEnabled());
     EXPECT_TRUE(with->isAttachGuidesEnabled());
 
     without->deselect();
-    EXPECT_TRUE(image->canDisableAutosetGuides());
-    EXPECT_TRUE(image->canEnableAutosetGrid());
+    EXPECT_TRUE(image->helpers().canDisableAutosetGuides());
+    EXPECT_TRUE(image->helpers().canEnableAutosetGrid());
     image->setTyping(true);
-    EXPECT_FALSE(image->canDisableAutosetGuides());
-    EXPECT_FALSE(image->canEnableAutosetGrid());
-    EXPECT_FALSE(image->canEnableDisableAutosetPerspectiveGrid());
-    EXPECT_FALSE(image->canEnableAutosetGuidesForMergers({}));
+    EXPECT_FALSE(image->helpers().canDisableAutosetGuides());
+    EXPECT_FALSE(image->helpers().canEnableAutosetGrid());
+    EXPECT_FALSE(image->helpers().canEnableDisableAutosetPerspectiveGrid());
+    EXPECT_FALSE(image->helpers().canEnableAutosetGuidesForMergers({}));
     image->setTyping(false);
 }
 
@@ -316,7 +317,7 @@ protected:
 
 TEST_F(HelperSettings, ANewDocumentCopiesHelpersButNotSymmetryResolutionOrMirror)
 {
-    source->setGridColor2(TavColorPresetItem::colorWithRedGreenBlue(0.1, 0.2, 0.3));
+    source->helpers().setGridColor2(TavColorPresetItem::colorWithRedGreenBlue(0.1, 0.2, 0.3));
     props(source).setBoolForKey(true, QStringLiteral("showGrid"));
     props(source).setIntegerForKey(37, QStringLiteral("gridSpacing"));
     props(source).setFloatForKey(0.25f, QStringLiteral("persP3Y"));
@@ -324,9 +325,9 @@ TEST_F(HelperSettings, ANewDocumentCopiesHelpersButNotSymmetryResolutionOrMirror
     props(source).setIntegerForKey(300, QStringLiteral("resolution"));
     props(source).setBoolForKey(true, QStringLiteral("mirrorView"));
 
-    target->updateBasicSettingsFromTavImage(source);
-    EXPECT_TRUE(sameColor(target->gridColor2(), source->gridColor2()));
-    EXPECT_NE(target->gridColor2(), source->gridColor2());
+    target->helpers().updateBasicSettingsFromTavImage(source);
+    EXPECT_TRUE(sameColor(target->helpers().gridColor2(), source->helpers().gridColor2()));
+    EXPECT_NE(target->helpers().gridColor2(), source->helpers().gridColor2());
     EXPECT_TRUE(props(target).boolForKey(QStringLiteral("showGrid")));
     EXPECT_EQ(props(target).integerForKey(QStringLiteral("gridSpacing")), 37);
     EXPECT_FLOAT_EQ(props(target).floatForKey(QStringLiteral("persP3Y")), 0.25f);
@@ -338,31 +339,31 @@ TEST_F(HelperSettings, ANewDocumentCopiesHelpersButNotSymmetryResolutionOrMirror
 
 TEST_F(HelperSettings, StoredSettingsAreTypedRestoredAndForgotten)
 {
-    EXPECT_FALSE(TavImage3::hasStoredBasicSettings());
-    target->updateBasicSettingsFromTavImage(nullptr);
+    EXPECT_FALSE(TavImageHelpers::hasStoredBasicSettings());
+    target->helpers().updateBasicSettingsFromTavImage(nullptr);
     EXPECT_EQ(props(target).integerForKey(QStringLiteral("gridSpacing")), 100);
 
     props(source).setIntegerForKey(12, QStringLiteral("gridSubdivisions"));
     props(source).setBoolForKey(true, QStringLiteral("snapToGrid"));
-    source->storeBasicSettings();
+    source->helpers().storeBasicSettings();
     const auto store = TavSettingsStore::standard();
     EXPECT_EQ(store->objectForKey(QStringLiteral("BasicSettings_snapToGrid")).typeId(), QMetaType::Bool);
     EXPECT_EQ(store->objectForKey(QStringLiteral("BasicSettings_gridSubdivisions")).toInt(), 12);
     EXPECT_TRUE(TLSettings::dictionaryForKey(QStringLiteral("BasicSettings_guidelinesColor")).has_value());
-    ASSERT_TRUE(TavImage3::hasStoredBasicSettings());
+    ASSERT_TRUE(TavImageHelpers::hasStoredBasicSettings());
 
     // A missing number reads as 0 and lands on the property's minimum; a missing colour stays.
     TLSettings::removeObjectForKey(QStringLiteral("BasicSettings_gridSpacing"));
     TLSettings::removeObjectForKey(QStringLiteral("BasicSettings_gridColor1"));
-    const auto defaultColor = target->gridColor1();
-    target->updateBasicSettingsFromTavImage(nullptr);
+    const auto defaultColor = target->helpers().gridColor1();
+    target->helpers().updateBasicSettingsFromTavImage(nullptr);
     EXPECT_EQ(props(target).integerForKey(QStringLiteral("gridSubdivisions")), 12);
     EXPECT_TRUE(props(target).boolForKey(QStringLiteral("snapToGrid")));
     EXPECT_EQ(props(target).integerForKey(QStringLiteral("gridSpacing")), 1);
-    EXPECT_EQ(target->gridColor1(), defaultColor);
+    EXPECT_EQ(target->helpers().gridColor1(), defaultColor);
 
     TLSettings::resetImageBasicSettings();
-    EXPECT_FALSE(TavImage3::hasStoredBasicSettings());
+    EXPECT_FALSE(TavImageHelpers::hasStoredBasicSettings());
 }
 
 // ---- Documents from a layered file's dictionary ----------------------------------------------

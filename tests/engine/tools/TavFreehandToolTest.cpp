@@ -4,6 +4,7 @@
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavPaintStroke.h"
 #include "engine/brushes/TavStamp.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/brushes/TavStrokeDrawing.h"
@@ -928,10 +929,10 @@ TEST_F(FreehandToolTest, PerspectiveAssistKeepsTheStrokeOnTheProposedDirection)
 {
     tool->setBrush(TavBrushPresetItem::defaultBrush());
     const auto& image = document->image;
-    image->setGuides(std::make_shared<SquareGuides>());
+    image->helpers().setGuides(std::make_shared<SquareGuides>());
     for (const char* key : {"showHelpers", "showPerspectiveGrid", "perspectiveGridAssist", "snap"})
         image->properties()->setBoolForKey(true, QString::fromLatin1(key));
-    ASSERT_TRUE(image->snapToPerspectiveAssist());
+    ASSERT_TRUE(image->helpers().snapToPerspectiveAssist());
     setToolSmoothing(1, 20);
     EXPECT_EQ(tool->smoothingValue(), 0) << "no smoothing on top of the assist";
 
@@ -1089,7 +1090,7 @@ TEST_F(FreehandShapesTest, StrokeIsClosedOnlyWhenItsEndReturnsWithinTwentyPoints
 
 TEST_F(FreehandShapesTest, PerspectiveSnappingMakesEveryStrokeALine)
 {
-    document->image->setGuides(std::make_shared<SquareGuides>());
+    document->image->helpers().setGuides(std::make_shared<SquareGuides>());
     for (const char* key : {"showHelpers", "showPerspectiveGrid", "perspectiveGridAssist", "snap"})
         document->image->properties()->setBoolForKey(true, QString::fromLatin1(key));
     restingStroke(wobbly(alongArc({300, 300}, 120, 90, 0, 2 * std::numbers::pi), 80));

@@ -1,6 +1,7 @@
 // The move tool driven through the canvas view: moving layers and floating parts, the modes,
 // nudges, snapping, guides, align and distribute.
 
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/tools/TavMoveTool.h"
 #include "engine/tools/TavToolCursor.h"
 
@@ -113,7 +114,7 @@ protected:
     }
     void selectRect(const TavRect& rect) const { paint(image->selectable(), rect, TavColor(1, 1, 1, 1)); }
     static TavPoint origin(const MergerPtr& layer) { return layer->contentBoundsInDocumentSpace().origin; }
-    std::shared_ptr<TavGuidelines> guides() const { return std::dynamic_pointer_cast<TavGuidelines>(image->guides()); }
+    std::shared_ptr<TavGuidelines> guides() const { return std::dynamic_pointer_cast<TavGuidelines>(image->helpers().guides()); }
     std::shared_ptr<TavGuideline> addGuide(int direction, double location) const
     {
         // As read from a document: the location stays as stored.

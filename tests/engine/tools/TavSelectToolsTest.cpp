@@ -10,6 +10,7 @@
 #include "app/canvas/TavRectangleHelper.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/tools/TavProjectPointOnLineInRect.h"
@@ -397,7 +398,7 @@ TEST_F(SelectToolsTest, HandleSnappingOnBothAxesWinsOverASlightlyNearerSingleSna
 {
     useCanvasOfSize({100, 100});
     const auto guides = std::make_shared<ScriptedGuides>();
-    image()->setGuides(guides);
+    image()->helpers().setGuides(guides);
     dragWith(*rect, {10, 10}, {60, 40});
     // A drag of (10, 0) puts the top-left handle at (20, 10) and the bottom-right one at (70, 40).
     struct Case {
