@@ -3,6 +3,7 @@
 
 #include "BenchSupport.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavMerger.h"
 #include "platform/TavUndoManager.h"
@@ -33,7 +34,7 @@ static void BM_LayerFiles_Save_50Layers_1Changed(benchmark::State& state)
     image->undoManager()->disableUndoRegistration();
     const QImage picture = benchNoisePicture(kSide, kSide, 5);
     TavImage3::MergerPtr changed;
-    for (int i = 0; i < kLayers; ++i) changed = image->addLayerWithCGImageOriginUndoTitle(picture, TavPoint(0, 0), QStringLiteral("Add Layer"));
+    for (int i = 0; i < kLayers; ++i) changed = image->layers().addLayerWithCGImageOriginUndoTitle(picture, TavPoint(0, 0), QStringLiteral("Add Layer"));
     QString previous = folder.filePath(QStringLiteral("0.tavlora"));
     if (image->storedForm().writeToURLError(previous)) {
         state.SkipWithError("the first save failed");

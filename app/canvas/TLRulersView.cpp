@@ -6,6 +6,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "platform/TLSettings.h"
 #include "util/TavColorAdditions.h"
 #include "util/TavRequests.h"
@@ -102,7 +103,7 @@ void TLRulersView::mouseDragged(const QPointF& position)
         if (canvas) canvas->fullRefreshSynchronously();
     } else if (guides && mouseOverCanvasView(*event) && TLSettings::boolForKey(TLSettingDragGuidesFromRulersKey)) {
         const auto image = TavDocumentControllerInterface::currentActiveImage();
-        guides->configureDynamicBeforeMovingMergersOtherMergers({}, image->visibleLayersToSnap());
+        guides->configureDynamicBeforeMovingMergersOtherMergers({}, image->layers().visibleLayersToSnap());
         guides->startAdding();
         const double location = topRuler() ? event->location().y : event->location().x;
         m_addedGuideline = guides->addGuidelineAtLocationWithDirectionInEmptySpace(location, topRuler() ? kHorizontalGuide : kVerticalGuide, false);

@@ -7,6 +7,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/storedform/TavImageClipboard.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavMerger.h"
@@ -30,27 +31,27 @@ constexpr TLImageMenuCommand kEditCommands[] = {
      [](TavImage3& i) { i.clipboard().editPasteWithoutFormat(); }, keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V), false, "pasteAsPlainText"},
     {"pasteInPlace", "Paste In Place", [](const TavImage3& i) { return i.clipboard().editCanPasteInPlace(); }, [](TavImage3& i) { i.clipboard().editPasteInPlace(); },
      keys(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
-    {"clear", "Clear", [](const TavImage3& i) { return i.editCanClear(); }, [](TavImage3& i) { i.editClear(); }, 0, true},
-    {"fill", "Fill...", [](const TavImage3& i) { return i.editCanFill(); }, [](TavImage3& i) { i.editFill(); }, keys(Qt::SHIFT | Qt::Key_F5)},
-    {"patternFill", "Pattern Fill...", [](const TavImage3& i) { return i.editCanFill(); }, [](TavImage3& i) { i.editPatternFill(); }},
-    {"fillWithWhite", "Fill With White", [](const TavImage3& i) { return i.editCanFill(); }, [](TavImage3& i) { i.editFillWithWhite(); }},
-    {"fillWithBlack", "Fill With Black", [](const TavImage3& i) { return i.editCanFill(); }, [](TavImage3& i) { i.editFillWithBlack(); }},
-    {"fillWithGray", "Fill With 50% Gray", [](const TavImage3& i) { return i.editCanFill(); }, [](TavImage3& i) { i.editFillWithGray(); }},
-    {"fillWithCurrentColor", "Fill With Current Color", [](const TavImage3& i) { return i.editCanFill(); },
-     [](TavImage3& i) { i.editFillWithCurrentColor(); }, keys(Qt::ALT | Qt::Key_Backspace)},
-    {"inpaint", "Inpaint", [](const TavImage3& i) { return i.editCanInpaint(); }, [](TavImage3& i) { i.editInpaint(); }, 0, true},
-    {"elastify", "Liquify", [](const TavImage3& i) { return i.editCanElastify(); }, [](TavImage3& i) { i.editElastify(); }},
-    {"transform", "Free Transform", [](const TavImage3& i) { return i.editCanTransform(); }, [](TavImage3& i) { i.editTransform(); },
+    {"clear", "Clear", [](const TavImage3& i) { return i.layers().editCanClear(); }, [](TavImage3& i) { i.layers().editClear(); }, 0, true},
+    {"fill", "Fill...", [](const TavImage3& i) { return i.layers().editCanFill(); }, [](TavImage3& i) { i.layers().editFill(); }, keys(Qt::SHIFT | Qt::Key_F5)},
+    {"patternFill", "Pattern Fill...", [](const TavImage3& i) { return i.layers().editCanFill(); }, [](TavImage3& i) { i.layers().editPatternFill(); }},
+    {"fillWithWhite", "Fill With White", [](const TavImage3& i) { return i.layers().editCanFill(); }, [](TavImage3& i) { i.layers().editFillWithWhite(); }},
+    {"fillWithBlack", "Fill With Black", [](const TavImage3& i) { return i.layers().editCanFill(); }, [](TavImage3& i) { i.layers().editFillWithBlack(); }},
+    {"fillWithGray", "Fill With 50% Gray", [](const TavImage3& i) { return i.layers().editCanFill(); }, [](TavImage3& i) { i.layers().editFillWithGray(); }},
+    {"fillWithCurrentColor", "Fill With Current Color", [](const TavImage3& i) { return i.layers().editCanFill(); },
+     [](TavImage3& i) { i.layers().editFillWithCurrentColor(); }, keys(Qt::ALT | Qt::Key_Backspace)},
+    {"inpaint", "Inpaint", [](const TavImage3& i) { return i.layers().editCanInpaint(); }, [](TavImage3& i) { i.layers().editInpaint(); }, 0, true},
+    {"elastify", "Liquify", [](const TavImage3& i) { return i.editCanElastify(); }, [](TavImage3& i) { i.layers().editElastify(); }},
+    {"transform", "Free Transform", [](const TavImage3& i) { return i.layers().editCanTransform(); }, [](TavImage3& i) { i.layers().editTransform(); },
      keys(Qt::CTRL | Qt::Key_T), true},
-    {"transformRotate90Right", "Rotate 90° Clockwise", [](const TavImage3& i) { return i.editCanTransform(); },
-     [](TavImage3& i) { i.editTransformRotate90Right(); }},
-    {"transformRotate90Left", "Rotate 90° Counterclockwise", [](const TavImage3& i) { return i.editCanTransform(); },
-     [](TavImage3& i) { i.editTransformRotate90Left(); }},
-    {"transformRotate180", "Rotate 180°", [](const TavImage3& i) { return i.editCanTransform(); }, [](TavImage3& i) { i.editTransformRotate180(); }},
-    {"transformFlipHorizontal", "Flip Horizontal", [](const TavImage3& i) { return i.editCanTransform(); },
-     [](TavImage3& i) { i.editTransformFlipHorizontal(); }},
-    {"transformFlipVertical", "Flip Vertical", [](const TavImage3& i) { return i.editCanTransform(); },
-     [](TavImage3& i) { i.editTransformFlipVertical(); }},
+    {"transformRotate90Right", "Rotate 90° Clockwise", [](const TavImage3& i) { return i.layers().editCanTransform(); },
+     [](TavImage3& i) { i.layers().editTransformRotate90Right(); }},
+    {"transformRotate90Left", "Rotate 90° Counterclockwise", [](const TavImage3& i) { return i.layers().editCanTransform(); },
+     [](TavImage3& i) { i.layers().editTransformRotate90Left(); }},
+    {"transformRotate180", "Rotate 180°", [](const TavImage3& i) { return i.layers().editCanTransform(); }, [](TavImage3& i) { i.layers().editTransformRotate180(); }},
+    {"transformFlipHorizontal", "Flip Horizontal", [](const TavImage3& i) { return i.layers().editCanTransform(); },
+     [](TavImage3& i) { i.layers().editTransformFlipHorizontal(); }},
+    {"transformFlipVertical", "Flip Vertical", [](const TavImage3& i) { return i.layers().editCanTransform(); },
+     [](TavImage3& i) { i.layers().editTransformFlipVertical(); }},
 };
 
 // The selection commands ask and act on the image's selection facade.
@@ -164,8 +165,8 @@ TLPasteboardController& pasteboard() { return TLPasteboardController::sharedInst
 
 QString showHideTitle(const TavImage3& image)
 {
-    if (image.canDisableLayers()) return TavLocalization::tr("Menu", "Hide");
-    if (image.canEnableLayers()) return TavLocalization::tr("Menu", "Show");
+    if (image.layers().canDisableLayers()) return TavLocalization::tr("Menu", "Hide");
+    if (image.layers().canEnableLayers()) return TavLocalization::tr("Menu", "Show");
     return TavLocalization::tr("Menu", "Show/Hide");
 }
 
@@ -188,17 +189,17 @@ void switchAlwaysVisible(TavImage3& image)
 }
 
 constexpr TLImageMenuCommand kLayerCommands[] = {
-    {"newLayer", "New Layer", always, onImage<&TavImage3::addEmptyLayer>, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
+    {"newLayer", "New Layer", always, onImage<&TavImageLayers::addEmptyLayer>, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
     {"addLayerFromClipboard", "New Layer from Clipboard", [](const TavImage3&) { return pasteboard().canCopyFromPasteboard(); },
      [](TavImage3&) { pasteboard().copyImageAsLayerFromPasteboard(); }},
     {"addLayerFromOther", "New Layer from File...", always, [](TavImage3&) { TLMacMenu::addLayerFromOther(); }},
-    {"addLayerViaCopy", "New Layer via Copy", imageCan<&TavImage3::canAddLayerViaCopy>, onImage<&TavImage3::addLayerViaCopy>,
+    {"addLayerViaCopy", "New Layer via Copy", imageCan<&TavImageLayers::canAddLayerViaCopy>, onImage<&TavImageLayers::addLayerViaCopy>,
      keys(Qt::CTRL | Qt::Key_J)},
-    {"addLayerViaCut", "New Layer via Cut", imageCan<&TavImage3::canAddLayerViaCut>, onImage<&TavImage3::addLayerViaCut>,
+    {"addLayerViaCut", "New Layer via Cut", imageCan<&TavImageLayers::canAddLayerViaCut>, onImage<&TavImageLayers::addLayerViaCut>,
      keys(Qt::CTRL | Qt::SHIFT | Qt::Key_J)},
-    {"addLayerViaMerge", "New Layer via Merge", imageCan<&TavImage3::canAddLayerViaMerge>, onImage<&TavImage3::addLayerViaMerge>},
-    {"newGroup", "New Group", always, onImage<&TavImage3::addLayersGroup>},
-    {"duplicateLayer", "Duplicate", imageCan<&TavImage3::hasSelectedLayers>, onImage<&TavImage3::duplicateSelectedLayers>, 0, true},
+    {"addLayerViaMerge", "New Layer via Merge", imageCan<&TavImageLayers::canAddLayerViaMerge>, onImage<&TavImageLayers::addLayerViaMerge>},
+    {"newGroup", "New Group", always, onImage<&TavImageLayers::addLayersGroup>},
+    {"duplicateLayer", "Duplicate", imageCan<&TavImage3::hasSelectedLayers>, onImage<&TavImageLayers::duplicateSelectedLayers>, 0, true},
     {"duplicateLayerAsNewDocument", "Duplicate as New Document", imageCan<&TavImage3::hasSelectedLayers>,
      [](TavImage3& image) { TLDocumentController::sharedDocumentController()->openAndShowDocumentFromSelectedLayersOfImage(image.shared_from_this()); }},
     {"copyLayers", "Copy Layers", [](const TavImage3&) { return layerPasteboard().canCopySelectedLayers(); },
@@ -207,53 +208,53 @@ constexpr TLImageMenuCommand kLayerCommands[] = {
     {"pasteLayers", "Paste Layers", [](const TavImage3&) { return layerPasteboard().canPasteLayers(); },
      [](TavImage3&) { layerPasteboard().pasteLayers(); }, 0, false, nullptr, nullptr,
      [](const TavImage3&) { return layerPasteboard().pasteMenuTitle(); }},
-    {"deleteLayer", "Delete", imageCan<&TavImage3::hasSelectedLayers>, onImage<&TavImage3::deleteSelectedLayers>, keys(Qt::Key_Delete)},
-    {"cropLayerToSelection", "Crop to Selection", imageCan<&TavImage3::canCropSelectedLayersToSelection>,
-     onImage<&TavImage3::cropSelectedLayersToSelection>, 0, true},
-    {"cropLayerToImageBounds", "Crop to Image Bounds", imageCan<&TavImage3::canCropSelectedLayersToImageBounds>,
-     onImage<&TavImage3::cropSelectedLayersToImageBounds>},
-    {"rasterizeLayers", "Rasterize", imageCan<&TavImage3::canRasterizeLayers>, onImage<&TavImage3::rasterizeLayers>},
-    {"resetLayerTransform", "Reset Transform", imageCan<&TavImage3::canResetLayerTransform>, onImage<&TavImage3::resetLayerTransform>},
-    {"groupLayers", "Group Layers", imageCan<&TavImage3::canGroupLayers>, onImage<&TavImage3::groupLayers>, keys(Qt::CTRL | Qt::Key_G), true},
-    {"ungroupLayers", "Ungroup Layers", imageCan<&TavImage3::canUngroupLayers>, onImage<&TavImage3::ungroupLayers>,
+    {"deleteLayer", "Delete", imageCan<&TavImage3::hasSelectedLayers>, onImage<&TavImageLayers::deleteSelectedLayers>, keys(Qt::Key_Delete)},
+    {"cropLayerToSelection", "Crop to Selection", imageCan<&TavImageLayers::canCropSelectedLayersToSelection>,
+     onImage<&TavImageLayers::cropSelectedLayersToSelection>, 0, true},
+    {"cropLayerToImageBounds", "Crop to Image Bounds", imageCan<&TavImageLayers::canCropSelectedLayersToImageBounds>,
+     onImage<&TavImageLayers::cropSelectedLayersToImageBounds>},
+    {"rasterizeLayers", "Rasterize", imageCan<&TavImageLayers::canRasterizeLayers>, onImage<&TavImageLayers::rasterizeLayers>},
+    {"resetLayerTransform", "Reset Transform", imageCan<&TavImageLayers::canResetLayerTransform>, onImage<&TavImageLayers::resetLayerTransform>},
+    {"groupLayers", "Group Layers", imageCan<&TavImageLayers::canGroupLayers>, onImage<&TavImageLayers::groupLayers>, keys(Qt::CTRL | Qt::Key_G), true},
+    {"ungroupLayers", "Ungroup Layers", imageCan<&TavImageLayers::canUngroupLayers>, onImage<&TavImageLayers::ungroupLayers>,
      keys(Qt::CTRL | Qt::SHIFT | Qt::Key_G)},
-    {"bringLayerForward", "Bring Forward", imageCan<&TavImage3::canBringLayerForward>, onImage<&TavImage3::bringLayerForward>,
+    {"bringLayerForward", "Bring Forward", imageCan<&TavImageLayers::canBringLayerForward>, onImage<&TavImageLayers::bringLayerForward>,
      keys(Qt::CTRL | Qt::Key_BracketRight)},
-    {"sendLayerBackward", "Send Backward", imageCan<&TavImage3::canSendLayerBackward>, onImage<&TavImage3::sendLayerBackward>,
+    {"sendLayerBackward", "Send Backward", imageCan<&TavImageLayers::canSendLayerBackward>, onImage<&TavImageLayers::sendLayerBackward>,
      keys(Qt::CTRL | Qt::Key_BracketLeft)},
-    {"selectPreviousLayer", "Select Previous Layer", imageCan<&TavImage3::canActivatePreviousLayer>, onImage<&TavImage3::activatePreviousLayer>,
+    {"selectPreviousLayer", "Select Previous Layer", imageCan<&TavImageLayers::canActivatePreviousLayer>, onImage<&TavImageLayers::activatePreviousLayer>,
      keys(Qt::ALT | Qt::Key_BracketLeft)},
-    {"selectNextLayer", "Select Next Layer", imageCan<&TavImage3::canActivateNextLayer>, onImage<&TavImage3::activateNextLayer>,
+    {"selectNextLayer", "Select Next Layer", imageCan<&TavImageLayers::canActivateNextLayer>, onImage<&TavImageLayers::activateNextLayer>,
      keys(Qt::ALT | Qt::Key_BracketRight)},
 };
 
 constexpr TLImageMenuCommand kLayerAlignCommands[] = {
-    {"alignLeft", "Align Left", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::alignLeft>},
-    {"alignCenter", "Align Center", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::alignCenter>},
-    {"alignRight", "Align Right", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::alignRight>},
-    {"alignTop", "Align Top", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::alignTop>, 0, true},
-    {"alignMiddle", "Align Middle", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::alignMiddle>},
-    {"alignBottom", "Align Bottom", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::alignBottom>},
-    {"distributeSpacingX", "Distribute Horizontally", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::distributeSpacingX>, 0, true},
-    {"distributeSpacingY", "Distribute Vertically", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::distributeSpacingY>},
+    {"alignLeft", "Align Left", imageCan<&TavImageLayers::canAlign>, onImage<&TavImageLayers::alignLeft>},
+    {"alignCenter", "Align Center", imageCan<&TavImageLayers::canAlign>, onImage<&TavImageLayers::alignCenter>},
+    {"alignRight", "Align Right", imageCan<&TavImageLayers::canAlign>, onImage<&TavImageLayers::alignRight>},
+    {"alignTop", "Align Top", imageCan<&TavImageLayers::canAlign>, onImage<&TavImageLayers::alignTop>, 0, true},
+    {"alignMiddle", "Align Middle", imageCan<&TavImageLayers::canAlign>, onImage<&TavImageLayers::alignMiddle>},
+    {"alignBottom", "Align Bottom", imageCan<&TavImageLayers::canAlign>, onImage<&TavImageLayers::alignBottom>},
+    {"distributeSpacingX", "Distribute Horizontally", imageCan<&TavImageLayers::canAlign>, onImage<&TavImageLayers::distributeSpacingX>, 0, true},
+    {"distributeSpacingY", "Distribute Vertically", imageCan<&TavImageLayers::canAlign>, onImage<&TavImageLayers::distributeSpacingY>},
 };
 
 constexpr TLImageMenuCommand kLayerVisibilityCommands[] = {
-    {"showLayers", "Show Layers", imageCan<&TavImage3::canEnableLayers>, onImage<&TavImage3::enableSelectedLayers>, 0, true},
-    {"hideLayers", "Hide Layers", imageCan<&TavImage3::canDisableLayers>, onImage<&TavImage3::disableSelectedLayers>},
-    {"showHideLayers", "Show/Hide", imageCan<&TavImage3::canDisableEnableLayers>, onImage<&TavImage3::disableEnableSelectedLayers>, 0, false,
+    {"showLayers", "Show Layers", imageCan<&TavImageLayers::canEnableLayers>, onImage<&TavImageLayers::enableSelectedLayers>, 0, true},
+    {"hideLayers", "Hide Layers", imageCan<&TavImageLayers::canDisableLayers>, onImage<&TavImageLayers::disableSelectedLayers>},
+    {"showHideLayers", "Show/Hide", imageCan<&TavImageLayers::canDisableEnableLayers>, onImage<&TavImageLayers::disableEnableSelectedLayers>, 0, false,
      nullptr, nullptr, showHideTitle},
 };
 
 constexpr TLImageMenuCommand kLayerMaskCommands[] = {
-    {"maskRevealAll", "Reveal All", imageCan<&TavImage3::canMaskRevealAll>, onImage<&TavImage3::maskRevealAll>},
-    {"maskHideAll", "Hide All", imageCan<&TavImage3::canMaskHideAll>, onImage<&TavImage3::maskHideAll>},
-    {"maskRevealSelection", "Reveal Selection", imageCan<&TavImage3::canMaskRevealSelection>, onImage<&TavImage3::maskRevealSelection>},
-    {"maskHideSelection", "Hide Selection", imageCan<&TavImage3::canMaskHideSelection>, onImage<&TavImage3::maskHideSelection>},
-    {"enableMask", "Use as Mask", imageCan<&TavImage3::canEnableMask>, onImage<&TavImage3::enableMask>, 0, true},
-    {"enableClippingMask", "Use as Clipping Mask", imageCan<&TavImage3::canEnableClippingMask>, onImage<&TavImage3::enableClippingMask>},
-    {"disableMaskOrClippingMask", "Release Mask", imageCan<&TavImage3::canDisableMaskOrClippingMask>,
-     onImage<&TavImage3::disableMaskOrClippingMask>},
+    {"maskRevealAll", "Reveal All", imageCan<&TavImageLayers::canMaskRevealAll>, onImage<&TavImageLayers::maskRevealAll>},
+    {"maskHideAll", "Hide All", imageCan<&TavImageLayers::canMaskHideAll>, onImage<&TavImageLayers::maskHideAll>},
+    {"maskRevealSelection", "Reveal Selection", imageCan<&TavImageLayers::canMaskRevealSelection>, onImage<&TavImageLayers::maskRevealSelection>},
+    {"maskHideSelection", "Hide Selection", imageCan<&TavImageLayers::canMaskHideSelection>, onImage<&TavImageLayers::maskHideSelection>},
+    {"enableMask", "Use as Mask", imageCan<&TavImageLayers::canEnableMask>, onImage<&TavImageLayers::enableMask>, 0, true},
+    {"enableClippingMask", "Use as Clipping Mask", imageCan<&TavImageLayers::canEnableClippingMask>, onImage<&TavImageLayers::enableClippingMask>},
+    {"disableMaskOrClippingMask", "Release Mask", imageCan<&TavImageLayers::canDisableMaskOrClippingMask>,
+     onImage<&TavImageLayers::disableMaskOrClippingMask>},
 };
 
 constexpr TLImageMenuCommand kLayerEffectsCommands[] = {
@@ -268,23 +269,23 @@ constexpr TLImageMenuCommand kLayerEffectsCommands[] = {
 // Each lock, mark and attachment is check-marked while a selected layer has what the command can
 // take away.
 constexpr TLImageMenuCommand kLayerStateCommands[] = {
-    {"lockUnlockTransparency", "Lock Transparency", imageCan<&TavImage3::canLockUnlockTransparency>, onImage<&TavImage3::lockUnlockTransparency>,
-     0, true, nullptr, imageCan<&TavImage3::canUnlockTransparency>},
-    {"lockUnlockPixels", "Lock Pixels", imageCan<&TavImage3::canLockUnlockPixels>, onImage<&TavImage3::lockUnlockPixels>, 0, false, nullptr,
-     imageCan<&TavImage3::canUnlockPixels>},
-    {"lockUnlockPosition", "Lock Position", imageCan<&TavImage3::canLockUnlockPosition>, onImage<&TavImage3::lockUnlockPosition>, 0, false,
-     nullptr, imageCan<&TavImage3::canUnlockPosition>},
-    {"reference", "Reference Layer", imageCan<&TavImage3::canReferenceOrDereferenceSelectedLayers>,
-     onImage<&TavImage3::referenceOrDereferenceSelectedLayers>, 0, false, nullptr, imageCan<&TavImage3::canDereferenceSelectedLayers>},
+    {"lockUnlockTransparency", "Lock Transparency", imageCan<&TavImageLayers::canLockUnlockTransparency>, onImage<&TavImageLayers::lockUnlockTransparency>,
+     0, true, nullptr, imageCan<&TavImageLayers::canUnlockTransparency>},
+    {"lockUnlockPixels", "Lock Pixels", imageCan<&TavImageLayers::canLockUnlockPixels>, onImage<&TavImageLayers::lockUnlockPixels>, 0, false, nullptr,
+     imageCan<&TavImageLayers::canUnlockPixels>},
+    {"lockUnlockPosition", "Lock Position", imageCan<&TavImageLayers::canLockUnlockPosition>, onImage<&TavImageLayers::lockUnlockPosition>, 0, false,
+     nullptr, imageCan<&TavImageLayers::canUnlockPosition>},
+    {"reference", "Reference Layer", imageCan<&TavImageLayers::canReferenceOrDereferenceSelectedLayers>,
+     onImage<&TavImageLayers::referenceOrDereferenceSelectedLayers>, 0, false, nullptr, imageCan<&TavImageLayers::canDereferenceSelectedLayers>},
     {"alwaysVisibleSettingDidChange", "Always Visible in Animation", [](const TavImage3& image) { return alwaysVisibleLayer(image) != nullptr; },
      switchAlwaysVisible, 0, false, nullptr, isAlwaysVisible},
-    {"mergeDown", "Merge Down", imageCan<&TavImage3::canMergeAuto>, onImage<&TavImage3::mergeAuto>, keys(Qt::CTRL | Qt::Key_E), true},
-    {"mergeGroup", "Merge Group", imageCan<&TavImage3::canMergeGroup>, onImage<&TavImage3::mergeGroup>},
-    {"mergeSelected", "Merge Selected", imageCan<&TavImage3::canMergeSelected>, onImage<&TavImage3::mergeSelected>},
-    {"mergeVisible", "Merge Visible", imageCan<&TavImage3::canMergeVisible>, onImage<&TavImage3::mergeVisible>,
+    {"mergeDown", "Merge Down", imageCan<&TavImageLayers::canMergeAuto>, onImage<&TavImageLayers::mergeAuto>, keys(Qt::CTRL | Qt::Key_E), true},
+    {"mergeGroup", "Merge Group", imageCan<&TavImageLayers::canMergeGroup>, onImage<&TavImageLayers::mergeGroup>},
+    {"mergeSelected", "Merge Selected", imageCan<&TavImageLayers::canMergeSelected>, onImage<&TavImageLayers::mergeSelected>},
+    {"mergeVisible", "Merge Visible", imageCan<&TavImageLayers::canMergeVisible>, onImage<&TavImageLayers::mergeVisible>,
      keys(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
-    {"mergeAll", "Merge All", imageCan<&TavImage3::canMergeAll>, onImage<&TavImage3::mergeAll>},
-    {"mergeFlatten", "Flatten", imageCan<&TavImage3::canMergeFlatten>, onImage<&TavImage3::mergeFlatten>},
+    {"mergeAll", "Merge All", imageCan<&TavImageLayers::canMergeAll>, onImage<&TavImageLayers::mergeAll>},
+    {"mergeFlatten", "Flatten", imageCan<&TavImageLayers::canMergeFlatten>, onImage<&TavImageLayers::mergeFlatten>},
     {"autosetGuides", "Attach Guides", imageCan<&TavImageHelpers::canEnableDisableAutosetGuides>, onImage<&TavImageHelpers::enableDisableAutosetGuides>, 0,
      true, nullptr, imageCan<&TavImageHelpers::canDisableAutosetGuides>},
     {"autosetGrid", "Attach Grid", imageCan<&TavImageHelpers::canEnableDisableAutosetGrid>, onImage<&TavImageHelpers::enableDisableAutosetGrid>, 0, false,

@@ -1,6 +1,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/storedform/TavImageClipboard.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/properties/TavUndoStepGuard.h"
@@ -97,7 +98,8 @@ void TavImage3::setMipmapLevel(int level)
 TavImage3::TavImage3()
     : m_storedForm(std::make_unique<TavImageStoredForm>(*this)),
       m_clipboard(std::make_unique<TavImageClipboard>(*this)),
-      m_helpers(std::make_unique<TavImageHelpers>(*this))
+      m_helpers(std::make_unique<TavImageHelpers>(*this)),
+      m_layers(std::make_unique<TavImageLayers>(*this))
 {
 }
 

@@ -3,6 +3,7 @@
 // is one whole-document undo step whose undo sets the old canvas size before the layer contents.
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3Internals.h"
@@ -105,7 +106,7 @@ void TavImage3::imageRevealAll()
                                                     TavLocalization::tr("Layers", "Reveal All"));
 }
 
-bool TavImage3::imageCanCropToSelection() const { return hasSelection(); }
+bool TavImage3::imageCanCropToSelection() const { return m_layers->hasSelection(); }
 
 void TavImage3::imageCropToSelection()
 {
@@ -179,7 +180,7 @@ void TavImage3::resizeCanvasToOffsetExtensionColorCropUndoTitle(TavSize size, Ta
     const bool ownFeature = !isFeaturing();
     if (ownFeature) startNilFeature();
     const TavSize oldSize = m_size;
-    const bool selection = hasSelection();
+    const bool selection = m_layers->hasSelection();
     const TavRect canvas(0, 0, size.width, size.height);
     startOperation();
     runUndoStep(title, true, "TavImage3::resizeCanvasToOffsetExtensionColorCropUndoTitle", [&] {
@@ -212,7 +213,7 @@ void TavImage3::resizeCanvasToOffsetExtensionColorCropUndoTitle(TavSize size, Ta
 void TavImage3::resizeToInterpolationResolution(TavSize size, int interpolation, int resolution)
 {
     const TavSize oldSize = m_size;
-    const bool selection = hasSelection();
+    const bool selection = m_layers->hasSelection();
     startOperation();
     runUndoStep(TavLocalization::tr("MenuSettings", "ResizeImage"), true, "TavImage3::resizeToInterpolationResolution", [&] {
         registerUndo([size](TavImage3& image) { image.fullUndoEnd(size); });

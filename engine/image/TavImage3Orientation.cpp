@@ -3,6 +3,7 @@
 // document: both land the picture's pixels on whole pixels, so the round trip is exact.
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 
 #include "engine/image/TavImage3Internals.h"
 #include "engine/layers/TavCanvasRequests.h"
@@ -80,7 +81,7 @@ void TavImage3::imageTransformPerspective(const TavPerspectiveTransform& transfo
     // The unrounded origin: the picture's pixels land on whole pixels of the new canvas.
     const TavPerspectiveTransform placed = TavPerspectiveTransformTranslate(transform, -bounds.origin.x, -bounds.origin.y);
     const TavSize oldSize = m_size;
-    const bool selection = hasSelection();
+    const bool selection = m_layers->hasSelection();
 
     startOperation();
     runUndoStep(TavLocalization::tr("MenuSettings", "Transform Image"), true, "TavImage3::imageTransformPerspective", [&] {

@@ -7,6 +7,8 @@
 #include "engine/image/TavUndoManagerDetails.h"
 #include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavCanvasRequests.h"
+#include "engine/properties/TavUndoStepGuard.h"
+#include "platform/TavUndoManager.h"
 #include "engine/layers/TavLayersGroup.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
@@ -94,4 +96,28 @@ void TavImage3::hideAndResetSymmetry()
 {
     TavDocumentProperties::resetSymmetryToVertical(*m_properties, m_size);
     m_properties->setBoolForKey(false, QStringLiteral("symmEnabled"));
+}
+
+void TavImage3::registerUndo(std::function<void(TavImage3&)> action)
+{
+    if (!m_undoManager) return;
+    m_undoManager->registerUndoWithTargetHandler(shared_from_this(), [action = std::move(action)](const std::shared_ptr<TavImage3>& image) {
+        action(*image);
+    });
+}
+
+void TavImage3::runUndoStep(const QString& title, bool undoGrouping, const char* from, const std::function<void()>& body)
+{
+    if (!m_undoManager) {
+        body();
+        return;
+    }
+    TavUndoStepGuard step(shared_from_this(), undoGrouping ? from : nullptr);
+    body();
+    step.finalizeWithTitleAuxData(title);
+}
+
+void TavImage3::refreshCanvasUnlessPreview() const
+{
+    if (!m_preview) TavCanvasRequests::refresh();
 }

@@ -5,6 +5,7 @@
 #include "app/documentmodel/TLDocumentLayerPasteboard.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
@@ -71,13 +72,13 @@ bool alwaysVisibleOn(const Context& c)
 
 QList<TLLayerCommand> makeRows()
 {
-    const auto duplicate = [](const char* action) { return imageRow(action, &TavImage3::duplicateSelectedLayers, &TavImage3::hasSelectedLayers); };
+    const auto duplicate = [](const char* action) { return imageRow(action, &TavImageLayers::duplicateSelectedLayers, &TavImage3::hasSelectedLayers); };
     const TLLayerCommand::Query fewerThanTwo = [](const Context& c) { return c.selectedCount < 2; };
 
-    TLLayerCommand addLayerViaCopy = imageRow("addLayerViaCopy:", &TavImage3::addLayerViaCopy, &TavImage3::canAddLayerViaCopy);
+    TLLayerCommand addLayerViaCopy = imageRow("addLayerViaCopy:", &TavImageLayers::addLayerViaCopy, &TavImageLayers::canAddLayerViaCopy);
     addLayerViaCopy.enabled = [](const Context& c) {
         const auto selection = c.image->selectable();
-        return c.isSingleLayer() && selection && selection->isAnythingSelected() && c.image->canAddLayerViaCopy();
+        return c.isSingleLayer() && selection && selection->isAnythingSelected() && c.image->layers().canAddLayerViaCopy();
     };
     addLayerViaCopy.hidden = [enabled = addLayerViaCopy.enabled](const Context& c) { return !enabled(c); };
 
@@ -106,7 +107,7 @@ QList<TLLayerCommand> makeRows()
     alwaysVisible.checked = alwaysVisibleOn;
 
     // Shown for fewer than two selected layers only, so the new group is always an empty one.
-    const TLLayerCommand addGroup = withHidden(command(QStringLiteral("addGroup:"), [](const Context& c) { c.image->addLayersGroup(); }),
+    const TLLayerCommand addGroup = withHidden(command(QStringLiteral("addGroup:"), [](const Context& c) { c.image->layers().addLayersGroup(); }),
                                                [](const Context& c) { return c.selectedCount >= 2; });
     const TLLayerCommand editAdjustment = command(
         QStringLiteral("editAdjustment:"), [](const Context&) { withAppController([](TLLayersAppController& app) { app.editAdjustmentLayer(); }); },
@@ -121,18 +122,18 @@ QList<TLLayerCommand> makeRows()
         addLayerViaCopy,
         copyLayers,
         pasteLayers,
-        imageRow("deleteLayer:", &TavImage3::deleteSelectedLayers, &TavImage3::hasSelectedLayers),
-        imageRow("lockUnlockTransparency:", &TavImage3::lockUnlockTransparency, &TavImage3::canLockUnlockTransparency,
-                 &TavImage3::canUnlockTransparency),
-        imageRow("lockUnlockPixels:", &TavImage3::lockUnlockPixels, &TavImage3::canLockUnlockPixels, &TavImage3::canUnlockPixels),
-        imageRow("lockUnlockPosition:", &TavImage3::lockUnlockPosition, &TavImage3::canLockUnlockPosition, &TavImage3::canUnlockPosition),
-        imageRow("enableMask:", &TavImage3::enableMask, &TavImage3::canEnableMask),
-        imageRow("enableClippingMask:", &TavImage3::enableClippingMask, &TavImage3::canEnableClippingMask),
-        imageRow("disableMaskOrClippingMask:", &TavImage3::disableMaskOrClippingMask, &TavImage3::canDisableMaskOrClippingMask),
-        imageRow("reference:", &TavImage3::referenceOrDereferenceSelectedLayers, &TavImage3::canReferenceOrDereferenceSelectedLayers,
-                 &TavImage3::canDereferenceSelectedLayers),
-        imageRow("rasterizeLayers:", &TavImage3::rasterizeLayers, &TavImage3::canRasterizeLayers),
-        imageRow("resetLayerTransform:", &TavImage3::resetLayerTransform, &TavImage3::canResetLayerTransform),
+        imageRow("deleteLayer:", &TavImageLayers::deleteSelectedLayers, &TavImage3::hasSelectedLayers),
+        imageRow("lockUnlockTransparency:", &TavImageLayers::lockUnlockTransparency, &TavImageLayers::canLockUnlockTransparency,
+                 &TavImageLayers::canUnlockTransparency),
+        imageRow("lockUnlockPixels:", &TavImageLayers::lockUnlockPixels, &TavImageLayers::canLockUnlockPixels, &TavImageLayers::canUnlockPixels),
+        imageRow("lockUnlockPosition:", &TavImageLayers::lockUnlockPosition, &TavImageLayers::canLockUnlockPosition, &TavImageLayers::canUnlockPosition),
+        imageRow("enableMask:", &TavImageLayers::enableMask, &TavImageLayers::canEnableMask),
+        imageRow("enableClippingMask:", &TavImageLayers::enableClippingMask, &TavImageLayers::canEnableClippingMask),
+        imageRow("disableMaskOrClippingMask:", &TavImageLayers::disableMaskOrClippingMask, &TavImageLayers::canDisableMaskOrClippingMask),
+        imageRow("reference:", &TavImageLayers::referenceOrDereferenceSelectedLayers, &TavImageLayers::canReferenceOrDereferenceSelectedLayers,
+                 &TavImageLayers::canDereferenceSelectedLayers),
+        imageRow("rasterizeLayers:", &TavImageLayers::rasterizeLayers, &TavImageLayers::canRasterizeLayers),
+        imageRow("resetLayerTransform:", &TavImageLayers::resetLayerTransform, &TavImageLayers::canResetLayerTransform),
         imageRow("autosetGuides:", &TavImageHelpers::enableDisableAutosetGuides, &TavImageHelpers::canEnableDisableAutosetGuides,
                  &TavImageHelpers::canDisableAutosetGuides),
         imageRow("autosetGrid:", &TavImageHelpers::enableDisableAutosetGrid, &TavImageHelpers::canEnableDisableAutosetGrid, &TavImageHelpers::canDisableAutosetGrid),
@@ -146,19 +147,19 @@ QList<TLLayerCommand> makeRows()
         imageRow("rasterizeEffects:", &TavImage3::rasterizeEffects, &TavImage3::canRasterizeEffects),
         effects,
         alwaysVisible,
-        imageRow("groupLayers:", &TavImage3::groupLayers, &TavImage3::canGroupLayers),
-        withHidden(imageRow("groupSelectedLayers:", &TavImage3::groupLayers, &TavImage3::canGroupLayers), fewerThanTwo),
+        imageRow("groupLayers:", &TavImageLayers::groupLayers, &TavImageLayers::canGroupLayers),
+        withHidden(imageRow("groupSelectedLayers:", &TavImageLayers::groupLayers, &TavImageLayers::canGroupLayers), fewerThanTwo),
         addGroup,
-        imageRow("ungroupLayers:", &TavImage3::ungroupLayers, &TavImage3::canUngroupLayers),
-        imageRow("mergeDown:", &TavImage3::mergeAuto, &TavImage3::canMergeAuto),
-        imageRow("mergeGroup:", &TavImage3::mergeGroup, nullptr),
-        imageRow("mergeSelected:", &TavImage3::mergeSelected, nullptr),
-        imageRow("mergeVisible:", &TavImage3::mergeVisible, &TavImage3::canMergeVisible),
+        imageRow("ungroupLayers:", &TavImageLayers::ungroupLayers, &TavImageLayers::canUngroupLayers),
+        imageRow("mergeDown:", &TavImageLayers::mergeAuto, &TavImageLayers::canMergeAuto),
+        imageRow("mergeGroup:", &TavImageLayers::mergeGroup, nullptr),
+        imageRow("mergeSelected:", &TavImageLayers::mergeSelected, nullptr),
+        imageRow("mergeVisible:", &TavImageLayers::mergeVisible, &TavImageLayers::canMergeVisible),
         editAdjustment,
-        imageRow("maskRevealAll:", &TavImage3::maskRevealAll, &TavImage3::canMaskRevealAll),
-        imageRow("maskHideAll:", &TavImage3::maskHideAll, &TavImage3::canMaskHideAll),
-        imageRow("maskRevealSelection:", &TavImage3::maskRevealSelection, &TavImage3::canMaskRevealSelection),
-        imageRow("maskHideSelection:", &TavImage3::maskHideSelection, &TavImage3::canMaskHideSelection),
+        imageRow("maskRevealAll:", &TavImageLayers::maskRevealAll, &TavImageLayers::canMaskRevealAll),
+        imageRow("maskHideAll:", &TavImageLayers::maskHideAll, &TavImageLayers::canMaskHideAll),
+        imageRow("maskRevealSelection:", &TavImageLayers::maskRevealSelection, &TavImageLayers::canMaskRevealSelection),
+        imageRow("maskHideSelection:", &TavImageLayers::maskHideSelection, &TavImageLayers::canMaskHideSelection),
     };
     for (const auto& adjustment : TLLayerCommands::adjustments()) {
         const QString className = QString::fromLatin1(adjustment.className);

@@ -309,12 +309,12 @@ void TavImageClipboard::editPasteWithInPlace(bool inPlace)
         size = TavSize(picture.width(), picture.height());
     }
     // The size comes from the header: a picture over the limit is refused before it is decoded.
-    if (!m_image.canImportImageWithSize(qint64(size.width), qint64(size.height))) return;
+    if (!m_image.layers().canImportImageWithSize(qint64(size.width), qint64(size.height))) return;
     if (type == QLatin1String("png")) picture = clipboardDecodedImage(data.toByteArray());
     if (type == QLatin1String("url")) {
         picture = TavPasteboard::shared()->imageAtPath(data.toString());
         // Files whose header gives no size (camera RAW photos) are checked once decoded.
-        if (size.width * size.height == 0 && !m_image.canImportImageWithSize(picture.width(), picture.height())) return;
+        if (size.width * size.height == 0 && !m_image.layers().canImportImageWithSize(picture.width(), picture.height())) return;
     }
     if (!picture.isNull()) size = TavSize(picture.width(), picture.height());
 
@@ -330,9 +330,9 @@ void TavImageClipboard::editPasteWithInPlace(bool inPlace)
         if (const auto error = TavStorageBitmapCodec::checkBMPDataPixelRows(bmpData, rows))
             TavImage3::showAlertWithErrorDuringDocumentImport(*error, kClipboardImportName);
         else
-            m_image.addLayerWithBMPDataOriginUndoTitle(bmpData, origin, title);
+            m_image.layers().addLayerWithBMPDataOriginUndoTitle(bmpData, origin, title);
     } else if (!picture.isNull()) {
-        m_image.addLayerWithCGImageOriginUndoTitle(picture, origin, title);
+        m_image.layers().addLayerWithCGImageOriginUndoTitle(picture, origin, title);
     }
     TavCanvasRequests::updateCanvasContent();
 }

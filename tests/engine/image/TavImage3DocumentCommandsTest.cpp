@@ -7,6 +7,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -37,8 +38,8 @@ TEST_F(AlignLayers, AlignLeftKeepsTheLeftmostAndIsOneMoveStep)
 {
     const auto left = block("left", TavRect(4, 10, 8, 8));
     const auto right = block("right", TavRect(30, 20, 8, 8));
-    ASSERT_TRUE(image->canAlign());
-    image->alignLeft();
+    ASSERT_TRUE(image->layers().canAlign());
+    image->layers().alignLeft();
     EXPECT_EQ(bounds(left), TavRect(4, 10, 8, 8));
     EXPECT_EQ(bounds(right), TavRect(4, 20, 8, 8));
     EXPECT_EQ(undoSteps(), 1);
@@ -56,8 +57,8 @@ TEST_F(AlignLayers, DistributeLeavesEqualGapsInTheOrderOfLeftEdges)
     const auto wide = block("30", TavRect(70, 0, 30, 4));
     const auto narrow = block("10", TavRect(0, 10, 10, 4));
     const auto middle = block("20", TavRect(12, 20, 20, 4));
-    EXPECT_EQ(image->alignSizeSum(), TavSize(60, 12));
-    image->distributeSpacingX();
+    EXPECT_EQ(image->layers().alignSizeSum(), TavSize(60, 12));
+    image->layers().distributeSpacingX();
     EXPECT_EQ(bounds(narrow).minX(), 0);
     EXPECT_EQ(bounds(middle).minX(), 30);
     EXPECT_EQ(bounds(wide).minX(), 70);
@@ -69,8 +70,8 @@ TEST_F(AlignLayers, APositionLockedLayerStopsTheWholeAlignment)
     const auto a = block("a", TavRect(0, 0, 8, 8));
     const auto b = block("b", TavRect(20, 20, 8, 8));
     setQuiet(b, "lockPosition", 1);
-    EXPECT_FALSE(image->canAlign());
-    image->alignTop();
+    EXPECT_FALSE(image->layers().canAlign());
+    image->layers().alignTop();
     EXPECT_EQ(bounds(a), TavRect(0, 0, 8, 8));
     EXPECT_EQ(bounds(b), TavRect(20, 20, 8, 8));
     EXPECT_EQ(undoSteps(), 0);
@@ -84,7 +85,7 @@ TEST_F(AlignLayers, AGroupMovesAllOfItsContentLayersByItsOwnOffset)
     inner2->properties()->setBoolForKey(false, QStringLiteral("enabled"));
     g->select();
     const auto outside = block("outside", TavRect(0, 20, 4, 4));
-    image->alignTop();
+    image->layers().alignTop();
     EXPECT_EQ(bounds(inner1).minY(), 20);
     EXPECT_EQ(bounds(inner2).minY(), 30);
     EXPECT_EQ(bounds(outside).minY(), 20);
@@ -93,8 +94,8 @@ TEST_F(AlignLayers, AGroupMovesAllOfItsContentLayersByItsOwnOffset)
 TEST_F(AlignLayers, OneLayerWithoutAPixelSelectionCannotAlign)
 {
     block("only", TavRect(0, 0, 8, 8));
-    EXPECT_FALSE(image->canAlign());
-    image->distributeSpacingY();
+    EXPECT_FALSE(image->layers().canAlign());
+    image->layers().distributeSpacingY();
     EXPECT_EQ(undoSteps(), 0);
 }
 
@@ -119,8 +120,8 @@ TEST_F(LayerCommands, CropToImageBoundsDropsTheOutsideAndUndoBringsItBack)
 {
     const auto half = layer("half", nullptr, kRed, TavRect(32, 0, 64, 64));
     half->select();
-    ASSERT_TRUE(image->canCropSelectedLayersToImageBounds());
-    image->cropSelectedLayersToImageBounds();
+    ASSERT_TRUE(image->layers().canCropSelectedLayersToImageBounds());
+    image->layers().cropSelectedLayersToImageBounds();
     EXPECT_EQ(half->contentBoundsInDocumentSpace(), TavRect(32, 0, 32, 64));
     EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "CropToImageBounds"));
     image->undoManager()->undo();
@@ -130,8 +131,8 @@ TEST_F(LayerCommands, CropToImageBoundsDropsTheOutsideAndUndoBringsItBack)
 TEST_F(LayerCommands, CroppingWithNothingSelectedRegistersNoStep)
 {
     layer("unselected", nullptr, kRed);
-    EXPECT_FALSE(image->canCropSelectedLayersToImageBounds());
-    image->cropSelectedLayersToImageBounds();
+    EXPECT_FALSE(image->layers().canCropSelectedLayersToImageBounds());
+    image->layers().cropSelectedLayersToImageBounds();
     EXPECT_EQ(undoSteps(), 0);
 }
 
@@ -139,13 +140,13 @@ TEST_F(LayerCommands, ValidatorsRefuseWhileTypingAndViaCutNeedsASelection)
 {
     const auto a = layer("a", nullptr, kRed);
     image->activateMerger(a);
-    EXPECT_TRUE(image->canAddLayerViaCopy());
-    EXPECT_TRUE(image->canAddLayerViaMerge());
-    EXPECT_FALSE(image->canAddLayerViaCut());
-    EXPECT_FALSE(image->canCropSelectedLayersToSelection());
+    EXPECT_TRUE(image->layers().canAddLayerViaCopy());
+    EXPECT_TRUE(image->layers().canAddLayerViaMerge());
+    EXPECT_FALSE(image->layers().canAddLayerViaCut());
+    EXPECT_FALSE(image->layers().canCropSelectedLayersToSelection());
     image->setTyping(true);
-    EXPECT_FALSE(image->canAddLayerViaCopy());
-    EXPECT_FALSE(image->canAddLayerViaMerge());
+    EXPECT_FALSE(image->layers().canAddLayerViaCopy());
+    EXPECT_FALSE(image->layers().canAddLayerViaMerge());
     image->setTyping(false);
 }
 
@@ -154,7 +155,7 @@ TEST_F(LayerCommands, ViaCopyKeepsOnlyTheSelectedPixelsShrunkToThem)
     const auto source = layer("source", nullptr, kRed);
     image->activateMerger(source);
     selectRect(TavRect(8, 8, 16, 16));
-    image->addLayerViaCopy();
+    image->layers().addLayerViaCopy();
     const auto copy = image->activeLayer();
     ASSERT_NE(copy, source);
     EXPECT_EQ(copy->contentBoundsInDocumentSpace(), TavRect(8, 8, 16, 16));
@@ -168,8 +169,8 @@ TEST_F(LayerCommands, ViaCutClearsTheSelectionInTheSourceEvenWhenHidden)
     setQuiet(source, "enabled", 0);
     image->activateMerger(source);
     selectRect(TavRect(0, 0, 32, 64));
-    ASSERT_TRUE(image->canAddLayerViaCut());
-    image->addLayerViaCut();
+    ASSERT_TRUE(image->layers().canAddLayerViaCut());
+    image->layers().addLayerViaCut();
     const auto copy = image->activeLayer();
     EXPECT_EQ(copy->contentBoundsInDocumentSpace(), TavRect(0, 0, 32, 64));
     EXPECT_TRUE(copy->isEnabled());
@@ -187,11 +188,11 @@ TEST_F(LayerCommands, ViaCutNeedsOneSelectedRasterLayerThatIsActive)
     selectRect(TavRect(0, 0, 8, 8));
     a->select();
     b->select();
-    EXPECT_FALSE(image->canAddLayerViaCut());
+    EXPECT_FALSE(image->layers().canAddLayerViaCut());
     const auto g = group("g");
     layer("inner", g, kRed);
     image->activateMerger(g);
-    EXPECT_FALSE(image->canAddLayerViaCut());
+    EXPECT_FALSE(image->layers().canAddLayerViaCut());
 }
 
 TEST_F(LayerCommands, CropToSelectionCropsEveryLayerAndReselectsThem)
@@ -202,8 +203,8 @@ TEST_F(LayerCommands, CropToSelectionCropsEveryLayerAndReselectsThem)
     g->select();
     outside->select();
     selectRect(TavRect(16, 16, 8, 8));
-    ASSERT_TRUE(image->canCropSelectedLayersToSelection());
-    image->cropSelectedLayersToSelection();
+    ASSERT_TRUE(image->layers().canCropSelectedLayersToSelection());
+    image->layers().cropSelectedLayersToSelection();
     for (const auto& cropped : {MergerPtr(inner), MergerPtr(outside)}) {
         EXPECT_EQ(cropped->contentBoundsInDocumentSpace(), TavRect(16, 16, 8, 8));
         EXPECT_TRUE(cropped->isSelected());

@@ -7,6 +7,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavAuxDrawable.h"
 #include "engine/layers/TavDrawable3.h"
@@ -183,7 +184,7 @@ TEST(TavImage3Document, GroupsNestNoDeeperThanASavedDocumentReadsBack)
 {
     constexpr int bound = TavGroupNesting::kMaxNestedGroups;
     const auto image = TavImage3::createWithSize(TavSize(64, 64));
-    for (int n = 0; n <= bound; ++n) image->addLayersGroup();
+    for (int n = 0; n <= bound; ++n) image->layers().addLayersGroup();
     EXPECT_EQ(TavGroupNesting::groupsInMerger(*image->rootLayers()), bound);
 
     QJsonParseError parsed{};

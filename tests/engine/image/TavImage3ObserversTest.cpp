@@ -7,6 +7,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/presets/TavPresetItem.h"
 #include "engine/properties/TavProperty.h"
@@ -287,9 +288,9 @@ TEST_F(ImageObserversTest, ImportCheckRefusesPicturesOverThePixelLimitWithAnAler
     QList<QVariantMap> alerts;
     TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
         TavObjectRef(token), [&alerts](const TavNotification& n) { alerts.append(n.objectDictionary()); }, TavShowProgressRequest);
-    EXPECT_TRUE(image->canImportImageWithSize(10000, 10000));
+    EXPECT_TRUE(image->layers().canImportImageWithSize(10000, 10000));
     EXPECT_TRUE(alerts.isEmpty());
-    EXPECT_FALSE(image->canImportImageWithSize(10001, 10000));
+    EXPECT_FALSE(image->layers().canImportImageWithSize(10001, 10000));
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].value("title").toString(), "Import Error");
     EXPECT_EQ(alerts[0].value("description").toString(),

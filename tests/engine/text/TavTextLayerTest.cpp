@@ -1,5 +1,6 @@
 #include "tests/engine/text/TextLayerFixture.h"
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/storage/ColorProfileUtils.h"
 #include "engine/storage/TavStorageManager.h"
 #include "util/TavColorManagementHandles.h"
@@ -152,7 +153,7 @@ TEST_F(TextLayerTest, ResetTransformCentresTheUnrotatedTextOnTheFormerCentre)
     const auto layer = textLayer(text("Centre", 40), QTransform(0, 1, -1, 0, 500, 300));
     image->activateMerger(layer);
     const TavRect turned = layer->contentBoundsInDocumentSpace();
-    image->resetLayerTransform();
+    image->layers().resetLayerTransform();
     const QTransform& t = layer->transform();
     EXPECT_TRUE(t.m11() == 1 && t.m12() == 0 && t.m21() == 0 && t.m22() == 1);
     const TavRect reset = layer->contentBoundsInDocumentSpace();

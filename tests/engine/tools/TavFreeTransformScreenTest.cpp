@@ -7,6 +7,7 @@
 
 #include "app/shell/TLAppController.h"
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/tools/TavFreeTransformTool.h"
@@ -72,7 +73,7 @@ protected:
         document->image->activateMerger(layer);
         document->canvas->scaleTo(1);
         tools()->setTools({tool});
-        document->image->editTransform();
+        document->image->layers().editTransform();
         return layer;
     }
 

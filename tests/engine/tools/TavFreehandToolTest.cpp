@@ -5,6 +5,7 @@
 #include "engine/brushes/TavPaintStroke.h"
 #include "engine/brushes/TavStamp.h"
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/brushes/TavStrokeDrawing.h"
@@ -518,7 +519,7 @@ TEST_F(FreehandToolTest, StrokeOnAPigmentLayerBlendsInPigmentMode)
 {
     tool->setBrush(TavBrushPresetItem::defaultBrush());
     tool->brush()->properties()->setIntegerForKey(5, "blending");
-    document->image->addEmptyLayerWithUndoTitlePigmentMode(QStringLiteral("Add"), true);
+    document->image->layers().addEmptyLayerWithUndoTitlePigmentMode(QStringLiteral("Add"), true);
     ASSERT_TRUE(document->image->activeLayer());
     ASSERT_TRUE(document->image->activeLayer()->isPigmentMode());
     TavProcessingManager::sharedInstance().keyDown(Qt::Key_QuoteLeft);

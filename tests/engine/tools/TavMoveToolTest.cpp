@@ -2,6 +2,7 @@
 // nudges, snapping, guides, align and distribute.
 
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/tools/TavMoveTool.h"
 #include "engine/tools/TavToolCursor.h"
 
@@ -571,7 +572,7 @@ TEST_F(MoveToolTest, AlignAndDistributeNeedTwoLayersAndMoveAsOneStep)
     const QList<TavPoint> start = positions();
     for (int mode = 0; mode < 8; ++mode) {
         // The image's own operation of the same mode, undone, tells where the layers go.
-        image->alignWithMode(mode);
+        image->layers().alignWithMode(mode);
         endTurn();
         const QList<TavPoint> expected = positions();
         image->undoManager()->undo();

@@ -1,6 +1,8 @@
 // The merge commands of the Layers menu and the layers panel: each picks what to draw, what to
 // remove, the name and the title, and hands them to the merge engine.
 
+#include "engine/image/layers/TavImageLayers.h"
+
 #include "engine/image/TavImage3.h"
 
 #include "engine/layers/TavGroupMerger.h"
@@ -8,10 +10,10 @@
 
 #include <algorithm>
 
-bool TavImage3::canMergeDown() const
+bool TavImageLayers::canMergeDown() const
 {
     if (isLayerCommandRefused()) return false;
-    const MergerPtr& active = activeLayer();
+    const MergerPtr& active = m_image.activeLayer();
     if (!active || active->isGroupMergerType() || !active->isEnabled()) return false;
     const auto group = active->groupMergerPtr();
     const int index = active->indexInGroup();
@@ -22,51 +24,51 @@ bool TavImage3::canMergeDown() const
     return active->isMaskOrClippingMask() || !below->isMaskOrClippingMask();
 }
 
-bool TavImage3::canMergeSelected() const
+bool TavImageLayers::canMergeSelected() const
 {
     if (isLayerCommandRefused()) return false;
-    const MergerList selected = selectedLayers();
+    const MergerList selected = m_image.selectedLayers();
     return selected.size() >= 2 && std::any_of(selected.begin(), selected.end(), [](const MergerPtr& m) { return m->isEnabled(); });
 }
 
-bool TavImage3::canMergeVisible() const
+bool TavImageLayers::canMergeVisible() const
 {
     if (isLayerCommandRefused()) return false;
-    const MergerPtr& active = activeLayer();
-    return active && active->isEnabled() && enabledMergers().size() >= 2 && !reallyVisibleMergers().isEmpty();
+    const MergerPtr& active = m_image.activeLayer();
+    return active && active->isEnabled() && m_image.enabledMergers().size() >= 2 && !m_image.reallyVisibleMergers().isEmpty();
 }
 
-bool TavImage3::canMergeAll() const
+bool TavImageLayers::canMergeAll() const
 {
-    return !isLayerCommandRefused() && allMergers().size() > 1 && !reallyVisibleMergers().isEmpty();
+    return !isLayerCommandRefused() && m_image.allMergers().size() > 1 && !m_image.reallyVisibleMergers().isEmpty();
 }
 
-bool TavImage3::canMergeFlatten() const
+bool TavImageLayers::canMergeFlatten() const
 {
-    return !isLayerCommandRefused() && !allMergers().isEmpty() && !reallyVisibleMergers().isEmpty();
+    return !isLayerCommandRefused() && !m_image.allMergers().isEmpty() && !m_image.reallyVisibleMergers().isEmpty();
 }
 
-bool TavImage3::canMergeGroup() const
+bool TavImageLayers::canMergeGroup() const
 {
     if (isLayerCommandRefused()) return false;
-    const MergerPtr& active = activeLayer();
+    const MergerPtr& active = m_image.activeLayer();
     return active && active->isGroupMergerType() && active->isEnabled();
 }
 
-bool TavImage3::canMergeAuto() const
+bool TavImageLayers::canMergeAuto() const
 {
     return canMergeDown() || canMergeSelected() || canMergeGroup();
 }
 
-void TavImage3::mergeDown()
+void TavImageLayers::mergeDown()
 {
     if (!canMergeDown()) return;
-    const MergerPtr upper = activeLayer();
+    const MergerPtr upper = m_image.activeLayer();
     const MergerPtr below = upper->groupMergerPtr()->mergerAtIndex(upper->indexInGroup() - 1);
     // A mask merged onto its plain base: the base's opacity must act once, on the result.
     const bool keepBottomSettings = upper->isMaskOrClippingMask() && !below->isMaskOrClippingMask();
     const MergerList pair{upper, below};
-    mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+    m_image.mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
         pair, pair, TavLocalization::tr("Menu", "MergeDown"), below->name(), keepBottomSettings, true, std::nullopt);
 }
 
@@ -79,48 +81,48 @@ QString mergedSelectionName(const TavImage3& image)
 }
 }  // namespace
 
-void TavImage3::mergeSelected()
+void TavImageLayers::mergeSelected()
 {
-    const MergerList selected = selectedLayers();
-    mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
-        selected, selected, TavLocalization::tr("Menu", "MergeSelected"), mergedSelectionName(*this), false, false, std::nullopt);
+    const MergerList selected = m_image.selectedLayers();
+    m_image.mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+        selected, selected, TavLocalization::tr("Menu", "MergeSelected"), mergedSelectionName(m_image), false, false, std::nullopt);
 }
 
-void TavImage3::mergeVisible()
+void TavImageLayers::mergeVisible()
 {
-    const MergerList visible = reallyVisibleMergers();
+    const MergerList visible = m_image.reallyVisibleMergers();
     if (visible.isEmpty()) return;
-    const auto topmost = topmostSelectedLayer();
+    const auto topmost = m_image.topmostSelectedLayer();
     const QString name = topmost ? topmost->name() : visible.last()->name();
-    mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+    m_image.mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
         visible, visible, TavLocalization::tr("Menu", "MergeVisible"), name, false, false, std::nullopt);
 }
 
-void TavImage3::mergeAll()
+void TavImageLayers::mergeAll()
 {
     if (!canMergeAll()) return;
-    mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
-        reallyVisibleMergers(), allMergers(), TavLocalization::tr("Menu", "MergeAll"), TavLocalization::tr("Layers", "Layer 1"), false,
+    m_image.mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+        m_image.reallyVisibleMergers(), m_image.allMergers(), TavLocalization::tr("Menu", "MergeAll"), TavLocalization::tr("Layers", "Layer 1"), false,
         false, std::nullopt);
 }
 
-void TavImage3::mergeFlatten()
+void TavImageLayers::mergeFlatten()
 {
     if (!canMergeFlatten()) return;
     // The flattened picture's name is the same in every language.
-    mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
-        reallyVisibleMergers(), allMergers(), TavLocalization::tr("Menu", "FlattenImage"), QStringLiteral("Layer 1"), false, false,
+    m_image.mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+        m_image.reallyVisibleMergers(), m_image.allMergers(), TavLocalization::tr("Menu", "FlattenImage"), QStringLiteral("Layer 1"), false, false,
         TavColor(1, 1, 1, 1));
 }
 
-void TavImage3::mergeGroup()
+void TavImageLayers::mergeGroup()
 {
-    const MergerList selected = selectedLayers();
-    mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
-        selected, selected, TavLocalization::tr("Menu", "MergeGroup"), mergedSelectionName(*this), false, false, std::nullopt);
+    const MergerList selected = m_image.selectedLayers();
+    m_image.mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+        selected, selected, TavLocalization::tr("Menu", "MergeGroup"), mergedSelectionName(m_image), false, false, std::nullopt);
 }
 
-void TavImage3::mergeAuto()
+void TavImageLayers::mergeAuto()
 {
     if (canMergeDown()) {
         mergeDown();
