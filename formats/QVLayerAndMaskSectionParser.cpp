@@ -188,8 +188,9 @@ QVLayer QVLayerAndMaskSectionParser::readLayerRecord(uint32_t position, const QB
     layer.left = bytes::readSignedInt32(stream);
     layer.bottom = bytes::readSignedInt32(stream);
     layer.right = bytes::readSignedInt32(stream);
-    // Larger rectangles cannot be stored data: they would ask for gigabytes of samples.
-    if (layer.width() > QVPhotoshopDocument::kMaxSide || layer.height() > QVPhotoshopDocument::kMaxSide) stream.fail();
+    // An inverted rectangle describes nothing, and a larger one than the format allows would ask
+    // for gigabytes of samples: either is damage.
+    if (!layer.hasStorableRectangle()) stream.fail();
     layer.channels = parseLayerChannelsInformationWithCount(bytes::readInt16(stream));
     bytes::readBytes(stream, 4);  // the blend mode signature, not tested
     layer.blendModeKey = bytes::readASCIIStringWithLength(stream, 4);
@@ -203,6 +204,7 @@ QVLayer QVLayerAndMaskSectionParser::readLayerRecord(uint32_t position, const QB
         TavInputStream recordStream(extra);
         recordStream.open();
         const QVLayerRecordDataParaser record(recordStream);
+        if (record.isDamaged()) stream.fail();
         layer.mask = record.layerMask();
         layer.name = record.layerName();
         layer.type = record.layerType();
@@ -220,7 +222,7 @@ QVLayer QVLayerAndMaskSectionParser::readLayerRecord(uint32_t position, const QB
     layer.colorMode = colorMode;
     layer.colorProfileData = colorProfileData;
     if (layer.mask) {
-        if (layer.mask->width() > QVPhotoshopDocument::kMaxSide || layer.mask->height() > QVPhotoshopDocument::kMaxSide) stream.fail();
+        if (!layer.mask->hasStorableRectangle()) stream.fail();
         layer.mask->numberOfChannelsInImage = numberOfChannelsInImage;
         layer.mask->depth = depth;
         layer.mask->colorMode = colorMode;

@@ -17,8 +17,8 @@
 // A channel with the pixel size of its plane.
 struct QVDimensionedLayerChannel {
     QVLayerChannel channel;
-    int32_t width = 0;
-    int32_t height = 0;
+    int64_t width = 0;
+    int64_t height = 0;
 };
 
 // Visits every channel of every layer in record order, fetching each channel's bytes from its

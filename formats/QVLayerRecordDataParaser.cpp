@@ -12,6 +12,17 @@ constexpr uint32_t kMaskPadding = 2;
 constexpr uint32_t kRealMaskFields = 18;
 constexpr uint32_t kEmptyNamePadding = 3;
 const QString kEngineData = QStringLiteral("EngineData");
+constexpr uint64_t kBlockHeaderLength = 12;
+
+// Some writers end a name with NULs that are no part of it. Both forms of the name drop them, so
+// that a name reads back the same after the writer stored it in both.
+QString withoutTrailingNuls(QString name)
+{
+    qsizetype length = name.size();
+    while (length > 0 && name.at(length - 1).isNull()) --length;
+    name.truncate(length);
+    return name;
+}
 
 }  // namespace
 
@@ -69,20 +80,21 @@ void QVLayerRecordDataParaser::readPaddedLayerName()
         bytes::skipNumberOfBytes(stream, kEmptyNamePadding);
         return;
     }
-    if (name && !stream.failed()) m_layerName = *name;
+    if (name && !stream.failed()) m_layerName = withoutTrailingNuls(*name);
     bytes::skipNumberOfBytes(stream, calculatePaddingForLayerNameWithGivenLength(length));
-}
-
-bool QVLayerRecordDataParaser::readBlockSignatureInAdditionalLayerInformation()
-{
-    return bytes::readASCIIStringWithLength(inputStream(), 4) == QLatin1String("8BIM");
 }
 
 void QVLayerRecordDataParaser::readAdditionalLayerInformation()
 {
     TavInputStream& stream = inputStream();
-    while (!stream.failed() && stream.hasBytesAvailable()) {
-        if (!readBlockSignatureInAdditionalLayerInformation()) return;
+    // Fewer bytes than a block's header are padding.
+    while (!stream.failed() && stream.remaining() >= kBlockHeaderLength) {
+        const BlockSignature signature = readTaggedBlockSignature(stream);
+        if (signature == BlockSignature::Padding) return;
+        if (signature == BlockSignature::Damaged) {
+            m_damaged = true;
+            return;
+        }
         const QString key = bytes::readASCIIStringWithLength(stream, 4);
         const uint32_t length = bytes::readInt32(stream);
         const auto reader = m_parsingBlocks.constFind(key);
@@ -102,11 +114,9 @@ void QVLayerRecordDataParaser::readAdditionalLayerInformation()
 
 void QVLayerRecordDataParaser::parseUnicodeNameWithLength(TavInputStream& block)
 {
-    std::optional<QString> name = bytes::readUnicodeString(block);
+    const std::optional<QString> name = bytes::readUnicodeString(block);
     if (!name || block.failed()) return;
-    // Some writers end the name with a NUL that is no part of it.
-    if (name->endsWith(QChar(u'\0'))) name->chop(1);
-    m_layerName = *name;
+    m_layerName = withoutTrailingNuls(*name);
 }
 
 void QVLayerRecordDataParaser::parseSectionDeviderWithSectionLength(TavInputStream& block, uint32_t length)

@@ -2,8 +2,8 @@
 // The variable part of one layer record, read from a stream over that part alone: the user mask,
 // the blending ranges (skipped), the Pascal name and the additional layer information blocks this
 // application uses (type tool, layer id, locks, Unicode name, section dividers). A part that ends
-// early leaves the later values at their defaults; the blocks that follow a block without the
-// "8BIM" signature are not read.
+// early leaves the later values at their defaults; a block whose signature is neither a block's nor
+// padding marks the record damaged.
 
 #include "engine/storage/QVPhotoshopDocument.h"
 #include "formats/QVGenericParser.h"
@@ -35,6 +35,8 @@ public:
     const std::optional<QVTransformation>& textTransformation() const { return m_textTransformation; }
     // The blend mode a section divider gives its group ("pass" for pass-through), when it has one.
     const std::optional<QString>& groupBlendModeKey() const { return m_groupBlendModeKey; }
+    // A block carried a signature no writer gives: the file is damaged.
+    bool isDamaged() const { return m_damaged; }
 
     // The bytes that bring a name of that length, with its length byte, to a multiple of 4.
     static uint32_t calculatePaddingForLayerNameWithGivenLength(uint32_t length) { return (4 - (length + 1) % 4) % 4; }
@@ -45,7 +47,6 @@ private:
     void skipLayerBlendingRanges();
     void readPaddedLayerName();
     void readAdditionalLayerInformation();
-    bool readBlockSignatureInAdditionalLayerInformation();
     void parseUnicodeNameWithLength(TavInputStream& block);
     void parseSectionDeviderWithSectionLength(TavInputStream& block, uint32_t length);
     void parseTypeToolInfoWithBlockLength(TavInputStream& block);
@@ -67,4 +68,5 @@ private:
     std::optional<QVCoordinates> m_textCoorinates;
     std::optional<QVTransformation> m_textTransformation;
     std::optional<QString> m_groupBlendModeKey;
+    bool m_damaged = false;
 };

@@ -1,6 +1,7 @@
 #include "formats/QVPhotoshopDocumentReader.h"
 
 #include "formats/QVEndiannessConverter.h"
+#include "formats/QVGenericParser.h"
 #include "formats/QVHorizontalLineRLEDecoder.h"
 #include "formats/QVImageResourcesSectionParser.h"
 #include "formats/QVLayerAndMaskSectionParser.h"
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr uint16_t kVersion = 1;
+constexpr uint16_t kLargeDocumentVersion = 2;
 constexpr uint32_t kReservedLength = 6;
 constexpr int32_t kDefaultResolution = 72;
 constexpr uint32_t kGrayscale = 1;
@@ -50,9 +52,11 @@ std::nullopt_t QVPhotoshopDocumentReader::refuse(const QString& reason)
 std::optional<QVPhotoshopDocumentReader::Header> QVPhotoshopDocumentReader::parseHeader()
 {
     TavInputStream& stream = m_inputStream;
-    const bool isFileValid = bytes::readASCIIStringWithLength(stream, 4) == QLatin1String("8BPS") && bytes::readInt16(stream) == kVersion;
+    const bool isPhotoshopFile = bytes::readASCIIStringWithLength(stream, 4) == QLatin1String("8BPS");
+    const uint16_t version = bytes::readInt16(stream);
     if (stream.failed()) return refuse(kDamagedReason);
-    if (!isFileValid) return refuse(kNotPhotoshopReason);
+    if (isPhotoshopFile && version == kLargeDocumentVersion) return refuse(kLargeDocumentReason);
+    if (!isPhotoshopFile || version != kVersion) return refuse(kNotPhotoshopReason);
     bytes::skipNumberOfBytes(stream, kReservedLength);
     Header header;
     header.numberOfChannels = bytes::readInt16(stream);
@@ -180,7 +184,9 @@ void QVPhotoshopDocumentReader::parseAdditionalLayerInformationInDocument(uint64
     TavInputStream& stream = m_inputStream;
     const uint64_t end = stream.position() + available;
     while (!stream.failed() && stream.position() + kBlockHeaderLength <= end) {
-        bytes::readBytes(stream, 4);  // the signature, not tested
+        const QVGenericParser::BlockSignature signature = QVGenericParser::readTaggedBlockSignature(stream);
+        if (signature == QVGenericParser::BlockSignature::Padding) return bytes::skipNumberOfBytes(stream, end - stream.position());
+        if (signature == QVGenericParser::BlockSignature::Damaged) return stream.fail();
         const QString key = bytes::readASCIIStringWithLength(stream, 4);
         const uint32_t length = bytes::readInt32(stream);
         if (length > stream.remaining()) return stream.fail();

@@ -26,6 +26,7 @@ public:
     // The reasons the underlying error gives.
     static inline const QString kDamagedReason = QStringLiteral("damaged or truncated file");
     static inline const QString kNotPhotoshopReason = QStringLiteral("not a Photoshop document");
+    static inline const QString kLargeDocumentReason = QStringLiteral("large-document format not supported");
     static inline const QString kColorModeReason = QStringLiteral("colour mode not supported");
     static inline const QString kTooWideReason = QStringLiteral("image too wide");
     static inline const QString kTooTallReason = QStringLiteral("image too tall");

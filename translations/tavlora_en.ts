@@ -72,4 +72,11 @@
         <translation>Color to Transparency</translation>
     </message>
 </context>
+<context>
+    <name>Documents</name>
+    <message>
+        <source>The large-document format is not supported.</source>
+        <translation>The large-document format is not supported.</translation>
+    </message>
+</context>
 </TS>

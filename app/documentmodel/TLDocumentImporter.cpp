@@ -10,6 +10,7 @@
 #include "engine/storage/TavStorageManager.h"
 #include "formats/QVPhotoshopDocumentReader.h"
 #include "platform/TavBreadcrumbs.h"
+#include "platform/TavLocalization.h"
 #include "util/TLCoordinatedFileManager.h"
 #include "util/TavBitmapImage.h"
 #include "util/TavErrorAdditions.h"
@@ -34,6 +35,16 @@ constexpr uint64_t kDecodedBytesPerPixel = 8;
 std::optional<TavError> importFailedOver(const std::optional<TavError>& underlying)
 {
     return tlerror::attachUnderlyingError(tlerror::documentErrorWithCode(tlerror::TLDocumentErrorImportFailed), underlying);
+}
+
+// The Photoshop import's failure: error 101 over the read's error. A large-document file says so,
+// rather than that the import failed for some reason untold.
+std::optional<TavError> photoshopImportFailedOver(const std::optional<TavError>& readError)
+{
+    std::optional<TavError> failure = importFailedOver(readError);
+    if (readError && tlerror::rootUnderlyingError(*readError).message == QVPhotoshopDocumentReader::kLargeDocumentReason)
+        failure->failureReason = TavLocalization::tr("Documents", "The large-document format is not supported.");
+    return failure;
 }
 
 bool isRefusalForSize(const std::optional<TavError>& error)
@@ -170,7 +181,7 @@ void TLDocumentImporter::importPSDFileAtURLCompletion(const QString& path, Compl
     readPSDFileFromURLCompletion(path, [this, path, completion](const std::shared_ptr<TavImage3>& image, const std::optional<TavError>& error) {
         deleteTemporaryCopyLocatedInInbox(path);
         if (!image) {
-            completion(nullptr, isRefusalForSize(error) ? error : importFailedOver(error));
+            completion(nullptr, isRefusalForSize(error) ? error : photoshopImportFailedOver(error));
             return;
         }
         TLDocumentController::sharedDocumentController()->openDocumentWithTavImageNamedCompletionHandler(

@@ -172,12 +172,22 @@ std::shared_ptr<TavMipmapBuffer> TavLoadContentMerger::createContentMipmapBuffer
     return buffer;
 }
 
+TavRect TavLoadContentMerger::bufferRectForFileRectCanvasMaskingMaxImageSize(const TavRect& rect, TavSize canvasSize, bool masking,
+                                                                                  double maxImageSize)
+{
+    const TavRect canvas(0, 0, canvasSize.width, canvasSize.height);
+    if (rect.isEmpty()) return canvas;
+    const TavRect reachable = clampedRectForRectCanvasSizeMaxImageSize(rect.unionWith(canvas), canvasSize, maxImageSize);
+    if (reachable.intersects(rect)) return reachable;
+    return masking ? canvas : rect;
+}
+
 std::shared_ptr<TavMipmapBuffer> TavLoadContentMerger::createContentMipmapBufferFromPSDDictionarySrcFormatRectImageSize(
     const QVariantMap& dictionary, int srcFormat, const TavRect& rect, TavSize imageSize) const
 {
-    const TavSize size = rect.size.width == 0 && rect.size.height == 0 ? imageSize : rect.size;
-    const TavRect covered = TavRect(rect.origin, size).unionWith(TavRect(0, 0, imageSize.width, imageSize.height));
-    const TavPoint offset(std::min(0.0, rect.origin.x), std::min(0.0, rect.origin.y));
+    const TavRect covered = bufferRectForFileRectCanvasMaskingMaxImageSize(rect, imageSize, dictionary.value(QStringLiteral("masking")).toBool(),
+                                                                            double(TavStorageManager::sharedInstance().maxImageSize()));
+    const TavPoint offset(std::min(0.0, covered.origin.x), std::min(0.0, covered.origin.y));
     auto buffer = createContentMipmapBufferWithRectOffsetFormat(covered, offset, 5);
     if (!dictionary.isEmpty()) buffer->bufferInLevel(1)->loadPSDDictionarySrcFormatAtRect(dictionary, srcFormat, rect);
     return buffer;

@@ -76,8 +76,14 @@ public:
                                                                                         TavSize imageSize) const;
     std::shared_ptr<TavMipmapBuffer> createContentMipmapBufferFromCGImageOriginImageSize(const QImage& picture, TavPoint origin,
                                                                                         TavSize imageSize) const;
-    // A Photoshop layer's channels placed at the rect (the image's size when the rect has none),
-    // in a buffer that also covers the canvas.
+    // The rectangle of the buffer a layer or mask read from a file gets, made before its pixels:
+    // its own rect joined with the canvas, so that it can be painted on wherever the document
+    // shows, within the window any layer buffer keeps to (clampedRectForRect). Coordinates come
+    // from the file, so the rect may lie anywhere: a layer wholly outside that window keeps its
+    // place and costs no more than its own pixels, and a mask there, like an empty one wherever
+    // it lies, covers the canvas with its default colour.
+    static TavRect bufferRectForFileRectCanvasMaskingMaxImageSize(const TavRect& rect, TavSize canvas, bool masking, double maxImageSize);
+    // A Photoshop layer's channels placed at the rect, in the buffer the rectangle above gives.
     std::shared_ptr<TavMipmapBuffer> createContentMipmapBufferFromPSDDictionarySrcFormatRectImageSize(const QVariantMap& dictionary,
                                                                                                      int srcFormat, const TavRect& rect,
                                                                                                      TavSize imageSize) const;

@@ -3,7 +3,7 @@
 namespace {
 
 // The rectangle dictionary the engine's layer initialisers read.
-QVariantMap rectangleDictionary(int32_t left, int32_t top, int32_t width, int32_t height)
+QVariantMap rectangleDictionary(int32_t left, int32_t top, int64_t width, int64_t height)
 {
     return {{QStringLiteral("X"), double(left)},
             {QStringLiteral("Y"), double(top)},
@@ -22,6 +22,12 @@ void addDeliveredLayout(QVariantMap& dictionary, const QString& tempName, uint32
 }
 
 }  // namespace
+
+bool qvrectangle::isStorable(int32_t top, int32_t left, int32_t bottom, int32_t right)
+{
+    if (bottom < top || right < left) return false;
+    return side(left, right) <= QVPhotoshopDocument::kMaxSide && side(top, bottom) <= QVPhotoshopDocument::kMaxSide;
+}
 
 QVariantMap QVCoordinates::toDictionary() const
 {

@@ -21,6 +21,16 @@
 
 using QVLayerGeneratorPtr = std::shared_ptr<QVLayerBuilderProtocol>;
 
+// The rectangles of layer and mask records. Their corners come from files as any 32-bit values:
+// sides are computed in 64 bits, where no difference of two corners overflows.
+namespace qvrectangle {
+// A side whose far edge lies before its near one is empty.
+inline int64_t side(int32_t from, int32_t to) { return std::max<int64_t>(int64_t(to) - from, 0); }
+// Whether a record's rectangle can describe stored data: not inverted and no side beyond the
+// format's limit.
+bool isStorable(int32_t top, int32_t left, int32_t bottom, int32_t right);
+}  // namespace qvrectangle
+
 // The bounds of a type layer's text, in document pixels.
 struct QVCoordinates {
     float left = 0, top = 0, right = 0, bottom = 0;
@@ -57,8 +67,9 @@ struct QVLayerMask {
     QString tempName;
 
     bool isEnabled() const { return !(flags & kDisabledFlag); }
-    int32_t width() const { return std::max(right - left, 0); }
-    int32_t height() const { return std::max(bottom - top, 0); }
+    int64_t width() const { return qvrectangle::side(left, right); }
+    int64_t height() const { return qvrectangle::side(top, bottom); }
+    bool hasStorableRectangle() const { return qvrectangle::isStorable(top, left, bottom, right); }
     QVariantMap toDictionary() const;
 };
 
@@ -100,8 +111,9 @@ struct QVLayer {
     QString tempName;
 
     // A rectangle with bottom above top or right left of left is empty.
-    int32_t width() const { return std::max(right - left, 0); }
-    int32_t height() const { return std::max(bottom - top, 0); }
+    int64_t width() const { return qvrectangle::side(left, right); }
+    int64_t height() const { return qvrectangle::side(top, bottom); }
+    bool hasStorableRectangle() const { return qvrectangle::isStorable(top, left, bottom, right); }
     bool isVisible() const { return !(flags & kHiddenFlag); }
     bool isTransparencyLocked() const { return protectionFlags & kLockTransparency; }
     bool isPixelDataLocked() const { return protectionFlags & kLockPixels; }

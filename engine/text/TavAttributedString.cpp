@@ -283,6 +283,6 @@ TavAttributedString TavAttributedString::stringWithAssignedColorProfileTo(const 
 std::variant<TavAttributedString, TavError> TavAttributedString::createWithRTFString(const QString& rtf)
 {
     auto read = TavRTFReader::read(rtf);
-    if (auto* string = std::get_if<TavAttributedString>(&read)) return string->stringWithFixedAttributes();
-    return read;
+    if (auto* text = std::get_if<TavRTFReader::Text>(&read)) return std::move(text->string);
+    return std::get<TavError>(std::move(read));
 }

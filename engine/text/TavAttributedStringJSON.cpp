@@ -76,9 +76,7 @@ std::optional<QVariant> fontFromJSON(const QVariant& value)
     const QVariant name = entry.value(kFontName);
     const std::optional<double> size = numberOf(entry.value(kFontSize));
     if (name.typeId() != QMetaType::QString || !size) return std::nullopt;
-    const QString postscriptName = TavFontManager::sharedInstance().fontExistsForPostscriptName(name.toString())
-                                       ? name.toString()
-                                       : TavFontManager::defaultTavFontName();
+    const QString postscriptName = TavFontManager::sharedInstance().installedPostscriptNameOrDefault(name.toString());
     return QVariant::fromValue(TavFont{postscriptName, double(float(*size))});
 }
 

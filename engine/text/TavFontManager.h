@@ -64,6 +64,12 @@ public:
 
     // The font that stands in for a font that is not installed.
     static QString defaultTavFontName() { return QStringLiteral("DejaVuSans"); }
+    // The PostScript name when its font is installed, else the stand-in's: how text read from a
+    // file takes a font this machine lacks, whatever form the text was stored in.
+    QString installedPostscriptNameOrDefault(const QString& postscriptName) const
+    {
+        return fontExistsForPostscriptName(postscriptName) ? postscriptName : defaultTavFontName();
+    }
 
     // Lists the installed fonts again, then posts fontListDidChangeNotification.
     void refresh();

@@ -57,7 +57,7 @@ class Reader {
 public:
     explicit Reader(const QString& rtf) : m_text(rtf) {}
 
-    std::variant<TavAttributedString, TavError> read()
+    std::variant<TavRTFReader::Text, TavError> read()
     {
         if (!m_text.startsWith(QLatin1String("{\\rtf"))) return error();
         while (m_position < m_text.size()) {
@@ -87,7 +87,7 @@ public:
         }
         if (!m_closed) return error();
         endParagraph(m_lastTextState);
-        return std::move(m_string);
+        return TavRTFReader::Text{m_string.stringWithFixedAttributes(), m_missingFonts};
     }
 
 private:
@@ -280,8 +280,11 @@ private:
 
     void finishFontName()
     {
-        m_fonts.insert(state().font, m_fontName.trimmed());
+        const QString name = m_fontName.trimmed();
         m_fontName.clear();
+        const QString installed = TavFontManager::sharedInstance().installedPostscriptNameOrDefault(name);
+        if (installed != name && !name.isEmpty() && !m_missingFonts.contains(name)) m_missingFonts.append(name);
+        m_fonts.insert(state().font, installed);
     }
 
     QVariantMap characterAttributes() const
@@ -342,7 +345,9 @@ private:
     qint64 m_paragraphStart = 0;
     // The settings of the last text read, for the paragraph the document's end closes.
     GroupState m_lastTextState;
+    // The installed font each entry of the font table reads as.
     QHash<int, QString> m_fonts;
+    QStringList m_missingFonts;
     QString m_fontName;
     int m_defaultFont = 0;
     std::vector<std::optional<TavColor>> m_colors;
@@ -352,4 +357,4 @@ private:
 
 }  // namespace
 
-std::variant<TavAttributedString, TavError> TavRTFReader::read(const QString& rtf) { return Reader(rtf).read(); }
+std::variant<TavRTFReader::Text, TavError> TavRTFReader::read(const QString& rtf) { return Reader(rtf).read(); }

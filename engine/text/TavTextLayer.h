@@ -129,13 +129,6 @@ public:
     static void generateMissingFontErrorForImage(const QStringList& fonts, TavLayerImage& image);
     // The names an error 103 (itself or underlying) reports; empty for any other error.
     static QStringList extractMissingFontsFromError(const TavError& error);
-    struct RepairedRTF {
-        QString rtf;
-        QStringList missingFonts;
-    };
-    // The RTF text with every font the catalogue lacks replaced by the default font; none when
-    // nothing was missing.
-    static std::optional<RepairedRTF> fixRTFAngGetMissingFontsFromRTF(const QString& rtf);
 
     QVariantMap dictionaryValue() override;
 

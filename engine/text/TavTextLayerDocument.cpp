@@ -5,10 +5,9 @@
 #include "engine/text/TavTextLayer.h"
 
 #include "engine/layers/TavKeptDictionary.h"
-#include "engine/text/TavFontManager.h"
+#include "engine/text/TavRTFReader.h"
 #include "util/TavErrorAdditions.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <cmath>
@@ -71,14 +70,13 @@ bool TavTextLayer::readTextFromDictionary(const QVariantMap& dictionary)
     const QVariant stored = dictionary.value(kKeyString);
     const auto owner = image();
     std::optional<TavAttributedString> text;
+    // Both forms read a font this machine lacks as the default font and name it at once.
     if (format == kFormatRTF && stored.typeId() == QMetaType::QString) {
-        QString rtf = stored.toString();
-        if (const auto repaired = fixRTFAngGetMissingFontsFromRTF(rtf)) {
-            if (owner) generateMissingFontErrorForImage(repaired->missingFonts, *owner);
-            rtf = repaired->rtf;
+        auto read = TavRTFReader::read(stored.toString());
+        if (auto* rtf = std::get_if<TavRTFReader::Text>(&read)) {
+            if (!rtf->missingFonts.isEmpty() && owner) generateMissingFontErrorForImage(rtf->missingFonts, *owner);
+            text = std::move(rtf->string);
         }
-        auto read = TavAttributedString::createWithRTFString(rtf);
-        if (auto* string = std::get_if<TavAttributedString>(&read)) text = std::move(*string);
     } else if (format == kFormatJSON && stored.typeId() == QMetaType::QVariantMap) {
         const QVariantMap json = stored.toMap();
         const QStringList missing = TavAttributedString::missingFontsInJSONDict(json);
@@ -133,22 +131,4 @@ QStringList TavTextLayer::extractMissingFontsFromError(const TavError& error)
     const qsizetype close = text.indexOf(QStringLiteral(") "));
     if (close >= 0) text = text.left(close);
     return text.split(QStringLiteral(", "));
-}
-
-std::optional<TavTextLayer::RepairedRTF> TavTextLayer::fixRTFAngGetMissingFontsFromRTF(const QString& rtf)
-{
-    static const QRegularExpression fontEntry(QStringLiteral(R"((\\fcharset\d+ )([^;]+)(;))"));
-    QList<QRegularExpressionMatch> matches;
-    for (auto it = fontEntry.globalMatch(rtf); it.hasNext();) matches.append(it.next());
-    const TavFontManager& catalogue = TavFontManager::sharedInstance();
-    RepairedRTF repaired{rtf, {}};
-    // From the last to the first, so that the earlier matches keep their places.
-    for (auto it = matches.crbegin(); it != matches.crend(); ++it) {
-        const QString name = it->captured(2);
-        if (catalogue.fontExistsForPostscriptName(name)) continue;
-        repaired.missingFonts.append(name);
-        repaired.rtf.replace(it->capturedStart(2), it->capturedLength(2), TavFontManager::defaultTavFontName());
-    }
-    if (repaired.missingFonts.isEmpty()) return std::nullopt;
-    return repaired;
 }

@@ -1,5 +1,6 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
+#include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavGroupMerger.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
@@ -15,6 +16,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -189,4 +191,85 @@ TEST(PhotoshopImport, APeerFileShowsTheCompositeOfItsLayers)
     EXPECT_LE(largestDifference, 1) << "at " << worst.x() << ", " << worst.y();
     display->cleanup();
     manager.endTemp();
+}
+
+namespace {
+
+// The engine image the file opens as; the temporary phase is closed again.
+std::shared_ptr<TavImage3> imageOfFile(const QByteArray& file)
+{
+    TavStorageManager& manager = TavStorageManager::sharedInstance();
+    manager.startTemp();
+    QVPhotoshopDocumentReader reader(file);
+    reader.setTempDataBlock(manager.tempDataBlock());
+    const QVariantMap dictionary = reader.serializedDocument();
+    std::optional<TavError> error;
+    const auto image = dictionary.isEmpty() ? nullptr : TavImageStoredForm::createWithPSDDictionaryError(dictionary, error);
+    manager.endTemp();
+    return image;
+}
+
+Layer movedBy(Layer layer, int32_t x, int32_t y)
+{
+    layer.left += x;
+    layer.right += x;
+    layer.top += y;
+    layer.bottom += y;
+    return layer;
+}
+
+}  // namespace
+
+// Layer coordinates come from the file. A layer's buffer covers the canvas too, so that it can be
+// painted on anywhere; one far away must not make that buffer reach it (a 2 × 2 layer at 10⁹
+// exhausted memory). A layer wholly out of reach keeps its place with its own pixels only; a
+// mask there, like an empty one, covers the canvas.
+TEST(PhotoshopImport, AFarAwayLayerOrMaskCostsNoMoreThanItsOwnPixels)
+{
+    TemporarySettings settings;
+    constexpr int32_t far = 1000000000;
+    const Layer pixels = rawLayer(2, 2, {{-1, 255}, {0, 9}, {1, 9}, {2, 9}});
+    Layer farMask = pixels;
+    farMask.mask = Mask{far, far, far + 2, far + 2, 0, 0, 20};
+    farMask.channels.append({-2, 0, hexBytes("ffffffff")});
+    Layer emptyFarMask = pixels;
+    emptyFarMask.mask = Mask{far, far, far, far, 255, 0, 20};
+    Document file;
+    file.width = file.height = 4;
+    file.layers = {movedBy(pixels, 1, 1), movedBy(pixels, 20000, 20000), movedBy(pixels, far, far), farMask, emptyFarMask};
+    const auto image = imageOfFile(file.bytes());
+    ASSERT_TRUE(image);
+
+    const TavRect canvas(0, 0, 4, 4);
+    const QList<TavRect> expected{canvas, TavRect(20000, 20000, 2, 2), TavRect(far, far, 2, 2), canvas, canvas, canvas, canvas};
+    const auto& layers = image->rootLayers()->mergersArray();
+    ASSERT_EQ(layers.size(), size_t(expected.size()));
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const auto layer = std::dynamic_pointer_cast<TavContentMerger>(layers.at(size_t(i)));
+        ASSERT_TRUE(layer) << i;
+        EXPECT_EQ(layer->rectInDocumentSpace(), expected.at(i)) << i << ": " << layer->name().toStdString();
+    }
+    // Out of reach of the canvas, the layer still holds its pixels where the file put them.
+    EXPECT_EQ(std::dynamic_pointer_cast<TavContentMerger>(layers.at(1))->contentBoundsInDocumentSpace(), TavRect(20000, 20000, 2, 2));
+}
+
+// The writer stores a name in both its forms; a name whose short form ends in a NUL must read back
+// the same after an export.
+TEST(PhotoshopImport, ANameEndingInANulReadsBackTheSameAfterExport)
+{
+    TemporarySettings settings;
+    Document file;
+    file.layers = {rawLayer(1, 1, {{0, 1}, {1, 2}, {2, 3}})};
+    file.layers[0].pascalName = QByteArray("Ink\0", 4);
+    const auto image = imageOfFile(file.bytes());
+    ASSERT_TRUE(image);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("again.psd"));
+    std::optional<TavError> error;
+    ASSERT_TRUE(image->storedForm().exportToPSDWithURL(path, error));
+    QVPhotoshopDocumentReader again(path);
+    ASSERT_TRUE(again.document());
+    ASSERT_EQ(again.document()->layers.size(), 1);
+    EXPECT_EQ(image->rootLayers()->mergersArray().at(0)->name(), QStringLiteral("Ink"));
+    EXPECT_EQ(again.document()->layers.at(0).layer.name, QStringLiteral("Ink"));
 }

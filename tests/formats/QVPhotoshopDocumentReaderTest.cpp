@@ -156,6 +156,21 @@ TEST(PhotoshopReader, LayerRecords)
              EXPECT_EQ(layers.at(0).layer.identifier, 3u);
              EXPECT_EQ(layers.at(1).layer.name, QStringLiteral("L1"));
          }},
+        // Both forms of a name drop the NULs it ends in: the writer stores the name in both, and it
+        // must read back as it was read.
+        {"Pascal names ending in NULs",
+         {withName(rawLayer(1, 1, {{0, 0}}), QByteArray("Abc\0", 4)), withName(rawLayer(1, 1, {{0, 0}}), QByteArray("Ab\0\0", 4)),
+          withName(rawLayer(1, 1, {{0, 0}}), "", unicodeNameBlock(QStringLiteral("Ab") + QChar(u'\0') + QChar(u'\0')))},
+         [](const auto& layers) {
+             for (qsizetype i = 0; i < 3; ++i) EXPECT_EQ(layers.at(i).layer.name, i == 0 ? QStringLiteral("Abc") : QStringLiteral("Ab")) << i;
+         }},
+        {"a block signed 8B64, then zeros to the record's end",
+         {withName(rawLayer(1, 1, {{0, 0}}), "legacy", QByteArray("8B64luni") + unicodeNameBlock(QStringLiteral("Long")).mid(8) +
+                                                          block("lyid", be32(6)) + QByteArray(16, '\0'))},
+         [](const auto& layers) {
+             EXPECT_EQ(layers.at(0).layer.name, QStringLiteral("Long"));
+             EXPECT_EQ(layers.at(0).layer.identifier, 6u);
+         }},
         {"lspf with only the sign bit",
          {withName(rawLayer(1, 1, {{0, 0}}), "", block("lspf", be32(0x80000000)))},
          [](const auto& layers) {
@@ -364,8 +379,11 @@ TEST(PhotoshopReader, BadInputIsRefusedWithItsReason)
     QByteArray resourcesBeyondTheFile = with([](Document& f) { f.resources = resource(1000, "x"); });
     resourcesBeyondTheFile.replace(30, 4, be32(0x7FFFFFF0));
     const Case cases[] = {
-        {"version 2", with([](Document& f) { f.version = 2; }), QVPhotoshopDocumentReader::kNotPhotoshopReason},
+        {"the large-document version 2", with([](Document& f) { f.version = 2; }), QVPhotoshopDocumentReader::kLargeDocumentReason},
+        {"version 3", with([](Document& f) { f.version = 3; }), QVPhotoshopDocumentReader::kNotPhotoshopReason},
         {"another signature", with([](Document& f) { f.signature = "8BPX"; }), QVPhotoshopDocumentReader::kNotPhotoshopReason},
+        {"another signature at version 2", with([](Document& f) { f.signature = "8BPX", f.version = 2; }),
+         QVPhotoshopDocumentReader::kNotPhotoshopReason},
         {"width 0", with([](Document& f) { f.width = 0; }), QVPhotoshopDocumentReader::kTooWideReason},
         {"width 30001", with([](Document& f) { f.width = 30001; }), QVPhotoshopDocumentReader::kTooWideReason},
         {"height 0", with([](Document& f) { f.height = 0; }), QVPhotoshopDocumentReader::kTooTallReason},
@@ -383,6 +401,20 @@ TEST(PhotoshopReader, BadInputIsRefusedWithItsReason)
         {"a channel beyond the file", with([](Document& f) { f.layers[0].channels[0].declaredLength = 0x7FFFFFFF; }), damaged},
         {"a layer count beyond the file", with([](Document& f) { f.layerCount = 30000; }), damaged},
         {"a layer rectangle larger than a file can hold", with([](Document& f) { f.layers[0].right = 0x7FFFFFFF; }), damaged},
+        // Sides computed in 32 bits would wrap to nothing and pass.
+        {"a layer rectangle spanning all 32 bits", with([](Document& f) { f.layers[0].left = INT32_MIN, f.layers[0].right = INT32_MAX; }),
+         damaged},
+        {"an inverted layer rectangle", with([](Document& f) { f.layers[0].top = 5, f.layers[0].bottom = 2; }), damaged},
+        {"a mask rectangle spanning all 32 bits", with([](Document& f) { f.layers[0].mask = Mask{INT32_MIN, 0, INT32_MAX, 1}; }), damaged},
+        {"an inverted mask rectangle", with([](Document& f) { f.layers[0].mask = Mask{0, 3, 1, 1}; }), damaged},
+        {"a mask wider than a file can hold", with([](Document& f) { f.layers[0].mask = Mask{0, 0, 1, 30001}; }), damaged},
+        // Another reader refuses these as damaged; opening them would show whatever the bytes after
+        // the bad signature happened to say.
+        {"a layer's tagged block with a bad signature",
+         with([](Document& f) { f.layers[0].blocks = unicodeNameBlock(QStringLiteral("A")) + QByteArray("8BIXlyid") + be32(4) + be32(1); }),
+         damaged},
+        {"a document's tagged block with a bad signature", with([](Document& f) { f.globalBlocks = QByteArray("MIB8Patt") + be32(0); }),
+         damaged},
         {"an Lr16 block beyond the section",
          with([](Document& f) { f.globalBlocks = QByteArray("8BIMLr16") + be32(0x10000000); }), damaged},
     };
@@ -416,29 +448,21 @@ TEST(PhotoshopReader, BadInputIsRefusedWithItsReason)
 TEST(PhotoshopReader, OddRecordsAreReadSafely)
 {
     Document file;
-    // Bottom above top: empty bounds, nothing decoded, the next layer's data still in place.
-    Layer upsideDown = namedLayer("upside down");
-    upsideDown.top = 5;
-    upsideDown.bottom = 2;
-    for (Channel& channel : upsideDown.channels) channel.data = hexBytes("eeee");
     // Decoded channels shorter and longer than the rectangle: completed with zeros, or cut.
     Layer mismatched = rawLayer(4, 1, {});
     mismatched.channels = {{0, 1, be16(2) + hexBytes("0008")}, {1, 1, be16(2) + hexBytes("fb08")}};
     // A mask channel without mask data: not delivered.
     Layer strayMask = namedLayer("stray mask");
     strayMask.channels.append({-2, 0, hexBytes("99")});
-    file.layers = {upsideDown, mismatched, strayMask};
-    file.layerCount = -3;  // counts as 3
+    file.layers = {mismatched, strayMask};
+    file.layerCount = -2;  // counts as 2
     const ReadResult read = readDocument(file.bytes());
     ASSERT_TRUE(read.document) << read.reason().toStdString();
-    ASSERT_EQ(read.document->layers.size(), 3);
-    const QVariantMap bounds = read.dictionary.value(QStringLiteral("layers")).toList().at(2).toMap().value(QStringLiteral("bounds")).toMap();
-    EXPECT_EQ(bounds.value(QStringLiteral("Height")).toInt(), 0);
-    EXPECT_TRUE(read.pixelsNamed(read.layer(0).tempName).isEmpty());
-    EXPECT_EQ(read.pixelsNamed(read.layer(1).tempName), hexBytes("0808") + hexBytes("0008") + hexBytes("0008") + hexBytes("0008"));
-    EXPECT_FALSE(read.layer(2).mask);
-    EXPECT_EQ(read.pixelsNamed(read.layer(2).tempName), hexBytes("010203"));
-    EXPECT_EQ(read.blocks.size(), 4);  // three layers and the composite
+    ASSERT_EQ(read.document->layers.size(), 2);
+    EXPECT_EQ(read.pixelsNamed(read.layer(0).tempName), hexBytes("0808") + hexBytes("0008") + hexBytes("0008") + hexBytes("0008"));
+    EXPECT_FALSE(read.layer(1).mask);
+    EXPECT_EQ(read.pixelsNamed(read.layer(1).tempName), hexBytes("010203"));
+    EXPECT_EQ(read.blocks.size(), 3);  // two layers and the composite
 
     // Up to 3 bytes after the layer info are padding, not the start of the global information.
     Document padded;

@@ -364,7 +364,17 @@ TEST_F(TLDocumentImporterTest, PhotoshopFilesLeaveACrumbAndAreCheckedBeforeDecod
     EXPECT_FALSE(refused.document);
     ASSERT_TRUE(refused.error);
     EXPECT_EQ(refused.error->code, 101);
+    EXPECT_EQ(refused.error->failureReason, QStringLiteral("Failed to import the document."));
     EXPECT_FALSE(manager.isTemp()) << "the temporary phase is closed";
+
+    // A large-document file is told for what it is.
+    psdFixture::Document large;
+    large.version = 2;
+    const Outcome largeRefused = import(writeFile(QStringLiteral("large.psd"), large.bytes()));
+    EXPECT_FALSE(largeRefused.document);
+    ASSERT_TRUE(largeRefused.error);
+    EXPECT_EQ(largeRefused.error->code, 101);
+    EXPECT_EQ(largeRefused.error->failureReason, QStringLiteral("The large-document format is not supported."));
 
     // A header too large for the engine: refused before any layer is decoded (the file holds none).
     psdFixture::Document huge;

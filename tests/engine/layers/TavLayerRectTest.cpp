@@ -1,3 +1,4 @@
+#include "engine/layers/TavLoadContentMerger.h"
 #include "engine/layers/TavMerger.h"
 #include "util/TavPerspectiveTransform.h"
 
@@ -41,6 +42,33 @@ TEST(TavLayerRectTest, ClampedRects)
     // A canvas larger than the maximum image size is the window itself.
     EXPECT_EQ(TavMerger::clampedRectForRectCanvasSizeMaxImageSize({-50, -50, 30000, 30000}, {20000, 20000}, 16384),
               (TavRect{0, 0, 20000, 20000}));
+}
+
+// A layer read from a file joins the canvas, within the window any layer buffer keeps to; one
+// wholly beyond it keeps its own rectangle, a mask there and an empty one anywhere the canvas.
+TEST(TavLayerRectTest, BuffersOfLayersReadFromAFile)
+{
+    const TavSize canvasSize{1000, 1000};
+    const TavRect canvas{0, 0, 1000, 1000};
+    struct Case {
+        const char* what;
+        TavRect rect;
+        TavRect layer;
+        TavRect mask;
+    };
+    const Case cases[] = {
+        {"on the canvas", {10, 10, 100, 100}, canvas, canvas},
+        {"partly off the canvas", {-100, -50, 300, 200}, {-100, -50, 1100, 1050}, {-100, -50, 1100, 1050}},
+        {"across the window's edge", {16000, 0, 1000, 10}, {0, 0, 16384, 1000}, {0, 0, 16384, 1000}},
+        {"beyond the window", {20000, 20000, 2, 2}, {20000, 20000, 2, 2}, canvas},
+        {"at 10^9", {1e9, -1e9, 2, 2}, {1e9, -1e9, 2, 2}, canvas},
+        {"empty and far", {1e9, 1e9, 0, 0}, canvas, canvas},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TavLoadContentMerger::bufferRectForFileRectCanvasMaskingMaxImageSize(c.rect, canvasSize, false, 16384), c.layer);
+        EXPECT_EQ(TavLoadContentMerger::bufferRectForFileRectCanvasMaskingMaxImageSize(c.rect, canvasSize, true, 16384), c.mask);
+    }
 }
 
 }  // namespace

@@ -281,16 +281,18 @@ TEST_F(TextLayerTest, MissingFontsReadAsTheDefaultFontAndAreReportedOnceInOneErr
     EXPECT_EQ(fontSizes(*one), (std::vector<double>{12, 14, 16}));
     for (const QVariant& font : one->attributedString()->fontsNamesInRange({0, 3})) EXPECT_EQ(font, "DejaVuSans");
 
-    // The RTF of an older document, with a font the machine lacks.
+    // The RTF of an older document, with fonts the machine lacks; one font-table entry names no
+    // character set.
     const QString rtf = QStringLiteral(
-        "{\\rtf1\\ansi{\\fonttbl\\f0\\fnil\\fcharset0 Foo (Bar), Baz;\\f1\\fnil\\fcharset0 Nope-Font;}\\f0\\fs40 Hi \\f1 there}");
+        "{\\rtf1\\ansi{\\fonttbl\\f0\\fnil\\fcharset0 Foo (Bar), Baz;\\f1\\fnil\\fcharset0 Nope-Font;\\f2\\fnil No-Charset;}"
+        "\\f0\\fs40 Hi \\f1 there\\f2 !}");
     const auto two = readLayer(layerDictionary({{"format", "rtf"}, {"string", rtf}}), image);
     ASSERT_TRUE(two && two->attributedString());
-    EXPECT_EQ(two->string(), "Hi there");
-    for (const QVariant& font : two->attributedString()->fontsNamesInRange({0, 8})) EXPECT_EQ(font, "DejaVuSans");
+    EXPECT_EQ(two->string(), "Hi there!");
+    for (const QVariant& font : two->attributedString()->fontsNamesInRange({0, 9})) EXPECT_EQ(font, "DejaVuSans");
     QStringList names = TavTextLayer::extractMissingFontsFromError(*image->error());
     names.sort();
-    EXPECT_EQ(names, (QStringList{"Foo (Bar), Baz", "Nope-Font"}));
+    EXPECT_EQ(names, (QStringList{"Foo (Bar), Baz", "No-Charset", "Nope-Font"}));
     EXPECT_EQ(image->error()->code, tlerror::TLDocumentErrorMissingFonts);
     EXPECT_EQ(image->error()->recoverySuggestion.count("Nope-Font"), 1);
 }
