@@ -6,6 +6,7 @@
 #include "app/shell/TLMacMenu.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/storedform/TavImageClipboard.h"
@@ -120,30 +121,30 @@ constexpr TLImageMenuCommand kSelectionTransformCommands[] = {
 };
 
 constexpr TLImageMenuCommand kImageCommands[] = {
-    {"imageResizeImage", "Image Size...", [](const TavImage3& i) { return i.imageCanResizeImage(); }, [](TavImage3& i) { i.imageResizeImage(); },
+    {"imageResizeImage", "Image Size...", [](const TavImage3& i) { return i.geometry().imageCanResizeImage(); }, [](TavImage3& i) { i.geometry().imageResizeImage(); },
      keys(Qt::CTRL | Qt::ALT | Qt::Key_I)},
-    {"imageResizeCanvas", "Canvas Size...", [](const TavImage3& i) { return i.imageCanResizeCanvas(); }, [](TavImage3& i) { i.imageResizeCanvas(); },
+    {"imageResizeCanvas", "Canvas Size...", [](const TavImage3& i) { return i.geometry().imageCanResizeCanvas(); }, [](TavImage3& i) { i.geometry().imageResizeCanvas(); },
      keys(Qt::CTRL | Qt::ALT | Qt::Key_C)},
-    {"imageTrimTransparent", "Trim Transparent Pixels", nullptr, [](TavImage3& i) { i.imageTrimTransparent(); }, 0, true},
-    {"imageTrimTopLeft", "Trim Top Left Pixel Color", nullptr, [](TavImage3& i) { i.imageTrimTopLeft(); }},
-    {"imageTrimBottomRight", "Trim Bottom Right Pixel Color", nullptr, [](TavImage3& i) { i.imageTrimBottomRight(); }},
-    {"imageRevealAll", "Reveal All", [](const TavImage3& i) { return i.imageCanRevealAll(); }, [](TavImage3& i) { i.imageRevealAll(); }},
-    {"imageCropToSelection", "Crop To Selection", [](const TavImage3& i) { return i.imageCanCropToSelection(); },
-     [](TavImage3& i) { i.imageCropToSelection(); }},
-    {"imageRotate90Right", "Rotate Image 90° Clockwise", [](const TavImage3& i) { return i.imageCanTransform(); },
-     [](TavImage3& i) { i.imageTransformRotate90Right(); }, 0, true},
-    {"imageRotate90Left", "Rotate Image 90° Counterclockwise", [](const TavImage3& i) { return i.imageCanTransform(); },
-     [](TavImage3& i) { i.imageTransformRotate90Left(); }},
-    {"imageRotate180", "Rotate Image 180°", [](const TavImage3& i) { return i.imageCanTransform(); },
-     [](TavImage3& i) { i.imageTransformRotate180(); }},
-    {"imageFlipHorizontal", "Flip Image Horizontal", [](const TavImage3& i) { return i.imageCanTransform(); },
-     [](TavImage3& i) { i.imageTransformFlipHorizontal(); }},
-    {"imageFlipVertical", "Flip Image Vertical", [](const TavImage3& i) { return i.imageCanTransform(); },
-     [](TavImage3& i) { i.imageTransformFlipVertical(); }},
-    {"imageAssignProfile", "Assign Profile...", [](const TavImage3& i) { return i.imageCanManageColorProfile(); },
-     [](TavImage3& i) { i.imageAssignColorProfile(); }, 0, true},
-    {"imageMatchProfile", "Convert to Profile...", [](const TavImage3& i) { return i.imageCanManageColorProfile(); },
-     [](TavImage3& i) { i.imageMatchColorProfile(); }},
+    {"imageTrimTransparent", "Trim Transparent Pixels", nullptr, [](TavImage3& i) { i.geometry().imageTrimTransparent(); }, 0, true},
+    {"imageTrimTopLeft", "Trim Top Left Pixel Color", nullptr, [](TavImage3& i) { i.geometry().imageTrimTopLeft(); }},
+    {"imageTrimBottomRight", "Trim Bottom Right Pixel Color", nullptr, [](TavImage3& i) { i.geometry().imageTrimBottomRight(); }},
+    {"imageRevealAll", "Reveal All", [](const TavImage3& i) { return i.geometry().imageCanRevealAll(); }, [](TavImage3& i) { i.geometry().imageRevealAll(); }},
+    {"imageCropToSelection", "Crop To Selection", [](const TavImage3& i) { return i.geometry().imageCanCropToSelection(); },
+     [](TavImage3& i) { i.geometry().imageCropToSelection(); }},
+    {"imageRotate90Right", "Rotate Image 90° Clockwise", [](const TavImage3& i) { return i.geometry().imageCanTransform(); },
+     [](TavImage3& i) { i.geometry().imageTransformRotate90Right(); }, 0, true},
+    {"imageRotate90Left", "Rotate Image 90° Counterclockwise", [](const TavImage3& i) { return i.geometry().imageCanTransform(); },
+     [](TavImage3& i) { i.geometry().imageTransformRotate90Left(); }},
+    {"imageRotate180", "Rotate Image 180°", [](const TavImage3& i) { return i.geometry().imageCanTransform(); },
+     [](TavImage3& i) { i.geometry().imageTransformRotate180(); }},
+    {"imageFlipHorizontal", "Flip Image Horizontal", [](const TavImage3& i) { return i.geometry().imageCanTransform(); },
+     [](TavImage3& i) { i.geometry().imageTransformFlipHorizontal(); }},
+    {"imageFlipVertical", "Flip Image Vertical", [](const TavImage3& i) { return i.geometry().imageCanTransform(); },
+     [](TavImage3& i) { i.geometry().imageTransformFlipVertical(); }},
+    {"imageAssignProfile", "Assign Profile...", [](const TavImage3& i) { return i.geometry().imageCanManageColorProfile(); },
+     [](TavImage3& i) { i.geometry().imageAssignColorProfile(); }, 0, true},
+    {"imageMatchProfile", "Convert to Profile...", [](const TavImage3& i) { return i.geometry().imageCanManageColorProfile(); },
+     [](TavImage3& i) { i.geometry().imageMatchColorProfile(); }},
 };
 
 // The layer commands ask and act on the image or the part of it that owns the command.

@@ -1,5 +1,6 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/storedform/TavImageClipboard.h"
@@ -99,7 +100,8 @@ TavImage3::TavImage3()
     : m_storedForm(std::make_unique<TavImageStoredForm>(*this)),
       m_clipboard(std::make_unique<TavImageClipboard>(*this)),
       m_helpers(std::make_unique<TavImageHelpers>(*this)),
-      m_layers(std::make_unique<TavImageLayers>(*this))
+      m_layers(std::make_unique<TavImageLayers>(*this)),
+      m_geometry(std::make_unique<TavImageGeometry>(*this))
 {
 }
 

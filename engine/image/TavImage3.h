@@ -1,9 +1,22 @@
 #pragma once
-// The image document, as far as the property model, the undo-step protocol and the layer tree
-// need it now: its undo manager, its property set (the "resolution" property lives there), its
-// size, whether it is a brush-preview image, the layer state that undo steps record
-// (`undoDetails`), the root of its layer tree, multi-layer parameter changes and what reading a
-// document recorded. The document model completes the class (JSON, commands, graph).
+// The image document's core: its size, its property set, its undo manager and the bracket of
+// its undo steps, the root of its layer tree and the active layer, the pending stroke, and the
+// observers of its changes. Everything else is a part the core owns, one folder each under
+// engine/image: storedform (the dictionary, layer files, layered files, the image clipboard),
+// helpers, layers (the commands on the tree), geometry (canvas, orientation, profile, sampling).
+// The rules between them:
+// - The size changes only through setSize, inside a whole-document undo step (fullUndoStart to
+//   fullUndoEnd), which sets the canvas first in each direction and ends with the view refitted.
+// - Every change of the tree runs as one undo step (runUndoStep) that records the selection and
+//   expansion of the panel rows (undoDetails), and invalidates the graph; the graph is rebuilt
+//   from the tree before the next pass.
+// - Before the drawable leaves the active layer, the active layer changes, or the document is
+//   saved or closed, the pending stroke is committed, so that it never lands in another drawable.
+// - The property set reports every change to the core (propertyChanged), which redraws and makes
+//   it an undo step of the set unless its key is one the undo ignores.
+// - A brush-preview image has no undo manager and hears no observers.
+// - Parts hold the core by reference and live as long as it; a part reaches another through the
+//   core (image.layers(), image.helpers(), ...), never by a pointer of its own.
 
 #include "engine/gpu/TavProcessingImage.h"
 #include "engine/layers/TavLayerImage.h"
@@ -48,6 +61,7 @@ class TavBrushPresetItem;
 
 class TavImage3;
 class TavImageClipboard;
+class TavImageGeometry;
 class TavImageHelpers;
 class TavImageLayers;
 class TavImageStoredForm;
@@ -92,6 +106,8 @@ public:
     const TavImageHelpers& helpers() const { return *m_helpers; }
     TavImageLayers& layers() { return *m_layers; }
     const TavImageLayers& layers() const { return *m_layers; }
+    TavImageGeometry& geometry() { return *m_geometry; }
+    const TavImageGeometry& geometry() const { return *m_geometry; }
     // The image itself or the part that owns a member, so that tables of commands can hold
     // member pointers of either.
     template<class Owner, class Member>
@@ -121,18 +137,6 @@ public:
     // when there is no usable data.
     int colorModeBasedOnColorProfile() const;
 
-    // ---- Colour profile assign and match (TavImage3ColorProfiles.cpp) -------------------------
-    // Shows the picture under the profile: no undo step.
-    void previewWithColorProfileWithName(const QString& name);
-    // The name alone changes, as the step "Assign Color Profile"; its undo assigns the old name.
-    void applyColorProfileWithName(const QString& name);
-    // Converts every content layer from the current profile (sRGB without one) into the named
-    // one, then assigns it, as the step "Match Color Profile". A name without ICC data of its own
-    // is refused with an alert: nothing converted, no step, NO returned.
-    bool matchColorProfileWithName(const QString& name);
-    // The table from the current profile to the named one, kept in memory; null for a name
-    // without ICC data. The caller cleans it up.
-    std::shared_ptr<TavStorage2> lookupTableForDestinationColorProfileWithName(const QString& name) const;
     // Takes the profile of a picture the document was made from: none for a grey picture, the
     // name of a recognised profile, and otherwise no change.
     void fixColorProfileForOSImage(const QImage& image);
@@ -293,79 +297,6 @@ public:
     void endOperation();
     bool isOperating() const { return m_operating; }
 
-    // ---- Image size, canvas and orientation (TavImage3Canvas.cpp, TavImage3Orientation.cpp) -----
-    // The Image menu: the size and profile dialogs open as modal sheets.
-    void imageResizeImage();
-    void imageResizeCanvas();
-    void imageAssignColorProfile();
-    void imageMatchColorProfile();
-    bool imageCanResizeImage() const { return true; }
-    bool imageCanResizeCanvas() const { return true; }
-    bool imageCanTrim() const { return true; }
-    bool imageCanRevealAll() const { return true; }
-    bool imageCanManageColorProfile() const { return true; }
-    bool imageCanTransform() const { return true; }
-    bool imageCanCropToSelection() const;
-    // Trims to the bounds of what is not background: transparent pixels, the top-left pixel's
-    // colour, the bottom-right pixel's colour. Nothing happens when the bounds are empty or the
-    // canvas already.
-    void imageTrimTransparent();
-    void imageTrimTopLeft();
-    void imageTrimBottomRight();
-    // The canvas grows to show every layer's content, as the step "Reveal All".
-    void imageRevealAll();
-    // The canvas becomes the selection's bounds, cutting the layers; nothing without a selection.
-    void imageCropToSelection();
-    // The displayed picture's trim bounds (modes 1 transparent, 2 top-left colour, 3 bottom-right
-    // colour) and smart bounds; the zero rectangle without a display buffer.
-    TavRect trimContentBoundsWithMode(int mode);
-    TavRect smartContentBounds();
-    void trimToBoundsUndoTitle(const TavRect& bounds, const QString& title);
-    // Where the old picture's top-left corner lands in the new canvas for an anchor from 1
-    // (Center) to 9 (Bottom Right); halves round away from zero; other anchors give (0, 0).
-    static TavPoint canvasOffsetForAnchor(TavSize oldSize, TavSize newSize, int anchor);
-    // The resize-canvas dialog's command, as the step "Resize Canvas".
-    void resizeCanvasToAnchorExtensionColorCrop(TavSize size, int anchor, const std::optional<TavColor>& color, bool crop);
-    // The bottom raster layer's corner colour when its four corner pixels are exactly equal.
-    std::optional<TavColor> extensionColorForCanvasResize();
-    // The canvas becomes the size with the old picture at the offset, as one whole-document step;
-    // with crop, what falls outside is cut from the layers and the selection. The colour fills
-    // the new margins of the bottom raster layer. A feature session is opened for it unless one runs.
-    void resizeCanvasToOffsetExtensionColorCropUndoTitle(TavSize size, TavPoint offset, const std::optional<TavColor>& color, bool crop,
-                                                         const QString& title);
-    // Resamples every layer and the selection to the size, records "resolution", as one step.
-    void resizeToInterpolationResolution(TavSize size, int interpolation, int resolution);
-    // Keep the perspective grid's points (fractions of the size) on their pixels after a canvas
-    // change; the points' old values are the undo.
-    void perspectiveResizeToOffset(TavSize size, TavPoint offset);
-    void updatePerspectivePointsP1P2P3(TavPoint p1, TavPoint p2, TavPoint p3);
-    // The symmetry axis scaled / moved, each with the old points as its undo (no step of its own).
-    void scaleSymmetry(TavPoint scale);
-    void udpateSymmetryP1P2(TavPoint p1, TavPoint p2);
-    // Rotations and flips of the whole picture: each is undone by its inverse transform.
-    void imageTransformRotate90Right();
-    void imageTransformRotate90Left();
-    void imageTransformRotate180();
-    void imageTransformFlipHorizontal();
-    void imageTransformFlipVertical();
-    void imageTransformRotate(double angle);
-    // Every layer and the selection through the transform, the canvas fitted to the result, as
-    // the step "Transform Image".
-    void imageTransformPerspective(const TavPerspectiveTransform& transform);
-    // Set only while a rotation or flip runs: its inverse, registered instead of a full undo.
-    const std::optional<TavPerspectiveTransform>& undoTransformValue() const { return m_undoTransformValue; }
-
-private:
-    std::optional<TavPerspectiveTransform> m_undoTransformValue;
-    // The transform applied with its inverse as the undo.
-    void applyInvertibleImageTransform(const TavPerspectiveTransform& transform);
-    // Fills the margins the canvas gained around the old picture in the bottom raster layer.
-    void fillCanvasMarginsWithColor(TavSize oldSize, TavPoint offset, const TavColor& color);
-    // Registers the properties' current values as the undo, then sets the new ones.
-    void setFloatPropertiesWithUndo(const QStringList& keys, const QList<float>& values);
-
-public:
-
     // ---- Change observers, import alert, diagnostics (TavImage3Observers.cpp) --------------------
     // Documents (not brush previews) hear their property set and the colour items from creation on.
     void installChangeObservers();
@@ -479,29 +410,6 @@ public:
     MergerList visibleTextLayersAtLocation(TavPoint location) const;
     // The text to edit at the point: the active layer when it is one of those, else the topmost.
     MergerPtr activeOrTopmostVisibleTextLayerAtLocation(TavPoint location) const;
-    // The colour of the merger's own content at a document point; null without content there.
-    static std::optional<TavColor> sampleColorInMergerAtPoint(const MergerPtr& merger, TavPoint location);
-
-    // ---- Colour sampling (TavImage3Sampling.cpp) ---------------------------------------------
-    // Sample sizes as the eyedropper stores them: 1 one pixel, 2 3 x 3, 3 5 x 5, 4 11 x 11, any
-    // other number 31 x 31. The n x n area around a point has its pixel in the middle:
-    // origin (floor(x) - n / 2, floor(y) - n / 2) with integer division.
-    static int sampleSideForSampleSize(int sampleSize);
-    static TavRect sampleAreaAtPointWithSide(TavPoint point, int side);
-    // The merged picture at full resolution; only the display tiles a sample touches are brought
-    // up to date first. A point without a tile reads clear; an average is opaque, or clear when
-    // the area is wholly transparent or has no tile at its centre.
-    TavColor sampleColorAtPoint(TavPoint point);
-    TavColor sampleColorAtPointWithSampleSize(TavPoint point, int sampleSize);
-    TavColor sampleAverageColorInArea(const TavRect& area);
-    // The colours of the n x n area, row by row.
-    QList<TavColor> sampleAreaAtPointSize(TavPoint point, int size);
-    // One layer's own pixels, without its settings, masks or effects; clear without content.
-    static TavColor sampleColorInMergerAtPointWithSampleSize(const MergerPtr& merger, TavPoint point, int sampleSize);
-    static TavColor sampleAverageColorInMergerInArea(const MergerPtr& merger, const TavRect& area);
-    // The active layer when one content layer is active, else the merged picture.
-    TavColor sampleColorInActiveLayerAtPoint(TavPoint point) { return sampleColorInActiveLayerAtPointWithSampleSize(point, 1); }
-    TavColor sampleColorInActiveLayerAtPointWithSampleSize(TavPoint point, int sampleSize);
 
     // The selection installs its mask layer here.
     void setSelectable(const std::shared_ptr<TavSelectable>& selectable) { m_selectable = selectable; }
@@ -870,11 +778,14 @@ private:
     friend class TavImageStoredForm;
     // The layer commands edit the tree and the active layer the core holds.
     friend class TavImageLayers;
+    // The canvas commands change the size and every layer inside the core's whole-document step.
+    friend class TavImageGeometry;
 
     std::unique_ptr<TavImageStoredForm> m_storedForm;
     std::unique_ptr<TavImageClipboard> m_clipboard;
     std::unique_ptr<TavImageHelpers> m_helpers;
     std::unique_ptr<TavImageLayers> m_layers;
+    std::unique_ptr<TavImageGeometry> m_geometry;
 
     void commonInitWithSize(const TavSize& size, bool preview);
     void commonInitBeforeRootLayers(const TavSize& size, bool preview);
@@ -939,5 +850,6 @@ Owner& TavImage3::ownerOf(Member Owner::*)
     else if constexpr (std::is_same_v<Owner, TavImageClipboard>) return *m_clipboard;
     else if constexpr (std::is_same_v<Owner, TavImageHelpers>) return *m_helpers;
     else if constexpr (std::is_same_v<Owner, TavImageLayers>) return *m_layers;
+    else if constexpr (std::is_same_v<Owner, TavImageGeometry>) return *m_geometry;
     else static_assert(sizeof(Owner) == 0, "the member belongs to no part of the image");
 }

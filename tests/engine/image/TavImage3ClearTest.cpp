@@ -4,6 +4,7 @@
 
 #include "engine/image/TavImageAppController.h"
 #include "engine/gpu/TavNode3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -33,7 +34,7 @@ protected:
     }
     static double alphaAt(const MergerPtr& merger, TavPoint point)
     {
-        return TavImage3::sampleColorInMergerAtPoint(merger, point).value_or(TavColor(0, 0, 0, 0)).alpha();
+        return TavImageGeometry::sampleColorInMergerAtPoint(merger, point).value_or(TavColor(0, 0, 0, 0)).alpha();
     }
 
     std::shared_ptr<ClearTestAppController> controller = std::make_shared<ClearTestAppController>();

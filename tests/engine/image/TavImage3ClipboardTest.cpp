@@ -5,6 +5,7 @@
 
 #include "engine/image/TavMemoryPasteboard.h"
 #include "engine/gpu/TavNode3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorageBitmapCodec.h"
@@ -282,10 +283,10 @@ TEST_F(ClipboardTest, CutClearsTheSelectionEvenWhenTheCopyFoundNothing)
     image->clipboard().editCut();
     EXPECT_EQ(count(TavShowAlertRequest), 1) << "nothing visible reached the copy";
     EXPECT_EQ(undoSteps(), steps + 1);
-    EXPECT_EQ(TavImage3::sampleColorInMergerAtPoint(clear, {10, 10}).value_or(TavColor(0, 0, 0, 0)).alpha(), 0);
-    EXPECT_EQ(TavImage3::sampleColorInMergerAtPoint(clear, {50, 10}).value_or(TavColor(0, 0, 0, 0)).alpha(), 1);
+    EXPECT_EQ(TavImageGeometry::sampleColorInMergerAtPoint(clear, {10, 10}).value_or(TavColor(0, 0, 0, 0)).alpha(), 0);
+    EXPECT_EQ(TavImageGeometry::sampleColorInMergerAtPoint(clear, {50, 10}).value_or(TavColor(0, 0, 0, 0)).alpha(), 1);
     image->undoManager()->undo();
-    EXPECT_EQ(TavImage3::sampleColorInMergerAtPoint(clear, {10, 10}).value_or(TavColor(0, 0, 0, 0)).alpha(), 1);
+    EXPECT_EQ(TavImageGeometry::sampleColorInMergerAtPoint(clear, {10, 10}).value_or(TavColor(0, 0, 0, 0)).alpha(), 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
@@ -112,7 +113,7 @@ protected:
     }
     static TavColor colorAt(const MergerPtr& merger, TavPoint point)
     {
-        return TavImage3::sampleColorInMergerAtPoint(merger, point).value_or(TavColor(0, 0, 0, 0));
+        return TavImageGeometry::sampleColorInMergerAtPoint(merger, point).value_or(TavColor(0, 0, 0, 0));
     }
 };
 

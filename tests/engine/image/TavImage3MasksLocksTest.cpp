@@ -5,6 +5,7 @@
 
 #include "engine/adjustments/TavParametricAdjustments.h"
 #include "engine/gpu/TavNode3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -37,7 +38,7 @@ protected:
     }
     static TavColor colorAt(const MergerPtr& layer, TavPoint point)
     {
-        return TavImage3::sampleColorInMergerAtPoint(layer, point).value_or(TavColor(-1, -1, -1, -1));
+        return TavImageGeometry::sampleColorInMergerAtPoint(layer, point).value_or(TavColor(-1, -1, -1, -1));
     }
 };
 

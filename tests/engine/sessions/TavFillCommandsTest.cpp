@@ -3,6 +3,7 @@
 
 #include "tests/engine/sessions/SessionFixture.h"
 
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/tools/TavFillTool.h"
 #include "engine/values/TavColorPresetItem.h"
@@ -20,7 +21,7 @@ protected:
     }
     static TavColor colorAt(const MergerPtr& merger, TavPoint point)
     {
-        return TavImage3::sampleColorInMergerAtPoint(merger, point).value_or(TavColor(0, 0, 0, 0));
+        return TavImageGeometry::sampleColorInMergerAtPoint(merger, point).value_or(TavColor(0, 0, 0, 0));
     }
     float option(const char* key) const { return fillTool->properties()->floatForKey(QString::fromLatin1(key)); }
 

@@ -7,6 +7,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavPerspectiveTrans.h"
 #include "engine/layers/TavSelectable.h"
@@ -82,7 +83,7 @@ protected:
     }
     static TavColor colorAt(const MergerPtr& layer, TavPoint point)
     {
-        return TavImage3::sampleColorInMergerAtPoint(layer, point).value_or(TavColor::clear());
+        return TavImageGeometry::sampleColorInMergerAtPoint(layer, point).value_or(TavColor::clear());
     }
 
     static constexpr TavColor kColors[6] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}};

@@ -1,6 +1,7 @@
 // The move tool driven through the canvas view: moving layers and floating parts, the modes,
 // nudges, snapping, guides, align and distribute.
 
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/tools/TavMoveTool.h"
@@ -284,7 +285,7 @@ protected:
     }
     double alphaAt(TavPoint point) const
     {
-        return TavImage3::sampleColorInMergerAtPoint(p, point).value_or(TavColor(0, 0, 0, 0)).alpha();
+        return TavImageGeometry::sampleColorInMergerAtPoint(p, point).value_or(TavColor(0, 0, 0, 0)).alpha();
     }
     // Nothing floats, and the document undoes into the image again.
     void expectPartClosed() const
