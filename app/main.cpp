@@ -1,5 +1,5 @@
-// The application: the main interface with its one window, the documents of the last run reopened,
-// and no untitled document made at start-up.
+// The application: the main interface with its one window, the documents of the last run reopened
+// and then the files the command line names, and no untitled document made at start-up.
 
 #include "app/shell/TLAppDelegate.h"
 #include "app/shell/TLApplication.h"
@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     interface->delegate().applicationWillFinishLaunching();
     interface->showMainWindow();
     interface->delegate().applicationDidFinishLaunching();
+    interface->delegate().openFilesAfterRestoring(TLAppDelegate::filesOfCommandLine(QApplication::arguments()));
     interface->restoreDocuments();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&interface] { interface->saveWindowGeometry(); });
     return QApplication::exec();

@@ -109,7 +109,8 @@ QVariantMap TLSettings::commonSettings()
         {TLSettingSyncedDocumentsFolderKey, QString()},
         {TLSettingDocumentVersionsKeptKey, 20},
         {TLSettingSquareLayerThumbnailsKey, false},
-        {TLSettingClipThumbnailsToDocBoundsKey, false},
+        // Layer thumbnails show the document's area, as the canvas shows the layer.
+        {TLSettingClipThumbnailsToDocBoundsKey, true},
         {TLSettingEyedropperDelayKey, 0.4},
         {TLSettingEyedropperPencilDelayKey, 0.5},
         {TLSettingAutoshapeDelayKey, 0.5},

@@ -2,6 +2,7 @@
 // Modifier-key flags in the engine's own bit layout: shift, control, option and command at bits
 // 17 to 20. Qt's Shift, Meta, Alt and Control modifiers map onto them in that order.
 
+#include <QString>
 #include <QtCore/qnamespace.h>
 
 #include <cstdint>
@@ -19,4 +20,11 @@ public:
     // count like real ones, which the window system's own key state would not.
     static uint64_t currentFlags();
     static void setCurrentFlags(uint64_t flags);
+
+    // A text of the system's own (a hint, a menu item, a tool tip) as shown to the user: every
+    // modifier glyph in it (⇧ shift, ⌃ control, ⌥ option, ⌘ command) named by the key that carries
+    // its flag on this desktop, in the desktop's own words ("Shift", "Meta", "Alt", "Ctrl"). Glyphs
+    // side by side join with "+" ("⇧⌥" is "Shift+Alt"), and so does a run followed at once by a
+    // letter or digit ("⌘L" is "Ctrl+L"). Marked-up text keeps its tags: only the glyphs change.
+    static QString displayText(const QString& text);
 };

@@ -79,4 +79,186 @@
         <translation>The large-document format is not supported.</translation>
     </message>
 </context>
+<context>
+    <name>Filters</name>
+    <message>
+        <source>Blur</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>GaussianBlur</source>
+        <translation>Gaussian Blur</translation>
+    </message>
+    <message>
+        <source>BoxBlur</source>
+        <translation>Box Blur</translation>
+    </message>
+    <message>
+        <source>ZoomBlur</source>
+        <translation>Zoom Blur</translation>
+    </message>
+    <message>
+        <source>RadialBlur</source>
+        <translation>Radial Blur</translation>
+    </message>
+    <message>
+        <source>MotionBlur</source>
+        <translation>Motion Blur</translation>
+    </message>
+    <message>
+        <source>Pixelize</source>
+        <translation>Pixelize</translation>
+    </message>
+    <message>
+        <source>SurfaceBlur</source>
+        <translation>Surface Blur</translation>
+    </message>
+    <message>
+        <source>DepthOfField</source>
+        <translation>Depth of Field</translation>
+    </message>
+    <message>
+        <source>Median</source>
+        <translation>Median</translation>
+    </message>
+    <message>
+        <source>SharpenAdvanced</source>
+        <translation>Sharpen</translation>
+    </message>
+    <message>
+        <source>UnsharpMask</source>
+        <translation>Unsharp Mask</translation>
+    </message>
+    <message>
+        <source>SharpenSimple</source>
+        <translation>Sharpen</translation>
+    </message>
+    <message>
+        <source>HighPass</source>
+        <translation>High Pass</translation>
+    </message>
+    <message>
+        <source>EdgeDetectSimple</source>
+        <translation>Find Edges</translation>
+    </message>
+    <message>
+        <source>EdgeDetect</source>
+        <translation>Edge Detect</translation>
+    </message>
+    <message>
+        <source>Twirl</source>
+        <translation>Twirl</translation>
+    </message>
+    <message>
+        <source>Pinch</source>
+        <translation>Pinch</translation>
+    </message>
+    <message>
+        <source>CircleWaves</source>
+        <translation>Circle Waves</translation>
+    </message>
+    <message>
+        <source>PolarCoordinates</source>
+        <translation>Polar Coordinates</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>AddNoise</source>
+        <translation>Add Noise</translation>
+    </message>
+    <message>
+        <source>DenoiseAdvanced</source>
+        <translation>Reduce Noise</translation>
+    </message>
+    <message>
+        <source>Denoise</source>
+        <translation>Denoise</translation>
+    </message>
+    <message>
+        <source>Diffuse</source>
+        <translation>Diffuse</translation>
+    </message>
+    <message>
+        <source>Emboss</source>
+        <translation>Emboss</translation>
+    </message>
+    <message>
+        <source>Bumpmap</source>
+        <translation>Bump Map</translation>
+    </message>
+    <message>
+        <source>Wind</source>
+        <translation>Wind</translation>
+    </message>
+    <message>
+        <source>ChromaticAberration</source>
+        <translation>Chromatic Aberration</translation>
+    </message>
+    <message>
+        <source>Halftone</source>
+        <translation>Halftone</translation>
+    </message>
+    <message>
+        <source>Bloom</source>
+        <translation>Bloom</translation>
+    </message>
+    <message>
+        <source>Stripes</source>
+        <translation>Stripes</translation>
+    </message>
+    <message>
+        <source>Checkerboard</source>
+        <translation>Checkerboard</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Vignette</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Pattern</translation>
+    </message>
+    <message>
+        <source>PerlinNoise</source>
+        <translation>Perlin Noise</translation>
+    </message>
+    <message>
+        <source>Clouds</source>
+        <translation>Clouds</translation>
+    </message>
+    <message>
+        <source>Lighting</source>
+        <translation>Lighting</translation>
+    </message>
+    <message>
+        <source>SeamlessPattern</source>
+        <translation>Seamless Pattern</translation>
+    </message>
+</context>
+<context>
+    <name>Menu</name>
+    <message>
+        <source>ExpandSelection</source>
+        <translation>Expand Selection</translation>
+    </message>
+    <message>
+        <source>ContractSelection</source>
+        <translation>Contract Selection</translation>
+    </message>
+    <message>
+        <source>SmoothSelection</source>
+        <translation>Smooth Selection</translation>
+    </message>
+    <message>
+        <source>BorderSelection</source>
+        <translation>Border Selection</translation>
+    </message>
+    <message>
+        <source>FeatherSelection</source>
+        <translation>Feather Selection</translation>
+    </message>
+</context>
 </TS>

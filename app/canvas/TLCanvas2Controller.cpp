@@ -27,6 +27,7 @@
 #include "engine/storage/TavTiledBuffer.h"
 #include "platform/TLSettings.h"
 #include "platform/TavClock.h"
+#include "platform/TavModifierFlags.h"
 #include "platform/TavNotificationCenter.h"
 #include "util/TavPerspectiveTransform.h"
 
@@ -193,7 +194,7 @@ void TLCanvas2Controller::updateToolDescription()
         setInfoText(QString());
     } else {
         m_infoLabel->setTextFormat(Qt::RichText);
-        m_infoLabel->setText(description);
+        m_infoLabel->setText(TavModifierFlags::displayText(description));
         m_infoLabel->show();
     }
     m_infoLabel->repaint();

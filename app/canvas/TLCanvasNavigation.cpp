@@ -445,9 +445,14 @@ void TLCanvasNavigation::scaleBy(float factor)
     rememberSmartPivot();
 }
 
-void TLCanvasNavigation::zoomIn() { scaleTo(nextSnappedScaleForScale(float(backingScaleFactor() * m_canvasScale))); }
+float TLCanvasNavigation::shownZoom() const
+{
+    return backingScaleFactor() * float(std::hypot(m_canvasTransform.m11(), m_canvasTransform.m21()));
+}
 
-void TLCanvasNavigation::zoomOut() { scaleTo(previousSnappedScaleForScale(float(backingScaleFactor() * m_canvasScale))); }
+void TLCanvasNavigation::zoomIn() { scaleTo(nextSnappedScaleForScale(shownZoom())); }
+
+void TLCanvasNavigation::zoomOut() { scaleTo(previousSnappedScaleForScale(shownZoom())); }
 
 void TLCanvasNavigation::showUprightAtScale(float scale)
 {
@@ -597,6 +602,19 @@ void TLCanvasNavigation::rotateWithTavEvent(const std::shared_ptr<TavEvent>& eve
 {
     if (!event || !hasImage() || gestureBeganOrEnded(*event)) return;
     if (multitouchRotationAllowed()) rotateBy(float((event->screenLocation().x - event->prevScreenLocation().x) / kRotateTravel));
+}
+
+void TLCanvasNavigation::rotateWithPointerEvent(const std::shared_ptr<TavEvent>& event)
+{
+    if (!event || !hasImage() || !multitouchRotationAllowed()) return;
+    setPivotPointToScreenCenter();
+    // The samples count y upwards, the pivot and the view's angle downwards: there an angle grows
+    // clockwise, as the view turns for a growing angle.
+    const double height = frameSize().height;
+    const TavPoint pivot = m_screenPivotPoint;
+    const auto angleAbout = [height, &pivot](const TavPoint& sample) { return std::atan2(height - sample.y - pivot.y, sample.x - pivot.x); };
+    const double swept = std::remainder(angleAbout(event->screenLocation()) - angleAbout(event->prevScreenLocation()), 2 * std::numbers::pi);
+    rotateBy(float(swept));
 }
 
 void TLCanvasNavigation::offsetWithTavEvent(const std::shared_ptr<TavEvent>& event)

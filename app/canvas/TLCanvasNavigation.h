@@ -37,6 +37,9 @@ public:
     // --- Gestures ---------------------------------------------------------------------------------
     void magnifyWithTavEvent(const std::shared_ptr<TavEvent>& event);
     void rotateWithTavEvent(const std::shared_ptr<TavEvent>& event);
+    // A pointer dragged around the centre of the canvas view turns the view with it, by the angle
+    // the pointer swept about that centre since its previous sample (the rotate tool).
+    void rotateWithPointerEvent(const std::shared_ptr<TavEvent>& event);
     void offsetWithTavEvent(const std::shared_ptr<TavEvent>& event);
     void offsetBy(const TavPoint& delta);
     // Fractions of the picture's width and height to show at the centre.
@@ -51,6 +54,8 @@ public:
     void scaleTo(float zoom);
     // Multiplies the zoom around the smart pivot, within the limits.
     void scaleBy(float factor);
+    // The next step of the zoom ladder above (below) the zoom the view shows, which a zoom within
+    // 5 % of 100 % shows as 100 %.
     void zoomIn();
     void zoomOut();
     void scaleTo100();
@@ -75,6 +80,8 @@ public:
     float maxCanvasScale() const;
     float canvasScaleForScaleToFit() const;
     float canvasScaleForScaleToFill() const;
+    // The zoom the view shows (device pixels per document pixel), snapped as drawn.
+    float shownZoom() const;
     static const QList<float>& snappedScales();
     static float nextSnappedScaleForScale(float zoom);
     static float previousSnappedScaleForScale(float zoom);

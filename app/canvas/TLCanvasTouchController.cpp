@@ -17,6 +17,7 @@
 #include "platform/TavNotificationCenter.h"
 
 #include <QApplication>
+#include <QStyleHints>
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,11 @@ constexpr double kLongPressLateness = 0.05;
 constexpr double kLongPressGrace = 0.05;
 constexpr float kBrushSizeDragRange = 200;
 constexpr float kCurvedBrushSizeDragRange = 500;
+// Alt + scroll zooms by the line deltas of the wheel, 5 points each.
 constexpr double kScrollLinePoints = 5;
+// A notch of a mouse wheel pans as far as the desktop scrolls a view for it: its scroll lines
+// (QStyleHints::wheelScrollLines, 3 unless the user set another number) of 20 points each.
+constexpr double kWheelPanLinePoints = 20;
 // Alt + scroll zooms by 1 + 0.006 per point: 0.3 of the gesture's 50-point factor travel.
 constexpr double kScrollZoomTravel = 0.3;
 constexpr double kPinchTravel = 50;
@@ -367,10 +372,10 @@ void TLCanvasTouchController::rotateWithEvent(const TavInputEvent& event)
 
 void TLCanvasTouchController::scrollWheel(const TavInputEvent& event)
 {
-    const double scale = event.hasPreciseScrollingDeltas ? 1 : kScrollLinePoints;
-    const double dx = event.scrollingDelta.x * scale;
-    const double dy = event.scrollingDelta.y * scale;
     if (TavModifierFlags::currentFlags() & TavModifierFlags::kOption) {
+        const double scale = event.hasPreciseScrollingDeltas ? 1 : kScrollLinePoints;
+        const double dx = event.scrollingDelta.x * scale;
+        const double dy = event.scrollingDelta.y * scale;
         if (event.phase == TavInputEvent::kPhaseNone) {
             // A wheel notch carries no gesture phases: each one is a gesture of its own, pinned
             // under the pointer, so the point under it stays there as the zoom changes.
@@ -386,7 +391,8 @@ void TLCanvasTouchController::scrollWheel(const TavInputEvent& event)
         m_navigation.magnifyWithTavEvent(sample);
         return;
     }
-    m_navigation.offsetBy({dx, dy});
+    const double pan = event.hasPreciseScrollingDeltas ? 1 : kWheelPanLinePoints * QGuiApplication::styleHints()->wheelScrollLines();
+    m_navigation.offsetBy({event.scrollingDelta.x * pan, event.scrollingDelta.y * pan});
 }
 
 // ---------------------------------------------------------------------------------------------

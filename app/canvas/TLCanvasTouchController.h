@@ -129,7 +129,8 @@ public:
     bool mirror() override { m_navigation.mirror(); return true; }
     bool magnifyWithTavEvent(const std::shared_ptr<TavEvent>& event) override { m_navigation.magnifyWithTavEvent(event); return true; }
     bool offsetWithTavEvent(const std::shared_ptr<TavEvent>& event) override { m_navigation.offsetWithTavEvent(event); return true; }
-    bool rotateWithTavEvent(const std::shared_ptr<TavEvent>& event) override { m_navigation.rotateWithTavEvent(event); return true; }
+    // The rotate tool's drag: the view follows the pointer around its centre.
+    bool rotateWithTavEvent(const std::shared_ptr<TavEvent>& event) override { m_navigation.rotateWithPointerEvent(event); return true; }
     bool allowSmallZoom(bool allow) override { m_navigation.setAllowSmallZoom(allow); return true; }
 
 private:

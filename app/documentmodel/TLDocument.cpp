@@ -606,6 +606,13 @@ QString TLDocument::draftDestinationForName(const QString& name)
     return uniquePackagePath(name, draftsDirectory());
 }
 
+QString TLDocument::quitDraftDestination() const
+{
+    // A name that is no file name (one with a slash) keeps the default one.
+    const QString named = draftDestinationForName(displayName());
+    return named.isEmpty() ? draftDestinationForName(defaultDraftName()) : named;
+}
+
 TLSaveOperation TLDocument::autosavingOperation() const
 {
     return autosavesInPlace() && !m_fileURL.isEmpty() ? TLSaveOperation::AutosaveInPlace : TLSaveOperation::AutosaveElsewhere;
@@ -715,7 +722,7 @@ void TLDocument::canCloseDocumentWithCompletionHandler(CloseCompletion completio
         // The draft-creating autosave of an untitled document only remembers its destination; the
         // autosave that follows writes the draft there (also when an earlier autosave left nothing
         // unsaved: the draft is what is reopened at launch), so quitting loses nothing.
-        saveToURLOfTypeForSaveOperationCompletionHandler(draftDestinationForName(defaultDraftName()), TLFileFormatTavloraFileUTI,
+        saveToURLOfTypeForSaveOperationCompletionHandler(quitDraftDestination(), TLFileFormatTavloraFileUTI,
                                                          TLSaveOperation::AutosaveAs, [self, answerWithSaveResult](const std::optional<TavError>& error) {
                                                              if (error || !self->isDiscardableNonDraft()) {
                                                                  answerWithSaveResult(error);

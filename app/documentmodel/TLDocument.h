@@ -196,6 +196,9 @@ public:
     static QString defaultDraftName() { return TLFileFormatTavloraFileDraftName; }
     // The untitled document's draft: "Drafts"/"Untitled.tavlora", made unique.
     static QString draftDestinationForName(const QString& name);
+    // The draft a quit turns an untitled document into: named as the document is ("Sketch" in
+    // "Drafts"/"Sketch.tavlora"), so that it is reopened under its name.
+    QString quitDraftDestination() const;
     static QString autosaveInformationDirectory();
     static QString draftsDirectory();
 

@@ -3,6 +3,7 @@
 #include "app/documentmodel/TLDocument.h"
 #include "app/documentmodel/TLDocumentPrinter.h"
 #include "app/documentmodel/TLModalRunner.h"
+#include "app/documentmodel/TLOpenPanel.h"
 #include "app/documents/TLFileFormat.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
@@ -190,19 +191,10 @@ QString TLDocumentWidgetsHost::runSavePanelForDocument(const TLDocument& documen
 
 QStringList TLDocumentWidgetsHost::runOpenPanel()
 {
-    QFileDialog dialog(m_mainWindow);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilter(openPanelNameFilter());
-    QString package;
-    // A package is a folder: entering it picks it instead of browsing its contents.
-    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, &package](const QString& folder) {
-        if (!TLFileFormat::isTavloraFile(QUrl::fromLocalFile(folder))) return;
-        package = folder;
-        static_cast<QDialog&>(dialog).done(QDialog::Accepted);
-    });
-    if (TLModalRunner::shared().runModal(dialog) != QDialog::Accepted) return {};
-    return package.isEmpty() ? dialog.selectedFiles() : QStringList{package};
+    TLOpenPanel panel(m_mainWindow);
+    panel.setNameFilter(openPanelNameFilter());
+    if (TLModalRunner::shared().runModal(panel) != QDialog::Accepted) return {};
+    return panel.chosenFiles();
 }
 
 void TLDocumentWidgetsHost::closeMainWindow()

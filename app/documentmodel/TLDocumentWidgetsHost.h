@@ -35,7 +35,7 @@ public:
     bool isEditingInProgress() const override;
     void runPrintPanelForPicture(const QImage& picture, const QString& title) override;
 
-    // Package folders ("….tavlora"), zipped documents and images; entering a package folder picks it.
+    // Package folders ("….tavlora") as files, zipped documents and images.
     QStringList runOpenPanel() override;
 
     // The kinds the save panel offers, package first, as name filters.

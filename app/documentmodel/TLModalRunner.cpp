@@ -29,6 +29,61 @@ public:
 private:
     std::function<void(const QString&)> m_report;
 };
+
+// Where the keyboard focus was before a window came up: the window it came from (its parent's, or
+// the active one) and the widget that had the focus there.
+class FocusOrigin {
+public:
+    explicit FocusOrigin(const QWidget& shown)
+    {
+        const QWidget* parent = shown.parentWidget();
+        QWidget* window = parent ? parent->window() : QApplication::activeWindow();
+        if (window == &shown) return;
+        m_window = window;
+        QWidget* focus = QApplication::focusWidget();
+        m_focus = focus && window && focus->window() == window ? focus : (window ? window->focusWidget() : nullptr);
+    }
+
+    // Activates the window again and focuses the widget (the window itself without one). Nothing
+    // moves while the focus is somewhere else the user chose: another window, or a dialog still up.
+    // A window that blocked its origin leaves the origin's focus as it was before, so the origin
+    // being active already is no choice of the user's.
+    void giveBack(const QWidget& closing, bool blockedOrigin) const
+    {
+        if (!m_window || !m_window->isVisible()) return;
+        const QWidget* active = QApplication::activeWindow();
+        const bool focusIsFree = !active || active == &closing || (blockedOrigin && active == m_window);
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (!focusIsFree || (modal && modal != m_window && modal != &closing)) return;
+        m_window->activateWindow();
+        QWidget* target = m_focus && m_focus->isVisible() && m_focus->isEnabled() ? m_focus.data() : m_window.data();
+        target->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
+};
+
+// Gives the focus back when the window it watches hides (a sheet or a tool window; it lives as the
+// window's child).
+class FocusReturnOnHide : public QObject {
+public:
+    FocusReturnOnHide(QWidget& window, bool blocksOrigin) : QObject(&window), m_origin(window), m_blocksOrigin(blocksOrigin)
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && !event->spontaneous()) m_origin.giveBack(static_cast<QWidget&>(*watched), m_blocksOrigin);
+        return false;
+    }
+
+private:
+    FocusOrigin m_origin;
+    bool m_blocksOrigin;
+};
 }  // namespace
 
 TLModalRunner& TLModalRunner::shared()
@@ -38,6 +93,14 @@ TLModalRunner& TLModalRunner::shared()
 }
 
 int TLModalRunner::runModal(QDialog& dialog)
+{
+    const FocusOrigin origin(dialog);
+    const int result = run(dialog);
+    origin.giveBack(dialog, true);
+    return result;
+}
+
+int TLModalRunner::run(QDialog& dialog)
 {
     if (!m_recording) return dialog.exec();
     m_presentations.append(presentationOf(dialog));
@@ -62,11 +125,18 @@ void TLModalRunner::runInformationAlert(QWidget* parent, const QString& text, co
 void TLModalRunner::openSheet(QWidget& sheet)
 {
     sheet.setWindowModality(Qt::WindowModal);
+    new FocusReturnOnHide(sheet, true);
     if (auto* dialog = qobject_cast<QDialog*>(&sheet)) {
         dialog->open();
         return;
     }
     sheet.show();
+}
+
+void TLModalRunner::showPanel(QWidget& panel)
+{
+    new FocusReturnOnHide(panel, false);
+    panel.show();
 }
 
 void TLModalRunner::startRecording(Failure nestedLoop)

@@ -1,9 +1,11 @@
 #pragma once
-// The one road by which alerts, modal dialogs, sheets and open/save panels reach the screen. In the
-// application a modal dialog runs its own event loop; a sheet opens window-modal on its window and
-// returns at once. Under test nothing may start a nested event loop (it would wait forever for a
-// user): the runner records what would have been shown and lets a scripted answer act on the dialog
-// instead; a dialog without a scripted answer is reported as a failure and answered as cancelled.
+// The one road by which alerts, modal dialogs, sheets, open/save panels and tool windows reach the
+// screen. In the application a modal dialog runs its own event loop; a sheet opens window-modal on
+// its window and returns at once. Whatever closes gives the keyboard focus back to the window it
+// came from and to the widget that had it there, so that the next shortcut reaches that window at
+// once. Under test nothing may start a nested event loop (it would wait forever for a user): the
+// runner records what would have been shown and lets a scripted answer act on the dialog instead; a
+// dialog without a scripted answer is reported as a failure and answered as cancelled.
 // Main thread only.
 
 #include <QList>
@@ -42,6 +44,8 @@ public:
     void runInformationAlert(QWidget* parent, const QString& text, const QString& informativeText);
     // Opens the widget as a sheet of its window: window-modal, shown at once, no nested loop.
     void openSheet(QWidget& sheet);
+    // Shows a window that blocks nothing (a tool window above the main window).
+    void showPanel(QWidget& panel);
 
     // --- Test mode --------------------------------------------------------------------------------
     // From now on dialogs are recorded and answered by script; the failure is told of every modal
@@ -56,6 +60,8 @@ public:
 
 private:
     TLModalRunner() = default;
+    // The modal run itself, or under test the scripted answer.
+    int run(QDialog& dialog);
     static Presentation presentationOf(const QDialog& dialog);
 
     bool m_recording = false;

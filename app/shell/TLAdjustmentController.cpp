@@ -47,6 +47,12 @@ TLAdjustmentController::TLAdjustmentController(QWidget* parent) : QDialog(parent
 
 TLAdjustmentController::~TLAdjustmentController() = default;
 
+void TLAdjustmentController::setTool(std::shared_ptr<TavTool> tool)
+{
+    m_tool = std::move(tool);
+    setWindowTitle(m_tool ? m_tool->name() : QString());
+}
+
 std::shared_ptr<TavImage3> TLAdjustmentController::adjustingImage()
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();

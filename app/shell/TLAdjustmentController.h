@@ -23,7 +23,8 @@ public:
     static const QStringList& adjustmentControllerNames();
 
     const std::shared_ptr<TavTool>& tool() const { return m_tool; }
-    void setTool(std::shared_ptr<TavTool> tool) { m_tool = std::move(tool); }
+    // Takes the hosting tool; the window is titled with its adjustment's name ("Hue/Saturation").
+    void setTool(std::shared_ptr<TavTool> tool);
     void applyClicked();
     void cancelClicked();
     // Escape cancels.

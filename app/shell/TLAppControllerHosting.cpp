@@ -51,7 +51,7 @@ QDialog* TLAppController::showAboveMainWindow(std::unique_ptr<QDialog> window)
     // A tool window stays above its parent without blocking it.
     shown->setParent(m_mainWindow, Qt::Tool);
     shown->setWindowModality(Qt::NonModal);
-    shown->show();
+    TLModalRunner::shared().showPanel(*shown);
     return shown;
 }
 
@@ -141,7 +141,7 @@ void TLAppController::startFeatureAsSheetModal(const QString& className, bool as
     if (asSheet) window->setWindowModality(Qt::WindowModal);
     if (!modal) {
         if (asSheet) TLModalRunner::shared().openSheet(*window);
-        else window->show();
+        else TLModalRunner::shared().showPanel(*window);
     }
     if (!asSheet) hosting::centreOnScreen(*window);
     if (!modal) return;

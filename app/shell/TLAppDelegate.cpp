@@ -9,6 +9,7 @@
 #include "platform/TavSettings.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QOpenGLContext>
@@ -58,6 +59,15 @@ bool TLAppDelegate::applicationShouldHandleReopenHasVisibleWindows(bool hasVisib
     return true;
 }
 
+QStringList TLAppDelegate::filesOfCommandLine(const QStringList& arguments)
+{
+    QStringList files;
+    for (const QString& argument : arguments.mid(1)) {
+        if (!argument.isEmpty() && !argument.startsWith(QLatin1Char('-'))) files.append(QFileInfo(argument).absoluteFilePath());
+    }
+    return files;
+}
+
 void TLAppDelegate::handleDocumentRestoration()
 {
     const auto documents = TLDocumentController::sharedDocumentController();
@@ -67,6 +77,7 @@ void TLAppDelegate::handleDocumentRestoration()
         const auto& controller = TLAppController::sharedInstance();
         controller->showDocument(documents->selectDocument(documents->lastActiveDraft()));
     }
+    documents->openDocumentsAndShowTheLastOne(std::exchange(m_filesToBeOpened, {}));
 }
 
 void TLAppDelegate::displayUntitledDocument(const std::shared_ptr<TLDocument>& document)

@@ -1,8 +1,9 @@
 #pragma once
 // The application delegate: the launch set-up in its fixed order (stale temporary files, settings
 // defaults, autosave), the crash log, the first-launch handlers, and showing the document that was
-// active when the application last quit once the documents of that run are reopened. It never
-// makes an untitled document by itself. Main thread only.
+// active when the application last quit once the documents of that run are reopened; the files
+// named on the command line open after them. It never makes an untitled document by itself. Main
+// thread only.
 
 #include <QPointer>
 #include <QWidget>
@@ -26,6 +27,11 @@ public:
     void setWindow(QWidget* window) { m_window = window; }
     QWidget* window() const { return m_window; }
     const QStringList& filesToBeOpened() const { return m_filesToBeOpened; }
+    // Files to open once the documents of the last run are back (the last one is shown).
+    void openFilesAfterRestoring(const QStringList& paths) { m_filesToBeOpened += paths; }
+    // The files the command line names: the arguments after the program that are no options,
+    // relative ones taken from the current folder.
+    static QStringList filesOfCommandLine(const QStringList& arguments);
 
     // Starts the crash log when its options can be read.
     void applicationWillFinishLaunching() { configureCrashReporter(kCrashReporterOptionsPath); }
@@ -36,8 +42,9 @@ public:
     // A second launch without files: the window comes back as the key window when hidden.
     bool applicationShouldHandleReopenHasVisibleWindows(bool hasVisibleWindows);
 
-    // Shows the active document, else the remembered last active one (else the last of the list);
-    // the main window is told that restoring has finished in every case.
+    // Shows the active document, else the remembered last active one (else the last of the list),
+    // then opens the files waiting to be opened; the main window is told that restoring has
+    // finished in every case.
     void handleDocumentRestoration();
     void displayUntitledDocument(const std::shared_ptr<TLDocument>& document);
 

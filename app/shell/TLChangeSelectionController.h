@@ -14,6 +14,8 @@ public:
 
 protected:
     QString doneButtonTitle() const override;
+    // The selection change it makes ("Feather").
+    QString windowTitleForFeature() const override;
 };
 
 class TLChangeSelectionController2 : public TLChangeSelectionController {

@@ -31,6 +31,7 @@ void TLFeatureController::setFeaturable(std::shared_ptr<TavImageFeature> featura
 {
     m_featurable = std::move(featurable);
     m_doneButton->setText(doneTitle(doneButtonTitle()));
+    setWindowTitle(windowTitleForFeature());
     const auto feature = std::dynamic_pointer_cast<TavFeaturable>(m_featurable);
     if (!feature || !feature->properties()) return;
     const auto& properties = feature->properties();

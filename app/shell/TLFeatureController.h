@@ -21,7 +21,8 @@ public:
     ~TLFeatureController() override;
 
     const std::shared_ptr<TavImageFeature>& featurable() const { return m_featurable; }
-    // Binds the feature's properties to the main view's controls and titles the confirm button.
+    // Binds the feature's properties to the main view's controls and titles the window and the
+    // confirm button.
     void setFeaturable(std::shared_ptr<TavImageFeature> featurable);
     // Where a kind puts its rows.
     QWidget* mainView() const { return m_mainView; }
@@ -41,6 +42,8 @@ public:
 protected:
     // The confirm button's title; none gives "Done".
     virtual QString doneButtonTitle() const { return {}; }
+    // The window's title once it holds its feature; none leaves the application's name.
+    virtual QString windowTitleForFeature() const { return {}; }
     // Closing the window cancels the feature.
     void closeEvent(QCloseEvent* event) override;
 

@@ -7,6 +7,7 @@
 #include "app/shell/TLAppController.h"
 #include "app/shell/TLMenuCommands.h"
 #include "engine/image/TavImage3.h"
+#include "engine/layers/TavLayerFilters.h"
 #include "platform/TavLocalization.h"
 
 #include <QMenu>
@@ -83,9 +84,11 @@ void TLMacMenu::installFilterMenu()
         if (!group || group->title() != groupTitle) group = addSubmenu(*menu, groupTitle);
         addItem(*group, QString::fromLatin1(row.action), menuTextOrTitle(row.menuKey, row.title), 0,
                 {[&row](QAction&) { TLAppController::sharedInstance()->startFilter(QString::fromLatin1(row.className)); },
+                 // A filter whose class has not registered yet would start nothing.
                  [documents, &row](QAction&) {
                      const auto image = documents->activeImage();
-                     return image && image->canStartFilter(QString::fromLatin1(row.className));
+                     const QString filter = QString::fromLatin1(row.className);
+                     return image && TavLayerFilters::factoryForName(filter) && image->canStartFilter(filter);
                  }});
     }
 }

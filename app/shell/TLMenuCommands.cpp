@@ -4,6 +4,7 @@
 #include "app/documentmodel/TLDocumentLayerPasteboard.h"
 #include "app/documentmodel/TLPasteboardController.h"
 #include "app/shell/TLMacMenu.h"
+#include "app/shell/TLWindowControllerRegistry.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/geometry/TavImageGeometry.h"
@@ -12,11 +13,26 @@
 #include "engine/image/storedform/TavImageClipboard.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavMerger.h"
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
+#include "engine/tools/TavTool.h"
 #include "platform/TavLocalization.h"
+#include "ui/dock/TLToolOptionsRegistry.h"
 
 namespace {
 constexpr int keys(QKeyCombination combination) { return combination.toCombined(); }
+
+// A command that works in a window of its own is offered only once that window's class has
+// registered: before, choosing it would show nothing and say nothing.
+bool windowExists(const char* controllerName) { return TLWindowControllerRegistry::isRegistered(QString::fromLatin1(controllerName)); }
+// A command that hands the canvas to a tool works in the tool's options bar: the tool and its bar.
+bool toolOptionsExist(const char* toolClass)
+{
+    const auto tools = TavPresetManager::sharedInstance().toolsContainer();
+    const auto tool = tools ? std::dynamic_pointer_cast<TavTool>(tools->toolByClass(QString::fromLatin1(toolClass))) : nullptr;
+    return tool && TLToolOptionsRegistry::isRegistered(tool->controllerName());
+}
 
 constexpr TLImageMenuCommand kEditCommands[] = {
     {"cut", "Cut", [](const TavImage3& i) { return i.clipboard().editCanCut(); }, [](TavImage3& i) { i.clipboard().editCut(); }, keys(Qt::CTRL | Qt::Key_X), true, "cut"},
@@ -33,8 +49,10 @@ constexpr TLImageMenuCommand kEditCommands[] = {
     {"pasteInPlace", "Paste In Place", [](const TavImage3& i) { return i.clipboard().editCanPasteInPlace(); }, [](TavImage3& i) { i.clipboard().editPasteInPlace(); },
      keys(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
     {"clear", "Clear", [](const TavImage3& i) { return i.layers().editCanClear(); }, [](TavImage3& i) { i.layers().editClear(); }, 0, true},
-    {"fill", "Fill...", [](const TavImage3& i) { return i.layers().editCanFill(); }, [](TavImage3& i) { i.layers().editFill(); }, keys(Qt::SHIFT | Qt::Key_F5)},
-    {"patternFill", "Pattern Fill...", [](const TavImage3& i) { return i.layers().editCanFill(); }, [](TavImage3& i) { i.layers().editPatternFill(); }},
+    {"fill", "Fill...", [](const TavImage3& i) { return i.layers().editCanFill() && toolOptionsExist("TavFillTool"); }, [](TavImage3& i) { i.layers().editFill(); },
+     keys(Qt::SHIFT | Qt::Key_F5)},
+    {"patternFill", "Pattern Fill...", [](const TavImage3& i) { return i.layers().editCanFill() && toolOptionsExist("TavPatternFillTool"); },
+     [](TavImage3& i) { i.layers().editPatternFill(); }},
     {"fillWithWhite", "Fill With White", [](const TavImage3& i) { return i.layers().editCanFill(); }, [](TavImage3& i) { i.layers().editFillWithWhite(); }},
     {"fillWithBlack", "Fill With Black", [](const TavImage3& i) { return i.layers().editCanFill(); }, [](TavImage3& i) { i.layers().editFillWithBlack(); }},
     {"fillWithGray", "Fill With 50% Gray", [](const TavImage3& i) { return i.layers().editCanFill(); }, [](TavImage3& i) { i.layers().editFillWithGray(); }},
@@ -121,10 +139,10 @@ constexpr TLImageMenuCommand kSelectionTransformCommands[] = {
 };
 
 constexpr TLImageMenuCommand kImageCommands[] = {
-    {"imageResizeImage", "Image Size...", [](const TavImage3& i) { return i.geometry().imageCanResizeImage(); }, [](TavImage3& i) { i.geometry().imageResizeImage(); },
-     keys(Qt::CTRL | Qt::ALT | Qt::Key_I)},
-    {"imageResizeCanvas", "Canvas Size...", [](const TavImage3& i) { return i.geometry().imageCanResizeCanvas(); }, [](TavImage3& i) { i.geometry().imageResizeCanvas(); },
-     keys(Qt::CTRL | Qt::ALT | Qt::Key_C)},
+    {"imageResizeImage", "Image Size...", [](const TavImage3& i) { return i.geometry().imageCanResizeImage() && windowExists("TLResizeImageController"); },
+     [](TavImage3& i) { i.geometry().imageResizeImage(); }, keys(Qt::CTRL | Qt::ALT | Qt::Key_I)},
+    {"imageResizeCanvas", "Canvas Size...", [](const TavImage3& i) { return i.geometry().imageCanResizeCanvas() && windowExists("TLResizeCanvasController"); },
+     [](TavImage3& i) { i.geometry().imageResizeCanvas(); }, keys(Qt::CTRL | Qt::ALT | Qt::Key_C)},
     {"imageTrimTransparent", "Trim Transparent Pixels", nullptr, [](TavImage3& i) { i.geometry().imageTrimTransparent(); }, 0, true},
     {"imageTrimTopLeft", "Trim Top Left Pixel Color", nullptr, [](TavImage3& i) { i.geometry().imageTrimTopLeft(); }},
     {"imageTrimBottomRight", "Trim Bottom Right Pixel Color", nullptr, [](TavImage3& i) { i.geometry().imageTrimBottomRight(); }},
@@ -141,9 +159,11 @@ constexpr TLImageMenuCommand kImageCommands[] = {
      [](TavImage3& i) { i.geometry().imageTransformFlipHorizontal(); }},
     {"imageFlipVertical", "Flip Image Vertical", [](const TavImage3& i) { return i.geometry().imageCanTransform(); },
      [](TavImage3& i) { i.geometry().imageTransformFlipVertical(); }},
-    {"imageAssignProfile", "Assign Profile...", [](const TavImage3& i) { return i.geometry().imageCanManageColorProfile(); },
+    {"imageAssignProfile", "Assign Profile...",
+     [](const TavImage3& i) { return i.geometry().imageCanManageColorProfile() && windowExists("TLAssignColorProfileViewController"); },
      [](TavImage3& i) { i.geometry().imageAssignColorProfile(); }, 0, true},
-    {"imageMatchProfile", "Convert to Profile...", [](const TavImage3& i) { return i.geometry().imageCanManageColorProfile(); },
+    {"imageMatchProfile", "Convert to Profile...",
+     [](const TavImage3& i) { return i.geometry().imageCanManageColorProfile() && windowExists("TLMatchColorProfileViewController"); },
      [](TavImage3& i) { i.geometry().imageMatchColorProfile(); }},
 };
 

@@ -16,11 +16,16 @@ bool TLWindowControllerRegistry::registerControllerName(const QString& controlle
 
 void TLWindowControllerRegistry::unregisterControllerName(const QString& controllerName) { registry().remove(controllerName); }
 
-std::unique_ptr<QDialog> TLWindowControllerRegistry::createWithName(const QString& controllerName, QWidget* parent)
+bool TLWindowControllerRegistry::isRegistered(const QString& controllerName)
 {
     const auto found = registry().constFind(controllerName);
-    if (controllerName.isEmpty() || found == registry().cend() || !*found) return nullptr;
-    auto window = (*found)(parent);
+    return !controllerName.isEmpty() && found != registry().cend() && *found;
+}
+
+std::unique_ptr<QDialog> TLWindowControllerRegistry::createWithName(const QString& controllerName, QWidget* parent)
+{
+    if (!isRegistered(controllerName)) return nullptr;
+    auto window = registry().value(controllerName)(parent);
     if (window) window->setObjectName(controllerName);
     return window;
 }

@@ -25,6 +25,8 @@ public:
     // A new window of the name, its object name the controller name; null for an empty or
     // unknown name.
     static std::unique_ptr<QDialog> createWithName(const QString& controllerName, QWidget* parent);
+    // Whether a window of the name can be made.
+    static bool isRegistered(const QString& controllerName);
 
 private:
     static QHash<QString, Factory>& registry();

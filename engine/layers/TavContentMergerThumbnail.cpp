@@ -17,6 +17,11 @@
 namespace {
 
 constexpr double kMaxFitFactor = 999999.9;
+// A reduction samples the layer this often per layer pixel (0.5: every other pixel), drawing at
+// most kMaxOversampling times the thumbnail's size: a larger drawing costs more to read back than
+// the thinner strokes it catches are worth.
+constexpr double kSampledFactor = 0.5;
+constexpr int kMaxOversampling = 8;
 
 // The factor that fits a rectangle of aspect `source` into one of aspect `target`.
 double fitFactor(TavSize source, TavSize target)
@@ -75,23 +80,30 @@ QImage TavContentMerger::thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImag
     TavProcessingManager::sharedInstance().processHighestMipmap();
     const TavRect layer = rectInDocumentSpace();
 
+    // A reduction is drawn at up to kMaxOversampling times the thumbnail's size, then averaged down:
+    // one sample per thumbnail pixel would miss strokes thinner than the gap between samples.
+    const double fit = trimToImageBounds ? fitFactor(canvas.size, pixels) : fitFactor(bounds.size, pixels);
+    const int oversampling = fit < 1 ? std::clamp(int(std::ceil(kSampledFactor / fit)), 1, kMaxOversampling) : 1;
+    const double k = fit * oversampling;
+    const TavSize drawn(pixels.width * oversampling, pixels.height * oversampling);
+
     int margin = bounds != canvas ? int(scale) : 0;
-    double k = 0;
     TavRect source;
     TavRect destination;
     if (trimToImageBounds) {
-        k = fitFactor(canvas.size, pixels);
         source = canvas;
         destination = TavRect(-layer.origin.x * k, -layer.origin.y * k, canvas.size.width * k, canvas.size.height * k);
         margin = 0;
     } else {
-        k = fitFactor(bounds.size, pixels);
         source = bounds;
         destination = TavRect((bounds.origin.x - layer.origin.x) * k, (bounds.origin.y - layer.origin.y) * k, bounds.size.width * k,
                               bounds.size.height * k);
     }
-    if (squareThumbnails) destination = enclosingRectOfAspect(destination, pixels);
+    if (squareThumbnails) destination = enclosingRectOfAspect(destination, drawn);
     destination = rounded(destination);
+    // Content thinner than a pixel still gets one row or column.
+    destination.size = TavSize(std::max(destination.size.width, double(oversampling)),
+                               std::max(destination.size.height, double(oversampling)));
 
     // The whole layer scaled, inset by the margin when it is large enough to keep one.
     const auto scaledSide = [k](double side) { return std::max(1.0, std::floor(side * k + 0.0001)); };
@@ -102,7 +114,7 @@ QImage TavContentMerger::thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImag
     }
 
     std::shared_ptr<TavStorage2> result;
-    if (k > 1) {
+    if (fit > 1) {
         // Enlarging: only the shown part is read, then scaled up.
         const auto read = tiles->getRAMStorageWithRect(source);
         if (!read) return {};
@@ -116,5 +128,11 @@ QImage TavContentMerger::thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImag
     }
     QImage image = TavStorageImages::getOSImageWithScaleColorSpaceTransparency(*result, scale, QByteArray(), true);
     result->cleanup();
+    if (oversampling == 1 || image.isNull()) return image;
+    // Qt's smooth reduction averages the pixels that fall on each thumbnail pixel.
+    const QSize reduced(std::max(1, int(std::lround(destination.size.width / oversampling))),
+                        std::max(1, int(std::lround(destination.size.height / oversampling))));
+    image = image.scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(scale);
     return image;
 }

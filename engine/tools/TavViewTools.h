@@ -1,7 +1,8 @@
 #pragma once
 // The zoom, pan and rotate tools: they paint nothing and hand every pointer sample of a drag to
 // the active canvas, whose navigation turns it into a zoom (1 + horizontal travel / 50 per
-// move), a pan (the pointer's travel) or a rotation (horizontal travel / 360 radians per move).
+// move), a pan (the pointer's travel) or a rotation (the angle the pointer sweeps about the
+// centre of the canvas view).
 // Their options-bar actions and tool-bar double-click change the view of the active canvas; the
 // pan tool's zoom actions toggle to and from the view they left.
 

@@ -4,6 +4,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
+#include "platform/TavModifierFlags.h"
 #include "platform/TavNotificationCenter.h"
 #include "ui/controls/TLThemeDrawing.h"
 #include "util/TavColorAdditions.h"
@@ -37,7 +38,7 @@ void TLCheckBox::configureFromProperty(const TLControlConfiguration& configurati
     if (!property || !*property) return;
     m_property = *property;
     showStateOfProperty();
-    setToolTip(m_property->toolTipName());
+    setToolTip(TavModifierFlags::displayText(m_property->toolTipName()));
     // A registration of the same target and name replaces the earlier one.
     TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
         TavObjectRef(this), [this](const TavNotification& n) { propertyValueChanged(n); }, TavPropertyValueChangedNotification);

@@ -3,6 +3,8 @@
 // undo step's title): Qt takes a single "&" as the mark of a keyboard mnemonic, which would
 // underline the next letter and drop the ampersand, so it is doubled to show as written.
 
+#include "platform/TavModifierFlags.h"
+
 #include <QString>
 
-inline QString menuLabel(QString text) { return text.replace(QLatin1Char('&'), QLatin1String("&&")); }
+inline QString menuLabel(const QString& text) { return TavModifierFlags::displayText(text).replace(QLatin1Char('&'), QLatin1String("&&")); }

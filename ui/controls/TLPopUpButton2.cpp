@@ -9,6 +9,7 @@
 #include "engine/properties/TavStringObject.h"
 #include "platform/TavException.h"
 #include "platform/TavLocalization.h"
+#include "platform/TavModifierFlags.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavTypeName.h"
 #include "ui/controls/TLThemeDrawing.h"
@@ -54,7 +55,7 @@ void TLPopUpButton2::configureFromProperty(const TLControlConfiguration& configu
     m_properties.reset();
     m_objectName.clear();
     loadOptionsOfProperty();
-    setToolTip(m_property->toolTipName());
+    setToolTip(TavModifierFlags::displayText(m_property->toolTipName()));
     center->addObserverSelectorNameObject(self, [this](const TavNotification& n) { propertyValueChanged(n); },
                                           TavPropertyValueChangedNotification);
     finishBinding();

@@ -6,6 +6,7 @@
 #include "engine/presets/TavPresetItem.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
+#include "platform/TavModifierFlags.h"
 #include "platform/TavNotificationCenter.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ void TLSegmentControl::configureFromProperty(const TLControlConfiguration& confi
     }
     updateSegmentWidths();
     selectSegmentOfValue();
-    setToolTip(m_property->toolTipName());
+    setToolTip(TavModifierFlags::displayText(m_property->toolTipName()));
     center->addObserverSelectorNameObject(self, [this](const TavNotification& n) { propertyValueChanged(n); },
                                           TavPropertyValueChangedNotification);
     setAction([this] { segmentAction(); });

@@ -4,6 +4,7 @@
 #include "engine/presets/TavPresetItem.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
+#include "platform/TavModifierFlags.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavNotificationQObject.h"
 #include "ui/controls/TLPropertyValueObservers.h"
@@ -46,7 +47,7 @@ void TLSlider::configureFromProperty(const TLControlConfiguration& configuration
     if (!property || !*property) return;
     m_property = *property;
     setRangeFromProperty();
-    setToolTip(m_property->toolTipName());
+    setToolTip(TavModifierFlags::displayText(m_property->toolTipName()));
     m_cell.setBiDirectional(m_property->biDirectional());
     const auto center = TavNotificationCenter::defaultCenter();
     const TavObjectRef self(this);

@@ -7,6 +7,7 @@
 #include "engine/properties/TavProperty.h"
 #include "platform/TavInputMapping.h"
 #include "platform/TavLocalization.h"
+#include "platform/TavModifierFlags.h"
 #include "platform/TavNotificationCenter.h"
 
 #include <QAction>
@@ -31,7 +32,7 @@ void TLTextField::configureFromProperty(const TLControlConfiguration& configurat
     if (TLSimpleTextField::propertyName().isEmpty()) setPropertyName(m_property->title());
     updateTitle();
     setDisabledString();
-    setToolTip(m_property->toolTipName());
+    setToolTip(TavModifierFlags::displayText(m_property->toolTipName()));
     const TavObjectRef self(this);
     // Registering the same target and name again replaces the earlier registration. The observers
     // of an earlier binding go first: ending one ends every registration of its target and name.

@@ -1,6 +1,7 @@
 #include "ui/dock/TLSubtoolsListModel.h"
 
 #include "engine/tools/TavTool.h"
+#include "platform/TavModifierFlags.h"
 #include "util/TavColorAdditions.h"
 #include "util/TavImageAdditions.h"
 
@@ -13,7 +14,7 @@ TLSubtoolsListModel::TLSubtoolsListModel(std::function<Tools()> subtools, QObjec
 
 QString TLSubtoolsListModel::titleForToolTipName(const QString& toolTipName)
 {
-    return QString(toolTipName).replace(QStringLiteral("  ["), QStringLiteral("\t["));
+    return TavModifierFlags::displayText(toolTipName).replace(QStringLiteral("  ["), QStringLiteral("\t["));
 }
 
 void TLSubtoolsListModel::reloadData()

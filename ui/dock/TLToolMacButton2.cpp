@@ -80,7 +80,7 @@ bool TLToolMacButton2::isToolActive() const
 
 void TLToolMacButton2::updateToolTip()
 {
-    if (m_tool && !m_tool->toolTipName().isEmpty()) setToolTip(m_tool->toolTipName());
+    if (m_tool && !m_tool->toolTipName().isEmpty()) setToolTip(TavModifierFlags::displayText(m_tool->toolTipName()));
 }
 
 void TLToolMacButton2::setTool(std::shared_ptr<TavTool> tool)

@@ -27,6 +27,8 @@ public:
     static void unregisterClassName(const QString& className);
     // A new bar of the class, its observations made; null for an empty or unknown name.
     static std::shared_ptr<TLToolOptions2Controller> createWithClassName(const QString& className);
+    // Whether a bar of the class can be made.
+    static bool isRegistered(const QString& className) { return !className.isEmpty() && registry().find(className); }
 
 private:
     static TavFactoriesByName<Factory>& registry();

@@ -91,7 +91,11 @@ void TLLayersBasicTreeViewCell::setTitleVerticalOffset(int offset)
 
 void TLLayersBasicTreeViewCell::finishLayoutWithTitle(const QString& title)
 {
-    if (!title.isNull()) m_titleCell->setText(title);
+    if (!title.isNull()) {
+        m_titleCell->setText(title);
+        // A long name shows its beginning: the field would scroll to its end, where the cursor is.
+        m_titleCell->setCursorPosition(0);
+    }
     layoutSubviews();
     m_leftOffset = contentOffset();
 }

@@ -44,6 +44,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -66,11 +67,12 @@ TLLayersTextField* titleOfCell(QWidget* cell)
 // Nodes without an effect stack have no visibility of their own: they count as shown.
 bool isShown(const TavMerger& merger) { return !merger.hasEffects() || merger.isEnabled(); }
 
-// Effect state of a row: 2 effects switched off, 1 an effect on, 0 none.
+// Effect state of a row: 0 no effect on (no badge, whatever the layer's switch), 1 an effect on,
+// 2 effects on but switched off on the layer.
 qint32 effectStateOf(const TavMerger& merger)
 {
-    if (!merger.areEffectsEnabled()) return 2;
-    return merger.hasAnyEffectEnabled() ? 1 : 0;
+    if (!merger.hasAnyEffectEnabled()) return 0;
+    return merger.areEffectsEnabled() ? 1 : 2;
 }
 
 // Mask kind of a row: 1 clipping mask, 3 mask over clipping masks, 2 mask, 0 none.
@@ -209,6 +211,7 @@ void TLLayersPanelController::buildInterface()
     auto* buttonBar = new QWidget(root);
     auto* buttonLayout = new QHBoxLayout(buttonBar);
     buttonLayout->setContentsMargins(6, 4, 6, 4);
+    buttonLayout->setSpacing(4);
     m_addMergerButton = makeButton(QStringLiteral("+"), &TLLayersPanelController::insertLayerAction);
     m_mergeButton = makeButton(QStringLiteral("Merge"), &TLLayersPanelController::mergeLayersAction);
     m_effectsButton = makeButton(QStringLiteral("fx"), &TLLayersPanelController::effectsAction);
@@ -228,6 +231,11 @@ QPushButton* TLLayersPanelController::makeButton(const QString& title, void (TLL
 {
     auto* button = new QPushButton(title, view());
     button->setFocusPolicy(Qt::NoFocus);
+    // As wide as its label needs: at the style's width for push buttons six of them do not fit the
+    // panel, and the layout would clip their labels.
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(title) + 2 * margin);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (action) QObject::connect(button, &QPushButton::clicked, button, [this, action] { (this->*action)(); });
     return button;
 }

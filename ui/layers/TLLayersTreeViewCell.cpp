@@ -5,7 +5,9 @@
 
 TLLayersTreeViewCell::TLLayersTreeViewCell(QWidget* parent) : TLLayersBasicTreeViewCell(parent), m_previewImage(new QLabel(this))
 {
-    m_previewImage->setScaledContents(true);
+    // The thumbnail keeps its proportions, centred in its frame: stretched to the square, the one
+    // row of pixels of a wide, flat layer would fill the frame with vertical bars.
+    m_previewImage->setAlignment(Qt::AlignCenter);
     m_previewImage->installEventFilter(this);
 }
 

@@ -7,13 +7,7 @@
 
 #include <algorithm>
 
-TLLayersTreeViewRow::TLLayersTreeViewRow(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("rowView")); }
-
-void TLLayersTreeViewRow::setSelected(bool selected)
-{
-    m_selected = selected;
-    update();
-}
+TLLayersTreeViewRow::TLLayersTreeViewRow(QWidget* parent) : TLTreeRowView(parent) { setObjectName(QStringLiteral("rowView")); }
 
 void TLLayersTreeViewRow::setTargetForDropOperation(bool target)
 {
@@ -24,7 +18,7 @@ void TLLayersTreeViewRow::setTargetForDropOperation(bool target)
 void TLLayersTreeViewRow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    if (m_selected && !m_targetForDropOperation) {
+    if (isSelected() && !m_targetForDropOperation) {
         QRect selection = event->rect();
         selection.setBottom(std::min(selection.bottom(), height() - 2));
         painter.fillRect(selection, color::qColor(color::tavloraDarkGrayColor()));

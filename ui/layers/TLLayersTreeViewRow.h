@@ -3,14 +3,12 @@
 // point, and every row ends in a 1-point separator in the darkest grey. A row that is the target
 // of a drop draws no selection (the panel draws its own drop feedback).
 
-#include <QWidget>
+#include "ui/layers/treeview/TLTreeRowView.h"
 
-class TLLayersTreeViewRow : public QWidget {
+class TLLayersTreeViewRow : public TLTreeRowView {
 public:
     explicit TLLayersTreeViewRow(QWidget* parent = nullptr);
 
-    bool isSelected() const { return m_selected; }
-    void setSelected(bool selected);
     bool isTargetForDropOperation() const { return m_targetForDropOperation; }
     void setTargetForDropOperation(bool target);
 
@@ -18,6 +16,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool m_selected = false;
     bool m_targetForDropOperation = false;
 };

@@ -477,7 +477,9 @@ public:
 TEST_F(CanvasChromeTest, InfoLabelShowsTheToolsHintUntilANoticeReplacesIt)
 {
     const auto driver = std::make_shared<PreviewDriver>();
-    driver->hint = QStringLiteral("<b>[</b> to decrease brush size.");
+    driver->hint = QStringLiteral("<b>⌥</b> or Long Click to use Eyedropper.  <b>[</b> to decrease brush size.");
+    // The tools' own texts carry the modifier glyphs; the label names the keys as the desktop does.
+    const QString shown = QStringLiteral("<b>Alt</b> or Long Click to use Eyedropper.  <b>[</b> to decrease brush size.");
     TavCanvasToolDriver::install(driver);
     const auto tools = TavPresetManager::sharedInstance().toolsContainer();
     const auto tool = TavPresetItem::create<TavNullTool>();
@@ -486,13 +488,13 @@ TEST_F(CanvasChromeTest, InfoLabelShowsTheToolsHintUntilANoticeReplacesIt)
     TavNotificationCenter::defaultCenter()->postNotificationName(TLCanvas2Controller::TavActiveToolDidChange);
     QLabel& info = *controller->infoLabel();
     EXPECT_TRUE(info.isVisible());
-    EXPECT_EQ(info.text(), driver->hint);
+    EXPECT_EQ(info.text(), shown);
     EXPECT_EQ(info.textFormat(), Qt::RichText);
 
     controller->setInfoText(QStringLiteral("<b>Undo Paint</b>"));
     EXPECT_EQ(info.textFormat(), Qt::PlainText);
     controller->updateToolDescription();
-    EXPECT_EQ(info.text(), driver->hint);
+    EXPECT_EQ(info.text(), shown);
 
     tools->setActiveTool(nullptr);
     controller->updateToolDescription();

@@ -2,6 +2,7 @@
 #include "app/canvas/TLCanvasTouchController.h"
 #include "app/canvas/TLCanvasView.h"
 #include "app/canvas/TavEvent.h"
+#include "engine/tools/TavViewTools.h"
 #include "platform/TLSettings.h"
 #include "platform/TavModifierFlags.h"
 #include "tests/app/canvas/CanvasTestDocument.h"
@@ -9,6 +10,7 @@
 
 #include <QNativeGestureEvent>
 #include <QResizeEvent>
+#include <QStyleHints>
 #include <QPointingDevice>
 #include <QTest>
 #include <QWheelEvent>
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -136,6 +139,35 @@ TEST_F(NavigationTest, ZoomStepsStopAtTheEndsOfTheTable)
     EXPECT_FLOAT_EQ(navigation().canvasScale(), 150);
 }
 
+TEST_F(NavigationTest, ZoomStepsGoToTheNextStepFromTheZoomShown)
+{
+    struct Case {
+        std::function<void()> view;
+        float shown;
+        float in;
+        float out;
+    };
+    const Case cases[] = {
+        // 720 / 750: fit shows 96 %, unsnapped.
+        {[&] {
+             open(TavSize(750, 100));
+             navigation().scaleToFit();
+         }, 0.96f, 1, 0.75f},
+        // A zoom within 5 % of 100 % shows 100 %: the steps leave 100 %, not 97 %.
+        {[&] { navigation().scaleTo(0.97f); }, 1, 2, 0.75f},
+        {[&] { navigation().scaleTo(1.37f); }, 1.37f, 2, 1},
+        {[&] { navigation().scaleTo(0.3f); }, 0.3f, 0.33f, 0.25f},
+    };
+    for (const Case& c : cases) {
+        for (const bool in : {true, false}) {
+            c.view();
+            ASSERT_NEAR(zoom(), c.shown, 1e-5);
+            in ? navigation().zoomIn() : navigation().zoomOut();
+            EXPECT_FLOAT_EQ(zoom(), in ? c.in : c.out) << c.shown << (in ? " in" : " out");
+        }
+    }
+}
+
 TEST_F(NavigationTest, RotationStepsGoToTheNextMultipleOf15Degrees)
 {
     navigation().scaleToFit();
@@ -148,6 +180,43 @@ TEST_F(NavigationTest, RotationStepsGoToTheNextMultipleOf15Degrees)
         navigation().rotateAroundScreenCenterTo(c.from * kRadiansPerDegree);
         c.right ? navigation().rotateRight() : navigation().rotateLeft();
         EXPECT_NEAR(navigation().canvasAngle() / kRadiansPerDegree, c.to, 1e-3) << c.from << (c.right ? " right" : " left");
+    }
+}
+
+TEST_F(NavigationTest, RotateToolTurnsTheViewWithThePointerAroundTheViewCentre)
+{
+    const auto tool = TavPresetItem::create<TavRotateTool>();
+    // Angles on screen, clockwise from the right of the view's centre; the samples count y upwards.
+    const QPointF centre(400, 300);
+    const auto onCircle = [&centre](double degrees) {
+        const double radians = degrees * kRadiansPerDegree;
+        return centre + 200 * QPointF(std::cos(radians), std::sin(radians));
+    };
+    const auto drag = [&](std::initializer_list<double> angles) {
+        std::optional<QPointF> previous;
+        for (const double angle : angles) {
+            const QPointF at = onCircle(angle);
+            auto sample = TavEvent::create();
+            sample->setScreenLocation({at.x(), 600 - at.y()});
+            const QPointF from = previous.value_or(at);
+            sample->setPrevScreenLocation({from.x(), 600 - from.y()});
+            previous ? tool->moveWithEvent(sample) : tool->beginWithEvent(sample);
+            previous = at;
+        }
+    };
+    struct Case {
+        std::initializer_list<double> angles;
+        double turn;
+    };
+    // A quarter-turn drag in steps, one back the other way, and one across the left of the centre.
+    for (const Case& c : {Case{{0, 15, 30, 45}, 45}, Case{{90, 60, 30}, -60}, Case{{170, 180, -170}, 20}}) {
+        navigation().scaleToFit();
+        const TavPoint underPointer = documentPointAt(onCircle(*c.angles.begin()));
+        drag(c.angles);
+        const QPointF shown = document->canvas->canvasTransform().map(underPointer.toQPointF());
+        const QPointF expected = onCircle(*c.angles.begin() + c.turn);
+        EXPECT_NEAR(shown.x(), expected.x(), 1e-3) << c.turn;
+        EXPECT_NEAR(shown.y(), expected.y(), 1e-3) << c.turn;
     }
 }
 
@@ -229,11 +298,16 @@ TEST_F(NavigationTest, WheelAndPinchMoveAndZoomThePicture)
 {
     navigation().scaleToFit();
     const TavRect before = pictureOnScreen();
-    // A wheel turned away from the user moves the picture down, 5 points per notch.
-    QWheelEvent notch(QPointF(400, 300), view->mapToGlobal(QPointF(400, 300)), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(view, &notch);
-    EXPECT_NEAR(pictureOnScreen().minY() - before.minY(), 5, 1e-9);
+    // A wheel turned away from the user moves the picture down, by the desktop's scroll lines of
+    // 20 points per notch: two notches of the usual three lines pan 120 points.
+    const int lines = QGuiApplication::styleHints()->wheelScrollLines();
+    for (int notch = 0; notch < 2; ++notch) {
+        QWheelEvent wheel(QPointF(400, 300), view->mapToGlobal(QPointF(400, 300)), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view, &wheel);
+    }
+    EXPECT_NEAR(pictureOnScreen().minY() - before.minY(), 2 * 20 * lines, 1e-9);
+    navigation().scaleToFit();
     QWheelEvent precise(QPointF(400, 300), view->mapToGlobal(QPointF(400, 300)), QPoint(-7, 0), QPoint(-120, 0), Qt::NoButton,
                         Qt::NoModifier, Qt::ScrollUpdate, false);
     QCoreApplication::sendEvent(view, &precise);

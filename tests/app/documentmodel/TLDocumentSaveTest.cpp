@@ -252,6 +252,26 @@ TEST_F(TLDocumentSaveTest, QuittingTurnsAnEditedUntitledDocumentIntoADraft)
     EXPECT_TRUE(document->isDraft());
 }
 
+TEST_F(TLDocumentSaveTest, TheDraftOfAQuitIsNamedAsTheDocument)
+{
+    struct Case {
+        const char* name;
+        const char* draft;
+    };
+    // A name that is no file name keeps the default one.
+    for (const Case& c : {Case{"Harbour at dusk", "Harbour at dusk.tavlora"}, Case{"a/b", "Untitled.tavlora"}}) {
+        SCOPED_TRACE(c.name);
+        storage->writes.clear();
+        const auto document = documentIn(State::Untitled);
+        document->setUntitledName(QString::fromUtf8(c.name));
+        bool closed = false;
+        document->canCloseDocumentWithCompletionHandler([&](bool shouldClose) { closed = shouldClose; }, true);
+        EXPECT_TRUE(closed);
+        ASSERT_FALSE(storage->writes.isEmpty());
+        EXPECT_EQ(storage->writes.first().destination, TLDocument::draftsDirectory() + QLatin1Char('/') + QString::fromUtf8(c.draft));
+    }
+}
+
 TEST_F(TLDocumentSaveTest, QuittingAfterAnAutosaveStillWritesTheDraft)
 {
     const auto document = documentIn(State::Untitled);

@@ -515,19 +515,67 @@ TEST_F(AppControllerTest, QuitMarksEveryDocumentAndSheetsHoldBackAttentionReques
     EXPECT_EQ(TLApplication::requestUserAttention(window), 1);
 }
 
-TEST_F(AppControllerTest, AnUntitledDocumentClosedAtQuitIsReopenedFromItsDraft)
+TEST_F(AppControllerTest, DocumentsClosedAtQuitAreReopenedFromTheirDraftsUnderTheirNames)
 {
     const auto untitled = newDocument();
     ASSERT_TRUE(untitled->fileURL().isEmpty());
     untitled->updateChangeCount(TLDocument::ChangeKind::Done);
+    // A picture opened from outside is named after its file.
+    QTemporaryDir folder;
+    const QString picture = QDir(folder.path()).filePath(QStringLiteral("Harbour at dusk.png"));
+    QImage red(8, 8, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(picture));
+    documents->openDocumentsAndShowTheLastOne({picture});
+    for (int ticks = 0; ticks < kMaxTicksToProcess && documents->documents().size() < 2; ++ticks) tick(0.02);
+    ASSERT_EQ(documents->documents().size(), 2);
+    const QStringList names{QStringLiteral("Untitled"), QStringLiteral("Harbour at dusk")};
+    const auto namesOfDocuments = [this] {
+        QStringList open;
+        for (const auto& document : documents->documents()) open.append(document->displayName());
+        return open;
+    };
+    ASSERT_EQ(namesOfDocuments(), names);
+
     bool closed = false;
     TLAppController::closeAllDocumentsKeepingRestorableState(*documents, true, [&](bool didCloseAll) { closed = didCloseAll; });
     for (int ticks = 0; ticks < kMaxTicksToProcess && !closed; ++ticks) tick(0.02);
     ASSERT_TRUE(closed);
-    // Stored after the close, the list names the draft the close wrote.
+    // Stored after the close, the list names the drafts the close wrote.
     const QStringList stored = TLAppController::restorableDocumentPaths(*TavSettingsStore::standard());
-    ASSERT_EQ(stored.size(), 1);
-    EXPECT_TRUE(QFileInfo::exists(stored.first())) << stored.first().toStdString();
+    ASSERT_EQ(stored.size(), 2);
+    for (const QString& path : stored) EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+
+    // The next launch brings both back under the names they had.
+    for (const auto& document : documents->documents()) documents->removeDocument(document);
+    documents->setActiveDocument(nullptr);
+    interface->restoreDocuments();
+    for (int ticks = 0; ticks < kMaxTicksToProcess && documents->documents().size() < 2; ++ticks) tick(0.02);
+    EXPECT_EQ(namesOfDocuments(), names);
+}
+
+TEST_F(AppControllerTest, FilesNamedOnTheCommandLineOpenAfterTheDocumentsOfTheLastRun)
+{
+    const QString here = QDir::currentPath();
+    EXPECT_EQ(TLAppDelegate::filesOfCommandLine({"tavlora", "painting.tavlora", "--verbose", "/pictures/b.png", ""}),
+              (QStringList{here + QStringLiteral("/painting.tavlora"), QStringLiteral("/pictures/b.png")}));
+
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("painting.tavlora"));
+    const auto document = newDocument();
+    bool saved = false;
+    document->saveToURLOfTypeForSaveOperationCompletionHandler(path, TLFileFormatTavloraFileUTI, TLSaveOperation::SaveAs,
+                                                               [&](const std::optional<TavError>& error) { saved = !error; });
+    ASSERT_TRUE(saved);
+    documents->removeDocument(document);
+    documents->setActiveDocument(nullptr);
+
+    interface->delegate().openFilesAfterRestoring({path});
+    interface->restoreDocuments();
+    for (int ticks = 0; ticks < kMaxTicksToProcess && !documents->activeDocument(); ++ticks) tick(0.02);
+    ASSERT_TRUE(documents->activeDocument());
+    EXPECT_EQ(QFileInfo(documents->activeDocument()->fileURL()).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+    EXPECT_TRUE(interface->delegate().filesToBeOpened().isEmpty());
 }
 
 TEST_F(AppControllerTest, TheActiveDocumentOfTheLastRunIsShownFirstAfterARelaunch)

@@ -4,6 +4,10 @@
 #include "ui/presets/TLGenericPresetViewerCollectionView.h"
 #include "ui/presets/TLGenericPresetViewerItem.h"
 
+#include <QDialogButtonBox>
+#include <QListView>
+#include <QTreeView>
+
 namespace {
 
 TEST_F(MainWindowTest, ShowsTheNewDocumentFittedAndNavigates)
@@ -379,8 +383,9 @@ TEST_F(MainWindowTest, ClosingTheWindowClosesTheDocumentsFirst)
     EXPECT_FALSE(window->isVisible());
 }
 
-// The application's own host runs the save panel: the test acts in it as a user would, once it is up.
-class SavePanelTest : public MainWindowTest {
+// The application's own host runs the save and open panels and the dialogs: the test acts in them
+// as a user would, once they are up.
+class HostPanelTest : public MainWindowTest {
 protected:
     void SetUp() override
     {
@@ -389,7 +394,10 @@ protected:
         TLDocumentHost::setShared(appHost);
     }
     // Save As from the keyboard; the action runs in the panel, shown, as the modal runner's answer.
-    void saveAsWith(const std::function<void(QFileDialog&)>& action)
+    void saveAsWith(const std::function<void(QFileDialog&)>& action) { runPanelWith(Qt::CTRL | Qt::SHIFT | Qt::Key_S, action); }
+    // Open from the keyboard, likewise.
+    void openWith(const std::function<void(QFileDialog&)>& action) { runPanelWith(Qt::CTRL | Qt::Key_O, action); }
+    void runPanelWith(QKeyCombination keys, const std::function<void(QFileDialog&)>& action)
     {
         bool ran = false;
         TLModalRunner::shared().scriptAnswer([&ran, action](QDialog& dialog) {
@@ -404,7 +412,7 @@ protected:
             action(*panel);
             if (panel->isVisible()) panel->reject();
         });
-        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(window, keys.key(), keys.keyboardModifiers());
         EXPECT_TRUE(ran);
     }
     // The user clicks into the name field.
@@ -426,7 +434,7 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(SavePanelTest, TypedNamesKeepTheirCharactersAndTheWindowNamesTheSavedDocument)
+TEST_F(HostPanelTest, TypedNamesKeepTheirCharactersAndTheWindowNamesTheSavedDocument)
 {
     const auto document = controller->activeDocument();
     // At the canvas the bracket keys are the brush's.
@@ -480,6 +488,119 @@ TEST_F(SavePanelTest, TypedNamesKeepTheirCharactersAndTheWindowNamesTheSavedDocu
     });
     QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
     saveAsWith([&](QFileDialog& panel) { EXPECT_EQ(panel.directory().absolutePath(), QDir(folder.path()).absolutePath()); });
+}
+
+// A package is one document to the user: the open panel lists it as a file and opens it, whether
+// its path is given, it is picked in the list and Open pressed, or Return is pressed on it (as a
+// double-click does, that enters a folder); a plain folder is still entered.
+TEST_F(HostPanelTest, TheOpenPanelOpensAPackageAsOneFile)
+{
+    const QDir here(folder.path());
+    const QString package = here.filePath(QStringLiteral("painting.tavlora"));
+    ASSERT_TRUE(here.mkdir(QStringLiteral("Sketches")));
+    const auto saved = controller->activeDocument();
+    std::optional<TavError> error;
+    saved->saveToURLOfTypeForSaveOperationCompletionHandler(package, TLFileFormatTavloraFileUTI, TLSaveOperation::SaveAs,
+                                                            [&](const std::optional<TavError>& e) { error = e; });
+    ASSERT_FALSE(error);
+    ASSERT_TRUE(QFileInfo(package).isDir());
+
+    // The list of the panel, once it shows the folder's two entries; the row of the name.
+    const auto listOf = [](QFileDialog& panel) {
+        auto* list = panel.findChild<QListView*>(QStringLiteral("listView"));
+        EXPECT_TRUE(list);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == 2; }));
+        return list;
+    };
+    const auto rowNamed = [](QListView& list, const QString& name) {
+        const QModelIndexList found = list.model()->match(list.model()->index(0, 0, list.rootIndex()), Qt::DisplayRole, name);
+        EXPECT_EQ(found.size(), 1);
+        return found.value(0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(QFileDialog&)> choose;
+    };
+    const Case cases[] = {
+        {"path pasted, Return", [&](QFileDialog& panel) {
+             QLineEdit& field = nameField(panel);
+             field.setText(package);
+             QTest::keyClick(&field, Qt::Key_Return);
+         }},
+        {"picked in the list, Open", [&](QFileDialog& panel) {
+             panel.setDirectory(folder.path());
+             QListView* list = listOf(panel);
+             const QModelIndex row = rowNamed(*list, QStringLiteral("painting.tavlora"));
+             // A document's kind and a file's icon, no contents; a folder beside it stays a folder.
+             EXPECT_FALSE(list->model()->hasChildren(row));
+             EXPECT_EQ(row.siblingAtColumn(2).data().toString(), QStringLiteral("Tavlora Document"));
+             EXPECT_TRUE(list->model()->hasChildren(rowNamed(*list, QStringLiteral("Sketches"))));
+             list->setCurrentIndex(row);
+             auto* buttons = panel.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+             ASSERT_TRUE(buttons);
+             QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+         }},
+        {"Return in the list", [&](QFileDialog& panel) {
+             panel.setDirectory(folder.path());
+             const QModelIndex row = rowNamed(*listOf(panel), QStringLiteral("painting.tavlora"));
+             // The list or the detail view, as the panel last showed.
+             QAbstractItemView* view = panel.findChild<QListView*>(QStringLiteral("listView"));
+             if (!view->isVisible()) view = panel.findChild<QTreeView*>(QStringLiteral("treeView"));
+             ASSERT_TRUE(view && view->isVisible());
+             view->setFocus();
+             view->setCurrentIndex(row);
+             QTest::keyClick(view, Qt::Key_Return);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& document : controller->documents()) controller->removeDocument(document);
+        // The closed panel gave the window back its keys.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        openWith([&](QFileDialog& panel) {
+            c.choose(panel);
+            EXPECT_FALSE(panel.isVisible()) << "the panel closed on the package";
+        });
+        for (int ticks = 0; ticks < kMaxTicksToProcess && controller->documents().isEmpty(); ++ticks) tick(0.02);
+        ASSERT_EQ(controller->documents().size(), 1);
+        EXPECT_EQ(QFileInfo(controller->documents().first()->fileURL()).canonicalFilePath(), QFileInfo(package).canonicalFilePath());
+    }
+
+    // A plain folder given and entered is browsed, not opened.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    openWith([&](QFileDialog& panel) {
+        QLineEdit& field = nameField(panel);
+        field.setText(here.filePath(QStringLiteral("Sketches")));
+        QTest::keyClick(&field, Qt::Key_Return);
+        EXPECT_TRUE(panel.isVisible());
+        EXPECT_EQ(panel.directory().absolutePath(), here.filePath(QStringLiteral("Sketches")));
+    });
+}
+
+// Once a dialog closes, the window it came from has the keyboard again: the first shortcut after
+// New and Return in the new-image dialog adds a layer, with no click on the canvas first.
+TEST_F(HostPanelTest, KeysReachTheWindowAsSoonAsADialogCloses)
+{
+    bool answered = false;
+    TLModalRunner::shared().scriptAnswer([&answered](QDialog& dialog) {
+        dialog.setWindowModality(Qt::WindowModal);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+        answered = !dialog.isVisible();
+    });
+    const qsizetype before = controller->documents().size();
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(answered) << "Return closed the dialog";
+    ASSERT_EQ(controller->documents().size(), before + 1);
+    const auto image = controller->activeDocument()->image();
+    const qsizetype layers = image->allLayers().size();
+    // Keys go where the window system sends them: to the window that has the focus.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    tick(0.1);
+    EXPECT_EQ(image->allLayers().size(), layers + 1);
 }
 
 TEST(SavePanelNames, TheNameTakesTheExtensionOfTheChosenKind)

@@ -16,9 +16,11 @@
 #include "tests/support/RequestRecorder.h"
 #include "util/TavRequests.h"
 #include "engine/image/TavImageFeature.h"
+#include "engine/layers/TavLayerFilters.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/tools/TavFilterTool.h"
 #include "platform/TavLocalization.h"
+#include "ui/dock/TLToolOptionsRegistry.h"
 
 #include <QSpinBox>
 #include <QTranslator>
@@ -162,8 +164,11 @@ TEST_F(SessionMenusTest, TheMenuRowsPassTheirClassNamesAndAHiddenLayerDisablesAl
         EXPECT_TRUE(filterClasses.contains(QString::fromLatin1(className))) << className;
 
     const auto expectEnabled = [this](bool filtersAndQuick, bool newLayers) {
-        for (const TLFilterMenuCommand& row : menu_commands::filterMenuCommands())
-            EXPECT_EQ(validate(QString::fromLatin1(row.action)), filtersAndQuick) << row.action;
+        // A filter whose class has not registered yet is never offered.
+        for (const TLFilterMenuCommand& row : menu_commands::filterMenuCommands()) {
+            const bool registered = bool(TavLayerFilters::factoryForName(QString::fromLatin1(row.className)));
+            EXPECT_EQ(validate(QString::fromLatin1(row.action)), filtersAndQuick && registered) << row.action;
+        }
         for (const TLAdjustmentMenuCommand& row : menu_commands::adjustmentMenuCommands()) {
             EXPECT_EQ(validate(QString::fromLatin1(row.quickAction)), filtersAndQuick) << row.quickAction;
             if (row.layerAction) {
@@ -175,6 +180,49 @@ TEST_F(SessionMenusTest, TheMenuRowsPassTheirClassNamesAndAHiddenLayerDisablesAl
     EXPECT_FALSE(validate(QStringLiteral("editAdjustmentLayer")));
     setLayerEnabled(false);
     expectEnabled(false, true);
+}
+
+// Items whose window (or filter) does not exist yet would show nothing: each is disabled, its
+// shortcut with it, and lights up as soon as what it opens registers.
+TEST_F(SessionMenusTest, AnItemIsEnabledOnlyOnceWhatItOpensHasRegistered)
+{
+    const QString twirl = QStringLiteral("TavTwirlFilter");
+    ASSERT_FALSE(TavLayerFilters::factoryForName(twirl)) << "a stand-in is needed for a filter still to come";
+    EXPECT_FALSE(validate(QStringLiteral("filterTwirlClicked")));
+    EXPECT_TRUE(validate(QStringLiteral("filterGaussianBlurClicked")));
+    TavLayerFilters::registerFilter(twirl, TavLayerFilters::factoryForName(QStringLiteral("TavGaussianBlurFilter")));
+    EXPECT_TRUE(validate(QStringLiteral("filterTwirlClicked")));
+    TavLayerFilters::registerFilter(twirl, {});
+    EXPECT_FALSE(validate(QStringLiteral("filterTwirlClicked")));
+
+    struct Case {
+        const char* action;
+        const char* window;
+    };
+    for (const Case& c : {Case{"imageResizeImage", "TLResizeImageController"}, Case{"imageResizeCanvas", "TLResizeCanvasController"}}) {
+        SCOPED_TRACE(c.action);
+        const QString action = QString::fromLatin1(c.action);
+        EXPECT_FALSE(validate(action));
+        // The shortcut of a disabled item starts nothing.
+        QTest::keySequence(window, item(action).shortcut());
+        EXPECT_FALSE(image()->isFeaturing());
+        EXPECT_TRUE(TLModalRunner::shared().takePresentations().isEmpty());
+        TLWindowControllerRegistry::registerControllerName(QString::fromLatin1(c.window),
+                                                           [](QWidget* parent) { return std::make_unique<TLFeatureController>(parent); });
+        EXPECT_TRUE(validate(action));
+        // Enabled, it shows its window.
+        QTest::keySequence(window, item(action).shortcut());
+        EXPECT_EQ(TLModalRunner::shared().takePresentations().size(), 1);
+        TLWindowControllerRegistry::unregisterControllerName(QString::fromLatin1(c.window));
+    }
+
+    // Fill hands the canvas to the fill tool, whose options bar is its window.
+    const QString fillBar = QStringLiteral("TLFillToolController");
+    EXPECT_FALSE(validate(QStringLiteral("fill")));
+    TLToolOptionsRegistry::registerClassName(fillBar, [] { return std::shared_ptr<TLToolOptions2Controller>(); });
+    EXPECT_TRUE(validate(QStringLiteral("fill")));
+    TLToolOptionsRegistry::unregisterClassName(fillBar);
+    EXPECT_FALSE(validate(QStringLiteral("fill")));
 }
 
 TEST_F(SessionMenusTest, FiltersOpenTheirWindowAboveTheMainWindowAndTheLastRepeatsWithoutOne)
@@ -301,6 +349,7 @@ TEST_F(SessionMenusTest, AdjustmentWindowsOpenAboveTheMainWindowAndRefusalsSayWh
     ASSERT_TRUE(image()->isLayerAdjusting());
     expectAboveMainWindow(app().adjustmentController(), window);
     EXPECT_EQ(app().adjustmentController()->objectName(), "TLBrightnessContrastAdjustmentController");
+    EXPECT_EQ(app().adjustmentController()->windowTitle(), "Brightness/Contrast");
     EXPECT_TRUE(image()->undoManager()->groupsByEvent());
 
     dynamic_cast<TLAdjustmentController&>(*app().adjustmentController()).applyClicked();
@@ -314,6 +363,7 @@ TEST_F(SessionMenusTest, AdjustmentWindowsOpenAboveTheMainWindowAndRefusalsSayWh
     trigger(QStringLiteral("adjustHueSaturation"));
     ASSERT_TRUE(image()->isQuickAdjusting());
     expectAboveMainWindow(app().adjustmentController(), window);
+    EXPECT_EQ(app().adjustmentController()->windowTitle(), "Hue/Saturation");
     dynamic_cast<TLAdjustmentController&>(*app().adjustmentController()).cancelClicked();
     EXPECT_FALSE(image()->isQuickAdjusting());
     EXPECT_FALSE(app().adjustmentController());

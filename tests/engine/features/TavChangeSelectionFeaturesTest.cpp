@@ -27,11 +27,11 @@ struct ChangeSelectionKind {
 };
 
 constexpr ChangeSelectionKind kKinds[] = {
-    {"TavExpandSelectionFeature", "Expand", 200, true, "ExpandSelection"},
-    {"TavContractSelectionFeature", "Contract", 200, true, "ContractSelection"},
-    {"TavSmoothSelectionFeature", "Smooth", 200, true, "SmoothSelection"},
-    {"TavBorderSelectionFeature", "Border", 100, false, "BorderSelection"},
-    {"TavBlurSelectionFeature", "Feather", 100, false, "FeatherSelection"},
+    {"TavExpandSelectionFeature", "Expand", 200, true, "Expand Selection"},
+    {"TavContractSelectionFeature", "Contract", 200, true, "Contract Selection"},
+    {"TavSmoothSelectionFeature", "Smooth", 200, true, "Smooth Selection"},
+    {"TavBorderSelectionFeature", "Border", 100, false, "Border Selection"},
+    {"TavBlurSelectionFeature", "Feather", 100, false, "Feather Selection"},
 };
 
 class ChangeSelectionFeatures : public FeatureTest {
@@ -97,7 +97,7 @@ TEST_F(ChangeSelectionFeatures, DoneRunsTheCommandAndTheNextOpeningShowsItsRadiu
         EXPECT_EQ(confirming->properties()->floatForKey("radius"), 5) << kind.className;
         confirming->properties()->setFloatForKey(float(confirmed), "radius");
         confirming->process();
-        EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", kind.undoTitle));
+        EXPECT_EQ(undoTitle(), kind.undoTitle);
         EXPECT_EQ(open(kind)->properties()->floatForKey("radius"), confirmed) << kind.className;
         ++confirmed;
     }

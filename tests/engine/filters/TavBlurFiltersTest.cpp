@@ -101,9 +101,9 @@ TEST_F(BlurFilterTest, AnswersAndParameters)
     const RangeCase curvedRadius{"radius", 0.1f, 500, 20, TavUnitPixels, 1, false, 3};
     const std::vector<BlurCase> cases{
         {"TavBlurSimpleFilter", "Simple Blur Node", "", 0, false, "Blur", {}},
-        {"TavGaussianBlurFilter", "Gaussian Blur Node", "TLGaussianBlurFilterController", 2, true, "GaussianBlur...", {curvedRadius, edgeMode}},
-        {"TavBoxBlurFilter", "Box Blur Node", "TLBoxBlurFilterController", 2, true, "BoxBlur...", {curvedRadius, edgeMode}},
-        {"TavSurfaceBlurFilter", "Surface Blur Node", "TLSurfaceBlurFilterController", 2, false, "SurfaceBlur...",
+        {"TavGaussianBlurFilter", "Gaussian Blur Node", "TLGaussianBlurFilterController", 2, true, "Gaussian Blur...", {curvedRadius, edgeMode}},
+        {"TavBoxBlurFilter", "Box Blur Node", "TLBoxBlurFilterController", 2, true, "Box Blur...", {curvedRadius, edgeMode}},
+        {"TavSurfaceBlurFilter", "Surface Blur Node", "TLSurfaceBlurFilterController", 2, false, "Surface Blur...",
          {{"radius", 1, 100, 15, TavUnitPixels, 0, false, 0}, {"threshold", 2, 255, 50, TavUnitNone, -1, false, 0}, edgeMode}},
         {"TavMedianFilter", "Median Node", "TLMedianFilterController", 2, false, "Median...",
          {{"radius", 1, 100, 3, TavUnitPixels, 0, false, 0}, edgeMode}},

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -134,7 +135,7 @@ TEST_F(ViewToolsTest, SpaceAltDragOf50PointsDoublesTheZoom)
     EXPECT_NEAR(zoomShown(), 2 * before, 1e-5);
 }
 
-TEST_F(ViewToolsTest, RotateToolTurnsByHorizontalTravelAndAClickChangesNothing)
+TEST_F(ViewToolsTest, RotateToolFollowsThePointerAroundTheViewCentreAndAClickChangesNothing)
 {
     // A click re-pins the view at the pointer: the picture stays where it was.
     const QTransform before = document->canvas->canvasTransform();
@@ -145,8 +146,18 @@ TEST_F(ViewToolsTest, RotateToolTurnsByHorizontalTravelAndAClickChangesNothing)
         EXPECT_NEAR(moved.manhattanLength(), 0, 1e-9);
     }
 
-    dragFromTo({300, 300}, {390, 300});
-    EXPECT_NEAR(document->canvas->canvasAngle(), 0.25, 1e-6);
+    // A drag a quarter of the way round clockwise, 200 points from the centre of the view, turns
+    // the picture 45 degrees clockwise; the way back turns it upright again.
+    const auto around = [](double degrees) {
+        const double radians = degrees * std::numbers::pi / 180;
+        return QPointF(400, 300) + 200 * QPointF(std::cos(radians), std::sin(radians));
+    };
+    mouse(QEvent::MouseButtonPress, around(0));
+    for (const double degrees : {15, 30, 45}) mouse(QEvent::MouseMove, around(degrees));
+    mouse(QEvent::MouseButtonRelease, around(45));
+    EXPECT_NEAR(document->canvas->canvasAngle(), std::numbers::pi / 4, 1e-6);
+    dragFromTo(around(45), around(0));
+    EXPECT_NEAR(document->canvas->canvasAngle(), 0, 1e-6);
 }
 
 TEST_F(ViewToolsTest, HundredPercentActions)

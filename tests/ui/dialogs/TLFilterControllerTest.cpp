@@ -277,6 +277,8 @@ TEST_F(FilterWindowTest, GaussianBlurOfAPhotograph)
     const auto window = openFilter("TavGaussianBlurFilter");
     ASSERT_TRUE(window);
     window->show();
+    // The window and its undo step carry the filter's name from the string tables, not its key.
+    EXPECT_EQ(window->windowTitle(), "Gaussian Blur...");
     const auto filter = runningFilter();
     EXPECT_FALSE(filter->applying());
 
@@ -304,7 +306,7 @@ TEST_F(FilterWindowTest, GaussianBlurOfAPhotograph)
     ASSERT_EQ(progress.received.size(), tileCount);
     for (size_t i = 0; i < tileCount; ++i) EXPECT_DOUBLE_EQ(progress.received[i].objectValue().toDouble(), double(i) / double(tileCount));
     EXPECT_EQ(undoSteps(), steps + 1);
-    EXPECT_EQ(undoTitle(), "GaussianBlur...");
+    EXPECT_EQ(undoTitle(), "Gaussian Blur...");
     EXPECT_NE(layerBytes(), original);
     // At a stripe's edge the blur mixes in the neighbours' colours.
     const TavColor blurred = TavImageGeometry::sampleColorInMergerAtPoint(raster, kStripeEdge).value();

@@ -23,6 +23,7 @@
 #include "ui/layers/TLLayersPanelController.h"
 #include "ui/layers/treeview/TLTreeTableView.h"
 #include "ui/layers/treeview/TLTreeView.h"
+#include "util/TavColorAdditions.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -164,6 +165,16 @@ protected:
     {
         const QRect rect = table()->rectOfRow(row);
         return QPoint(rect.width() / 2, rect.center().y() - table()->verticalOffset());
+    }
+    // The rows the list draws with the selection's fill (seen left of the eye), top first.
+    QList<qint64> rowsDrawnSelected() const
+    {
+        const QImage list = table()->viewport()->grab().toImage();
+        const QRgb fill = color::qColor(color::tavloraDarkGrayColor()).rgb();
+        QList<qint64> drawn;
+        for (qint64 row = 0; row < table()->numberOfRows(); ++row)
+            if (list.pixel(1, rowPoint(row).y()) == fill) drawn.append(row);
+        return drawn;
     }
     void clickRow(qint64 row, Qt::KeyboardModifiers modifiers = {}) { QTest::mouseClick(table()->viewport(), Qt::LeftButton, modifiers, rowPoint(row)); }
     QList<QWidget*> settingsControls() const

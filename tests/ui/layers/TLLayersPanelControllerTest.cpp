@@ -1,6 +1,7 @@
 // The layers panel on a real document in a shown window: its rows, reloads, selection, visibility,
 // renaming, settings bar, buttons, double clicks, document switches and lock badges.
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "tests/app/documentmodel/DocumentTestSupport.h"
 #include "tests/support/EventsUntil.h"
 #include "tests/ui/layers/LayersPanelFixture.h"
@@ -11,8 +12,12 @@
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavFillEffect.h"
+#include "engine/gpu/TavNode3.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperty.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavTiledBuffer.h"
+#include "platform/TLSettings.h"
 #include "platform/TavModifierFlags.h"
 #include "platform/TavUndoManager.h"
 #include "ui/controls/TLDeferredPictures.h"
@@ -20,6 +25,7 @@
 #include "ui/controls/TLTextField.h"
 #include "ui/dialogs/TLBoundControls.h"
 #include "ui/dialogs/TLEffectsEditorController.h"
+#include "ui/layers/TLClippingMaskCell.h"
 #include "ui/layers/TLLayersTextField.h"
 #include "ui/layers/TLLayersTreeViewCell.h"
 #include "ui/layers/TLLayersTreeViewGroupCell.h"
@@ -28,6 +34,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTest>
 
 using layerspanel::LayersPanelTest;
@@ -48,13 +55,15 @@ TEST_F(LayersPanelTest, RowsListEverySiblingListTopmostFirstWithTheLevelsOfTheTr
     reload();
     EXPECT_EQ(rows(), QStringList({"L2 0", "A 0", "a2 1", "B 1", "b2 2", "b1 2", "a1 1", "L1 0"}));
 
-    // The arrow asks the group to close; the list follows the tree change.
+    // The arrow asks the group to close; the list follows the tree change the group posts.
     auto* arrowCell = dynamic_cast<TLLayersTreeViewGroupCell*>(cellOfRow(1));
     ASSERT_TRUE(arrowCell);
     arrowCell->expandButton()->click();
     EXPECT_FALSE(a->isExpanded());
-    reload();
+    waitForLayout();
     EXPECT_EQ(rows(), QStringList({"L2 0", "A 0", "L1 0"}));
+    for (qint64 row = 0; row < 3; ++row) EXPECT_TRUE(cellOfRow(row)->isVisible());
+    EXPECT_EQ(cellOfRow(3), nullptr) << "no row is left of the group's children";
 }
 
 TEST_F(LayersPanelTest, AnEmptyImageListsNothingAndATopLevelRequestPastTheEndGivesTheBottomLayer)
@@ -114,6 +123,7 @@ TEST_F(LayersPanelTest, APlainClickActivatesTheLayerAndRebuildsTheListBeforeItRe
     EXPECT_EQ(image()->selectedLayers(), QList<std::shared_ptr<TavMerger>>{l1});
     EXPECT_EQ(counter.reloads, 1);
     EXPECT_EQ(table()->selectedRowIndexes(), tltree::IndexSet{1});
+    EXPECT_EQ(rowsDrawnSelected(), QList<qint64>{1});
 }
 
 TEST_F(LayersPanelTest, CommandClickTogglesOneLayerInTheSelection)
@@ -124,11 +134,15 @@ TEST_F(LayersPanelTest, CommandClickTogglesOneLayerInTheSelection)
     image()->activateMerger(l3);
     l2->select();
     reload();
+    EXPECT_EQ(rowsDrawnSelected(), (QList<qint64>{0, 1}));
     clickRow(1, Qt::ControlModifier);  // L2, selected
     EXPECT_EQ(image()->selectedLayers(), QList<std::shared_ptr<TavMerger>>{l3});
     reload();
+    EXPECT_EQ(rowsDrawnSelected(), QList<qint64>{0});
     clickRow(2, Qt::ControlModifier);  // L1, not selected
     EXPECT_EQ(image()->selectedLayers(), (QList<std::shared_ptr<TavMerger>>{l1, l3}));
+    reload();
+    EXPECT_EQ(rowsDrawnSelected(), (QList<qint64>{0, 2}));
 }
 
 TEST_F(LayersPanelTest, OptionClickOnAThumbnailLoadsTheLayersAlphaAsTheSelection)
@@ -250,6 +264,20 @@ TEST_F(LayersPanelTest, TheSettingsBarEditsTheTopmostSelectedLayer)
     EXPECT_FLOAT_EQ(l1->properties()->floatForKey(QStringLiteral("opacity")), 0.5f);
 }
 
+// At the panel's narrowest every bottom button still shows its whole label.
+TEST_F(LayersPanelTest, TheButtonsAreSizedToTheirLabels)
+{
+    window.resize(panel->view()->minimumSizeHint().width(), window.height());
+    QCoreApplication::processEvents();
+    for (QPushButton* button : buttons()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect label = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        EXPECT_GE(label.width(), button->fontMetrics().horizontalAdvance(button->text())) << button->text().toStdString();
+    }
+    EXPECT_LE(window.width(), 260) << "the six fit the width the window gives the panels";
+}
+
 TEST_F(LayersPanelTest, TheButtonsTellWhatTheyDoAndActOnTheSelection)
 {
     const QList<QPair<QPushButton*, QString>> tips{{panel->addMergerButton(), "Add Layer"},   {panel->mergeButton(), "Merge Layers"},
@@ -318,6 +346,42 @@ TEST_F(LayersPanelTest, TheEffectsButtonRunsTheEditorForOneLayerOnly)
     }
 }
 
+// A badge marks what is there, an effect that is on (drawn black while the layer's effects are
+// switched off) or a mask, and goes with it.
+TEST_F(LayersPanelTest, ARowsBadgesGoWithWhatTheyMark)
+{
+    layer(QStringLiteral("L1"));
+    const auto l2 = layer(QStringLiteral("L2"));
+    image()->activateMerger(l2);
+    const auto effectBadgeShown = [this] {
+        auto* cell = dynamic_cast<TLLayersBasicTreeViewCell*>(cellOfRow(0));
+        return cell && !cell->fxView()->isHidden();
+    };
+    l2->disableEffects();
+    reload();
+    EXPECT_FALSE(effectBadgeShown()) << "effects switched off on a layer without any";
+    l2->enableEffects();
+    l2->effects()->fillEffect()->properties()->setFloatForKey(0.5f, QStringLiteral("opacity"));
+    reload();
+    EXPECT_TRUE(effectBadgeShown());
+    l2->disableEffects();
+    reload();
+    EXPECT_TRUE(effectBadgeShown());
+    l2->enableEffects();
+    image()->clearEffects();
+    reload();
+    EXPECT_FALSE(effectBadgeShown());
+
+    image()->layers().enableClippingMask();
+    reload();
+    auto* masked = dynamic_cast<TLClippingMaskCell*>(cellOfRow(0));
+    ASSERT_TRUE(masked);
+    EXPECT_FALSE(masked->maskOrClippingMaskImage()->isHidden());
+    image()->layers().disableMaskOrClippingMask();
+    reload();
+    EXPECT_EQ(dynamic_cast<TLClippingMaskCell*>(cellOfRow(0)), nullptr) << "a plain layer row, without the mask badge";
+}
+
 TEST_F(LayersPanelTest, DoubleClicksOnTheBadgeAndTheThumbnail)
 {
     const auto l1 = layer(QStringLiteral("L1"));
@@ -347,6 +411,27 @@ TEST_F(LayersPanelTest, DoubleClicksOnTheBadgeAndTheThumbnail)
     ASSERT_TRUE(adjustmentCell);
     QTest::mouseDClick(adjustmentCell->previewImage(), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(app->calls, QStringList{QStringLiteral("edit")});
+}
+
+// The quick adjustments of the main menu change the active layer's pixels: with a new adjustment
+// layer active, the row the list shows selected, they are off, and a click on a raster layer's
+// row turns them on again.
+TEST_F(LayersPanelTest, QuickAdjustmentsFollowTheActiveLayerTheListShows)
+{
+    const auto raster = filledLayer(QStringLiteral("Paint"), TavRect(0, 0, 8, 8));
+    image()->activateMerger(raster);
+    reload();
+    EXPECT_TRUE(image()->canQuickAdjust());
+    const auto adjustment = adjustmentLayer();
+    reload();
+    ASSERT_EQ(image()->activeLayer(), adjustment);
+    EXPECT_EQ(rowsDrawnSelected(), QList<qint64>{0});
+    EXPECT_FALSE(image()->canQuickAdjust());
+    EXPECT_TRUE(image()->canEditAdjustmentLayer());
+    clickRow(1);
+    EXPECT_EQ(rowsDrawnSelected(), QList<qint64>{1});
+    EXPECT_TRUE(image()->canQuickAdjust());
+    EXPECT_FALSE(image()->canEditAdjustmentLayer());
 }
 
 TEST_F(LayersPanelTest, TheListFollowsTheActiveDocument)
@@ -390,6 +475,52 @@ TEST_F(LayersPanelTest, AThumbnailRefreshRendersTheSelectedRowsOnly)
     document->notificationCenter()->postNotificationName(TavCanvasRequests::TavLayerThumbnailRefresh);
     EXPECT_NE(key(1), selected);
     EXPECT_EQ(key(0), unselected);
+}
+
+// The rows of a picture in which a colour covers at least `least` pixels, top first.
+QList<int> rowsShowing(const QImage& picture, const std::function<bool(const QColor&)>& isColour, int least)
+{
+    QList<int> rows;
+    for (int y = 0; y < picture.height(); ++y) {
+        int count = 0;
+        for (int x = 0; x < picture.width(); ++x) count += isColour(picture.pixelColor(x, y));
+        if (count >= least) rows.append(y);
+    }
+    return rows;
+}
+
+// Two thin strokes along the bottom of a 1024 x 768 layer, red above green: the row shows the
+// document scaled to fit, unstretched, with both strokes across its width near its bottom and
+// in their order. Drawn one sample per thumbnail pixel, strokes this thin were missed.
+TEST_F(LayersPanelTest, AThumbnailShowsTheLayerAsTheCanvasDoesScaledToFit)
+{
+    TLSettings::registerDefaults();
+    const auto painting = makeDocument();
+    painting->setImage(TavImage3::createWithSize(TavSize(1024, 768)));
+    controller()->addDocument(painting);
+    controller()->setActiveDocument(painting);
+    const auto strokes = layer(QStringLiteral("Strokes"));
+    const auto tiles = strokes->contentNode()->mipmapBuffer()->bufferInLevel(1);
+    tiles->fillWithColorInRect(TavColor(1, 0, 0, 1), TavRect(64, 560, 896, 10));
+    tiles->fillWithColorInRect(TavColor(0, 1, 0, 1), TavRect(64, 680, 896, 10));
+    strokes->changed();
+    reload();
+
+    auto* cell = dynamic_cast<TLLayersTreeViewCell*>(cellOfRow(0));
+    ASSERT_TRUE(cell);
+    const QSizeF thumbnail = cell->previewImage()->pixmap().deviceIndependentSize();
+    EXPECT_NEAR(thumbnail.width() / thumbnail.height(), 4.0 / 3.0, 0.1) << "the document's proportions";
+    const QImage shown = cell->previewImage()->grab().toImage();
+    const auto red = [](const QColor& c) { return c.red() > c.green() + 30; };
+    const auto green = [](const QColor& c) { return c.green() > c.red() + 30; };
+    // Across most of the 24-point width: a stroke's row, not a column of a stretched strip.
+    const QList<int> redRows = rowsShowing(shown, red, 16);
+    const QList<int> greenRows = rowsShowing(shown, green, 16);
+    ASSERT_FALSE(redRows.isEmpty());
+    ASSERT_FALSE(greenRows.isEmpty());
+    EXPECT_LT(redRows.last(), greenRows.first());
+    EXPECT_GT(redRows.first(), shown.height() / 2) << "both strokes lie in the bottom half";
+    EXPECT_TRUE(rowsShowing(shown.copy(0, 0, shown.width(), shown.height() / 2), [&](const QColor& c) { return red(c) || green(c); }, 1).isEmpty());
 }
 
 // While a window brings up its first frame the rows leave their thumbnails empty, and draw them

@@ -5,10 +5,13 @@
 
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImageSelect.h"
+#include "ui/layers/TLLayersTextField.h"
 #include "ui/layers/TLLayersTreeViewCell.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QThread>
 
 using layerspanel::LayersPanelTest;
@@ -39,6 +42,29 @@ protected:
         return names;
     }
 };
+
+// A right-click on a layer's name opens the layer menu alone, whole on the screen: the press
+// reaches the list through the read-only name field, whose own menu (the window system's context
+// menu event that follows the press) stays shut.
+TEST_F(LayersPanelMenusTest, ARightClickOnALayerOpensOneMenuOnTheScreen)
+{
+    layer(QStringLiteral("L1"));
+    reload();
+    TLLayersTextField* field = titleOfRow(0);
+    ASSERT_TRUE(field);
+    const QPoint onField = field->rect().center();
+    QTest::mousePress(field, Qt::RightButton, {}, onField);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, onField, field->mapToGlobal(onField));
+    QApplication::sendEvent(field, &menuEvent);
+    QTest::mouseRelease(field, Qt::RightButton, {}, onField);
+    QList<QMenu*> open;
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        if (auto* menu = qobject_cast<QMenu*>(shown); menu && menu->isVisible()) open.append(menu);
+    EXPECT_EQ(open, QList<QMenu*>{panel->contextMenu()});
+    const QRect screen = panel->contextMenu()->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(panel->contextMenu()->geometry())) << "the whole menu on the screen";
+    panel->contextMenu()->close();
+}
 
 TEST_F(LayersPanelMenusTest, TheContextMenuShowsTheCommandsOfTheSelection)
 {

@@ -5,9 +5,11 @@
 #include "platform/TavInputMapping.h"
 #include "ui/layers/treeview/ContextMenuDelegate.h"
 #include "ui/layers/treeview/TLOutlineViewDelegate.h"
+#include "ui/layers/treeview/TLTreeRowView.h"
 #include "ui/layers/treeview/TLTreeTableViewDelegate.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -60,6 +62,7 @@ void TLTreeTableView::layout()
     m_layoutPosted = false;
     m_numberOfRows = m_tableViewDelegate ? std::max<qint64>(m_tableViewDelegate->numberOfRowsInTreeTableView(*this), 0) : 0;
     m_selectedRows.removeIf([this](qint64 row) { return row >= m_numberOfRows; });
+    showSelection();
     updateScrollRange();
     placeRows();
     if (const Completion completion = std::exchange(m_reloadDataCompletionBlock, nullptr)) completion();
@@ -151,7 +154,9 @@ QWidget* TLTreeTableView::rowViewAtRowMakeIfNecessary(qint64 row, bool makeIfNec
     if (placed != m_placed.cend() && placed->rowView) return placed->rowView;
     if (!makeIfNecessary || !m_tableViewDelegate || row < 0 || row >= m_numberOfRows) return nullptr;
     QWidget* rowView = place(m_tableViewDelegate->treeTableViewRowViewForRow(*this, row), row, true);
-    if (rowView) m_placed[row].rowView = rowView;
+    if (!rowView) return nullptr;
+    m_placed[row].rowView = rowView;
+    if (auto* selectable = dynamic_cast<TLTreeRowView*>(rowView)) selectable->setSelected(isRowSelected(row));
     return rowView;
 }
 
@@ -218,9 +223,11 @@ void TLTreeTableView::watchTextField(QWidget* cell)
 
 bool TLTreeTableView::eventFilter(QObject* watched, QEvent* event)
 {
-    // A read-only name field behaves as a label: its clicks belong to the list.
+    // A read-only name field behaves as a label: its clicks belong to the list, and so does its
+    // menu (the list's menu opened on the right press; the field's own would open over it).
     auto* field = qobject_cast<QLineEdit*>(watched);
     const QEvent::Type type = event->type();
+    if (field && type == QEvent::ContextMenu && field->isReadOnly()) return true;
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease ||
                        type == QEvent::MouseMove;
     if (!field || !mouse || !field->isReadOnly()) return QAbstractScrollArea::eventFilter(watched, event);
@@ -244,6 +251,13 @@ void TLTreeTableView::selectRowIndexesByExtendingSelection(const IndexSet& rows,
         if (row >= 0 && row < m_numberOfRows) selected.append(row);
     m_selectedRows = normalized(selected);
     if (!rows.isEmpty()) m_anchorRow = rows.last();
+    showSelection();
+}
+
+void TLTreeTableView::showSelection()
+{
+    for (auto it = m_placed.cbegin(); it != m_placed.cend(); ++it)
+        if (auto* rowView = dynamic_cast<TLTreeRowView*>(it->rowView.data())) rowView->setSelected(isRowSelected(it.key()));
     viewport()->update();
 }
 
@@ -252,7 +266,7 @@ void TLTreeTableView::deselectAll()
     m_selectedRows.clear();
     m_anchorRow = -1;
     m_pendingRow = -1;
-    viewport()->update();
+    showSelection();
 }
 
 void TLTreeTableView::selectForPress(qint64 row, Qt::KeyboardModifiers modifiers)
@@ -273,7 +287,7 @@ void TLTreeTableView::selectForPress(qint64 row, Qt::KeyboardModifiers modifiers
         m_selectedRows = {row};
         m_anchorRow = row;
     }
-    viewport()->update();
+    showSelection();
 }
 
 void TLTreeTableView::endEditingOfRow(qint64 row)
@@ -367,6 +381,12 @@ QMenu* TLTreeTableView::menuForEvent(const QMouseEvent& event)
     return m_tableViewContextMenuDelegate->outlineViewMenuForRows(*this, rows);
 }
 
+void TLTreeTableView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The right press opened the list's menu already: no window above shows one of its own.
+    event->accept();
+}
+
 void TLTreeTableView::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_pendingRow >= 0 && (event->position().toPoint() - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) m_pendingRow = -1;
@@ -379,7 +399,7 @@ void TLTreeTableView::mouseReleaseEvent(QMouseEvent* event)
     if (row >= 0 && row < m_numberOfRows) {
         m_selectedRows = {row};
         m_anchorRow = row;
-        viewport()->update();
+        showSelection();
         if (m_outlineViewDelegate) m_outlineViewDelegate->outlineViewDidSelectRow(*this, row);
     }
     event->accept();

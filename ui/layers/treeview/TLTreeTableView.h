@@ -1,9 +1,10 @@
 #pragma once
 // The list under the tree view: full-width rows of one fixed height, laid out from the shadow tree
 // through its delegate, with cells reused from a pool per identifier (a cell's objectName). It keeps
-// the desktop lists' selection rules, reports clicks to its outline delegate, asks its menu delegate
-// for context menus, and ignores the mouse while the active document may not act on menus (no
-// document, a modal window, a running gesture). It takes no keyboard input and draws no grid below
+// the desktop lists' selection rules and shows the selection through the rows' views
+// (TLTreeRowView), reports clicks to its outline delegate, asks its menu delegate for context
+// menus, and ignores the mouse while the active document may not act on menus (no document, a
+// modal window, a running gesture). It takes no keyboard input and draws no grid below
 // the last row. A cell's name field is its first QLineEdit; while read-only it passes clicks on to
 // the list.
 //
@@ -94,6 +95,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -112,6 +114,8 @@ private:
     // The desktop list's selection for a press: true when the press selected nothing yet because
     // it fell inside a multiple selection (the release without a drag decides).
     void selectForPress(qint64 row, Qt::KeyboardModifiers modifiers);
+    // The selected rows' views (TLTreeRowView) show their selection, the others none.
+    void showSelection();
     void endEditingOfRow(qint64 row);
     QWidget* place(QWidget* view, qint64 row, bool behind);
     void recycle(QWidget* view);
