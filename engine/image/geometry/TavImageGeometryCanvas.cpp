@@ -6,7 +6,6 @@
 
 #include "engine/image/TavImage3.h"
 #include "engine/image/layers/TavImageLayers.h"
-
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageAppController.h"

@@ -5,7 +5,6 @@
 #include "engine/image/geometry/TavImageGeometry.h"
 
 #include "engine/image/TavImage3.h"
-
 #include "engine/gpu/TavNode3.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/storage/TavMipmapBuffer.h"

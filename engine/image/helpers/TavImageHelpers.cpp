@@ -12,7 +12,6 @@
 #include "engine/image/TavImageGuides.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/properties/TavProperty.h"
-
 #include "engine/image/TavImageActiveTool.h"
 #include "engine/image/TavImageAppController.h"
 #include "engine/properties/TavProperties.h"

@@ -1,9 +1,9 @@
 // Putting new layers into the document's layer tree: where a new layer goes, the attach step with
 // its undo, the factories for raster layers, groups and adjustment layers, duplication and pasting.
 
-#include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/layers/TavImageLayers.h"
 
+#include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/properties/TavUndoStepGuard.h"

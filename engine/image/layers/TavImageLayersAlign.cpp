@@ -1,7 +1,6 @@
 #include "engine/image/layers/TavImageLayers.h"
 
 #include "engine/image/TavImage3.h"
-
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavGroupMerger.h"

@@ -5,7 +5,6 @@
 #include "engine/image/layers/TavImageLayers.h"
 
 #include "engine/image/TavImage3.h"
-
 #include "engine/image/TavImage3Internals.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavContentMerger.h"

@@ -5,7 +5,6 @@
 #include "engine/image/layers/TavImageLayers.h"
 
 #include "engine/image/TavImage3.h"
-
 #include "engine/image/TavImageSessionTools.h"
 #include "engine/layers/TavContentMerger.h"
 #include "util/TavPerspectiveTransform.h"

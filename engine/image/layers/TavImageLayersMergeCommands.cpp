@@ -4,7 +4,6 @@
 #include "engine/image/layers/TavImageLayers.h"
 
 #include "engine/image/TavImage3.h"
-
 #include "engine/layers/TavGroupMerger.h"
 #include "platform/TavLocalization.h"
 

@@ -2,9 +2,9 @@
 // around the places they leave and the place they are dropped at; switching entries between
 // normal layers, masks and clipping masks, and adding new mask layers.
 
-#include "engine/gpu/TavNode3.h"
 #include "engine/image/layers/TavImageLayers.h"
 
+#include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/layers/TavCanvasRequests.h"

@@ -1,9 +1,9 @@
 // Deleting layers as one undoable step. Undo re-attaches every deleted merger inside an undelete
 // bracket that collects them, so that redo deletes exactly the mergers that came back.
 
-#include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/layers/TavImageLayers.h"
 
+#include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavGroupMerger.h"
 #include "platform/TavLocalization.h"

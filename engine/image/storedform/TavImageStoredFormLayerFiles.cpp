@@ -4,7 +4,6 @@
 #include "engine/image/storedform/TavImageStoredForm.h"
 
 #include "engine/image/TavImage3.h"
-
 #include "engine/image/TavImageSelect.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/storage/TavLayerFile.h"

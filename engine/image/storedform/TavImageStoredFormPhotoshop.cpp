@@ -1,7 +1,6 @@
 #include "engine/image/storedform/TavImageStoredForm.h"
 
 #include "engine/image/TavImage3.h"
-
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/helpers/TavImageHelpers.h"
