@@ -1,11 +1,15 @@
-// The gaussian blur filter applied to a 4096 x 4096 layer as the window's Apply runs it: tile by
-// tile through the filter's own graph at full quality (64 tiles, two passes each over the tile
-// and its margins), with the whole-buffer undo copy and the swap of the result into the layer.
-// Real time: the shading runs on the driver's threads, not on the calling one.
+// The blur filters applied to a 4096 x 4096 layer as the window's Apply runs them: tile by tile
+// through the filter's own graph at full quality (64 tiles, each over the tile and its margins),
+// with the whole-buffer undo copy and the swap of the result into the layer: the gaussian blur
+// beside BM_Peer_VipsGaussBlur_4096_*, the box blur beside BM_Peer_VipsBox_4096_R20 and the
+// median beside BM_Peer_VipsMedian_4096_R5. Real time: the work runs on the driver's threads or
+// on the parallel loop's workers, not on the calling one alone.
 
 #include "BenchLayers.h"
 
+#include "engine/filters/TavBoxBlurFilter.h"
 #include "engine/filters/TavGaussianBlurFilter.h"
+#include "engine/filters/TavMedianFilter.h"
 #include "engine/gpu/TavGLFunctions.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/properties/TavProperties.h"
@@ -17,13 +21,14 @@ namespace {
 
 constexpr int kGaussianFilterSide = 4096;
 
-void benchGaussianFilterApply(benchmark::State& state, float radius)
+template <class Filter>
+void benchFilterApply(benchmark::State& state, float radius)
 {
     const auto image = TavImage3::createWithSize({kGaussianFilterSide, kGaussianFilterSide});
     const auto layer = benchPatternedLayer(image, kGaussianFilterSide);
     const auto applyOnce = [&](bool timed) {
         if (timed) state.PauseTiming();
-        const auto filter = TavFilterable::createWithImageMerger<TavGaussianBlurFilter>(image, layer);
+        const auto filter = TavFilterable::createWithImageMerger<Filter>(image, layer);
         filter->properties()->setFloatForKey(radius, QStringLiteral("radius"));
         layer->startFilteringWithFilter(filter);
         image->updateGraphIfNecessary();
@@ -36,7 +41,7 @@ void benchGaussianFilterApply(benchmark::State& state, float radius)
         image->undoManager()->removeAllActions();
         if (timed) state.ResumeTiming();
     };
-    applyOnce(false);   // untimed: programs and the curve are built once
+    applyOnce(false);   // untimed: programs and curves are built once
     for (auto _ : state) applyOnce(true);
     state.SetItemsProcessed(int64_t(state.iterations()) * 64);
     state.SetBytesProcessed(int64_t(state.iterations()) * kGaussianFilterSide * kGaussianFilterSide * 4);
@@ -44,8 +49,14 @@ void benchGaussianFilterApply(benchmark::State& state, float radius)
 
 }  // namespace
 
-static void BM_GaussianBlur_Apply_4096_R20(benchmark::State& state) { benchGaussianFilterApply(state, 20); }
+static void BM_GaussianBlur_Apply_4096_R20(benchmark::State& state) { benchFilterApply<TavGaussianBlurFilter>(state, 20); }
 BENCHMARK(BM_GaussianBlur_Apply_4096_R20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
-static void BM_GaussianBlur_Apply_4096_R100(benchmark::State& state) { benchGaussianFilterApply(state, 100); }
+static void BM_GaussianBlur_Apply_4096_R100(benchmark::State& state) { benchFilterApply<TavGaussianBlurFilter>(state, 100); }
 BENCHMARK(BM_GaussianBlur_Apply_4096_R100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+static void BM_BoxBlur_Apply_4096_R20(benchmark::State& state) { benchFilterApply<TavBoxBlurFilter>(state, 20); }
+BENCHMARK(BM_BoxBlur_Apply_4096_R20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+static void BM_Median_Apply_4096_R5(benchmark::State& state) { benchFilterApply<TavMedianFilter>(state, 5); }
+BENCHMARK(BM_Median_Apply_4096_R5)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

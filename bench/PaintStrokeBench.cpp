@@ -39,15 +39,17 @@ std::shared_ptr<TavBrushPresetItem> benchBrush(Dynamics dynamics, float spacing)
 void BM_Brush_PlaceDabs(benchmark::State& state)
 {
     const auto brush = benchBrush(Dynamics(state.range(1)), state.range(0) == 0 ? 0.0f : 0.25f);
-    TavPaintStroke::updateCacheWithBrush(*brush);
-    TavPaintStroke::updateCacheWithColor(TavColorPresetItem::createWithRedGreenBlue(0.8, 0.3, 0.2));
-    TavPaintStroke::startNewStroke();
+    const auto strokeState = std::make_shared<TavPaintStrokeState>();
+    strokeState->updateWithBrush(*brush);
+    strokeState->updateWithColor(TavColorPresetItem::createWithRedGreenBlue(0.8, 0.3, 0.2));
+    strokeState->startNewStroke();
     TavRandom main(1234), second(5678);
     const TavPrPoint from = TavPrPointMake(0, 0, 0.2, 0.3, 0.5, 0), to = TavPrPointMake(2000, 0, 1, 0.6, 1.2, 1);
     int64_t dabs = 0;
     for (auto _ : state) {
         auto path = TavPaintPath::create();
         path->setBrush(brush);
+        path->setStrokeState(strokeState);
         path->setFlow(1);
         TavPaintPath::Dabs placed;
         path->generateStrokesFromPointToPointInArrayWithRandomizerSecondBrushPreview(from, to, placed, main, false, false);
@@ -63,12 +65,14 @@ BENCHMARK(BM_Brush_PlaceDabs)->ArgsProduct({{0, 1}, {0, 1, 2}})->ArgNames({"spac
 void BM_Brush_PrepareOutput(benchmark::State& state)
 {
     const auto brush = benchBrush(On, 0.25f);
-    TavPaintStroke::updateCacheWithBrush(*brush);
+    const auto strokeState = std::make_shared<TavPaintStrokeState>();
+    strokeState->updateWithBrush(*brush);
     TavRandom random(99);
     const size_t batch = size_t(state.range(0));
     std::vector<std::shared_ptr<TavPaintStroke>> templates;
     for (size_t i = 0; i < batch; ++i) {
         auto dab = std::make_shared<TavPaintStroke>();
+        dab->setStrokeState(strokeState);
         dab->setLocation({double(i), 10});
         dab->setCurrentLength(float(i + 1));
         dab->addDynamicsWithBrushRandomizerSecondBrush(*brush, random, false);

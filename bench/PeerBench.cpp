@@ -1,6 +1,8 @@
 // The peer's command-line resampler over a layer like BM_TiledBuffer_Transform_Cubic_4096's:
 // 4096 x 4096 RGBA with the same slight scale and quarter-pixel shift, cubic interpolation; and
-// its gaussian blur over such a layer beside BM_GaussianBlur_Apply_4096_R20 and _R100.
+// its blurs over such a layer: the gaussian beside BM_GaussianBlur_Apply_4096_R20 and _R100, a
+// separable box of 41 taps beside BM_BoxBlur_Apply_4096_R20 and the median of an 11 x 11 window
+// (its rank filter) beside BM_Median_Apply_4096_R5.
 // It runs only where the peer's command (vips, Debian package libvips-tools) is installed, so
 // both figures come from one run. Its time includes starting the command and writing its
 // output file into memory-backed storage where there is one. The peer's own CPU time (every
@@ -10,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -97,6 +100,22 @@ void benchPeerGaussBlur(benchmark::State& state, double radius)
     });
 }
 
+// The peer's separable convolution with the box of BM_BoxBlur_Apply_4096_R<radius> (an integer
+// radius: 2r + 1 taps of weight 1, divided by their count), from a mask file beside the output.
+void benchPeerBox(benchmark::State& state, int radius)
+{
+    benchPeerCommand(state, [radius](const QString& input, const QString& output) {
+        const QString maskPath = QFileInfo(output).dir().filePath(QStringLiteral("box.mat"));
+        QFile mask(maskPath);
+        const int taps = 2 * radius + 1;
+        QStringList ones;
+        for (int i = 0; i < taps; ++i) ones << QStringLiteral("1");
+        if (mask.open(QIODevice::WriteOnly))
+            mask.write(QStringLiteral("%1 1 %1 0\n%2\n").arg(taps).arg(ones.join(QLatin1Char(' '))).toUtf8());
+        return QStringList{QStringLiteral("convsep"), input, output, maskPath};
+    });
+}
+
 }  // namespace
 
 static void BM_Peer_VipsAffine_Cubic_4096(benchmark::State& state)
@@ -117,3 +136,15 @@ BENCHMARK(BM_Peer_VipsGaussBlur_4096_R20)->Unit(benchmark::kMillisecond)->UseRea
 
 static void BM_Peer_VipsGaussBlur_4096_R100(benchmark::State& state) { benchPeerGaussBlur(state, 100); }
 BENCHMARK(BM_Peer_VipsGaussBlur_4096_R100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_Peer_VipsBox_4096_R20(benchmark::State& state) { benchPeerBox(state, 20); }
+BENCHMARK(BM_Peer_VipsBox_4096_R20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The median of the 11 x 11 window of BM_Median_Apply_4096_R5: rank 60 of its 121 values.
+static void BM_Peer_VipsMedian_4096_R5(benchmark::State& state)
+{
+    benchPeerCommand(state, [](const QString& input, const QString& output) {
+        return QStringList{QStringLiteral("rank"), input, output, QStringLiteral("11"), QStringLiteral("11"), QStringLiteral("60")};
+    });
+}
+BENCHMARK(BM_Peer_VipsMedian_4096_R5)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -59,6 +59,7 @@ struct StrokeDocument {
     std::shared_ptr<BenchStrokeDrawable> drawable;
     std::shared_ptr<TavBrushPresetItem> brush = TavBrushPresetItem::defaultBrush();
     std::shared_ptr<TavStamp> tip = TavPresetItem::create<TavCircleStamp>();
+    std::shared_ptr<TavPaintStrokeState> strokeState = std::make_shared<TavPaintStrokeState>();
 
     explicit StrokeDocument(int tipSide)
     {
@@ -69,7 +70,7 @@ struct StrokeDocument {
         drawable = std::static_pointer_cast<BenchStrokeDrawable>(layer->drawable());
         image->updateGraphIfNecessary();
         tip->properties()->setFloatForKey(float(tipSide), "diameter");
-        TavPaintStroke::updateCacheWithBrush(*brush);
+        strokeState->updateWithBrush(*brush);
     }
     ~StrokeDocument()
     {
@@ -79,6 +80,7 @@ struct StrokeDocument {
     std::shared_ptr<TavPaintStroke> dabAt(double x, double y)
     {
         auto dab = TavPaintStrokePool::makeDab();
+        dab->setStrokeState(strokeState);
         dab->setInputStamp(tip);
         dab->setRotatingStamp(brush->secondStamp());
         dab->setLocation({x, y});

@@ -1,5 +1,6 @@
 #include "app/documentmodel/TLDocumentVersionWindowController.h"
 
+#include "engine/storage/TavPackageLayout.h"
 #include "util/TavImageAdditions.h"
 
 #include <QCoreApplication>
@@ -109,7 +110,8 @@ void TLDocumentVersionWindowController::getPreviewForURLCompletion(const QString
     // and handed back by value.
     QThreadPool::globalInstance()->start([path, completion = std::move(completion)]() mutable {
         QImage image;
-        if (QFileInfo(path).isDir()) image = QImage(path + QStringLiteral("/QuickLook/Preview.png"));
+        if (QFileInfo(path).isDir()) image = QImage(path + QLatin1Char('/') + TavPackageLayout::previewsFolder + QLatin1Char('/') + TavPackageLayout::previewBaseName
+                                                    + QStringLiteral(".png"));
         runLaterOnMainThread([image = std::move(image), completion = std::move(completion)] { completion(image); });
     });
 }

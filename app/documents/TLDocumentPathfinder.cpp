@@ -1,6 +1,7 @@
 #include "app/documents/TLDocumentPathfinder.h"
 
 #include "app/documents/TLFileFormat.h"
+#include "engine/storage/TavPackageLayout.h"
 #include "util/TavStringAdditions.h"
 
 #include <QFileInfo>
@@ -9,7 +10,7 @@ namespace {
 
 QString firstFound(const QString& package, const QString& base, const QStringList& extensions)
 {
-    const QString folder = package + QLatin1Char('/') + TLFileFormatTavloraSubdirectoryNamePreviews;
+    const QString folder = package + QLatin1Char('/') + TavPackageLayout::previewsFolder;
     const QStringList found = TLDocumentPathfinder::findFilesBaseFilenameWithFileExtensions(folder, base, extensions);
     return found.isEmpty() ? QString() : found.first();
 }
@@ -18,12 +19,12 @@ QString firstFound(const QString& package, const QString& base, const QStringLis
 
 QString TLDocumentPathfinder::findPreviewForDocumentURL(const QString& package)
 {
-    return firstFound(package, TLFileFormatTavloraBaseFilenamePreview, TLFileFormat::supportedPreviewFileExtensions());
+    return firstFound(package, TavPackageLayout::previewBaseName, TLFileFormat::supportedPreviewFileExtensions());
 }
 
 QString TLDocumentPathfinder::findThumbnailForDocumentURL(const QString& package)
 {
-    return firstFound(package, TLFileFormatTavloraBaseFilenameThumbnail, TLFileFormat::supportedThumbnailFileExtensions());
+    return firstFound(package, TavPackageLayout::thumbnailBaseName, TLFileFormat::supportedThumbnailFileExtensions());
 }
 
 QStringList TLDocumentPathfinder::findFilesBaseFilenameWithFileExtensions(const QString& folder, const QString& base, const QStringList& extensions)

@@ -8,6 +8,7 @@
 #include "app/documents/TLVideoDirectory.h"
 #include "app/documents/TLVideoFileOperation.h"
 #include "engine/storage/TavLayerFile.h"
+#include "engine/storage/TavPackageLayout.h"
 #include "util/TavErrorAdditions.h"
 #include "util/TavFileWrapper.h"
 
@@ -66,7 +67,7 @@ std::shared_ptr<TLPackageImage> TLDocumentReader::createImage(const QVariantMap&
 std::shared_ptr<TLPackageImage> TLDocumentReader::readTavImageError(const QString& package, std::optional<TavError>* error) const
 {
     TLSaveLeftovers::removeStaleLeftoversBesideItemAtPath(package);
-    const QString path = package + QLatin1Char('/') + TLFileFormatTavloraSubdirectoryNameData + QLatin1Char('/') + TLFileFormatTavloraFilenameDataJSON;
+    const QString path = package + QLatin1Char('/') + TavPackageLayout::dataFolder + QLatin1Char('/') + TavPackageLayout::dataFile;
     const TavFileWrapper::ReadResult read = TavFileWrapper::createWithPath(path);
     if (!read.wrapper || !read.wrapper->isRegularFile()) {
         const std::optional<TavError> cause = read.error ? read.error : TavError{TavError::kCocoaDomain, 256, QStringLiteral("Not a regular file: ") + path};
@@ -89,7 +90,7 @@ QImage TLDocumentReader::readPreviewError(const QString& package, std::optional<
 
 QImage TLDocumentReader::readThumbnailError(const QString& package, std::optional<TavError>* error) const
 {
-    const QString path = package + QLatin1Char('/') + TLFileFormatTavloraSubdirectoryNamePreviews + QLatin1Char('/') + TLFileFormatTavloraFilenameThumbnail;
+    const QString path = package + QLatin1Char('/') + TavPackageLayout::previewsFolder + QLatin1Char('/') + TavPackageLayout::thumbnailBaseName + QLatin1Char('.') + TLFileFormatPNGFileExtension;
     return readImageError(path, error);
 }
 
@@ -109,7 +110,7 @@ QImage TLDocumentReader::readImageError(const QString& path, std::optional<TavEr
 
 void TLDocumentReader::readAndCopyVideosWithDocIdError(const QString& package, const QString& docId, std::optional<TavError>* error) const
 {
-    const QString videos = package + QLatin1Char('/') + TLFileFormatTavloraSubdirectoryNameVideo;
+    const QString videos = package + QLatin1Char('/') + TavPackageLayout::videoFolder;
     if (!QFileInfo(videos).isDir()) {
         report(error, TavError{TavError::kCocoaDomain, kNoVideos, QStringLiteral("No folder at ") + videos});
         return;

@@ -2,8 +2,8 @@
 
 #include "app/documents/TLContainedPath.h"
 #include "app/documents/TLDocumentZipArchive.h"
-#include "app/documents/TLFileFormat.h"
 #include "app/documents/TLSaveLeftovers.h"
+#include "engine/storage/TavPackageLayout.h"
 #include "platform/TLSettings.h"
 #include "platform/TavBreadcrumbs.h"
 #include "platform/TavMainThread.h"
@@ -120,7 +120,7 @@ TLDocumentVersionStore::TLDocumentVersionStore(QString folder, int keptCount) : 
 
 QString TLDocumentVersionStore::documentIdentifierOfPackage(const QString& package)
 {
-    QFile file(package + QLatin1Char('/') + TLFileFormatTavloraSubdirectoryNameData + QLatin1Char('/') + TLFileFormatTavloraFilenameMetadata);
+    QFile file(package + QLatin1Char('/') + TavPackageLayout::dataFolder + QLatin1Char('/') + TavPackageLayout::identifierFile);
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QString identifier = QString::fromUtf8(file.read(256)).trimmed();
     return kPlainIdentifier.match(identifier).hasMatch() ? identifier : QString();

@@ -2,6 +2,7 @@
 
 #include "app/documents/TLFileFormat.h"
 #include "app/documents/TLPackageImage.h"
+#include "engine/storage/TavPackageLayout.h"
 #include "engine/storage/TavStorageManager.h"
 #include "platform/TavMainThread.h"
 #include "util/TavErrorAdditions.h"
@@ -90,25 +91,25 @@ std::shared_ptr<TLDocumentWrapper> TLDocumentWrapper::createWithPreviewFileExten
 
 TLDocumentWrapper::Wrapped TLDocumentWrapper::wrapTavImageIntoDocumentFileWrapper(TLPackageImage& image, TavFileWrapper& package) const
 {
-    package.removeFileWrapperNamed(TLFileFormatTavloraSubdirectoryNameData);
-    if (!package.fileWrapperNamed(TLFileFormatTavloraSubdirectoryNameLayers)) package.addFileWrapper(namedFolder(TLFileFormatTavloraSubdirectoryNameLayers));
+    package.removeFileWrapperNamed(TavPackageLayout::dataFolder);
+    if (!package.fileWrapperNamed(TavPackageLayout::layersFolder)) package.addFileWrapper(namedFolder(TavPackageLayout::layersFolder));
     const std::optional<QVariantMap> dictionary = image.dictionaryValue();
     if (!dictionary) return {nullptr, serialisationFailure(QStringLiteral("The picture has no dictionary form"))};
     const std::optional<QByteArray> json = serialisedDictionary(*dictionary);
     if (!json) return {nullptr, serialisationFailure(QStringLiteral("The picture's dictionary holds a value without JSON form"))};
     deleteLayerFileWrappersNoLongerPresentInTavImage(package, image);
-    std::shared_ptr<TavFileWrapper> data = namedFolder(TLFileFormatTavloraSubdirectoryNameData);
-    data->addFileWrapper(namedFile(*json, TLFileFormatTavloraFilenameDataJSON));
-    data->addFileWrapper(namedFile(image.rootIdentifier().toUtf8(), TLFileFormatTavloraFilenameMetadata));
+    std::shared_ptr<TavFileWrapper> data = namedFolder(TavPackageLayout::dataFolder);
+    data->addFileWrapper(namedFile(*json, TavPackageLayout::dataFile));
+    data->addFileWrapper(namedFile(image.rootIdentifier().toUtf8(), TavPackageLayout::identifierFile));
     return {data, std::nullopt};
 }
 
 std::shared_ptr<TavFileWrapper> TLDocumentWrapper::wrapPreviewDataAndThumbnailIntoDocumentFileWrapper(const std::optional<QByteArray>& preview, const QImage& thumbnail, TavFileWrapper& package) const
 {
-    package.removeFileWrapperNamed(TLFileFormatTavloraSubdirectoryNamePreviews);
-    std::shared_ptr<TavFileWrapper> quickLook = namedFolder(TLFileFormatTavloraSubdirectoryNamePreviews);
-    if (preview) quickLook->addFileWrapper(wrapImageDataWithFilenameWithFileExtension(*preview, TLFileFormatTavloraBaseFilenamePreview, m_previewFileExtension));
-    if (!thumbnail.isNull()) quickLook->addFileWrapper(wrapImageWithFilenameWithFileExtension(thumbnail, TLFileFormatTavloraBaseFilenameThumbnail, m_thumbnailFileExtension));
+    package.removeFileWrapperNamed(TavPackageLayout::previewsFolder);
+    std::shared_ptr<TavFileWrapper> quickLook = namedFolder(TavPackageLayout::previewsFolder);
+    if (preview) quickLook->addFileWrapper(wrapImageDataWithFilenameWithFileExtension(*preview, TavPackageLayout::previewBaseName, m_previewFileExtension));
+    if (!thumbnail.isNull()) quickLook->addFileWrapper(wrapImageWithFilenameWithFileExtension(thumbnail, TavPackageLayout::thumbnailBaseName, m_thumbnailFileExtension));
     return quickLook;
 }
 
@@ -134,7 +135,7 @@ QByteArray TLDocumentWrapper::getRepresentationFromImageForFileFormat(const QIma
 
 void TLDocumentWrapper::deleteLayerFileWrappersNoLongerPresentInTavImage(TavFileWrapper& package, const TLPackageImage& image)
 {
-    const std::shared_ptr<TavFileWrapper> layers = package.fileWrapperNamed(TLFileFormatTavloraSubdirectoryNameLayers);
+    const std::shared_ptr<TavFileWrapper> layers = package.fileWrapperNamed(TavPackageLayout::layersFolder);
     if (!layers) return;
     const QStringList identifiers = image.allLayersIdentifiers();
     const QSet<QString> present(identifiers.begin(), identifiers.end());

@@ -1,6 +1,6 @@
 #pragma once
-// The names of the native document format (type identifiers, MIME types, extensions, the folders
-// and files inside a package) and the tests that tell file kinds apart when files are opened,
+// The names of the native document format (type identifiers, MIME types, extensions; the folders
+// and files inside a package are TavPackageLayout's) and the tests that tell file kinds apart when files are opened,
 // imported, pasted and exported. Two mechanisms, never mixed: most tests look only at a URL's
 // lower-cased path extension; the native-type test and the supported-type lists compare type
 // identifier strings exactly, and the RAW test asks the type table.
@@ -20,17 +20,6 @@ inline const QString TLFileFormatTavloraZIPFileExtension = QStringLiteral("zip")
 inline const QString TLFileFormatTavloraVersionCurrent = QStringLiteral("1.1");
 inline const QString TLFileFormatTavloraFileDraftName = QStringLiteral("Untitled");
 inline const QString TLFileFormatTavloraPhotoDraftName = QStringLiteral("Photo");
-inline const QString TLFileFormatTavloraSubdirectoryNameData = QStringLiteral("Data");
-inline const QString TLFileFormatTavloraSubdirectoryNameLayers = QStringLiteral("Layers");
-inline const QString TLFileFormatTavloraSubdirectoryNameSelection = QStringLiteral("Selection");
-inline const QString TLFileFormatTavloraSubdirectoryNamePreviews = QStringLiteral("QuickLook");
-inline const QString TLFileFormatTavloraSubdirectoryNameVideo = QStringLiteral("Videos");
-inline const QString TLFileFormatTavloraFilenameDataJSON = QStringLiteral("data.json");
-inline const QString TLFileFormatTavloraFilenameMetadata = QStringLiteral("DocumentIdentifier");
-inline const QString TLFileFormatTavloraFilenamePreview = QStringLiteral("Preview.png");
-inline const QString TLFileFormatTavloraFilenameThumbnail = QStringLiteral("Thumbnail.png");
-inline const QString TLFileFormatTavloraBaseFilenamePreview = QStringLiteral("Preview");
-inline const QString TLFileFormatTavloraBaseFilenameThumbnail = QStringLiteral("Thumbnail");
 inline constexpr TavSize TLFileFormatTavloraThumbnailSize(1024, 1024);
 inline const QString TLFileFormatAdobeFilePSDUTI = QStringLiteral("com.adobe.photoshop-image");
 inline const QString TLFileFormatAdobeFilePSD2UTI = QStringLiteral("com.adobe.psd");

@@ -1,6 +1,6 @@
 #include "app/documents/TLVideoDirectory.h"
 
-#include "app/documents/TLFileFormat.h"
+#include "engine/storage/TavPackageLayout.h"
 #include "util/TavDirectoryUtility.h"
 
 #include <QDir>
@@ -34,10 +34,10 @@ QString TLVideoDirectory::mergeVideosDocumentTemporaryDirectoryWithDocId(const Q
 
 QString TLVideoDirectory::createVideosSubdirectory(const QString& package)
 {
-    return createTemporaryDirectoryForVideoFilesWithTitle(package, TLFileFormatTavloraSubdirectoryNameVideo);
+    return createTemporaryDirectoryForVideoFilesWithTitle(package, TavPackageLayout::videoFolder);
 }
 
 QString TLVideoDirectory::temporaryVideoDirectory()
 {
-    return TavDirectoryUtility::temporaryDirectory() + QLatin1Char('/') + TLFileFormatTavloraSubdirectoryNameVideo;
+    return TavDirectoryUtility::temporaryDirectory() + QLatin1Char('/') + TavPackageLayout::videoFolder;
 }

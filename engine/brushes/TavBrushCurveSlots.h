@@ -52,6 +52,9 @@ public:
         StylusLabBTiltCurve,
     };
     static constexpr int kCount = StylusLabBTiltCurve + 1;
+    // The slots a brush's parameter set declares as its objects: all up to the second-colour
+    // curve. The colour dynamics' curves after it are kept by the brush alone.
+    static constexpr int kParameterSetCount = StylusAuxColorCurve + 1;
 
     // Slot names in the order of the enumeration ("stylusSizeCurve" ... "stylusLabBTiltCurve").
     static const QStringList& names();

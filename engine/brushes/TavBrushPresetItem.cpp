@@ -58,33 +58,11 @@ TavBrushPresetItem::~TavBrushPresetItem() { TavBrushPresetItem::cleanup(); }
 
 const QStringList& TavBrushPresetItem::objectSlotNames()
 {
-    static const QStringList names{
-        "pattern",
-        "dynamicColor",
-        "stylusSizeCurve",
-        "stylusOpacityCurve",
-        "stylusFlowCurve",
-        "stylusScatterCurve",
-        "stylusPatternOpacityCurve",
-        "stylusAuxColorCurve",
-        "stylusConstantPaintCurve",
-        "stylusWetnessCurve",
-        "stylusLeakCurve",
-        "stylusStampContrastCurve",
-        "stylusSqueezeCurve",
-        "stylusAngleCurve",
-        "stylusSizeTiltCurve",
-        "stylusOpacityTiltCurve",
-        "stylusFlowTiltCurve",
-        "stylusScatterTiltCurve",
-        "stylusPatternOpacityTiltCurve",
-        "stylusAuxColorTiltCurve",
-        "stylusConstantPaintTiltCurve",
-        "stylusWetnessTiltCurve",
-        "stylusLeakTiltCurve",
-        "stylusStampContrastTiltCurve",
-        "stylusSqueezeTiltCurve",
-    };
+    static const QStringList names = [] {
+        QStringList list{kPatternKey, kDynamicColorKey};
+        list += TavBrushCurveSlots::names().mid(0, TavBrushCurveSlots::kParameterSetCount);
+        return list;
+    }();
     return names;
 }
 

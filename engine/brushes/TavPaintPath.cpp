@@ -88,6 +88,7 @@ void TavPaintPath::copyPathValuesInto(TavPaintStroke& dab) const
     dab.setInitialDirection(m_initialDirection);
     dab.setInitialRotatingAngle(m_initialRotatingAngle);
     dab.setInitialMovement(m_initialMovement);
+    dab.setStrokeState(m_strokeState);
 }
 
 std::shared_ptr<TavPaintStroke> TavPaintPath::anotherStrokeFromStroke(const TavPaintStroke& stroke) const

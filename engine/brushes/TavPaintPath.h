@@ -46,6 +46,8 @@ private:                                                  \
     Type m_##name = initial;
 
     TAV_PATH_PROPERTY(std::shared_ptr<TavBrushPresetItem>, brush, setBrush, nullptr)
+    // The state of the stroke the path belongs to, which every dab it places shares.
+    TAV_PATH_PROPERTY(std::shared_ptr<TavPaintStrokeState>, strokeState, setStrokeState, nullptr)
     TAV_PATH_PROPERTY(std::shared_ptr<TavColorPresetItem>, color, setColor, nullptr)
     TAV_PATH_PROPERTY(float, flow, setFlow, 0)
     TAV_PATH_PROPERTY(int, airbrush, setAirbrush, 0)

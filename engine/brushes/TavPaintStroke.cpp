@@ -1,37 +1,23 @@
 #include "engine/brushes/TavPaintStroke.h"
 
 #include "engine/brushes/TavBrushPresetItem.h"
-#include "engine/brushes/TavCanvasOrientation.h"
 #include "engine/brushes/TavPaintStrokePool.h"
 #include "engine/brushes/TavStamp.h"
-#include "engine/properties/TavProperties.h"
 #include "engine/storage/TavRandom.h"
 #include "engine/storage/TavStorage2.h"
-#include "engine/values/TavColorPresetItem.h"
 #include "util/TavGeomUtilities.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
-
-TavPaintStrokeState& sharedState()
-{
-    static TavPaintStrokeState state;
-    return state;
-}
 
 std::atomic<long long>& nextIdentifier()
 {
     static std::atomic<long long> identifier{1000};
     return identifier;
-}
-
-TavRgb rgbOf(const TavColorPresetItem& item)
-{
-    const TavColor color = item.color();
-    return {color.r, color.g, color.b};
 }
 
 TavPoint randomScatter(TavRandom& randomizer, double scaleX, double scaleY)
@@ -100,6 +86,7 @@ std::shared_ptr<TavPaintStroke> TavPaintStroke::copy() const
     dab->m_drawCircleEdgeSoftness = m_drawCircleEdgeSoftness;
     dab->m_drawCircleTiltScale = m_drawCircleTiltScale;
     dab->m_drawCircleTiltAngle = m_drawCircleTiltAngle;
+    dab->m_strokeState = m_strokeState;
     return dab;
 }
 
@@ -108,118 +95,14 @@ QString TavPaintStroke::description() const
     return QStringLiteral("<TavPaintStroke %1 rect (%2, %3, %4, %5)>").arg(m_identifier).arg(m_rect.origin.x).arg(m_rect.origin.y).arg(m_rect.size.width).arg(m_rect.size.height);
 }
 
-const TavPaintStrokeState& TavPaintStroke::state() { return sharedState(); }
-TavPaintStrokeState& TavPaintStroke::mutableState() { return sharedState(); }
-TavPaintStrokeState TavPaintStroke::snapshot() { return sharedState(); }
-void TavPaintStroke::restoreSnapshot(const TavPaintStrokeState& state) { sharedState() = state; }
-
-void TavPaintStroke::updateCacheWithBrush(const TavBrushPresetItem& brush)
+void TavPaintStroke::requireStrokeState() const
 {
-    const TavProperties& p = *brush.properties();
-    auto f = [&](const char* key) { return p.floatForKey(QLatin1String(key)); };
-    auto i = [&](const char* key) { return int(p.integerForKey(QLatin1String(key))); };
-    auto b = [&](const char* key) { return p.boolForKey(QLatin1String(key)); };
-    TavPaintStrokeBrushCache& c = sharedState().brush;
-    c.jitterEnabled = b("jitterEnabled");
-    c.dynamicsEnabled = b("dynamicsEnabled");
-    c.auxFlow = f("auxFlow");
-    c.auxJitterAngle = f("auxJitterAngle");
-    c.jitterStrokeAngle = f("jitterStrokeAngle");
-    c.auxScatterX = f("auxScatterX");
-    c.auxScatterY = f("auxScatterY");
-    c.auxRotation = f("auxRotation");
-    c.auxMovement = f("auxMovement");
-    c.auxStampEnabled = b("auxStampEnabled");
-    c.auxMode = i("auxMode");
-    c.auxJitterCount = i("auxJitterCount");
-    c.auxKeepSizeRatio = b("auxKeepSizeRatio");
-    c.auxKeepAngleRatio = b("auxKeepAngleRatio");
-    c.jitterAngle = f("jitterAngle");
-    c.scatterX = f("scatterX");
-    c.scatterY = f("scatterY");
-    c.jitterSize = f("jitterSize");
-    c.jitterSqueeze = f("jitterSqueeze");
-    c.jitterFlow = f("jitterFlow");
-    c.jitterOpacity = f("jitterOpacity");
-    c.jitterFlipX = b("jitterFlipX");
-    c.jitterFlipY = b("jitterFlipY");
-    c.jitterWithColor = f("jitterWithColor");
-    c.jitterHue = f("jitterHue");
-    c.jitterHuePreserveLuminosity = b("jitterHuePreserveLuminosity");
-    c.jitterSaturation = f("jitterSaturation");
-    c.jitterLightness = f("jitterLightness");
-    c.jitterLabL = f("jitterLabL");
-    c.jitterLabA = f("jitterLabA");
-    c.jitterLabB = f("jitterLabB");
-    c.jitterStrokeWithColor = f("jitterStrokeWithColor");
-    c.jitterStrokeHue = f("jitterStrokeHue");
-    c.jitterStrokeHuePreserveLuminosity = b("jitterStrokeHuePreserveLuminosity");
-    c.jitterStrokeSaturation = f("jitterStrokeSaturation");
-    c.jitterStrokeLightness = f("jitterStrokeLightness");
-    c.jitterStrokeLabL = f("jitterStrokeLabL");
-    c.jitterStrokeLabA = f("jitterStrokeLabA");
-    c.jitterStrokeLabB = f("jitterStrokeLabB");
-    c.showColoredPreview = b("showColoredPreview");
-    c.dynamicsSizeControl = i("dynamicsSizeControl");
-    c.dynamicsSizeFade = f("dynamicsSizeFade");
-    c.dynamicsMinScale = f("dynamicsMinScale");
-    c.dynamicsStylusTiltEffect = f("dynamicsStylusTiltEffect");
-    c.dynamicsStylusTiltGradation = f("dynamicsStylusTiltGradation");
-    c.dynamicsFlowControl = i("dynamicsFlowControl");
-    c.dynamicsFlowFade = f("dynamicsFlowFade");
-    c.dynamicsMinFlow = f("dynamicsMinFlow");
-    c.dynamicsOpacityControl = i("dynamicsOpacityControl");
-    c.dynamicsOpacityFade = f("dynamicsOpacityFade");
-    c.dynamicsMinOpacity = f("dynamicsMinOpacity");
-    c.dynamicsScatterControl = i("dynamicsScatterControl");
-    c.dynamicsMinScatter = f("dynamicsMinScatter");
-    c.patternBlending = int(f("patternBlending"));
-    c.patternOpacity = f("patternOpacity");
-    c.dynamicsMinPatternOpacity = f("dynamicsMinPatternOpacity");
-    c.dynamicsPatternOpacityControl = i("dynamicsPatternOpacityControl");
-    c.jitterPatternOpacity = f("jitterPatternOpacity");
-    c.dynamicsAngleControl = i("dynamicsAngleControl");
-    c.dynamicsColorControl = i("dynamicsColorControl");
-    c.dynamicsPaintAmountControl = i("dynamicsPaintAmountControl");
-    c.dynamicsWetnessControl = i("dynamicsWetnessControl");
-    c.contrast = f("contrast");
-    c.brightness = f("brightness");
-    c.dynamicsLeakControl = i("dynamicsLeakControl");
-    c.dynamicsStampContrastControl = i("dynamicsStampContrastControl");
-    c.dynamicsSqueezeControl = i("dynamicsSqueezeControl");
-    c.dynamicsPreserveLuminosity = b("dynamicsPreserveLuminosity");
-    c.dynamicsHueControl = i("dynamicsHueControl");
-    c.dynamicsSaturationControl = i("dynamicsSaturationControl");
-    c.dynamicsBrightnessControl = i("dynamicsBrightnessControl");
-    c.dynamicsLabLControl = i("dynamicsLabLControl");
-    c.dynamicsLabAControl = i("dynamicsLabAControl");
-    c.dynamicsLabBControl = i("dynamicsLabBControl");
-    c.mirror = TavCanvasOrientation::current().mirror;
-    c.dynamicColor = brush.dynamicColor() ? rgbOf(*brush.dynamicColor()) : TavRgb{};
+    if (!m_strokeState) throw std::logic_error("a dab's dynamics and output need the state of its stroke");
 }
-
-void TavPaintStroke::updateCacheWithColor(const std::shared_ptr<TavColorPresetItem>& color)
-{
-    TavPaintStrokeState& state = sharedState();
-    if (!color) {
-        state.color = {1, 1, 1};
-        return;
-    }
-    const TavRgb rgb = rgbOf(*color);
-    if (rgb == state.color && color == state.colorItem) return;
-    state.colorItem = color;
-    state.color = rgb;
-    state.colorChanged = true;
-}
-
-void TavPaintStroke::startNewStroke() { sharedState().colorChanged = false; }
-void TavPaintStroke::pushCounters() { sharedState().savedCounters = sharedState().counters; }
-void TavPaintStroke::popCounters() { sharedState().counters = sharedState().savedCounters; }
-void TavPaintStroke::pushStrokeCache() { sharedState().savedStrokeValues = sharedState().strokeValues; }
-void TavPaintStroke::popStrokeCache() { sharedState().strokeValues = sharedState().savedStrokeValues; }
 
 void TavPaintStroke::addDynamicsWithBrushRandomizerSecondBrush(const TavBrushPresetItem& brush, TavRandom& randomizer, bool secondBrush)
 {
+    requireStrokeState();
     m_inputStamp = secondBrush ? brush.secondStamp() : brush.stamp();
     m_rotatingStamp = brush.secondStamp();
     m_size = m_inputStamp && m_inputStamp->storage() ? m_inputStamp->storage()->size() : TavSize();
@@ -230,7 +113,7 @@ void TavPaintStroke::addDynamicsWithBrushRandomizerSecondBrush(const TavBrushPre
     m_dynamicAngle = dynamicAngleWithBrush(brush);
     m_gradation = 0;
     m_gradationAngle = 0;
-    if (m_currentLength == 0) sharedState().counters = {};
+    if (m_currentLength == 0) stroke().counters = {};
     if (secondBrush)
         addSecondBrushDynamics(brush, randomizer);
     else
@@ -239,7 +122,7 @@ void TavPaintStroke::addDynamicsWithBrushRandomizerSecondBrush(const TavBrushPre
 
 void TavPaintStroke::addSecondBrushDynamics(const TavBrushPresetItem& brush, TavRandom& randomizer)
 {
-    TavPaintStrokeState& state = sharedState();
+    TavPaintStrokeState& state = stroke();
     const TavPaintStrokeBrushCache& c = state.brush;
     m_dynamicFlow = c.auxFlow;
     m_dynamicScale = {1, 1};
@@ -256,7 +139,7 @@ void TavPaintStroke::addSecondBrushDynamics(const TavBrushPresetItem& brush, Tav
 
 void TavPaintStroke::addMainBrushDynamics(const TavBrushPresetItem& brush, TavRandom& randomizer)
 {
-    TavPaintStrokeState& state = sharedState();
+    TavPaintStrokeState& state = stroke();
     const TavPaintStrokeBrushCache& c = state.brush;
     float size = dynamicScaleWithBrush(brush);
     const float tilt = dynamicTiltScaleWithBrush(brush);
@@ -326,7 +209,7 @@ void TavPaintStroke::addMainBrushDynamics(const TavBrushPresetItem& brush, TavRa
 
 void TavPaintStroke::addSecondTipDynamics(TavRandom& randomizer)
 {
-    const TavPaintStrokeState& state = sharedState();
+    const TavPaintStrokeState& state = stroke();
     const TavPaintStrokeBrushCache& c = state.brush;
     double movement = std::max(0.0f, c.auxMovement);
     if (c.auxKeepSizeRatio && m_dynamicScale.y > 0) movement /= m_dynamicScale.y;

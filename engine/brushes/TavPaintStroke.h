@@ -2,8 +2,9 @@
 // One dab of a stroke. The paint path places it with the pen's state at its position, then
 // addDynamicsWithBrushRandomizerSecondBrush turns the brush's dynamics settings into the dab's
 // size factors, flow, opacity, angle, scatter, flips, colour, wet-paint factors, pattern values and
-// second-tip data. The brush settings are copied into a process-wide state once per stroke so a dab
-// reads plain values; only the curves are fetched from the brush per dab.
+// second-tip data. The brush settings are copied into the stroke's state (TavPaintStrokeState, which
+// the stroke's owner keeps and its dabs share) once per stroke so a dab reads plain values; only the
+// curves are fetched from the brush per dab.
 
 #include "engine/brushes/TavBrushCurveSlots.h"
 #include "engine/brushes/TavPaintStrokeState.h"
@@ -51,22 +52,14 @@ public:
     QString description() const;
     long long identifier() const { return m_identifier; }
 
-    // Process-wide state (main thread).
-    static void updateCacheWithBrush(const TavBrushPresetItem& brush);
-    static void updateCacheWithColor(const std::shared_ptr<TavColorPresetItem>& color);
-    static void startNewStroke();
-    static void pushCounters();
-    static void popCounters();
-    static void pushStrokeCache();
-    static void popStrokeCache();
-    // The whole state, for a brush preview to save and restore around its painting.
-    static TavPaintStrokeState snapshot();
-    static void restoreSnapshot(const TavPaintStrokeState& state);
-    static const TavPaintStrokeState& state();
+    // The state of the stroke the dab belongs to: the dynamics read and advance it, the output
+    // reads it. A dab needs one before either.
+    const std::shared_ptr<TavPaintStrokeState>& strokeState() const { return m_strokeState; }
+    void setStrokeState(std::shared_ptr<TavPaintStrokeState> state) { m_strokeState = std::move(state); }
 
     // Makes the tips' storages (and mipmaps) exist before dabs are prepared on several threads.
     void prepareStorages();
-    // Works out the output geometry below, once; reads only the dab, its tips and the shared state.
+    // Works out the output geometry below, once; reads only the dab, its tips and the stroke's state.
     void prepareOutput();
     // prepareOutput for a batch: on the worker pool for large batches, on the calling thread for
     // small ones, where handing out the shares costs more than it saves. The results are the same.
@@ -98,10 +91,10 @@ public:
 
     static float curvedPressureWithCurve(float pressure, const TavBrushPresetItem& brush, Slot curve);
     static float tiltWithAzimuthPressureCurveTiltCurve(double azimuth, float pressure, const TavBrushPresetItem& brush, const Slot* curve, const Slot* tiltCurve);
-    static float patternOpacityPressureForPressure(float x);
     static double canvasAngle();
-    static double mirrorFixedAzimuthRotation2(double x);
-    static double mirrorFixedAzimuthRotation3(double x);
+    // An angle as the canvas's mirror shows it: negated, or turned by a half turn.
+    double mirrorFixedAzimuthRotation2(double x) const;
+    double mirrorFixedAzimuthRotation3(double x) const;
 
     // Colour shifts and jitter; the results have alpha 0.
     static TavPixelDouble dynamicHSVRandomizerDynHDynSDynVPreserveLum(TavPixelDouble color, TavRandom& randomizer, float dynH, float dynS, float dynV, bool preserveLum);
@@ -198,7 +191,10 @@ public:
     TAV_DAB_PROPERTY(bool, preparedForDrawing, setPreparedForDrawing, false)
 
 private:
-    static TavPaintStrokeState& mutableState();
+    // The stroke's state; the dynamics and the output refuse a dab without one.
+    TavPaintStrokeState& stroke() const { return *m_strokeState; }
+    const TavPaintStrokeBrushCache& settings() const { return m_strokeState->brush; }
+    void requireStrokeState() const;
     struct ControlMix;
     float controlMix(const TavBrushPresetItem& brush, const ControlMix& mix) const;
     void addSecondBrushDynamics(const TavBrushPresetItem& brush, TavRandom& randomizer);
@@ -208,6 +204,7 @@ private:
 
     long long m_identifier = 0;
     bool m_outputPrepared = false;
+    std::shared_ptr<TavPaintStrokeState> m_strokeState;
 };
 
 #undef TAV_DAB_PROPERTY

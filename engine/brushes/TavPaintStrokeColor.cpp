@@ -103,7 +103,7 @@ TavPixelDouble TavPaintStroke::randomizedLABRandomizerDynLDynADynB(TavPixelDoubl
 
 void TavPaintStroke::addColorDynamics(const TavBrushPresetItem&, TavRandom& randomizer, float mixAmount, const float components[6])
 {
-    TavPaintStrokeState& state = mutableState();
+    TavPaintStrokeState& state = stroke();
     const TavPaintStrokeBrushCache& c = state.brush;
     const bool jitter = c.jitterEnabled;
     TavPixelDouble color{state.color.r, state.color.g, state.color.b, 0};

@@ -13,8 +13,6 @@ namespace {
 
 enum ControlBit { Pressure = 1, Tilt = 2, Velocity = 4, PenRotation = 8, StrokeDirection = 16, InitialDirection = 32 };
 
-const TavPaintStrokeBrushCache& cache() { return TavPaintStroke::state().brush; }
-
 TavCurvePresetItem* curveOf(const TavBrushPresetItem& brush, TavBrushCurveSlots::Slot slot) { return brush.curve(slot).get(); }
 
 // Into [−π, π).
@@ -33,6 +31,7 @@ float fadedHigh(float fade, float minimum, float length)
 }
 
 float identity(float x) { return x; }
+float inverted(float x) { return 1 - x; }
 
 } // namespace
 
@@ -63,19 +62,13 @@ float TavPaintStroke::tiltWithAzimuthPressureCurveTiltCurve(double azimuth, floa
     return t * (pressureItem ? pressureItem->valueAtLocation(pressure) : pressure);
 }
 
-float TavPaintStroke::patternOpacityPressureForPressure(float x)
-{
-    const int blending = cache().patternBlending;
-    return blending == 29 || blending == 30 ? x : 1 - x;
-}
-
 double TavPaintStroke::canvasAngle() { return TavCanvasOrientation::current().canvasAngle; }
-double TavPaintStroke::mirrorFixedAzimuthRotation2(double x) { return cache().mirror ? -x : x; }
-double TavPaintStroke::mirrorFixedAzimuthRotation3(double x) { return cache().mirror ? x + M_PI : x; }
+double TavPaintStroke::mirrorFixedAzimuthRotation2(double x) const { return settings().mirror ? -x : x; }
+double TavPaintStroke::mirrorFixedAzimuthRotation3(double x) const { return settings().mirror ? x + M_PI : x; }
 
 float TavPaintStroke::controlMix(const TavBrushPresetItem& brush, const ControlMix& mix) const
 {
-    if (!cache().dynamicsEnabled) return mix.neutral;
+    if (!settings().dynamicsEnabled) return mix.neutral;
     const int control = mix.control;
     if (control == 0) return mix.high;
     const double m0 = mix.low, high = mix.high;
@@ -115,7 +108,7 @@ float TavPaintStroke::controlMix(const TavBrushPresetItem& brush, const ControlM
 
 float TavPaintStroke::dynamicFlowWithBrushFlowMode(const TavBrushPresetItem& brush, bool flowMode) const
 {
-    const TavPaintStrokeBrushCache& c = cache();
+    const TavPaintStrokeBrushCache& c = settings();
     if (flowMode)
         return controlMix(brush, {c.dynamicsFlowControl, Slot::StylusFlowCurve, Slot::StylusFlowTiltCurve, c.dynamicsMinFlow,
                                   fadedHigh(c.dynamicsFlowFade, c.dynamicsMinFlow, m_currentLength)});
@@ -125,7 +118,7 @@ float TavPaintStroke::dynamicFlowWithBrushFlowMode(const TavBrushPresetItem& bru
 
 float TavPaintStroke::dynamicScatterWithBrush(const TavBrushPresetItem& brush) const
 {
-    const TavPaintStrokeBrushCache& c = cache();
+    const TavPaintStrokeBrushCache& c = settings();
     const ControlMix mix{c.dynamicsScatterControl, Slot::StylusScatterCurve, Slot::StylusScatterTiltCurve, c.dynamicsMinScatter};
     if (!m_preview || !c.dynamicsEnabled || mix.control == 0) return controlMix(brush, mix);
     const double m0 = mix.low;
@@ -137,47 +130,49 @@ float TavPaintStroke::dynamicScatterWithBrush(const TavBrushPresetItem& brush) c
 
 float TavPaintStroke::dynamicPaintAmountWithBrush(const TavBrushPresetItem& brush) const
 {
-    return controlMix(brush, {cache().dynamicsPaintAmountControl, Slot::StylusConstantPaintCurve, Slot::StylusConstantPaintTiltCurve});
+    return controlMix(brush, {settings().dynamicsPaintAmountControl, Slot::StylusConstantPaintCurve, Slot::StylusConstantPaintTiltCurve});
 }
 
 float TavPaintStroke::dynamicWetnessWithBrush(const TavBrushPresetItem& brush) const
 {
-    return controlMix(brush, {cache().dynamicsWetnessControl, Slot::StylusWetnessCurve, Slot::StylusWetnessTiltCurve});
+    return controlMix(brush, {settings().dynamicsWetnessControl, Slot::StylusWetnessCurve, Slot::StylusWetnessTiltCurve});
 }
 
 float TavPaintStroke::dynamicBrightnessWithBrush(const TavBrushPresetItem& brush) const
 {
-    return controlMix(brush, {cache().dynamicsLeakControl, Slot::StylusLeakCurve, Slot::StylusLeakTiltCurve});
+    return controlMix(brush, {settings().dynamicsLeakControl, Slot::StylusLeakCurve, Slot::StylusLeakTiltCurve});
 }
 
 float TavPaintStroke::dynamicStampContrastWithBrush(const TavBrushPresetItem& brush) const
 {
-    return controlMix(brush, {cache().dynamicsStampContrastControl, Slot::StylusStampContrastCurve, Slot::StylusStampContrastTiltCurve});
+    return controlMix(brush, {settings().dynamicsStampContrastControl, Slot::StylusStampContrastCurve, Slot::StylusStampContrastTiltCurve});
 }
 
 float TavPaintStroke::dynamicSqueezeWithBrush(const TavBrushPresetItem& brush) const
 {
-    return controlMix(brush, {cache().dynamicsSqueezeControl, Slot::StylusSqueezeCurve, Slot::StylusSqueezeTiltCurve});
+    return controlMix(brush, {settings().dynamicsSqueezeControl, Slot::StylusSqueezeCurve, Slot::StylusSqueezeTiltCurve});
 }
 
 float TavPaintStroke::dynamicAuxColorWithBrush(const TavBrushPresetItem& brush) const
 {
-    const int control = cache().dynamicsColorControl;
-    if (!cache().dynamicsEnabled || control == 0) return 0;
+    const int control = settings().dynamicsColorControl;
+    if (!settings().dynamicsEnabled || control == 0) return 0;
     return 1 - controlMix(brush, {control, Slot::StylusAuxColorCurve, Slot::StylusAuxColorTiltCurve});
 }
 
 float TavPaintStroke::dynamicPatternOpacityWithBrush(const TavBrushPresetItem& brush) const
 {
-    const TavPaintStrokeBrushCache& c = cache();
+    const TavPaintStrokeBrushCache& c = settings();
+    // The pattern's opacity falls with the pressure, except under the blendings 29 and 30.
+    const bool rising = c.patternBlending == 29 || c.patternBlending == 30;
     return controlMix(brush, {c.dynamicsPatternOpacityControl, Slot::StylusPatternOpacityCurve, Slot::StylusPatternOpacityTiltCurve,
-                              c.dynamicsMinPatternOpacity, 1, 1, &TavPaintStroke::patternOpacityPressureForPressure});
+                              c.dynamicsMinPatternOpacity, 1, 1, rising ? identity : inverted});
 }
 
 float TavPaintStroke::dynamicColorWithBrushControlPressureCurveTiltCurve(const TavBrushPresetItem& brush, int control, Slot pressureCurve,
                                                                         Slot tiltCurve) const
 {
-    if (!cache().dynamicsEnabled || control == 0) return 0.5f;
+    if (!settings().dynamicsEnabled || control == 0) return 0.5f;
     if (m_preview) {
         if (control & Pressure) return curvedPressureWithCurve(m_pressure, brush, pressureCurve);
         if (control & Tilt) return curvedPressureWithCurve(m_pressure, brush, tiltCurve);
@@ -191,7 +186,7 @@ float TavPaintStroke::dynamicColorWithBrushControlPressureCurveTiltCurve(const T
 
 float TavPaintStroke::dynamicScaleWithBrush(const TavBrushPresetItem& brush) const
 {
-    const TavPaintStrokeBrushCache& c = cache();
+    const TavPaintStrokeBrushCache& c = settings();
     if (!c.dynamicsEnabled) return 1;
     const double high = fadedHigh(c.dynamicsSizeFade, c.dynamicsMinScale, m_currentLength);
     const double low = c.dynamicsMinScale;
@@ -219,7 +214,7 @@ float TavPaintStroke::dynamicScaleWithBrush(const TavBrushPresetItem& brush) con
 
 float TavPaintStroke::dynamicTiltScaleWithBrush(const TavBrushPresetItem& brush) const
 {
-    const TavPaintStrokeBrushCache& c = cache();
+    const TavPaintStrokeBrushCache& c = settings();
     if (!c.dynamicsEnabled || !(c.dynamicsSizeControl & Tilt)) return 1;
     const Slot tiltCurve = Slot::StylusSizeTiltCurve;
     return 1 + tiltWithAzimuthPressureCurveTiltCurve(m_azimuth, -1, brush, nullptr, &tiltCurve) * c.dynamicsStylusTiltEffect;
@@ -227,7 +222,7 @@ float TavPaintStroke::dynamicTiltScaleWithBrush(const TavBrushPresetItem& brush)
 
 float TavPaintStroke::dynamicAngleWithBrush(const TavBrushPresetItem& brush)
 {
-    const TavPaintStrokeBrushCache& c = cache();
+    const TavPaintStrokeBrushCache& c = settings();
     double ca = canvasAngle();
     if (c.mirror) ca = -ca;
     if (!c.dynamicsEnabled) {

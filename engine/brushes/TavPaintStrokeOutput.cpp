@@ -63,8 +63,9 @@ void TavPaintStroke::prepareOutputs(const std::vector<std::shared_ptr<TavPaintSt
 void TavPaintStroke::prepareOutput()
 {
     if (m_outputPrepared || !m_inputStamp) return;
+    requireStrokeState();
     m_outputPrepared = true;
-    const TavPaintStrokeState& shared = state();
+    const TavPaintStrokeState& shared = stroke();
     const TavPaintStrokeBrushCache& c = shared.brush;
     TavStamp& tip = *m_inputStamp;
     const TavPoint ds = m_dynamicScale;

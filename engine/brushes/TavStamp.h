@@ -111,6 +111,13 @@ public:
     // it is left alone when the scale is exactly 1:1 and the tip rendering answers.
     std::shared_ptr<TavStorage2> storageWithScaleIsSmallest(TavPoint scale, bool* isSmallest);
     void cleanupMipmapStorages();
+    // The side of the level a source halves into, from the halved side: odd, between 1.5 and 3.5
+    // pixels larger, so that the halved tip keeps a transparent margin and its centre stays on a
+    // pixel centre.
+    static double levelSide(double halvedSide);
+    // The GPU's one-pixel softening of a source too small to halve without flicker, into a clear
+    // storage of the source's size (TavStampCpuLevels::blurInto is the CPU's).
+    static void blurLevelOnGPU(const std::shared_ptr<TavStorage2>& source, const std::shared_ptr<TavStorage2>& blurred);
     // Drops the pyramid and the tip rendering, refreshes the cached diameter, drops thumbnails.
     void invalidate();
 

@@ -16,13 +16,6 @@ namespace {
 constexpr int kMaxHalvings = 16;
 constexpr float kMagnifiedSize = 4000;
 
-// An odd side between w + 1.5 and w + 3.5, so that the halved tip keeps a transparent margin and
-// its centre stays on a pixel centre.
-double oddLevelSide(double w)
-{
-    return 2 * std::floor((w + 4.5) / 2) - 1;
-}
-
 std::shared_ptr<TavStorage2> clearStorage(TavSize size, int64_t format, const char* name)
 {
     auto storage = TavStorage2::createWithSizeColorFormat(size, TavColor::clear(), format);
@@ -34,21 +27,7 @@ std::shared_ptr<TavStorage2> clearStorage(TavSize size, int64_t format, const ch
 std::shared_ptr<TavStorage2> blurredCopy(const std::shared_ptr<TavStorage2>& source)
 {
     auto blurred = clearStorage(source->size(), source->format(), "srcStorageBlurred TMP");
-    if (TavStampCpuLevels::applies(*source) && TavStampCpuLevels::blurInto(*source, *blurred)) {
-        blurred->markNotPlain();
-        return blurred;
-    }
-    const auto blur = TavOperationRegistry::createRequiredOperationWithName(QStringLiteral("Tav1pxBlurOperation"));
-    blur->setParameterForName(1, QStringLiteral("edgeMode"));
-    blur->setParameterForName(1.0, QStringLiteral("strength"));
-    blur->setParameterForName(blurred->width(), QStringLiteral("textureWidth"));
-    blur->setParameterForName(blurred->height(), QStringLiteral("textureHeight"));
-    const TavRect whole(0, 0, blurred->width(), blurred->height());
-    blur->setInputStorage1(source);
-    blur->setOutputStorage(blurred);
-    blur->setInputRect(whole);
-    blur->setOutputRect(whole);
-    blur->process();
+    if (!TavStampCpuLevels::applies(*source) || !TavStampCpuLevels::blurInto(*source, *blurred)) TavStamp::blurLevelOnGPU(source, blurred);
     blurred->markNotPlain();
     return blurred;
 }
@@ -145,6 +124,26 @@ void TavStamp::addMipmapStorages()
     m_mipmapStorages = std::move(levels);
 }
 
+double TavStamp::levelSide(double halvedSide)
+{
+    return 2 * std::floor((halvedSide + 4.5) / 2) - 1;
+}
+
+void TavStamp::blurLevelOnGPU(const std::shared_ptr<TavStorage2>& source, const std::shared_ptr<TavStorage2>& blurred)
+{
+    const auto blur = TavOperationRegistry::createRequiredOperationWithName(QStringLiteral("Tav1pxBlurOperation"));
+    blur->setParameterForName(1, QStringLiteral("edgeMode"));
+    blur->setParameterForName(1.0, QStringLiteral("strength"));
+    blur->setParameterForName(blurred->width(), QStringLiteral("textureWidth"));
+    blur->setParameterForName(blurred->height(), QStringLiteral("textureHeight"));
+    const TavRect whole(0, 0, blurred->width(), blurred->height());
+    blur->setInputStorage1(source);
+    blur->setOutputStorage(blurred);
+    blur->setInputRect(whole);
+    blur->setOutputRect(whole);
+    blur->process();
+}
+
 void TavStamp::appendReducedLevels(std::vector<std::shared_ptr<TavStorage2>>& levels, std::shared_ptr<TavStorage2> source,
                                    TavSize workingSize, float scale, TavSize tipSize) const
 {
@@ -155,7 +154,7 @@ void TavStamp::appendReducedLevels(std::vector<std::shared_ptr<TavStorage2>>& le
         h /= 2;
         std::shared_ptr<TavStorage2> blurred;
         if (w < 3 || h < 3) source = blurred = blurredCopy(source);
-        auto level = clearStorage(TavSize(oddLevelSide(w), oddLevelSide(h)), format, "stamp mipmap storage");
+        auto level = clearStorage(TavSize(levelSide(w), levelSide(h)), format, "stamp mipmap storage");
         halveInto(*source, *level);
         level->markNotPlain();
         if (blurred) blurred->cleanup();

@@ -7,7 +7,8 @@ constexpr std::array<const char*, size_t(TavDabSwitch::Count)> kNames = {
     "DAB_IMAGE_TIP", "DAB_GRADATION", "DAB_HARD_EDGES", "DAB_NOISE",         "DAB_TILT",
     "DAB_ROTATE",    "DAB_ROUND",     "DAB_SOFT_EDGE",  "DAB_EMBOSS",        "DAB_AUX",
     "DAB_PATTERN",   "DAB_PATTERN_EMBOSS", "DAB_PATTERN_FIRST", "DAB_BRIGHTNESS_CONTRAST",
-    "DAB_APPLY_COLOR", "DAB_BLEND_EACH_STAMP", "DAB_PIGMENT_BLENDING", "DAB_FLAT_BLENDING"};
+    "DAB_APPLY_COLOR", "DAB_BLEND_EACH_STAMP", "DAB_PIGMENT_BLENDING", "DAB_FLAT_BLENDING",
+    "DAB_ONE_COMPONENT"};
 }  // namespace
 
 uint64_t TavDabSwitches::key() const

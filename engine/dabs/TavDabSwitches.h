@@ -28,6 +28,8 @@ enum class TavDabSwitch : uint8_t {
     // The wet pick-up's colour averaging through pigments, and its one-colour (flat) content.
     PigmentBlending,
     FlatBlending,
+    // A coverage pass into a one-component target, which accumulates in red alone.
+    OneComponent,
     Count
 };
 

@@ -71,7 +71,13 @@ const bool tavDrawGLMonoOperationRegistered =
 void TavDrawGLMonoOperation::init()
 {
     setGlBlending(true);
-    setSwitchedProgram(fragmentShaderFile());
+    setSwitchedProgram("TavDrawGLMonoOperation.glsl");
+}
+
+void TavDrawGLMonoOperation::fixSwitches(TavDabSwitches& switches) const
+{
+    TavDabOperation::fixSwitches(switches);
+    switches.fix(TavDabSwitch::OneComponent, drawsOneComponent());
 }
 
 void TavDrawGLMonoOperation::setUniforms()

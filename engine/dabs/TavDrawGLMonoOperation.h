@@ -11,7 +11,9 @@ protected:
     TavDrawGLMonoOperation() = default;
     void init() override;
     void setUniforms() override;
-    virtual const char* fragmentShaderFile() const { return "TavDrawGLMonoOperation.glsl"; }
+    // The shader's target: the one-component form fixes DAB_ONE_COMPONENT on.
+    void fixSwitches(TavDabSwitches& switches) const override;
+    virtual bool drawsOneComponent() const { return false; }
     StoredRowComposite cpuStoredComposite(const TavDabSwitches&) const override;
     // Zero coverage blends nothing in: the target's bytes come back unchanged.
     bool cpuCompositeKeepsUncoveredPixels() const override { return true; }

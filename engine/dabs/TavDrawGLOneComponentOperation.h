@@ -9,7 +9,7 @@ class TavDrawGLOneComponentOperation : public TavDrawGLMonoOperation {
 protected:
     friend class TavOperation2;
     TavDrawGLOneComponentOperation() = default;
-    const char* fragmentShaderFile() const override { return "TavDrawGLOneComponentOperation.glsl"; }
+    bool drawsOneComponent() const override { return true; }
     // Its targets hold one component, which the CPU path does not draw.
     StoredRowComposite cpuStoredComposite(const TavDabSwitches&) const override { return {}; }
 };

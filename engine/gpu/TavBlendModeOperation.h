@@ -1,14 +1,15 @@
 #pragma once
-// The painting class of each blend mode: the painting template with that mode's formula. The
-// Dissolve mode has a class of its own (TavBlendDissolveOperation); modes 28 to 33 paint with
-// the Normal class.
+// The class of each blend mode: a blend template with that mode's formula, for painting (on
+// TavBlendOperation) and for layers (on TavFullBlendOperation, TavFullBlendModeOperation.h). The
+// Dissolve mode has classes of its own (TavBlendDissolveOperation, TavFullBlendDissolveOperation);
+// modes 28 to 33 paint and composite with the Normal classes.
 
 #include "engine/gpu/TavBlendFormulas.h"
 #include "engine/gpu/TavBlendMode.h"
 #include "engine/gpu/TavBlendOperation.h"
 
-template <int Mode>
-class TavBlendModeOperation final : public TavBlendOperation {
+template <class Template, int Mode>
+class TavBlendFormulaOperation final : public Template {
     static_assert(Mode >= 0 && Mode < kBlendModePassThrough && Mode != kBlendModeDissolve,
                   "Dissolve and the modes from 28 on have no class of their own");
 
@@ -18,38 +19,23 @@ public:
 
 protected:
     friend class TavOperation2;
-    TavBlendModeOperation() = default;
+    TavBlendFormulaOperation() = default;
     void init() override
     {
-        TavBlendOperation::init();
-        setGPUProgramWithBlendingFormula(TavBlendFormulas::formulaForMode(Mode));
+        Template::init();
+        this->setGPUProgramWithBlendingFormula(TavBlendFormulas::formulaForMode(Mode));
     }
 };
 
-using TavBlendPigmentOperation = TavBlendModeOperation<kBlendModePigment>;
-using TavBlendNormalOperation = TavBlendModeOperation<kBlendModeNormal>;
-using TavBlendDarkenOperation = TavBlendModeOperation<kBlendModeDarken>;
-using TavBlendMultiplyOperation = TavBlendModeOperation<kBlendModeMultiply>;
-using TavBlendColorBurnOperation = TavBlendModeOperation<kBlendModeColorBurn>;
-using TavBlendLinearBurnOperation = TavBlendModeOperation<kBlendModeLinearBurn>;
-using TavBlendDarkerColorOperation = TavBlendModeOperation<kBlendModeDarkerColor>;
-using TavBlendLightenOperation = TavBlendModeOperation<kBlendModeLighten>;
-using TavBlendScreenOperation = TavBlendModeOperation<kBlendModeScreen>;
-using TavBlendColorDodgeOperation = TavBlendModeOperation<kBlendModeColorDodge>;
-using TavBlendLinearDodgeOperation = TavBlendModeOperation<kBlendModeLinearDodge>;
-using TavBlendLighterColorOperation = TavBlendModeOperation<kBlendModeLighterColor>;
-using TavBlendOverlayOperation = TavBlendModeOperation<kBlendModeOverlay>;
-using TavBlendSoftLightOperation = TavBlendModeOperation<kBlendModeSoftLight>;
-using TavBlendHardLightOperation = TavBlendModeOperation<kBlendModeHardLight>;
-using TavBlendVividLightOperation = TavBlendModeOperation<kBlendModeVividLight>;
-using TavBlendLinearLightOperation = TavBlendModeOperation<kBlendModeLinearLight>;
-using TavBlendPinLightOperation = TavBlendModeOperation<kBlendModePinLight>;
-using TavBlendHardMixOperation = TavBlendModeOperation<kBlendModeHardMix>;
-using TavBlendDifferenceOperation = TavBlendModeOperation<kBlendModeDifference>;
-using TavBlendExclusionOperation = TavBlendModeOperation<kBlendModeExclusion>;
-using TavBlendSubtractOperation = TavBlendModeOperation<kBlendModeSubtract>;
-using TavBlendDivideOperation = TavBlendModeOperation<kBlendModeDivide>;
-using TavBlendHueOperation = TavBlendModeOperation<kBlendModeHue>;
-using TavBlendSaturationOperation = TavBlendModeOperation<kBlendModeSaturation>;
-using TavBlendColorOperation = TavBlendModeOperation<kBlendModeColor>;
-using TavBlendLuminosityOperation = TavBlendModeOperation<kBlendModeLuminosity>;
+// The modes that have a class, by name: each template's header names its classes from this list.
+#define TAV_BLEND_FORMULA_MODES(X)                                                                                          \
+    X(Pigment) X(Normal) X(Darken) X(Multiply) X(ColorBurn) X(LinearBurn) X(DarkerColor) X(Lighten) X(Screen) X(ColorDodge) \
+    X(LinearDodge) X(LighterColor) X(Overlay) X(SoftLight) X(HardLight) X(VividLight) X(LinearLight) X(PinLight) X(HardMix)  \
+    X(Difference) X(Exclusion) X(Subtract) X(Divide) X(Hue) X(Saturation) X(Color) X(Luminosity)
+
+template <int Mode>
+using TavBlendModeOperation = TavBlendFormulaOperation<TavBlendOperation, Mode>;
+
+#define TAV_BLEND_MODE_CLASS(Name) using TavBlend##Name##Operation = TavBlendModeOperation<kBlendMode##Name>;
+TAV_BLEND_FORMULA_MODES(TAV_BLEND_MODE_CLASS)
+#undef TAV_BLEND_MODE_CLASS

@@ -469,7 +469,12 @@ void TavGraphProcessor::processGPUEqualRectWithNodeAtLocationInLevelReqNode(cons
     }
 
     switch (operation.processingMode()) {
-    case TavOperation2::kModeGPU: processPlainGPUWithNodeAtLocationInLevel(node, location, level); break;
+    case TavOperation2::kModeGPU:
+        // The pass straight into the tile, by the rows where they replace it.
+        operation.setForceCPUProcessing(
+            operation.drawsCPURowsForFormats(operation.inputStorage1()->format(), outputFormatOf(node)));
+        processPlainGPUWithNodeAtLocationInLevel(node, location, level);
+        break;
     case TavOperation2::kModePassInput1: processCopyWithNodeAtLocationInLevel(node, location, level); break;
     case TavOperation2::kModePassInput2: processCopy2WithNodeAtLocationInLevel(node, location, level); break;
     case TavOperation2::kModeClear: processClearWithNodeAtLocationInLevel(node, location, level); break;
@@ -565,7 +570,12 @@ void TavGraphProcessor::processGPUDiffRectWithNodeAtLocationInLevelReqNode(const
         return;
     }
 
-    const int phases = operation.processingPhases();
+    // Rows drawing in place of the GL phases run all their passes at once, from the same region
+    // into the same output the phases would have used.
+    const int64_t outputFormat = outputFormatOf(node);
+    const bool rows = operation.drawsCPURowsForFormats(region->format(), outputFormat);
+    operation.setForceCPUProcessing(rows);
+    const int phases = rows ? 1 : operation.processingPhases();
     // A forced pass straight into the output tile only where it lands on the tile one for one.
     const bool landsOnWholeTile = processing == trimmed && outputTileIsExactly(node, location, level, trimmed);
     const bool direct = processing.width() == trimmed.width() && processing.height() == trimmed.height() &&
@@ -583,14 +593,16 @@ void TavGraphProcessor::processGPUDiffRectWithNodeAtLocationInLevelReqNode(const
         return;
     }
     // Each phase of several draws only what the next one reads, and the last one the tile.
-    const auto runPhase = [&operation, phases, &trimmed, level](int phase, const StorageRef& input,
+    const auto runPhase = [&operation, rows, phases, &trimmed, level](int phase, const StorageRef& input,
                                                                 const StorageRef& target) {
-        operation.setParameterForName(phase, QStringLiteral("phase"));
+        // Rows stand in for every phase: the phase ends on the last one, as after the GL phases.
+        operation.setParameterForName(rows ? operation.processingPhases() : phase, QStringLiteral("phase"));
         operation.setInputStorage1(input);
         operation.setOutputStorage(target);
         operation.setInputRect(wholeRect(*input));
         operation.setOutputRect(wholeRect(*target));
-        if (phases == 1) operation.process();
+        if (rows) operation.processOnlyDocumentRect(trimmed);
+        else if (phases == 1) operation.process();
         else operation.processOnlyDocumentRect(operation.phaseRectFromRectInLevel(trimmed, phase, level));
         operation.setInputStorage1(nullptr);
     };

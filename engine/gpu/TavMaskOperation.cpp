@@ -13,8 +13,8 @@ void TavMaskOperation::init()
     // The mask decides even over empty content: an empty input 2 is not a reason to pass input 1.
     setDontProcessPlainInput2(false);
     addUniform(QStringLiteral("inputAlpha"));
-    setGPUProgramWithVertexShaderFragmentShader(twoInputVertexShader(),
-                                                TavShaderResource::text("TavMaskOperation.glsl"));
+    const QString shader = TavShaderResource::text("TavMaskOperation.glsl");
+    setGPUProgramWithVertexShaderFragmentShader(twoInputVertexShader(), swapsInputs() ? QStringLiteral("#define MASK_SWAPPED\n") + shader : shader);
 }
 
 void TavMaskOperation::setUniforms()

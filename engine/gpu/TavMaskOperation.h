@@ -1,6 +1,6 @@
 #pragma once
 // Cuts the alpha of the content (input 1) by the alpha of a mask (input 2) at the "inputAlpha"
-// strength.
+// strength; TavMaskSwappedOperation takes the content from input 2 and the mask from input 1.
 
 #include "engine/gpu/TavOperation2.h"
 
@@ -10,4 +10,6 @@ protected:
     TavMaskOperation() = default;
     void init() override;
     void setUniforms() override;
+    // The content is input 2 and the mask input 1.
+    virtual bool swapsInputs() const { return false; }
 };

@@ -2,12 +2,11 @@
 // Cuts the alpha of the content (input 2) by the alpha of a mask (input 1) at the "inputAlpha"
 // strength.
 
-#include "engine/gpu/TavOperation2.h"
+#include "engine/gpu/TavMaskOperation.h"
 
-class TavMaskSwappedOperation : public TavOperation2 {
+class TavMaskSwappedOperation final : public TavMaskOperation {
 protected:
     friend class TavOperation2;
     TavMaskSwappedOperation() = default;
-    void init() override;
-    void setUniforms() override;
+    bool swapsInputs() const override { return true; }
 };

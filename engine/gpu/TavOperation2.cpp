@@ -1,5 +1,6 @@
 #include "engine/gpu/TavOperation2.h"
 
+#include "engine/gpu/TavCPURows.h"
 #include "engine/gpu/TavGLFunctions.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavGPUProgram.h"
@@ -684,6 +685,30 @@ bool TavOperation2::hasTwoInputs() const
 // ------------------------------------------------------------------------------------------
 // Processing
 
+namespace {
+std::optional<bool>& chosenCPURowsPreference()
+{
+    static std::optional<bool> chosen;
+    return chosen;
+}
+}  // namespace
+
+bool TavOperation2::cpuRowsPreferred()
+{
+    const std::optional<bool>& chosen = chosenCPURowsPreference();
+    return chosen ? *chosen : TavGPUContext::deviceRastersOnCPU();
+}
+
+void TavOperation2::setCPURowsPreferred(std::optional<bool> preferred)
+{
+    chosenCPURowsPreference() = preferred;
+}
+
+int64_t TavOperation2::cpuPassFormat(int /*pass*/) const
+{
+    return m_outputStorage ? m_outputStorage->format() : 5;
+}
+
 int TavOperation2::processingMode() const
 {
     if (!m_gpuProgram || !allowGPUProcessing()) return kModeCPU;
@@ -707,6 +732,10 @@ void TavOperation2::process()
 
 void TavOperation2::processCPU()
 {
+    if (m_inputStorage1 && m_outputStorage && hasCPURowsForFormats(m_inputStorage1->format(), m_outputStorage->format())) {
+        TavCPURows::run(*this, m_cpuRowsDocumentArea);
+        return;
+    }
     throw TavUnimplemented(("processCPU: in " + className()).toStdString());
 }
 
@@ -720,7 +749,7 @@ void TavOperation2::halfPackInputs()
     if (needsPackedInput2()) pack(m_inputStorage2);
 }
 
-void TavOperation2::processOnlyDocumentRect(const TavRect& documentRect)
+TavRect TavOperation2::outputPixelsOverDocumentRect(const TavRect& documentRect) const
 {
     const TavRect placed = m_outputStorage->untrimmedRectInDocumentSpace();
     const double scaleX = m_outputStorage->width() / placed.width();
@@ -729,11 +758,25 @@ void TavOperation2::processOnlyDocumentRect(const TavRect& documentRect)
     const double y0 = std::floor((documentRect.minY() - placed.minY()) * scaleY);
     const double x1 = std::ceil((documentRect.maxX() - placed.minX()) * scaleX);
     const double y1 = std::ceil((documentRect.maxY() - placed.minY()) * scaleY);
-    const TavRect pixels(x0, y0, x1 - x0, y1 - y0);
+    return TavRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+void TavOperation2::processOnlyDocumentRect(const TavRect& documentRect)
+{
     const TavRect whole = m_inputRect;
-    const TavRect part = pixels.intersection(whole);
+    const TavRect part = outputPixelsOverDocumentRect(documentRect).intersection(whole);
     const bool onGPU = isGPUProcessingAvailable() && allowGPUProcessing() && !m_forceCPUProcessing;
-    if (!onGPU || part == whole || part.isNull() || m_aInputPointsUsed || m_aTexturePointsUsed) {
+    if (!onGPU) {
+        // CPU rows keep to the area; the other CPU kernels draw everything.
+        struct Forget {
+            std::optional<TavRect>& area;
+            ~Forget() { area.reset(); }
+        } forget{m_cpuRowsDocumentArea};
+        m_cpuRowsDocumentArea = documentRect;
+        process();
+        return;
+    }
+    if (part == whole || part.isNull() || m_aInputPointsUsed || m_aTexturePointsUsed) {
         process();
         return;
     }

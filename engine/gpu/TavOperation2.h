@@ -27,6 +27,7 @@
 
 class TavGPUProgram;
 class TavNode3;
+struct TavCPURowPass;
 class TavStorage2;
 
 class TavOperation2 : public std::enable_shared_from_this<TavOperation2> {
@@ -377,6 +378,34 @@ public:
     virtual bool allowCPUProcessing() const { return !m_gpuProgram; }
     virtual int processingMode() const;
 
+    // --- CPU rows ----------------------------------------------------------------------------
+    // An operation may give its work to the CPU as passes of rows (see TavCPURows) beside its GL
+    // passes. The graph processor draws the rows instead of the GL passes where
+    // drawsCPURowsForFormats() says so: where the GL draws on the processor and the operation has
+    // rows for the formats of its input and output. On a real GPU the GL passes run. The rows of
+    // all passes run in one process() call, with CPU processing forced.
+    //
+    // Whether there are rows for input 1 pixels of inputFormat into an output of outputFormat:
+    // none by default.
+    virtual bool hasCPURowsForFormats(int64_t /*inputFormat*/, int64_t /*outputFormat*/) const { return false; }
+    // The passes of this run, asked with the storages in their slots: 1 by default.
+    virtual int cpuRowPasses() const { return 1; }
+    // The pixel format of the target of pass (1 … cpuRowPasses() − 1): the output's by default.
+    virtual int64_t cpuPassFormat(int /*pass*/) const;
+    // Once per run, on the calling thread, before the first row: reads the parameters and builds
+    // the tables the rows share. False skips the run.
+    virtual bool prepareCPURows() { return true; }
+    // Row y of the pass's target; called from several threads at once, each with its own rows.
+    virtual void processCPURow(const TavCPURowPass& /*pass*/, int /*y*/) const {}
+    bool drawsCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const
+    {
+        return cpuRowsPreferred() && hasCPURowsForFormats(inputFormat, outputFormat);
+    }
+    // Whether CPU rows replace GL passes: where the GL draws on the processor, unless a test
+    // has chosen (true or false; nullopt gives the choice back to the device).
+    static bool cpuRowsPreferred();
+    static void setCPURowsPreferred(std::optional<bool> preferred);
+
     // --- Processing clip ---------------------------------------------------------------------
     // While a document area is set, the GPU passes of the operations of graph nodes (and of
     // those told to keep to it) write only the output pixels that show it, and a pixel around
@@ -397,11 +426,15 @@ public:
     // operation") for a program that did not link.
     virtual void process();
     // process() drawing only the output pixels over documentRect, of those the input and output
-    // rects set would draw; each comes out as the pass over all of them makes it.
+    // rects set would draw; each comes out as the pass over all of them makes it. CPU rows draw
+    // the output's over documentRect and, in earlier passes, what phaseRectFromRectInLevel gives.
     void processOnlyDocumentRect(const TavRect& documentRect);
+    // The output pixels (from the output's first row and column) that cover a document rect.
+    TavRect outputPixelsOverDocumentRect(const TavRect& documentRect) const;
     virtual void processGPU();
     virtual bool preProcessCPU() { return true; }
-    // Throws TavUnimplemented ("processCPU: in <class>") unless a subclass provides a kernel.
+    // Runs the CPU rows of input 1 into the output; throws TavUnimplemented ("processCPU: in
+    // <class>") for an operation without rows for them and without a kernel of its own.
     virtual void processCPU();
     virtual void postProcessCPU() {}
     void halfPackInputs();
@@ -579,4 +612,6 @@ private:
     float m_drawCircleTiltAngle{0};
     float m_drawCircleRandomSeed{0};
     TavPoint m_drawCircleCenter;
+    // The document area a run of CPU rows keeps to, while processOnlyDocumentRect() runs them.
+    std::optional<TavRect> m_cpuRowsDocumentArea;
 };

@@ -6,6 +6,8 @@
 #include "engine/kernels/TavKernelParameters.h"
 #include "engine/kernels/TavSparseGrid.h"
 
+#include <cmath>
+
 namespace {
 const bool tavBoxBlurFastOperationRegistered =
     TavOperationRegistry::registerOperation<TavBoxBlurFastOperation>(QStringLiteral("TavBoxBlurFastOperation"));
@@ -26,6 +28,16 @@ void TavBoxBlurFastOperation::init()
 float TavBoxBlurFastOperation::radius() const
 {
     return TavKernelParameters::radius(*this);
+}
+
+float TavBoxBlurFastOperation::levelRadius() const
+{
+    return float(valueForMipmapLevel(radius(), mipmapLevelOfInputStorage()));
+}
+
+int TavBoxBlurFastOperation::spacing() const
+{
+    return highestQuality() ? 1 : int(TavSparseGrid::spacing(levelRadius()));
 }
 
 bool TavBoxBlurFastOperation::highestQuality() const
@@ -71,11 +83,26 @@ TavRect TavBoxBlurFastOperation::destRectFromRect(const TavRect& rect) const
     return sourceRectFromRectInLevel(rect, 1);
 }
 
+int TavBoxBlurFastOperation::cpuRowPasses() const
+{
+    return TavBlurRows::passesForSpacing(spacing());
+}
+
+bool TavBoxBlurFastOperation::prepareCPURows()
+{
+    const int s = spacing();
+    const float samples = levelRadius() / float(s);
+    TavBlurRows::Kernel kernel = TavBlurRows::box(samples, int(std::ceil(samples)));
+    kernel.spacing = s;
+    m_rows.setKernel(std::move(kernel));
+    return true;
+}
+
 void TavBoxBlurFastOperation::setUniforms()
 {
     TavOperation2::setUniforms();
     setTextureUniforms();
-    setUniformFloatForName(float(valueForMipmapLevel(radius(), mipmapLevelOfInputStorage())), kBoxFastRadius);
+    setUniformFloatForName(levelRadius(), kBoxFastRadius);
     autoSetUnpackInput1Uniform();
     setUniformIntForName(highestQuality() ? 1 : 0, kBoxFastHighestQuality);
 }

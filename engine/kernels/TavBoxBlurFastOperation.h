@@ -7,6 +7,7 @@
 // four grid pixels around it. A radius of exactly 0 passes input 1 through without a pass.
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavBlurRows.h"
 
 class TavBoxBlurFastOperation : public TavOperation2 {
 public:
@@ -21,6 +22,15 @@ public:
     TavRect processingRectFromRectInLevel(const TavRect& rect, int level) const override;
     TavRect phaseRectFromRectInLevel(const TavRect& rect, int phase, int level) const override;
     TavRect destRectFromRect(const TavRect& rect) const override;
+    // RGBA 8-bit pixels have CPU rows (TavBlurRows) beside the GL phases.
+    bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override
+    {
+        return TavBlurRows::handlesFormats(inputFormat, outputFormat);
+    }
+    int cpuRowPasses() const override;
+    int64_t cpuPassFormat(int pass) const override { return m_rows.passFormat(pass); }
+    bool prepareCPURows() override;
+    void processCPURow(const TavCPURowPass& pass, int y) const override { m_rows.processRow(pass, y); }
 
 protected:
     friend class TavOperation2;
@@ -30,5 +40,10 @@ protected:
 
 private:
     float radius() const;
+    float levelRadius() const;
     bool highestQuality() const;
+    // The grid spacing of this run: 1 in highest quality.
+    int spacing() const;
+
+    TavBlurRows m_rows;
 };

@@ -29,6 +29,11 @@ float TavBoxBlurOperation::radius() const
     return TavKernelParameters::radius(*this);
 }
 
+float TavBoxBlurOperation::levelRadius() const
+{
+    return float(valueForMipmapLevel(radius(), mipmapLevelOfInputStorage()));
+}
+
 int TavBoxBlurOperation::edgeMode() const
 {
     return TavKernelParameters::edgeMode(*this);
@@ -54,12 +59,28 @@ TavRect TavBoxBlurOperation::destRectFromRect(const TavRect& rect) const
     return sourceRectFromRectInLevel(rect, 1);
 }
 
+int TavBoxBlurOperation::cpuRowPasses() const
+{
+    return 2;
+}
+
+bool TavBoxBlurOperation::prepareCPURows()
+{
+    // The taps stay one pixel apart; "step" only thins how many there are.
+    const float r = levelRadius();
+    const float step = TavOperationParameters::floatValue(*this, kBoxStep, 1.0f);
+    TavBlurRows::Kernel kernel = TavBlurRows::box(r, int(std::ceil(r / step)));
+    kernel.outside = TavBlurRows::Outside::Clear;
+    m_rows.setKernel(std::move(kernel));
+    return true;
+}
+
 void TavBoxBlurOperation::setUniforms()
 {
     TavOperation2::setUniforms();
     setUniformIntForName(TavOperationParameters::intValue(*this, kBoxPhase), kBoxPhase);
     autoSetTextureSize();
     setUniformFloatForName(TavOperationParameters::floatValue(*this, kBoxStep, 1.0f), kBoxLoopStep);
-    setUniformFloatForName(float(valueForMipmapLevel(radius(), mipmapLevelOfInputStorage())), kBoxRadius);
+    setUniformFloatForName(levelRadius(), kBoxRadius);
     autoSetUnpackInput1Uniform();
 }

@@ -7,6 +7,7 @@
 // into another.
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavBlurRows.h"
 
 class TavBoxBlurOperation : public TavOperation2 {
 public:
@@ -19,6 +20,15 @@ public:
     TavRect phaseRectFromRectInLevel(const TavRect& rect, int phase, int level) const override;
     // A change spreads over the source rect of the changed rect.
     TavRect destRectFromRect(const TavRect& rect) const override;
+    // RGBA 8-bit pixels have CPU rows (TavBlurRows) beside the GL phases.
+    bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override
+    {
+        return TavBlurRows::handlesFormats(inputFormat, outputFormat);
+    }
+    int cpuRowPasses() const override;
+    int64_t cpuPassFormat(int pass) const override { return m_rows.passFormat(pass); }
+    bool prepareCPURows() override;
+    void processCPURow(const TavCPURowPass& pass, int y) const override { m_rows.processRow(pass, y); }
 
 protected:
     friend class TavOperation2;
@@ -28,4 +38,7 @@ protected:
 
 private:
     float radius() const;
+    float levelRadius() const;
+
+    TavBlurRows m_rows;
 };

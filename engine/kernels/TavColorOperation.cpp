@@ -9,6 +9,7 @@ QString TavColorOperation::fragmentShader(const char* fileName)
 {
     QString source = TavShaderResource::text(fileName);
     source.replace(QStringLiteral("_COLOR_FUNCTIONS_"), TavShaderResource::text("TavColorFunctions.glsl"));
+    source.replace(QStringLiteral("_HSL_RANGE_UNIFORMS_"), TavShaderResource::text("TavHSLRangeUniforms.glsl"));
     return source;
 }
 

@@ -4,7 +4,7 @@
 // parameters once, in the order its shader declares them; each feeds the uniform of the same
 // name. Their shaders share one block of colour terms (luminance, hue in turns, HSL, clip,
 // luminosity preservation, the shadow and highlight curve), spliced in where the source says
-// _COLOR_FUNCTIONS_.
+// _COLOR_FUNCTIONS_; the hue-range kernels share the nine ranges' uniforms, _HSL_RANGE_UNIFORMS_.
 
 #include "engine/gpu/TavOperation2.h"
 
@@ -28,7 +28,7 @@ public:
         float absent = 0.0f;
     };
 
-    // The kernel's fragment shader source with the shared colour terms spliced in.
+    // The kernel's fragment shader source with the shared colour terms and range uniforms spliced in.
     static QString fragmentShader(const char* fileName);
 
     const std::vector<ColorUniform>& colorUniforms() const { return m_colorUniforms; }

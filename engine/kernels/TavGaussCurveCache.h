@@ -4,6 +4,7 @@
 // it is destroyed.
 
 #include <memory>
+#include <vector>
 
 class TavOperation2;
 class TavStorage2;
@@ -19,6 +20,10 @@ public:
     const std::shared_ptr<TavStorage2>& curveForRadius(float radius);
     // The curve sum of the cached curve.
     float curveSum() const { return m_curveSum; }
+    // The weights of the curve for radius, texel by texel, as the GL pass reads them (the centre
+    // first), and the norm its pass divides by, 2 × curveSum + 1.
+    const std::vector<float>& tapsForRadius(float radius);
+    float norm() const { return 2.0f * m_curveSum + 1.0f; }
     // Makes the curve for radius the kernel's auxiliary input and records its length and sum as
     // the kernel's "curveLength" and "curveSum".
     void attachForRadius(TavOperation2& kernel, float radius);
@@ -29,4 +34,5 @@ private:
     std::shared_ptr<TavStorage2> m_curve;
     float m_radius = 0;
     float m_curveSum = 0;
+    std::vector<float> m_taps;
 };

@@ -69,10 +69,14 @@ TavRect TavGaussianBlurFastOperation::destRectFromRect(const TavRect& rect) cons
     return sourceRectFromRectInLevel(rect, 1);
 }
 
+int TavGaussianBlurFastOperation::spacing() const
+{
+    return highestQuality() ? 1 : int(TavSparseGrid::spacing(levelRadius()));
+}
+
 float TavGaussianBlurFastOperation::curveRadius() const
 {
-    const float e = levelRadius();
-    return highestQuality() ? e : e / TavSparseGrid::spacing(e);
+    return levelRadius() / float(spacing());
 }
 
 const std::shared_ptr<TavStorage2>& TavGaussianBlurFastOperation::gaussCurveStorage()
@@ -84,6 +88,22 @@ void TavGaussianBlurFastOperation::processGPU()
 {
     m_curve.attachForRadius(*this, curveRadius());
     TavOperation2::processGPU();
+}
+
+int TavGaussianBlurFastOperation::cpuRowPasses() const
+{
+    return TavBlurRows::passesForSpacing(spacing());
+}
+
+bool TavGaussianBlurFastOperation::prepareCPURows()
+{
+    TavBlurRows::Kernel kernel;
+    kernel.taps = m_curve.tapsForRadius(curveRadius());
+    kernel.norm = m_curve.norm();
+    kernel.spacing = spacing();
+    if (kernel.taps.empty()) return false;
+    m_rows.setKernel(std::move(kernel));
+    return true;
 }
 
 void TavGaussianBlurFastOperation::setUniforms()

@@ -6,6 +6,7 @@
 // bilinearly from the four grid pixels around it.
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavBlurRows.h"
 #include "engine/kernels/TavGaussCurveCache.h"
 
 class TavGaussianBlurFastOperation : public TavOperation2 {
@@ -20,6 +21,15 @@ public:
     TavRect phaseRectFromRectInLevel(const TavRect& rect, int phase, int level) const override;
     TavRect destRectFromRect(const TavRect& rect) const override;
     void processGPU() override;
+    // RGBA 8-bit pixels have CPU rows (TavBlurRows) beside the GL phases.
+    bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override
+    {
+        return TavBlurRows::handlesFormats(inputFormat, outputFormat);
+    }
+    int cpuRowPasses() const override;
+    int64_t cpuPassFormat(int pass) const override { return m_rows.passFormat(pass); }
+    bool prepareCPURows() override;
+    void processCPURow(const TavCPURowPass& pass, int y) const override { m_rows.processRow(pass, y); }
 
     // The cached curve for the level radius, divided by the grid spacing in the preview.
     const std::shared_ptr<TavStorage2>& gaussCurveStorage();
@@ -37,5 +47,9 @@ private:
     float curveRadius() const;
     bool highestQuality() const;
 
+    // The grid spacing of this run: 1 in highest quality.
+    int spacing() const;
+
     TavGaussCurveCache m_curve;
+    TavBlurRows m_rows;
 };

@@ -146,6 +146,23 @@ void TavGaussianBlurOperation::processGPU()
     TavOperation2::processGPU();
 }
 
+int TavGaussianBlurOperation::cpuRowPasses() const
+{
+    return 2;
+}
+
+bool TavGaussianBlurOperation::prepareCPURows()
+{
+    TavBlurRows::Kernel kernel;
+    kernel.taps = m_curve.tapsForRadius(levelRadius());
+    kernel.norm = m_curve.norm();
+    kernel.invertAlpha = TavOperationParameters::intValue(*this, kGaussInvertAlpha) == 1;
+    kernel.hardness = TavOperationParameters::floatValue(*this, kGaussHardness, 0.0f);
+    if (kernel.taps.empty()) return false;
+    m_rows.setKernel(std::move(kernel));
+    return true;
+}
+
 void TavGaussianBlurOperation::setUniforms()
 {
     TavOperation2::setUniforms();

@@ -7,6 +7,7 @@
 // the blurred alpha in phase 2, hardness 1 making every pixel the blur reaches opaque.
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavBlurRows.h"
 #include "engine/kernels/TavGaussCurveCache.h"
 
 class TavGaussianBlurOperation : public TavOperation2 {
@@ -31,6 +32,15 @@ public:
     // Grown by ceil("radius"), moved against the unrounded offset.
     TavRect destRectFromRect(const TavRect& rect) const override;
     void processGPU() override;
+    // RGBA 8-bit pixels have CPU rows (TavBlurRows) beside the GL phases.
+    bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override
+    {
+        return TavBlurRows::handlesFormats(inputFormat, outputFormat);
+    }
+    int cpuRowPasses() const override;
+    int64_t cpuPassFormat(int pass) const override { return m_rows.passFormat(pass); }
+    bool prepareCPURows() override;
+    void processCPURow(const TavCPURowPass& pass, int y) const override { m_rows.processRow(pass, y); }
 
     // The cached curve for the radius at the level of input 1.
     const std::shared_ptr<TavStorage2>& gaussCurveStorage();
@@ -46,4 +56,5 @@ private:
     float levelRadius() const;
 
     TavGaussCurveCache m_curve;
+    TavBlurRows m_rows;
 };

@@ -1,10 +1,11 @@
 #pragma once
 // The pixel file of a raster layer or of the selection mask: "<identifier>.bmp.lz4" in the
-// package folder "Layers" (or "Selection"), one LZ4 frame holding an uncompressed BMP of the
-// layer's content bounds. This one class knows the names, the frame around the bitmap and how
-// the file reaches the disk, for the layers that write themselves and for the package code
-// alike; the bitmap itself is the tiled buffer's.
+// package folder "Layers" (or "Selection"), as TavPackageLayout names them, one LZ4 frame holding
+// an uncompressed BMP of the layer's content bounds. This one class knows the file's name, the
+// frame around the bitmap and how the file reaches the disk, for the layers that write themselves
+// and for the package code alike; the bitmap itself is the tiled buffer's.
 
+#include "engine/storage/TavPackageLayout.h"
 #include "platform/TavError.h"
 
 #include <QByteArray>
@@ -31,8 +32,8 @@ public:
     // Letters, digits and hyphens only (a UUID), at most 64 of them: an identifier read from a
     // document names a file, and must never name a path outside its folder.
     static bool isValidLayerIdentifier(const QString& identifier);
-    static QString fileNameForIdentifier(const QString& identifier) { return identifier + QStringLiteral(".bmp.lz4"); }
-    static QString folderForSelection(bool selection) { return selection ? QStringLiteral("Selection") : QStringLiteral("Layers"); }
+    static QString fileNameForIdentifier(const QString& identifier) { return identifier + TavPackageLayout::layerFileSuffix; }
+    static QString folderForSelection(bool selection) { return selection ? TavPackageLayout::selectionFolder : TavPackageLayout::layersFolder; }
 
     // The file bytes of a bitmap: the bitmap in one LZ4 frame; nothing for an empty bitmap or
     // when compression fails.

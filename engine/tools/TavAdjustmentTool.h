@@ -3,15 +3,15 @@
 // its window. Taking another tool cancels the edit: the layer's earlier values come back.
 
 #include "engine/tools/TavSessionHostTool.h"
+#include "engine/tools/TavToolKind.h"
 
-class TavAdjustmentTool : public TavAdjustmentHostTool {
+class TavAdjustmentTool : public TavToolKind<TavAdjustmentTool, TavAdjustmentHostTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 1003;
-    qint64 type() const override { return kType; }
-    int requiredLayerMode() const override { return kAdjustmentLayer; }
-    bool saveAllowedWhenActive() const override { return false; }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .requiredLayerMode = kAdjustmentLayer,
+                                             .saveAllowedWhenActive = false};
 
 protected:
     TavAdjustmentTool() = default;

@@ -3,28 +3,17 @@
 // tool's "strength" as the stroke's flow. The sharpen tool sharpens with the same drawable.
 
 #include "engine/tools/TavFreehandTool.h"
+#include "engine/tools/TavToolKind.h"
 
-class TavBlurTool : public TavFreehandTool {
+class TavBlurTool : public TavToolKind<TavBlurTool, TavFreehandTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 28;
 
-    qint64 type() const override { return kType; }
-    QString shortcut() const override { return QStringLiteral("D"); }
-    QString iconName() const override { return QStringLiteral("ToolBlur"); }
-    QString cursorName() const { return QStringLiteral("ToolSmudgeCursor"); }
-    int interfaceType() const { return 2; }
-    QString controllerName() const override { return QStringLiteral("TLBlurToolController"); }
-    qint64 toolpack() const override { return 5; }
-
-    QString drawableClass() const override { return QStringLiteral("TavBlurSharpenDrawable"); }
-    int drawableMode() const override { return 6; }
-    bool needsBrush() const override { return true; }
-    bool needsColor() const override { return false; }
-    bool usesLongTap() const override { return true; }
-    bool longTapEyedropper() const override { return true; }
-    bool allowsAuxStamp() const override { return false; }
+    static constexpr TavToolAnswers kAnswers =
+        kTavRetouchToolAnswers.with({.type = kType, .shortcut = "D", .iconName = "ToolBlur", .controllerName = "TLBlurToolController",
+                                     .toolpack = 5, .drawableClass = "TavBlurSharpenDrawable", .drawableMode = 6});
 
     using TavFreehandTool::updateParametersOfDrawable;
     void updateParametersOfDrawable(TavStrokeDrawing& drawable) override;

@@ -163,6 +163,7 @@ void TavBrushPreviewPainter::paintBrushPreviewOnImage(TavImage3& image, const st
 
     const auto tool = previewTool();
     const auto current = activeTool();
+    const auto currentFreehand = std::dynamic_pointer_cast<TavFreehandTool>(current);
     {
         const PreviewQuietProperties quietTool(*tool->properties());
         const PreviewQuietProperties quietBrush(brushProperties);
@@ -170,7 +171,6 @@ void TavBrushPreviewPainter::paintBrushPreviewOnImage(TavImage3& image, const st
         tool->setForceHardEdge(allowHardEdge && current && current->hardEdge());
         tool->setRandomizer(TavRandom(kSeed));
         tool->setRandomizer2(TavRandom(kSeed2));
-        const auto currentFreehand = std::dynamic_pointer_cast<TavFreehandTool>(current);
         if (brushProperties.boolForKey(kPreviewShowColored) && currentFreehand && currentFreehand->needsColor() && currentFreehand->color()) {
             tool->setColor(currentFreehand->color());
         } else {
@@ -182,14 +182,14 @@ void TavBrushPreviewPainter::paintBrushPreviewOnImage(TavImage3& image, const st
         tool->updateStrokeBlendingMode();
     }
 
-    // A preview may be painted between two events of a user's stroke: the whole class-level dab
-    // state (brush and colour caches, counters, per-stroke values) comes back afterwards, so that
-    // the rest of the stroke keeps its own brush's dynamics.
-    const TavPaintStrokeState strokeState = TavPaintStroke::snapshot();
-    TavPaintStroke::updateCacheWithBrush(*brush);
-    TavPaintStroke::updateCacheWithColor(tool->color());
+    // The preview paints as the active tool's next stroke would begin, from a copy of that tool's
+    // dab state with the previewed brush and colour; it may come between two events of a user's
+    // stroke, whose own state it leaves alone.
+    TavPaintStrokeState& previewState = tool->strokeState();
+    previewState = currentFreehand ? currentFreehand->strokeState() : TavPaintStrokeState{};
+    previewState.updateWithBrush(*brush);
+    previewState.updateWithColor(tool->color());
     tool->paintPathOnDrawable(path, drawing);
-    TavPaintStroke::restoreSnapshot(strokeState);
     {
         const PreviewQuietProperties quietBrush(brushProperties);
         brushProperties.setIntegerForKey(savedBlending, kPreviewBlending);

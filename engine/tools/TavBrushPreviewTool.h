@@ -4,21 +4,18 @@
 // its hard edges and size limit follow the tool the user paints with.
 
 #include "engine/tools/TavFreehandTool.h"
+#include "engine/tools/TavToolKind.h"
 
-class TavBrushPreviewTool : public TavFreehandTool {
+class TavBrushPreviewTool : public TavToolKind<TavBrushPreviewTool, TavFreehandTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 1001;
     static constexpr int kDrawableMode = 5;
 
-    qint64 type() const override { return kType; }
-    qint64 toolpack() const override { return 1; }
-    QString drawableClass() const override { return QStringLiteral("TavPaintDrawable"); }
-    int drawableMode() const override { return kDrawableMode; }
-    bool needsBrush() const override { return true; }
-    bool needsColor() const override { return true; }
-    bool supportsBlending() const override { return true; }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .toolpack = 1, .drawableClass = "TavPaintDrawable",
+                                             .drawableMode = kDrawableMode, .needsBrush = true,
+                                             .needsColor = true, .supportsBlending = true};
     bool hardEdge() const override { return m_forceHardEdge; }
     bool forceHardEdge() const { return m_forceHardEdge; }
     void setForceHardEdge(bool forceHardEdge) { m_forceHardEdge = forceHardEdge; }

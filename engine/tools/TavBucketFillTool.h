@@ -2,20 +2,18 @@
 // The bucket (type 7): fills with the tool's colour.
 
 #include "engine/tools/TavSomeFillTool.h"
+#include "engine/tools/TavToolKind.h"
 
 class TavColorPresetItem;
 
-class TavBucketFillTool : public TavSomeFillTool {
+class TavBucketFillTool : public TavToolKind<TavBucketFillTool, TavSomeFillTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 7;
-    qint64 type() const override { return kType; }
-    QString controllerName() const override { return QStringLiteral("TLBucketFillToolController"); }
-    QString iconName() const override { return QStringLiteral("ToolBucket"); }
-    QString shortcut() const override { return QStringLiteral("G"); }
-    QString drawableClass() const override { return QStringLiteral("TavBucketDrawable"); }
-    bool needsColor() const override { return true; }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .shortcut = "G", .iconName = "ToolBucket",
+                                             .controllerName = "TLBucketFillToolController",
+                                             .drawableClass = "TavBucketDrawable", .needsColor = true};
 
     std::shared_ptr<TavPresetItem> colorItem() const override;
     void setColorItem(const std::shared_ptr<TavPresetItem>& item) override;

@@ -3,15 +3,15 @@
 // drawable's adjust modes 5-8), at a stronger default.
 
 #include "engine/tools/TavDodgeTool.h"
+#include "engine/tools/TavToolKind.h"
 
-class TavBurnTool : public TavDodgeTool {
+class TavBurnTool : public TavToolKind<TavBurnTool, TavDodgeTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 31;
 
-    qint64 type() const override { return kType; }
-    QString iconName() const override { return QStringLiteral("ToolBurn"); }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .iconName = "ToolBurn"};
 
 protected:
     TavBurnTool() = default;

@@ -9,36 +9,29 @@
 
 #include "engine/tools/TavFreehandTool.h"
 #include "engine/tools/TavToolSourceMarker.h"
+#include "engine/tools/TavToolKind.h"
 
 class TavAuxDrawable;
 class TavStorage2;
 
-class TavCloneTool : public TavFreehandTool {
+class TavCloneTool : public TavToolKind<TavCloneTool, TavFreehandTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 33;
     static constexpr int kDrawableMode = 8;
 
-    qint64 type() const override { return kType; }
-    QString shortcut() const override { return QStringLiteral("S"); }
-    QString iconName() const override { return QStringLiteral("ToolClone"); }
-    QString cursorName() const { return QStringLiteral("ToolPaintCursor"); }
-    int interfaceType() const { return 2; }
-    QString controllerName() const override { return QStringLiteral("TLCloneToolController"); }
-    qint64 toolpack() const override { return 15; }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .shortcut = "S", .iconName = "ToolClone",
+                                             .cursorName = "ToolPaintCursor",
+                                             .controllerName = "TLCloneToolController", .toolpack = 15,
+                                             .interfaceType = 2, .drawableClass = "TavCloneDrawable",
+                                             .drawableMode = kDrawableMode, .needsBrush = true,
+                                             .needsColor = false, .supportsFlow = true,
+                                             .supportsBlending = true, .usesLongTap = true,
+                                             // A long press picks the source, never a colour.
+                                             .longTapEyedropper = false, .allowsAuxStamp = false};
 
-    QString drawableClass() const override { return QStringLiteral("TavCloneDrawable"); }
-    int drawableMode() const override { return kDrawableMode; }
-    bool needsBrush() const override { return true; }
-    bool needsColor() const override { return false; }
-    bool supportsFlow() const override { return true; }
-    bool supportsBlending() const override { return true; }
-    bool usesLongTap() const override { return true; }
-    // A long press picks the source, never a colour.
-    bool longTapEyedropper() const override { return false; }
     bool usesDefaultLongTapDelay() const { return true; }
-    bool allowsAuxStamp() const override { return false; }
     // Whether the source is loaded again from the stored pixels after each stroke (the healing
     // drawable changes it), and whether a stroke's end shows the progress popup.
     virtual bool reloadSourceAfterBlit() const { return false; }

@@ -5,28 +5,17 @@
 // same drawable and options.
 
 #include "engine/tools/TavFreehandTool.h"
+#include "engine/tools/TavToolKind.h"
 
-class TavDodgeTool : public TavFreehandTool {
+class TavDodgeTool : public TavToolKind<TavDodgeTool, TavFreehandTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 30;
 
-    qint64 type() const override { return kType; }
-    QString shortcut() const override { return QStringLiteral("O"); }
-    QString iconName() const override { return QStringLiteral("ToolDodge"); }
-    QString cursorName() const { return QStringLiteral("ToolSmudgeCursor"); }
-    int interfaceType() const { return 2; }
-    QString controllerName() const override { return QStringLiteral("TLDodgeBurnToolController"); }
-    qint64 toolpack() const override { return 14; }
-
-    QString drawableClass() const override { return QStringLiteral("TavDodgeBurnDrawable"); }
-    int drawableMode() const override { return 5; }
-    bool needsBrush() const override { return true; }
-    bool needsColor() const override { return false; }
-    bool usesLongTap() const override { return true; }
-    bool longTapEyedropper() const override { return true; }
-    bool allowsAuxStamp() const override { return false; }
+    static constexpr TavToolAnswers kAnswers =
+        kTavRetouchToolAnswers.with({.type = kType, .shortcut = "O", .iconName = "ToolDodge", .controllerName = "TLDodgeBurnToolController",
+                                     .toolpack = 14, .drawableClass = "TavDodgeBurnDrawable", .drawableMode = 5});
 
     using TavFreehandTool::updateParametersOfDrawable;
     // The tone range (a "mode" outside 1-4 leaves the drawable's as it was) and "protectColors".

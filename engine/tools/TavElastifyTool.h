@@ -6,15 +6,15 @@
 
 #include "engine/image/TavImageSessionTools.h"
 #include "engine/tools/TavSessionHostTool.h"
+#include "engine/tools/TavToolKind.h"
 
-class TavElastifyTool : public TavSessionHostTool, public TavImageElastifyTool {
+class TavElastifyTool : public TavToolKind<TavElastifyTool, TavSessionHostTool>, public TavImageElastifyTool {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 35;
     static inline const QString kClassName = QStringLiteral("TavElastifyTool");
-    qint64 type() const override { return kType; }
-    QString iconName() const override { return QStringLiteral("ToolElastify"); }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .iconName = "ToolElastify"};
 
     // TavImageElastifyTool. Until the field has values, restoring has nothing to copy back and
     // the tool never shows the original.

@@ -12,6 +12,7 @@
 // active, when the tool goes, and (source 4) when the selected layers change.
 
 #include "engine/tools/TavTool.h"
+#include "engine/tools/TavToolKind.h"
 #include "platform/TavColor.h"
 
 #include <QList>
@@ -22,7 +23,7 @@ class TavColorPresetItem;
 class TavMipmapBuffer;
 class TavStorage2;
 
-class TavEyedropperTool : public TavTool {
+class TavEyedropperTool : public TavToolKind<TavEyedropperTool, TavTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
@@ -34,18 +35,12 @@ public:
     // side covering about 180 points above 4.1 points per pixel (3 at the least).
     static int loupeAreaSideForZoom(float pointsPerPixel);
 
-    qint64 type() const override { return kType; }
-    QString iconName() const override { return QStringLiteral("ToolEyedropper"); }
-    QString controllerName() const override { return QStringLiteral("TLEyedropperToolController"); }
-    QString shortcut() const override { return QStringLiteral("I"); }
-    bool receiveBeginEventWithoutMoving() const override { return true; }
-    bool longTapEyedropper() const override { return false; }
-    qint64 toolpack() const override { return 12; }
-    int drawableMode() const override { return 1; }
-    QString drawableClass() const override { return {}; }
-    int requiredLayerMode() const override { return kAnyLayer; }
-    bool needsBrush() const override { return false; }
-    bool needsColor() const override { return true; }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .shortcut = "I", .iconName = "ToolEyedropper",
+                                             .controllerName = "TLEyedropperToolController", .toolpack = 12,
+                                             .drawableClass = "", .drawableMode = 1,
+                                             .requiredLayerMode = kAnyLayer, .needsBrush = false,
+                                             .needsColor = true, .longTapEyedropper = false,
+                                             .receiveBeginEventWithoutMoving = true};
     // A shape without a brush outline, so the cursor-shape setting never applies.
     int cursorType() const override { return 6; }
     std::shared_ptr<TavPresetItem> colorItem() const override;

@@ -3,14 +3,14 @@
 // runs. Taking another tool cancels the running feature; its window then ends the session.
 
 #include "engine/tools/TavSessionHostTool.h"
+#include "engine/tools/TavToolKind.h"
 
-class TavFeatureTool : public TavSessionHostTool {
+class TavFeatureTool : public TavToolKind<TavFeatureTool, TavSessionHostTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 14;
-    qint64 type() const override { return kType; }
-    bool saveAllowedWhenActive() const override { return false; }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .saveAllowedWhenActive = false};
 
 protected:
     TavFeatureTool() = default;

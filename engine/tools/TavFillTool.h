@@ -7,25 +7,21 @@
 
 #include "engine/image/TavImageFillTool.h"
 #include "engine/tools/TavTool.h"
+#include "engine/tools/TavToolKind.h"
 
 class TavColorPresetItem;
 
-class TavFillTool : public TavTool, public TavImageFillTool {
+class TavFillTool : public TavToolKind<TavFillTool, TavTool>, public TavImageFillTool {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 22;
     static inline const QString kClassName = QStringLiteral("TavFillTool");
-    qint64 type() const override { return kType; }
-    QString controllerName() const override { return QStringLiteral("TLFillToolController"); }
-    qint64 toolpack() const override { return 1; }
-    int drawableMode() const override { return 1; }
-    QString drawableClass() const override { return {}; }
-    int requiredLayerMode() const override { return kRasterLayer; }
-    bool needsBrush() const override { return false; }
-    bool needsColor() const override { return true; }
-    bool worksWithPixelsLocked() const override { return false; }
-    bool saveAllowedWhenActive() const override { return false; }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .controllerName = "TLFillToolController",
+                                             .toolpack = 1, .drawableClass = "", .drawableMode = 1,
+                                             .requiredLayerMode = kRasterLayer, .needsBrush = false,
+                                             .needsColor = true, .worksWithPixelsLocked = false,
+                                             .saveAllowedWhenActive = false};
 
     std::shared_ptr<TavPresetItem> colorItem() const override;
     void setColorItem(const std::shared_ptr<TavPresetItem>& item) override;

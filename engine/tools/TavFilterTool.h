@@ -8,17 +8,17 @@
 #include "engine/image/TavImageSessionTools.h"
 #include "engine/tools/TavPreviewableToolProtocol.h"
 #include "engine/tools/TavSessionHostTool.h"
+#include "engine/tools/TavToolKind.h"
 
 class TavFilterable;
 
-class TavFilterTool : public TavSessionHostTool, public TavImageFilterTool, public TavPreviewableToolProtocol {
+class TavFilterTool : public TavToolKind<TavFilterTool, TavSessionHostTool>, public TavImageFilterTool, public TavPreviewableToolProtocol {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 13;
-    qint64 type() const override { return kType; }
-    int requiredLayerMode() const override { return kRasterLayer; }
-    bool saveAllowedWhenActive() const override { return false; }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .requiredLayerMode = kRasterLayer,
+                                             .saveAllowedWhenActive = false};
     // The running filter's window class; none outside a session.
     QString controllerName() const override;
     // The running filter's name without "..."; "???" outside a session.

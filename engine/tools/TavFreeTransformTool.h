@@ -15,6 +15,7 @@
 
 #include "engine/image/TavImageSessionTools.h"
 #include "engine/tools/TavTransformTool.h"
+#include "engine/tools/TavToolKind.h"
 #include "platform/TavClock.h"
 #include "util/TavGeomTypes.h"
 
@@ -26,7 +27,7 @@
 class TavClosedLineHelper;
 class TavLinesHelper;
 
-class TavFreeTransformTool : public TavTransformTool, public TavImageFreeTransformTool {
+class TavFreeTransformTool : public TavToolKind<TavFreeTransformTool, TavTransformTool>, public TavImageFreeTransformTool {
     TAV_PRESET_ITEM_CLASS()
 
 public:
@@ -44,14 +45,12 @@ public:
 
     using Helper = std::shared_ptr<TavImageHelper>;
 
-    qint64 type() const override { return kType; }
-    QString iconName() const override { return QStringLiteral("ToolTransform"); }
-    QString controllerName() const override { return QStringLiteral("TLTransformToolController"); }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .iconName = "ToolTransform",
+                                             .controllerName = "TLTransformToolController", .interfaceType = 1};
     bool multitouchMode() const { return mode() == kMultitouch; }
     bool usesMultitouch() const { return false; }
     bool supportsSecondaryTouch() const { return true; }
     bool allowCoalescing() const { return false; }
-    int interfaceType() const { return 1; }
 
     // TavImageFreeTransformTool.
     QString className() const override { return kClassName; }

@@ -202,13 +202,13 @@ void TavFreehandTool::cancelTimers()
 
 void TavFreehandTool::beginWithEvent(const std::shared_ptr<TavEvent>& event)
 {
-    if (m_brush) TavPaintStroke::updateCacheWithBrush(*m_brush);
-    TavPaintStroke::updateCacheWithColor(m_color);
+    if (m_brush) m_strokeState->updateWithBrush(*m_brush);
+    m_strokeState->updateWithColor(m_color);
     resetFreehandLineMode();
     resetAveragePathCountData();
     resetSmoothingLocations();
     updateSmoothingCountForEvent(event);
-    TavPaintStroke::startNewStroke();
+    m_strokeState->startNewStroke();
     m_drawing.perspectiveDistance = -1;
     m_drawing.perspectivePoint = m_smoothingRopeP1 = m_smoothingRopeP2 = {};
     updateStrokeBlendingMode();
@@ -554,6 +554,7 @@ void TavFreehandTool::paintPathOnDrawable(const std::shared_ptr<TavPaintPath>& p
     path->setLengthWhenEndingStarted(m_drawing.strokeLengthWhenEndingStarted);
     path->setBrush(m_brush);
     path->setColor(m_color);
+    path->setStrokeState(m_strokeState);
     path->setFlow(pathFlow());
     path->setForceSinglePixelSpacing(forceSinglePixelSpacing());
     path->setForceSingleJitterCount(forceSingleJitterCount());

@@ -78,6 +78,10 @@ public:
     // The libraries' view of the colour; an item of another kind is ignored.
     std::shared_ptr<TavPresetItem> colorItem() const override;
     void setColorItem(const std::shared_ptr<TavPresetItem>& color) override;
+    // The dab state of the tool's strokes (brush settings, colour, counters, per-stroke values),
+    // which every dab the tool places shares.
+    TavPaintStrokeState& strokeState() { return *m_strokeState; }
+    const TavPaintStrokeState& strokeState() const { return *m_strokeState; }
     // The brush's "sharpTaper"; YES without a brush.
     bool sharpTaper() const;
     // The brush's "pressureSmoothing" × 0.99; 0 for a tool without a brush.
@@ -470,6 +474,7 @@ private:
     std::shared_ptr<TavBrushPresetItem> m_brush;
     std::shared_ptr<TavBrushPresetItem> m_prevBrush;
     std::shared_ptr<TavColorPresetItem> m_color;
+    std::shared_ptr<TavPaintStrokeState> m_strokeState = std::make_shared<TavPaintStrokeState>();
     Window m_pointsToSmooth;
     int m_pointsIndex = 0;
     CarriedState m_carried;

@@ -28,7 +28,7 @@ void TavFreehandTool::storePaintingData()
                                   m_smootherPredicted ? TavSmooth::createWithSmooth(*m_smootherPredicted) : nullptr};
     m_randomizer.pushSeed();
     m_randomizer2.pushSeed();
-    TavPaintStroke::pushCounters();
+    m_strokeState->pushCounters();
 }
 
 void TavFreehandTool::restorePaintingData()
@@ -44,7 +44,7 @@ void TavFreehandTool::restorePaintingData()
     m_paintingData.reset();
     m_randomizer.popSeed();
     m_randomizer2.popSeed();
-    TavPaintStroke::popCounters();
+    m_strokeState->popCounters();
 }
 
 void TavFreehandTool::savePaintPointsData()

@@ -5,10 +5,11 @@
 // tool only selects and moves them. It paints nothing and needs no brush, colour or layer.
 
 #include "engine/tools/TavTool.h"
+#include "engine/tools/TavToolKind.h"
 
 class TavGuidelines;
 
-class TavGuidelinesTool : public TavTool {
+class TavGuidelinesTool : public TavToolKind<TavGuidelinesTool, TavTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
@@ -16,16 +17,11 @@ public:
     // Screen points within which a press picks a guide.
     static constexpr double kPickRadius = 20;
 
-    qint64 type() const override { return kType; }
-    QString iconName() const override { return QStringLiteral("ToolGuidelines"); }
-    QString controllerName() const override { return QStringLiteral("TLGuidelinesToolController"); }
-    qint64 toolpack() const override { return 8; }
-    int drawableMode() const override { return 1; }
-    QString drawableClass() const override { return {}; }
-    int requiredLayerMode() const override { return kAnyLayer; }
-    bool needsBrush() const override { return false; }
-    bool needsColor() const override { return false; }
-    bool receiveBeginEventWithoutMoving() const override { return true; }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .iconName = "ToolGuidelines",
+                                             .controllerName = "TLGuidelinesToolController", .toolpack = 8,
+                                             .drawableClass = "", .drawableMode = 1,
+                                             .requiredLayerMode = kAnyLayer, .needsBrush = false,
+                                             .needsColor = false, .receiveBeginEventWithoutMoving = true};
 
     // Clears the selection a click left.
     void deactivate() override;

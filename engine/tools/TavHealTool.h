@@ -4,16 +4,16 @@
 // the source is loaded again from the stored pixels afterwards, since healing changes it.
 
 #include "engine/tools/TavCloneTool.h"
+#include "engine/tools/TavToolKind.h"
 
-class TavHealTool : public TavCloneTool {
+class TavHealTool : public TavToolKind<TavHealTool, TavCloneTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 34;
 
-    qint64 type() const override { return kType; }
-    QString iconName() const override { return QStringLiteral("ToolHeal"); }
-    QString drawableClass() const override { return QStringLiteral("TavHealDrawable"); }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .iconName = "ToolHeal",
+                                             .drawableClass = "TavHealDrawable"};
     bool reloadSourceAfterBlit() const override { return true; }
     bool showProcessingPopup() const override { return true; }
     void showSourceAlert() const override;

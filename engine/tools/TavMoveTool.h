@@ -8,6 +8,7 @@
 // selected layers' bounds while Command is held, and hosts align and distribute.
 
 #include "engine/tools/TavTool.h"
+#include "engine/tools/TavToolKind.h"
 #include "platform/TavGeometry.h"
 
 #include <array>
@@ -17,7 +18,7 @@ class TavGuidelines;
 class TavImage3;
 class TavImageLayers;
 
-class TavMoveTool : public TavTool {
+class TavMoveTool : public TavToolKind<TavMoveTool, TavTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
@@ -25,18 +26,13 @@ public:
     // Move modes: what a press does.
     enum Mode { kPick = 1, kMove = 2, kPickLayerAndMove = 3, kPickMainGroupAndMove = 4 };
 
-    qint64 type() const override { return kType; }
-    QString iconName() const override { return QStringLiteral("ToolMove"); }
-    QString cursorName() const { return QStringLiteral("ToolMoveCursor"); }
-    QString controllerName() const override { return QStringLiteral("TLMoveToolController"); }
-    qint64 toolpack() const override { return 2; }
-    int drawableMode() const override { return 1; }
-    QString drawableClass() const override { return {}; }
-    int requiredLayerMode() const override { return kAnyLayer; }
-    bool needsBrush() const override { return false; }
-    bool needsColor() const override { return false; }
-    bool receiveBeginEventWithoutMoving() const override { return false; }
-    bool snapToDynamicGuides() const override { return true; }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .iconName = "ToolMove",
+                                             .cursorName = "ToolMoveCursor",
+                                             .controllerName = "TLMoveToolController", .toolpack = 2,
+                                             .drawableClass = "", .drawableMode = 1,
+                                             .requiredLayerMode = kAnyLayer, .needsBrush = false,
+                                             .needsColor = false, .receiveBeginEventWithoutMoving = false,
+                                             .snapToDynamicGuides = true};
     bool usesLongTap() const override;
     bool forceShowingDynamicGuidelines() const override { return m_showingLayerBounds; }
     QString descriptionAttributedString() const override;

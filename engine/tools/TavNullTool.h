@@ -3,19 +3,16 @@
 // paints nothing, needs no brush, colour or drawable, has no icon and answers no input.
 
 #include "engine/tools/TavTool.h"
+#include "engine/tools/TavToolKind.h"
 
-class TavNullTool : public TavTool {
+class TavNullTool : public TavToolKind<TavNullTool, TavTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = kNullType;
-    qint64 type() const override { return kType; }
-    qint64 toolpack() const override { return 1; }
-    int drawableMode() const override { return 1; }
-    QString drawableClass() const override { return {}; }
-    int requiredLayerMode() const override { return kAnyLayer; }
-    bool needsBrush() const override { return false; }
-    bool needsColor() const override { return false; }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .toolpack = 1, .drawableClass = "",
+                                             .drawableMode = 1, .requiredLayerMode = kAnyLayer,
+                                             .needsBrush = false, .needsColor = false};
 
 protected:
     TavNullTool() = default;

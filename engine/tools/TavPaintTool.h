@@ -5,31 +5,25 @@
 // "everPrepared2".
 
 #include "engine/tools/TavFreehandTool.h"
+#include "engine/tools/TavToolKind.h"
 
-class TavPaintTool : public TavFreehandTool {
+class TavPaintTool : public TavToolKind<TavPaintTool, TavFreehandTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = kPaintType;
     static constexpr int kDrawableMode = 5;
 
-    qint64 type() const override { return kType; }
-    QString shortcut() const override { return QStringLiteral("B"); }
-    QString iconName() const override { return QStringLiteral("ToolPaint"); }
-    QString cursorName() const { return QStringLiteral("ToolPaintCursor"); }
-    QString controllerName() const override { return QStringLiteral("TLPaintToolController"); }
-    qint64 toolpack() const override { return 3; }
-    QString defaultBuiltinBrushGroupName() const override { return QStringLiteral("Pencils"); }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .shortcut = "B", .iconName = "ToolPaint",
+                                             .cursorName = "ToolPaintCursor",
+                                             .controllerName = "TLPaintToolController",
+                                             .defaultBuiltinBrushGroupName = "Pencils", .toolpack = 3,
+                                             .drawableClass = "TavPaintDrawable", .drawableMode = kDrawableMode,
+                                             .needsBrush = true, .needsColor = true, .supportsFlow = true,
+                                             .supportsBlending = true, .symmetryAllowed = true,
+                                             .allowPredicting = true};
 
-    QString drawableClass() const override { return QStringLiteral("TavPaintDrawable"); }
-    int drawableMode() const override { return kDrawableMode; }
-    bool needsBrush() const override { return true; }
-    bool needsColor() const override { return true; }
     bool hardEdge() const override;
-    bool symmetryAllowed() const override { return true; }
-    bool allowPredicting() const override { return true; }
-    bool supportsFlow() const override { return true; }
-    bool supportsBlending() const override { return true; }
 
 protected:
     TavPaintTool() = default;

@@ -3,20 +3,18 @@
 // antialiased edges.
 
 #include "engine/tools/TavSomeFillTool.h"
+#include "engine/tools/TavToolKind.h"
 
 class TavPatternPresetItem;
 
-class TavPatternBucketFillTool : public TavSomeFillTool {
+class TavPatternBucketFillTool : public TavToolKind<TavPatternBucketFillTool, TavSomeFillTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 24;
-    qint64 type() const override { return kType; }
-    QString controllerName() const override { return QStringLiteral("TLPatternBucketFillToolController"); }
-    QString iconName() const override { return QStringLiteral("ToolPatternBucket"); }
-    QString shortcut() const override { return QStringLiteral("G"); }
-    QString drawableClass() const override { return QStringLiteral("TavPatternBucketDrawable"); }
-    bool needsColor() const override { return false; }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .shortcut = "G", .iconName = "ToolPatternBucket",
+                                             .controllerName = "TLPatternBucketFillToolController",
+                                             .drawableClass = "TavPatternBucketDrawable", .needsColor = false};
     bool needsPattern() const override { return true; }
 
     std::shared_ptr<TavPresetItem> patternItem() const override;

@@ -4,29 +4,21 @@
 // it stays so that a stored pencil reads as what it was.
 
 #include "engine/tools/TavFreehandTool.h"
+#include "engine/tools/TavToolKind.h"
 
-class TavPencilTool : public TavFreehandTool {
+class TavPencilTool : public TavToolKind<TavPencilTool, TavFreehandTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 3;
 
-    qint64 type() const override { return kType; }
-    QString shortcut() const override { return QStringLiteral("B"); }
-    QString iconName() const override { return QStringLiteral("ToolPencil"); }
-    QString cursorName() const { return QStringLiteral("ToolPaintIcon"); }
-    QString controllerName() const override { return QStringLiteral("TLPencilToolController"); }
-    qint64 toolpack() const override { return 3; }
-
-    QString drawableClass() const override { return QStringLiteral("TavPaintDrawable"); }
-    int drawableMode() const override { return 5; }
-    bool needsBrush() const override { return true; }
-    bool needsColor() const override { return true; }
-    bool hardEdge() const override { return true; }
-    bool symmetryAllowed() const override { return true; }
-    bool allowPredicting() const override { return true; }
-    bool supportsFlow() const override { return false; }
-    bool supportsBlending() const override { return true; }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .shortcut = "B", .iconName = "ToolPencil",
+                                             .cursorName = "ToolPaintIcon",
+                                             .controllerName = "TLPencilToolController", .toolpack = 3,
+                                             .drawableClass = "TavPaintDrawable", .drawableMode = 5,
+                                             .needsBrush = true, .needsColor = true, .supportsFlow = false,
+                                             .supportsBlending = true, .symmetryAllowed = true,
+                                             .allowPredicting = true, .hardEdge = true};
 
 protected:
     TavPencilTool() = default;

@@ -4,15 +4,15 @@
 // quick adjustment's. Taking another tool cancels it: its helpers go, nothing is written.
 
 #include "engine/tools/TavSessionHostTool.h"
+#include "engine/tools/TavToolKind.h"
 
-class TavQuickAdjustmentTool : public TavAdjustmentHostTool {
+class TavQuickAdjustmentTool : public TavToolKind<TavQuickAdjustmentTool, TavAdjustmentHostTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 999;
-    qint64 type() const override { return kType; }
-    int requiredLayerMode() const override { return kRasterLayer; }
-    bool saveAllowedWhenActive() const override { return false; }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .requiredLayerMode = kRasterLayer,
+                                             .saveAllowedWhenActive = false};
     bool needsColor() const override;
     std::shared_ptr<TavPresetItem> colorItem() const override;
     // Only while the colour's owner takes one.

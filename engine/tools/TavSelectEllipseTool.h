@@ -3,18 +3,18 @@
 // dragged, and it is committed as an ellipse, antialiased unless hard edges are asked for.
 
 #include "engine/tools/TavSelectShapeTool.h"
+#include "engine/tools/TavToolKind.h"
 
 class TavEllipseHelper;
 class TavRectangleHelper;
 
-class TavSelectEllipseTool : public TavSelectShapeTool {
+class TavSelectEllipseTool : public TavToolKind<TavSelectEllipseTool, TavSelectShapeTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 17;
-    qint64 type() const override { return kType; }
-    QString controllerName() const override { return QStringLiteral("TLSelectEllipseToolController"); }
-    QString iconName() const override { return QStringLiteral("ToolEllipseSelection"); }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .iconName = "ToolEllipseSelection",
+                                             .controllerName = "TLSelectEllipseToolController"};
 
     void updateShapeHelpers() override;
     void finalizeShape() override;

@@ -5,16 +5,16 @@
 // the selection instead, as with the marquees.
 
 #include "engine/tools/TavSelectTool.h"
+#include "engine/tools/TavToolKind.h"
 
-class TavSelectMagicWandTool : public TavSelectTool {
+class TavSelectMagicWandTool : public TavToolKind<TavSelectMagicWandTool, TavSelectTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 25;
-    qint64 type() const override { return kType; }
-    qint64 toolpack() const override { return 6; }
-    QString controllerName() const override { return QStringLiteral("TLSelectMagicWandToolController"); }
-    QString iconName() const override { return QStringLiteral("ToolSelectMagicWand"); }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .iconName = "ToolSelectMagicWand",
+                                             .controllerName = "TLSelectMagicWandToolController",
+                                             .toolpack = 6};
     QString descriptionAttributedString() const override;
 
     void beginWithEvent(const std::shared_ptr<TavEvent>& event) override;

@@ -3,15 +3,16 @@
 // dragged, and it is committed as a rectangle with rounded corners and a feather.
 
 #include "engine/tools/TavSelectShapeTool.h"
+#include "engine/tools/TavToolKind.h"
 
 class TavRectangleHelper;
 
-class TavSelectRectTool : public TavSelectShapeTool {
+class TavSelectRectTool : public TavToolKind<TavSelectRectTool, TavSelectShapeTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 6;
-    qint64 type() const override { return kType; }
+    static constexpr TavToolAnswers kAnswers{.type = kType};
     bool clampToImageBounds() const override { return true; }
 
     void updateShapeHelpers() override;

@@ -7,17 +7,17 @@
 
 #include "app/canvas/TavHelper.h"
 #include "engine/tools/TavSelectTool.h"
+#include "engine/tools/TavToolKind.h"
 
 #include <QVariantMap>
 
 #include <optional>
 
-class TavSelectShapeTool : public TavSelectTool {
+class TavSelectShapeTool : public TavToolKind<TavSelectShapeTool, TavSelectTool> {
 public:
     static inline const QString kEditingHelpersPointsKey = QStringLiteral("editingHelpersPoints");
 
-    QString controllerName() const override { return QStringLiteral("TLSelectShapeToolController"); }
-    qint64 toolpack() const override { return 6; }
+    static constexpr TavToolAnswers kAnswers{.controllerName = "TLSelectShapeToolController", .toolpack = 6};
     QString descriptionAttributedString() const override;
     // Whether the box is kept on the canvas (the rectangle marquee).
     virtual bool clampToImageBounds() const { return false; }

@@ -11,6 +11,7 @@
 // endWithEvent first in their own. Main thread only.
 
 #include "engine/tools/TavTool.h"
+#include "engine/tools/TavToolKind.h"
 #include "platform/TavGeometry.h"
 
 #include <QList>
@@ -20,21 +21,17 @@ class TavImageGuides;
 class TavImageHelper;
 class TavSelectable;
 
-class TavSelectTool : public TavTool {
+class TavSelectTool : public TavToolKind<TavSelectTool, TavTool> {
 public:
     static constexpr double kBothAxesSnappingBonus = 0.51;
 
     // --- Fixed answers ---------------------------------------------------------------------------
-    int drawableMode() const override { return 1; }
-    QString drawableClass() const override { return {}; }
-    int requiredLayerMode() const override { return kAnyLayer; }
-    bool needsBrush() const override { return false; }
-    bool needsColor() const override { return false; }
-    bool snapToDynamicGuides() const override { return true; }
-    bool receiveBeginEventWithoutMoving() const override { return false; }
-    QString controllerName() const override { return QStringLiteral("TLSelectToolController"); }
-    QString iconName() const override { return QStringLiteral("ToolSelection"); }
-    QString cursorName() const { return QStringLiteral("ToolSelectionIcon"); }
+    static constexpr TavToolAnswers kAnswers{.iconName = "ToolSelection", .cursorName = "ToolSelectionIcon",
+                                             .controllerName = "TLSelectToolController", .drawableClass = "",
+                                             .drawableMode = 1, .requiredLayerMode = kAnyLayer,
+                                             .needsBrush = false, .needsColor = false,
+                                             .receiveBeginEventWithoutMoving = false,
+                                             .snapToDynamicGuides = true};
     // A double click on the tool's button deselects.
     bool doubleTapAction() override;
 

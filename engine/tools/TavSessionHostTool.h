@@ -6,19 +6,17 @@
 
 #include "engine/tools/TavPreviewableToolProtocol.h"
 #include "engine/tools/TavTool.h"
+#include "engine/tools/TavToolKind.h"
 
 class TavEditableAdjustment;
 class TavImage3;
 class TavMerger;
 
-class TavSessionHostTool : public TavTool {
+class TavSessionHostTool : public TavToolKind<TavSessionHostTool, TavTool> {
 public:
-    qint64 toolpack() const override { return 1; }
-    int drawableMode() const override { return 1; }
-    QString drawableClass() const override { return {}; }
-    int requiredLayerMode() const override { return kAnyLayer; }
-    bool needsBrush() const override { return false; }
-    bool needsColor() const override { return false; }
+    static constexpr TavToolAnswers kAnswers{.toolpack = 1, .drawableClass = "", .drawableMode = 1,
+                                             .requiredLayerMode = kAnyLayer, .needsBrush = false,
+                                             .needsColor = false};
 
     void activate() final;
     void deactivate() final;

@@ -2,15 +2,15 @@
 // The sharpen tool: the blur tool's options and drawable, sharpening instead of blurring.
 
 #include "engine/tools/TavBlurTool.h"
+#include "engine/tools/TavToolKind.h"
 
-class TavSharpenTool : public TavBlurTool {
+class TavSharpenTool : public TavToolKind<TavSharpenTool, TavBlurTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 29;
 
-    qint64 type() const override { return kType; }
-    QString iconName() const override { return QStringLiteral("ToolSharpen"); }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .iconName = "ToolSharpen"};
 
 protected:
     TavSharpenTool() = default;

@@ -7,6 +7,7 @@
 // copies its options into the image's active bucket drawable and asks it to fill.
 
 #include "engine/tools/TavTool.h"
+#include "engine/tools/TavToolKind.h"
 
 #include <optional>
 
@@ -15,7 +16,7 @@ class TavEvent;
 class TavImageHelper;
 class TavLineHelper;
 
-class TavSomeFillTool : public TavTool {
+class TavSomeFillTool : public TavToolKind<TavSomeFillTool, TavTool> {
 public:
     static constexpr qint64 kToolGroup = 7;
     static constexpr int kBehindBlendMode = 32;
@@ -23,15 +24,11 @@ public:
     // The tolerance a drag can reach: one below full.
     static constexpr float kLargestDraggedTolerance = 254;
 
-    qint64 toolpack() const override { return kToolGroup; }
-    int drawableMode() const override { return 2; }
-    int requiredLayerMode() const override { return kRasterLayer; }
-    bool needsBrush() const override { return false; }
-    bool receiveBeginEventWithoutMoving() const override { return false; }
-    bool allowEventWhenInactive() const override { return false; }
-    bool worksWithPixelsLocked() const override { return false; }
-    bool supportsBlending() const override { return true; }
-    bool symmetryAllowed() const override { return true; }
+    static constexpr TavToolAnswers kAnswers{.toolpack = kToolGroup, .drawableMode = 2,
+                                             .requiredLayerMode = kRasterLayer, .needsBrush = false,
+                                             .supportsBlending = true, .symmetryAllowed = true,
+                                             .receiveBeginEventWithoutMoving = false,
+                                             .worksWithPixelsLocked = false, .allowEventWhenInactive = false};
     bool saveAllowed() const override;
     QString descriptionAttributedString() const override;
 

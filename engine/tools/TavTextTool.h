@@ -3,18 +3,17 @@
 // is typed commits the text as the step "Edit Text" and ends typing.
 
 #include "engine/tools/TavSessionHostTool.h"
+#include "engine/tools/TavToolKind.h"
 
-class TavTextTool : public TavSessionHostTool {
+class TavTextTool : public TavToolKind<TavTextTool, TavSessionHostTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 16;
-    qint64 type() const override { return kType; }
-    QString iconName() const override { return QStringLiteral("ToolText"); }
-    // A button of its own on the tool bar: the session hosts' pack holds the tools without icon,
-    // and a button of that pack would take up whichever of them becomes active.
-    qint64 toolpack() const override { return 11; }
-    int requiredLayerMode() const override { return kRasterOrTextLayer; }
+    // Its pack is a button of its own on the tool bar: the session hosts' pack holds the tools
+    // without icon, and a button of that pack would take up whichever of them becomes active.
+    static constexpr TavToolAnswers kAnswers{.type = kType, .iconName = "ToolText", .toolpack = 11,
+                                             .requiredLayerMode = kRasterOrTextLayer};
 
 protected:
     TavTextTool() = default;

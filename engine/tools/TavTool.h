@@ -125,6 +125,10 @@ public:
     // The application's picture named by iconName; null without one.
     TavBitmapImage icon() const;
     virtual QString controllerName() const { return {}; }
+    // The named picture the tool's cursor is drawn from and the kind of its options interface;
+    // none in the base.
+    virtual QString cursorName() const { return {}; }
+    virtual int interfaceType() const { return 0; }
     virtual int smoothingEnablingMode() const { return 1; }
     bool canActivate() const override { return true; }
     virtual float maxStampSize() const { return 4000; }

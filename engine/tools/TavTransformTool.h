@@ -6,10 +6,11 @@
 // tool is left. The handles and the matrix or surface the user edits belong to the subclass.
 
 #include "engine/tools/TavTool.h"
+#include "engine/tools/TavToolKind.h"
 
 class TavImage3;
 
-class TavTransformTool : public TavTool {
+class TavTransformTool : public TavToolKind<TavTransformTool, TavTool> {
 public:
     static inline const QString kInterpolationKey = QStringLiteral("interpolation");
 
@@ -21,16 +22,12 @@ public:
     // Whether the open transform is the selection's: the target at activation.
     bool transformsSelection() const { return m_transformsSelection; }
 
-    bool needsBrush() const override { return false; }
-    bool needsColor() const override { return false; }
-    qint64 toolpack() const override { return 1; }
-    bool snapToDynamicGuides() const override { return true; }
-    bool worksWithPixelsLocked() const override { return false; }
-    int drawableMode() const override { return 1; }
-    QString drawableClass() const override { return {}; }
+    static constexpr TavToolAnswers kAnswers{.toolpack = 1, .drawableClass = "", .drawableMode = 1,
+                                             .needsBrush = false, .needsColor = false,
+                                             .receiveBeginEventWithoutMoving = false,
+                                             .snapToDynamicGuides = true, .worksWithPixelsLocked = false,
+                                             .saveAllowedWhenActive = false};
     int requiredLayerMode() const override { return m_transformSelectionOnly ? kAnyLayer : kVisibleActiveLayer; }
-    bool receiveBeginEventWithoutMoving() const override { return false; }
-    bool saveAllowedWhenActive() const override { return false; }
 
     // Refuses, with an alert that says why, when there is nothing to transform.
     bool canActivate() const override;

@@ -7,21 +7,18 @@
 // pan tool's zoom actions toggle to and from the view they left.
 
 #include "engine/tools/TavTool.h"
+#include "engine/tools/TavToolKind.h"
 
 class TavCanvas;
 
 // What the three share: no drawable, no layer, no brush, no colour, and every sample of a drag
 // handed to the same navigation of the active canvas.
-class TavViewTool : public TavTool {
+class TavViewTool : public TavToolKind<TavViewTool, TavTool> {
 public:
-    qint64 toolpack() const override { return 10; }
-    int drawableMode() const override { return 1; }
-    QString drawableClass() const override { return {}; }
-    int requiredLayerMode() const override { return kAnyLayer; }
-    bool needsBrush() const override { return false; }
-    bool needsColor() const override { return false; }
-    bool receiveBeginEventWithoutMoving() const override { return false; }
-    QString controllerName() const override { return QStringLiteral("TLZoomToolController"); }
+    static constexpr TavToolAnswers kAnswers{.controllerName = "TLZoomToolController", .toolpack = 10,
+                                             .drawableClass = "", .drawableMode = 1,
+                                             .requiredLayerMode = kAnyLayer, .needsBrush = false,
+                                             .needsColor = false, .receiveBeginEventWithoutMoving = false};
 
     void beginWithEvent(const std::shared_ptr<TavEvent>& event) final;
     void moveWithEvent(const std::shared_ptr<TavEvent>& event) final;
@@ -38,14 +35,12 @@ private:
     void navigateWithEvent(const std::shared_ptr<TavEvent>& event) const;
 };
 
-class TavZoomTool : public TavViewTool {
+class TavZoomTool : public TavToolKind<TavZoomTool, TavViewTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 9;
-    qint64 type() const override { return kType; }
-    QString iconName() const override { return QStringLiteral("ToolZoom"); }
-    QString shortcut() const override { return QStringLiteral("Z"); }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .shortcut = "Z", .iconName = "ToolZoom"};
     // "Drag right to zoom in. Drag left to zoom out." with "Drag" in bold.
     QString descriptionAttributedString() const override;
     bool doubleTapAction() override;
@@ -63,14 +58,12 @@ private:
     CanvasNavigation dragNavigation() const override;
 };
 
-class TavPanTool : public TavViewTool {
+class TavPanTool : public TavToolKind<TavPanTool, TavViewTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 10;
-    qint64 type() const override { return kType; }
-    QString iconName() const override { return QStringLiteral("ToolPan"); }
-    QString shortcut() const override { return QStringLiteral("H"); }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .shortcut = "H", .iconName = "ToolPan"};
     bool doubleTapAction() override;
 
     void zoomTo100Percent();
@@ -86,15 +79,13 @@ private:
     CanvasNavigation dragNavigation() const override;
 };
 
-class TavRotateTool : public TavViewTool {
+class TavRotateTool : public TavToolKind<TavRotateTool, TavViewTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 11;
-    qint64 type() const override { return kType; }
-    QString iconName() const override { return QStringLiteral("ToolRotate"); }
-    QString controllerName() const override { return QStringLiteral("TLRotateToolController"); }
-    QString shortcut() const override { return QStringLiteral("R"); }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .shortcut = "R", .iconName = "ToolRotate",
+                                             .controllerName = "TLRotateToolController"};
     bool doubleTapAction() override;
 
     void resetRotation();

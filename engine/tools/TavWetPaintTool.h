@@ -8,39 +8,32 @@
 
 #include "engine/tools/TavFreehandTool.h"
 #include "engine/tools/TavToolSourceMarker.h"
+#include "engine/tools/TavToolKind.h"
 
 class TavDrawable3;
 class TavObserver;
 class TavStorage2;
 
-class TavWetPaintTool : public TavFreehandTool {
+class TavWetPaintTool : public TavToolKind<TavWetPaintTool, TavFreehandTool> {
     TAV_PRESET_ITEM_CLASS()
 
 public:
     static constexpr qint64 kType = 27;
     static constexpr int kDrawableMode = 10;
 
-    qint64 type() const override { return kType; }
-    QString shortcut() const override { return QStringLiteral("B"); }
-    QString iconName() const override { return QStringLiteral("ToolWetPaint"); }
-    QString cursorName() const { return QStringLiteral("ToolSmudgeCursor"); }
-    QString controllerName() const override { return QStringLiteral("TLWetPaintToolController"); }
-    qint64 toolpack() const override { return 3; }
-    QString defaultBuiltinBrushGroupName() const override { return QStringLiteral("Digital Painting"); }
+    static constexpr TavToolAnswers kAnswers{.type = kType, .shortcut = "B", .iconName = "ToolWetPaint",
+                                             .cursorName = "ToolSmudgeCursor",
+                                             .controllerName = "TLWetPaintToolController",
+                                             .defaultBuiltinBrushGroupName = "Digital Painting", .toolpack = 3,
+                                             .drawableClass = "TavWetPaintDrawable",
+                                             .drawableMode = kDrawableMode, .needsBrush = true,
+                                             .needsColor = true, .supportsFlow = true, .supportsBlending = true,
+                                             .symmetryAllowed = true, .usesLongTap = true,
+                                             .allowsAuxStampWithoutEachStrokeEnabled = false,
+                                             .forceSingleJitterCount = true, .maxStampSize = 2000};
 
-    QString drawableClass() const override { return QStringLiteral("TavWetPaintDrawable"); }
-    int drawableMode() const override { return kDrawableMode; }
-    bool needsBrush() const override { return true; }
-    bool needsColor() const override { return true; }
-    bool symmetryAllowed() const override { return true; }
-    bool supportsFlow() const override { return true; }
-    bool supportsBlending() const override { return true; }
-    bool usesLongTap() const override { return true; }
     // A self-cleaning brush keeps no paint, so a long press picks a colour instead of loading.
     bool longTapEyedropper() const override { return brushAutoclean(); }
-    bool allowsAuxStampWithoutEachStrokeEnabled() const override { return false; }
-    float maxStampSize() const override { return 2000; }
-    bool forceSingleJitterCount() const override { return true; }
     bool allowWetness() const { return true; }
 
     // --- Paint ------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
-// The content's alpha times the mask's.
+// The content's alpha times the mask's: the content is input 1 and the mask input 2, or, with
+// MASK_SWAPPED, the content input 2 and the mask input 1.
 varying vec2 textureCoordinate;
 varying vec2 textureCoordinate2;
 uniform sampler2D inputImageTexture;
@@ -9,5 +10,12 @@ void main()
 {
     vec4 bottom = texture2D(inputImageTexture, textureCoordinate);
     vec4 top = texture2D(inputImageTexture2, textureCoordinate2);
-    gl_FragColor = vec4(bottom.rgb, bottom.a * top.a * inputAlpha);
+#ifdef MASK_SWAPPED
+    vec4 content = top;
+    vec4 mask = bottom;
+#else
+    vec4 content = bottom;
+    vec4 mask = top;
+#endif
+    gl_FragColor = vec4(content.rgb, content.a * mask.a * inputAlpha);
 }

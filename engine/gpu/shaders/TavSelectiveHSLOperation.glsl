@@ -2,33 +2,7 @@
 // the pixel's colourfulness (greys are untouched by the ranges), and per tone.
 varying vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
-uniform float redsHue;
-uniform float redsSaturation;
-uniform float redsLightness;
-uniform float yellowsHue;
-uniform float yellowsSaturation;
-uniform float yellowsLightness;
-uniform float greensHue;
-uniform float greensSaturation;
-uniform float greensLightness;
-uniform float cyansHue;
-uniform float cyansSaturation;
-uniform float cyansLightness;
-uniform float bluesHue;
-uniform float bluesSaturation;
-uniform float bluesLightness;
-uniform float magentasHue;
-uniform float magentasSaturation;
-uniform float magentasLightness;
-uniform float whitesHue;
-uniform float whitesSaturation;
-uniform float whitesLightness;
-uniform float neutralsHue;
-uniform float neutralsSaturation;
-uniform float neutralsLightness;
-uniform float blacksHue;
-uniform float blacksSaturation;
-uniform float blacksLightness;
+_HSL_RANGE_UNIFORMS_
 uniform int preserveLuminosity;
 uniform int relative;
 _COLOR_FUNCTIONS_

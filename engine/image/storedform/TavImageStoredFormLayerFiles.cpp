@@ -7,6 +7,7 @@
 #include "engine/image/TavImageSelect.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/storage/TavLayerFile.h"
+#include "engine/storage/TavPackageLayout.h"
 #include "platform/TavBreadcrumbs.h"
 #include "util/TavErrorAdditions.h"
 #include "util/TavFileWrapper.h"
@@ -14,7 +15,7 @@
 #include <QDir>
 
 namespace {
-const QString kLayersFolder = TavLayerFile::folderForSelection(false);
+const QString kLayersFolder = TavPackageLayout::layersFolder;
 
 void chain(std::optional<TavError>& errors, const std::optional<TavError>& error)
 {

@@ -31,16 +31,16 @@ class TavPaintPathTest : public ::testing::Test {
 protected:
     std::shared_ptr<TavBrushPresetItem> brush = TavBrushPresetItem::defaultBrush();
     std::shared_ptr<TavPaintPath> path = TavPaintPath::create();
+    std::shared_ptr<TavPaintStrokeState> strokeState = std::make_shared<TavPaintStrokeState>();
     TavRandom random{7};
 
     void SetUp() override
     {
-        TavPaintStroke::restoreSnapshot(TavPaintStrokeState{});
-        TavPaintStroke::updateCacheWithBrush(*brush);
+        strokeState->updateWithBrush(*brush);
         path->setBrush(brush);
+        path->setStrokeState(strokeState);
         path->setFlow(1);
     }
-    void TearDown() override { TavPaintStroke::restoreSnapshot(TavPaintStrokeState{}); }
 
     float baseStep() { return brush->properties()->floatForKey("spacing") * brush->stamp()->spacingSize(); }
     TavPaintPath::Dabs walk(const TavPrPoint& from, const TavPrPoint& to)
@@ -82,7 +82,7 @@ TEST_F(TavPaintPathTest, ZeroSpacingStillAdvancesOnePixelAndJitterCountAddsCopie
     brush->properties()->setFloatForKey(3, "jitterCount");
     EXPECT_EQ(walk(at(0, 0), at(4, 0)).size(), 5u) << "jitter off: one dab a position";
     brush->properties()->setBoolForKey(true, "jitterEnabled");
-    TavPaintStroke::updateCacheWithBrush(*brush);
+    strokeState->updateWithBrush(*brush);
     path->setRemainder(0);
     const auto dabs = walk(at(0, 0), at(4, 0));
     ASSERT_EQ(dabs.size(), 15u);

@@ -15,17 +15,14 @@ namespace {
 class TavPaintStrokeOutputTest : public ::testing::Test {
 protected:
     std::shared_ptr<TavBrushPresetItem> brush = TavBrushPresetItem::defaultBrush();
+    std::shared_ptr<TavPaintStrokeState> strokeState = std::make_shared<TavPaintStrokeState>();
 
-    void SetUp() override
-    {
-        TavPaintStroke::restoreSnapshot(TavPaintStrokeState{});
-        TavPaintStroke::updateCacheWithBrush(*brush);
-    }
-    void TearDown() override { TavPaintStroke::restoreSnapshot(TavPaintStrokeState{}); }
+    void SetUp() override { strokeState->updateWithBrush(*brush); }
 
     TavPaintStroke dabWithTip(const std::shared_ptr<TavStamp>& tip, TavPoint location = {20, 30})
     {
         TavPaintStroke dab;
+        dab.setStrokeState(strokeState);
         dab.setInputStamp(tip);
         dab.setRotatingStamp(brush->secondStamp());
         dab.setLocation(location);

@@ -23,17 +23,10 @@ class TavPaintStrokeTest : public ::testing::Test {
 protected:
     std::shared_ptr<TavBrushPresetItem> brush = TavBrushPresetItem::defaultBrush();
     TavProperties& set = *brush->properties();
+    std::shared_ptr<TavPaintStrokeState> strokeState = std::make_shared<TavPaintStrokeState>();
 
-    void SetUp() override
-    {
-        TavPaintStroke::restoreSnapshot(TavPaintStrokeState{});
-        brush->setCurve(Curve::StylusSizeTiltCurve, nullptr);
-    }
-    void TearDown() override
-    {
-        TavCanvasOrientation::setProvider(nullptr);
-        TavPaintStroke::restoreSnapshot(TavPaintStrokeState{});
-    }
+    void SetUp() override { brush->setCurve(Curve::StylusSizeTiltCurve, nullptr); }
+    void TearDown() override { TavCanvasOrientation::setProvider(nullptr); }
 
     void orient(double angle, bool mirror)
     {
@@ -41,13 +34,14 @@ protected:
     }
     void beginStroke(const std::shared_ptr<TavColorPresetItem>& color = TavColorPresetItem::createWithRedGreenBlue(0.2, 0.4, 0.6))
     {
-        TavPaintStroke::updateCacheWithBrush(*brush);
-        TavPaintStroke::updateCacheWithColor(color);
-        TavPaintStroke::startNewStroke();
+        strokeState->updateWithBrush(*brush);
+        strokeState->updateWithColor(color);
+        strokeState->startNewStroke();
     }
-    static TavPaintStroke dabAt(float pressure, float length = 10)
+    TavPaintStroke dabAt(float pressure, float length = 10) const
     {
         TavPaintStroke dab;
+        dab.setStrokeState(strokeState);
         dab.setPressure(pressure);
         dab.setCurrentLength(length);
         dab.setAzimuth(M_PI / 2);
@@ -55,6 +49,12 @@ protected:
     }
     void enableDynamics() { set.setBoolForKey(true, "dynamicsEnabled"); }
 };
+
+// Every setting a stroke copies names a brush property: a misspelt key would read 0 for ever.
+TEST_F(TavPaintStrokeTest, EveryCopiedSettingIsABrushProperty)
+{
+    for (const char* key : TavPaintStrokeBrushCache::keys()) EXPECT_TRUE(set.propertyForKey(QLatin1String(key))) << key;
+}
 
 TEST_F(TavPaintStrokeTest, FlowFollowsPressureAboveItsMinimumAndFadesWithLength)
 {
@@ -243,7 +243,7 @@ TEST_F(TavPaintStrokeTest, StrokeColourDrawnAtTheFirstDabStaysForTheStroke)
     TavRandom random(5);
     TavPaintStroke first = dabAt(1, 0);
     first.addDynamicsWithBrushRandomizerSecondBrush(*brush, random, false);
-    TavPaintStroke::updateCacheWithColor(TavColorPresetItem::createWithRedGreenBlue(0, 0, 1));
+    strokeState->updateWithColor(TavColorPresetItem::createWithRedGreenBlue(0, 0, 1));
     TavPaintStroke later = dabAt(1, 30);
     later.addDynamicsWithBrushRandomizerSecondBrush(*brush, random, false);
     EXPECT_EQ(later.pixelDouble(), first.pixelDouble());
@@ -358,11 +358,11 @@ TEST_F(TavPaintStrokeReplayTest, DryRunBetweenStoreAndRestoreLeavesTheFollowingD
     beginStroke();
     TavRandom main(1234), second(5678);
     paint(main, second, 5);
-    TavPaintStroke::pushCounters();
+    strokeState->pushCounters();
     main.pushSeed();
     second.pushSeed();
     const std::vector<Row> expected = paint(main, second, 7);
-    TavPaintStroke::popCounters();
+    strokeState->popCounters();
     main.popSeed();
     second.popSeed();
     const std::vector<Row> replayed = paint(main, second, 7);
@@ -378,14 +378,14 @@ TEST_F(TavPaintStrokeReplayTest, BrushPreviewBetweenTwoDabsLeavesTheStrokeUnchan
         TavRandom main(1234), second(5678);
         paint(main, second, 3);
         if (preview) {
-            const TavPaintStrokeState saved = TavPaintStroke::snapshot();
-            TavPaintStroke::updateCacheWithBrush(*previewed);
-            TavPaintStroke::pushStrokeCache();
-            TavPaintStroke::updateCacheWithColor(TavColorPresetItem::blackColor());
+            // The preview paints from a copy of the stroke's state, as the brush preview does.
+            const std::shared_ptr<TavPaintStrokeState> stroke = strokeState;
+            strokeState = std::make_shared<TavPaintStrokeState>(*stroke);
+            strokeState->updateWithBrush(*previewed);
+            strokeState->updateWithColor(TavColorPresetItem::blackColor());
             TavRandom previewMain(1234), previewSecond(5678);
             paint(previewMain, previewSecond, 4);
-            TavPaintStroke::popStrokeCache();
-            TavPaintStroke::restoreSnapshot(saved);
+            strokeState = stroke;
         }
         return paint(main, second, 6);
     };

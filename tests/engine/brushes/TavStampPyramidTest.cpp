@@ -4,8 +4,6 @@
 
 #include "engine/brushes/TavCircleStamp.h"
 #include "engine/brushes/TavStampCpuLevels.h"
-#include "engine/gpu/TavOperation2.h"
-#include "engine/gpu/TavOperationRegistry.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 
@@ -88,17 +86,7 @@ Storage clearLike(TavSize size)
 Storage gpuBlurred(const Storage& source)
 {
     Storage blurred = clearLike(source->size());
-    const auto blur = TavOperationRegistry::createRequiredOperationWithName(QStringLiteral("Tav1pxBlurOperation"));
-    blur->setParameterForName(1, QStringLiteral("edgeMode"));
-    blur->setParameterForName(1.0, QStringLiteral("strength"));
-    blur->setParameterForName(blurred->width(), QStringLiteral("textureWidth"));
-    blur->setParameterForName(blurred->height(), QStringLiteral("textureHeight"));
-    const TavRect whole(0, 0, blurred->width(), blurred->height());
-    blur->setInputStorage1(source);
-    blur->setOutputStorage(blurred);
-    blur->setInputRect(whole);
-    blur->setOutputRect(whole);
-    blur->process();
+    TavStamp::blurLevelOnGPU(source, blurred);
     return blurred;
 }
 
@@ -116,7 +104,7 @@ TEST(TavStampPyramidTest, CappedTipStepsMatchOnCpuAndGpu)
         ASSERT_TRUE(TavStampCpuLevels::applies(*source));
         // Halve until the level no longer shrinks, comparing each halving and the blur of each level.
         for (;;) {
-            const TavSize side(2 * std::floor((source->width() / 2.0 + 4.5) / 2) - 1, 2 * std::floor((source->height() / 2.0 + 4.5) / 2) - 1);
+            const TavSize side(TavStamp::levelSide(source->width() / 2.0), TavStamp::levelSide(source->height() / 2.0));
             if (side.width >= source->width()) break;
             Storage gpu = clearLike(side), cpu = clearLike(side);
             source->resizeWithScaleDest(0.5f, *gpu);

@@ -42,6 +42,15 @@ const char* const kOperations[] = {"TavSumAndClipMergeOperation",
                                    "TavEffectInnerFinalizeOperation",
                                    "TavEffectOuterFinalizeOperation"};
 
+// The fragment shader an operation of the list runs: its own file, or for the swapped mask the
+// mask's with its define.
+QString shaderOf(const char* name)
+{
+    if (QLatin1String(name) == QLatin1String("TavMaskSwappedOperation"))
+        return QStringLiteral("#define MASK_SWAPPED\n") + TavShaderResource::text("TavMaskOperation.glsl");
+    return TavShaderResource::text((QLatin1String(name) + QStringLiteral(".glsl")).toUtf8().constData());
+}
+
 bool links(const QString& fragment)
 {
     auto program = TavGPUProgram::createWithVertexShaderStringFragmentShaderString(
@@ -62,8 +71,7 @@ TEST(CopyOpsShadersTest, EveryShaderLinksWithAndWithoutFramebufferFetch)
         TavGPUContext::deviceSupportsOpenGLESExtension(QStringLiteral("GL_EXT_shader_framebuffer_fetch"));
     for (const char* name : kOperations) {
         if (QLatin1String(name) == QLatin1String("TavCopyOperation")) continue;  // the standard pass-through shader
-        const QString source =
-            TavShaderResource::text((QLatin1String(name) + QStringLiteral(".glsl")).toUtf8().constData());
+        const QString source = shaderOf(name);
         EXPECT_TRUE(links(TavOperation2::prepareFragmentShaderFrameStorageReadsAllowed(source, false))) << name;
         if (fetch) {
             EXPECT_TRUE(links(TavOperation2::prepareFragmentShaderFrameStorageReadsAllowed(source, true))) << name;

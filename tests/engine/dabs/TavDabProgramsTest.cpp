@@ -16,10 +16,17 @@ struct Program {
     // packing is the identity here, so "unpackInput1" and "packOutput" may be optimised away.
     std::vector<const char*> uniforms;
 
-    // The fetch twin runs the main dab's shader in its other variant.
+    // The fetch twin runs the main dab's shader in its other variant, the one-component pass the
+    // plain coverage shader with its switch on.
     std::string shaderFile() const
     {
-        return std::string(name) == "TavDrawMonoFetchOperation" ? "TavDrawMonoOperation.glsl" : std::string(name) + ".glsl";
+        if (std::string(name) == "TavDrawMonoFetchOperation") return "TavDrawMonoOperation.glsl";
+        if (std::string(name) == "TavDrawGLOneComponentOperation") return "TavDrawGLMonoOperation.glsl";
+        return std::string(name) + ".glsl";
+    }
+    QString defines() const
+    {
+        return std::string(name) == "TavDrawGLOneComponentOperation" ? QStringLiteral("#define DAB_ONE_COMPONENT true\n") : QString();
     }
 };
 
@@ -82,7 +89,7 @@ const std::vector<Program>& programs()
 std::shared_ptr<TavGPUProgram> linkedProgram(const Program& program, bool framebufferReads)
 {
     const QString fragment = TavOperation2::prepareFragmentShaderFrameStorageReadsAllowed(
-        TavDabOperation::fragmentShader(program.shaderFile().c_str()), framebufferReads);
+        program.defines() + TavDabOperation::fragmentShader(program.shaderFile().c_str()), framebufferReads);
     const QString& vertex = program.twoInputs ? TavOperation2::twoInputVertexShader() : TavOperation2::vertexShader();
     auto linked = TavGPUContext::sharedContext().programForVertexShaderFragmentShader(vertex, fragment);
     if (!linked->initialized()) {

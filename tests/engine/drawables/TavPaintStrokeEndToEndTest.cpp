@@ -69,7 +69,6 @@ protected:
         document->center->removeObserver(TavObjectRef(token));
         layer->deleteDrawable();
         TavDocumentControllerInterface::setSharedDocumentController(nullptr);
-        TavPaintStroke::restoreSnapshot(TavPaintStrokeState{});
     }
     const std::shared_ptr<TavImage3>& image() const { return document->image; }
     TavTiledBuffer& layerTiles() { return *layer->contentNode()->mipmapBuffer()->bufferInLevel(1); }
@@ -78,15 +77,16 @@ protected:
     // Three nodes, each drawn and displayed as a piece of its own, then the commit.
     void paintStroke(uint32_t seed)
     {
-        TavPaintStroke::restoreSnapshot(TavPaintStrokeState{});
-        TavPaintStroke::updateCacheWithBrush(*brush);
-        TavPaintStroke::updateCacheWithColor(red);
-        TavPaintStroke::startNewStroke();
+        const auto strokeState = std::make_shared<TavPaintStrokeState>();
+        strokeState->updateWithBrush(*brush);
+        strokeState->updateWithColor(red);
+        strokeState->startNewStroke();
         TavRandom random{seed};
         drawable->seedRandom(seed);
         image()->updateGraphIfNecessary();
         auto path = TavPaintPath::create();
         path->setBrush(brush);
+        path->setStrokeState(strokeState);
         path->setColor(red);
         path->setFlow(1);
         for (size_t i = 0; i + 1 < kPoints.size(); ++i) {

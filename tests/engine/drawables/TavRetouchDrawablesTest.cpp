@@ -154,15 +154,15 @@ TEST_F(RetouchDrawablesTest, CloneCommitBlendsTheSourceIntoTheLayer)
         retouchTiles(*drawable->auxDrawable()).fillWithColor(TavColor(0.8, 0.3, 0.1, 1));
         drawable->updateDrawOperationWithSecondBrush(false);
         drawable->updateFromToolPropertiesWithSecondBrush(false);
-        TavPaintStroke::restoreSnapshot(TavPaintStrokeState{});
-        TavPaintStroke::updateCacheWithBrush(*brush);
+        const auto strokeState = std::make_shared<TavPaintStrokeState>();
+        strokeState->updateWithBrush(*brush);
         auto dab = std::make_shared<TavPaintStroke>();
+        dab->setStrokeState(strokeState);
         dab->setInputStamp(brush->stamp());
         dab->setRotatingStamp(brush->secondStamp());
         dab->setLocation({55, 55});
         drawable->drawStrokeArraySecondBrushDisplayPredicted({dab}, false, true, false);
         drawable->doBlit();
-        TavPaintStroke::restoreSnapshot(TavPaintStrokeState{});
         layer->deleteDrawable();
         dabtest::expectNear(retouchPixel(*layer, 55, 55), c.covered, "covered", 2.01f / 255);
         dabtest::expectNear(retouchPixel(*layer, 10, 10), {0.1f, 0.2f, 0.9f, 1}, "uncovered", 2.01f / 255);

@@ -126,15 +126,13 @@ protected:
         layer->addDrawableWithModeAndClass(5, &FillStrokeDrawable::create);
         drawable = std::static_pointer_cast<FillStrokeDrawable>(layer->drawable());
         drawable->seedRandom(7);
-        TavPaintStroke::restoreSnapshot(TavPaintStrokeState{});
-        TavPaintStroke::updateCacheWithBrush(*brush);
+        strokeState->updateWithBrush(*brush);
     }
     void TearDown() override
     {
         document->center->removeObserver(TavObjectRef(token));
         layer->deleteDrawable();
         TavDocumentControllerInterface::setSharedDocumentController(nullptr);
-        TavPaintStroke::restoreSnapshot(TavPaintStrokeState{});
     }
     const std::shared_ptr<TavImage3>& image() const { return document->image; }
 
@@ -143,6 +141,7 @@ protected:
         TavStrokeDrawable::Strokes made;
         for (int i = 0; i < count; ++i) {
             auto dab = std::make_shared<TavPaintStroke>();
+            dab->setStrokeState(strokeState);
             dab->setInputStamp(brush->stamp());
             dab->setRotatingStamp(brush->secondStamp());
             dab->setLocation({start.x + step * i, start.y});
@@ -164,6 +163,7 @@ protected:
     QList<bool> posted;
     std::shared_ptr<StrokeDocument> document = std::make_shared<StrokeDocument>();
     std::shared_ptr<TavBrushPresetItem> brush = TavBrushPresetItem::defaultBrush();
+    std::shared_ptr<TavPaintStrokeState> strokeState = std::make_shared<TavPaintStrokeState>();
     std::shared_ptr<TavLayer3> layer;
     std::shared_ptr<FillStrokeDrawable> drawable;
 };

@@ -214,8 +214,8 @@ namespace {
 TEST_F(TavWetPaintDrawableTest, StrokeLaysThePickedUpColour)
 {
     const auto brush = TavBrushPresetItem::defaultBrush();
-    TavPaintStroke::restoreSnapshot(TavPaintStrokeState{});
-    TavPaintStroke::updateCacheWithBrush(*brush);
+    const auto strokeState = std::make_shared<TavPaintStrokeState>();
+    strokeState->updateWithBrush(*brush);
     drawable->setMixRate(1);
     drawable->setWetness(1);
     drawable->setSmudgeOnly(true);
@@ -223,6 +223,7 @@ TEST_F(TavWetPaintDrawableTest, StrokeLaysThePickedUpColour)
     TavStrokeDrawable::Strokes dabs;
     for (int i = 0; i < 5; ++i) {
         auto made = std::make_shared<TavPaintStroke>();
+        made->setStrokeState(strokeState);
         made->setInputStamp(brush->stamp());
         made->setRotatingStamp(brush->secondStamp());
         made->setLocation({150.0 + 4 * i, 150});
@@ -235,7 +236,6 @@ TEST_F(TavWetPaintDrawableTest, StrokeLaysThePickedUpColour)
     EXPECT_GT(pixel[3], 0.1f);
     EXPECT_NEAR(pixel[0], 0.8f, 2.01f / 255);
     EXPECT_NEAR(pixel[1], 0.2f, 2.01f / 255);
-    TavPaintStroke::restoreSnapshot(TavPaintStrokeState{});
 }
 
 }  // namespace

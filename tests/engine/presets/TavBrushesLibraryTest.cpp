@@ -20,6 +20,7 @@
 #include "engine/tools/TavBrushBigThumbnail.h"
 #include "engine/tools/TavBrushQuickChangesLibrary.h"
 #include "engine/tools/TavBrushThumbnailCache.h"
+#include "engine/tools/TavPaintTool.h"
 #include "platform/TLSettings.h"
 #include "tests/support/TemporarySettings.h"
 #include "util/TavDirectoryUtility.h"
@@ -500,14 +501,17 @@ TEST_F(BrushesLibraryTest, APreviewPaintedDuringAStrokeLeavesTheStrokesDabStateA
 {
     const auto strokeBrush = namedBrush("Stroke", QString());
     strokeBrush->properties()->setFloatForKey(0.5f, "jitterSize");
-    TavPaintStroke::updateCacheWithBrush(*strokeBrush);
-    const TavPaintStrokeState before = TavPaintStroke::snapshot();
+    // The active tool's stroke, under way.
+    const auto strokeTool = TavPresetItem::create<TavPaintTool>();
+    tools()->setActiveTool(strokeTool);
+    strokeTool->strokeState().updateWithBrush(*strokeBrush);
+    const TavPaintStrokeState before = strokeTool->strokeState();
 
     const auto previewed = namedBrush("Previewed", QString());
     previewed->properties()->setFloatForKey(0, "jitterSize");
     TavBrushBigThumbnail::composeBigThumbnail(previewed, {120, 50});
 
-    const TavPaintStrokeState after = TavPaintStroke::snapshot();
+    const TavPaintStrokeState& after = strokeTool->strokeState();
     EXPECT_EQ(after.brush.jitterSize, before.brush.jitterSize);
     EXPECT_EQ(after.counters.mainBrush, before.counters.mainBrush);
     EXPECT_EQ(after.strokeValues.strokeColor, before.strokeValues.strokeColor);

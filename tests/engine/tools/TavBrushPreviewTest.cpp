@@ -58,8 +58,6 @@ TEST(BrushPreviewStroke, OneSineWaveBetweenTheMarginsWithAPressureRamp)
 
 class BrushPreviewPainting : public ::testing::Test {
 protected:
-    ~BrushPreviewPainting() override { TavPaintStroke::restoreSnapshot(TavPaintStrokeState{}); }
-
     // The preview as shown, over its dark background, row by row.
     QByteArray paint(const std::shared_ptr<TavBrushPresetItem>& brush, bool allowHardEdge = false)
     {

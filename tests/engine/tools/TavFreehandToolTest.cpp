@@ -598,7 +598,7 @@ TEST_F(FreehandToolTest, PreviewRestoresEverySnapshotMember)
     const int samples = tool->smoother().pointsCount();
     TavRandom randomAfter = tool->randomizer();
     const float nextRandom = randomAfter.nextFloat01();
-    const auto engine = TavPaintStroke::snapshot();
+    const TavPaintStrokeState engine = tool->strokeState();
 
     auto pen = TavEvent::create();
     pen->setSnappedLocation({175, 125});
@@ -621,7 +621,7 @@ TEST_F(FreehandToolTest, PreviewRestoresEverySnapshotMember)
     EXPECT_EQ(tool->pointAtSlot(0)->anchorPoint().x, window0.x);
     EXPECT_EQ(tool->smoother().pointsCount(), samples);
     EXPECT_EQ(tool->randomizer().nextFloat01(), nextRandom);
-    EXPECT_EQ(TavPaintStroke::snapshot().counters.mainBrush, engine.counters.mainBrush);
+    EXPECT_EQ(tool->strokeState().counters.mainBrush, engine.counters.mainBrush);
     EXPECT_FALSE(tool->predicted());
     EXPECT_FALSE(tool->finalizing());
     EXPECT_FALSE(tool->predictedSaved());

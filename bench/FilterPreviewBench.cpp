@@ -1,0 +1,174 @@
+// The live preview of a filter window end to end: the main window (built as the application
+// builds it) fills the 1920 x 1080 screen and shows a new 4096 x 4096 document with a patterned
+// layer; the gaussian blur filter is started from the application controller, which opens its
+// window, and each timed step moves the window's radius slider one position, as a drag does, until
+// the canvas controller's frame showing the new preview is drawn and its GL work is done.
+// Items are slider steps; the counters give the median and the 99th percentile in milliseconds, as
+// BM_Input_TabletMoveToFrame gives them for pen samples. The drag goes up over 100 positions and
+// back down again.
+
+#include "app/canvas/TLCanvas2Controller.h"
+#include "app/canvas/TLGLDisplayView.h"
+#include "app/documentmodel/TLDocumentController.h"
+#include "app/shell/TLAppController.h"
+#include "app/shell/TLMainInterface.h"
+#include "app/shell/TLMainWindow.h"
+#include "app/shell/TLNewImageController.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
+#include "engine/gpu/TavGPUContext.h"
+#include "platform/TLSettings.h"
+#include "ui/dialogs/TLFilterController.h"
+
+#include "BenchLayers.h"
+#include "BenchNewDocument.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kPreviewSide = 4096;
+
+class PreviewWindow {
+public:
+    PreviewWindow()
+    {
+        // Autosaves and drafts of the window's new document stay out of the user's folders.
+        qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
+        TLSettings::registerDefaults();
+        m_interface = TLMainInterface::load();
+        m_window = &m_interface->mainWindow();
+        m_window->resize(1920, 1080);
+        m_interface->showMainWindow();
+        TLModalRunner::shared().startRecording([](const QString&) {});
+        TLModalRunner::shared().scriptAnswer([](QDialog& sheet) {
+            if (auto* form = dynamic_cast<TLNewImageController*>(&sheet)) {
+                form->widthField()->setValue(kPreviewSide);
+                form->heightField()->setValue(kPreviewSide);
+            }
+            for (QDialogButtonBox* buttons : sheet.findChildren<QDialogButtonBox*>())
+                for (QAbstractButton* button : buttons->buttons())
+                    if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+                        button->click();
+                        return;
+                    }
+        });
+        m_documents->newDocument();
+        TLModalRunner::shared().takePresentations();
+        TLModalRunner::shared().stopRecording();
+        m_image = TavDocumentControllerInterface::currentActiveImage();
+        if (m_image) benchPatternedLayer(m_image, kPreviewSide);
+        settle();
+    }
+    ~PreviewWindow()
+    {
+        if (m_image && m_image->isFiltering()) m_image->cancelFilter();
+        m_interface.reset();
+        for (const auto& document : m_documents->documents()) m_documents->removeDocument(document);
+        m_documents->setActiveDocument(nullptr);
+    }
+    PreviewWindow(const PreviewWindow&) = delete;
+    PreviewWindow& operator=(const PreviewWindow&) = delete;
+
+    // The gaussian blur's window, opened as its menu command opens it; null when none opened.
+    TLFilterController* openGaussianBlur()
+    {
+        TLAppController::sharedInstance()->startFilter(QStringLiteral("TavGaussianBlurFilter"));
+        settle();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = dynamic_cast<TLFilterController*>(widget)) return window;
+        const QList<TLFilterController*> owned = m_window->findChildren<TLFilterController*>();
+        return owned.isEmpty() ? nullptr : owned.first();
+    }
+    bool hasImage() const { return m_image != nullptr && m_window->canvasController(); }
+    int frames() const { return m_window->canvasController() ? m_window->canvasController()->displayCount() : 0; }
+    // Draws the frame the next tick would draw, without waiting for the tick's timer, and waits
+    // until its GL work is done.
+    void finishFrame()
+    {
+        if (!m_window->canvasController()) return;
+        m_window->canvasController()->displayLinkCallback();
+        TLGLDisplayView& view = *m_window->canvasController()->glDisplayView();
+        view.makeCurrent();
+        view.context()->functions()->glFinish();
+        view.doneCurrent();
+        TavGPUContext::useContext();
+    }
+
+private:
+    // Until a frame shows the document, and a little more for what was left for later turns.
+    void settle()
+    {
+        QElapsedTimer waiting;
+        waiting.start();
+        const int before = frames();
+        while (frames() == before && waiting.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (waiting.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        finishFrame();
+    }
+
+    QTemporaryDir m_dataHome;
+    std::shared_ptr<TLDocumentController> m_documents = TLDocumentController::sharedDocumentController();
+    std::unique_ptr<TLMainInterface> m_interface;
+    TLMainWindow* m_window = nullptr;
+    std::shared_ptr<TavImage3> m_image;
+};
+
+double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty()) return 0;
+    const size_t at = std::min(values.size() - 1, size_t(fraction * double(values.size())));
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(at), values.end());
+    return values[at];
+}
+
+}  // namespace
+
+static void BM_FilterPreview_DragRadius_1920x1080(benchmark::State& state)
+{
+    PreviewWindow window;
+    TLFilterController* filterWindow = window.hasImage() ? window.openGaussianBlur() : nullptr;
+    QSlider* slider = filterWindow && filterWindow->controlForKey(QStringLiteral("radius"))
+                          ? filterWindow->controlForKey(QStringLiteral("radius"))->findChild<QSlider*>()
+                          : nullptr;
+    if (!slider) {
+        state.SkipWithError("the gaussian blur's window did not open with a radius slider");
+        return;
+    }
+    constexpr int kDragLength = 100;
+    const int start = std::clamp(slider->value(), 0, slider->maximum() - kDragLength);
+    slider->setValue(start);
+    window.finishFrame();
+    std::vector<double> milliseconds;
+    int step = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        // Up the drag's positions and back down.
+        const int phase = step++ % (2 * kDragLength);
+        const int position = start + (phase < kDragLength ? phase + 1 : 2 * kDragLength - phase - 1);
+        const int framesBefore = window.frames();
+        timer.start();
+        slider->setValue(position);
+        window.finishFrame();
+        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+        if (window.frames() != framesBefore) milliseconds.push_back(elapsed);
+    }
+    if (milliseconds.empty()) {
+        state.SkipWithError("no radius step drew a frame");
+        return;
+    }
+    state.SetItemsProcessed(int64_t(milliseconds.size()));
+    state.counters["median_ms"] = percentile(milliseconds, 0.5);
+    state.counters["p99_ms"] = percentile(milliseconds, 0.99);
+}
+BENCHMARK(BM_FilterPreview_DragRadius_1920x1080)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);

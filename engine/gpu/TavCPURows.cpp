@@ -1,0 +1,99 @@
+#include "engine/gpu/TavCPURows.h"
+
+#include "engine/gpu/TavOperation2.h"
+#include "engine/storage/TavAuxStorage.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavParallelRows.h"
+#include "engine/storage/TavStorageLock.h"
+#include "engine/storage/TavStorageManager.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+TavCPUPixels TavCPUPixels::of(const TavStorage2& storage)
+{
+    TavCPUPixels pixels;
+    pixels.data = storage.data8();
+    pixels.bytesPerRow = size_t(storage.bytesPerRow());
+    pixels.width = storage.width();
+    pixels.height = storage.height();
+    pixels.bytesPerPixel = storage.bytesPerPixel();
+    pixels.format = storage.format();
+    const TavRect placed = TavMipmapBuffer::rectInPixelsForRectInLevel(storage.untrimmedRectInDocumentSpace(),
+                                                                         std::max(storage.level(), 1));
+    pixels.originX = int(std::lround(placed.minX()));
+    pixels.originY = int(std::lround(placed.minY()));
+    return pixels;
+}
+
+namespace {
+// A pooled RAM storage between two passes, given back on leaving.
+class PassScratch {
+public:
+    PassScratch(int64_t format, const TavStorage2& placedLike)
+        : m_storage(TavStorageManager::sharedInstance().getUnlockedSizeStorageWithFormatSizeVram(
+              format, TavSize(placedLike.width(), placedLike.height()), false)),
+          m_placedLike(TavCPUPixels::of(placedLike))
+    {
+        m_storage->auxLock();
+    }
+    ~PassScratch() { m_storage->auxUnlock(); }
+    PassScratch(const PassScratch&) = delete;
+    PassScratch& operator=(const PassScratch&) = delete;
+
+    // The scratch pixels, placed where the output lies; empty pixels when there is no memory.
+    TavCPUPixels pixels() const
+    {
+        if (!m_storage->data8()) return {};
+        TavCPUPixels pixels = TavCPUPixels::of(*m_storage);
+        pixels.originX = m_placedLike.originX;
+        pixels.originY = m_placedLike.originY;
+        return pixels;
+    }
+
+private:
+    std::shared_ptr<TavAuxStorage> m_storage;
+    TavCPUPixels m_placedLike;
+};
+}  // namespace
+
+namespace {
+// The pixels of the output a pass computes, clamped to it.
+TavCPUArea passArea(const TavOperation2& operation, const TavCPUPixels& output, int pass, int passes,
+                    const std::optional<TavRect>& kept)
+{
+    if (!kept) return {0, 0, output.width, output.height};
+    const TavRect documentArea = pass == passes ? *kept : operation.phaseRectFromRectInLevel(*kept, pass, operation.processinglevel());
+    const TavRect pixels = operation.outputPixelsOverDocumentRect(documentArea).intersection(TavRect(0, 0, output.width, output.height));
+    if (pixels.isNull() || pixels.isEmpty()) return {};
+    return {int(pixels.minX()), int(pixels.minY()), int(pixels.width()), int(pixels.height())};
+}
+}  // namespace
+
+void TavCPURows::run(TavOperation2& operation, const std::optional<TavRect>& keptDocumentArea)
+{
+    const std::shared_ptr<TavStorage2> input = operation.inputStorage1();
+    const std::shared_ptr<TavStorage2> output = operation.outputStorage();
+    const int passes = operation.cpuRowPasses();
+    if (!input || !output || passes < 1) return;
+    const TavStorageLock reading(*input, TavStorageLock::Kind::Read);
+    const TavStorageLock writing(*output, TavStorageLock::Kind::ReadAndWrite);
+    if (!reading.hasPixels() || !writing.hasPixels() || !operation.prepareCPURows()) return;
+
+    std::vector<std::unique_ptr<PassScratch>> scratch;
+    TavCPUPixels source = TavCPUPixels::of(*input);
+    const TavCPUPixels outputPixels = TavCPUPixels::of(*output);
+    for (int pass = 1; pass <= passes; ++pass) {
+        TavCPUPixels target = outputPixels;
+        if (pass < passes) {
+            scratch.push_back(std::make_unique<PassScratch>(operation.cpuPassFormat(pass), *output));
+            target = scratch.back()->pixels();
+            if (!target.data) return;
+        }
+        const TavCPURowPass rows{pass, passes, source, target, passArea(operation, outputPixels, pass, passes, keptDocumentArea)};
+        const TavOperation2& kernel = operation;
+        TavParallelRows::apply(size_t(rows.area.height), [&](size_t y) { kernel.processCPURow(rows, rows.area.y + int(y)); });
+        source = target;
+    }
+}

@@ -1,0 +1,149 @@
+// The CPU rows of operations: the graph runs them in place of the GL passes where they are
+// preferred, pass after pass, and the blurs' rows give the pixels their GL passes give.
+
+#include "KernelTestSupport.h"
+
+#include "engine/gpu/TavCPURows.h"
+
+#include <QPointF>
+
+#include <optional>
+#include <string>
+
+// Passes its input through on the GL, in one phase straight into the tile or in two through a
+// region; its rows add 1 to every byte and then double it, so the result shows which path ran and
+// that the second pass read the first one's target.
+class TwoPassRowsKernel : public TavOperation2 {
+public:
+    int glPhases = 1;
+    int processingPhases() const override { return glPhases; }
+    bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override
+    {
+        return inputFormat == 5 && outputFormat == 5;
+    }
+    int cpuRowPasses() const override { return 2; }
+    void processCPURow(const TavCPURowPass& pass, int y) const override
+    {
+        const uint8_t* in = pass.source.row(y);
+        uint8_t* out = pass.target.row(y);
+        for (int i = 0; i < pass.target.width * 4; ++i) out[i] = uint8_t(pass.pass == 1 ? in[i] + 1 : in[i] * 2);
+    }
+
+protected:
+    friend class TavOperation2;
+    TwoPassRowsKernel() = default;
+    void init() override { setGPUProgramWithFragmentShader(passthroughFragmentShader()); }
+};
+
+namespace {
+
+using namespace kerneltest;
+
+// Gives the choice between rows and GL passes back to the device when a test ends.
+struct RowsPreference {
+    explicit RowsPreference(bool preferred) { TavOperation2::setCPURowsPreferred(preferred); }
+    ~RowsPreference() { TavOperation2::setCPURowsPreferred(std::nullopt); }
+};
+
+Pixel smallPixel(int x, int y) { return {uint8_t(x % 50), uint8_t(y % 60), uint8_t((x + y) % 70), 100}; }
+
+TEST(CPURowsTest, TheGraphRunsEveryPassOfTheRowsWhereTheyArePreferredAndTheGLPassElsewhere)
+{
+    for (const auto& [preferred, phases] : {std::pair{true, 1}, std::pair{true, 2}, std::pair{false, 1}, std::pair{false, 2}}) {
+        SCOPED_TRACE(std::string(preferred ? "rows" : "GL") + " for " + std::to_string(phases) + " GL phases");
+        const RowsPreference preference(preferred);
+        const auto kernel = TavOperation2::createOperation<TwoPassRowsKernel>();
+        kernel->glPhases = phases;
+        KernelGraph graph(TavRect(0, 0, 512, 512), smallPixel, kernel);
+        const Storage tile = graph.tile(TavPoint(0, 0));
+        ASSERT_TRUE(tile);
+        const Bytes out(*tile);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{511, 3}, std::pair{77, 509}}) {
+            const Pixel in = smallPixel(x, y);
+            for (size_t c = 0; c < 4; ++c) EXPECT_EQ(out.at(x, y)[c], preferred ? (in[c] + 1) * 2 : in[c]) << x << "," << y;
+        }
+    }
+}
+
+// Colour and coverage that vary at every scale: the straight colour of a translucent pixel
+// matters as much as its alpha.
+Pixel translucentPixel(int x, int y)
+{
+    Pixel p = photoPixel(x, y);
+    p[3] = uint8_t((x * 5 + y * 3) % 256 > 60 ? 255 - (x ^ y) % 200 : (x + y) % 7);
+    return p;
+}
+
+// Alpha within one level, and each colour within one level either as stored or as it shows,
+// premultiplied by its alpha: the straight colour of a nearly transparent pixel is the ratio of
+// two small sums, which a difference of rounding in an earlier phase moves by several levels
+// without changing what the pixel shows.
+void expectSamePixels(const std::vector<uint8_t>& gl, const std::vector<uint8_t>& rows)
+{
+    int worstAlpha = 0;
+    size_t unlike = 0, firstUnlike = 0;
+    for (size_t i = 0; i < gl.size(); i += 4) {
+        worstAlpha = std::max(worstAlpha, std::abs(int(gl[i + 3]) - int(rows[i + 3])));
+        for (size_t c = 0; c < 3; ++c) {
+            const bool stored = std::abs(int(gl[i + c]) - int(rows[i + c])) <= 1;
+            const bool shown = std::abs(int(gl[i + c]) * gl[i + 3] - int(rows[i + c]) * rows[i + 3]) <= 255;
+            if (stored || shown) continue;
+            if (unlike++ == 0) firstUnlike = i + c;
+        }
+    }
+    EXPECT_LE(worstAlpha, 1);
+    EXPECT_EQ(unlike, 0u) << "first at byte " << firstUnlike << ": GL " << int(gl[firstUnlike]) << " alpha "
+                          << int(gl[firstUnlike / 4 * 4 + 3]) << ", rows " << int(rows[firstUnlike]) << " alpha "
+                          << int(rows[firstUnlike / 4 * 4 + 3]);
+}
+
+struct BlurCase {
+    const char* kernel;
+    double radius;
+    bool highestQuality;
+    int level;
+    QVariantMap more;
+};
+
+// Every tile of a 2 x 2 tile graph, drawn once by the GL passes and once by the rows.
+TEST(CPURowsTest, BlurRowsGiveThePixelsOfTheirGLPassesWithinOneLevel)
+{
+    const std::vector<BlurCase> cases = {
+        {"TavGaussianBlurFastOperation", 20, true, 1, {}},
+        {"TavGaussianBlurFastOperation", 45, false, 1, {}},    // a grid of spacing 3
+        {"TavGaussianBlurFastOperation", 170, false, 2, {}},   // 85 level pixels, spacing 5
+        {"TavGaussianBlurFastOperation", 6, false, 1, {}},     // spacing 1: no mix
+        {"TavBoxBlurFastOperation", 7.5, true, 1, {}},
+        {"TavBoxBlurFastOperation", 45, false, 1, {}},
+        {"TavBoxBlurOperation", 4, false, 1, {}},
+        {"TavBoxBlurOperation", 9, false, 2, {{QStringLiteral("step"), 2}}},
+        {"TavGaussianBlurOperation", 10, false, 1, {{QStringLiteral("hardness"), 0.5}, {QStringLiteral("invertAlpha"), 1}}},
+        {"TavGaussianBlurOperation", 33.3, false, 1, {{QStringLiteral("sourceOffset"), QPointF(3.4, -7.6)}}},
+    };
+    for (const BlurCase& blur : cases) {
+        SCOPED_TRACE(std::string(blur.kernel) + " radius " + std::to_string(blur.radius) + " level " + std::to_string(blur.level) +
+                     (blur.highestQuality ? " highest quality" : ""));
+        const int side = 1024 << (blur.level - 1);
+        std::vector<std::vector<uint8_t>> drawn;
+        for (const bool rows : {false, true}) {
+            const RowsPreference preference(rows);
+            const Kernel kernel = kernelNamed(blur.kernel);
+            kernel->setParameterForName(blur.radius, QStringLiteral("radius"));
+            kernel->setParameterForName(blur.highestQuality, QStringLiteral("highestQuality"));
+            for (auto it = blur.more.begin(); it != blur.more.end(); ++it) kernel->setParameterForName(it.value(), it.key());
+            KernelGraph graph(TavRect(0, 0, side, side), translucentPixel, kernel, blur.level);
+            std::vector<uint8_t> all;
+            for (const TavPoint location : {TavPoint(0, 0), TavPoint(1, 0), TavPoint(0, 1), TavPoint(1, 1)}) {
+                const Storage tile = graph.tile(location, blur.level);
+                ASSERT_TRUE(tile);
+                const Bytes out(*tile);
+                all.insert(all.end(), out.all().begin(), out.all().end());
+            }
+            drawn.push_back(std::move(all));
+        }
+        ASSERT_EQ(drawn[0].size(), drawn[1].size());
+        expectSamePixels(drawn[0], drawn[1]);
+    }
+}
+
+}  // namespace
