@@ -7,6 +7,7 @@
 #include "app/documentmodel/TLDocument.h"
 #include "app/documents/TLFileFormat.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavMerger.h"
 #include "platform/TavUndoManager.h"
 
@@ -31,7 +32,7 @@ static void BM_Autosave_MainThreadStall(benchmark::State& state)
     image->undoManager()->disableUndoRegistration();
     const QImage picture = benchNoisePicture(kWidth, kHeight, 11);
     TavImage3::MergerPtr changed;
-    for (int i = 0; i < kLayers; ++i) changed = image->addLayerWithCGImageOriginUndoTitle(picture, TavPoint(0, 0), QStringLiteral("Add Layer"));
+    for (int i = 0; i < kLayers; ++i) changed = image->layers().addLayerWithCGImageOriginUndoTitle(picture, TavPoint(0, 0), QStringLiteral("Add Layer"));
     image->undoManager()->enableUndoRegistration();
     const auto document = TLDocument::create();
     document->setImage(image);

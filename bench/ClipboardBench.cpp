@@ -5,6 +5,8 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavMemoryPasteboard.h"
+#include "engine/image/storedform/TavImageClipboard.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -45,7 +47,7 @@ void BM_Clipboard_Copy_4096(benchmark::State& state)
     const ClipboardBenchPasteboard clipboard;
     const auto image = clipboardBenchDocument();
     for (auto _ : state) {
-        image->editCopyMerged();
+        image->clipboard().editCopyMerged();
         state.PauseTiming();
         clipboard.pasteboard->clear();
         state.ResumeTiming();
@@ -58,12 +60,12 @@ void BM_Clipboard_Paste_4096(benchmark::State& state)
 {
     const ClipboardBenchPasteboard clipboard;
     const auto image = clipboardBenchDocument();
-    image->editCopyMerged();
+    image->clipboard().editCopyMerged();
     const QByteArray png = clipboard.pasteboard->dataForType(TavPasteboard::kPNGType);
     clipboard.pasteboard->clear();
     clipboard.pasteboard->setDataForType(png, TavPasteboard::kPNGType);
     for (auto _ : state) {
-        image->editPaste();
+        image->clipboard().editPaste();
         state.PauseTiming();
         const auto pasted = image->activeLayer();
         image->undoManager()->removeAllActions();

@@ -6,6 +6,7 @@
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 
@@ -22,7 +23,7 @@ void BM_ColorSample_Average31(benchmark::State& state)
     image->rootLayers()->attachMergerAtIndex(layer, 0);
     image->cleanDisplayBuffer();
     const TavPoint point(512.5, 512.5);
-    const TavRect area = TavImage3::sampleAreaAtPointWithSide(point, TavImage3::sampleSideForSampleSize(kSampleSizeAverage31));
+    const TavRect area = TavImageGeometry::sampleAreaAtPointWithSide(point, TavImageGeometry::sampleSideForSampleSize(kSampleSizeAverage31));
     const bool dabs = state.range(0) != 0;
     for (auto _ : state) {
         if (dabs) {
@@ -30,7 +31,7 @@ void BM_ColorSample_Average31(benchmark::State& state)
             layer->contentNode()->dirtyRect(area);
             state.ResumeTiming();
         }
-        benchmark::DoNotOptimize(image->sampleColorAtPointWithSampleSize(point, kSampleSizeAverage31));
+        benchmark::DoNotOptimize(image->geometry().sampleColorAtPointWithSampleSize(point, kSampleSizeAverage31));
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -3,6 +3,7 @@
 // the loupe picture built from it at screen scale 1 and 2 (126 points: 126² or 252² pixels).
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/tools/TavEyedropperLoupe.h"
@@ -21,7 +22,7 @@ void BM_Eyedropper_SampleArea(benchmark::State& state)
     // Across the corner where four display tiles meet, one pixel further on every move.
     double x = 490;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(image->sampleAreaAtPointSize(TavPoint(x, 500.5), side));
+        benchmark::DoNotOptimize(image->geometry().sampleAreaAtPointSize(TavPoint(x, 500.5), side));
         x = x < 530 ? x + 1 : 490;
     }
     state.SetItemsProcessed(state.iterations());

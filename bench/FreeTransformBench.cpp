@@ -5,6 +5,7 @@
 // tool is active on it.
 
 #include "app/canvas/TavImageHelper.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "platform/TavClock.h"
 #include "platform/TavInputEvent.h"
 #include "engine/properties/TavProperties.h"
@@ -28,7 +29,7 @@ public:
         picture.fill(Qt::transparent);
         for (int y = 200; y < 600; ++y)
             for (int x = 300; x < 700; ++x) picture.setPixelColor(x, y, Qt::white);
-        document->image->addLayerWithCGImageOriginUndoTitle(picture, TavPoint(), QStringLiteral("Add"));
+        document->image->layers().addLayerWithCGImageOriginUndoTitle(picture, TavPoint(), QStringLiteral("Add"));
         tools->setTools({tool});
         tools->setActiveTool(tool);
         tool->properties()->setIntegerForKey(mode, QStringLiteral("mode"));

@@ -6,6 +6,7 @@
 #include "engine/features/TavGuidelines.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/properties/TavProperties.h"
 
 #include <QWidget>
@@ -60,7 +61,7 @@ void BM_Guides_Snap_Static100(benchmark::State& state)
     const auto document = std::make_shared<BenchDocument>(image);
     TavDocumentControllerInterface::setSharedDocumentController(document);
     setSwitches(*image, {"showHelpers", "showGuidelines", "snap", "snapToGuidelines"});
-    const auto guides = std::dynamic_pointer_cast<TavGuidelines>(image->guides());
+    const auto guides = std::dynamic_pointer_cast<TavGuidelines>(image->helpers().guides());
     QList<double> locations;
     for (int i = 0; i < 50; ++i) locations.append(i * 79.0);
     guides->addGuidelinesAtLocationsWithDirectionInEmptySpace(locations, TavGuideline::kVertical, false);
@@ -78,7 +79,7 @@ void BM_Guides_Snap_DenseGrid(benchmark::State& state)
     setSwitches(*image, {"showHelpers", "showGrid", "snap", "snapToGrid"});
     image->properties()->setIntegerForKey(1, QStringLiteral("gridSpacing"));
     image->properties()->setIntegerForKey(100, QStringLiteral("gridSubdivisions"));
-    const auto guides = std::dynamic_pointer_cast<TavGuidelines>(image->guides());
+    const auto guides = std::dynamic_pointer_cast<TavGuidelines>(image->helpers().guides());
     guides->configureGrid();
     snapPoints(state, *guides, 16384);
     TavDocumentControllerInterface::setSharedDocumentController(nullptr);

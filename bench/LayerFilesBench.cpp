@@ -3,6 +3,8 @@
 
 #include "BenchSupport.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavMerger.h"
 #include "platform/TavUndoManager.h"
 #include "util/TavDirectoryUtility.h"
@@ -32,23 +34,23 @@ static void BM_LayerFiles_Save_50Layers_1Changed(benchmark::State& state)
     image->undoManager()->disableUndoRegistration();
     const QImage picture = benchNoisePicture(kSide, kSide, 5);
     TavImage3::MergerPtr changed;
-    for (int i = 0; i < kLayers; ++i) changed = image->addLayerWithCGImageOriginUndoTitle(picture, TavPoint(0, 0), QStringLiteral("Add Layer"));
+    for (int i = 0; i < kLayers; ++i) changed = image->layers().addLayerWithCGImageOriginUndoTitle(picture, TavPoint(0, 0), QStringLiteral("Add Layer"));
     QString previous = folder.filePath(QStringLiteral("0.tavlora"));
-    if (image->writeToURLError(previous)) {
+    if (image->storedForm().writeToURLError(previous)) {
         state.SkipWithError("the first save failed");
         return;
     }
-    image->layerFilesCommitted();
+    image->storedForm().layerFilesCommitted();
     const qint64 packageBytes = folderBytes(previous);
     int saves = 0;
     for (auto _ : state) {
         const QString next = folder.filePath(QStringLiteral("%1.tavlora").arg(++saves));
         changed->setChangedSinceLastWrite(true);
-        if (image->writeToURLOriginalContentsURLError(next, previous)) {
+        if (image->storedForm().writeToURLOriginalContentsURLError(next, previous)) {
             state.SkipWithError("a save failed");
             return;
         }
-        image->layerFilesCommitted();
+        image->storedForm().layerFilesCommitted();
         state.PauseTiming();
         QDir(previous).removeRecursively();
         previous = next;

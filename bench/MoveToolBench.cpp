@@ -6,6 +6,8 @@
 #include "engine/features/TavGuidelines.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/presets/TavPresetManager.h"
@@ -49,7 +51,7 @@ static void BM_MoveTool_DragEvent_50Layers_100Guides(benchmark::State& state)
     }
     image->deselectLayers();
     for (int i = 0; i < 5; ++i) root->mergersArray()[i * 10]->select();
-    const auto guides = std::dynamic_pointer_cast<TavGuidelines>(image->guides());
+    const auto guides = std::dynamic_pointer_cast<TavGuidelines>(image->helpers().guides());
     for (int i = 0; i < 100; ++i)
         guides->addGuidelineAtLocationWithDirectionInEmptySpace(i * 37.3, i % 2 ? TavGuideline::kVertical : TavGuideline::kHorizontal, false);
 
@@ -57,7 +59,7 @@ static void BM_MoveTool_DragEvent_50Layers_100Guides(benchmark::State& state)
     const auto tool = TavPresetItem::create<TavMoveTool>();
     container->setTools({tool});
     container->setActiveTool(tool);
-    const auto moving = image->layersToMove();
+    const auto moving = image->layers().layersToMove();
     for (const auto& merger : moving) std::static_pointer_cast<TavContentMerger>(merger)->startMoving();
     TavRect bounds = TavRect::null();
     for (const auto& merger : moving) bounds = bounds.unionWith(merger->contentBoundsInDocumentSpace());
@@ -70,7 +72,7 @@ static void BM_MoveTool_DragEvent_50Layers_100Guides(benchmark::State& state)
         tool->setDelta(TavPoint(0.7 * (step % 400), 0.3 * (step % 400)));
         tool->updateSnappedDelta();
         guides->updateDynamicWithRect(tool->movingBounds());
-        image->changeMergersOriginsWithDeltaDuplicate(tool->snappedDelta(), false);
+        image->layers().changeMergersOriginsWithDeltaDuplicate(tool->snappedDelta(), false);
         benchmark::DoNotOptimize(tool->snappedDelta());
         ++step;
     }

@@ -7,6 +7,7 @@
 //   under the removing flag and moves the layers from where the drag began.
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
@@ -52,7 +53,7 @@ void BM_OriginMove_DragTick_20Layers(benchmark::State& state)
     int tick = 0;
     for (auto _ : state) {
         ++tick;
-        image->changeMergersOriginsWithDeltaDuplicate(TavPoint(tick % 32, tick % 16), false);
+        image->layers().changeMergersOriginsWithDeltaDuplicate(TavPoint(tick % 32, tick % 16), false);
         QCoreApplication::processEvents();
     }
     state.SetItemsProcessed(state.iterations());

@@ -3,6 +3,7 @@
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -57,7 +58,7 @@ void BM_PSDExport_20Layers_4096(benchmark::State& state)
     const QString path = folder.filePath(QStringLiteral("export.psd"));
     for (auto _ : state) {
         std::optional<TavError> error;
-        if (!image->exportToPSDWithURL(path, error)) {
+        if (!image->storedForm().exportToPSDWithURL(path, error)) {
             state.SkipWithError("the export failed");
             break;
         }

@@ -9,6 +9,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageActiveTool.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/presets/TavPresetItem.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavStorage2.h"
@@ -906,7 +907,7 @@ void TLGLDisplayView::drawGuidelines()
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
     if (!image || !m_marchingAntsProgram || m_backingWidth <= 0 || m_backingHeight <= 0) return;
-    const auto guides = std::dynamic_pointer_cast<TavImageGuidesDrawing>(image->guides());
+    const auto guides = std::dynamic_pointer_cast<TavImageGuidesDrawing>(image->helpers().guides());
     const std::optional<QList<QList<TavPoint>>> rope = TavImage3::smoothingRopeArray();
     if (!guides && !rope) return;
     const auto quadsOf = [](const QList<TavImageGuidesDrawing::Guideline>& lines, auto&& shown) {
@@ -917,22 +918,22 @@ void TLGLDisplayView::drawGuidelines()
     };
     if (guides) {
         guides->updateGridVisibility();
-        if (image->drawPixelGrid() && guides->shouldDisplayPixelGrid()) drawFlatQuads(guides->pixelGridArrayOfPoints(), kPixelGridColor);
-        if (image->drawGrid()) {
+        if (image->helpers().drawPixelGrid() && guides->shouldDisplayPixelGrid()) drawFlatQuads(guides->pixelGridArrayOfPoints(), kPixelGridColor);
+        if (image->helpers().drawGrid()) {
             const QList<TavImageGuidesDrawing::Guideline> grid = guides->gridGuidelineQuads();
             const auto visible = [](bool subdivision) {
                 return [subdivision](const TavImageGuidesDrawing::Guideline& line) { return line.visible && line.subdivision == subdivision; };
             };
-            drawFlatQuads(quadsOf(grid, visible(true)), helperColor(image->gridColor1()));
-            drawFlatQuads(quadsOf(grid, visible(false)), helperColor(image->gridColor2()));
+            drawFlatQuads(quadsOf(grid, visible(true)), helperColor(image->helpers().gridColor1()));
+            drawFlatQuads(quadsOf(grid, visible(false)), helperColor(image->helpers().gridColor2()));
         }
-        if (image->drawPerspectiveGrid() && !m_windowResizing) drawPerspectiveGrid(*image, *guides);
-        if (image->drawGuidelines()) {
+        if (image->helpers().drawPerspectiveGrid() && !m_windowResizing) drawPerspectiveGrid(*image, *guides);
+        if (image->helpers().drawGuidelines()) {
             const QList<TavImageGuidesDrawing::Guideline> statics = guides->staticGuidelineQuads();
             const auto selected = [](bool isSelected) {
                 return [isSelected](const TavImageGuidesDrawing::Guideline& line) { return line.selected == isSelected; };
             };
-            drawFlatQuads(quadsOf(statics, selected(false)), helperColor(image->guidelinesColor()));
+            drawFlatQuads(quadsOf(statics, selected(false)), helperColor(image->helpers().guidelinesColor()));
             drawFlatQuads(quadsOf(statics, selected(true)), kSelectedGuideColor);
             if (dynamicGuidelinesShown())
                 drawFlatQuads(quadsOf(guides->dynamicGuidelineQuads(), [](const auto& line) { return line.visible; }), kDynamicGuideColor);
@@ -983,7 +984,7 @@ void TLGLDisplayView::destroyPerspectiveTexture()
 
 void TLGLDisplayView::renderPerspectiveGridIfNecessary(TavImage3& image, TavImageGuidesDrawing& guides)
 {
-    if (!image.drawPerspectiveGrid() || !m_perspectiveLineGridProgram) return;
+    if (!image.helpers().drawPerspectiveGrid() || !m_perspectiveLineGridProgram) return;
     const bool textureIsNew = !m_perspectiveTexture || m_perspectiveTextureSize != QSize(m_backingWidth, m_backingHeight);
     // A texture made anew for a new size holds nothing yet.
     if (!guides.perspectiveRenderingNeeded() && !textureIsNew) return;
@@ -1001,9 +1002,9 @@ void TLGLDisplayView::renderPerspectiveGridIfNecessary(TavImage3& image, TavImag
     for (const auto& line : guides.perspectiveGridArrayOfPoints())
         if (line.vanishingPoint >= 1 && line.vanishingPoint <= 3) byPoint[size_t(line.vanishingPoint - 1)].append(line);
     // The first vanishing point's lines end on top.
-    renderPerspectiveGridWithArrayColorItem(byPoint[2], image.persColor3());
-    renderPerspectiveGridWithArrayColorItem(byPoint[1], image.persColor2());
-    renderPerspectiveGridWithArrayColorItem(byPoint[0], image.persColor1());
+    renderPerspectiveGridWithArrayColorItem(byPoint[2], image.helpers().persColor3());
+    renderPerspectiveGridWithArrayColorItem(byPoint[1], image.helpers().persColor2());
+    renderPerspectiveGridWithArrayColorItem(byPoint[0], image.helpers().persColor1());
     m_gl->glDisable(GL_BLEND);
     if (m_partialFrame) m_gl->glEnable(GL_SCISSOR_TEST);
     setDisplayFramebuffer();
@@ -1051,7 +1052,7 @@ void TLGLDisplayView::drawPerspectiveGrid(TavImage3& image, TavImageGuidesDrawin
     program.setUniformValue("horizonOpacity", guides.perspectiveHorizonOpacity());
     // The horizon's box: the segment's extent along the horizon, all of the view across it.
     QRectF box(0, 0, -1, -1);
-    const auto horizon = image.drawPerspectiveHorizon() ? guides.perspectiveHorizonPointsInPixels() : std::nullopt;
+    const auto horizon = image.helpers().drawPerspectiveHorizon() ? guides.perspectiveHorizonPointsInPixels() : std::nullopt;
     if (horizon) {
         const float s = float(canvasScale());
         const TavPoint q1(horizon->first.x * s, horizon->first.y * s);
@@ -1065,7 +1066,7 @@ void TLGLDisplayView::drawPerspectiveGrid(TavImage3& image, TavImageGuidesDrawin
     program.setUniformValue("horizonXMax", float(box.right()));
     program.setUniformValue("horizonYMin", float(box.top()));
     program.setUniformValue("horizonYMax", float(box.bottom()));
-    const TavColor horizonColor = helperColor(image.persColor1());
+    const TavColor horizonColor = helperColor(image.helpers().persColor1());
     program.setUniformValue("horizonColor", float(horizonColor.red()), float(horizonColor.green()), float(horizonColor.blue()));
     program.setUniformValue("inputImageTexture", 0);
     // The whole view, in points with y down, and the whole texture.

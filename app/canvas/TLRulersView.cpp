@@ -5,6 +5,8 @@
 #include "engine/features/TavGuidelines.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "platform/TLSettings.h"
 #include "util/TavColorAdditions.h"
 #include "util/TavRequests.h"
@@ -32,13 +34,13 @@ TLRulersView::TLRulersView(Side side, QWidget* parent) : QWidget(parent), m_side
 std::shared_ptr<TavGuidelines> TLRulersView::activeGuidelines()
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    return image ? std::dynamic_pointer_cast<TavGuidelines>(image->guides()) : nullptr;
+    return image ? std::dynamic_pointer_cast<TavGuidelines>(image->helpers().guides()) : nullptr;
 }
 
 bool TLRulersView::activeImageShowsGuides()
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    return image && image->drawGuidelines();
+    return image && image->helpers().drawGuidelines();
 }
 
 std::shared_ptr<TavEvent> TLRulersView::tavEventFromEvent(int type, const QPointF& position) const
@@ -86,7 +88,7 @@ void TLRulersView::mouseDown(const QPointF&)
 {
     m_addedGuideline = nullptr;
     if (!activeImageShowsGuides()) return;
-    TavDocumentControllerInterface::currentActiveImage()->disableSnappingToGuidelines();
+    TavDocumentControllerInterface::currentActiveImage()->helpers().disableSnappingToGuidelines();
 }
 
 void TLRulersView::mouseDragged(const QPointF& position)
@@ -101,7 +103,7 @@ void TLRulersView::mouseDragged(const QPointF& position)
         if (canvas) canvas->fullRefreshSynchronously();
     } else if (guides && mouseOverCanvasView(*event) && TLSettings::boolForKey(TLSettingDragGuidesFromRulersKey)) {
         const auto image = TavDocumentControllerInterface::currentActiveImage();
-        guides->configureDynamicBeforeMovingMergersOtherMergers({}, image->visibleLayersToSnap());
+        guides->configureDynamicBeforeMovingMergersOtherMergers({}, image->layers().visibleLayersToSnap());
         guides->startAdding();
         const double location = topRuler() ? event->location().y : event->location().x;
         m_addedGuideline = guides->addGuidelineAtLocationWithDirectionInEmptySpace(location, topRuler() ? kHorizontalGuide : kVerticalGuide, false);
@@ -113,7 +115,7 @@ void TLRulersView::mouseUp(const QPointF& position)
 {
     if (!activeImageShowsGuides()) return;
     const auto event = tavEventFromEvent(TavInputEvent::kLeftMouseUp, position);
-    TavDocumentControllerInterface::currentActiveImage()->enableSnappingToGuidelines();
+    TavDocumentControllerInterface::currentActiveImage()->helpers().enableSnappingToGuidelines();
     if (const auto guides = m_addedGuideline ? activeGuidelines() : nullptr) {
         if (mouseOnCanvas(*event)) {
             guides->endAdding();

@@ -5,6 +5,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "platform/TLSettings.h"
 #include "platform/TavClock.h"
 
@@ -165,7 +166,7 @@ void TavEvent::updateSnappedLocation()
 {
     // Without an image there is nothing to point at: the zero point.
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    const auto guides = image ? image->guides() : nullptr;
+    const auto guides = image ? image->helpers().guides() : nullptr;
     m_snappedLocation = guides ? guides->snappedLocation(m_location) : image ? m_location : TavPoint::zero();
     const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
     m_snappedScreenLocation = canvas ? canvas->convertPointFromDocumentSpace(m_snappedLocation) : TavPoint::zero();

@@ -4,6 +4,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 
 #include <QPainter>
 
@@ -59,7 +60,7 @@ std::shared_ptr<TavImageGuides> TavImageHelper::guidesToSnapTo() const
 {
     if (!m_snapToGuidelines) return nullptr;
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    return image ? image->guides() : nullptr;
+    return image ? image->helpers().guides() : nullptr;
 }
 
 TavPoint TavImageHelper::snappedLocation(const TavPoint& location) const

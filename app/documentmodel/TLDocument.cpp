@@ -12,6 +12,7 @@
 #include "app/documents/TLVideoManager.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavRootLayers.h"
 #include "platform/TavClock.h"
 #include "platform/TavLocalization.h"
@@ -759,7 +760,7 @@ void TLDocument::close()
     waitForAsynchronousSave();
     if (m_image) {
         m_image->commitPendingStroke();
-        m_image->storeBasicSettings();
+        m_image->helpers().storeBasicSettings();
     }
     const auto self = shared_from_this();
     const auto center = TavNotificationCenter::defaultCenter();

@@ -14,6 +14,7 @@
 #include "app/documents/TLItemReplacement.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavUndoHooks.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "platform/TLSettings.h"
 #include "platform/TavNotificationCenter.h"
 
@@ -88,7 +89,7 @@ void TLDocumentController::setActiveDocument(const DocumentPtr& document)
     const auto center = TavNotificationCenter::defaultCenter();
     // New documents take their guide, grid, perspective and symmetry settings from the ones stored here.
     const auto storeBasicSettings = [&document] {
-        if (document && document->image()) document->image()->storeBasicSettings();
+        if (document && document->image()) document->image()->helpers().storeBasicSettings();
     };
     if (active) {
         storeBasicSettings();

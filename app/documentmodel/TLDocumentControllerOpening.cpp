@@ -13,6 +13,7 @@
 #include "app/documentmodel/TavNewImage.h"
 #include "app/documents/TLFileFormat.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/storage/TavStorageManager.h"
 #include "platform/TavLocalization.h"
 #include "util/TavErrorAdditions.h"
@@ -68,7 +69,7 @@ void TLDocumentController::openAndShowDocumentFromSelectedLayersOfImage(const st
     if (!image) return;
     // Taken down by the new document's first save.
     TLDocumentHost::shared().showProgressAlertWithTitleDesc(QStringLiteral("Tavlora"), TavLocalization::tr("Alerts", "Opening new document..."));
-    openDocumentWithTavImageCompletionHandler(image->duplicateSelectedLayersToNewImage(), [](const DocumentPtr& document) {
+    openDocumentWithTavImageCompletionHandler(image->layers().duplicateSelectedLayersToNewImage(), [](const DocumentPtr& document) {
         if (document) TLDocumentHost::shared().showDocument(document);
     });
 }

@@ -5,6 +5,7 @@
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavDisplay.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/layers/TavRootLayers.h"
@@ -97,7 +98,7 @@ TavSize TLDocumentImagePackage::size() const
 
 std::optional<QVariantMap> TLDocumentImagePackage::dictionaryValue()
 {
-    return m_image->dictionaryValue();
+    return m_image->storedForm().dictionaryValue();
 }
 
 QString TLDocumentImagePackage::rootIdentifier() const
@@ -132,17 +133,17 @@ std::shared_ptr<TLPackagePixelLayer> TLDocumentImagePackage::selectionLayer() co
 
 std::optional<TavError> TLDocumentImagePackage::writeLayerFilesToURLOriginalContentsURL(const QString& package, const QString& base)
 {
-    return m_image->writeToURLOriginalContentsURLError(package, base);
+    return m_image->storedForm().writeToURLOriginalContentsURLError(package, base);
 }
 
 std::optional<TavError> TLDocumentImagePackage::writeLayerFilesToFileWrapper(TavFileWrapper& package)
 {
-    return m_image->writeToFileWrapper(package);
+    return m_image->storedForm().writeToFileWrapper(package);
 }
 
 std::optional<TavError> TLDocumentImagePackage::layerFilesWarning() const
 {
-    return m_image->layerFilesWarning();
+    return m_image->storedForm().layerFilesWarning();
 }
 
 const QImage& TLDocumentImagePackage::composite()

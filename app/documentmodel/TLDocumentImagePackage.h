@@ -6,6 +6,7 @@
 
 #include "app/documents/TLDocumentThumbnailCache.h"
 #include "app/documents/TLPackageImage.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/storage/TavTiledBuffer.h"
 
 #include <QImage>
@@ -33,7 +34,7 @@ public:
     QImage getOSImageWithMaxSizeMaxScale(const TavSize& maxSize, double maxScale) override;
     std::optional<TavError> error() const override;
     // The image writes its own layer files; their change marks are cleared only when the
-    // document reports the package committed (TavImage3::layerFilesCommitted).
+    // document reports the package committed (TavImageStoredForm::layerFilesCommitted).
     std::optional<TavError> writeLayerFilesToURLOriginalContentsURL(const QString& package, const QString& base) override;
     std::optional<TavError> writeLayerFilesToFileWrapper(TavFileWrapper& package) override;
     std::optional<TavError> layerFilesWarning() const override;

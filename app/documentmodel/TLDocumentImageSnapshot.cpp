@@ -3,6 +3,7 @@
 #include "app/documentmodel/TLDocumentImagePackage.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavLayerFile.h"
 #include "engine/storage/TavStorageManager.h"
@@ -138,7 +139,7 @@ QImage TLDocumentImageSnapshot::getOSImageWithMaxSizeMaxScale(const TavSize& max
 
 std::optional<TavError> TLDocumentImageSnapshot::writeLayerFilesToURLOriginalContentsURL(const QString& package, const QString&)
 {
-    const TavImage3::LayersFolder layers = TavImage3::createLayersSubdirectory(package);
+    const TavImageStoredForm::LayersFolder layers = TavImageStoredForm::createLayersSubdirectory(package);
     std::optional<TavError> errors = layers.error;
     for (const auto& file : m_files) {
         QString folder = layers.url;
@@ -163,7 +164,7 @@ std::optional<TavError> TLDocumentImageSnapshot::writeLayerFilesToFileWrapper(Ta
         const std::optional<QByteArray> data = file->fileData();
         if (!data) return tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
         const auto folder = file->selection ? TavImageSelect::createSelectionFileWrapperIfNecessary(package)
-                                            : TavImage3::createLayersFileWrapperIfNecessary(package);
+                                            : TavImageStoredForm::createLayersFileWrapperIfNecessary(package);
         folder->addRegularFileWithContentsPreferredFilename(*data, TavLayerFile::fileNameForIdentifier(file->identifier));
     }
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include "app/documentmodel/TLRAWFileImporter.h"
 #include "app/documents/TLFileFormat.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/storage/TavStorageManager.h"
 #include "formats/QVPhotoshopDocumentReader.h"
 #include "platform/TavBreadcrumbs.h"
@@ -198,7 +199,7 @@ void TLDocumentImporter::readPSDFileFromURLCompletion(const QString& path, TavIm
         // Only the dictionary outlives the reader: its model and buffers are gone before the
         // engine image is built.
         const QVariantMap dictionary = readPSDDictionary(path, error);
-        if (!dictionary.isEmpty()) image = TavImage3::createWithPSDDictionaryError(dictionary, error);
+        if (!dictionary.isEmpty()) image = TavImageStoredForm::createWithPSDDictionaryError(dictionary, error);
     }
     completion(image, image ? std::nullopt : error);
 }

@@ -3,6 +3,7 @@
 #include "app/documentmodel/TLDocument.h"
 #include "app/documentmodel/TLDocumentController.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavMerger.h"
 #include "platform/TavLocalization.h"
 
@@ -78,5 +79,5 @@ void TLDocumentLayerPasteboard::pasteLayers()
     const auto source = controller->documentForRuntimeIdentifier(m_sourceDocumentRuntimeIdentifier);
     const auto image = controller->activeImage();
     if (!source || !image) return;
-    image->pasteLayersWithIdentifiersAndSourceImage(m_sourceLayersIdentifiers, source->image());
+    image->layers().pasteLayersWithIdentifiersAndSourceImage(m_sourceLayersIdentifiers, source->image());
 }

@@ -7,6 +7,8 @@
 #include "app/documents/TLFileFormat.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/presets/TavPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
@@ -75,7 +77,7 @@ void addFrameLayers(TavImage3& image, const QByteArray& bytes)
     for (int frame = 0; frame < count; ++frame) {
         const QImage picture = reader.read();
         if (picture.isNull()) break;
-        image.addLayerWithCGImageOriginUndoTitle(picture, TavPoint(0, 0), addLayerTitle());
+        image.layers().addLayerWithCGImageOriginUndoTitle(picture, TavPoint(0, 0), addLayerTitle());
     }
 }
 }  // namespace
@@ -90,7 +92,7 @@ void TLDocument::prepareTavImage(const QVariantMap& presets)
     auto image = TavImage3::createWithSize(TavSize(width == 0 ? kDefaultSide : width, height == 0 ? kDefaultSide : height));
     setImage(image);
     withoutUndo(*image, [&] { image->properties()->setFloatForKey(float(resolution), kResolution); });
-    image->updateBasicSettingsFromTavImage(previous);
+    image->helpers().updateBasicSettingsFromTavImage(previous);
     image->setVideoRecording(TLSettings::boolForKey(TLSettingAutoVideoRecordingKey));
 }
 
@@ -102,11 +104,11 @@ void TLDocument::prepareUntitledDocument(const QVariantMap& presets)
         const int background = presets.contains(TLDocumentPresetBackground) ? presets.value(TLDocumentPresetBackground).toInt() : kDefaultBackground;
         for (const TavColor& color : backgroundColors(background)) {
             if (color.a == 0)
-                image.addEmptyLayer();
+                image.layers().addEmptyLayer();
             else
-                image.addLayerWithColor(color);
+                image.layers().addLayerWithColor(color);
         }
-        image.addEmptyLayer();
+        image.layers().addEmptyLayer();
         const auto layers = image.allLayers();
         if (!layers.isEmpty()) layers.first()->properties()->setBoolForKey(true, QStringLiteral("animationAlwaysVisible"));
         if (presets.contains(TLDocumentPresetColorProfile)) {
@@ -121,7 +123,7 @@ void TLDocument::prepareDocumentImageImageDataNamed(const QVariantMap& presets, 
 {
     prepareTavImage(presets);
     TavImage3& image = *m_image;
-    withoutUndo(image, [&] { nameLayer(image.addLayerWithCGImageOriginUndoTitle(picture, TavPoint(0, 0), addLayerTitle()), name); });
+    withoutUndo(image, [&] { nameLayer(image.layers().addLayerWithCGImageOriginUndoTitle(picture, TavPoint(0, 0), addLayerTitle()), name); });
 }
 
 void TLDocument::prepareDocumentImageImageDataNamedOriginalNameExif(const QVariantMap& presets, const QImage& picture,
@@ -135,11 +137,11 @@ void TLDocument::prepareDocumentImageImageDataNamedOriginalNameExif(const QVaria
     const bool animation = QFileInfo(originalName).suffix().toLower() == TLFileFormatGIFFileExtension && !imageData.isEmpty();
     withoutUndo(image, [&] {
         if (animation || picture.isNull()) {
-            image.addLayerWithColor(TavColor::white())->setNameQuiet(QStringLiteral("Background"));
+            image.layers().addLayerWithColor(TavColor::white())->setNameQuiet(QStringLiteral("Background"));
             addFrameLayers(image, imageData);
             return;
         }
-        nameLayer(image.addLayerWithCGImageOriginUndoTitle(picture, TavPoint(0, 0), addLayerTitle()), name);
+        nameLayer(image.layers().addLayerWithCGImageOriginUndoTitle(picture, TavPoint(0, 0), addLayerTitle()), name);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "app/documents/TLDocumentVersionStore.h"
 #include "app/documents/TLDocumentWrapper.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/storage/TavTiledBuffer.h"
 
 #include <utility>
@@ -49,7 +50,7 @@ public:
     PackageStorage()
         : m_reader(TLDocumentReader::createWithImageFactory(
               [](const QVariantMap& dictionary, const TLPackageSource& source, std::optional<TavError>& error) -> std::shared_ptr<TLPackageImage> {
-                  auto image = TavImage3::createWithDictionaryURL(dictionary, source.packagePath(), error);
+                  auto image = TavImageStoredForm::createWithDictionaryURL(dictionary, source.packagePath(), error);
                   return image ? std::make_shared<TLDocumentImagePackage>(std::move(image)) : nullptr;
               }))
     {
@@ -111,8 +112,8 @@ private:
     // failed save or a copy leaves every change mark set, so the next save writes them again.
     static std::optional<TavError> committed(TavImage3& image, const std::optional<TavError>& error, WriteKind kind)
     {
-        if (!error && kind != WriteKind::Copy) image.layerFilesCommitted();
-        else image.layerFilesDiscarded();
+        if (!error && kind != WriteKind::Copy) image.storedForm().layerFilesCommitted();
+        else image.storedForm().layerFilesDiscarded();
         return error;
     }
 

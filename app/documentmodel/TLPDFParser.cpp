@@ -1,6 +1,7 @@
 #include "app/documentmodel/TLPDFParser.h"
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavStorageManager.h"
@@ -97,13 +98,13 @@ std::shared_ptr<TavImage3> TLPDFParser::parsePDFFromURL(const QString& path, std
         if (picture.isNull()) continue;
         if (!image) {
             image = TavImage3::createWithSize(TavSize(rotatedSize.width(), rotatedSize.height()));
-            image->addLayerWithColor(TavColor::white())->setNameQuiet(TavLocalization::tr("Document", "Background"));
+            image->layers().addLayerWithColor(TavColor::white())->setNameQuiet(TavLocalization::tr("Document", "Background"));
             image->allLayers().first()->properties()->setBoolForKey(true, QStringLiteral("animationAlwaysVisible"));
             image->properties()->setIntegerForKey(dpi, QStringLiteral("resolution"));
         }
         total += image->size().width * image->size().height * 4;
         const int number = index + 1;
-        const auto layer = image->addLayerWithOSImageUndoTitle(picture, QStringLiteral("Add layer %1").arg(number));
+        const auto layer = image->layers().addLayerWithOSImageUndoTitle(picture, QStringLiteral("Add layer %1").arg(number));
         if (firstPageLayer) layer->properties()->setBoolForKey(false, QStringLiteral("enabled"));
         else firstPageLayer = layer;
         layer->setNameQuiet(TavLocalization::tr("Document", "Page %d").replace(QStringLiteral("%d"), QString::number(number)));

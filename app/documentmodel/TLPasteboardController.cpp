@@ -8,6 +8,7 @@
 #include "app/documentmodel/TLSystemPasteboard.h"
 #include "app/documents/TLFileFormat.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "platform/TavLocalization.h"
 #include "util/TavErrorAdditions.h"
 
@@ -83,7 +84,7 @@ void TLPasteboardController::copyImageAsLayerFromPasteboard()
     const QString path = imageFilePath(*data);
     const QImage picture = path.isEmpty() ? decodedClipboardImage(*data) : importImageFromFile(path);
     if (picture.isNull()) return;
-    image->addLayerWithOSImageUndoTitle(picture, QStringLiteral("Import Photo"));
+    image->layers().addLayerWithOSImageUndoTitle(picture, QStringLiteral("Import Photo"));
     if (const auto canvas = controller->activeCanvas()) canvas->updateCanvasContent();
 }
 

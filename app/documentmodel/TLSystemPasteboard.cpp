@@ -6,6 +6,8 @@
 #include "app/documents/TLFileFormat.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/storedform/TavImageClipboard.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "util/TavErrorAdditions.h"
 
 #include <QClipboard>
@@ -24,7 +26,7 @@ std::optional<TavPoint> systemPasteboardScreenCenter()
 }
 
 [[maybe_unused]] const bool systemPasteboardInstalled = (TavPasteboard::setShared(std::make_shared<TLSystemPasteboard>()),
-                                                         TavImage3::setScreenCenterInDocumentSpaceProvider(systemPasteboardScreenCenter), true);
+                                                         TavImageClipboard::setScreenCenterInDocumentSpaceProvider(systemPasteboardScreenCenter), true);
 
 }  // namespace
 

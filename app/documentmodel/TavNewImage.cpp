@@ -3,6 +3,8 @@
 #include "app/documentmodel/TLDocument.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/storedform/TavImageClipboard.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/presets/TavImageSizesPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetItem.h"
@@ -77,7 +79,7 @@ void TavNewImage::commomInit()
 
 std::optional<TavSize> TavNewImage::clipoardImageSize()
 {
-    const TavSize size = TavImage3::clipoardImageSize();
+    const TavSize size = TavImageClipboard::clipoardImageSize();
     return size.width > 0 && size.height > 0 ? std::optional(size) : std::nullopt;
 }
 

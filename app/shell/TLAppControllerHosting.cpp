@@ -12,6 +12,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageFeature.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavEditableAdjustment.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
@@ -179,7 +180,7 @@ void TLAppController::addAdjustmentLayer(const QString& className)
     if (!adjustment) return;
     const auto& undoManager = image->undoManager();
     if (undoManager) undoManager->setGroupsByEvent(false);
-    const auto added = image->addAdjustmentWithName(made, adjustment->adjustmentName());
+    const auto added = image->layers().addAdjustmentWithName(made, adjustment->adjustmentName());
     if (undoManager) undoManager->setGroupsByEvent(true);
     // A refused add leaves another layer active, whose edit must not pass for part of an add.
     if (added && image->isActiveAdjustmentLayerEditable()) startEditingAdjustmentLayer(true);

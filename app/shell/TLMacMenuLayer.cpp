@@ -13,6 +13,7 @@
 #include "app/documents/TLTypeIdentifiers.h"
 #include "app/shell/TLMenuCommands.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "platform/TLSettings.h"
 #include "platform/TavLocalization.h"
 
@@ -69,8 +70,8 @@ void TLMacMenu::addLayersFromFiles(const QStringList& paths)
         if (!image) continue;
         const QImage picture = TLPasteboardController::importImageFromFile(path);
         if (picture.isNull()) return;
-        image->addLayerWithOSImageUndoTitle(picture, QStringLiteral("Import Photo"));
-        if (TLSettings::boolForKey(TLSettingActivateTransformingAfterPhotoImport)) image->editTransform();
+        image->layers().addLayerWithOSImageUndoTitle(picture, QStringLiteral("Import Photo"));
+        if (TLSettings::boolForKey(TLSettingActivateTransformingAfterPhotoImport)) image->layers().editTransform();
         if (const auto canvas = documents->activeCanvas()) canvas->updateCanvasContent();
     }
 }

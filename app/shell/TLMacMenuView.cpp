@@ -10,6 +10,7 @@
 #include "app/documentmodel/TLDocumentController.h"
 #include "app/shell/TLAppController.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
@@ -93,17 +94,17 @@ void TLMacMenu::installViewMenu()
         const bool isGrid = property == QLatin1String("showGrid");
         addImagePropertySwitch(*menu, property, title, property, [isGrid](const TavImage3& image) {
             // The grid gives way to the perspective grid.
-            return image.masterShowHelpersEnabled() && !(isGrid && image.drawPerspectiveGrid());
+            return image.helpers().masterShowHelpersEnabled() && !(isGrid && image.helpers().drawPerspectiveGrid());
         });
     }
     menu->addSeparator();
     addImagePropertySwitch(*menu, QStringLiteral("snap"), "Snap", QStringLiteral("snap"));
     for (const auto& [key, title] : kSnapSwitches) {
         addImagePropertySwitch(*menu, QString::fromLatin1(key), title, QString::fromLatin1(key),
-                               [](const TavImage3& image) { return image.masterSnapEnabled() && !image.snapToPerspectiveAssist(); });
+                               [](const TavImage3& image) { return image.helpers().masterSnapEnabled() && !image.helpers().snapToPerspectiveAssist(); });
     }
     addImagePropertySwitch(*menu, QStringLiteral("perspectiveGridAssist"), "Perspective Grid Assist", QStringLiteral("perspectiveGridAssist"),
-                           [](const TavImage3& image) { return image.drawPerspectiveGrid() && image.masterSnapEnabled(); });
+                           [](const TavImage3& image) { return image.helpers().drawPerspectiveGrid() && image.helpers().masterSnapEnabled(); });
     menu->addSeparator();
     const auto startFeature = [](const QString& className, bool asSheetModal) {
         return [className, asSheetModal](QAction&) {
@@ -116,7 +117,7 @@ void TLMacMenu::installViewMenu()
     addItem(*menu, QStringLiteral("perspectiveGridSettings"), viewMenuText("Perspective Grid Settings..."), 0,
             {startFeature(kFeaturePerspectiveGrid, false), [documents](QAction&) {
                  const auto image = documents->activeImage();
-                 return image && image->drawPerspectiveGrid();
+                 return image && image->helpers().drawPerspectiveGrid();
              }});
     menu->addSeparator();
     addItem(*menu, QStringLiteral("resetTool"), viewMenuText("Reset Tool"), 0,

@@ -15,6 +15,7 @@
 #include "app/canvas/TavEvent.h"
 #include "app/documentmodel/TLRAWFileImporter.h"
 #include "app/documents/TLFileFormat.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "platform/TLSettings.h"
 #include "app/shell/TLRootDockController.h"
 #include "engine/gpu/TavProcessingManager.h"
@@ -330,7 +331,7 @@ void TLMainWindow::addPasteboardItemAsLayer(const QString& path)
     const auto image = m_document->activeImage();
     if (!image) return;
     // A refused picture starts no transform.
-    if (image->addLayerWithImageURL(path) && TLSettings::boolForKey(TLSettingActivateTransformingAfterPhotoImport)) image->editTransform();
+    if (image->layers().addLayerWithImageURL(path) && TLSettings::boolForKey(TLSettingActivateTransformingAfterPhotoImport)) image->layers().editTransform();
 }
 
 bool TLMainWindow::isControllersMainWindow() const

@@ -7,6 +7,11 @@
 #include "app/shell/TLWindowControllerRegistry.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/storedform/TavImageClipboard.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
@@ -30,42 +35,42 @@ bool toolOptionsExist(const char* toolClass)
 }
 
 constexpr TLImageMenuCommand kEditCommands[] = {
-    {"cut", "Cut", [](const TavImage3& i) { return i.editCanCut(); }, [](TavImage3& i) { i.editCut(); }, keys(Qt::CTRL | Qt::Key_X), true, "cut"},
-    {"copy", "Copy", [](const TavImage3& i) { return i.editCanCopy(); }, [](TavImage3& i) { i.editCopy(); }, keys(Qt::CTRL | Qt::Key_C), false, "copy"},
-    {"copyMerged", "Copy Merged", [](const TavImage3& i) { return i.editCanCopyMerged(); }, [](TavImage3& i) { i.editCopyMerged(); },
+    {"cut", "Cut", [](const TavImage3& i) { return i.clipboard().editCanCut(); }, [](TavImage3& i) { i.clipboard().editCut(); }, keys(Qt::CTRL | Qt::Key_X), true, "cut"},
+    {"copy", "Copy", [](const TavImage3& i) { return i.clipboard().editCanCopy(); }, [](TavImage3& i) { i.clipboard().editCopy(); }, keys(Qt::CTRL | Qt::Key_C), false, "copy"},
+    {"copyMerged", "Copy Merged", [](const TavImage3& i) { return i.clipboard().editCanCopyMerged(); }, [](TavImage3& i) { i.clipboard().editCopyMerged(); },
      keys(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
-    {"copyUntrimmed", "Copy Untrimmed", [](const TavImage3& i) { return i.editCanCopy(); }, [](TavImage3& i) { i.editCopyUntrimmed(); }},
-    {"copyUntrimmedMerged", "Copy Untrimmed Merged", [](const TavImage3& i) { return i.editCanCopyMerged(); },
-     [](TavImage3& i) { i.editCopyUntrimmedMerged(); }},
-    {"paste", "Paste", [](const TavImage3& i) { return i.editCanPaste(); }, [](TavImage3& i) { i.editPaste(); }, keys(Qt::CTRL | Qt::Key_V), false,
+    {"copyUntrimmed", "Copy Untrimmed", [](const TavImage3& i) { return i.clipboard().editCanCopy(); }, [](TavImage3& i) { i.clipboard().editCopyUntrimmed(); }},
+    {"copyUntrimmedMerged", "Copy Untrimmed Merged", [](const TavImage3& i) { return i.clipboard().editCanCopyMerged(); },
+     [](TavImage3& i) { i.clipboard().editCopyUntrimmedMerged(); }},
+    {"paste", "Paste", [](const TavImage3& i) { return i.clipboard().editCanPaste(); }, [](TavImage3& i) { i.clipboard().editPaste(); }, keys(Qt::CTRL | Qt::Key_V), false,
      "paste"},
-    {"pasteWithoutFormat", "Paste Without Formatting", [](const TavImage3& i) { return i.editCanPasteWithoutFormat(); },
-     [](TavImage3& i) { i.editPasteWithoutFormat(); }, keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V), false, "pasteAsPlainText"},
-    {"pasteInPlace", "Paste In Place", [](const TavImage3& i) { return i.editCanPasteInPlace(); }, [](TavImage3& i) { i.editPasteInPlace(); },
+    {"pasteWithoutFormat", "Paste Without Formatting", [](const TavImage3& i) { return i.clipboard().editCanPasteWithoutFormat(); },
+     [](TavImage3& i) { i.clipboard().editPasteWithoutFormat(); }, keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V), false, "pasteAsPlainText"},
+    {"pasteInPlace", "Paste In Place", [](const TavImage3& i) { return i.clipboard().editCanPasteInPlace(); }, [](TavImage3& i) { i.clipboard().editPasteInPlace(); },
      keys(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
-    {"clear", "Clear", [](const TavImage3& i) { return i.editCanClear(); }, [](TavImage3& i) { i.editClear(); }, 0, true},
-    {"fill", "Fill...", [](const TavImage3& i) { return i.editCanFill() && toolOptionsExist("TavFillTool"); }, [](TavImage3& i) { i.editFill(); },
+    {"clear", "Clear", [](const TavImage3& i) { return i.layers().editCanClear(); }, [](TavImage3& i) { i.layers().editClear(); }, 0, true},
+    {"fill", "Fill...", [](const TavImage3& i) { return i.layers().editCanFill() && toolOptionsExist("TavFillTool"); }, [](TavImage3& i) { i.layers().editFill(); },
      keys(Qt::SHIFT | Qt::Key_F5)},
-    {"patternFill", "Pattern Fill...", [](const TavImage3& i) { return i.editCanFill() && toolOptionsExist("TavPatternFillTool"); },
-     [](TavImage3& i) { i.editPatternFill(); }},
-    {"fillWithWhite", "Fill With White", [](const TavImage3& i) { return i.editCanFill(); }, [](TavImage3& i) { i.editFillWithWhite(); }},
-    {"fillWithBlack", "Fill With Black", [](const TavImage3& i) { return i.editCanFill(); }, [](TavImage3& i) { i.editFillWithBlack(); }},
-    {"fillWithGray", "Fill With 50% Gray", [](const TavImage3& i) { return i.editCanFill(); }, [](TavImage3& i) { i.editFillWithGray(); }},
-    {"fillWithCurrentColor", "Fill With Current Color", [](const TavImage3& i) { return i.editCanFill(); },
-     [](TavImage3& i) { i.editFillWithCurrentColor(); }, keys(Qt::ALT | Qt::Key_Backspace)},
-    {"inpaint", "Inpaint", [](const TavImage3& i) { return i.editCanInpaint(); }, [](TavImage3& i) { i.editInpaint(); }, 0, true},
-    {"elastify", "Liquify", [](const TavImage3& i) { return i.editCanElastify(); }, [](TavImage3& i) { i.editElastify(); }},
-    {"transform", "Free Transform", [](const TavImage3& i) { return i.editCanTransform(); }, [](TavImage3& i) { i.editTransform(); },
+    {"patternFill", "Pattern Fill...", [](const TavImage3& i) { return i.layers().editCanFill() && toolOptionsExist("TavPatternFillTool"); },
+     [](TavImage3& i) { i.layers().editPatternFill(); }},
+    {"fillWithWhite", "Fill With White", [](const TavImage3& i) { return i.layers().editCanFill(); }, [](TavImage3& i) { i.layers().editFillWithWhite(); }},
+    {"fillWithBlack", "Fill With Black", [](const TavImage3& i) { return i.layers().editCanFill(); }, [](TavImage3& i) { i.layers().editFillWithBlack(); }},
+    {"fillWithGray", "Fill With 50% Gray", [](const TavImage3& i) { return i.layers().editCanFill(); }, [](TavImage3& i) { i.layers().editFillWithGray(); }},
+    {"fillWithCurrentColor", "Fill With Current Color", [](const TavImage3& i) { return i.layers().editCanFill(); },
+     [](TavImage3& i) { i.layers().editFillWithCurrentColor(); }, keys(Qt::ALT | Qt::Key_Backspace)},
+    {"inpaint", "Inpaint", [](const TavImage3& i) { return i.layers().editCanInpaint(); }, [](TavImage3& i) { i.layers().editInpaint(); }, 0, true},
+    {"elastify", "Liquify", [](const TavImage3& i) { return i.editCanElastify(); }, [](TavImage3& i) { i.layers().editElastify(); }},
+    {"transform", "Free Transform", [](const TavImage3& i) { return i.layers().editCanTransform(); }, [](TavImage3& i) { i.layers().editTransform(); },
      keys(Qt::CTRL | Qt::Key_T), true},
-    {"transformRotate90Right", "Rotate 90° Clockwise", [](const TavImage3& i) { return i.editCanTransform(); },
-     [](TavImage3& i) { i.editTransformRotate90Right(); }},
-    {"transformRotate90Left", "Rotate 90° Counterclockwise", [](const TavImage3& i) { return i.editCanTransform(); },
-     [](TavImage3& i) { i.editTransformRotate90Left(); }},
-    {"transformRotate180", "Rotate 180°", [](const TavImage3& i) { return i.editCanTransform(); }, [](TavImage3& i) { i.editTransformRotate180(); }},
-    {"transformFlipHorizontal", "Flip Horizontal", [](const TavImage3& i) { return i.editCanTransform(); },
-     [](TavImage3& i) { i.editTransformFlipHorizontal(); }},
-    {"transformFlipVertical", "Flip Vertical", [](const TavImage3& i) { return i.editCanTransform(); },
-     [](TavImage3& i) { i.editTransformFlipVertical(); }},
+    {"transformRotate90Right", "Rotate 90° Clockwise", [](const TavImage3& i) { return i.layers().editCanTransform(); },
+     [](TavImage3& i) { i.layers().editTransformRotate90Right(); }},
+    {"transformRotate90Left", "Rotate 90° Counterclockwise", [](const TavImage3& i) { return i.layers().editCanTransform(); },
+     [](TavImage3& i) { i.layers().editTransformRotate90Left(); }},
+    {"transformRotate180", "Rotate 180°", [](const TavImage3& i) { return i.layers().editCanTransform(); }, [](TavImage3& i) { i.layers().editTransformRotate180(); }},
+    {"transformFlipHorizontal", "Flip Horizontal", [](const TavImage3& i) { return i.layers().editCanTransform(); },
+     [](TavImage3& i) { i.layers().editTransformFlipHorizontal(); }},
+    {"transformFlipVertical", "Flip Vertical", [](const TavImage3& i) { return i.layers().editCanTransform(); },
+     [](TavImage3& i) { i.layers().editTransformFlipVertical(); }},
 };
 
 // The selection commands ask and act on the image's selection facade.
@@ -134,44 +139,44 @@ constexpr TLImageMenuCommand kSelectionTransformCommands[] = {
 };
 
 constexpr TLImageMenuCommand kImageCommands[] = {
-    {"imageResizeImage", "Image Size...", [](const TavImage3& i) { return i.imageCanResizeImage() && windowExists("TLResizeImageController"); },
-     [](TavImage3& i) { i.imageResizeImage(); }, keys(Qt::CTRL | Qt::ALT | Qt::Key_I)},
-    {"imageResizeCanvas", "Canvas Size...", [](const TavImage3& i) { return i.imageCanResizeCanvas() && windowExists("TLResizeCanvasController"); },
-     [](TavImage3& i) { i.imageResizeCanvas(); }, keys(Qt::CTRL | Qt::ALT | Qt::Key_C)},
-    {"imageTrimTransparent", "Trim Transparent Pixels", nullptr, [](TavImage3& i) { i.imageTrimTransparent(); }, 0, true},
-    {"imageTrimTopLeft", "Trim Top Left Pixel Color", nullptr, [](TavImage3& i) { i.imageTrimTopLeft(); }},
-    {"imageTrimBottomRight", "Trim Bottom Right Pixel Color", nullptr, [](TavImage3& i) { i.imageTrimBottomRight(); }},
-    {"imageRevealAll", "Reveal All", [](const TavImage3& i) { return i.imageCanRevealAll(); }, [](TavImage3& i) { i.imageRevealAll(); }},
-    {"imageCropToSelection", "Crop To Selection", [](const TavImage3& i) { return i.imageCanCropToSelection(); },
-     [](TavImage3& i) { i.imageCropToSelection(); }},
-    {"imageRotate90Right", "Rotate Image 90° Clockwise", [](const TavImage3& i) { return i.imageCanTransform(); },
-     [](TavImage3& i) { i.imageTransformRotate90Right(); }, 0, true},
-    {"imageRotate90Left", "Rotate Image 90° Counterclockwise", [](const TavImage3& i) { return i.imageCanTransform(); },
-     [](TavImage3& i) { i.imageTransformRotate90Left(); }},
-    {"imageRotate180", "Rotate Image 180°", [](const TavImage3& i) { return i.imageCanTransform(); },
-     [](TavImage3& i) { i.imageTransformRotate180(); }},
-    {"imageFlipHorizontal", "Flip Image Horizontal", [](const TavImage3& i) { return i.imageCanTransform(); },
-     [](TavImage3& i) { i.imageTransformFlipHorizontal(); }},
-    {"imageFlipVertical", "Flip Image Vertical", [](const TavImage3& i) { return i.imageCanTransform(); },
-     [](TavImage3& i) { i.imageTransformFlipVertical(); }},
+    {"imageResizeImage", "Image Size...", [](const TavImage3& i) { return i.geometry().imageCanResizeImage() && windowExists("TLResizeImageController"); },
+     [](TavImage3& i) { i.geometry().imageResizeImage(); }, keys(Qt::CTRL | Qt::ALT | Qt::Key_I)},
+    {"imageResizeCanvas", "Canvas Size...", [](const TavImage3& i) { return i.geometry().imageCanResizeCanvas() && windowExists("TLResizeCanvasController"); },
+     [](TavImage3& i) { i.geometry().imageResizeCanvas(); }, keys(Qt::CTRL | Qt::ALT | Qt::Key_C)},
+    {"imageTrimTransparent", "Trim Transparent Pixels", nullptr, [](TavImage3& i) { i.geometry().imageTrimTransparent(); }, 0, true},
+    {"imageTrimTopLeft", "Trim Top Left Pixel Color", nullptr, [](TavImage3& i) { i.geometry().imageTrimTopLeft(); }},
+    {"imageTrimBottomRight", "Trim Bottom Right Pixel Color", nullptr, [](TavImage3& i) { i.geometry().imageTrimBottomRight(); }},
+    {"imageRevealAll", "Reveal All", [](const TavImage3& i) { return i.geometry().imageCanRevealAll(); }, [](TavImage3& i) { i.geometry().imageRevealAll(); }},
+    {"imageCropToSelection", "Crop To Selection", [](const TavImage3& i) { return i.geometry().imageCanCropToSelection(); },
+     [](TavImage3& i) { i.geometry().imageCropToSelection(); }},
+    {"imageRotate90Right", "Rotate Image 90° Clockwise", [](const TavImage3& i) { return i.geometry().imageCanTransform(); },
+     [](TavImage3& i) { i.geometry().imageTransformRotate90Right(); }, 0, true},
+    {"imageRotate90Left", "Rotate Image 90° Counterclockwise", [](const TavImage3& i) { return i.geometry().imageCanTransform(); },
+     [](TavImage3& i) { i.geometry().imageTransformRotate90Left(); }},
+    {"imageRotate180", "Rotate Image 180°", [](const TavImage3& i) { return i.geometry().imageCanTransform(); },
+     [](TavImage3& i) { i.geometry().imageTransformRotate180(); }},
+    {"imageFlipHorizontal", "Flip Image Horizontal", [](const TavImage3& i) { return i.geometry().imageCanTransform(); },
+     [](TavImage3& i) { i.geometry().imageTransformFlipHorizontal(); }},
+    {"imageFlipVertical", "Flip Image Vertical", [](const TavImage3& i) { return i.geometry().imageCanTransform(); },
+     [](TavImage3& i) { i.geometry().imageTransformFlipVertical(); }},
     {"imageAssignProfile", "Assign Profile...",
-     [](const TavImage3& i) { return i.imageCanManageColorProfile() && windowExists("TLAssignColorProfileViewController"); },
-     [](TavImage3& i) { i.imageAssignColorProfile(); }, 0, true},
+     [](const TavImage3& i) { return i.geometry().imageCanManageColorProfile() && windowExists("TLAssignColorProfileViewController"); },
+     [](TavImage3& i) { i.geometry().imageAssignColorProfile(); }, 0, true},
     {"imageMatchProfile", "Convert to Profile...",
-     [](const TavImage3& i) { return i.imageCanManageColorProfile() && windowExists("TLMatchColorProfileViewController"); },
-     [](TavImage3& i) { i.imageMatchColorProfile(); }},
+     [](const TavImage3& i) { return i.geometry().imageCanManageColorProfile() && windowExists("TLMatchColorProfileViewController"); },
+     [](TavImage3& i) { i.geometry().imageMatchColorProfile(); }},
 };
 
-// The layer commands ask and act on the image itself.
-template<bool (TavImage3::*Ask)() const>
+// The layer commands ask and act on the image or the part of it that owns the command.
+template<auto Ask>
 bool imageCan(const TavImage3& image)
 {
-    return (image.*Ask)();
+    return (image.ownerOf(Ask).*Ask)();
 }
 template<auto Act>
 void onImage(TavImage3& image)
 {
-    (image.*Act)();
+    (image.ownerOf(Act).*Act)();
 }
 // Enabled whenever there is an image.
 bool always(const TavImage3&) { return true; }
@@ -181,8 +186,8 @@ TLPasteboardController& pasteboard() { return TLPasteboardController::sharedInst
 
 QString showHideTitle(const TavImage3& image)
 {
-    if (image.canDisableLayers()) return TavLocalization::tr("Menu", "Hide");
-    if (image.canEnableLayers()) return TavLocalization::tr("Menu", "Show");
+    if (image.layers().canDisableLayers()) return TavLocalization::tr("Menu", "Hide");
+    if (image.layers().canEnableLayers()) return TavLocalization::tr("Menu", "Show");
     return TavLocalization::tr("Menu", "Show/Hide");
 }
 
@@ -205,17 +210,17 @@ void switchAlwaysVisible(TavImage3& image)
 }
 
 constexpr TLImageMenuCommand kLayerCommands[] = {
-    {"newLayer", "New Layer", always, onImage<&TavImage3::addEmptyLayer>, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
+    {"newLayer", "New Layer", always, onImage<&TavImageLayers::addEmptyLayer>, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
     {"addLayerFromClipboard", "New Layer from Clipboard", [](const TavImage3&) { return pasteboard().canCopyFromPasteboard(); },
      [](TavImage3&) { pasteboard().copyImageAsLayerFromPasteboard(); }},
     {"addLayerFromOther", "New Layer from File...", always, [](TavImage3&) { TLMacMenu::addLayerFromOther(); }},
-    {"addLayerViaCopy", "New Layer via Copy", imageCan<&TavImage3::canAddLayerViaCopy>, onImage<&TavImage3::addLayerViaCopy>,
+    {"addLayerViaCopy", "New Layer via Copy", imageCan<&TavImageLayers::canAddLayerViaCopy>, onImage<&TavImageLayers::addLayerViaCopy>,
      keys(Qt::CTRL | Qt::Key_J)},
-    {"addLayerViaCut", "New Layer via Cut", imageCan<&TavImage3::canAddLayerViaCut>, onImage<&TavImage3::addLayerViaCut>,
+    {"addLayerViaCut", "New Layer via Cut", imageCan<&TavImageLayers::canAddLayerViaCut>, onImage<&TavImageLayers::addLayerViaCut>,
      keys(Qt::CTRL | Qt::SHIFT | Qt::Key_J)},
-    {"addLayerViaMerge", "New Layer via Merge", imageCan<&TavImage3::canAddLayerViaMerge>, onImage<&TavImage3::addLayerViaMerge>},
-    {"newGroup", "New Group", always, onImage<&TavImage3::addLayersGroup>},
-    {"duplicateLayer", "Duplicate", imageCan<&TavImage3::hasSelectedLayers>, onImage<&TavImage3::duplicateSelectedLayers>, 0, true},
+    {"addLayerViaMerge", "New Layer via Merge", imageCan<&TavImageLayers::canAddLayerViaMerge>, onImage<&TavImageLayers::addLayerViaMerge>},
+    {"newGroup", "New Group", always, onImage<&TavImageLayers::addLayersGroup>},
+    {"duplicateLayer", "Duplicate", imageCan<&TavImage3::hasSelectedLayers>, onImage<&TavImageLayers::duplicateSelectedLayers>, 0, true},
     {"duplicateLayerAsNewDocument", "Duplicate as New Document", imageCan<&TavImage3::hasSelectedLayers>,
      [](TavImage3& image) { TLDocumentController::sharedDocumentController()->openAndShowDocumentFromSelectedLayersOfImage(image.shared_from_this()); }},
     {"copyLayers", "Copy Layers", [](const TavImage3&) { return layerPasteboard().canCopySelectedLayers(); },
@@ -224,53 +229,53 @@ constexpr TLImageMenuCommand kLayerCommands[] = {
     {"pasteLayers", "Paste Layers", [](const TavImage3&) { return layerPasteboard().canPasteLayers(); },
      [](TavImage3&) { layerPasteboard().pasteLayers(); }, 0, false, nullptr, nullptr,
      [](const TavImage3&) { return layerPasteboard().pasteMenuTitle(); }},
-    {"deleteLayer", "Delete", imageCan<&TavImage3::hasSelectedLayers>, onImage<&TavImage3::deleteSelectedLayers>, keys(Qt::Key_Delete)},
-    {"cropLayerToSelection", "Crop to Selection", imageCan<&TavImage3::canCropSelectedLayersToSelection>,
-     onImage<&TavImage3::cropSelectedLayersToSelection>, 0, true},
-    {"cropLayerToImageBounds", "Crop to Image Bounds", imageCan<&TavImage3::canCropSelectedLayersToImageBounds>,
-     onImage<&TavImage3::cropSelectedLayersToImageBounds>},
-    {"rasterizeLayers", "Rasterize", imageCan<&TavImage3::canRasterizeLayers>, onImage<&TavImage3::rasterizeLayers>},
-    {"resetLayerTransform", "Reset Transform", imageCan<&TavImage3::canResetLayerTransform>, onImage<&TavImage3::resetLayerTransform>},
-    {"groupLayers", "Group Layers", imageCan<&TavImage3::canGroupLayers>, onImage<&TavImage3::groupLayers>, keys(Qt::CTRL | Qt::Key_G), true},
-    {"ungroupLayers", "Ungroup Layers", imageCan<&TavImage3::canUngroupLayers>, onImage<&TavImage3::ungroupLayers>,
+    {"deleteLayer", "Delete", imageCan<&TavImage3::hasSelectedLayers>, onImage<&TavImageLayers::deleteSelectedLayers>, keys(Qt::Key_Delete)},
+    {"cropLayerToSelection", "Crop to Selection", imageCan<&TavImageLayers::canCropSelectedLayersToSelection>,
+     onImage<&TavImageLayers::cropSelectedLayersToSelection>, 0, true},
+    {"cropLayerToImageBounds", "Crop to Image Bounds", imageCan<&TavImageLayers::canCropSelectedLayersToImageBounds>,
+     onImage<&TavImageLayers::cropSelectedLayersToImageBounds>},
+    {"rasterizeLayers", "Rasterize", imageCan<&TavImageLayers::canRasterizeLayers>, onImage<&TavImageLayers::rasterizeLayers>},
+    {"resetLayerTransform", "Reset Transform", imageCan<&TavImageLayers::canResetLayerTransform>, onImage<&TavImageLayers::resetLayerTransform>},
+    {"groupLayers", "Group Layers", imageCan<&TavImageLayers::canGroupLayers>, onImage<&TavImageLayers::groupLayers>, keys(Qt::CTRL | Qt::Key_G), true},
+    {"ungroupLayers", "Ungroup Layers", imageCan<&TavImageLayers::canUngroupLayers>, onImage<&TavImageLayers::ungroupLayers>,
      keys(Qt::CTRL | Qt::SHIFT | Qt::Key_G)},
-    {"bringLayerForward", "Bring Forward", imageCan<&TavImage3::canBringLayerForward>, onImage<&TavImage3::bringLayerForward>,
+    {"bringLayerForward", "Bring Forward", imageCan<&TavImageLayers::canBringLayerForward>, onImage<&TavImageLayers::bringLayerForward>,
      keys(Qt::CTRL | Qt::Key_BracketRight)},
-    {"sendLayerBackward", "Send Backward", imageCan<&TavImage3::canSendLayerBackward>, onImage<&TavImage3::sendLayerBackward>,
+    {"sendLayerBackward", "Send Backward", imageCan<&TavImageLayers::canSendLayerBackward>, onImage<&TavImageLayers::sendLayerBackward>,
      keys(Qt::CTRL | Qt::Key_BracketLeft)},
-    {"selectPreviousLayer", "Select Previous Layer", imageCan<&TavImage3::canActivatePreviousLayer>, onImage<&TavImage3::activatePreviousLayer>,
+    {"selectPreviousLayer", "Select Previous Layer", imageCan<&TavImageLayers::canActivatePreviousLayer>, onImage<&TavImageLayers::activatePreviousLayer>,
      keys(Qt::ALT | Qt::Key_BracketLeft)},
-    {"selectNextLayer", "Select Next Layer", imageCan<&TavImage3::canActivateNextLayer>, onImage<&TavImage3::activateNextLayer>,
+    {"selectNextLayer", "Select Next Layer", imageCan<&TavImageLayers::canActivateNextLayer>, onImage<&TavImageLayers::activateNextLayer>,
      keys(Qt::ALT | Qt::Key_BracketRight)},
 };
 
 constexpr TLImageMenuCommand kLayerAlignCommands[] = {
-    {"alignLeft", "Align Left", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::alignLeft>},
-    {"alignCenter", "Align Center", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::alignCenter>},
-    {"alignRight", "Align Right", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::alignRight>},
-    {"alignTop", "Align Top", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::alignTop>, 0, true},
-    {"alignMiddle", "Align Middle", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::alignMiddle>},
-    {"alignBottom", "Align Bottom", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::alignBottom>},
-    {"distributeSpacingX", "Distribute Horizontally", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::distributeSpacingX>, 0, true},
-    {"distributeSpacingY", "Distribute Vertically", imageCan<&TavImage3::canAlign>, onImage<&TavImage3::distributeSpacingY>},
+    {"alignLeft", "Align Left", imageCan<&TavImageLayers::canAlign>, onImage<&TavImageLayers::alignLeft>},
+    {"alignCenter", "Align Center", imageCan<&TavImageLayers::canAlign>, onImage<&TavImageLayers::alignCenter>},
+    {"alignRight", "Align Right", imageCan<&TavImageLayers::canAlign>, onImage<&TavImageLayers::alignRight>},
+    {"alignTop", "Align Top", imageCan<&TavImageLayers::canAlign>, onImage<&TavImageLayers::alignTop>, 0, true},
+    {"alignMiddle", "Align Middle", imageCan<&TavImageLayers::canAlign>, onImage<&TavImageLayers::alignMiddle>},
+    {"alignBottom", "Align Bottom", imageCan<&TavImageLayers::canAlign>, onImage<&TavImageLayers::alignBottom>},
+    {"distributeSpacingX", "Distribute Horizontally", imageCan<&TavImageLayers::canAlign>, onImage<&TavImageLayers::distributeSpacingX>, 0, true},
+    {"distributeSpacingY", "Distribute Vertically", imageCan<&TavImageLayers::canAlign>, onImage<&TavImageLayers::distributeSpacingY>},
 };
 
 constexpr TLImageMenuCommand kLayerVisibilityCommands[] = {
-    {"showLayers", "Show Layers", imageCan<&TavImage3::canEnableLayers>, onImage<&TavImage3::enableSelectedLayers>, 0, true},
-    {"hideLayers", "Hide Layers", imageCan<&TavImage3::canDisableLayers>, onImage<&TavImage3::disableSelectedLayers>},
-    {"showHideLayers", "Show/Hide", imageCan<&TavImage3::canDisableEnableLayers>, onImage<&TavImage3::disableEnableSelectedLayers>, 0, false,
+    {"showLayers", "Show Layers", imageCan<&TavImageLayers::canEnableLayers>, onImage<&TavImageLayers::enableSelectedLayers>, 0, true},
+    {"hideLayers", "Hide Layers", imageCan<&TavImageLayers::canDisableLayers>, onImage<&TavImageLayers::disableSelectedLayers>},
+    {"showHideLayers", "Show/Hide", imageCan<&TavImageLayers::canDisableEnableLayers>, onImage<&TavImageLayers::disableEnableSelectedLayers>, 0, false,
      nullptr, nullptr, showHideTitle},
 };
 
 constexpr TLImageMenuCommand kLayerMaskCommands[] = {
-    {"maskRevealAll", "Reveal All", imageCan<&TavImage3::canMaskRevealAll>, onImage<&TavImage3::maskRevealAll>},
-    {"maskHideAll", "Hide All", imageCan<&TavImage3::canMaskHideAll>, onImage<&TavImage3::maskHideAll>},
-    {"maskRevealSelection", "Reveal Selection", imageCan<&TavImage3::canMaskRevealSelection>, onImage<&TavImage3::maskRevealSelection>},
-    {"maskHideSelection", "Hide Selection", imageCan<&TavImage3::canMaskHideSelection>, onImage<&TavImage3::maskHideSelection>},
-    {"enableMask", "Use as Mask", imageCan<&TavImage3::canEnableMask>, onImage<&TavImage3::enableMask>, 0, true},
-    {"enableClippingMask", "Use as Clipping Mask", imageCan<&TavImage3::canEnableClippingMask>, onImage<&TavImage3::enableClippingMask>},
-    {"disableMaskOrClippingMask", "Release Mask", imageCan<&TavImage3::canDisableMaskOrClippingMask>,
-     onImage<&TavImage3::disableMaskOrClippingMask>},
+    {"maskRevealAll", "Reveal All", imageCan<&TavImageLayers::canMaskRevealAll>, onImage<&TavImageLayers::maskRevealAll>},
+    {"maskHideAll", "Hide All", imageCan<&TavImageLayers::canMaskHideAll>, onImage<&TavImageLayers::maskHideAll>},
+    {"maskRevealSelection", "Reveal Selection", imageCan<&TavImageLayers::canMaskRevealSelection>, onImage<&TavImageLayers::maskRevealSelection>},
+    {"maskHideSelection", "Hide Selection", imageCan<&TavImageLayers::canMaskHideSelection>, onImage<&TavImageLayers::maskHideSelection>},
+    {"enableMask", "Use as Mask", imageCan<&TavImageLayers::canEnableMask>, onImage<&TavImageLayers::enableMask>, 0, true},
+    {"enableClippingMask", "Use as Clipping Mask", imageCan<&TavImageLayers::canEnableClippingMask>, onImage<&TavImageLayers::enableClippingMask>},
+    {"disableMaskOrClippingMask", "Release Mask", imageCan<&TavImageLayers::canDisableMaskOrClippingMask>,
+     onImage<&TavImageLayers::disableMaskOrClippingMask>},
 };
 
 constexpr TLImageMenuCommand kLayerEffectsCommands[] = {
@@ -285,29 +290,29 @@ constexpr TLImageMenuCommand kLayerEffectsCommands[] = {
 // Each lock, mark and attachment is check-marked while a selected layer has what the command can
 // take away.
 constexpr TLImageMenuCommand kLayerStateCommands[] = {
-    {"lockUnlockTransparency", "Lock Transparency", imageCan<&TavImage3::canLockUnlockTransparency>, onImage<&TavImage3::lockUnlockTransparency>,
-     0, true, nullptr, imageCan<&TavImage3::canUnlockTransparency>},
-    {"lockUnlockPixels", "Lock Pixels", imageCan<&TavImage3::canLockUnlockPixels>, onImage<&TavImage3::lockUnlockPixels>, 0, false, nullptr,
-     imageCan<&TavImage3::canUnlockPixels>},
-    {"lockUnlockPosition", "Lock Position", imageCan<&TavImage3::canLockUnlockPosition>, onImage<&TavImage3::lockUnlockPosition>, 0, false,
-     nullptr, imageCan<&TavImage3::canUnlockPosition>},
-    {"reference", "Reference Layer", imageCan<&TavImage3::canReferenceOrDereferenceSelectedLayers>,
-     onImage<&TavImage3::referenceOrDereferenceSelectedLayers>, 0, false, nullptr, imageCan<&TavImage3::canDereferenceSelectedLayers>},
+    {"lockUnlockTransparency", "Lock Transparency", imageCan<&TavImageLayers::canLockUnlockTransparency>, onImage<&TavImageLayers::lockUnlockTransparency>,
+     0, true, nullptr, imageCan<&TavImageLayers::canUnlockTransparency>},
+    {"lockUnlockPixels", "Lock Pixels", imageCan<&TavImageLayers::canLockUnlockPixels>, onImage<&TavImageLayers::lockUnlockPixels>, 0, false, nullptr,
+     imageCan<&TavImageLayers::canUnlockPixels>},
+    {"lockUnlockPosition", "Lock Position", imageCan<&TavImageLayers::canLockUnlockPosition>, onImage<&TavImageLayers::lockUnlockPosition>, 0, false,
+     nullptr, imageCan<&TavImageLayers::canUnlockPosition>},
+    {"reference", "Reference Layer", imageCan<&TavImageLayers::canReferenceOrDereferenceSelectedLayers>,
+     onImage<&TavImageLayers::referenceOrDereferenceSelectedLayers>, 0, false, nullptr, imageCan<&TavImageLayers::canDereferenceSelectedLayers>},
     {"alwaysVisibleSettingDidChange", "Always Visible in Animation", [](const TavImage3& image) { return alwaysVisibleLayer(image) != nullptr; },
      switchAlwaysVisible, 0, false, nullptr, isAlwaysVisible},
-    {"mergeDown", "Merge Down", imageCan<&TavImage3::canMergeAuto>, onImage<&TavImage3::mergeAuto>, keys(Qt::CTRL | Qt::Key_E), true},
-    {"mergeGroup", "Merge Group", imageCan<&TavImage3::canMergeGroup>, onImage<&TavImage3::mergeGroup>},
-    {"mergeSelected", "Merge Selected", imageCan<&TavImage3::canMergeSelected>, onImage<&TavImage3::mergeSelected>},
-    {"mergeVisible", "Merge Visible", imageCan<&TavImage3::canMergeVisible>, onImage<&TavImage3::mergeVisible>,
+    {"mergeDown", "Merge Down", imageCan<&TavImageLayers::canMergeAuto>, onImage<&TavImageLayers::mergeAuto>, keys(Qt::CTRL | Qt::Key_E), true},
+    {"mergeGroup", "Merge Group", imageCan<&TavImageLayers::canMergeGroup>, onImage<&TavImageLayers::mergeGroup>},
+    {"mergeSelected", "Merge Selected", imageCan<&TavImageLayers::canMergeSelected>, onImage<&TavImageLayers::mergeSelected>},
+    {"mergeVisible", "Merge Visible", imageCan<&TavImageLayers::canMergeVisible>, onImage<&TavImageLayers::mergeVisible>,
      keys(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
-    {"mergeAll", "Merge All", imageCan<&TavImage3::canMergeAll>, onImage<&TavImage3::mergeAll>},
-    {"mergeFlatten", "Flatten", imageCan<&TavImage3::canMergeFlatten>, onImage<&TavImage3::mergeFlatten>},
-    {"autosetGuides", "Attach Guides", imageCan<&TavImage3::canEnableDisableAutosetGuides>, onImage<&TavImage3::enableDisableAutosetGuides>, 0,
-     true, nullptr, imageCan<&TavImage3::canDisableAutosetGuides>},
-    {"autosetGrid", "Attach Grid", imageCan<&TavImage3::canEnableDisableAutosetGrid>, onImage<&TavImage3::enableDisableAutosetGrid>, 0, false,
-     nullptr, imageCan<&TavImage3::canDisableAutosetGrid>},
-    {"autosetPerspectiveGrid", "Attach Perspective Grid", imageCan<&TavImage3::canEnableDisableAutosetPerspectiveGrid>,
-     onImage<&TavImage3::enableDisableAutosetPerspectiveGrid>, 0, false, nullptr, imageCan<&TavImage3::canDisableAutosetPerspectiveGrid>},
+    {"mergeAll", "Merge All", imageCan<&TavImageLayers::canMergeAll>, onImage<&TavImageLayers::mergeAll>},
+    {"mergeFlatten", "Flatten", imageCan<&TavImageLayers::canMergeFlatten>, onImage<&TavImageLayers::mergeFlatten>},
+    {"autosetGuides", "Attach Guides", imageCan<&TavImageHelpers::canEnableDisableAutosetGuides>, onImage<&TavImageHelpers::enableDisableAutosetGuides>, 0,
+     true, nullptr, imageCan<&TavImageHelpers::canDisableAutosetGuides>},
+    {"autosetGrid", "Attach Grid", imageCan<&TavImageHelpers::canEnableDisableAutosetGrid>, onImage<&TavImageHelpers::enableDisableAutosetGrid>, 0, false,
+     nullptr, imageCan<&TavImageHelpers::canDisableAutosetGrid>},
+    {"autosetPerspectiveGrid", "Attach Perspective Grid", imageCan<&TavImageHelpers::canEnableDisableAutosetPerspectiveGrid>,
+     onImage<&TavImageHelpers::enableDisableAutosetPerspectiveGrid>, 0, false, nullptr, imageCan<&TavImageHelpers::canDisableAutosetPerspectiveGrid>},
 };
 
 constexpr TLAdjustmentMenuCommand kAdjustmentCommands[] = {

@@ -1,6 +1,7 @@
 #include "engine/features/TavColorProfileFeature.h"
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
@@ -40,7 +41,7 @@ int TavColorProfileFeature::indexOfCurrentColorProfile() const
 
 void TavColorProfileFeature::previewWithColorProfileWithName(const QString& name)
 {
-    if (const auto owner = image()) owner->previewWithColorProfileWithName(name);
+    if (const auto owner = image()) owner->geometry().previewWithColorProfileWithName(name);
 }
 
 std::shared_ptr<TavAssignColorProfileFeature> TavAssignColorProfileFeature::createWithImage(const std::shared_ptr<TavImage3>& image)
@@ -52,7 +53,7 @@ std::shared_ptr<TavAssignColorProfileFeature> TavAssignColorProfileFeature::crea
 
 void TavAssignColorProfileFeature::applyColorProfileWithName(const QString& name)
 {
-    if (const auto owner = image()) owner->applyColorProfileWithName(name);
+    if (const auto owner = image()) owner->geometry().applyColorProfileWithName(name);
 }
 
 std::shared_ptr<TavMatchColorProfileFeature> TavMatchColorProfileFeature::createWithImage(const std::shared_ptr<TavImage3>& image)
@@ -65,5 +66,5 @@ std::shared_ptr<TavMatchColorProfileFeature> TavMatchColorProfileFeature::create
 bool TavMatchColorProfileFeature::matchColorProfileWithName(const QString& name)
 {
     const auto owner = image();
-    return owner && owner->matchColorProfileWithName(name);
+    return owner && owner->geometry().matchColorProfileWithName(name);
 }

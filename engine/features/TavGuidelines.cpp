@@ -2,6 +2,7 @@
 
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageActiveTool.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/properties/TavProperties.h"
@@ -143,7 +144,7 @@ QList<TavGuidelines::GuidelinePtr> TavGuidelines::appendGuidelinesAtLocationsWit
 {
     // A guide placed while guides are hidden shows them.
     const auto image = m_image.lock();
-    if (image && !image->drawGuidelines()) {
+    if (image && !image->helpers().drawGuidelines()) {
         image->properties()->setBoolForKey(true, QStringLiteral("showHelpers"));
         image->properties()->setBoolForKey(true, QStringLiteral("showGuidelines"));
     }
@@ -297,10 +298,10 @@ bool TavGuidelines::dynamicTypeTakesPart(int type) const
     const auto image = m_image.lock();
     if (!image) return false;
     switch (type) {
-    case TavGuideline::kImageBounds: return image->snapToImageBounds();
-    case TavGuideline::kImageCenter: return image->snapToImageCenter();
-    case TavGuideline::kLayerBounds: return image->snapToLayerBounds();
-    case TavGuideline::kLayerCenter: return image->snapToLayerCenter();
+    case TavGuideline::kImageBounds: return image->helpers().snapToImageBounds();
+    case TavGuideline::kImageCenter: return image->helpers().snapToImageCenter();
+    case TavGuideline::kLayerBounds: return image->helpers().snapToLayerBounds();
+    case TavGuideline::kLayerCenter: return image->helpers().snapToLayerCenter();
     default: return false;
     }
 }
@@ -326,8 +327,8 @@ TavGuidelines::GuidelinePtr TavGuidelines::nearestGuidelineAtLocationDynamic(int
             return type >= TavGuideline::kImageBounds && type <= TavGuideline::kLayerCenter && takesPart[type];
         });
     }
-    if (image->snapToGuidelines()) nearest.walk(m_staticGuidelines, direction, value, always);
-    if (image->snapToGrid())
+    if (image->helpers().snapToGuidelines()) nearest.walk(m_staticGuidelines, direction, value, always);
+    if (image->helpers().snapToGrid())
         if (const auto grid = nearestGridGuideline(direction, value)) nearest.offer(grid, std::abs(grid->location() - value));
     return nearest.guideline;
 }
@@ -364,7 +365,7 @@ std::optional<QList<TavGuidelines::GuidelinePtr>> TavGuidelines::nearestGuidelin
 TavGuidelines::GuidelinePtr TavGuidelines::nearestVisibleStaticGuidelineAtLocationInRadius(const TavPoint& location, double radius) const
 {
     const auto image = m_image.lock();
-    if (!image || !image->drawGuidelines()) return nullptr;
+    if (!image || !image->helpers().drawGuidelines()) return nullptr;
     const double r = documentRadius(radius);
     const auto horizontal = nearestHorizontalGuidelineAtLocationDynamic(location.y, false);
     const auto vertical = nearestVerticalGuidelineAtLocationDynamic(location.x, false);

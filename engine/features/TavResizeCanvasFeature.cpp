@@ -2,6 +2,7 @@
 
 #include "engine/image/TavHelperColors.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/presets/TavPresetItem.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavProperties.h"
@@ -70,7 +71,7 @@ std::shared_ptr<TavPropertyObject> TavResizeCanvasFeature::storedExtensionColor(
     if (!m_imageExtensionColorSampled) {
         m_imageExtensionColorSampled = true;
         const auto owner = image();
-        if (const std::optional<TavColor> sample = owner ? owner->extensionColorForCanvasResize() : std::nullopt)
+        if (const std::optional<TavColor> sample = owner ? owner->geometry().extensionColorForCanvasResize() : std::nullopt)
             m_imageExtensionColor = colorItem(sample->red(), sample->green(), sample->blue());
     }
     if (m_imageExtensionColor) return m_imageExtensionColor;
@@ -98,5 +99,5 @@ void TavResizeCanvasFeature::process()
         TLSettings::setArrayForKey(QVariantList{color->red(), color->green(), color->blue()}, TLSettingStoredResizeExtensionColor);
     }
     TLSettings::setBoolForKey(useExtensionColor, TLSettingStoredResizeUseExtensionColor);
-    owner->resizeCanvasToAnchorExtensionColorCrop(size, p.integerForKey(kAnchorKey), color, p.boolForKey(kDeleteCroppedKey));
+    owner->geometry().resizeCanvasToAnchorExtensionColorCrop(size, p.integerForKey(kAnchorKey), color, p.boolForKey(kDeleteCroppedKey));
 }

@@ -1,6 +1,7 @@
 #include "engine/features/TavResizeImageFeature.h"
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
@@ -58,5 +59,5 @@ void TavResizeImageFeature::process()
     const int interpolation = p.integerForKey(kInterpolationKey);
     setLastInterpolation(interpolation);
     TLSettings::setIntegerForKey(interpolation, TLSettingStoredResizeInterpolation);
-    owner->resizeToInterpolationResolution(size, interpolation, p.integerForKey(kResolutionKey));
+    owner->geometry().resizeToInterpolationResolution(size, interpolation, p.integerForKey(kResolutionKey));
 }

@@ -1,5 +1,10 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
+#include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/storedform/TavImageClipboard.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/properties/TavUndoStepGuard.h"
 
 #include "engine/gpu/TavBlendMode.h"
@@ -42,72 +47,6 @@ namespace {
 using namespace TavImage3Internals;
 
 const QString kUndoMultiLayersDetails = QStringLiteral("undoMultiLayersDetails");
-const QString kLayers = QStringLiteral("layers");
-const QString kSelection = QStringLiteral("selection");
-const QString kExif = QStringLiteral("exif");
-const QString kExifProfileName = QStringLiteral("ProfileName");
-const QString kRecording = QStringLiteral("recording");
-const QString kTimeSpent = QStringLiteral("timeSpent");
-const QString kStrokesMade = QStringLiteral("strokesMade");
-const QString kProperties = QStringLiteral("properties");
-
-// Reading "data.json" checks the JSON type of every value: a value of another type counts as absent.
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::UInt:
-    case QMetaType::LongLong: case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-std::optional<double> numberForKey(const QVariantMap& dictionary, const QString& key)
-{
-    const QVariant value = dictionary.value(key);
-    if (!isNumber(value)) return std::nullopt;
-    return value.toDouble();
-}
-
-const QString kPerspectiveGridFeature = QStringLiteral("TavPerspectiveGridFeature");
-
-// The perspective grid settings a document copied, for pasting into any document.
-std::optional<QVariantMap>& savedPerspectiveGridSettings()
-{
-    static std::optional<QVariantMap> settings;
-    return settings;
-}
-
-std::optional<QVariantMap> dictionaryForKey(const QVariantMap& dictionary, const QString& key)
-{
-    const QVariant value = dictionary.value(key);
-    if (value.typeId() != QMetaType::QVariantMap) return std::nullopt;
-    return value.toMap();
-}
-
-// A canvas side of the dictionary: the number with its fraction dropped, or 0 when it is no number,
-// below 1 or above the largest canvas.
-int canvasSideForKey(const QVariantMap& dictionary, const QString& key)
-{
-    const double side = numberForKey(dictionary, key).value_or(0);
-    if (!(side >= 1 && side < TavImage3::kMaxImageSize + 1)) return 0;
-    return int(side);
-}
-
-// Stroke counts are written as 64-bit integers, which a JSON reader may hand over as doubles.
-quint64 strokeCountForKey(const QVariantMap& dictionary, const QString& key)
-{
-    const QVariant value = dictionary.value(key);
-    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::Int
-        || value.typeId() == QMetaType::UInt) {
-        const qlonglong count = value.toLongLong();
-        return value.typeId() == QMetaType::ULongLong ? value.toULongLong() : quint64(std::max<qlonglong>(count, 0));
-    }
-    const double count = numberForKey(dictionary, key).value_or(0);
-    if (!(count > 0)) return 0;
-    return count >= 18446744073709551615.0 ? std::numeric_limits<quint64>::max() : quint64(count);
-}
 
 // The floors below see the active document's image through interfaces of their own; only here is
 // the image class known, so the views are installed when this floor is loaded.
@@ -148,6 +87,24 @@ void TavImage3::addBrushPreviewLayers()
     paintLayer->addDrawableWithModeAndClass(5, TavDrawable3::classNamed(QStringLiteral("TavPaintDrawable")));
 }
 
+void TavImage3::setMipmapLevel(int level)
+{
+    constexpr int kMinMipmapLevel = 1;
+    constexpr int kMaxMipmapLevel = 4;
+    // Compared in single precision, as the canvas computes its levels.
+    if (level <= 0) m_mipmapLevel = kMinMipmapLevel;
+    else m_mipmapLevel = float(level) > float(kMaxMipmapLevel) ? kMaxMipmapLevel : level;
+}
+
+TavImage3::TavImage3()
+    : m_storedForm(std::make_unique<TavImageStoredForm>(*this)),
+      m_clipboard(std::make_unique<TavImageClipboard>(*this)),
+      m_helpers(std::make_unique<TavImageHelpers>(*this)),
+      m_layers(std::make_unique<TavImageLayers>(*this)),
+      m_geometry(std::make_unique<TavImageGeometry>(*this))
+{
+}
+
 TavImage3::~TavImage3()
 {
     // A flash left running would keep the application's animation flag set.
@@ -162,7 +119,7 @@ void TavImage3::commonInitWithSize(const TavSize& size, bool preview)
 {
     commonInitBeforeRootLayers(size, preview);
     m_rootLayers = TavMerger::createWithImage<TavRootLayers>(shared_from_this());
-    m_guides = TavImageGuides::createWithDictionaryImage(std::nullopt, shared_from_this());
+    m_helpers->setGuides(TavImageGuides::createWithDictionaryImage(std::nullopt, shared_from_this()));
     commonInitAfterRootLayers();
 }
 
@@ -175,7 +132,7 @@ void TavImage3::commonInitBeforeRootLayers(const TavSize& size, bool preview)
     m_properties = TavProperties::properties();
     m_properties->setImage(weak_from_this());
     TavDocumentProperties::buildPropertiesForSize(*m_properties, size);
-    addHelperActions();
+    m_helpers->addHelperActions();
 }
 
 void TavImage3::commonInitAfterRootLayers()
@@ -185,140 +142,6 @@ void TavImage3::commonInitAfterRootLayers()
     m_graphIsInvalid = true;
     if (!m_preview) installChangeObservers();
 }
-
-std::shared_ptr<TavImage3> TavImage3::createWithDictionaryURL(const QVariantMap& dictionary, const QString& url,
-                                                              std::optional<TavError>& error)
-{
-    const int width = canvasSideForKey(dictionary, kWidth);
-    const int height = canvasSideForKey(dictionary, kHeight);
-    TavBreadcrumbs::leave(QStringLiteral("TavImage commonInit size %1, %2").arg(width).arg(height));
-    if (width == 0 || height == 0) {
-        error = tlerror::attachUnderlyingError(tlerror::documentErrorWithCode(tlerror::TLDocumentErrorCorrupted), error);
-        return nullptr;
-    }
-    const std::optional<QVariantMap> layers = dictionaryForKey(dictionary, kLayers);
-    if (layers && TavGroupNesting::groupsInDictionary(*layers) > TavGroupNesting::kMaxNestedGroups) {
-        // Such a tree could be read but not saved so that it reads again.
-        TavError corrupted = tlerror::documentErrorWithCode(tlerror::TLDocumentErrorCorrupted);
-        corrupted.failureReason = QStringLiteral("Groups lie more than %1 deep.").arg(TavGroupNesting::kMaxNestedGroups);
-        error = tlerror::attachUnderlyingError(corrupted, error);
-        return nullptr;
-    }
-    std::shared_ptr<TavImage3> image(new TavImage3);
-    image->m_documentURL = url;
-    image->m_error = error;
-    image->commonInitWithDictionary(dictionary, TavSize(width, height));
-    image->m_documentURL.clear();
-    error = image->m_error;
-    return image;
-}
-
-void TavImage3::commonInitWithDictionary(const QVariantMap& dictionary, const TavSize& size)
-{
-    commonInitBeforeRootLayers(size, false);
-    if (const auto properties = dictionaryForKey(dictionary, kProperties))
-        m_properties->updateValuesFromDictionaryAddUndoUndoTitleQuiet(*properties, false, QString(), true);
-    m_rootLayers = TavRootLayers::createWithDictionaryImage(dictionaryForKey(dictionary, kLayers).value_or(QVariantMap()),
-                                                            shared_from_this());
-    m_guides = TavImageGuides::createWithDictionaryImage(dictionaryForKey(dictionary, kGuidelines), shared_from_this());
-    m_exifData = dictionaryForKey(dictionary, kExif);
-    if (const auto selection = dictionaryForKey(dictionary, kSelection))
-        m_select = TavImageSelect::createWithDictionaryImage(*selection, shared_from_this());
-    QString profile = dictionary.value(kColorProfile).typeId() == QMetaType::QString ? dictionary.value(kColorProfile).toString() : QString();
-    if (profile.isEmpty() && m_exifData && m_exifData->value(kExifProfileName).typeId() == QMetaType::QString)
-        profile = m_exifData->value(kExifProfileName).toString();
-    m_colorProfile = profile;
-    m_videoRecording = dictionary.value(kRecording).typeId() == QMetaType::Bool && dictionary.value(kRecording).toBool();
-    m_timeSpent = numberForKey(dictionary, kTimeSpent).value_or(0);
-    m_strokesMade = strokeCountForKey(dictionary, kStrokesMade);
-    for (const HelperColor& color : helperColors()) {
-        if (const auto colorDictionary = dictionaryForKey(dictionary, color.key))
-            this->*color.field = TavHelperColors::factory().colorWithDictionary(*colorDictionary);
-    }
-    commonInitAfterRootLayers();
-}
-
-QVariantMap TavImage3::dictionaryValue() const
-{
-    QVariantMap dictionary;
-    dictionary.insert(kWidth, double(m_size.width));
-    dictionary.insert(kHeight, double(m_size.height));
-    if (m_rootLayers) dictionary.insert(kLayers, m_rootLayers->dictionaryValue());
-    if (m_guides) dictionary.insert(kGuidelines, m_guides->dictionaryValue());
-    if (m_select && m_select->hasSelection()) dictionary.insert(kSelection, m_select->dictionaryValue());
-    if (!m_colorProfile.isEmpty()) dictionary.insert(kColorProfile, m_colorProfile);
-    if (m_exifData) {
-        QVariantMap exif = *m_exifData;
-        if (m_colorProfile.isEmpty()) exif.remove(kExifProfileName);
-        else exif.insert(kExifProfileName, m_colorProfile);
-        dictionary.insert(kExif, exif);
-    }
-    dictionary.insert(kRecording, m_videoRecording);
-    dictionary.insert(kTimeSpent, m_timeSpent);
-    dictionary.insert(kStrokesMade, QVariant::fromValue<quint64>(m_strokesMade));
-    dictionary.insert(kProperties, m_properties->dictionaryValue());
-    QStringList colorKeys;
-    for (const HelperColor& color : helperColors()) colorKeys.append(color.key);
-    addHelperColorsToDictionary(dictionary, colorKeys);
-    return dictionary;
-}
-
-QVariantMap TavImage3::guidesDictionaryValue()
-{
-    QVariantMap dictionary = m_properties->dictionaryValueForKeys(TavDocumentProperties::guidesKeys());
-    addHelperColorsToDictionary(dictionary, {QStringLiteral("guidelinesColor")});
-    return dictionary;
-}
-
-QVariantMap TavImage3::gridDictionaryValue()
-{
-    QVariantMap dictionary = m_properties->dictionaryValueForKeys(TavDocumentProperties::gridKeys());
-    addHelperColorsToDictionary(dictionary, {QStringLiteral("gridColor1"), QStringLiteral("gridColor2")});
-    return dictionary;
-}
-
-QVariantMap TavImage3::perspectiveGridDictionaryValue()
-{
-    QVariantMap dictionary = m_properties->dictionaryValueForKeys(TavDocumentProperties::perspectiveGridKeys());
-    addHelperColorsToDictionary(dictionary, {QStringLiteral("persColor"), QStringLiteral("persColor2"), QStringLiteral("persColor3")});
-    return dictionary;
-}
-
-const QList<TavImage3::HelperColor>& TavImage3::helperColors()
-{
-    // The first perspective colour is stored under "persColor".
-    static const QList<HelperColor> colors{
-        {QStringLiteral("persColor"), &TavImage3::m_persColor1, 0.7, 0.7, 0.7},
-        {QStringLiteral("persColor2"), &TavImage3::m_persColor2, 0.7, 0.7, 0.7},
-        {QStringLiteral("persColor3"), &TavImage3::m_persColor3, 0.7, 0.7, 0.7},
-        {QStringLiteral("gridColor1"), &TavImage3::m_gridColor1, 0.4, 0.4, 0.4},
-        {QStringLiteral("gridColor2"), &TavImage3::m_gridColor2, 0.8, 0.8, 0.8},
-        {QStringLiteral("guidelinesColor"), &TavImage3::m_guidelinesColor, 0, 1, 1},
-    };
-    return colors;
-}
-
-std::shared_ptr<TavPropertyObject> TavImage3::helperColor(const HelperColor& color)
-{
-    auto& field = this->*color.field;
-    if (!field) field = TavHelperColors::factory().colorWithRedGreenBlue(color.red, color.green, color.blue);
-    return field;
-}
-
-void TavImage3::addHelperColorsToDictionary(QVariantMap& dictionary, const QStringList& keys) const
-{
-    for (const HelperColor& color : helperColors()) {
-        const auto& field = this->*color.field;
-        if (field && keys.contains(color.key)) dictionary.insert(color.key, TavHelperColors::factory().dictionaryValue(*field));
-    }
-}
-
-std::shared_ptr<TavPropertyObject> TavImage3::persColor1() { return helperColor(helperColors()[0]); }
-std::shared_ptr<TavPropertyObject> TavImage3::persColor2() { return helperColor(helperColors()[1]); }
-std::shared_ptr<TavPropertyObject> TavImage3::persColor3() { return helperColor(helperColors()[2]); }
-std::shared_ptr<TavPropertyObject> TavImage3::gridColor1() { return helperColor(helperColors()[3]); }
-std::shared_ptr<TavPropertyObject> TavImage3::gridColor2() { return helperColor(helperColors()[4]); }
-std::shared_ptr<TavPropertyObject> TavImage3::guidelinesColor() { return helperColor(helperColors()[5]); }
 
 int TavImage3::colorModeBasedOnColorProfile() const
 {
@@ -382,98 +205,21 @@ std::shared_ptr<const QColorSpace> TavImage3::colorSpace()
     return m_cachedColorSpace;
 }
 
-// ---- Helper actions ---------------------------------------------------------------------------
+void TavImage3::autosetGridAndGuidesForMerger(const std::shared_ptr<TavMerger>& merger) { m_helpers->autosetGridAndGuidesForMerger(merger); }
 
-void TavImage3::addHelperActions()
+void TavImage3::attachGuidesForMerger(const std::shared_ptr<TavMerger>& merger)
 {
-    using Action = void (TavImage3::*)();
-    static const std::pair<const char*, Action> actions[] = {
-        {"resetPerspectiveAngle", &TavImage3::resetPerspectiveAngle},
-        {"resetPerspectiveGrid", &TavImage3::resetPerspectiveGrid},
-        {"copyPerspectiveGrid", &TavImage3::copyPerspectiveGrid},
-        {"pastePerspectiveGrid", &TavImage3::pastePerspectiveGrid},
-        {"resetGrid", &TavImage3::resetGrid},
-        {"resetGuidelines", &TavImage3::resetGuidelines},
-        {"removeAllGuidelines", &TavImage3::removeAllGuidelines},
-    };
-    for (const auto& [name, action] : actions) m_properties->addActionTarget(QString::fromLatin1(name), shared_from_this(), action);
+    m_helpers->attachHelperForMerger(TavImageHelpers::Helper::Guides, merger);
 }
 
-std::shared_ptr<TavImageFeature> TavImage3::runningFeatureOfClass(const QString& className) const
+void TavImage3::attachGridForMerger(const std::shared_ptr<TavMerger>& merger)
 {
-    return m_featurable && m_featurable->featureClassName() == className ? m_featurable : nullptr;
+    m_helpers->attachHelperForMerger(TavImageHelpers::Helper::Grid, merger);
 }
 
-void TavImage3::resetPerspectiveAngle()
+void TavImage3::attachPerspectiveGridForMerger(const std::shared_ptr<TavMerger>& merger)
 {
-    if (const auto feature = runningFeatureOfClass(kPerspectiveGridFeature)) feature->resetAngle();
-}
-
-void TavImage3::updatePerspectiveHelpers()
-{
-    if (const auto feature = runningFeatureOfClass(kPerspectiveGridFeature)) feature->updatePersHelpers();
-}
-
-void TavImage3::resetPerspectiveGrid()
-{
-    if (const auto feature = runningFeatureOfClass(kPerspectiveGridFeature)) feature->reset();
-}
-
-void TavImage3::copyPerspectiveGrid()
-{
-    if (runningFeatureOfClass(kPerspectiveGridFeature)) saveCurrentPerspectiveGridSettings();
-}
-
-void TavImage3::pastePerspectiveGrid()
-{
-    if (runningFeatureOfClass(kPerspectiveGridFeature)) loadSavedPerspectiveGridSettings();
-}
-
-void TavImage3::resetGrid()
-{
-    if (const auto feature = runningFeatureOfClass(QStringLiteral("TavGridFeature"))) feature->reset();
-}
-
-void TavImage3::resetGuidelines()
-{
-    if (const auto feature = runningFeatureOfClass(QStringLiteral("TavGuidelinesFeature"))) feature->reset();
-}
-
-void TavImage3::removeAllGuidelines()
-{
-    if (m_guides) m_guides->deleteAllGuidelines();
-    TavCanvasRequests::fullRefreshSynchronously();
-}
-
-void TavImage3::saveCurrentPerspectiveGridSettings()
-{
-    savedPerspectiveGridSettings() = perspectiveGridDictionaryValue();
-}
-
-void TavImage3::loadSavedPerspectiveGridSettings()
-{
-    if (const auto& saved = savedPerspectiveGridSettings()) updatePerspectiveGridFromDictionary(*saved);
-}
-
-void TavImage3::updatePerspectiveGridFromDictionary(const QVariantMap& dictionary)
-{
-    m_properties->updateValuesFromDictionaryAddUndoUndoTitleQuiet(dictionary, false, QString(), true);
-    for (const HelperColor& color : helperColors()) {
-        if (!color.key.startsWith(QLatin1String("persColor"))) continue;
-        if (const auto colorDictionary = dictionaryForKey(dictionary, color.key))
-            this->*color.field = TavHelperColors::factory().colorWithDictionary(*colorDictionary);
-    }
-    updatePerspectiveHelpers();
-    if (m_guides) m_guides->invalidatePerspectivePoints();
-    TavCanvasRequests::fullRefreshSynchronously();
-}
-
-void TavImage3::resetSymmetryToDefaults()
-{
-    for (const char* key : {"symmP1X", "symmP1Y", "symmP2X", "symmP2Y"}) {
-        const auto property = m_properties->propertyForKey(QString::fromLatin1(key));
-        property->setValueQuiet(property->defaultValue());
-    }
+    m_helpers->attachHelperForMerger(TavImageHelpers::Helper::PerspectiveGrid, merger);
 }
 
 QVariantMap TavImage3::undoDetails() const

@@ -1,9 +1,22 @@
 #pragma once
-// The image document, as far as the property model, the undo-step protocol and the layer tree
-// need it now: its undo manager, its property set (the "resolution" property lives there), its
-// size, whether it is a brush-preview image, the layer state that undo steps record
-// (`undoDetails`), the root of its layer tree, multi-layer parameter changes and what reading a
-// document recorded. The document model completes the class (JSON, commands, graph).
+// The image document's core: its size, its property set, its undo manager and the bracket of
+// its undo steps, the root of its layer tree and the active layer, the pending stroke, and the
+// observers of its changes. Everything else is a part the core owns, one folder each under
+// engine/image: storedform (the dictionary, layer files, layered files, the image clipboard),
+// helpers, layers (the commands on the tree), geometry (canvas, orientation, profile, sampling).
+// The rules between them:
+// - The size changes only through setSize, inside a whole-document undo step (fullUndoStart to
+//   fullUndoEnd), which sets the canvas first in each direction and ends with the view refitted.
+// - Every change of the tree runs as one undo step (runUndoStep) that records the selection and
+//   expansion of the panel rows (undoDetails), and invalidates the graph; the graph is rebuilt
+//   from the tree before the next pass.
+// - Before the drawable leaves the active layer, the active layer changes, or the document is
+//   saved or closed, the pending stroke is committed, so that it never lands in another drawable.
+// - The property set reports every change to the core (propertyChanged), which redraws and makes
+//   it an undo step of the set unless its key is one the undo ignores.
+// - A brush-preview image has no undo manager and hears no observers.
+// - Parts hold the core by reference and live as long as it; a part reaches another through the
+//   core (image.layers(), image.helpers(), ...), never by a pointer of its own.
 
 #include "engine/gpu/TavProcessingImage.h"
 #include "engine/layers/TavLayerImage.h"
@@ -23,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 class TavDrawable3;
 class TavContentMerger;
@@ -46,6 +60,11 @@ class QVMaskBuilder;
 class TavBrushPresetItem;
 
 class TavImage3;
+class TavImageClipboard;
+class TavImageGeometry;
+class TavImageHelpers;
+class TavImageLayers;
+class TavImageStoredForm;
 
 // Told when a document's colour profile changes; the canvas controller.
 class TavImageColorProfileChangeDelegate {
@@ -75,71 +94,38 @@ public:
     // previews' background, the upper one empty and carrying a paint drawable (once the paint
     // drawable class is registered by name).
     static std::shared_ptr<TavImage3> createForBrushPreviewWithSize(const TavSize& size);
-    // A document read from its dictionary form ("data.json"), its layers finding their files in
-    // the package at the URL. The error holds on entry what the caller already knows and gains
-    // what loading the layers records. A width or height that is no number from 1 to
-    // kMaxImageSize gives no document and error 105.
-    static std::shared_ptr<TavImage3> createWithDictionaryURL(const QVariantMap& dictionary, const QString& url,
-                                                              std::optional<TavError>& error);
     static constexpr int kMaxImageSize = 16384;
-    // A document from a layered-file reader's dictionary ("width", "height", "colorMode",
-    // "colorProfile", "containsAlpha", "numberOfChannels", "resolution", "depth" and the layer
-    // records). A width or height that is no number from 1 to kMaxImageSize gives no document and
-    // error 101.
-    static std::shared_ptr<TavImage3> createWithPSDDictionaryError(const QVariantMap& dictionary, std::optional<TavError>& error);
-    // The pixel format the file's channel data is held in: colour mode 1 grey, 3 RGB, 4 CMYK.
-    static int64_t formatFromColorModelAndNumberOfChannelsAndDepthAndAlpha(unsigned colorModel, int channels, int depth, bool alpha);
     ~TavImage3() override;
+
+    // The parts the document owns, each with its own state and rules.
+    TavImageStoredForm& storedForm() { return *m_storedForm; }
+    const TavImageStoredForm& storedForm() const { return *m_storedForm; }
+    TavImageClipboard& clipboard() { return *m_clipboard; }
+    const TavImageClipboard& clipboard() const { return *m_clipboard; }
+    TavImageHelpers& helpers() { return *m_helpers; }
+    const TavImageHelpers& helpers() const { return *m_helpers; }
+    TavImageLayers& layers() { return *m_layers; }
+    const TavImageLayers& layers() const { return *m_layers; }
+    TavImageGeometry& geometry() { return *m_geometry; }
+    const TavImageGeometry& geometry() const { return *m_geometry; }
+    // The image itself or the part that owns a member, so that tables of commands can hold
+    // member pointers of either.
+    template<class Owner, class Member>
+    Owner& ownerOf(Member Owner::*member);
+    template<class Owner, class Member>
+    const Owner& ownerOf(Member Owner::*member) const
+    {
+        return const_cast<TavImage3*>(this)->ownerOf(member);
+    }
 
     const std::shared_ptr<TavUndoManager>& undoManager() const override { return m_undoManager; }
     const std::shared_ptr<TavProperties>& properties() const override { return m_properties; }
     TavSize size() const override { return m_size; }
     bool preview() const override { return m_preview; }
     const std::shared_ptr<TavRootLayers>& rootLayers() const { return m_rootLayers; }
-    // The guides; null while no floor provides them.
-    const std::shared_ptr<TavImageGuides>& guides() const { return m_guides; }
-    // Guide snapping is suspended while a guide itself is dragged; every tool activation lifts it.
-    void disableSnappingToGuidelines() { m_snappingToGuidelinesDisabled = true; }
-    void enableSnappingToGuidelines() { m_snappingToGuidelinesDisabled = false; }
-    bool isSnappingToGuidelinesDisabled() const { return m_snappingToGuidelinesDisabled; }
     int mipmapLevel() const override { return m_mipmapLevel; }
     // Levels run from 1 (full resolution) to 4: 0 or less becomes 1, more than 4 becomes 4.
     void setMipmapLevel(int level);
-
-    // ---- Helper visibility and snapping switches (TavImage3Helpers.cpp) -----------------------
-    // Each answer reads the document's switches afresh. Drawing needs "showHelpers" too; the grid
-    // gives way to the perspective grid.
-    bool drawGuidelines() const;
-    bool drawGrid() const;
-    bool drawPixelGrid() const;
-    bool drawPerspectiveGrid() const;
-    bool drawPerspectiveHorizon() const;
-    // The active tool's own "snap" when it has one, else the document's.
-    bool snap() const;
-    // While the perspective assist runs, every other kind of snapping is off.
-    bool snapToPerspectiveAssist() const;
-    bool snapToGuidelines() const;
-    bool snapToGrid() const;
-    bool snapToImageBounds() const;
-    bool snapToImageCenter() const;
-    bool snapToLayerBounds() const;
-    bool snapToLayerCenter() const;
-    // The menu's master switches: the document's own values, whatever the active tool says.
-    bool masterSnapEnabled() const;
-    bool masterShowHelpersEnabled() const;
-    // The settings sheets of the grid, the guides and the perspective grid, modal.
-    void viewGridSettings();
-    void viewGuidelinesSettings();
-    void viewPerspectiveGridSettings();
-
-    // The dictionary form stored as "data.json": size, layer tree, guides, selection, colour
-    // profile, EXIF data, recording state, working time, stroke count, saved properties and
-    // helper colours.
-    QVariantMap dictionaryValue() const;
-    // The property values (and colours) of one helper each, for attaching it to a layer.
-    QVariantMap guidesDictionaryValue();
-    QVariantMap gridDictionaryValue();
-    QVariantMap perspectiveGridDictionaryValue();
 
     // The colour profile's name; a null string for none.
     QString colorProfile() const override { return m_colorProfile; }
@@ -151,18 +137,6 @@ public:
     // when there is no usable data.
     int colorModeBasedOnColorProfile() const;
 
-    // ---- Colour profile assign and match (TavImage3ColorProfiles.cpp) -------------------------
-    // Shows the picture under the profile: no undo step.
-    void previewWithColorProfileWithName(const QString& name);
-    // The name alone changes, as the step "Assign Color Profile"; its undo assigns the old name.
-    void applyColorProfileWithName(const QString& name);
-    // Converts every content layer from the current profile (sRGB without one) into the named
-    // one, then assigns it, as the step "Match Color Profile". A name without ICC data of its own
-    // is refused with an alert: nothing converted, no step, NO returned.
-    bool matchColorProfileWithName(const QString& name);
-    // The table from the current profile to the named one, kept in memory; null for a name
-    // without ICC data. The caller cleans it up.
-    std::shared_ptr<TavStorage2> lookupTableForDestinationColorProfileWithName(const QString& name) const;
     // Takes the profile of a picture the document was made from: none for a grey picture, the
     // name of a recognised profile, and otherwise no change.
     void fixColorProfileForOSImage(const QImage& image);
@@ -186,49 +160,10 @@ public:
     quint64 strokesMade() const override { return m_strokesMade; }
     void setStrokesMade(quint64 count) override { m_strokesMade = count; }
 
-    // The helper colours (colour items); each is made with its default on first use.
-    std::shared_ptr<TavPropertyObject> persColor1();
-    std::shared_ptr<TavPropertyObject> persColor2();
-    std::shared_ptr<TavPropertyObject> persColor3();
-    std::shared_ptr<TavPropertyObject> gridColor1();
-    std::shared_ptr<TavPropertyObject> gridColor2();
-    std::shared_ptr<TavPropertyObject> guidelinesColor();
-    // ---- Field accessors (TavImage3Accessors.cpp) ----------------------------------------------
-    // Each colour setter stores the colour, then reports the change of its slot (objectChanged).
-    void setPersColor1(std::shared_ptr<TavPropertyObject> color);
-    void setPersColor2(std::shared_ptr<TavPropertyObject> color);
-    void setPersColor3(std::shared_ptr<TavPropertyObject> color);
-    void setGridColor1(std::shared_ptr<TavPropertyObject> color);
-    void setGridColor2(std::shared_ptr<TavPropertyObject> color);
-    void setGuidelinesColor(std::shared_ptr<TavPropertyObject> color);
-    // The colours the helper colour slots go back to when the property set is reset; each is made
-    // on first use. The setters are plain.
-    std::shared_ptr<TavPropertyObject> defaultPersColor();
-    std::shared_ptr<TavPropertyObject> defaultGridColor1();
-    std::shared_ptr<TavPropertyObject> defaultGridColor2();
-    std::shared_ptr<TavPropertyObject> defaultGuidelinesColor();
-    void setDefaultPersColor(std::shared_ptr<TavPropertyObject> color) { m_defaultPersColor = std::move(color); }
-    void setDefaultGridColor1(std::shared_ptr<TavPropertyObject> color) { m_defaultGridColor1 = std::move(color); }
-    void setDefaultGridColor2(std::shared_ptr<TavPropertyObject> color) { m_defaultGridColor2 = std::move(color); }
-    void setDefaultGuidelinesColor(std::shared_ptr<TavPropertyObject> color) { m_defaultGuidelinesColor = std::move(color); }
-    // The package tree the document is being read from; null otherwise.
-    const std::shared_ptr<TavFileWrapper>& fileWrapper() const { return m_fileWrapper; }
-    void setFileWrapper(const std::shared_ptr<TavFileWrapper>& wrapper) { m_fileWrapper = wrapper; }
     // What an undo step hands back while the undo manager takes it off the stack; kept until
     // replaced.
     const QVariant& undoObject() const { return m_undoObject; }
     void setUndoObject(const QVariant& object) { m_undoObject = object; }
-    // The single-layer view: each layer's "enabled" from before the view began (none: view off),
-    // the layer shown alone, and the identifiers of all layers when it was shown.
-    const std::optional<QVariantMap>& temporarilyDisabledLayers() const { return m_temporarilyDisabledLayers; }
-    void setTemporarilyDisabledLayers(const std::optional<QVariantMap>& layers) { m_temporarilyDisabledLayers = layers; }
-    const QString& identifierOfShowedLayer() const { return m_identifierOfShowedLayer; }
-    void setIdentifierOfShowedLayer(const QString& identifier) { m_identifierOfShowedLayer = identifier; }
-    const QSet<QString>& setOfLayersForSingleLayerPresentationMode() const { return m_setOfLayersForSingleLayerPresentationMode; }
-    void setSetOfLayersForSingleLayerPresentationMode(const QSet<QString>& identifiers)
-    {
-        m_setOfLayersForSingleLayerPresentationMode = identifiers;
-    }
     // The running layer transform: a matrix, or a warp (a Bezier surface over the content bounds).
     const TavPerspectiveTransform& currentPerspectiveTransform() const { return m_currentPerspectiveTransform; }
     void setCurrentPerspectiveTransform(const TavPerspectiveTransform& transform) { m_currentPerspectiveTransform = transform; }
@@ -240,15 +175,7 @@ public:
     void setCurrentFullContentBounds(const TavRect& bounds) { m_currentFullContentBounds = bounds; }
 
 private:
-    std::shared_ptr<TavPropertyObject> m_defaultPersColor;
-    std::shared_ptr<TavPropertyObject> m_defaultGridColor1;
-    std::shared_ptr<TavPropertyObject> m_defaultGridColor2;
-    std::shared_ptr<TavPropertyObject> m_defaultGuidelinesColor;
-    std::shared_ptr<TavFileWrapper> m_fileWrapper;
     QVariant m_undoObject;
-    std::optional<QVariantMap> m_temporarilyDisabledLayers;
-    QString m_identifierOfShowedLayer;
-    QSet<QString> m_setOfLayersForSingleLayerPresentationMode;
     TavPerspectiveTransform m_currentPerspectiveTransform;
     bool m_warpingTransform = false;
     TavBezierSurface m_currentBezierSurface;
@@ -258,43 +185,9 @@ private:
     bool m_activeLayerUpdateDeferred = false;
 
 public:
-    // ---- Helper settings (TavImage3HelperSettings.cpp) --------------------------------------
-    // The helper colours and switches, grid and perspective grid (not symmetry, "resolution" or
-    // "mirrorView") carry over from the other document; without one, from the settings store
-    // when settings were stored there. None of it registers undo and the property values change
-    // without notifying; only the colour setters report their change.
-    void updateBasicSettingsFromTavImage(const std::shared_ptr<TavImage3>& other);
-    // The store holds "BasicSettings_showHelpers".
-    static bool hasStoredBasicSettings();
-    // Writes every helper setting under "BasicSettings_<name>" with its type.
-    void storeBasicSettings();
-    // Missing colours stay; a missing number reads as 0 (NO), clamped into its property's range.
-    void restoreBasicSettings();
-
-    // Puts the symmetry axis back at its defaults.
-    void resetSymmetryToDefaults();
-
-    // ---- Helper actions: the buttons of the helper windows call them by name -------------------
     // The document feature running on the canvas, or null.
     const std::shared_ptr<TavImageFeature>& featurable() const { return m_featurable; }
     void setFeaturable(const std::shared_ptr<TavImageFeature>& feature) { m_featurable = feature; }
-    // Each acts on the running feature of its kind and does nothing while another one or none runs.
-    void resetPerspectiveAngle();
-    void updatePerspectiveHelpers();
-    void resetPerspectiveGrid();
-    void copyPerspectiveGrid();
-    void pastePerspectiveGrid();
-    void resetGrid();
-    void resetGuidelines();
-    // Deletes every guide and redraws the canvas.
-    void removeAllGuidelines();
-    // One copy of the perspective grid settings, shared by all documents: kept from this document
-    // and applied to it (nothing before a copy was kept).
-    void saveCurrentPerspectiveGridSettings();
-    void loadSavedPerspectiveGridSettings();
-    // Applies perspective settings quietly and without undo, colours included, and redraws.
-    void updatePerspectiveGridFromDictionary(const QVariantMap& dictionary);
-
     // The processing graph must be rebuilt before the next pass.
     bool graphIsInvalid() const { return m_graphIsInvalid; }
     // The graph was rebuilt from the tree as it stands.
@@ -365,12 +258,9 @@ public:
     // current snapshot of a helper whenever its attach property changes, and has the helpers
     // that apply to it restored whenever it is selected or deselected.
     void autosetGridAndGuidesForMerger(const std::shared_ptr<TavMerger>& merger) override;
-    void attachGuidesForMerger(const std::shared_ptr<TavMerger>& merger) override { attachHelperForMerger(Helper::Guides, merger); }
-    void attachGridForMerger(const std::shared_ptr<TavMerger>& merger) override { attachHelperForMerger(Helper::Grid, merger); }
-    void attachPerspectiveGridForMerger(const std::shared_ptr<TavMerger>& merger) override
-    {
-        attachHelperForMerger(Helper::PerspectiveGrid, merger);
-    }
+    void attachGuidesForMerger(const std::shared_ptr<TavMerger>& merger) override;
+    void attachGridForMerger(const std::shared_ptr<TavMerger>& merger) override;
+    void attachPerspectiveGridForMerger(const std::shared_ptr<TavMerger>& merger) override;
     void resetAllAnimationThumbnails() override;
     bool claimLayerIdentifier(const QString& identifier) override;
     QString documentURL() const override { return m_documentURL; }
@@ -406,79 +296,6 @@ public:
     void startOperation();
     void endOperation();
     bool isOperating() const { return m_operating; }
-
-    // ---- Image size, canvas and orientation (TavImage3Canvas.cpp, TavImage3Orientation.cpp) -----
-    // The Image menu: the size and profile dialogs open as modal sheets.
-    void imageResizeImage();
-    void imageResizeCanvas();
-    void imageAssignColorProfile();
-    void imageMatchColorProfile();
-    bool imageCanResizeImage() const { return true; }
-    bool imageCanResizeCanvas() const { return true; }
-    bool imageCanTrim() const { return true; }
-    bool imageCanRevealAll() const { return true; }
-    bool imageCanManageColorProfile() const { return true; }
-    bool imageCanTransform() const { return true; }
-    bool imageCanCropToSelection() const;
-    // Trims to the bounds of what is not background: transparent pixels, the top-left pixel's
-    // colour, the bottom-right pixel's colour. Nothing happens when the bounds are empty or the
-    // canvas already.
-    void imageTrimTransparent();
-    void imageTrimTopLeft();
-    void imageTrimBottomRight();
-    // The canvas grows to show every layer's content, as the step "Reveal All".
-    void imageRevealAll();
-    // The canvas becomes the selection's bounds, cutting the layers; nothing without a selection.
-    void imageCropToSelection();
-    // The displayed picture's trim bounds (modes 1 transparent, 2 top-left colour, 3 bottom-right
-    // colour) and smart bounds; the zero rectangle without a display buffer.
-    TavRect trimContentBoundsWithMode(int mode);
-    TavRect smartContentBounds();
-    void trimToBoundsUndoTitle(const TavRect& bounds, const QString& title);
-    // Where the old picture's top-left corner lands in the new canvas for an anchor from 1
-    // (Center) to 9 (Bottom Right); halves round away from zero; other anchors give (0, 0).
-    static TavPoint canvasOffsetForAnchor(TavSize oldSize, TavSize newSize, int anchor);
-    // The resize-canvas dialog's command, as the step "Resize Canvas".
-    void resizeCanvasToAnchorExtensionColorCrop(TavSize size, int anchor, const std::optional<TavColor>& color, bool crop);
-    // The bottom raster layer's corner colour when its four corner pixels are exactly equal.
-    std::optional<TavColor> extensionColorForCanvasResize();
-    // The canvas becomes the size with the old picture at the offset, as one whole-document step;
-    // with crop, what falls outside is cut from the layers and the selection. The colour fills
-    // the new margins of the bottom raster layer. A feature session is opened for it unless one runs.
-    void resizeCanvasToOffsetExtensionColorCropUndoTitle(TavSize size, TavPoint offset, const std::optional<TavColor>& color, bool crop,
-                                                         const QString& title);
-    // Resamples every layer and the selection to the size, records "resolution", as one step.
-    void resizeToInterpolationResolution(TavSize size, int interpolation, int resolution);
-    // Keep the perspective grid's points (fractions of the size) on their pixels after a canvas
-    // change; the points' old values are the undo.
-    void perspectiveResizeToOffset(TavSize size, TavPoint offset);
-    void updatePerspectivePointsP1P2P3(TavPoint p1, TavPoint p2, TavPoint p3);
-    // The symmetry axis scaled / moved, each with the old points as its undo (no step of its own).
-    void scaleSymmetry(TavPoint scale);
-    void udpateSymmetryP1P2(TavPoint p1, TavPoint p2);
-    // Rotations and flips of the whole picture: each is undone by its inverse transform.
-    void imageTransformRotate90Right();
-    void imageTransformRotate90Left();
-    void imageTransformRotate180();
-    void imageTransformFlipHorizontal();
-    void imageTransformFlipVertical();
-    void imageTransformRotate(double angle);
-    // Every layer and the selection through the transform, the canvas fitted to the result, as
-    // the step "Transform Image".
-    void imageTransformPerspective(const TavPerspectiveTransform& transform);
-    // Set only while a rotation or flip runs: its inverse, registered instead of a full undo.
-    const std::optional<TavPerspectiveTransform>& undoTransformValue() const { return m_undoTransformValue; }
-
-private:
-    std::optional<TavPerspectiveTransform> m_undoTransformValue;
-    // The transform applied with its inverse as the undo.
-    void applyInvertibleImageTransform(const TavPerspectiveTransform& transform);
-    // Fills the margins the canvas gained around the old picture in the bottom raster layer.
-    void fillCanvasMarginsWithColor(TavSize oldSize, TavPoint offset, const TavColor& color);
-    // Registers the properties' current values as the undo, then sets the new ones.
-    void setFloatPropertiesWithUndo(const QStringList& keys, const QList<float>& values);
-
-public:
 
     // ---- Change observers, import alert, diagnostics (TavImage3Observers.cpp) --------------------
     // Documents (not brush previews) hear their property set and the colour items from creation on.
@@ -593,120 +410,9 @@ public:
     MergerList visibleTextLayersAtLocation(TavPoint location) const;
     // The text to edit at the point: the active layer when it is one of those, else the topmost.
     MergerPtr activeOrTopmostVisibleTextLayerAtLocation(TavPoint location) const;
-    // The colour of the merger's own content at a document point; null without content there.
-    static std::optional<TavColor> sampleColorInMergerAtPoint(const MergerPtr& merger, TavPoint location);
 
-    // ---- Colour sampling (TavImage3Sampling.cpp) ---------------------------------------------
-    // Sample sizes as the eyedropper stores them: 1 one pixel, 2 3 x 3, 3 5 x 5, 4 11 x 11, any
-    // other number 31 x 31. The n x n area around a point has its pixel in the middle:
-    // origin (floor(x) - n / 2, floor(y) - n / 2) with integer division.
-    static int sampleSideForSampleSize(int sampleSize);
-    static TavRect sampleAreaAtPointWithSide(TavPoint point, int side);
-    // The merged picture at full resolution; only the display tiles a sample touches are brought
-    // up to date first. A point without a tile reads clear; an average is opaque, or clear when
-    // the area is wholly transparent or has no tile at its centre.
-    TavColor sampleColorAtPoint(TavPoint point);
-    TavColor sampleColorAtPointWithSampleSize(TavPoint point, int sampleSize);
-    TavColor sampleAverageColorInArea(const TavRect& area);
-    // The colours of the n x n area, row by row.
-    QList<TavColor> sampleAreaAtPointSize(TavPoint point, int size);
-    // One layer's own pixels, without its settings, masks or effects; clear without content.
-    static TavColor sampleColorInMergerAtPointWithSampleSize(const MergerPtr& merger, TavPoint point, int sampleSize);
-    static TavColor sampleAverageColorInMergerInArea(const MergerPtr& merger, const TavRect& area);
-    // The active layer when one content layer is active, else the merged picture.
-    TavColor sampleColorInActiveLayerAtPoint(TavPoint point) { return sampleColorInActiveLayerAtPointWithSampleSize(point, 1); }
-    TavColor sampleColorInActiveLayerAtPointWithSampleSize(TavPoint point, int sampleSize);
-
-    // ---- Adding layers (TavImage3Adding.cpp) ------------------------------------------------
-    // Every add is refused while typing or while a layer flash runs.
-    bool isAddingRefused() const;
-    // At the insertion point of the topmost selected layer, as one undo step.
-    void addMergerUndoTitle(const MergerPtr& merger, const QString& title);
-    // At a given place as one undo step; activates the merger.
-    void addMergerInGroupAtIndexUndoTitle(const MergerPtr& merger, const std::shared_ptr<TavGroupMerger>& group, int index,
-                                          const QString& title);
-    // Attaches and registers the removal as undo; no step of its own.
-    void addMergerInGroupAtIndex(const MergerPtr& merger, const std::shared_ptr<TavGroupMerger>& group, int index);
-    // Names a raster layer "Layer N" (N counting content layers) and adds it.
-    void addLayerUndoTitle(const MergerPtr& layer, const QString& title);
-    MergerPtr addEmptyLayer();
-    MergerPtr addEmptyLayerWithUndoTitlePigmentMode(const QString& title, bool pigmentMode);
-    MergerPtr addLayerWithColor(const TavColor& color);
-    MergerPtr addLayerWithColorUndoTitlePigmentMode(const TavColor& color, const QString& title, bool pigmentMode);
-    MergerPtr addLayerWithCGImageOriginUndoTitle(const QImage& picture, TavPoint origin, const QString& title);
-    MergerPtr addLayerWithBMPDataOriginUndoTitle(const QByteArray& data, TavPoint origin, const QString& title);
-    // Centred on the canvas.
-    MergerPtr addLayerWithOSImageUndoTitle(const QImage& picture, const QString& title);
-    // An image file centred as a layer; the size is read from the file's header and refused
-    // (error 106 alert) before any pixel is decoded. Null when unreadable or too large.
-    MergerPtr addLayerWithImageURL(const QString& path);
-    static qint64 maxImportPixels();
-    bool canImportImageWithSize(qint64 width, qint64 height) const;
-    // A new expanded user group.
-    MergerPtr addLayersGroup();
-    MergerPtr addEmptyGroup() { return addLayersGroup(); }
-    // An adjustment layer (made by the caller) named `name`, above the anchor's masks; null when
-    // refused.
-    MergerPtr addAdjustmentWithName(const MergerPtr& adjustment, const QString& name);
-    void duplicateSelectedLayers() { duplicateSelectedLayersWithMode(1); }
-    void duplicateSelectedLayersWithMode(int mode);
-    void duplicateLayer(const MergerPtr& layer);
-    void duplicateMergersToGroupAtIndexMode(const MergerList& mergers, const std::shared_ptr<TavGroupMerger>& group, int index, int mode);
-    // A new document of this size and resolution holding copies of the selected layers (those of
-    // selected groups come with their group), without undo history.
-    std::shared_ptr<TavImage3> duplicateSelectedLayersToNewImage() const;
-    void pasteLayersWithIdentifiersAndSourceImage(const QStringList& identifiers, const std::shared_ptr<TavImage3>& source);
-    void pasteMergersToGroupAtIndex(const MergerList& mergers, const std::shared_ptr<TavGroupMerger>& group, int index);
-    MergerPtr mergerWithIdentifier(const QString& identifier) const;
-    bool checkNameIsInLayers(const QString& name) const;
-    // The copy's name: the "copy" base name, numbered when a root child already has it.
-    QString copyNameForName(const QString& name) const;
-    bool addingAdjustmentLayer() const { return m_addingAdjustmentLayer; }
-
-    // ---- Image clipboard (TavImage3Clipboard.cpp) ----------------------------------------------
-    // Copies offer one RGBA picture as PNG and BMP (encoded when first read) and its placement
-    // record {"centerX", "centerY" (fractions of the document size), "width", "height"} as
-    // pretty JSON. A copy registers no undo step and leaves the selection view mode as it was.
-    void editCopy() { doEditCopyMergedTrim(false, true); }
-    void editCopyMerged() { doEditCopyMergedTrim(true, true); }
-    void editCopyUntrimmed() { doEditCopyMergedTrim(false, false); }
-    void editCopyUntrimmedMerged() { doEditCopyMergedTrim(true, false); }
-    // Merged: the whole visible picture, else the selected layers; trimmed to the pixels with
-    // alpha. A trim that finds nothing alerts and leaves the clipboard as it was.
-    void doEditCopyMergedTrim(bool merged, bool trim);
-    // The trimmed copy of the selected layers, then the cut filter clears the selected pixels of
-    // the active layer (also when the copy found nothing).
-    void editCut();
-    // Adds the clipboard's picture as a layer, the step "Paste"; in place, a picture copied here
-    // lands at its relative place in the document.
-    void editPaste() { editPasteWithInPlace(false); }
-    void editPasteInPlace() { editPasteWithInPlace(true); }
-    void editPasteWithInPlace(bool inPlace);
-    // Pasting plain text is the text editor's own.
-    void editPasteWithoutFormat() {}
-    bool editCanCut() const;
-    bool editCanCopy() const { return !selectedLayers().isEmpty(); }
-    bool editCanCopyMerged() const { return true; }
-    bool editCanPaste() const;
-    bool editCanPasteInPlace() const { return editCanPaste(); }
-    bool editCanPasteWithoutFormat() const;
-    // Where a picture of the size lands by default: around the canvas view's centre (the
-    // selection's centre when something is selected), kept inside the document when it fits,
-    // centred on it when it does not.
-    TavPoint centerCanvasInDocumentSpaceWithImageSize(TavSize size) const;
-    // What the clipboard holds, in this order: BMP (with the placement record when it is valid),
-    // PNG, a local image file, a picture object: {"type": "bmp" | "png" | "url" | "image",
-    // "data", and for "bmp" maybe "centerNorm" (TavPoint) and "centerSize" (TavSize)}.
-    static std::optional<QVariantMap> clipboardImageDict();
-    static bool clipoardContainsImage();
-    static bool clipboardContainsText();
-    // The pixel size of the clipboard's picture, read from headers; (0, 0) without one.
-    static TavSize clipoardImageSize();
-    // The clipboard's picture decoded; null without one.
-    static QImage imageFromClipboard();
-    // Where the active canvas view's centre lies in its document; the canvas floor installs it.
-    // Without one the document's centre is used.
-    static void setScreenCenterInDocumentSpaceProvider(std::optional<TavPoint> (*provider)());
+    // The selection installs its mask layer here.
+    void setSelectable(const std::shared_ptr<TavSelectable>& selectable) { m_selectable = selectable; }
 
     // ---- Layer-effects editing and effect commands (TavImage3Effects.cpp) ----------------------
     // The effect editor's session on the active layer: undo registration is off while it runs,
@@ -740,360 +446,6 @@ private:
     bool m_effectsEnabledBak = false;
     // The selected layers with an effect switched on.
     MergerList selectedLayersWithEnabledEffects() const;
-
-public:
-    // ---- Clear, inpaint and fill commands (TavImage3Clear.cpp) ----------------------------------
-    // The selected fully transformable layers (those of selected groups too) are not empty, none
-    // is pixel-locked and one is really visible.
-    bool editCanClear() const;
-    // Clears the selected area of each of those layers that is really visible and not pixel-locked,
-    // one undo step per layer; the active layer stays.
-    void editClear();
-    // A pixel layer of its own is active, visible, a selection exists, pixels not locked.
-    bool editCanInpaint() const;
-    // Starts the inpaint filter; more than a fifth of the pixels selected is refused with an alert.
-    void editInpaint();
-    static constexpr double kInpaintMaxSelectedShare = 0.2;
-    // A pixel layer of its own is active and visible, its pixels not locked.
-    bool editCanFill() const;
-    // Make the elastify, fill and pattern fill tools active.
-    void editElastify();
-    void editFill();
-    void editPatternFill();
-    // One-step fills of the selection (the whole layer without one) through the fill tool, which
-    // is left at full opacity, Normal, transparency unlocked.
-    void editFillWithWhite() { editFillWithColorUndoTitle(TavColor(1, 1, 1, 1), QStringLiteral("Fill With White")); }
-    void editFillWithBlack() { editFillWithColorUndoTitle(TavColor(0, 0, 0, 1), QStringLiteral("Fill With Black")); }
-    void editFillWithGray() { editFillWithColorUndoTitle(TavColor(0.5, 0.5, 0.5, 1), QStringLiteral("Fill With 50% Gray")); }
-    // The colour the user paints with.
-    void editFillWithCurrentColor();
-    void editFillWithColorUndoTitle(const TavColor& color, const QString& undoTitle);
-
-private:
-    // Activates the fill tool unless a fill tool is active, resets its settings, lets setColor
-    // give it its colour and commits.
-    void fillWithFillToolUndoTitle(const std::function<void(class TavImageFillTool&)>& setColor, const QString& undoTitle);
-
-public:
-
-    // ---- Removing layers (TavImage3Removing.cpp) --------------------------------------------
-    void deleteSelectedLayers();
-    void deleteLayer(const MergerPtr& merger);
-    void deleteMergersUndoGrouping(const MergerList& mergers, bool undoGrouping);
-    void deleteMerger(const MergerPtr& merger);
-    void beginLayersUndelete();
-    void endLayersUndelete();
-    bool undeletingLayers() const { return m_undeletedMergers.has_value(); }
-    MergerPtr mergerToActivateAfterDeletingMergers(const MergerList& mergers) const;
-    MergerPtr mergerToActivateAfterDeletingSelectedLayers() const { return mergerToActivateAfterDeletingMergers(selectedLayers()); }
-    bool showLockPixelsAlertInDeleteSeletedLayers() const;
-
-    // ---- Moving layers (TavImage3Moving.cpp) ------------------------------------------------
-    // Where the mergers would go: refused when the last one would stay where it is, or a group
-    // would go into itself or a descendant. A null group is the root.
-    bool canMoveMergersToGroupAtIndex(const MergerList& mergers, std::shared_ptr<TavGroupMerger> group, int index) const;
-    bool canMoveMergerToGroupAtIndex(const MergerPtr& merger, const std::shared_ptr<TavGroupMerger>& group, int index) const;
-    bool canMoveSelectedMergersToGroupAtIndex(const std::shared_ptr<TavGroupMerger>& group, int index) const;
-    // Does nothing when canMoveMergersToGroupAtIndex refuses a group into itself.
-    void moveMergersToGroupAtIndex(const MergerList& mergers, std::shared_ptr<TavGroupMerger> group, int index);
-    void moveMergerToGroupAtIndex(const MergerPtr& merger, const std::shared_ptr<TavGroupMerger>& group, int index);
-    void moveSelectedLayersToGroupAtIndex(const std::shared_ptr<TavGroupMerger>& group, int index);
-    struct MoveRecord {
-        MergerPtr sourceMerger;
-        std::shared_ptr<TavGroupMerger> destGroupMerger;
-        int insertIndex = 0;
-    };
-    void moveMergersWithMoveArray(QList<MoveRecord> moves);
-    // Whether the merger, where it stands, may become a mask / a clipping mask.
-    bool canEnableMaskForMerger(const MergerPtr& merger) const;
-    bool canEnableClippingMaskForMerger(const MergerPtr& merger) const;
-
-    // ---- Masks and clipping masks (TavImage3Moving.cpp) -----------------------------------------
-    // The list forms answer NO while typing, YES for an empty list, else whether every entry may
-    // switch; the selection forms also answer NO with nothing selected.
-    bool canEnableMaskForMergers(const MergerList& mergers) const;
-    bool canEnableClippingMaskForMergers(const MergerList& mergers) const;
-    bool canDisableMaskOrClippingMaskForMergers(const MergerList& mergers) const;
-    bool canDisableMaskOrClippingMaskForMerger(const MergerPtr& merger) const;
-    bool canEnableMask() const;
-    bool canEnableClippingMask() const;
-    bool canDisableMaskOrClippingMask() const;
-    // Every selected entry is a mask (a clipping mask) and none is a group.
-    bool canDisableMask() const;
-    bool canDisableClippingMask() const;
-    bool canEnableDisableMask() const;
-    bool canEnableDisableClippingMask() const;
-    // "masking" set through each selected entry's property set, so that the change spreads over
-    // the selection as one step. The toggles try switching off first.
-    void enableMask();
-    void enableClippingMask();
-    void disableMaskOrClippingMask();
-    void enableDisableMask();
-    void enableDisableClippingMask();
-    // New mask layers named "Mask", above the topmost selected entry; each returns the new layer.
-    bool canMaskRevealAll() const { return !isTyping(); }
-    bool canMaskHideAll() const { return !isTyping(); }
-    bool canMaskRevealSelection() const { return !isTyping() && hasSelection(); }
-    bool canMaskHideSelection() const { return canMaskRevealSelection(); }
-    // While the active layer is a mask, reveal all adds an empty mask.
-    bool shouldAddEmptyMask() const;
-    MergerPtr maskRevealAll();
-    MergerPtr maskHideAll();
-    MergerPtr addEmptyMask();
-    MergerPtr maskRevealSelection();
-    MergerPtr maskHideSelection();
-    MergerPtr addMaskWithColorUndoTitle(const TavColor& color, const QString& title);
-    // Selection values v become the opaque greys (v, v, v, 255), or their complement.
-    MergerPtr addMaskFromSelectionWithInvertUndoTitle(bool invert, const QString& title);
-
-    // ---- Align and distribute (TavImage3Align.cpp) ------------------------------------------
-    // Some pixel of the selection mask is selected.
-    bool hasSelection() const;
-    // The selected groups and movable layers: at least one with a pixel selection, two without.
-    bool canAlign() const;
-    // Modes: 0 left, 1 centre, 2 right, 3 top, 4 middle, 5 bottom, 6 distribute along x, 7 along y.
-    void alignWithMode(int mode);
-    void alignLeft() { alignWithMode(0); }
-    void alignCenter() { alignWithMode(1); }
-    void alignRight() { alignWithMode(2); }
-    void alignTop() { alignWithMode(3); }
-    void alignMiddle() { alignWithMode(4); }
-    void alignBottom() { alignWithMode(5); }
-    void distributeSpacingX() { alignWithMode(6); }
-    void distributeSpacingY() { alignWithMode(7); }
-    // The pixel selection's bounds, or without one the union of the selected content bounds.
-    TavRect alignBounds() const;
-    // The widths and the heights of the selected content bounds, each rounded up, summed.
-    TavSize alignSizeSum() const;
-    struct OriginChange {
-        std::shared_ptr<TavContentMerger> merger;
-        TavPoint origin;
-    };
-    // Moves the layers to their new origins as one undo step titled "Move Layer" or "Move Layers";
-    // an empty list registers no step. When undo removal is allowed, a move of the same layers
-    // right after the previous one replaces that step, so one undo goes back before the run.
-    void changeMergersOriginsWithArray(const QList<OriginChange>& changes, bool allowUndoRemove = false);
-    // The layers to move at their origins from before the move plus the delta, collapsing with the
-    // previous move; with duplicate, the selected layers are duplicated first and the copies move
-    // from where they stand.
-    void changeMergersOriginsWithDeltaDuplicate(TavPoint delta, bool duplicate);
-
-    // ---- Layer locks (TavImage3Locks.cpp) -------------------------------------------------------
-    // Each lock is set through the entries' property sets, which spread it over the selection as
-    // one step. Validators answer NO while typing; the list forms YES for an empty list; a list
-    // mixing locked and unlocked entries can neither lock nor unlock.
-    enum class Lock { Transparency, Position, Pixels };
-    bool canLockForMergers(Lock lock, const MergerList& mergers) const;
-    bool canUnlockForMergers(Lock lock, const MergerList& mergers) const;
-    bool canLock(Lock lock) const;
-    bool canUnlock(Lock lock) const;
-    bool canLockUnlock(Lock lock) const { return !isTyping() && (canLock(lock) || canUnlock(lock)); }
-    void lock(Lock lock);
-    void unlock(Lock lock);
-    // Locks when possible, else unlocks when possible.
-    void lockUnlock(Lock lock);
-    void lockTransparency() { lock(Lock::Transparency); }
-    void unlockTransparency() { unlock(Lock::Transparency); }
-    void lockUnlockTransparency() { lockUnlock(Lock::Transparency); }
-    bool canLockTransparency() const { return canLock(Lock::Transparency); }
-    bool canUnlockTransparency() const { return canUnlock(Lock::Transparency); }
-    bool canLockUnlockTransparency() const { return canLockUnlock(Lock::Transparency); }
-    bool canLockTransparencyForMerger(const MergerPtr& merger) const { return canLockForMergers(Lock::Transparency, {merger}); }
-    bool canUnlockTransparencyForMerger(const MergerPtr& merger) const { return canUnlockForMergers(Lock::Transparency, {merger}); }
-    bool canLockTransparencyForMergers(const MergerList& mergers) const { return canLockForMergers(Lock::Transparency, mergers); }
-    bool canUnlockTransparencyForMergers(const MergerList& mergers) const { return canUnlockForMergers(Lock::Transparency, mergers); }
-    // Every selected entry has the transparency lock on; YES with nothing selected.
-    bool isTransparencyLocked() const;
-    void lockPosition() { lock(Lock::Position); }
-    void unlockPosition() { unlock(Lock::Position); }
-    void lockUnlockPosition() { lockUnlock(Lock::Position); }
-    bool canLockPosition() const { return canLock(Lock::Position); }
-    bool canUnlockPosition() const { return canUnlock(Lock::Position); }
-    bool canLockUnlockPosition() const { return canLockUnlock(Lock::Position); }
-    bool canLockPositionForMerger(const MergerPtr& merger) const { return canLockForMergers(Lock::Position, {merger}); }
-    bool canUnlockPositionForMerger(const MergerPtr& merger) const { return canUnlockForMergers(Lock::Position, {merger}); }
-    bool canLockPositionForMergers(const MergerList& mergers) const { return canLockForMergers(Lock::Position, mergers); }
-    bool canUnlockPositionForMergers(const MergerList& mergers) const { return canUnlockForMergers(Lock::Position, mergers); }
-    void lockPixels() { lock(Lock::Pixels); }
-    void unlockPixels() { unlock(Lock::Pixels); }
-    void lockUnlockPixels() { lockUnlock(Lock::Pixels); }
-    bool canLockPixels() const { return canLock(Lock::Pixels); }
-    bool canUnlockPixels() const { return canUnlock(Lock::Pixels); }
-    bool canLockUnlockPixels() const { return canLockUnlock(Lock::Pixels); }
-    bool canLockPixelsForMerger(const MergerPtr& merger) const { return canLockForMergers(Lock::Pixels, {merger}); }
-    bool canUnlockPixelsForMerger(const MergerPtr& merger) const { return canUnlockForMergers(Lock::Pixels, {merger}); }
-    bool canLockPixelsForMergers(const MergerList& mergers) const { return canLockForMergers(Lock::Pixels, mergers); }
-    bool canUnlockPixelsForMergers(const MergerList& mergers) const { return canUnlockForMergers(Lock::Pixels, mergers); }
-
-    // ---- Reference layers (TavImage3References.cpp) ---------------------------------------------
-    // The "reference" marks that the fill and magic-wand tools sample; marking replaces every
-    // earlier mark, and no mark is an undo step. A selected group counts with its contents.
-    bool canReferenceSelectedLayers() const;
-    bool canDereferenceSelectedLayers() const;
-    bool canReferenceOrDereferenceSelectedLayers() const { return canReferenceSelectedLayers() || canDereferenceSelectedLayers(); }
-    void referenceOrDereferenceSelectedLayers();
-    // The selected entries are marked as they are: a group as the group.
-    void referenceSelectedLayers();
-    void dereferenceSelectedLayers();
-    void dereferenceAllLayers();
-    // Some entry of the tree is marked, selected or not.
-    bool isAnyReferenceLayerSelected() const;
-
-    // ---- Attached guides and grids (TavImage3AttachedHelpers.cpp) --------------------------
-    enum class Helper { Guides, Grid, PerspectiveGrid };
-    // Replaces the guides the floor that owns them made.
-    void setGuides(const std::shared_ptr<TavImageGuides>& guides) { m_guides = guides; }
-    // The layer itself when its property of the key ("attachGuides", "attachGrid",
-    // "attachPerspectiveGrid") is on, else the nearest enclosing user group with it on, else null.
-    MergerPtr autosetSourceMergerForMergerAutosetKey(const MergerPtr& merger, const QString& key) const;
-    // Restore from the layer's snapshot; nothing for null or a layer without one.
-    void autosetGuidesFromMerger(const MergerPtr& merger);
-    void autosetGridFromMerger(const MergerPtr& merger);
-    void autosetPerspectiveGridFromInMerger(const MergerPtr& merger);
-    // Apply a snapshot: properties and colours without undo; the guide lines with undo. (The
-    // perspective grid's is updatePerspectiveGridFromDictionary.)
-    void updateGuidesFromDictionary(const QVariantMap& snapshot);
-    void updateGridFromDictionary(const QVariantMap& snapshot);
-    // The menu commands on the selected layers. Every validator answers NO while typing; a
-    // selection mixing layers with and without the helper can neither enable nor disable it.
-    void enableDisableAutosetGuides() { enableDisableAutoset(Helper::Guides); }
-    void enableAutosetGuides() { enableAutoset(Helper::Guides); }
-    void disableAutosetGuides() { disableAutoset(Helper::Guides); }
-    bool canEnableAutosetGuides() const { return canEnableAutoset(Helper::Guides); }
-    bool canDisableAutosetGuides() const { return canDisableAutoset(Helper::Guides); }
-    bool canEnableDisableAutosetGuides() const { return canEnableDisableAutoset(Helper::Guides); }
-    bool canEnableAutosetGuidesForMergers(const MergerList& mergers) const { return canEnableAutosetForMergers(Helper::Guides, mergers); }
-    bool canDisableAutosetGuidesForMergers(const MergerList& mergers) const { return canDisableAutosetForMergers(Helper::Guides, mergers); }
-    void enableDisableAutosetGrid() { enableDisableAutoset(Helper::Grid); }
-    void enableAutosetGrid() { enableAutoset(Helper::Grid); }
-    void disableAutosetGrid() { disableAutoset(Helper::Grid); }
-    bool canEnableAutosetGrid() const { return canEnableAutoset(Helper::Grid); }
-    bool canDisableAutosetGrid() const { return canDisableAutoset(Helper::Grid); }
-    bool canEnableDisableAutosetGrid() const { return canEnableDisableAutoset(Helper::Grid); }
-    bool canEnableAutosetGridForMergers(const MergerList& mergers) const { return canEnableAutosetForMergers(Helper::Grid, mergers); }
-    bool canDisableAutosetGridForMergers(const MergerList& mergers) const { return canDisableAutosetForMergers(Helper::Grid, mergers); }
-    void enableDisableAutosetPerspectiveGrid() { enableDisableAutoset(Helper::PerspectiveGrid); }
-    void enableAutosetPerspectiveGrid() { enableAutoset(Helper::PerspectiveGrid); }
-    void disableAutosetPerspectiveGrid() { disableAutoset(Helper::PerspectiveGrid); }
-    bool canEnableAutosetPerspectiveGrid() const { return canEnableAutoset(Helper::PerspectiveGrid); }
-    bool canDisableAutosetPerspectiveGrid() const { return canDisableAutoset(Helper::PerspectiveGrid); }
-    bool canEnableDisableAutosetPerspectiveGrid() const { return canEnableDisableAutoset(Helper::PerspectiveGrid); }
-    bool canEnableAutosetPerspectiveGridForMergers(const MergerList& mergers) const
-    {
-        return canEnableAutosetForMergers(Helper::PerspectiveGrid, mergers);
-    }
-    bool canDisableAutosetPerspectiveGridForMergers(const MergerList& mergers) const
-    {
-        return canDisableAutosetForMergers(Helper::PerspectiveGrid, mergers);
-    }
-
-    // ---- Layer commands (TavImage3LayerCommands.cpp) ----------------------------------------
-    // Each is refused while typing or while a layer flash runs.
-    bool canAddLayerViaCopy() const;
-    // A pixel selection, one raster layer affected and it is the active layer.
-    bool canAddLayerViaCut() const;
-    bool canAddLayerViaMerge() const;
-    bool canCropSelectedLayersToSelection() const;
-    bool canCropSelectedLayersToImageBounds() const;
-    // The selected raster layers (also those of selected groups) lose every pixel outside the
-    // canvas, as one undo step titled "CropToImageBounds"; nothing selected registers no step.
-    void cropSelectedLayersToImageBounds();
-    // Each selected raster layer loses every pixel outside the pixel selection and shrinks to
-    // what is left, as one undo step titled "CropToSelection"; all of them end selected.
-    void cropSelectedLayersToSelection();
-    // Layer via copy: the copy of a single raster layer keeps only the selected pixels.
-    void addLayerViaCopy() { duplicateSelectedLayersWithMode(2); }
-    // Layer via cut: as via copy, and the selected pixels are cleared in the source.
-    void addLayerViaCut() { duplicateSelectedLayersWithMode(3); }
-    // The clear filters, registered by name on the filters floor.
-    static inline const QString kClearFilter = QStringLiteral("TavClearFilter");
-    static inline const QString kClearInvertedFilter = QStringLiteral("TavClearInvertedFilter");
-
-    // ---- Merge commands (TavImage3MergeCommands.cpp) ----------------------------------------
-    // Every validation answers NO while typing or while an animation plays.
-    // The active layer is a visible non-group over a visible content layer of its group; a plain
-    // layer only over a plain layer, a mask or clipping mask over anything.
-    bool canMergeDown() const;
-    // Two selected entries, one of them visible.
-    bool canMergeSelected() const;
-    // The active layer is visible, two entries are, and one is really visible.
-    bool canMergeVisible() const;
-    // Two entries (groups count) and something really visible: with nothing to draw the merge
-    // would delete every layer for an empty one.
-    bool canMergeAll() const;
-    bool canMergeFlatten() const;
-    // The active layer is a visible group.
-    bool canMergeGroup() const;
-    bool canMergeAuto() const;
-    // The active layer burnt onto the one below, which keeps its place, name and live effects.
-    void mergeDown();
-    void mergeSelected();
-    void mergeVisible();
-    // What is really visible into one layer that replaces every entry, hidden ones included;
-    // flattening composites it over opaque white. Both check their validation again.
-    void mergeAll();
-    void mergeFlatten();
-    void mergeGroup();
-    // Merge down, else merge the group, else merge the selection.
-    void mergeAuto();
-    static bool areAllMaskingMergersAndParentSelectedForMaskingMerger(const MergerPtr&) { return true; }
-    static bool areAllMaskingMergersInGroupSelectedForMaskingMerger(const MergerPtr&) { return true; }
-
-    // ---- Grouping, visibility, single-layer mode, rasterize, arrange (TavImage3Grouping.cpp) --
-    bool canGroupLayers() const;
-    bool canUngroupLayers() const;
-    bool canEnableLayers() const;
-    bool canDisableLayers() const;
-    bool canDisableEnableLayers() const { return canDisableLayers() || canEnableLayers(); }
-    bool canRasterizeLayers() const;
-    bool canResetLayerTransform() const;
-    bool canArrangeMain() const;
-    bool canActivatePreviousLayer() const;
-    bool canActivateNextLayer() const;
-    bool canBringLayerForward() const;
-    bool canSendLayerBackward() const;
-    // The selection with the masks of its layers in a new group where its topmost entry was, as
-    // the step "Group Layers"; null with nothing selected.
-    MergerPtr groupLayers();
-    MergerPtr groupMergers(const MergerList& mergers);
-    // The group's children take its place in stack order; the group goes.
-    void ungroupLayers();
-    void ungroupGroup(const std::shared_ptr<TavGroupMerger>& group);
-    // Through the property model: each changed layer gives a property undo step.
-    void enableSelectedLayers();
-    void disableSelectedLayers();
-    void disableEnableSelectedLayers();
-    void disableAllLayers();
-    // The layer alone (its ancestors, and a group's contents or a mask's base, as they were);
-    // undoing the step restores every layer from before the mode and ends it.
-    void showSingleLayer(const MergerPtr& layer);
-    void restoreTemporarilyDisabledLayers();
-    // Restores when the layer is the one shown and no layer came or went since; else shows it.
-    void toggleSingleLayerMode(const MergerPtr& layer);
-    QSet<QString> currentSetOfLayersIdendetifiers() const;
-    bool isLayerStateEqualToSingleLayerPresentationModeState() const;
-    // Each selected text layer becomes a raster layer of its pixels with its settings, as the
-    // step "Rasterize".
-    void rasterizeLayers();
-    // With effects off the effects stay live on the new layer; with them on they are burnt in.
-    void rasterizeLayerRasterizeEffects(const MergerPtr& layer, bool rasterizeEffects);
-    void resetLayerTransform();
-    // The nearest really visible panel row above / below the active layer becomes active.
-    void activateNextLayer();
-    void activatePreviousLayer();
-    // One panel row up / down, into and out of expanded groups.
-    void bringLayerForward();
-    void sendLayerBackward();
-
-private:
-    // The visibility change of one layer through its property set.
-    static void setLayerEnabled(const MergerPtr& layer, bool enabled);
-    void activateVisibleRowInDirection(int step);
-    bool hasReallyVisibleRowInDirection(int step) const;
-    // The rows below an expanded group's own row that belong to it.
-    static int blockSizeBelowRow(const MergerList& rows, int row);
-    // Posted after every grouping edit: panel, graph, visible tiles, canvas.
-    void layerTreeEdited();
 
 public:
     // ---- Renders: display buffer, merge engine, merged renders, animation frames -------------
@@ -1162,8 +514,6 @@ public:
     TavRect mergedBoundsForMasksForMergerAllDisabled(const MergerPtr& merger, bool& allDisabled) const;
     // Masks and clipping masks over a base are kept as they are.
     void disableClippingMaskWhenNecessary() {}
-    // Layer via merge: the visible layers merged into a new layer on top.
-    void addLayerViaMerge();
 
     // Merged renders.
     std::shared_ptr<TavTiledBuffer> mergedTileBuffer() override;
@@ -1253,33 +603,6 @@ public:
     // bounds and between 2 and 1000 vectors per side, in vector units.
     TavRect elastifyVectorsRect() const;
     TavRect contentBoundsOfSelectedFullyTransformableLayersInclLayersFromSelectedGroup() const;
-
-    // ---- Layer transform commands (TavImage3LayerTransforms.cpp) --------------------------------
-    // Transform and the quick transforms need a transformable layer in the selection, none of
-    // them position- or pixel-locked (also through a group), and one of them really visible.
-    bool editCanTransform() const;
-    // Every transformable layer of the selection takes perspective; YES for none.
-    bool perspectiveTransformAllowed() const;
-    // The one transformable layer of the selection when it holds its transform as a matrix.
-    MergerPtr mergerForDirectTransform() const;
-    // The free transform tool on the selected layers; a text layer has its matrix edited.
-    void editTransform();
-    // Each runs a short transform session committed at once with nearest-neighbour sampling as
-    // one step; inside a running session it only turns or mirrors that session's frame.
-    void editTransformRotate90Right();
-    void editTransformRotate90Left();
-    void editTransformRotate180();
-    void editTransformFlipHorizontal();
-    void editTransformFlipVertical();
-    void startSpecialTransform();
-    void endSpecialTransformWithUndoTitle(const QString& title);
-    bool specialTransforming() const { return m_specialTransforming; }
-    // The union of the content bounds of the selection's transformable layers; null for none.
-    TavRect contentBoundsOfSelectedTransformableLayersInclLayersFromSelectedGroup() const;
-    // The selected movable layers (visible ones only), plus the selection mask while a
-    // selection exists.
-    MergerList layersToMove() const;
-    MergerList visibleLayersToSnap() const;
 
     // Typing into the active text layer.
     void startTyping();
@@ -1434,71 +757,6 @@ private:
     MergerList transformSessionLayers(bool elastify) const;
 
 public:
-    // ---- Selection mask and layer files (TavImageSelect, TavImage3LayerFiles.cpp) -----------
-    // The selection installs its mask layer here.
-    void setSelectable(const std::shared_ptr<TavSelectable>& selectable) { m_selectable = selectable; }
-    // Every raster layer's file into "<url>/Layers/<identifier>.bmp.lz4", then the selection's:
-    // a changed layer, or one the previous package lacks (or without a previous package, every
-    // layer), is encoded; the others are copied from the previous package. Every layer is
-    // attempted; the result is the last failure with the earlier ones beneath it. An identifier
-    // that could name a path (anything but letters, digits and hyphens) is refused, nothing
-    // written for it. Change marks stay set until the document reports the package committed
-    // (layerFilesCommitted). An unchanged layer whose file in the previous package is no longer
-    // the one it read or last wrote is encoded, and named in layerFilesWarning().
-    std::optional<TavError> writeToURLOriginalContentsURLError(const QString& url, const QString& originalContentsURL);
-    std::optional<TavError> writeToURLError(const QString& url) { return writeToURLOriginalContentsURLError(url, QString()); }
-    // What the last write to a folder found that the user should know although it succeeded:
-    // the previous package changed behind the document. Nothing otherwise.
-    const std::optional<TavError>& layerFilesWarning() const { return m_layerFilesWarning; }
-    // Every raster layer encoded into the package tree's "Layers" folder, then the selection.
-    std::optional<TavError> writeToFileWrapper(TavFileWrapper& package);
-    struct LayersFolder {
-        QString url;
-        std::optional<TavError> error;
-    };
-    // "<url>/Layers", with intermediate folders; the URL also when it could not be made.
-    static LayersFolder createLayersSubdirectory(const QString& url);
-    static std::shared_ptr<TavFileWrapper> createLayersFileWrapperIfNecessary(TavFileWrapper& package);
-    // The package last written took the old one's place: the layers written then are clean. A
-    // package that was not committed (or a copy) leaves every mark as it was.
-    void layerFilesCommitted();
-    void layerFilesDiscarded();
-
-private:
-    // The layers whose files the last write produced, until the document reports back.
-    QList<std::shared_ptr<TavLoadContentMerger>> m_layerFilesWritten;
-    std::optional<TavError> m_layerFilesWarning;
-
-public:
-    // Photoshop export: the layer tree as builders (pixel and text layers with their masks, groups
-    // as folders closed by a divider; other kinds are left out), written with the merged picture.
-    // Answers whether the file was written; on failure nothing is left at the URL and the error
-    // says why. Every storage made for the export is cleaned up before it returns.
-    bool exportToPSDWithURL(const QString& url, std::optional<TavError>& error);
-    // One level of the tree, topmost first; a group layer's list ends with its divider.
-    QList<std::shared_ptr<QVLayerBuilder>> psdCreateLayerBuilderHierarchyWithGroup(const std::shared_ptr<TavGroupMerger>& group);
-    // Null for masks and for kinds the file does not take.
-    std::shared_ptr<QVLayerBuilder> psdLayerBuilderForMerger(const MergerPtr& merger);
-    std::shared_ptr<QVLayerBuilder> psdLayerBuilderForLayer(const std::shared_ptr<TavContentMerger>& layer);
-    std::shared_ptr<QVLayerBuilder> psdLayerBuilderForTextLayer(const std::shared_ptr<TavContentMerger>& layer);
-    std::shared_ptr<QVLayerBuilder> psdLayerBuilderForLayersGroup(const MergerPtr& group);
-    std::shared_ptr<QVLayerBuilder> psdSectionDividerBuilderForLayersGroup(const MergerPtr& group);
-    std::shared_ptr<QVMaskBuilder> psdMaskBuilderForMerger(const MergerPtr& merger);
-    // The "QVLayerBlendingModeEnumMap" resource, read once; empty when it is missing.
-    const QVariantMap& layerBlendingModeEnumMap();
-    // The storages an export in progress holds; empty outside an export.
-    const QList<std::shared_ptr<TavStorage2>>& psdStorages() const { return m_psdStorages; }
-
-private:
-    std::shared_ptr<QVLayerBuilder> psdBuilderWithSettingsOfMerger(const MergerPtr& merger);
-    // The layer's level-1 pixels in the rect as the builder's source; no bounds without them.
-    void psdAttachPixelsOfLayer(QVLayerBuilder& builder, const TavContentMerger& layer, const TavRect& rect);
-    // Marks the storage swappable, keeps it for the export's end and answers it as a pixel source.
-    std::shared_ptr<QVLayerBuilderProtocol> psdGeneratorForStorage(const std::shared_ptr<TavStorage2>& storage);
-    std::shared_ptr<TavStorage2> psdStorageInColorMode(std::shared_ptr<TavStorage2> storage, bool composite);
-    std::optional<QVariantMap> m_layerBlendingModeEnumMap;
-    QList<std::shared_ptr<TavStorage2>> m_psdStorages;
-
 public:
     // Brush previews: the tools floor installs the painter of the sample stroke, since brushes
     // and tools live above the document. Painting on a preview image without one does nothing.
@@ -1513,43 +771,32 @@ public:
     static std::optional<QList<QList<TavPoint>>> smoothingRopeArray();
 
 protected:
-    TavImage3() = default;
+    TavImage3();
 
 private:
+    // The stored form builds the core from what it reads.
+    friend class TavImageStoredForm;
+    // The layer commands edit the tree and the active layer the core holds.
+    friend class TavImageLayers;
+    // The canvas commands change the size and every layer inside the core's whole-document step.
+    friend class TavImageGeometry;
+
+    std::unique_ptr<TavImageStoredForm> m_storedForm;
+    std::unique_ptr<TavImageClipboard> m_clipboard;
+    std::unique_ptr<TavImageHelpers> m_helpers;
+    std::unique_ptr<TavImageLayers> m_layers;
+    std::unique_ptr<TavImageGeometry> m_geometry;
+
     void commonInitWithSize(const TavSize& size, bool preview);
     void commonInitBeforeRootLayers(const TavSize& size, bool preview);
     void commonInitAfterRootLayers();
-    void commonInitWithDictionary(const QVariantMap& dictionary, const TavSize& size);
     void addBrushPreviewLayers();
-    void commonInitWithPSDDictionary(const QVariantMap& dictionary, const TavSize& size);
-    // A colour of the document's dictionary form: its JSON key and its field.
-    struct HelperColor {
-        QString key;
-        std::shared_ptr<TavPropertyObject> TavImage3::*field;
-        double red, green, blue;
-    };
-    static const QList<HelperColor>& helperColors();
-    void addHelperActions();
-    // The running feature when it is of the class, else null.
-    std::shared_ptr<TavImageFeature> runningFeatureOfClass(const QString& className) const;
-    // A helper colour by its settings name, with its getter (which makes the default) and setter.
-    struct HelperColorAccess {
-        QString name;
-        std::shared_ptr<TavPropertyObject> (TavImage3::*get)();
-        void (TavImage3::*set)(std::shared_ptr<TavPropertyObject>);
-    };
-    static const QList<HelperColorAccess>& helperColorAccessors();
-    std::shared_ptr<TavPropertyObject> helperColor(const HelperColor& color);
-    void addHelperColorsToDictionary(QVariantMap& dictionary, const QStringList& keys) const;
-
     TavSize m_size;
     bool m_preview = false;
     std::shared_ptr<TavUndoManager> m_undoManager;
     std::shared_ptr<TavProperties> m_properties;
     std::shared_ptr<TavRootLayers> m_rootLayers;
     std::shared_ptr<TavSelectable> m_selectable;
-    std::shared_ptr<TavImageGuides> m_guides;
-    bool m_snappingToGuidelinesDisabled = false;
     std::shared_ptr<TavImageSelect> m_select;
     std::shared_ptr<TavImageFeature> m_featurable;
     bool m_graphIsInvalid = true;
@@ -1563,15 +810,7 @@ private:
     bool m_videoRecording = false;
     double m_timeSpent = 0;
     quint64 m_strokesMade = 0;
-    std::shared_ptr<TavPropertyObject> m_persColor1;
-    std::shared_ptr<TavPropertyObject> m_persColor2;
-    std::shared_ptr<TavPropertyObject> m_persColor3;
-    std::shared_ptr<TavPropertyObject> m_gridColor1;
-    std::shared_ptr<TavPropertyObject> m_gridColor2;
-    std::shared_ptr<TavPropertyObject> m_guidelinesColor;
     bool m_multiLayerChangeProperty = false;
-    // Set by each quick transform before it starts; never cleared after its commit.
-    bool m_specialTransforming = false;
     QSet<QString> m_layerIdentifiers;
     std::optional<TavError> m_error;
     QString m_documentURL;
@@ -1582,9 +821,7 @@ private:
     bool m_typing = false;
     bool m_operating = false;
     bool m_dontChangeDrawable = false;
-    bool m_addingAdjustmentLayer = false;
     bool m_disableLayerTreeDidChangeNotification = false;
-    std::optional<MergerList> m_undeletedMergers;
     std::unique_ptr<TavTimer> m_fadeAnimationMergerTimer;
     // Open from fullUndoStart to fullUndoEnd; it holds the image, so it never outlives a step.
     std::unique_ptr<TavUndoStepGuard> m_fullUndoStep;
@@ -1592,32 +829,11 @@ private:
     double m_fadeAnimationStartTime = 0;
     std::shared_ptr<TavDrawable3> m_detachedDrawable;
     // Layer-tree editing helpers.
-    // The group and index a new merger goes to, with its masking adjusted.
-    std::pair<std::shared_ptr<TavGroupMerger>, int> insertionPointForMerger(const MergerPtr& merger) const;
-    void releaseMaskingOfMergers(const MergerList& mergers, const MergerList& moving);
-    void setMaskingWithUndo(const MergerPtr& merger, int masking);
     void refreshCanvasUnlessPreview() const;
     // An undo step around the body: opened, in an undo group of its own when asked, and named
     // with the title; `from` names the operation in the breadcrumb. Previews register nothing.
     void runUndoStep(const QString& title, bool undoGrouping, const char* from, const std::function<void()>& body);
     void registerUndo(std::function<void(TavImage3&)> action);
-    void runQuickTransform(const std::function<void(TavImageFreeTransformTool&)>& operation, const QString& title);
-    bool isLayerCommandRefused() const;
-    QVariantMap helperDictionaryValue(Helper helper);
-    void attachHelperForMerger(Helper helper, const MergerPtr& merger);
-    struct HelperColorKey {
-        QString key;
-        std::shared_ptr<TavPropertyObject> TavImage3::*field;
-    };
-    void updateHelperPropertiesAndColors(const QVariantMap& snapshot, const QList<HelperColorKey>& colors);
-    bool canEnableAutosetForMergers(Helper helper, const MergerList& mergers) const;
-    bool canDisableAutosetForMergers(Helper helper, const MergerList& mergers) const;
-    bool canEnableAutoset(Helper helper) const;
-    bool canDisableAutoset(Helper helper) const;
-    bool canEnableDisableAutoset(Helper helper) const;
-    void enableAutoset(Helper helper);
-    void disableAutoset(Helper helper);
-    void enableDisableAutoset(Helper helper);
     // Wires the named filter to the raster layer and applies it at once, as the filter's own undo
     // step; no tool changes and nothing else of a filter session runs (TavImage3Filtering.cpp).
     void applyFilterWithoutPreviewWithNameToLayer(const QString& name, const MergerPtr& merger);
@@ -1625,3 +841,15 @@ private:
     // Text layers by their text, every other merger by the alpha test.
     static bool isHit(const MergerPtr& merger, TavPoint location);
 };
+
+template<class Owner, class Member>
+Owner& TavImage3::ownerOf(Member Owner::*)
+{
+    if constexpr (std::is_base_of_v<Owner, TavImage3>) return *this;
+    else if constexpr (std::is_same_v<Owner, TavImageStoredForm>) return *m_storedForm;
+    else if constexpr (std::is_same_v<Owner, TavImageClipboard>) return *m_clipboard;
+    else if constexpr (std::is_same_v<Owner, TavImageHelpers>) return *m_helpers;
+    else if constexpr (std::is_same_v<Owner, TavImageLayers>) return *m_layers;
+    else if constexpr (std::is_same_v<Owner, TavImageGeometry>) return *m_geometry;
+    else static_assert(sizeof(Owner) == 0, "the member belongs to no part of the image");
+}

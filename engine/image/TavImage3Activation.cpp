@@ -4,6 +4,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/TavImageActiveTool.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavContentMerger.h"
@@ -88,7 +89,7 @@ void TavImage3::cancelFadeAnimationMerger()
 
 bool TavImage3::isAlphaHit(const MergerPtr& merger, TavPoint location)
 {
-    const auto color = sampleColorInMergerAtPoint(merger, location);
+    const auto color = TavImageGeometry::sampleColorInMergerAtPoint(merger, location);
     return color && color->alpha() > 0;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/TavImageEffectsLibrary.h"
 #include "engine/properties/TavUndoStepGuard.h"
 #include "engine/layers/TavEffects.h"
@@ -176,7 +177,7 @@ void TavImage3::clearEffects()
 void TavImage3::rasterizeEffects()
 {
     runUndoStep(QStringLiteral("Rasterize Effects"), true, "-[TavImage3 rasterizeEffects]", [this] {
-        for (const MergerPtr& layer : selectedLayersWithEnabledEffects()) rasterizeLayerRasterizeEffects(layer, true);
+        for (const MergerPtr& layer : selectedLayersWithEnabledEffects()) m_layers->rasterizeLayerRasterizeEffects(layer, true);
     });
 }
 

@@ -9,8 +9,10 @@
 #include "engine/properties/TavProperties.h"
 
 #include <QString>
+#include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 namespace TavImage3Internals {
 
@@ -19,7 +21,16 @@ inline const QString kWidth = QStringLiteral("width");
 inline const QString kHeight = QStringLiteral("height");
 inline const QString kGuidelines = QStringLiteral("guidelines");
 inline const QString kColorProfile = QStringLiteral("colorProfile");
+inline const QString kExifProfileName = QStringLiteral("ProfileName");
 using render_isolation::kMasking;
+
+// The dictionary under the key; a value of another JSON type counts as absent.
+inline std::optional<QVariantMap> dictionaryForKey(const QVariantMap& dictionary, const QString& key)
+{
+    const QVariant value = dictionary.value(key);
+    if (value.typeId() != QMetaType::QVariantMap) return std::nullopt;
+    return value.toMap();
+}
 
 // The layer as a raster layer; nullptr for any other kind.
 inline std::shared_ptr<TavLoadContentMerger> rasterLayer(const TavImage3::MergerPtr& merger)

@@ -3,6 +3,7 @@
 // are switched on and off quietly, the display renders level 1, and everything is put back.
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3Internals.h"
@@ -256,8 +257,8 @@ void TavImage3::mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettin
     runUndoStep(undoTitle, true, "TavImage3::mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor",
                 [&] {
                     const int index = target->indexInGroup();
-                    addMergerInGroupAtIndex(merged, targetGroup, index);
-                    deleteMergersUndoGrouping(mergersToDelete, false);
+                    m_layers->addMergerInGroupAtIndex(merged, targetGroup, index);
+                    m_layers->deleteMergersUndoGrouping(mergersToDelete, false);
                     activateMerger(merged);
                     disableClippingMaskWhenNecessary();
                 });

@@ -4,6 +4,7 @@
 // display renders level 1, the result is read, and the layers' state is put back.
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavRenderIsolation.h"
@@ -171,7 +172,7 @@ std::shared_ptr<TavStorage2> TavImage3::mergedRAMStorageForActiveAdjustmentLayer
     if (isQuickAdjusting()) {
         const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(layerTypeActiveLayer());
         if (!layer) return nullptr;
-        return layer->getContentRAMStorageInRect(hasSelection() ? TavRect(0, 0, m_size.width, m_size.height) : TavRect::infinite());
+        return layer->getContentRAMStorageInRect(m_layers->hasSelection() ? TavRect(0, 0, m_size.width, m_size.height) : TavRect::infinite());
     }
     const MergerPtr adjustment = adjustmentTypeActiveLayer();
     if (!adjustment) return nullptr;

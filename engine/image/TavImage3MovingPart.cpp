@@ -4,6 +4,7 @@
 // sizes stay locked while the part moves.
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3Internals.h"
@@ -68,7 +69,7 @@ void TavImage3::cancelMovingLayerPart()
     TavCanvasRequests::layerModified();
     if (layer) layer->endTransforming();
     updateGraph();
-    if (hasSelection() && m_selectable->transformable()) {
+    if (m_layers->hasSelection() && m_selectable->transformable()) {
         m_selectable->setPerspectiveTransform(m_currentPerspectiveTransform);
         m_selectable->endTransforming();
     }

@@ -4,6 +4,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
@@ -27,23 +28,23 @@ void TavImage3::installChangeObservers()
 {
     const auto self = shared_from_this();
     const std::weak_ptr<TavImage3> weakSelf = self;
-    const auto getterOf = [weakSelf](std::shared_ptr<TavPropertyObject> (TavImage3::*get)()) {
+    const auto getterOf = [weakSelf](std::shared_ptr<TavPropertyObject> (TavImageHelpers::*get)()) {
         return [weakSelf, get]() -> std::shared_ptr<TavPropertyObject> {
             const auto image = weakSelf.lock();
-            return image ? (image.get()->*get)() : nullptr;
+            return image ? (image->helpers().*get)() : nullptr;
         };
     };
     // The colour slots answer through the colour accessors, whose setters report the change.
-    for (const HelperColorAccess& color : helperColorAccessors()) {
+    for (const TavImageHelpers::HelperColorAccess& color : TavImageHelpers::helperColorAccessors()) {
         registerObjectAccessors(color.name, getterOf(color.get), [weakSelf, set = color.set](const std::shared_ptr<TavPropertyObject>& object) {
-            if (const auto image = weakSelf.lock()) (image.get()->*set)(object);
+            if (const auto image = weakSelf.lock()) (image->helpers().*set)(object);
         });
     }
     // The slots' defaults, which resetting the property set copies into them.
-    for (const auto& [name, get] : {std::pair{QStringLiteral("defaultPersColor"), &TavImage3::defaultPersColor},
-                                    std::pair{QStringLiteral("defaultGridColor1"), &TavImage3::defaultGridColor1},
-                                    std::pair{QStringLiteral("defaultGridColor2"), &TavImage3::defaultGridColor2},
-                                    std::pair{QStringLiteral("defaultGuidelinesColor"), &TavImage3::defaultGuidelinesColor}})
+    for (const auto& [name, get] : {std::pair{QStringLiteral("defaultPersColor"), &TavImageHelpers::defaultPersColor},
+                                    std::pair{QStringLiteral("defaultGridColor1"), &TavImageHelpers::defaultGridColor1},
+                                    std::pair{QStringLiteral("defaultGridColor2"), &TavImageHelpers::defaultGridColor2},
+                                    std::pair{QStringLiteral("defaultGuidelinesColor"), &TavImageHelpers::defaultGuidelinesColor}})
         registerObjectGetter(name, getterOf(get));
     m_properties->setDelegate(std::static_pointer_cast<TavPropertiesDelegate>(self));
     TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(self, &TavImage3::presetItemChanged, kPresetItemDidChange);
@@ -70,14 +71,14 @@ void TavImage3::propertyChanged(const QString& key)
 {
     if (key == kMirrorView) {
         TavCanvasRequests::mirror(m_properties->boolForKey(kMirrorView));
-        if (m_guides) {
-            m_guides->reconfigureGrid();
-            m_guides->invalidatePerspectivePoints();
+        if (m_helpers->guides()) {
+            m_helpers->guides()->reconfigureGrid();
+            m_helpers->guides()->invalidatePerspectivePoints();
         }
         // The mirrored view shows other tiles.
         if (const auto node = displayNode(); node && node->mipmapBuffer()) node->mipmapBuffer()->updateTilesVisibility();
-    } else if (isGridGeometryKey(key) && m_guides && !m_properties->applyingModalEditing()) {
-        m_guides->reconfigureGrid();
+    } else if (isGridGeometryKey(key) && m_helpers->guides() && !m_properties->applyingModalEditing()) {
+        m_helpers->guides()->reconfigureGrid();
     }
     TavCanvasRequests::fullRefresh();
     if (!propertiesIgnoredUndoKeys().contains(key)) m_properties->addUndoWithKey(key);
@@ -102,14 +103,9 @@ void TavImage3::presetItemChanged(const TavNotification& notification)
     const auto item = notification.objectDictionary().value(QStringLiteral("presetItem")).value<std::shared_ptr<TavPropertyObject>>();
     if (!item) return;
     // Only colours already made can have changed; asking the getters would make the missing ones.
-    const auto isOneOf = [&item](std::initializer_list<const std::shared_ptr<TavPropertyObject>*> colors) {
-        for (const auto* color : colors)
-            if (*color == item) return true;
-        return false;
-    };
-    if (isOneOf({&m_persColor1, &m_persColor2, &m_persColor3})) {
+    if (m_helpers->isPerspectiveColor(item)) {
         TavCanvasRequests::fullRefresh();
-    } else if (isOneOf({&m_gridColor1, &m_gridColor2, &m_guidelinesColor})) {
+    } else if (m_helpers->isGridOrGuidesColor(item)) {
         // The grid settings sheet redraws once when it has applied all its values.
         if (!m_properties->applyingModalEditing()) TavCanvasRequests::fullRefresh();
     }

@@ -2,6 +2,7 @@
 // the size locking of the previewing sessions and the transform and elastify previews.
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavProcessingManager.h"
@@ -216,7 +217,7 @@ void TavImage3::commitPreviewsWithUndoTitleCompletion(const QString& title, cons
 
 void TavImage3::applyTransformingOfSelection()
 {
-    if (!hasSelection()) return;
+    if (!m_layers->hasSelection()) return;
     m_selectable->startTransformingWithClass(previewClass<TavPerspectiveTrans>());
     if (m_warpingTransform)
         m_selectable->setBezierSurfaceFullContentBounds(m_currentBezierSurface, m_currentFullContentBounds);
@@ -237,22 +238,6 @@ void TavImage3::updateElastifyingWithDirtyRect(const TavRect& rect)
             if (const auto node = previewed->contentNode()) node->dirtyRect(rect);
     });
     TavCanvasRequests::fullRefreshSynchronously();
-}
-
-// ---- Layers a move drags and snaps --------------------------------------------------------------
-
-TavImage3::MergerList TavImage3::layersToMove() const
-{
-    MergerList layers = selectedMovableLayersInclLayersFromSelectedGroup();
-    if (hasSelection()) layers.append(m_selectable);
-    return layers;
-}
-
-TavImage3::MergerList TavImage3::visibleLayersToSnap() const
-{
-    MergerList layers = selectedVisibleMovableLayersInclLayersFromSelectedGroup();
-    if (hasSelection()) layers.append(m_selectable);
-    return layers;
 }
 
 // ---- Undo switches of the previewing sessions ---------------------------------------------------

@@ -3,6 +3,7 @@
 // editing ended.
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 
 #include "engine/layers/TavTypingLayer.h"
 #include "platform/TavNotificationCenter.h"
@@ -66,11 +67,11 @@ void TavImage3::endTyping()
 
 TavImage3::MergerPtr TavImage3::addTextLayerWithStringOrigin(const QString& text, TavPoint origin)
 {
-    if (isAddingRefused()) return nullptr;
+    if (m_layers->isAddingRefused()) return nullptr;
     const MergerPtr layer = TavTypingLayer::makeWithImageTextOrigin(shared_from_this(), text, origin);
     if (!layer) return nullptr;
     layer->setName(text);
-    addMergerUndoTitle(layer, QStringLiteral("Add Text Layer"));
+    m_layers->addMergerUndoTitle(layer, QStringLiteral("Add Text Layer"));
     return layer;
 }
 

@@ -5,7 +5,10 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavCanvasRequests.h"
+#include "engine/properties/TavUndoStepGuard.h"
+#include "platform/TavUndoManager.h"
 #include "engine/layers/TavLayersGroup.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
@@ -86,11 +89,35 @@ void TavImage3::setSize(const TavSize& size)
 {
     m_size = size;
     TavNotificationCenter::defaultCenter()->postNotificationName(kImageParametersDidChange);
-    if (m_guides) m_guides->reconfigureGrid();
+    if (const auto& guides = m_helpers->guides()) guides->reconfigureGrid();
 }
 
 void TavImage3::hideAndResetSymmetry()
 {
     TavDocumentProperties::resetSymmetryToVertical(*m_properties, m_size);
     m_properties->setBoolForKey(false, QStringLiteral("symmEnabled"));
+}
+
+void TavImage3::registerUndo(std::function<void(TavImage3&)> action)
+{
+    if (!m_undoManager) return;
+    m_undoManager->registerUndoWithTargetHandler(shared_from_this(), [action = std::move(action)](const std::shared_ptr<TavImage3>& image) {
+        action(*image);
+    });
+}
+
+void TavImage3::runUndoStep(const QString& title, bool undoGrouping, const char* from, const std::function<void()>& body)
+{
+    if (!m_undoManager) {
+        body();
+        return;
+    }
+    TavUndoStepGuard step(shared_from_this(), undoGrouping ? from : nullptr);
+    body();
+    step.finalizeWithTitleAuxData(title);
+}
+
+void TavImage3::refreshCanvasUnlessPreview() const
+{
+    if (!m_preview) TavCanvasRequests::refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavLayerFile.h"
 #include "engine/storage/TavMipmapBuffer.h"

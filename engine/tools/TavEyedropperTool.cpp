@@ -4,6 +4,7 @@
 #include "app/canvas/TavEvent.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetManager.h"
@@ -217,7 +218,7 @@ void TavEyedropperTool::updateSampleColorWithEvent(const std::shared_ptr<TavEven
     const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
     if (image && canvas) {
         const float pointsPerPixel = canvas->canvasZoom() / float(exif::screenScale());
-        m_sampleArea13x13 = image->sampleAreaAtPointSize(location, loupeAreaSideForZoom(pointsPerPixel));
+        m_sampleArea13x13 = image->geometry().sampleAreaAtPointSize(location, loupeAreaSideForZoom(pointsPerPixel));
     }
     assignImageColorSpace();
     m_sampledLocation = location;
@@ -241,7 +242,7 @@ void TavEyedropperTool::sampleColorWithEvent(const std::shared_ptr<TavEvent>& ev
     const auto image = sampledImage();
     if (!image) return;
     switch (source) {
-    case kCurrentLayer: m_sampledColor = image->sampleColorInActiveLayerAtPointWithSampleSize(location, size); break;
+    case kCurrentLayer: m_sampledColor = image->geometry().sampleColorInActiveLayerAtPointWithSampleSize(location, size); break;
     case kReference:
     case kCurrentAndBelow:
         // Without pixels to read the previous sample stays.
@@ -249,7 +250,7 @@ void TavEyedropperTool::sampleColorWithEvent(const std::shared_ptr<TavEvent>& ev
         m_sampledColor = size == 1 ? m_sampleStorage->colorAtLocation(location).value_or(TavColor::clear())
                                    : averageColorFromSampleStorageAtLocation(location);
         break;
-    default: m_sampledColor = image->sampleColorAtPointWithSampleSize(location, size); break;
+    default: m_sampledColor = image->geometry().sampleColorAtPointWithSampleSize(location, size); break;
     }
 }
 
@@ -292,8 +293,8 @@ TavColor TavEyedropperTool::averageColorFromSampleStorageAtLocation(TavPoint loc
 
 TavRect TavEyedropperTool::sampleSizeAreaFromLocation(TavPoint location) const
 {
-    const int side = TavImage3::sampleSideForSampleSize(properties()->integerForKey(kSampleSize));
-    return TavImage3::sampleAreaAtPointWithSide(location, side);
+    const int side = TavImageGeometry::sampleSideForSampleSize(properties()->integerForKey(kSampleSize));
+    return TavImageGeometry::sampleAreaAtPointWithSide(location, side);
 }
 
 void TavEyedropperTool::releaseSampleStorage()

@@ -1,3 +1,5 @@
+#include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/tools/TavFreeTransformTool.h"
 #include "engine/tools/TavFreeTransformGeometry.h"
 
@@ -256,9 +258,9 @@ void TavFreeTransformTool::activate()
         m_contentRect = TavRect();
         if (image) {
             const auto selection = image->selectable();
-            m_contentRect = (transformsSelection() || image->hasSelection()) && selection
+            m_contentRect = (transformsSelection() || image->layers().hasSelection()) && selection
                                 ? selection->contentBoundsInDocumentSpace()
-                                : image->contentBoundsOfSelectedTransformableLayersInclLayersFromSelectedGroup();
+                                : image->layers().contentBoundsOfSelectedTransformableLayersInclLayersFromSelectedGroup();
         }
         // Nothing to transform: a frame of no size, whose matrix is the identity.
         if (m_contentRect.isNull()) m_contentRect = TavRect();
@@ -282,7 +284,7 @@ void TavFreeTransformTool::deactivate()
 {
     m_infoTimer = nullptr;
     releaseHelpers();
-    if (const auto image = activeImage(); image && image->guides()) image->guides()->resetDynamic();
+    if (const auto image = activeImage(); image && image->helpers().guides()) image->helpers().guides()->resetDynamic();
     endTempUndoManager();
     TavTransformTool::deactivate();
 }

@@ -6,6 +6,7 @@
 #include "app/canvas/TavImageHelper.h"
 #include "engine/features/TavGuidelines.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/properties/TavProperties.h"
 #include "platform/TavLocalization.h"
@@ -70,17 +71,17 @@ void TavFreeTransformTool::hideInfo() { TavHideInfoBar(); }
 void TavFreeTransformTool::configureDynamicGuidelines()
 {
     const auto image = activeImage();
-    if (!image || !image->guides()) return;
+    if (!image || !image->helpers().guides()) return;
     // The layers being transformed offer no guides, unless only the selection moves.
-    image->guides()->configureDynamicBeforeMovingMergersOtherMergers(
+    image->helpers().guides()->configureDynamicBeforeMovingMergersOtherMergers(
         {}, transformsSelection() ? image->reallyVisibleContentMergers() : image->unselectedReallyVisibleContentMergers());
 }
 
 void TavFreeTransformTool::updateGuidelines()
 {
     const auto image = activeImage();
-    if (m_warpIsDragging || !image || !image->guides() || !m_cornerHelpers[0]) return;
-    const auto& guides = image->guides();
+    if (m_warpIsDragging || !image || !image->helpers().guides() || !m_cornerHelpers[0]) return;
+    const auto& guides = image->helpers().guides();
     if (const auto& dragged = draggedHelper()) {
         const TavPoint at = dragged->locationInDocumentSpace();
         guides->updateDynamicWithRect(TavRect(at.x, at.y, 0, 0));

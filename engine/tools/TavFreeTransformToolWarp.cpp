@@ -4,6 +4,7 @@
 // Once warping, the other modes lay a perspective over the warped surface, and numeric edits
 // made in mode 8 go through such a perspective for their duration.
 
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/tools/TavFreeTransformTool.h"
 #include "engine/tools/TavFreeTransformGeometry.h"
 
@@ -104,7 +105,7 @@ void TavFreeTransformTool::warpBeginWithEvent(const std::shared_ptr<TavEvent>& e
     // A bent surface has no whole-pixel corners; rounding them would distort the warp when a
     // perspective is laid over it.
     disableSnappingToPixels();
-    if (const auto image = activeImage(); image && image->guides()) image->guides()->resetDynamic();
+    if (const auto image = activeImage(); image && image->helpers().guides()) image->helpers().guides()->resetDynamic();
 }
 
 void TavFreeTransformTool::warpMoveWithEvent(const std::shared_ptr<TavEvent>& event)

@@ -10,6 +10,7 @@
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavProperties.h"
@@ -185,8 +186,8 @@ TavPoint TavFreehandTool::perspectiveFixedLocationWithEventLocationPrevRevoke(co
                                                                              const TavPoint& prev, bool revoke)
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    if (!image || !image->guides() || !image->snapToPerspectiveAssist()) return location;
-    const std::optional<TavPoint> proposed = image->guides()->perspectivePointValueForP1AndP2(prev, location);
+    if (!image || !image->helpers().guides() || !image->helpers().snapToPerspectiveAssist()) return location;
+    const std::optional<TavPoint> proposed = image->helpers().guides()->perspectivePointValueForP1AndP2(prev, location);
     if (!proposed) return location;
 
     auto& d = m_drawing;

@@ -9,6 +9,7 @@
 #include "engine/brushes/TavStrokeDrawing.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/tools/TavFreehandTool.h"
 #include "engine/tools/TavShapeSnapping.h"
 #include "platform/TavClock.h"
@@ -207,7 +208,7 @@ void TavFreehandTool::recognizeShape()
     const auto image = TavDocumentControllerInterface::currentActiveImage();
 
     const auto decide = [&]() -> int {
-        if (image && image->snapToPerspectiveAssist()) return kShapeLine;
+        if (image && image->helpers().snapToPerspectiveAssist()) return kShapeLine;
         if (perimeter <= 0 || area <= 0) return kShapeLine;
         if (length / perimeter < kLineLengthToHullPerimeter) return kShapeLine;
         if (perimeter * perimeter / area > kThinHullRatio) return kShapeLine;

@@ -9,6 +9,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/tools/TavFreehandTool.h"
 #include "platform/TavClock.h"
@@ -35,7 +36,7 @@ float TavFreehandTool::smoothingValue() const
     if (enabling == 1) return 0;
     // The perspective constraint already steadies the stroke; smoothing would bend it off its line.
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    if (image && image->snapToPerspectiveAssist()) return 0;
+    if (image && image->helpers().snapToPerspectiveAssist()) return 0;
     const float tool = properties()->floatForKey(QStringLiteral("toolSmoothing"));
     if (enabling == 3) return tool;
     const float brush = m_brush ? m_brush->properties()->floatForKey(QStringLiteral("smoothing")) : -1;

@@ -4,6 +4,7 @@
 #include "engine/features/TavGuidelines.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavCanvasRequests.h"
 
 TAV_REGISTER_PRESET_ITEM_CLASS(TavGuidelinesTool, false)
@@ -11,7 +12,7 @@ TAV_REGISTER_PRESET_ITEM_CLASS(TavGuidelinesTool, false)
 std::shared_ptr<TavGuidelines> TavGuidelinesTool::activeGuides()
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    return image ? std::dynamic_pointer_cast<TavGuidelines>(image->guides()) : nullptr;
+    return image ? std::dynamic_pointer_cast<TavGuidelines>(image->helpers().guides()) : nullptr;
 }
 
 void TavGuidelinesTool::deactivate()

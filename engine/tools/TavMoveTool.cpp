@@ -7,6 +7,8 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavSelectable.h"
@@ -76,7 +78,7 @@ std::optional<LayerRefusal> layerRefusal(const TavImage3& image)
 {
     if (image.selectedMovableLayersContainPositionLockedLayers())
         return LayerRefusal{"Disable 'Lock Position'", "Move tool works only with groups, raster and text layers with 'Lock Position' disabled."};
-    if (image.layersToMove().isEmpty())
+    if (image.layers().layersToMove().isEmpty())
         return LayerRefusal{"Select raster/text layers, or group containing them", "Move tool works only with groups, raster and text layers."};
     return std::nullopt;
 }
@@ -120,7 +122,7 @@ bool TavMoveTool::usesLongTap() const { return properties()->boolForKey(kLongPre
 QString TavMoveTool::descriptionAttributedString() const
 {
     const auto image = activeImage();
-    const QString moving = image && image->hasSelection() ? QStringLiteral("Drag inside to move selection.  Drag outside to move layer.")
+    const QString moving = image && image->layers().hasSelection() ? QStringLiteral("Drag inside to move selection.  Drag outside to move layer.")
                                                           : QStringLiteral("Drag to move.");
     const QString text = moving + QStringLiteral("  ⌘ to show layer bounds.  ←↓→↑ to move.  ⇧+←↓→↑ to move more.  ⌃ to disable snapping.");
     QStringList bold;
@@ -139,10 +141,10 @@ std::shared_ptr<TavImage3> TavMoveTool::activeImage() { return TavDocumentContro
 std::shared_ptr<TavGuidelines> TavMoveTool::activeGuides()
 {
     const auto image = activeImage();
-    return image ? std::dynamic_pointer_cast<TavGuidelines>(image->guides()) : nullptr;
+    return image ? std::dynamic_pointer_cast<TavGuidelines>(image->helpers().guides()) : nullptr;
 }
 
-bool TavMoveTool::hasNothingToMove(const TavImage3& image) { return image.layersToMove().isEmpty(); }
+bool TavMoveTool::hasNothingToMove(const TavImage3& image) { return image.layers().layersToMove().isEmpty(); }
 
 // ---- Activation ---------------------------------------------------------------------------------
 
@@ -181,7 +183,7 @@ void TavMoveTool::deactivate()
     m_guidelineBelowMouse = m_draggedGuideline = nullptr;
     if (image) {
         setMarchingAntsDelta(*image, TavPoint::zero());
-        image->enableSnappingToGuidelines();
+        image->helpers().enableSnappingToGuidelines();
     }
     TavCanvasRequests::finishLayerModification();
 }
@@ -243,16 +245,16 @@ void TavMoveTool::beginWithEvent(const std::shared_ptr<TavEvent>& event)
         } else {
             // The floating part moves on from where the last gesture left it.
             m_prevDelta = m_delta;
-            image->enableSnappingToGuidelines();
-            configureDynamicGuides(*image, image->layersToMove());
+            image->helpers().enableSnappingToGuidelines();
+            configureDynamicGuides(*image, image->layers().layersToMove());
             createHelpersIfNotExist();
             return;
         }
     }
     m_delta = m_snappedDelta = m_prevDelta = TavPoint::zero();
-    image->enableSnappingToGuidelines();
+    image->helpers().enableSnappingToGuidelines();
     if (mode() == kPick) return;
-    if (image->select()->isPixelSelectedAtLocation(event->location()) && canLiftPartFrom(image->layersToMove())) {
+    if (image->select()->isPixelSelectedAtLocation(event->location()) && canLiftPartFrom(image->layers().layersToMove())) {
         startFloatingPart(*image);
     } else if (mode() == kPickMainGroupAndMove) {
         image->activateRootGroupWithVisibleMovableLayerAtLocation(event->location());
@@ -275,7 +277,7 @@ void TavMoveTool::startFloatingPart(TavImage3& image)
 
 void TavMoveTool::prepareMoveOfLayers(TavImage3& image)
 {
-    const auto layers = image.layersToMove();
+    const auto layers = image.layers().layersToMove();
     if (layers.isEmpty()) return;
     if (m_movingLayerPart) {
         m_movingInitialBounds = image.selectable()->contentBoundsInDocumentSpace();
@@ -315,7 +317,7 @@ void TavMoveTool::moveWithEvent(const std::shared_ptr<TavEvent>& event)
         image->setMovingLayerPartOffset(m_snappedDelta);
     } else {
         // The copies are made once, on the gesture's first drag event, and only they move.
-        image->changeMergersOriginsWithDeltaDuplicate(m_snappedDelta, m_duplicateOnBegin && !moved());
+        image->layers().changeMergersOriginsWithDeltaDuplicate(m_snappedDelta, m_duplicateOnBegin && !moved());
     }
     updateInfoWithTavEventAutohide(event, false);
     refreshAfterMove();
@@ -372,7 +374,7 @@ bool TavMoveTool::revokeWithEvent(const std::shared_ptr<TavEvent>& event)
     const auto image = activeImage();
     if (!image || mode() == kPick || m_movingGuidelineBlocked || m_gestureRefused || hasNothingToMove(*image)) return true;
     TavCanvasRequests::startLayerModification();
-    if (!m_movingLayerPart) image->changeMergersOriginsWithDeltaDuplicate(TavPoint::zero(), m_duplicateOnBegin && !moved());
+    if (!m_movingLayerPart) image->layers().changeMergersOriginsWithDeltaDuplicate(TavPoint::zero(), m_duplicateOnBegin && !moved());
     updateInfoWithTavEventAutohide(event, true);
     if (m_movingLayerPart && m_duplicateOnBegin) {
         commitDuplicatedPart(*image);
@@ -393,7 +395,7 @@ bool TavMoveTool::revokeWithEvent(const std::shared_ptr<TavEvent>& event)
 
 void TavMoveTool::endMovingOfLayers(TavImage3& image)
 {
-    forEachContentLayer(image.layersToMove(), [](TavContentMerger& layer) { layer.endMoving(); });
+    forEachContentLayer(image.layers().layersToMove(), [](TavContentMerger& layer) { layer.endMoving(); });
 }
 
 void TavMoveTool::commitDuplicatedPart(TavImage3& image)
@@ -435,7 +437,7 @@ void TavMoveTool::moveWithDelta(TavPoint d)
     if (!image || mode() == kPick || hasNothingToMove(*image)) return;
     m_duplicateOnBegin = duplicate();
     if (m_movingLayerPart && m_duplicateOnBegin) applyMovingLayerPartIfNecessary();
-    if (!m_movingLayerPart && image->hasSelection() && canLiftPartFrom(image->layersToMove())) {
+    if (!m_movingLayerPart && image->layers().hasSelection() && canLiftPartFrom(image->layers().layersToMove())) {
         m_delta = m_prevDelta = TavPoint::zero();
         startFloatingPart(*image);
         TavCanvasRequests::finishLayerModification();
@@ -457,9 +459,9 @@ void TavMoveTool::moveWithDelta(TavPoint d)
         TavCanvasRequests::fullRefreshSynchronously();
         return;
     }
-    forEachContentLayer(image->layersToMove(), [](TavContentMerger& layer) { layer.startMoving(); });
+    forEachContentLayer(image->layers().layersToMove(), [](TavContentMerger& layer) { layer.startMoving(); });
     // With duplicate every nudge moves a fresh copy.
-    image->changeMergersOriginsWithDeltaDuplicate(d, m_duplicateOnBegin);
+    image->layers().changeMergersOriginsWithDeltaDuplicate(d, m_duplicateOnBegin);
     endMovingOfLayers(*image);
     if (const auto guides = activeGuides()) guides->resetDynamic();
     if (const auto selection = image->selectable()) selection->updateMarchingAnts();
@@ -627,8 +629,8 @@ bool TavMoveTool::mouseOnCanvas(const std::shared_ptr<TavEvent>& event) const
 void TavMoveTool::beginGuideDrag(TavImage3& image)
 {
     // The guide snaps to the edges and centres of the selected visible layers, not to the guides.
-    image.disableSnappingToGuidelines();
-    if (const auto guides = activeGuides()) guides->configureDynamicBeforeMovingMergersOtherMergers({}, image.visibleLayersToSnap());
+    image.helpers().disableSnappingToGuidelines();
+    if (const auto guides = activeGuides()) guides->configureDynamicBeforeMovingMergersOtherMergers({}, image.layers().visibleLayersToSnap());
 }
 
 void TavMoveTool::moveGuideWithEvent(const std::shared_ptr<TavEvent>& event)
@@ -700,22 +702,22 @@ void TavMoveTool::updateInfoWithTavEventAutohide(const std::shared_ptr<TavEvent>
 bool TavMoveTool::checkAlignAndShowAlert()
 {
     const auto image = activeImage();
-    if (image && image->canAlign()) return true;
+    if (image && image->layers().canAlign()) return true;
     TavShowAlert(QStringLiteral("Select two or more layers"), QStringLiteral("Align / distribute feature needs multiple layers."));
     return false;
 }
 
-void TavMoveTool::align(void (TavImage3::*operation)())
+void TavMoveTool::align(void (TavImageLayers::*operation)())
 {
     if (!checkAlignAndShowAlert()) return;
-    if (const auto image = activeImage()) (image.get()->*operation)();
+    if (const auto image = activeImage()) (image->layers().*operation)();
 }
 
-void TavMoveTool::alignLeft() { align(&TavImage3::alignLeft); }
-void TavMoveTool::alignCenter() { align(&TavImage3::alignCenter); }
-void TavMoveTool::alignRight() { align(&TavImage3::alignRight); }
-void TavMoveTool::alignTop() { align(&TavImage3::alignTop); }
-void TavMoveTool::alignMiddle() { align(&TavImage3::alignMiddle); }
-void TavMoveTool::alignBottom() { align(&TavImage3::alignBottom); }
-void TavMoveTool::distributeSpacingX() { align(&TavImage3::distributeSpacingX); }
-void TavMoveTool::distributeSpacingY() { align(&TavImage3::distributeSpacingY); }
+void TavMoveTool::alignLeft() { align(&TavImageLayers::alignLeft); }
+void TavMoveTool::alignCenter() { align(&TavImageLayers::alignCenter); }
+void TavMoveTool::alignRight() { align(&TavImageLayers::alignRight); }
+void TavMoveTool::alignTop() { align(&TavImageLayers::alignTop); }
+void TavMoveTool::alignMiddle() { align(&TavImageLayers::alignMiddle); }
+void TavMoveTool::alignBottom() { align(&TavImageLayers::alignBottom); }
+void TavMoveTool::distributeSpacingX() { align(&TavImageLayers::distributeSpacingX); }
+void TavMoveTool::distributeSpacingY() { align(&TavImageLayers::distributeSpacingY); }

@@ -16,6 +16,7 @@
 class TavGuideline;
 class TavGuidelines;
 class TavImage3;
+class TavImageLayers;
 
 class TavMoveTool : public TavToolKind<TavMoveTool, TavTool> {
     TAV_PRESET_ITEM_CLASS()
@@ -152,7 +153,7 @@ private:
     void cancelGuideDrag(const std::shared_ptr<TavEvent>& event);
     void showPickedLayerInfo(const TavImage3& image);
     void selectionWillChange();
-    void align(void (TavImage3::*operation)());
+    void align(void (TavImageLayers::*operation)());
     void dropHelpers();
 
     std::shared_ptr<TavGuideline> m_guidelineBelowMouse;

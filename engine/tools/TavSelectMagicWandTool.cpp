@@ -3,6 +3,7 @@
 #include "app/canvas/TavEvent.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
@@ -65,7 +66,7 @@ void TavSelectMagicWandTool::endWithEvent(const std::shared_ptr<TavEvent>& event
     if (!image || !image->select()) return;
     const auto& props = *properties();
     const qint64 sample = props.integerForKey(kSample);
-    if (sample == kReferenceSample && !image->isAnyReferenceLayerSelected()) {
+    if (sample == kReferenceSample && !image->layers().isAnyReferenceLayerSelected()) {
         tavShowReferenceLayerAlert();
         return;
     }

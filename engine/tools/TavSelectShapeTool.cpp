@@ -6,6 +6,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavCurvature.h"
@@ -420,7 +421,7 @@ void TavSelectShapeTool::endWithEvent(const std::shared_ptr<TavEvent>& event)
     if (const auto guides = activeGuides()) guides->resetDynamic();
     if (!moved() && dragScreenDistanceWithEvent(event) < kShapeClickDistance) {
         m_shapeDocumentBounds = TavRect::zero();
-        if (const auto image = activeImage(); image && image->hasSelection()) image->selectable()->deselect();
+        if (const auto image = activeImage(); image && image->layers().hasSelection()) image->selectable()->deselect();
     }
     removeHelpersIfExist();
     TavHideInfoBar();

@@ -7,6 +7,8 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavProperties.h"
@@ -48,7 +50,7 @@ std::shared_ptr<TavImage3> TavSelectTool::activeImage() { return TavDocumentCont
 std::shared_ptr<TavImageGuides> TavSelectTool::activeGuides()
 {
     const auto image = activeImage();
-    return image ? image->guides() : nullptr;
+    return image ? image->helpers().guides() : nullptr;
 }
 
 std::shared_ptr<TavSelectable> TavSelectTool::activeMask()
@@ -159,7 +161,7 @@ void TavSelectTool::endWithEvent(const std::shared_ptr<TavEvent>& event)
     if (const auto guides = activeGuides()) guides->resetDynamic();
     const auto image = activeImage();
     if (const auto mask = activeMask())
-        mask->setCombineMode(image->hasSelection() ? int(currentCombineMode()) : TavSelectable::kCombineNew);
+        mask->setCombineMode(image->layers().hasSelection() ? int(currentCombineMode()) : TavSelectable::kCombineNew);
 }
 
 bool TavSelectTool::revokeWithEvent(const std::shared_ptr<TavEvent>& event)
@@ -337,7 +339,7 @@ void TavSelectTool::deactivate()
 {
     TavTool::deactivate();
     const auto image = activeImage();
-    if (image && image->selectable() && !image->hasSelection()) {
+    if (image && image->selectable() && !image->layers().hasSelection()) {
         if (image->select()) image->select()->deleteSelectable();
     } else {
         applyDeltaIfNecessary();

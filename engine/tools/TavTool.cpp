@@ -15,6 +15,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageAppController.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
@@ -263,7 +264,7 @@ void TavTool::activate()
 {
     TavBreadcrumbs::leave(QStringLiteral("Tool activate: %1").arg(description()));
     invalidateCursor();
-    if (const auto image = TavDocumentControllerInterface::currentActiveImage()) image->enableSnappingToGuidelines();
+    if (const auto image = TavDocumentControllerInterface::currentActiveImage()) image->helpers().enableSnappingToGuidelines();
     m_layerErrorDisplayed = 0;
     TavHideInfoBar();
     const std::weak_ptr<TavTool> weakSelf = sharedTool();
@@ -767,7 +768,7 @@ void TavTool::showLayersPickerWithEvent(const std::shared_ptr<TavEvent>& event)
 void TavTool::hideDynamicGuidelines()
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    const auto guides = image ? image->guides() : nullptr;
+    const auto guides = image ? image->helpers().guides() : nullptr;
     if (!guides || !guides->dynamicGuidesShown()) return;
     std::erase_if(m_guidesHideTimers, [](const std::unique_ptr<TavTimer>& timer) { return !timer->isValid(); });
     const std::weak_ptr<TavImageGuides> weakGuides = guides;

@@ -11,6 +11,7 @@
 #include "engine/image/TavDocumentProperties.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/properties/TavProperties.h"
 #include "util/TavRequests.h"
 
@@ -28,7 +29,7 @@ std::shared_ptr<TavProperties> imageProperties()
 std::shared_ptr<TavImageGuides> imageGuides()
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    return image ? image->guides() : nullptr;
+    return image ? image->helpers().guides() : nullptr;
 }
 
 TavPoint axisPoint(const TavProperties& properties, const char* xKey, const char* yKey)

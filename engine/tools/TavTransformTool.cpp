@@ -4,6 +4,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/layers/TavTransformable2.h"
@@ -90,8 +91,8 @@ bool TavTransformTool::canActivate() const
     const auto image = activeImage();
     if (!image) return false;
     const auto selection = image->selectable();
-    const TavRect bounds = image->hasSelection() && selection ? selection->contentBoundsInDocumentSpace()
-                                                              : image->contentBoundsOfSelectedTransformableLayersInclLayersFromSelectedGroup();
+    const TavRect bounds = image->layers().hasSelection() && selection ? selection->contentBoundsInDocumentSpace()
+                                                              : image->layers().contentBoundsOfSelectedTransformableLayersInclLayersFromSelectedGroup();
     if (bounds.isNull() || bounds.width() <= 0 || bounds.height() <= 0) {
         showTransformAlert("Select not empty content", "Transform function works only with not empty layers/areas.");
         return false;

@@ -1,6 +1,8 @@
 #include "engine/values/TavImagesPresetContainer.h"
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/storedform/TavImageClipboard.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/storage/TavStorage2.h"
@@ -180,10 +182,10 @@ std::shared_ptr<TavPresetItem> TavImagesPresetContainer::pasteImageFromClipboard
 
 std::shared_ptr<TavPresetItem> TavImagesPresetContainer::itemFromClipboard()
 {
-    const TavSize size = TavImage3::clipoardImageSize();
+    const TavSize size = TavImageClipboard::clipoardImageSize();
     if (size.width <= 0 || size.height <= 0) return nullptr;
     if (size.width > TavImagePresetItem::kMaxPictureSide || size.height > TavImagePresetItem::kMaxPictureSide) return nullptr;
-    const auto picture = TavImagePresetItem::createWithOSImage(TavImage3::imageFromClipboard());
+    const auto picture = TavImagePresetItem::createWithOSImage(TavImageClipboard::imageFromClipboard());
     return picture ? pastedImagePresetFromStorage(*picture->storage()) : nullptr;
 }
 

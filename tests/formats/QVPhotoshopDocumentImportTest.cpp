@@ -1,4 +1,5 @@
 #include "engine/image/TavImage3.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavGroupMerger.h"
 #include "engine/layers/TavLayer3.h"
@@ -80,7 +81,7 @@ TEST(PhotoshopImport, BlocksBecomeTemporaryStoragesAndTheEngineBuildsTheLayers)
     EXPECT_TRUE(manager.tempStorageWithName(reader.document()->layers.at(3).layer.tempName)->isNullPlaceholder());
 
     std::optional<TavError> error;
-    const auto image = TavImage3::createWithPSDDictionaryError(dictionary, error);
+    const auto image = TavImageStoredForm::createWithPSDDictionaryError(dictionary, error);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), TavSize(4, 3));
     const TavRootLayers& root = *image->rootLayers();
@@ -107,7 +108,7 @@ TEST(PhotoshopImport, ALayerlessFileOpensAsItsComposite)
     QVPhotoshopDocumentReader reader(flat.bytes());
     reader.setTempDataBlock(manager.tempDataBlock());
     std::optional<TavError> error;
-    const auto image = TavImage3::createWithPSDDictionaryError(reader.serializedDocument(), error);
+    const auto image = TavImageStoredForm::createWithPSDDictionaryError(reader.serializedDocument(), error);
     ASSERT_TRUE(image);
     EXPECT_EQ(childNames(*image->rootLayers()), QStringList({"Background"}));
     manager.endTemp();
@@ -147,7 +148,7 @@ TEST(PhotoshopImport, ATypeLayerKeepsItsPixels)
     QVPhotoshopDocumentReader reader(file.bytes());
     reader.setTempDataBlock(manager.tempDataBlock());
     std::optional<TavError> error;
-    const auto image = TavImage3::createWithPSDDictionaryError(reader.serializedDocument(), error);
+    const auto image = TavImageStoredForm::createWithPSDDictionaryError(reader.serializedDocument(), error);
     ASSERT_TRUE(image);
     EXPECT_TRUE(childNames(*image->rootLayers()).contains(QStringLiteral("type")));
     manager.endTemp();
@@ -163,7 +164,7 @@ TEST(PhotoshopImport, APeerFileShowsTheCompositeOfItsLayers)
     QVPhotoshopDocumentReader reader(psdPeerFiles::path(QStringLiteral("gimp-eight.psd")));
     reader.setTempDataBlock(manager.tempDataBlock());
     std::optional<TavError> error;
-    const auto image = TavImage3::createWithPSDDictionaryError(reader.serializedDocument(), error);
+    const auto image = TavImageStoredForm::createWithPSDDictionaryError(reader.serializedDocument(), error);
     ASSERT_TRUE(image);
     const auto& layers = image->rootLayers()->mergersArray();
     ASSERT_EQ(layers.size(), 8u);
@@ -203,7 +204,7 @@ std::shared_ptr<TavImage3> imageOfFile(const QByteArray& file)
     reader.setTempDataBlock(manager.tempDataBlock());
     const QVariantMap dictionary = reader.serializedDocument();
     std::optional<TavError> error;
-    const auto image = dictionary.isEmpty() ? nullptr : TavImage3::createWithPSDDictionaryError(dictionary, error);
+    const auto image = dictionary.isEmpty() ? nullptr : TavImageStoredForm::createWithPSDDictionaryError(dictionary, error);
     manager.endTemp();
     return image;
 }
@@ -265,7 +266,7 @@ TEST(PhotoshopImport, ANameEndingInANulReadsBackTheSameAfterExport)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("again.psd"));
     std::optional<TavError> error;
-    ASSERT_TRUE(image->exportToPSDWithURL(path, error));
+    ASSERT_TRUE(image->storedForm().exportToPSDWithURL(path, error));
     QVPhotoshopDocumentReader again(path);
     ASSERT_TRUE(again.document());
     ASSERT_EQ(again.document()->layers.size(), 1);

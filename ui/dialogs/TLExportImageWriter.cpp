@@ -2,6 +2,7 @@
 
 #include "app/documents/TLFileFormat.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/properties/TavProperties.h"
 #include "util/TavErrorAdditions.h"
 #include "util/TavImageEncoders.h"
@@ -54,7 +55,7 @@ std::optional<TavError> TLExportImageWriter::writeImageOfTypeToPath(TavImage3& i
     using namespace exportimagewriter;
     if (type == export_format::kPhotoshop) {
         std::optional<TavError> error;
-        if (image.exportToPSDWithURL(path, error)) return std::nullopt;
+        if (image.storedForm().exportToPSDWithURL(path, error)) return std::nullopt;
         return error.value_or(writeError(path, QStringLiteral("The Photoshop document could not be made.")));
     }
     const auto encoded = encodedPictureOfType(image, type, options);

@@ -4,15 +4,19 @@
 #include "app/documentmodel/TLDocumentController.h"
 #include "app/documentmodel/TLDocumentLayerPasteboard.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
 #include "ui/layers/TLLayersAppController.h"
 
+#include <cstddef>
+#include <type_traits>
+
 namespace {
 
 using Context = TLLayerCommandContext;
-using ImageQuery = bool (TavImage3::*)() const;
 
 const QString kAnimationAlwaysVisible = QStringLiteral("animationAlwaysVisible");
 
@@ -25,18 +29,24 @@ TLLayerCommand command(const QString& action, std::function<void(const Context&)
     return row;
 }
 
-// No query: always.
-TLLayerCommand::Query imageQuery(ImageQuery query)
+// A query of the image or of the part that owns it; no query: always.
+template<class Query>
+TLLayerCommand::Query imageQuery(Query query)
 {
-    if (!query) return {};
-    return [query](const Context& c) { return ((*c.image).*query)(); };
+    if constexpr (std::is_null_pointer_v<Query>) {
+        return {};
+    } else {
+        if (!query) return {};
+        return [query](const Context& c) { return (c.image->ownerOf(query).*query)(); };
+    }
 }
 
 // A command of the active image validated by its queries (what the command answers is dropped).
-template<class Result>
-TLLayerCommand imageRow(const char* action, Result (TavImage3::*perform)(), ImageQuery enabled, ImageQuery checked = nullptr)
+template<class Perform, class Enabled, class Checked = std::nullptr_t>
+TLLayerCommand imageRow(const char* action, Perform perform, Enabled enabled, Checked checked = nullptr)
 {
-    TLLayerCommand row = command(QString::fromLatin1(action), [perform](const Context& c) { ((*c.image).*perform)(); }, imageQuery(enabled));
+    TLLayerCommand row = command(QString::fromLatin1(action), [perform](const Context& c) { (c.image->ownerOf(perform).*perform)(); },
+                                 imageQuery(enabled));
     row.checked = imageQuery(checked);
     return row;
 }
@@ -62,13 +72,13 @@ bool alwaysVisibleOn(const Context& c)
 
 QList<TLLayerCommand> makeRows()
 {
-    const auto duplicate = [](const char* action) { return imageRow(action, &TavImage3::duplicateSelectedLayers, &TavImage3::hasSelectedLayers); };
+    const auto duplicate = [](const char* action) { return imageRow(action, &TavImageLayers::duplicateSelectedLayers, &TavImage3::hasSelectedLayers); };
     const TLLayerCommand::Query fewerThanTwo = [](const Context& c) { return c.selectedCount < 2; };
 
-    TLLayerCommand addLayerViaCopy = imageRow("addLayerViaCopy:", &TavImage3::addLayerViaCopy, &TavImage3::canAddLayerViaCopy);
+    TLLayerCommand addLayerViaCopy = imageRow("addLayerViaCopy:", &TavImageLayers::addLayerViaCopy, &TavImageLayers::canAddLayerViaCopy);
     addLayerViaCopy.enabled = [](const Context& c) {
         const auto selection = c.image->selectable();
-        return c.isSingleLayer() && selection && selection->isAnythingSelected() && c.image->canAddLayerViaCopy();
+        return c.isSingleLayer() && selection && selection->isAnythingSelected() && c.image->layers().canAddLayerViaCopy();
     };
     addLayerViaCopy.hidden = [enabled = addLayerViaCopy.enabled](const Context& c) { return !enabled(c); };
 
@@ -97,7 +107,7 @@ QList<TLLayerCommand> makeRows()
     alwaysVisible.checked = alwaysVisibleOn;
 
     // Shown for fewer than two selected layers only, so the new group is always an empty one.
-    const TLLayerCommand addGroup = withHidden(command(QStringLiteral("addGroup:"), [](const Context& c) { c.image->addLayersGroup(); }),
+    const TLLayerCommand addGroup = withHidden(command(QStringLiteral("addGroup:"), [](const Context& c) { c.image->layers().addLayersGroup(); }),
                                                [](const Context& c) { return c.selectedCount >= 2; });
     const TLLayerCommand editAdjustment = command(
         QStringLiteral("editAdjustment:"), [](const Context&) { withAppController([](TLLayersAppController& app) { app.editAdjustmentLayer(); }); },
@@ -112,23 +122,23 @@ QList<TLLayerCommand> makeRows()
         addLayerViaCopy,
         copyLayers,
         pasteLayers,
-        imageRow("deleteLayer:", &TavImage3::deleteSelectedLayers, &TavImage3::hasSelectedLayers),
-        imageRow("lockUnlockTransparency:", &TavImage3::lockUnlockTransparency, &TavImage3::canLockUnlockTransparency,
-                 &TavImage3::canUnlockTransparency),
-        imageRow("lockUnlockPixels:", &TavImage3::lockUnlockPixels, &TavImage3::canLockUnlockPixels, &TavImage3::canUnlockPixels),
-        imageRow("lockUnlockPosition:", &TavImage3::lockUnlockPosition, &TavImage3::canLockUnlockPosition, &TavImage3::canUnlockPosition),
-        imageRow("enableMask:", &TavImage3::enableMask, &TavImage3::canEnableMask),
-        imageRow("enableClippingMask:", &TavImage3::enableClippingMask, &TavImage3::canEnableClippingMask),
-        imageRow("disableMaskOrClippingMask:", &TavImage3::disableMaskOrClippingMask, &TavImage3::canDisableMaskOrClippingMask),
-        imageRow("reference:", &TavImage3::referenceOrDereferenceSelectedLayers, &TavImage3::canReferenceOrDereferenceSelectedLayers,
-                 &TavImage3::canDereferenceSelectedLayers),
-        imageRow("rasterizeLayers:", &TavImage3::rasterizeLayers, &TavImage3::canRasterizeLayers),
-        imageRow("resetLayerTransform:", &TavImage3::resetLayerTransform, &TavImage3::canResetLayerTransform),
-        imageRow("autosetGuides:", &TavImage3::enableDisableAutosetGuides, &TavImage3::canEnableDisableAutosetGuides,
-                 &TavImage3::canDisableAutosetGuides),
-        imageRow("autosetGrid:", &TavImage3::enableDisableAutosetGrid, &TavImage3::canEnableDisableAutosetGrid, &TavImage3::canDisableAutosetGrid),
-        imageRow("autosetPerspectiveGrid:", &TavImage3::enableDisableAutosetPerspectiveGrid, &TavImage3::canEnableDisableAutosetPerspectiveGrid,
-                 &TavImage3::canDisableAutosetPerspectiveGrid),
+        imageRow("deleteLayer:", &TavImageLayers::deleteSelectedLayers, &TavImage3::hasSelectedLayers),
+        imageRow("lockUnlockTransparency:", &TavImageLayers::lockUnlockTransparency, &TavImageLayers::canLockUnlockTransparency,
+                 &TavImageLayers::canUnlockTransparency),
+        imageRow("lockUnlockPixels:", &TavImageLayers::lockUnlockPixels, &TavImageLayers::canLockUnlockPixels, &TavImageLayers::canUnlockPixels),
+        imageRow("lockUnlockPosition:", &TavImageLayers::lockUnlockPosition, &TavImageLayers::canLockUnlockPosition, &TavImageLayers::canUnlockPosition),
+        imageRow("enableMask:", &TavImageLayers::enableMask, &TavImageLayers::canEnableMask),
+        imageRow("enableClippingMask:", &TavImageLayers::enableClippingMask, &TavImageLayers::canEnableClippingMask),
+        imageRow("disableMaskOrClippingMask:", &TavImageLayers::disableMaskOrClippingMask, &TavImageLayers::canDisableMaskOrClippingMask),
+        imageRow("reference:", &TavImageLayers::referenceOrDereferenceSelectedLayers, &TavImageLayers::canReferenceOrDereferenceSelectedLayers,
+                 &TavImageLayers::canDereferenceSelectedLayers),
+        imageRow("rasterizeLayers:", &TavImageLayers::rasterizeLayers, &TavImageLayers::canRasterizeLayers),
+        imageRow("resetLayerTransform:", &TavImageLayers::resetLayerTransform, &TavImageLayers::canResetLayerTransform),
+        imageRow("autosetGuides:", &TavImageHelpers::enableDisableAutosetGuides, &TavImageHelpers::canEnableDisableAutosetGuides,
+                 &TavImageHelpers::canDisableAutosetGuides),
+        imageRow("autosetGrid:", &TavImageHelpers::enableDisableAutosetGrid, &TavImageHelpers::canEnableDisableAutosetGrid, &TavImageHelpers::canDisableAutosetGrid),
+        imageRow("autosetPerspectiveGrid:", &TavImageHelpers::enableDisableAutosetPerspectiveGrid, &TavImageHelpers::canEnableDisableAutosetPerspectiveGrid,
+                 &TavImageHelpers::canDisableAutosetPerspectiveGrid),
         imageRow("enableEffects:", &TavImage3::enableEffects, &TavImage3::canEnableEffects),
         imageRow("disableEffects:", &TavImage3::disableEffects, &TavImage3::canDisableEffects),
         imageRow("copyEffects:", &TavImage3::copyEffects, &TavImage3::canCopyEffects),
@@ -137,19 +147,19 @@ QList<TLLayerCommand> makeRows()
         imageRow("rasterizeEffects:", &TavImage3::rasterizeEffects, &TavImage3::canRasterizeEffects),
         effects,
         alwaysVisible,
-        imageRow("groupLayers:", &TavImage3::groupLayers, &TavImage3::canGroupLayers),
-        withHidden(imageRow("groupSelectedLayers:", &TavImage3::groupLayers, &TavImage3::canGroupLayers), fewerThanTwo),
+        imageRow("groupLayers:", &TavImageLayers::groupLayers, &TavImageLayers::canGroupLayers),
+        withHidden(imageRow("groupSelectedLayers:", &TavImageLayers::groupLayers, &TavImageLayers::canGroupLayers), fewerThanTwo),
         addGroup,
-        imageRow("ungroupLayers:", &TavImage3::ungroupLayers, &TavImage3::canUngroupLayers),
-        imageRow("mergeDown:", &TavImage3::mergeAuto, &TavImage3::canMergeAuto),
-        imageRow("mergeGroup:", &TavImage3::mergeGroup, nullptr),
-        imageRow("mergeSelected:", &TavImage3::mergeSelected, nullptr),
-        imageRow("mergeVisible:", &TavImage3::mergeVisible, &TavImage3::canMergeVisible),
+        imageRow("ungroupLayers:", &TavImageLayers::ungroupLayers, &TavImageLayers::canUngroupLayers),
+        imageRow("mergeDown:", &TavImageLayers::mergeAuto, &TavImageLayers::canMergeAuto),
+        imageRow("mergeGroup:", &TavImageLayers::mergeGroup, nullptr),
+        imageRow("mergeSelected:", &TavImageLayers::mergeSelected, nullptr),
+        imageRow("mergeVisible:", &TavImageLayers::mergeVisible, &TavImageLayers::canMergeVisible),
         editAdjustment,
-        imageRow("maskRevealAll:", &TavImage3::maskRevealAll, &TavImage3::canMaskRevealAll),
-        imageRow("maskHideAll:", &TavImage3::maskHideAll, &TavImage3::canMaskHideAll),
-        imageRow("maskRevealSelection:", &TavImage3::maskRevealSelection, &TavImage3::canMaskRevealSelection),
-        imageRow("maskHideSelection:", &TavImage3::maskHideSelection, &TavImage3::canMaskHideSelection),
+        imageRow("maskRevealAll:", &TavImageLayers::maskRevealAll, &TavImageLayers::canMaskRevealAll),
+        imageRow("maskHideAll:", &TavImageLayers::maskHideAll, &TavImageLayers::canMaskHideAll),
+        imageRow("maskRevealSelection:", &TavImageLayers::maskRevealSelection, &TavImageLayers::canMaskRevealSelection),
+        imageRow("maskHideSelection:", &TavImageLayers::maskHideSelection, &TavImageLayers::canMaskHideSelection),
     };
     for (const auto& adjustment : TLLayerCommands::adjustments()) {
         const QString className = QString::fromLatin1(adjustment.className);

@@ -5,6 +5,7 @@
 #include "app/documentmodel/TLModalRunner.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavEffects.h"
@@ -490,7 +491,7 @@ void TLLayersPanelController::visibilityButtonTappedWithOptionKeyWithSender(TLLa
 {
     const auto image = activeImage();
     if (!image || !m_layersTreeView) return;
-    if (const auto merger = mergerOfItem(itemOfCell(cell))) image->toggleSingleLayerMode(merger);
+    if (const auto merger = mergerOfItem(itemOfCell(cell))) image->layers().toggleSingleLayerMode(merger);
 }
 
 void TLLayersPanelController::expandGroupCellButtonTapped(TLLayersTreeViewGroupCell* cell)
@@ -670,21 +671,21 @@ void TLLayersPanelController::insertLayerAction()
 {
     cancelEditingText();
     if (!activeDocumentCanShowMenu()) return;
-    activeImage()->addEmptyLayer();
+    activeImage()->layers().addEmptyLayer();
 }
 
 void TLLayersPanelController::removeLayerAction()
 {
     cancelEditingText();
     if (!activeDocumentCanShowMenu()) return;
-    activeImage()->deleteSelectedLayers();
+    activeImage()->layers().deleteSelectedLayers();
 }
 
 void TLLayersPanelController::mergeLayersAction()
 {
     cancelEditingText();
     if (!activeDocumentCanShowMenu()) return;
-    activeImage()->mergeAuto();
+    activeImage()->layers().mergeAuto();
 }
 
 void TLLayersPanelController::addLayersGroupAction(QWidget* sender)

@@ -5,6 +5,7 @@
 
 #include "app/documentmodel/TLDocumentController.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavGroupMerger.h"
 #include "engine/layers/TavMerger.h"
 
@@ -115,8 +116,8 @@ bool TLLayersPanelController::canMoveDraggedLayersTo(const DropDestination& dest
 {
     const auto image = imageOfActiveDocument();
     if (!image || !m_itemBeingDragged) return false;
-    if (m_itemBeingDragged == image->lastSelectedLayer()) return image->canMoveSelectedMergersToGroupAtIndex(destination.group, int(destination.index));
-    return image->canMoveMergerToGroupAtIndex(m_itemBeingDragged, destination.group, int(destination.index));
+    if (m_itemBeingDragged == image->lastSelectedLayer()) return image->layers().canMoveSelectedMergersToGroupAtIndex(destination.group, int(destination.index));
+    return image->layers().canMoveMergerToGroupAtIndex(m_itemBeingDragged, destination.group, int(destination.index));
 }
 
 Qt::DropAction TLLayersPanelController::treeViewValidateDropProposedItemProposedChildIndex(TLTreeView& treeView, const TLTreeDragging& info,
@@ -211,9 +212,9 @@ bool TLLayersPanelController::treeViewAcceptDropItemChildIndex(TLTreeView&, cons
     const auto image = imageOfActiveDocument();
     if (!image || !m_itemBeingDragged) return true;
     if (m_itemBeingDragged == image->lastSelectedLayer())
-        image->moveSelectedLayersToGroupAtIndex(destination.group, int(destination.index));
+        image->layers().moveSelectedLayersToGroupAtIndex(destination.group, int(destination.index));
     else
-        image->moveMergerToGroupAtIndex(m_itemBeingDragged, destination.group, int(destination.index));
+        image->layers().moveMergerToGroupAtIndex(m_itemBeingDragged, destination.group, int(destination.index));
     return true;
 }
 

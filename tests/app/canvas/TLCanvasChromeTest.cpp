@@ -9,6 +9,7 @@
 #include "app/canvas/TLRulerView.h"
 #include "app/canvas/TLScrollerView.h"
 #include "engine/features/TavGuidelines.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/presets/TavPresetItem.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
@@ -287,7 +288,7 @@ protected:
         TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_token));
         CanvasDisplayFixture::TearDown();
     }
-    std::shared_ptr<TavGuidelines> guides() const { return std::dynamic_pointer_cast<TavGuidelines>(document->image->guides()); }
+    std::shared_ptr<TavGuidelines> guides() const { return std::dynamic_pointer_cast<TavGuidelines>(document->image->helpers().guides()); }
     int undoSteps() const { return document->image->undoManager()->undoStepCount(); }
     // A drag out of a ruler from the point to the release point, in the ruler's coordinates.
     void dragOutOf(TLRulersView& ruler, QPointF from, QList<QPointF> moves)
@@ -328,7 +329,7 @@ TEST_F(CanvasChromeTest, AGuideDroppedOnTheCanvasIsOneStepElseItLeavesNoTrace)
     EXPECT_NEAR(guide->location(), expected, 1);
     EXPECT_EQ(infoBars[1].value("text").toString(), QString::asprintf("Y:%.2f", guide->location()));
     EXPECT_FALSE(infoBars[1].value("autohide").toBool());
-    EXPECT_FALSE(document->image->isSnappingToGuidelinesDisabled());
+    EXPECT_FALSE(document->image->helpers().isSnappingToGuidelinesDisabled());
 
     // The left ruler makes vertical guides.
     dragOutOf(*controller->leftRuler(), {5, 300}, {{100, 300}, {120, 300}});

@@ -7,6 +7,7 @@
 #include "engine/image/TavImageActiveTool.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/TavImageGuidesDrawing.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "platform/TLSettings.h"
 #include "tests/support/InertGuides.h"
 
@@ -138,9 +139,9 @@ protected:
 
 TEST_F(OverlayTest, GridsAndGuidesTakeTheirColoursInTheirOrder)
 {
-    document->image->setGridColor1(colour(0, 0, 1));
-    document->image->setGridColor2(colour(0, 0.5, 0));
-    document->image->setGuidelinesColor(colour(0, 1, 1));
+    document->image->helpers().setGridColor1(colour(0, 0, 1));
+    document->image->helpers().setGridColor2(colour(0, 0.5, 0));
+    document->image->helpers().setGuidelinesColor(colour(0, 1, 1));
     setSwitch("showGrid", true);
     setSwitch("showPixelGrid", true);
     guides->pixelGrid = {band(100, 100, 4, 400)};
@@ -204,8 +205,8 @@ TEST_F(OverlayTest, SmoothingRopeIsGrey)
 
 TEST_F(OverlayTest, PerspectiveLinesHaveAFullCoreAndAOnePixelFallOff)
 {
-    document->image->setPersColor1(colour(1, 0, 0));
-    document->image->setPersColor2(colour(0, 1, 0));
+    document->image->helpers().setPersColor1(colour(1, 0, 0));
+    document->image->helpers().setPersColor2(colour(0, 1, 0));
     setSwitch("showPerspectiveGrid", true);
     // Thickness 5 through row 200: full within 2 pixels of the line, half at 2.5.
     guides->perspective = {perspectiveLine(200, 5, false, 1), perspectiveLine(400, 3, true, 2)};
@@ -221,7 +222,7 @@ TEST_F(OverlayTest, PerspectiveLinesHaveAFullCoreAndAOnePixelFallOff)
 TEST_F(OverlayTest, PerspectiveGridIsRenderedOnlyWhenTheGuidesAsk)
 {
     setSwitch("showPerspectiveGrid", true);
-    document->image->setPersColor1(colour(1, 0, 0));
+    document->image->helpers().setPersColor1(colour(1, 0, 0));
     guides->perspective = {perspectiveLine(200, 3, false, 1)};
     TLGLDisplayView& view = *controller->glDisplayView();
     show();
@@ -251,7 +252,7 @@ TEST_F(OverlayTest, PerspectiveGridIsRenderedOnlyWhenTheGuidesAsk)
 
 TEST_F(OverlayTest, HorizonAloneTakesTheFirstVanishingPointsColourInsideItsBox)
 {
-    document->image->setPersColor1(colour(1, 0, 0));
+    document->image->helpers().setPersColor1(colour(1, 0, 0));
     setSwitch("showPerspectiveGrid", true);
     setSwitch("persShowHorizon", true);
     // A flat horizon through backing row 500: a box from x 99 to 701, all rows.

@@ -8,6 +8,7 @@
 #include "app/canvas/TLCanvasView.h"
 #include "app/documents/TLVideoDirectory.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "platform/TLSettings.h"
 
 #include <QClipboard>
@@ -75,9 +76,9 @@ TEST_F(TLDocumentControllerTest, ActivationStoresTheBasicSettings)
 {
     const auto a = addDocument();
     TLSettings::removeObjectForKey(TLSettings::kBasicSettingsShowHelpersKey);
-    ASSERT_FALSE(a->image()->hasStoredBasicSettings());
+    ASSERT_FALSE(a->image()->helpers().hasStoredBasicSettings());
     controller()->setActiveDocument(a);
-    EXPECT_TRUE(a->image()->hasStoredBasicSettings());
+    EXPECT_TRUE(a->image()->helpers().hasStoredBasicSettings());
 }
 
 TEST_F(TLDocumentControllerTest, RemovingADocumentChoosesTheNextActiveOne)

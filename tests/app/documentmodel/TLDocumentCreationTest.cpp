@@ -3,6 +3,7 @@
 // interaction-based autosave before New.
 
 #include "app/documentmodel/TLPasteboardController.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/presets/TavPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
@@ -67,7 +68,7 @@ protected:
         EXPECT_TRUE(image.save(path));
         return path;
     }
-    static std::optional<TavColor> colorOf(const std::shared_ptr<TavMerger>& layer) { return TavImage3::sampleColorInMergerAtPoint(layer, TavPoint(1, 1)); }
+    static std::optional<TavColor> colorOf(const std::shared_ptr<TavMerger>& layer) { return TavImageGeometry::sampleColorInMergerAtPoint(layer, TavPoint(1, 1)); }
     static bool isEmpty(const std::shared_ptr<TavMerger>& layer)
     {
         const auto color = colorOf(layer);

@@ -5,6 +5,7 @@
 #include "app/documentmodel/TLPDFParser.h"
 #include "app/documentmodel/TLRAWFileImporter.h"
 #include "app/documentmodel/TLRAWFilter.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/properties/TavProperties.h"
@@ -413,7 +414,7 @@ TEST_F(TLDocumentImporterTest, PDFPagesBecomeLayersAtTheImportResolution)
     // The smaller A5 page (420 x 595 points: 1167 x 1653 pixels) is centred.
     EXPECT_EQ(std::static_pointer_cast<TavContentMerger>(layers[2])->contentBoundsInDocumentSpace(), TavRect(243, 343, 1167, 1653));
     // The first page's red mark at its top left.
-    const TavColor mark = image->sampleColorAtPoint(TavPoint(5, 5));
+    const TavColor mark = image->geometry().sampleColorAtPoint(TavPoint(5, 5));
     EXPECT_NEAR(mark.r, 1, 0.01);
     EXPECT_NEAR(mark.g, 0, 0.01);
 }
@@ -428,8 +429,8 @@ TEST_F(TLDocumentImporterTest, ARotatedPageIsTurnedClockwiseOnce)
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), TavSize(2339, 1653));
     // The red mark of the page's top left lands at the picture's top right.
-    const TavColor topRight = image->sampleColorAtPoint(TavPoint(2339 - 5, 5));
-    const TavColor topLeft = image->sampleColorAtPoint(TavPoint(5, 5));
+    const TavColor topRight = image->geometry().sampleColorAtPoint(TavPoint(2339 - 5, 5));
+    const TavColor topLeft = image->geometry().sampleColorAtPoint(TavPoint(5, 5));
     EXPECT_NEAR(topRight.r, 1, 0.01);
     EXPECT_NEAR(topRight.g, 0, 0.01);
     EXPECT_NEAR(topLeft.g, 200 / 255.0, 0.02);

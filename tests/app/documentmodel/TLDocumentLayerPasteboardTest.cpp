@@ -2,6 +2,7 @@
 // what is pasted.
 
 #include "app/documentmodel/TLDocumentLayerPasteboard.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
@@ -20,7 +21,7 @@ protected:
     {
         const auto document = controller()->openUntitledDocumentAndDisplayError({{TLDocument::TLDocumentPresetBackground, 4}}, true);
         const auto image = document->image();
-        image->addLayersGroup();
+        image->layers().addLayersGroup();
         return document;
     }
     static void select(const std::shared_ptr<TavImage3>& image, const TavImage3::MergerList& mergers)
@@ -89,7 +90,7 @@ TEST_F(TLDocumentLayerPasteboardTest, PasteNeedsTheSourceAndEveryCopiedLayer)
     ASSERT_TRUE(pasteboard().canPasteLayers());
 
     // Deleting the copied layer disables pasting; undoing the deletion enables it again.
-    image->deleteSelectedLayers();
+    image->layers().deleteSelectedLayers();
     EXPECT_FALSE(pasteboard().canPasteLayers());
     image->undoManager()->undo();
     EXPECT_TRUE(pasteboard().canPasteLayers());

@@ -4,6 +4,8 @@
 #include "app/documentmodel/TLPasteboardController.h"
 #include "app/documentmodel/TLSystemPasteboard.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/storedform/TavImageClipboard.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "tests/app/documentmodel/DocumentTestSupport.h"
@@ -54,15 +56,15 @@ TEST_F(TLSystemPasteboardTest, ACopyReachesTheSystemClipboardUnencodedAndPastesB
     image->rootLayers()->attachMergerAtIndex(layer, 0);
     image->activateMerger(layer);
 
-    image->editCopy();
+    image->clipboard().editCopy();
     const auto* offered = dynamic_cast<const TLPasteboardMimeData*>(QGuiApplication::clipboard()->mimeData());
     ASSERT_TRUE(offered);
     EXPECT_EQ(offered->encodings(), 0);
     EXPECT_EQ(offered->formats(), (QStringList{TavPasteboard::kPNGType, TavPasteboard::kBMPType, TavPasteboard::kPlacementType}));
-    EXPECT_EQ(TavImage3::clipoardImageSize(), TavSize(8, 8));
+    EXPECT_EQ(TavImageClipboard::clipoardImageSize(), TavSize(8, 8));
 
     const auto layers = image->allLayers().size();
-    image->editPasteInPlace();
+    image->clipboard().editPasteInPlace();
     ASSERT_EQ(image->allLayers().size(), layers + 1);
     EXPECT_EQ(std::static_pointer_cast<TavContentMerger>(image->allLayers().last())->contentBoundsInDocumentSpace(), TavRect(4, 4, 8, 8));
 }

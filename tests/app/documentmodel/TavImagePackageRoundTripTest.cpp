@@ -10,6 +10,7 @@
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/layers/TavDisplay.h"
 #include "engine/layers/TavLayer3.h"
@@ -181,7 +182,7 @@ TEST_F(ImagePackageRoundTripTest, UncommittedSaveLeavesEditedLayersToWriteAgain)
         return std::nullopt;
     });
     ASSERT_TRUE(saver.writePackageToURLOriginalContentsURL(source, package, package, QStringLiteral("doc")));
-    image->layerFilesDiscarded();
+    image->storedForm().layerFilesDiscarded();
     EXPECT_TRUE(layers[1]->changedSinceLastWrite());
 
     // A file carried over is the old package's own file (a hard link of it); a file written

@@ -23,6 +23,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavPresetTool.h"
 #include "engine/presets/TavToolsPresetContainer.h"
@@ -472,9 +473,9 @@ TEST_F(AppControllerTest, InfoBarShowsRequestTextsAndReturnsToTheToolAfterASecon
 TEST_F(AppControllerTest, UndoAndRedoAreAnnouncedForTheActiveImageAndTool)
 {
     const auto other = newDocument();
-    other->image()->editFillWithBlack();
+    other->image()->layers().editFillWithBlack();
     const auto document = newDocument();
-    document->image()->editFillWithWhite();
+    document->image()->layers().editFillWithWhite();
     const auto undoManager = document->image()->undoManager();
     ASSERT_TRUE(undoManager->canUndo());
 

@@ -8,6 +8,7 @@
 #include "app/shell/TLMenuCommands.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperty.h"
@@ -139,7 +140,7 @@ TEST_F(LayerMenuTest, TheMenuShowsEveryRowInOrderAndValidatesItByItsQuestion)
     image()->select()->selectAll();
     check("a pixel selection");
     image()->select()->deselect();
-    image()->lockTransparency();
+    image()->layers().lockTransparency();
     check("a locked layer");
     selectLayers(image()->allLayers());
     check("two layers");
@@ -170,9 +171,9 @@ TEST_F(LayerMenuTest, RowsRunTheirOperationOnce)
     const Case cases[] = {
         {"newLayer", 1, {}},
         {"duplicateLayer", 1, {}},
-        {"hideLayers", 0, [](const TavImage3& i) { return i.canEnableLayers() && !i.canDisableLayers(); }},
-        {"lockUnlockTransparency", 0, [](const TavImage3& i) { return i.canUnlockTransparency(); }},
-        {"groupLayers", 1, [](const TavImage3& i) { return i.canUngroupLayers(); }},
+        {"hideLayers", 0, [](const TavImage3& i) { return i.layers().canEnableLayers() && !i.layers().canDisableLayers(); }},
+        {"lockUnlockTransparency", 0, [](const TavImage3& i) { return i.layers().canUnlockTransparency(); }},
+        {"groupLayers", 1, [](const TavImage3& i) { return i.layers().canUngroupLayers(); }},
         {"deleteLayer", -2, {}},
         {"newGroup", 1, [](const TavImage3& i) { return i.activeLayer()->isGroupMergerType(); }},
     };
@@ -236,7 +237,7 @@ TEST_F(LayerMenuTest, ShowHideCopyAndPasteTitlesFollowTheSelection)
     EXPECT_FALSE(menu().validateMenuItem(copy));
 
     selectLayers({layers.last()});
-    image()->groupLayers();
+    image()->layers().groupLayers();
     menu().validateMenuItem(copy);
     EXPECT_EQ(copy.text(), QStringLiteral("Copy Group"));
     EXPECT_FALSE(menu().validateMenuItem(paste));
@@ -254,19 +255,19 @@ TEST_F(LayerMenuTest, LockMarksShowWhatTheCommandTakesAway)
 {
     const auto layers = image()->allLayers();
     selectLayers({layers.last()});
-    image()->lockTransparency();
+    image()->layers().lockTransparency();
     QAction& lock = item(QStringLiteral("lockUnlockTransparency"));
     EXPECT_TRUE(menu().validateMenuItem(lock));
     EXPECT_TRUE(lock.isChecked());
     trigger(QStringLiteral("lockUnlockTransparency"));
-    EXPECT_FALSE(image()->canUnlockTransparency());
+    EXPECT_FALSE(image()->layers().canUnlockTransparency());
     menu().validateMenuItem(lock);
     EXPECT_FALSE(lock.isChecked());
     // A mixed selection can neither lock nor unlock, and shows no mark.
-    image()->lockTransparency();
+    image()->layers().lockTransparency();
     selectLayers(layers);
-    EXPECT_EQ(menu().validateMenuItem(lock), image()->canLockUnlockTransparency());
-    EXPECT_EQ(lock.isChecked(), image()->canUnlockTransparency());
+    EXPECT_EQ(menu().validateMenuItem(lock), image()->layers().canLockUnlockTransparency());
+    EXPECT_EQ(lock.isChecked(), image()->layers().canUnlockTransparency());
 }
 
 TEST_F(LayerMenuTest, AlwaysVisibleFlipsTheRootLayersPropertyAndIsOffInsideAGroup)
@@ -292,7 +293,7 @@ TEST_F(LayerMenuTest, AlwaysVisibleFlipsTheRootLayersPropertyAndIsOffInsideAGrou
     TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(counter));
 
     layer->properties()->setBoolForKey(true, key);
-    image()->groupLayers();
+    image()->layers().groupLayers();
     image()->activateMerger(layer);
     EXPECT_FALSE(menu().validateMenuItem(alwaysVisible));
     EXPECT_FALSE(alwaysVisible.isChecked());

@@ -6,6 +6,7 @@
 #include "app/shell/TLMenuCommands.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavSelectable.h"
 #include "util/TavErrorAdditions.h"
 #include "platform/TavError.h"
@@ -347,7 +348,7 @@ TEST_F(MacMenuTest, BlockedClipboardCommandsGoToTheFocusedTextField)
 TEST_F(MacMenuTest, ImportErrorShowsOneInformationAlert)
 {
     TLModalRunner::shared().takePresentations();
-    const TavError error = tlerror::documentErrorWithCodeAndInfo(106, {{QStringLiteral("maxPixels"), TavImage3::maxImportPixels()}});
+    const TavError error = tlerror::documentErrorWithCodeAndInfo(106, {{QStringLiteral("maxPixels"), TavImageLayers::maxImportPixels()}});
     TLMacMenu::showAlertWithErrorDuringDocumentImport(error, QStringLiteral("image from clipboard"));
     const auto alerts = TLModalRunner::shared().takePresentations();
     ASSERT_EQ(alerts.size(), 1);

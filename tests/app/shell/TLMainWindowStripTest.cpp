@@ -2,6 +2,7 @@
 
 #include "app/canvas/TLCanvasView.h"
 #include "app/shell/TLMacMenu.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "platform/TavNotificationCenter.h"
 
 #include <QBuffer>
@@ -128,7 +129,7 @@ TEST_F(MainWindowStripTest, UndoAndRedoButtonsFollowTheUndoManagerOneRefreshPerB
     tick(0.2);
     EXPECT_FALSE(window->undoButton()->isEnabled());
     EXPECT_FALSE(window->redoButton()->isEnabled());
-    controller->activeImage()->editFillWithWhite();
+    controller->activeImage()->layers().editFillWithWhite();
     // A burst of notifications: no refresh until 0.1 s after the last.
     for (int i = 0; i < 10; ++i) {
         TavNotificationCenter::defaultCenter()->postNotificationNameObject(TavUndoManager::DidCloseUndoGroupNotification,

@@ -4,6 +4,7 @@
 #include "tests/engine/features/FeatureFixture.h"
 
 #include "engine/features/TavColorProfileFeature.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/storage/ColorProfileUtils.h"
 #include "util/TavColorManagementHandles.h"
@@ -131,7 +132,7 @@ TEST_F(ColorProfileFeatures, MatchConvertsSaturatedGreenAsLcmsDoesInOneStep)
     const uint8_t saturated[3] = {0, 255, 0};
     uint8_t expected[3];
     cmsDoTransform(convert.get(), saturated, expected, 1);
-    const TavColor pixel = TavImage3::sampleColorInMergerAtPoint(green, TavPoint(3.5, 3.5)).value_or(TavColor::clear());
+    const TavColor pixel = TavImageGeometry::sampleColorInMergerAtPoint(green, TavPoint(3.5, 3.5)).value_or(TavColor::clear());
     EXPECT_NEAR(pixel.red() * 255, expected[0], 2);
     EXPECT_NEAR(pixel.green() * 255, expected[1], 2);
     EXPECT_NEAR(pixel.blue() * 255, expected[2], 2);

@@ -6,6 +6,7 @@
 #include "engine/features/TavResizeCanvasFeature.h"
 #include "engine/features/TavResizeImageFeature.h"
 #include "engine/gpu/TavNode3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/properties/TavUnitProcessor.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -31,7 +32,7 @@ protected:
     static void storeExtensionColor(const QVariantList& color) { TLSettings::setArrayForKey(color, TLSettingStoredResizeExtensionColor); }
     TavColor pixel(const std::shared_ptr<TavLayer3>& layer, TavPoint at) const
     {
-        return TavImage3::sampleColorInMergerAtPoint(layer, at).value_or(TavColor::clear());
+        return TavImageGeometry::sampleColorInMergerAtPoint(layer, at).value_or(TavColor::clear());
     }
 };
 

@@ -7,6 +7,7 @@
 #include "engine/filters/TavFilterable.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavOperation2.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
@@ -121,7 +122,7 @@ protected:
     // The layer's own pixel, straight colour in 8-bit units.
     static Pixel pixelOf(const MergerPtr& layer, int x, int y)
     {
-        const auto colour = TavImage3::sampleColorInMergerAtPoint(layer, TavPoint(x + 0.5, y + 0.5)).value_or(TavColor(0, 0, 0, 0));
+        const auto colour = TavImageGeometry::sampleColorInMergerAtPoint(layer, TavPoint(x + 0.5, y + 0.5)).value_or(TavColor(0, 0, 0, 0));
         return {int(std::lround(colour.r * 255)), int(std::lround(colour.g * 255)), int(std::lround(colour.b * 255)),
                 int(std::lround(colour.a * 255))};
     }

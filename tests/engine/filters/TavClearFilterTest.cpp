@@ -3,6 +3,7 @@
 #include "tests/engine/filters/FilterFixture.h"
 
 #include "engine/filters/TavClearFilter.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "platform/TavLocalization.h"
 
 class ClearFilterTest : public FilterTest {
@@ -62,7 +63,7 @@ TEST_F(ClearFilterTest, UndoOfCropToSelectionRestoresPixelsOutsideTheSelectionBo
     image->activateMerger(big);
     selectRect(TavRect(0, 0, 16, 16));
     endTurn();
-    image->cropSelectedLayersToSelection();
+    image->layers().cropSelectedLayersToSelection();
     endTurn();
     expectAlpha(big, {{{4, 4}, 255}, {{40, 40}, 0}, {{1000, 1000}, 0}}, "cropped");
     image->undoManager()->undo();

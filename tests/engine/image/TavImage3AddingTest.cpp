@@ -4,6 +4,7 @@
 #include "LayerTreeFixture.h"
 
 #include "engine/adjustments/TavParametricAdjustments.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/text/TavTextLayer.h"
 #include "platform/TavLocalization.h"
 
@@ -17,25 +18,25 @@ using AddingLayers = LayerTreeTest;
 
 TEST_F(AddingLayers, InsertionPointFollowsTheTopmostSelectedLayer)
 {
-    const auto first = image->addEmptyLayer();
+    const auto first = image->layers().addEmptyLayer();
     EXPECT_EQ(first->groupMerger(), image->rootLayers().get());
     EXPECT_EQ(image->activeLayer(), first);
 
     const auto open = group("open");
     layer("inOpen", open);
     image->activateMerger(open);
-    const auto intoOpen = image->addEmptyLayer();
+    const auto intoOpen = image->layers().addEmptyLayer();
     EXPECT_EQ(open->topMostMerger(), intoOpen);
 
     const auto closed = group("closed", nullptr, false);
     layer("top");
     image->activateMerger(closed);
-    const auto aboveClosed = image->addEmptyLayer();
+    const auto aboveClosed = image->layers().addEmptyLayer();
     EXPECT_EQ(aboveClosed->groupMerger(), image->rootLayers().get());
     EXPECT_EQ(aboveClosed->indexInGroup(), closed->indexInGroup() + 1);
 
     image->deselectLayers();
-    const auto onTop = image->addEmptyLayer();
+    const auto onTop = image->layers().addEmptyLayer();
     EXPECT_EQ(onTop, image->rootLayers()->topMostMerger());
 }
 
@@ -45,12 +46,12 @@ TEST_F(AddingLayers, PlainLayerUnderAClippingMaskBecomesOne)
     const auto clip = layer("clip");
     setMasking(clip, 3);
     image->activateMerger(base);
-    const auto added = image->addEmptyLayer();
+    const auto added = image->layers().addEmptyLayer();
     EXPECT_EQ(added->indexInGroup(), 1);
     EXPECT_EQ(masking(added), 3);
 
     image->activateMerger(base);
-    EXPECT_EQ(masking(image->addEmptyGroup()), 1);
+    EXPECT_EQ(masking(image->layers().addEmptyGroup()), 1);
 }
 
 TEST_F(AddingLayers, AdjustmentLandsAboveTheAnchorsMasks)
@@ -61,7 +62,7 @@ TEST_F(AddingLayers, AdjustmentLandsAboveTheAnchorsMasks)
     layer("top");
     image->activateMerger(base);
     const auto adjustment = TavMerger::createWithImage<TavBriConAdjustment>(image);
-    ASSERT_EQ(image->addAdjustmentWithName(adjustment, QStringLiteral("Levels")), adjustment);
+    ASSERT_EQ(image->layers().addAdjustmentWithName(adjustment, QStringLiteral("Levels")), adjustment);
     EXPECT_EQ(rootNames(), (QStringList{"base", "mask1", "mask2", "Levels", "top"}));
     EXPECT_EQ(image->activeLayer(), adjustment);
     EXPECT_EQ(undoTitle(), QStringLiteral("Add Levels"));
@@ -73,7 +74,7 @@ TEST_F(AddingLayers, RasterLayersAreNumberedByContentLayers)
     layer("one");
     attach(TavMerger::createWithImage<TavTextLayer>(image), nullptr);
     group("g");
-    const auto added = image->addEmptyLayer();
+    const auto added = image->layers().addEmptyLayer();
     EXPECT_EQ(added->name(), TavLocalization::tr("Layers", "Layer %@").replace(QStringLiteral("%@"), QStringLiteral("3")));
 }
 
@@ -82,15 +83,15 @@ TEST_F(AddingLayers, DuplicatesCountFromTheCopyBaseName)
     const auto source = layer("Sky");
     source->properties()->setBoolForKey(false, QStringLiteral("enabled"));
     const QString base = QStringLiteral("Sky ") + TavLocalization::tr("Layers", "copy");
-    image->duplicateLayer(source);
+    image->layers().duplicateLayer(source);
     EXPECT_EQ(rootNames().last(), base);
     EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "DuplicateLayer"));
     EXPECT_TRUE(image->rootLayers()->topMostMerger()->isEnabled());
     EXPECT_FALSE(source->isEnabled());
-    image->duplicateLayer(source);
-    const auto second = image->mergerWithIdentifier(image->activeLayer()->identifier());
+    image->layers().duplicateLayer(source);
+    const auto second = image->layers().mergerWithIdentifier(image->activeLayer()->identifier());
     EXPECT_EQ(second->name(), base + QStringLiteral(" 2"));
-    image->duplicateLayer(second);
+    image->layers().duplicateLayer(second);
     EXPECT_EQ(image->activeLayer()->name(), base + QStringLiteral(" 3"));
 }
 
@@ -100,7 +101,7 @@ TEST_F(AddingLayers, DuplicatingAGroupWithItsChildCopiesTheGroupOnce)
     const auto child = layer("child", g);
     g->select();
     child->select();
-    image->duplicateSelectedLayers();
+    image->layers().duplicateSelectedLayers();
     EXPECT_EQ(image->rootLayers()->numberOfMergers(), 2);
     EXPECT_EQ(image->allMergers().size(), 4);
     EXPECT_EQ(undoSteps(), 1);
@@ -114,7 +115,7 @@ TEST_F(AddingLayers, PasteFromAnotherDocumentKeepsNamesAsOneStep)
     other->rootLayers()->attachMergerAtIndex(sourceLayer, 0);
     layer("a");
     layer("b");
-    image->pasteLayersWithIdentifiersAndSourceImage({sourceLayer->identifier(), QStringLiteral("gone")}, other);
+    image->layers().pasteLayersWithIdentifiersAndSourceImage({sourceLayer->identifier(), QStringLiteral("gone")}, other);
     EXPECT_EQ(rootNames(), (QStringList{"a", "Pasted", "b"}));
     EXPECT_EQ(undoTitle(), QStringLiteral("Paste Layers"));
     EXPECT_EQ(undoSteps(), 1);
@@ -122,8 +123,8 @@ TEST_F(AddingLayers, PasteFromAnotherDocumentKeepsNamesAsOneStep)
 
 TEST_F(AddingLayers, EachAddIsOneNamedStepAndNoneWhileTyping)
 {
-    image->addEmptyLayer();
-    image->addEmptyGroup();
+    image->layers().addEmptyLayer();
+    image->layers().addEmptyGroup();
     EXPECT_EQ(undoSteps(), 2);
     EXPECT_EQ(undoTitle(), QStringLiteral("Add Group"));
     image->undoManager()->undo();
@@ -131,10 +132,10 @@ TEST_F(AddingLayers, EachAddIsOneNamedStepAndNoneWhileTyping)
     EXPECT_EQ(details::undoTitle(*image->undoManager()), TavLocalization::tr("Menu", "AddLayer"));
 
     image->setTyping(true);
-    const auto refused = image->addEmptyLayer();
+    const auto refused = image->layers().addEmptyLayer();
     EXPECT_NE(refused, nullptr);
     EXPECT_EQ(refused->groupMerger(), nullptr);
-    EXPECT_EQ(image->addAdjustmentWithName(TavMerger::createWithImage<TavBriConAdjustment>(image),
+    EXPECT_EQ(image->layers().addAdjustmentWithName(TavMerger::createWithImage<TavBriConAdjustment>(image),
                                            QStringLiteral("Levels")),
               nullptr);
     EXPECT_EQ(undoSteps(), 1);
@@ -151,7 +152,7 @@ TEST_F(AddingLayers, DuplicatesIntoANewDocumentWithoutHistory)
     g->select();
     child->select();
     solo->select();
-    const auto document = image->duplicateSelectedLayersToNewImage();
+    const auto document = image->layers().duplicateSelectedLayersToNewImage();
     EXPECT_EQ(document->size(), image->size());
     EXPECT_EQ(document->properties()->integerForKey(QStringLiteral("resolution")), 150);
     EXPECT_EQ(names(document->rootLayers()->mergersArray()), (QStringList{"g", "solo"}));
@@ -198,9 +199,9 @@ TEST_F(AddingLayers, ImageFilesAreSizedFromTheHeaderBeforeDecoding)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(pngHeader(20000, 20000));
     file.close();
-    EXPECT_EQ(image->addLayerWithImageURL(huge), nullptr);
+    EXPECT_EQ(image->layers().addLayerWithImageURL(huge), nullptr);
     EXPECT_EQ(count(TavShowProgressRequest), 1);
-    EXPECT_EQ(image->addLayerWithImageURL(dir.filePath(QStringLiteral("missing.png"))), nullptr);
+    EXPECT_EQ(image->layers().addLayerWithImageURL(dir.filePath(QStringLiteral("missing.png"))), nullptr);
     EXPECT_TRUE(image->rootLayers()->mergersArray().isEmpty());
     EXPECT_EQ(undoSteps(), 0);
 
@@ -208,7 +209,7 @@ TEST_F(AddingLayers, ImageFilesAreSizedFromTheHeaderBeforeDecoding)
     picture.fill(Qt::red);
     const QString small = dir.filePath(QStringLiteral("small.png"));
     ASSERT_TRUE(picture.save(small));
-    const auto added = std::dynamic_pointer_cast<TavLayer3>(image->addLayerWithImageURL(small));
+    const auto added = std::dynamic_pointer_cast<TavLayer3>(image->layers().addLayerWithImageURL(small));
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->contentBoundsInDocumentSpace(), TavRect(24, 28, 16, 8));
     EXPECT_EQ(undoTitle(), QStringLiteral("Drag"));

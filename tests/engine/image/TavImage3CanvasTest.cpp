@@ -6,6 +6,8 @@
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "platform/TavLocalization.h"
@@ -20,7 +22,7 @@ protected:
     static TavRect bounds(const MergerPtr& merger) { return merger->contentBoundsInDocumentSpace(); }
     static TavColor colorAt(const MergerPtr& merger, TavPoint point)
     {
-        return TavImage3::sampleColorInMergerAtPoint(merger, point).value_or(TavColor::clear());
+        return TavImageGeometry::sampleColorInMergerAtPoint(merger, point).value_or(TavColor::clear());
     }
     static void setPixel(const MergerPtr& merger, TavPoint point, const TavColor& color)
     {
@@ -34,7 +36,7 @@ protected:
         image->selectable()->changed();
     }
     TavRect canvas() const { return TavRect(0, 0, image->size().width, image->size().height); }
-    QVariantList guides() const { return image->guides()->dictionaryValue().value(QStringLiteral("guidelines")).toList(); }
+    QVariantList guides() const { return image->helpers().guides()->dictionaryValue().value(QStringLiteral("guidelines")).toList(); }
     double guideLocation(int index) const { return guides().at(index).toMap().value(QStringLiteral("location")).toDouble(); }
 };
 
@@ -54,14 +56,14 @@ TEST_F(CanvasTest, AnchorsPlaceTheOldPictureWithHalvesRoundedAwayFromZero)
         {{100, 100}, {105, 101}, 8, {3, 1}},   {{100, 100}, {105, 101}, 0, {0, 0}},  {{100, 100}, {105, 101}, 10, {0, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TavImage3::canvasOffsetForAnchor(c.from, c.to, c.anchor), c.offset) << "anchor " << c.anchor;
+        EXPECT_EQ(TavImageGeometry::canvasOffsetForAnchor(c.from, c.to, c.anchor), c.offset) << "anchor " << c.anchor;
 }
 
 TEST_F(CanvasTest, ResizeCanvasIsOneStepThatUndoesToTheOldSizeAndPlace)
 {
     useCanvas({100, 100});
     const auto red = solid("red", kRed);
-    image->resizeCanvasToAnchorExtensionColorCrop({105, 101}, 1, std::nullopt, false);
+    image->geometry().resizeCanvasToAnchorExtensionColorCrop({105, 101}, 1, std::nullopt, false);
     EXPECT_EQ(image->size(), TavSize(105, 101));
     EXPECT_EQ(bounds(red), TavRect(3, 1, 100, 100));
     EXPECT_EQ(undoSteps(), 1);
@@ -82,7 +84,7 @@ TEST_F(CanvasTest, ARunningFeatureSessionIsLeftOpen)
     useCanvas({100, 100});
     solid("red", kRed);
     image->startNilFeature();
-    image->resizeCanvasToAnchorExtensionColorCrop({120, 100}, 2, std::nullopt, false);
+    image->geometry().resizeCanvasToAnchorExtensionColorCrop({120, 100}, 2, std::nullopt, false);
     EXPECT_TRUE(image->isFeaturing());
     image->endFeature();
 }
@@ -92,9 +94,9 @@ TEST_F(CanvasTest, CutPixelsStayWithoutCropAndAreDeletedWithIt)
     for (const bool crop : {false, true}) {
         useCanvas({101, 101});
         const auto red = solid("red", kRed);
-        image->resizeCanvasToAnchorExtensionColorCrop({100, 100}, 1, std::nullopt, crop);
+        image->geometry().resizeCanvasToAnchorExtensionColorCrop({100, 100}, 1, std::nullopt, crop);
         EXPECT_EQ(bounds(red), crop ? TavRect(0, 0, 100, 100) : TavRect(-1, -1, 101, 101)) << crop;
-        image->resizeCanvasToAnchorExtensionColorCrop({101, 101}, 1, std::nullopt, false);
+        image->geometry().resizeCanvasToAnchorExtensionColorCrop({101, 101}, 1, std::nullopt, false);
         EXPECT_EQ(bounds(red), crop ? TavRect(1, 1, 100, 100) : TavRect(0, 0, 101, 101)) << crop;
         EXPECT_EQ(colorAt(red, TavPoint(0.5, 0.5)).alpha(), crop ? 0.0 : 1.0) << crop;
     }
@@ -105,7 +107,7 @@ TEST_F(CanvasTest, TheExtensionColourFillsOnlyTheNewBandsOfTheBottomRasterLayer)
     useCanvas({100, 100});
     const auto bottom = solid("bottom", TavColor::clear());
     const auto top = solid("top", TavColor::clear());
-    image->resizeCanvasToAnchorExtensionColorCrop({110, 105}, 2, kBlue, false);
+    image->geometry().resizeCanvasToAnchorExtensionColorCrop({110, 105}, 2, kBlue, false);
     EXPECT_EQ(colorAt(bottom, TavPoint(105.5, 50.5)), kBlue);   // right band
     EXPECT_EQ(colorAt(bottom, TavPoint(50.5, 102.5)), kBlue);   // bottom band
     EXPECT_EQ(colorAt(bottom, TavPoint(99.5, 99.5)).alpha(), 0.0);
@@ -114,7 +116,7 @@ TEST_F(CanvasTest, TheExtensionColourFillsOnlyTheNewBandsOfTheBottomRasterLayer)
     // Bottom Right: the top and the left bands.
     useCanvas({100, 100});
     const auto again = solid("bottom", TavColor::clear());
-    image->resizeCanvasToAnchorExtensionColorCrop({110, 105}, 9, kBlue, false);
+    image->geometry().resizeCanvasToAnchorExtensionColorCrop({110, 105}, 9, kBlue, false);
     EXPECT_EQ(colorAt(again, TavPoint(50.5, 2.5)), kBlue);
     EXPECT_EQ(colorAt(again, TavPoint(5.5, 50.5)), kBlue);
     EXPECT_EQ(colorAt(again, TavPoint(10.5, 5.5)).alpha(), 0.0);
@@ -125,18 +127,18 @@ TEST_F(CanvasTest, NoExtensionFillWhenTheBottomEntryIsNoRasterLayer)
     useCanvas({100, 100});
     group("empty");
     const auto layerAbove = solid("layer", TavColor::clear());
-    image->resizeCanvasToAnchorExtensionColorCrop({110, 100}, 2, kBlue, false);
+    image->geometry().resizeCanvasToAnchorExtensionColorCrop({110, 100}, 2, kBlue, false);
     EXPECT_EQ(colorAt(layerAbove, TavPoint(105.5, 50.5)).alpha(), 0.0);
-    EXPECT_EQ(image->extensionColorForCanvasResize(), std::nullopt);
+    EXPECT_EQ(image->geometry().extensionColorForCanvasResize(), std::nullopt);
 }
 
 TEST_F(CanvasTest, TheSuggestedExtensionColourNeedsFourEqualCorners)
 {
     useCanvas({100, 80});
     const auto bottom = solid("bottom", kRed);
-    EXPECT_EQ(image->extensionColorForCanvasResize(), kRed);
+    EXPECT_EQ(image->geometry().extensionColorForCanvasResize(), kRed);
     setPixel(bottom, TavPoint(99, 0), kGreen);
-    EXPECT_EQ(image->extensionColorForCanvasResize(), std::nullopt);
+    EXPECT_EQ(image->geometry().extensionColorForCanvasResize(), std::nullopt);
 }
 
 // ---- Trim, reveal, crop -------------------------------------------------------------------------
@@ -145,7 +147,7 @@ TEST_F(CanvasTest, TrimmingATransparentPictureDoesNothing)
 {
     useCanvas({100, 100});
     solid("clear", TavColor::clear());
-    image->imageTrimTransparent();
+    image->geometry().imageTrimTransparent();
     EXPECT_EQ(image->size(), TavSize(100, 100));
     EXPECT_EQ(undoSteps(), 0);
 }
@@ -154,7 +156,7 @@ TEST_F(CanvasTest, TrimmingCutsTheCanvasToTheContentAndKeepsWhatIsOutside)
 {
     useCanvas({100, 100});
     const auto red = solid("red", kRed, nullptr, TavRect(10, 20, 30, 40));
-    image->imageTrimTransparent();
+    image->geometry().imageTrimTransparent();
     EXPECT_EQ(image->size(), TavSize(30, 40));
     EXPECT_EQ(bounds(red), TavRect(0, 0, 30, 40));
     EXPECT_EQ(undoTitle(), QStringLiteral("Trim Transparent Pixels"));
@@ -164,14 +166,14 @@ TEST_F(CanvasTest, RevealAllGrowsTheCanvasAndShiftsLayersGuidesAndSelection)
 {
     useCanvas({100, 100});
     const auto wide = solid("wide", kRed, nullptr, TavRect(-20, 0, 50, 50));
-    image->guides()->updateFromDictionaryUndo(
+    image->helpers().guides()->updateFromDictionaryUndo(
         {{QStringLiteral("guidelines"),
           QVariantList{QVariantMap{{QStringLiteral("direction"), 1}, {QStringLiteral("location"), 10.0}},
                        QVariantMap{{QStringLiteral("direction"), 2}, {QStringLiteral("location"), 30.0}}}}},
         false);
     selectRect(TavRect(10, 10, 5, 5));
 
-    image->imageRevealAll();
+    image->geometry().imageRevealAll();
     EXPECT_EQ(image->size(), TavSize(120, 100));
     EXPECT_EQ(bounds(wide), TavRect(0, 0, 50, 50));
     EXPECT_EQ(guideLocation(0), 10);
@@ -191,8 +193,8 @@ TEST_F(CanvasTest, CropToSelectionWithoutASelectionDoesNothing)
 {
     useCanvas({100, 100});
     const auto red = solid("red", kRed);
-    EXPECT_FALSE(image->imageCanCropToSelection());
-    image->imageCropToSelection();
+    EXPECT_FALSE(image->geometry().imageCanCropToSelection());
+    image->geometry().imageCropToSelection();
     EXPECT_EQ(image->size(), TavSize(100, 100));
     EXPECT_EQ(bounds(red), TavRect(0, 0, 100, 100));
     EXPECT_EQ(undoSteps(), 0);
@@ -203,8 +205,8 @@ TEST_F(CanvasTest, CropToSelectionCutsCanvasAndLayers)
     useCanvas({100, 100});
     const auto red = solid("red", kRed);
     selectRect(TavRect(10, 10, 20, 30));
-    ASSERT_TRUE(image->imageCanCropToSelection());
-    image->imageCropToSelection();
+    ASSERT_TRUE(image->geometry().imageCanCropToSelection());
+    image->geometry().imageCropToSelection();
     EXPECT_EQ(image->size(), TavSize(20, 30));
     EXPECT_EQ(bounds(red), TavRect(0, 0, 20, 30));
     EXPECT_EQ(undoTitle(), QStringLiteral("Crop Image To Selection"));
@@ -217,7 +219,7 @@ TEST_F(CanvasTest, ResizeImageResamplesLayersAndSelectionAndRecordsTheResolution
     useCanvas({64, 64});
     const auto red = solid("red", kRed);
     selectRect(TavRect(16, 16, 16, 32));
-    image->resizeToInterpolationResolution({32, 32}, 2, 144);
+    image->geometry().resizeToInterpolationResolution({32, 32}, 2, 144);
     EXPECT_EQ(image->size(), TavSize(32, 32));
     EXPECT_EQ(bounds(red), TavRect(0, 0, 32, 32));
     EXPECT_EQ(bounds(image->selectable()), TavRect(8, 8, 8, 16));
@@ -270,12 +272,12 @@ TEST_F(OrientationTest, RotatingRightMovesEveryPixelExactlyAndFourTimesGivesTheO
         const auto layer = patterned(size);
         const QByteArray original = bytesOf(layer);
         const TavColor probe = colorAt(layer, TavPoint(5.5, 7.5));
-        image->imageTransformRotate90Right();
+        image->geometry().imageTransformRotate90Right();
         EXPECT_EQ(image->size(), TavSize(size.height, size.width));
         EXPECT_EQ(undoTitle(), TavLocalization::tr("MenuSettings", "Transform Image"));
         // (x, y) lands at (h - 1 - y, x).
         EXPECT_EQ(colorAt(layer, TavPoint(size.height - 1 - 7 + 0.5, 5.5)), probe) << size.width;
-        for (int turn = 0; turn < 3; ++turn) image->imageTransformRotate90Right();
+        for (int turn = 0; turn < 3; ++turn) image->geometry().imageTransformRotate90Right();
         EXPECT_EQ(image->size(), size);
         EXPECT_EQ(bytesOf(layer), original) << size.width;
     }
@@ -285,7 +287,7 @@ TEST_F(OrientationTest, UndoOfARotationAppliesTheInverseRotation)
 {
     const auto layer = patterned({301, 200});
     const QByteArray original = bytesOf(layer);
-    image->imageTransformRotate90Left();
+    image->geometry().imageTransformRotate90Left();
     EXPECT_EQ(image->size(), TavSize(200, 301));
     image->undoManager()->undo();
     EXPECT_EQ(image->size(), TavSize(301, 200));
@@ -300,12 +302,12 @@ TEST_F(OrientationTest, FlipsMirrorExactly)
     const auto layer = patterned({31, 20});
     const QByteArray original = bytesOf(layer);
     const TavColor probe = colorAt(layer, TavPoint(5.5, 7.5));
-    image->imageTransformFlipHorizontal();
+    image->geometry().imageTransformFlipHorizontal();
     EXPECT_EQ(colorAt(layer, TavPoint(31 - 1 - 5 + 0.5, 7.5)), probe);
-    image->imageTransformFlipHorizontal();
-    image->imageTransformFlipVertical();
+    image->geometry().imageTransformFlipHorizontal();
+    image->geometry().imageTransformFlipVertical();
     EXPECT_EQ(colorAt(layer, TavPoint(5.5, 20 - 1 - 7 + 0.5)), probe);
-    image->imageTransformFlipVertical();
+    image->geometry().imageTransformFlipVertical();
     EXPECT_EQ(image->size(), TavSize(31, 20));
     EXPECT_EQ(bytesOf(layer), original);
 }
@@ -314,7 +316,7 @@ TEST_F(OrientationTest, Rotating180KeepsTheSize)
 {
     const auto layer = patterned({31, 20});
     const TavColor probe = colorAt(layer, TavPoint(5.5, 7.5));
-    image->imageTransformRotate180();
+    image->geometry().imageTransformRotate180();
     EXPECT_EQ(image->size(), TavSize(31, 20));
     EXPECT_EQ(colorAt(layer, TavPoint(31 - 1 - 5 + 0.5, 20 - 1 - 7 + 0.5)), probe);
 }

@@ -4,6 +4,8 @@
 
 #include "engine/image/TavImageAppController.h"
 #include "engine/gpu/TavNode3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
 
@@ -32,7 +34,7 @@ protected:
     }
     static double alphaAt(const MergerPtr& merger, TavPoint point)
     {
-        return TavImage3::sampleColorInMergerAtPoint(merger, point).value_or(TavColor(0, 0, 0, 0)).alpha();
+        return TavImageGeometry::sampleColorInMergerAtPoint(merger, point).value_or(TavColor(0, 0, 0, 0)).alpha();
     }
 
     std::shared_ptr<ClearTestAppController> controller = std::make_shared<ClearTestAppController>();
@@ -42,17 +44,17 @@ TEST_F(ClearTest, ClearValidationRefusesLockedAndAllHiddenSelections)
 {
     const auto a = solid("a", kRed);
     const auto b = solid("b", kGreen);
-    EXPECT_FALSE(image->editCanClear()) << "nothing selected";
+    EXPECT_FALSE(image->layers().editCanClear()) << "nothing selected";
     a->select();
     b->select();
-    EXPECT_TRUE(image->editCanClear());
+    EXPECT_TRUE(image->layers().editCanClear());
     setQuiet(b, "lockPixels", 1);
-    EXPECT_FALSE(image->editCanClear()) << "one of them pixel-locked";
+    EXPECT_FALSE(image->layers().editCanClear()) << "one of them pixel-locked";
     setQuiet(b, "lockPixels", 0);
     hide(a);
-    EXPECT_TRUE(image->editCanClear()) << "one still visible";
+    EXPECT_TRUE(image->layers().editCanClear()) << "one still visible";
     hide(b);
-    EXPECT_FALSE(image->editCanClear()) << "all hidden";
+    EXPECT_FALSE(image->layers().editCanClear()) << "all hidden";
 }
 
 TEST_F(ClearTest, ClearRecordsOneStepPerLayerAndKeepsTheActiveLayer)
@@ -68,7 +70,7 @@ TEST_F(ClearTest, ClearRecordsOneStepPerLayerAndKeepsTheActiveLayer)
     endTurn();
     const int steps = undoSteps();
 
-    image->editClear();
+    image->layers().editClear();
     endTurn();
     EXPECT_EQ(undoSteps(), steps + 3);
     EXPECT_EQ(image->activeLayer(), active);
@@ -91,15 +93,15 @@ TEST_F(ClearTest, InpaintIsRefusedAboveAFifthOfThePixels)
     for (const Case& c : {Case{199, true}, Case{201, false}, Case{200, false}}) {
         image->selectable()->deselect();
         selectRect(TavRect(0, 0, c.columns, 100));
-        ASSERT_TRUE(image->editCanInpaint());
+        ASSERT_TRUE(image->layers().editCanInpaint());
         controller->started.clear();
         const int alerts = count(TavShowAlertRequest);
-        image->editInpaint();
+        image->layers().editInpaint();
         EXPECT_EQ(controller->started, c.starts ? QStringList{"TavInpaintFilter"} : QStringList{}) << c.columns;
         EXPECT_EQ(count(TavShowAlertRequest), alerts + (c.starts ? 0 : 1)) << c.columns;
     }
     image->selectable()->deselect();
-    EXPECT_FALSE(image->editCanInpaint()) << "no selection";
+    EXPECT_FALSE(image->layers().editCanInpaint()) << "no selection";
 }
 
 }  // namespace

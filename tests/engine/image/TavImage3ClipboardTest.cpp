@@ -5,11 +5,13 @@
 
 #include "engine/image/TavMemoryPasteboard.h"
 #include "engine/gpu/TavNode3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorageBitmapCodec.h"
 #include "engine/storage/TavStorageManager.h"
 #include "platform/TavLocalization.h"
+#include "engine/image/storedform/TavImageClipboard.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -76,7 +78,7 @@ TEST_F(ClipboardTest, CopyMergedUntrimmedOffersTheWholePictureInTwoEncodingsMade
     const int steps = undoSteps();
     const int mode = image->selectable()->viewMode();
 
-    image->editCopyUntrimmedMerged();
+    image->clipboard().editCopyUntrimmedMerged();
 
     EXPECT_EQ(pasteboard->encodings(), 0) << "the copy returns before anything is encoded";
     EXPECT_EQ(undoSteps(), steps);
@@ -102,14 +104,14 @@ TEST_F(ClipboardTest, TrimmedCopyRecordsTheCentreOfTheContent)
 {
     useImageOfSize({1000, 800});
     solid("strip", kBlue, nullptr, TavRect(0, 0, 100, 800))->select();
-    image->editCopy();
+    image->clipboard().editCopy();
     EXPECT_DOUBLE_EQ(placement().value("centerX").toDouble(), 0.05);
     EXPECT_DOUBLE_EQ(placement().value("centerY").toDouble(), 0.5);
     EXPECT_EQ(placement().value("width").toDouble(), 100);
 
     // With a selection the copy is cut to it before trimming.
     selectRect(TavRect(50, 200, 100, 100));
-    image->editCopy();
+    image->clipboard().editCopy();
     EXPECT_EQ(placement(), (QJsonObject{{"centerX", 75 / 1000.0}, {"centerY", 250 / 800.0}, {"width", 50}, {"height", 100}}));
 }
 
@@ -118,7 +120,7 @@ TEST_F(ClipboardTest, TrimmedCopyOfNothingAlertsAndKeepsWhatTheClipboardHeld)
     layer("empty")->select();
     pasteboard->setText(QStringLiteral("kept"));
     const int mode = image->selectable()->viewMode();
-    image->editCopy();
+    image->clipboard().editCopy();
     EXPECT_EQ(count(TavShowAlertRequest), 1);
     EXPECT_TRUE(pasteboard->hasText());
     EXPECT_FALSE(pasteboard->hasDataForType(TavPasteboard::kPNGType));
@@ -129,13 +131,13 @@ TEST_F(ClipboardTest, PasteInPlaceLandsAtTheSameRelativePlaceInALargerDocument)
 {
     useImageOfSize({1000, 800});
     solid("patch", kGreen, nullptr, TavRect(100, 100, 100, 80))->select();
-    image->editCopy();
+    image->clipboard().editCopy();
 
     useImageOfSize({2000, 1600});
     layer("base")->select();
     const auto layers = image->allLayers().size();
-    ASSERT_TRUE(image->editCanPasteInPlace());
-    image->editPasteInPlace();
+    ASSERT_TRUE(image->clipboard().editCanPasteInPlace());
+    image->clipboard().editPasteInPlace();
     const auto pasted = pastedLayer(layers);
     ASSERT_TRUE(pasted);
     EXPECT_EQ(originOf(pasted), TavPoint(250, 240));
@@ -145,54 +147,54 @@ TEST_F(ClipboardTest, PasteInPlaceLandsAtTheSameRelativePlaceInALargerDocument)
     QJsonObject other = placement();
     other["width"] = 99;
     pasteboard->setDataForType(QJsonDocument(other).toJson(), TavPasteboard::kPlacementType);
-    image->editPasteInPlace();
+    image->clipboard().editPasteInPlace();
     EXPECT_EQ(originOf(pastedLayer(layers + 1)), TavPoint(950, 760));
 }
 
 TEST_F(ClipboardTest, DefaultOriginKeepsPicturesInsideOrCentresThoseTooWide)
 {
     useImageOfSize({1000, 800});
-    EXPECT_EQ(image->centerCanvasInDocumentSpaceWithImageSize({3000, 100}).x, -1000);
-    EXPECT_EQ(image->centerCanvasInDocumentSpaceWithImageSize({100, 100}), TavPoint(450, 350));
-    EXPECT_EQ(image->centerCanvasInDocumentSpaceWithImageSize({100, 100}).x, 450);
+    EXPECT_EQ(image->clipboard().centerCanvasInDocumentSpaceWithImageSize({3000, 100}).x, -1000);
+    EXPECT_EQ(image->clipboard().centerCanvasInDocumentSpaceWithImageSize({100, 100}), TavPoint(450, 350));
+    EXPECT_EQ(image->clipboard().centerCanvasInDocumentSpaceWithImageSize({100, 100}).x, 450);
     selectRect(TavRect(10, 10, 20, 20));
-    EXPECT_EQ(image->centerCanvasInDocumentSpaceWithImageSize({100, 100}), TavPoint(0, 0));
+    EXPECT_EQ(image->clipboard().centerCanvasInDocumentSpaceWithImageSize({100, 100}), TavPoint(0, 0));
     image->selectable()->deselect();
     selectRect(TavRect(960, 780, 20, 20));
-    EXPECT_EQ(image->centerCanvasInDocumentSpaceWithImageSize({100, 100}), TavPoint(900, 700)) << "kept inside the far edges";
+    EXPECT_EQ(image->clipboard().centerCanvasInDocumentSpaceWithImageSize({100, 100}), TavPoint(900, 700)) << "kept inside the far edges";
 }
 
 TEST_F(ClipboardTest, ValidationOfTheCommands)
 {
-    EXPECT_TRUE(image->editCanCopyMerged());
-    EXPECT_FALSE(image->editCanCopy());
-    EXPECT_FALSE(image->editCanPaste());
+    EXPECT_TRUE(image->clipboard().editCanCopyMerged());
+    EXPECT_FALSE(image->clipboard().editCanCopy());
+    EXPECT_FALSE(image->clipboard().editCanPaste());
     const auto paint = solid("paint", kRed);
     paint->select();
-    EXPECT_TRUE(image->editCanCopy());
-    EXPECT_FALSE(image->editCanPaste()) << "an empty clipboard";
+    EXPECT_TRUE(image->clipboard().editCanCopy());
+    EXPECT_FALSE(image->clipboard().editCanPaste()) << "an empty clipboard";
     pasteboard->setDataForType(pngOf(solidImage(4, 4)), TavPasteboard::kPNGType);
-    EXPECT_TRUE(image->editCanPaste());
-    EXPECT_FALSE(image->editCanCut()) << "nothing selected";
+    EXPECT_TRUE(image->clipboard().editCanPaste());
+    EXPECT_FALSE(image->clipboard().editCanCut()) << "nothing selected";
     selectRect(TavRect(0, 0, 8, 8));
-    EXPECT_TRUE(image->editCanCut());
+    EXPECT_TRUE(image->clipboard().editCanCut());
     setQuiet(paint, "lockPixels", 1);
-    EXPECT_FALSE(image->editCanCut());
+    EXPECT_FALSE(image->clipboard().editCanCut());
 }
 
 TEST_F(ClipboardTest, ReadingOrderAndBadPlacementRecords)
 {
     solid("paint", kRed)->select();
-    image->editCopyUntrimmedMerged();
+    image->clipboard().editCopyUntrimmedMerged();
     const QByteArray bmp = pasteboard->dataForType(TavPasteboard::kBMPType);
     const QByteArray png = pasteboard->dataForType(TavPasteboard::kPNGType);
 
-    const auto dictionary = TavImage3::clipboardImageDict();
+    const auto dictionary = TavImageClipboard::clipboardImageDict();
     ASSERT_TRUE(dictionary);
     EXPECT_EQ(dictionary->value("type").toString(), "bmp");
     EXPECT_EQ(dictionary->value("centerNorm").value<TavPoint>(), TavPoint(0.5, 0.5));
     EXPECT_EQ(dictionary->value("centerSize").value<TavSize>(), TavSize(64, 64));
-    EXPECT_EQ(TavImage3::clipoardImageSize(), TavSize(64, 64));
+    EXPECT_EQ(TavImageClipboard::clipoardImageSize(), TavSize(64, 64));
 
     const QByteArray records[] = {"not json", R"({"centerX": "0.5", "centerY": 0.5, "width": 64, "height": 64})",
                                   R"({"centerX": 1e999, "centerY": 0.5, "width": 64, "height": 64})",
@@ -201,7 +203,7 @@ TEST_F(ClipboardTest, ReadingOrderAndBadPlacementRecords)
         pasteboard->clear();
         pasteboard->setDataForType(bmp, TavPasteboard::kBMPType);
         pasteboard->setDataForType(record, TavPasteboard::kPlacementType);
-        const auto read = TavImage3::clipboardImageDict();
+        const auto read = TavImageClipboard::clipboardImageDict();
         ASSERT_TRUE(read) << record.constData();
         EXPECT_EQ(read->keys(), (QStringList{"data", "type"})) << record.constData();
     }
@@ -210,7 +212,7 @@ TEST_F(ClipboardTest, ReadingOrderAndBadPlacementRecords)
     pasteboard->clear();
     pasteboard->setDataForType({}, TavPasteboard::kBMPType);
     pasteboard->setDataForType(png, TavPasteboard::kPNGType);
-    EXPECT_FALSE(TavImage3::clipboardImageDict());
+    EXPECT_FALSE(TavImageClipboard::clipboardImageDict());
     // Another program's 24-bit bitmap, which the codec does not read, gives way to its PNG; alone
     // it is still taken, for the paste to report why it fails.
     QByteArray foreign;
@@ -220,16 +222,16 @@ TEST_F(ClipboardTest, ReadingOrderAndBadPlacementRecords)
     pasteboard->clear();
     pasteboard->setDataForType(foreign, TavPasteboard::kBMPType);
     pasteboard->setDataForType(png, TavPasteboard::kPNGType);
-    EXPECT_EQ(TavImage3::clipboardImageDict()->value("type").toString(), "png");
-    EXPECT_EQ(TavImage3::imageFromClipboard().size(), QSize(64, 64));
+    EXPECT_EQ(TavImageClipboard::clipboardImageDict()->value("type").toString(), "png");
+    EXPECT_EQ(TavImageClipboard::imageFromClipboard().size(), QSize(64, 64));
     pasteboard->clear();
     pasteboard->setDataForType(foreign, TavPasteboard::kBMPType);
-    EXPECT_EQ(TavImage3::clipboardImageDict()->value("type").toString(), "bmp");
+    EXPECT_EQ(TavImageClipboard::clipboardImageDict()->value("type").toString(), "bmp");
     pasteboard->clear();
     pasteboard->setDataForType(png, TavPasteboard::kPNGType);
-    EXPECT_EQ(TavImage3::clipboardImageDict()->value("type").toString(), "png");
-    EXPECT_EQ(TavImage3::clipoardImageSize(), TavSize(64, 64));
-    EXPECT_EQ(TavImage3::imageFromClipboard().size(), QSize(64, 64));
+    EXPECT_EQ(TavImageClipboard::clipboardImageDict()->value("type").toString(), "png");
+    EXPECT_EQ(TavImageClipboard::clipoardImageSize(), TavSize(64, 64));
+    EXPECT_EQ(TavImageClipboard::imageFromClipboard().size(), QSize(64, 64));
 }
 
 TEST_F(ClipboardTest, OutsidePicturesOverTheLimitOrDamagedAddNoLayer)
@@ -241,32 +243,32 @@ TEST_F(ClipboardTest, OutsidePicturesOverTheLimitOrDamagedAddNoLayer)
     // The size is taken from the header: the picture is refused before it is decoded.
     pasteboard->setDataForType(pngOf(solidImage(200, 200)), TavPasteboard::kPNGType);
     // The import error is shown as an information alert.
-    image->editPaste();
+    image->clipboard().editPaste();
     EXPECT_EQ(count(TavShowProgressRequest), 1);
     EXPECT_EQ(image->allLayers().size(), layers);
 
     // Truncated BMP data is refused by the bitmap reader.
     TavStorageManager::sharedInstance().setMaxImagePixelsForTesting(maxPixels);
     solid("source", kRed, nullptr, TavRect(0, 0, 20, 20))->select();
-    image->editCopy();
+    image->clipboard().editCopy();
     const QByteArray bmp = pasteboard->dataForType(TavPasteboard::kBMPType);
     const auto before = image->allLayers().size();
     pasteboard->clear();
     pasteboard->setDataForType(bmp.left(bmp.size() / 2), TavPasteboard::kBMPType);
-    image->editPaste();
+    image->clipboard().editPaste();
     EXPECT_EQ(count(TavShowProgressRequest), 2);
     EXPECT_EQ(image->allLayers().size(), before);
 
     // A file path that holds no picture adds nothing.
     pasteboard->clear();
     pasteboard->setImageFilePaths({QStringLiteral("/nonexistent/picture.png")});
-    image->editPaste();
+    image->clipboard().editPaste();
     EXPECT_EQ(image->allLayers().size(), before);
 
     // A picture object is pasted as it is.
     pasteboard->clear();
     pasteboard->setImage(solidImage(10, 10));
-    image->editPaste();
+    image->clipboard().editPaste();
     EXPECT_EQ(image->allLayers().size(), before + 1);
 }
 
@@ -276,15 +278,15 @@ TEST_F(ClipboardTest, CutClearsTheSelectionEvenWhenTheCopyFoundNothing)
     image->activateMerger(clear);
     setFloat(clear, "opacity", 0);
     selectRect(TavRect(0, 0, 32, 64));
-    ASSERT_TRUE(image->editCanCut());
+    ASSERT_TRUE(image->clipboard().editCanCut());
     const int steps = undoSteps();
-    image->editCut();
+    image->clipboard().editCut();
     EXPECT_EQ(count(TavShowAlertRequest), 1) << "nothing visible reached the copy";
     EXPECT_EQ(undoSteps(), steps + 1);
-    EXPECT_EQ(TavImage3::sampleColorInMergerAtPoint(clear, {10, 10}).value_or(TavColor(0, 0, 0, 0)).alpha(), 0);
-    EXPECT_EQ(TavImage3::sampleColorInMergerAtPoint(clear, {50, 10}).value_or(TavColor(0, 0, 0, 0)).alpha(), 1);
+    EXPECT_EQ(TavImageGeometry::sampleColorInMergerAtPoint(clear, {10, 10}).value_or(TavColor(0, 0, 0, 0)).alpha(), 0);
+    EXPECT_EQ(TavImageGeometry::sampleColorInMergerAtPoint(clear, {50, 10}).value_or(TavColor(0, 0, 0, 0)).alpha(), 1);
     image->undoManager()->undo();
-    EXPECT_EQ(TavImage3::sampleColorInMergerAtPoint(clear, {10, 10}).value_or(TavColor(0, 0, 0, 0)).alpha(), 1);
+    EXPECT_EQ(TavImageGeometry::sampleColorInMergerAtPoint(clear, {10, 10}).value_or(TavColor(0, 0, 0, 0)).alpha(), 1);
 }
 
 }  // namespace

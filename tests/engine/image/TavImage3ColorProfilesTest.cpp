@@ -4,6 +4,7 @@
 #include "tests/engine/image/LayerTreeFixture.h"
 
 #include "engine/features/TavColorProfileFeature.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/storage/ColorProfileUtils.h"
 
 namespace {
@@ -13,16 +14,16 @@ const TavColor kProfileRed(1, 0, 0, 1);
 class ColorProfiles : public LayerTreeTest {
 protected:
     ColorProfiles() { red = layer("red", nullptr, kProfileRed); }
-    TavColor redPixel() const { return TavImage3::sampleColorInMergerAtPoint(red, TavPoint(3.5, 3.5)).value_or(TavColor::clear()); }
+    TavColor redPixel() const { return TavImageGeometry::sampleColorInMergerAtPoint(red, TavPoint(3.5, 3.5)).value_or(TavColor::clear()); }
     std::shared_ptr<TavLayer3> red;
 };
 
 TEST_F(ColorProfiles, AssigningTwiceIsTwoStepsThatUndoToTheFirstProfile)
 {
     image->setColorProfile(QStringLiteral("Generic RGB"));
-    image->applyColorProfileWithName(QStringLiteral("DCI P3"));
+    image->geometry().applyColorProfileWithName(QStringLiteral("DCI P3"));
     endTurn();
-    image->applyColorProfileWithName(QStringLiteral("Linear sRGB"));
+    image->geometry().applyColorProfileWithName(QStringLiteral("Linear sRGB"));
     endTurn();
     EXPECT_EQ(undoSteps(), 2);
     EXPECT_EQ(undoTitle(), QStringLiteral("Assign Color Profile"));
@@ -72,7 +73,7 @@ TEST_F(ColorProfiles, MatchingToCMYKConvertsThePixelsAsOneStep)
 TEST_F(ColorProfiles, MatchingToTheCurrentProfileStillRecordsAStep)
 {
     image->setColorProfile(QStringLiteral("DCI P3"));
-    EXPECT_TRUE(image->matchColorProfileWithName(QStringLiteral("DCI P3")));
+    EXPECT_TRUE(image->geometry().matchColorProfileWithName(QStringLiteral("DCI P3")));
     endTurn();
     EXPECT_EQ(undoSteps(), 1);
     EXPECT_EQ(undoTitle(), QStringLiteral("Match Color Profile"));
@@ -82,8 +83,8 @@ TEST_F(ColorProfiles, ANameWithoutProfileDataIsRefusedWithAnAlert)
 {
     image->setColorProfile(QStringLiteral("Generic RGB"));
     const QString unknown = QStringLiteral("No Such Profile");
-    EXPECT_EQ(image->lookupTableForDestinationColorProfileWithName(unknown), nullptr);
-    EXPECT_FALSE(image->matchColorProfileWithName(unknown));
+    EXPECT_EQ(image->geometry().lookupTableForDestinationColorProfileWithName(unknown), nullptr);
+    EXPECT_FALSE(image->geometry().matchColorProfileWithName(unknown));
     EXPECT_EQ(undoSteps(), 0);
     EXPECT_EQ(count(TavShowAlertRequest), 1);
     EXPECT_EQ(image->colorProfile(), QStringLiteral("Generic RGB"));
@@ -96,7 +97,7 @@ TEST_F(ColorProfiles, ANameWithoutProfileDataIsRefusedWithAnAlert)
 TEST_F(ColorProfiles, ADocumentWithoutAProfileIsMatchedFromSRGB)
 {
     image->setColorProfile(QString());
-    EXPECT_TRUE(image->matchColorProfileWithName(QStringLiteral("Linear sRGB")));
+    EXPECT_TRUE(image->geometry().matchColorProfileWithName(QStringLiteral("Linear sRGB")));
     endTurn();
     EXPECT_EQ(image->colorProfile(), QStringLiteral("Linear sRGB"));
     EXPECT_EQ(undoSteps(), 1);

@@ -6,6 +6,10 @@
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavTiledBuffer.h"
@@ -35,8 +39,8 @@ TEST_F(AlignLayers, AlignLeftKeepsTheLeftmostAndIsOneMoveStep)
 {
     const auto left = block("left", TavRect(4, 10, 8, 8));
     const auto right = block("right", TavRect(30, 20, 8, 8));
-    ASSERT_TRUE(image->canAlign());
-    image->alignLeft();
+    ASSERT_TRUE(image->layers().canAlign());
+    image->layers().alignLeft();
     EXPECT_EQ(bounds(left), TavRect(4, 10, 8, 8));
     EXPECT_EQ(bounds(right), TavRect(4, 20, 8, 8));
     EXPECT_EQ(undoSteps(), 1);
@@ -54,8 +58,8 @@ TEST_F(AlignLayers, DistributeLeavesEqualGapsInTheOrderOfLeftEdges)
     const auto wide = block("30", TavRect(70, 0, 30, 4));
     const auto narrow = block("10", TavRect(0, 10, 10, 4));
     const auto middle = block("20", TavRect(12, 20, 20, 4));
-    EXPECT_EQ(image->alignSizeSum(), TavSize(60, 12));
-    image->distributeSpacingX();
+    EXPECT_EQ(image->layers().alignSizeSum(), TavSize(60, 12));
+    image->layers().distributeSpacingX();
     EXPECT_EQ(bounds(narrow).minX(), 0);
     EXPECT_EQ(bounds(middle).minX(), 30);
     EXPECT_EQ(bounds(wide).minX(), 70);
@@ -67,8 +71,8 @@ TEST_F(AlignLayers, APositionLockedLayerStopsTheWholeAlignment)
     const auto a = block("a", TavRect(0, 0, 8, 8));
     const auto b = block("b", TavRect(20, 20, 8, 8));
     setQuiet(b, "lockPosition", 1);
-    EXPECT_FALSE(image->canAlign());
-    image->alignTop();
+    EXPECT_FALSE(image->layers().canAlign());
+    image->layers().alignTop();
     EXPECT_EQ(bounds(a), TavRect(0, 0, 8, 8));
     EXPECT_EQ(bounds(b), TavRect(20, 20, 8, 8));
     EXPECT_EQ(undoSteps(), 0);
@@ -82,7 +86,7 @@ TEST_F(AlignLayers, AGroupMovesAllOfItsContentLayersByItsOwnOffset)
     inner2->properties()->setBoolForKey(false, QStringLiteral("enabled"));
     g->select();
     const auto outside = block("outside", TavRect(0, 20, 4, 4));
-    image->alignTop();
+    image->layers().alignTop();
     EXPECT_EQ(bounds(inner1).minY(), 20);
     EXPECT_EQ(bounds(inner2).minY(), 30);
     EXPECT_EQ(bounds(outside).minY(), 20);
@@ -91,8 +95,8 @@ TEST_F(AlignLayers, AGroupMovesAllOfItsContentLayersByItsOwnOffset)
 TEST_F(AlignLayers, OneLayerWithoutAPixelSelectionCannotAlign)
 {
     block("only", TavRect(0, 0, 8, 8));
-    EXPECT_FALSE(image->canAlign());
-    image->distributeSpacingY();
+    EXPECT_FALSE(image->layers().canAlign());
+    image->layers().distributeSpacingY();
     EXPECT_EQ(undoSteps(), 0);
 }
 
@@ -109,7 +113,7 @@ protected:
     }
     static TavColor colorAt(const MergerPtr& merger, TavPoint point)
     {
-        return TavImage3::sampleColorInMergerAtPoint(merger, point).value_or(TavColor(0, 0, 0, 0));
+        return TavImageGeometry::sampleColorInMergerAtPoint(merger, point).value_or(TavColor(0, 0, 0, 0));
     }
 };
 
@@ -117,8 +121,8 @@ TEST_F(LayerCommands, CropToImageBoundsDropsTheOutsideAndUndoBringsItBack)
 {
     const auto half = layer("half", nullptr, kRed, TavRect(32, 0, 64, 64));
     half->select();
-    ASSERT_TRUE(image->canCropSelectedLayersToImageBounds());
-    image->cropSelectedLayersToImageBounds();
+    ASSERT_TRUE(image->layers().canCropSelectedLayersToImageBounds());
+    image->layers().cropSelectedLayersToImageBounds();
     EXPECT_EQ(half->contentBoundsInDocumentSpace(), TavRect(32, 0, 32, 64));
     EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "CropToImageBounds"));
     image->undoManager()->undo();
@@ -128,8 +132,8 @@ TEST_F(LayerCommands, CropToImageBoundsDropsTheOutsideAndUndoBringsItBack)
 TEST_F(LayerCommands, CroppingWithNothingSelectedRegistersNoStep)
 {
     layer("unselected", nullptr, kRed);
-    EXPECT_FALSE(image->canCropSelectedLayersToImageBounds());
-    image->cropSelectedLayersToImageBounds();
+    EXPECT_FALSE(image->layers().canCropSelectedLayersToImageBounds());
+    image->layers().cropSelectedLayersToImageBounds();
     EXPECT_EQ(undoSteps(), 0);
 }
 
@@ -137,13 +141,13 @@ TEST_F(LayerCommands, ValidatorsRefuseWhileTypingAndViaCutNeedsASelection)
 {
     const auto a = layer("a", nullptr, kRed);
     image->activateMerger(a);
-    EXPECT_TRUE(image->canAddLayerViaCopy());
-    EXPECT_TRUE(image->canAddLayerViaMerge());
-    EXPECT_FALSE(image->canAddLayerViaCut());
-    EXPECT_FALSE(image->canCropSelectedLayersToSelection());
+    EXPECT_TRUE(image->layers().canAddLayerViaCopy());
+    EXPECT_TRUE(image->layers().canAddLayerViaMerge());
+    EXPECT_FALSE(image->layers().canAddLayerViaCut());
+    EXPECT_FALSE(image->layers().canCropSelectedLayersToSelection());
     image->setTyping(true);
-    EXPECT_FALSE(image->canAddLayerViaCopy());
-    EXPECT_FALSE(image->canAddLayerViaMerge());
+    EXPECT_FALSE(image->layers().canAddLayerViaCopy());
+    EXPECT_FALSE(image->layers().canAddLayerViaMerge());
     image->setTyping(false);
 }
 
@@ -152,7 +156,7 @@ TEST_F(LayerCommands, ViaCopyKeepsOnlyTheSelectedPixelsShrunkToThem)
     const auto source = layer("source", nullptr, kRed);
     image->activateMerger(source);
     selectRect(TavRect(8, 8, 16, 16));
-    image->addLayerViaCopy();
+    image->layers().addLayerViaCopy();
     const auto copy = image->activeLayer();
     ASSERT_NE(copy, source);
     EXPECT_EQ(copy->contentBoundsInDocumentSpace(), TavRect(8, 8, 16, 16));
@@ -166,8 +170,8 @@ TEST_F(LayerCommands, ViaCutClearsTheSelectionInTheSourceEvenWhenHidden)
     setQuiet(source, "enabled", 0);
     image->activateMerger(source);
     selectRect(TavRect(0, 0, 32, 64));
-    ASSERT_TRUE(image->canAddLayerViaCut());
-    image->addLayerViaCut();
+    ASSERT_TRUE(image->layers().canAddLayerViaCut());
+    image->layers().addLayerViaCut();
     const auto copy = image->activeLayer();
     EXPECT_EQ(copy->contentBoundsInDocumentSpace(), TavRect(0, 0, 32, 64));
     EXPECT_TRUE(copy->isEnabled());
@@ -185,11 +189,11 @@ TEST_F(LayerCommands, ViaCutNeedsOneSelectedRasterLayerThatIsActive)
     selectRect(TavRect(0, 0, 8, 8));
     a->select();
     b->select();
-    EXPECT_FALSE(image->canAddLayerViaCut());
+    EXPECT_FALSE(image->layers().canAddLayerViaCut());
     const auto g = group("g");
     layer("inner", g, kRed);
     image->activateMerger(g);
-    EXPECT_FALSE(image->canAddLayerViaCut());
+    EXPECT_FALSE(image->layers().canAddLayerViaCut());
 }
 
 TEST_F(LayerCommands, CropToSelectionCropsEveryLayerAndReselectsThem)
@@ -200,8 +204,8 @@ TEST_F(LayerCommands, CropToSelectionCropsEveryLayerAndReselectsThem)
     g->select();
     outside->select();
     selectRect(TavRect(16, 16, 8, 8));
-    ASSERT_TRUE(image->canCropSelectedLayersToSelection());
-    image->cropSelectedLayersToSelection();
+    ASSERT_TRUE(image->layers().canCropSelectedLayersToSelection());
+    image->layers().cropSelectedLayersToSelection();
     for (const auto& cropped : {MergerPtr(inner), MergerPtr(outside)}) {
         EXPECT_EQ(cropped->contentBoundsInDocumentSpace(), TavRect(16, 16, 8, 8));
         EXPECT_TRUE(cropped->isSelected());
@@ -233,7 +237,7 @@ public:
 
 class AttachedHelpers : public LayerTreeTest {
 protected:
-    AttachedHelpers() { image->setGuides(guides); }
+    AttachedHelpers() { image->helpers().setGuides(guides); }
     void showGuides(bool on, int lineCount)
     {
         image->properties()->setBoolForKey(on, QStringLiteral("showGuidelines"));
@@ -271,7 +275,7 @@ TEST_F(AttachedHelpers, ALayerTakesItsOwnGuidesBeforeItsGroupsAndOnlyTheLinesReg
     EXPECT_FALSE(guidesShown());
     EXPECT_EQ(guides->lines.value("count").toInt(), 5);
     EXPECT_EQ(undoSteps(), stepsBefore);
-    EXPECT_EQ(image->autosetSourceMergerForMergerAutosetKey(plain, QStringLiteral("attachGrid")), nullptr);
+    EXPECT_EQ(image->helpers().autosetSourceMergerForMergerAutosetKey(plain, QStringLiteral("attachGrid")), nullptr);
 }
 
 TEST_F(AttachedHelpers, AMixedSelectionOrTypingDisablesEveryValidator)
@@ -281,20 +285,20 @@ TEST_F(AttachedHelpers, AMixedSelectionOrTypingDisablesEveryValidator)
     attachGuides(with, true, 1);
     with->select();
     without->select();
-    EXPECT_FALSE(image->canEnableAutosetGuides());
-    EXPECT_FALSE(image->canDisableAutosetGuides());
-    image->enableDisableAutosetGuides();
+    EXPECT_FALSE(image->helpers().canEnableAutosetGuides());
+    EXPECT_FALSE(image->helpers().canDisableAutosetGuides());
+    image->helpers().enableDisableAutosetGuides();
     EXPECT_FALSE(without->isAttachGuidesEnabled());
     EXPECT_TRUE(with->isAttachGuidesEnabled());
 
     without->deselect();
-    EXPECT_TRUE(image->canDisableAutosetGuides());
-    EXPECT_TRUE(image->canEnableAutosetGrid());
+    EXPECT_TRUE(image->helpers().canDisableAutosetGuides());
+    EXPECT_TRUE(image->helpers().canEnableAutosetGrid());
     image->setTyping(true);
-    EXPECT_FALSE(image->canDisableAutosetGuides());
-    EXPECT_FALSE(image->canEnableAutosetGrid());
-    EXPECT_FALSE(image->canEnableDisableAutosetPerspectiveGrid());
-    EXPECT_FALSE(image->canEnableAutosetGuidesForMergers({}));
+    EXPECT_FALSE(image->helpers().canDisableAutosetGuides());
+    EXPECT_FALSE(image->helpers().canEnableAutosetGrid());
+    EXPECT_FALSE(image->helpers().canEnableDisableAutosetPerspectiveGrid());
+    EXPECT_FALSE(image->helpers().canEnableAutosetGuidesForMergers({}));
     image->setTyping(false);
 }
 
@@ -315,7 +319,7 @@ protected:
 
 TEST_F(HelperSettings, ANewDocumentCopiesHelpersButNotSymmetryResolutionOrMirror)
 {
-    source->setGridColor2(TavColorPresetItem::colorWithRedGreenBlue(0.1, 0.2, 0.3));
+    source->helpers().setGridColor2(TavColorPresetItem::colorWithRedGreenBlue(0.1, 0.2, 0.3));
     props(source).setBoolForKey(true, QStringLiteral("showGrid"));
     props(source).setIntegerForKey(37, QStringLiteral("gridSpacing"));
     props(source).setFloatForKey(0.25f, QStringLiteral("persP3Y"));
@@ -323,9 +327,9 @@ TEST_F(HelperSettings, ANewDocumentCopiesHelpersButNotSymmetryResolutionOrMirror
     props(source).setIntegerForKey(300, QStringLiteral("resolution"));
     props(source).setBoolForKey(true, QStringLiteral("mirrorView"));
 
-    target->updateBasicSettingsFromTavImage(source);
-    EXPECT_TRUE(sameColor(target->gridColor2(), source->gridColor2()));
-    EXPECT_NE(target->gridColor2(), source->gridColor2());
+    target->helpers().updateBasicSettingsFromTavImage(source);
+    EXPECT_TRUE(sameColor(target->helpers().gridColor2(), source->helpers().gridColor2()));
+    EXPECT_NE(target->helpers().gridColor2(), source->helpers().gridColor2());
     EXPECT_TRUE(props(target).boolForKey(QStringLiteral("showGrid")));
     EXPECT_EQ(props(target).integerForKey(QStringLiteral("gridSpacing")), 37);
     EXPECT_FLOAT_EQ(props(target).floatForKey(QStringLiteral("persP3Y")), 0.25f);
@@ -337,31 +341,31 @@ TEST_F(HelperSettings, ANewDocumentCopiesHelpersButNotSymmetryResolutionOrMirror
 
 TEST_F(HelperSettings, StoredSettingsAreTypedRestoredAndForgotten)
 {
-    EXPECT_FALSE(TavImage3::hasStoredBasicSettings());
-    target->updateBasicSettingsFromTavImage(nullptr);
+    EXPECT_FALSE(TavImageHelpers::hasStoredBasicSettings());
+    target->helpers().updateBasicSettingsFromTavImage(nullptr);
     EXPECT_EQ(props(target).integerForKey(QStringLiteral("gridSpacing")), 100);
 
     props(source).setIntegerForKey(12, QStringLiteral("gridSubdivisions"));
     props(source).setBoolForKey(true, QStringLiteral("snapToGrid"));
-    source->storeBasicSettings();
+    source->helpers().storeBasicSettings();
     const auto store = TavSettingsStore::standard();
     EXPECT_EQ(store->objectForKey(QStringLiteral("BasicSettings_snapToGrid")).typeId(), QMetaType::Bool);
     EXPECT_EQ(store->objectForKey(QStringLiteral("BasicSettings_gridSubdivisions")).toInt(), 12);
     EXPECT_TRUE(TLSettings::dictionaryForKey(QStringLiteral("BasicSettings_guidelinesColor")).has_value());
-    ASSERT_TRUE(TavImage3::hasStoredBasicSettings());
+    ASSERT_TRUE(TavImageHelpers::hasStoredBasicSettings());
 
     // A missing number reads as 0 and lands on the property's minimum; a missing colour stays.
     TLSettings::removeObjectForKey(QStringLiteral("BasicSettings_gridSpacing"));
     TLSettings::removeObjectForKey(QStringLiteral("BasicSettings_gridColor1"));
-    const auto defaultColor = target->gridColor1();
-    target->updateBasicSettingsFromTavImage(nullptr);
+    const auto defaultColor = target->helpers().gridColor1();
+    target->helpers().updateBasicSettingsFromTavImage(nullptr);
     EXPECT_EQ(props(target).integerForKey(QStringLiteral("gridSubdivisions")), 12);
     EXPECT_TRUE(props(target).boolForKey(QStringLiteral("snapToGrid")));
     EXPECT_EQ(props(target).integerForKey(QStringLiteral("gridSpacing")), 1);
-    EXPECT_EQ(target->gridColor1(), defaultColor);
+    EXPECT_EQ(target->helpers().gridColor1(), defaultColor);
 
     TLSettings::resetImageBasicSettings();
-    EXPECT_FALSE(TavImage3::hasStoredBasicSettings());
+    EXPECT_FALSE(TavImageHelpers::hasStoredBasicSettings());
 }
 
 // ---- Documents from a layered file's dictionary ----------------------------------------------
@@ -379,7 +383,7 @@ TEST(PhotoshopFormats, ColourModeDepthChannelsAndAlphaGiveTheFormat)
         {4, 5, 8, true, 12},  {4, 5, 16, true, 20},  {4, 4, 32, false, 5}, {4, 5, 32, true, 5},   {7, 3, 8, false, 5},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TavImage3::formatFromColorModelAndNumberOfChannelsAndDepthAndAlpha(c.mode, c.channels, c.depth, c.alpha), c.format)
+        EXPECT_EQ(TavImageStoredForm::formatFromColorModelAndNumberOfChannelsAndDepthAndAlpha(c.mode, c.channels, c.depth, c.alpha), c.format)
             << c.mode << " " << c.channels << " " << c.depth << " " << c.alpha;
     }
 }
@@ -397,7 +401,7 @@ TEST_F(PhotoshopDocument, BuildsTheCanvasWithClampedResolutionAndRecordingSettin
 {
     TLSettings::setBoolForKey(true, TLSettingAutoVideoRecordingKey);
     std::optional<TavError> error;
-    const auto image = TavImage3::createWithPSDDictionaryError(header(120, 80), error);
+    const auto image = TavImageStoredForm::createWithPSDDictionaryError(header(120, 80), error);
     ASSERT_TRUE(image);
     EXPECT_FALSE(error);
     EXPECT_EQ(image->size(), TavSize(120, 80));
@@ -411,7 +415,7 @@ TEST_F(PhotoshopDocument, AZeroOrMissingSizeIsRefusedWithAnError)
 {
     for (const QVariantMap& dictionary : {header(0, 80), header(120, 0), QVariantMap{{"colorMode", 3}}}) {
         std::optional<TavError> error;
-        EXPECT_FALSE(TavImage3::createWithPSDDictionaryError(dictionary, error));
+        EXPECT_FALSE(TavImageStoredForm::createWithPSDDictionaryError(dictionary, error));
         ASSERT_TRUE(error);
         EXPECT_EQ(error->code, 101);
     }

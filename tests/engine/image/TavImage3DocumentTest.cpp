@@ -6,6 +6,9 @@
 #include "engine/image/TavImageGuides.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavPassthroughOperation.h"
+#include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavAuxDrawable.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/layers/TavGroupNesting.h"
@@ -38,7 +41,7 @@ QVariantMap throughJsonText(const QVariantMap& dictionary)
 
 std::shared_ptr<TavImage3> load(const QVariantMap& dictionary, std::optional<TavError>& error)
 {
-    return TavImage3::createWithDictionaryURL(dictionary, QString(), error);
+    return TavImageStoredForm::createWithDictionaryURL(dictionary, QString(), error);
 }
 
 float value(const std::shared_ptr<TavImage3>& image, const char* key)
@@ -59,7 +62,7 @@ TEST(TavImage3Document, NewDocumentStartsEmptyWithItsDefaults)
     EXPECT_FLOAT_EQ(value(image, "symmP1Y"), 0);
     EXPECT_FLOAT_EQ(value(image, "symmP2X"), 500);
     EXPECT_FLOAT_EQ(value(image, "symmP2Y"), 800);
-    image->resetSymmetryToDefaults();
+    image->helpers().resetSymmetryToDefaults();
     EXPECT_FLOAT_EQ(value(image, "symmP1X"), 500);
     EXPECT_FLOAT_EQ(value(image, "symmP1Y"), -80);
     EXPECT_FLOAT_EQ(value(image, "symmP2X"), 500);
@@ -83,12 +86,12 @@ TEST(TavImage3Document, DictionaryRoundTripsThroughJsonText)
     image->properties()->setFloatForKey(250, QStringLiteral("gridSpacing"));
     image->properties()->setFloatForKey(300, QStringLiteral("resolution"));
     image->properties()->setFloatForKey(1, QStringLiteral("mirrorView"));
-    for (const auto& color : {image->persColor1(), image->persColor2(), image->persColor3(), image->gridColor1(), image->gridColor2(),
-                              image->guidelinesColor()})
+    for (const auto& color : {image->helpers().persColor1(), image->helpers().persColor2(), image->helpers().persColor3(), image->helpers().gridColor1(), image->helpers().gridColor2(),
+                              image->helpers().guidelinesColor()})
         ASSERT_TRUE(color);
-    image->setPersColor1(TavColorPresetItem::colorWithRedGreenBlue(0.25, 0.5, 0.75));
+    image->helpers().setPersColor1(TavColorPresetItem::colorWithRedGreenBlue(0.25, 0.5, 0.75));
 
-    const QVariantMap dictionary = throughJsonText(image->dictionaryValue());
+    const QVariantMap dictionary = throughJsonText(image->storedForm().dictionaryValue());
     EXPECT_TRUE(dictionary.contains(QStringLiteral("persColor")));
     EXPECT_FALSE(dictionary.contains(QStringLiteral("persColor1")));
     EXPECT_FALSE(dictionary.contains(QStringLiteral("selection")));
@@ -112,18 +115,18 @@ TEST(TavImage3Document, DictionaryRoundTripsThroughJsonText)
     EXPECT_FLOAT_EQ(value(loaded, "resolution"), 300);
     EXPECT_FLOAT_EQ(value(loaded, "mirrorView"), 0);
     EXPECT_FLOAT_EQ(value(loaded, "symmP1Y"), 0);
-    const auto color = std::dynamic_pointer_cast<TavColorPresetItem>(loaded->persColor1());
+    const auto color = std::dynamic_pointer_cast<TavColorPresetItem>(loaded->helpers().persColor1());
     ASSERT_TRUE(color);
-    EXPECT_TRUE(color->isEqualToColor(*std::dynamic_pointer_cast<TavColorPresetItem>(image->persColor1())));
-    EXPECT_TRUE(std::dynamic_pointer_cast<TavColorPresetItem>(loaded->guidelinesColor())
-                    ->isEqualToColor(*std::dynamic_pointer_cast<TavColorPresetItem>(image->guidelinesColor())));
+    EXPECT_TRUE(color->isEqualToColor(*std::dynamic_pointer_cast<TavColorPresetItem>(image->helpers().persColor1())));
+    EXPECT_TRUE(std::dynamic_pointer_cast<TavColorPresetItem>(loaded->helpers().guidelinesColor())
+                    ->isEqualToColor(*std::dynamic_pointer_cast<TavColorPresetItem>(image->helpers().guidelinesColor())));
 }
 
 // The guides the document reads come back unchanged; a new document writes empty guides and no
 // selection.
 TEST(TavImage3Document, GuidesEntryRoundTrips)
 {
-    const QVariantMap fresh = TavImage3::createWithSize(TavSize(64, 64))->dictionaryValue();
+    const QVariantMap fresh = TavImage3::createWithSize(TavSize(64, 64))->storedForm().dictionaryValue();
     EXPECT_EQ(fresh.value(QStringLiteral("guidelines")), QVariant(QVariantMap{{QStringLiteral("guidelines"), QVariantList()}}));
     EXPECT_FALSE(fresh.contains(QStringLiteral("selection")));
 
@@ -136,8 +139,8 @@ TEST(TavImage3Document, GuidesEntryRoundTrips)
     std::optional<TavError> error;
     const auto loaded = load(read, error);
     ASSERT_TRUE(loaded);
-    ASSERT_TRUE(loaded->guides());
-    const QVariantMap written = throughJsonText(loaded->dictionaryValue());
+    ASSERT_TRUE(loaded->helpers().guides());
+    const QVariantMap written = throughJsonText(loaded->storedForm().dictionaryValue());
     EXPECT_FALSE(read.value(QStringLiteral("guidelines")).toMap().isEmpty());
     EXPECT_EQ(written.value(QStringLiteral("guidelines")), read.value(QStringLiteral("guidelines")));
 }
@@ -152,7 +155,7 @@ TEST(TavImage3Document, ProfileComesFromExifWhenNotStoredAndColoursNeverAskedFor
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), TavSize(511, 300));
     EXPECT_EQ(image->colorProfile(), QStringLiteral("Display P3"));
-    const QVariantMap dictionary = image->dictionaryValue();
+    const QVariantMap dictionary = image->storedForm().dictionaryValue();
     for (const char* key : {"persColor", "persColor2", "persColor3", "gridColor1", "gridColor2", "guidelinesColor"})
         EXPECT_FALSE(dictionary.contains(QString::fromLatin1(key))) << key;
     EXPECT_FALSE(dictionary.contains(QStringLiteral("persColor1")));
@@ -181,11 +184,11 @@ TEST(TavImage3Document, GroupsNestNoDeeperThanASavedDocumentReadsBack)
 {
     constexpr int bound = TavGroupNesting::kMaxNestedGroups;
     const auto image = TavImage3::createWithSize(TavSize(64, 64));
-    for (int n = 0; n <= bound; ++n) image->addLayersGroup();
+    for (int n = 0; n <= bound; ++n) image->layers().addLayersGroup();
     EXPECT_EQ(TavGroupNesting::groupsInMerger(*image->rootLayers()), bound);
 
     QJsonParseError parsed{};
-    const QJsonDocument text = QJsonDocument::fromJson(QJsonDocument::fromVariant(image->dictionaryValue()).toJson(), &parsed);
+    const QJsonDocument text = QJsonDocument::fromJson(QJsonDocument::fromVariant(image->storedForm().dictionaryValue()).toJson(), &parsed);
     ASSERT_EQ(parsed.error, QJsonParseError::NoError) << parsed.errorString().toStdString();
     std::optional<TavError> error;
     const auto loaded = load(text.toVariant().toMap(), error);
@@ -226,7 +229,7 @@ TEST(TavImage3Document, ValuesOfTheWrongJsonTypeCountAsAbsent)
     EXPECT_EQ(image->timeSpent(), 0);
     EXPECT_EQ(image->strokesMade(), 0u);
     EXPECT_FLOAT_EQ(value(image, "resolution"), 72);
-    EXPECT_FALSE(image->dictionaryValue().contains(QStringLiteral("gridColor1")));
+    EXPECT_FALSE(image->storedForm().dictionaryValue().contains(QStringLiteral("gridColor1")));
 }
 
 struct ProfileListener : TavImageColorProfileChangeDelegate {
@@ -259,7 +262,7 @@ TEST(TavImage3Document, ColourProfileChangesAreAnnouncedOnceAndItsSpaceIsBuiltOn
     EXPECT_TRUE(image->colorProfile().isEmpty());
     EXPECT_EQ(*image->colorSpace(), QColorSpace(QColorSpace::SRgb));
     EXPECT_EQ(listener->notifications, 2);
-    const QVariantMap dictionary = image->dictionaryValue();
+    const QVariantMap dictionary = image->storedForm().dictionaryValue();
     EXPECT_FALSE(dictionary.contains(QStringLiteral("colorProfile")));
     EXPECT_FALSE(dictionary.value(QStringLiteral("exif")).toMap().contains(QStringLiteral("ProfileName")));
     center->removeObserver(TavObjectRef(listener));
@@ -344,41 +347,41 @@ TEST(TavImage3Document, HelperActionsActOnTheirOwnFeature)
     EXPECT_EQ(image->properties()->propertyForKey(QStringLiteral("persPointsCount"))->dataObj(),
               TavPresetManager::sharedInstance().numbersContainer());
 
-    image->resetGrid();
+    image->helpers().resetGrid();
     const auto grid = std::make_shared<CountingFeature>(QStringLiteral("TavGridFeature"));
     image->setFeaturable(grid);
-    image->resetGrid();
-    image->resetGuidelines();
-    image->resetPerspectiveGrid();
-    image->resetPerspectiveAngle();
+    image->helpers().resetGrid();
+    image->helpers().resetGuidelines();
+    image->helpers().resetPerspectiveGrid();
+    image->helpers().resetPerspectiveAngle();
     EXPECT_EQ(grid->resets, 1);
     EXPECT_EQ(grid->angleResets, 0);
 
     const auto perspective = std::make_shared<CountingFeature>(QStringLiteral("TavPerspectiveGridFeature"));
     image->setFeaturable(perspective);
-    image->resetPerspectiveAngle();
+    image->helpers().resetPerspectiveAngle();
     EXPECT_EQ(perspective->angleResets, 1);
     image->properties()->setFloatForKey(0.3f, QStringLiteral("persP1X"));
-    image->setPersColor2(TavColorPresetItem::colorWithRedGreenBlue(0.2, 0.4, 0.6));
-    image->copyPerspectiveGrid();
+    image->helpers().setPersColor2(TavColorPresetItem::colorWithRedGreenBlue(0.2, 0.4, 0.6));
+    image->helpers().copyPerspectiveGrid();
 
     const auto other = TavImage3::createWithSize(TavSize(100, 100));
-    other->pastePerspectiveGrid();
+    other->helpers().pastePerspectiveGrid();
     EXPECT_FLOAT_EQ(value(other, "persP1X"), 0.1f);
     other->setFeaturable(perspective);
-    other->pastePerspectiveGrid();
+    other->helpers().pastePerspectiveGrid();
     EXPECT_FLOAT_EQ(value(other, "persP1X"), 0.3f);
-    EXPECT_TRUE(std::dynamic_pointer_cast<TavColorPresetItem>(other->persColor2())
-                    ->isEqualToColor(*std::dynamic_pointer_cast<TavColorPresetItem>(image->persColor2())));
+    EXPECT_TRUE(std::dynamic_pointer_cast<TavColorPresetItem>(other->helpers().persColor2())
+                    ->isEqualToColor(*std::dynamic_pointer_cast<TavColorPresetItem>(image->helpers().persColor2())));
 
     std::optional<TavError> error;
     const auto guided = load(QVariantMap{{QStringLiteral("width"), 10.0},
                                          {QStringLiteral("height"), 10.0},
                                          {QStringLiteral("guidelines"), QVariantMap{{QStringLiteral("horizontal"), QVariantList{5.0}}}}},
                              error);
-    ASSERT_TRUE(guided && guided->guides());
-    guided->removeAllGuidelines();
-    EXPECT_TRUE(guided->guides()->dictionaryValue().value(QStringLiteral("guidelines")).toList().isEmpty());
+    ASSERT_TRUE(guided && guided->helpers().guides());
+    guided->helpers().removeAllGuidelines();
+    EXPECT_TRUE(guided->helpers().guides()->dictionaryValue().value(QStringLiteral("guidelines")).toList().isEmpty());
 }
 
 // A picture's profile becomes the document's when it is recognised; grey pictures have none,

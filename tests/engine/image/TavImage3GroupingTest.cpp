@@ -4,6 +4,7 @@
 #include "tests/engine/image/LayerTreeFixture.h"
 
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/layers/TavImageLayers.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ TEST_F(GroupingTest, GroupingTakesTheMasksAlongAndStandsWhereTheTopmostEntryWas)
     setMasking(maskC, 3);
     a->select();
     c->select();
-    ASSERT_TRUE(image->canGroupLayers());
+    ASSERT_TRUE(image->layers().canGroupLayers());
 
-    const auto grouped = std::static_pointer_cast<TavGroupMerger>(image->groupLayers());
+    const auto grouped = std::static_pointer_cast<TavGroupMerger>(image->layers().groupLayers());
     ASSERT_TRUE(grouped);
     EXPECT_EQ(rootNames(), (QStringList{"B", "Group of Layers"}));
     EXPECT_EQ(childNames(grouped), (QStringList{"A", "maskA", "C", "maskC"}));
@@ -49,19 +50,19 @@ TEST_F(GroupingTest, GroupingValidation)
 {
     const auto single = layer("single");
     const auto g = group("g");
-    EXPECT_FALSE(image->canGroupLayers()) << "nothing selected";
+    EXPECT_FALSE(image->layers().canGroupLayers()) << "nothing selected";
     single->select();
-    EXPECT_TRUE(image->canGroupLayers()) << "one raster layer";
-    EXPECT_FALSE(image->canUngroupLayers());
+    EXPECT_TRUE(image->layers().canGroupLayers()) << "one raster layer";
+    EXPECT_FALSE(image->layers().canUngroupLayers());
     image->deselectLayers();
     g->select();
-    EXPECT_FALSE(image->canGroupLayers()) << "one group";
-    EXPECT_TRUE(image->canUngroupLayers());
+    EXPECT_FALSE(image->layers().canGroupLayers()) << "one group";
+    EXPECT_TRUE(image->layers().canUngroupLayers());
     TavProcessingManager::sharedInstance().animationStarted();
-    EXPECT_FALSE(image->canUngroupLayers());
+    EXPECT_FALSE(image->layers().canUngroupLayers());
     TavProcessingManager::sharedInstance().animationEnded();
     image->setTyping(true);
-    EXPECT_FALSE(image->canUngroupLayers());
+    EXPECT_FALSE(image->layers().canUngroupLayers());
     image->setTyping(false);
 }
 
@@ -73,9 +74,9 @@ TEST_F(GroupingTest, UngroupingPutsTheChildrenAtTheGroupsPlace)
     layer("b", g);
     layer("Y");
     image->activateMerger(g);
-    ASSERT_TRUE(image->canUngroupLayers());
+    ASSERT_TRUE(image->layers().canUngroupLayers());
 
-    image->ungroupLayers();
+    image->layers().ungroupLayers();
     EXPECT_EQ(rootNames(), (QStringList{"X", "a", "b", "Y"}));
     // The deletion passes over the selected former children.
     EXPECT_EQ(image->activeLayer(), x);
@@ -93,12 +94,12 @@ TEST_F(GroupingTest, ShowAndHideTheSelection)
     hide(b);
     a->select();
     b->select();
-    EXPECT_TRUE(image->canEnableLayers());
-    EXPECT_TRUE(image->canDisableLayers());
-    image->disableEnableSelectedLayers();
+    EXPECT_TRUE(image->layers().canEnableLayers());
+    EXPECT_TRUE(image->layers().canDisableLayers());
+    image->layers().disableEnableSelectedLayers();
     EXPECT_EQ(enabledStates({a, b}), (QList<bool>{false, false}));
-    EXPECT_FALSE(image->canDisableLayers());
-    image->disableEnableSelectedLayers();
+    EXPECT_FALSE(image->layers().canDisableLayers());
+    image->layers().disableEnableSelectedLayers();
     EXPECT_EQ(enabledStates({a, b}), (QList<bool>{true, true}));
 }
 
@@ -112,21 +113,21 @@ TEST_F(GroupingTest, SingleLayerViewShowsOneLayerAndRestoresTheStatesFromBeforeI
     const MergerList all{a, b, inner, g};
     const QList<bool> before = enabledStates(all);
 
-    image->toggleSingleLayerMode(a);
+    image->layers().toggleSingleLayerMode(a);
     EXPECT_EQ(enabledStates(all), (QList<bool>{true, false, false, false}));
     EXPECT_EQ(undoTitle(), "Show Single Layer");
     // Another layer while the view is on: shown alone too.
-    image->toggleSingleLayerMode(b);
+    image->layers().toggleSingleLayerMode(b);
     EXPECT_EQ(enabledStates(all), (QList<bool>{false, true, false, false}));
     // The shown layer again: everything as before the first.
-    image->toggleSingleLayerMode(b);
+    image->layers().toggleSingleLayerMode(b);
     EXPECT_EQ(enabledStates(all), before);
-    EXPECT_FALSE(image->temporarilyDisabledLayers());
+    EXPECT_FALSE(image->layers().temporarilyDisabledLayers());
 
     // A group shown alone keeps its contents as they were.
-    image->toggleSingleLayerMode(g);
+    image->layers().toggleSingleLayerMode(g);
     EXPECT_EQ(enabledStates(all), (QList<bool>{false, false, true, true}));
-    image->toggleSingleLayerMode(g);
+    image->layers().toggleSingleLayerMode(g);
     EXPECT_EQ(enabledStates(all), before);
 }
 
@@ -136,25 +137,25 @@ TEST_F(GroupingTest, UndoingTheSingleLayerViewEndsIt)
     const auto b = layer("B");
     const auto c = layer("C");
     hide(b);
-    image->toggleSingleLayerMode(a);
+    image->layers().toggleSingleLayerMode(a);
     endTurn();
-    image->toggleSingleLayerMode(b);
+    image->layers().toggleSingleLayerMode(b);
     endTurn();
     image->undoManager()->undo();
     EXPECT_EQ(enabledStates({a, b, c}), (QList<bool>{true, false, true}));
-    EXPECT_FALSE(image->temporarilyDisabledLayers());
+    EXPECT_FALSE(image->layers().temporarilyDisabledLayers());
 }
 
 TEST_F(GroupingTest, AfterALayerCameTheShownLayerIsShownAloneAgain)
 {
     const auto a = layer("A");
     layer("B");
-    image->toggleSingleLayerMode(a);
+    image->layers().toggleSingleLayerMode(a);
     const auto added = layer("added");
-    image->toggleSingleLayerMode(a);
+    image->layers().toggleSingleLayerMode(a);
     EXPECT_FALSE(enabled(added));
     EXPECT_TRUE(enabled(a));
-    EXPECT_TRUE(image->temporarilyDisabledLayers());
+    EXPECT_TRUE(image->layers().temporarilyDisabledLayers());
 }
 
 TEST_F(GroupingTest, ArrangingThroughGroupsByPanelRow)
@@ -180,11 +181,11 @@ TEST_F(GroupingTest, ArrangingThroughGroupsByPanelRow)
         const MergerPtr moved = QString(c.moved) == "X" ? MergerPtr(x) : QString(c.moved) == "a" ? MergerPtr(a) : MergerPtr(g);
         image->activateMerger(moved);
         if (c.forward) {
-            ASSERT_TRUE(image->canBringLayerForward()) << c.what;
-            image->bringLayerForward();
+            ASSERT_TRUE(image->layers().canBringLayerForward()) << c.what;
+            image->layers().bringLayerForward();
         } else {
-            ASSERT_TRUE(image->canSendLayerBackward()) << c.what;
-            image->sendLayerBackward();
+            ASSERT_TRUE(image->layers().canSendLayerBackward()) << c.what;
+            image->layers().sendLayerBackward();
         }
         EXPECT_EQ(rootNames(), c.root) << c.what;
         EXPECT_EQ(childNames(g), c.group) << c.what;
@@ -197,11 +198,11 @@ TEST_F(GroupingTest, ArrangeStopsAtTheEnds)
     const auto bottom = layer("bottom");
     const auto top = layer("top");
     image->activateMerger(top);
-    EXPECT_FALSE(image->canBringLayerForward());
+    EXPECT_FALSE(image->layers().canBringLayerForward());
     image->activateMerger(bottom);
-    EXPECT_FALSE(image->canSendLayerBackward());
+    EXPECT_FALSE(image->layers().canSendLayerBackward());
     image->setTyping(true);
-    EXPECT_FALSE(image->canArrangeMain());
+    EXPECT_FALSE(image->layers().canArrangeMain());
     image->setTyping(false);
 }
 
@@ -214,12 +215,12 @@ TEST_F(GroupingTest, ActivatingSkipsHiddenLayersAndLayersInHiddenGroups)
     hide(hiddenGroup);
     const auto d = layer("D");
     image->activateMerger(a);
-    ASSERT_TRUE(image->canActivateNextLayer());
-    EXPECT_FALSE(image->canActivatePreviousLayer());
-    image->activateNextLayer();
+    ASSERT_TRUE(image->layers().canActivateNextLayer());
+    EXPECT_FALSE(image->layers().canActivatePreviousLayer());
+    image->layers().activateNextLayer();
     EXPECT_EQ(image->activeLayer(), d);
-    EXPECT_FALSE(image->canActivateNextLayer());
-    image->activatePreviousLayer();
+    EXPECT_FALSE(image->layers().canActivateNextLayer());
+    image->layers().activatePreviousLayer();
     EXPECT_EQ(image->activeLayer(), a);
 }
 

@@ -4,6 +4,7 @@
 #include "tests/engine/image/LayerTreeFixture.h"
 
 #include "engine/image/TavImageActiveTool.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 
 namespace {
 
@@ -39,67 +40,67 @@ TEST_F(HelperSwitches, MipmapLevelsAreClampedFromOneToFour)
 TEST_F(HelperSwitches, AToolsOwnSnapSwitchOverridesTheDocumentsButNotTheMasterSwitch)
 {
     set("snap", false);
-    EXPECT_FALSE(image->snapToImageBounds());
+    EXPECT_FALSE(image->helpers().snapToImageBounds());
     const auto tool = std::make_shared<HelpersSnappingTool>();
     TavImageActiveTool::setActiveTool(tool);
-    EXPECT_TRUE(image->snap());
-    EXPECT_TRUE(image->snapToImageBounds());
-    EXPECT_FALSE(image->masterSnapEnabled());
+    EXPECT_TRUE(image->helpers().snap());
+    EXPECT_TRUE(image->helpers().snapToImageBounds());
+    EXPECT_FALSE(image->helpers().masterSnapEnabled());
     tool->properties()->setBoolForKey(false, QStringLiteral("snap"));
-    EXPECT_FALSE(image->snapToImageCenter());
+    EXPECT_FALSE(image->helpers().snapToImageCenter());
     TavImageActiveTool::setActiveTool(nullptr);
 }
 
 TEST_F(HelperSwitches, ThePerspectiveGridReplacesTheGridAndItsHorizonNeedsIt)
 {
     set("showGrid", true);
-    EXPECT_TRUE(image->drawGrid());
-    EXPECT_TRUE(image->snapToGrid());
+    EXPECT_TRUE(image->helpers().drawGrid());
+    EXPECT_TRUE(image->helpers().snapToGrid());
     set("showPerspectiveGrid", true);
-    EXPECT_FALSE(image->drawGrid());
-    EXPECT_FALSE(image->snapToGrid());
-    EXPECT_TRUE(image->drawPerspectiveGrid());
-    EXPECT_TRUE(image->drawPerspectiveHorizon());
+    EXPECT_FALSE(image->helpers().drawGrid());
+    EXPECT_FALSE(image->helpers().snapToGrid());
+    EXPECT_TRUE(image->helpers().drawPerspectiveGrid());
+    EXPECT_TRUE(image->helpers().drawPerspectiveHorizon());
     set("showPerspectiveGrid", false);
     ASSERT_TRUE(image->properties()->boolForKey(QStringLiteral("persShowHorizon")));
-    EXPECT_FALSE(image->drawPerspectiveHorizon());
+    EXPECT_FALSE(image->helpers().drawPerspectiveHorizon());
 }
 
 TEST_F(HelperSwitches, HidingHelpersStopsDrawingAndGuideSnappingButNotBoundsSnapping)
 {
-    EXPECT_TRUE(image->masterShowHelpersEnabled());
-    EXPECT_TRUE(image->drawGuidelines());
-    EXPECT_TRUE(image->snapToGuidelines());
+    EXPECT_TRUE(image->helpers().masterShowHelpersEnabled());
+    EXPECT_TRUE(image->helpers().drawGuidelines());
+    EXPECT_TRUE(image->helpers().snapToGuidelines());
     set("showPixelGrid", true);
-    EXPECT_TRUE(image->drawPixelGrid());
+    EXPECT_TRUE(image->helpers().drawPixelGrid());
     set("showHelpers", false);
-    EXPECT_FALSE(image->drawGuidelines());
-    EXPECT_FALSE(image->drawPixelGrid());
-    EXPECT_FALSE(image->snapToGuidelines());
-    EXPECT_TRUE(image->snapToImageBounds());
-    EXPECT_TRUE(image->snapToLayerBounds());
-    EXPECT_TRUE(image->snapToLayerCenter());
+    EXPECT_FALSE(image->helpers().drawGuidelines());
+    EXPECT_FALSE(image->helpers().drawPixelGrid());
+    EXPECT_FALSE(image->helpers().snapToGuidelines());
+    EXPECT_TRUE(image->helpers().snapToImageBounds());
+    EXPECT_TRUE(image->helpers().snapToLayerBounds());
+    EXPECT_TRUE(image->helpers().snapToLayerCenter());
 }
 
 TEST_F(HelperSwitches, ThePerspectiveAssistTurnsEveryOtherSnappingOff)
 {
     set("showPerspectiveGrid", true);
     set("perspectiveGridAssist", true);
-    EXPECT_TRUE(image->snapToPerspectiveAssist());
-    EXPECT_FALSE(image->snapToGuidelines());
-    EXPECT_FALSE(image->snapToImageBounds());
-    EXPECT_FALSE(image->snapToLayerCenter());
+    EXPECT_TRUE(image->helpers().snapToPerspectiveAssist());
+    EXPECT_FALSE(image->helpers().snapToGuidelines());
+    EXPECT_FALSE(image->helpers().snapToImageBounds());
+    EXPECT_FALSE(image->helpers().snapToLayerCenter());
     set("snap", false);
-    EXPECT_FALSE(image->snapToPerspectiveAssist());
+    EXPECT_FALSE(image->helpers().snapToPerspectiveAssist());
 }
 
 TEST_F(HelperSwitches, GuideSnappingStaysSuspendedUntilLifted)
 {
-    image->disableSnappingToGuidelines();
-    EXPECT_FALSE(image->snapToGuidelines());
-    EXPECT_FALSE(image->snapToGuidelines());
-    image->enableSnappingToGuidelines();
-    EXPECT_TRUE(image->snapToGuidelines());
+    image->helpers().disableSnappingToGuidelines();
+    EXPECT_FALSE(image->helpers().snapToGuidelines());
+    EXPECT_FALSE(image->helpers().snapToGuidelines());
+    image->helpers().enableSnappingToGuidelines();
+    EXPECT_TRUE(image->helpers().snapToGuidelines());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavLayersGroup.h"
 #include "engine/layers/TavRootLayers.h"
@@ -54,15 +55,15 @@ TEST_F(LayerFilesTest, OnlyChangedLayersAreEncodedTheRestCopied)
     QList<std::shared_ptr<TavLayer3>> layers;
     for (int i = 0; i < 10; ++i) layers.append(addLayer(root, i / 10.0));
     const QString first = path("first.tavlora");
-    ASSERT_EQ(image->writeToURLError(first), std::nullopt);
-    image->layerFilesCommitted();
+    ASSERT_EQ(image->storedForm().writeToURLError(first), std::nullopt);
+    image->storedForm().layerFilesCommitted();
     EXPECT_EQ(files(first + "/Layers").size(), 10);
     EXPECT_FALSE(QDir(first + "/Selection").exists());
 
     ASSERT_TRUE(QFile::remove(fileOf(first, layers[7])));
     layers[2]->setChangedSinceLastWrite(true);
     const QString second = path("second.tavlora");
-    ASSERT_EQ(image->writeToURLOriginalContentsURLError(second, first), std::nullopt);
+    ASSERT_EQ(image->storedForm().writeToURLOriginalContentsURLError(second, first), std::nullopt);
     EXPECT_EQ(files(second + "/Layers").size(), 10);
     for (int i = 0; i < 10; ++i) {
         const bool encoded = i == 2 || i == 7;
@@ -70,10 +71,10 @@ TEST_F(LayerFilesTest, OnlyChangedLayersAreEncodedTheRestCopied)
         ASSERT_TRUE(written) << i;
         EXPECT_EQ(written == TLRegularFileCopy::identityOfRegularFile(fileOf(first, layers[i])), !encoded) << i;
     }
-    EXPECT_FALSE(image->layerFilesWarning());
+    EXPECT_FALSE(image->storedForm().layerFilesWarning());
     // The edited layer stays marked until the document reports the package committed.
     EXPECT_TRUE(layers[2]->changedSinceLastWrite());
-    image->layerFilesCommitted();
+    image->storedForm().layerFilesCommitted();
     EXPECT_FALSE(layers[2]->changedSinceLastWrite());
 }
 
@@ -97,7 +98,7 @@ TEST_F(LayerFilesTest, EveryRasterLayerIsWrittenWithoutAPreviousPackage)
         if (line.startsWith("TavImage writeToURL:")) crumbs.append(line);
     });
     const QString package = path("fresh.tavlora");
-    ASSERT_EQ(image->writeToURLError(package), std::nullopt);
+    ASSERT_EQ(image->storedForm().writeToURLError(package), std::nullopt);
     TavBreadcrumbs::setObserver({});
     EXPECT_EQ(crumbs, QStringList{QStringLiteral("TavImage writeToURL: %1 originalURL: ").arg(package)});
     const QStringList written = files(package + "/Layers");
@@ -107,9 +108,9 @@ TEST_F(LayerFilesTest, EveryRasterLayerIsWrittenWithoutAPreviousPackage)
 
     // A package tree that has a "Layers" folder gets the files added to it.
     const auto tree = TavFileWrapper::createDirectoryWithFileWrappers();
-    const auto layersFolder = TavImage3::createLayersFileWrapperIfNecessary(*tree);
+    const auto layersFolder = TavImageStoredForm::createLayersFileWrapperIfNecessary(*tree);
     layersFolder->addRegularFileWithContentsPreferredFilename("kept", "other.bin");
-    ASSERT_EQ(image->writeToFileWrapper(*tree), std::nullopt);
+    ASSERT_EQ(image->storedForm().writeToFileWrapper(*tree), std::nullopt);
     EXPECT_EQ(tree->fileWrapperNamed("Layers"), layersFolder);
     EXPECT_EQ(layersFolder->fileWrappers().size(), 3);
     EXPECT_EQ(layersFolder->fileWrapperNamed(QFileInfo(fileOf(package, inside)).fileName())->regularFileContents(), readAll(fileOf(package, inside)));
@@ -129,14 +130,14 @@ TEST_F(LayerFilesTest, FailedWritesAreChainedAndKeepTheMarks)
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
         blocker.write("a file, not a folder");
     }
-    const std::optional<TavError> error = image->writeToURLError(package);
+    const std::optional<TavError> error = image->storedForm().writeToURLError(package);
     ASSERT_TRUE(error.has_value());
     int links = 0;
     for (const TavError* link = &*error; link; link = link->underlying.get()) ++links;
     // The folder, then each of the two layers.
     EXPECT_EQ(links, 3);
-    image->layerFilesDiscarded();
-    image->layerFilesCommitted();
+    image->storedForm().layerFilesDiscarded();
+    image->storedForm().layerFilesCommitted();
     EXPECT_TRUE(a->changedSinceLastWrite());
     EXPECT_TRUE(b->changedSinceLastWrite());
 }
@@ -148,39 +149,39 @@ TEST_F(LayerFilesTest, SelectionIsWrittenOnlyWhileSelectedUnderASafeName)
     addLayer(root, 0.3);
     image->select()->selectAll();
     const QString package = path("selected.tavlora");
-    ASSERT_EQ(image->writeToURLError(package), std::nullopt);
+    ASSERT_EQ(image->storedForm().writeToURLError(package), std::nullopt);
     const QString identifier = image->selectable()->identifier();
     EXPECT_EQ(files(package + "/Selection"), QStringList{identifier + ".bmp.lz4"});
-    EXPECT_EQ(image->dictionaryValue().value("selection").toMap().value("identifier").toString(), identifier);
+    EXPECT_EQ(image->storedForm().dictionaryValue().value("selection").toMap().value("identifier").toString(), identifier);
 
     for (const char* unsafe : {"../x", "a/b", ""}) {
-        QVariantMap dictionary = image->dictionaryValue();
+        QVariantMap dictionary = image->storedForm().dictionaryValue();
         QVariantMap selection = dictionary.value("selection").toMap();
         selection.insert("identifier", QString::fromLatin1(unsafe));
         dictionary.insert("selection", selection);
         std::optional<TavError> error;
-        const auto read = TavImage3::createWithDictionaryURL(dictionary, package, error);
+        const auto read = TavImageStoredForm::createWithDictionaryURL(dictionary, package, error);
         ASSERT_TRUE(read) << unsafe;
         EXPECT_NE(read->selectable()->identifier(), QString::fromLatin1(unsafe));
         EXPECT_TRUE(read->selectable()->changedSinceLastWrite()) << unsafe;
         read->select()->selectAll();
         const QString next = path(QStringLiteral("next-%1.tavlora").arg(qHash(QString::fromLatin1(unsafe))));
-        ASSERT_EQ(read->writeToURLError(next), std::nullopt) << unsafe;
+        ASSERT_EQ(read->storedForm().writeToURLError(next), std::nullopt) << unsafe;
         EXPECT_EQ(files(next + "/Selection"), QStringList{read->selectable()->identifier() + ".bmp.lz4"}) << unsafe;
         EXPECT_FALSE(QFile::exists(folder.path() + "/x.bmp.lz4")) << unsafe;
     }
 
     // The selection read back is selected again; after Deselect no folder and no entry.
     std::optional<TavError> error;
-    const auto reopened = TavImage3::createWithDictionaryURL(image->dictionaryValue(), package, error);
+    const auto reopened = TavImageStoredForm::createWithDictionaryURL(image->storedForm().dictionaryValue(), package, error);
     ASSERT_TRUE(reopened);
     EXPECT_TRUE(reopened->select()->hasSelection());
     EXPECT_EQ(reopened->selectable()->name(), "Selectable");
     reopened->select()->deselect();
     const QString deselected = path("deselected.tavlora");
-    ASSERT_EQ(reopened->writeToURLError(deselected), std::nullopt);
+    ASSERT_EQ(reopened->storedForm().writeToURLError(deselected), std::nullopt);
     EXPECT_FALSE(QDir(deselected + "/Selection").exists());
-    EXPECT_FALSE(reopened->dictionaryValue().contains("selection"));
+    EXPECT_FALSE(reopened->storedForm().dictionaryValue().contains("selection"));
 }
 
 }  // namespace

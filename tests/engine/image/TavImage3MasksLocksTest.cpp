@@ -5,6 +5,8 @@
 
 #include "engine/adjustments/TavParametricAdjustments.h"
 #include "engine/gpu/TavNode3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavTiledBuffer.h"
@@ -36,7 +38,7 @@ protected:
     }
     static TavColor colorAt(const MergerPtr& layer, TavPoint point)
     {
-        return TavImage3::sampleColorInMergerAtPoint(layer, point).value_or(TavColor(-1, -1, -1, -1));
+        return TavImageGeometry::sampleColorInMergerAtPoint(layer, point).value_or(TavColor(-1, -1, -1, -1));
     }
 };
 
@@ -64,23 +66,23 @@ TEST_F(MaskingTest, EnableValidationFollowsPlaceKindAndMasking)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.merger->name().toStdString());
-        EXPECT_EQ(image->canEnableMaskForMerger(c.merger), c.mask);
-        EXPECT_EQ(image->canEnableClippingMaskForMerger(c.merger), c.clippingMask);
+        EXPECT_EQ(image->layers().canEnableMaskForMerger(c.merger), c.mask);
+        EXPECT_EQ(image->layers().canEnableClippingMaskForMerger(c.merger), c.clippingMask);
         selectOnly({c.merger});
-        EXPECT_EQ(image->canEnableMask(), c.mask);
-        EXPECT_EQ(image->canEnableClippingMask(), c.clippingMask);
+        EXPECT_EQ(image->layers().canEnableMask(), c.mask);
+        EXPECT_EQ(image->layers().canEnableClippingMask(), c.clippingMask);
     }
-    EXPECT_TRUE(image->canEnableMaskForMergers({}));
-    EXPECT_TRUE(image->canDisableMaskOrClippingMaskForMergers({}));
+    EXPECT_TRUE(image->layers().canEnableMaskForMergers({}));
+    EXPECT_TRUE(image->layers().canDisableMaskOrClippingMaskForMergers({}));
     image->deselectLayers();
-    EXPECT_FALSE(image->canEnableMask());
+    EXPECT_FALSE(image->layers().canEnableMask());
 
     image->setTyping(true);
-    EXPECT_FALSE(image->canEnableMaskForMergers({}));
-    EXPECT_FALSE(image->canEnableMaskForMerger(aboveInGroup));
-    EXPECT_FALSE(image->canMaskRevealAll());
-    EXPECT_FALSE(image->canLockUnlockPixels());
-    EXPECT_FALSE(image->canReferenceOrDereferenceSelectedLayers());
+    EXPECT_FALSE(image->layers().canEnableMaskForMergers({}));
+    EXPECT_FALSE(image->layers().canEnableMaskForMerger(aboveInGroup));
+    EXPECT_FALSE(image->layers().canMaskRevealAll());
+    EXPECT_FALSE(image->layers().canLockUnlockPixels());
+    EXPECT_FALSE(image->layers().canReferenceOrDereferenceSelectedLayers());
     image->setTyping(false);
 }
 
@@ -92,7 +94,7 @@ TEST_F(MaskingTest, TogglesSwitchWholeSelectionsAsOneStepAndLeaveMixesAlone)
     const auto c = layer("c");
     selectOnly({a, b, c});
     const int before = undoSteps();
-    image->enableDisableMask();
+    image->layers().enableDisableMask();
     endTurn();
     EXPECT_EQ((QList<int>{masking(a), masking(b), masking(c)}), (QList<int>{2, 2, 2}));
     EXPECT_EQ(undoSteps(), before + 1);
@@ -104,17 +106,17 @@ TEST_F(MaskingTest, TogglesSwitchWholeSelectionsAsOneStepAndLeaveMixesAlone)
 
     // A mask and a plain layer: nothing to disable, and the toggle changes nothing.
     setMasking(c, 1);
-    EXPECT_FALSE(image->canDisableMask());
-    EXPECT_FALSE(image->canDisableMaskOrClippingMask());
-    EXPECT_FALSE(image->canEnableMask());
+    EXPECT_FALSE(image->layers().canDisableMask());
+    EXPECT_FALSE(image->layers().canDisableMaskOrClippingMask());
+    EXPECT_FALSE(image->layers().canEnableMask());
     const int mixed = undoSteps();
-    image->enableDisableMask();
+    image->layers().enableDisableMask();
     endTurn();
     EXPECT_EQ((QList<int>{masking(a), masking(b), masking(c)}), (QList<int>{2, 2, 1}));
     EXPECT_EQ(undoSteps(), mixed);
 
     selectOnly({a, b});
-    image->enableDisableClippingMask();
+    image->layers().enableDisableClippingMask();
     endTurn();
     EXPECT_EQ((QList<int>{masking(a), masking(b)}), (QList<int>{3, 3}));
 }
@@ -124,7 +126,7 @@ TEST_F(MaskingTest, RevealAndHideAllAddFilledMasksAboveTheTopmostSelectedEntry)
     const auto base = layer("base");
     layer("top");
     image->activateMerger(base);
-    const auto revealed = image->maskRevealAll();
+    const auto revealed = image->layers().maskRevealAll();
     ASSERT_TRUE(revealed);
     EXPECT_EQ(rootNames(), (QStringList{"base", TavLocalization::tr("Layers", "Mask"), "top"}));
     EXPECT_EQ(masking(revealed), 2);
@@ -133,12 +135,12 @@ TEST_F(MaskingTest, RevealAndHideAllAddFilledMasksAboveTheTopmostSelectedEntry)
 
     // The new mask is active now: the next reveal adds an empty one.
     ASSERT_EQ(image->activeLayer(), revealed);
-    const auto empty = image->maskRevealAll();
+    const auto empty = image->layers().maskRevealAll();
     EXPECT_EQ(undoTitle(), "Add Mask");
     EXPECT_EQ(colorAt(empty, {40, 20}).alpha(), 0);
 
     image->activateMerger(base);
-    const auto hidden = image->maskHideAll();
+    const auto hidden = image->layers().maskHideAll();
     EXPECT_EQ(undoTitle(), "Hide All");
     EXPECT_EQ(colorAt(hidden, {1, 1}), TavColor::black());
     image->undoManager()->undo();
@@ -154,12 +156,12 @@ TEST_F(MaskingTest, SelectionMasksFollowTheSelectionValuesOrTheirComplement)
     tiles->fillWithColorInRect(TavColor::grey(1, 1), TavRect(0, 0, 16, 16));
     tiles->fillWithColorInRect(TavColor::grey(0.5, 0.5), TavRect(16, 0, 16, 16));
     mask->changed();
-    ASSERT_TRUE(image->canMaskRevealSelection());
+    ASSERT_TRUE(image->layers().canMaskRevealSelection());
 
-    const auto revealed = image->maskRevealSelection();
+    const auto revealed = image->layers().maskRevealSelection();
     EXPECT_EQ(undoTitle(), "Reveal Selection");
     EXPECT_EQ(masking(revealed), 2);
-    const auto hidden = image->maskHideSelection();
+    const auto hidden = image->layers().maskHideSelection();
     EXPECT_EQ(undoTitle(), "Hide Selection");
     struct Case {
         TavPoint point;
@@ -195,48 +197,48 @@ TEST_F(LockTest, KindsAndMixedSelectionsDecideWhatIsOffered)
                           Case{g, true, true, true}}) {
         SCOPED_TRACE(c.merger->type().toStdString());
         selectOnly({c.merger});
-        EXPECT_EQ(image->canLockTransparency(), c.transparency);
-        EXPECT_EQ(image->canLockPosition(), c.position);
-        EXPECT_EQ(image->canLockPixels(), c.pixels);
-        EXPECT_FALSE(image->canUnlockPosition());
+        EXPECT_EQ(image->layers().canLockTransparency(), c.transparency);
+        EXPECT_EQ(image->layers().canLockPosition(), c.position);
+        EXPECT_EQ(image->layers().canLockPixels(), c.pixels);
+        EXPECT_FALSE(image->layers().canUnlockPosition());
     }
 
     const auto other = layer("other");
     setQuiet(other, "lockPixels", 1);
     selectOnly({raster, other});
-    EXPECT_FALSE(image->canLockPixels());
-    EXPECT_FALSE(image->canUnlockPixels());
-    EXPECT_FALSE(image->canLockUnlockPixels());
+    EXPECT_FALSE(image->layers().canLockPixels());
+    EXPECT_FALSE(image->layers().canUnlockPixels());
+    EXPECT_FALSE(image->layers().canLockUnlockPixels());
     const int before = undoSteps();
-    image->lockUnlockPixels();
+    image->layers().lockUnlockPixels();
     endTurn();
     EXPECT_FALSE(raster->isPixelsLocked());
     EXPECT_EQ(undoSteps(), before);
-    EXPECT_TRUE(image->canLockPixelsForMergers({}));
-    EXPECT_TRUE(image->canUnlockPixelsForMerger(other));
+    EXPECT_TRUE(image->layers().canLockPixelsForMergers({}));
+    EXPECT_TRUE(image->layers().canUnlockPixelsForMerger(other));
 }
 
 TEST_F(LockTest, LockingSeveralLayersIsOneStepThatOneUndoTakesBack)
 {
     const QList<MergerPtr> layers{layer("a"), layer("b"), layer("c")};
     selectOnly(layers);
-    EXPECT_FALSE(image->isTransparencyLocked());
+    EXPECT_FALSE(image->layers().isTransparencyLocked());
     const int before = undoSteps();
-    image->lockUnlockTransparency();
+    image->layers().lockUnlockTransparency();
     endTurn();
     for (const auto& merger : layers) EXPECT_TRUE(merger->isTransparencyLocked());
-    EXPECT_TRUE(image->isTransparencyLocked());
-    EXPECT_TRUE(image->canUnlockTransparency());
+    EXPECT_TRUE(image->layers().isTransparencyLocked());
+    EXPECT_TRUE(image->layers().canUnlockTransparency());
     EXPECT_EQ(undoSteps(), before + 1);
 
     image->undoManager()->undo();
     for (const auto& merger : layers) EXPECT_FALSE(merger->isTransparencyLocked());
     image->undoManager()->redo();
-    image->lockUnlockTransparency();
+    image->layers().lockUnlockTransparency();
     endTurn();
     for (const auto& merger : layers) EXPECT_FALSE(merger->isTransparencyLocked());
     image->deselectLayers();
-    EXPECT_TRUE(image->isTransparencyLocked());
+    EXPECT_TRUE(image->layers().isTransparencyLocked());
 }
 
 class ReferenceTest : public MaskingTest {};
@@ -247,10 +249,10 @@ TEST_F(ReferenceTest, MarksReplaceEachOtherAndNeverTouchTheUndoStack)
     const auto b = layer("b");
     const int before = undoSteps();
     selectOnly({a});
-    image->referenceOrDereferenceSelectedLayers();
+    image->layers().referenceOrDereferenceSelectedLayers();
     selectOnly({b});
-    EXPECT_TRUE(image->canReferenceSelectedLayers());
-    image->referenceOrDereferenceSelectedLayers();
+    EXPECT_TRUE(image->layers().canReferenceSelectedLayers());
+    image->layers().referenceOrDereferenceSelectedLayers();
     endTurn();
     EXPECT_FALSE(a->isReference());
     EXPECT_TRUE(b->isReference());
@@ -258,12 +260,12 @@ TEST_F(ReferenceTest, MarksReplaceEachOtherAndNeverTouchTheUndoStack)
     EXPECT_GE(count(TavMerger::TavLayerTreeDidChange), 2);
 
     image->deselectLayers();
-    EXPECT_TRUE(image->isAnyReferenceLayerSelected());
-    EXPECT_FALSE(image->canReferenceOrDereferenceSelectedLayers());
+    EXPECT_TRUE(image->layers().isAnyReferenceLayerSelected());
+    EXPECT_FALSE(image->layers().canReferenceOrDereferenceSelectedLayers());
     selectOnly({b});
-    image->referenceOrDereferenceSelectedLayers();
+    image->layers().referenceOrDereferenceSelectedLayers();
     EXPECT_FALSE(b->isReference());
-    EXPECT_FALSE(image->isAnyReferenceLayerSelected());
+    EXPECT_FALSE(image->layers().isAnyReferenceLayerSelected());
 }
 
 TEST_F(ReferenceTest, GroupsAreMarkedWholeAndDereferencedWithTheirContents)
@@ -272,12 +274,12 @@ TEST_F(ReferenceTest, GroupsAreMarkedWholeAndDereferencedWithTheirContents)
     const auto inner = layer("inner", g);
     setQuiet(inner, "reference", 1);
     selectOnly({g});
-    EXPECT_FALSE(image->canReferenceSelectedLayers());
-    EXPECT_TRUE(image->canDereferenceSelectedLayers());
-    image->referenceOrDereferenceSelectedLayers();
+    EXPECT_FALSE(image->layers().canReferenceSelectedLayers());
+    EXPECT_TRUE(image->layers().canDereferenceSelectedLayers());
+    image->layers().referenceOrDereferenceSelectedLayers();
     EXPECT_FALSE(inner->isReference());
 
-    image->referenceOrDereferenceSelectedLayers();
+    image->layers().referenceOrDereferenceSelectedLayers();
     EXPECT_TRUE(g->isReference());
     EXPECT_FALSE(inner->isReference());
     EXPECT_EQ(image->referencedLayers(), MergerList{g});

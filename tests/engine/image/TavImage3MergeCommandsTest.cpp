@@ -4,6 +4,7 @@
 #include "tests/engine/image/RenderFixture.h"
 
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavLoadContentMerger.h"
 
 #include <functional>
@@ -48,7 +49,7 @@ TEST_F(MergeCommandsTest, MergeDownIsOfferedOnlyOntoAVisibleContentLayerOfTheSam
         image = TavImage3::createWithSize({64, 64});
         const MergerPtr active = c.build();
         activate(active);
-        EXPECT_EQ(image->canMergeDown(), c.offered) << c.what;
+        EXPECT_EQ(image->layers().canMergeDown(), c.offered) << c.what;
     }
 }
 
@@ -59,8 +60,8 @@ TEST_F(MergeCommandsTest, NothingIsOfferedWhileTypingOrAnimating)
     activate(b);
     b->select();
     const auto validations = [this] {
-        return QList<bool>{image->canMergeDown(), image->canMergeSelected(), image->canMergeVisible(), image->canMergeAll(),
-                           image->canMergeFlatten(), image->canMergeAuto()};
+        return QList<bool>{image->layers().canMergeDown(), image->layers().canMergeSelected(), image->layers().canMergeVisible(), image->layers().canMergeAll(),
+                           image->layers().canMergeFlatten(), image->layers().canMergeAuto()};
     };
     EXPECT_TRUE(validations().contains(true));
     image->setTyping(true);
@@ -77,20 +78,20 @@ TEST_F(MergeCommandsTest, VisibleAllAndFlattenValidation)
     const auto child = layer("child", g);
     activate(child);
     // A group and its child are two entries; one layer can be flattened.
-    EXPECT_TRUE(image->canMergeAll());
-    EXPECT_TRUE(image->canMergeFlatten());
-    EXPECT_TRUE(image->canMergeVisible());
+    EXPECT_TRUE(image->layers().canMergeAll());
+    EXPECT_TRUE(image->layers().canMergeFlatten());
+    EXPECT_TRUE(image->layers().canMergeVisible());
     hide(child);
-    EXPECT_FALSE(image->canMergeVisible()) << "active layer hidden";
+    EXPECT_FALSE(image->layers().canMergeVisible()) << "active layer hidden";
     setQuiet(child, "enabled", 1);
     hide(g);
-    EXPECT_FALSE(image->canMergeVisible()) << "only one entry visible";
+    EXPECT_FALSE(image->layers().canMergeVisible()) << "only one entry visible";
 
     const auto single = TavImage3::createWithSize({64, 64});
     image = single;
     activate(layer("only"));
-    EXPECT_FALSE(image->canMergeAll());
-    EXPECT_TRUE(image->canMergeFlatten());
+    EXPECT_FALSE(image->layers().canMergeAll());
+    EXPECT_TRUE(image->layers().canMergeFlatten());
 }
 
 TEST_F(MergeCommandsTest, WithNothingReallyVisibleMergeAllAndFlattenAreRefusedAndDoNothing)
@@ -100,11 +101,11 @@ TEST_F(MergeCommandsTest, WithNothingReallyVisibleMergeAllAndFlattenAreRefusedAn
     const auto hidden = layer("hidden");
     hide(g);
     hide(hidden);
-    EXPECT_FALSE(image->canMergeAll());
-    EXPECT_FALSE(image->canMergeFlatten());
+    EXPECT_FALSE(image->layers().canMergeAll());
+    EXPECT_FALSE(image->layers().canMergeFlatten());
     const int steps = undoSteps();
-    image->mergeAll();
-    image->mergeFlatten();
+    image->layers().mergeAll();
+    image->layers().mergeFlatten();
     EXPECT_EQ(rootNames(), (QStringList{"g", "hidden"}));
     EXPECT_EQ(childNames(g), QStringList{"child"});
     EXPECT_EQ(undoSteps(), steps);
@@ -115,14 +116,14 @@ TEST_F(MergeCommandsTest, AutomaticMergePrefersDownThenGroupThenSelected)
     layer("a");
     const auto b = layer("b");
     activate(b);
-    image->mergeAuto();
+    image->layers().mergeAuto();
     EXPECT_EQ(undoTitle(), "MergeDown");
     EXPECT_EQ(rootNames(), QStringList{"a"});
 
     const auto g = group("g");
     layer("in", g);
     activate(g);
-    image->mergeAuto();
+    image->layers().mergeAuto();
     EXPECT_EQ(undoTitle(), "MergeGroup");
     EXPECT_EQ(rootNames(), (QStringList{"a", "g"}));
 
@@ -130,8 +131,8 @@ TEST_F(MergeCommandsTest, AutomaticMergePrefersDownThenGroupThenSelected)
     image->deselectLayers();
     image->rootLayers()->mergerAtIndex(0)->select();
     top->select();
-    ASSERT_FALSE(image->canMergeDown());
-    image->mergeAuto();
+    ASSERT_FALSE(image->layers().canMergeDown());
+    image->layers().mergeAuto();
     EXPECT_EQ(undoTitle(), "MergeSelected");
     EXPECT_EQ(rootNames(), (QStringList{"g", "top"}));
     (void)top;
@@ -144,9 +145,9 @@ TEST_F(MergeCommandsTest, FlattenCompositesOverWhiteAndOneUndoBringsEverythingBa
     solid("hiddenBlue", kBlue, g);
     const auto green = solid("green", kGreen, nullptr, TavRect(0, 0, 16, 64));
     hide(g);
-    ASSERT_TRUE(image->canMergeFlatten());
+    ASSERT_TRUE(image->layers().canMergeFlatten());
 
-    image->mergeFlatten();
+    image->layers().mergeFlatten();
     EXPECT_EQ(rootNames(), QStringList{"Layer 1"});
     EXPECT_EQ(undoTitle(), "FlattenImage");
     const auto flat = image->activeLayer();
@@ -167,7 +168,7 @@ TEST_F(MergeCommandsTest, MergeAllDropsHiddenLayersAndNamesTheResult)
 {
     solid("red", kRed, nullptr, TavRect(0, 0, 32, 64));
     hide(solid("hidden", kBlue));
-    image->mergeAll();
+    image->layers().mergeAll();
     EXPECT_EQ(rootNames(), QStringList{"Layer 1"});
     EXPECT_EQ(undoTitle(), "MergeAll");
     const auto pixels = contentOf(image->activeLayer());
@@ -182,9 +183,9 @@ TEST_F(MergeCommandsTest, MaskMergedDownOntoItsBaseKeepsTheBaseSettings)
     setMasking(mask, 2);
     setFloat(base, "opacity", 0.5f);
     activate(mask);
-    ASSERT_TRUE(image->canMergeDown());
+    ASSERT_TRUE(image->layers().canMergeDown());
 
-    image->mergeDown();
+    image->layers().mergeDown();
     const auto merged = image->activeLayer();
     ASSERT_TRUE(merged);
     EXPECT_EQ(rootNames(), QStringList{"base"});
@@ -205,8 +206,8 @@ TEST_F(MergeCommandsTest, MergeSelectedTakesTheTopmostNameAndRemovesHiddenEntrie
     hide(hidden);
     bottom->select();
     hidden->select();
-    ASSERT_TRUE(image->canMergeSelected());
-    image->mergeSelected();
+    ASSERT_TRUE(image->layers().canMergeSelected());
+    image->layers().mergeSelected();
     EXPECT_EQ(rootNames(), QStringList{"hidden"});
     expectPixel(pixel(contentOf(image->activeLayer()), 48, 8), {0, 0, 0, 0}, "no blue");
 }

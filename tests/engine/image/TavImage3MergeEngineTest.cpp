@@ -3,6 +3,7 @@
 
 #include "tests/engine/image/RenderFixture.h"
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/layers/TavSelectable.h"
 
@@ -151,7 +152,7 @@ TEST_F(MergeEngineTest, LayerViaMergeHoldsTheVisiblePictureAtTheOrigin)
     const int viewMode = image->selectable()->viewMode();
     const int steps = undoSteps();
 
-    image->addLayerViaMerge();
+    image->layers().addLayerViaMerge();
 
     const auto merged = std::static_pointer_cast<TavContentMerger>(image->activeLayer());
     ASSERT_TRUE(merged);

@@ -6,6 +6,8 @@
 
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/presets/TavPresetItem.h"
 #include "engine/properties/TavProperty.h"
@@ -36,7 +38,7 @@ protected:
     {
         documents->image = image;
         TavDocumentControllerInterface::setSharedDocumentController(documents);
-        image->setGuides(guides);
+        image->helpers().setGuides(guides);
         for (const QString& name : {TavCanvasRequests::TavCanvasRefreshRequest, TavCanvasRequests::TavCanvasMirrorRequest}) {
             documents->center->addObserverSelectorNameObject(
                 TavObjectRef(token), [this](const TavNotification& n) { canvasRequests.append(n); }, name);
@@ -164,9 +166,9 @@ TEST_F(ImageObserversTest, GridSpacingAppliedByAModalEditKeepsTheGridButRedrawsA
 TEST_F(ImageObserversTest, ColourSlotChangesPostTheItemChangeWhileNotificationsAreOn)
 {
     TavProperties& properties = *image->properties();
-    const auto color = image->gridColor1()->copyObject();
+    const auto color = image->helpers().gridColor1()->copyObject();
     properties.setObjectWithName(color, "gridColor1");
-    EXPECT_EQ(image->gridColor1(), color);
+    EXPECT_EQ(image->helpers().gridColor1(), color);
     ASSERT_EQ(itemChanges.size(), 1);
     const QVariantMap& change = itemChanges.first();
     EXPECT_EQ(change.value("change").toInt(), 1);
@@ -178,7 +180,7 @@ TEST_F(ImageObserversTest, ColourSlotChangesPostTheItemChangeWhileNotificationsA
 
     clearRecords();
     properties.disableDelegateAndNotifications();
-    properties.setObjectWithName(image->persColor2()->copyObject(), "persColor2");
+    properties.setObjectWithName(image->helpers().persColor2()->copyObject(), "persColor2");
     properties.enableDelegateAndNotifications();
     EXPECT_TRUE(itemChanges.isEmpty());
     EXPECT_EQ(fullRefreshes(), 1);
@@ -186,21 +188,21 @@ TEST_F(ImageObserversTest, ColourSlotChangesPostTheItemChangeWhileNotificationsA
 
 TEST_F(ImageObserversTest, ColourSettersReportTheChangeOfTheirSlot)
 {
-    using Getter = std::shared_ptr<TavPropertyObject> (TavImage3::*)();
-    using Setter = void (TavImage3::*)(std::shared_ptr<TavPropertyObject>);
+    using Getter = std::shared_ptr<TavPropertyObject> (TavImageHelpers::*)();
+    using Setter = void (TavImageHelpers::*)(std::shared_ptr<TavPropertyObject>);
     const struct {
         const char* slot;
         Getter get;
         Setter set;
     } colours[] = {
-        {"persColor1", &TavImage3::persColor1, &TavImage3::setPersColor1},
-        {"persColor2", &TavImage3::persColor2, &TavImage3::setPersColor2},
-        {"persColor3", &TavImage3::persColor3, &TavImage3::setPersColor3},
-        {"gridColor1", &TavImage3::gridColor1, &TavImage3::setGridColor1},
-        {"gridColor2", &TavImage3::gridColor2, &TavImage3::setGridColor2},
-        {"guidelinesColor", &TavImage3::guidelinesColor, &TavImage3::setGuidelinesColor},
+        {"persColor1", &TavImageHelpers::persColor1, &TavImageHelpers::setPersColor1},
+        {"persColor2", &TavImageHelpers::persColor2, &TavImageHelpers::setPersColor2},
+        {"persColor3", &TavImageHelpers::persColor3, &TavImageHelpers::setPersColor3},
+        {"gridColor1", &TavImageHelpers::gridColor1, &TavImageHelpers::setGridColor1},
+        {"gridColor2", &TavImageHelpers::gridColor2, &TavImageHelpers::setGridColor2},
+        {"guidelinesColor", &TavImageHelpers::guidelinesColor, &TavImageHelpers::setGuidelinesColor},
     };
-    TavImage3& document = *image;
+    TavImageHelpers& document = image->helpers();
     for (const auto& c : colours) {
         SCOPED_TRACE(c.slot);
         clearRecords();
@@ -235,12 +237,12 @@ TEST_F(ImageObserversTest, ResettingThePropertySetRestoresTheDefaultColours)
         std::shared_ptr<TavPropertyObject> defaultColour;
         std::array<double, 3> rgb;
     } colourSlots[] = {
-        {"persColor1", image->defaultPersColor(), {0.7, 0.7, 0.7}},
-        {"persColor2", image->defaultPersColor(), {0.7, 0.7, 0.7}},
-        {"persColor3", image->defaultPersColor(), {0.7, 0.7, 0.7}},
-        {"gridColor1", image->defaultGridColor1(), {0.4, 0.4, 0.4}},
-        {"gridColor2", image->defaultGridColor2(), {0.8, 0.8, 0.8}},
-        {"guidelinesColor", image->defaultGuidelinesColor(), {0, 1, 1}},
+        {"persColor1", image->helpers().defaultPersColor(), {0.7, 0.7, 0.7}},
+        {"persColor2", image->helpers().defaultPersColor(), {0.7, 0.7, 0.7}},
+        {"persColor3", image->helpers().defaultPersColor(), {0.7, 0.7, 0.7}},
+        {"gridColor1", image->helpers().defaultGridColor1(), {0.4, 0.4, 0.4}},
+        {"gridColor2", image->helpers().defaultGridColor2(), {0.8, 0.8, 0.8}},
+        {"guidelinesColor", image->helpers().defaultGuidelinesColor(), {0, 1, 1}},
     };
     TavProperties& properties = *image->properties();
     for (const auto& s : colourSlots) properties.setObjectWithName(TavColorPresetItem::redColor(), s.slot);
@@ -262,12 +264,12 @@ TEST_F(ImageObserversTest, ColourItemEditsRedrawExceptGridColoursDuringAModalApp
         bool modalApply;
         int refreshes;
     } cases[] = {
-        {"perspective", asItem(image->persColor3()), false, 1},
-        {"perspective in modal apply", asItem(image->persColor1()), true, 1},
-        {"grid", asItem(image->gridColor2()), false, 1},
-        {"grid in modal apply", asItem(image->gridColor1()), true, 0},
-        {"guides in modal apply", asItem(image->guidelinesColor()), true, 0},
-        {"another item", asItem(image->gridColor1()->copyObject()), false, 0},
+        {"perspective", asItem(image->helpers().persColor3()), false, 1},
+        {"perspective in modal apply", asItem(image->helpers().persColor1()), true, 1},
+        {"grid", asItem(image->helpers().gridColor2()), false, 1},
+        {"grid in modal apply", asItem(image->helpers().gridColor1()), true, 0},
+        {"guides in modal apply", asItem(image->helpers().guidelinesColor()), true, 0},
+        {"another item", asItem(image->helpers().gridColor1()->copyObject()), false, 0},
         {"no item", QVariant(), false, 0},
     };
     for (const auto& c : cases) {
@@ -286,9 +288,9 @@ TEST_F(ImageObserversTest, ImportCheckRefusesPicturesOverThePixelLimitWithAnAler
     QList<QVariantMap> alerts;
     TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
         TavObjectRef(token), [&alerts](const TavNotification& n) { alerts.append(n.objectDictionary()); }, TavShowProgressRequest);
-    EXPECT_TRUE(image->canImportImageWithSize(10000, 10000));
+    EXPECT_TRUE(image->layers().canImportImageWithSize(10000, 10000));
     EXPECT_TRUE(alerts.isEmpty());
-    EXPECT_FALSE(image->canImportImageWithSize(10001, 10000));
+    EXPECT_FALSE(image->layers().canImportImageWithSize(10001, 10000));
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].value("title").toString(), "Import Error");
     EXPECT_EQ(alerts[0].value("description").toString(),

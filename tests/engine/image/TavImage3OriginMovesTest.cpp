@@ -5,6 +5,7 @@
 #include "ActiveDocumentStandIn.h"
 #include "LayerTreeFixture.h"
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavSelectable.h"
 #include "platform/TavLocalization.h"
@@ -39,10 +40,10 @@ protected:
     // where the layers stood when the drag began.
     void drag(const QList<TavPoint>& deltas)
     {
-        for (const auto& merger : image->layersToMove())
+        for (const auto& merger : image->layers().layersToMove())
             if (const auto content = std::dynamic_pointer_cast<TavContentMerger>(merger)) content->startMoving();
         for (const TavPoint& delta : deltas) {
-            image->changeMergersOriginsWithDeltaDuplicate(delta, false);
+            image->layers().changeMergersOriginsWithDeltaDuplicate(delta, false);
             endTurn();
         }
     }
@@ -96,9 +97,9 @@ TEST_F(OriginMovesTest, DragsOfOtherLayersAndAlignmentsStaySeparateSteps)
     EXPECT_EQ(undoSteps(), before + 3);
     EXPECT_EQ(undoTitle(), TavLocalization::tr("Tools", "Move Layers"));
 
-    image->alignLeft();
+    image->layers().alignLeft();
     endTurn();
-    image->alignTop();
+    image->layers().alignTop();
     endTurn();
     EXPECT_EQ(undoSteps(), before + 5);
     EXPECT_EQ(a->contentBoundsInDocumentSpace().origin, b->contentBoundsInDocumentSpace().origin);
@@ -110,7 +111,7 @@ TEST_F(OriginMovesTest, ADuplicatingMoveMovesTheCopiesFromWhereTheyStand)
     selectOnly({a});
     // An earlier gesture left its origin before moving behind.
     drag({{10, 10}});
-    image->changeMergersOriginsWithDeltaDuplicate({4, 0}, true);
+    image->layers().changeMergersOriginsWithDeltaDuplicate({4, 0}, true);
     endTurn();
     const MergerList all = image->allMergers();
     ASSERT_EQ(all.size(), 2);
@@ -128,7 +129,7 @@ TEST_F(OriginMovesTest, UndoPutsContentBackAfterItsBufferWasTrimmed)
     const auto a = square("a", {8, 8});
     selectOnly({a});
     drag({{10, 10}});
-    image->duplicateSelectedLayers();
+    image->layers().duplicateSelectedLayers();
     endTurn();
     image->undoManager()->undo();
     ASSERT_EQ(a->contentBoundsInDocumentSpace(), TavRect(18, 18, 8, 8));

@@ -1,6 +1,7 @@
 #include "tests/engine/image/RenderFixture.h"
 
 #include "engine/adjustments/TavParametricAdjustments.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/storage/QVPhotoshopDocumentBuilder.h"
 #include "engine/storage/TavStorageManager.h"
 
@@ -15,7 +16,7 @@ protected:
     QVPhotoshopDocument documentOfTree()
     {
         QVPhotoshopDocumentBuilder builder;
-        builder.layerBuilders = image->psdCreateLayerBuilderHierarchyWithGroup(image->rootLayers());
+        builder.layerBuilders = image->storedForm().psdCreateLayerBuilderHierarchyWithGroup(image->rootLayers());
         return builder.createDocument();
     }
     static QStringList recordNames(const QVPhotoshopDocument& document)
@@ -41,7 +42,7 @@ protected:
     {
         std::optional<TavError> error;
         const QString path = folder.filePath(QStringLiteral("export.psd"));
-        EXPECT_TRUE(image->exportToPSDWithURL(path, error));
+        EXPECT_TRUE(image->storedForm().exportToPSDWithURL(path, error));
         EXPECT_FALSE(error.has_value());
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -156,7 +157,7 @@ TEST_F(PhotoshopExport, MasksMergeIntoOneRecordPackedToOneBytePerPixel)
     EXPECT_GE(std::tuple(layer.mask->right, layer.mask->bottom), std::tuple(12, 12));
     EXPECT_EQ(layer.channels.size(), 5);
     EXPECT_EQ(layer.channels.last().channelId, -2);
-    const auto& packed = image->psdStorages().last();
+    const auto& packed = image->storedForm().psdStorages().last();
     EXPECT_EQ(std::tuple(packed->format(), packed->bytesPerPixel(), packed->bytesPerRow(), packed->width(), packed->height()),
               std::tuple(int64_t(1), 1, layer.mask->right - layer.mask->left, layer.mask->right - layer.mask->left,
                          layer.mask->bottom - layer.mask->top));
@@ -172,11 +173,11 @@ TEST_F(PhotoshopExport, CMYKDocumentsCountFourColourChannels)
     solid("Ink", kRed);
     image->setColorProfile(QStringLiteral("Generic CMYK"));
     ASSERT_EQ(image->colorModeBasedOnColorProfile(), 4);
-    const auto builders = image->psdCreateLayerBuilderHierarchyWithGroup(image->rootLayers());
+    const auto builders = image->storedForm().psdCreateLayerBuilderHierarchyWithGroup(image->rootLayers());
     ASSERT_EQ(builders.size(), 1);
     EXPECT_EQ(builders[0]->colorMode, 4u);
     EXPECT_EQ(builders[0]->numberOfColorChannels, 4u);
-    EXPECT_EQ(image->psdStorages().last()->bytesPerPixel(), 5) << "CMYK with alpha";
+    EXPECT_EQ(image->storedForm().psdStorages().last()->bytesPerPixel(), 5) << "CMYK with alpha";
     QVPhotoshopDocumentBuilder document;
     document.layerBuilders = builders;
     EXPECT_EQ(document.createDocument().layers.first().layer.channels.size(), 5);
@@ -198,10 +199,10 @@ TEST_F(PhotoshopExport, EmptyLayersAndFailedWritesLeaveNothingBehind)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     std::optional<TavError> error;
-    EXPECT_FALSE(image->exportToPSDWithURL(blocker.fileName() + QStringLiteral("/failed.psd"), error));
+    EXPECT_FALSE(image->storedForm().exportToPSDWithURL(blocker.fileName() + QStringLiteral("/failed.psd"), error));
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->message.isEmpty());
-    EXPECT_TRUE(image->psdStorages().isEmpty());
+    EXPECT_TRUE(image->storedForm().psdStorages().isEmpty());
     EXPECT_EQ(TavStorageManager::sharedInstance().usedRAMMemory(), memory) << "every storage of the export is cleaned up";
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"blocker", "export.psd"}));
 }

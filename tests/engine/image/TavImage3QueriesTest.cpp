@@ -5,6 +5,7 @@
 
 #include "engine/adjustments/TavParametricAdjustments.h"
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/text/TavTextLayer.h"
 #include "platform/TLSettings.h"
 #include "platform/TavVirtualTimerService.h"
@@ -162,8 +163,8 @@ TEST_F(LayerFlash, MultiplierFallsToZeroOverThreeTenthsAndBlocksAdding)
     EXPECT_TRUE(TavProcessingManager::sharedInstance().isAnimation());
 
     const int stepsBefore = undoSteps();
-    EXPECT_EQ(image->addEmptyLayer()->groupMerger(), nullptr);
-    image->deleteSelectedLayers();
+    EXPECT_EQ(image->layers().addEmptyLayer()->groupMerger(), nullptr);
+    image->layers().deleteSelectedLayers();
     EXPECT_EQ(undoSteps(), stepsBefore);
 
     // One tick moves the multiplier by (1/60) / 0.3.

@@ -3,6 +3,7 @@
 
 #include "LayerTreeFixture.h"
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "platform/TavLocalization.h"
 
 namespace {
@@ -21,7 +22,7 @@ TEST_F(RemovingLayers, UndoPutsLayersBackAndRedoDeletesTheSameOnes)
 {
     sevenLayers();
     for (int i : {1, 3, 5}) layers[i]->select();
-    image->deleteSelectedLayers();
+    image->layers().deleteSelectedLayers();
     EXPECT_EQ(rootNames(), (QStringList{"0", "2", "4", "6"}));
     EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "Delete Layer"));
     EXPECT_EQ(image->activeLayer(), layers[4]);
@@ -43,8 +44,8 @@ TEST_F(RemovingLayers, PixelLockRefusesWithAnAlert)
     setQuiet(inner, "lockPixels", 1);
     g->select();
     layers[2]->select();
-    image->deleteSelectedLayers();
-    image->deleteLayer(g);
+    image->layers().deleteSelectedLayers();
+    image->layers().deleteLayer(g);
     EXPECT_EQ(count(TavShowAlertRequest), 2);
     EXPECT_EQ(image->allMergers().size(), 9);
     EXPECT_EQ(undoSteps(), 0);
@@ -54,7 +55,7 @@ TEST_F(RemovingLayers, DeletingTheOnlyLayerLeavesNoActiveLayer)
 {
     const auto only = layer("only");
     image->activateMerger(only);
-    image->deleteSelectedLayers();
+    image->layers().deleteSelectedLayers();
     EXPECT_EQ(image->activeLayer(), nullptr);
     EXPECT_TRUE(image->allMergers().isEmpty());
     image->undoManager()->undo();
@@ -63,8 +64,8 @@ TEST_F(RemovingLayers, DeletingTheOnlyLayerLeavesNoActiveLayer)
     // Nothing selected: nothing to delete and no step.
     image->deselectLayers();
     const int steps = undoSteps();
-    image->deleteSelectedLayers();
-    image->deleteMergersUndoGrouping({}, true);
+    image->layers().deleteSelectedLayers();
+    image->layers().deleteMergersUndoGrouping({}, true);
     endTurn();
     EXPECT_EQ(undoSteps(), steps);
 }
@@ -77,8 +78,8 @@ TEST_F(RemovingLayers, NeighbourToActivateSkipsSelectedSiblings)
     const auto top = layer("top", g);
     a->select();
     b->select();
-    EXPECT_EQ(image->mergerToActivateAfterDeletingMergers({top}), g);
-    image->deleteLayer(top);
+    EXPECT_EQ(image->layers().mergerToActivateAfterDeletingMergers({top}), g);
+    image->layers().deleteLayer(top);
     EXPECT_EQ(image->activeLayer(), g);
 }
 
@@ -87,7 +88,7 @@ protected:
     // Moves and closes the step, which is grouped by event.
     void move(const MergerList& mergers, const std::shared_ptr<TavGroupMerger>& group, int index)
     {
-        image->moveMergersToGroupAtIndex(mergers, group, index);
+        image->layers().moveMergersToGroupAtIndex(mergers, group, index);
         endTurn();
     }
 };
@@ -96,14 +97,14 @@ TEST_F(MovingLayers, BottomLayerToIndexThreeOfFiveEndsAtTwo)
 {
     QList<std::shared_ptr<TavLayer3>> layers;
     for (int i = 0; i < 5; ++i) layers.append(layer(QString::number(i)));
-    EXPECT_TRUE(image->canMoveMergerToGroupAtIndex(layers[0], nullptr, 3));
+    EXPECT_TRUE(image->layers().canMoveMergerToGroupAtIndex(layers[0], nullptr, 3));
     move({layers[0]}, nullptr, 3);
     EXPECT_EQ(rootNames(), (QStringList{"1", "2", "0", "3", "4"}));
     EXPECT_EQ(undoTitle(), TavLocalization::tr("Layers", "Reorder Layers"));
     image->undoManager()->undo();
     EXPECT_EQ(rootNames(), (QStringList{"0", "1", "2", "3", "4"}));
-    EXPECT_FALSE(image->canMoveMergerToGroupAtIndex(layers[2], nullptr, 2));
-    EXPECT_FALSE(image->canMoveMergerToGroupAtIndex(layers[2], nullptr, 3));
+    EXPECT_FALSE(image->layers().canMoveMergerToGroupAtIndex(layers[2], nullptr, 2));
+    EXPECT_FALSE(image->layers().canMoveMergerToGroupAtIndex(layers[2], nullptr, 3));
 }
 
 TEST_F(MovingLayers, SelectedLayersBecomeAdjacentLowerFirst)
@@ -113,7 +114,7 @@ TEST_F(MovingLayers, SelectedLayersBecomeAdjacentLowerFirst)
     for (int i = 0; i < 5; ++i) layers.append(layer(QString::number(i), g));
     layers[0]->select();
     layers[3]->select();
-    image->moveSelectedLayersToGroupAtIndex(g, 2);
+    image->layers().moveSelectedLayersToGroupAtIndex(g, 2);
     endTurn();
     EXPECT_EQ(childNames(g), (QStringList{"1", "0", "3", "2", "4"}));
 }
@@ -169,14 +170,14 @@ TEST_F(MovingLayers, GroupNeverGoesIntoItself)
     const auto inner = group("inner", outer);
     layer("a", inner);
     layer("b");
-    EXPECT_FALSE(image->canMoveMergerToGroupAtIndex(outer, inner, 0));
-    EXPECT_FALSE(image->canMoveMergerToGroupAtIndex(outer, outer, 0));
+    EXPECT_FALSE(image->layers().canMoveMergerToGroupAtIndex(outer, inner, 0));
+    EXPECT_FALSE(image->layers().canMoveMergerToGroupAtIndex(outer, outer, 0));
     move({outer}, inner, 0);
     move({outer}, outer, 0);
     EXPECT_EQ(rootNames(), (QStringList{"outer", "b"}));
     EXPECT_EQ(childNames(outer), QStringList{"inner"});
     EXPECT_EQ(undoSteps(), 0);
-    EXPECT_TRUE(image->canMoveMergerToGroupAtIndex(inner, nullptr, 2));
+    EXPECT_TRUE(image->layers().canMoveMergerToGroupAtIndex(inner, nullptr, 2));
 }
 
 }  // namespace

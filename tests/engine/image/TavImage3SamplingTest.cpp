@@ -7,6 +7,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/image/TavImageActiveTool.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/text/TavTextLayer.h"
@@ -35,33 +36,33 @@ protected:
 TEST_F(SamplingTest, SampleSizesPickTheirAreasAroundThePointsPixel)
 {
     const std::pair<int, int> sides[] = {{0, 31}, {1, 1}, {2, 3}, {3, 5}, {4, 11}, {5, 31}, {-1, 31}};
-    for (const auto& [size, side] : sides) EXPECT_EQ(TavImage3::sampleSideForSampleSize(size), side) << size;
-    EXPECT_EQ(TavImage3::sampleAreaAtPointWithSide(TavPoint(10.7, 20.2), 3), TavRect(9, 19, 3, 3));
-    EXPECT_EQ(TavImage3::sampleAreaAtPointWithSide(TavPoint(10.7, 20.2), 31), TavRect(-5, 5, 31, 31));
+    for (const auto& [size, side] : sides) EXPECT_EQ(TavImageGeometry::sampleSideForSampleSize(size), side) << size;
+    EXPECT_EQ(TavImageGeometry::sampleAreaAtPointWithSide(TavPoint(10.7, 20.2), 3), TavRect(9, 19, 3, 3));
+    EXPECT_EQ(TavImageGeometry::sampleAreaAtPointWithSide(TavPoint(10.7, 20.2), 31), TavRect(-5, 5, 31, 31));
 }
 
 TEST_F(SamplingTest, OneOpaquePixelAmongTransparentOnesAveragesToItsColour)
 {
     const auto dot = solid("dot", kRed, nullptr, TavRect(10, 20, 1, 1));
-    for (const TavColor& average : {image->sampleColorAtPointWithSampleSize(TavPoint(10.7, 20.2), 2),
-                                    TavImage3::sampleColorInMergerAtPointWithSampleSize(dot, TavPoint(10.7, 20.2), 2)}) {
+    for (const TavColor& average : {image->geometry().sampleColorAtPointWithSampleSize(TavPoint(10.7, 20.2), 2),
+                                    TavImageGeometry::sampleColorInMergerAtPointWithSampleSize(dot, TavPoint(10.7, 20.2), 2)}) {
         EXPECT_NEAR(average.red(), 1.0, 0.01);
         EXPECT_NEAR(average.green(), 0.0, 0.01);
         EXPECT_EQ(average.alpha(), 1.0);
     }
     // One pixel off: the 3 x 3 area no longer reaches it.
-    EXPECT_EQ(image->sampleColorAtPointWithSampleSize(TavPoint(12.5, 20.5), 2).alpha(), 0.0);
-    EXPECT_EQ(image->sampleColorAtPoint(TavPoint(10.5, 20.5)), kRed);
-    EXPECT_EQ(image->sampleAreaAtPointSize(TavPoint(10.5, 20.5), 3).count(kRed), 1);
+    EXPECT_EQ(image->geometry().sampleColorAtPointWithSampleSize(TavPoint(12.5, 20.5), 2).alpha(), 0.0);
+    EXPECT_EQ(image->geometry().sampleColorAtPoint(TavPoint(10.5, 20.5)), kRed);
+    EXPECT_EQ(image->geometry().sampleAreaAtPointSize(TavPoint(10.5, 20.5), 3).count(kRed), 1);
 }
 
 TEST_F(SamplingTest, APointWithoutATileReadsClear)
 {
     useCanvas({1024, 1024});
     const auto corner = solid("corner", kRed, nullptr, TavRect(0, 0, 10, 10));
-    EXPECT_EQ(TavImage3::sampleColorInMergerAtPointWithSampleSize(corner, TavPoint(900.5, 900.5), 1), TavColor::clear());
-    EXPECT_EQ(TavImage3::sampleColorInMergerAtPointWithSampleSize(corner, TavPoint(900.5, 900.5), 3), TavColor::clear());
-    EXPECT_EQ(image->sampleColorAtPoint(TavPoint(-600.5, -600.5)), TavColor::clear());
+    EXPECT_EQ(TavImageGeometry::sampleColorInMergerAtPointWithSampleSize(corner, TavPoint(900.5, 900.5), 1), TavColor::clear());
+    EXPECT_EQ(TavImageGeometry::sampleColorInMergerAtPointWithSampleSize(corner, TavPoint(900.5, 900.5), 3), TavColor::clear());
+    EXPECT_EQ(image->geometry().sampleColorAtPoint(TavPoint(-600.5, -600.5)), TavColor::clear());
 }
 
 TEST_F(SamplingTest, TheActiveContentLayerIsSampledElseTheMergedPicture)
@@ -70,18 +71,18 @@ TEST_F(SamplingTest, TheActiveContentLayerIsSampledElseTheMergedPicture)
     const auto clear = solid("clear", TavColor::clear());
     const TavPoint point(5.5, 5.5);
     image->activateMerger(clear);
-    EXPECT_EQ(image->sampleColorInActiveLayerAtPoint(point).alpha(), 0.0);
+    EXPECT_EQ(image->geometry().sampleColorInActiveLayerAtPoint(point).alpha(), 0.0);
     // A text layer without rendered pixels has nothing under the point.
     const auto text = TavMerger::createWithImage<TavTextLayer>(image);
     attach(text, nullptr);
     image->activateMerger(text);
-    EXPECT_EQ(image->sampleColorInActiveLayerAtPoint(point).alpha(), 0.0);
+    EXPECT_EQ(image->geometry().sampleColorInActiveLayerAtPoint(point).alpha(), 0.0);
     // Several layers selected, or a group: the picture as displayed.
     blue->select();
-    EXPECT_EQ(image->sampleColorInActiveLayerAtPoint(point), kBlue);
+    EXPECT_EQ(image->geometry().sampleColorInActiveLayerAtPoint(point), kBlue);
     const auto folder = group("folder");
     image->activateMerger(folder);
-    EXPECT_EQ(image->sampleColorInActiveLayerAtPointWithSampleSize(point, 4), kBlue);
+    EXPECT_EQ(image->geometry().sampleColorInActiveLayerAtPointWithSampleSize(point, 4), kBlue);
 }
 
 TEST_F(SamplingTest, ALargestAreaCleansAtMostFourDisplayTiles)
@@ -94,7 +95,7 @@ TEST_F(SamplingTest, ALargestAreaCleansAtMostFourDisplayTiles)
     const auto level1 = image->getGLBufferForLevel(1);
     const size_t dirtyBefore = level1->dirtyStorages().size();
 
-    const TavColor average = image->sampleColorAtPointWithSampleSize(TavPoint(512.5, 512.5), 0);
+    const TavColor average = image->geometry().sampleColorAtPointWithSampleSize(TavPoint(512.5, 512.5), 0);
     EXPECT_EQ(dirtyBefore - level1->dirtyStorages().size(), 4u);
     EXPECT_NEAR(average.blue(), 1.0, 0.01);
 }

@@ -8,6 +8,7 @@
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/TavImageSelectTools.h"
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
@@ -131,7 +132,7 @@ TEST_F(ImageSelectTest, NewImageHasAnEmptyMaskOverTheCanvasAndPreviewsNone)
     EXPECT_EQ(mask->rectInDocumentSpace(), TavRect(0, 0, 40, 30));
     EXPECT_EQ(mask->contentNode()->mipmapBuffer()->format(), 1);
     EXPECT_FALSE(select->hasSelection());
-    EXPECT_FALSE(image->dictionaryValue().contains("selection"));
+    EXPECT_FALSE(image->storedForm().dictionaryValue().contains("selection"));
 
     const auto preview = TavImage3::createForBrushPreviewWithSize({20, 20});
     ASSERT_TRUE(preview->select());

@@ -9,6 +9,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
@@ -191,7 +192,7 @@ protected:
     void selectRect(const TavRect& rect) const { paint(image->selectable(), rect, TavColor(1, 1, 1, 1)); }
     static double alphaAt(const MergerPtr& layer, TavPoint point)
     {
-        return TavImage3::sampleColorInMergerAtPoint(layer, point).value_or(TavColor(0, 0, 0, 0)).alpha();
+        return TavImageGeometry::sampleColorInMergerAtPoint(layer, point).value_or(TavColor(0, 0, 0, 0)).alpha();
     }
     // A text layer in black DejaVu Sans at (4, 4), made the active layer.
     static TavAttributedString styled(const QString& text)

@@ -3,6 +3,8 @@
 
 #include "tests/engine/sessions/SessionFixture.h"
 
+#include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/tools/TavFillTool.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "platform/TavInputMapping.h"
@@ -19,7 +21,7 @@ protected:
     }
     static TavColor colorAt(const MergerPtr& merger, TavPoint point)
     {
-        return TavImage3::sampleColorInMergerAtPoint(merger, point).value_or(TavColor(0, 0, 0, 0));
+        return TavImageGeometry::sampleColorInMergerAtPoint(merger, point).value_or(TavColor(0, 0, 0, 0));
     }
     float option(const char* key) const { return fillTool->properties()->floatForKey(QString::fromLatin1(key)); }
 
@@ -35,9 +37,9 @@ TEST_F(FillCommandsTest, FillWithBlackResetsTheToolAndCommitsOneStepThenReturns)
     selectRect(TavRect(0, 0, 32, 64));
     endTurn();
     const int steps = undoSteps();
-    ASSERT_TRUE(image->editCanFill());
+    ASSERT_TRUE(image->layers().editCanFill());
 
-    image->editFillWithBlack();
+    image->layers().editFillWithBlack();
     endTurn();
 
     EXPECT_FLOAT_EQ(option("opacity"), 1.0f);
@@ -54,7 +56,7 @@ TEST_F(FillCommandsTest, FillWithBlackResetsTheToolAndCommitsOneStepThenReturns)
 
 TEST_F(FillCommandsTest, TheToolFillsTheWholeLayerAtItsOpacityOrLeavesItOnEscape)
 {
-    image->editFill();
+    image->layers().editFill();
     EXPECT_EQ(activeTool(), fillTool);
     fillTool->setColor(TavColorPresetItem::colorWithColor(TavColor(0, 0, 1, 1)));
     fillTool->properties()->setFloatForKey(0.5f, QStringLiteral("opacity"));
@@ -63,7 +65,7 @@ TEST_F(FillCommandsTest, TheToolFillsTheWholeLayerAtItsOpacityOrLeavesItOnEscape
     EXPECT_EQ(colorAt(raster, {8, 8}).alpha(), 0) << "cancelled";
 
     fillTool->setNameQuiet(QStringLiteral("Fill"));
-    image->editFill();
+    image->layers().editFill();
     EXPECT_TRUE(fillTool->keyDown(TavInputMapping::kKeyReturn));
     EXPECT_EQ(activeTool(), paintTool);
     EXPECT_EQ(undoTitle(), "Fill");
@@ -72,15 +74,15 @@ TEST_F(FillCommandsTest, TheToolFillsTheWholeLayerAtItsOpacityOrLeavesItOnEscape
 
 TEST_F(FillCommandsTest, FillValidation)
 {
-    EXPECT_TRUE(image->editCanFill());
+    EXPECT_TRUE(image->layers().editCanFill());
     setQuiet(raster, "enabled", 0);
-    EXPECT_FALSE(image->editCanFill()) << "hidden";
+    EXPECT_FALSE(image->layers().editCanFill()) << "hidden";
     setQuiet(raster, "enabled", 1);
     setQuiet(raster, "lockPixels", 1);
-    EXPECT_FALSE(image->editCanFill()) << "pixels locked";
+    EXPECT_FALSE(image->layers().editCanFill()) << "pixels locked";
     setQuiet(raster, "lockPixels", 0);
     layer(QStringLiteral("other"))->select();
-    EXPECT_FALSE(image->editCanFill()) << "several layers selected: none is active";
+    EXPECT_FALSE(image->layers().editCanFill()) << "several layers selected: none is active";
 }
 
 }  // namespace

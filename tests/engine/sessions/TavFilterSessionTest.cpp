@@ -2,6 +2,7 @@
 
 #include "engine/filters/TavClearFilter.h"
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "platform/TavException.h"
 #include "ui/dialogs/TLFilterController.h"
@@ -142,7 +143,7 @@ TEST_F(FilterSessionTest, EndWithoutSessionKeepsRegistrationEnabled)
     expectUndoSwitchesRestored();
     EXPECT_THROW(undo().enableUndoRegistration(), TavException);
     // The document's own commands still record.
-    image->addEmptyLayer();
+    image->layers().addEmptyLayer();
     EXPECT_EQ(undoSteps(), stepsBefore + 1);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/adjustments/TavParametricAdjustments.h"
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/gpu/TavSumMergeOperation.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageLock.h"
@@ -67,7 +68,7 @@ protected:
     // The layer's pixel in 8-bit units.
     std::array<int, 3> rgb(const MergerPtr& layer, double x, double y) const
     {
-        const TavColor color = TavImage3::sampleColorInMergerAtPoint(layer, TavPoint(x, y)).value_or(TavColor(0, 0, 0, 0));
+        const TavColor color = TavImageGeometry::sampleColorInMergerAtPoint(layer, TavPoint(x, y)).value_or(TavColor(0, 0, 0, 0));
         return {int(std::lround(color.r * 255)), int(std::lround(color.g * 255)), int(std::lround(color.b * 255))};
     }
     static void expectNear(const std::array<int, 3>& actual, const std::array<int, 3>& expected, const char* what)

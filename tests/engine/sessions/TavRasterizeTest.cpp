@@ -4,6 +4,7 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavFillEffect.h"
 
@@ -26,11 +27,11 @@ TEST_F(RasterizeTest, TextLayerBecomesARasterLayerWithItsSettingsAndLiveEffects)
     text->properties()->enableDelegateAndNotifications();
     const QStringList before = rootNames();
     TavProcessingManager::sharedInstance().animationStarted();
-    EXPECT_FALSE(image->canRasterizeLayers());
+    EXPECT_FALSE(image->layers().canRasterizeLayers());
     TavProcessingManager::sharedInstance().animationEnded();
-    ASSERT_TRUE(image->canRasterizeLayers());
+    ASSERT_TRUE(image->layers().canRasterizeLayers());
 
-    image->rasterizeLayers();
+    image->layers().rasterizeLayers();
     const auto raster = image->activeLayer();
     ASSERT_TRUE(raster);
     EXPECT_TRUE(raster->isLayerType());
@@ -59,8 +60,8 @@ TEST_F(RasterizeTest, ResetTransformLeavesAPlainTranslationAsOneStep)
     const QTransform turned(0, 1, -1, 0, 40, 7);
     text->setStringAndTransform(*text->attributedString(), turned);
     endTurn();
-    ASSERT_TRUE(image->canResetLayerTransform());
-    image->resetLayerTransform();
+    ASSERT_TRUE(image->layers().canResetLayerTransform());
+    image->layers().resetLayerTransform();
     const QTransform reset = text->transform();
     EXPECT_TRUE(reset.isAffine() && reset.m11() == 1 && reset.m12() == 0 && reset.m21() == 0 && reset.m22() == 1);
     EXPECT_EQ(undoTitle(), "Reset Transform");
@@ -70,7 +71,7 @@ TEST_F(RasterizeTest, ResetTransformLeavesAPlainTranslationAsOneStep)
     EXPECT_EQ(text->transform(), reset);
 
     image->activateMerger(raster);
-    EXPECT_FALSE(image->canResetLayerTransform()) << "raster layers keep no matrix";
+    EXPECT_FALSE(image->layers().canResetLayerTransform()) << "raster layers keep no matrix";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavPerspectiveTrans.h"
 #include "util/TavPerspectiveTransform.h"
 
@@ -105,12 +106,12 @@ TEST_F(SessionTest, MovedLayersTakeTheSelectionMaskOnlyWhileASelectionExists)
     setQuiet(hidden, "enabled", 0);
     raster->select();
     hidden->select();
-    EXPECT_EQ(names(image->layersToMove()), (QStringList{"Paint", "Hidden"}));
-    EXPECT_EQ(names(image->visibleLayersToSnap()), QStringList{"Paint"});
+    EXPECT_EQ(names(image->layers().layersToMove()), (QStringList{"Paint", "Hidden"}));
+    EXPECT_EQ(names(image->layers().visibleLayersToSnap()), QStringList{"Paint"});
     paint(image->selectable(), TavRect(0, 0, 2, 2), TavColor(1, 1, 1, 1));
-    EXPECT_EQ(image->layersToMove().size(), 3);
-    EXPECT_EQ(image->layersToMove().last(), image->selectable());
-    EXPECT_EQ(image->visibleLayersToSnap().last(), image->selectable());
+    EXPECT_EQ(image->layers().layersToMove().size(), 3);
+    EXPECT_EQ(image->layers().layersToMove().last(), image->selectable());
+    EXPECT_EQ(image->layers().visibleLayersToSnap().last(), image->selectable());
 }
 
 // The vector grid of images of the size, with nothing selected beyond the canvas.

@@ -1,5 +1,7 @@
 #include "tests/engine/text/TextLayerFixture.h"
 
+#include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/storage/ColorProfileUtils.h"
 #include "engine/storage/TavStorageManager.h"
 #include "util/TavColorManagementHandles.h"
@@ -36,7 +38,7 @@ TEST_F(TextLayerTest, ANewLayerSitsOnTheNearestWholePixelAndShowsInTheDocument)
     image->activateMerger(layer);
     const TavRect ink = inkBox(*layer, layer->contentBoundsInDocumentSpace());
     ASSERT_FALSE(ink.isNull());
-    const auto sampled = TavImage3::sampleColorInMergerAtPoint(layer, {ink.minX() + 1, ink.midY()});
+    const auto sampled = TavImageGeometry::sampleColorInMergerAtPoint(layer, {ink.minX() + 1, ink.midY()});
     ASSERT_TRUE(sampled);
     EXPECT_GT(sampled->a, 0.5);
 }
@@ -152,7 +154,7 @@ TEST_F(TextLayerTest, ResetTransformCentresTheUnrotatedTextOnTheFormerCentre)
     const auto layer = textLayer(text("Centre", 40), QTransform(0, 1, -1, 0, 500, 300));
     image->activateMerger(layer);
     const TavRect turned = layer->contentBoundsInDocumentSpace();
-    image->resetLayerTransform();
+    image->layers().resetLayerTransform();
     const QTransform& t = layer->transform();
     EXPECT_TRUE(t.m11() == 1 && t.m12() == 0 && t.m21() == 0 && t.m22() == 1);
     const TavRect reset = layer->contentBoundsInDocumentSpace();
@@ -178,7 +180,7 @@ TEST_F(TextLayerTest, ImageResizesScaleTheFontsForTheNewPixelSize)
         const auto layer = textLayer(text("Size", 20));
         layer->properties()->setFloatForKey(100, TavTextLayer::kTextWidth);
         const TavRect before = layer->contentBoundsInDocumentSpace();
-        image->resizeToInterpolationResolution(c.size, 1, c.resolution);
+        image->geometry().resizeToInterpolationResolution(c.size, 1, c.resolution);
         EXPECT_EQ(fontSizes(*layer), std::vector<double>{c.fontSize}) << c.resolution;
         EXPECT_FLOAT_EQ(layer->textWidth(), float(100 * c.fontSize / 20)) << c.resolution;
         EXPECT_EQ(layer->transform(), QTransform::fromTranslate(c.translation, c.translation)) << c.resolution;
@@ -204,7 +206,7 @@ TEST_F(TextLayerTest, MatchingAProfileConvertsTheTextColourAsLcmsDoesAndUndoes)
     const auto layer = textLayer(text("Warm", 30, orange));
     const QString target = QStringLiteral("Linear sRGB");
     ASSERT_TRUE(ColorProfileUtils::hasProfileDataForProfileWithName(target));
-    ASSERT_TRUE(image->matchColorProfileWithName(target));
+    ASSERT_TRUE(image->geometry().matchColorProfileWithName(target));
     endTurn();
 
     const QByteArray data = ColorProfileUtils::profileDataForProfileWithName(target);

@@ -8,6 +8,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
@@ -67,7 +68,7 @@ protected:
     // A raster layer of the picture, active.
     TavImage3::MergerPtr addPictureLayer(const QImage& picture)
     {
-        return document->image->addLayerWithCGImageOriginUndoTitle(picture, TavPoint(), QStringLiteral("Add"));
+        return document->image->layers().addLayerWithCGImageOriginUndoTitle(picture, TavPoint(), QStringLiteral("Add"));
     }
     // The whole canvas red left of x = split and blue from there on, opaque.
     static QImage redBluePicture(int split)

@@ -5,6 +5,7 @@
 #include "tests/engine/tools/FreeTransformFixture.h"
 
 #include "app/canvas/TavEvent.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(FreeTransformTest, ModesOfferedFollowWhetherTheTargetTakesPerspective)
 TEST_F(FreeTransformTest, ActivationLaysTheHandlesOnTheContentAndHandsOverTheUndoManager)
 {
     const auto guides = std::make_shared<LineGuides>(QList<double>{}, QList<double>{});
-    document->image->setGuides(guides);
+    document->image->helpers().setGuides(guides);
     open();
     EXPECT_EQ(tool->contentRectInDocumentSpace(), TavRect(100, 100, 80, 40));
     expectCorners(corners(), kStart, 0);
@@ -292,7 +293,7 @@ TEST_F(FreeTransformTest, BodyDragsMoveInsideAndRotateOutside)
         {"stepped by Shift", {}, true, {at(0), at(4), at(8)}, {}, 15},
     };
     // The geometry alone: no guide to snap to.
-    document->image->setGuides(std::make_shared<LineGuides>(QList<double>{}, QList<double>{}));
+    document->image->helpers().setGuides(std::make_shared<LineGuides>(QList<double>{}, QList<double>{}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         open(Tool::kScale, c.on);
@@ -314,7 +315,7 @@ TEST_F(FreeTransformTest, ABodyMoveSnapsByTheCandidateThatMeetsGuidesOnBothAxes)
     // Moved by (12, 5), the top edge's midpoint lies 1 pixel off one guide and 3 off another; the
     // bottom midpoint and the centre lie 1 pixel off a guide on one axis only, the top-left corner
     // 3 pixels off guides on both.
-    document->image->setGuides(std::make_shared<LineGuides>(QList<double>{115, 153}, QList<double>{108}));
+    document->image->helpers().setGuides(std::make_shared<LineGuides>(QList<double>{115, 153}, QList<double>{108}));
     open();
     gesture({{140, 120}, {146, 122}, {152, 125}});
     expectCorners(corners(), {TavPoint(113, 108), TavPoint(193, 108), TavPoint(113, 148), TavPoint(193, 148)}, 0);
@@ -508,7 +509,7 @@ TEST_F(FreeTransformTest, DegenerateDragsNeverPlaceAHandleAtANonFinitePosition)
 TEST_F(FreeTransformTest, TwoPointersMoveTurnAndScaleAboutTheirMidpointInMode1)
 {
     // Nothing offers mode 1 yet (the option starts at 2); the gestures are driven directly.
-    document->image->setGuides(std::make_shared<LineGuides>(QList<double>{}, QList<double>{}));
+    document->image->helpers().setGuides(std::make_shared<LineGuides>(QList<double>{}, QList<double>{}));
     open();
     tool->properties()->propertyForKey(QStringLiteral("mode"))->setMinimumValue(1);
     tool->properties()->setIntegerForKey(Tool::kMultitouch, QStringLiteral("mode"));

@@ -3,6 +3,7 @@
 
 #include "tests/engine/tools/FreeTransformFixture.h"
 
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "platform/TavInputMapping.h"
 #include "tests/support/RequestRecorder.h"
 #include "util/TavRequests.h"
@@ -17,7 +18,7 @@ protected:
     {
         FreeTransformTest::SetUp();
         // The geometry alone: no guide to snap to.
-        document->image->setGuides(std::make_shared<LineGuides>(QList<double>{}, QList<double>{}));
+        document->image->helpers().setGuides(std::make_shared<LineGuides>(QList<double>{}, QList<double>{}));
     }
     // An option typed in; the undo group of the edit closes with the event loop's turn.
     void set(const char* key, double value)
@@ -310,7 +311,7 @@ TEST_F(FreeTransformNumericTest, DynamicGuidesMeetTheContentOrTheDraggedHandle)
     content->select();
     document->image->activateMerger(content);
     const auto guides = std::make_shared<RecordingGuides>();
-    document->image->setGuides(guides);
+    document->image->helpers().setGuides(guides);
     open();
     EXPECT_EQ(guides->configured, QList<int>({0, 1}));
 

@@ -7,6 +7,8 @@
 
 #include "app/shell/TLAppController.h"
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/tools/TavFreeTransformTool.h"
@@ -72,7 +74,7 @@ protected:
         document->image->activateMerger(layer);
         document->canvas->scaleTo(1);
         tools()->setTools({tool});
-        document->image->editTransform();
+        document->image->layers().editTransform();
         return layer;
     }
 
@@ -118,7 +120,7 @@ TEST_F(TransformScreenTest, TransformShowsTheHandlesAndReturnLeavesTheLayerScale
     EXPECT_FALSE(tool->isActive());
     EXPECT_EQ(document->image->undoManager()->undoStepCount(), before + 1);
     EXPECT_EQ(details::undoTitle(*document->image->undoManager()), "Transform");
-    const auto alphaAt = [&](TavPoint p) { return TavImage3::sampleColorInMergerAtPoint(layer, p).value_or(TavColor::clear()).a; };
+    const auto alphaAt = [&](TavPoint p) { return TavImageGeometry::sampleColorInMergerAtPoint(layer, p).value_or(TavColor::clear()).a; };
     EXPECT_NEAR(alphaAt({770, 600}), 1, 1e-3);
     EXPECT_NEAR(alphaAt({795, 600}), 0, 1e-3);
 }

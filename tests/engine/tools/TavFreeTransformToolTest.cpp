@@ -7,6 +7,8 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavPerspectiveTrans.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/presets/TavPresetManager.h"
@@ -81,7 +83,7 @@ protected:
     }
     static TavColor colorAt(const MergerPtr& layer, TavPoint point)
     {
-        return TavImage3::sampleColorInMergerAtPoint(layer, point).value_or(TavColor::clear());
+        return TavImageGeometry::sampleColorInMergerAtPoint(layer, point).value_or(TavColor::clear());
     }
 
     static constexpr TavColor kColors[6] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}};
@@ -96,8 +98,8 @@ TEST_F(LayerTransformTest, QuickTurnMovesPixelsExactlyAsOneStepAndBringsThePrevi
     transformTool->setInterpolationQuiet(3);
     endTurn();
     const int before = undoSteps();
-    ASSERT_TRUE(image->editCanTransform());
-    image->editTransformRotate90Right();
+    ASSERT_TRUE(image->layers().editCanTransform());
+    image->layers().editTransformRotate90Right();
     endTurn();
 
     // The block turns clockwise about its centre: pixel (x, y) lands on (18 - y, x).
@@ -111,7 +113,7 @@ TEST_F(LayerTransformTest, QuickTurnMovesPixelsExactlyAsOneStepAndBringsThePrevi
     EXPECT_EQ(container()->activeTool(), moveTool);
     EXPECT_EQ(layer->committedInterpolations, QList<int>{1});
     EXPECT_EQ(transformTool->interpolation(), 3);
-    EXPECT_TRUE(image->specialTransforming());
+    EXPECT_TRUE(image->layers().specialTransforming());
 
     image->undoManager()->undo();
     EXPECT_EQ(layer->contentBoundsInDocumentSpace(), TavRect(8, 8, 3, 2));
@@ -121,22 +123,22 @@ TEST_F(LayerTransformTest, QuickTurnMovesPixelsExactlyAsOneStepAndBringsThePrevi
 TEST_F(LayerTransformTest, MirrorsAndHalfTurnsKeepEveryPixel)
 {
     struct Case {
-        void (TavImage3::*command)();
+        void (TavImageLayers::*command)();
         QString title;
         // Where the pixel at (x, y) of the block lands.
         TavPoint (*lands)(TavPoint);
     };
     const Case cases[] = {
-        {&TavImage3::editTransformFlipHorizontal, "Flip Horizontal", [](TavPoint p) { return TavPoint(18 - p.x, p.y); }},
-        {&TavImage3::editTransformFlipVertical, "Flip Vertical", [](TavPoint p) { return TavPoint(p.x, 17 - p.y); }},
-        {&TavImage3::editTransformRotate180, "Rotate 180°", [](TavPoint p) { return TavPoint(18 - p.x, 17 - p.y); }},
+        {&TavImageLayers::editTransformFlipHorizontal, "Flip Horizontal", [](TavPoint p) { return TavPoint(18 - p.x, p.y); }},
+        {&TavImageLayers::editTransformFlipVertical, "Flip Vertical", [](TavPoint p) { return TavPoint(p.x, 17 - p.y); }},
+        {&TavImageLayers::editTransformRotate180, "Rotate 180°", [](TavPoint p) { return TavPoint(18 - p.x, 17 - p.y); }},
         // Half-pixel corners round the same way: the turned block sits one pixel right.
-        {&TavImage3::editTransformRotate90Left, "Rotate 90° Left", [](TavPoint p) { return TavPoint(p.y + 1, 18 - p.x); }},
+        {&TavImageLayers::editTransformRotate90Left, "Rotate 90° Left", [](TavPoint p) { return TavPoint(p.y + 1, 18 - p.x); }},
     };
     const auto layer = patterned();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
-        (image.get()->*c.command)();
+        (image->layers().*c.command)();
         endTurn();
         EXPECT_EQ(undoTitle(), c.title);
         for (int i = 0; i < 6; ++i) {
@@ -154,10 +156,10 @@ TEST_F(LayerTransformTest, InsideAnOpenSessionATurnOnlyTurnsTheFrame)
     ASSERT_TRUE(image->isTransforming());
     EXPECT_EQ(transformTool->contentRectInDocumentSpace(), TavRect(8, 8, 3, 2));
     const int before = undoSteps();
-    image->editTransformRotate90Right();
+    image->layers().editTransformRotate90Right();
     endTurn();
     EXPECT_EQ(undoSteps(), before);
-    EXPECT_FALSE(image->specialTransforming());
+    EXPECT_FALSE(image->layers().specialTransforming());
     EXPECT_EQ(container()->activeTool(), transformTool);
     const auto& corners = transformTool->corners();
     EXPECT_EQ(corners[TavFreeTransformTool::kTopLeft], TavPoint(11, 8));
@@ -175,15 +177,15 @@ TEST_F(LayerTransformTest, TransformEditsATextLayersMatrixWithoutPerspective)
     text->setTransform(matrix);
 
     selectOnly({raster});
-    EXPECT_TRUE(image->perspectiveTransformAllowed());
-    EXPECT_EQ(image->mergerForDirectTransform(), nullptr);
+    EXPECT_TRUE(image->layers().perspectiveTransformAllowed());
+    EXPECT_EQ(image->layers().mergerForDirectTransform(), nullptr);
     selectOnly({raster, text});
-    EXPECT_FALSE(image->perspectiveTransformAllowed());
-    EXPECT_EQ(image->mergerForDirectTransform(), nullptr);
+    EXPECT_FALSE(image->layers().perspectiveTransformAllowed());
+    EXPECT_EQ(image->layers().mergerForDirectTransform(), nullptr);
 
     selectOnly({text});
-    EXPECT_EQ(image->mergerForDirectTransform(), text);
-    image->editTransform();
+    EXPECT_EQ(image->layers().mergerForDirectTransform(), text);
+    image->layers().editTransform();
     EXPECT_EQ(container()->activeTool(), transformTool);
     EXPECT_TRUE(transformTool->directTransforming());
     EXPECT_FALSE(transformTool->perspectiveTransformAllowed());
@@ -204,11 +206,11 @@ TEST_F(LayerTransformTest, ARefusedTextTransformLeavesNoMatrixForTheNextLayer)
     attach(text, nullptr);
     setQuiet(text, "lockPosition", 1);
     selectOnly({text});
-    image->editTransform();
+    image->layers().editTransform();
     ASSERT_NE(container()->activeTool(), transformTool);
 
     selectOnly({raster});
-    image->editTransform();
+    image->layers().editTransform();
     ASSERT_EQ(container()->activeTool(), transformTool);
     EXPECT_FALSE(transformTool->activateData().contains("transform"));
     EXPECT_FALSE(transformTool->directTransforming());
@@ -241,9 +243,9 @@ TEST_F(LayerTransformTest, LocksHiddenLayersAndEmptyGroupsDisableTransform)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         selectOnly(c.selected);
-        EXPECT_EQ(image->editCanTransform(), c.canTransform);
+        EXPECT_EQ(image->layers().editCanTransform(), c.canTransform);
     }
-    EXPECT_TRUE(image->contentBoundsOfSelectedTransformableLayersInclLayersFromSelectedGroup().isNull());
+    EXPECT_TRUE(image->layers().contentBoundsOfSelectedTransformableLayersInclLayersFromSelectedGroup().isNull());
 }
 
 TEST_F(LayerTransformTest, TheSelectionTurnsThroughTheSameTool)

@@ -3,6 +3,7 @@
 
 #include "tests/engine/tools/FreeTransformFixture.h"
 
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "util/TavBezier.h"
 
 namespace {
@@ -15,7 +16,7 @@ protected:
     {
         FreeTransformTest::SetUp();
         // The geometry alone: no guide to snap to.
-        document->image->setGuides(std::make_shared<LineGuides>(QList<double>{}, QList<double>{}));
+        document->image->helpers().setGuides(std::make_shared<LineGuides>(QList<double>{}, QList<double>{}));
     }
     static std::array<TavPoint, 16> controls(const TavBezierSurface& s)
     {

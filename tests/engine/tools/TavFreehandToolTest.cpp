@@ -4,6 +4,8 @@
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavPaintStroke.h"
 #include "engine/brushes/TavStamp.h"
+#include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/brushes/TavStrokeDrawing.h"
@@ -517,7 +519,7 @@ TEST_F(FreehandToolTest, StrokeOnAPigmentLayerBlendsInPigmentMode)
 {
     tool->setBrush(TavBrushPresetItem::defaultBrush());
     tool->brush()->properties()->setIntegerForKey(5, "blending");
-    document->image->addEmptyLayerWithUndoTitlePigmentMode(QStringLiteral("Add"), true);
+    document->image->layers().addEmptyLayerWithUndoTitlePigmentMode(QStringLiteral("Add"), true);
     ASSERT_TRUE(document->image->activeLayer());
     ASSERT_TRUE(document->image->activeLayer()->isPigmentMode());
     TavProcessingManager::sharedInstance().keyDown(Qt::Key_QuoteLeft);
@@ -928,10 +930,10 @@ TEST_F(FreehandToolTest, PerspectiveAssistKeepsTheStrokeOnTheProposedDirection)
 {
     tool->setBrush(TavBrushPresetItem::defaultBrush());
     const auto& image = document->image;
-    image->setGuides(std::make_shared<SquareGuides>());
+    image->helpers().setGuides(std::make_shared<SquareGuides>());
     for (const char* key : {"showHelpers", "showPerspectiveGrid", "perspectiveGridAssist", "snap"})
         image->properties()->setBoolForKey(true, QString::fromLatin1(key));
-    ASSERT_TRUE(image->snapToPerspectiveAssist());
+    ASSERT_TRUE(image->helpers().snapToPerspectiveAssist());
     setToolSmoothing(1, 20);
     EXPECT_EQ(tool->smoothingValue(), 0) << "no smoothing on top of the assist";
 
@@ -1089,7 +1091,7 @@ TEST_F(FreehandShapesTest, StrokeIsClosedOnlyWhenItsEndReturnsWithinTwentyPoints
 
 TEST_F(FreehandShapesTest, PerspectiveSnappingMakesEveryStrokeALine)
 {
-    document->image->setGuides(std::make_shared<SquareGuides>());
+    document->image->helpers().setGuides(std::make_shared<SquareGuides>());
     for (const char* key : {"showHelpers", "showPerspectiveGrid", "perspectiveGridAssist", "snap"})
         document->image->properties()->setBoolForKey(true, QString::fromLatin1(key));
     restingStroke(wobbly(alongArc({300, 300}, 120, 90, 0, 2 * std::numbers::pi), 80));

@@ -9,6 +9,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageActiveTool.h"
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
@@ -102,7 +103,7 @@ protected:
 
     TemporarySettings settings;
     std::shared_ptr<TavImage3> image = TavImage3::createWithSize({200, 100});
-    std::shared_ptr<TavGuidelines> guides = std::dynamic_pointer_cast<TavGuidelines>(image->guides());
+    std::shared_ptr<TavGuidelines> guides = std::dynamic_pointer_cast<TavGuidelines>(image->helpers().guides());
     std::shared_ptr<GuidesDocument> document = std::make_shared<GuidesDocument>(image);
     QWidget view;
     std::shared_ptr<int> token = std::make_shared<int>(0);
@@ -160,12 +161,12 @@ TEST_F(GuidesTest, ADictionaryWithoutGuidesClearsThemAndNothingElse)
 {
     add(kH, 5);
     image->properties()->setIntegerForKey(37, "gridSpacing");
-    const auto colour = image->guidelinesColor();
+    const auto colour = image->helpers().guidelinesColor();
     guides->updateFromDictionaryUndo({}, false);
     EXPECT_TRUE(guides->staticGuidelines().isEmpty());
-    EXPECT_EQ(image->guidelinesColor(), colour);
+    EXPECT_EQ(image->helpers().guidelinesColor(), colour);
     EXPECT_EQ(image->properties()->integerForKey("gridSpacing"), 37);
-    EXPECT_TRUE(image->drawGuidelines());
+    EXPECT_TRUE(image->helpers().drawGuidelines());
 }
 
 // ---- Adding and selecting -----------------------------------------------------------------------
@@ -411,7 +412,7 @@ TEST_F(GuidesTest, ComputedGridLinesMatchAWalkOverEveryLine)
         const int subdivisions = random.bounded(1, 12);
         const int width = random.bounded(0, 300);
         image = TavImage3::createWithSize({double(width) + 0.7, 50});
-        guides = std::dynamic_pointer_cast<TavGuidelines>(image->guides());
+        guides = std::dynamic_pointer_cast<TavGuidelines>(image->helpers().guides());
         image->properties()->setIntegerForKey(spacing, "gridSpacing");
         image->properties()->setIntegerForKey(subdivisions, "gridSubdivisions");
         guides->configureGrid();
@@ -444,7 +445,7 @@ TEST_F(GuidesTest, ComputedGridLinesMatchAWalkOverEveryLine)
 TEST_F(GuidesTest, DynamicGuidesFollowTheImageAndTheOtherLayers)
 {
     image = TavImage3::createWithSize({201, 101});
-    guides = std::dynamic_pointer_cast<TavGuidelines>(image->guides());
+    guides = std::dynamic_pointer_cast<TavGuidelines>(image->helpers().guides());
     document->image = image;
     const auto layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image, TavRect(0, 10, 30, 20), TavColor(1, 0, 0, 1), 5);
     image->rootLayers()->attachMergerAtIndex(layer, image->rootLayers()->numberOfMergers());

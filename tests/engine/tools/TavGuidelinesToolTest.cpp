@@ -4,6 +4,7 @@
 #include "engine/tools/TavGuidelinesTool.h"
 
 #include "engine/features/TavGuidelines.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "tests/engine/tools/CanvasToolFixture.h"
 
 namespace {
@@ -16,7 +17,7 @@ protected:
         activate(tool);
     }
 
-    std::shared_ptr<TavGuidelines> guides() const { return std::dynamic_pointer_cast<TavGuidelines>(image->guides()); }
+    std::shared_ptr<TavGuidelines> guides() const { return std::dynamic_pointer_cast<TavGuidelines>(image->helpers().guides()); }
     std::shared_ptr<TavGuideline> addGuide(int direction, double location) const
     {
         return guides()->addGuidelineAtLocationWithDirectionInEmptySpace(location, direction, false);

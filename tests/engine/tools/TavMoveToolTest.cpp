@@ -1,6 +1,9 @@
 // The move tool driven through the canvas view: moving layers and floating parts, the modes,
 // nudges, snapping, guides, align and distribute.
 
+#include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/tools/TavMoveTool.h"
 #include "engine/tools/TavToolCursor.h"
 
@@ -113,7 +116,7 @@ protected:
     }
     void selectRect(const TavRect& rect) const { paint(image->selectable(), rect, TavColor(1, 1, 1, 1)); }
     static TavPoint origin(const MergerPtr& layer) { return layer->contentBoundsInDocumentSpace().origin; }
-    std::shared_ptr<TavGuidelines> guides() const { return std::dynamic_pointer_cast<TavGuidelines>(image->guides()); }
+    std::shared_ptr<TavGuidelines> guides() const { return std::dynamic_pointer_cast<TavGuidelines>(image->helpers().guides()); }
     std::shared_ptr<TavGuideline> addGuide(int direction, double location) const
     {
         // As read from a document: the location stays as stored.
@@ -282,7 +285,7 @@ protected:
     }
     double alphaAt(TavPoint point) const
     {
-        return TavImage3::sampleColorInMergerAtPoint(p, point).value_or(TavColor(0, 0, 0, 0)).alpha();
+        return TavImageGeometry::sampleColorInMergerAtPoint(p, point).value_or(TavColor(0, 0, 0, 0)).alpha();
     }
     // Nothing floats, and the document undoes into the image again.
     void expectPartClosed() const
@@ -570,7 +573,7 @@ TEST_F(MoveToolTest, AlignAndDistributeNeedTwoLayersAndMoveAsOneStep)
     const QList<TavPoint> start = positions();
     for (int mode = 0; mode < 8; ++mode) {
         // The image's own operation of the same mode, undone, tells where the layers go.
-        image->alignWithMode(mode);
+        image->layers().alignWithMode(mode);
         endTurn();
         const QList<TavPoint> expected = positions();
         image->undoManager()->undo();

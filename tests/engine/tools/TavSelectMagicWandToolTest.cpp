@@ -5,6 +5,7 @@
 #include "tests/engine/tools/PaintingToolFixture.h"
 
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/tools/TavSelectMagicWandTool.h"
@@ -81,5 +82,5 @@ TEST_F(MagicWandToolTest, ReferenceSamplingWithoutReferenceLayersOnlyAlerts)
     ASSERT_EQ(alerts.received.size(), 1u);
     EXPECT_EQ(alerts.received[0].objectDictionary().value(QStringLiteral("title")).toString(), QStringLiteral("Select Reference Layer"));
     EXPECT_EQ(undoSteps(), 0);
-    EXPECT_FALSE(document->image->hasSelection());
+    EXPECT_FALSE(document->image->layers().hasSelection());
 }

@@ -10,6 +10,8 @@
 #include "app/canvas/TavRectangleHelper.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/tools/TavProjectPointOnLineInRect.h"
@@ -268,12 +270,12 @@ TEST_F(SelectToolsTest, ReleaseCommitsTheShapeWithItsRoundedCornersAsOneStep)
 TEST_F(SelectToolsTest, ClickDeselectsAndADragBackToTheStartCommitsNothing)
 {
     dragWith(*rect, {100, 100}, {160, 120});
-    ASSERT_TRUE(image()->hasSelection());
+    ASSERT_TRUE(image()->layers().hasSelection());
     const int steps = undoSteps();
 
     click(*rect, {300, 250});
     QCoreApplication::processEvents();
-    EXPECT_FALSE(image()->hasSelection());
+    EXPECT_FALSE(image()->layers().hasSelection());
     EXPECT_EQ(rect->shapeDocumentBounds(), TavRect::zero());
     EXPECT_TRUE(rect->editingCornerHelpers().isEmpty());
 
@@ -284,7 +286,7 @@ TEST_F(SelectToolsTest, ClickDeselectsAndADragBackToTheStartCommitsNothing)
     release(*rect, {50, 50});
     QCoreApplication::processEvents();
     EXPECT_EQ(undoSteps(), afterClick);
-    EXPECT_FALSE(image()->hasSelection());
+    EXPECT_FALSE(image()->layers().hasSelection());
     EXPECT_GE(afterClick, steps);
 }
 
@@ -397,7 +399,7 @@ TEST_F(SelectToolsTest, HandleSnappingOnBothAxesWinsOverASlightlyNearerSingleSna
 {
     useCanvasOfSize({100, 100});
     const auto guides = std::make_shared<ScriptedGuides>();
-    image()->setGuides(guides);
+    image()->helpers().setGuides(guides);
     dragWith(*rect, {10, 10}, {60, 40});
     // A drag of (10, 0) puts the top-left handle at (20, 10) and the bottom-right one at (70, 40).
     struct Case {
@@ -524,7 +526,7 @@ TEST_F(SelectToolsTest, DoubleTapDeselectsAndDeactivationCommitsNothingMore)
 {
     dragWith(*rect, {10, 10}, {60, 40});
     EXPECT_TRUE(rect->doubleTapAction());
-    EXPECT_FALSE(image()->hasSelection());
+    EXPECT_FALSE(image()->layers().hasSelection());
     // An empty selection layer stays when another tool takes over.
     tools()->setActiveTool(nullptr);
     EXPECT_TRUE(image()->selectable());

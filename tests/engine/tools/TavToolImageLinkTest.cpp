@@ -5,6 +5,7 @@
 #include "engine/drawables/TavStrokeDrawable.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavDrawableTool.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
@@ -37,7 +38,7 @@ protected:
     {
         TLSettings::registerDefaults();
         TavDocumentControllerInterface::setSharedDocumentController(document);
-        document->image->addEmptyLayerWithUndoTitlePigmentMode(QStringLiteral("Add"), false);
+        document->image->layers().addEmptyLayerWithUndoTitlePigmentMode(QStringLiteral("Add"), false);
         tool->setBrush(TavBrushPresetItem::defaultBrush());
         container()->setActiveTool(tool);
     }

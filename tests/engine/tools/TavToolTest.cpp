@@ -7,6 +7,7 @@
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/layers/TavRootLayers.h"
@@ -604,11 +605,11 @@ TEST_F(ToolTest, ActivationAndDeactivation)
         if (line.startsWith("Tool ")) crumbs << line;
     });
     AllRequestsRecorder requests;
-    document->image->disableSnappingToGuidelines();
+    document->image->helpers().disableSnappingToGuidelines();
     tool->activate();
     EXPECT_TRUE(tool->isActive());
     EXPECT_FALSE(tool->eventsSinceActivate());
-    EXPECT_FALSE(document->image->isSnappingToGuidelinesDisabled());
+    EXPECT_FALSE(document->image->helpers().isSnappingToGuidelinesDisabled());
     EXPECT_TRUE(tool->cursorValid());
     const QList<QVariantMap> infoBars = requests.named(TavInfoBarRequest);
     ASSERT_EQ(infoBars.size(), 1);
@@ -718,7 +719,7 @@ TEST_F(ToolTest, LayersPickerOffersTheVisibleLayersUnderTheEvent)
 TEST_F(ToolTest, DynamicGuidesHideAfterTheGestureUnlessANewOneStarted)
 {
     const auto guides = std::make_shared<OneGuide>();
-    document->image->setGuides(guides);
+    document->image->helpers().setGuides(guides);
     const auto gesture = [&](bool released) {
         tool->mouseDownInCanvasTime(press({10, 10}), &view, clock->now());
         tool->mouseDraggedInCanvas(drag({20, 10}), &view);
@@ -881,7 +882,7 @@ TEST_F(ToolTest, ToolsLibrarySwitchesActivePreviousAndParkedTools)
 
 TEST_F(ToolTest, HandlesAndSamplesSnapToTheActiveImagesGuides)
 {
-    document->image->setGuides(std::make_shared<OneGuide>());
+    document->image->helpers().setGuides(std::make_shared<OneGuide>());
     const auto dot = tool->addMovableDotHelper();
     // Not snapping: the location as asked, no distance.
     dot->setLocationInDocumentSpace({97, 50});

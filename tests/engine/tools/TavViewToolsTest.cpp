@@ -6,6 +6,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
@@ -211,7 +212,7 @@ TEST_F(ViewToolsTest, HoldingAltOverTheCanvasSamplesWithTheLoupeAndAClickGivesTh
 {
     QImage red(1000, 800, QImage::Format_RGBA8888);
     red.fill(Qt::red);
-    document->image->addLayerWithCGImageOriginUndoTitle(red, TavPoint(), QStringLiteral("Add"));
+    document->image->layers().addLayerWithCGImageOriginUndoTitle(red, TavPoint(), QStringLiteral("Add"));
     const auto dropper = TavPresetItem::create<TavEyedropperTool>();
     const auto paint = TavPresetItem::create<TavPaintTool>();
     paint->setBrush(TavBrushPresetItem::defaultBrush());

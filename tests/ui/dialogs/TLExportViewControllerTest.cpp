@@ -11,6 +11,7 @@
 #include "app/shell/TLExportViewController.h"
 #include "app/shell/TLReviewManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/properties/TavProperties.h"
 #include "formats/QVPhotoshopDocumentReader.h"
 #include "platform/TLSettings.h"
@@ -137,7 +138,7 @@ protected:
     {
         if (document) documents()->removeDocument(document);
         auto image = TavImage3::createWithSize(TavSize(width, height));
-        image->addLayerWithOSImageUndoTitle(patternPicture(width, height), QStringLiteral("Pattern"))->setName(QStringLiteral("Pattern"));
+        image->layers().addLayerWithOSImageUndoTitle(patternPicture(width, height), QStringLiteral("Pattern"))->setName(QStringLiteral("Pattern"));
         image->properties()->setIntegerForKey(resolution, QStringLiteral("resolution"));
         document = TLDocument::create();
         document->setImage(image);

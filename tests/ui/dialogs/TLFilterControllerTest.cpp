@@ -7,6 +7,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavOperation2.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
@@ -271,7 +272,7 @@ TEST_F(FilterWindowTest, GaussianBlurOfAPhotograph)
 {
     const QByteArray original = layerBytes();
     const TavPoint kStripeEdge(200.5, 100.5);
-    const TavColor sharp = TavImage3::sampleColorInMergerAtPoint(raster, kStripeEdge).value();
+    const TavColor sharp = TavImageGeometry::sampleColorInMergerAtPoint(raster, kStripeEdge).value();
     const int steps = undoSteps();
     const auto window = openFilter("TavGaussianBlurFilter");
     ASSERT_TRUE(window);
@@ -308,7 +309,7 @@ TEST_F(FilterWindowTest, GaussianBlurOfAPhotograph)
     EXPECT_EQ(undoTitle(), "Gaussian Blur...");
     EXPECT_NE(layerBytes(), original);
     // At a stripe's edge the blur mixes in the neighbours' colours.
-    const TavColor blurred = TavImage3::sampleColorInMergerAtPoint(raster, kStripeEdge).value();
+    const TavColor blurred = TavImageGeometry::sampleColorInMergerAtPoint(raster, kStripeEdge).value();
     EXPECT_GT(std::abs(blurred.r - sharp.r) + std::abs(blurred.g - sharp.g) + std::abs(blurred.b - sharp.b), 0.2);
     EXPECT_NEAR(blurred.a, 1, 1e-3);
 

@@ -3,6 +3,7 @@
 // layers and groups, the panel shown in a window, a recording application controller, a counter
 // of the list's rebuilds, and the rows as "name level".
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "tests/app/documentmodel/DocumentTestSupport.h"
 #include "tests/support/EventsUntil.h"
 
@@ -125,7 +126,7 @@ protected:
     }
     std::shared_ptr<TavMerger> adjustmentLayer()
     {
-        return image()->addAdjustmentWithName(TavMerger::createWithImage<TavBriConAdjustment>(image()), QStringLiteral("Brightness"));
+        return image()->layers().addAdjustmentWithName(TavMerger::createWithImage<TavBriConAdjustment>(image()), QStringLiteral("Brightness"));
     }
 
     // Posts a tree change and waits until the list has been laid out again.

@@ -1,6 +1,7 @@
 // The layers panel on a real document in a shown window: its rows, reloads, selection, visibility,
 // renaming, settings bar, buttons, double clicks, document switches and lock badges.
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "tests/app/documentmodel/DocumentTestSupport.h"
 #include "tests/support/EventsUntil.h"
 #include "tests/ui/layers/LayersPanelFixture.h"
@@ -371,12 +372,12 @@ TEST_F(LayersPanelTest, ARowsBadgesGoWithWhatTheyMark)
     reload();
     EXPECT_FALSE(effectBadgeShown());
 
-    image()->enableClippingMask();
+    image()->layers().enableClippingMask();
     reload();
     auto* masked = dynamic_cast<TLClippingMaskCell*>(cellOfRow(0));
     ASSERT_TRUE(masked);
     EXPECT_FALSE(masked->maskOrClippingMaskImage()->isHidden());
-    image()->disableMaskOrClippingMask();
+    image()->layers().disableMaskOrClippingMask();
     reload();
     EXPECT_EQ(dynamic_cast<TLClippingMaskCell*>(cellOfRow(0)), nullptr) << "a plain layer row, without the mask badge";
 }

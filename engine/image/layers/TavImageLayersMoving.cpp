@@ -2,6 +2,8 @@
 // around the places they leave and the place they are dropped at; switching entries between
 // normal layers, masks and clipping masks, and adding new mask layers.
 
+#include "engine/image/layers/TavImageLayers.h"
+
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
@@ -40,9 +42,9 @@ bool maskingMayBecomeClippingMask(const TavMerger& merger)
 
 bool maskingMayBecomeNormal(const TavMerger& merger) { return merger.isMaskOrClippingMask() && !merger.isGroupMergerType(); }
 
-bool maskingAllPass(const TavImage3::MergerList& mergers, bool (*passes)(const TavMerger&))
+bool maskingAllPass(const TavImageLayers::MergerList& mergers, bool (*passes)(const TavMerger&))
 {
-    return std::all_of(mergers.begin(), mergers.end(), [passes](const TavImage3::MergerPtr& merger) { return passes(*merger); });
+    return std::all_of(mergers.begin(), mergers.end(), [passes](const TavImageLayers::MergerPtr& merger) { return passes(*merger); });
 }
 
 // A new mask layer: named "Mask", masking set without notifications.
@@ -58,82 +60,82 @@ void maskingPrepareNewMask(TavLayer3& layer)
 
 // ---- Masks and clipping masks -----------------------------------------------------------------
 
-bool TavImage3::canEnableMaskForMerger(const MergerPtr& merger) const { return canEnableMaskForMergers({merger}); }
+bool TavImageLayers::canEnableMaskForMerger(const MergerPtr& merger) const { return canEnableMaskForMergers({merger}); }
 
-bool TavImage3::canEnableClippingMaskForMerger(const MergerPtr& merger) const { return canEnableClippingMaskForMergers({merger}); }
+bool TavImageLayers::canEnableClippingMaskForMerger(const MergerPtr& merger) const { return canEnableClippingMaskForMergers({merger}); }
 
-bool TavImage3::canDisableMaskOrClippingMaskForMerger(const MergerPtr& merger) const
+bool TavImageLayers::canDisableMaskOrClippingMaskForMerger(const MergerPtr& merger) const
 {
     return canDisableMaskOrClippingMaskForMergers({merger});
 }
 
-bool TavImage3::canEnableMaskForMergers(const MergerList& mergers) const
+bool TavImageLayers::canEnableMaskForMergers(const MergerList& mergers) const
 {
-    return !isTyping() && maskingAllPass(mergers, maskingMayBecomeMask);
+    return !m_image.isTyping() && maskingAllPass(mergers, maskingMayBecomeMask);
 }
 
-bool TavImage3::canEnableClippingMaskForMergers(const MergerList& mergers) const
+bool TavImageLayers::canEnableClippingMaskForMergers(const MergerList& mergers) const
 {
-    return !isTyping() && maskingAllPass(mergers, maskingMayBecomeClippingMask);
+    return !m_image.isTyping() && maskingAllPass(mergers, maskingMayBecomeClippingMask);
 }
 
-bool TavImage3::canDisableMaskOrClippingMaskForMergers(const MergerList& mergers) const
+bool TavImageLayers::canDisableMaskOrClippingMaskForMergers(const MergerList& mergers) const
 {
-    return !isTyping() && maskingAllPass(mergers, maskingMayBecomeNormal);
+    return !m_image.isTyping() && maskingAllPass(mergers, maskingMayBecomeNormal);
 }
 
-bool TavImage3::canEnableMask() const
+bool TavImageLayers::canEnableMask() const
 {
-    const MergerList selected = selectedLayers();
+    const MergerList selected = m_image.selectedLayers();
     return !selected.isEmpty() && canEnableMaskForMergers(selected);
 }
 
-bool TavImage3::canEnableClippingMask() const
+bool TavImageLayers::canEnableClippingMask() const
 {
-    const MergerList selected = selectedLayers();
+    const MergerList selected = m_image.selectedLayers();
     return !selected.isEmpty() && canEnableClippingMaskForMergers(selected);
 }
 
-bool TavImage3::canDisableMaskOrClippingMask() const
+bool TavImageLayers::canDisableMaskOrClippingMask() const
 {
-    const MergerList selected = selectedLayers();
+    const MergerList selected = m_image.selectedLayers();
     return !selected.isEmpty() && canDisableMaskOrClippingMaskForMergers(selected);
 }
 
-bool TavImage3::canDisableMask() const
+bool TavImageLayers::canDisableMask() const
 {
-    const MergerList selected = selectedLayers();
-    return !isTyping() && !selected.isEmpty()
+    const MergerList selected = m_image.selectedLayers();
+    return !m_image.isTyping() && !selected.isEmpty()
            && maskingAllPass(selected, [](const TavMerger& merger) { return merger.isMask() && !merger.isGroupMergerType(); });
 }
 
-bool TavImage3::canDisableClippingMask() const
+bool TavImageLayers::canDisableClippingMask() const
 {
-    const MergerList selected = selectedLayers();
-    return !isTyping() && !selected.isEmpty()
+    const MergerList selected = m_image.selectedLayers();
+    return !m_image.isTyping() && !selected.isEmpty()
            && maskingAllPass(selected, [](const TavMerger& merger) { return merger.isClippingMask() && !merger.isGroupMergerType(); });
 }
 
-bool TavImage3::canEnableDisableMask() const { return !isTyping() && (canEnableMask() || canDisableMask()); }
+bool TavImageLayers::canEnableDisableMask() const { return !m_image.isTyping() && (canEnableMask() || canDisableMask()); }
 
-bool TavImage3::canEnableDisableClippingMask() const { return !isTyping() && (canEnableClippingMask() || canDisableClippingMask()); }
+bool TavImageLayers::canEnableDisableClippingMask() const { return !m_image.isTyping() && (canEnableClippingMask() || canDisableClippingMask()); }
 
-void TavImage3::enableMask()
+void TavImageLayers::enableMask()
 {
-    for (const auto& merger : selectedLayers()) merger->properties()->setIntegerForKey(kMaskingMask, kMasking);
+    for (const auto& merger : m_image.selectedLayers()) merger->properties()->setIntegerForKey(kMaskingMask, kMasking);
 }
 
-void TavImage3::enableClippingMask()
+void TavImageLayers::enableClippingMask()
 {
-    for (const auto& merger : selectedLayers()) merger->properties()->setIntegerForKey(kMaskingClippingMask, kMasking);
+    for (const auto& merger : m_image.selectedLayers()) merger->properties()->setIntegerForKey(kMaskingClippingMask, kMasking);
 }
 
-void TavImage3::disableMaskOrClippingMask()
+void TavImageLayers::disableMaskOrClippingMask()
 {
-    for (const auto& merger : selectedLayers()) merger->properties()->setIntegerForKey(kMaskingNormal, kMasking);
+    for (const auto& merger : m_image.selectedLayers()) merger->properties()->setIntegerForKey(kMaskingNormal, kMasking);
 }
 
-void TavImage3::enableDisableMask()
+void TavImageLayers::enableDisableMask()
 {
     if (canDisableMask())
         disableMaskOrClippingMask();
@@ -141,7 +143,7 @@ void TavImage3::enableDisableMask()
         enableMask();
 }
 
-void TavImage3::enableDisableClippingMask()
+void TavImageLayers::enableDisableClippingMask()
 {
     if (canDisableClippingMask())
         disableMaskOrClippingMask();
@@ -149,35 +151,35 @@ void TavImage3::enableDisableClippingMask()
         enableClippingMask();
 }
 
-bool TavImage3::shouldAddEmptyMask() const { return m_activeLayer && m_activeLayer->isMask(); }
+bool TavImageLayers::shouldAddEmptyMask() const { return m_image.activeLayer() && m_image.activeLayer()->isMask(); }
 
-TavImage3::MergerPtr TavImage3::maskRevealAll()
+TavImageLayers::MergerPtr TavImageLayers::maskRevealAll()
 {
     if (shouldAddEmptyMask()) return addEmptyMask();
     return addMaskWithColorUndoTitle(TavColor::white(), QStringLiteral("Reveal All"));
 }
 
-TavImage3::MergerPtr TavImage3::maskHideAll() { return addMaskWithColorUndoTitle(TavColor::black(), QStringLiteral("Hide All")); }
+TavImageLayers::MergerPtr TavImageLayers::maskHideAll() { return addMaskWithColorUndoTitle(TavColor::black(), QStringLiteral("Hide All")); }
 
-TavImage3::MergerPtr TavImage3::addEmptyMask() { return addMaskWithColorUndoTitle(TavColor::clear(), QStringLiteral("Add Mask")); }
+TavImageLayers::MergerPtr TavImageLayers::addEmptyMask() { return addMaskWithColorUndoTitle(TavColor::clear(), QStringLiteral("Add Mask")); }
 
-TavImage3::MergerPtr TavImage3::maskRevealSelection() { return addMaskFromSelectionWithInvertUndoTitle(false, QStringLiteral("Reveal Selection")); }
+TavImageLayers::MergerPtr TavImageLayers::maskRevealSelection() { return addMaskFromSelectionWithInvertUndoTitle(false, QStringLiteral("Reveal Selection")); }
 
-TavImage3::MergerPtr TavImage3::maskHideSelection() { return addMaskFromSelectionWithInvertUndoTitle(true, QStringLiteral("Hide Selection")); }
+TavImageLayers::MergerPtr TavImageLayers::maskHideSelection() { return addMaskFromSelectionWithInvertUndoTitle(true, QStringLiteral("Hide Selection")); }
 
-TavImage3::MergerPtr TavImage3::addMaskWithColorUndoTitle(const TavColor& color, const QString& title)
+TavImageLayers::MergerPtr TavImageLayers::addMaskWithColorUndoTitle(const TavColor& color, const QString& title)
 {
     const auto layer =
-        TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(shared_from_this(), TavRect(TavPoint(0, 0), m_size), color, 5);
+        TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(m_image.shared_from_this(), TavRect(TavPoint(0, 0), m_image.size()), color, 5);
     maskingPrepareNewMask(*layer);
     addMergerUndoTitle(layer, title);
     return layer;
 }
 
-TavImage3::MergerPtr TavImage3::addMaskFromSelectionWithInvertUndoTitle(bool invert, const QString& title)
+TavImageLayers::MergerPtr TavImageLayers::addMaskFromSelectionWithInvertUndoTitle(bool invert, const QString& title)
 {
-    if (!m_selectable) return nullptr;
-    const auto pyramid = m_selectable->contentNode()->mipmapBuffer()->copyWithZone();
+    if (!m_image.selectable()) return nullptr;
+    const auto pyramid = m_image.selectable()->contentNode()->mipmapBuffer()->copyWithZone();
     // Every level, not only the first: the smaller ones show the same picture in the same format.
     for (const auto& [level, buffer] : pyramid->allBuffers()) {
         buffer->convertToFormatWithColorAlphaOnly(5, TavColor::black(), true);
@@ -185,7 +187,7 @@ TavImage3::MergerPtr TavImage3::addMaskFromSelectionWithInvertUndoTitle(bool inv
     }
     pyramid->setFormat(5);
     pyramid->setColorForCreatedStorages(TavColor::clear());
-    const auto layer = TavLoadContentMerger::createWithImageContentMipmapBuffer<TavLayer3>(shared_from_this(), pyramid);
+    const auto layer = TavLoadContentMerger::createWithImageContentMipmapBuffer<TavLayer3>(m_image.shared_from_this(), pyramid);
     maskingPrepareNewMask(*layer);
     addMergerUndoTitle(layer, title);
     return layer;
@@ -193,9 +195,9 @@ TavImage3::MergerPtr TavImage3::addMaskFromSelectionWithInvertUndoTitle(bool inv
 
 // ---- Moving in the tree -------------------------------------------------------------------------
 
-bool TavImage3::canMoveMergersToGroupAtIndex(const MergerList& mergers, std::shared_ptr<TavGroupMerger> group, int index) const
+bool TavImageLayers::canMoveMergersToGroupAtIndex(const MergerList& mergers, std::shared_ptr<TavGroupMerger> group, int index) const
 {
-    if (!group) group = m_rootLayers;
+    if (!group) group = m_image.rootLayers();
     if (mergers.isEmpty()) return false;
     const MergerPtr last = mergers.last();
     if (last->groupMerger() == group.get()) {
@@ -210,35 +212,35 @@ bool TavImage3::canMoveMergersToGroupAtIndex(const MergerList& mergers, std::sha
     return true;
 }
 
-bool TavImage3::canMoveMergerToGroupAtIndex(const MergerPtr& merger, const std::shared_ptr<TavGroupMerger>& group, int index) const
+bool TavImageLayers::canMoveMergerToGroupAtIndex(const MergerPtr& merger, const std::shared_ptr<TavGroupMerger>& group, int index) const
 {
     return canMoveMergersToGroupAtIndex({merger}, group, index);
 }
 
-bool TavImage3::canMoveSelectedMergersToGroupAtIndex(const std::shared_ptr<TavGroupMerger>& group, int index) const
+bool TavImageLayers::canMoveSelectedMergersToGroupAtIndex(const std::shared_ptr<TavGroupMerger>& group, int index) const
 {
-    return canMoveMergersToGroupAtIndex(selectedLayersAndGroupsAndAdjustments(), group, index);
+    return canMoveMergersToGroupAtIndex(m_image.selectedLayersAndGroupsAndAdjustments(), group, index);
 }
 
-void TavImage3::moveMergerToGroupAtIndex(const MergerPtr& merger, const std::shared_ptr<TavGroupMerger>& group, int index)
+void TavImageLayers::moveMergerToGroupAtIndex(const MergerPtr& merger, const std::shared_ptr<TavGroupMerger>& group, int index)
 {
     moveMergersToGroupAtIndex({merger}, group, index);
 }
 
-void TavImage3::moveSelectedLayersToGroupAtIndex(const std::shared_ptr<TavGroupMerger>& group, int index)
+void TavImageLayers::moveSelectedLayersToGroupAtIndex(const std::shared_ptr<TavGroupMerger>& group, int index)
 {
-    moveMergersToGroupAtIndex(selectedLayersAndGroupsAndAdjustments(), group, index);
+    moveMergersToGroupAtIndex(m_image.selectedLayersAndGroupsAndAdjustments(), group, index);
 }
 
-void TavImage3::setMaskingWithUndo(const MergerPtr& merger, int masking)
+void TavImageLayers::setMaskingWithUndo(const MergerPtr& merger, int masking)
 {
     merger->properties()->setIntegerForKey(masking, kMasking);
     merger->properties()->addUndoWithKey(kMasking);
 }
 
-void TavImage3::moveMergersToGroupAtIndex(const MergerList& mergers, std::shared_ptr<TavGroupMerger> group, int index)
+void TavImageLayers::moveMergersToGroupAtIndex(const MergerList& mergers, std::shared_ptr<TavGroupMerger> group, int index)
 {
-    if (!group) group = m_rootLayers;
+    if (!group) group = m_image.rootLayers();
     // A group put into itself or a descendant would make the tree a cycle.
     for (const auto& merger : mergers) {
         if (merger->isGroupMergerType() &&
@@ -246,7 +248,7 @@ void TavImage3::moveMergersToGroupAtIndex(const MergerList& mergers, std::shared
             return;
         }
     }
-    const MergerList moving = layersExcludingLayersInGroups(mergers);
+    const MergerList moving = m_image.layersExcludingLayersInGroups(mergers);
     const QSet<const TavMerger*> movingSet = [&] {
         QSet<const TavMerger*> set;
         for (const auto& merger : moving) set.insert(merger.get());
@@ -269,7 +271,7 @@ void TavImage3::moveMergersToGroupAtIndex(const MergerList& mergers, std::shared
 
     // Masks left behind fall back to normal layers.
     {
-        const QScopedValueRollback<bool> changing(m_multiLayerChangeProperty, true);
+        const QScopedValueRollback<bool> changing(m_image.m_multiLayerChangeProperty, true);
         for (const auto& merger : moving) {
             if (merger->isMaskOrClippingMask()) continue;
             for (const auto& mask : merger->groupMergerPtr()->maskOrClippingMaskMergersOverMerger(merger)) {
@@ -280,7 +282,7 @@ void TavImage3::moveMergersToGroupAtIndex(const MergerList& mergers, std::shared
 
     if (movesGroup) {
         // A moved group never becomes the base of the masks over the drop point.
-        const QScopedValueRollback<bool> changing(m_multiLayerChangeProperty, true);
+        const QScopedValueRollback<bool> changing(m_image.m_multiLayerChangeProperty, true);
         for (int i = index; above && i < count; ++i) {
             const MergerPtr child = group->mergerAtIndex(i);
             if (!child->isMaskOrClippingMask()) break;
@@ -309,14 +311,14 @@ void TavImage3::moveMergersToGroupAtIndex(const MergerList& mergers, std::shared
     moveMergersWithMoveArray(moves);
 }
 
-void TavImage3::moveMergersWithMoveArray(QList<MoveRecord> moves)
+void TavImageLayers::moveMergersWithMoveArray(QList<MoveRecord> moves)
 {
     std::stable_sort(moves.begin(), moves.end(), [](const MoveRecord& a, const MoveRecord& b) { return a.insertIndex < b.insertIndex; });
     QList<MoveRecord> inverse;
     for (const auto& move : moves) inverse.append({move.sourceMerger, move.sourceMerger->groupMergerPtr(), move.sourceMerger->indexInGroup()});
 
-    runUndoStep(TavLocalization::tr("Layers", "Reorder Layers"), false, "TavImage3::moveMergersWithMoveArray",
-                [&] { registerUndo([inverse](TavImage3& image) { image.moveMergersWithMoveArray(inverse); }); });
+    m_image.runUndoStep(TavLocalization::tr("Layers", "Reorder Layers"), false, "TavImageLayers::moveMergersWithMoveArray",
+                [&] { m_image.registerUndo([inverse](TavImage3& image) { image.layers().moveMergersWithMoveArray(inverse); }); });
 
     for (const auto& move : moves) {
         if (const auto node = move.sourceMerger->hasMergeNode() ? move.sourceMerger->mergeNode() : nullptr) node->dirtyAll();
@@ -327,7 +329,7 @@ void TavImage3::moveMergersWithMoveArray(QList<MoveRecord> moves)
         move.destGroupMerger->attachMergerAtIndex(move.sourceMerger, move.insertIndex);
         move.sourceMerger->changedForAnimation();
     }
-    updateLayersTreeView();
-    invalidateGraph();
+    m_image.updateLayersTreeView();
+    m_image.invalidateGraph();
     TavCanvasRequests::refreshSynchronously();
 }

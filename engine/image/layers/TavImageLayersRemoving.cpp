@@ -1,6 +1,8 @@
 // Deleting layers as one undoable step. Undo re-attaches every deleted merger inside an undelete
 // bracket that collects them, so that redo deletes exactly the mergers that came back.
 
+#include "engine/image/layers/TavImageLayers.h"
+
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavGroupMerger.h"
@@ -25,26 +27,26 @@ bool holdsPixelsLockedLayer(const TavMerger& merger)
 }
 }  // namespace
 
-bool TavImage3::showLockPixelsAlertInDeleteSeletedLayers() const
+bool TavImageLayers::showLockPixelsAlertInDeleteSeletedLayers() const
 {
-    for (const auto& merger : selectedLayersInclLayersFromSelectedGroup()) {
+    for (const auto& merger : m_image.selectedLayersInclLayersFromSelectedGroup()) {
         if (merger->isPixelsLockedInSelfOrParent()) return true;
     }
     return false;
 }
 
-void TavImage3::deleteSelectedLayers()
+void TavImageLayers::deleteSelectedLayers()
 {
     if (showLockPixelsAlertInDeleteSeletedLayers()) {
         showLockPixelsAlert();
         return;
     }
-    if (isTyping() || TavProcessingManager::sharedInstance().isAnimation()) return;
-    detachDrawable();
-    deleteMergersUndoGrouping(selectedLayers(), true);
+    if (m_image.isTyping() || TavProcessingManager::sharedInstance().isAnimation()) return;
+    m_image.detachDrawable();
+    deleteMergersUndoGrouping(m_image.selectedLayers(), true);
 }
 
-void TavImage3::deleteLayer(const MergerPtr& merger)
+void TavImageLayers::deleteLayer(const MergerPtr& merger)
 {
     if (holdsPixelsLockedLayer(*merger)) {
         showLockPixelsAlert();
@@ -53,49 +55,49 @@ void TavImage3::deleteLayer(const MergerPtr& merger)
     deleteMergersUndoGrouping({merger}, true);
 }
 
-void TavImage3::deleteMergersUndoGrouping(const MergerList& mergers, bool undoGrouping)
+void TavImageLayers::deleteMergersUndoGrouping(const MergerList& mergers, bool undoGrouping)
 {
     // Nothing to delete makes no step: an empty step would only clutter the undo menu.
     if (mergers.isEmpty()) return;
-    runUndoStep(TavLocalization::tr("Menu", "Delete Layer"), undoGrouping, "TavImage3::deleteMergersUndoGrouping", [&] {
-        registerUndo([](TavImage3& image) { image.endLayersUndelete(); });
+    m_image.runUndoStep(TavLocalization::tr("Menu", "Delete Layer"), undoGrouping, "TavImageLayers::deleteMergersUndoGrouping", [&] {
+        m_image.registerUndo([](TavImage3& image) { image.layers().endLayersUndelete(); });
         for (const auto& merger : mergers) merger->dirtyNodes();
         const MergerPtr toActivate = mergerToActivateAfterDeletingMergers(mergers);
         for (const auto& merger : mergers) deleteMerger(merger);
-        activateMerger(toActivate);
-        registerUndo([](TavImage3& image) { image.beginLayersUndelete(); });
+        m_image.activateMerger(toActivate);
+        m_image.registerUndo([](TavImage3& image) { image.layers().beginLayersUndelete(); });
     });
 }
 
-void TavImage3::deleteMerger(const MergerPtr& merger)
+void TavImageLayers::deleteMerger(const MergerPtr& merger)
 {
     const auto group = merger->groupMergerPtr();
     const int index = group->indexOfMerger(merger);
-    registerUndo([merger, group, index](TavImage3& image) { image.addMergerInGroupAtIndex(merger, group, index); });
+    m_image.registerUndo([merger, group, index](TavImage3& image) { image.layers().addMergerInGroupAtIndex(merger, group, index); });
     group->detachMerger(merger);
     merger->deselect();
-    updateLayersTreeView();
-    invalidateGraph();
-    refreshCanvasUnlessPreview();
+    m_image.updateLayersTreeView();
+    m_image.invalidateGraph();
+    m_image.refreshCanvasUnlessPreview();
 }
 
-void TavImage3::beginLayersUndelete()
+void TavImageLayers::beginLayersUndelete()
 {
     m_undeletedMergers = MergerList();
-    deselectLayers();
+    m_image.deselectLayers();
 }
 
-void TavImage3::endLayersUndelete()
+void TavImageLayers::endLayersUndelete()
 {
     const MergerList undeleted = m_undeletedMergers.value_or(MergerList());
     m_undeletedMergers.reset();
-    runUndoStep(QStringLiteral("Undelete"), true, "TavImage3::endLayersUndelete", [&] {
-        registerUndo([undeleted](TavImage3& image) { image.deleteMergersUndoGrouping(undeleted, true); });
+    m_image.runUndoStep(QStringLiteral("Undelete"), true, "TavImageLayers::endLayersUndelete", [&] {
+        m_image.registerUndo([undeleted](TavImage3& image) { image.layers().deleteMergersUndoGrouping(undeleted, true); });
     });
-    updateLayersTreeView();
+    m_image.updateLayersTreeView();
 }
 
-TavImage3::MergerPtr TavImage3::mergerToActivateAfterDeletingMergers(const MergerList& mergers) const
+TavImageLayers::MergerPtr TavImageLayers::mergerToActivateAfterDeletingMergers(const MergerList& mergers) const
 {
     if (mergers.isEmpty()) return nullptr;
     const MergerPtr last = mergers.last();

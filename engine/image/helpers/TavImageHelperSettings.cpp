@@ -1,6 +1,7 @@
-#include "engine/image/TavImage3.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 
 #include "engine/image/TavHelperColors.h"
+#include "engine/image/TavImage3.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/properties/TavProperties.h"
 #include "platform/TLSettings.h"
@@ -33,20 +34,20 @@ const QList<HelperSetting>& helperSettings()
 }
 }  // namespace
 
-const QList<TavImage3::HelperColorAccess>& TavImage3::helperColorAccessors()
+const QList<TavImageHelpers::HelperColorAccess>& TavImageHelpers::helperColorAccessors()
 {
     static const QList<HelperColorAccess> colors{
-        {QStringLiteral("persColor1"), &TavImage3::persColor1, &TavImage3::setPersColor1},
-        {QStringLiteral("persColor2"), &TavImage3::persColor2, &TavImage3::setPersColor2},
-        {QStringLiteral("persColor3"), &TavImage3::persColor3, &TavImage3::setPersColor3},
-        {QStringLiteral("gridColor1"), &TavImage3::gridColor1, &TavImage3::setGridColor1},
-        {QStringLiteral("gridColor2"), &TavImage3::gridColor2, &TavImage3::setGridColor2},
-        {QStringLiteral("guidelinesColor"), &TavImage3::guidelinesColor, &TavImage3::setGuidelinesColor},
+        {QStringLiteral("persColor1"), &TavImageHelpers::persColor1, &TavImageHelpers::setPersColor1},
+        {QStringLiteral("persColor2"), &TavImageHelpers::persColor2, &TavImageHelpers::setPersColor2},
+        {QStringLiteral("persColor3"), &TavImageHelpers::persColor3, &TavImageHelpers::setPersColor3},
+        {QStringLiteral("gridColor1"), &TavImageHelpers::gridColor1, &TavImageHelpers::setGridColor1},
+        {QStringLiteral("gridColor2"), &TavImageHelpers::gridColor2, &TavImageHelpers::setGridColor2},
+        {QStringLiteral("guidelinesColor"), &TavImageHelpers::guidelinesColor, &TavImageHelpers::setGuidelinesColor},
     };
     return colors;
 }
 
-void TavImage3::updateBasicSettingsFromTavImage(const std::shared_ptr<TavImage3>& other)
+void TavImageHelpers::updateBasicSettingsFromTavImage(const std::shared_ptr<TavImage3>& other)
 {
     if (!other) {
         if (hasStoredBasicSettings()) restoreBasicSettings();
@@ -54,27 +55,27 @@ void TavImage3::updateBasicSettingsFromTavImage(const std::shared_ptr<TavImage3>
     }
     const auto& colors = TavHelperColors::factory();
     for (const HelperColorAccess& color : helperColorAccessors())
-        (this->*color.set)(colors.colorWithDictionary(colors.dictionaryValue(*(other.get()->*color.get)())));
-    m_properties->disableDelegateAndNotifications();
+        (this->*color.set)(colors.colorWithDictionary(colors.dictionaryValue(*(other->helpers().*color.get)())));
+    m_image.properties()->disableDelegateAndNotifications();
     const TavProperties& source = *other->properties();
     for (const HelperSetting& setting : helperSettings()) {
         const QString key = QString::fromLatin1(setting.name);
         switch (setting.type) {
-        case SettingType::Bool: m_properties->setBoolForKey(source.boolForKey(key), key); break;
-        case SettingType::Integer: m_properties->setIntegerForKey(source.integerForKey(key), key); break;
-        case SettingType::Float: m_properties->setFloatForKey(source.floatForKey(key), key); break;
+        case SettingType::Bool: m_image.properties()->setBoolForKey(source.boolForKey(key), key); break;
+        case SettingType::Integer: m_image.properties()->setIntegerForKey(source.integerForKey(key), key); break;
+        case SettingType::Float: m_image.properties()->setFloatForKey(source.floatForKey(key), key); break;
         }
     }
-    m_properties->enableDelegateAndNotifications();
+    m_image.properties()->enableDelegateAndNotifications();
     if (m_guides) m_guides->configureGrid();
 }
 
-bool TavImage3::hasStoredBasicSettings()
+bool TavImageHelpers::hasStoredBasicSettings()
 {
     return TLSettings::objectForKey(TLSettings::kBasicSettingsShowHelpersKey).isValid();
 }
 
-void TavImage3::storeBasicSettings()
+void TavImageHelpers::storeBasicSettings()
 {
     const auto& colors = TavHelperColors::factory();
     for (const HelperColorAccess& color : helperColorAccessors())
@@ -83,16 +84,16 @@ void TavImage3::storeBasicSettings()
         const QString key = QString::fromLatin1(setting.name);
         const QString settingsKey = TLSettings::basicSettingsKey(key);
         switch (setting.type) {
-        case SettingType::Bool: TLSettings::setBoolForKey(m_properties->boolForKey(key), settingsKey); break;
-        case SettingType::Integer: TLSettings::setIntegerForKey(m_properties->integerForKey(key), settingsKey); break;
-        case SettingType::Float: TLSettings::setFloatForKey(m_properties->floatForKey(key), settingsKey); break;
+        case SettingType::Bool: TLSettings::setBoolForKey(m_image.properties()->boolForKey(key), settingsKey); break;
+        case SettingType::Integer: TLSettings::setIntegerForKey(m_image.properties()->integerForKey(key), settingsKey); break;
+        case SettingType::Float: TLSettings::setFloatForKey(m_image.properties()->floatForKey(key), settingsKey); break;
         }
     }
 }
 
-void TavImage3::restoreBasicSettings()
+void TavImageHelpers::restoreBasicSettings()
 {
-    m_properties->disableDelegateAndNotifications();
+    m_image.properties()->disableDelegateAndNotifications();
     const auto& colors = TavHelperColors::factory();
     for (const HelperColorAccess& color : helperColorAccessors()) {
         if (const auto stored = TLSettings::dictionaryForKey(TLSettings::basicSettingsKey(color.name)))
@@ -103,11 +104,11 @@ void TavImage3::restoreBasicSettings()
         const QString key = QString::fromLatin1(setting.name);
         const QString settingsKey = TLSettings::basicSettingsKey(key);
         switch (setting.type) {
-        case SettingType::Bool: m_properties->setBoolForKey(TLSettings::boolForKey(settingsKey), key); break;
-        case SettingType::Integer: m_properties->setIntegerForKey(TLSettings::integerForKey(settingsKey), key); break;
-        case SettingType::Float: m_properties->setFloatForKey(TLSettings::floatForKey(settingsKey), key); break;
+        case SettingType::Bool: m_image.properties()->setBoolForKey(TLSettings::boolForKey(settingsKey), key); break;
+        case SettingType::Integer: m_image.properties()->setIntegerForKey(TLSettings::integerForKey(settingsKey), key); break;
+        case SettingType::Float: m_image.properties()->setFloatForKey(TLSettings::floatForKey(settingsKey), key); break;
         }
     }
-    m_properties->enableDelegateAndNotifications();
+    m_image.properties()->enableDelegateAndNotifications();
     if (m_guides) m_guides->configureGrid();
 }

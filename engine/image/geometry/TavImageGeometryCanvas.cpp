@@ -2,12 +2,15 @@
 // selection, the canvas resize every one of them ends in, and resampling the whole picture. Each
 // is one whole-document undo step whose undo sets the old canvas size before the layer contents.
 
-#include "engine/image/TavImage3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 
+#include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageAppController.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/layers/TavSelectable.h"
@@ -47,79 +50,79 @@ std::shared_ptr<TavTiledBuffer> bottomRasterLayerTiles(const TavImage3& image, s
 
 }  // namespace
 
-void TavImage3::imageResizeImage() { startModalSheetFeature("TavResizeImageFeature"); }
+void TavImageGeometry::imageResizeImage() { startModalSheetFeature("TavResizeImageFeature"); }
 
-void TavImage3::imageResizeCanvas() { startModalSheetFeature("TavResizeCanvasFeature"); }
+void TavImageGeometry::imageResizeCanvas() { startModalSheetFeature("TavResizeCanvasFeature"); }
 
-void TavImage3::imageAssignColorProfile() { startModalSheetFeature("TavAssignColorProfileFeature"); }
+void TavImageGeometry::imageAssignColorProfile() { startModalSheetFeature("TavAssignColorProfileFeature"); }
 
-void TavImage3::imageMatchColorProfile() { startModalSheetFeature("TavMatchColorProfileFeature"); }
+void TavImageGeometry::imageMatchColorProfile() { startModalSheetFeature("TavMatchColorProfileFeature"); }
 
 // ---- Trim, reveal, crop -------------------------------------------------------------------------
 
-TavRect TavImage3::trimContentBoundsWithMode(int mode)
+TavRect TavImageGeometry::trimContentBoundsWithMode(int mode)
 {
-    cleanDisplayBuffer();
-    const auto buffer = getGLBufferForLevel(1);
+    m_image.cleanDisplayBuffer();
+    const auto buffer = m_image.getGLBufferForLevel(1);
     return buffer ? buffer->trimContentBoundsWithMode(mode) : TavRect();
 }
 
-TavRect TavImage3::smartContentBounds()
+TavRect TavImageGeometry::smartContentBounds()
 {
-    cleanDisplayBuffer();
-    const auto buffer = getGLBufferForLevel(1);
+    m_image.cleanDisplayBuffer();
+    const auto buffer = m_image.getGLBufferForLevel(1);
     return buffer ? buffer->smartContentBounds() : TavRect();
 }
 
-void TavImage3::trimToBoundsUndoTitle(const TavRect& bounds, const QString& title)
+void TavImageGeometry::trimToBoundsUndoTitle(const TavRect& bounds, const QString& title)
 {
     // An empty picture has no bounds to trim to: the canvas would become 0 x 0.
-    if (bounds.isEmpty() || bounds == TavRect(0, 0, m_size.width, m_size.height)) return;
+    if (bounds.isEmpty() || bounds == TavRect(0, 0, m_image.size().width, m_image.size().height)) return;
     resizeCanvasToOffsetExtensionColorCropUndoTitle(bounds.size, TavPoint(-bounds.origin.x, -bounds.origin.y), std::nullopt, false, title);
 }
 
-void TavImage3::imageTrimTransparent()
+void TavImageGeometry::imageTrimTransparent()
 {
     trimToBoundsUndoTitle(trimContentBoundsWithMode(kTrimTransparent), QStringLiteral("Trim Transparent Pixels"));
 }
 
-void TavImage3::imageTrimTopLeft()
+void TavImageGeometry::imageTrimTopLeft()
 {
     trimToBoundsUndoTitle(trimContentBoundsWithMode(kTrimTopLeftColor), QStringLiteral("Trim Top Left Pixel Color"));
 }
 
-void TavImage3::imageTrimBottomRight()
+void TavImageGeometry::imageTrimBottomRight()
 {
     trimToBoundsUndoTitle(trimContentBoundsWithMode(kTrimBottomRightColor), QStringLiteral("Trim Bottom Right Pixel Color"));
 }
 
-void TavImage3::imageRevealAll()
+void TavImageGeometry::imageRevealAll()
 {
-    const TavRect canvas(0, 0, m_size.width, m_size.height);
+    const TavRect canvas(0, 0, m_image.size().width, m_image.size().height);
     TavRect all = canvas;
-    for (const auto& merger : allContentMergers()) all = all.unionWith(merger->contentBoundsInDocumentSpace());
+    for (const auto& merger : m_image.allContentMergers()) all = all.unionWith(merger->contentBoundsInDocumentSpace());
     // Everything is shown already: no step that changes nothing.
     if (all == canvas) return;
     resizeCanvasToOffsetExtensionColorCropUndoTitle(all.size, TavPoint(-all.origin.x, -all.origin.y), std::nullopt, false,
                                                     TavLocalization::tr("Layers", "Reveal All"));
 }
 
-bool TavImage3::imageCanCropToSelection() const { return hasSelection(); }
+bool TavImageGeometry::imageCanCropToSelection() const { return m_image.layers().hasSelection(); }
 
-void TavImage3::imageCropToSelection()
+void TavImageGeometry::imageCropToSelection()
 {
     // Asked again: a stale menu or a shortcut may run it without a selection, which would crop
     // the canvas and every layer to nothing.
-    if (!imageCanCropToSelection() || !m_selectable) return;
-    const TavRect bounds = m_selectable->contentBoundsInDocumentSpace();
-    if (bounds.isEmpty() || bounds == TavRect(0, 0, m_size.width, m_size.height)) return;
+    if (!imageCanCropToSelection() || !m_image.selectable()) return;
+    const TavRect bounds = m_image.selectable()->contentBoundsInDocumentSpace();
+    if (bounds.isEmpty() || bounds == TavRect(0, 0, m_image.size().width, m_image.size().height)) return;
     resizeCanvasToOffsetExtensionColorCropUndoTitle(bounds.size, TavPoint(-bounds.origin.x, -bounds.origin.y), std::nullopt, true,
                                                     QStringLiteral("Crop Image To Selection"));
 }
 
 // ---- Canvas resize ------------------------------------------------------------------------------
 
-TavPoint TavImage3::canvasOffsetForAnchor(TavSize oldSize, TavSize newSize, int anchor)
+TavPoint TavImageGeometry::canvasOffsetForAnchor(TavSize oldSize, TavSize newSize, int anchor)
 {
     const double dw = newSize.width - oldSize.width;
     const double dh = newSize.height - oldSize.height;
@@ -136,18 +139,18 @@ TavPoint TavImage3::canvasOffsetForAnchor(TavSize oldSize, TavSize newSize, int 
     }
 }
 
-void TavImage3::resizeCanvasToAnchorExtensionColorCrop(TavSize size, int anchor, const std::optional<TavColor>& color, bool crop)
+void TavImageGeometry::resizeCanvasToAnchorExtensionColorCrop(TavSize size, int anchor, const std::optional<TavColor>& color, bool crop)
 {
-    resizeCanvasToOffsetExtensionColorCropUndoTitle(size, canvasOffsetForAnchor(m_size, size, anchor), color, crop,
+    resizeCanvasToOffsetExtensionColorCropUndoTitle(size, canvasOffsetForAnchor(m_image.size(), size, anchor), color, crop,
                                                     QStringLiteral("Resize Canvas"));
 }
 
-std::optional<TavColor> TavImage3::extensionColorForCanvasResize()
+std::optional<TavColor> TavImageGeometry::extensionColorForCanvasResize()
 {
-    const auto tiles = bottomRasterLayerTiles(*this);
+    const auto tiles = bottomRasterLayerTiles(m_image);
     if (!tiles) return std::nullopt;
-    const double w = m_size.width;
-    const double h = m_size.height;
+    const double w = m_image.size().width;
+    const double h = m_image.size().height;
     // The top-right corner is read at y 0, which floors to the same pixel row as 0.5.
     const TavColor corner = tiles->colorAtLocation(TavPoint(0.5, 0.5));
     for (const TavPoint point : {TavPoint(w - 0.5, 0), TavPoint(0.5, h - 0.5), TavPoint(w - 0.5, h - 0.5)})
@@ -155,12 +158,12 @@ std::optional<TavColor> TavImage3::extensionColorForCanvasResize()
     return corner;
 }
 
-void TavImage3::fillCanvasMarginsWithColor(TavSize oldSize, TavPoint offset, const TavColor& color)
+void TavImageGeometry::fillCanvasMarginsWithColor(TavSize oldSize, TavPoint offset, const TavColor& color)
 {
     std::shared_ptr<TavLoadContentMerger> layer;
-    const auto tiles = bottomRasterLayerTiles(*this, &layer);
+    const auto tiles = bottomRasterLayerTiles(m_image, &layer);
     if (!tiles) return;
-    const double w = oldSize.width, h = oldSize.height, W = m_size.width, H = m_size.height;
+    const double w = oldSize.width, h = oldSize.height, W = m_image.size().width, H = m_image.size().height;
     const double dx = offset.x, dy = offset.y;
     if (dy > 0) tiles->fillWithColorInRect(color, TavRect(0, 0, W, dy));
     if (H > h + dy) tiles->fillWithColorInRect(color, TavRect(0, h + dy, W, H - dy - h));
@@ -171,103 +174,103 @@ void TavImage3::fillCanvasMarginsWithColor(TavSize oldSize, TavPoint offset, con
     layer->changed();
 }
 
-void TavImage3::resizeCanvasToOffsetExtensionColorCropUndoTitle(TavSize size, TavPoint offset, const std::optional<TavColor>& color,
+void TavImageGeometry::resizeCanvasToOffsetExtensionColorCropUndoTitle(TavSize size, TavPoint offset, const std::optional<TavColor>& color,
                                                                 bool crop, const QString& title)
 {
     // A resize-canvas dialog or the crop tool holds a feature session already.
-    const bool ownFeature = !isFeaturing();
-    if (ownFeature) startNilFeature();
-    const TavSize oldSize = m_size;
-    const bool selection = hasSelection();
+    const bool ownFeature = !m_image.isFeaturing();
+    if (ownFeature) m_image.startNilFeature();
+    const TavSize oldSize = m_image.size();
+    const bool selection = m_image.layers().hasSelection();
     const TavRect canvas(0, 0, size.width, size.height);
-    startOperation();
-    runUndoStep(title, true, "TavImage3::resizeCanvasToOffsetExtensionColorCropUndoTitle", [&] {
-        registerUndo([size](TavImage3& image) { image.fullUndoEnd(size); });
-        m_rootLayers->addFullUndo();
-        if (selection) m_selectable->addFullUndo();
-        if (m_guides) m_guides->addFullUndo();
-        registerUndo([oldSize](TavImage3& image) { image.fullUndoStart(oldSize); });
+    m_image.startOperation();
+    m_image.runUndoStep(title, true, "TavImageGeometry::resizeCanvasToOffsetExtensionColorCropUndoTitle", [&] {
+        m_image.registerUndo([size](TavImage3& image) { image.fullUndoEnd(size); });
+        m_image.rootLayers()->addFullUndo();
+        if (selection) m_image.selectable()->addFullUndo();
+        if (const auto& guides = m_image.helpers().guides()) guides->addFullUndo();
+        m_image.registerUndo([oldSize](TavImage3& image) { image.fullUndoStart(oldSize); });
 
         perspectiveResizeToOffset(size, offset);
-        setSize(size);
-        m_rootLayers->offsetBy(offset);
-        if (crop) m_rootLayers->cropToRect(canvas);
-        if (m_guides) m_guides->offsetBy(offset);
+        m_image.setSize(size);
+        m_image.rootLayers()->offsetBy(offset);
+        if (crop) m_image.rootLayers()->cropToRect(canvas);
+        if (const auto& guides = m_image.helpers().guides()) guides->offsetBy(offset);
         if (selection) {
-            m_selectable->offsetBy(offset);
-            if (crop) m_selectable->cropToRect(canvas);
+            m_image.selectable()->offsetBy(offset);
+            if (crop) m_image.selectable()->cropToRect(canvas);
         }
         if (color) fillCanvasMarginsWithColor(oldSize, offset, *color);
 
-        endOperation();
+        m_image.endOperation();
         TavCanvasRequests::scaleToFit();
-        updateLayersTreeView();
+        m_image.updateLayersTreeView();
     });
-    if (ownFeature) endFeature();
+    if (ownFeature) m_image.endFeature();
 }
 
 // ---- Resample -----------------------------------------------------------------------------------
 
-void TavImage3::resizeToInterpolationResolution(TavSize size, int interpolation, int resolution)
+void TavImageGeometry::resizeToInterpolationResolution(TavSize size, int interpolation, int resolution)
 {
-    const TavSize oldSize = m_size;
-    const bool selection = hasSelection();
-    startOperation();
-    runUndoStep(TavLocalization::tr("MenuSettings", "ResizeImage"), true, "TavImage3::resizeToInterpolationResolution", [&] {
-        registerUndo([size](TavImage3& image) { image.fullUndoEnd(size); });
-        m_rootLayers->addFullUndo();
-        if (selection) m_selectable->addFullUndo();
-        registerUndo([oldSize](TavImage3& image) { image.fullUndoStart(oldSize); });
+    const TavSize oldSize = m_image.size();
+    const bool selection = m_image.layers().hasSelection();
+    m_image.startOperation();
+    m_image.runUndoStep(TavLocalization::tr("MenuSettings", "ResizeImage"), true, "TavImageGeometry::resizeToInterpolationResolution", [&] {
+        m_image.registerUndo([size](TavImage3& image) { image.fullUndoEnd(size); });
+        m_image.rootLayers()->addFullUndo();
+        if (selection) m_image.selectable()->addFullUndo();
+        m_image.registerUndo([oldSize](TavImage3& image) { image.fullUndoStart(oldSize); });
 
-        setSize(size);
-        hideAndResetSymmetry();
-        m_rootLayers->resizeToInterpolationResolution(size, interpolation, resolution);
-        if (selection) m_selectable->resizeToInterpolationResolution(size, interpolation, resolution);
-        m_properties->setIntegerForKey(resolution, QStringLiteral("resolution"));
+        m_image.setSize(size);
+        m_image.hideAndResetSymmetry();
+        m_image.rootLayers()->resizeToInterpolationResolution(size, interpolation, resolution);
+        if (selection) m_image.selectable()->resizeToInterpolationResolution(size, interpolation, resolution);
+        m_image.properties()->setIntegerForKey(resolution, QStringLiteral("resolution"));
 
-        endOperation();
+        m_image.endOperation();
         TavCanvasRequests::scaleToFit();
-        updateLayersTreeView();
+        m_image.updateLayersTreeView();
     });
 }
 
 // ---- Perspective points and symmetry axis -------------------------------------------------------
 
-void TavImage3::setFloatPropertiesWithUndo(const QStringList& keys, const QList<float>& values)
+void TavImageGeometry::setFloatPropertiesWithUndo(const QStringList& keys, const QList<float>& values)
 {
     QList<float> current;
-    for (const QString& key : keys) current.append(m_properties->floatForKey(key));
-    registerUndo([keys, current](TavImage3& image) { image.setFloatPropertiesWithUndo(keys, current); });
+    for (const QString& key : keys) current.append(m_image.properties()->floatForKey(key));
+    m_image.registerUndo([keys, current](TavImage3& image) { image.geometry().setFloatPropertiesWithUndo(keys, current); });
     // Exact values: the property set's own setter would round them to the shown decimals.
-    for (qsizetype i = 0; i < keys.size(); ++i) m_properties->propertyForKey(keys[i])->setValue(values[i]);
+    for (qsizetype i = 0; i < keys.size(); ++i) m_image.properties()->propertyForKey(keys[i])->setValue(values[i]);
 }
 
-void TavImage3::updatePerspectivePointsP1P2P3(TavPoint p1, TavPoint p2, TavPoint p3)
+void TavImageGeometry::updatePerspectivePointsP1P2P3(TavPoint p1, TavPoint p2, TavPoint p3)
 {
     static const QStringList keys{QStringLiteral("persP1X"), QStringLiteral("persP1Y"), QStringLiteral("persP2X"),
                                   QStringLiteral("persP2Y"), QStringLiteral("persP3X"), QStringLiteral("persP3Y")};
     setFloatPropertiesWithUndo(keys, {float(p1.x), float(p1.y), float(p2.x), float(p2.y), float(p3.x), float(p3.y)});
 }
 
-void TavImage3::perspectiveResizeToOffset(TavSize size, TavPoint offset)
+void TavImageGeometry::perspectiveResizeToOffset(TavSize size, TavPoint offset)
 {
     if (size.width <= 0 || size.height <= 0) return;
     const auto moved = [&](const char* x, const char* y) {
-        return TavPoint((m_properties->floatForKey(QString::fromLatin1(x)) * m_size.width + offset.x) / size.width,
-                        (m_properties->floatForKey(QString::fromLatin1(y)) * m_size.height + offset.y) / size.height);
+        return TavPoint((m_image.properties()->floatForKey(QString::fromLatin1(x)) * m_image.size().width + offset.x) / size.width,
+                        (m_image.properties()->floatForKey(QString::fromLatin1(y)) * m_image.size().height + offset.y) / size.height);
     };
     updatePerspectivePointsP1P2P3(moved("persP1X", "persP1Y"), moved("persP2X", "persP2Y"), moved("persP3X", "persP3Y"));
 }
 
-void TavImage3::udpateSymmetryP1P2(TavPoint p1, TavPoint p2)
+void TavImageGeometry::udpateSymmetryP1P2(TavPoint p1, TavPoint p2)
 {
     static const QStringList keys{QStringLiteral("symmP1X"), QStringLiteral("symmP1Y"), QStringLiteral("symmP2X"), QStringLiteral("symmP2Y")};
     setFloatPropertiesWithUndo(keys, {float(p1.x), float(p1.y), float(p2.x), float(p2.y)});
 }
 
-void TavImage3::scaleSymmetry(TavPoint scale)
+void TavImageGeometry::scaleSymmetry(TavPoint scale)
 {
-    const auto value = [this](const char* key) { return double(m_properties->floatForKey(QString::fromLatin1(key))); };
+    const auto value = [this](const char* key) { return double(m_image.properties()->floatForKey(QString::fromLatin1(key))); };
     udpateSymmetryP1P2(TavPoint(value("symmP1X") * scale.x, value("symmP1Y") * scale.y),
                        TavPoint(value("symmP2X") * scale.x, value("symmP2Y") * scale.y));
 }

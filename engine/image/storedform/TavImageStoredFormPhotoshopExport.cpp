@@ -1,6 +1,8 @@
-#include "engine/image/TavImage3.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 
+#include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
+#include "engine/gpu/TavNode3.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavFillEffect.h"
@@ -92,9 +94,9 @@ void psdPackToMono(TavStorage2& storage)
 
 }  // namespace
 
-bool TavImage3::exportToPSDWithURL(const QString& url, std::optional<TavError>& error)
+bool TavImageStoredForm::exportToPSDWithURL(const QString& url, std::optional<TavError>& error)
 {
-    TavBreadcrumbs::leave(QStringLiteral("exportToPSDWithURL size %1, %2").arg(m_size.width, 0, 'f', 6).arg(m_size.height, 0, 'f', 6));
+    TavBreadcrumbs::leave(QStringLiteral("exportToPSDWithURL size %1, %2").arg(m_image.size().width, 0, 'f', 6).arg(m_image.size().height, 0, 'f', 6));
     // Every storage made for the export is cleaned up however the export ends.
     struct StoragesCleanup {
         QList<std::shared_ptr<TavStorage2>>& storages;
@@ -107,22 +109,22 @@ bool TavImage3::exportToPSDWithURL(const QString& url, std::optional<TavError>& 
 
     // The header holds 16-bit sides, and the format allows fewer: a larger picture is refused
     // before anything is rendered, not cut.
-    if (m_size.width > QVPhotoshopDocument::kMaxSide || m_size.height > QVPhotoshopDocument::kMaxSide) {
+    if (m_image.size().width > QVPhotoshopDocument::kMaxSide || m_image.size().height > QVPhotoshopDocument::kMaxSide) {
         error = tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
         return false;
     }
     QVPhotoshopDocumentBuilder documentBuilder;
-    documentBuilder.height = uint16_t(m_size.height);
-    documentBuilder.width = uint16_t(m_size.width);
+    documentBuilder.height = uint16_t(m_image.size().height);
+    documentBuilder.width = uint16_t(m_image.size().width);
     documentBuilder.numberOfChannelsInImage = 4;
-    documentBuilder.colorMode = uint32_t(colorModeBasedOnColorProfile());
+    documentBuilder.colorMode = uint32_t(m_image.colorModeBasedOnColorProfile());
     documentBuilder.depth = 8;
-    documentBuilder.resolution = int32_t(m_properties->integerForKey(kPsdResolution));
-    documentBuilder.colorProfileData = ColorProfileUtils::profileDataForProfileWithName(m_colorProfile);
-    documentBuilder.layerBuilders = psdCreateLayerBuilderHierarchyWithGroup(m_rootLayers);
+    documentBuilder.resolution = int32_t(m_image.properties()->integerForKey(kPsdResolution));
+    documentBuilder.colorProfileData = ColorProfileUtils::profileDataForProfileWithName(m_image.colorProfile());
+    documentBuilder.layerBuilders = psdCreateLayerBuilderHierarchyWithGroup(m_image.rootLayers());
 
     QVPhotoshopDocumentWriter writer(documentBuilder.createDocument());
-    auto composite = psdStorageInColorMode(mergedRAMStorage(true), true);
+    auto composite = psdStorageInColorMode(m_image.mergedRAMStorage(true), true);
     if (!composite) {
         error = tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
         return false;
@@ -133,7 +135,7 @@ bool TavImage3::exportToPSDWithURL(const QString& url, std::optional<TavError>& 
     return !error;
 }
 
-QList<std::shared_ptr<QVLayerBuilder>> TavImage3::psdCreateLayerBuilderHierarchyWithGroup(const std::shared_ptr<TavGroupMerger>& group)
+QList<std::shared_ptr<QVLayerBuilder>> TavImageStoredForm::psdCreateLayerBuilderHierarchyWithGroup(const std::shared_ptr<TavGroupMerger>& group)
 {
     QList<std::shared_ptr<QVLayerBuilder>> builders;
     if (!group) return builders;
@@ -153,7 +155,7 @@ QList<std::shared_ptr<QVLayerBuilder>> TavImage3::psdCreateLayerBuilderHierarchy
     return builders;
 }
 
-std::shared_ptr<QVLayerBuilder> TavImage3::psdLayerBuilderForMerger(const MergerPtr& merger)
+std::shared_ptr<QVLayerBuilder> TavImageStoredForm::psdLayerBuilderForMerger(const MergerPtr& merger)
 {
     if (!merger || merger->isMask()) return nullptr;
     if (merger->isTextType()) return psdLayerBuilderForTextLayer(std::static_pointer_cast<TavContentMerger>(merger));
@@ -162,10 +164,10 @@ std::shared_ptr<QVLayerBuilder> TavImage3::psdLayerBuilderForMerger(const Merger
     return nullptr;
 }
 
-std::shared_ptr<QVLayerBuilder> TavImage3::psdBuilderWithSettingsOfMerger(const MergerPtr& merger)
+std::shared_ptr<QVLayerBuilder> TavImageStoredForm::psdBuilderWithSettingsOfMerger(const MergerPtr& merger)
 {
     auto builder = QVLayerBuilder::createWithBlendingModeMap(layerBlendingModeEnumMap());
-    builder->colorMode = uint32_t(colorModeBasedOnColorProfile());
+    builder->colorMode = uint32_t(m_image.colorModeBasedOnColorProfile());
     builder->blendingMode = psdBlendNumber(*merger);
     builder->opacity = psdOpacity(*merger);
     builder->identifier = psdIdentifier();
@@ -176,7 +178,7 @@ std::shared_ptr<QVLayerBuilder> TavImage3::psdBuilderWithSettingsOfMerger(const 
     return builder;
 }
 
-std::shared_ptr<QVLayerBuilder> TavImage3::psdLayerBuilderForLayer(const std::shared_ptr<TavContentMerger>& layer)
+std::shared_ptr<QVLayerBuilder> TavImageStoredForm::psdLayerBuilderForLayer(const std::shared_ptr<TavContentMerger>& layer)
 {
     const TavRect rect = layer->rectInDocumentSpace();
     TavBreadcrumbs::leave(QStringLiteral("psdLayerBuilderForLayer offset %1, %2 rect: {{%3, %4}, {%5, %6}}")
@@ -197,7 +199,7 @@ std::shared_ptr<QVLayerBuilder> TavImage3::psdLayerBuilderForLayer(const std::sh
     return builder;
 }
 
-std::shared_ptr<QVLayerBuilder> TavImage3::psdLayerBuilderForTextLayer(const std::shared_ptr<TavContentMerger>& layer)
+std::shared_ptr<QVLayerBuilder> TavImageStoredForm::psdLayerBuilderForTextLayer(const std::shared_ptr<TavContentMerger>& layer)
 {
     auto builder = psdBuilderWithSettingsOfMerger(layer);
     builder->name = layer->name();
@@ -208,7 +210,7 @@ std::shared_ptr<QVLayerBuilder> TavImage3::psdLayerBuilderForTextLayer(const std
     return builder;
 }
 
-void TavImage3::psdAttachPixelsOfLayer(QVLayerBuilder& builder, const TavContentMerger& layer, const TavRect& rect)
+void TavImageStoredForm::psdAttachPixelsOfLayer(QVLayerBuilder& builder, const TavContentMerger& layer, const TavRect& rect)
 {
     if (builder.right <= builder.left || builder.bottom <= builder.top) return;
     const auto node = layer.contentNode();
@@ -224,14 +226,14 @@ void TavImage3::psdAttachPixelsOfLayer(QVLayerBuilder& builder, const TavContent
     builder.top = builder.left = builder.bottom = builder.right = 0;
 }
 
-std::shared_ptr<QVLayerBuilder> TavImage3::psdLayerBuilderForLayersGroup(const MergerPtr& group)
+std::shared_ptr<QVLayerBuilder> TavImageStoredForm::psdLayerBuilderForLayersGroup(const MergerPtr& group)
 {
     auto builder = psdBuilderWithSettingsOfMerger(group);
     builder->name = group->name();
     return builder;
 }
 
-std::shared_ptr<QVLayerBuilder> TavImage3::psdSectionDividerBuilderForLayersGroup(const MergerPtr& group)
+std::shared_ptr<QVLayerBuilder> TavImageStoredForm::psdSectionDividerBuilderForLayersGroup(const MergerPtr& group)
 {
     auto builder = psdBuilderWithSettingsOfMerger(group);
     builder->name = kPsdDividerName;
@@ -239,13 +241,13 @@ std::shared_ptr<QVLayerBuilder> TavImage3::psdSectionDividerBuilderForLayersGrou
     return builder;
 }
 
-std::shared_ptr<QVMaskBuilder> TavImage3::psdMaskBuilderForMerger(const MergerPtr& merger)
+std::shared_ptr<QVMaskBuilder> TavImageStoredForm::psdMaskBuilderForMerger(const MergerPtr& merger)
 {
     bool allDisabled = false;
-    TavRect bounds = mergedBoundsForMasksForMergerAllDisabled(merger, allDisabled);
-    auto storage = bounds.isNull() ? nullptr : mergedRamStorageForMasksForMergerAllDisabledBounds(merger, allDisabled, bounds);
+    TavRect bounds = m_image.mergedBoundsForMasksForMergerAllDisabled(merger, allDisabled);
+    auto storage = bounds.isNull() ? nullptr : m_image.mergedRamStorageForMasksForMergerAllDisabledBounds(merger, allDisabled, bounds);
     auto builder = std::make_shared<QVMaskBuilder>();
-    builder->colorMode = uint32_t(colorModeBasedOnColorProfile());
+    builder->colorMode = uint32_t(m_image.colorModeBasedOnColorProfile());
     builder->enabled = !allDisabled;
     if (bounds.isNull() || !storage) {
         if (storage) storage->cleanup();
@@ -262,7 +264,7 @@ std::shared_ptr<QVMaskBuilder> TavImage3::psdMaskBuilderForMerger(const MergerPt
     return builder;
 }
 
-const QVariantMap& TavImage3::layerBlendingModeEnumMap()
+const QVariantMap& TavImageStoredForm::layerBlendingModeEnumMap()
 {
     if (!m_layerBlendingModeEnumMap) {
         m_layerBlendingModeEnumMap = TavResources::propertyListNamed(QStringLiteral("QVLayerBlendingModeEnumMap")).value_or(QVariantMap());
@@ -270,17 +272,17 @@ const QVariantMap& TavImage3::layerBlendingModeEnumMap()
     return *m_layerBlendingModeEnumMap;
 }
 
-std::shared_ptr<QVLayerBuilderProtocol> TavImage3::psdGeneratorForStorage(const std::shared_ptr<TavStorage2>& storage)
+std::shared_ptr<QVLayerBuilderProtocol> TavImageStoredForm::psdGeneratorForStorage(const std::shared_ptr<TavStorage2>& storage)
 {
     storage->setSwapEvenWhenRam(true);
     m_psdStorages.append(storage);
     return QVStorageLayerGenerator::createWithStorage(storage);
 }
 
-std::shared_ptr<TavStorage2> TavImage3::psdStorageInColorMode(std::shared_ptr<TavStorage2> storage, bool composite)
+std::shared_ptr<TavStorage2> TavImageStoredForm::psdStorageInColorMode(std::shared_ptr<TavStorage2> storage, bool composite)
 {
-    if (!storage || colorModeBasedOnColorProfile() != int(QVPhotoshopDocument::kCMYKColorMode)) return storage;
-    const QByteArray profile = ColorProfileUtils::profileDataForProfileWithName(m_colorProfile);
+    if (!storage || m_image.colorModeBasedOnColorProfile() != int(QVPhotoshopDocument::kCMYKColorMode)) return storage;
+    const QByteArray profile = ColorProfileUtils::profileDataForProfileWithName(m_image.colorProfile());
     auto cmyk = composite ? TavStorageImages::CMYKStorageForColorSpace(*storage, profile)
                           : TavStorageImages::CMYKAStorageForColorSpace(*storage, profile);
     storage->cleanup();

@@ -1,6 +1,8 @@
 // Clearing the selected area of the selected layers, inpainting a small selection, and the fills
 // that go through the fill tool.
 
+#include "engine/image/layers/TavImageLayers.h"
+
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageAppController.h"
@@ -16,46 +18,46 @@ using namespace TavImage3Internals;
 
 namespace {
 
-bool clearCanClearLayer(const TavImage3::MergerPtr& layer) { return layer->isReallyVisible() && !layer->isPixelsLockedInSelfOrParent(); }
+bool clearCanClearLayer(const TavImageLayers::MergerPtr& layer) { return layer->isReallyVisible() && !layer->isPixelsLockedInSelfOrParent(); }
 
 }  // namespace
 
-bool TavImage3::editCanClear() const
+bool TavImageLayers::editCanClear() const
 {
     // Elastifying asks exactly what clearing asks.
-    return editCanElastify();
+    return m_image.editCanElastify();
 }
 
-void TavImage3::editClear()
+void TavImageLayers::editClear()
 {
-    const MergerList layers = selectedFullyTransformableLayersInclLayersFromSelectedGroup();
+    const MergerList layers = m_image.selectedFullyTransformableLayersInclLayersFromSelectedGroup();
     if (layers.isEmpty()) return;
-    const MergerPtr active = m_activeLayer;
+    const MergerPtr active = m_image.activeLayer();
     for (const MergerPtr& layer : layers) {
         if (!clearCanClearLayer(layer)) continue;
-        m_activeLayer = layer;
-        detachDrawable();
-        startFilterWithClassApplyFilterWithoutPreview(kClearFilter, true);
-        detachDrawable();
+        m_image.m_activeLayer = layer;
+        m_image.detachDrawable();
+        m_image.startFilterWithClassApplyFilterWithoutPreview(kClearFilter, true);
+        m_image.detachDrawable();
     }
-    m_activeLayer = active;
-    addDrawableIfActiveToolNeedsIt();
+    m_image.m_activeLayer = active;
+    m_image.addDrawableIfActiveToolNeedsIt();
 }
 
-bool TavImage3::editCanFill() const
+bool TavImageLayers::editCanFill() const
 {
-    if (!m_activeLayer || !m_activeLayer->isLoadContentType() || !m_activeLayer->isEnabled()) return false;
-    const MergerPtr raster = layerTypeActiveLayer();
+    if (!m_image.activeLayer() || !m_image.activeLayer()->isLoadContentType() || !m_image.activeLayer()->isEnabled()) return false;
+    const MergerPtr raster = m_image.layerTypeActiveLayer();
     return !raster || !raster->isPixelsLocked();
 }
 
-bool TavImage3::editCanInpaint() const { return editCanFill() && hasSelection(); }
+bool TavImageLayers::editCanInpaint() const { return editCanFill() && hasSelection(); }
 
-void TavImage3::editInpaint()
+void TavImageLayers::editInpaint()
 {
     // The share is a single-precision ratio compared in double precision: a share whose float lies
     // just above a fifth is refused.
-    const double share = m_selectable ? double(m_selectable->percentOfSelectedPixels()) : 0;
+    const double share = m_image.selectable() ? double(m_image.selectable()->percentOfSelectedPixels()) : 0;
     if (share > kInpaintMaxSelectedShare) {
         TavShowAlert(TavLocalization::tr("Alerts", "Please select no more than 20% of all pixels"),
                      TavLocalization::tr("Alerts", "Inpaint function works only when the number of selected pixels is not greater than 20% of all pixels."));
@@ -64,23 +66,23 @@ void TavImage3::editInpaint()
     if (const auto controller = TavImageAppController::shared()) controller->startFilter(QStringLiteral("TavInpaintFilter"));
 }
 
-void TavImage3::editElastify() { activateToolWithClass(QStringLiteral("TavElastifyTool")); }
+void TavImageLayers::editElastify() { activateToolWithClass(QStringLiteral("TavElastifyTool")); }
 
-void TavImage3::editFill() { activateToolWithClass(QStringLiteral("TavFillTool")); }
+void TavImageLayers::editFill() { activateToolWithClass(QStringLiteral("TavFillTool")); }
 
-void TavImage3::editPatternFill() { activateToolWithClass(QStringLiteral("TavPatternFillTool")); }
+void TavImageLayers::editPatternFill() { activateToolWithClass(QStringLiteral("TavPatternFillTool")); }
 
-void TavImage3::editFillWithCurrentColor()
+void TavImageLayers::editFillWithCurrentColor()
 {
     fillWithFillToolUndoTitle([](TavImageFillTool& tool) { tool.setFillColorToCurrentColor(); }, QStringLiteral("Fill With Current Color"));
 }
 
-void TavImage3::editFillWithColorUndoTitle(const TavColor& color, const QString& undoTitle)
+void TavImageLayers::editFillWithColorUndoTitle(const TavColor& color, const QString& undoTitle)
 {
     fillWithFillToolUndoTitle([&color](TavImageFillTool& tool) { tool.setFillColor(color); }, undoTitle);
 }
 
-void TavImage3::fillWithFillToolUndoTitle(const std::function<void(TavImageFillTool&)>& setColor, const QString& undoTitle)
+void TavImageLayers::fillWithFillToolUndoTitle(const std::function<void(TavImageFillTool&)>& setColor, const QString& undoTitle)
 {
     if (!TavImageFillTool::activeFillTool()) activateToolWithClass(QStringLiteral("TavFillTool"));
     const auto tool = TavImageFillTool::activeFillTool();

@@ -1,6 +1,8 @@
 // Putting new layers into the document's layer tree: where a new layer goes, the attach step with
 // its undo, the factories for raster layers, groups and adjustment layers, duplication and pasting.
 
+#include "engine/image/layers/TavImageLayers.h"
+
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
@@ -35,40 +37,16 @@ void cancelToolInProgress()
 }
 }  // namespace
 
-void TavImage3::registerUndo(std::function<void(TavImage3&)> action)
+bool TavImageLayers::isAddingRefused() const
 {
-    if (!m_undoManager) return;
-    m_undoManager->registerUndoWithTargetHandler(shared_from_this(), [action = std::move(action)](const std::shared_ptr<TavImage3>& image) {
-        action(*image);
-    });
+    return m_image.isTyping() || TavProcessingManager::sharedInstance().isAnimation();
 }
 
-void TavImage3::runUndoStep(const QString& title, bool undoGrouping, const char* from, const std::function<void()>& body)
+std::pair<std::shared_ptr<TavGroupMerger>, int> TavImageLayers::insertionPointForMerger(const MergerPtr& merger) const
 {
-    if (!m_undoManager) {
-        body();
-        return;
-    }
-    TavUndoStepGuard step(shared_from_this(), undoGrouping ? from : nullptr);
-    body();
-    step.finalizeWithTitleAuxData(title);
-}
-
-void TavImage3::refreshCanvasUnlessPreview() const
-{
-    if (!m_preview) TavCanvasRequests::refresh();
-}
-
-bool TavImage3::isAddingRefused() const
-{
-    return isTyping() || TavProcessingManager::sharedInstance().isAnimation();
-}
-
-std::pair<std::shared_ptr<TavGroupMerger>, int> TavImage3::insertionPointForMerger(const MergerPtr& merger) const
-{
-    MergerPtr anchor = topmostSelectedLayer();
-    if (!anchor) anchor = m_rootLayers->topMostMerger();
-    if (!anchor) return {m_rootLayers, 0};
+    MergerPtr anchor = m_image.topmostSelectedLayer();
+    if (!anchor) anchor = m_image.rootLayers()->topMostMerger();
+    if (!anchor) return {m_image.rootLayers(), 0};
 
     std::shared_ptr<TavGroupMerger> group;
     int index = 0;
@@ -77,7 +55,7 @@ std::pair<std::shared_ptr<TavGroupMerger>, int> TavImage3::insertionPointForMerg
         index = group->numberOfMergers();
     } else {
         group = anchor->groupMergerPtr();
-        const MergerPtr below = m_addingAdjustmentLayer && !anchor->isLayersGroupType() ? mergerToAddAdjustmentLayer(anchor) : anchor;
+        const MergerPtr below = m_addingAdjustmentLayer && !anchor->isLayersGroupType() ? m_image.mergerToAddAdjustmentLayer(anchor) : anchor;
         index = group->indexOfMerger(below) + 1;
     }
     const MergerPtr upper = index < group->numberOfMergers() ? group->mergerAtIndex(index) : nullptr;
@@ -89,109 +67,109 @@ std::pair<std::shared_ptr<TavGroupMerger>, int> TavImage3::insertionPointForMerg
     return {group, index};
 }
 
-void TavImage3::addMergerUndoTitle(const MergerPtr& merger, const QString& title)
+void TavImageLayers::addMergerUndoTitle(const MergerPtr& merger, const QString& title)
 {
     if (isAddingRefused()) return;
-    merger->setImage(shared_from_this());
+    merger->setImage(m_image.shared_from_this());
     const auto [group, index] = insertionPointForMerger(merger);
     // Groups deeper than the document can be saved and read again are never made.
     if (!TavGroupNesting::fitsInGroup(*merger, *group)) return;
     addMergerInGroupAtIndexUndoTitle(merger, group, index, title);
 }
 
-void TavImage3::addMergerInGroupAtIndexUndoTitle(const MergerPtr& merger, const std::shared_ptr<TavGroupMerger>& group, int index,
+void TavImageLayers::addMergerInGroupAtIndexUndoTitle(const MergerPtr& merger, const std::shared_ptr<TavGroupMerger>& group, int index,
                                                  const QString& title)
 {
     if (m_addingAdjustmentLayer) {
         addMergerInGroupAtIndex(merger, group, index);
         return;
     }
-    runUndoStep(title, true, "TavImage3::addMergerInGroupAtIndexUndoTitle", [&] {
+    m_image.runUndoStep(title, true, "TavImageLayers::addMergerInGroupAtIndexUndoTitle", [&] {
         addMergerInGroupAtIndex(merger, group, index);
-        if (!m_preview) activateMerger(merger);
+        if (!m_image.preview()) m_image.activateMerger(merger);
     });
 }
 
-void TavImage3::addMergerInGroupAtIndex(const MergerPtr& merger, const std::shared_ptr<TavGroupMerger>& group, int index)
+void TavImageLayers::addMergerInGroupAtIndex(const MergerPtr& merger, const std::shared_ptr<TavGroupMerger>& group, int index)
 {
-    if (m_undoManager && !m_undoManager->isUndoing() && !m_undoManager->isRedoing()) {
-        registerUndo([merger](TavImage3& image) { image.deleteMergersUndoGrouping({merger}, true); });
+    if (m_image.undoManager() && !m_image.undoManager()->isUndoing() && !m_image.undoManager()->isRedoing()) {
+        m_image.registerUndo([merger](TavImage3& image) { image.layers().deleteMergersUndoGrouping({merger}, true); });
     }
     if (m_undeletedMergers) m_undeletedMergers->append(merger);
     group->attachMergerAtIndex(merger, index);
-    updateLayersTreeView();
-    invalidateGraph();
-    refreshCanvasUnlessPreview();
+    m_image.updateLayersTreeView();
+    m_image.invalidateGraph();
+    m_image.refreshCanvasUnlessPreview();
 }
 
-void TavImage3::addLayerUndoTitle(const MergerPtr& layer, const QString& title)
+void TavImageLayers::addLayerUndoTitle(const MergerPtr& layer, const QString& title)
 {
-    const QString number = QString::number(allLayersAndVectors().size() + 1);
+    const QString number = QString::number(m_image.allLayersAndVectors().size() + 1);
     layer->setName(TavLocalization::tr("Layers", "Layer %@").replace(QStringLiteral("%@"), number));
     addMergerUndoTitle(layer, title);
 }
 
-TavImage3::MergerPtr TavImage3::addEmptyLayer()
+TavImageLayers::MergerPtr TavImageLayers::addEmptyLayer()
 {
-    const bool pigmentMode = m_activeLayer && m_activeLayer->hasEffects() && m_activeLayer->isPigmentMode();
+    const bool pigmentMode = m_image.activeLayer() && m_image.activeLayer()->hasEffects() && m_image.activeLayer()->isPigmentMode();
     return addEmptyLayerWithUndoTitlePigmentMode(TavLocalization::tr("Menu", "AddLayer"), pigmentMode);
 }
 
-TavImage3::MergerPtr TavImage3::addEmptyLayerWithUndoTitlePigmentMode(const QString& title, bool pigmentMode)
+TavImageLayers::MergerPtr TavImageLayers::addEmptyLayerWithUndoTitlePigmentMode(const QString& title, bool pigmentMode)
 {
     return addLayerWithColorUndoTitlePigmentMode(TavColor(0, 0, 0, 0), title, pigmentMode);
 }
 
-TavImage3::MergerPtr TavImage3::addLayerWithColor(const TavColor& color)
+TavImageLayers::MergerPtr TavImageLayers::addLayerWithColor(const TavColor& color)
 {
     return addLayerWithColorUndoTitlePigmentMode(color, TavLocalization::tr("Menu", "AddLayer"), false);
 }
 
-TavImage3::MergerPtr TavImage3::addLayerWithColorUndoTitlePigmentMode(const TavColor& color, const QString& title, bool pigmentMode)
+TavImageLayers::MergerPtr TavImageLayers::addLayerWithColorUndoTitlePigmentMode(const TavColor& color, const QString& title, bool pigmentMode)
 {
-    const auto layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(shared_from_this(), TavRect(TavPoint(0, 0), m_size),
+    const auto layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(m_image.shared_from_this(), TavRect(TavPoint(0, 0), m_image.size()),
                                                                                        color, 5);
     if (pigmentMode) layer->setPigmentModeQuiet(true);
     addLayerUndoTitle(layer, title);
     return layer;
 }
 
-TavImage3::MergerPtr TavImage3::addLayerWithCGImageOriginUndoTitle(const QImage& picture, TavPoint origin, const QString& title)
+TavImageLayers::MergerPtr TavImageLayers::addLayerWithCGImageOriginUndoTitle(const QImage& picture, TavPoint origin, const QString& title)
 {
     cancelToolInProgress();
-    const auto layer = TavLoadContentMerger::createWithImageCGImageOrigin<TavLayer3>(shared_from_this(), picture, origin);
+    const auto layer = TavLoadContentMerger::createWithImageCGImageOrigin<TavLayer3>(m_image.shared_from_this(), picture, origin);
     addLayerUndoTitle(layer, title);
     return layer;
 }
 
-TavImage3::MergerPtr TavImage3::addLayerWithBMPDataOriginUndoTitle(const QByteArray& data, TavPoint origin, const QString& title)
+TavImageLayers::MergerPtr TavImageLayers::addLayerWithBMPDataOriginUndoTitle(const QByteArray& data, TavPoint origin, const QString& title)
 {
-    const auto layer = TavLoadContentMerger::createWithImageBMPDataOrigin<TavLayer3>(shared_from_this(), data, origin);
+    const auto layer = TavLoadContentMerger::createWithImageBMPDataOrigin<TavLayer3>(m_image.shared_from_this(), data, origin);
     addLayerUndoTitle(layer, title);
     return layer;
 }
 
-TavImage3::MergerPtr TavImage3::addLayerWithOSImageUndoTitle(const QImage& picture, const QString& title)
+TavImageLayers::MergerPtr TavImageLayers::addLayerWithOSImageUndoTitle(const QImage& picture, const QString& title)
 {
-    const TavPoint origin(std::floor((m_size.width - picture.width()) / 2.0), std::floor((m_size.height - picture.height()) / 2.0));
+    const TavPoint origin(std::floor((m_image.size().width - picture.width()) / 2.0), std::floor((m_image.size().height - picture.height()) / 2.0));
     return addLayerWithCGImageOriginUndoTitle(picture, origin, title);
 }
 
-qint64 TavImage3::maxImportPixels()
+qint64 TavImageLayers::maxImportPixels()
 {
     return qint64(TavStorageManager::sharedInstance().maxImagePixels());
 }
 
-bool TavImage3::canImportImageWithSize(qint64 width, qint64 height) const
+bool TavImageLayers::canImportImageWithSize(qint64 width, qint64 height) const
 {
     if (width * height <= maxImportPixels()) return true;
     const TavError error = tlerror::documentErrorWithCodeAndInfo(106, {{QStringLiteral("maxPixels"), maxImportPixels()}});
     // Every caller reports the refusal under this one name, a dropped image file too.
-    showAlertWithErrorDuringDocumentImport(error, QStringLiteral("image from clipboard"));
+    m_image.showAlertWithErrorDuringDocumentImport(error, QStringLiteral("image from clipboard"));
     return false;
 }
 
-TavImage3::MergerPtr TavImage3::addLayerWithImageURL(const QString& path)
+TavImageLayers::MergerPtr TavImageLayers::addLayerWithImageURL(const QString& path)
 {
     cancelToolInProgress();
     QImageReader reader(path);
@@ -204,16 +182,16 @@ TavImage3::MergerPtr TavImage3::addLayerWithImageURL(const QString& path)
     return addLayerWithOSImageUndoTitle(picture, QStringLiteral("Drag"));
 }
 
-TavImage3::MergerPtr TavImage3::addLayersGroup()
+TavImageLayers::MergerPtr TavImageLayers::addLayersGroup()
 {
-    const auto group = TavMerger::createWithImage<TavLayersGroup>(shared_from_this());
+    const auto group = TavMerger::createWithImage<TavLayersGroup>(m_image.shared_from_this());
     group->setName(TavLocalization::tr("Layers", "Group of Layers"));
     addMergerUndoTitle(group, QStringLiteral("Add Group"));
     group->expand();
     return group;
 }
 
-TavImage3::MergerPtr TavImage3::addAdjustmentWithName(const MergerPtr& adjustment, const QString& name)
+TavImageLayers::MergerPtr TavImageLayers::addAdjustmentWithName(const MergerPtr& adjustment, const QString& name)
 {
     if (isAddingRefused()) return nullptr;
     // A kind without a layer type could not be written with the document.
@@ -224,9 +202,9 @@ TavImage3::MergerPtr TavImage3::addAdjustmentWithName(const MergerPtr& adjustmen
     adjustment->setName(name);
     const QString title = QStringLiteral("Add %1").arg(name);
     m_addingAdjustmentLayer = true;
-    runUndoStep(title, true, "-[TavImage3 addAdjustment:]", [&] {
+    m_image.runUndoStep(title, true, "-[TavImage3 addAdjustment:]", [&] {
         addMergerUndoTitle(adjustment, title);
-        activateMerger(adjustment);
+        m_image.activateMerger(adjustment);
     });
     m_addingAdjustmentLayer = false;
     return adjustment;
@@ -240,34 +218,34 @@ QString duplicateTitleForMode(int mode)
 }
 }  // namespace
 
-void TavImage3::duplicateMergersToGroupAtIndexMode(const MergerList& mergers, const std::shared_ptr<TavGroupMerger>& group, int index,
+void TavImageLayers::duplicateMergersToGroupAtIndexMode(const MergerList& mergers, const std::shared_ptr<TavGroupMerger>& group, int index,
                                                    int mode)
 {
     if (isAddingRefused()) return;
     const QString title = duplicateTitleForMode(mode);
-    runUndoStep(title, true, "TavImage3::duplicateMergersToGroupAtIndexMode", [&] {
+    m_image.runUndoStep(title, true, "TavImageLayers::duplicateMergersToGroupAtIndexMode", [&] {
         MergerList copies;
         int insertIndex = index;
-        const MergerList sources = layersExcludingLayersInGroups(mergers);
+        const MergerList sources = m_image.layersExcludingLayersInGroups(mergers);
         for (const auto& source : sources) {
             const bool enabled = source->isEnabled();
             const auto content = std::dynamic_pointer_cast<TavContentMerger>(source);
             const bool moving = content && content->isMoving();
-            const MergerPtr copy = source->clone(shared_from_this());
+            const MergerPtr copy = source->clone(m_image.shared_from_this());
             if (moving) {
                 content->cancelMoving();
                 std::static_pointer_cast<TavContentMerger>(copy)->startMoving();
             }
             // Via copy and via cut take the selected pixels of a single raster layer only.
             const bool selectionApplies = sources.size() == 1 && copy->isLoadContentType() && hasSelection() && !moving;
-            if (selectionApplies && mode == 3) applyFilterWithoutPreviewWithNameToLayer(kClearFilter, source);
+            if (selectionApplies && mode == 3) m_image.applyFilterWithoutPreviewWithNameToLayer(kClearFilter, source);
             source->deselect();
             copy->setName(copyNameForName(source->name()));
             if (!enabled) copy->properties()->setBoolForKey(true, kEnabled);
             addMergerInGroupAtIndexUndoTitle(copy, group, insertIndex++, title);
             copy->select();
             if (selectionApplies && (mode == 2 || mode == 3)) {
-                applyFilterWithoutPreviewWithNameToLayer(kClearInvertedFilter, copy);
+                m_image.applyFilterWithoutPreviewWithNameToLayer(kClearInvertedFilter, copy);
                 std::static_pointer_cast<TavLoadContentMerger>(copy)->updateSizeIfNecessary();
             }
             copies.append(copy);
@@ -276,20 +254,20 @@ void TavImage3::duplicateMergersToGroupAtIndexMode(const MergerList& mergers, co
     });
 }
 
-void TavImage3::duplicateSelectedLayersWithMode(int mode)
+void TavImageLayers::duplicateSelectedLayersWithMode(int mode)
 {
-    const MergerList selected = selectedLayers();
+    const MergerList selected = m_image.selectedLayers();
     if (selected.isEmpty()) return;
     const MergerPtr last = selected.last();
     duplicateMergersToGroupAtIndexMode(selected, last->groupMergerPtr(), last->indexInGroup() + 1, mode);
 }
 
-void TavImage3::duplicateLayer(const MergerPtr& layer)
+void TavImageLayers::duplicateLayer(const MergerPtr& layer)
 {
     duplicateMergersToGroupAtIndexMode({layer}, layer->groupMergerPtr(), layer->indexInGroup() + 1, 1);
 }
 
-QString TavImage3::copyNameForName(const QString& name) const
+QString TavImageLayers::copyNameForName(const QString& name) const
 {
     const QString suffix = TavLocalization::tr("Layers", "copy");
     const QStringList words = name.split(QLatin1Char(' '));
@@ -310,30 +288,30 @@ QString TavImage3::copyNameForName(const QString& name) const
     }
 }
 
-TavImage3::MergerPtr TavImage3::mergerWithIdentifier(const QString& identifier) const
+TavImageLayers::MergerPtr TavImageLayers::mergerWithIdentifier(const QString& identifier) const
 {
-    for (const auto& merger : allMergers()) {
+    for (const auto& merger : m_image.allMergers()) {
         if (merger->identifier() == identifier) return merger;
     }
     return nullptr;
 }
 
-bool TavImage3::checkNameIsInLayers(const QString& name) const
+bool TavImageLayers::checkNameIsInLayers(const QString& name) const
 {
-    for (const auto& child : m_rootLayers->mergersArray()) {
+    for (const auto& child : m_image.rootLayers()->mergersArray()) {
         if (child->name() == name) return true;
     }
     return false;
 }
 
-std::shared_ptr<TavImage3> TavImage3::duplicateSelectedLayersToNewImage() const
+std::shared_ptr<TavImage3> TavImageLayers::duplicateSelectedLayersToNewImage() const
 {
-    const auto document = createWithSize(m_size);
+    const auto document = m_image.createWithSize(m_image.size());
     document->undoManager()->disableUndoRegistration();
     const QString resolution = QStringLiteral("resolution");
-    document->properties()->setIntegerForKey(m_properties->integerForKey(resolution), resolution);
+    document->properties()->setIntegerForKey(m_image.properties()->integerForKey(resolution), resolution);
     int index = 0;
-    for (const auto& source : layersExcludingLayersInGroups(selectedLayers())) {
+    for (const auto& source : m_image.layersExcludingLayersInGroups(m_image.selectedLayers())) {
         const MergerPtr copy = source->clone(document);
         copy->setName(source->name());
         document->rootLayers()->attachMergerAtIndex(copy, index++);
@@ -343,35 +321,35 @@ std::shared_ptr<TavImage3> TavImage3::duplicateSelectedLayersToNewImage() const
     return document;
 }
 
-void TavImage3::pasteLayersWithIdentifiersAndSourceImage(const QStringList& identifiers, const std::shared_ptr<TavImage3>& source)
+void TavImageLayers::pasteLayersWithIdentifiersAndSourceImage(const QStringList& identifiers, const std::shared_ptr<TavImage3>& source)
 {
-    std::shared_ptr<TavGroupMerger> group = m_rootLayers;
+    std::shared_ptr<TavGroupMerger> group = m_image.rootLayers();
     int index = 1;
-    if (const MergerPtr last = lastSelectedLayer()) {
+    if (const MergerPtr last = m_image.lastSelectedLayer()) {
         group = last->groupMergerPtr();
         index = last->indexInGroup() + 1;
     }
     MergerList mergers;
     for (const auto& identifier : identifiers) {
-        if (const MergerPtr merger = source->mergerWithIdentifier(identifier)) mergers.append(merger);
+        if (const MergerPtr merger = source->layers().mergerWithIdentifier(identifier)) mergers.append(merger);
     }
-    if (source.get() == this) {
+    if (source.get() == &m_image) {
         duplicateMergersToGroupAtIndexMode(mergers, group, index, 0);
     } else {
         pasteMergersToGroupAtIndex(mergers, group, index);
     }
 }
 
-void TavImage3::pasteMergersToGroupAtIndex(const MergerList& mergers, const std::shared_ptr<TavGroupMerger>& group, int index)
+void TavImageLayers::pasteMergersToGroupAtIndex(const MergerList& mergers, const std::shared_ptr<TavGroupMerger>& group, int index)
 {
     if (mergers.isEmpty()) return;
     const QString title = QStringLiteral("Paste Layers");
-    m_disableLayerTreeDidChangeNotification = true;
-    runUndoStep(title, true, "TavImage3::pasteMergersToGroupAtIndex", [&] {
+    m_image.m_disableLayerTreeDidChangeNotification = true;
+    m_image.runUndoStep(title, true, "TavImageLayers::pasteMergersToGroupAtIndex", [&] {
         MergerList copies;
         int insertIndex = index;
-        for (const auto& source : layersExcludingLayersInGroups(mergers)) {
-            const MergerPtr copy = source->clone(shared_from_this());
+        for (const auto& source : m_image.layersExcludingLayersInGroups(mergers)) {
+            const MergerPtr copy = source->clone(m_image.shared_from_this());
             copy->setName(source->name());
             addMergerInGroupAtIndexUndoTitle(copy, group, insertIndex++, title);
             if (const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(copy)) layer->updateSizeIfNecessary();
@@ -379,6 +357,6 @@ void TavImage3::pasteMergersToGroupAtIndex(const MergerList& mergers, const std:
         }
         for (const auto& copy : copies) copy->select();
     });
-    m_disableLayerTreeDidChangeNotification = false;
-    updateLayersTreeView();
+    m_image.m_disableLayerTreeDidChangeNotification = false;
+    m_image.updateLayersTreeView();
 }

@@ -2,8 +2,9 @@
 // testing: from the merged picture as displayed (bringing up to date only the display tiles the
 // sample touches) or from one layer's own pixels, always at full resolution.
 
-#include "engine/image/TavImage3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 
+#include "engine/image/TavImage3.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr int kSinglePixelSampleSize = 1;
 
 // The level-1 buffer of the layer's own pixels; null for a merger without pixels.
-std::shared_ptr<TavTiledBuffer> samplingLayerTiles(const TavImage3::MergerPtr& merger)
+std::shared_ptr<TavTiledBuffer> samplingLayerTiles(const TavImageGeometry::MergerPtr& merger)
 {
     const auto content = std::dynamic_pointer_cast<TavContentMerger>(merger);
     const auto node = content ? content->contentNode() : nullptr;
@@ -25,7 +26,7 @@ std::shared_ptr<TavTiledBuffer> samplingLayerTiles(const TavImage3::MergerPtr& m
 
 }  // namespace
 
-int TavImage3::sampleSideForSampleSize(int sampleSize)
+int TavImageGeometry::sampleSideForSampleSize(int sampleSize)
 {
     switch (sampleSize) {
     case 1: return 1;
@@ -36,58 +37,58 @@ int TavImage3::sampleSideForSampleSize(int sampleSize)
     }
 }
 
-TavRect TavImage3::sampleAreaAtPointWithSide(TavPoint point, int side)
+TavRect TavImageGeometry::sampleAreaAtPointWithSide(TavPoint point, int side)
 {
     return TavRect(std::floor(point.x) - side / 2, std::floor(point.y) - side / 2, side, side);
 }
 
 // ---- Merged picture -----------------------------------------------------------------------------
 
-TavColor TavImage3::sampleColorAtPoint(TavPoint point)
+TavColor TavImageGeometry::sampleColorAtPoint(TavPoint point)
 {
     // The one tile under the point.
-    cleanDisplayBufferInArea(sampleAreaAtPointWithSide(point, 1));
-    const auto buffer = getGLBufferForLevel(1);
+    m_image.cleanDisplayBufferInArea(sampleAreaAtPointWithSide(point, 1));
+    const auto buffer = m_image.getGLBufferForLevel(1);
     return buffer ? buffer->colorAtLocation(point) : TavColor::clear();
 }
 
-TavColor TavImage3::sampleColorAtPointWithSampleSize(TavPoint point, int sampleSize)
+TavColor TavImageGeometry::sampleColorAtPointWithSampleSize(TavPoint point, int sampleSize)
 {
     if (sampleSize == kSinglePixelSampleSize) return sampleColorAtPoint(point);
     return sampleAverageColorInArea(sampleAreaAtPointWithSide(point, sampleSideForSampleSize(sampleSize)));
 }
 
-TavColor TavImage3::sampleAverageColorInArea(const TavRect& area)
+TavColor TavImageGeometry::sampleAverageColorInArea(const TavRect& area)
 {
-    cleanDisplayBufferInArea(area);
-    const auto buffer = getGLBufferForLevel(1);
+    m_image.cleanDisplayBufferInArea(area);
+    const auto buffer = m_image.getGLBufferForLevel(1);
     return buffer ? buffer->averageColorInArea(area) : TavColor::clear();
 }
 
-QList<TavColor> TavImage3::sampleAreaAtPointSize(TavPoint point, int size)
+QList<TavColor> TavImageGeometry::sampleAreaAtPointSize(TavPoint point, int size)
 {
     const TavRect area = sampleAreaAtPointWithSide(point, size);
-    cleanDisplayBufferInArea(area);
-    const auto buffer = getGLBufferForLevel(1);
+    m_image.cleanDisplayBufferInArea(area);
+    const auto buffer = m_image.getGLBufferForLevel(1);
     return buffer ? buffer->colorsInArea(area) : QList<TavColor>();
 }
 
 // ---- One layer ----------------------------------------------------------------------------------
 
-std::optional<TavColor> TavImage3::sampleColorInMergerAtPoint(const MergerPtr& merger, TavPoint location)
+std::optional<TavColor> TavImageGeometry::sampleColorInMergerAtPoint(const MergerPtr& merger, TavPoint location)
 {
     const auto tiles = samplingLayerTiles(merger);
     if (!tiles) return std::nullopt;
     return tiles->colorAtLocation(location);
 }
 
-TavColor TavImage3::sampleColorInMergerAtPointWithSampleSize(const MergerPtr& merger, TavPoint point, int sampleSize)
+TavColor TavImageGeometry::sampleColorInMergerAtPointWithSampleSize(const MergerPtr& merger, TavPoint point, int sampleSize)
 {
     if (sampleSize == kSinglePixelSampleSize) return sampleColorInMergerAtPoint(merger, point).value_or(TavColor::clear());
     return sampleAverageColorInMergerInArea(merger, sampleAreaAtPointWithSide(point, sampleSideForSampleSize(sampleSize)));
 }
 
-TavColor TavImage3::sampleAverageColorInMergerInArea(const MergerPtr& merger, const TavRect& area)
+TavColor TavImageGeometry::sampleAverageColorInMergerInArea(const MergerPtr& merger, const TavRect& area)
 {
     const auto tiles = samplingLayerTiles(merger);
     return tiles ? tiles->averageColorInArea(area) : TavColor::clear();
@@ -95,8 +96,8 @@ TavColor TavImage3::sampleAverageColorInMergerInArea(const MergerPtr& merger, co
 
 // ---- Active layer or merged picture -------------------------------------------------------------
 
-TavColor TavImage3::sampleColorInActiveLayerAtPointWithSampleSize(TavPoint point, int sampleSize)
+TavColor TavImageGeometry::sampleColorInActiveLayerAtPointWithSampleSize(TavPoint point, int sampleSize)
 {
-    if (m_activeLayer && m_activeLayer->isContentType()) return sampleColorInMergerAtPointWithSampleSize(m_activeLayer, point, sampleSize);
+    if (m_image.activeLayer() && m_image.activeLayer()->isContentType()) return sampleColorInMergerAtPointWithSampleSize(m_image.activeLayer(), point, sampleSize);
     return sampleColorAtPointWithSampleSize(point, sampleSize);
 }

@@ -2,8 +2,9 @@
 // layers (a text layer has its own matrix edited), and the quick turns and mirrors, each a short
 // transform session that is committed at once with nearest-neighbour sampling.
 
-#include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 
+#include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSessionTools.h"
 #include "engine/layers/TavContentMerger.h"
 #include "util/TavPerspectiveTransform.h"
@@ -30,9 +31,9 @@ bool layerTransformActivateTool(const std::function<void(TavImageFreeTransformTo
 
 }  // namespace
 
-bool TavImage3::editCanTransform() const
+bool TavImageLayers::editCanTransform() const
 {
-    const MergerList layers = selectedTransformableLayersInclLayersFromSelectedGroup();
+    const MergerList layers = m_image.selectedTransformableLayersInclLayersFromSelectedGroup();
     if (layers.isEmpty()) return false;
     const bool locked = std::any_of(layers.begin(), layers.end(), [](const MergerPtr& layer) {
         return layer->isPositionLockedInSelfOrParent() || layer->isPixelsLockedInSelfOrParent();
@@ -40,22 +41,22 @@ bool TavImage3::editCanTransform() const
     return !locked && std::any_of(layers.begin(), layers.end(), [](const MergerPtr& layer) { return layer->isReallyVisible(); });
 }
 
-bool TavImage3::perspectiveTransformAllowed() const
+bool TavImageLayers::perspectiveTransformAllowed() const
 {
-    const MergerList layers = selectedTransformableLayersInclLayersFromSelectedGroup();
+    const MergerList layers = m_image.selectedTransformableLayersInclLayersFromSelectedGroup();
     return std::all_of(layers.begin(), layers.end(), [](const MergerPtr& merger) {
         const auto layer = std::dynamic_pointer_cast<TavContentMerger>(merger);
         return !layer || layer->perspectiveTransformAllowed();
     });
 }
 
-TavImage3::MergerPtr TavImage3::mergerForDirectTransform() const
+TavImageLayers::MergerPtr TavImageLayers::mergerForDirectTransform() const
 {
-    const MergerList layers = selectedTransformableLayersInclLayersFromSelectedGroup();
+    const MergerList layers = m_image.selectedTransformableLayersInclLayersFromSelectedGroup();
     return layers.size() == 1 && layers.first()->transformMethod() == kTransformMethodMatrix ? layers.first() : nullptr;
 }
 
-void TavImage3::editTransform()
+void TavImageLayers::editTransform()
 {
     const auto direct = std::dynamic_pointer_cast<TavContentMerger>(mergerForDirectTransform());
     layerTransformActivateTool([&](TavImageFreeTransformTool& tool) {
@@ -72,32 +73,32 @@ void TavImage3::editTransform()
     });
 }
 
-void TavImage3::editTransformRotate90Right()
+void TavImageLayers::editTransformRotate90Right()
 {
     runQuickTransform([](TavImageFreeTransformTool& tool) { tool.rotate(std::numbers::pi / 2); }, QStringLiteral("Rotate 90° Right"));
 }
 
-void TavImage3::editTransformRotate90Left()
+void TavImageLayers::editTransformRotate90Left()
 {
     runQuickTransform([](TavImageFreeTransformTool& tool) { tool.rotate(-std::numbers::pi / 2); }, QStringLiteral("Rotate 90° Left"));
 }
 
-void TavImage3::editTransformRotate180()
+void TavImageLayers::editTransformRotate180()
 {
     runQuickTransform([](TavImageFreeTransformTool& tool) { tool.rotate(std::numbers::pi); }, QStringLiteral("Rotate 180°"));
 }
 
-void TavImage3::editTransformFlipHorizontal()
+void TavImageLayers::editTransformFlipHorizontal()
 {
     runQuickTransform([](TavImageFreeTransformTool& tool) { tool.flipHorizontal(); }, QStringLiteral("Flip Horizontal"));
 }
 
-void TavImage3::editTransformFlipVertical()
+void TavImageLayers::editTransformFlipVertical()
 {
     runQuickTransform([](TavImageFreeTransformTool& tool) { tool.flipVertical(); }, QStringLiteral("Flip Vertical"));
 }
 
-void TavImage3::runQuickTransform(const std::function<void(TavImageFreeTransformTool&)>& operation, const QString& title)
+void TavImageLayers::runQuickTransform(const std::function<void(TavImageFreeTransformTool&)>& operation, const QString& title)
 {
     startSpecialTransform();
     const auto tool = TavImageSessionTools::activeFreeTransformTool();
@@ -109,10 +110,10 @@ void TavImage3::runQuickTransform(const std::function<void(TavImageFreeTransform
     endSpecialTransformWithUndoTitle(title);
 }
 
-void TavImage3::startSpecialTransform()
+void TavImageLayers::startSpecialTransform()
 {
     // Inside a session the user opened, the operation only moves that session's frame.
-    if (isTransforming()) {
+    if (m_image.isTransforming()) {
         m_specialTransforming = false;
         return;
     }
@@ -120,7 +121,7 @@ void TavImage3::startSpecialTransform()
     layerTransformActivateTool([](TavImageFreeTransformTool&) {});
 }
 
-void TavImage3::endSpecialTransformWithUndoTitle(const QString& title)
+void TavImageLayers::endSpecialTransformWithUndoTitle(const QString& title)
 {
     if (!m_specialTransforming) return;
     // The commit's completion brings the previous tool back, so the option is put back on the
@@ -128,16 +129,32 @@ void TavImage3::endSpecialTransformWithUndoTitle(const QString& title)
     const auto tool = TavImageSessionTools::activeFreeTransformTool();
     const int interpolation = tool ? tool->interpolation() : kNearestInterpolation;
     if (tool) tool->setInterpolationQuiet(kNearestInterpolation);
-    applyTransformingWithUndoTitleCompletion(title, [] {
+    m_image.applyTransformingWithUndoTitleCompletion(title, [] {
         if (const auto& tools = TavImageSessionTools::shared()) tools->setActiveToolToPrevious();
     });
     if (tool) tool->setInterpolationQuiet(interpolation);
 }
 
-TavRect TavImage3::contentBoundsOfSelectedTransformableLayersInclLayersFromSelectedGroup() const
+TavRect TavImageLayers::contentBoundsOfSelectedTransformableLayersInclLayersFromSelectedGroup() const
 {
     TavRect bounds = TavRect::null();
-    for (const auto& merger : selectedTransformableLayersInclLayersFromSelectedGroup())
+    for (const auto& merger : m_image.selectedTransformableLayersInclLayersFromSelectedGroup())
         if (const auto layer = std::dynamic_pointer_cast<TavContentMerger>(merger)) bounds = bounds.unionWith(layer->contentBoundsInDocumentSpace());
     return bounds;
+}
+
+// ---- Layers a move drags and snaps --------------------------------------------------------------
+
+TavImageLayers::MergerList TavImageLayers::layersToMove() const
+{
+    MergerList layers = m_image.selectedMovableLayersInclLayersFromSelectedGroup();
+    if (hasSelection()) layers.append(m_image.selectable());
+    return layers;
+}
+
+TavImageLayers::MergerList TavImageLayers::visibleLayersToSnap() const
+{
+    MergerList layers = m_image.selectedVisibleMovableLayersInclLayersFromSelectedGroup();
+    if (hasSelection()) layers.append(m_image.selectable());
+    return layers;
 }

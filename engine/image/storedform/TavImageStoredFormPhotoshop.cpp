@@ -1,7 +1,9 @@
-#include "engine/image/TavImage3.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 
+#include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/ColorProfileUtils.h"
@@ -29,12 +31,12 @@ int canvasSide(const QVariantMap& dictionary, const QString& key)
 }
 }  // namespace
 
-int64_t TavImage3::formatFromColorModelAndNumberOfChannelsAndDepthAndAlpha(unsigned colorModel, int channels, int depth, bool alpha)
+int64_t TavImageStoredForm::formatFromColorModelAndNumberOfChannelsAndDepthAndAlpha(unsigned colorModel, int channels, int depth, bool alpha)
 {
     return TavPhotoshopFormats::formatFromColorModelAndNumberOfChannelsAndDepthAndAlpha(colorModel, channels, depth, alpha);
 }
 
-std::shared_ptr<TavImage3> TavImage3::createWithPSDDictionaryError(const QVariantMap& dictionary, std::optional<TavError>& error)
+std::shared_ptr<TavImage3> TavImageStoredForm::createWithPSDDictionaryError(const QVariantMap& dictionary, std::optional<TavError>& error)
 {
     // A document without a canvas cannot be edited or saved: refuse it here rather than build it.
     const int width = canvasSide(dictionary, kWidth);
@@ -44,11 +46,11 @@ std::shared_ptr<TavImage3> TavImage3::createWithPSDDictionaryError(const QVarian
         return nullptr;
     }
     std::shared_ptr<TavImage3> image(new TavImage3);
-    image->commonInitWithPSDDictionary(dictionary, TavSize(width, height));
+    initWithPSDDictionary(*image, dictionary, TavSize(width, height));
     return image;
 }
 
-void TavImage3::commonInitWithPSDDictionary(const QVariantMap& dictionary, const TavSize& size)
+void TavImageStoredForm::initWithPSDDictionary(TavImage3& image, const QVariantMap& dictionary, const TavSize& size)
 {
     const unsigned colorMode = dictionary.value(kColorMode).toUInt();
     const QString profile = ColorProfileUtils::profileNameForProfileWithData(dictionary.value(kColorProfile).toByteArray());
@@ -58,12 +60,12 @@ void TavImage3::commonInitWithPSDDictionary(const QVariantMap& dictionary, const
     const int depth = dictionary.contains(kDepth) ? dictionary.value(kDepth).toInt() : kDefaultDepth;
     const int64_t sourceFormat = formatFromColorModelAndNumberOfChannelsAndDepthAndAlpha(colorMode, channels, depth, alpha);
 
-    commonInitBeforeRootLayers(size, false);
-    m_colorProfile = profile.isEmpty() ? QString() : platformValidColorProfileForColorProfile(profile);
+    image.commonInitBeforeRootLayers(size, false);
+    image.m_colorProfile = profile.isEmpty() ? QString() : TavImage3::platformValidColorProfileForColorProfile(profile);
     // The property keeps the value inside its range of 1 to 5000.
-    m_properties->setIntegerForKey(resolution, kResolution);
-    m_rootLayers = TavMerger::createWithPSDDictionarySrcFormatImage<TavRootLayers>(dictionary, int(sourceFormat), shared_from_this());
-    m_guides = TavImageGuides::createWithDictionaryImage(std::nullopt, shared_from_this());
-    commonInitAfterRootLayers();
-    m_videoRecording = TLSettings::boolForKey(TLSettingAutoVideoRecordingKey);
+    image.m_properties->setIntegerForKey(resolution, kResolution);
+    image.m_rootLayers = TavMerger::createWithPSDDictionarySrcFormatImage<TavRootLayers>(dictionary, int(sourceFormat), image.shared_from_this());
+    image.m_helpers->setGuides(TavImageGuides::createWithDictionaryImage(std::nullopt, image.shared_from_this()));
+    image.commonInitAfterRootLayers();
+    image.m_videoRecording = TLSettings::boolForKey(TLSettingAutoVideoRecordingKey);
 }

@@ -1,6 +1,8 @@
-#include "engine/image/TavImage3.h"
+
+#include "engine/image/helpers/TavImageHelpers.h"
 
 #include "engine/image/TavHelperColors.h"
+#include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/layers/TavCanvasRequests.h"
@@ -24,7 +26,7 @@ struct AttachedHelper {
     void (TavMerger::*setSnapshot)(std::optional<QVariantMap>);
 };
 
-const AttachedHelper& attachedHelper(TavImage3::Helper helper)
+const AttachedHelper& attachedHelper(TavImageHelpers::Helper helper)
 {
     static const AttachedHelper helpers[] = {
         {QStringLiteral("attachGuides"), &TavMerger::canEnableAttachGuides, &TavMerger::isAttachGuidesEnabled,
@@ -46,7 +48,7 @@ bool hasHelperAttached(const TavMerger& merger, const AttachedHelper& helper)
 
 // ---- Snapshots and restoring ----------------------------------------------------------------
 
-QVariantMap TavImage3::helperDictionaryValue(Helper helper)
+QVariantMap TavImageHelpers::helperDictionaryValue(Helper helper)
 {
     switch (helper) {
     case Helper::Guides: return guidesDictionaryValue();
@@ -56,12 +58,12 @@ QVariantMap TavImage3::helperDictionaryValue(Helper helper)
     return {};
 }
 
-void TavImage3::attachHelperForMerger(Helper helper, const MergerPtr& merger)
+void TavImageHelpers::attachHelperForMerger(Helper helper, const MergerPtr& merger)
 {
     (merger.get()->*attachedHelper(helper).setSnapshot)(helperDictionaryValue(helper));
 }
 
-TavImage3::MergerPtr TavImage3::autosetSourceMergerForMergerAutosetKey(const MergerPtr& merger, const QString& key) const
+TavImageHelpers::MergerPtr TavImageHelpers::autosetSourceMergerForMergerAutosetKey(const MergerPtr& merger, const QString& key) const
 {
     for (const Helper helper : {Helper::Guides, Helper::Grid, Helper::PerspectiveGrid}) {
         const AttachedHelper& attached = attachedHelper(helper);
@@ -74,7 +76,7 @@ TavImage3::MergerPtr TavImage3::autosetSourceMergerForMergerAutosetKey(const Mer
     return nullptr;
 }
 
-void TavImage3::autosetGridAndGuidesForMerger(const MergerPtr& merger)
+void TavImageHelpers::autosetGridAndGuidesForMerger(const MergerPtr& merger)
 {
     const MergerPtr guidesSource = autosetSourceMergerForMergerAutosetKey(merger, attachedHelper(Helper::Guides).key);
     const MergerPtr gridSource = autosetSourceMergerForMergerAutosetKey(merger, attachedHelper(Helper::Grid).key);
@@ -84,92 +86,92 @@ void TavImage3::autosetGridAndGuidesForMerger(const MergerPtr& merger)
     autosetPerspectiveGridFromInMerger(perspectiveSource);
 }
 
-void TavImage3::autosetGuidesFromMerger(const MergerPtr& merger)
+void TavImageHelpers::autosetGuidesFromMerger(const MergerPtr& merger)
 {
     if (merger && merger->autosetGuidesDict()) updateGuidesFromDictionary(*merger->autosetGuidesDict());
 }
 
-void TavImage3::autosetGridFromMerger(const MergerPtr& merger)
+void TavImageHelpers::autosetGridFromMerger(const MergerPtr& merger)
 {
     if (merger && merger->autosetGridDict()) updateGridFromDictionary(*merger->autosetGridDict());
 }
 
-void TavImage3::autosetPerspectiveGridFromInMerger(const MergerPtr& merger)
+void TavImageHelpers::autosetPerspectiveGridFromInMerger(const MergerPtr& merger)
 {
     if (merger && merger->autosetPerspectiveGridDict()) updatePerspectiveGridFromDictionary(*merger->autosetPerspectiveGridDict());
 }
 
-void TavImage3::updateHelperPropertiesAndColors(const QVariantMap& snapshot, const QList<HelperColorKey>& colors)
+void TavImageHelpers::updateHelperPropertiesAndColors(const QVariantMap& snapshot, const QList<HelperColorKey>& colors)
 {
     // Only the guide lines register undo: the switches and colours follow the selected layer.
-    m_properties->updateValuesFromDictionaryAddUndoUndoTitleQuiet(snapshot, false, QString(), true);
+    m_image.properties()->updateValuesFromDictionaryAddUndoUndoTitleQuiet(snapshot, false, QString(), true);
     for (const HelperColorKey& color : colors) {
         const QVariant value = snapshot.value(color.key);
         if (value.typeId() == QMetaType::QVariantMap) this->*color.field = TavHelperColors::factory().colorWithDictionary(value.toMap());
     }
 }
 
-void TavImage3::updateGuidesFromDictionary(const QVariantMap& snapshot)
+void TavImageHelpers::updateGuidesFromDictionary(const QVariantMap& snapshot)
 {
-    updateHelperPropertiesAndColors(snapshot, {{QStringLiteral("guidelinesColor"), &TavImage3::m_guidelinesColor}});
+    updateHelperPropertiesAndColors(snapshot, {{QStringLiteral("guidelinesColor"), &TavImageHelpers::m_guidelinesColor}});
     const QVariant lines = snapshot.value(kGuidelines);
     if (m_guides && lines.typeId() == QMetaType::QVariantMap) m_guides->updateFromDictionaryUndo(lines.toMap(), true);
     TavCanvasRequests::fullRefreshSynchronously();
 }
 
-void TavImage3::updateGridFromDictionary(const QVariantMap& snapshot)
+void TavImageHelpers::updateGridFromDictionary(const QVariantMap& snapshot)
 {
-    updateHelperPropertiesAndColors(snapshot, {{QStringLiteral("gridColor1"), &TavImage3::m_gridColor1},
-                                               {QStringLiteral("gridColor2"), &TavImage3::m_gridColor2}});
+    updateHelperPropertiesAndColors(snapshot, {{QStringLiteral("gridColor1"), &TavImageHelpers::m_gridColor1},
+                                               {QStringLiteral("gridColor2"), &TavImageHelpers::m_gridColor2}});
     if (m_guides) m_guides->configureGrid();
     TavCanvasRequests::fullRefreshSynchronously();
 }
 
 // ---- Menu commands and their validation -------------------------------------------------------
 
-bool TavImage3::canEnableAutosetForMergers(Helper helper, const MergerList& mergers) const
+bool TavImageHelpers::canEnableAutosetForMergers(Helper helper, const MergerList& mergers) const
 {
-    if (isTyping()) return false;
+    if (m_image.isTyping()) return false;
     const AttachedHelper& attached = attachedHelper(helper);
     return std::all_of(mergers.begin(), mergers.end(),
                        [&](const MergerPtr& m) { return (m.get()->*attached.canAttach)() && !(m.get()->*attached.isAttached)(); });
 }
 
-bool TavImage3::canDisableAutosetForMergers(Helper helper, const MergerList& mergers) const
+bool TavImageHelpers::canDisableAutosetForMergers(Helper helper, const MergerList& mergers) const
 {
-    if (isTyping()) return false;
+    if (m_image.isTyping()) return false;
     const AttachedHelper& attached = attachedHelper(helper);
     return std::all_of(mergers.begin(), mergers.end(), [&](const MergerPtr& m) { return hasHelperAttached(*m, attached); });
 }
 
-bool TavImage3::canEnableAutoset(Helper helper) const
+bool TavImageHelpers::canEnableAutoset(Helper helper) const
 {
-    const MergerList selected = selectedLayers();
-    return !isTyping() && !selected.isEmpty() && canEnableAutosetForMergers(helper, selected);
+    const MergerList selected = m_image.selectedLayers();
+    return !m_image.isTyping() && !selected.isEmpty() && canEnableAutosetForMergers(helper, selected);
 }
 
-bool TavImage3::canDisableAutoset(Helper helper) const
+bool TavImageHelpers::canDisableAutoset(Helper helper) const
 {
-    const MergerList selected = selectedLayers();
-    return !isTyping() && !selected.isEmpty() && canDisableAutosetForMergers(helper, selected);
+    const MergerList selected = m_image.selectedLayers();
+    return !m_image.isTyping() && !selected.isEmpty() && canDisableAutosetForMergers(helper, selected);
 }
 
-bool TavImage3::canEnableDisableAutoset(Helper helper) const
+bool TavImageHelpers::canEnableDisableAutoset(Helper helper) const
 {
-    return !isTyping() && (canEnableAutoset(helper) || canDisableAutoset(helper));
+    return !m_image.isTyping() && (canEnableAutoset(helper) || canDisableAutoset(helper));
 }
 
-void TavImage3::enableAutoset(Helper helper)
+void TavImageHelpers::enableAutoset(Helper helper)
 {
-    for (const auto& merger : selectedLayers()) (merger.get()->*attachedHelper(helper).attach)();
+    for (const auto& merger : m_image.selectedLayers()) (merger.get()->*attachedHelper(helper).attach)();
 }
 
-void TavImage3::disableAutoset(Helper helper)
+void TavImageHelpers::disableAutoset(Helper helper)
 {
-    for (const auto& merger : selectedLayers()) (merger.get()->*attachedHelper(helper).detach)();
+    for (const auto& merger : m_image.selectedLayers()) (merger.get()->*attachedHelper(helper).detach)();
 }
 
-void TavImage3::enableDisableAutoset(Helper helper)
+void TavImageHelpers::enableDisableAutoset(Helper helper)
 {
     if (canEnableAutoset(helper))
         enableAutoset(helper);

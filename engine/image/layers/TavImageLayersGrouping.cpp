@@ -2,8 +2,9 @@
 // arrange layers: grouping and ungrouping, the single-layer view, rasterizing text layers,
 // resetting text transforms, and activating and moving layers by their panel row.
 
-#include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 
+#include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavContentMerger.h"
@@ -23,65 +24,65 @@ bool isExpandedLayersGroup(const TavMerger& merger)
     return merger.isLayersGroupType() && static_cast<const TavLayersGroup&>(merger).isExpanded();
 }
 
-bool anySelected(const TavImage3::MergerList& mergers, bool (*test)(const TavMerger&))
+bool anySelected(const TavImageLayers::MergerList& mergers, bool (*test)(const TavMerger&))
 {
-    return std::any_of(mergers.begin(), mergers.end(), [test](const TavImage3::MergerPtr& m) { return test(*m); });
+    return std::any_of(mergers.begin(), mergers.end(), [test](const TavImageLayers::MergerPtr& m) { return test(*m); });
 }
 }  // namespace
 
-void TavImage3::layerTreeEdited()
+void TavImageLayers::layerTreeEdited()
 {
-    updateLayersTreeView();
-    rebuildGraph();
-    updateTilesVisibility();
-    refreshCanvasUnlessPreview();
+    m_image.updateLayersTreeView();
+    m_image.rebuildGraph();
+    m_image.updateTilesVisibility();
+    m_image.refreshCanvasUnlessPreview();
 }
 
 // ---- Validation ---------------------------------------------------------------------------------
 
-bool TavImage3::canGroupLayers() const
+bool TavImageLayers::canGroupLayers() const
 {
     if (isLayerCommandRefused()) return false;
-    const MergerList selected = selectedLayers();
+    const MergerList selected = m_image.selectedLayers();
     return selected.size() > 1 || (selected.size() == 1 && !selected.first()->isGroupMergerType());
 }
 
-bool TavImage3::canUngroupLayers() const
+bool TavImageLayers::canUngroupLayers() const
 {
     if (isLayerCommandRefused()) return false;
-    const MergerList selected = selectedLayers();
+    const MergerList selected = m_image.selectedLayers();
     return selected.size() == 1 && selected.first()->isLayersGroupType();
 }
 
-bool TavImage3::canEnableLayers() const
+bool TavImageLayers::canEnableLayers() const
 {
-    return !isTyping() && anySelected(selectedLayers(), [](const TavMerger& m) { return !m.isEnabled(); });
+    return !m_image.isTyping() && anySelected(m_image.selectedLayers(), [](const TavMerger& m) { return !m.isEnabled(); });
 }
 
-bool TavImage3::canDisableLayers() const
+bool TavImageLayers::canDisableLayers() const
 {
-    return !isTyping() && anySelected(selectedLayers(), [](const TavMerger& m) { return m.isEnabled(); });
+    return !m_image.isTyping() && anySelected(m_image.selectedLayers(), [](const TavMerger& m) { return m.isEnabled(); });
 }
 
-bool TavImage3::canRasterizeLayers() const
+bool TavImageLayers::canRasterizeLayers() const
 {
-    return !isLayerCommandRefused() && anySelected(selectedLayers(), [](const TavMerger& m) { return m.rasterizable(); });
+    return !isLayerCommandRefused() && anySelected(m_image.selectedLayers(), [](const TavMerger& m) { return m.rasterizable(); });
 }
 
-bool TavImage3::canResetLayerTransform() const
+bool TavImageLayers::canResetLayerTransform() const
 {
-    return !isTyping() && anySelected(selectedLayers(), [](const TavMerger& m) { return m.transformMethod() == 3; });
+    return !m_image.isTyping() && anySelected(m_image.selectedLayers(), [](const TavMerger& m) { return m.transformMethod() == 3; });
 }
 
-bool TavImage3::canArrangeMain() const
+bool TavImageLayers::canArrangeMain() const
 {
-    return !isTyping() && activeLayer() != nullptr;
+    return !m_image.isTyping() && m_image.activeLayer() != nullptr;
 }
 
-bool TavImage3::hasReallyVisibleRowInDirection(int step) const
+bool TavImageLayers::hasReallyVisibleRowInDirection(int step) const
 {
-    const MergerList rows = tableViewMergers();
-    const int row = int(rows.indexOf(activeLayer()));
+    const MergerList rows = m_image.tableViewMergers();
+    const int row = int(rows.indexOf(m_image.activeLayer()));
     if (row < 0) return false;
     for (int i = row + step; i >= 0 && i < rows.size(); i += step) {
         if (rows.at(i)->isReallyVisible()) return true;
@@ -89,37 +90,37 @@ bool TavImage3::hasReallyVisibleRowInDirection(int step) const
     return false;
 }
 
-bool TavImage3::canActivatePreviousLayer() const
+bool TavImageLayers::canActivatePreviousLayer() const
 {
     return canArrangeMain() && hasReallyVisibleRowInDirection(-1);
 }
 
-bool TavImage3::canActivateNextLayer() const
+bool TavImageLayers::canActivateNextLayer() const
 {
     return canArrangeMain() && hasReallyVisibleRowInDirection(1);
 }
 
-bool TavImage3::canBringLayerForward() const
+bool TavImageLayers::canBringLayerForward() const
 {
     if (!canArrangeMain()) return false;
-    const MergerList rows = tableViewMergers();
-    const int row = int(rows.indexOf(activeLayer()));
+    const MergerList rows = m_image.tableViewMergers();
+    const int row = int(rows.indexOf(m_image.activeLayer()));
     return row >= 0 && row + 1 < rows.size();
 }
 
-bool TavImage3::canSendLayerBackward() const
+bool TavImageLayers::canSendLayerBackward() const
 {
     if (!canArrangeMain()) return false;
-    const MergerList rows = tableViewMergers();
-    const int row = int(rows.indexOf(activeLayer()));
+    const MergerList rows = m_image.tableViewMergers();
+    const int row = int(rows.indexOf(m_image.activeLayer()));
     return row >= 0 && row > blockSizeBelowRow(rows, row);
 }
 
 // ---- Grouping -----------------------------------------------------------------------------------
 
-TavImage3::MergerPtr TavImage3::groupLayers()
+TavImageLayers::MergerPtr TavImageLayers::groupLayers()
 {
-    const MergerList selected = selectedLayers();
+    const MergerList selected = m_image.selectedLayers();
     if (selected.isEmpty()) return nullptr;
     // The masks of a grouped layer go with it, selected or not. The list keeps tree order, so
     // that every mask lands in the group directly over its own base, and the group takes the
@@ -131,41 +132,41 @@ TavImage3::MergerPtr TavImage3::groupLayers()
         for (const auto& mask : merger->groupMergerPtr()->maskOrClippingMaskMergersOverMerger(merger)) grouped.insert(mask.get());
     }
     MergerList list;
-    for (const auto& merger : allMergers()) {
+    for (const auto& merger : m_image.allMergers()) {
         if (grouped.contains(merger.get())) list.append(merger);
     }
     return groupMergers(list);
 }
 
-TavImage3::MergerPtr TavImage3::groupMergers(const MergerList& mergers)
+TavImageLayers::MergerPtr TavImageLayers::groupMergers(const MergerList& mergers)
 {
     if (mergers.isEmpty()) return nullptr;
-    const auto group = TavMerger::createWithImage<TavLayersGroup>(shared_from_this());
+    const auto group = TavMerger::createWithImage<TavLayersGroup>(m_image.shared_from_this());
     group->setNameQuiet(TavLocalization::tr("Layers", "Group of Layers"));
     group->expand();
-    runUndoStep(TavLocalization::tr("Layers", "Group Layers"), true, "TavImage3::groupMergers", [&] {
+    m_image.runUndoStep(TavLocalization::tr("Layers", "Group Layers"), true, "TavImageLayers::groupMergers", [&] {
         const MergerPtr& last = mergers.last();
         addMergerInGroupAtIndex(group, last->groupMergerPtr(), last->indexInGroup());
         moveMergersToGroupAtIndex(mergers, group, 0);
-        activateMerger(group);
+        m_image.activateMerger(group);
     });
     layerTreeEdited();
     return group;
 }
 
-void TavImage3::ungroupLayers()
+void TavImageLayers::ungroupLayers()
 {
-    const MergerList selected = selectedLayers();
+    const MergerList selected = m_image.selectedLayers();
     if (selected.size() == 1 && selected.first()->isLayersGroupType()) ungroupGroup(std::static_pointer_cast<TavGroupMerger>(selected.first()));
 }
 
-void TavImage3::ungroupGroup(const std::shared_ptr<TavGroupMerger>& group)
+void TavImageLayers::ungroupGroup(const std::shared_ptr<TavGroupMerger>& group)
 {
     const auto parent = group->groupMergerPtr();
     if (!parent) return;
     const int index = group->indexInGroup();
     const MergerList children = group->mergersArray();
-    runUndoStep(QStringLiteral("Ungroup Layers"), true, "TavImage3::ungroupGroup", [&] {
+    m_image.runUndoStep(QStringLiteral("Ungroup Layers"), true, "TavImageLayers::ungroupGroup", [&] {
         for (const auto& child : children) child->select();
         if (!children.isEmpty()) moveMergersToGroupAtIndex(children, parent, index);
         deleteMergersUndoGrouping({group}, false);
@@ -175,26 +176,26 @@ void TavImage3::ungroupGroup(const std::shared_ptr<TavGroupMerger>& group)
 
 // ---- Show and hide ------------------------------------------------------------------------------
 
-void TavImage3::setLayerEnabled(const MergerPtr& layer, bool enabled)
+void TavImageLayers::setLayerEnabled(const MergerPtr& layer, bool enabled)
 {
     layer->properties()->setBoolForKey(enabled, kEnabled);
 }
 
-void TavImage3::enableSelectedLayers()
+void TavImageLayers::enableSelectedLayers()
 {
-    for (const auto& layer : selectedLayers()) {
+    for (const auto& layer : m_image.selectedLayers()) {
         if (!layer->isEnabled()) setLayerEnabled(layer, true);
     }
 }
 
-void TavImage3::disableSelectedLayers()
+void TavImageLayers::disableSelectedLayers()
 {
-    for (const auto& layer : selectedLayers()) {
+    for (const auto& layer : m_image.selectedLayers()) {
         if (layer->isEnabled()) setLayerEnabled(layer, false);
     }
 }
 
-void TavImage3::disableEnableSelectedLayers()
+void TavImageLayers::disableEnableSelectedLayers()
 {
     if (canDisableLayers()) {
         disableSelectedLayers();
@@ -203,28 +204,28 @@ void TavImage3::disableEnableSelectedLayers()
     }
 }
 
-void TavImage3::disableAllLayers()
+void TavImageLayers::disableAllLayers()
 {
-    for (const auto& layer : allLayers()) {
+    for (const auto& layer : m_image.allLayers()) {
         if (layer->isEnabled()) setLayerEnabled(layer, false);
     }
 }
 
 // ---- Single-layer view --------------------------------------------------------------------------
 
-QSet<QString> TavImage3::currentSetOfLayersIdendetifiers() const
+QSet<QString> TavImageLayers::currentSetOfLayersIdendetifiers() const
 {
     QSet<QString> identifiers;
-    for (const auto& merger : allMergers()) identifiers.insert(merger->identifier());
+    for (const auto& merger : m_image.allMergers()) identifiers.insert(merger->identifier());
     return identifiers;
 }
 
-bool TavImage3::isLayerStateEqualToSingleLayerPresentationModeState() const
+bool TavImageLayers::isLayerStateEqualToSingleLayerPresentationModeState() const
 {
     return currentSetOfLayersIdendetifiers() == m_setOfLayersForSingleLayerPresentationMode;
 }
 
-void TavImage3::showSingleLayer(const MergerPtr& layer)
+void TavImageLayers::showSingleLayer(const MergerPtr& layer)
 {
     QSet<const TavMerger*> kept;
     for (const auto& ancestor : layer->allAscendants()) kept.insert(ancestor.get());
@@ -240,11 +241,11 @@ void TavImage3::showSingleLayer(const MergerPtr& layer)
         keepContentsOf(layer);
     }
 
-    runUndoStep(TavLocalization::tr("Layers", "Show Single Layer"), true, "TavImage3::showSingleLayer", [&] {
+    m_image.runUndoStep(TavLocalization::tr("Layers", "Show Single Layer"), true, "TavImageLayers::showSingleLayer", [&] {
         // Undone last: whatever this step changed, the layers end as they were before the view.
-        registerUndo([](TavImage3& image) { image.restoreTemporarilyDisabledLayers(); });
+        m_image.registerUndo([](TavImage3& image) { image.layers().restoreTemporarilyDisabledLayers(); });
         QVariantMap enabledBefore;
-        for (const auto& merger : allMergers()) {
+        for (const auto& merger : m_image.allMergers()) {
             enabledBefore.insert(merger->identifier(), merger->isEnabled());
             if (merger == layer) {
                 if (!merger->isEnabled()) setLayerEnabled(merger, true);
@@ -258,10 +259,10 @@ void TavImage3::showSingleLayer(const MergerPtr& layer)
     });
 }
 
-void TavImage3::restoreTemporarilyDisabledLayers()
+void TavImageLayers::restoreTemporarilyDisabledLayers()
 {
     if (m_temporarilyDisabledLayers) {
-        for (const auto& merger : allMergers()) {
+        for (const auto& merger : m_image.allMergers()) {
             const auto stored = m_temporarilyDisabledLayers->constFind(merger->identifier());
             if (stored != m_temporarilyDisabledLayers->constEnd() && merger->isEnabled() != stored->toBool())
                 setLayerEnabled(merger, stored->toBool());
@@ -270,7 +271,7 @@ void TavImage3::restoreTemporarilyDisabledLayers()
     m_temporarilyDisabledLayers.reset();
 }
 
-void TavImage3::toggleSingleLayerMode(const MergerPtr& layer)
+void TavImageLayers::toggleSingleLayerMode(const MergerPtr& layer)
 {
     if (m_temporarilyDisabledLayers && layer->identifier() == m_identifierOfShowedLayer && isLayerStateEqualToSingleLayerPresentationModeState()) {
         restoreTemporarilyDisabledLayers();
@@ -281,28 +282,28 @@ void TavImage3::toggleSingleLayerMode(const MergerPtr& layer)
 
 // ---- Rasterize and reset transform ---------------------------------------------------------------
 
-void TavImage3::rasterizeLayers()
+void TavImageLayers::rasterizeLayers()
 {
-    const MergerList layers = selectedRasterizableLayers();
+    const MergerList layers = m_image.selectedRasterizableLayers();
     if (layers.isEmpty()) return;
-    runUndoStep(QStringLiteral("Rasterize"), true, "TavImage3::rasterizeLayers", [&] {
+    m_image.runUndoStep(QStringLiteral("Rasterize"), true, "TavImageLayers::rasterizeLayers", [&] {
         for (const auto& layer : layers) rasterizeLayerRasterizeEffects(layer, false);
     });
 }
 
-void TavImage3::rasterizeLayerRasterizeEffects(const MergerPtr& layer, bool rasterizeEffects)
+void TavImageLayers::rasterizeLayerRasterizeEffects(const MergerPtr& layer, bool rasterizeEffects)
 {
     const auto parent = layer->groupMergerPtr();
-    if (!parent || !m_rootLayers || !m_rootLayers->display()) return;
+    if (!parent || !m_image.rootLayers() || !m_image.rootLayers()->display()) return;
     MergerPtr raster;
     {
-        const render_isolation::UndoRegistrationOff noUndo(m_undoManager);
+        const render_isolation::UndoRegistrationOff noUndo(m_image.undoManager());
         const TavImage3Internals::NeutralSettings settings(layer, !rasterizeEffects);
         {
-            const TavImage3Internals::IsolatedRender isolated(*this, {layer}, true);
-            raster = rasterLayerFromDisplayRenderOfAreaNameOpaqueColor(isolated.area(), layer->name(), std::nullopt);
+            const TavImage3Internals::IsolatedRender isolated(m_image, {layer}, true);
+            raster = m_image.rasterLayerFromDisplayRenderOfAreaNameOpaqueColor(isolated.area(), layer->name(), std::nullopt);
         }
-        rebuildGraph();
+        m_image.rebuildGraph();
         // Effects left out of the pixels stay live on the new layer.
         if (settings.detachedEffects()) {
             const auto copy = settings.detachedEffects()->copy();
@@ -312,18 +313,18 @@ void TavImage3::rasterizeLayerRasterizeEffects(const MergerPtr& layer, bool rast
         settings.applyTo(*raster);
     }
     const int index = layer->indexInGroup();
-    runUndoStep(QStringLiteral("Rasterize"), true, "TavImage3::rasterizeLayerRasterizeEffects", [&] {
+    m_image.runUndoStep(QStringLiteral("Rasterize"), true, "TavImageLayers::rasterizeLayerRasterizeEffects", [&] {
         addMergerInGroupAtIndex(raster, parent, index);
         deleteMergersUndoGrouping({layer}, false);
-        activateMerger(raster);
+        m_image.activateMerger(raster);
     });
     layerTreeEdited();
 }
 
-void TavImage3::resetLayerTransform()
+void TavImageLayers::resetLayerTransform()
 {
-    runUndoStep(QStringLiteral("Reset Transform"), true, "TavImage3::resetLayerTransform", [&] {
-        for (const auto& layer : selectedLayers()) {
+    m_image.runUndoStep(QStringLiteral("Reset Transform"), true, "TavImageLayers::resetLayerTransform", [&] {
+        for (const auto& layer : m_image.selectedLayers()) {
             if (layer->transformMethod() == 3) std::static_pointer_cast<TavContentMerger>(layer)->resetTransform();
         }
     });
@@ -331,31 +332,31 @@ void TavImage3::resetLayerTransform()
 
 // ---- Activating and arranging by panel row -------------------------------------------------------
 
-void TavImage3::activateVisibleRowInDirection(int step)
+void TavImageLayers::activateVisibleRowInDirection(int step)
 {
-    const MergerList rows = tableViewMergers();
-    const int row = int(rows.indexOf(activeLayer()));
+    const MergerList rows = m_image.tableViewMergers();
+    const int row = int(rows.indexOf(m_image.activeLayer()));
     if (row < 0) return;
     for (int i = row + step; i >= 0 && i < rows.size(); i += step) {
         if (!rows.at(i)->isReallyVisible()) continue;
         const MergerPtr next = rows.at(i);
-        deselectLayers();
-        activateMerger(next);
+        m_image.deselectLayers();
+        m_image.activateMerger(next);
         return;
     }
 }
 
-void TavImage3::activateNextLayer()
+void TavImageLayers::activateNextLayer()
 {
     activateVisibleRowInDirection(1);
 }
 
-void TavImage3::activatePreviousLayer()
+void TavImageLayers::activatePreviousLayer()
 {
     activateVisibleRowInDirection(-1);
 }
 
-int TavImage3::blockSizeBelowRow(const MergerList& rows, int row)
+int TavImageLayers::blockSizeBelowRow(const MergerList& rows, int row)
 {
     const MergerPtr& merger = rows.at(row);
     if (!isExpandedLayersGroup(*merger)) return 0;
@@ -365,10 +366,10 @@ int TavImage3::blockSizeBelowRow(const MergerList& rows, int row)
     return size;
 }
 
-void TavImage3::bringLayerForward()
+void TavImageLayers::bringLayerForward()
 {
-    const MergerList rows = tableViewMergers();
-    const MergerPtr active = activeLayer();
+    const MergerList rows = m_image.tableViewMergers();
+    const MergerPtr active = m_image.activeLayer();
     const int row = int(rows.indexOf(active));
     if (row < 0 || row + 1 >= rows.size()) return;
     const MergerPtr next = rows.at(row + 1);
@@ -381,10 +382,10 @@ void TavImage3::bringLayerForward()
     }
 }
 
-void TavImage3::sendLayerBackward()
+void TavImageLayers::sendLayerBackward()
 {
-    const MergerList rows = tableViewMergers();
-    const MergerPtr active = activeLayer();
+    const MergerList rows = m_image.tableViewMergers();
+    const MergerPtr active = m_image.activeLayer();
     const int row = int(rows.indexOf(active));
     if (row < 0) return;
     const int block = blockSizeBelowRow(rows, row);

@@ -2,45 +2,46 @@
 // pixels are converted through a look-up table from the current profile, then the name is
 // assigned), each as one undo step; previews change the name without undo.
 
-#include "engine/image/TavImage3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 
+#include "engine/image/TavImage3.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/storage/ColorProfileUtils.h"
 #include "engine/storage/TavStorage2.h"
 #include "platform/TavUndoManager.h"
 #include "util/TavRequests.h"
 
-void TavImage3::previewWithColorProfileWithName(const QString& name) { setColorProfile(name); }
+void TavImageGeometry::previewWithColorProfileWithName(const QString& name) { m_image.setColorProfile(name); }
 
-void TavImage3::applyColorProfileWithName(const QString& name)
+void TavImageGeometry::applyColorProfileWithName(const QString& name)
 {
-    const QString old = m_colorProfile;
-    runUndoStep(QStringLiteral("Assign Color Profile"), false, nullptr, [&] {
-        registerUndo([old](TavImage3& image) { image.applyColorProfileWithName(old); });
+    const QString old = m_image.colorProfile();
+    m_image.runUndoStep(QStringLiteral("Assign Color Profile"), false, nullptr, [&] {
+        m_image.registerUndo([old](TavImage3& image) { image.geometry().applyColorProfileWithName(old); });
     });
-    setColorProfile(name);
+    m_image.setColorProfile(name);
 }
 
-std::shared_ptr<TavStorage2> TavImage3::lookupTableForDestinationColorProfileWithName(const QString& name) const
+std::shared_ptr<TavStorage2> TavImageGeometry::lookupTableForDestinationColorProfileWithName(const QString& name) const
 {
     if (!ColorProfileUtils::hasProfileDataForProfileWithName(name)) return nullptr;
     // A document without a profile (or with one the catalogue does not know) is shown as sRGB,
     // and that is what its pixels are converted from.
-    auto table = ColorProfileUtils::lookupTableFromTo(ColorProfileUtils::profileDataForProfileWithName(m_colorProfile),
+    auto table = ColorProfileUtils::lookupTableFromTo(ColorProfileUtils::profileDataForProfileWithName(m_image.colorProfile()),
                                                       ColorProfileUtils::profileDataForProfileWithName(name));
     table->preventFromSwapping();
     return table;
 }
 
-bool TavImage3::matchColorProfileWithName(const QString& name)
+bool TavImageGeometry::matchColorProfileWithName(const QString& name)
 {
     const auto table = lookupTableForDestinationColorProfileWithName(name);
     if (!table) {
         TavShowAlert(QStringLiteral("Cannot match color profile"), QStringLiteral("The color profile \"%1\" is not available.").arg(name));
         return false;
     }
-    const MergerList layers = allContentMergers();
-    runUndoStep(QStringLiteral("Match Color Profile"), true, "TavImage3::matchColorProfileWithName", [&] {
+    const TavImage3::MergerList layers = m_image.allContentMergers();
+    m_image.runUndoStep(QStringLiteral("Match Color Profile"), true, "TavImageGeometry::matchColorProfileWithName", [&] {
         for (const auto& layer : layers) layer->addFullUndo();
         for (const auto& layer : layers)
             if (const auto content = std::dynamic_pointer_cast<TavContentMerger>(layer)) content->applyMatchColorProfileWithNameTransformLut(name, *table);

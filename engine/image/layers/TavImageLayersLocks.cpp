@@ -2,8 +2,9 @@
 // that differ only in the lock they address. The values go through each entry's property set,
 // whose change handling records the step and spreads it over the selection.
 
-#include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 
+#include "engine/image/TavImage3.h"
 #include "engine/layers/TavMerger.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ struct LockCalls {
     void (TavMerger::*unlock)();
 };
 
-const LockCalls& lockCalls(TavImage3::Lock lock)
+const LockCalls& lockCalls(TavImageLayers::Lock lock)
 {
     static const LockCalls calls[] = {
         {&TavMerger::canLockTransparency, &TavMerger::isTransparencyLocked, &TavMerger::lockTransparency, &TavMerger::unlockTransparency},
@@ -29,49 +30,49 @@ const LockCalls& lockCalls(TavImage3::Lock lock)
 }
 
 // Every entry can take the lock and has it on (locked) or off (not locked).
-bool lockAllAre(const TavImage3::MergerList& mergers, const LockCalls& calls, bool locked)
+bool lockAllAre(const TavImageLayers::MergerList& mergers, const LockCalls& calls, bool locked)
 {
-    return std::all_of(mergers.begin(), mergers.end(), [&](const TavImage3::MergerPtr& merger) {
+    return std::all_of(mergers.begin(), mergers.end(), [&](const TavImageLayers::MergerPtr& merger) {
         return (merger.get()->*calls.canLock)() && (merger.get()->*calls.isLocked)() == locked;
     });
 }
 
 }  // namespace
 
-bool TavImage3::canLockForMergers(Lock lock, const MergerList& mergers) const
+bool TavImageLayers::canLockForMergers(Lock lock, const MergerList& mergers) const
 {
-    return !isTyping() && lockAllAre(mergers, lockCalls(lock), false);
+    return !m_image.isTyping() && lockAllAre(mergers, lockCalls(lock), false);
 }
 
-bool TavImage3::canUnlockForMergers(Lock lock, const MergerList& mergers) const
+bool TavImageLayers::canUnlockForMergers(Lock lock, const MergerList& mergers) const
 {
-    return !isTyping() && lockAllAre(mergers, lockCalls(lock), true);
+    return !m_image.isTyping() && lockAllAre(mergers, lockCalls(lock), true);
 }
 
-bool TavImage3::canLock(Lock lock) const
+bool TavImageLayers::canLock(Lock lock) const
 {
-    const MergerList selected = selectedLayers();
+    const MergerList selected = m_image.selectedLayers();
     return !selected.isEmpty() && canLockForMergers(lock, selected);
 }
 
-bool TavImage3::canUnlock(Lock lock) const
+bool TavImageLayers::canUnlock(Lock lock) const
 {
-    const MergerList selected = selectedLayers();
+    const MergerList selected = m_image.selectedLayers();
     return !selected.isEmpty() && canUnlockForMergers(lock, selected);
 }
 
-void TavImage3::lock(Lock lock)
+void TavImageLayers::lock(Lock lock)
 {
     // The first change spreads over the selection; the later entries already hold the value.
-    for (const auto& merger : selectedLayers()) (merger.get()->*lockCalls(lock).lock)();
+    for (const auto& merger : m_image.selectedLayers()) (merger.get()->*lockCalls(lock).lock)();
 }
 
-void TavImage3::unlock(Lock lock)
+void TavImageLayers::unlock(Lock lock)
 {
-    for (const auto& merger : selectedLayers()) (merger.get()->*lockCalls(lock).unlock)();
+    for (const auto& merger : m_image.selectedLayers()) (merger.get()->*lockCalls(lock).unlock)();
 }
 
-void TavImage3::lockUnlock(Lock lock)
+void TavImageLayers::lockUnlock(Lock lock)
 {
     if (canLock(lock))
         this->lock(lock);
@@ -79,8 +80,8 @@ void TavImage3::lockUnlock(Lock lock)
         unlock(lock);
 }
 
-bool TavImage3::isTransparencyLocked() const
+bool TavImageLayers::isTransparencyLocked() const
 {
-    const MergerList selected = selectedLayers();
+    const MergerList selected = m_image.selectedLayers();
     return std::all_of(selected.begin(), selected.end(), [](const MergerPtr& merger) { return merger->isTransparencyLocked(); });
 }

@@ -1,8 +1,9 @@
 // Writing the layer files of a document: one "bmp.lz4" file per raster layer in the package's
 // "Layers" folder, and the selection mask in "Selection".
 
-#include "engine/image/TavImage3.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 
+#include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/storage/TavLayerFile.h"
@@ -68,7 +69,7 @@ void writePixelLayers(const TavImage3::MergerList& mergers, QList<std::shared_pt
 }
 }  // namespace
 
-TavImage3::LayersFolder TavImage3::createLayersSubdirectory(const QString& url)
+TavImageStoredForm::LayersFolder TavImageStoredForm::createLayersSubdirectory(const QString& url)
 {
     const QString folder = url + QLatin1Char('/') + kLayersFolder;
     if (QDir().mkpath(folder)) return {folder, std::nullopt};
@@ -77,7 +78,7 @@ TavImage3::LayersFolder TavImage3::createLayersSubdirectory(const QString& url)
     return {folder, error};
 }
 
-std::shared_ptr<TavFileWrapper> TavImage3::createLayersFileWrapperIfNecessary(TavFileWrapper& package)
+std::shared_ptr<TavFileWrapper> TavImageStoredForm::createLayersFileWrapperIfNecessary(TavFileWrapper& package)
 {
     if (auto existing = package.fileWrapperNamed(kLayersFolder); existing && existing->isDirectory()) return existing;
     auto folder = TavFileWrapper::createDirectoryWithFileWrappers();
@@ -86,7 +87,7 @@ std::shared_ptr<TavFileWrapper> TavImage3::createLayersFileWrapperIfNecessary(Ta
     return folder;
 }
 
-std::optional<TavError> TavImage3::writeToURLOriginalContentsURLError(const QString& url, const QString& originalContentsURL)
+std::optional<TavError> TavImageStoredForm::writeToURLOriginalContentsURLError(const QString& url, const QString& originalContentsURL)
 {
     TavBreadcrumbs::leave(QStringLiteral("TavImage writeToURL: %1 originalURL: %2").arg(url, originalContentsURL));
     layerFilesDiscarded();
@@ -94,34 +95,34 @@ std::optional<TavError> TavImage3::writeToURLOriginalContentsURLError(const QStr
     const LayersFolder folder = createLayersSubdirectory(url);
     std::optional<TavError> errors = folder.error;
     QStringList replaced;
-    writePixelLayers(allMergers(), m_layerFilesWritten, errors, [&](TavLoadContentMerger& layer) {
+    writePixelLayers(m_image.allMergers(), m_layerFilesWritten, errors, [&](TavLoadContentMerger& layer) {
         const QString file = folder.url + QLatin1Char('/') + TavLayerFile::fileNameForIdentifier(layer.identifier());
         if (layer.originalFileWasReplaced(file, originalContentsURL)) replaced.append(layer.name());
         return layer.writeToURLOriginalContentsURL(file, originalContentsURL);
     });
-    if (m_select) chain(errors, m_select->writeToURLOriginalContentsURL(url, originalContentsURL, m_layerFilesWritten));
+    if (const auto& select = m_image.select()) chain(errors, select->writeToURLOriginalContentsURL(url, originalContentsURL, m_layerFilesWritten));
     if (!replaced.isEmpty()) m_layerFilesWarning = changedOnDiskWarning(originalContentsURL, replaced);
     return errors;
 }
 
-std::optional<TavError> TavImage3::writeToFileWrapper(TavFileWrapper& package)
+std::optional<TavError> TavImageStoredForm::writeToFileWrapper(TavFileWrapper& package)
 {
     m_layerFilesWritten.clear();
     const auto folder = createLayersFileWrapperIfNecessary(package);
     std::optional<TavError> errors;
-    writePixelLayers(allMergers(), m_layerFilesWritten, errors,
+    writePixelLayers(m_image.allMergers(), m_layerFilesWritten, errors,
                      [&](TavLoadContentMerger& layer) { return layer.writeToFileWrapper(*folder); });
-    if (m_select) chain(errors, m_select->writeToFileWrapper(package, m_layerFilesWritten));
+    if (const auto& select = m_image.select()) chain(errors, select->writeToFileWrapper(package, m_layerFilesWritten));
     return errors;
 }
 
-void TavImage3::layerFilesCommitted()
+void TavImageStoredForm::layerFilesCommitted()
 {
     for (const auto& layer : m_layerFilesWritten) layer->layerFileCommitted();
     m_layerFilesWritten.clear();
 }
 
-void TavImage3::layerFilesDiscarded()
+void TavImageStoredForm::layerFilesDiscarded()
 {
     for (const auto& layer : m_layerFilesWritten) layer->layerFileDiscarded();
     m_layerFilesWritten.clear();

@@ -1,5 +1,6 @@
-#include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 
+#include "engine/image/TavImage3.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavGroupMerger.h"
@@ -17,13 +18,13 @@ const QString kUndoOriginDetails = QStringLiteral("undoOriginDetails");
 constexpr int kDistributeSpacingX = 6;
 constexpr int kDistributeSpacingY = 7;
 
-bool hasAlignableBounds(const TavImage3::MergerPtr& merger)
+bool hasAlignableBounds(const TavImageLayers::MergerPtr& merger)
 {
     return std::dynamic_pointer_cast<TavContentMerger>(merger) || std::dynamic_pointer_cast<TavGroupMerger>(merger);
 }
 
 // The content layers a move of the entry moves: the layer itself, or every content layer of the group.
-QList<std::shared_ptr<TavContentMerger>> movedContentLayers(const TavImage3::MergerPtr& merger)
+QList<std::shared_ptr<TavContentMerger>> movedContentLayers(const TavImageLayers::MergerPtr& merger)
 {
     if (const auto content = std::dynamic_pointer_cast<TavContentMerger>(merger)) return {content};
     QList<std::shared_ptr<TavContentMerger>> layers;
@@ -36,32 +37,32 @@ QList<std::shared_ptr<TavContentMerger>> movedContentLayers(const TavImage3::Mer
 }
 }  // namespace
 
-bool TavImage3::hasSelection() const
+bool TavImageLayers::hasSelection() const
 {
-    return m_selectable && m_selectable->isAnythingSelected();
+    return m_image.selectable() && m_image.selectable()->isAnythingSelected();
 }
 
-bool TavImage3::canAlign() const
+bool TavImageLayers::canAlign() const
 {
-    const qsizetype count = selectedGroupsAndMovableLayersOutsideTheseGroups().size();
+    const qsizetype count = m_image.selectedGroupsAndMovableLayersOutsideTheseGroups().size();
     return hasSelection() ? count >= 1 : count >= 2;
 }
 
-TavRect TavImage3::alignBounds() const
+TavRect TavImageLayers::alignBounds() const
 {
-    if (hasSelection()) return m_selectable->contentBoundsInDocumentSpace();
+    if (hasSelection()) return m_image.selectable()->contentBoundsInDocumentSpace();
     TavRect bounds = TavRect::null();
-    for (const auto& merger : selectedGroupsAndMovableLayersOutsideTheseGroups()) {
+    for (const auto& merger : m_image.selectedGroupsAndMovableLayersOutsideTheseGroups()) {
         if (hasAlignableBounds(merger)) bounds = bounds.unionWith(merger->contentBoundsInDocumentSpace());
     }
     return bounds;
 }
 
-TavSize TavImage3::alignSizeSum() const
+TavSize TavImageLayers::alignSizeSum() const
 {
     qint32 width = 0;
     qint32 height = 0;
-    for (const auto& merger : selectedGroupsAndMovableLayersOutsideTheseGroups()) {
+    for (const auto& merger : m_image.selectedGroupsAndMovableLayersOutsideTheseGroups()) {
         if (!hasAlignableBounds(merger)) continue;
         const TavRect bounds = merger->contentBoundsInDocumentSpace();
         width += qint32(std::ceil(bounds.size.width));
@@ -70,12 +71,12 @@ TavSize TavImage3::alignSizeSum() const
     return TavSize(width, height);
 }
 
-void TavImage3::alignWithMode(int mode)
+void TavImageLayers::alignWithMode(int mode)
 {
     if (!canAlign()) return;
     const TavRect bounds = alignBounds();
     if (bounds.isNull()) return;
-    MergerList entries = selectedGroupsAndMovableLayersOutsideTheseGroups();
+    MergerList entries = m_image.selectedGroupsAndMovableLayersOutsideTheseGroups();
     const bool distributing = mode == kDistributeSpacingX || mode == kDistributeSpacingY;
     const bool alongX = mode != kDistributeSpacingY;
     QList<OriginChange> changes;
@@ -125,14 +126,14 @@ void TavImage3::alignWithMode(int mode)
     TavCanvasRequests::layerModified();
 }
 
-void TavImage3::changeMergersOriginsWithArray(const QList<OriginChange>& changes, bool allowUndoRemove)
+void TavImageLayers::changeMergersOriginsWithArray(const QList<OriginChange>& changes, bool allowUndoRemove)
 {
     // A change list that moves nothing leaves no step behind.
     if (changes.isEmpty()) return;
     // Taking back the previous move of a run: hand its origins (from before that move) over and
     // move nothing.
-    if (m_undoManager && isRemovingUndo()) {
-        m_undoObject = QVariant::fromValue(changes);
+    if (m_image.undoManager() && m_image.isRemovingUndo()) {
+        m_image.m_undoObject = QVariant::fromValue(changes);
         return;
     }
     QList<OriginChange> before;
@@ -141,13 +142,13 @@ void TavImage3::changeMergersOriginsWithArray(const QList<OriginChange>& changes
         before.append({change.merger, change.merger->origin()});
         details += change.merger->identifier();
     }
-    const bool registering = m_undoManager && m_undoManager->isUndoRegistrationEnabled();
-    const bool replaying = m_undoManager && (m_undoManager->isUndoing() || m_undoManager->isRedoing());
+    const bool registering = m_image.undoManager() && m_image.undoManager()->isUndoRegistrationEnabled();
+    const bool replaying = m_image.undoManager() && (m_image.undoManager()->isUndoing() || m_image.undoManager()->isRedoing());
     if (allowUndoRemove) details = QStringLiteral("changeMergersOriginsWithArray %1").arg(details);
     if (registering && allowUndoRemove && !replaying) {
         // The same layers moved again (the next drag). The previous step is taken back before
         // this move, so its origins are those of the layers' buffers as they stand now.
-        const QVariant handedOver = takeBackPreviousStepOfRun(kUndoOriginDetails, details);
+        const QVariant handedOver = m_image.takeBackPreviousStepOfRun(kUndoOriginDetails, details);
         if (handedOver.metaType() == QMetaType::fromType<QList<OriginChange>>()) {
             const auto origins = handedOver.value<QList<OriginChange>>();
             if (origins.size() == before.size()) before = origins;
@@ -157,9 +158,9 @@ void TavImage3::changeMergersOriginsWithArray(const QList<OriginChange>& changes
         change.merger->setOrigin(change.origin);
         change.merger->changed();
     }
-    invalidateGraph();
+    m_image.invalidateGraph();
     if (replaying) {
-        if (m_selectable) m_selectable->updateMarchingAnts();
+        if (m_image.selectable()) m_image.selectable()->updateMarchingAnts();
         TavCanvasRequests::updateCanvasContent();
     }
     if (!registering) return;
@@ -172,27 +173,27 @@ void TavImage3::changeMergersOriginsWithArray(const QList<OriginChange>& changes
     QList<OriginChange> offsets;
     for (qsizetype i = 0; i < changes.size(); ++i)
         offsets.append({changes[i].merger, TavPoint(before[i].origin.x - changes[i].origin.x, before[i].origin.y - changes[i].origin.y)});
-    TavUndoStepGuard step(shared_from_this(), "TavImage3::changeMergersOriginsWithArray");
-    m_undoManager->registerUndoWithTargetHandler(shared_from_this(), [offsets, allowUndoRemove](const std::shared_ptr<TavImage3>& image) {
+    TavUndoStepGuard step(m_image.shared_from_this(), "TavImageLayers::changeMergersOriginsWithArray");
+    m_image.undoManager()->registerUndoWithTargetHandler(m_image.shared_from_this(), [offsets, allowUndoRemove](const std::shared_ptr<TavImage3>& image) {
         QList<OriginChange> origins;
         for (const OriginChange& offset : offsets) {
             const TavPoint now = offset.merger->origin();
             origins.append({offset.merger, TavPoint(now.x + offset.origin.x, now.y + offset.origin.y)});
         }
-        image->changeMergersOriginsWithArray(origins, allowUndoRemove);
+        image->layers().changeMergersOriginsWithArray(origins, allowUndoRemove);
     });
     step.finalizeWithTitleAuxData(TavLocalization::tr("Tools", changes.size() == 1 ? "Move Layer" : "Move Layers"),
                                   QVariantMap{{kUndoOriginDetails, details}});
 }
 
-void TavImage3::changeMergersOriginsWithDeltaDuplicate(TavPoint delta, bool duplicate)
+void TavImageLayers::changeMergersOriginsWithDeltaDuplicate(TavPoint delta, bool duplicate)
 {
     if (duplicate) {
         // The copies are made in the step of their own, not in the move's.
-        const bool groupsByEvent = m_undoManager && m_undoManager->groupsByEvent();
-        if (m_undoManager) m_undoManager->setGroupsByEvent(false);
+        const bool groupsByEvent = m_image.undoManager() && m_image.undoManager()->groupsByEvent();
+        if (m_image.undoManager()) m_image.undoManager()->setGroupsByEvent(false);
         duplicateSelectedLayers();
-        if (m_undoManager) m_undoManager->setGroupsByEvent(groupsByEvent);
+        if (m_image.undoManager()) m_image.undoManager()->setGroupsByEvent(groupsByEvent);
     }
     QList<OriginChange> changes;
     for (const auto& merger : layersToMove()) {

@@ -1,5 +1,7 @@
 // Cut, copy and paste of pictures through the system clipboard.
 
+#include "engine/image/storedform/TavImageClipboard.h"
+
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavPasteboard.h"
@@ -118,21 +120,21 @@ QImage clipboardImageFromBMPData(const QByteArray& data)
 
 }  // namespace
 
-void TavImage3::setScreenCenterInDocumentSpaceProvider(std::optional<TavPoint> (*provider)()) { clipboardScreenCenter.install(provider); }
+void TavImageClipboard::setScreenCenterInDocumentSpaceProvider(std::optional<TavPoint> (*provider)()) { clipboardScreenCenter.install(provider); }
 
 // ---- Copy -----------------------------------------------------------------------------------
 
-void TavImage3::doEditCopyMergedTrim(bool merged, bool trim)
+void TavImageClipboard::doEditCopyMergedTrim(bool merged, bool trim)
 {
     std::shared_ptr<TavStorage2> storage;
     TavPoint center;
     {
-        const ClipboardMaskedView maskedView(m_selectable);
-        storage = mergedRAMStorage(merged);
+        const ClipboardMaskedView maskedView(m_image.selectable());
+        storage = m_image.mergedRAMStorage(merged);
         if (!storage) return;
         center = TavPoint(storage->width() / 2.0, storage->height() / 2.0);
-        if (m_selectable && m_selectable->isAnythingSelected()) {
-            const TavRect bounds = m_selectable->contentBoundsInDocumentSpace();
+        if (m_image.selectable() && m_image.selectable()->isAnythingSelected()) {
+            const TavRect bounds = m_image.selectable()->contentBoundsInDocumentSpace();
             if (bounds != TavRect(0, 0, storage->width(), storage->height())) {
                 storage->cropToRect(bounds);
                 center = TavPoint(bounds.midX(), bounds.midY());
@@ -155,7 +157,7 @@ void TavImage3::doEditCopyMergedTrim(bool merged, bool trim)
         }
     }
     if (const auto& pasteboard = TavPasteboard::shared()) {
-        const QByteArray placement = clipboardPlacementRecord(center, m_size, storage->size());
+        const QByteArray placement = clipboardPlacementRecord(center, m_image.size(), storage->size());
         // The encodings run when a reader asks for them: the copy returns once the picture is rendered.
         pasteboard->writeRepresentations({
             {TavPasteboard::kPNGType, [storage] { return TavPNGDataFromImage(TavBitmapImage(TavStorageImages::getOSImage(*storage))).value_or(QByteArray()); }},
@@ -166,26 +168,26 @@ void TavImage3::doEditCopyMergedTrim(bool merged, bool trim)
     TavCanvasRequests::updateCanvasContent();
 }
 
-bool TavImage3::editCanCut() const
+bool TavImageClipboard::editCanCut() const
 {
-    const MergerPtr layer = layerTypeActiveLayer();
+    const TavImage3::MergerPtr layer = m_image.layerTypeActiveLayer();
     if (!layer || !layer->isReallyVisible()) return false;
     if (layer->isMaskOrClippingMask() && !layer->isBaseLayerReallyVisible()) return false;
     if (layer->isPixelsLockedInSelfOrParent()) return false;
-    return m_selectable && m_selectable->isAnythingSelected();
+    return m_image.selectable() && m_image.selectable()->isAnythingSelected();
 }
 
-void TavImage3::editCut()
+void TavImageClipboard::editCut()
 {
-    if (!layerTypeActiveLayer() || !editCanCut()) return;
+    if (!m_image.layerTypeActiveLayer() || !editCanCut()) return;
     editCopy();
-    startFilterWithClassApplyFilterWithoutPreview(QStringLiteral("TavCutFilter"), true);
+    m_image.startFilterWithClassApplyFilterWithoutPreview(QStringLiteral("TavCutFilter"), true);
     TavCanvasRequests::updateCanvasContent();
 }
 
 // ---- Reading the clipboard ------------------------------------------------------------------
 
-std::optional<QVariantMap> TavImage3::clipboardImageDict()
+std::optional<QVariantMap> TavImageClipboard::clipboardImageDict()
 {
     const auto& pasteboard = TavPasteboard::shared();
     if (!pasteboard) return std::nullopt;
@@ -218,7 +220,7 @@ std::optional<QVariantMap> TavImage3::clipboardImageDict()
     return std::nullopt;
 }
 
-bool TavImage3::clipoardContainsImage()
+bool TavImageClipboard::clipoardContainsImage()
 {
     const auto& pasteboard = TavPasteboard::shared();
     return pasteboard
@@ -226,13 +228,13 @@ bool TavImage3::clipoardContainsImage()
             || pasteboard->hasImage() || !pasteboard->imageFilePaths().isEmpty());
 }
 
-bool TavImage3::clipboardContainsText()
+bool TavImageClipboard::clipboardContainsText()
 {
     const auto& pasteboard = TavPasteboard::shared();
     return pasteboard && pasteboard->hasText();
 }
 
-TavSize TavImage3::clipoardImageSize()
+TavSize TavImageClipboard::clipoardImageSize()
 {
     const std::optional<QVariantMap> dictionary = clipoardContainsImage() ? clipboardImageDict() : std::nullopt;
     if (!dictionary) return TavSize(0, 0);
@@ -245,7 +247,7 @@ TavSize TavImage3::clipoardImageSize()
     return TavSize(image.width(), image.height());
 }
 
-QImage TavImage3::imageFromClipboard()
+QImage TavImageClipboard::imageFromClipboard()
 {
     const std::optional<QVariantMap> dictionary = clipboardImageDict();
     if (!dictionary) return {};
@@ -259,19 +261,21 @@ QImage TavImage3::imageFromClipboard()
 
 // ---- Paste ----------------------------------------------------------------------------------
 
-bool TavImage3::editCanPaste() const { return !selectedLayers().isEmpty() && clipoardContainsImage(); }
+bool TavImageClipboard::editCanCopy() const { return !m_image.selectedLayers().isEmpty(); }
 
-bool TavImage3::editCanPasteWithoutFormat() const
+bool TavImageClipboard::editCanPaste() const { return !m_image.selectedLayers().isEmpty() && clipoardContainsImage(); }
+
+bool TavImageClipboard::editCanPasteWithoutFormat() const
 {
     const auto& tools = TavImageSessionTools::shared();
-    return tools && tools->activeToolClassName() == QLatin1String("TavTextTool") && isEditingInProgress() && clipboardContainsText();
+    return tools && tools->activeToolClassName() == QLatin1String("TavTextTool") && m_image.isEditingInProgress() && clipboardContainsText();
 }
 
-TavPoint TavImage3::centerCanvasInDocumentSpaceWithImageSize(TavSize size) const
+TavPoint TavImageClipboard::centerCanvasInDocumentSpaceWithImageSize(TavSize size) const
 {
-    TavPoint anchor = clipboardScreenCenter().value_or(TavPoint(m_size.width / 2, m_size.height / 2));
-    if (m_selectable && m_selectable->isAnythingSelected()) {
-        const TavRect bounds = m_selectable->contentBoundsInDocumentSpace();
+    TavPoint anchor = clipboardScreenCenter().value_or(TavPoint(m_image.size().width / 2, m_image.size().height / 2));
+    if (m_image.selectable() && m_image.selectable()->isAnythingSelected()) {
+        const TavRect bounds = m_image.selectable()->contentBoundsInDocumentSpace();
         anchor = TavPoint(bounds.midX(), bounds.midY());
     }
     // Inside the document when the picture fits, centred on it when it does not; the clamp is
@@ -281,10 +285,10 @@ TavPoint TavImage3::centerCanvasInDocumentSpaceWithImageSize(TavSize size) const
         const float start = float(std::round(anchor - 0.5 * side));
         return start < 0 ? 0.0 : double(std::min(start, float(documentSide - side)));
     };
-    return TavPoint(place(anchor.x, size.width, m_size.width), place(anchor.y, size.height, m_size.height));
+    return TavPoint(place(anchor.x, size.width, m_image.size().width), place(anchor.y, size.height, m_image.size().height));
 }
 
-void TavImage3::editPasteWithInPlace(bool inPlace)
+void TavImageClipboard::editPasteWithInPlace(bool inPlace)
 {
     const std::optional<QVariantMap> dictionary = clipboardImageDict();
     if (!dictionary) return;
@@ -305,12 +309,12 @@ void TavImage3::editPasteWithInPlace(bool inPlace)
         size = TavSize(picture.width(), picture.height());
     }
     // The size comes from the header: a picture over the limit is refused before it is decoded.
-    if (!canImportImageWithSize(qint64(size.width), qint64(size.height))) return;
+    if (!m_image.layers().canImportImageWithSize(qint64(size.width), qint64(size.height))) return;
     if (type == QLatin1String("png")) picture = clipboardDecodedImage(data.toByteArray());
     if (type == QLatin1String("url")) {
         picture = TavPasteboard::shared()->imageAtPath(data.toString());
         // Files whose header gives no size (camera RAW photos) are checked once decoded.
-        if (size.width * size.height == 0 && !canImportImageWithSize(picture.width(), picture.height())) return;
+        if (size.width * size.height == 0 && !m_image.layers().canImportImageWithSize(picture.width(), picture.height())) return;
     }
     if (!picture.isNull()) size = TavSize(picture.width(), picture.height());
 
@@ -318,17 +322,17 @@ void TavImage3::editPasteWithInPlace(bool inPlace)
     if (inPlace && dictionary->contains(kClipboardCenterNorm) && dictionary->contains(kClipboardCenterSize)
         && dictionary->value(kClipboardCenterSize).value<TavSize>() == size) {
         const TavPoint centerNorm = dictionary->value(kClipboardCenterNorm).value<TavPoint>();
-        origin = TavPoint(std::round(m_size.width * centerNorm.x - size.width * 0.5), std::round(m_size.height * centerNorm.y - size.height * 0.5));
+        origin = TavPoint(std::round(m_image.size().width * centerNorm.x - size.width * 0.5), std::round(m_image.size().height * centerNorm.y - size.height * 0.5));
     }
     const QString title = TavLocalization::tr("Menu", "Paste");
     if (!bmpData.isEmpty()) {
         TavStorageBitmapCodec::PixelRows rows;
         if (const auto error = TavStorageBitmapCodec::checkBMPDataPixelRows(bmpData, rows))
-            showAlertWithErrorDuringDocumentImport(*error, kClipboardImportName);
+            TavImage3::showAlertWithErrorDuringDocumentImport(*error, kClipboardImportName);
         else
-            addLayerWithBMPDataOriginUndoTitle(bmpData, origin, title);
+            m_image.layers().addLayerWithBMPDataOriginUndoTitle(bmpData, origin, title);
     } else if (!picture.isNull()) {
-        addLayerWithCGImageOriginUndoTitle(picture, origin, title);
+        m_image.layers().addLayerWithCGImageOriginUndoTitle(picture, origin, title);
     }
     TavCanvasRequests::updateCanvasContent();
 }
