@@ -2,6 +2,7 @@
 
 #include "engine/gpu/TavOperation2.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/values/TavGradientPresetItem.h"
@@ -99,7 +100,7 @@ void TavColorToTransparencyAdjustment::endWithEvent(const std::shared_ptr<TavEve
 {
     const auto owner = std::dynamic_pointer_cast<TavImage3>(image());
     if (!owner || !TavRect(TavPoint(), owner->size()).containsPoint(location)) return;
-    const TavColor picked = owner->sampleColorInActiveLayerAtPoint(location);
+    const TavColor picked = owner->geometry().sampleColorInActiveLayerAtPoint(location);
     // A clear sample is where the layer has no pixels: there is no colour to take.
     if (picked.a <= 0) return;
     if (const auto active = tool()) active->setColorItem(TavColorPresetItem::createWithColor(picked));

@@ -6,6 +6,7 @@
 #include "app/canvas/TavEvent.h"
 #include "engine/adjustments/TavParametricAdjustments.h"
 #include "engine/gpu/TavOperation2.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/values/TavColorPresetItem.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ protected:
     // The composite as the canvas shows it, in 8-bit units.
     std::array<int, 4> shownAt(int x, int y)
     {
-        const TavColor color = image->sampleColorAtPoint(TavPoint(x + 0.5, y + 0.5));
+        const TavColor color = image->geometry().sampleColorAtPoint(TavPoint(x + 0.5, y + 0.5));
         return {int(std::lround(color.r * 255)), int(std::lround(color.g * 255)), int(std::lround(color.b * 255)),
                 int(std::lround(color.a * 255))};
     }
