@@ -6,7 +6,10 @@
 
 #include <QDialogButtonBox>
 #include <QListView>
+#include <QPointingDevice>
+#include <QTabletEvent>
 #include <QTreeView>
+#include <QWindow>
 
 namespace {
 
@@ -161,6 +164,51 @@ TEST_F(MainWindowTest, DragPaintsABlackStrokeThatUndoRemovesAndRedoRestores)
         redone = frame();
     }
     EXPECT_EQ(redone, painted);
+}
+
+// Strokes land under the pointer after the window moves: the canvas maps the window's own event
+// positions, and a pen's through the window's new place on screen, never an offset kept from before.
+TEST_F(MainWindowTest, StrokesLandUnderThePointerAfterTheWindowMoves)
+{
+    const QPoint start = window->windowHandle()->position();
+    window->move(start + QPoint(120, 150));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->windowHandle()->position() == start + QPoint(120, 150); }));
+    tick(0.1);
+
+    dragAcross({300, 300}, {700, 300});
+
+    // The pen's events come to the window with the position in it and on screen, as from the
+    // window system.
+    const QPointingDevice stylus{QStringLiteral("test pen"), 43, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+                                 QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3};
+    TLCanvasView* view = window->canvasController()->canvasView();
+    QWindow* handle = window->windowHandle();
+    const auto pen = [&](QEvent::Type type, const TavPoint& documentPoint) {
+        const TavPoint p = viewPointOf(documentPoint);
+        const QPointF inWindow = view->mapTo(window, QPointF(p.x, p.y));
+        const Qt::MouseButtons buttons = type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton;
+        QTabletEvent event(type, &stylus, inWindow, handle->mapToGlobal(inWindow), 1, 0, 0, 0, 0, 0, Qt::NoModifier,
+                           type == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton, buttons);
+        QCoreApplication::sendEvent(handle, &event);
+    };
+    pen(QEvent::TabletPress, {300, 500});
+    constexpr int kSteps = 16;
+    for (int i = 1; i <= kSteps; ++i) {
+        pen(QEvent::TabletMove, {300 + 400.0 * i / kSteps, 500});
+        tick(0.02);
+    }
+    pen(QEvent::TabletRelease, {700, 500});
+    tick(0.3);
+
+    const QImage painted = frame();
+    for (double y : {300.0, 500.0}) {
+        for (double x : {350.0, 500.0, 650.0}) {
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            EXPECT_TRUE(near(pixelAt(painted, viewPointOf({x, y})), grey(0)));
+            EXPECT_TRUE(near(pixelAt(painted, viewPointOf({x, y - 30})), grey(255)));
+            EXPECT_TRUE(near(pixelAt(painted, viewPointOf({x, y + 30})), grey(255)));
+        }
+    }
 }
 
 // A stroke on a layer added from the keyboard shows on screen and lands in that layer alone; the
@@ -601,6 +649,38 @@ TEST_F(HostPanelTest, KeysReachTheWindowAsSoonAsADialogCloses)
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     tick(0.1);
     EXPECT_EQ(image->allLayers().size(), layers + 1);
+}
+
+class HostPanelAtStartUpTest : public HostPanelTest {
+protected:
+    bool startsWithDocument() const override { return false; }
+};
+
+// Ctrl+N straight after start-up puts the new document into the strip of the one main window: no
+// other window shows, and the window takes the document's name.
+TEST_F(HostPanelAtStartUpTest, NewDocumentAtStartUpGoesIntoTheOneMainWindow)
+{
+    TLModalRunner::shared().scriptAnswer([](QDialog& dialog) {
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+    });
+    QTest::keyClick(window->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    tick(0.25);
+
+    ASSERT_EQ(controller->documents().size(), 1);
+    const auto document = controller->activeDocument();
+    QList<QWidget*> shown;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible()) shown.append(widget);
+    }
+    EXPECT_EQ(shown, QList<QWidget*>{window});
+    const TLDocumentMenuViewController& strip = *window->documentMenuViewController();
+    ASSERT_EQ(strip.count(), 1);
+    EXPECT_EQ(strip.tabText(0), TLDocumentMenuViewController::tabTitleForDocument(*document));
+    EXPECT_EQ(window->windowTitle(), document->displayName() + QStringLiteral("[*]"));
+    EXPECT_TRUE(window->isAncestorOf(window->canvasController()->canvasView()));
 }
 
 TEST(SavePanelNames, TheNameTakesTheExtensionOfTheChosenKind)
