@@ -260,5 +260,132 @@
         <source>FeatherSelection</source>
         <translation>Feather Selection</translation>
     </message>
+    <message>
+        <source>AddLayer</source>
+        <translation>Add Layer</translation>
+    </message>
+    <message>
+        <source>AddLayerViaCopy</source>
+        <translation>New Layer via Copy</translation>
+    </message>
+    <message>
+        <source>AddLayerViaCut</source>
+        <translation>New Layer via Cut</translation>
+    </message>
+    <message>
+        <source>AddLayerViaMerge</source>
+        <translation>New Layer via Merge</translation>
+    </message>
+    <message>
+        <source>DuplicateLayer</source>
+        <translation>Duplicate Layer</translation>
+    </message>
+    <message>
+        <source>PasteLayers</source>
+        <translation>Paste Layers</translation>
+    </message>
+    <message>
+        <source>CropToSelection</source>
+        <translation>Crop to Selection</translation>
+    </message>
+    <message>
+        <source>CropToImageBounds</source>
+        <translation>Crop to Image Bounds</translation>
+    </message>
+    <message>
+        <source>MergeDown</source>
+        <translation>Merge Down</translation>
+    </message>
+    <message>
+        <source>MergeGroup</source>
+        <translation>Merge Group</translation>
+    </message>
+    <message>
+        <source>MergeSelected</source>
+        <translation>Merge Selected</translation>
+    </message>
+    <message>
+        <source>MergeVisible</source>
+        <translation>Merge Visible</translation>
+    </message>
+    <message>
+        <source>MergeAll</source>
+        <translation>Merge All</translation>
+    </message>
+    <message>
+        <source>FlattenImage</source>
+        <translation>Flatten Image</translation>
+    </message>
+    <message>
+        <source>SelectAllFull</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>InvertSelection</source>
+        <translation>Invert Selection</translation>
+    </message>
+    <message>
+        <source>HardEdgeSelection</source>
+        <translation>Hard Edges</translation>
+    </message>
+    <message>
+        <source>AlphaToSelection</source>
+        <translation>Transparency to Selection</translation>
+    </message>
+    <message>
+        <source>ApplyLastFilter</source>
+        <translation>Apply Last Filter</translation>
+    </message>
+    <message>
+        <source>EditAdjustmentLayer</source>
+        <translation>Edit Adjustment Layer</translation>
+    </message>
+    <message>
+        <source>ShowHelpers</source>
+        <translation>Show Helpers</translation>
+    </message>
+    <message>
+        <source>ShowGuides</source>
+        <translation>Show Guides</translation>
+    </message>
+    <message>
+        <source>ShowGrid</source>
+        <translation>Show Grid</translation>
+    </message>
+    <message>
+        <source>ShowPixelGrid</source>
+        <translation>Show Pixel Grid</translation>
+    </message>
+    <message>
+        <source>SnapToGrid</source>
+        <translation>Snap to Grid</translation>
+    </message>
+    <message>
+        <source>SnapToGuidelines</source>
+        <translation>Snap to Guides</translation>
+    </message>
+    <message>
+        <source>SnapToImageBounds</source>
+        <translation>Snap to Image Bounds</translation>
+    </message>
+    <message>
+        <source>SnapToImageCenter</source>
+        <translation>Snap to Image Center</translation>
+    </message>
+    <message>
+        <source>SnapToLayerBounds</source>
+        <translation>Snap to Layer Bounds</translation>
+    </message>
+    <message>
+        <source>SnapToLayerCenter</source>
+        <translation>Snap to Layer Center</translation>
+    </message>
+</context>
+<context>
+    <name>MenuSettings</name>
+    <message>
+        <source>ResizeImage</source>
+        <translation>Image Size</translation>
+    </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QWindow>
 
 namespace {
 // Under test: a modal dialog shown by any other road than the runner (a direct exec) starts a
@@ -84,6 +85,25 @@ private:
     FocusOrigin m_origin;
     bool m_blocksOrigin;
 };
+
+// A modal window asks the window system for the keyboard as it is shown, and the request waits
+// until the server has mapped the window. A sheet closed before that (a progress sheet around a
+// save that finished or went to the background in the same turn) would still send it once the map
+// is told, by then under the next dialog: the focus then goes round between the two windows and
+// stays with the blocked one, and the dialog is deaf to keys. The native window of a sheet that
+// closes unseen is released with its request.
+class UnseenSheetRelease : public QObject {
+public:
+    explicit UnseenSheetRelease(QWidget& sheet) : QObject(&sheet) { sheet.installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Hide || event->spontaneous()) return false;
+        QWindow* handle = static_cast<QWidget*>(watched)->windowHandle();
+        if (handle && !handle->isExposed()) handle->destroy();
+        return false;
+    }
+};
 }  // namespace
 
 TLModalRunner& TLModalRunner::shared()
@@ -126,6 +146,7 @@ void TLModalRunner::openSheet(QWidget& sheet)
 {
     sheet.setWindowModality(Qt::WindowModal);
     new FocusReturnOnHide(sheet, true);
+    new UnseenSheetRelease(sheet);
     if (auto* dialog = qobject_cast<QDialog*>(&sheet)) {
         dialog->open();
         return;

@@ -27,8 +27,6 @@ TLChangeSelectionController::TLChangeSelectionController(QWidget* parent) : TLFe
 
 QString TLChangeSelectionController::doneButtonTitle() const { return featurable() ? featurable()->name() : QString(); }
 
-QString TLChangeSelectionController::windowTitleForFeature() const { return doneButtonTitle(); }
-
 TLChangeSelectionController2::TLChangeSelectionController2(QWidget* parent) : TLChangeSelectionController(parent)
 {
     auto* keepSmoothness = new TLBoundCheckBox(mainView());

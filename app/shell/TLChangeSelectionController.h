@@ -14,8 +14,6 @@ public:
 
 protected:
     QString doneButtonTitle() const override;
-    // The selection change it makes ("Feather").
-    QString windowTitleForFeature() const override;
 };
 
 class TLChangeSelectionController2 : public TLChangeSelectionController {

@@ -27,6 +27,8 @@ TLFeatureController::TLFeatureController(QWidget* parent) : QDialog(parent), m_m
     layout->addWidget(buttons);
 }
 
+QString TLFeatureController::windowTitleForFeature() const { return m_featurable ? m_featurable->name() : QString(); }
+
 void TLFeatureController::setFeaturable(std::shared_ptr<TavImageFeature> featurable)
 {
     m_featurable = std::move(featurable);

@@ -42,8 +42,9 @@ public:
 protected:
     // The confirm button's title; none gives "Done".
     virtual QString doneButtonTitle() const { return {}; }
-    // The window's title once it holds its feature; none leaves the application's name.
-    virtual QString windowTitleForFeature() const { return {}; }
+    // The window's title once it holds its feature: the feature's name ("Feather"); a feature
+    // without one leaves the application's name.
+    QString windowTitleForFeature() const;
     // Closing the window cancels the feature.
     void closeEvent(QCloseEvent* event) override;
 

@@ -1,7 +1,10 @@
 #include "app/documentmodel/TLModalRunner.h"
 
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
@@ -41,6 +44,32 @@ TEST(ModalRunner, ADirectModalRunFailsTheTestInsteadOfHanging)
     QMessageBox direct(QMessageBox::Information, QString(), QStringLiteral("Direct"), QMessageBox::Ok);
     EXPECT_NONFATAL_FAILURE(direct.exec(), "outside the modal runner");
     EXPECT_FALSE(direct.isVisible());
+}
+
+// Qt asks for the keyboard for a modal window once the server has mapped it. A sheet closed in the
+// turn it opened in (a progress sheet around a save that went to the background at once) gives up
+// its native window with that request, which would otherwise take the keys from the next dialog;
+// a sheet the user saw keeps its window.
+TEST(ModalRunner, ASheetClosedBeforeItWasShownLeavesNoKeyboardRequestBehind)
+{
+    QWidget origin;
+    origin.resize(200, 200);
+    origin.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&origin));
+
+    QDialog unseen(&origin);
+    TLModalRunner::shared().openSheet(unseen);
+    ASSERT_TRUE(unseen.windowHandle());
+    EXPECT_TRUE(unseen.windowHandle()->handle()) << "mapped";
+    unseen.hide();
+    EXPECT_FALSE(unseen.windowHandle() && unseen.windowHandle()->handle());
+
+    QDialog seen(&origin);
+    TLModalRunner::shared().openSheet(seen);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&seen));
+    seen.hide();
+    ASSERT_TRUE(seen.windowHandle());
+    EXPECT_TRUE(seen.windowHandle()->handle());
 }
 
 }  // namespace

@@ -117,14 +117,14 @@ TEST_F(MergeCommandsTest, AutomaticMergePrefersDownThenGroupThenSelected)
     const auto b = layer("b");
     activate(b);
     image->layers().mergeAuto();
-    EXPECT_EQ(undoTitle(), "MergeDown");
+    EXPECT_EQ(undoTitle(), "Merge Down");
     EXPECT_EQ(rootNames(), QStringList{"a"});
 
     const auto g = group("g");
     layer("in", g);
     activate(g);
     image->layers().mergeAuto();
-    EXPECT_EQ(undoTitle(), "MergeGroup");
+    EXPECT_EQ(undoTitle(), "Merge Group");
     EXPECT_EQ(rootNames(), (QStringList{"a", "g"}));
 
     const auto top = layer("top");
@@ -133,7 +133,7 @@ TEST_F(MergeCommandsTest, AutomaticMergePrefersDownThenGroupThenSelected)
     top->select();
     ASSERT_FALSE(image->layers().canMergeDown());
     image->layers().mergeAuto();
-    EXPECT_EQ(undoTitle(), "MergeSelected");
+    EXPECT_EQ(undoTitle(), "Merge Selected");
     EXPECT_EQ(rootNames(), (QStringList{"g", "top"}));
     (void)top;
 }
@@ -149,7 +149,7 @@ TEST_F(MergeCommandsTest, FlattenCompositesOverWhiteAndOneUndoBringsEverythingBa
 
     image->layers().mergeFlatten();
     EXPECT_EQ(rootNames(), QStringList{"Layer 1"});
-    EXPECT_EQ(undoTitle(), "FlattenImage");
+    EXPECT_EQ(undoTitle(), "Flatten Image");
     const auto flat = image->activeLayer();
     ASSERT_TRUE(flat);
     const auto pixels = contentOf(flat);
@@ -170,7 +170,7 @@ TEST_F(MergeCommandsTest, MergeAllDropsHiddenLayersAndNamesTheResult)
     hide(solid("hidden", kBlue));
     image->layers().mergeAll();
     EXPECT_EQ(rootNames(), QStringList{"Layer 1"});
-    EXPECT_EQ(undoTitle(), "MergeAll");
+    EXPECT_EQ(undoTitle(), "Merge All");
     const auto pixels = contentOf(image->activeLayer());
     expectPixel(pixel(pixels, 48, 8), {0, 0, 0, 0}, "no background");
     expectPixel(pixel(pixels, 8, 8), {255, 0, 0, 255}, "red");

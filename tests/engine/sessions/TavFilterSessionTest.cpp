@@ -161,7 +161,7 @@ TEST_F(FilterSessionTest, QuickFilterLeavesRegistrationAsItFoundIt)
 TEST_F(FilterSessionTest, LastFilterMenuTitleAndRecording)
 {
     EXPECT_FALSE(image->canApplyLastFilter());
-    EXPECT_EQ(image->lastFilterMenuTitle(), "ApplyLastFilter");
+    EXPECT_EQ(image->lastFilterMenuTitle(), "Apply Last Filter");
 
     elastifyTool->storeVectors();
     image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
