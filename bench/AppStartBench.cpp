@@ -6,9 +6,9 @@
 // the timed ones, whose time per iteration is the warm figure. A start-up that draws no frame
 // fails the run.
 
-#include "app/canvas/TLCanvas2Controller.h"
-#include "app/canvas/TLGLDisplayView.h"
-#include "app/documentmodel/TLDocumentController.h"
+#include "engine/canvasview/TLCanvas2Controller.h"
+#include "engine/canvasview/TLGLDisplayView.h"
+#include "model/documentmodel/TLDocumentController.h"
 #include "app/shell/TLMainWindow.h"
 #include "app/shell/TLMainInterface.h"
 

@@ -4,8 +4,8 @@
 // background is waited for, untimed, before the next iteration.
 
 #include "BenchSupport.h"
-#include "app/documentmodel/TLDocument.h"
-#include "app/documents/TLFileFormat.h"
+#include "model/documentmodel/TLDocument.h"
+#include "model/documents/TLFileFormat.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavMerger.h"

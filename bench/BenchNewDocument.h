@@ -3,8 +3,8 @@
 // size taken. The sheet is answered at once instead of waiting for a painter in an event loop of
 // its own; the caller has the modal runner recording (TLModalRunner::startRecording).
 
-#include "app/documentmodel/TLDocumentController.h"
-#include "app/documentmodel/TLModalRunner.h"
+#include "model/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLModalRunner.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

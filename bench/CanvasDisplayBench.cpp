@@ -3,12 +3,12 @@
 // pixels read back after their tiles changed, and the tile neighbour map of a frame. Frame
 // benchmarks wait for the GL work (glFinish), so a figure is the real time of a frame.
 
-#include "app/canvas/TLCanvas2Controller.h"
-#include "app/canvas/TLCanvasNavigation.h"
-#include "app/canvas/TLCanvasTouchController.h"
-#include "app/canvas/TLCanvasView.h"
-#include "app/canvas/TLGLDisplayView.h"
-#include "app/canvas/TavCanvas.h"
+#include "engine/canvasview/TLCanvas2Controller.h"
+#include "engine/canvasview/TLCanvasNavigation.h"
+#include "engine/canvasview/TLCanvasTouchController.h"
+#include "engine/canvasview/TLCanvasView.h"
+#include "engine/canvasview/TLGLDisplayView.h"
+#include "engine/canvas/TavCanvas.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavNode3.h"

@@ -3,9 +3,9 @@
 // the tools' driver) with one tool active, for benchmarks that feed it pen samples. The
 // destructor takes everything down again so the next benchmark starts clean.
 
-#include "app/canvas/TLCanvasTouchController.h"
-#include "app/canvas/TLCanvasView.h"
-#include "app/canvas/TavCanvas.h"
+#include "engine/canvasview/TLCanvasTouchController.h"
+#include "engine/canvasview/TLCanvasView.h"
+#include "engine/canvas/TavCanvas.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/presets/TavPresetManager.h"

@@ -1,11 +1,11 @@
 // The native package: saving a large document whose layers did not change (hard links against
 // copies), the PNG preview written at every save, the zipped form, and opening a large package.
 
-#include "app/documents/TLDocumentPackageSaver.h"
-#include "app/documents/TLDocumentReader.h"
-#include "app/documents/TLDocumentWrapper.h"
+#include "model/documents/TLDocumentPackageSaver.h"
+#include "model/documents/TLDocumentReader.h"
+#include "model/documents/TLDocumentWrapper.h"
 #include "util/TLRegularFileCopy.h"
-#include "app/documents/TLZipArchive.h"
+#include "model/documents/TLZipArchive.h"
 #include "engine/storage/TavLayerFile.h"
 #include "util/TavDirectoryUtility.h"
 #include "util/TavFileWrapper.h"

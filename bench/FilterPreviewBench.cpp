@@ -7,9 +7,9 @@
 // BM_Input_TabletMoveToFrame gives them for pen samples. The drag goes up over 100 positions and
 // back down again.
 
-#include "app/canvas/TLCanvas2Controller.h"
-#include "app/canvas/TLGLDisplayView.h"
-#include "app/documentmodel/TLDocumentController.h"
+#include "engine/canvasview/TLCanvas2Controller.h"
+#include "engine/canvasview/TLGLDisplayView.h"
+#include "model/documentmodel/TLDocumentController.h"
 #include "app/shell/TLAppController.h"
 #include "app/shell/TLMainInterface.h"
 #include "app/shell/TLMainWindow.h"

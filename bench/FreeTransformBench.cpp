@@ -4,7 +4,7 @@
 // surface handed to the preview. The content is a 1000 x 800 layer with a painted block; the
 // tool is active on it.
 
-#include "app/canvas/TavImageHelper.h"
+#include "engine/canvas/TavImageHelper.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "platform/TavClock.h"
 #include "platform/TavInputEvent.h"

@@ -11,8 +11,8 @@
 // at every added point.
 
 #include "CanvasPenBench.h"
-#include "app/canvas/TavEvent.h"
-#include "app/canvas/TavLineHelper.h"
+#include "engine/canvas/TavEvent.h"
+#include "engine/canvas/TavLineHelper.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavStrokeDrawing.h"
 #include "engine/properties/TavProperties.h"

@@ -2,7 +2,7 @@
 // static guides, and with only the grid of a 16384 x 16384 picture at spacing 1 and 100
 // subdivisions (3.3 million grid lines, found arithmetically).
 
-#include "app/canvas/TavCanvas.h"
+#include "engine/canvas/TavCanvas.h"
 #include "engine/features/TavGuidelines.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"

@@ -2,9 +2,9 @@
 // display view, so each one adds a full-size layer to the window's composition. A frame here is
 // every outline asked to redraw and the window repainted and composed at once.
 
-#include "app/canvas/TLGLDisplayView.h"
-#include "app/canvas/TavCGViewHelper.h"
-#include "app/canvas/TavCanvas.h"
+#include "engine/canvasview/TLGLDisplayView.h"
+#include "engine/canvas/TavCGViewHelper.h"
+#include "engine/canvas/TavCanvas.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/properties/TavProperties.h"

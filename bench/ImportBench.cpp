@@ -1,8 +1,8 @@
 // Importing pictures and PDF files: fitting a decoded picture larger than the engine takes to its
 // limits, and a three-page A4 PDF rendered at 200 dpi into one layer per page.
 
-#include "app/documentmodel/TLDocumentImporter.h"
-#include "app/documentmodel/TLPDFParser.h"
+#include "model/documentmodel/TLDocumentImporter.h"
+#include "model/documentmodel/TLPDFParser.h"
 #include "engine/image/TavImage3.h"
 #include "platform/TLSettings.h"
 

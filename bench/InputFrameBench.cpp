@@ -9,10 +9,10 @@
 // report: it is left out, and the run fails when no sample draws one, whatever earlier
 // benchmarks left behind.
 
-#include "app/canvas/TLCanvas2Controller.h"
-#include "app/canvas/TLCanvasView.h"
-#include "app/canvas/TLGLDisplayView.h"
-#include "app/documentmodel/TLDocumentController.h"
+#include "engine/canvasview/TLCanvas2Controller.h"
+#include "engine/canvasview/TLCanvasView.h"
+#include "engine/canvasview/TLGLDisplayView.h"
+#include "model/documentmodel/TLDocumentController.h"
 #include "app/shell/TLMainInterface.h"
 #include "app/shell/TLMainWindow.h"
 #include "engine/gpu/TavGPUContext.h"

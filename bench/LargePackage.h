@@ -2,9 +2,9 @@
 // One package of 50 random 4096 x 4096 layers, written once per run into the scratch folder and
 // shared by every benchmark that opens, saves or decodes it.
 
-#include "app/documents/TLDocumentPackageSaver.h"
-#include "app/documents/TLDocumentWrapper.h"
-#include "app/documents/TLPackageImage.h"
+#include "model/documents/TLDocumentPackageSaver.h"
+#include "model/documents/TLDocumentWrapper.h"
+#include "model/documents/TLPackageImage.h"
 #include "engine/storage/TavLayerFile.h"
 #include "engine/storage/TavStorageBitmapCodec.h"
 #include "util/TavDirectoryUtility.h"

@@ -3,8 +3,8 @@
 // cell, thumbnails from the layers' cache), and the thumbnail refresh a stroke asks for with five
 // selected rows of 4096 x 4096 layers, each re-rendered. Both must stay well inside a frame.
 
-#include "app/documentmodel/TLDocument.h"
-#include "app/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLDocument.h"
+#include "model/documentmodel/TLDocumentController.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavLayer3.h"

@@ -1,7 +1,7 @@
 // Menu validation: every command item of the main menu bar validated once, as on every menu
 // opening, with a document open and its image active. Items are item validations.
 
-#include "app/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLDocumentController.h"
 #include "app/shell/TLMacMenu.h"
 #include "app/shell/TLMainInterface.h"
 #include "app/shell/TLMainWindow.h"

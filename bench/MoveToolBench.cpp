@@ -2,7 +2,7 @@
 // the nine reference points, the dynamic guides met by the moved bounds and the layers' new
 // origins, without the redraw.
 
-#include "app/canvas/TavCanvas.h"
+#include "engine/canvas/TavCanvas.h"
 #include "engine/features/TavGuidelines.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"

@@ -3,8 +3,8 @@
 // 1920 x 1080 painting-like frame on one thread, H.264 for segments and HEVC for comparison), and
 // a 3.0-s Photo-JPEG still.
 
-#include "app/documents/TLVideoManager.h"
-#include "app/timelapse/TavMovieWriter.h"
+#include "model/documents/TLVideoManager.h"
+#include "model/timelapse/TavMovieWriter.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"

@@ -3,7 +3,7 @@
 
 #include "app/shell/TLAppController.h"
 
-#include "app/documentmodel/TLModalRunner.h"
+#include "model/documentmodel/TLModalRunner.h"
 #include "app/shell/TLAdjustmentController.h"
 #include "app/shell/TLExportViewController.h"
 #include "app/shell/TLFeatureController.h"

@@ -1,7 +1,7 @@
 #include "app/shell/TLApplication.h"
 
-#include "app/documentmodel/TLDocument.h"
-#include "app/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLDocument.h"
+#include "model/documentmodel/TLDocumentController.h"
 #include "app/shell/TLAppController.h"
 
 #include <QProxyStyle>

@@ -2,7 +2,7 @@
 // The dock that stands in the canvas area while no document's canvas is shown: an empty space in
 // the theme's darkest grey, filling what the row leaves.
 
-#include "app/canvas/TLDockController.h"
+#include "engine/canvasview/TLDockController.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "app/shell/TLDocumentMenuViewController.h"
 
-#include "app/documentmodel/TLDocument.h"
-#include "app/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLDocument.h"
+#include "model/documentmodel/TLDocumentController.h"
 
 TLDocumentMenuViewController::TLDocumentMenuViewController(std::shared_ptr<TLDocumentController> documents, QWidget* parent)
     : QTabBar(parent), m_documents(std::move(documents))

@@ -1,8 +1,8 @@
 #include "app/shell/TLExportViewController.h"
 
-#include "app/documentmodel/TLDocumentController.h"
-#include "app/documentmodel/TLModalRunner.h"
-#include "app/documents/TLTypeIdentifiers.h"
+#include "model/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLModalRunner.h"
+#include "model/documents/TLTypeIdentifiers.h"
 #include "app/shell/TLReviewManager.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"

@@ -1,9 +1,9 @@
 #include "app/shell/TLMacMenu.h"
 
-#include "app/canvas/TavCanvas.h"
-#include "app/documentmodel/TLDocument.h"
-#include "app/documentmodel/TLDocumentController.h"
-#include "app/documentmodel/TLDocumentHost.h"
+#include "engine/canvas/TavCanvas.h"
+#include "model/documentmodel/TLDocument.h"
+#include "model/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLDocumentHost.h"
 #include "app/shell/TLAppController.h"
 #include "app/shell/TLApplication.h"
 #include "app/shell/TLMainWindowMenu.h"

@@ -5,12 +5,12 @@
 
 #include "app/shell/TLMacMenu.h"
 
-#include "app/canvas/TavCanvas.h"
-#include "app/documentmodel/TLDocumentController.h"
-#include "app/documentmodel/TLModalRunner.h"
-#include "app/documentmodel/TLPasteboardController.h"
-#include "app/documents/TLFileFormat.h"
-#include "app/documents/TLTypeIdentifiers.h"
+#include "engine/canvas/TavCanvas.h"
+#include "model/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLModalRunner.h"
+#include "model/documentmodel/TLPasteboardController.h"
+#include "model/documents/TLFileFormat.h"
+#include "model/documents/TLTypeIdentifiers.h"
 #include "app/shell/TLMenuCommands.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/layers/TavImageLayers.h"

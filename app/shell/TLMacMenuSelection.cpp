@@ -4,7 +4,7 @@
 
 #include "app/shell/TLMacMenu.h"
 
-#include "app/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLDocumentController.h"
 #include "app/shell/TLMenuCommands.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"

@@ -4,10 +4,10 @@
 
 #include "app/shell/TLMacMenu.h"
 
-#include "app/canvas/TLCanvas2Controller.h"
-#include "app/canvas/TavCanvas.h"
-#include "app/documentmodel/TLDocument.h"
-#include "app/documentmodel/TLDocumentController.h"
+#include "engine/canvasview/TLCanvas2Controller.h"
+#include "engine/canvas/TavCanvas.h"
+#include "model/documentmodel/TLDocument.h"
+#include "model/documentmodel/TLDocumentController.h"
 #include "app/shell/TLAppController.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/helpers/TavImageHelpers.h"

@@ -1,7 +1,7 @@
 #include "app/shell/TLMainInterface.h"
 
-#include "app/documentmodel/TLDocumentController.h"
-#include "app/documentmodel/TLDocumentHost.h"
+#include "model/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLDocumentHost.h"
 #include "app/shell/TLAppController.h"
 #include "app/shell/TLAppDelegate.h"
 #include "app/shell/TLMainWindow.h"

@@ -4,7 +4,7 @@
 // controller; the application controller's sheets count as modal windows. The documents' progress
 // (saving, opening) goes on the application controller's stack of progress sheets.
 
-#include "app/documentmodel/TLDocumentWidgetsHost.h"
+#include "model/documentmodel/TLDocumentWidgetsHost.h"
 
 #include <QPointer>
 

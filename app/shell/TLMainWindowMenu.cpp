@@ -1,7 +1,7 @@
 #include "app/shell/TLMainWindowMenu.h"
 
-#include "app/documentmodel/TLDocument.h"
-#include "app/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLDocument.h"
+#include "model/documentmodel/TLDocumentController.h"
 #include "platform/TavLocalization.h"
 #include "ui/controls/TLMenuLabel.h"
 

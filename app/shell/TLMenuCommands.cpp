@@ -1,8 +1,8 @@
 #include "app/shell/TLMenuCommands.h"
 
-#include "app/documentmodel/TLDocumentController.h"
-#include "app/documentmodel/TLDocumentLayerPasteboard.h"
-#include "app/documentmodel/TLPasteboardController.h"
+#include "model/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLDocumentLayerPasteboard.h"
+#include "model/documentmodel/TLPasteboardController.h"
 #include "app/shell/TLMacMenu.h"
 #include "app/shell/TLWindowControllerRegistry.h"
 #include "engine/image/TavImage3.h"

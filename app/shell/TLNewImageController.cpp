@@ -1,7 +1,7 @@
 #include "app/shell/TLNewImageController.h"
 
-#include "app/documentmodel/TLDocumentController.h"
-#include "app/documentmodel/TavNewImage.h"
+#include "model/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TavNewImage.h"
 #include "app/shell/TLDialogButtons.h"
 #include "app/shell/TLWindowControllerRegistry.h"
 #include "engine/properties/TavProperties.h"

@@ -1,8 +1,8 @@
 #include "app/shell/TLRootDockController.h"
 
-#include "app/canvas/TLCanvas2Controller.h"
-#include "app/canvas/TLCanvasView.h"
-#include "app/canvas/TavCanvas.h"
+#include "engine/canvasview/TLCanvas2Controller.h"
+#include "engine/canvasview/TLCanvasView.h"
+#include "engine/canvas/TavCanvas.h"
 #include "app/shell/TLCanvasSpaceController.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "platform/TLSettings.h"

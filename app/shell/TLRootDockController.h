@@ -10,7 +10,7 @@
 // surfaces live on for the next showing; other docks removed from the registry lose their views.
 // Main thread only.
 
-#include "app/canvas/TLDockController.h"
+#include "engine/canvasview/TLDockController.h"
 #include "ui/dock/TLDockSeparatorDelegate.h"
 #include "ui/dock/TLDockSeparatorDrag.h"
 

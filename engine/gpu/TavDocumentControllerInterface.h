@@ -1,7 +1,7 @@
 #pragma once
 // What the engine asks of the document controller: the image, the private notification centre,
 // the canvas model and the visible rectangle of the active document. The engine cannot link the application
-// layer, so the controller (`TLDocumentController`, app/documentmodel/) implements this interface and
+// layer, so the controller (`TLDocumentController`, model/documentmodel/) implements this interface and
 // installs itself at start-up; until then, and in tests that install nothing, there is no active
 // document.
 
@@ -22,7 +22,7 @@ public:
     virtual std::shared_ptr<TavImage3> activeImage() const = 0;
     // The private notification centre of the active document; null when no document is active.
     virtual std::shared_ptr<TavNotificationCenter> activeCenter() const = 0;
-    // The canvas model of the active document (app/canvas); null when no document is active.
+    // The canvas model of the active document (engine/canvas); null when no document is active.
     virtual std::shared_ptr<TavCanvas> activeCanvas() const { return nullptr; }
     // The document-space rectangle the active document's canvas shows (its corners' bounding
     // box, cut to the image); the zero rect when no document is active.

@@ -1,6 +1,6 @@
 #pragma once
 // The folders and files inside a native document package, named once for every floor that writes
-// or reads one: the package code (app/documents), the image's layer files and the layer files
+// or reads one: the package code (model/documents), the image's layer files and the layer files
 // themselves. A name here is part of the file format: documents already written depend on it.
 //
 //   <name>.tavlora/

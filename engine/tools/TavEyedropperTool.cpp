@@ -1,7 +1,7 @@
 #include "engine/tools/TavEyedropperTool.h"
 
-#include "app/canvas/TavCanvas.h"
-#include "app/canvas/TavEvent.h"
+#include "engine/canvas/TavCanvas.h"
+#include "engine/canvas/TavEvent.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/geometry/TavImageGeometry.h"

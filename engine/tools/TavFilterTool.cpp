@@ -1,6 +1,6 @@
 #include "engine/tools/TavFilterTool.h"
 
-#include "app/canvas/TavCanvas.h"
+#include "engine/canvas/TavCanvas.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/filters/TavFilterable.h"
 #include "engine/gpu/TavNode3.h"

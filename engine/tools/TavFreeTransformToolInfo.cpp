@@ -3,7 +3,7 @@
 
 #include "engine/tools/TavFreeTransformTool.h"
 
-#include "app/canvas/TavImageHelper.h"
+#include "engine/canvas/TavImageHelper.h"
 #include "engine/features/TavGuidelines.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/helpers/TavImageHelpers.h"

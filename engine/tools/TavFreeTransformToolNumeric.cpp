@@ -6,8 +6,8 @@
 #include "engine/tools/TavFreeTransformTool.h"
 #include "engine/tools/TavFreeTransformGeometry.h"
 
-#include "app/canvas/TavCanvas.h"
-#include "app/canvas/TavImageHelper.h"
+#include "engine/canvas/TavCanvas.h"
+#include "engine/canvas/TavImageHelper.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/properties/TavProperties.h"
 

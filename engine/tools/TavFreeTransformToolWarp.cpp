@@ -8,9 +8,9 @@
 #include "engine/tools/TavFreeTransformTool.h"
 #include "engine/tools/TavFreeTransformGeometry.h"
 
-#include "app/canvas/TavEvent.h"
-#include "app/canvas/TavImageHelper.h"
-#include "app/canvas/TavLinesHelper.h"
+#include "engine/canvas/TavEvent.h"
+#include "engine/canvas/TavImageHelper.h"
+#include "engine/canvas/TavLinesHelper.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/properties/TavProperties.h"

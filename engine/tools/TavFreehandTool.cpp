@@ -1,7 +1,7 @@
 #include "engine/tools/TavFreehandTool.h"
 
-#include "app/canvas/TavCanvas.h"
-#include "app/canvas/TavEvent.h"
+#include "engine/canvas/TavCanvas.h"
+#include "engine/canvas/TavEvent.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavPaintStroke.h"
 #include "engine/brushes/TavStrokeDrawing.h"

@@ -2,8 +2,8 @@
 // record of recent motion that triggers shape recognition in drawing mode 6, the perspective-assist
 // constraint, the brush-size keys and the stroke statistics the shape modes read.
 
-#include "app/canvas/TavCanvas.h"
-#include "app/canvas/TavEvent.h"
+#include "engine/canvas/TavCanvas.h"
+#include "engine/canvas/TavEvent.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavStamp.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"

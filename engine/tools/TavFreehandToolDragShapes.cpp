@@ -3,10 +3,10 @@
 // squares, circles and 15° segments. Rectangles and ellipses stay aligned with the screen on a
 // rotated canvas, so their geometry is computed in view space.
 
-#include "app/canvas/TavEllipseHelper.h"
-#include "app/canvas/TavEvent.h"
-#include "app/canvas/TavImageHelper.h"
-#include "app/canvas/TavLineHelper.h"
+#include "engine/canvas/TavEllipseHelper.h"
+#include "engine/canvas/TavEvent.h"
+#include "engine/canvas/TavImageHelper.h"
+#include "engine/canvas/TavLineHelper.h"
 #include "engine/brushes/TavStrokeDrawing.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/tools/TavFreehandTool.h"

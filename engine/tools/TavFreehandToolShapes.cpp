@@ -3,9 +3,9 @@
 // as the pen keeps moving and painted with the stroke's own pressure profile; Line mode and the
 // Shift line build straight lines the same way.
 
-#include "app/canvas/TavCanvas.h"
-#include "app/canvas/TavEvent.h"
-#include "app/canvas/TavLineHelper.h"
+#include "engine/canvas/TavCanvas.h"
+#include "engine/canvas/TavEvent.h"
+#include "engine/canvas/TavLineHelper.h"
 #include "engine/brushes/TavStrokeDrawing.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"

@@ -3,8 +3,8 @@
 // length that the pen drags, and a frame-rate timer lets a trailing spring stroke catch up while
 // the pen rests. The rope's ends are kept for the canvas to draw.
 
-#include "app/canvas/TavCanvas.h"
-#include "app/canvas/TavEvent.h"
+#include "engine/canvas/TavCanvas.h"
+#include "engine/canvas/TavEvent.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"

@@ -4,8 +4,8 @@
 // the stroke engine's dab counters); snapshot B only the window and the carried state. Both copy
 // the state structs whole, so a member added to them is covered without a change here.
 
-#include "app/canvas/TavCanvas.h"
-#include "app/canvas/TavEvent.h"
+#include "engine/canvas/TavCanvas.h"
+#include "engine/canvas/TavEvent.h"
 #include "engine/brushes/TavPaintStroke.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/tools/TavFreehandTool.h"

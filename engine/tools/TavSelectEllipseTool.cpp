@@ -1,7 +1,7 @@
 #include "engine/tools/TavSelectEllipseTool.h"
 
-#include "app/canvas/TavEllipseHelper.h"
-#include "app/canvas/TavRectangleHelper.h"
+#include "engine/canvas/TavEllipseHelper.h"
+#include "engine/canvas/TavRectangleHelper.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
 

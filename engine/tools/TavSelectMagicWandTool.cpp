@@ -1,6 +1,6 @@
 #include "engine/tools/TavSelectMagicWandTool.h"
 
-#include "app/canvas/TavEvent.h"
+#include "engine/canvas/TavEvent.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/layers/TavImageLayers.h"

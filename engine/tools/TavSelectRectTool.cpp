@@ -1,6 +1,6 @@
 #include "engine/tools/TavSelectRectTool.h"
 
-#include "app/canvas/TavRectangleHelper.h"
+#include "engine/canvas/TavRectangleHelper.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"

@@ -1,8 +1,8 @@
 #include "engine/tools/TavSelectShapeTool.h"
 
-#include "app/canvas/TavCanvas.h"
-#include "app/canvas/TavEvent.h"
-#include "app/canvas/TavImageHelper.h"
+#include "engine/canvas/TavCanvas.h"
+#include "engine/canvas/TavEvent.h"
+#include "engine/canvas/TavImageHelper.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageGuides.h"

@@ -5,7 +5,7 @@
 // feather options; and four dot handles left on the corners of a new selection, which reshape it
 // when dragged. The kinds show the outline while dragging and commit their shape to the mask.
 
-#include "app/canvas/TavHelper.h"
+#include "engine/canvas/TavHelper.h"
 #include "engine/tools/TavSelectTool.h"
 #include "engine/tools/TavToolKind.h"
 

@@ -1,6 +1,6 @@
 #include "engine/tools/TavSessionHostTool.h"
 
-#include "app/canvas/TavEvent.h"
+#include "engine/canvas/TavEvent.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavEditableAdjustment.h"

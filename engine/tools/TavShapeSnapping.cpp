@@ -1,6 +1,6 @@
 #include "engine/tools/TavShapeSnapping.h"
 
-#include "app/canvas/TavCanvas.h"
+#include "engine/canvas/TavCanvas.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 
 #include <cmath>

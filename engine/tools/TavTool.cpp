@@ -2,12 +2,12 @@
 
 #include <QRegularExpression>
 
-#include "app/canvas/TavCanvas.h"
-#include "app/canvas/TavDotHelper.h"
-#include "app/canvas/TavEmptyHelper.h"
-#include "app/canvas/TavEvent.h"
+#include "engine/canvas/TavCanvas.h"
+#include "engine/canvas/TavDotHelper.h"
+#include "engine/canvas/TavEmptyHelper.h"
+#include "engine/canvas/TavEvent.h"
 #include "engine/features/TavImageHelperDelegate.h"
-#include "app/canvas/TavPivotHelper.h"
+#include "engine/canvas/TavPivotHelper.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavStamp.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"

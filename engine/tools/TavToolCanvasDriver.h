@@ -5,7 +5,7 @@
 // switches after a colour pick are the tools library's decisions; the driver only passes them on.
 // installShared() makes it the canvas input's driver. Main thread only.
 
-#include "app/canvas/TavCanvasToolDriver.h"
+#include "engine/canvas/TavCanvasToolDriver.h"
 
 class TavTool;
 

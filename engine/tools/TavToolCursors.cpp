@@ -3,8 +3,8 @@
 
 #include "engine/tools/TavTool.h"
 
-#include "app/canvas/TavCanvas.h"
-#include "app/canvas/TavEvent.h"
+#include "engine/canvas/TavCanvas.h"
+#include "engine/canvas/TavEvent.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavStamp.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"

@@ -1,7 +1,7 @@
 #include "engine/tools/TavToolSourceMarker.h"
 
-#include "app/canvas/TavCrossHelper.h"
-#include "app/canvas/TavEvent.h"
+#include "engine/canvas/TavCrossHelper.h"
+#include "engine/canvas/TavEvent.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/storage/TavMipmapBuffer.h"

@@ -1,6 +1,6 @@
 #include "engine/tools/TavToolStrokeHost.h"
 
-#include "app/canvas/TLCanvasView.h"
+#include "engine/canvasview/TLCanvasView.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavDrawable3.h"

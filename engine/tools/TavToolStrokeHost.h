@@ -3,7 +3,7 @@
 // active layer's drawable, the smoothing answers come from the active freehand tool. With no
 // drawable nothing is committed; other tools answer the defaults (mode 1, no smoothing).
 
-#include "app/canvas/TLCanvas2Controller.h"
+#include "engine/canvasview/TLCanvas2Controller.h"
 
 class TavFreehandTool;
 

@@ -4,9 +4,9 @@
 
 #include "engine/tools/TavTool.h"
 
-#include "app/canvas/TavCanvas.h"
-#include "app/canvas/TavImageHelper.h"
-#include "app/canvas/TavLineHelper.h"
+#include "engine/canvas/TavCanvas.h"
+#include "engine/canvas/TavImageHelper.h"
+#include "engine/canvas/TavLineHelper.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavDocumentProperties.h"
 #include "engine/image/TavImage3.h"

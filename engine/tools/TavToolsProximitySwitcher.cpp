@@ -1,6 +1,6 @@
 #include "engine/tools/TavToolsProximitySwitcher.h"
 
-#include "app/canvas/TavEvent.h"
+#include "engine/canvas/TavEvent.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 

@@ -3,7 +3,7 @@
 // tool while an eraser is active, the eraser end brings the eraser while a paint tool is active.
 // The library decides; installed for the input samples when the tools floor loads.
 
-#include "app/canvas/TavEventToolsContainer.h"
+#include "engine/canvas/TavEventToolsContainer.h"
 
 class TavToolsProximitySwitcher : public TavEventToolsContainer {
 public:

@@ -1,6 +1,6 @@
 #include "engine/tools/TavTransformTool.h"
 
-#include "app/canvas/TavCanvas.h"
+#include "engine/canvas/TavCanvas.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"

@@ -3,9 +3,9 @@
 
 #include "quicklook/TavloraLookPicture.h"
 
-#include "app/documentmodel/TLDocumentImagePackage.h"
-#include "app/documents/TLDocumentPackageSaver.h"
-#include "app/documents/TLDocumentWrapper.h"
+#include "model/documentmodel/TLDocumentImagePackage.h"
+#include "model/documents/TLDocumentPackageSaver.h"
+#include "model/documents/TLDocumentWrapper.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavLoadContentMerger.h"

@@ -2,7 +2,7 @@
 // engine's shared GL context exists; widgets can be made, as the canvas needs), and a private
 // scratch folder for temporary files.
 
-#include "app/documentmodel/TLModalRunner.h"
+#include "model/documentmodel/TLModalRunner.h"
 #include "engine/gpu/TavGLDriverLifetime.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "tests/support/UserFoldersInScratch.h"

@@ -1,7 +1,7 @@
 #include "ui/controls/TLCanvasDockControls.h"
 
-#include "app/canvas/TLCanvasTouchController.h"
-#include "app/canvas/TavCanvas.h"
+#include "engine/canvasview/TLCanvasTouchController.h"
+#include "engine/canvas/TavCanvas.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/properties/TavProperties.h"
 #include "platform/TLSettings.h"

@@ -5,7 +5,7 @@
 // second up to 1000 %, the last up to the canvas's largest zoom; the zoom holds at either end.
 // Installed as the canvas dock's labels when this library is linked in. Main thread only.
 
-#include "app/canvas/TLCanvasDockLabels.h"
+#include "engine/canvasview/TLCanvasDockLabels.h"
 #include "ui/controls/TLSimpleDragLabel.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "ui/controls/TLCheckBox.h"
 
-#include "app/canvas/TavCanvas.h"
+#include "engine/canvas/TavCanvas.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"

@@ -1,6 +1,6 @@
 #include "ui/controls/TLTextField.h"
 
-#include "app/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLDocumentController.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavObserver.h"
 #include "engine/properties/TavProperties.h"

@@ -1,6 +1,6 @@
 #include "ui/dialogs/TLExportImageWriter.h"
 
-#include "app/documents/TLFileFormat.h"
+#include "model/documents/TLFileFormat.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/properties/TavProperties.h"

@@ -1,6 +1,6 @@
 #include "ui/dock/TLDockRegistry.h"
 
-#include "app/canvas/TLDockController.h"
+#include "engine/canvasview/TLDockController.h"
 #include "platform/TavTypeName.h"
 
 TavFactoriesByName<TLDockRegistry::Factory>& TLDockRegistry::registry()

@@ -3,7 +3,7 @@
 // resizable children, the pair of children a drag finds at its start, and the requested sizes the
 // drag gives them. A drag that does not find exactly two neighbours changes nothing.
 
-#include "app/canvas/TLDockController.h"
+#include "engine/canvasview/TLDockController.h"
 
 #include <QList>
 #include <QPointF>

@@ -5,7 +5,7 @@
 // strip. Tools that show their own windows (filters, adjustments, features), tools that name no
 // bar and names no bar class is registered under leave the strip empty. Main thread only.
 
-#include "app/canvas/TLDockController.h"
+#include "engine/canvasview/TLDockController.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 // The base of the dockable panels: a leaf that takes the whole frame its tabbed group gives it,
 // titled by its name on the group's tab.
 
-#include "app/canvas/TLDockController.h"
+#include "engine/canvasview/TLDockController.h"
 
 class TLPanelController : public TLDockController {
 public:

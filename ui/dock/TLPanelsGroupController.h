@@ -4,7 +4,7 @@
 // keeps its height and the last takes what is left; a live resize of any window starts from the
 // groups' current heights, so the last group alone absorbs the change.
 
-#include "app/canvas/TLDockController.h"
+#include "engine/canvasview/TLDockController.h"
 #include "ui/dock/TLDockSeparatorDelegate.h"
 #include "ui/dock/TLDockSeparatorDrag.h"
 

@@ -4,7 +4,7 @@
 // active panel is lit (the last tab when no panel is active); every docked or undocked panel
 // rebuilds the strip. At least 150 points high. Main thread only.
 
-#include "app/canvas/TLDockController.h"
+#include "engine/canvasview/TLDockController.h"
 
 #include <QColor>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "ui/dock/TLToolOptions2Controller.h"
 
-#include "app/canvas/TLCanvas2Controller.h"
-#include "app/canvas/TavEvent.h"
-#include "app/documentmodel/TLDocument.h"
-#include "app/documentmodel/TLDocumentController.h"
+#include "engine/canvasview/TLCanvas2Controller.h"
+#include "engine/canvas/TavEvent.h"
+#include "model/documentmodel/TLDocument.h"
+#include "model/documentmodel/TLDocumentController.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavStamp.h"
 #include "engine/presets/TavPresetManager.h"

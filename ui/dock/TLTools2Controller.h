@@ -3,7 +3,7 @@
 // leaves. It holds the tool bar at its top and gives the bar the height of its column of buttons;
 // the rest of the strip is the theme's darker grey.
 
-#include "app/canvas/TLDockController.h"
+#include "engine/canvasview/TLDockController.h"
 #include "ui/dock/Tools2ViewDelegate.h"
 
 #include <QPointer>

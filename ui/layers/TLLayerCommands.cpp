@@ -1,8 +1,8 @@
 #include "ui/layers/TLLayerCommands.h"
 
-#include "app/canvas/TavCanvas.h"
-#include "app/documentmodel/TLDocumentController.h"
-#include "app/documentmodel/TLDocumentLayerPasteboard.h"
+#include "engine/canvas/TavCanvas.h"
+#include "model/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLDocumentLayerPasteboard.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/image/layers/TavImageLayers.h"

@@ -1,8 +1,8 @@
 #include "ui/layers/TLLayersPanelController.h"
 
-#include "app/documentmodel/TLDocument.h"
-#include "app/documentmodel/TLDocumentController.h"
-#include "app/documentmodel/TLModalRunner.h"
+#include "model/documentmodel/TLDocument.h"
+#include "model/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLModalRunner.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/layers/TavImageLayers.h"

@@ -3,7 +3,7 @@
 
 #include "ui/layers/TLLayersPanelController.h"
 
-#include "app/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLDocumentController.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavGroupMerger.h"

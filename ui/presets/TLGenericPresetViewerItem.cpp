@@ -1,6 +1,6 @@
 #include "ui/presets/TLGenericPresetViewerItem.h"
 
-#include "app/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLDocumentController.h"
 #include "engine/image/TavImage3.h"
 #include "engine/presets/TavPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"

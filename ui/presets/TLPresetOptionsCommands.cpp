@@ -1,6 +1,6 @@
 #include "ui/presets/TLPresetOptionsCommands.h"
 
-#include "app/documentmodel/TLModalRunner.h"
+#include "model/documentmodel/TLModalRunner.h"
 #include "engine/presets/TavPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetItemClass.h"

@@ -3,7 +3,7 @@
 
 #include "tests/app/shell/MainWindowFixture.h"
 
-#include "app/documentmodel/TLDocumentLayerPasteboard.h"
+#include "model/documentmodel/TLDocumentLayerPasteboard.h"
 #include "app/shell/TLMacMenu.h"
 #include "app/shell/TLMenuCommands.h"
 #include "engine/image/TavImageSelect.h"

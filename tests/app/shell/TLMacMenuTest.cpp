@@ -1,6 +1,6 @@
 #include "tests/app/shell/MainWindowFixture.h"
 
-#include "app/canvas/TLCanvasView.h"
+#include "engine/canvasview/TLCanvasView.h"
 
 #include "app/shell/TLMacMenu.h"
 #include "app/shell/TLMenuCommands.h"

@@ -3,8 +3,8 @@
 
 #include "tests/app/shell/MainWindowFixture.h"
 
-#include "app/canvas/TLCanvas2Controller.h"
-#include "app/documentmodel/TLDocument.h"
+#include "engine/canvasview/TLCanvas2Controller.h"
+#include "model/documentmodel/TLDocument.h"
 #include "app/shell/TLAdjustmentController.h"
 #include "app/shell/TLAppController.h"
 #include "app/shell/TLFeatureController.h"

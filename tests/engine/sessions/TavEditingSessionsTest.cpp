@@ -1,7 +1,7 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
-#include "app/canvas/TavImageHelper.h"
-#include "app/documentmodel/TLDocumentWidgetsHost.h"
+#include "engine/canvas/TavImageHelper.h"
+#include "model/documentmodel/TLDocumentWidgetsHost.h"
 #include "engine/features/TavFeaturable.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/layers/TavSelectable.h"

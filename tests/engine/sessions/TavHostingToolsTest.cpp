@@ -1,6 +1,6 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
-#include "app/canvas/TavEvent.h"
+#include "engine/canvas/TavEvent.h"
 #include "app/shell/TLAppController.h"
 #include "engine/adjustments/TavAdjustment2.h"
 #include "engine/layers/TavCanvasRequests.h"

@@ -3,7 +3,7 @@
 
 #include "tests/engine/sessions/SessionFixture.h"
 
-#include "app/canvas/TavEvent.h"
+#include "engine/canvas/TavEvent.h"
 #include "engine/adjustments/TavParametricAdjustments.h"
 #include "engine/gpu/TavOperation2.h"
 #include "engine/image/geometry/TavImageGeometry.h"

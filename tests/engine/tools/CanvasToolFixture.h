@@ -4,9 +4,9 @@
 // zoom 1 document points equal the view's widget points (document y grows downwards as Qt's
 // does). The pan tool sits beside the tool under test in the tools library.
 
-#include "app/canvas/TLCanvasTouchController.h"
-#include "app/canvas/TLCanvasView.h"
-#include "app/canvas/TavCanvas.h"
+#include "engine/canvasview/TLCanvasTouchController.h"
+#include "engine/canvasview/TLCanvasView.h"
+#include "engine/canvas/TavCanvas.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/presets/TavPresetManager.h"

@@ -2,9 +2,9 @@
 // The free transform tool over an 80 x 40 block on a layer, driven by pointer gestures on a canvas
 // shown one to one, with the document handing over the tool's temporary undo manager.
 
-#include "app/canvas/TavClosedLineHelper.h"
-#include "app/canvas/TavImageHelper.h"
-#include "app/canvas/TavLinesHelper.h"
+#include "engine/canvas/TavClosedLineHelper.h"
+#include "engine/canvas/TavImageHelper.h"
+#include "engine/canvas/TavLinesHelper.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/layers/TavSelectable.h"

@@ -3,7 +3,7 @@
 // widget's), with painting tools made active on it through the tools library, and the pointer
 // gestures that drive them.
 
-#include "app/canvas/TavCanvas.h"
+#include "engine/canvas/TavCanvas.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"

@@ -3,7 +3,7 @@
 
 #include "PaintingToolFixture.h"
 
-#include "app/canvas/TavLineHelper.h"
+#include "engine/canvas/TavLineHelper.h"
 #include "engine/drawables/TavBucketDrawable.h"
 #include "engine/drawables/TavPatternBucketDrawable.h"
 #include "engine/gpu/TavProcessingManager.h"

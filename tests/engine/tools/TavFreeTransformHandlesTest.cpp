@@ -4,7 +4,7 @@
 
 #include "tests/engine/tools/FreeTransformFixture.h"
 
-#include "app/canvas/TavEvent.h"
+#include "engine/canvas/TavEvent.h"
 #include "engine/image/helpers/TavImageHelpers.h"
 
 namespace {

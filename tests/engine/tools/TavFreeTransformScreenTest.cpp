@@ -3,7 +3,7 @@
 // frame along keeping the ratio, and Return leaving the layer scaled as one step. The frames are
 // kept in the run's temporary folder for a person to look at.
 
-#include "tests/app/canvas/CanvasDisplayFixture.h"
+#include "tests/engine/canvas/CanvasDisplayFixture.h"
 
 #include "app/shell/TLAppController.h"
 #include "engine/image/TavUndoManagerDetails.h"

@@ -2,7 +2,7 @@
 // on text and raster layers, the validation, the quick turns and mirrors committed at once with
 // exact pixels, and the selection's turns through the same tool.
 
-#include "app/canvas/TavEvent.h"
+#include "engine/canvas/TavEvent.h"
 #include "app/shell/TLAppController.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavNode3.h"

@@ -3,7 +3,7 @@
 // snapping, and the dynamic guides of a drag. The active document's canvas shows the 200 x 100
 // picture in a 300 x 200 view at a zoom and backing scale a test chooses.
 
-#include "app/canvas/TavCanvas.h"
+#include "engine/canvas/TavCanvas.h"
 #include "engine/features/TavGuidelines.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"

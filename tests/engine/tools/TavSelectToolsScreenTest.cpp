@@ -1,7 +1,7 @@
 // What a user sees after a marquee drag on a shown canvas: a dot handle on each corner of the new
 // rectangle. The frame is kept in the run's temporary folder for a person to look at.
 
-#include "tests/app/canvas/CanvasDisplayFixture.h"
+#include "tests/engine/canvas/CanvasDisplayFixture.h"
 
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"

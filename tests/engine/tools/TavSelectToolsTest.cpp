@@ -5,9 +5,9 @@
 
 #include "tests/engine/tools/PaintingToolFixture.h"
 
-#include "app/canvas/TavEllipseHelper.h"
-#include "app/canvas/TavImageHelper.h"
-#include "app/canvas/TavRectangleHelper.h"
+#include "engine/canvas/TavEllipseHelper.h"
+#include "engine/canvas/TavImageHelper.h"
+#include "engine/canvas/TavRectangleHelper.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/TavUndoManagerDetails.h"
 #include "engine/image/helpers/TavImageHelpers.h"

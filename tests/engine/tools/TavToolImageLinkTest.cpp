@@ -1,4 +1,4 @@
-#include "app/canvas/TavCanvas.h"
+#include "engine/canvas/TavCanvas.h"
 #include "engine/brushes/TavActiveBrushTool.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavStamp.h"

@@ -1,8 +1,8 @@
 #include "engine/tools/TavViewTools.h"
 
-#include "app/canvas/TLCanvasTouchController.h"
-#include "app/canvas/TLCanvasView.h"
-#include "app/canvas/TavCanvas.h"
+#include "engine/canvasview/TLCanvasTouchController.h"
+#include "engine/canvasview/TLCanvasView.h"
+#include "engine/canvas/TavCanvas.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"

@@ -1,5 +1,5 @@
 // The canvas dock's zoom and size labels and the rulers' unit menus.
-#include "tests/app/canvas/CanvasDisplayFixture.h"
+#include "tests/engine/canvas/CanvasDisplayFixture.h"
 
 #include "engine/properties/TavProperty.h"
 #include "ui/controls/TLCanvasDockControls.h"

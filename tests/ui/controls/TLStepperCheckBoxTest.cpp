@@ -3,7 +3,7 @@
 
 #include "tests/ui/controls/ControlsTestSupport.h"
 
-#include "tests/app/canvas/CanvasTestDocument.h"
+#include "tests/engine/canvas/CanvasTestDocument.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "ui/controls/TLBitmaskCheckBox.h"
 #include "ui/controls/TLStepper.h"

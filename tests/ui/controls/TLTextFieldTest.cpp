@@ -5,7 +5,7 @@
 #include "tests/engine/properties/TavPropertiesTestSupport.h"
 #include "tests/support/CommaDecimalLocale.h"
 
-#include "app/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLDocumentController.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavStringObject.h"
 #include "engine/properties/TavUnitProcessor.h"

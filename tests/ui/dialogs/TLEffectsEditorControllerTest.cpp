@@ -3,7 +3,7 @@
 
 #include "tests/support/TemporarySettings.h"
 
-#include "app/documentmodel/TLModalRunner.h"
+#include "model/documentmodel/TLModalRunner.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavEffect.h"
 #include "engine/layers/TavEffects.h"

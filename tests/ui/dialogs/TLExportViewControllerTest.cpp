@@ -4,9 +4,9 @@
 
 #include "tests/support/TemporarySettings.h"
 
-#include "app/documentmodel/TLDocument.h"
-#include "app/documentmodel/TLDocumentController.h"
-#include "app/documentmodel/TLModalRunner.h"
+#include "model/documentmodel/TLDocument.h"
+#include "model/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLModalRunner.h"
 #include "app/shell/TLAppController.h"
 #include "app/shell/TLExportViewController.h"
 #include "app/shell/TLReviewManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Docks of any declared sizes for the layout tests, each with a plain view.
 
-#include "app/canvas/TLDockController.h"
+#include "engine/canvasview/TLDockController.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "app/canvas/TavCanvas.h"
+#include "engine/canvas/TavCanvas.h"
 #include "app/shell/TLRootDockController.h"
 #include "tests/engine/image/ActiveDocumentStandIn.h"
 #include "tests/ui/dock/DockTestDocks.h"

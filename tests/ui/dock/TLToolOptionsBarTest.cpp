@@ -1,9 +1,9 @@
 // The options bar base with a stand-in tool, brush, layout and editors, and the options dock that
 // swaps the bars as the active tool changes.
 
-#include "app/canvas/TLCanvas2Controller.h"
-#include "app/documentmodel/TLDocument.h"
-#include "app/documentmodel/TLDocumentController.h"
+#include "engine/canvasview/TLCanvas2Controller.h"
+#include "model/documentmodel/TLDocument.h"
+#include "model/documentmodel/TLDocumentController.h"
 #include "engine/brushes/TavStamp.h"
 #include "engine/image/TavImage3.h"
 #include "engine/tools/TavFilterTool.h"

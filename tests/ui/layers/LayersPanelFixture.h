@@ -4,7 +4,7 @@
 // of the list's rebuilds, and the rows as "name level".
 
 #include "engine/image/layers/TavImageLayers.h"
-#include "tests/app/documentmodel/DocumentTestSupport.h"
+#include "tests/model/documentmodel/DocumentTestSupport.h"
 #include "tests/support/EventsUntil.h"
 
 #include "engine/adjustments/TavParametricAdjustments.h"

@@ -1,7 +1,7 @@
 // The cells of the layers list, each built and laid out alone: margins, badges, the eye and the
 // group arrow, the rename field and the row's selection.
 
-#include "tests/app/documentmodel/DocumentTestSupport.h"
+#include "tests/model/documentmodel/DocumentTestSupport.h"
 
 #include "platform/TavException.h"
 #include "platform/TavVirtualTimerService.h"

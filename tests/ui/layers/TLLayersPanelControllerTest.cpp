@@ -2,11 +2,11 @@
 // renaming, settings bar, buttons, double clicks, document switches and lock badges.
 
 #include "engine/image/layers/TavImageLayers.h"
-#include "tests/app/documentmodel/DocumentTestSupport.h"
+#include "tests/model/documentmodel/DocumentTestSupport.h"
 #include "tests/support/EventsUntil.h"
 #include "tests/ui/layers/LayersPanelFixture.h"
 
-#include "app/documentmodel/TLModalRunner.h"
+#include "model/documentmodel/TLModalRunner.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/TavUndoManagerDetails.h"
 #include "engine/layers/TavCanvasRequests.h"

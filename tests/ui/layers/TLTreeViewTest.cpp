@@ -3,7 +3,7 @@
 // clicks on the name field, context menus, the gate of the active document, and what the list
 // ignores or draws.
 
-#include "tests/app/documentmodel/DocumentTestSupport.h"
+#include "tests/model/documentmodel/DocumentTestSupport.h"
 #include "tests/support/EventsUntil.h"
 #include "tests/ui/layers/TreeTestModel.h"
 #include "engine/gpu/TavProcessingManager.h"

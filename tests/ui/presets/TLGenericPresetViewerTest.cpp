@@ -3,8 +3,8 @@
 
 #include "tests/support/TemporarySettings.h"
 
-#include "app/documentmodel/TLDocument.h"
-#include "app/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLDocument.h"
+#include "model/documentmodel/TLDocumentController.h"
 #include "engine/image/TavImage3.h"
 #include "engine/presets/TavOptionListPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"

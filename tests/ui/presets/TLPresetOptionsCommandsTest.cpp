@@ -3,7 +3,7 @@
 
 #include "tests/support/TemporarySettings.h"
 
-#include "app/documentmodel/TLModalRunner.h"
+#include "model/documentmodel/TLModalRunner.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/presets/TavOptionListPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"

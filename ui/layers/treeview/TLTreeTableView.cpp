@@ -1,7 +1,7 @@
 #include "ui/layers/treeview/TLTreeTableView.h"
 
-#include "app/documentmodel/TLDocument.h"
-#include "app/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLDocument.h"
+#include "model/documentmodel/TLDocumentController.h"
 #include "platform/TavInputMapping.h"
 #include "ui/layers/treeview/ContextMenuDelegate.h"
 #include "ui/layers/treeview/TLOutlineViewDelegate.h"
