@@ -16,8 +16,10 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The engine's document controller for a fixture's life. The one found at the start goes back at
 // the end: a window made earlier in the process (the application's controller registers itself
@@ -58,6 +60,15 @@ public:
 private:
     double m_seconds = 0;
 };
+
+// The value below which the given fraction of the samples lie (0.5 the median, 0.99 the p99).
+inline double benchPercentile(std::vector<double> values, double fraction)
+{
+    if (values.empty()) return 0;
+    const size_t at = std::min(values.size() - 1, size_t(fraction * double(values.size())));
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(at), values.end());
+    return values[at];
+}
 
 // An RGBA 8-bit storage of that size with every byte set, on the GPU; null without memory.
 inline std::shared_ptr<TavStorage2> benchFilledStorage(int width, int height, uint8_t byte)

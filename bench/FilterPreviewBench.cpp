@@ -21,6 +21,7 @@
 
 #include "BenchLayers.h"
 #include "BenchNewDocument.h"
+#include "BenchSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -124,14 +125,6 @@ private:
     std::shared_ptr<TavImage3> m_image;
 };
 
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty()) return 0;
-    const size_t at = std::min(values.size() - 1, size_t(fraction * double(values.size())));
-    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(at), values.end());
-    return values[at];
-}
-
 }  // namespace
 
 static void BM_FilterPreview_DragRadius_1920x1080(benchmark::State& state)
@@ -168,7 +161,7 @@ static void BM_FilterPreview_DragRadius_1920x1080(benchmark::State& state)
         return;
     }
     state.SetItemsProcessed(int64_t(milliseconds.size()));
-    state.counters["median_ms"] = percentile(milliseconds, 0.5);
-    state.counters["p99_ms"] = percentile(milliseconds, 0.99);
+    state.counters["median_ms"] = benchPercentile(milliseconds, 0.5);
+    state.counters["p99_ms"] = benchPercentile(milliseconds, 0.99);
 }
 BENCHMARK(BM_FilterPreview_DragRadius_1920x1080)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);

@@ -19,6 +19,7 @@
 #include "platform/TLSettings.h"
 
 #include "BenchNewDocument.h"
+#include "BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -100,14 +101,6 @@ private:
     QPointingDevice m_pen;
 };
 
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty()) return 0;
-    const size_t at = std::min(values.size() - 1, size_t(fraction * double(values.size())));
-    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(at), values.end());
-    return values[at];
-}
-
 }  // namespace
 
 static void BM_Input_TabletMoveToFrame(benchmark::State& state)
@@ -179,7 +172,7 @@ static void BM_Input_TabletMoveToFrame(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(milliseconds.size()));
     state.counters["drawn_share"] = double(milliseconds.size()) / double(samples);
-    state.counters["median_ms"] = percentile(milliseconds, 0.5);
-    state.counters["p99_ms"] = percentile(milliseconds, 0.99);
+    state.counters["median_ms"] = benchPercentile(milliseconds, 0.5);
+    state.counters["p99_ms"] = benchPercentile(milliseconds, 0.99);
 }
 BENCHMARK(BM_Input_TabletMoveToFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
