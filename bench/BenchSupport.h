@@ -1,6 +1,7 @@
 #pragma once
 // Fixtures shared by the benchmarks.
 
+#include "engine/canvasview/TLGLDisplayView.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavGLFunctions.h"
 #include "engine/gpu/TavGPUContext.h"
@@ -10,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QRandomGenerator>
 
 #include <array>
@@ -60,6 +63,15 @@ public:
 private:
     double m_seconds = 0;
 };
+
+// Waits until the display view's GL work is done, then gives the thread back to the engine's context.
+inline void benchFinishDisplayGL(TLGLDisplayView& view)
+{
+    view.makeCurrent();
+    view.context()->functions()->glFinish();
+    view.doneCurrent();
+    TavGPUContext::useContext();
+}
 
 // The value below which the given fraction of the samples lie (0.5 the median, 0.99 the p99).
 inline double benchPercentile(std::vector<double> values, double fraction)

@@ -98,11 +98,7 @@ public:
     // Waits until the frame's GL work is done.
     void finishFrame()
     {
-        TLGLDisplayView& view = *controller->glDisplayView();
-        view.makeCurrent();
-        view.context()->functions()->glFinish();
-        view.doneCurrent();
-        TavGPUContext::useContext();
+        benchFinishDisplayGL(*controller->glDisplayView());
     }
     const std::shared_ptr<DisplayBenchDocument>& document() const { return m_document; }
 

@@ -99,11 +99,7 @@ public:
     {
         if (!m_window->canvasController()) return;
         m_window->canvasController()->displayLinkCallback();
-        TLGLDisplayView& view = *m_window->canvasController()->glDisplayView();
-        view.makeCurrent();
-        view.context()->functions()->glFinish();
-        view.doneCurrent();
-        TavGPUContext::useContext();
+        benchFinishDisplayGL(*m_window->canvasController()->glDisplayView());
     }
 
 private:

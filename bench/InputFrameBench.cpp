@@ -86,11 +86,7 @@ public:
     void finishFrame()
     {
         m_window->canvasController()->displayLinkCallback();
-        TLGLDisplayView& view = *m_window->canvasController()->glDisplayView();
-        view.makeCurrent();
-        view.context()->functions()->glFinish();
-        view.doneCurrent();
-        TavGPUContext::useContext();
+        benchFinishDisplayGL(*m_window->canvasController()->glDisplayView());
     }
 
 private:
