@@ -67,6 +67,15 @@ void TLCurveEditorView::configureFromProperty(const TLControlConfiguration& conf
     update();
 }
 
+void TLCurveEditorView::unconfigure()
+{
+    TavNotificationCenter::defaultCenter()->removeObserverNameObject(TavObjectRef(this), TavPresetItemDidChange, {});
+    m_properties.reset();
+    m_objectName.clear();
+    m_draggedCurvePoint.reset();
+    update();
+}
+
 void TLCurveEditorView::presetItemChanged(const TavNotification& notification)
 {
     const QVariantMap change = notification.objectDictionary();

@@ -38,6 +38,8 @@ public:
     // ---- Binding ----
     // An object-slot binding; a property is not the editor's kind and is ignored.
     void configureFromProperty(const TLControlConfiguration& configuration) override;
+    // Lets go of the set and its object; the editor edits a curve of its own again.
+    void unconfigure() override;
     QString propertyName() const override { return m_propertyName; }
     void setPropertyName(const QString& name) { m_propertyName = name; }
     const std::shared_ptr<TavProperties>& properties() const { return m_properties; }

@@ -46,7 +46,9 @@ void TLVerticalLineControl::configureFromProperty(const TLControlConfiguration& 
 void TLVerticalLineControl::updateLinePosition()
 {
     if (!m_property || !m_lineView) return;
-    const float fraction = m_property->value() / m_property->maximumValue();
+    // A range without extent has no place for the line: it stays at the start.
+    const float maximum = m_property->maximumValue();
+    const float fraction = maximum > 0 ? m_property->value() / maximum : 0;
     const float x = fraction * float(width() - 1);
     m_lineView->move(qRound(x), m_lineView->y());
 }

@@ -1,6 +1,7 @@
 #include "tests/ui/controls/CurveControlsTestSupport.h"
 
 #include "engine/canvas/TavEvent.h"
+#include "platform/TavNotificationCenter.h"
 #include "ui/controls/TLCurveEditorView.h"
 #include "util/TavColorAdditions.h"
 
@@ -218,6 +219,38 @@ struct BoundEditor {
         owner->set->configureObjectView(&window);
     }
 };
+
+TEST(CurveEditorBindingTest, FollowsItsObjectsPointChangesUntilItIsUnbound)
+{
+    BoundEditor bound;
+    auto* editor = new CountingEditor(&bound.window);
+    editor->setPropertyName(kCurvesSlot);
+    bound.owner->set->configureObjectView(&bound.window);
+    bound.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bound.window));
+    const auto paintsAfter = [&](const std::function<void()>& action) {
+        QTest::qWait(20);
+        editor->paints = 0;
+        action();
+        QTest::qWait(20);
+        return editor->paints;
+    };
+    const auto red = bound.owner->curves->curves()[1];
+    EXPECT_GT(paintsAfter([&] { red->addPointAtLocation({0.5, 0.7}); }), 0);
+    // Another object's change, and a change of a curve's own parameters, draw nothing.
+    const auto post = [](int change, const char* key) {
+        TavNotificationCenter::defaultCenter()->postNotification(
+            TavNotification(TavPresetItemDidChange, QVariantMap{{QStringLiteral("change"), change}, {QStringLiteral("key"), QString::fromUtf8(key)}}));
+    };
+    EXPECT_EQ(paintsAfter([&] { post(1, "other"); }), 0);
+    EXPECT_EQ(paintsAfter([&] { post(0, "points"); }), 0);
+    EXPECT_GT(paintsAfter([&] { post(1, "curves"); }), 0);
+
+    TavProperties::unconfigureObjectWithViews({&bound.window});
+    EXPECT_EQ(editor->properties(), nullptr);
+    EXPECT_EQ(paintsAfter([&] { red->addPointAtLocation({0.25, 0.7}); }), 0);
+    EXPECT_TRUE(editor->activeCurve()->isIdentityCurve());
+}
 
 QColor blended(const TavColor& color, double alpha)
 {
