@@ -30,6 +30,19 @@ public:
     using TLCurveEditorView::TLCurveEditorView;
     int paints = 0;
 
+    // The repaints an action causes, once the shown window's own repaints are over.
+    int paintsAfter(const std::function<void()>& action)
+    {
+        for (int settling = 0; settling < 20; ++settling) {
+            paints = 0;
+            QTest::qWait(30);
+            if (paints == 0) break;
+        }
+        action();
+        QTest::qWait(30);
+        return paints;
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
@@ -59,20 +72,10 @@ protected:
     void press(QPointF position) { sendMouse(*editor, QEvent::MouseButtonPress, position); }
     void drag(QPointF position) { sendMouse(*editor, QEvent::MouseMove, position); }
     void release(QPointF position) { sendMouse(*editor, QEvent::MouseButtonRelease, position); }
-    // Shown, with every pending repaint done and forgotten.
-    void showSettled()
+    void showWindow()
     {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(20);
-        editor->paints = 0;
-    }
-    int paintsAfter(const std::function<void()>& action)
-    {
-        editor->paints = 0;
-        action();
-        QTest::qWait(20);
-        return editor->paints;
     }
 };
 
@@ -146,17 +149,17 @@ TEST_F(CurveEditorTest, DraggingAnInnerPointFarOutDeletesItButNeverAnEndPoint)
 
 TEST_F(CurveEditorTest, DeleteRemovesTheActiveInnerPointOnlyAndRepaintsOnlyThen)
 {
-    showSettled();
+    showWindow();
     const auto pressDelete = [this] { QTest::keyClick(editor, Qt::Key_Backspace); };
 
     curve->activatePoint(nullptr);
-    EXPECT_EQ(paintsAfter(pressDelete), 0);
+    EXPECT_EQ(editor->paintsAfter(pressDelete), 0);
     curve->activatePoint(point(0));
-    EXPECT_EQ(paintsAfter(pressDelete), 0);
+    EXPECT_EQ(editor->paintsAfter(pressDelete), 0);
     EXPECT_EQ(curve->points().size(), 3);
 
     curve->activatePoint(point(1));
-    EXPECT_GT(paintsAfter(pressDelete), 0);
+    EXPECT_GT(editor->paintsAfter(pressDelete), 0);
     EXPECT_EQ(curve->points().size(), 2);
 }
 
@@ -228,27 +231,20 @@ TEST(CurveEditorBindingTest, FollowsItsObjectsPointChangesUntilItIsUnbound)
     bound.owner->set->configureObjectView(&bound.window);
     bound.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bound.window));
-    const auto paintsAfter = [&](const std::function<void()>& action) {
-        QTest::qWait(20);
-        editor->paints = 0;
-        action();
-        QTest::qWait(20);
-        return editor->paints;
-    };
     const auto red = bound.owner->curves->curves()[1];
-    EXPECT_GT(paintsAfter([&] { red->addPointAtLocation({0.5, 0.7}); }), 0);
+    EXPECT_GT(editor->paintsAfter([&] { red->addPointAtLocation({0.5, 0.7}); }), 0);
     // Another object's change, and a change of a curve's own parameters, draw nothing.
     const auto post = [](int change, const char* key) {
         TavNotificationCenter::defaultCenter()->postNotification(
             TavNotification(TavPresetItemDidChange, QVariantMap{{QStringLiteral("change"), change}, {QStringLiteral("key"), QString::fromUtf8(key)}}));
     };
-    EXPECT_EQ(paintsAfter([&] { post(1, "other"); }), 0);
-    EXPECT_EQ(paintsAfter([&] { post(0, "points"); }), 0);
-    EXPECT_GT(paintsAfter([&] { post(1, "curves"); }), 0);
+    EXPECT_EQ(editor->paintsAfter([&] { post(1, "other"); }), 0);
+    EXPECT_EQ(editor->paintsAfter([&] { post(0, "points"); }), 0);
+    EXPECT_GT(editor->paintsAfter([&] { post(1, "curves"); }), 0);
 
     TavProperties::unconfigureObjectWithViews({&bound.window});
     EXPECT_EQ(editor->properties(), nullptr);
-    EXPECT_EQ(paintsAfter([&] { red->addPointAtLocation({0.25, 0.7}); }), 0);
+    EXPECT_EQ(editor->paintsAfter([&] { red->addPointAtLocation({0.25, 0.7}); }), 0);
     EXPECT_TRUE(editor->activeCurve()->isIdentityCurve());
 }
 
