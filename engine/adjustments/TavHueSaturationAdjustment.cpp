@@ -142,9 +142,11 @@ void TavHueSaturationAdjustment::resetAdjustmentsPropertiesQuiet(bool quiet)
 void TavHueSaturationAdjustment::resetHueRangePropertiesQuiet(bool quiet)
 {
     for (const HueRange& range : kHueRanges) {
+        // Made anew, in the colour space of the image active now; the range's four share it.
+        const QImage strip = backgroundImageForHueSliderWithCenterPosition(range.centre);
         for (const QString& key : boundaryKeys(range)) {
             properties()->resetValueToDefaultForKeyQuite(key, quiet);
-            properties()->propertyForKey(key)->setControlImage(backgroundImageForHueSliderWithCenterPosition(range.centre));
+            properties()->propertyForKey(key)->setControlImage(strip);
         }
     }
 }

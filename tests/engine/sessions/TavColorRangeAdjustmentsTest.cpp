@@ -112,6 +112,7 @@ protected:
         paint(raster, TavRect(0, 0, 16, 16), kRed);
         paint(raster, TavRect(16, 0, 16, 16), kBlue);
         paint(raster, TavRect(32, 0, 16, 16), TavColor(0.5f, 0.5f, 0.5f, 1));
+        paint(raster, TavRect(48, 0, 16, 16), kCrimson);
         image->startQuickAdjustmentWithClass(QStringLiteral("TavHueSaturationAdjustment"));
         return std::dynamic_pointer_cast<TavHueSaturationAdjustment>(image->activeQuickAdjustment());
     }
@@ -134,8 +135,11 @@ protected:
     static constexpr TavPoint kRedPoint{4, 4};
     static constexpr TavPoint kBluePoint{20, 4};
     static constexpr TavPoint kGreyPoint{36, 4};
+    static constexpr TavPoint kCrimsonPoint{52, 4};
     const TavColor kRed{1, 0, 0, 1};
     const TavColor kBlue{0, 0, 1, 1};
+    // Hue 0.95: a red a little below a full turn.
+    const TavColor kCrimson{1, 0, 0.3f, 1};
     QStringList changedKeys;
     int synchronousRefreshes = 0;
 
@@ -417,6 +421,17 @@ TEST_F(ColorRangeAdjustmentTest, APickKeepsTheChosenBandsOffsetsAroundThePickedH
     EXPECT_EQ(boundariesOf(*adjustment, "reds"), QList<float>({-o, o, -i, i}));
 }
 
+TEST_F(ColorRangeAdjustmentTest, AHueNearAFullTurnPlacesTheRedsBandBelowZero)
+{
+    const auto adjustment = startQuickOnColours();
+    click(*quickAdjustmentTool, kCrimsonPoint);
+    EXPECT_EQ(valueOf(*adjustment, "range"), 2);
+    // Around -18°, in whole degrees.
+    const QList<float> reds = boundariesOf(*adjustment, "reds");
+    const float expected[] = {deg(-48), deg(12), deg(-33), deg(-3)};
+    for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(reds[k], expected[k]) << k;
+}
+
 TEST_F(ColorRangeAdjustmentTest, GreysAndColourisingPickNothing)
 {
     const auto adjustment = startQuickOnColours();
@@ -476,6 +491,13 @@ TEST_F(ColorRangeAdjustmentTest, AnAdjustmentLayerPicksFromThePictureBelowAsItWa
     set(*adjustment, "range", 1);
     click(*adjustmentTool, kBluePoint);
     EXPECT_EQ(valueOf(*adjustment, "range"), 2);
+    container()->setActiveTool(paintTool);
+
+    // The next edit copies the picture below afresh.
+    TLAppController::sharedInstance()->editAdjustmentLayer();
+    ASSERT_EQ(activeTool(), adjustmentTool);
+    click(*adjustmentTool, kBluePoint);
+    EXPECT_EQ(valueOf(*adjustment, "range"), 6);
     container()->setActiveTool(paintTool);
 }
 
