@@ -29,8 +29,9 @@ constexpr float kOuterHalfWidth = 1.0f / 12;
 
 QString keyOf(const char* key) { return QString::fromLatin1(key); }
 
-// The four boundary keys of a range in the order outer minimum, outer maximum, inner minimum,
-// inner maximum.
+// The boundaries of a range in the order of its keys.
+enum Boundary { kOuterMin, kOuterMax, kInnerMin, kInnerMax };
+
 std::array<QString, 4> boundaryKeys(const TavHueSaturationAdjustment::HueRange& range)
 {
     return {keyOf(range.outerMin), keyOf(range.outerMax), keyOf(range.innerMin), keyOf(range.innerMax)};
@@ -171,22 +172,22 @@ void TavHueSaturationAdjustment::adjustDependedRangePropertiesIfNecessaryDueToCh
         const auto at = std::find(keys.begin(), keys.end(), key);
         if (at == keys.end()) continue;
         // Through each property's own setter, which posts its change: the pushes cascade.
-        const auto outerMin = properties()->propertyForKey(keys[0]);
-        const auto outerMax = properties()->propertyForKey(keys[1]);
-        const auto innerMin = properties()->propertyForKey(keys[2]);
-        const auto innerMax = properties()->propertyForKey(keys[3]);
-        switch (at - keys.begin()) {
-        case 0:
+        const auto outerMin = properties()->propertyForKey(keys[kOuterMin]);
+        const auto outerMax = properties()->propertyForKey(keys[kOuterMax]);
+        const auto innerMin = properties()->propertyForKey(keys[kInnerMin]);
+        const auto innerMax = properties()->propertyForKey(keys[kInnerMax]);
+        switch (Boundary(at - keys.begin())) {
+        case kOuterMin:
             if (innerMin->value() < v) innerMin->setValue(v);
             break;
-        case 1:
+        case kOuterMax:
             if (innerMax->value() > v) innerMax->setValue(v);
             break;
-        case 2:
+        case kInnerMin:
             if (outerMin->value() > v) outerMin->setValue(v);
             if (innerMax->value() < v) innerMax->setValue(v);
             break;
-        case 3:
+        case kInnerMax:
             if (innerMin->value() > v) innerMin->setValue(v);
             if (outerMax->value() < v) outerMax->setValue(v);
             break;
@@ -202,11 +203,11 @@ void TavHueSaturationAdjustment::saveCurrentHSLValues()
     const int range = properties()->integerForKey(kRange);
     if (range >= 2 && range <= 7) {
         const std::array<QString, 4> keys = boundaryKeys(kHueRanges[range - 2]);
-        const float innerMin = properties()->floatForKey(keys[2]);
-        const float innerMax = properties()->floatForKey(keys[3]);
+        const float innerMin = properties()->floatForKey(keys[kInnerMin]);
+        const float innerMax = properties()->floatForKey(keys[kInnerMax]);
         const float middle = innerMin + (innerMax - innerMin) * 0.5f;
-        m_currentRangeOuterMinDelta = properties()->floatForKey(keys[0]) - middle;
-        m_currentRangeOuterMaxDelta = properties()->floatForKey(keys[1]) - middle;
+        m_currentRangeOuterMinDelta = properties()->floatForKey(keys[kOuterMin]) - middle;
+        m_currentRangeOuterMaxDelta = properties()->floatForKey(keys[kOuterMax]) - middle;
         m_currentRangeInnerMinDelta = innerMin - middle;
         m_currentRangeInnerMaxDelta = innerMax - middle;
     } else {
@@ -262,10 +263,10 @@ void TavHueSaturationAdjustment::updateRangeSlidersForHue(double hue)
     // The reds band lies around 0: a hue near a full turn is a little below it.
     if (range == 2 && hue > 0.5) hue -= 1;
     const std::array<QString, 4> keys = boundaryKeys(kHueRanges[range - 2]);
-    properties()->setFloatForKey(float(hue + double(m_currentRangeInnerMinDelta)), keys[2]);
-    properties()->setFloatForKey(float(hue + double(m_currentRangeInnerMaxDelta)), keys[3]);
-    properties()->setFloatForKey(float(hue + double(m_currentRangeOuterMinDelta)), keys[0]);
-    properties()->setFloatForKey(float(hue + double(m_currentRangeOuterMaxDelta)), keys[1]);
+    properties()->setFloatForKey(float(hue + double(m_currentRangeInnerMinDelta)), keys[kInnerMin]);
+    properties()->setFloatForKey(float(hue + double(m_currentRangeInnerMaxDelta)), keys[kInnerMax]);
+    properties()->setFloatForKey(float(hue + double(m_currentRangeOuterMinDelta)), keys[kOuterMin]);
+    properties()->setFloatForKey(float(hue + double(m_currentRangeOuterMaxDelta)), keys[kOuterMax]);
 }
 
 void TavHueSaturationAdjustment::updateHSLToStoredValues()
