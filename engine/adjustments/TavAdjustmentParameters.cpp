@@ -32,6 +32,7 @@ static void writeValue(const TavProperties& properties, const TavAdjustmentParam
     case TavParameterConversion::Integer: operation.setParameterForName(properties.integerForKey(key), key); return;
     case TavParameterConversion::Boolean: operation.setParameterForName(properties.boolForKey(key), key); return;
     case TavParameterConversion::Level: operation.setParameterForName(double(properties.floatForKey(key)) / 255, key); return;
+    case TavParameterConversion::HueDegrees: operation.setParameterForName(double(properties.floatForKey(key)) / 180, key); return;
     }
 }
 
