@@ -19,6 +19,7 @@
 #include "engine/adjustments/TavAdjustmentParameters.h"
 #include "engine/layers/TavEditableAdjustment.h"
 #include "engine/layers/TavProcessorMerger.h"
+#include "util/TavImageAdditions.h"
 
 #include <QImage>
 #include <QString>
@@ -26,6 +27,7 @@
 
 class TavColorPresetItem;
 class TavGradientPresetItem;
+class TavHistogram;
 class TavLoadContentMerger;
 class TavNotification;
 class TavObserver;
@@ -119,6 +121,17 @@ public:
     // The active tool of the tools library; null without one.
     static std::shared_ptr<TavPresetTool> tool();
 
+    // ---- Histogram ---------------------------------------------------------------------------
+    // The window's picture of one histogram (TavHistogram::PictureType) of what the adjustment
+    // works on: the active layer, under the selection, during a quick adjustment; the composite
+    // below an adjustment layer. 347 points wide at the scale, 256 pixels high. The count is made
+    // on the first call and kept for the next ones until resetHistogram.
+    TavBitmapImage histogramImageWithType(int type, bool dark, double scale = exif::screenScale());
+    // Drops the kept count: the next picture counts again.
+    void resetHistogram();
+    // The kept count; null before the first picture.
+    const std::shared_ptr<TavHistogram>& histogram() const { return m_histogram; }
+
     // ---- Colour and gradient -----------------------------------------------------------------
     std::shared_ptr<TavPropertyObject> color() const override;
     // Stores the item; a different one refreshes.
@@ -176,6 +189,8 @@ private:
     // The new buffer becomes the layer's content; the old one is released unless the apply's
     // undo step holds it.
     void installContent(TavLoadContentMerger& layer, const std::shared_ptr<TavMipmapBuffer>& result);
+    // Counts what histogramImageWithType pictures; null when the image has nothing to show.
+    std::shared_ptr<TavHistogram> countHistogram() const;
 
     bool m_cleanedUp = false;
     NodePtr m_quickAdjustmentSelectedNode;
@@ -192,4 +207,5 @@ private:
     ColorPtr m_defaultColor;
     GradientPtr m_gradient;
     GradientPtr m_defaultGradient;
+    std::shared_ptr<TavHistogram> m_histogram;
 };
