@@ -117,7 +117,7 @@ public:
     // Tells the windows that an object value of the adjustment changed.
     void objectChanged(const QString& key);
     // Refreshes when a colour or gradient the kind uses may have changed during an edit.
-    void presetItemChanged(const TavNotification& notification);
+    virtual void presetItemChanged(const TavNotification& notification);
     // The active tool of the tools library; null without one.
     static std::shared_ptr<TavPresetTool> tool();
 
@@ -163,15 +163,17 @@ protected:
     void resetProperties() { resetAdjustments(); }
     // Gives the active tool the adjustment's colour item, so that the tool's colour well shows it.
     void showColorInTool() const;
+    // A named object slot of the property set, read and written through the accessors, whose
+    // reset writes a copy of the default.
+    void addObjectSlot(const QString& name, const QString& defaultName, std::function<std::shared_ptr<TavPropertyObject>()> getter,
+                       std::function<void(const std::shared_ptr<TavPropertyObject>&)> setter,
+                       std::function<std::shared_ptr<TavPropertyObject>()> defaultGetter);
 
 private:
     // What every initialiser ends with: the adjustment node and the preset-item observation.
     void commonAdjustmentInit();
     // The kind's operation, or a pass-through when nobody registered it.
     std::shared_ptr<TavOperation2> newAdjustmentOperation() const;
-    void addObjectSlot(const QString& name, const QString& defaultName, std::function<std::shared_ptr<TavPropertyObject>()> getter,
-                       std::function<void(const std::shared_ptr<TavPropertyObject>&)> setter,
-                       std::function<std::shared_ptr<TavPropertyObject>()> defaultGetter);
 
     // ---- Quick-adjustment wiring (TavAdjustment2Quick.cpp) -----------------------------------
     // The selection that masks a quick adjustment: none for the selection layer itself or when
