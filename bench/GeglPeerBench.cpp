@@ -2,7 +2,8 @@
 // over a 4096 x 4096 RGBA8 buffer of the same pattern, with the same settings, on the CPU with
 // one thread per core: gegl:levels beside BM_Adjustment_Apply_Levels_4096, gegl:brightness-contrast
 // beside BM_Adjustment_Apply_BrightnessContrast_4096, gegl:exposure beside
-// BM_Adjustment_Apply_Exposure_4096 and gegl:hue-chroma beside BM_Adjustment_Apply_HueSaturation_4096.
+// BM_Adjustment_Apply_Exposure_4096, gegl:hue-chroma beside BM_Adjustment_Apply_HueSaturation_4096
+// and gegl:stretch-contrast (each channel stretched on its own) beside BM_AutoAdjustment_Apply_4096.
 // Each iteration runs a fresh graph (so that no cache of the last run answers) from the input
 // buffer into an RGBA8 output buffer. Without the library (libgegl-dev) they say so and skip.
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #if TAV_HAVE_GEGL
@@ -47,8 +49,8 @@ GeglBuffer* patternedBuffer(const Babl* format)
 }
 #endif
 
-// The operation's settings: each a property of type double.
-using Settings = std::initializer_list<std::pair<const char*, double>>;
+// The operation's settings: each a property of type double or boolean.
+using Settings = std::initializer_list<std::pair<const char*, std::variant<double, bool>>>;
 
 // Runs the operation with the settings from the patterned buffer into an output buffer once per
 // iteration.
@@ -65,7 +67,12 @@ void runGeglOperation(benchmark::State& state, const char* operation, Settings s
         GeglNode* graph = gegl_node_new();
         GeglNode* source = gegl_node_new_child(graph, "operation", "gegl:buffer-source", "buffer", input, nullptr);
         GeglNode* adjust = gegl_node_new_child(graph, "operation", operation, nullptr);
-        for (const auto& [name, value] : settings) gegl_node_set(adjust, name, value, nullptr);
+        for (const auto& [name, value] : settings) {
+            if (const bool* flag = std::get_if<bool>(&value))
+                gegl_node_set(adjust, name, gboolean(*flag), nullptr);
+            else
+                gegl_node_set(adjust, name, std::get<double>(value), nullptr);
+        }
         GeglNode* sink = gegl_node_new_child(graph, "operation", "gegl:write-buffer", "buffer", output, nullptr);
         gegl_node_link_many(source, adjust, sink, nullptr);
         state.ResumeTiming();
@@ -105,5 +112,12 @@ BENCHMARK(BM_Peer_Gegl_Exposure_4096)->Unit(benchmark::kMillisecond)->UseRealTim
 // Hue turned by 30°, chroma pushed by 20.
 void BM_Peer_Gegl_HueChroma_4096(benchmark::State& state) { runGeglOperation(state, "gegl:hue-chroma", {{"hue", 30.0}, {"chroma", 20.0}}); }
 BENCHMARK(BM_Peer_Gegl_HueChroma_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Automatic levels: each channel stretched to the full range on its own.
+void BM_Peer_Gegl_StretchContrast_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:stretch-contrast", {{"keep-colors", false}});
+}
+BENCHMARK(BM_Peer_Gegl_StretchContrast_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace

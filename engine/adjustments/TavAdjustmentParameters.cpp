@@ -46,4 +46,11 @@ void resetValues(TavProperties& properties, std::span<const TavAdjustmentParamet
     for (const TavAdjustmentParameter& row : rows) properties.resetValueToDefaultForKeyQuite(QString::fromLatin1(row.key), false);
 }
 
+void limitChannels(TavProperties& properties, bool quickAdjustment)
+{
+    // The channels an adjustment layer offers: master, red, green and blue.
+    constexpr float kLayerChannels = 4;
+    if (!quickAdjustment) properties.propertyForKey(QStringLiteral("channel"))->setMaximumValueQuiet(kLayerChannels);
+}
+
 }  // namespace adjustmentparameter

@@ -105,4 +105,9 @@ void writeValues(const TavProperties& properties, std::span<const TavAdjustmentP
 // Puts every row's property back to its default in row order, each change announced.
 void resetValues(TavProperties& properties, std::span<const TavAdjustmentParameter> rows);
 
+// The "channel" pop-up of the curves and levels: an adjustment layer never processes alpha, so
+// it offers no alpha channel. Known before the properties are built, and fixed for the
+// adjustment's life.
+void limitChannels(TavProperties& properties, bool quickAdjustment);
+
 }  // namespace adjustmentparameter
