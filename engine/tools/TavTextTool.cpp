@@ -164,7 +164,13 @@ void TavTextTool::endEditingAndApplyWithUndoTitle(const std::optional<QString>& 
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
     if (!image || !image->isTyping()) return;
-    if (title) image->applyTypingWithUndoTitle(*title);
+    if (title) {
+        image->applyTypingWithUndoTitle(*title);
+    } else if (const auto layer = activeTextLayer()) {
+        // Ending folds the typing offset into the layer's transform, and nothing could undo that
+        // move: without a commit the box stays where it was, as its text does.
+        layer->setTypingTextOffset(TavPoint());
+    }
     image->endTyping();
     removeHelpersIfExist();
     setToolCursorLabel({});

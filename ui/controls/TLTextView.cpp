@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -44,6 +45,7 @@ TLTextView::TLTextView(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setCursor(Qt::IBeamCursor);
+    if (parent) parent->installEventFilter(this);
 }
 
 TLTextView::~TLTextView()
@@ -333,6 +335,19 @@ bool TLTextView::event(QEvent* event)
         }
     }
     return QWidget::event(event);
+}
+
+bool TLTextView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::FocusIn && isVisible()) {
+        // After the press that took it, once the focus change is over.
+        QMetaObject::invokeMethod(
+            this, [self = QPointer<TLTextView>(this)] {
+                if (self && self->isVisible()) self->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TLTextView::keyPressEvent(QKeyEvent* event)

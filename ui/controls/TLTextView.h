@@ -10,7 +10,8 @@
 // key-down hook, offered every key before the menus while the editor has the focus, takes
 // Ctrl-A, -X, -C and -V (and Ctrl-Shift-Alt-V, paste as plain text) and Escape, which cancels
 // through the host. Only the host's own placement and loading change the text without telling
-// it. Main thread only.
+// it. While it is shown it keeps the keyboard: a press on the canvas view beneath (a handle drag)
+// hands the focus straight back. Main thread only.
 
 #include "engine/text/TavAttributedString.h"
 #include "platform/TavGeometry.h"
@@ -103,6 +104,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     const TavTextLayout& layout() const;

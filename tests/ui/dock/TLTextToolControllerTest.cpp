@@ -305,3 +305,26 @@ TEST_F(TextToolTest, AnotherToolCommitsRemovesTheHandlesAndCancelsTheTimer)
     clock->advance(1);
     EXPECT_EQ(tool->undoRange(), before);
 }
+
+TEST_F(TextToolTest, CancelLeavesTheEditedLayerAsItWas)
+{
+    click({50, 60});
+    tool->done();
+    const auto text = activeText();
+    const QTransform placed = text->transform();
+    const int steps = image->undoManager()->undoStepCount();
+    click(widgetPoint({frame().minX() + 1, frame().midY()}));
+    ASSERT_TRUE(image->isTyping());
+    typeKeys(QStringLiteral("x"));
+    const QPointF at = widgetPoint(tool->moveHelper()->locationInViewSpace()) + QPointF(0, -2);
+    drag(at, {at + QPointF(10, 10)});
+    EXPECT_TRUE(editor()->hasFocus());
+
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    EXPECT_FALSE(image->isTyping());
+    EXPECT_EQ(text->string(), "Text");
+    // Neither the text nor the box's place changed, and no step was recorded.
+    EXPECT_EQ(text->transform(), placed);
+    EXPECT_EQ(image->undoManager()->undoStepCount(), steps);
+    EXPECT_EQ(image->textTypeActiveLayer(), text);
+}
