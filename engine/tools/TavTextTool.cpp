@@ -57,14 +57,20 @@ std::shared_ptr<TavTextLayer> TavTextTool::activeTextLayer()
     return image ? std::dynamic_pointer_cast<TavTextLayer>(image->textTypeActiveLayer()) : nullptr;
 }
 
+std::shared_ptr<TavPresetItem> TavTextTool::colorItem() const { return m_color; }
+
+void TavTextTool::setColorItem(const std::shared_ptr<TavPresetItem>& color)
+{
+    if (auto given = std::dynamic_pointer_cast<TavColorPresetItem>(color)) m_color = std::move(given);
+}
+
 TavAttributedString TavTextTool::defaultNewText() const
 {
-    const auto color = std::dynamic_pointer_cast<TavColorPresetItem>(colorItem());
     const QVariantMap attributes{
         {TavAttributedString::fontAttributeName,
          QVariant::fromValue(TavFont::fontWithNameSize(TavFontManager::defaultTavFontName(), kNewTextFontSize))},
         {TavAttributedString::foregroundColorAttributeName,
-         QVariant::fromValue(TavTextColor{color ? color->color() : TavColor(0, 0, 0, 1), {}})}};
+         QVariant::fromValue(TavTextColor{m_color ? m_color->color() : TavColor(0, 0, 0, 1), {}})}};
     return TavAttributedString(QStringLiteral("Text"), attributes);
 }
 

@@ -16,6 +16,7 @@
 
 #include <optional>
 
+class TavColorPresetItem;
 class TavDotTextMoveHelper;
 class TavDotTextWidthHelper;
 class TavImage3;
@@ -56,6 +57,10 @@ public:
     static inline const QString kWidthStepName = QStringLiteral("Width");
     // The time a selection report waits before it counts as settled (breaking a typing run).
     static constexpr double kTypingRangeSettleInterval = 0.05;
+
+    // The text colour of new text.
+    std::shared_ptr<TavPresetItem> colorItem() const override;
+    void setColorItem(const std::shared_ptr<TavPresetItem>& color) override;
 
     void deactivate() override;
     // A release on the canvas starts, continues or ends an edit.
@@ -126,6 +131,7 @@ private:
     void registerTypingRestore(const std::optional<TavAttributedString>& string, TavTextRange range);
     void allowSmallZoom(bool allow) const;
 
+    std::shared_ptr<TavColorPresetItem> m_color;
     TavRect m_textViewFrameInScreenSpace;
     std::shared_ptr<TavRectangleHelper> m_rectangleHelper;
     std::shared_ptr<TavDotTextWidthHelper> m_widthHelper;

@@ -8,8 +8,12 @@
 #include "engine/text/TavTextLayer.h"
 #include "engine/tools/TavTextTool.h"
 #include "platform/TavNotification.h"
+#include "ui/controls/TLButton.h"
 #include "ui/controls/TLTextView.h"
 #include "ui/dock/TLToolOptionsRegistry.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
 
 #include <cmath>
 
@@ -43,6 +47,22 @@ std::shared_ptr<TavTextTool> TLTextToolController::textTool() const { return std
 void TLTextToolController::viewDidLoad()
 {
     const auto self = std::static_pointer_cast<TLTextToolController>(shared_from_this());
+    auto* buttons = new QHBoxLayout(view());
+    buttons->setContentsMargins(8, 4, 8, 4);
+    const std::weak_ptr<TLTextToolController> weakSelf = self;
+    const auto addButton = [&](const char* title, void (TLTextToolController::*action)()) {
+        auto* button = new TLButton(view());
+        button->setText(QCoreApplication::translate("TLTextToolController", title));
+        QObject::connect(button, &QAbstractButton::clicked, [weakSelf, action] {
+            if (const auto bar = weakSelf.lock()) ((*bar).*action)();
+        });
+        buttons->addWidget(button);
+        return button;
+    };
+    m_cancelButton = addButton("Cancel", &TLTextToolController::cancel);
+    m_doneButton = addButton("Done", &TLTextToolController::done);
+    buttons->addStretch();
+    enableButtons(m_textView != nullptr);
     m_observers = {
         TavObserver::observeNotificationTargetSelector(TavTextTool::TavTextToolBeginEditingRequest, self,
                                                        &TLTextToolController::beginEditingRequest),
@@ -61,6 +81,12 @@ void TLTextToolController::cleanup()
     removeEditor();
     m_observers.clear();
     TLToolOptions2Controller::cleanup();
+}
+
+void TLTextToolController::enableButtons(bool editing)
+{
+    if (m_doneButton) m_doneButton->setEnabled(editing);
+    if (m_cancelButton) m_cancelButton->setEnabled(editing);
 }
 
 void TLTextToolController::done()
@@ -106,6 +132,7 @@ void TLTextToolController::beginEditingRequest(const TavNotification& notificati
         m_textView->setSelectedRange({layer->glyphIndexForLocation(request.value(QStringLiteral("location")).value<TavPoint>()), 0});
     tool->updateTypingUndoRange(m_textView->selectedRange());
     tool->startTempUndoManager();
+    enableButtons(true);
 }
 
 void TLTextToolController::endEditingRequest(const TavNotification&)
@@ -116,6 +143,7 @@ void TLTextToolController::endEditingRequest(const TavNotification&)
 
 void TLTextToolController::removeEditor()
 {
+    enableButtons(false);
     if (!m_textView) return;
     TLTextView* editor = m_textView;
     m_textView = nullptr;

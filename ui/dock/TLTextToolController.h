@@ -6,8 +6,9 @@
 // or puts the caret at the glyph under the click, reports the selection and starts the tool's
 // temporary undo manager; it places the editor again when the box moves, its width changes or
 // the text grows, puts a string an undo restores into the layer and the editor, passes the
-// editor's changes and Escape on to the tool, and removes the editor when the edit ends. The
-// style controls are not built yet. Main thread only.
+// editor's changes and Escape on to the tool, and removes the editor when the edit ends. Its
+// Done and Cancel buttons end the edit while one runs. The style controls are not built yet.
+// Main thread only.
 
 #include "engine/text/TavTextRange.h"
 #include "platform/TavGeometry.h"
@@ -15,6 +16,8 @@
 #include "ui/dock/TLToolOptions2Controller.h"
 
 #include <QPointer>
+
+class QAbstractButton;
 
 class TavCanvas;
 class TavObserver;
@@ -28,9 +31,11 @@ public:
 
     // The editor of the running edit; null outside one.
     TLTextView* textView() const { return m_textView; }
-    // The bar's Done and Cancel buttons.
+    // What the bar's Done and Cancel buttons do; they are enabled while an edit runs.
     void done();
     void cancel();
+    QAbstractButton* doneButton() const { return m_doneButton; }
+    QAbstractButton* cancelButton() const { return m_cancelButton; }
 
     void viewDidLoad() override;
     // Lets an editor still shown go, without ending the edit.
@@ -55,8 +60,11 @@ private:
     // The editor on the layer's text box, and the tool told of its frame.
     void placeEditor();
     void removeEditor();
+    void enableButtons(bool editing);
 
     QPointer<TLTextView> m_textView;
+    QPointer<QAbstractButton> m_doneButton;
+    QPointer<QAbstractButton> m_cancelButton;
     // The top-left corner of the text box in the document when the edit began, before any move.
     TavPoint m_textBoxOrigin;
     std::vector<std::shared_ptr<TavObserver>> m_observers;

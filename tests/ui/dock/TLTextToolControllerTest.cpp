@@ -5,7 +5,9 @@
 #include "engine/canvas/TavDotTextMoveHelper.h"
 #include "engine/canvas/TavDotTextWidthHelper.h"
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/text/TavTextColor.h"
 #include "engine/text/TavTextLayer.h"
+#include "engine/values/TavColorPresetItem.h"
 #include "engine/tools/TavTextTool.h"
 #include "platform/TavUndoManager.h"
 #include "tests/engine/tools/CanvasToolFixture.h"
@@ -13,6 +15,7 @@
 #include "ui/dock/TLTextToolController.h"
 #include "ui/dock/TLToolOptionsRegistry.h"
 
+#include <QAbstractButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -98,11 +101,16 @@ TEST_F(TextToolTest, AnswersItsKindsRow)
 TEST_F(TextToolTest, AClickOnEmptyCanvasAddsTextFullySelectedThatCancelRemovesAgain)
 {
     const int layers = int(image->allLayers().size());
+    EXPECT_FALSE(bar->cancelButton()->isEnabled());
+    tool->setColorItem(TavColorPresetItem::redColor());
     click({50, 60});
     const auto text = activeText();
     ASSERT_TRUE(text);
     EXPECT_EQ(text->name(), "Text");
     EXPECT_EQ(text->string(), "Text");
+    // In the tool's colour: the text colour is the tool's.
+    EXPECT_EQ(text->attributedString()->attributeAtIndex(TavAttributedString::foregroundColorAttributeName, 0).value<TavTextColor>().components,
+              TavColor(1, 0, 0, 1));
     EXPECT_EQ(image->undoManager()->undoStepCount(), documentSteps + 1);
     EXPECT_EQ(details::undoTitle(*image->undoManager()), "Add Text Layer");
     EXPECT_TRUE(image->isTyping());
@@ -122,7 +130,8 @@ TEST_F(TextToolTest, AClickOnEmptyCanvasAddsTextFullySelectedThatCancelRemovesAg
     EXPECT_TRUE(document->temporary);
     EXPECT_TRUE(controller->navigation().allowSmallZoom());
 
-    tool->cancel();
+    ASSERT_TRUE(bar->cancelButton()->isEnabled());
+    bar->cancelButton()->click();
     EXPECT_FALSE(image->isTyping());
     EXPECT_EQ(int(image->allLayers().size()), layers);
     EXPECT_FALSE(image->textTypeActiveLayer());
@@ -130,13 +139,14 @@ TEST_F(TextToolTest, AClickOnEmptyCanvasAddsTextFullySelectedThatCancelRemovesAg
     EXPECT_FALSE(document->temporary);
     EXPECT_FALSE(tool->moveHelper());
     EXPECT_FALSE(controller->navigation().allowSmallZoom());
+    EXPECT_FALSE(bar->cancelButton()->isEnabled());
 }
 
 TEST_F(TextToolTest, DoneWithoutTypingKeepsTheNewLayer)
 {
     click({50, 60});
     const auto text = activeText();
-    tool->done();
+    bar->doneButton()->click();
     EXPECT_FALSE(image->isTyping());
     EXPECT_EQ(image->textTypeActiveLayer(), text);
     EXPECT_EQ(text->string(), "Text");
