@@ -157,12 +157,13 @@ TEST_F(HelperTest, TextBoxHandlesAnswerOnlyOnTheirHalfOutsideTheBox)
         {{200, 100}, true, true},     // the centre lies on both centre lines
         {{200, 99.9}, false, true},   // just inside the box below the top edge
         {{199.9, 100}, true, false},  // just inside the box left of the right edge
-        {{200, 115.9}, true, true},
+        {{200, 115.9}, true, false},  // beyond the width handle's radius
         {{200, 116}, false, false},   // exactly the move handle's radius
         {{211.9, 100}, true, true},
         {{212, 100}, true, false},    // exactly the width handle's radius
         {{188, 100}, true, false},
-        {{200, 88}, false, true},
+        {{200, 88.1}, false, true},
+        {{200, 88}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
