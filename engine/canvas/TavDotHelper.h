@@ -9,6 +9,10 @@ public:
     static std::shared_ptr<TavDotHelper> create() { return initialized(std::shared_ptr<TavDotHelper>(new TavDotHelper())); }
     bool isTouchedAtScreenLocation(const TavPoint& location) const override { return isWithinTouchRadius(location); }
 
+protected:
+    // A dot drawn with another handle image.
+    explicit TavDotHelper(QImage image) : TavImageHelper(std::move(image)) {}
+
 private:
-    TavDotHelper() : TavImageHelper(helperImageNamed(QStringLiteral("HelperWhiteDot"))) {}
+    TavDotHelper() : TavDotHelper(helperImageNamed(QStringLiteral("HelperWhiteDot"))) {}
 };

@@ -619,11 +619,12 @@ public:
     // Posts "TavTextToolEndEditingRequest" (no object) on the default centre.
     void endTyping();
     static inline const QString TavTextToolEndEditingRequest = QStringLiteral("TavTextToolEndEditingRequest");
-    // A text layer of the installed kind, named after the text, above the selected layers as the
-    // step "Add Text Layer"; null when refused or when no text layer kind is installed.
-    MergerPtr addTextLayerWithStringOrigin(const QString& text, TavPoint origin);
+    // A text layer of the installed kind holding the styled text (its JSON form, which the text
+    // layers read), named after the text, above the selected layers as the step "Add Text Layer";
+    // null when refused or when no text layer kind is installed.
+    MergerPtr addTextLayerWithStringOrigin(const QVariantMap& textJSON, TavPoint origin);
     // Adds the layer before typing starts, since adding is refused while typing.
-    MergerPtr addTextLayerAndStartTypingWithStringOrigin(const QString& text, TavPoint origin);
+    MergerPtr addTextLayerAndStartTypingWithStringOrigin(const QVariantMap& textJSON, TavPoint origin);
 
     // Filter sessions on the active raster layer. The class name is not consulted.
     bool canStartFilter(const QString& className) const;

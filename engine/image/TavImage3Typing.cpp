@@ -65,19 +65,20 @@ void TavImage3::endTyping()
     endTypingStartingOrEnding();
 }
 
-TavImage3::MergerPtr TavImage3::addTextLayerWithStringOrigin(const QString& text, TavPoint origin)
+TavImage3::MergerPtr TavImage3::addTextLayerWithStringOrigin(const QVariantMap& textJSON, TavPoint origin)
 {
     if (m_layers->isAddingRefused()) return nullptr;
-    const MergerPtr layer = TavTypingLayer::makeWithImageTextOrigin(shared_from_this(), text, origin);
-    if (!layer) return nullptr;
-    layer->setName(text);
+    const MergerPtr layer = TavTypingLayer::makeWithImageTextOrigin(shared_from_this(), textJSON, origin);
+    const auto typing = typingLayer(layer);
+    if (!typing) return nullptr;
+    layer->setName(layerNameFromString(typing->string()));
     m_layers->addMergerUndoTitle(layer, QStringLiteral("Add Text Layer"));
     return layer;
 }
 
-TavImage3::MergerPtr TavImage3::addTextLayerAndStartTypingWithStringOrigin(const QString& text, TavPoint origin)
+TavImage3::MergerPtr TavImage3::addTextLayerAndStartTypingWithStringOrigin(const QVariantMap& textJSON, TavPoint origin)
 {
-    const MergerPtr layer = addTextLayerWithStringOrigin(text, origin);
+    const MergerPtr layer = addTextLayerWithStringOrigin(textJSON, origin);
     startTyping();
     return layer;
 }

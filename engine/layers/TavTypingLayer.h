@@ -8,6 +8,7 @@
 #include "platform/TavGeometry.h"
 
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -25,13 +26,15 @@ public:
     // Redraws the layer from its typing state and updates the canvas.
     virtual void updateTyping() = 0;
 
-    // Makes a text layer holding the text, placed at the point; not yet in any tree.
-    using Maker = std::function<TavMerger::Ptr(const TavMerger::ImagePtr& image, const QString& text, TavPoint origin)>;
+    // Makes a text layer holding the styled text, given in the JSON form text layers save (so
+    // that the text's style reaches the layer through this floor), placed at the point; not yet
+    // in any tree.
+    using Maker = std::function<TavMerger::Ptr(const TavMerger::ImagePtr& image, const QVariantMap& textJSON, TavPoint origin)>;
     static void setMaker(Maker maker) { s_maker = std::move(maker); }
     // Null when no text layer kind is installed.
-    static TavMerger::Ptr makeWithImageTextOrigin(const TavMerger::ImagePtr& image, const QString& text, TavPoint origin)
+    static TavMerger::Ptr makeWithImageTextOrigin(const TavMerger::ImagePtr& image, const QVariantMap& textJSON, TavPoint origin)
     {
-        return s_maker ? s_maker(image, text, origin) : nullptr;
+        return s_maker ? s_maker(image, textJSON, origin) : nullptr;
     }
 
 private:

@@ -87,6 +87,30 @@ void TavAttributedString::appendStringWithAttributes(const QString& string, cons
     m_string += string;
 }
 
+TavAttributedString TavAttributedString::attributedSubstringFromRange(TavTextRange range) const
+{
+    const TavTextRange clipped = range.clippedTo(length());
+    TavAttributedString part;
+    for (const Run& run : m_runs) {
+        const qint64 from = std::max(run.location, clipped.location);
+        const qint64 to = std::min(run.location + run.length, clipped.end());
+        if (from < to) part.appendStringWithAttributes(m_string.mid(from, to - from), run.attributes);
+    }
+    return part;
+}
+
+TavAttributedString TavAttributedString::stringWithReplacedCharactersInRange(TavTextRange range, const TavAttributedString& replacement) const
+{
+    const TavTextRange clipped = range.clippedTo(length());
+    TavAttributedString result = attributedSubstringFromRange({0, clipped.location});
+    const auto append = [&result](const TavAttributedString& piece) {
+        for (const Run& run : piece.m_runs) result.appendStringWithAttributes(piece.m_string.mid(run.location, run.length), run.attributes);
+    };
+    append(replacement);
+    append(attributedSubstringFromRange({clipped.end(), length() - clipped.end()}));
+    return result;
+}
+
 void TavAttributedString::addAttributeValueRange(const QString& name, const QVariant& value, TavTextRange range)
 {
     changeRunsInRange(range, [&](QVariantMap& attributes) { attributes.insert(name, value); });

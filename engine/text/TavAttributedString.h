@@ -57,6 +57,11 @@ public:
     void addAttributeValueRange(const QString& name, const QVariant& value, TavTextRange range);
     void removeAttributeRange(const QString& name, TavTextRange range);
 
+    // The characters of the range with their attributes (clipped to the text).
+    TavAttributedString attributedSubstringFromRange(TavTextRange range) const;
+    // The text with the characters of the range replaced by the other text (clipped to the text).
+    TavAttributedString stringWithReplacedCharactersInRange(TavTextRange range, const TavAttributedString& replacement) const;
+
     // The JSON form: {"string", "attributes": [{"range": [location, length], "attributes": {…}}]}.
     QVariantMap jsonDict() const;
     // Reads the JSON form. Entries of the wrong type, and runs with such entries or with a range that

@@ -15,7 +15,6 @@
 #include "engine/storage/TavTiledBuffer.h"
 #include "engine/text/TavFontManager.h"
 #include "engine/text/TavRenderTextOperation.h"
-#include "engine/text/TavTextColor.h"
 #include "platform/TavUndoManager.h"
 #include "util/TavResources.h"
 
@@ -25,14 +24,10 @@ namespace {
 
 const bool tavTextLayerRegistered = TavMerger::registerType(QStringLiteral("text"), &TavTextLayer::newEmpty);
 
-// A new text layer typed at a point: the text in the default font, black.
+// A new text layer typed at a point, in the style the text tool gave its text.
 const bool tavTypingMakerInstalled = [] {
-    TavTypingLayer::setMaker([](const TavMerger::ImagePtr& image, const QString& text, TavPoint origin) -> TavMerger::Ptr {
-        constexpr double typedFontSize = 30;
-        const QVariantMap style{
-            {TavAttributedString::fontAttributeName, QVariant::fromValue(TavFont::fontWithNameSize(TavFontManager::defaultTavFontName(), typedFontSize))},
-            {TavAttributedString::foregroundColorAttributeName, QVariant::fromValue(TavTextColor{TavColor(0, 0, 0, 1), {}})}};
-        return TavTextLayer::createWithImageStringOrigin(image, TavAttributedString(text, style), origin);
+    TavTypingLayer::setMaker([](const TavMerger::ImagePtr& image, const QVariantMap& textJSON, TavPoint origin) -> TavMerger::Ptr {
+        return TavTextLayer::createWithImageStringOrigin(image, TavAttributedString::createWithJSONDict(textJSON), origin);
     });
     return true;
 }();

@@ -248,6 +248,38 @@ qint64 TavTextLayout::characterIndexForPoint(TavPoint point) const
     return paragraph.start + under + (middle < point.x ? 1 : 0);
 }
 
+TavRect TavTextLayout::caretRectForCharacterIndex(qint64 index) const
+{
+    const Line* placed = lineHoldingCharacter(std::clamp<qint64>(index, 0, m_string.length()));
+    if (!placed) {
+        const double top = m_lines.empty() ? 0 : m_lines.back().fragment.maxY();
+        return TavRect(0, top, 0, m_extraLineHeight);
+    }
+    const Paragraph& paragraph = m_paragraphs[placed->paragraph];
+    const QTextLine line = paragraph.layout->lineAt(placed->lineNumber);
+    const int cursor = int(std::clamp<qint64>(index, paragraph.start, paragraph.end) - paragraph.start);
+    return TavRect(line.cursorToX(cursor), placed->used.minY(), 0, placed->used.height());
+}
+
+std::vector<TavRect> TavTextLayout::selectionRectsForRange(TavTextRange range) const
+{
+    const TavTextRange clipped = range.clippedTo(m_string.length());
+    std::vector<TavRect> rects;
+    if (clipped.isEmpty()) return rects;
+    for (const Line& placed : m_lines) {
+        const qint64 from = std::max(clipped.location, placed.characters.location);
+        const qint64 to = std::min(clipped.end(), placed.characters.end());
+        if (from >= to) continue;
+        const Paragraph& paragraph = m_paragraphs[placed.paragraph];
+        const QTextLine line = paragraph.layout->lineAt(placed.lineNumber);
+        const auto xAt = [&](qint64 index) { return line.cursorToX(int(std::min(index, paragraph.end) - paragraph.start)); };
+        const double left = xAt(from);
+        const double right = xAt(to);
+        rects.emplace_back(std::min(left, right), placed.used.minY(), std::abs(right - left), placed.used.height());
+    }
+    return rects;
+}
+
 const TavTextLayout::Line* TavTextLayout::lineHoldingCharacter(qint64 index) const
 {
     if (m_lines.empty()) return nullptr;

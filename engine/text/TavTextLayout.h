@@ -51,6 +51,13 @@ public:
     // when the point lies in its right half. Points above or below the lines take the nearest line.
     qint64 characterIndexForPoint(TavPoint point) const;
 
+    // The caret before the character at the index (after the last one for the length): its x in
+    // the line, the line's top and its height. After a final line break, or in an empty text,
+    // the caret stands at the start of the extra line.
+    TavRect caretRectForCharacterIndex(qint64 index) const;
+    // The selected part of every line the range touches, one rectangle per line, top to bottom.
+    std::vector<TavRect> selectionRectsForRange(TavTextRange range) const;
+
     // The range grown to whole lines: from the start of the line of its first character to the end
     // of the line of its last (for an empty range, the line of its location).
     TavTextRange wholeLinesRangeFromRange(TavTextRange range) const;

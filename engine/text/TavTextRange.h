@@ -2,6 +2,7 @@
 // A range of UTF-16 code units of a text: location and length. Ends are computed in 64 bits, so a
 // range read from a file can never wrap around when it is clipped to its text.
 
+#include <QMetaType>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -25,3 +26,5 @@ struct TavTextRange {
     }
     friend constexpr bool operator==(const TavTextRange&, const TavTextRange&) = default;
 };
+
+Q_DECLARE_METATYPE(TavTextRange)

@@ -2,6 +2,8 @@
 #include "engine/canvas/TavCanvas.h"
 #include "engine/canvas/TavCrossHelper.h"
 #include "engine/canvas/TavDotHelper.h"
+#include "engine/canvas/TavDotTextMoveHelper.h"
+#include "engine/canvas/TavDotTextWidthHelper.h"
 #include "engine/canvas/TavEmptyHelper.h"
 #include "engine/canvas/TavPivotHelper.h"
 #include "platform/TavNotificationCenter.h"
@@ -131,6 +133,42 @@ TEST_F(HelperTest, HandleKindsAnswerTheTouchTestAndMovabilityByKind)
         EXPECT_EQ(!c.helper->imageFrame().isEmpty(), c.showsAnImage);
         // Every handle's image sits in the middle of its 32-point square.
         EXPECT_EQ(c.helper->hotspot(), TavPoint(16, 16));
+    }
+}
+
+TEST_F(HelperTest, TextBoxHandlesAnswerOnlyOnTheirHalfOutsideTheBox)
+{
+    // The move handle sits on the box's top edge (view space grows upwards), the width handle on
+    // its right edge; each answers from its centre line outwards, strictly within its radius.
+    const auto move = shown(TavDotTextMoveHelper::create());
+    const auto width = shown(TavDotTextWidthHelper::create());
+    move->setLocationInViewSpace({200, 100});
+    width->setLocationInViewSpace({200, 100});
+    EXPECT_EQ(move->touchRadius(), 16);
+    EXPECT_EQ(width->touchRadius(), 12);
+    EXPECT_FALSE(move->imageFrame().isEmpty());
+    EXPECT_FALSE(width->imageFrame().isEmpty());
+    struct Case {
+        TavPoint at;
+        bool move;
+        bool width;
+    };
+    const Case cases[] = {
+        {{200, 100}, true, true},     // the centre lies on both centre lines
+        {{200, 99.9}, false, true},   // just inside the box below the top edge
+        {{199.9, 100}, true, false},  // just inside the box left of the right edge
+        {{200, 115.9}, true, false},  // beyond the width handle's radius
+        {{200, 116}, false, false},   // exactly the move handle's radius
+        {{211.9, 100}, true, true},
+        {{212, 100}, true, false},    // exactly the width handle's radius
+        {{188, 100}, true, false},
+        {{200, 88.1}, false, true},
+        {{200, 88}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+        EXPECT_EQ(move->isTouchedAtScreenLocation(c.at), c.move);
+        EXPECT_EQ(width->isTouchedAtScreenLocation(c.at), c.width);
     }
 }
 

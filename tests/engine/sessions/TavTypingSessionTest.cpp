@@ -137,11 +137,14 @@ TEST_F(TypingSessionTest, AnotherToolCommitsTheTypedTextAsEditText)
 
 TEST_F(TypingSessionTest, NewTextLayerIsAddedAsItsOwnStepBeforeTypingStarts)
 {
-    const auto added = image->addTextLayerAndStartTypingWithStringOrigin(QStringLiteral("Hello"), {3.4, 4.5});
+    const auto added = image->addTextLayerAndStartTypingWithStringOrigin(styled(QStringLiteral("Hello")).jsonDict(), {3.4, 4.5});
     ASSERT_TRUE(added);
     const auto text = std::dynamic_pointer_cast<TavTextLayer>(added);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->string(), "Hello");
+    // The style the caller gave reaches the layer, not a fixed one.
+    ASSERT_TRUE(text->attributedString()->font());
+    EXPECT_EQ(text->attributedString()->font()->pointSize, 12);
     EXPECT_EQ(text->transform(), QTransform::fromTranslate(3, 5));
     EXPECT_EQ(added->name(), "Hello");
     EXPECT_EQ(image->activeLayer(), added);
@@ -150,6 +153,6 @@ TEST_F(TypingSessionTest, NewTextLayerIsAddedAsItsOwnStepBeforeTypingStarts)
     EXPECT_EQ(undoTitle(), "Add Text Layer");
 
     // Adding is refused while typing.
-    EXPECT_FALSE(image->addTextLayerWithStringOrigin(QStringLiteral("Other"), {0, 0}));
+    EXPECT_FALSE(image->addTextLayerWithStringOrigin(styled(QStringLiteral("Other")).jsonDict(), {0, 0}));
     image->endTyping();
 }

@@ -187,6 +187,25 @@ TEST(TavAttributedStringRewriters, RewriteRunsWithinTheClippedRange)
     EXPECT_EQ(text.stringWithValueForAttributeInRange(QVariant(), Str::fontAttributeName, {0, 10}).font(), std::nullopt);
 }
 
+TEST(TavAttributedStringRewriters, SubstringsAndReplacementsKeepEachRunsAttributes)
+{
+    Str text("abcdef", {{Str::fontAttributeName, fontValue("DejaVuSans", 10)}});
+    text.addAttributeValueRange(Str::fontAttributeName, fontValue("DejaVuSans-Bold", 20), {2, 2});
+    const Str middle = text.attributedSubstringFromRange({1, 4});
+    EXPECT_EQ(middle.string(), "bcde");
+    EXPECT_EQ(middle.fontsInRange({0, 4}),
+              QVariantList({fontValue("DejaVuSans", 10), fontValue("DejaVuSans-Bold", 20), fontValue("DejaVuSans", 10)}));
+    EXPECT_EQ(text.attributedSubstringFromRange({4, 100}).string(), "ef");
+
+    // A replacement that carries the neighbours' attributes joins their runs.
+    const Str plain("XY", {{Str::fontAttributeName, fontValue("DejaVuSans", 10)}});
+    const Str replaced = text.stringWithReplacedCharactersInRange({2, 2}, plain);
+    EXPECT_EQ(replaced.string(), "abXYef");
+    EXPECT_EQ(replaced.runs().size(), 1u);
+    EXPECT_EQ(text.stringWithReplacedCharactersInRange({6, 0}, plain).string(), "abcdefXY");
+    EXPECT_EQ(text.stringWithReplacedCharactersInRange({0, 100}, Str()), Str());
+}
+
 TEST(TavAttributedStringRewriters, CleanersKeepOnlyTheKeptAttributes)
 {
     Str text("abc", {{"NSLink", "x"}, {Str::originalFontAttributeName, fontValue("A", 1)}, {Str::underlineStyleAttributeName, 1}});

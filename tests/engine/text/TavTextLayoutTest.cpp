@@ -107,3 +107,34 @@ TEST(TavTextLayout, WholeLinesRange)
     EXPECT_EQ(wrapped.wholeLinesRangeFromRange({1, 0}).location, 0);
     EXPECT_LT(wrapped.wholeLinesRangeFromRange({1, 0}).length, 14);
 }
+
+TEST(TavTextLayout, CaretAndSelectionFollowTheCharactersLineByLine)
+{
+    const TavAttributedString text("ab\ncd\n", styleOf(20));
+    const TavTextLayout layout(text, 0, delegate);
+    const double lineHeight = TavTextLayout::defaultLineHeightForFont(TavFont{"DejaVuSans", 20});
+    const TavRect start = layout.caretRectForCharacterIndex(0);
+    const TavRect afterB = layout.caretRectForCharacterIndex(2);
+    const TavRect secondLine = layout.caretRectForCharacterIndex(3);
+    EXPECT_EQ(start.minX(), 0);
+    EXPECT_EQ(start.minY(), 0);
+    EXPECT_NEAR(start.height(), lineHeight, 0.01);
+    EXPECT_GT(afterB.minX(), layout.caretRectForCharacterIndex(1).minX());
+    EXPECT_EQ(afterB.minY(), 0);
+    EXPECT_EQ(secondLine.minX(), 0);
+    EXPECT_NEAR(secondLine.minY(), lineHeight, 0.01);
+    // After the final break the caret stands on the extra line; beyond the text it is clamped.
+    EXPECT_NEAR(layout.caretRectForCharacterIndex(6).minY(), 2 * lineHeight, 0.01);
+    EXPECT_EQ(layout.caretRectForCharacterIndex(99), layout.caretRectForCharacterIndex(6));
+    // The empty text's caret is on its only (extra) line.
+    EXPECT_EQ(TavTextLayout(TavAttributedString(), 0, delegate).caretRectForCharacterIndex(0).minY(), 0);
+
+    // "b\nc": the part of the first line from b, and the start of the second up to c's end.
+    const std::vector<TavRect> rects = layout.selectionRectsForRange({1, 3});
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_NEAR(rects[0].minX(), layout.caretRectForCharacterIndex(1).minX(), 1e-9);
+    EXPECT_EQ(rects[0].minY(), 0);
+    EXPECT_EQ(rects[1].minX(), 0);
+    EXPECT_NEAR(rects[1].maxX(), layout.caretRectForCharacterIndex(4).minX(), 1e-9);
+    EXPECT_TRUE(layout.selectionRectsForRange({2, 0}).empty());
+}
