@@ -1,8 +1,11 @@
+#include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/renders/TavImageRenders.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/image/storedform/TavImageClipboard.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/properties/TavUndoStepGuard.h"
@@ -101,9 +104,35 @@ TavImage3::TavImage3()
       m_clipboard(std::make_unique<TavImageClipboard>(*this)),
       m_helpers(std::make_unique<TavImageHelpers>(*this)),
       m_layers(std::make_unique<TavImageLayers>(*this)),
-      m_geometry(std::make_unique<TavImageGeometry>(*this))
+      m_geometry(std::make_unique<TavImageGeometry>(*this)),
+      m_sessions(std::make_unique<TavImageSessions>(*this)),
+      m_renders(std::make_unique<TavImageRenders>(*this))
 {
 }
+
+bool TavImage3::isLayerAdjusting() const { return m_sessions->flags().layerAdjusting; }
+bool TavImage3::isQuickAdjusting() const { return m_sessions->flags().quickAdjusting; }
+bool TavImage3::isTransforming() const { return m_sessions->flags().transforming; }
+bool TavImage3::isFiltering() const { return m_sessions->flags().filtering; }
+bool TavImage3::isElastifying() const { return m_sessions->flags().elastifying; }
+bool TavImage3::isFeaturing() const { return m_sessions->flags().featuring; }
+
+std::shared_ptr<TavTiledBuffer> TavImage3::mergedTileBuffer() { return m_renders->mergedTileBuffer(); }
+std::shared_ptr<TavTiledBuffer> TavImage3::currentAndBelowTileBufferStart(bool belowOnly)
+{
+    return m_renders->currentAndBelowTileBufferStart(belowOnly);
+}
+void TavImage3::currentAndBelowTileBufferFinalize() { m_renders->currentAndBelowTileBufferFinalize(); }
+TavImage3::MergerList TavImage3::referencedLayers() const { return m_renders->referencedLayers(); }
+std::shared_ptr<TavTiledBuffer> TavImage3::referenceTileBufferStartWithMergersDisableMasking(const MergerList& mergers, bool& disableMasking)
+{
+    return m_renders->referenceTileBufferStartWithMergersDisableMasking(mergers, disableMasking);
+}
+void TavImage3::referenceTileBufferFinalizeWithMergersRestoreMasking(const MergerList& mergers, bool restoreMasking)
+{
+    m_renders->referenceTileBufferFinalizeWithMergersRestoreMasking(mergers, restoreMasking);
+}
+std::shared_ptr<TavStorage2> TavImage3::storageForRootMerger(const MergerPtr& merger) { return m_renders->storageForRootMerger(merger); }
 
 TavImage3::~TavImage3()
 {
@@ -383,7 +412,7 @@ bool TavImage3::claimLayerIdentifier(const QString& identifier)
 void TavImage3::updateGraphIfNecessary()
 {
     if (!m_rootLayers) return;
-    if (m_graphIsInvalid) reconnectGraph();
+    if (m_graphIsInvalid) m_renders->reconnectGraph();
     updateGraphParameters();
 }
 
@@ -399,4 +428,26 @@ std::shared_ptr<TavNode3> TavImage3::displayNode() const
 {
     const auto display = m_rootLayers ? m_rootLayers->display() : nullptr;
     return display ? display->mergeNode() : nullptr;
+}
+
+void TavImage3::dirtyDisplayAll()
+{
+    if (const auto node = displayNode()) node->dirtyAll();
+}
+
+void TavImage3::setLayerEffectsEffectsUndoTitle(const std::shared_ptr<TavMerger>& layer, const std::shared_ptr<TavEffects>& effects,
+                                                const QString& undoTitle)
+{
+    const auto old = layer->effects();
+    if (old) old->detachFromMerger();
+    if (!undoTitle.isNull() && m_undoManager) {
+        TavUndoStepGuard step(shared_from_this());
+        registerUndo([layer, old, undoTitle](TavImage3& image) { image.setLayerEffectsEffectsUndoTitle(layer, old, undoTitle); });
+        step.finalizeWithTitleAuxData(undoTitle);
+    }
+    layer->setEffects(effects);
+    updateLayersTreeView();
+    m_renders->rebuildGraph();
+    if (const auto node = layer->hasMergeNode() ? layer->mergeNode() : nullptr) node->dirtyAll();
+    refreshCanvasUnlessPreview();
 }

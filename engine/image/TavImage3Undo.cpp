@@ -1,5 +1,5 @@
-// TavImage3: applying the layer state of undo steps and the whole-document step of canvas-size
-// commands.
+// TavImage3: applying the layer state of undo steps, the whole-document step of canvas-size
+// commands and the bracket of image-wide commands.
 
 #include "engine/image/TavDocumentProperties.h"
 #include "engine/image/TavImage3.h"
@@ -120,4 +120,18 @@ void TavImage3::runUndoStep(const QString& title, bool undoGrouping, const char*
 void TavImage3::refreshCanvasUnlessPreview() const
 {
     if (!m_preview) TavCanvasRequests::refresh();
+}
+
+void TavImage3::startOperation()
+{
+    deleteDrawableIfExists();
+    updateGraphIfNecessary();
+    m_operating = true;
+}
+
+void TavImage3::endOperation()
+{
+    updateGraphIfNecessary();
+    TavCanvasRequests::updateCanvasContent();
+    m_operating = false;
 }

@@ -1,6 +1,7 @@
 #include "engine/tools/TavAdjustmentTool.h"
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavEditableAdjustment.h"
 
 TAV_REGISTER_PRESET_ITEM_CLASS(TavAdjustmentTool, false)
@@ -18,5 +19,5 @@ std::shared_ptr<TavMerger> TavAdjustmentTool::propertiesOwner() const
 
 void TavAdjustmentTool::closeSession(TavImage3& image)
 {
-    if (image.isLayerAdjusting()) image.cancelLayerAdjusting();
+    if (image.isLayerAdjusting()) image.sessions().cancelLayerAdjusting();
 }

@@ -4,6 +4,7 @@
 #include "engine/canvas/TavEvent.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavAuxDrawable.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/properties/TavProperties.h"
@@ -32,10 +33,10 @@ std::shared_ptr<TavImage3> cloneImage() { return TavDocumentControllerInterface:
 std::shared_ptr<TavStorage2> renderCloneSample(TavImage3& image, int sample)
 {
     switch (sample) {
-    case kCloneAllLayers: return image.mergedRAMStorage(true);
-    case kCloneReference: return image.referenceRAMStorage();
-    case kCloneCurrentAndBelow: return image.currentAndBelowRAMStorage();
-    default: return image.mergedRAMStorage(false);
+    case kCloneAllLayers: return image.renders().mergedRAMStorage(true);
+    case kCloneReference: return image.renders().referenceRAMStorage();
+    case kCloneCurrentAndBelow: return image.renders().currentAndBelowRAMStorage();
+    default: return image.renders().mergedRAMStorage(false);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/layers/TLLayersPanelController.h"
 
+#include "engine/image/sessions/TavImageSessions.h"
 #include "model/documentmodel/TLDocument.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLModalRunner.h"
@@ -706,7 +707,7 @@ void TLLayersPanelController::effectsAction()
 {
     cancelEditingText();
     if (!activeDocumentCanShowMenu()) return;
-    if (activeImage()->canEditEffects()) {
+    if (activeImage()->sessions().canEditEffects()) {
         editEffects();
         return;
     }
@@ -718,13 +719,13 @@ void TLLayersPanelController::editEffects()
 {
     const auto image = activeImage();
     TLEffectsEditorController editor;
-    image->startEditingLayerEffects();
+    image->sessions().startEditingLayerEffects();
     editor.setMerger(image->activeLayer());
     int result = 0;
     {
         const GroupsByEventOff grouping(image->undoManager());
         result = TLModalRunner::shared().runModal(*editor.dialog());
     }
-    if (result == 1) image->applyAndFinishEditingLayerEffects();
-    else image->cancelEditingLayerEffects();
+    if (result == 1) image->sessions().applyAndFinishEditingLayerEffects();
+    else image->sessions().cancelEditingLayerEffects();
 }

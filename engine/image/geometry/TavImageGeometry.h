@@ -95,6 +95,9 @@ public:
     // Every layer and the selection through the transform, the canvas fitted to the result, as
     // the step "Transform Image".
     void imageTransformPerspective(const TavPerspectiveTransform& transform);
+    // The active canvas fits / fills its view with the picture.
+    void scaleToFit();
+    void scaleToFill();
     // Set only while a rotation or flip runs: its inverse, registered instead of a full undo.
     const std::optional<TavPerspectiveTransform>& undoTransformValue() const { return m_undoTransformValue; }
 

@@ -11,6 +11,8 @@
 #include "engine/image/TavImageAppController.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/renders/TavImageRenders.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/layers/TavSelectable.h"
@@ -62,15 +64,15 @@ void TavImageGeometry::imageMatchColorProfile() { startModalSheetFeature("TavMat
 
 TavRect TavImageGeometry::trimContentBoundsWithMode(int mode)
 {
-    m_image.cleanDisplayBuffer();
-    const auto buffer = m_image.getGLBufferForLevel(1);
+    m_image.renders().cleanDisplayBuffer();
+    const auto buffer = m_image.renders().getGLBufferForLevel(1);
     return buffer ? buffer->trimContentBoundsWithMode(mode) : TavRect();
 }
 
 TavRect TavImageGeometry::smartContentBounds()
 {
-    m_image.cleanDisplayBuffer();
-    const auto buffer = m_image.getGLBufferForLevel(1);
+    m_image.renders().cleanDisplayBuffer();
+    const auto buffer = m_image.renders().getGLBufferForLevel(1);
     return buffer ? buffer->smartContentBounds() : TavRect();
 }
 
@@ -179,7 +181,7 @@ void TavImageGeometry::resizeCanvasToOffsetExtensionColorCropUndoTitle(TavSize s
 {
     // A resize-canvas dialog or the crop tool holds a feature session already.
     const bool ownFeature = !m_image.isFeaturing();
-    if (ownFeature) m_image.startNilFeature();
+    if (ownFeature) m_image.sessions().startNilFeature();
     const TavSize oldSize = m_image.size();
     const bool selection = m_image.layers().hasSelection();
     const TavRect canvas(0, 0, size.width, size.height);
@@ -206,7 +208,7 @@ void TavImageGeometry::resizeCanvasToOffsetExtensionColorCropUndoTitle(TavSize s
         TavCanvasRequests::scaleToFit();
         m_image.updateLayersTreeView();
     });
-    if (ownFeature) m_image.endFeature();
+    if (ownFeature) m_image.sessions().endFeature();
 }
 
 // ---- Resample -----------------------------------------------------------------------------------
@@ -274,3 +276,7 @@ void TavImageGeometry::scaleSymmetry(TavPoint scale)
     udpateSymmetryP1P2(TavPoint(value("symmP1X") * scale.x, value("symmP1Y") * scale.y),
                        TavPoint(value("symmP2X") * scale.x, value("symmP2Y") * scale.y));
 }
+
+void TavImageGeometry::scaleToFit() { TavCanvasRequests::scaleToFit(); }
+
+void TavImageGeometry::scaleToFill() { TavCanvasRequests::scaleToFill(); }

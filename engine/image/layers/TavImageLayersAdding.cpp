@@ -6,6 +6,7 @@
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/properties/TavUndoStepGuard.h"
 #include "engine/image/TavImageActiveTool.h"
 #include "engine/layers/TavCanvasRequests.h"
@@ -29,7 +30,7 @@ namespace {
 
 using namespace TavImage3Internals;
 
-const QString kEnabled = QStringLiteral("enabled");
+using render_isolation::kEnabled;
 
 void cancelToolInProgress()
 {
@@ -238,14 +239,14 @@ void TavImageLayers::duplicateMergersToGroupAtIndexMode(const MergerList& merger
             }
             // Via copy and via cut take the selected pixels of a single raster layer only.
             const bool selectionApplies = sources.size() == 1 && copy->isLoadContentType() && hasSelection() && !moving;
-            if (selectionApplies && mode == 3) m_image.applyFilterWithoutPreviewWithNameToLayer(kClearFilter, source);
+            if (selectionApplies && mode == 3) m_image.sessions().applyFilterWithoutPreviewWithNameToLayer(kClearFilter, source);
             source->deselect();
             copy->setName(copyNameForName(source->name()));
             if (!enabled) copy->properties()->setBoolForKey(true, kEnabled);
             addMergerInGroupAtIndexUndoTitle(copy, group, insertIndex++, title);
             copy->select();
             if (selectionApplies && (mode == 2 || mode == 3)) {
-                m_image.applyFilterWithoutPreviewWithNameToLayer(kClearInvertedFilter, copy);
+                m_image.sessions().applyFilterWithoutPreviewWithNameToLayer(kClearInvertedFilter, copy);
                 std::static_pointer_cast<TavLoadContentMerger>(copy)->updateSizeIfNecessary();
             }
             copies.append(copy);

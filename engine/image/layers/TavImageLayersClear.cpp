@@ -7,6 +7,7 @@
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageAppController.h"
 #include "engine/image/TavImageFillTool.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
 #include "platform/TavLocalization.h"
@@ -25,7 +26,7 @@ bool clearCanClearLayer(const TavImageLayers::MergerPtr& layer) { return layer->
 bool TavImageLayers::editCanClear() const
 {
     // Elastifying asks exactly what clearing asks.
-    return m_image.editCanElastify();
+    return m_image.sessions().editCanElastify();
 }
 
 void TavImageLayers::editClear()
@@ -37,7 +38,7 @@ void TavImageLayers::editClear()
         if (!clearCanClearLayer(layer)) continue;
         m_image.m_activeLayer = layer;
         m_image.detachDrawable();
-        m_image.startFilterWithClassApplyFilterWithoutPreview(kClearFilter, true);
+        m_image.sessions().startFilterWithClassApplyFilterWithoutPreview(kClearFilter, true);
         m_image.detachDrawable();
     }
     m_image.m_activeLayer = active;

@@ -6,6 +6,7 @@
 
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavEffects.h"
@@ -33,8 +34,8 @@ bool anySelected(const TavImageLayers::MergerList& mergers, bool (*test)(const T
 void TavImageLayers::layerTreeEdited()
 {
     m_image.updateLayersTreeView();
-    m_image.rebuildGraph();
-    m_image.updateTilesVisibility();
+    m_image.renders().rebuildGraph();
+    m_image.renders().updateTilesVisibility();
     m_image.refreshCanvasUnlessPreview();
 }
 
@@ -301,9 +302,9 @@ void TavImageLayers::rasterizeLayerRasterizeEffects(const MergerPtr& layer, bool
         const TavImage3Internals::NeutralSettings settings(layer, !rasterizeEffects);
         {
             const TavImage3Internals::IsolatedRender isolated(m_image, {layer}, true);
-            raster = m_image.rasterLayerFromDisplayRenderOfAreaNameOpaqueColor(isolated.area(), layer->name(), std::nullopt);
+            raster = m_image.renders().rasterLayerFromDisplayRenderOfAreaNameOpaqueColor(isolated.area(), layer->name(), std::nullopt);
         }
-        m_image.rebuildGraph();
+        m_image.renders().rebuildGraph();
         // Effects left out of the pixels stay live on the new layer.
         if (settings.detachedEffects()) {
             const auto copy = settings.detachedEffects()->copy();

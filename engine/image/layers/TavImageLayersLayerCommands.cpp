@@ -2,6 +2,8 @@
 
 #include "engine/image/TavImage3.h"
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/renders/TavImageRenders.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/layers/TavLayer3.h"
@@ -72,7 +74,7 @@ void TavImageLayers::addLayerViaMerge()
     // The merged copy is rendered in the view mode of merged copies; the canvas keeps its own.
     const int viewMode = m_image.selectable() ? m_image.selectable()->viewMode() : TavSelectable::kViewMarchingAnts;
     if (m_image.selectable()) m_image.selectable()->setViewModeQuiet(TavSelectable::kViewMasked);
-    if (const auto picture = m_image.mergedRAMStorage(true)) {
+    if (const auto picture = m_image.renders().mergedRAMStorage(true)) {
         const auto layer = TavLoadContentMerger::createWithImageStorageOrigin<TavLayer3>(m_image.shared_from_this(), *picture, TavPoint());
         picture->cleanup();
         addLayerUndoTitle(layer, TavLocalization::tr("Menu", "AddLayerViaMerge"));
@@ -90,7 +92,7 @@ void TavImageLayers::cropSelectedLayersToSelection()
         for (const auto& layer : layers) {
             m_image.activateMerger(layer);
             m_image.updateActiveLayer();
-            m_image.applyFilterWithoutPreviewWithNameToLayer(kClearInvertedFilter, layer);
+            m_image.sessions().applyFilterWithoutPreviewWithNameToLayer(kClearInvertedFilter, layer);
             std::static_pointer_cast<TavLoadContentMerger>(layer)->updateSizeIfNecessary();
         }
         for (const auto& layer : layers) layer->select();

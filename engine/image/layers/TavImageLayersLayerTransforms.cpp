@@ -6,6 +6,7 @@
 
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSessionTools.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavContentMerger.h"
 #include "util/TavPerspectiveTransform.h"
 
@@ -129,7 +130,7 @@ void TavImageLayers::endSpecialTransformWithUndoTitle(const QString& title)
     const auto tool = TavImageSessionTools::activeFreeTransformTool();
     const int interpolation = tool ? tool->interpolation() : kNearestInterpolation;
     if (tool) tool->setInterpolationQuiet(kNearestInterpolation);
-    m_image.applyTransformingWithUndoTitleCompletion(title, [] {
+    m_image.sessions().applyTransformingWithUndoTitleCompletion(title, [] {
         if (const auto& tools = TavImageSessionTools::shared()) tools->setActiveToolToPrevious();
     });
     if (tool) tool->setInterpolationQuiet(interpolation);

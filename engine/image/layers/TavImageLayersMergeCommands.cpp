@@ -4,6 +4,7 @@
 #include "engine/image/layers/TavImageLayers.h"
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavGroupMerger.h"
 #include "platform/TavLocalization.h"
 
@@ -67,7 +68,7 @@ void TavImageLayers::mergeDown()
     // A mask merged onto its plain base: the base's opacity must act once, on the result.
     const bool keepBottomSettings = upper->isMaskOrClippingMask() && !below->isMaskOrClippingMask();
     const MergerList pair{upper, below};
-    m_image.mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+    m_image.renders().mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
         pair, pair, TavLocalization::tr("Menu", "MergeDown"), below->name(), keepBottomSettings, true, std::nullopt);
 }
 
@@ -83,7 +84,7 @@ QString mergedSelectionName(const TavImage3& image)
 void TavImageLayers::mergeSelected()
 {
     const MergerList selected = m_image.selectedLayers();
-    m_image.mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+    m_image.renders().mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
         selected, selected, TavLocalization::tr("Menu", "MergeSelected"), mergedSelectionName(m_image), false, false, std::nullopt);
 }
 
@@ -93,14 +94,14 @@ void TavImageLayers::mergeVisible()
     if (visible.isEmpty()) return;
     const auto topmost = m_image.topmostSelectedLayer();
     const QString name = topmost ? topmost->name() : visible.last()->name();
-    m_image.mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+    m_image.renders().mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
         visible, visible, TavLocalization::tr("Menu", "MergeVisible"), name, false, false, std::nullopt);
 }
 
 void TavImageLayers::mergeAll()
 {
     if (!canMergeAll()) return;
-    m_image.mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+    m_image.renders().mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
         m_image.reallyVisibleMergers(), m_image.allMergers(), TavLocalization::tr("Menu", "MergeAll"), TavLocalization::tr("Layers", "Layer 1"), false,
         false, std::nullopt);
 }
@@ -109,7 +110,7 @@ void TavImageLayers::mergeFlatten()
 {
     if (!canMergeFlatten()) return;
     // The flattened picture's name is the same in every language.
-    m_image.mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+    m_image.renders().mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
         m_image.reallyVisibleMergers(), m_image.allMergers(), TavLocalization::tr("Menu", "FlattenImage"), QStringLiteral("Layer 1"), false, false,
         TavColor(1, 1, 1, 1));
 }
@@ -117,7 +118,7 @@ void TavImageLayers::mergeFlatten()
 void TavImageLayers::mergeGroup()
 {
     const MergerList selected = m_image.selectedLayers();
-    m_image.mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+    m_image.renders().mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
         selected, selected, TavLocalization::tr("Menu", "MergeGroup"), mergedSelectionName(m_image), false, false, std::nullopt);
 }
 

@@ -5,6 +5,8 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavPasteboard.h"
+#include "engine/image/renders/TavImageRenders.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavStorage2.h"
@@ -130,7 +132,7 @@ void TavImageClipboard::doEditCopyMergedTrim(bool merged, bool trim)
     TavPoint center;
     {
         const ClipboardMaskedView maskedView(m_image.selectable());
-        storage = m_image.mergedRAMStorage(merged);
+        storage = m_image.renders().mergedRAMStorage(merged);
         if (!storage) return;
         center = TavPoint(storage->width() / 2.0, storage->height() / 2.0);
         if (m_image.selectable() && m_image.selectable()->isAnythingSelected()) {
@@ -181,7 +183,7 @@ void TavImageClipboard::editCut()
 {
     if (!m_image.layerTypeActiveLayer() || !editCanCut()) return;
     editCopy();
-    m_image.startFilterWithClassApplyFilterWithoutPreview(QStringLiteral("TavCutFilter"), true);
+    m_image.sessions().startFilterWithClassApplyFilterWithoutPreview(QStringLiteral("TavCutFilter"), true);
     TavCanvasRequests::updateCanvasContent();
 }
 
@@ -268,7 +270,8 @@ bool TavImageClipboard::editCanPaste() const { return !m_image.selectedLayers().
 bool TavImageClipboard::editCanPasteWithoutFormat() const
 {
     const auto& tools = TavImageSessionTools::shared();
-    return tools && tools->activeToolClassName() == QLatin1String("TavTextTool") && m_image.isEditingInProgress() && clipboardContainsText();
+    return tools && tools->activeToolClassName() == QLatin1String("TavTextTool") && m_image.sessions().isEditingInProgress() &&
+           clipboardContainsText();
 }
 
 TavPoint TavImageClipboard::centerCanvasInDocumentSpaceWithImageSize(TavSize size) const

@@ -3,6 +3,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/gpu/TavNode3.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavFillEffect.h"
@@ -124,7 +125,7 @@ bool TavImageStoredForm::exportToPSDWithURL(const QString& url, std::optional<Ta
     documentBuilder.layerBuilders = psdCreateLayerBuilderHierarchyWithGroup(m_image.rootLayers());
 
     QVPhotoshopDocumentWriter writer(documentBuilder.createDocument());
-    auto composite = psdStorageInColorMode(m_image.mergedRAMStorage(true), true);
+    auto composite = psdStorageInColorMode(m_image.renders().mergedRAMStorage(true), true);
     if (!composite) {
         error = tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
         return false;
@@ -244,8 +245,8 @@ std::shared_ptr<QVLayerBuilder> TavImageStoredForm::psdSectionDividerBuilderForL
 std::shared_ptr<QVMaskBuilder> TavImageStoredForm::psdMaskBuilderForMerger(const MergerPtr& merger)
 {
     bool allDisabled = false;
-    TavRect bounds = m_image.mergedBoundsForMasksForMergerAllDisabled(merger, allDisabled);
-    auto storage = bounds.isNull() ? nullptr : m_image.mergedRamStorageForMasksForMergerAllDisabledBounds(merger, allDisabled, bounds);
+    TavRect bounds = m_image.renders().mergedBoundsForMasksForMergerAllDisabled(merger, allDisabled);
+    auto storage = bounds.isNull() ? nullptr : m_image.renders().mergedRamStorageForMasksForMergerAllDisabledBounds(merger, allDisabled, bounds);
     auto builder = std::make_shared<QVMaskBuilder>();
     builder->colorMode = uint32_t(m_image.colorModeBasedOnColorProfile());
     builder->enabled = !allDisabled;

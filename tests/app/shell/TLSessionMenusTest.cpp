@@ -4,6 +4,7 @@
 #include "tests/app/shell/MainWindowFixture.h"
 
 #include "engine/canvasview/TLCanvas2Controller.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "model/documentmodel/TLDocument.h"
 #include "app/shell/TLAdjustmentController.h"
 #include "app/shell/TLAppController.h"
@@ -82,7 +83,7 @@ protected:
     void TearDown() override
     {
         QCoreApplication::removeTranslator(&texts);
-        if (image()->isFiltering()) image()->cancelFilter();
+        if (image()->isFiltering()) image()->sessions().cancelFilter();
         TLWindowControllerRegistry::unregisterControllerName(kTestFeatureWindow);
         TLModalRunner::shared().takePresentations();
         MenuBarTest::TearDown();
@@ -241,13 +242,13 @@ TEST_F(SessionMenusTest, FiltersOpenTheirWindowAboveTheMainWindowAndTheLastRepea
     ASSERT_TRUE(image()->isFiltering());
     expectAboveMainWindow(app().filterController(), window);
     EXPECT_EQ(app().filterController()->objectName(), "TLGaussianBlurFilterController");
-    image()->cancelFilter();
+    image()->sessions().cancelFilter();
     EXPECT_FALSE(app().filterController());
 
     // Applied, the filter names the item; repeated, it runs again as one step without a window.
     trigger(QStringLiteral("filterGaussianBlurClicked"));
     ASSERT_TRUE(image()->isFiltering());
-    image()->applyThenEndFilter();
+    image()->sessions().applyThenEndFilter();
     for (int turn = 0; turn < 1000 && image()->isFiltering(); ++turn) tick(0.01);
     ASSERT_FALSE(image()->isFiltering());
     EXPECT_FALSE(app().filterController());
@@ -327,7 +328,7 @@ TEST_F(SessionMenusTest, FeatureWindowsRunAsModalSheetsOrStayFreeUntilTheFeature
     ASSERT_TRUE(free);
     EXPECT_TRUE(free->isVisible());
     EXPECT_EQ(free->windowModality(), Qt::NonModal);
-    image()->endFeature();
+    image()->sessions().endFeature();
     EXPECT_FALSE(app().featureController());
 
     // An unknown class opens nothing and fails nothing.

@@ -5,6 +5,7 @@
 
 #include "engine/features/TavColorProfileFeature.h"
 #include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/storage/ColorProfileUtils.h"
 #include "util/TavColorManagementHandles.h"
@@ -35,7 +36,7 @@ protected:
     {
         const auto feature = start<TavColorProfileFeature>(className);
         const int number = feature ? int(feature->colorProfile()->value()) : -1;
-        image->endFeature();
+        image->sessions().endFeature();
         return number;
     }
     // The assign dialog's Done: the initial profile previewed again before the choice is applied.
@@ -70,7 +71,7 @@ TEST_F(ColorProfileFeatures, TheProfilePropertyStartsAtTheDocumentsProfileByExac
     EXPECT_EQ(feature->colorProfile()->minimumValue(), 2);
     EXPECT_EQ(feature->colorProfile()->maximumValue(), 25);
     EXPECT_TRUE(feature->colorProfile()->dataObj());
-    image->endFeature();
+    image->sessions().endFeature();
 
     // Without the shipped lists every document opens at 1.
     QTemporaryDir noResources;
@@ -95,7 +96,7 @@ TEST_F(ColorProfileFeatures, AssignPreviewsWithoutUndoAndDoneRecordsOnlyAChange)
     // Back to the initial choice, then Done: nothing.
     assign->previewWithColorProfileWithName(initial);
     assignDone(*assign, initial, initial);
-    image->endFeature();
+    image->sessions().endFeature();
     endTurn();
     EXPECT_EQ(undoSteps(), 0);
     EXPECT_EQ(image->colorProfile(), initial);
@@ -103,7 +104,7 @@ TEST_F(ColorProfileFeatures, AssignPreviewsWithoutUndoAndDoneRecordsOnlyAChange)
     assign = start<TavAssignColorProfileFeature>(kAssign);
     assign->previewWithColorProfileWithName(QStringLiteral("Linear sRGB"));
     assignDone(*assign, initial, QStringLiteral("Linear sRGB"));
-    image->endFeature();
+    image->sessions().endFeature();
     endTurn();
     EXPECT_EQ(undoSteps(), 1);
     EXPECT_EQ(undoTitle(), QStringLiteral("Assign Color Profile"));
@@ -119,7 +120,7 @@ TEST_F(ColorProfileFeatures, MatchConvertsSaturatedGreenAsLcmsDoesInOneStep)
     ASSERT_TRUE(match);
     EXPECT_EQ(match->controllerName(), QStringLiteral("TLMatchColorProfileViewController"));
     EXPECT_TRUE(match->matchColorProfileWithName(QStringLiteral("DCI P3")));
-    image->endFeature();
+    image->sessions().endFeature();
     endTurn();
     EXPECT_EQ(undoSteps(), 1);
     EXPECT_EQ(undoTitle(), QStringLiteral("Match Color Profile"));

@@ -8,6 +8,7 @@
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavAuxDrawable.h"
 #include "engine/layers/TavDrawable3.h"
@@ -349,7 +350,7 @@ TEST(TavImage3Document, HelperActionsActOnTheirOwnFeature)
 
     image->helpers().resetGrid();
     const auto grid = std::make_shared<CountingFeature>(QStringLiteral("TavGridFeature"));
-    image->setFeaturable(grid);
+    image->sessions().setFeaturable(grid);
     image->helpers().resetGrid();
     image->helpers().resetGuidelines();
     image->helpers().resetPerspectiveGrid();
@@ -358,7 +359,7 @@ TEST(TavImage3Document, HelperActionsActOnTheirOwnFeature)
     EXPECT_EQ(grid->angleResets, 0);
 
     const auto perspective = std::make_shared<CountingFeature>(QStringLiteral("TavPerspectiveGridFeature"));
-    image->setFeaturable(perspective);
+    image->sessions().setFeaturable(perspective);
     image->helpers().resetPerspectiveAngle();
     EXPECT_EQ(perspective->angleResets, 1);
     image->properties()->setFloatForKey(0.3f, QStringLiteral("persP1X"));
@@ -368,7 +369,7 @@ TEST(TavImage3Document, HelperActionsActOnTheirOwnFeature)
     const auto other = TavImage3::createWithSize(TavSize(100, 100));
     other->helpers().pastePerspectiveGrid();
     EXPECT_FLOAT_EQ(value(other, "persP1X"), 0.1f);
-    other->setFeaturable(perspective);
+    other->sessions().setFeaturable(perspective);
     other->helpers().pastePerspectiveGrid();
     EXPECT_FLOAT_EQ(value(other, "persP1X"), 0.3f);
     EXPECT_TRUE(std::dynamic_pointer_cast<TavColorPresetItem>(other->helpers().persColor2())

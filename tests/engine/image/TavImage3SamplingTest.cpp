@@ -8,6 +8,7 @@
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/image/TavImageActiveTool.h"
 #include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/text/TavTextLayer.h"
@@ -89,10 +90,10 @@ TEST_F(SamplingTest, ALargestAreaCleansAtMostFourDisplayTiles)
 {
     useCanvas({2048, 2048});
     const auto layer = solid("layer", kRed);
-    image->cleanDisplayBuffer();
+    image->renders().cleanDisplayBuffer();
     layer->contentNode()->mipmapBuffer()->bufferInLevel(1)->fillWithColorInRect(kBlue, TavRect(0, 0, 2048, 2048));
     layer->dirtyNodes();
-    const auto level1 = image->getGLBufferForLevel(1);
+    const auto level1 = image->renders().getGLBufferForLevel(1);
     const size_t dirtyBefore = level1->dirtyStorages().size();
 
     const TavColor average = image->geometry().sampleColorAtPointWithSampleSize(TavPoint(512.5, 512.5), 0);

@@ -4,6 +4,7 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavPerspectiveTrans.h"
 #include "engine/properties/TavProperty.h"
@@ -101,7 +102,7 @@ TEST_F(TransformToolTest, ReturnAppliesAsOneStepAndEscapeOrAnotherToolDropsTheTr
     ASSERT_TRUE(choose());
     EXPECT_TRUE(image->isTransforming());
     EXPECT_FALSE(transformTool->saveAllowed());
-    image->setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(20, 0));
+    image->sessions().setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(20, 0));
     EXPECT_TRUE(transformTool->keyDown(36));
     endTurn();
     EXPECT_EQ(activeTool(), paintTool);
@@ -115,7 +116,7 @@ TEST_F(TransformToolTest, ReturnAppliesAsOneStepAndEscapeOrAnotherToolDropsTheTr
 
     for (const int key : {53, 0}) {
         ASSERT_TRUE(choose());
-        image->setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(20, 0));
+        image->sessions().setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(20, 0));
         if (key) EXPECT_TRUE(transformTool->keyDown(key));
         else container()->setActiveTool(paintTool);
         endTurn();
@@ -140,7 +141,7 @@ TEST_F(TransformToolTest, ALayerTransformKeepsItsTargetWhenTheSelectionIsAskedFo
     transformTool->setTransformSelectionOnly(false);
 
     ASSERT_TRUE(choose());
-    image->setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(20, 0));
+    image->sessions().setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(20, 0));
     transformTool->setTransformSelectionOnly(true);
     EXPECT_TRUE(transformTool->keyDown(36));
     endTurn();

@@ -1,5 +1,6 @@
 #include "tests/engine/text/TextLayerFixture.h"
 
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/text/TavLayoutManagerDelegate.h"
 #include "engine/text/TavTextLayout.h"
 
@@ -143,10 +144,10 @@ TEST_F(RenderTextTest, WhileTypingTheLayersTilesAreClear)
     image->activateMerger(layer);
     const TavRect bounds = layer->contentBoundsInDocumentSpace();
     ASSERT_FALSE(inkBox(*layer, bounds).isNull());
-    image->startTyping();
+    image->sessions().startTyping();
     EXPECT_TRUE(inkBox(*layer, bounds).isNull());
     for (const auto& tile : layer->levelOneTiles()->allStorages()) EXPECT_TRUE(tile->plainColor().has_value());
-    image->endTyping();
+    image->sessions().endTyping();
     EXPECT_FALSE(inkBox(*layer, bounds).isNull());
 }
 

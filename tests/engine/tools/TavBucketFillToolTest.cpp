@@ -8,6 +8,7 @@
 #include "engine/drawables/TavPatternBucketDrawable.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavCurvature.h"
@@ -135,7 +136,7 @@ TEST_F(BucketFillToolTest, DraggingSetsTheToleranceAndTheReleaseCommitsThePrevie
 
     release(*tool, {110.5, 150});
     runRequestedBlit();
-    const auto committed = document->image->mergedRAMStorage(true);
+    const auto committed = document->image->renders().mergedRAMStorage(true);
     for (int x = 90; x < 112; ++x) {
         const bool previewed = pixel(preview, x, 10)[3] == 255;
         EXPECT_EQ(previewed, x >= 95 && x <= 105) << x;

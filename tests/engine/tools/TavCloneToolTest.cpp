@@ -4,6 +4,7 @@
 #include "tests/engine/tools/PaintingToolFixture.h"
 
 #include "engine/brushes/TavStrokeDrawing.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavAuxDrawable.h"
 #include "engine/storage/TavTiledBuffer.h"
 #include "engine/tools/TavCloneTool.h"
@@ -43,7 +44,7 @@ protected:
     std::shared_ptr<TavStorage2> committedPicture() const
     {
         std::dynamic_pointer_cast<TavStrokeDrawing>(document->image->activeDrawable())->doBlit();
-        return document->image->mergedRAMStorage(true);
+        return document->image->renders().mergedRAMStorage(true);
     }
     // The source pixel the auxiliary drawable holds at a document point.
     Pixel auxPixelAt(const TavCloneTool& tool, TavPoint point) const

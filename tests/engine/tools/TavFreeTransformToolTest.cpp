@@ -9,6 +9,7 @@
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavPerspectiveTrans.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/presets/TavPresetManager.h"
@@ -164,7 +165,7 @@ TEST_F(LayerTransformTest, InsideAnOpenSessionATurnOnlyTurnsTheFrame)
     const auto& corners = transformTool->corners();
     EXPECT_EQ(corners[TavFreeTransformTool::kTopLeft], TavPoint(11, 8));
     EXPECT_EQ(corners[TavFreeTransformTool::kBottomRight], TavPoint(9, 11));
-    EXPECT_EQ(image->currentPerspectiveTransform().m01, -1);
+    EXPECT_EQ(image->sessions().currentPerspectiveTransform().m01, -1);
 }
 
 TEST_F(LayerTransformTest, TransformEditsATextLayersMatrixWithoutPerspective)

@@ -4,6 +4,7 @@
 #include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/tools/TavMoveTool.h"
 #include "engine/tools/TavToolCursor.h"
 
@@ -125,7 +126,7 @@ protected:
         guides()->updateFromDictionaryUndo({{"guidelines", entries}}, false);
         return guides()->staticGuidelines().last();
     }
-    TavPoint partOffset() const { return {image->currentPerspectiveTransform().m02, image->currentPerspectiveTransform().m12}; }
+    TavPoint partOffset() const { return {image->sessions().currentPerspectiveTransform().m02, image->sessions().currentPerspectiveTransform().m12}; }
 
     static constexpr TavColor kRed{1, 0, 0, 1};
     std::shared_ptr<TavMoveTool> tool = TavPresetItem::create<TavMoveTool>();
@@ -291,7 +292,7 @@ protected:
     void expectPartClosed() const
     {
         EXPECT_FALSE(tool->movingLayerPart());
-        EXPECT_FALSE(image->movingLayerPart());
+        EXPECT_FALSE(image->sessions().movingLayerPart());
         EXPECT_FALSE(document->temporary);
         EXPECT_EQ(&document->undoManager(), image->undoManager().get());
     }

@@ -8,6 +8,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavOperation2.h"
 #include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
@@ -70,7 +71,7 @@ protected:
     }
     ~FilterWindowTest() override
     {
-        if (image->isFiltering()) image->cancelFilter();
+        if (image->isFiltering()) image->sessions().cancelFilter();
         container()->setActiveTool(nullptr);
         container()->setTools({});
         TavDocumentControllerInterface::setSharedDocumentController(nullptr);
@@ -100,7 +101,7 @@ protected:
         TLAppController::sharedInstance()->startFilter(className);
         return TLFilterController::createWithNameTool(TLAppController::sharedInstance()->openWindowName(), filterTool);
     }
-    std::shared_ptr<TavFilterable> runningFilter() const { return std::dynamic_pointer_cast<TavFilterable>(image->activeFilterable()); }
+    std::shared_ptr<TavFilterable> runningFilter() const { return std::dynamic_pointer_cast<TavFilterable>(image->sessions().activeFilterable()); }
     // Runs the event loop until the filter session has ended.
     void finishSession() const
     {
@@ -209,13 +210,13 @@ TEST_F(FilterWindowTest, ButtonsDoNothingForAnotherToolOrWhileApplying)
     stranger->cancelClicked();
     stranger->applyClicked();
     EXPECT_TRUE(image->isFiltering());
-    EXPECT_FALSE(image->isApplyingFilter());
+    EXPECT_FALSE(image->sessions().isApplyingFilter());
 
     const int steps = undoSteps();
     runningFilter()->properties()->setFloatForKey(5, "radius");
     window->applyButton()->click();
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    ASSERT_TRUE(image->isApplyingFilter());
+    ASSERT_TRUE(image->sessions().isApplyingFilter());
     // Nothing stops or repeats an apply under way.
     window->cancelClicked();
     window->applyClicked();
@@ -261,7 +262,7 @@ TEST_F(FilterWindowTest, LastFilterTitles)
     MenuTexts texts;
     QCoreApplication::installTranslator(&texts);
     filterTool->setLastFilterClass("TavGaussianBlurFilter");
-    EXPECT_EQ(image->lastFilterMenuTitle(), "Gaussian Blur");
+    EXPECT_EQ(image->sessions().lastFilterMenuTitle(), "Gaussian Blur");
     QCoreApplication::removeTranslator(&texts);
 }
 

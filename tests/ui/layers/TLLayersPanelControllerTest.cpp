@@ -2,6 +2,8 @@
 // renaming, settings bar, buttons, double clicks, document switches and lock badges.
 
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/renders/TavImageRenders.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "tests/model/documentmodel/DocumentTestSupport.h"
 #include "tests/support/EventsUntil.h"
 #include "tests/ui/layers/LayersPanelFixture.h"
@@ -183,9 +185,9 @@ TEST_F(LayersPanelTest, HidingTheTopLayerShowsTheOneBelowInThePicture)
     filledLayer(QStringLiteral("white"), TavRect(0, 0, 8, 8), TavColor(1, 1, 1, 1));
     filledLayer(QStringLiteral("red"), TavRect(0, 0, 8, 8));
     reload();
-    EXPECT_EQ(image()->exportOSImage().pixelColor(4, 4).rgb(), qRgb(255, 0, 0));
+    EXPECT_EQ(image()->renders().exportOSImage().pixelColor(4, 4).rgb(), qRgb(255, 0, 0));
     dynamic_cast<TLLayersBasicTreeViewCell*>(cellOfRow(0))->visibleButton()->click();
-    EXPECT_EQ(image()->exportOSImage().pixelColor(4, 4).rgb(), qRgb(255, 255, 255));
+    EXPECT_EQ(image()->renders().exportOSImage().pixelColor(4, 4).rgb(), qRgb(255, 255, 255));
 }
 
 TEST_F(LayersPanelTest, TheEyeOfALayerInADisabledGroupIsHalfTransparent)
@@ -368,7 +370,7 @@ TEST_F(LayersPanelTest, ARowsBadgesGoWithWhatTheyMark)
     reload();
     EXPECT_TRUE(effectBadgeShown());
     l2->enableEffects();
-    image()->clearEffects();
+    image()->sessions().clearEffects();
     reload();
     EXPECT_FALSE(effectBadgeShown());
 
@@ -421,17 +423,17 @@ TEST_F(LayersPanelTest, QuickAdjustmentsFollowTheActiveLayerTheListShows)
     const auto raster = filledLayer(QStringLiteral("Paint"), TavRect(0, 0, 8, 8));
     image()->activateMerger(raster);
     reload();
-    EXPECT_TRUE(image()->canQuickAdjust());
+    EXPECT_TRUE(image()->sessions().canQuickAdjust());
     const auto adjustment = adjustmentLayer();
     reload();
     ASSERT_EQ(image()->activeLayer(), adjustment);
     EXPECT_EQ(rowsDrawnSelected(), QList<qint64>{0});
-    EXPECT_FALSE(image()->canQuickAdjust());
-    EXPECT_TRUE(image()->canEditAdjustmentLayer());
+    EXPECT_FALSE(image()->sessions().canQuickAdjust());
+    EXPECT_TRUE(image()->sessions().canEditAdjustmentLayer());
     clickRow(1);
     EXPECT_EQ(rowsDrawnSelected(), QList<qint64>{1});
-    EXPECT_TRUE(image()->canQuickAdjust());
-    EXPECT_FALSE(image()->canEditAdjustmentLayer());
+    EXPECT_TRUE(image()->sessions().canQuickAdjust());
+    EXPECT_FALSE(image()->sessions().canEditAdjustmentLayer());
 }
 
 TEST_F(LayersPanelTest, TheListFollowsTheActiveDocument)
