@@ -6,6 +6,7 @@
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavLayersGroup.h"
@@ -113,7 +114,7 @@ BENCHMARK(BM_MergedRender_RAMStorage_4096)->Unit(benchmark::kMillisecond);
 // The picture changed since the last render: every display tile is stale again.
 void dirtyEverything(TavImage3& image)
 {
-    for (const auto& merger : image.allMergers()) merger->dirtyNodes();
+    for (const auto& merger : image.layers().allMergers()) merger->dirtyNodes();
 }
 
 void BM_DisplayBuffer_MaxSize_256(benchmark::State& state)

@@ -5,6 +5,7 @@
 #include "engine/adjustments/TavAdjustment2.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
@@ -111,7 +112,7 @@ std::shared_ptr<TavAdjustment2> TLAdjustmentController::editedAdjustment()
 {
     const auto image = adjustingImage();
     if (!image) return nullptr;
-    return std::dynamic_pointer_cast<TavAdjustment2>(image->isQuickAdjusting() ? image->sessions().activeQuickAdjustment() : image->adjustmentTypeActiveLayer());
+    return std::dynamic_pointer_cast<TavAdjustment2>(image->isQuickAdjusting() ? image->sessions().activeQuickAdjustment() : image->layers().adjustmentTypeActiveLayer());
 }
 
 void TLAdjustmentController::resetClicked()

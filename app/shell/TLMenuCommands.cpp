@@ -1,5 +1,6 @@
 #include "app/shell/TLMenuCommands.h"
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLDocumentLayerPasteboard.h"
@@ -10,7 +11,6 @@
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/helpers/TavImageHelpers.h"
-#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/storedform/TavImageClipboard.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavMerger.h"
@@ -195,7 +195,7 @@ QString showHideTitle(const TavImage3& image)
 // Only content layers and groups sitting directly in the root carry the animation mark.
 std::shared_ptr<TavMerger> alwaysVisibleLayer(const TavImage3& image)
 {
-    auto layer = image.lastSelectedLayer();
+    auto layer = image.layers().lastSelectedLayer();
     return layer && layer->supportsAlwaysVisibleFlag() ? layer : nullptr;
 }
 const QString kAnimationAlwaysVisible = QStringLiteral("animationAlwaysVisible");

@@ -49,8 +49,6 @@ namespace {
 
 using namespace TavImage3Internals;
 
-const QString kUndoMultiLayersDetails = QStringLiteral("undoMultiLayersDetails");
-
 // The floors below see the active document's image through interfaces of their own; only here is
 // the image class known, so the views are installed when this floor is loaded.
 const bool viewsInstalled = [] {
@@ -116,6 +114,9 @@ bool TavImage3::isTransforming() const { return m_sessions->flags().transforming
 bool TavImage3::isFiltering() const { return m_sessions->flags().filtering; }
 bool TavImage3::isElastifying() const { return m_sessions->flags().elastifying; }
 bool TavImage3::isFeaturing() const { return m_sessions->flags().featuring; }
+void TavImage3::prepareToProcess() { m_sessions->prepareToProcess(); }
+void TavImage3::deleteDrawableIfExists() { m_sessions->deleteDrawableIfExists(); }
+void TavImage3::addDrawableIfActiveToolNeedsIt() { m_sessions->addDrawableIfActiveToolNeedsIt(); }
 
 std::shared_ptr<TavTiledBuffer> TavImage3::mergedTileBuffer() { return m_renders->mergedTileBuffer(); }
 std::shared_ptr<TavTiledBuffer> TavImage3::currentAndBelowTileBufferStart(bool belowOnly)
@@ -137,8 +138,8 @@ std::shared_ptr<TavStorage2> TavImage3::storageForRootMerger(const MergerPtr& me
 TavImage3::~TavImage3()
 {
     // A flash left running would keep the application's animation flag set.
-    cancelFadeAnimationMerger();
-    cleanupDetachedDrawable();
+    m_layers->cancelFadeAnimationMerger();
+    m_sessions->cleanupDetachedDrawable();
     if (m_rootLayers) m_rootLayers->cleanup();
     if (m_selectable) m_selectable->cleanup();
     if (m_select) m_select->cleanup();
@@ -172,41 +173,9 @@ void TavImage3::commonInitAfterRootLayers()
     if (!m_preview) installChangeObservers();
 }
 
-int TavImage3::colorModeBasedOnColorProfile() const
-{
-    return ColorProfileUtils::isCMYKProfileData(ColorProfileUtils::profileDataForProfileWithName(m_colorProfile)) ? 4 : 3;
-}
-
-void TavImage3::setColorProfile(const QString& name)
-{
-    if (!name.isEmpty() && name == m_colorProfile) return;
-    m_colorProfile = platformValidColorProfileForColorProfile(name);
-    if (const auto delegate = m_colorProfileDelegate.lock()) delegate->colorProfileDidChangeInImage(*this);
-    TavNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("TavColorProfileChangedNotification"));
-    // Thumbnails show the layers in the profile: all of them are made again.
-    resetLayersThumbnails();
-    resetAllAnimationThumbnails();
-    TavCanvasRequests::updateLayerThumbnails();
-    TavCanvasRequests::refresh();
-}
-
-void TavImage3::fixColorProfileForOSImage(const QImage& image)
-{
-    if (image.isNull()) return;
-    // Grey pixels carry no colour profile of their own.
-    if (image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_Grayscale16) {
-        setColorProfile(QString());
-        return;
-    }
-    const QColorSpace space = image.colorSpace();
-    if (!space.isValid()) return;
-    const QString name = ColorProfileUtils::profileNameForProfileWithData(space.iccProfile());
-    if (!name.isEmpty()) setColorProfile(name);
-}
-
 void TavImage3::resetLayersThumbnails()
 {
-    for (const auto& layer : allLayers()) {
+    for (const auto& layer : m_layers->allLayers()) {
         layer->setThumbnailIsInvalid(true);
         layer->setAnimationThumbnailIsInvalid(true);
     }
@@ -217,21 +186,7 @@ void TavImage3::setExifData(const std::optional<QVariantMap>& exif)
 {
     m_exifData = exif;
     const QVariant name = exif ? exif->value(kExifProfileName) : QVariant();
-    setColorProfile(name.typeId() == QMetaType::QString ? name.toString() : QString());
-}
-
-std::shared_ptr<const QColorSpace> TavImage3::colorSpace()
-{
-    if (m_colorProfile.isEmpty()) {
-        static const auto srgb = std::make_shared<const QColorSpace>(QColorSpace::SRgb);
-        return srgb;
-    }
-    if (m_cachedColorSpace && m_cachedColorSpaceKey == m_colorProfile) return m_cachedColorSpace;
-    QColorSpace space = QColorSpace::fromIccProfile(ColorProfileUtils::profileDataForProfileWithName(m_colorProfile));
-    if (!space.isValid()) space = QColorSpace(QColorSpace::SRgb);
-    m_cachedColorSpace = std::make_shared<const QColorSpace>(space);
-    m_cachedColorSpaceKey = m_colorProfile;
-    return m_cachedColorSpace;
+    m_geometry->setColorProfile(name.typeId() == QMetaType::QString ? name.toString() : QString());
 }
 
 void TavImage3::autosetGridAndGuidesForMerger(const std::shared_ptr<TavMerger>& merger) { m_helpers->autosetGridAndGuidesForMerger(merger); }
@@ -333,14 +288,14 @@ QVariant TavImage3::takeBackPreviousStepOfRun(const QString& key, const QString&
 
 void TavImage3::multiSetLayerPropertyValueLayers(const QString& key, float value, const QList<std::shared_ptr<TavMerger>>& layers)
 {
-    QList<MultiLayerChange> entries;
+    QList<TavImageLayers::MultiLayerChange> entries;
     for (const auto& layer : layers) entries.append({layer->properties(), key, value});
-    addMultiLayerUndoWithArray(entries);
+    m_layers->addMultiLayerUndoWithArray(entries);
 }
 
 void TavImage3::multiSetLayerFillEffectPropertyValueLayers(const QString& key, float value, const QList<std::shared_ptr<TavMerger>>& layers)
 {
-    QList<MultiLayerChange> entries;
+    QList<TavImageLayers::MultiLayerChange> entries;
     for (const auto& layer : layers) {
         if (!layer->effects()) continue;
         const auto& fill = layer->effects()->fillEffect()->properties();
@@ -354,46 +309,7 @@ void TavImage3::multiSetLayerFillEffectPropertyValueLayers(const QString& key, f
         }
         entries.append({fill, key, layerValue});
     }
-    addMultiLayerUndoWithArray(entries);
-}
-
-void TavImage3::addMultiLayerUndoWithArray(const QList<MultiLayerChange>& entries)
-{
-    if (entries.isEmpty()) return;
-    // Taking back the previous step of a run: hand its entries (the values from before the run)
-    // over and change nothing.
-    if (m_undoManager && isRemovingUndo()) {
-        m_undoObject = QVariant::fromValue(entries);
-        return;
-    }
-    QList<MultiLayerChange> oldEntries;
-    QString identifiers;
-    for (const auto& entry : entries) {
-        oldEntries.append({entry.properties, entry.key, entry.properties->floatForKey(entry.key)});
-        identifiers += entry.properties->identifier();
-    }
-    {
-        // Back off on every path, a throwing property handler included: left on, every later
-        // property change would skip its undo step.
-        const QScopedValueRollback<bool> changing(m_multiLayerChangeProperty, true);
-        for (const auto& entry : entries) entry.properties->setFloatForKey(entry.value, entry.key);
-    }
-    if (!m_undoManager || !m_undoManager->isUndoRegistrationEnabled()) return;
-    TavUndoManager& undoManager = *m_undoManager;
-    const MultiLayerChange& last = entries.last();
-    const QString signature = QStringLiteral("addMultiLayerUndoWithArray %1 %2").arg(last.key, identifiers);
-    if (!undoManager.isUndoing() && !undoManager.isRedoing()) {
-        // The same change of the same layers again (a slider drag).
-        const QVariant handedOver = takeBackPreviousStepOfRun(kUndoMultiLayersDetails, signature);
-        if (handedOver.metaType() == QMetaType::fromType<QList<MultiLayerChange>>()) oldEntries = handedOver.value<QList<MultiLayerChange>>();
-    }
-    TavUndoStepGuard step(shared_from_this(), "TavImage3::addMultiLayerUndoWithArray");
-    undoManager.registerUndoWithTargetHandler(shared_from_this(), [oldEntries](const std::shared_ptr<TavImage3>& image) {
-        image->addMultiLayerUndoWithArray(oldEntries);
-    });
-    const auto property = last.properties->propertyForKey(last.key);
-    step.finalizeWithTitleAuxData(TavLocalization::tr("Layers", "Set %1").arg(property ? property->title() : last.key),
-                                  QVariantMap{{kUndoMultiLayersDetails, signature}});
+    m_layers->addMultiLayerUndoWithArray(entries);
 }
 
 void TavImage3::resetAllAnimationThumbnails()
@@ -450,4 +366,34 @@ void TavImage3::setLayerEffectsEffectsUndoTitle(const std::shared_ptr<TavMerger>
     m_renders->rebuildGraph();
     if (const auto node = layer->hasMergeNode() ? layer->mergeNode() : nullptr) node->dirtyAll();
     refreshCanvasUnlessPreview();
+}
+
+void TavImage3::updateActiveLayer()
+{
+    if (m_activeLayerUpdateDeferred) return;
+    int count = 0;
+    MergerPtr last;
+    for (const auto& merger : m_layers->allMergers()) {
+        if (!merger->isSelected()) continue;
+        ++count;
+        last = merger;
+    }
+    MergerPtr candidate = count == 1 ? last : nullptr;
+    if (candidate == m_activeLayer) return;
+    // The stroke belongs to the layer that is still active.
+    commitPendingStroke();
+    if (!m_dontChangeDrawable) deleteDrawableIfExists();
+    m_activeLayer = std::move(candidate);
+    if (!m_dontChangeDrawable) addDrawableIfActiveToolNeedsIt();
+}
+
+void TavImage3::updateLayersTreeView()
+{
+    if (m_preview || m_disableLayerTreeDidChangeNotification) return;
+    TavNotificationCenter::defaultCenter()->postNotificationName(TavMerger::TavLayerTreeDidChange);
+}
+
+void TavImage3::commitPendingStroke()
+{
+    if (const auto delegate = m_pendingStrokeDelegate.lock()) delegate->commitPendingStroke();
 }

@@ -3,9 +3,10 @@
 // its undo steps, the root of its layer tree and the active layer, the pending stroke, and the
 // observers of its changes. Everything else is a part the core owns, one folder each under
 // engine/image: storedform (the dictionary, layer files, layered files, the image clipboard),
-// helpers, layers (the commands on the tree), geometry (canvas, orientation, profile, sampling),
-// sessions (the interactive edits and the commands that commit them), renders (the display
-// graph and buffer, merges, merged and animation renders, brush previews).
+// helpers, layers (the tree's queries, activation and commands), geometry (canvas, orientation,
+// profile, sampling), sessions (the interactive edits, the active tool's drawable and the
+// commands that commit them), renders (the display graph and buffer, merges, merged and
+// animation renders, brush previews).
 // The rules between them:
 // - The size changes only through setSize, inside a whole-document undo step (fullUndoStart to
 //   fullUndoEnd), which sets the canvas first in each direction and ends with the view refitted.
@@ -40,26 +41,11 @@
 #include <optional>
 #include <type_traits>
 
-class TavDrawable3;
-class TavContentMerger;
-class TavLoadContentMerger;
-class TavFileWrapper;
-class TavGroupMerger;
-class TavImageFeature;
-class TavImageFreeTransformTool;
-class TavImageGuides;
 class TavImageSelect;
 class TavNotification;
-class TavPropertyObject;
 class TavProperties;
-class TavTimer;
 class TavRootLayers;
 class TavUndoManager;
-// Photoshop export and brush previews.
-class QVLayerBuilder;
-class QVLayerBuilderProtocol;
-class QVMaskBuilder;
-class TavBrushPresetItem;
 
 class TavImage3;
 class TavImageClipboard;
@@ -137,22 +123,8 @@ public:
 
     // The colour profile's name; a null string for none.
     QString colorProfile() const override { return m_colorProfile; }
-    // A different name (or none, always) tells the delegate, posts
-    // "TavColorProfileChangedNotification" on the application-wide centre and has every
-    // thumbnail made again and the canvas redrawn.
-    void setColorProfile(const QString& name);
-    // 4 when the profile's ICC data describes a CMYK colour space, 3 for every other space and
-    // when there is no usable data.
-    int colorModeBasedOnColorProfile() const;
-
-    // Takes the profile of a picture the document was made from: none for a grey picture, the
-    // name of a recognised profile, and otherwise no change.
-    void fixColorProfileForOSImage(const QImage& image);
     // Every raster layer makes its panel and animation thumbnails again; the panel reloads.
     void resetLayersThumbnails();
-    static QString platformValidColorProfileForColorProfile(const QString& name) { return name; }
-    // The colour space of the profile, sRGB without one; built once per profile name.
-    std::shared_ptr<const QColorSpace> colorSpace();
     void setColorProfileDelegate(const std::weak_ptr<TavImageColorProfileChangeDelegate>& delegate) { m_colorProfileDelegate = delegate; }
     void setPendingStrokeDelegate(const std::weak_ptr<TavImagePendingStrokeDelegate>& delegate) { m_pendingStrokeDelegate = delegate; }
     // Commits a stroke still waiting for its display; before the drawable is detached, deleted or
@@ -191,16 +163,6 @@ public:
     QList<std::shared_ptr<TavMerger>> selectedLayers() const;
     bool hasSelectedLayers() const { return !selectedLayers().isEmpty(); }
 
-    // One change of several parameter sets as one undo step titled "Set <title>"; undoing it
-    // applies the values from before. Repeating the change of the same key on the same sets
-    // replaces the step, so a run of changes undoes to the values from before the run.
-    struct MultiLayerChange {
-        std::shared_ptr<TavProperties> properties;
-        QString key;
-        float value = 0;
-    };
-    void addMultiLayerUndoWithArray(const QList<MultiLayerChange>& entries);
-
     // The undo-step protocol (TavUndoManagerDetails) on this image's undo manager.
     void prepareToUndo() override;
     void finalizeUndoWithTitleAuxData(const QString& title, const std::optional<QVariantMap>& auxData) override;
@@ -231,8 +193,11 @@ public:
     void updateGraphIfNecessary() override;
     // Pushes changed layer and selection parameters to their operations.
     void updateGraphParameters();
-    // Lets the active tool refresh the active layer's stroke drawable before the graph runs.
+    // The active tool's hooks, answered by the sessions part: the active layer's stroke drawable
+    // is refreshed before the graph runs, and the drawable goes or comes as the tool needs it.
     void prepareToProcess() override;
+    void deleteDrawableIfExists() override;
+    void addDrawableIfActiveToolNeedsIt() override;
     bool isLayerAdjusting() const override;
     bool isQuickAdjusting() const override;
     bool isTransforming() const override;
@@ -281,15 +246,13 @@ public:
     void undoManagerDidFailChange(const TavNotification& notification);
     // Stores the canvas size and posts "TavImageParametersDidChange"; layers are not touched.
     void setSize(const TavSize& size);
-    // Symmetry axis back to the vertical through the canvas centre, symmetry off.
-    void hideAndResetSymmetry();
-    // Brackets an image-wide command (TavImage3Sessions.cpp): the drawable goes and the graph is
+    // Brackets an image-wide command: the drawable goes and the graph is
     // brought up to date before; the graph and the canvas content after.
     void startOperation();
     void endOperation();
     bool isOperating() const { return m_operating; }
 
-    // ---- Change observers, import alert, diagnostics (TavImage3Observers.cpp) --------------------
+    // ---- Change observers (TavImage3Observers.cpp) ---------------------------------------------
     // Documents (not brush previews) hear their property set and the colour items from creation on.
     void installChangeObservers();
     // The property set's report: "mirrorView" mirrors the active canvas, rebuilds the grid and the
@@ -305,104 +268,22 @@ public:
     void presetItemChanged(const TavNotification& notification);
     // Symmetry, perspective and "mirrorView" changes never become undo steps.
     static const QStringList& propertiesIgnoredUndoKeys();
-    // The information alert of a refused import: "Import Error", `Failed to import "<name>": <error>`.
-    static void showAlertWithErrorDuringDocumentImport(const TavError& error, const QString& name);
-    // Diagnostics that write nothing.
-    void logNodes() const;
-    static void logNodeLevel(const std::shared_ptr<TavNode3>& node, int level);
-    // The first adjustment layer in tree order; null without one.
-    std::shared_ptr<TavMerger> testAdjustment() const;
     std::weak_ptr<TavImageColorProfileChangeDelegate> colorProfileDelegate() const { return m_colorProfileDelegate; }
     void setUndoManager(const std::shared_ptr<TavUndoManager>& undoManager) { m_undoManager = undoManager; }
     void setPreview(bool preview) { m_preview = preview; }
     void setMultiLayerChangeProperty(bool changing) { m_multiLayerChangeProperty = changing; }
 
-    // ---- Layer queries and selection sets (TavImage3Queries.cpp) ----------------------------
-    // Every answer walks the tree when asked and lists mergers in tree order (each group after
-    // its contents), each at most once.
     using MergerPtr = std::shared_ptr<TavMerger>;
     using MergerList = QList<MergerPtr>;
-    MergerList allMergers() const;
-    MergerList allLayers() const;
-    MergerList allContentMergers() const;
-    MergerList allLayersAndVectors() const { return allContentMergers(); }
-    MergerList allLayersAndGroupsAndAdjustments() const;
-    MergerList reallyVisibleMergers() const;
-    MergerList reallyVisibleContentMergers() const;
-    MergerList enabledMergers() const;
-    MergerList expandedGroups() const;
-    // Content and adjustment layers.
-    int infoLayerCount() const;
-    MergerList selectedTextLayers() const;
-    MergerList selectedLayersAndGroupsAndAdjustments() const;
-    MergerList selectedRasterizableLayers() const;
-    MergerList selectedLayersInclLayersFromSelectedGroup() const;
-    MergerList selectedLoadContentLayersInclLayersFromSelectedGroup() const;
-    MergerList selectedTransformableLayersInclLayersFromSelectedGroup() const;
-    MergerList selectedFullyTransformableLayersInclLayersFromSelectedGroup() const;
-    // Empty as soon as a selected group holds a position-locked layer.
-    MergerList selectedMovableLayersInclLayersFromSelectedGroup() const;
-    MergerList selectedVisibleMovableLayersInclLayersFromSelectedGroup() const;
-    // The outermost selected groups and content layers with content; empty when a selected
-    // merger is position-locked.
-    MergerList selectedGroupsAndMovableLayersOutsideTheseGroups() const;
-    MergerList unselectedReallyVisibleContentMergers() const;
-    MergerPtr lastSelectedLayer() const;
-    MergerPtr topmostSelectedLayer() const;
-    bool canSelectMergers() const { return !isTyping(); }
-    static bool groupContainsPositionLockedLayers(const TavGroupMerger& group);
-    bool selectedMovableLayersContainPositionLockedLayers() const;
-    bool doLayersExistWithIdentifiers(const QStringList& identifiers) const;
-    // The list without the descendants of the groups it holds, in its order.
-    static MergerList layersExcludingLayersInGroups(const MergerList& mergers);
-    // The last of the masks directly above the merger, or the merger itself.
-    static MergerPtr mergerToAddAdjustmentLayer(const MergerPtr& merger);
-    // The really visible mergers up to the active layer (with it / without it).
-    MergerList currentAndBelowLayers() const;
-    MergerList belowLayers() const;
-    // The layers panel's rows: an expanded group's contents just before it.
-    MergerList tableViewMergers() const;
-    void deselectLayers();
     // The one selected merger; null with none or several selected.
     const MergerPtr& activeLayer() const { return m_activeLayer; }
-    MergerPtr layerTypeActiveLayer() const;
-    MergerPtr textTypeActiveLayer() const;
-    MergerPtr adjustmentTypeActiveLayer() const;
     // A typing session on a text layer runs (isTyping); layer commands are refused meanwhile.
     void setTyping(bool typing) { m_typing = typing; }
     // Posts "TavLayerTreeDidChange" unless this is a preview or the notification is held back.
     void updateLayersTreeView();
-
-    // ---- Activation and hit testing (TavImage3Activation.cpp) -------------------------------
-    void activateMerger(const MergerPtr& merger) { activateMergerExpand(merger, false); }
-    // Deselects all, selects the merger (handing the painting drawable over when it fits), and
-    // trims the raster layers left behind: a layer's buffer grows while it is edited and shrinks
-    // back to its content once another layer is activated.
-    void activateMergerExpand(const MergerPtr& merger, bool expand);
-    void trimLayersLeftBehind(const MergerPtr& active);
     // Set only inside an activation that hands the painting drawable to the new layer: the
     // re-derived active layer then neither removes nor adds drawables.
     bool dontChangeDrawable() const { return m_dontChangeDrawable; }
-    // Flashes a really visible merger when "TLSettingLayerFlashingKey" is on: its fade
-    // multiplier runs from 1 to 0 over kFadeAnimationDuration on a 1/60 s timer.
-    void fadeAnimationMerger(const MergerPtr& merger);
-    void fadeAnimationMergerTimerAction();
-    void cancelFadeAnimationMerger();
-    const MergerPtr& fadeAnimationMergerInProgress() const { return m_fadeAnimationMerger; }
-    // The running flash's timer (null when none runs) and its start on the application clock.
-    const TavTimer* fadeAnimationMergerTimer() const { return m_fadeAnimationMergerTimer.get(); }
-    double fadeAnimationStartTime() const { return m_fadeAnimationStartTime; }
-    static constexpr double kFadeAnimationDuration = 0.3;
-    static constexpr float kFadeAnimationInterval = 1.0f / 60.0f;
-    void activateVisibleMovableLayerAtLocation(TavPoint location);
-    void activateRootGroupWithVisibleMovableLayerAtLocation(TavPoint location);
-    // Topmost first.
-    MergerList visibleMergersAtLocation(TavPoint location) const;
-    // The really visible text layers whose text touches the point, in tree order.
-    MergerList visibleTextLayersAtLocation(TavPoint location) const;
-    // The text to edit at the point: the active layer when it is one of those, else the topmost.
-    MergerPtr activeOrTopmostVisibleTextLayerAtLocation(TavPoint location) const;
-
     // The selection installs its mask layer here.
     void setSelectable(const std::shared_ptr<TavSelectable>& selectable) { m_selectable = selectable; }
 
@@ -414,25 +295,6 @@ public:
     std::shared_ptr<TavTiledBuffer> referenceTileBufferStartWithMergersDisableMasking(const MergerList& mergers, bool& disableMasking) override;
     void referenceTileBufferFinalizeWithMergersRestoreMasking(const MergerList& mergers, bool restoreMasking) override;
     std::shared_ptr<TavStorage2> storageForRootMerger(const MergerPtr& merger) override;
-
-    // ---- Active drawable (TavImage3Drawable.cpp) --------------------------------------------
-    // The active raster layer's painting drawable; null for other layers.
-    std::shared_ptr<TavDrawable3> activeDrawable() const;
-    // The drawable is of exactly the active tool's class and mode, with the merger's rectangle
-    // and offset.
-    bool canUseDrawableForMerger(const std::shared_ptr<TavDrawable3>& drawable, const MergerPtr& merger) const;
-    bool canUseCurrentDrawableForMerger(const MergerPtr& merger) const;
-    void deleteDrawableIfExists() override;
-    void addDrawableIfActiveToolNeedsIt() override;
-    void detachDrawable();
-    void moveDrawableFromLayer(const MergerPtr& previous);
-    void cleanupDetachedDrawable();
-    // A drawable taken off the active layer and kept for reuse; null when none is parked.
-    const std::shared_ptr<TavDrawable3>& detachedDrawable() const { return m_detachedDrawable; }
-    // The active raster layer, then the selection mask, fit their pixels to content and canvas.
-    void updateActiveLayerSizeIfNecessary();
-
-public:
 
 protected:
     TavImage3();
@@ -474,8 +336,6 @@ private:
     std::optional<QVariantMap> m_exifData;
     std::weak_ptr<TavImageColorProfileChangeDelegate> m_colorProfileDelegate;
     std::weak_ptr<TavImagePendingStrokeDelegate> m_pendingStrokeDelegate;
-    std::shared_ptr<const QColorSpace> m_cachedColorSpace;
-    QString m_cachedColorSpaceKey;
     bool m_videoRecording = false;
     double m_timeSpent = 0;
     quint64 m_strokesMade = 0;
@@ -491,21 +351,14 @@ private:
     bool m_operating = false;
     bool m_dontChangeDrawable = false;
     bool m_disableLayerTreeDidChangeNotification = false;
-    std::unique_ptr<TavTimer> m_fadeAnimationMergerTimer;
     // Open from fullUndoStart to fullUndoEnd; it holds the image, so it never outlives a step.
     std::unique_ptr<TavUndoStepGuard> m_fullUndoStep;
-    MergerPtr m_fadeAnimationMerger;
-    double m_fadeAnimationStartTime = 0;
-    std::shared_ptr<TavDrawable3> m_detachedDrawable;
     // Layer-tree editing helpers.
     void refreshCanvasUnlessPreview() const;
     // An undo step around the body: opened, in an undo group of its own when asked, and named
     // with the title; `from` names the operation in the breadcrumb. Previews register nothing.
     void runUndoStep(const QString& title, bool undoGrouping, const char* from, const std::function<void()>& body);
     void registerUndo(std::function<void(TavImage3&)> action);
-    static bool isAlphaHit(const MergerPtr& merger, TavPoint location);
-    // Text layers by their text, every other merger by the alpha test.
-    static bool isHit(const MergerPtr& merger, TavPoint location);
 };
 
 template<class Owner, class Member>

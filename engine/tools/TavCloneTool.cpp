@@ -5,6 +5,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/renders/TavImageRenders.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavAuxDrawable.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/properties/TavProperties.h"
@@ -55,7 +56,7 @@ void TavCloneTool::buildProperties()
 std::shared_ptr<TavAuxDrawable> TavCloneTool::auxDrawable() const
 {
     const auto image = cloneImage();
-    const auto drawable = image ? image->activeDrawable() : nullptr;
+    const auto drawable = image ? image->sessions().activeDrawable() : nullptr;
     return drawable ? drawable->auxDrawable() : nullptr;
 }
 
@@ -84,7 +85,7 @@ void TavCloneTool::loadSource()
     dropSourceStorage();
     if (const auto image = cloneImage()) {
         m_sourceStorage = renderCloneSample(*image, int(properties()->integerForKey(kCloneSampleKey)));
-        const auto drawable = image->activeDrawable();
+        const auto drawable = image->sessions().activeDrawable();
         if (const auto layer = drawable ? drawable->merger() : nullptr) layer->updateSizeIfNecessary();
     }
     loadSourceStorageToAuxDrawable();

@@ -55,7 +55,7 @@ std::shared_ptr<TavColorsPresetContainer> colorsLibrary()
 QByteArray activeColorSpace()
 {
     const auto image = sampledImage();
-    const auto space = image ? image->colorSpace() : nullptr;
+    const auto space = image ? image->geometry().colorSpace() : nullptr;
     return space ? space->iccProfile() : QByteArray();
 }
 

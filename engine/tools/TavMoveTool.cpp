@@ -77,7 +77,7 @@ struct LayerRefusal {
 };
 std::optional<LayerRefusal> layerRefusal(const TavImage3& image)
 {
-    if (image.selectedMovableLayersContainPositionLockedLayers())
+    if (image.layers().selectedMovableLayersContainPositionLockedLayers())
         return LayerRefusal{"Disable 'Lock Position'", "Move tool works only with groups, raster and text layers with 'Lock Position' disabled."};
     if (image.layers().layersToMove().isEmpty())
         return LayerRefusal{"Select raster/text layers, or group containing them", "Move tool works only with groups, raster and text layers."};
@@ -258,9 +258,9 @@ void TavMoveTool::beginWithEvent(const std::shared_ptr<TavEvent>& event)
     if (image->select()->isPixelSelectedAtLocation(event->location()) && canLiftPartFrom(image->layers().layersToMove())) {
         startFloatingPart(*image);
     } else if (mode() == kPickMainGroupAndMove) {
-        image->activateRootGroupWithVisibleMovableLayerAtLocation(event->location());
+        image->layers().activateRootGroupWithVisibleMovableLayerAtLocation(event->location());
     } else if (mode() == kPickLayerAndMove) {
-        image->activateVisibleMovableLayerAtLocation(event->location());
+        image->layers().activateVisibleMovableLayerAtLocation(event->location());
     }
     prepareMoveOfLayers(*image);
 }
@@ -292,7 +292,7 @@ void TavMoveTool::prepareMoveOfLayers(TavImage3& image)
 
 void TavMoveTool::configureDynamicGuides(TavImage3& image, const QList<std::shared_ptr<TavMerger>>& moving)
 {
-    if (const auto guides = activeGuides()) guides->configureDynamicBeforeMovingMergersOtherMergers(moving, image.unselectedReallyVisibleContentMergers());
+    if (const auto guides = activeGuides()) guides->configureDynamicBeforeMovingMergersOtherMergers(moving, image.layers().unselectedReallyVisibleContentMergers());
 }
 
 void TavMoveTool::moveWithEvent(const std::shared_ptr<TavEvent>& event)
@@ -513,7 +513,7 @@ void TavMoveTool::keyCommandFlagChanged()
     const auto guides = activeGuides();
     if (!image) return;
     if (isCommandKeyDown()) {
-        const auto layers = image->selectedMovableLayersInclLayersFromSelectedGroup();
+        const auto layers = image->layers().selectedMovableLayersInclLayersFromSelectedGroup();
         if (!layers.isEmpty()) {
             m_movingInitialBounds = unionOfContentBounds(layers);
             configureDynamicGuides(*image, layers);

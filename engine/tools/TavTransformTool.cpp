@@ -98,7 +98,7 @@ bool TavTransformTool::canActivate() const
         showTransformAlert("Select not empty content", "Transform function works only with not empty layers/areas.");
         return false;
     }
-    const auto layers = image->selectedTransformableLayersInclLayersFromSelectedGroup();
+    const auto layers = image->layers().selectedTransformableLayersInclLayersFromSelectedGroup();
     if (layers.isEmpty()) {
         showTransformAlert("Select raster/text layers, or group containing them", "Transform function works only with groups, raster and text layers.");
         return false;

@@ -1,12 +1,12 @@
 #include "ui/layers/TLLayerCommands.h"
 
 #include "engine/canvas/TavCanvas.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLDocumentLayerPasteboard.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/helpers/TavImageHelpers.h"
-#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
@@ -206,7 +206,7 @@ std::optional<TLLayerCommandContext> TLLayerCommands::activeContext(std::functio
     if (!image) return std::nullopt;
     TLLayerCommandContext context;
     context.selectedCount = image->selectedLayers().size();
-    context.lastSelectedLayer = image->lastSelectedLayer();
+    context.lastSelectedLayer = image->layers().lastSelectedLayer();
     context.image = std::move(image);
     context.effectsAction = std::move(effectsAction);
     return context;

@@ -5,6 +5,7 @@
 #include "engine/image/geometry/TavImageGeometry.h"
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/sessions/TavImageSessions.h"
@@ -87,7 +88,7 @@ void TavImageGeometry::imageTransformPerspective(const TavPerspectiveTransform& 
 
     m_image.startOperation();
     m_image.runUndoStep(TavLocalization::tr("MenuSettings", "Transform Image"), true, "TavImageGeometry::imageTransformPerspective", [&] {
-        m_image.hideAndResetSymmetry();
+        m_image.helpers().hideAndResetSymmetry();
         if (m_undoTransformValue) {
             // Undone by the inverse, whose own undo is this transform again: redo stays as cheap.
             m_image.registerUndo([inverse = *m_undoTransformValue](TavImage3& image) { image.geometry().applyInvertibleImageTransform(inverse); });

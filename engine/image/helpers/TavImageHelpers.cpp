@@ -295,3 +295,9 @@ void TavImageHelpers::resetSymmetryToDefaults()
         property->setValueQuiet(property->defaultValue());
     }
 }
+
+void TavImageHelpers::hideAndResetSymmetry()
+{
+    TavDocumentProperties::resetSymmetryToVertical(*m_image.properties(), m_image.size());
+    m_image.properties()->setBoolForKey(false, QStringLiteral("symmEnabled"));
+}

@@ -7,6 +7,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/sessions/TavImageSessions.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/properties/TavUndoStepGuard.h"
 #include "engine/image/TavImageActiveTool.h"
 #include "engine/layers/TavCanvasRequests.h"
@@ -45,7 +46,7 @@ bool TavImageLayers::isAddingRefused() const
 
 std::pair<std::shared_ptr<TavGroupMerger>, int> TavImageLayers::insertionPointForMerger(const MergerPtr& merger) const
 {
-    MergerPtr anchor = m_image.topmostSelectedLayer();
+    MergerPtr anchor = topmostSelectedLayer();
     if (!anchor) anchor = m_image.rootLayers()->topMostMerger();
     if (!anchor) return {m_image.rootLayers(), 0};
 
@@ -56,7 +57,7 @@ std::pair<std::shared_ptr<TavGroupMerger>, int> TavImageLayers::insertionPointFo
         index = group->numberOfMergers();
     } else {
         group = anchor->groupMergerPtr();
-        const MergerPtr below = m_addingAdjustmentLayer && !anchor->isLayersGroupType() ? m_image.mergerToAddAdjustmentLayer(anchor) : anchor;
+        const MergerPtr below = m_addingAdjustmentLayer && !anchor->isLayersGroupType() ? mergerToAddAdjustmentLayer(anchor) : anchor;
         index = group->indexOfMerger(below) + 1;
     }
     const MergerPtr upper = index < group->numberOfMergers() ? group->mergerAtIndex(index) : nullptr;
@@ -87,7 +88,7 @@ void TavImageLayers::addMergerInGroupAtIndexUndoTitle(const MergerPtr& merger, c
     }
     m_image.runUndoStep(title, true, "TavImageLayers::addMergerInGroupAtIndexUndoTitle", [&] {
         addMergerInGroupAtIndex(merger, group, index);
-        if (!m_image.preview()) m_image.activateMerger(merger);
+        if (!m_image.preview()) activateMerger(merger);
     });
 }
 
@@ -105,7 +106,7 @@ void TavImageLayers::addMergerInGroupAtIndex(const MergerPtr& merger, const std:
 
 void TavImageLayers::addLayerUndoTitle(const MergerPtr& layer, const QString& title)
 {
-    const QString number = QString::number(m_image.allLayersAndVectors().size() + 1);
+    const QString number = QString::number(allLayersAndVectors().size() + 1);
     layer->setName(TavLocalization::tr("Layers", "Layer %@").replace(QStringLiteral("%@"), number));
     addMergerUndoTitle(layer, title);
 }
@@ -166,7 +167,7 @@ bool TavImageLayers::canImportImageWithSize(qint64 width, qint64 height) const
     if (width * height <= maxImportPixels()) return true;
     const TavError error = tlerror::documentErrorWithCodeAndInfo(106, {{QStringLiteral("maxPixels"), maxImportPixels()}});
     // Every caller reports the refusal under this one name, a dropped image file too.
-    m_image.showAlertWithErrorDuringDocumentImport(error, QStringLiteral("image from clipboard"));
+    m_image.storedForm().showAlertWithErrorDuringDocumentImport(error, QStringLiteral("image from clipboard"));
     return false;
 }
 
@@ -205,7 +206,7 @@ TavImageLayers::MergerPtr TavImageLayers::addAdjustmentWithName(const MergerPtr&
     m_addingAdjustmentLayer = true;
     m_image.runUndoStep(title, true, "-[TavImage3 addAdjustment:]", [&] {
         addMergerUndoTitle(adjustment, title);
-        m_image.activateMerger(adjustment);
+        activateMerger(adjustment);
     });
     m_addingAdjustmentLayer = false;
     return adjustment;
@@ -227,7 +228,7 @@ void TavImageLayers::duplicateMergersToGroupAtIndexMode(const MergerList& merger
     m_image.runUndoStep(title, true, "TavImageLayers::duplicateMergersToGroupAtIndexMode", [&] {
         MergerList copies;
         int insertIndex = index;
-        const MergerList sources = m_image.layersExcludingLayersInGroups(mergers);
+        const MergerList sources = layersExcludingLayersInGroups(mergers);
         for (const auto& source : sources) {
             const bool enabled = source->isEnabled();
             const auto content = std::dynamic_pointer_cast<TavContentMerger>(source);
@@ -291,7 +292,7 @@ QString TavImageLayers::copyNameForName(const QString& name) const
 
 TavImageLayers::MergerPtr TavImageLayers::mergerWithIdentifier(const QString& identifier) const
 {
-    for (const auto& merger : m_image.allMergers()) {
+    for (const auto& merger : allMergers()) {
         if (merger->identifier() == identifier) return merger;
     }
     return nullptr;
@@ -312,7 +313,7 @@ std::shared_ptr<TavImage3> TavImageLayers::duplicateSelectedLayersToNewImage() c
     const QString resolution = QStringLiteral("resolution");
     document->properties()->setIntegerForKey(m_image.properties()->integerForKey(resolution), resolution);
     int index = 0;
-    for (const auto& source : m_image.layersExcludingLayersInGroups(m_image.selectedLayers())) {
+    for (const auto& source : layersExcludingLayersInGroups(m_image.selectedLayers())) {
         const MergerPtr copy = source->clone(document);
         copy->setName(source->name());
         document->rootLayers()->attachMergerAtIndex(copy, index++);
@@ -326,7 +327,7 @@ void TavImageLayers::pasteLayersWithIdentifiersAndSourceImage(const QStringList&
 {
     std::shared_ptr<TavGroupMerger> group = m_image.rootLayers();
     int index = 1;
-    if (const MergerPtr last = m_image.lastSelectedLayer()) {
+    if (const MergerPtr last = lastSelectedLayer()) {
         group = last->groupMergerPtr();
         index = last->indexInGroup() + 1;
     }
@@ -349,7 +350,7 @@ void TavImageLayers::pasteMergersToGroupAtIndex(const MergerList& mergers, const
     m_image.runUndoStep(title, true, "TavImageLayers::pasteMergersToGroupAtIndex", [&] {
         MergerList copies;
         int insertIndex = index;
-        for (const auto& source : m_image.layersExcludingLayersInGroups(mergers)) {
+        for (const auto& source : layersExcludingLayersInGroups(mergers)) {
             const MergerPtr copy = source->clone(m_image.shared_from_this());
             copy->setName(source->name());
             addMergerInGroupAtIndexUndoTitle(copy, group, insertIndex++, title);

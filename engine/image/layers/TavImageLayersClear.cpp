@@ -31,15 +31,15 @@ bool TavImageLayers::editCanClear() const
 
 void TavImageLayers::editClear()
 {
-    const MergerList layers = m_image.selectedFullyTransformableLayersInclLayersFromSelectedGroup();
+    const MergerList layers = selectedFullyTransformableLayersInclLayersFromSelectedGroup();
     if (layers.isEmpty()) return;
     const MergerPtr active = m_image.activeLayer();
     for (const MergerPtr& layer : layers) {
         if (!clearCanClearLayer(layer)) continue;
         m_image.m_activeLayer = layer;
-        m_image.detachDrawable();
+        m_image.sessions().detachDrawable();
         m_image.sessions().startFilterWithClassApplyFilterWithoutPreview(kClearFilter, true);
-        m_image.detachDrawable();
+        m_image.sessions().detachDrawable();
     }
     m_image.m_activeLayer = active;
     m_image.addDrawableIfActiveToolNeedsIt();
@@ -48,7 +48,7 @@ void TavImageLayers::editClear()
 bool TavImageLayers::editCanFill() const
 {
     if (!m_image.activeLayer() || !m_image.activeLayer()->isLoadContentType() || !m_image.activeLayer()->isEnabled()) return false;
-    const MergerPtr raster = m_image.layerTypeActiveLayer();
+    const MergerPtr raster = layerTypeActiveLayer();
     return !raster || !raster->isPixelsLocked();
 }
 

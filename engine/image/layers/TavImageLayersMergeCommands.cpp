@@ -35,17 +35,17 @@ bool TavImageLayers::canMergeVisible() const
 {
     if (isLayerCommandRefused()) return false;
     const MergerPtr& active = m_image.activeLayer();
-    return active && active->isEnabled() && m_image.enabledMergers().size() >= 2 && !m_image.reallyVisibleMergers().isEmpty();
+    return active && active->isEnabled() && enabledMergers().size() >= 2 && !reallyVisibleMergers().isEmpty();
 }
 
 bool TavImageLayers::canMergeAll() const
 {
-    return !isLayerCommandRefused() && m_image.allMergers().size() > 1 && !m_image.reallyVisibleMergers().isEmpty();
+    return !isLayerCommandRefused() && allMergers().size() > 1 && !reallyVisibleMergers().isEmpty();
 }
 
 bool TavImageLayers::canMergeFlatten() const
 {
-    return !isLayerCommandRefused() && !m_image.allMergers().isEmpty() && !m_image.reallyVisibleMergers().isEmpty();
+    return !isLayerCommandRefused() && !allMergers().isEmpty() && !reallyVisibleMergers().isEmpty();
 }
 
 bool TavImageLayers::canMergeGroup() const
@@ -76,7 +76,7 @@ namespace {
 // The selection's topmost entry names the result; without a selection the generic name.
 QString mergedSelectionName(const TavImage3& image)
 {
-    const auto topmost = image.topmostSelectedLayer();
+    const auto topmost = image.layers().topmostSelectedLayer();
     return topmost ? topmost->name() : TavLocalization::tr("Layers", "Layer");
 }
 }  // namespace
@@ -90,9 +90,9 @@ void TavImageLayers::mergeSelected()
 
 void TavImageLayers::mergeVisible()
 {
-    const MergerList visible = m_image.reallyVisibleMergers();
+    const MergerList visible = reallyVisibleMergers();
     if (visible.isEmpty()) return;
-    const auto topmost = m_image.topmostSelectedLayer();
+    const auto topmost = topmostSelectedLayer();
     const QString name = topmost ? topmost->name() : visible.last()->name();
     m_image.renders().mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
         visible, visible, TavLocalization::tr("Menu", "MergeVisible"), name, false, false, std::nullopt);
@@ -102,7 +102,7 @@ void TavImageLayers::mergeAll()
 {
     if (!canMergeAll()) return;
     m_image.renders().mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
-        m_image.reallyVisibleMergers(), m_image.allMergers(), TavLocalization::tr("Menu", "MergeAll"), TavLocalization::tr("Layers", "Layer 1"), false,
+        reallyVisibleMergers(), allMergers(), TavLocalization::tr("Menu", "MergeAll"), TavLocalization::tr("Layers", "Layer 1"), false,
         false, std::nullopt);
 }
 
@@ -111,7 +111,7 @@ void TavImageLayers::mergeFlatten()
     if (!canMergeFlatten()) return;
     // The flattened picture's name is the same in every language.
     m_image.renders().mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
-        m_image.reallyVisibleMergers(), m_image.allMergers(), TavLocalization::tr("Menu", "FlattenImage"), QStringLiteral("Layer 1"), false, false,
+        reallyVisibleMergers(), allMergers(), TavLocalization::tr("Menu", "FlattenImage"), QStringLiteral("Layer 1"), false, false,
         TavColor(1, 1, 1, 1));
 }
 

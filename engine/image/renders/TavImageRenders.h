@@ -32,6 +32,7 @@ class TavBrushPresetItem;
 class TavImage3;
 class TavLoadContentMerger;
 class TavMipmapBuffer;
+class TavNode3;
 class TavStorage2;
 class TavTiledBuffer;
 
@@ -154,6 +155,10 @@ public:
     // bands of width 1 (each four corners), the rope first and the circle around its painted end
     // after. Nothing while "TLSettingShowSmoothingRopeKey" is off or the tool shows no rope.
     static std::optional<QList<QList<TavPoint>>> smoothingRopeArray();
+    // Diagnostics that write nothing.
+    void logNodes() const;
+    static void logNodeLevel(const std::shared_ptr<TavNode3>& node, int level);
+
 
 private:
     TavImage3& m_image;

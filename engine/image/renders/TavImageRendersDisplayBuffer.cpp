@@ -334,3 +334,10 @@ QByteArray TavImageRenders::addExifToImageData(const QByteArray& data)
 }
 
 std::shared_ptr<TavTiledBuffer> TavImageRenders::getGLBuffer() { return getGLBufferForLevel(m_image.mipmapLevel()); }
+
+void TavImageRenders::logNodes() const
+{
+    logNodeLevel(m_image.displayNode(), 0);
+}
+
+void TavImageRenders::logNodeLevel(const std::shared_ptr<TavNode3>&, int) {}

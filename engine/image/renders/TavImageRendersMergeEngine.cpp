@@ -60,7 +60,7 @@ void showForMerge(TavMerger& merger, bool forceEnable, bool forceDisablingEffect
 
 void TavImageRenders::storeAllMergersEnabledProperty()
 {
-    for (const auto& merger : m_image.allMergers()) {
+    for (const auto& merger : m_image.layers().allMergers()) {
         merger->setIgnoreFadeAnimation(true);
         merger->setEnabledBak(isEntryEnabled(*merger));
         merger->setEffectsEnabledBak(merger->areEffectsEnabled());
@@ -74,7 +74,7 @@ void TavImageRenders::storeAllMergersEnabledProperty()
 void TavImageRenders::restoreAllMergersEnabledProperty()
 {
     const UndoRegistrationOff noUndo(m_image.undoManager());
-    for (const auto& merger : m_image.allMergers()) {
+    for (const auto& merger : m_image.layers().allMergers()) {
         const bool shownInRender = isEntryEnabled(*merger);
         merger->setIgnoreFadeAnimation(false);
         setEnabledQuiet(*merger, merger->enabledBak());
@@ -120,7 +120,7 @@ TavRect TavImageRenders::enableForMergeWithMergersForceEnableForceDisablingEffec
 {
     const UndoRegistrationOff noUndo(m_image.undoManager());
     TavRect area(0, 0, m_image.size().width, m_image.size().height);
-    for (const auto& merger : m_image.allMergers()) {
+    for (const auto& merger : m_image.layers().allMergers()) {
         if (!isEntryEnabled(*merger)) continue;
         setEnabledQuiet(*merger, false);
         merger->dirtyNodes();
@@ -260,7 +260,7 @@ void TavImageRenders::mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottom
                     const int index = target->indexInGroup();
                     m_image.layers().addMergerInGroupAtIndex(merged, targetGroup, index);
                     m_image.layers().deleteMergersUndoGrouping(mergersToDelete, false);
-                    m_image.activateMerger(merged);
+                    m_image.layers().activateMerger(merged);
                     disableClippingMaskWhenNecessary();
                 });
     m_image.updateLayersTreeView();

@@ -105,7 +105,7 @@ std::shared_ptr<TavStorage2> TavImageRenders::mergedRAMStorageForMerger(const Me
 
 std::shared_ptr<TavTiledBuffer> TavImageRenders::currentAndBelowTileBufferStart(bool belowOnly)
 {
-    const MergerList layers = belowOnly ? m_image.belowLayers() : m_image.currentAndBelowLayers();
+    const MergerList layers = belowOnly ? m_image.layers().belowLayers() : m_image.layers().currentAndBelowLayers();
     storeAllMergersEnabledProperty();
     enableForMergeWithMergersForceEnableForceDisablingEffects(layers, false, false);
     return mergedTileBuffer();
@@ -129,7 +129,7 @@ std::shared_ptr<TavStorage2> TavImageRenders::currentAndBelowRAMStorageWithRectB
 TavImage3::MergerList TavImageRenders::referencedLayers() const
 {
     MergerList marked;
-    for (const auto& merger : m_image.allMergers())
+    for (const auto& merger : m_image.layers().allMergers())
         if (merger->isReference()) marked.append(merger);
     return marked;
 }
@@ -171,11 +171,12 @@ std::shared_ptr<TavStorage2> TavImageRenders::referenceRAMStorageWithRect(const 
 std::shared_ptr<TavStorage2> TavImageRenders::mergedRAMStorageForActiveAdjustmentLayer()
 {
     if (m_image.isQuickAdjusting()) {
-        const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(m_image.layerTypeActiveLayer());
+        const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(m_image.layers().layerTypeActiveLayer());
         if (!layer) return nullptr;
-        return layer->getContentRAMStorageInRect(m_image.layers().hasSelection() ? TavRect(0, 0, m_image.size().width, m_image.size().height) : TavRect::infinite());
+        const TavSize size = m_image.size();
+        return layer->getContentRAMStorageInRect(m_image.layers().hasSelection() ? TavRect(0, 0, size.width, size.height) : TavRect::infinite());
     }
-    const MergerPtr adjustment = m_image.adjustmentTypeActiveLayer();
+    const MergerPtr adjustment = m_image.layers().adjustmentTypeActiveLayer();
     if (!adjustment) return nullptr;
     storeAllMergersEnabledProperty();
     enableSourceMergersForAdjustmentLayer(adjustment);
@@ -192,7 +193,7 @@ void TavImageRenders::enableSourceMergersForAdjustmentLayer(const MergerPtr& adj
     if (!m_image.rootLayers()) return;
     const UndoRegistrationOff noUndo(m_image.undoManager());
     const MergerList entries = m_image.rootLayers()->allDescendants();
-    const MergerList before = m_image.enabledMergers();
+    const MergerList before = m_image.layers().enabledMergers();
     qsizetype index = entries.size() - 1;
     // Everything from the top down to the adjustment itself is off.
     for (; index >= 0; --index) {

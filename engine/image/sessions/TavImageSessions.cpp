@@ -94,14 +94,14 @@ void TavImageSessions::updateSelectedLayerSizesIfNecessary()
 
 void TavImageSessions::lockSize()
 {
-    for (const auto& merger : m_image.allLayers())
+    for (const auto& merger : m_image.layers().allLayers())
         if (const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(merger)) layer->setSizeLocked(true);
     if (m_image.selectable()) m_image.selectable()->setSizeLocked(true);
 }
 
 void TavImageSessions::unlockSize()
 {
-    for (const auto& merger : m_image.allLayers())
+    for (const auto& merger : m_image.layers().allLayers())
         if (const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(merger)) layer->setSizeLocked(false);
     if (m_image.selectable()) m_image.selectable()->setSizeLocked(false);
 }
@@ -110,8 +110,8 @@ void TavImageSessions::unlockSize()
 
 TavImage3::MergerList TavImageSessions::transformSessionLayers(bool elastify) const
 {
-    return elastify ? m_image.selectedFullyTransformableLayersInclLayersFromSelectedGroup()
-                    : m_image.selectedTransformableLayersInclLayersFromSelectedGroup();
+    return elastify ? m_image.layers().selectedFullyTransformableLayersInclLayersFromSelectedGroup()
+                    : m_image.layers().selectedTransformableLayersInclLayersFromSelectedGroup();
 }
 
 void TavImageSessions::startTransforming()
@@ -174,7 +174,7 @@ void TavImageSessions::applyTransformingWithUndoTitleCompletion(const QString& t
     const auto transform = TavImageSessionTools::activeFreeTransformTool();
     if (!transform || transform->isOriginalShown()) return;
     commitPreviewsWithUndoTitleCompletion(title, "TavImage3::applyTransformingWithUndoTitleCompletion", std::move(completion), [](TavImage3& image) {
-        image.sessions().applyTransformingOfLayers(image.selectedTransformableLayersInclLayersFromSelectedGroup());
+        image.sessions().applyTransformingOfLayers(image.layers().selectedTransformableLayersInclLayersFromSelectedGroup());
         image.sessions().applyTransformingOfSelection();
     });
 }

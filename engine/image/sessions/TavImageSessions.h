@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+class TavDrawable3;
 class TavEffects;
 class TavImage3;
 class TavImageFeature;
@@ -198,6 +199,26 @@ public:
     // step; no tool changes and nothing else of a filter session runs (TavImageSessionsFiltering.cpp).
     void applyFilterWithoutPreviewWithNameToLayer(const QString& name, const MergerPtr& merger);
 
+    // ---- The active layer's painting drawable, the active tool's hook ------------------------
+    // (TavImageSessionsDrawable.cpp)
+    // The active raster layer's painting drawable; null for other layers.
+    std::shared_ptr<TavDrawable3> activeDrawable() const;
+    // The drawable is of exactly the active tool's class and mode, with the merger's rectangle
+    // and offset.
+    bool canUseDrawableForMerger(const std::shared_ptr<TavDrawable3>& drawable, const MergerPtr& merger) const;
+    bool canUseCurrentDrawableForMerger(const MergerPtr& merger) const;
+    void deleteDrawableIfExists();
+    void addDrawableIfActiveToolNeedsIt();
+    // Lets the active tool refresh the active layer's stroke drawable before the graph runs.
+    void prepareToProcess();
+    void detachDrawable();
+    void moveDrawableFromLayer(const MergerPtr& previous);
+    void cleanupDetachedDrawable();
+    // A drawable taken off the active layer and kept for reuse; null when none is parked.
+    const std::shared_ptr<TavDrawable3>& detachedDrawable() const { return m_detachedDrawable; }
+    // The active raster layer, then the selection mask, fit their pixels to content and canvas.
+    void updateActiveLayerSizeIfNecessary();
+
     // ---- Layer-effects editing and effect commands (TavImageSessionsEffects.cpp) ----------------
     // The effect editor's session on the active layer: undo registration is off while it runs,
     // applying records the whole edit as one step "Edit Layers Effects", cancelling puts the
@@ -284,6 +305,7 @@ private:
     TavImage3& m_image;
     SessionFlags m_flags;
     std::shared_ptr<TavImageFeature> m_featurable;
+    std::shared_ptr<TavDrawable3> m_detachedDrawable;
     TavPerspectiveTransform m_currentPerspectiveTransform;
     bool m_warpingTransform = false;
     TavBezierSurface m_currentBezierSurface;

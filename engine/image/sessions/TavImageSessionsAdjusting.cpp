@@ -9,6 +9,7 @@
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageAppController.h"
 #include "engine/image/TavImageSessionTools.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavEditableAdjustment.h"
 #include "engine/layers/TavLoadContentMerger.h"
@@ -45,19 +46,19 @@ bool TavImageSessions::canEditAdjustmentLayer() const { return !m_image.isTyping
 
 bool TavImageSessions::isActiveAdjustmentLayerEditable() const
 {
-    const auto adjustment = editable(m_image.adjustmentTypeActiveLayer());
+    const auto adjustment = editable(m_image.layers().adjustmentTypeActiveLayer());
     return adjustment && adjustment->isEditable();
 }
 
 bool TavImageSessions::isActiveAdjustmentLayerClippingMask() const
 {
-    const MergerPtr adjustment = m_image.adjustmentTypeActiveLayer();
+    const MergerPtr adjustment = m_image.layers().adjustmentTypeActiveLayer();
     return adjustment && adjustment->isClippingMask();
 }
 
 void TavImageSessions::startEditingActiveAdjustmentLayer(bool justAdded)
 {
-    const MergerPtr layer = m_image.adjustmentTypeActiveLayer();
+    const MergerPtr layer = m_image.layers().adjustmentTypeActiveLayer();
     const auto adjustment = editable(layer);
     if (!adjustment) return;
     m_image.deleteDrawableIfExists();
@@ -74,12 +75,12 @@ void TavImageSessions::startEditingActiveAdjustmentLayer(bool justAdded)
 
 void TavImageSessions::resetLayerAdjustment()
 {
-    if (const auto adjustment = editable(m_image.adjustmentTypeActiveLayer())) adjustment->resetAdjustments();
+    if (const auto adjustment = editable(m_image.layers().adjustmentTypeActiveLayer())) adjustment->resetAdjustments();
 }
 
 void TavImageSessions::applyThenEndLayerAdjustment()
 {
-    const auto adjustment = editable(m_image.adjustmentTypeActiveLayer());
+    const auto adjustment = editable(m_image.layers().adjustmentTypeActiveLayer());
     if (!adjustment || !adjustment->hasPreview()) return;
     applyLayerAdjusting();
     endLayerAdjustmentAndActivatePrevTool(true);
@@ -87,7 +88,7 @@ void TavImageSessions::applyThenEndLayerAdjustment()
 
 void TavImageSessions::applyLayerAdjusting()
 {
-    const MergerPtr layer = m_image.adjustmentTypeActiveLayer();
+    const MergerPtr layer = m_image.layers().adjustmentTypeActiveLayer();
     // The adjustment layer outlives its session: outside one there is nothing to apply, and an
     // enable here would have no disable to match.
     if (!layer || !m_image.isLayerAdjusting()) return;
@@ -98,19 +99,19 @@ void TavImageSessions::applyLayerAdjusting()
 
 void TavImageSessions::cancelLayerAdjusting()
 {
-    putBackValuesBeforeEditing(m_image.adjustmentTypeActiveLayer());
+    putBackValuesBeforeEditing(m_image.layers().adjustmentTypeActiveLayer());
     endLayerAdjustmentAndActivatePrevTool(false);
 }
 
 void TavImageSessions::endLayerAdjustment()
 {
-    putBackValuesBeforeEditing(m_image.adjustmentTypeActiveLayer());
+    putBackValuesBeforeEditing(m_image.layers().adjustmentTypeActiveLayer());
     endLayerAdjustmentAndActivatePrevTool(true);
 }
 
 void TavImageSessions::endLayerAdjustmentAndActivatePrevTool(bool activatePrevTool)
 {
-    const MergerPtr layer = m_image.adjustmentTypeActiveLayer();
+    const MergerPtr layer = m_image.layers().adjustmentTypeActiveLayer();
     if (const auto adjustment = editable(layer)) adjustment->cleanupAdjustment();
     TavCanvasRequests::finishLayerModification();
     TavCanvasRequests::updateCanvasContent();
@@ -119,7 +120,7 @@ void TavImageSessions::endLayerAdjustmentAndActivatePrevTool(bool activatePrevTo
     if (const auto controller = TavImageAppController::shared()) controller->endEditingAdjustmentLayer();
     // The mask added with the layer becomes the active layer.
     if (layer && TLSettings::boolForKey(TLSettingAutoAddAdjustmentMaskKey)) {
-        if (const MergerPtr target = m_image.mergerToAddAdjustmentLayer(layer)) m_image.activateMerger(target);
+        if (const MergerPtr target = m_image.layers().mergerToAddAdjustmentLayer(layer)) m_image.layers().activateMerger(target);
     }
     restoreUndoRegistrationAndGrouping();
 }
@@ -129,7 +130,7 @@ void TavImageSessions::endLayerAdjustmentAndActivatePrevTool(bool activatePrevTo
 bool TavImageSessions::canQuickAdjust() const
 {
     if (m_image.isTyping()) return false;
-    const MergerPtr layer = m_image.layerTypeActiveLayer();
+    const MergerPtr layer = m_image.layers().layerTypeActiveLayer();
     if (!layer || !layer->isReallyVisible()) return false;
     if (layer->isMaskOrClippingMask() && !layer->isBaseLayerReallyVisible()) return false;
     return !layer->isPixelsLockedInSelfOrParent();
@@ -137,13 +138,13 @@ bool TavImageSessions::canQuickAdjust() const
 
 TavImage3::MergerPtr TavImageSessions::activeQuickAdjustment() const
 {
-    const auto layer = rasterLayer(m_image.layerTypeActiveLayer());
+    const auto layer = rasterLayer(m_image.layers().layerTypeActiveLayer());
     return layer ? layer->quickAdjustment() : nullptr;
 }
 
 void TavImageSessions::startQuickAdjustmentWithClass(const QString& className)
 {
-    const auto layer = rasterLayer(m_image.layerTypeActiveLayer());
+    const auto layer = rasterLayer(m_image.layers().layerTypeActiveLayer());
     const auto adjustmentClass = TavEditableAdjustment::adjustmentClassForName(className);
     if (!layer || !adjustmentClass) return;
     prepareUnrecordedLayerPreview();
@@ -169,7 +170,7 @@ void TavImageSessions::applyThenEndQuickAdjustment()
     endQuickAdjustment();
 }
 
-void TavImageSessions::applyQuickAdjustment() { applyQuickAdjustmentWithMerger(m_image.layerTypeActiveLayer()); }
+void TavImageSessions::applyQuickAdjustment() { applyQuickAdjustmentWithMerger(m_image.layers().layerTypeActiveLayer()); }
 
 void TavImageSessions::applyQuickAdjustmentWithMerger(const MergerPtr& merger)
 {
@@ -187,13 +188,13 @@ void TavImageSessions::applyQuickAdjustmentWithMerger(const MergerPtr& merger)
 void TavImageSessions::endQuickAdjustment()
 {
     if (const auto adjustment = editable(activeQuickAdjustment())) adjustment->cleanupAdjustment();
-    endQuickAdjustmentWithMergerActivatePrevTool(m_image.layerTypeActiveLayer(), true);
+    endQuickAdjustmentWithMergerActivatePrevTool(m_image.layers().layerTypeActiveLayer(), true);
 }
 
 void TavImageSessions::cancelQuickAdjustment()
 {
     if (const auto adjustment = editable(activeQuickAdjustment())) adjustment->cleanupAdjustment();
-    endQuickAdjustmentWithMergerActivatePrevTool(m_image.layerTypeActiveLayer(), false);
+    endQuickAdjustmentWithMergerActivatePrevTool(m_image.layers().layerTypeActiveLayer(), false);
 }
 
 void TavImageSessions::endQuickAdjustmentWithMergerActivatePrevTool(const MergerPtr& merger, bool activatePrevTool)

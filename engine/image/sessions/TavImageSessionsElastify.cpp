@@ -6,6 +6,7 @@
 
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSessionTools.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavMerger.h"
@@ -32,7 +33,7 @@ std::shared_ptr<TavImageElastifyTool> activeElastifyTool()
 
 bool TavImageSessions::editCanElastify() const
 {
-    const MergerList layers = m_image.selectedFullyTransformableLayersInclLayersFromSelectedGroup();
+    const MergerList layers = m_image.layers().selectedFullyTransformableLayersInclLayersFromSelectedGroup();
     if (layers.isEmpty()) return false;
     if (std::any_of(layers.cbegin(), layers.cend(), [](const MergerPtr& layer) { return layer->isPixelsLockedInSelfOrParent(); })) return false;
     return std::any_of(layers.cbegin(), layers.cend(), [](const MergerPtr& layer) { return layer->isReallyVisible(); });
@@ -41,7 +42,7 @@ bool TavImageSessions::editCanElastify() const
 TavRect TavImageSessions::contentBoundsOfSelectedFullyTransformableLayersInclLayersFromSelectedGroup() const
 {
     TavRect bounds = TavRect::null();
-    for (const auto& merger : m_image.selectedFullyTransformableLayersInclLayersFromSelectedGroup())
+    for (const auto& merger : m_image.layers().selectedFullyTransformableLayersInclLayersFromSelectedGroup())
         if (const auto layer = std::dynamic_pointer_cast<TavContentMerger>(merger)) bounds = bounds.unionWith(layer->contentBoundsInDocumentSpace());
     return bounds;
 }
@@ -79,7 +80,7 @@ void TavImageSessions::applyElastifyingWithUndoTitleCompletion(const QString& ti
     saveLastElastify();
     commitPreviewsWithUndoTitleCompletion(title, "TavImage3::applyElastifyingWithUndoTitleCompletion", std::move(completion), [](TavImage3& image) {
         // The selection is left as it is.
-        image.sessions().applyTransformingOfLayers(image.selectedFullyTransformableLayersInclLayersFromSelectedGroup());
+        image.sessions().applyTransformingOfLayers(image.layers().selectedFullyTransformableLayersInclLayersFromSelectedGroup());
     });
 }
 

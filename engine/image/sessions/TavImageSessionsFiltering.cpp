@@ -9,6 +9,7 @@
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageAppController.h"
 #include "engine/image/TavImageSessionTools.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavFilterOverlay.h"
 #include "engine/layers/TavLayerFilters.h"
@@ -48,7 +49,7 @@ QString processingTitle() { return TavLocalization::tr("Localizable", "Processin
 
 bool TavImageSessions::canStartFilter(const QString&) const
 {
-    const MergerPtr layer = m_image.layerTypeActiveLayer();
+    const MergerPtr layer = m_image.layers().layerTypeActiveLayer();
     if (!layer || !layer->isReallyVisible()) return false;
     if (layer->isMaskOrClippingMask() && !layer->isBaseLayerReallyVisible()) return false;
     return !layer->isPixelsLockedInSelfOrParent();
@@ -64,7 +65,7 @@ int TavImageSessions::progressAlertTypeBeforeStartForFilterClass(const QString& 
 
 TavImage3::MergerPtr TavImageSessions::activeFilterable() const
 {
-    const auto layer = rasterLayer(m_image.layerTypeActiveLayer());
+    const auto layer = rasterLayer(m_image.layers().layerTypeActiveLayer());
     return layer ? layer->filterable() : nullptr;
 }
 
@@ -88,7 +89,7 @@ void TavImageSessions::prepareUnrecordedLayerPreview()
 
 void TavImageSessions::startFilterWithClassApplyFilterWithoutPreview(const QString& className, bool apply)
 {
-    const auto layer = rasterLayer(m_image.layerTypeActiveLayer());
+    const auto layer = rasterLayer(m_image.layers().layerTypeActiveLayer());
     const auto factory = TavLayerFilters::factoryForName(className);
     // An unknown class or no raster layer opens nothing: isFiltering stays NO for the caller.
     if (!layer || !factory) return;
@@ -117,11 +118,11 @@ void TavImageSessions::applyNoPreviewFilter()
     endFilter();
 }
 
-void TavImageSessions::applyFilter() { applyFilterWithMerger(m_image.layerTypeActiveLayer()); }
+void TavImageSessions::applyFilter() { applyFilterWithMerger(m_image.layers().layerTypeActiveLayer()); }
 
 void TavImageSessions::applyFilterWithCompletionHandler(std::function<void()> handler)
 {
-    applyFilterWithMergerWithCompletionHandler(m_image.layerTypeActiveLayer(), std::move(handler));
+    applyFilterWithMergerWithCompletionHandler(m_image.layers().layerTypeActiveLayer(), std::move(handler));
 }
 
 void TavImageSessions::applyFilterWithMerger(const MergerPtr& layer) { applyFilterWithMergerWithCompletionHandler(layer, nullptr); }
@@ -168,9 +169,9 @@ void TavImageSessions::applyThenEndFilter()
 
 // ---- End ------------------------------------------------------------------------------------------
 
-void TavImageSessions::endFilter() { endFilterWithMergerActivatePrevTool(m_image.layerTypeActiveLayer(), true); }
+void TavImageSessions::endFilter() { endFilterWithMergerActivatePrevTool(m_image.layers().layerTypeActiveLayer(), true); }
 
-void TavImageSessions::cancelFilter() { endFilterWithMergerActivatePrevTool(m_image.layerTypeActiveLayer(), false); }
+void TavImageSessions::cancelFilter() { endFilterWithMergerActivatePrevTool(m_image.layers().layerTypeActiveLayer(), false); }
 
 void TavImageSessions::endFilterWithMergerActivatePrevTool(const MergerPtr& merger, bool activatePrevTool)
 {

@@ -41,7 +41,7 @@ void setSizesLocked(TavLoadContentMerger& layer, const std::shared_ptr<TavSelect
 
 void TavImageSessions::startMovingLayerPartWithDuplicate(bool duplicate)
 {
-    const auto layer = rasterLayer(m_image.layerTypeActiveLayer());
+    const auto layer = rasterLayer(m_image.layers().layerTypeActiveLayer());
     if (!layer) return;
     updateSelectedLayerSizesIfNecessary();
     m_movingLayerPart = true;
@@ -58,7 +58,8 @@ void TavImageSessions::setMovingLayerPartOffset(TavPoint offset)
 {
     // std::round rounds halves away from zero: the part moves by whole pixels only.
     m_currentPerspectiveTransform = TavPerspectiveTransformMakeTranslation(std::round(offset.x), std::round(offset.y));
-    if (const auto layer = rasterLayer(m_image.layerTypeActiveLayer())) layer->setPerspectiveTransform(m_currentPerspectiveTransform);
+    if (const auto layer = rasterLayer(m_image.layers().layerTypeActiveLayer()))
+        layer->setPerspectiveTransform(m_currentPerspectiveTransform);
     TavCanvasRequests::layerModified();
 }
 
@@ -66,7 +67,7 @@ void TavImageSessions::cancelMovingLayerPart()
 {
     m_movingLayerPart = false;
     m_currentPerspectiveTransform = TavPerspectiveTransformMakeTranslation(0, 0);
-    const auto layer = rasterLayer(m_image.layerTypeActiveLayer());
+    const auto layer = rasterLayer(m_image.layers().layerTypeActiveLayer());
     if (layer) layer->setPerspectiveTransform(m_currentPerspectiveTransform);
     TavCanvasRequests::layerModified();
     if (layer) layer->endTransforming();
@@ -81,7 +82,7 @@ void TavImageSessions::cancelMovingLayerPart()
 
 void TavImageSessions::applyMovingLayerPartWithUndoTitle(const QString& title)
 {
-    const auto layer = rasterLayer(m_image.layerTypeActiveLayer());
+    const auto layer = rasterLayer(m_image.layers().layerTypeActiveLayer());
     if (!layer) return;
     m_movingLayerPart = false;
     m_image.runUndoStep(title, true, "TavImage3::applyMovingLayerPartWithUndoTitle", [&] {

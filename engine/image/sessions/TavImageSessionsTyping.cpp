@@ -22,7 +22,7 @@ std::shared_ptr<TavTypingLayer> typingLayer(const TavImage3::MergerPtr& textLaye
 void TavImageSessions::startTyping()
 {
     m_image.m_typing = true;
-    if (const auto layer = typingLayer(m_image.textTypeActiveLayer())) layer->updateTyping();
+    if (const auto layer = typingLayer(m_image.layers().textTypeActiveLayer())) layer->updateTyping();
 }
 
 void TavImageSessions::startTypingAtLocation(TavPoint) { startTyping(); }
@@ -30,7 +30,7 @@ void TavImageSessions::startTypingAtLocation(TavPoint) { startTyping(); }
 void TavImageSessions::applyTypingWithUndoTitle(const QString& title)
 {
     startTypingStartingOrEnding();
-    const MergerPtr textLayer = m_image.textTypeActiveLayer();
+    const MergerPtr textLayer = m_image.layers().textTypeActiveLayer();
     // The text and the rename are one step under the caller's title; naming the step before the
     // group closes keeps an empty commit from renaming the step below it.
     m_image.runUndoStep(title, true, "TavImage3::applyTypingWithUndoTitle", [&] {
@@ -58,7 +58,7 @@ void TavImageSessions::endTyping()
 {
     m_image.m_typing = false;
     startTypingStartingOrEnding();
-    if (const auto layer = typingLayer(m_image.textTypeActiveLayer())) {
+    if (const auto layer = typingLayer(m_image.layers().textTypeActiveLayer())) {
         layer->updateTransformFromTypingOffset();
         layer->updateTyping();
     }

@@ -5,8 +5,10 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavPasteboard.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/renders/TavImageRenders.h"
 #include "engine/image/sessions/TavImageSessions.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavStorage2.h"
@@ -172,7 +174,7 @@ void TavImageClipboard::doEditCopyMergedTrim(bool merged, bool trim)
 
 bool TavImageClipboard::editCanCut() const
 {
-    const TavImage3::MergerPtr layer = m_image.layerTypeActiveLayer();
+    const TavImage3::MergerPtr layer = m_image.layers().layerTypeActiveLayer();
     if (!layer || !layer->isReallyVisible()) return false;
     if (layer->isMaskOrClippingMask() && !layer->isBaseLayerReallyVisible()) return false;
     if (layer->isPixelsLockedInSelfOrParent()) return false;
@@ -181,7 +183,7 @@ bool TavImageClipboard::editCanCut() const
 
 void TavImageClipboard::editCut()
 {
-    if (!m_image.layerTypeActiveLayer() || !editCanCut()) return;
+    if (!m_image.layers().layerTypeActiveLayer() || !editCanCut()) return;
     editCopy();
     m_image.sessions().startFilterWithClassApplyFilterWithoutPreview(QStringLiteral("TavCutFilter"), true);
     TavCanvasRequests::updateCanvasContent();
@@ -331,7 +333,7 @@ void TavImageClipboard::editPasteWithInPlace(bool inPlace)
     if (!bmpData.isEmpty()) {
         TavStorageBitmapCodec::PixelRows rows;
         if (const auto error = TavStorageBitmapCodec::checkBMPDataPixelRows(bmpData, rows))
-            TavImage3::showAlertWithErrorDuringDocumentImport(*error, kClipboardImportName);
+            TavImageStoredForm::showAlertWithErrorDuringDocumentImport(*error, kClipboardImportName);
         else
             m_image.layers().addLayerWithBMPDataOriginUndoTitle(bmpData, origin, title);
     } else if (!picture.isNull()) {

@@ -4,6 +4,7 @@
 #include "tests/app/shell/MainWindowFixture.h"
 
 #include "engine/canvasview/TLCanvas2Controller.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "model/documentmodel/TLDocument.h"
 #include "app/shell/TLAdjustmentController.h"
@@ -96,7 +97,7 @@ protected:
         }
         return nullptr;
     }
-    void setLayerEnabled(bool enabled) const { image()->layerTypeActiveLayer()->properties()->setIntegerForKey(enabled, QStringLiteral("enabled")); }
+    void setLayerEnabled(bool enabled) const { image()->layers().layerTypeActiveLayer()->properties()->setIntegerForKey(enabled, QStringLiteral("enabled")); }
     void setSwitches(std::initializer_list<std::pair<const char*, bool>> switches) const
     {
         for (const auto& [key, on] : switches) image()->properties()->setBoolForKey(on, QString::fromLatin1(key));
@@ -344,9 +345,9 @@ TEST_F(SessionMenusTest, FeatureWindowsRunAsModalSheetsOrStayFreeUntilTheFeature
 
 TEST_F(SessionMenusTest, AdjustmentWindowsOpenAboveTheMainWindowAndRefusalsSayWhy)
 {
-    const int layers = int(image()->allLayersAndGroupsAndAdjustments().size());
+    const int layers = int(image()->layers().allLayersAndGroupsAndAdjustments().size());
     trigger(QStringLiteral("newBrightnessContrastAdjustmentLayer"));
-    EXPECT_EQ(int(image()->allLayersAndGroupsAndAdjustments().size()), layers + 1);
+    EXPECT_EQ(int(image()->layers().allLayersAndGroupsAndAdjustments().size()), layers + 1);
     ASSERT_TRUE(image()->isLayerAdjusting());
     expectAboveMainWindow(app().adjustmentController(), window);
     EXPECT_EQ(app().adjustmentController()->objectName(), "TLBrightnessContrastAdjustmentController");
@@ -358,7 +359,7 @@ TEST_F(SessionMenusTest, AdjustmentWindowsOpenAboveTheMainWindowAndRefusalsSayWh
     EXPECT_FALSE(app().adjustmentController());
     EXPECT_TRUE(validate(QStringLiteral("editAdjustmentLayer")));
     image()->undoManager()->undo();
-    EXPECT_EQ(int(image()->allLayersAndGroupsAndAdjustments().size()), layers);
+    EXPECT_EQ(int(image()->layers().allLayersAndGroupsAndAdjustments().size()), layers);
 
     // A quick adjustment on the active layer's pixels.
     trigger(QStringLiteral("adjustHueSaturation"));
@@ -514,7 +515,7 @@ TEST_F(SessionMenusTest, SelectionMenuFollowsTheSelectionAndItsDisplayMode)
     }
 
     // Layer transparency needs a selected layer; the merged picture does not.
-    image()->deselectLayers();
+    image()->layers().deselectLayers();
     EXPECT_FALSE(validate(QStringLiteral("alphaToSelectionNew")));
     EXPECT_TRUE(validate(QStringLiteral("mergedAlphaToSelectionNew")));
 

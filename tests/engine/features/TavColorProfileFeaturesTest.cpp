@@ -63,7 +63,7 @@ TEST_F(ColorProfileFeatures, TheProfilePropertyStartsAtTheDocumentsProfileByExac
     for (const Case& c : {Case{QStringLiteral("DCI P3"), 4, 4}, Case{QStringLiteral("SWOP CMYK (Ghostscript)"), 7, 7},
                           Case{QStringLiteral("sRGB built-in"), 3, 3}, Case{QStringLiteral("Not Installed Here"), 1, 2},
                           Case{QStringLiteral("*"), 1, 2}, Case{QStringLiteral("?RGB*"), 1, 2}, Case{QStringLiteral("dci p3"), 1, 2}}) {
-        image->setColorProfile(c.profile);
+        image->geometry().setColorProfile(c.profile);
         EXPECT_EQ(startNumber(kAssign), c.assign) << c.profile.toStdString();
         EXPECT_EQ(startNumber(kMatch), c.match) << c.profile.toStdString();
     }
@@ -76,13 +76,13 @@ TEST_F(ColorProfileFeatures, TheProfilePropertyStartsAtTheDocumentsProfileByExac
     // Without the shipped lists every document opens at 1.
     QTemporaryDir noResources;
     TavResources::setRootForTesting(noResources.path());
-    image->setColorProfile(QStringLiteral("DCI P3"));
+    image->geometry().setColorProfile(QStringLiteral("DCI P3"));
     EXPECT_EQ(startNumber(kAssign), 1);
 }
 
 TEST_F(ColorProfileFeatures, AssignPreviewsWithoutUndoAndDoneRecordsOnlyAChange)
 {
-    image->setColorProfile(QStringLiteral("Generic RGB"));
+    image->geometry().setColorProfile(QStringLiteral("Generic RGB"));
     const QString initial = image->colorProfile();
     auto assign = start<TavAssignColorProfileFeature>(kAssign);
     ASSERT_TRUE(assign);
@@ -115,7 +115,7 @@ TEST_F(ColorProfileFeatures, AssignPreviewsWithoutUndoAndDoneRecordsOnlyAChange)
 TEST_F(ColorProfileFeatures, MatchConvertsSaturatedGreenAsLcmsDoesInOneStep)
 {
     const auto green = layer("green", nullptr, TavColor(0, 1, 0, 1));
-    image->setColorProfile(ColorProfileUtils::srgbProfileName());
+    image->geometry().setColorProfile(ColorProfileUtils::srgbProfileName());
     const auto match = start<TavMatchColorProfileFeature>(kMatch);
     ASSERT_TRUE(match);
     EXPECT_EQ(match->controllerName(), QStringLiteral("TLMatchColorProfileViewController"));

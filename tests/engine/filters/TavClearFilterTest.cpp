@@ -61,7 +61,7 @@ TEST_F(ClearFilterTest, UndoOfCropToSelectionRestoresPixelsOutsideTheSelectionBo
 {
     // The layer reaches far beyond the selection's tile: everything the crop clears comes back.
     const auto big = layer(QStringLiteral("Big"), nullptr, kRed, TavRect(0, 0, 1200, 1200));
-    image->activateMerger(big);
+    image->layers().activateMerger(big);
     selectRect(TavRect(0, 0, 16, 16));
     endTurn();
     image->layers().cropSelectedLayersToSelection();

@@ -4,6 +4,7 @@
 #include "tests/engine/image/RenderFixture.h"
 
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/presets/TavPresetManager.h"
 
@@ -40,7 +41,7 @@ protected:
 TEST_F(EffectCommandsTest, ApplyingAnEditOfSwitchedOffEffectsLeavesThemOnAndUndoesAsOneStep)
 {
     const auto target = shadowed("target");
-    image->activateMerger(target);
+    image->layers().activateMerger(target);
     target->disableEffectsQuiet();
     const auto before = target->effects();
     endTurn();
@@ -79,7 +80,7 @@ TEST_F(EffectCommandsTest, ApplyingAnEditOfSwitchedOffEffectsLeavesThemOnAndUndo
 TEST_F(EffectCommandsTest, CancelPutsTheBackedUpStackBackAndRecordsNothing)
 {
     const auto target = shadowed("target");
-    image->activateMerger(target);
+    image->layers().activateMerger(target);
     target->disableEffectsQuiet();
     endTurn();
     const int steps = undoSteps();
@@ -103,12 +104,12 @@ TEST_F(EffectCommandsTest, CancelPutsTheBackedUpStackBackAndRecordsNothing)
 TEST_F(EffectCommandsTest, PasteGivesEachSelectedLayerItsOwnCopyInAStepOfItsOwn)
 {
     const auto source = shadowed("source");
-    image->activateMerger(source);
+    image->layers().activateMerger(source);
     EXPECT_FALSE(image->sessions().canPasteEffects());
     ASSERT_TRUE(image->sessions().canCopyEffects());
     image->sessions().copyEffects();
     const MergerList targets{solid("a", kGreen), solid("b", kGreen), solid("c", kGreen)};
-    image->deselectLayers();
+    image->layers().deselectLayers();
     for (const auto& target : targets) target->select();
     endTurn();
     const int steps = undoSteps();
@@ -131,7 +132,7 @@ TEST_F(EffectCommandsTest, ClearLeavesGroupsPassingThroughAndLayersNormal)
     group->setEffects(TavEffects::createWithDictionaryMerger({{"dropShadow", kEffectShadowOn}}, group));
     const auto raster = shadowed("raster");
     const auto plain = solid("plain", kBlue);
-    image->deselectLayers();
+    image->layers().deselectLayers();
     for (const MergerPtr& merger : MergerList{group, raster, plain}) merger->select();
     endTurn();
     const int steps = undoSteps();
@@ -151,7 +152,7 @@ TEST_F(EffectCommandsTest, ClearLeavesGroupsPassingThroughAndLayersNormal)
 TEST_F(EffectCommandsTest, ValidationWhileTypingAndAnimating)
 {
     const auto target = shadowed("target");
-    image->activateMerger(target);
+    image->layers().activateMerger(target);
     image->setTyping(true);
     EXPECT_TRUE(image->sessions().canCopyEffects()) << "copying does not look at typing";
     EXPECT_FALSE(image->sessions().canEditEffects());

@@ -3,6 +3,7 @@
 #include "tests/engine/image/RenderFixture.h"
 
 #include "engine/adjustments/TavParametricAdjustments.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/renders/TavImageRenders.h"
 #include "engine/text/TavTextLayer.h"
 
@@ -18,7 +19,7 @@ protected:
     }
     void selectOnly(const MergerList& mergers)
     {
-        image->deselectLayers();
+        image->layers().deselectLayers();
         for (const auto& merger : mergers) merger->select();
     }
 };
@@ -75,7 +76,7 @@ TEST_F(MergedRendersTest, OneLayerAloneAndWhatLiesBelowTheActiveLayer)
     EXPECT_FALSE(middle->properties()->boolForKey("enabled"));
 
     setQuiet(middle, "enabled", 1);
-    image->activateMerger(middle);
+    image->layers().activateMerger(middle);
     const auto below = image->renders().belowRAMStorageWithRect(TavRect(0, 0, 64, 64));
     expectPixel(pixel(below, 10, 4), {255, 0, 0, 255}, "below the active layer");
     const auto withIt = image->renders().currentAndBelowRAMStorageWithRect(TavRect(8, 0, 16, 16));
@@ -149,7 +150,7 @@ TEST_F(MergedRendersTest, AdjustmentReadsWhatLiesBelowIt)
     attach(adjustment, nullptr);
     solid("above", kBlue);
     EXPECT_EQ(image->renders().mergedRAMStorageForActiveAdjustmentLayer(), nullptr);
-    image->activateMerger(adjustment);
+    image->layers().activateMerger(adjustment);
     const auto source = image->renders().mergedRAMStorageForActiveAdjustmentLayer();
     expectPixel(pixel(source, 10, 10), {255, 0, 0, 255}, "below");
     expectPixel(pixel(source, 50, 10), {0, 0, 0, 0}, "nothing above");

@@ -4,6 +4,7 @@
 #include "app/shell/TLWindowControllerRegistry.h"
 #include "engine/adjustments/TavAdjustment2.h"
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavEditableAdjustment.h"
 #include "engine/layers/TavLoadContentMerger.h"
@@ -81,7 +82,7 @@ protected:
         controller()->addAdjustmentLayer(CountingAdjustment::kClassName);
         image->sessions().applyThenEndLayerAdjustment();
         endTurn();
-        return image->adjustmentTypeActiveLayer();
+        return image->layers().adjustmentTypeActiveLayer();
     }
     // Registration was enabled as often as it was disabled: one more enable is unmatched.
     void expectRegistrationBalanced() const { EXPECT_THROW(undo().enableUndoRegistration(), TavException); }
@@ -90,7 +91,7 @@ protected:
 TEST_F(AdjustmentSessionTest, AJustAddedLayersEditFoldsIntoTheAddStep)
 {
     controller()->addAdjustmentLayer(CountingAdjustment::kClassName);
-    const MergerPtr added = image->adjustmentTypeActiveLayer();
+    const MergerPtr added = image->layers().adjustmentTypeActiveLayer();
     ASSERT_TRUE(added);
     EXPECT_TRUE(image->isLayerAdjusting());
     EXPECT_TRUE(image->sessions().isLayerAdjustingJustAdded());
@@ -193,7 +194,7 @@ TEST_F(AdjustmentSessionTest, TheAutoAddedMaskBecomesActiveWhenTheSettingIsOn)
     setMasking(mask, 2);
     for (const bool autoAddMask : {false, true}) {
         TLSettings::setBoolForKey(autoAddMask, TLSettingAutoAddAdjustmentMaskKey);
-        image->activateMerger(adjustment);
+        image->layers().activateMerger(adjustment);
         controller()->editAdjustmentLayer();
         image->sessions().endLayerAdjustment();
         EXPECT_EQ(image->activeLayer(), autoAddMask ? mask : adjustment) << autoAddMask;
@@ -289,7 +290,7 @@ TEST_F(AdjustmentSessionTest, CanQuickAdjustRefusesTypingHiddenLayersAndLockedPi
 
     const auto mask = layer(QStringLiteral("Mask"));
     setMasking(mask, 2);
-    image->activateMerger(mask);
+    image->layers().activateMerger(mask);
     EXPECT_TRUE(image->sessions().canQuickAdjust());
     setQuiet(raster, "enabled", 0);
     EXPECT_FALSE(image->sessions().canQuickAdjust());
@@ -299,7 +300,7 @@ TEST_F(AdjustmentSessionTest, CanQuickAdjustRefusesTypingHiddenLayersAndLockedPi
         const auto locked = group(QStringLiteral("Locked"));
         const auto inside = layer(QStringLiteral("Inside"), locked);
         setQuiet(inGroup ? MergerPtr(locked) : MergerPtr(inside), "lockPixels", 1);
-        image->activateMerger(inside);
+        image->layers().activateMerger(inside);
         EXPECT_FALSE(image->sessions().canQuickAdjust()) << inGroup;
     }
     // The command alerts and opens nothing.

@@ -1,6 +1,7 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
 #include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 
@@ -82,7 +83,7 @@ TEST_F(ElastifyCommitTest, EditCanElastifyNeedsAVisibleUnlockedSelection)
     };
     const Case cases[] = {
         {"one visible layer", [] {}, true},
-        {"nothing selected", [&] { image->deselectLayers(); }, false},
+        {"nothing selected", [&] { image->layers().deselectLayers(); }, false},
         {"hidden", [&] { setQuiet(liquified, "enabled", 0); }, false},
         {"one of two locked",
          [&] {
@@ -102,7 +103,7 @@ TEST_F(ElastifyCommitTest, EditCanElastifyNeedsAVisibleUnlockedSelection)
             setQuiet(merger, "enabled", 1);
             setQuiet(merger, "lockPixels", 0);
         }
-        image->activateMerger(liquified);
+        image->layers().activateMerger(liquified);
         c.arrange();
         EXPECT_EQ(image->sessions().editCanElastify(), c.canElastify) << c.name;
     }

@@ -96,7 +96,7 @@ TEST_F(FilterSessionTest, CanStartFilterRefusesHiddenBasesAndLockedGroups)
 
     const auto mask = layer(QStringLiteral("Mask"));
     setMasking(mask, 2);
-    image->activateMerger(mask);
+    image->layers().activateMerger(mask);
     EXPECT_TRUE(image->sessions().canStartFilter({}));
     setQuiet(raster, "enabled", 0);
     EXPECT_FALSE(image->sessions().canStartFilter({}));
@@ -105,11 +105,11 @@ TEST_F(FilterSessionTest, CanStartFilterRefusesHiddenBasesAndLockedGroups)
     const auto locked = group(QStringLiteral("Locked"));
     const auto inside = layer(QStringLiteral("Inside"), locked);
     setQuiet(locked, "lockPixels", 1);
-    image->activateMerger(inside);
+    image->layers().activateMerger(inside);
     EXPECT_FALSE(image->sessions().canStartFilter({}));
 
     // Typing is not looked at.
-    image->activateMerger(raster);
+    image->layers().activateMerger(raster);
     image->setTyping(true);
     EXPECT_TRUE(image->sessions().canStartFilter({}));
     image->setTyping(false);

@@ -3,6 +3,7 @@
 #include "engine/canvas/TavEvent.h"
 #include "app/shell/TLAppController.h"
 #include "engine/adjustments/TavAdjustment2.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavEditableAdjustment.h"
@@ -153,7 +154,7 @@ TEST_F(HostingToolsTest, TheAdjustmentToolsAnswerTheEditedAdjustmentsParameters)
     // An adjustment layer's edit: both tools answer the layer's parameters.
     TLAppController::sharedInstance()->addAdjustmentLayer(PreviewSwitchAdjustment::kClassName);
     ASSERT_EQ(activeTool(), adjustmentTool);
-    const auto layer = image->adjustmentTypeActiveLayer();
+    const auto layer = image->layers().adjustmentTypeActiveLayer();
     ASSERT_TRUE(layer);
     EXPECT_EQ(adjustmentTool->properties(), layer->properties());
     EXPECT_EQ(quickAdjustmentTool->properties(), layer->properties());

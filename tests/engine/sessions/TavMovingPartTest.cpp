@@ -1,5 +1,6 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavPerspectiveTrans.h"
 #include "engine/layers/TavSelectable.h"
@@ -72,11 +73,11 @@ TEST_F(MovingPartTest, APendingMoveIsAppliedAsMoveByAToolSwitchOrAnotherLayer)
     };
     const Case cases[] = {
         {"tool switch", [&] { container()->setActiveToolWithClass("TavTextTool"); }},
-        {"another layer", [&] { image->activateMerger(raster); }},
+        {"another layer", [&] { image->layers().activateMerger(raster); }},
     };
     for (const Case& c : cases) {
         container()->setActiveTool(moveTool);
-        image->activateMerger(part);
+        image->layers().activateMerger(part);
         selectRect(TavRect(0, 0, 8, 8));
         endTurn();
         const int steps = undoSteps();
@@ -167,7 +168,7 @@ TEST_F(MovingPixelsTest, CancelOrNoActiveRasterLayerLeavesThePixels)
     expectPixels({{8, 8}, {11, 11}}, {{13, 15}, {16, 18}}, "cancel");
     EXPECT_EQ(undoSteps(), stepsBefore);
 
-    image->activateMerger(group(QStringLiteral("Group")));
+    image->layers().activateMerger(group(QStringLiteral("Group")));
     const int renders = part->renders;
     image->sessions().applyMovingLayerPartWithUndoTitle(QStringLiteral("Move"));
     endTurn();

@@ -10,6 +10,7 @@
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/gpu/TavSumMergeOperation.h"
 #include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/storage/TavStorage2.h"
@@ -201,7 +202,7 @@ TEST_F(QuickAdjustmentTest, ContentBeyondTheCanvasTakesAFullBufferStep)
     attach(wide, nullptr);
     wide->offsetBy(TavPoint(-100, 0));
     ASSERT_EQ(wide->contentBuffer()->offsetToDocumentTopLeftCornerInDocumentSpace(), TavPoint(-100, 0));
-    image->activateMerger(wide);
+    image->layers().activateMerger(wide);
     selectLeftHalfAndOneHalfColumn();
     endTurn();
     controller()->startQuickAdjustment(QStringLiteral("TavInvertAdjustment"));

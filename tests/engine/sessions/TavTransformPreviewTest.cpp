@@ -4,6 +4,7 @@
 
 #include "tests/engine/sessions/SessionFixture.h"
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "tests/engine/graph/GraphTestSupport.h"
 
@@ -53,7 +54,7 @@ protected:
     {
         layered = TavLoadContentMerger::createWithImageRectColorFormat<FinishRecordingLayer>(image, TavRect(0, 0, 64, 64), TavColor::clear(), 5);
         attach(layered, nullptr);
-        image->activateMerger(layered);
+        image->layers().activateMerger(layered);
         paint(layered, kSquare, kRed);
         endTurn();
     }

@@ -4,6 +4,7 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavPerspectiveTrans.h"
@@ -67,7 +68,7 @@ TEST_F(TransformToolTest, NothingToTransformIsRefusedWithAnAlertThatSaysWhy)
         {"a selection but no transformable layer",
          [this] {
              selectRect(TavRect(4, 4, 8, 8));
-             image->deselectLayers();
+             image->layers().deselectLayers();
          },
          "Select raster/text layers, or group containing them"},
         {"one locked layer among several",

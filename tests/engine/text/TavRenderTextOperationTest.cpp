@@ -1,5 +1,6 @@
 #include "tests/engine/text/TextLayerFixture.h"
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/text/TavLayoutManagerDelegate.h"
 #include "engine/text/TavTextLayout.h"
@@ -141,7 +142,7 @@ TEST_F(RenderTextTest, ARotatedLayerDrawsItsStemRotated)
 TEST_F(RenderTextTest, WhileTypingTheLayersTilesAreClear)
 {
     const auto layer = textLayer(text("Hg", 48));
-    image->activateMerger(layer);
+    image->layers().activateMerger(layer);
     const TavRect bounds = layer->contentBoundsInDocumentSpace();
     ASSERT_FALSE(inkBox(*layer, bounds).isNull());
     image->sessions().startTyping();

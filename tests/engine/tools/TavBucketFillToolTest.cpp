@@ -9,6 +9,7 @@
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavUndoManagerDetails.h"
 #include "engine/image/renders/TavImageRenders.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavCurvature.h"
@@ -48,7 +49,7 @@ protected:
     }
     std::shared_ptr<TavBucketDrawable> bucketDrawable() const
     {
-        return std::dynamic_pointer_cast<TavBucketDrawable>(document->image->activeDrawable());
+        return std::dynamic_pointer_cast<TavBucketDrawable>(document->image->sessions().activeDrawable());
     }
     // The level-1 pixels of a merger's content as one RAM storage over the canvas.
     std::shared_ptr<TavStorage2> contentOf(const TavContentMerger& merger) const

@@ -72,7 +72,7 @@ protected:
         TLAppController::sharedInstance();
         showDocument({1000, 800});
         const auto layer = addLayer(box, {0, 0.6, 0, 1});
-        document->image->activateMerger(layer);
+        document->image->layers().activateMerger(layer);
         document->canvas->scaleTo(1);
         tools()->setTools({tool});
         document->image->layers().editTransform();

@@ -64,7 +64,7 @@ protected:
     static std::shared_ptr<TavToolsPresetContainer> container() { return TavPresetManager::sharedInstance().toolsContainer(); }
     void selectOnly(const MergerList& mergers)
     {
-        image->deselectLayers();
+        image->layers().deselectLayers();
         for (const auto& merger : mergers) merger->select();
     }
     static void paint(const std::shared_ptr<TavLoadContentMerger>& layer, const TavRect& rect, const TavColor& color)
@@ -79,7 +79,7 @@ protected:
                                                                                                       TavColor::clear(), 5);
         attach(made, nullptr);
         for (int i = 0; i < 6; ++i) paint(made, TavRect(8 + i % 3, 8 + i / 3, 1, 1), kColors[i]);
-        image->activateMerger(made);
+        image->layers().activateMerger(made);
         return made;
     }
     static TavColor colorAt(const MergerPtr& layer, TavPoint point)

@@ -84,7 +84,7 @@ protected:
         g = group("G");
         c = layer("C", g, kRed, TavRect(40, 40, 10, 10));
         d = layer("D", g, kRed, TavRect(56, 40, 4, 4));
-        image->activateMerger(a);
+        image->layers().activateMerger(a);
         activate(tool);
         stepsBefore = undoSteps();
     }
@@ -107,7 +107,7 @@ protected:
     }
     void selectOnly(const MergerList& mergers)
     {
-        image->deselectLayers();
+        image->layers().deselectLayers();
         for (const auto& merger : mergers) merger->select();
     }
     static void paint(const std::shared_ptr<TavLoadContentMerger>& layer, const TavRect& rect, const TavColor& color)
@@ -193,7 +193,7 @@ TEST_F(MoveToolTest, ClicksPickLayersOrGroupsPerMode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         selectOnly({a});
-        image->activateMerger(a);
+        image->layers().activateMerger(a);
         setQuiet(d, "lockPosition", c.lockPositionInGroup ? 1 : 0);
         setMode(c.mode);
         requests.clear();
@@ -249,7 +249,7 @@ TEST_F(MoveToolTest, OptionDragMovesCopiesMadeOnce)
     EXPECT_EQ(origin(a), TavPoint(0, 0));
     EXPECT_EQ(origin(b), TavPoint(20, 20));
     QList<TavPoint> moved;
-    for (const auto& layer : image->selectedMovableLayersInclLayersFromSelectedGroup()) moved << origin(layer);
+    for (const auto& layer : image->layers().selectedMovableLayersInclLayersFromSelectedGroup()) moved << origin(layer);
     EXPECT_EQ(moved.size(), 2);
     EXPECT_TRUE(moved.contains(TavPoint(15, 0)));
     EXPECT_TRUE(moved.contains(TavPoint(35, 20)));
@@ -280,7 +280,7 @@ protected:
     void activateP()
     {
         selectOnly({p});
-        image->activateMerger(p);
+        image->layers().activateMerger(p);
         selectRect(kPart);
         endTurn();
     }
@@ -327,7 +327,7 @@ TEST_F(FloatingPartTest, EveryOtherExitCommitsThePartOnceAsMove)
     const Case cases[] = {
         {"tool switch", [&] { container()->setActiveTool(pan); }},
         {"selection change", [&] { image->select()->deselect(); }},
-        {"another layer", [&] { image->activateMerger(b); }},
+        {"another layer", [&] { image->layers().activateMerger(b); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -601,7 +601,7 @@ TEST_F(MoveToolTest, LockedOrMissingLayersRefuseADragWithOneAlert)
     const Case cases[] = {
         {"position locked", [&] { setQuiet(b, "lockPosition", 1); selectOnly({a, b}); },
          alertOf("Disable 'Lock Position'", "Move tool works only with groups, raster and text layers with 'Lock Position' disabled.")},
-        {"nothing to move", [&] { image->deselectLayers(); },
+        {"nothing to move", [&] { image->layers().deselectLayers(); },
          alertOf("Select raster/text layers, or group containing them", "Move tool works only with groups, raster and text layers.")},
     };
     for (const Case& c : cases) {

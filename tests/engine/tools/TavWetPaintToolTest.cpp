@@ -5,6 +5,7 @@
 
 #include "engine/drawables/TavWetPaintDrawable.h"
 #include "engine/image/renders/TavImageRenders.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/tools/TavSmudgeTool.h"
 #include "engine/tools/TavWetPaintTool.h"
@@ -31,7 +32,7 @@ protected:
     }
     std::shared_ptr<TavWetPaintDrawable> drawable() const
     {
-        return std::dynamic_pointer_cast<TavWetPaintDrawable>(document->image->activeDrawable());
+        return std::dynamic_pointer_cast<TavWetPaintDrawable>(document->image->sessions().activeDrawable());
     }
     QString lastInfoText() const
     {

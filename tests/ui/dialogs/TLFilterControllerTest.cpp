@@ -8,6 +8,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavOperation2.h"
 #include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/presets/TavPresetManager.h"
@@ -66,7 +67,7 @@ protected:
         TLAppController::sharedInstance();
         raster = layer(QStringLiteral("Photo"), nullptr, TavColor(0, 0, 0, 0), TavRect(0, 0, kWidth, kHeight));
         paintPhotograph();
-        image->activateMerger(raster);
+        image->layers().activateMerger(raster);
         endTurn();
     }
     ~FilterWindowTest() override
