@@ -5,6 +5,7 @@
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -26,7 +27,7 @@ inline std::shared_ptr<TavLayer3> benchPatternedLayer(const std::shared_ptr<TavI
     // The content bounds were taken while the layer was clear.
     layer->changed();
     image->rootLayers()->attachMergerAtIndex(layer, 0);
-    image->activateMerger(layer);
+    image->layers().activateMerger(layer);
     return layer;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/gpu/TavGLFunctions.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/properties/TavProperties.h"
 
 #include <benchmark/benchmark.h>
@@ -20,10 +21,10 @@ void BM_BrushPreview_Paint_100x60(benchmark::State& state)
     // drawn again at the capped size for each, as every brush of a library panel is once.
     brush->stamp()->properties()->setFloatForKey(float(state.range(0)), QStringLiteral("diameter"));
     TavGLFunctions& gl = TavGPUContext::sharedContext().gl();
-    preview->paintBrushPreviewWithBrushAllowHardEdge(brush, false);
+    preview->renders().paintBrushPreviewWithBrushAllowHardEdge(brush, false);
     gl.glFinish();
     for (auto _ : state) {
-        preview->paintBrushPreviewWithBrushAllowHardEdge(brush, false);
+        preview->renders().paintBrushPreviewWithBrushAllowHardEdge(brush, false);
         gl.glFinish();
     }
     state.SetItemsProcessed(int64_t(state.iterations()));

@@ -5,6 +5,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavMemoryPasteboard.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/image/storedform/TavImageClipboard.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavLayer3.h"
@@ -27,7 +28,7 @@ std::shared_ptr<TavImage3> clipboardBenchDocument()
 {
     auto image = TavImage3::createWithSize({kClipboardSide, kClipboardSide});
     benchPatternedLayer(image, kClipboardSide);
-    image->cleanDisplayBuffer();
+    image->renders().cleanDisplayBuffer();
     return image;
 }
 

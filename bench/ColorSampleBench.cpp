@@ -7,6 +7,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 
@@ -21,7 +22,7 @@ void BM_ColorSample_Average31(benchmark::State& state)
     const auto image = TavImage3::createWithSize({4096, 4096});
     const auto layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image, TavRect(0, 0, 4096, 4096), TavColor(1, 0, 0, 1), 5);
     image->rootLayers()->attachMergerAtIndex(layer, 0);
-    image->cleanDisplayBuffer();
+    image->renders().cleanDisplayBuffer();
     const TavPoint point(512.5, 512.5);
     const TavRect area = TavImageGeometry::sampleAreaAtPointWithSide(point, TavImageGeometry::sampleSideForSampleSize(kSampleSizeAverage31));
     const bool dabs = state.range(0) != 0;

@@ -12,6 +12,7 @@
 #include "engine/gpu/TavGraphProcessor.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavDisplay.h"
 #include "engine/layers/TavEffect.h"
 #include "engine/layers/TavEffects.h"
@@ -94,7 +95,7 @@ void BM_EffectStack_ColorOverlay_4096(benchmark::State& state)
     render();
     for (auto _ : state) render();
     state.SetBytesProcessed(int64_t(state.iterations()) * 4096 * 4096 * 4);
-    image->cleanDisplayBuffer();
+    image->renders().cleanDisplayBuffer();
 }
 // Real time: the shading runs on the driver's threads, not on the calling one.
 BENCHMARK(BM_EffectStack_ColorOverlay_4096)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

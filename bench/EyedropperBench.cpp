@@ -4,6 +4,7 @@
 
 #include "engine/image/TavImage3.h"
 #include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/tools/TavEyedropperLoupe.h"
@@ -17,7 +18,7 @@ void BM_Eyedropper_SampleArea(benchmark::State& state)
     const auto image = TavImage3::createWithSize({4096, 4096});
     const auto layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image, TavRect(0, 0, 4096, 4096), TavColor(1, 0, 0, 1), 5);
     image->rootLayers()->attachMergerAtIndex(layer, 0);
-    image->cleanDisplayBuffer();
+    image->renders().cleanDisplayBuffer();
     const int side = int(state.range(0));
     // Across the corner where four display tiles meet, one pixel further on every move.
     double x = 490;

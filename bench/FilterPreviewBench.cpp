@@ -9,6 +9,7 @@
 
 #include "engine/canvasview/TLCanvas2Controller.h"
 #include "engine/canvasview/TLGLDisplayView.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "app/shell/TLAppController.h"
 #include "app/shell/TLMainInterface.h"
@@ -73,7 +74,7 @@ public:
     }
     ~PreviewWindow()
     {
-        if (m_image && m_image->isFiltering()) m_image->cancelFilter();
+        if (m_image && m_image->isFiltering()) m_image->sessions().cancelFilter();
         m_interface.reset();
         for (const auto& document : m_documents->documents()) m_documents->removeDocument(document);
         m_documents->setActiveDocument(nullptr);

@@ -1,6 +1,7 @@
 // Importing pictures and PDF files: fitting a decoded picture larger than the engine takes to its
 // limits, and a three-page A4 PDF rendered at 200 dpi into one layer per page.
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "model/documentmodel/TLDocumentImporter.h"
 #include "model/documentmodel/TLPDFParser.h"
 #include "engine/image/TavImage3.h"
@@ -52,7 +53,7 @@ void BM_PDFImport_A4_200dpi_3Pages(benchmark::State& state)
     for (auto _ : state) {
         const auto image = TLPDFParser::parsePDFFromURL(path);
         // A file that renders no page would be timed as nothing.
-        if (!image || image->allLayers().size() != kPages + 1) {
+        if (!image || image->layers().allLayers().size() != kPages + 1) {
             state.SkipWithError("the PDF gave no layer per page");
             break;
         }

@@ -3,6 +3,7 @@
 // other merger selected. Items are mergers of the tree.
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavLayersGroup.h"
 #include "engine/layers/TavRootLayers.h"
@@ -57,19 +58,19 @@ BENCHMARK(BM_LayerQueries_SelectedLayers);
 
 void BM_LayerQueries_SelectedMovableInclGroups(benchmark::State& state)
 {
-    runQuery(state, [](const TavImage3& image) { return image.selectedMovableLayersInclLayersFromSelectedGroup(); });
+    runQuery(state, [](const TavImage3& image) { return image.layers().selectedMovableLayersInclLayersFromSelectedGroup(); });
 }
 BENCHMARK(BM_LayerQueries_SelectedMovableInclGroups);
 
 void BM_LayerQueries_TableViewMergers(benchmark::State& state)
 {
-    runQuery(state, [](const TavImage3& image) { return image.tableViewMergers(); });
+    runQuery(state, [](const TavImage3& image) { return image.layers().tableViewMergers(); });
 }
 BENCHMARK(BM_LayerQueries_TableViewMergers);
 
 void BM_LayerQueries_AllMergers(benchmark::State& state)
 {
-    runQuery(state, [](const TavImage3& image) { return image.allMergers(); });
+    runQuery(state, [](const TavImage3& image) { return image.layers().allMergers(); });
 }
 BENCHMARK(BM_LayerQueries_AllMergers);
 

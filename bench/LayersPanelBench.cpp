@@ -3,6 +3,7 @@
 // cell, thumbnails from the layers' cache), and the thumbnail refresh a stroke asks for with five
 // selected rows of 4096 x 4096 layers, each re-rendered. Both must stay well inside a frame.
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "model/documentmodel/TLDocument.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "engine/image/TavImage3.h"
@@ -109,7 +110,7 @@ static void BM_LayersPanel_ThumbnailRefresh_SelectedRows(benchmark::State& state
             layers.append(paintedLayer(image, TavRect(0, 0, 4096, 4096), l / double(kSelected)));
             root->attachMergerAtIndex(layers.last(), l);
         }
-        image.activateMerger(layers.first());
+        image.layers().activateMerger(layers.first());
         for (const auto& layer : layers) layer->select();
     });
     panelDocument.reload();

@@ -49,7 +49,7 @@ static void BM_MoveTool_DragEvent_50Layers_100Guides(benchmark::State& state)
         const auto layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image, rect, TavColor(1, 0, 0, 1), 5);
         root->attachMergerAtIndex(layer, root->numberOfMergers());
     }
-    image->deselectLayers();
+    image->layers().deselectLayers();
     for (int i = 0; i < 5; ++i) root->mergersArray()[i * 10]->select();
     const auto guides = std::dynamic_pointer_cast<TavGuidelines>(image->helpers().guides());
     for (int i = 0; i < 100; ++i)
@@ -64,7 +64,7 @@ static void BM_MoveTool_DragEvent_50Layers_100Guides(benchmark::State& state)
     TavRect bounds = TavRect::null();
     for (const auto& merger : moving) bounds = bounds.unionWith(merger->contentBoundsInDocumentSpace());
     tool->setMovingInitialBounds(bounds);
-    guides->configureDynamicBeforeMovingMergersOtherMergers(moving, image->unselectedReallyVisibleContentMergers());
+    guides->configureDynamicBeforeMovingMergersOtherMergers(moving, image->layers().unselectedReallyVisibleContentMergers());
     tool->createHelpersIfNotExist();
 
     int step = 0;

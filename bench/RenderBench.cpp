@@ -6,6 +6,8 @@
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavLayersGroup.h"
 #include "engine/layers/TavRootLayers.h"
@@ -38,7 +40,7 @@ std::shared_ptr<TavImage3> paintedDocument(TavSize size, int layers)
 {
     auto image = TavImage3::createWithSize(size);
     for (int i = 0; i < layers; ++i) paintedLayer(image, TavRect(0, 0, size.width, size.height), uint8_t(3 + 98 * i));
-    image->cleanDisplayBuffer();
+    image->renders().cleanDisplayBuffer();
     return image;
 }
 
@@ -63,13 +65,13 @@ void BM_MergeEngine_IsolateRestore_500Layers(benchmark::State& state)
         group->attachMergerAtIndex(layer, group->numberOfMergers());
         if (i % 100 == 5) drawn.append(layer);
     }
-    image->rebuildGraph();
+    image->renders().rebuildGraph();
     for (auto _ : state) {
-        image->storeAllMergersEnabledProperty();
-        benchmark::DoNotOptimize(image->enableForMergeWithMergersForceEnableForceDisablingEffects(drawn, false, false));
-        image->rebuildGraph();
-        image->restoreAllMergersEnabledProperty();
-        image->rebuildGraph();
+        image->renders().storeAllMergersEnabledProperty();
+        benchmark::DoNotOptimize(image->renders().enableForMergeWithMergersForceEnableForceDisablingEffects(drawn, false, false));
+        image->renders().rebuildGraph();
+        image->renders().restoreAllMergersEnabledProperty();
+        image->renders().rebuildGraph();
     }
     state.SetItemsProcessed(state.iterations() * 500);
 }
@@ -82,9 +84,9 @@ void BM_MergeEngine_MergeDown_4096(benchmark::State& state)
     auto image = TavImage3::createWithSize({4096, 4096});
     const auto bottom = paintedLayer(image, TavRect(0, 0, 4096, 4096), 3);
     const auto top = paintedLayer(image, TavRect(0, 0, 4096 + beyond, 4096), 101);
-    image->cleanDisplayBuffer();
+    image->renders().cleanDisplayBuffer();
     for (auto _ : state) {
-        image->mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+        image->renders().mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
             {bottom, top}, {}, QStringLiteral("Merge Down"), QString(), false, false, std::nullopt);
         state.PauseTiming();
         const auto merged = image->activeLayer();
@@ -101,7 +103,7 @@ void BM_MergedRender_RAMStorage_4096(benchmark::State& state)
 {
     auto image = paintedDocument({4096, 4096}, 2);
     for (auto _ : state) {
-        const auto storage = image->mergedRAMStorage(true);
+        const auto storage = image->renders().mergedRAMStorage(true);
         benchmark::DoNotOptimize(storage.get());
         storage->cleanup();
     }
@@ -112,7 +114,7 @@ BENCHMARK(BM_MergedRender_RAMStorage_4096)->Unit(benchmark::kMillisecond);
 // The picture changed since the last render: every display tile is stale again.
 void dirtyEverything(TavImage3& image)
 {
-    for (const auto& merger : image.allMergers()) merger->dirtyNodes();
+    for (const auto& merger : image.layers().allMergers()) merger->dirtyNodes();
 }
 
 void BM_DisplayBuffer_MaxSize_256(benchmark::State& state)
@@ -122,12 +124,12 @@ void BM_DisplayBuffer_MaxSize_256(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         dirtyEverything(*image);
-        const size_t dirty4 = image->getGLBufferForLevel(4)->dirtyStorages().size();
-        const size_t dirty1 = image->getGLBufferForLevel(1)->dirtyStorages().size();
+        const size_t dirty4 = image->renders().getGLBufferForLevel(4)->dirtyStorages().size();
+        const size_t dirty1 = image->renders().getGLBufferForLevel(1)->dirtyStorages().size();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(image->getOSImageWithMaxSizeMaxScale({256, 256}, 1.0));
-        level4 = cleanedTiles(image->getGLBufferForLevel(4), dirty4);
-        level1 = cleanedTiles(image->getGLBufferForLevel(1), dirty1);
+        benchmark::DoNotOptimize(image->renders().getOSImageWithMaxSizeMaxScale({256, 256}, 1.0));
+        level4 = cleanedTiles(image->renders().getGLBufferForLevel(4), dirty4);
+        level1 = cleanedTiles(image->renders().getGLBufferForLevel(1), dirty1);
     }
     state.counters["level4Tiles"] = level4;
     state.counters["level1Tiles"] = level1;
@@ -143,10 +145,10 @@ void BM_DisplayBuffer_ExactSize_FitFill(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         dirtyEverything(*image);
-        const size_t dirty1 = image->getGLBufferForLevel(1)->dirtyStorages().size();
+        const size_t dirty1 = image->renders().getGLBufferForLevel(1)->dirtyStorages().size();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(image->getOSImageWithExactSizeMaxScaleFill({400, 400}, 1.0, fill));
-        level1 = cleanedTiles(image->getGLBufferForLevel(1), dirty1);
+        benchmark::DoNotOptimize(image->renders().getOSImageWithExactSizeMaxScaleFill({400, 400}, 1.0, fill));
+        level1 = cleanedTiles(image->renders().getGLBufferForLevel(1), dirty1);
     }
     state.counters["level1Tiles"] = level1;
 }

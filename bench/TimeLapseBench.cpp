@@ -3,6 +3,7 @@
 // 1920 x 1080 painting-like frame on one thread, H.264 for segments and HEVC for comparison), and
 // a 3.0-s Photo-JPEG still.
 
+#include "engine/image/renders/TavImageRenders.h"
 #include "model/documents/TLVideoManager.h"
 #include "model/timelapse/TavMovieWriter.h"
 #include "engine/image/TavImage3.h"
@@ -61,7 +62,7 @@ void BM_TimeLapse_CaptureFrame_4096(benchmark::State& state)
     const auto image = TavImage3::createWithSize({4096, 3072});
     image->rootLayers()->attachMergerAtIndex(
         TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image, TavRect(0, 0, 4096, 3072), TavColor(0.8, 0.3, 0.2, 1), 5), 0);
-    image->cleanDisplayBuffer();
+    image->renders().cleanDisplayBuffer();
     QTemporaryDir folder;
     const auto writer = TLVideoManager::createFirstFrameWithSettingsFileTypeFileURL(
         TLVideoManager::videoSettingsWithCodecWithWidthAndHeightSizeLimit(TLVideoManager::videoCodecTypeH264, 4096, 3072, true), TavMovieContainer::QuickTime,
@@ -70,7 +71,7 @@ void BM_TimeLapse_CaptureFrame_4096(benchmark::State& state)
     writer->setWorkerHeldForTesting(true);
     int64_t bytes = 0;
     for (auto _ : state) {
-        const QImage frame = image->getUnscaledOSImageWithMinSize(TLVideoManager::maxVideoSize());
+        const QImage frame = image->renders().getUnscaledOSImageWithMinSize(TLVideoManager::maxVideoSize());
         if (writer->frameCounter() == 0)
             writer->startVideoWithImageImageColorSpace(frame, QColorSpace(QColorSpace::SRgb));
         else if (writer->frameCounter() < TLVideoManager::kQueuedFrameLimit)

@@ -5,6 +5,8 @@
 #include "engine/adjustments/TavAdjustment2.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/tools/TavTool.h"
@@ -110,7 +112,7 @@ std::shared_ptr<TavAdjustment2> TLAdjustmentController::editedAdjustment()
 {
     const auto image = adjustingImage();
     if (!image) return nullptr;
-    return std::dynamic_pointer_cast<TavAdjustment2>(image->isQuickAdjusting() ? image->activeQuickAdjustment() : image->adjustmentTypeActiveLayer());
+    return std::dynamic_pointer_cast<TavAdjustment2>(image->isQuickAdjusting() ? image->sessions().activeQuickAdjustment() : image->layers().adjustmentTypeActiveLayer());
 }
 
 void TLAdjustmentController::resetClicked()
@@ -123,16 +125,16 @@ void TLAdjustmentController::applyClicked()
 {
     const auto image = adjustingImage();
     if (!image) return;
-    if (image->isQuickAdjusting()) image->applyThenEndQuickAdjustment();
-    else image->applyThenEndLayerAdjustment();
+    if (image->isQuickAdjusting()) image->sessions().applyThenEndQuickAdjustment();
+    else image->sessions().applyThenEndLayerAdjustment();
 }
 
 void TLAdjustmentController::cancelClicked()
 {
     const auto image = adjustingImage();
     if (!image) return;
-    if (image->isQuickAdjusting()) image->endQuickAdjustment();
-    else image->endLayerAdjustment();
+    if (image->isQuickAdjusting()) image->sessions().endQuickAdjustment();
+    else image->sessions().endLayerAdjustment();
 }
 
 void TLAdjustmentController::reject() { cancelClicked(); }

@@ -3,6 +3,7 @@
 
 #include "app/shell/TLAppController.h"
 
+#include "engine/image/sessions/TavImageSessions.h"
 #include "model/documentmodel/TLModalRunner.h"
 #include "app/shell/TLAdjustmentController.h"
 #include "app/shell/TLExportViewController.h"
@@ -79,11 +80,11 @@ void TLAppController::startFilter(const QString& className)
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
     if (!image) return;
-    if (!image->canStartFilter(className)) {
+    if (!image->sessions().canStartFilter(className)) {
         TavShowAlert(QStringLiteral("Filter"), QStringLiteral("Cannot apply filter on this layer"));
         return;
     }
-    const int progressType = image->progressAlertTypeBeforeStartForFilterClass(className);
+    const int progressType = image->sessions().progressAlertTypeBeforeStartForFilterClass(className);
     if (progressType == 0) {
         startFilterOnImage(image, className);
         return;
@@ -94,7 +95,7 @@ void TLAppController::startFilter(const QString& className)
 
 void TLAppController::startFilterOnImage(const std::shared_ptr<TavImage3>& image, const QString& className)
 {
-    image->startFilterWithClassApplyFilterWithoutPreview(className, true);
+    image->sessions().startFilterWithClassApplyFilterWithoutPreview(className, true);
     if (!image->isFiltering()) return;
     const auto filterTool = std::dynamic_pointer_cast<TavFilterTool>(hosting::activeTool());
     // A repeated last filter applies with its remembered values, without a window.
@@ -119,18 +120,18 @@ void TLAppController::startFeatureAsSheetModal(const QString& className, bool as
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
     if (!image) return;
-    image->startFeatureWithClass(className);
+    image->sessions().startFeatureWithClass(className);
     if (!image->isFeaturing()) {
-        image->endFeature();
+        image->sessions().endFeature();
         return;
     }
-    const auto& featurable = image->featurable();
+    const auto& featurable = image->sessions().featurable();
     auto made = TLWindowControllerRegistry::createWithName(featurable ? featurable->controllerName() : QString(), m_mainWindow);
     auto* window = dynamic_cast<TLFeatureController*>(made.get());
     // Without a window a modal run ends at once; a session not run modally goes on until the
     // image ends it (another tool taken).
     if (!window) {
-        if (modal && image->isFeaturing()) image->endFeature();
+        if (modal && image->isFeaturing()) image->sessions().endFeature();
         return;
     }
     made.release();
@@ -146,7 +147,7 @@ void TLAppController::startFeatureAsSheetModal(const QString& className, bool as
     if (!asSheet) hosting::centreOnScreen(*window);
     if (!modal) return;
     TLModalRunner::shared().runModal(*window);
-    if (image->isFeaturing()) image->endFeature();
+    if (image->isFeaturing()) image->sessions().endFeature();
     // A feature started from the window's own run has replaced it already.
     if (m_featureController == window) closeWindow(m_featureController);
 }
@@ -183,24 +184,24 @@ void TLAppController::addAdjustmentLayer(const QString& className)
     const auto added = image->layers().addAdjustmentWithName(made, adjustment->adjustmentName());
     if (undoManager) undoManager->setGroupsByEvent(true);
     // A refused add leaves another layer active, whose edit must not pass for part of an add.
-    if (added && image->isActiveAdjustmentLayerEditable()) startEditingAdjustmentLayer(true);
+    if (added && image->sessions().isActiveAdjustmentLayerEditable()) startEditingAdjustmentLayer(true);
 }
 
 void TLAppController::editAdjustmentLayer()
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    if (image && image->isActiveAdjustmentLayerEditable()) startEditingAdjustmentLayer(false);
+    if (image && image->sessions().isActiveAdjustmentLayerEditable()) startEditingAdjustmentLayer(false);
 }
 
 void TLAppController::startEditingAdjustmentLayer(bool justAdded)
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
     if (!image) return;
-    if (!image->canEditAdjustmentLayer()) {
+    if (!image->sessions().canEditAdjustmentLayer()) {
         TavShowAlert(QStringLiteral("Adjustment Layer"), QStringLiteral("Cannot start editing adjustment layer"));
         return;
     }
-    image->startEditingActiveAdjustmentLayer(justAdded);
+    image->sessions().startEditingActiveAdjustmentLayer(justAdded);
     openAdjustmentWindowWhile(image->isLayerAdjusting());
 }
 
@@ -208,11 +209,11 @@ void TLAppController::startQuickAdjustment(const QString& className)
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
     if (!image) return;
-    if (!image->canQuickAdjust()) {
+    if (!image->sessions().canQuickAdjust()) {
         TavShowAlert(QStringLiteral("Adjust Layer"), QStringLiteral("Cannot adjust this layer layer"));
         return;
     }
-    image->startQuickAdjustmentWithClass(className);
+    image->sessions().startQuickAdjustmentWithClass(className);
     openAdjustmentWindowWhile(image->isQuickAdjusting());
 }
 

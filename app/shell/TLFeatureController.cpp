@@ -5,6 +5,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageFeature.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/properties/TavProperties.h"
 #include "platform/TavLocalization.h"
 
@@ -71,6 +72,6 @@ void TLFeatureController::endFeatureWithResult(int result)
     m_ended = true;
     const auto image = TavDocumentControllerInterface::currentActiveImage();
     // The image tells the application controller, which closes a window not run modally.
-    if (image && image->isFeaturing() && image->featurable() == m_featurable) image->endFeature();
+    if (image && image->isFeaturing() && image->sessions().featurable() == m_featurable) image->sessions().endFeature();
     if (m_runsModally) done(result);
 }

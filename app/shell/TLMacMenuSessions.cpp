@@ -3,6 +3,7 @@
 
 #include "app/shell/TLMacMenu.h"
 
+#include "engine/image/sessions/TavImageSessions.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "app/shell/TLAppController.h"
 #include "app/shell/TLMenuCommands.h"
@@ -40,7 +41,7 @@ void TLMacMenu::installAdjustmentMenu()
                 {[&row](QAction&) { TLAppController::sharedInstance()->startQuickAdjustment(QString::fromLatin1(row.className)); },
                  [documents](QAction&) {
                      const auto image = documents->activeImage();
-                     return image && image->canQuickAdjust();
+                     return image && image->sessions().canQuickAdjust();
                  }});
     }
     menu->addSeparator();
@@ -52,13 +53,13 @@ void TLMacMenu::installAdjustmentMenu()
                 {[&row](QAction&) { TLAppController::sharedInstance()->addAdjustmentLayer(QString::fromLatin1(row.className)); },
                  [documents](QAction&) {
                      const auto image = documents->activeImage();
-                     return image && image->canAddAdjustmentLayer();
+                     return image && image->sessions().canAddAdjustmentLayer();
                  }});
     }
     addItem(*menu, kEditAdjustmentLayerAction, TavLocalization::tr("Menu", "Edit Adjustment Layer..."), 0,
             {[](QAction&) { TLAppController::sharedInstance()->editAdjustmentLayer(); }, [documents](QAction&) {
                  const auto image = documents->activeImage();
-                 return image && image->canEditAdjustmentLayer();
+                 return image && image->sessions().canEditAdjustmentLayer();
              }});
 }
 
@@ -69,13 +70,13 @@ void TLMacMenu::installFilterMenu()
     const auto documents = m_documents;
     addItem(*menu, kApplyLastFilterAction, menuTextOrTitle(kApplyLastFilterKey, kApplyLastFilterTitle), (Qt::CTRL | Qt::Key_F).toCombined(),
             {[documents](QAction&) {
-                 if (const auto image = documents->activeImage()) image->applyLastFilter();
+                 if (const auto image = documents->activeImage()) image->sessions().applyLastFilter();
              },
              [documents](QAction& item) {
                  const auto image = documents->activeImage();
                  if (!image) return false;
                  item.setText(lastFilterItemTitle(*image));
-                 return image->canApplyLastFilter();
+                 return image->sessions().canApplyLastFilter();
              }});
     menu->addSeparator();
     QMenu* group = nullptr;
@@ -88,14 +89,14 @@ void TLMacMenu::installFilterMenu()
                  [documents, &row](QAction&) {
                      const auto image = documents->activeImage();
                      const QString filter = QString::fromLatin1(row.className);
-                     return image && TavLayerFilters::factoryForName(filter) && image->canStartFilter(filter);
+                     return image && TavLayerFilters::factoryForName(filter) && image->sessions().canStartFilter(filter);
                  }});
     }
 }
 
 QString TLMacMenu::lastFilterItemTitle(const TavImage3& image)
 {
-    const QString title = image.lastFilterMenuTitle();
+    const QString title = image.sessions().lastFilterMenuTitle();
     // An untranslated name is the filter's key: its item's English text stands in.
     if (title == QLatin1String(sessionmenus::kApplyLastFilterKey))
         return sessionmenus::menuTextOrTitle(sessionmenus::kApplyLastFilterKey, sessionmenus::kApplyLastFilterTitle);

@@ -1,5 +1,7 @@
 #include "app/shell/TLMenuCommands.h"
 
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLDocumentLayerPasteboard.h"
 #include "model/documentmodel/TLPasteboardController.h"
@@ -9,7 +11,6 @@
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/helpers/TavImageHelpers.h"
-#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/storedform/TavImageClipboard.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavMerger.h"
@@ -59,7 +60,7 @@ constexpr TLImageMenuCommand kEditCommands[] = {
     {"fillWithCurrentColor", "Fill With Current Color", [](const TavImage3& i) { return i.layers().editCanFill(); },
      [](TavImage3& i) { i.layers().editFillWithCurrentColor(); }, keys(Qt::ALT | Qt::Key_Backspace)},
     {"inpaint", "Inpaint", [](const TavImage3& i) { return i.layers().editCanInpaint(); }, [](TavImage3& i) { i.layers().editInpaint(); }, 0, true},
-    {"elastify", "Liquify", [](const TavImage3& i) { return i.editCanElastify(); }, [](TavImage3& i) { i.layers().editElastify(); }},
+    {"elastify", "Liquify", [](const TavImage3& i) { return i.sessions().editCanElastify(); }, [](TavImage3& i) { i.layers().editElastify(); }},
     {"transform", "Free Transform", [](const TavImage3& i) { return i.layers().editCanTransform(); }, [](TavImage3& i) { i.layers().editTransform(); },
      keys(Qt::CTRL | Qt::Key_T), true},
     {"transformRotate90Right", "Rotate 90° Clockwise", [](const TavImage3& i) { return i.layers().editCanTransform(); },
@@ -194,7 +195,7 @@ QString showHideTitle(const TavImage3& image)
 // Only content layers and groups sitting directly in the root carry the animation mark.
 std::shared_ptr<TavMerger> alwaysVisibleLayer(const TavImage3& image)
 {
-    auto layer = image.lastSelectedLayer();
+    auto layer = image.layers().lastSelectedLayer();
     return layer && layer->supportsAlwaysVisibleFlag() ? layer : nullptr;
 }
 const QString kAnimationAlwaysVisible = QStringLiteral("animationAlwaysVisible");
@@ -279,12 +280,12 @@ constexpr TLImageMenuCommand kLayerMaskCommands[] = {
 };
 
 constexpr TLImageMenuCommand kLayerEffectsCommands[] = {
-    {"enableEffects", "Enable Effects", imageCan<&TavImage3::canEnableEffects>, onImage<&TavImage3::enableEffects>},
-    {"disableEffects", "Disable Effects", imageCan<&TavImage3::canDisableEffects>, onImage<&TavImage3::disableEffects>},
-    {"copyEffects", "Copy Effects", imageCan<&TavImage3::canCopyEffects>, onImage<&TavImage3::copyEffects>, 0, true},
-    {"pasteEffects", "Paste Effects", imageCan<&TavImage3::canPasteEffects>, onImage<&TavImage3::pasteEffects>},
-    {"clearEffects", "Clear Effects", imageCan<&TavImage3::canClearEffects>, onImage<&TavImage3::clearEffects>},
-    {"rasterizeEffects", "Rasterize Effects", imageCan<&TavImage3::canRasterizeEffects>, onImage<&TavImage3::rasterizeEffects>},
+    {"enableEffects", "Enable Effects", imageCan<&TavImageSessions::canEnableEffects>, onImage<&TavImageSessions::enableEffects>},
+    {"disableEffects", "Disable Effects", imageCan<&TavImageSessions::canDisableEffects>, onImage<&TavImageSessions::disableEffects>},
+    {"copyEffects", "Copy Effects", imageCan<&TavImageSessions::canCopyEffects>, onImage<&TavImageSessions::copyEffects>, 0, true},
+    {"pasteEffects", "Paste Effects", imageCan<&TavImageSessions::canPasteEffects>, onImage<&TavImageSessions::pasteEffects>},
+    {"clearEffects", "Clear Effects", imageCan<&TavImageSessions::canClearEffects>, onImage<&TavImageSessions::clearEffects>},
+    {"rasterizeEffects", "Rasterize Effects", imageCan<&TavImageSessions::canRasterizeEffects>, onImage<&TavImageSessions::rasterizeEffects>},
 };
 
 // Each lock, mark and attachment is check-marked while a selected layer has what the command can

@@ -6,6 +6,7 @@
 #include "engine/gpu/TavProcessingImage.h"
 #include "engine/gpu/TavSumMergeOperation.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/kernels/TavHistogram.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavSelectable.h"
@@ -364,7 +365,7 @@ void TavAdjustment2::resetHistogram()
 std::shared_ptr<TavHistogram> TavAdjustment2::countHistogram() const
 {
     const auto owner = std::dynamic_pointer_cast<TavImage3>(image());
-    const auto source = owner ? owner->mergedRAMStorageForActiveAdjustmentLayer() : nullptr;
+    const auto source = owner ? owner->renders().mergedRAMStorageForActiveAdjustmentLayer() : nullptr;
     if (!source) return nullptr;
     std::shared_ptr<TavStorage2> mask;
     if (const auto selection = m_quickAdjustment ? maskingSelection() : nullptr) {

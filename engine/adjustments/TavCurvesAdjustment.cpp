@@ -2,6 +2,7 @@
 
 #include "engine/gpu/TavOperation2.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/properties/TavProperties.h"
@@ -178,7 +179,7 @@ TavColor TavCurvesAdjustment::sampledColorAtLocation(TavPoint location)
     if (!owner) return TavColor::clear();
     if (!owner->isQuickAdjusting()) {
         // Taken once per edit: what lies below does not change while the layer is edited.
-        if (!m_sampleStorage) m_sampleStorage = owner->belowRAMStorageWithRect(TavRect::infinite());
+        if (!m_sampleStorage) m_sampleStorage = owner->renders().belowRAMStorageWithRect(TavRect::infinite());
         if (m_sampleStorage)
             if (const auto color = m_sampleStorage->colorAtLocation(location)) return *color;
     }

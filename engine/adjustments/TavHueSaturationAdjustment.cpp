@@ -4,6 +4,7 @@
 #include "engine/gpu/TavOperation2.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/properties/TavObserver.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
@@ -81,7 +82,7 @@ QImage TavHueSaturationAdjustment::backgroundImageForHueSliderWithCenterPosition
     }
     QByteArray profile;
     if (const auto image = TavDocumentControllerInterface::currentActiveImage())
-        if (const auto space = image->colorSpace()) profile = space->iccProfile();
+        if (const auto space = image->geometry().colorSpace()) profile = space->iccProfile();
     return exif::imageWithColorDictionaryColorSpace(exif::pixelDictionary(6, 1, data), profile).bitmap();
 }
 
@@ -249,7 +250,7 @@ std::optional<TavColor> TavHueSaturationAdjustment::sampledColorAtLocation(TavPo
     if (!image) return std::nullopt;
     if (!image->isQuickAdjusting()) {
         // The picture below as it was at the first pick of this edit.
-        if (!m_sampleStorage) m_sampleStorage = image->belowRAMStorageWithRect(TavRect::infinite());
+        if (!m_sampleStorage) m_sampleStorage = image->renders().belowRAMStorageWithRect(TavRect::infinite());
         if (m_sampleStorage)
             if (const auto below = m_sampleStorage->colorAtLocation(location)) return below;
     }

@@ -3,6 +3,7 @@
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavImageStamp.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/values/TavImagePresetItem.h"
 #include "engine/values/TavPatternPresetItem.h"
@@ -12,7 +13,7 @@ namespace {
 template<class Item>
 std::shared_ptr<Item> itemFromPicture(TavImage3& image, bool mono, const QString& displayName)
 {
-    const auto picture = image.presetStorageWithMono(mono);
+    const auto picture = image.renders().presetStorageWithMono(mono);
     if (!picture) return nullptr;
     auto item = TavImagePresetItem::createWithStorage<Item>(*picture);
     picture->cleanup();

@@ -13,6 +13,7 @@
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/image/TavImageSelect.h"
@@ -577,7 +578,7 @@ void TLCanvas2Controller::commitStroke()
     m_blitAfterRefresh = false;
     const std::weak_ptr<TavDrawable3> bound = std::exchange(m_pendingCommitDrawable, {});
     const auto current = image();
-    const std::shared_ptr<TavDrawable3> active = current ? current->activeDrawable() : nullptr;
+    const std::shared_ptr<TavDrawable3> active = current ? current->sessions().activeDrawable() : nullptr;
     // The image commits before it lets a drawable go, so the one that drew the stroke is still
     // the active one; a stroke is never committed into another drawable.
     const bool sameDrawable = !bound.owner_before(active) && !active.owner_before(bound);
@@ -793,7 +794,7 @@ void TLCanvas2Controller::strokeDidDraw(const TavNotification& notification)
     if (dictionaryFlag(&notification, "blit") && !m_blitAfterRefresh) {
         m_blitAfterRefresh = true;
         const auto current = image();
-        m_pendingCommitDrawable = current ? current->activeDrawable() : nullptr;
+        m_pendingCommitDrawable = current ? current->sessions().activeDrawable() : nullptr;
     }
     const auto host = m_strokeHost.lock();
     // Spring and rope smoothing (modes 2 and 3) redraw the whole stroke.

@@ -10,6 +10,7 @@
 #include "engine/image/TavImageActiveTool.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/presets/TavPresetItem.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavStorage2.h"
@@ -908,7 +909,7 @@ void TLGLDisplayView::drawGuidelines()
     const auto image = TavDocumentControllerInterface::currentActiveImage();
     if (!image || !m_marchingAntsProgram || m_backingWidth <= 0 || m_backingHeight <= 0) return;
     const auto guides = std::dynamic_pointer_cast<TavImageGuidesDrawing>(image->helpers().guides());
-    const std::optional<QList<QList<TavPoint>>> rope = TavImage3::smoothingRopeArray();
+    const std::optional<QList<QList<TavPoint>>> rope = TavImageRenders::smoothingRopeArray();
     if (!guides && !rope) return;
     const auto quadsOf = [](const QList<TavImageGuidesDrawing::Guideline>& lines, auto&& shown) {
         QList<std::array<TavPoint, 4>> quads;

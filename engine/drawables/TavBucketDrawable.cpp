@@ -5,6 +5,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavRenderPolygonCGOperation.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/kernels/TavBucketFillOperation.h"
 #include "engine/kernels/TavDistanceSmoothOperation.h"
 #include "engine/kernels/TavPrepareToBucketFillOperation.h"
@@ -157,9 +158,9 @@ TavBucketDrawable::StorageRef TavBucketDrawable::sampleSource() const
     const auto layer = merger();
     auto* document = dynamic_cast<TavImage3*>(image().get());
     switch (m_fillSample) {
-    case 2: return document ? document->mergedRAMStorage(true) : nullptr;
-    case 3: return document ? document->referenceRAMStorage() : nullptr;
-    case 4: return document ? document->currentAndBelowRAMStorageWithRect(TavRect::infinite()) : nullptr;
+    case 2: return document ? document->renders().mergedRAMStorage(true) : nullptr;
+    case 3: return document ? document->renders().referenceRAMStorage() : nullptr;
+    case 4: return document ? document->renders().currentAndBelowRAMStorageWithRect(TavRect::infinite()) : nullptr;
     default: break;
     }
     const auto tiles = layer ? layer->levelOneTiles() : nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavAuxDrawable.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageLock.h"
@@ -123,9 +124,9 @@ void TavHealDrawable::finalizePaintedArea()
 
     std::shared_ptr<TavStorage2> picture;
     switch (cloneSample()) {
-    case kSampleAllLayers: picture = owner->mergedRAMStorageAllWithRect(area); break;
-    case kSampleReference: picture = owner->referenceRAMStorageWithRect(area); break;
-    case kSampleCurrentAndBelow: picture = owner->currentAndBelowRAMStorageWithRect(area); break;
+    case kSampleAllLayers: picture = owner->renders().mergedRAMStorageAllWithRect(area); break;
+    case kSampleReference: picture = owner->renders().referenceRAMStorageWithRect(area); break;
+    case kSampleCurrentAndBelow: picture = owner->renders().currentAndBelowRAMStorageWithRect(area); break;
     default:
         if (const auto layerTiles = layer->levelOneTiles()) picture = layerTiles->getRAMStorageWithRect(area);
     }

@@ -1,8 +1,11 @@
+#include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/renders/TavImageRenders.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/image/storedform/TavImageClipboard.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/properties/TavUndoStepGuard.h"
@@ -45,8 +48,6 @@
 namespace {
 
 using namespace TavImage3Internals;
-
-const QString kUndoMultiLayersDetails = QStringLiteral("undoMultiLayersDetails");
 
 // The floors below see the active document's image through interfaces of their own; only here is
 // the image class known, so the views are installed when this floor is loaded.
@@ -101,15 +102,44 @@ TavImage3::TavImage3()
       m_clipboard(std::make_unique<TavImageClipboard>(*this)),
       m_helpers(std::make_unique<TavImageHelpers>(*this)),
       m_layers(std::make_unique<TavImageLayers>(*this)),
-      m_geometry(std::make_unique<TavImageGeometry>(*this))
+      m_geometry(std::make_unique<TavImageGeometry>(*this)),
+      m_sessions(std::make_unique<TavImageSessions>(*this)),
+      m_renders(std::make_unique<TavImageRenders>(*this))
 {
 }
+
+bool TavImage3::isLayerAdjusting() const { return m_sessions->flags().layerAdjusting; }
+bool TavImage3::isQuickAdjusting() const { return m_sessions->flags().quickAdjusting; }
+bool TavImage3::isTransforming() const { return m_sessions->flags().transforming; }
+bool TavImage3::isFiltering() const { return m_sessions->flags().filtering; }
+bool TavImage3::isElastifying() const { return m_sessions->flags().elastifying; }
+bool TavImage3::isFeaturing() const { return m_sessions->flags().featuring; }
+void TavImage3::prepareToProcess() { m_sessions->prepareToProcess(); }
+void TavImage3::deleteDrawableIfExists() { m_sessions->deleteDrawableIfExists(); }
+void TavImage3::addDrawableIfActiveToolNeedsIt() { m_sessions->addDrawableIfActiveToolNeedsIt(); }
+
+std::shared_ptr<TavTiledBuffer> TavImage3::mergedTileBuffer() { return m_renders->mergedTileBuffer(); }
+std::shared_ptr<TavTiledBuffer> TavImage3::currentAndBelowTileBufferStart(bool belowOnly)
+{
+    return m_renders->currentAndBelowTileBufferStart(belowOnly);
+}
+void TavImage3::currentAndBelowTileBufferFinalize() { m_renders->currentAndBelowTileBufferFinalize(); }
+TavImage3::MergerList TavImage3::referencedLayers() const { return m_renders->referencedLayers(); }
+std::shared_ptr<TavTiledBuffer> TavImage3::referenceTileBufferStartWithMergersDisableMasking(const MergerList& mergers, bool& disableMasking)
+{
+    return m_renders->referenceTileBufferStartWithMergersDisableMasking(mergers, disableMasking);
+}
+void TavImage3::referenceTileBufferFinalizeWithMergersRestoreMasking(const MergerList& mergers, bool restoreMasking)
+{
+    m_renders->referenceTileBufferFinalizeWithMergersRestoreMasking(mergers, restoreMasking);
+}
+std::shared_ptr<TavStorage2> TavImage3::storageForRootMerger(const MergerPtr& merger) { return m_renders->storageForRootMerger(merger); }
 
 TavImage3::~TavImage3()
 {
     // A flash left running would keep the application's animation flag set.
-    cancelFadeAnimationMerger();
-    cleanupDetachedDrawable();
+    m_layers->cancelFadeAnimationMerger();
+    m_sessions->cleanupDetachedDrawable();
     if (m_rootLayers) m_rootLayers->cleanup();
     if (m_selectable) m_selectable->cleanup();
     if (m_select) m_select->cleanup();
@@ -143,41 +173,9 @@ void TavImage3::commonInitAfterRootLayers()
     if (!m_preview) installChangeObservers();
 }
 
-int TavImage3::colorModeBasedOnColorProfile() const
-{
-    return ColorProfileUtils::isCMYKProfileData(ColorProfileUtils::profileDataForProfileWithName(m_colorProfile)) ? 4 : 3;
-}
-
-void TavImage3::setColorProfile(const QString& name)
-{
-    if (!name.isEmpty() && name == m_colorProfile) return;
-    m_colorProfile = platformValidColorProfileForColorProfile(name);
-    if (const auto delegate = m_colorProfileDelegate.lock()) delegate->colorProfileDidChangeInImage(*this);
-    TavNotificationCenter::defaultCenter()->postNotificationName(QStringLiteral("TavColorProfileChangedNotification"));
-    // Thumbnails show the layers in the profile: all of them are made again.
-    resetLayersThumbnails();
-    resetAllAnimationThumbnails();
-    TavCanvasRequests::updateLayerThumbnails();
-    TavCanvasRequests::refresh();
-}
-
-void TavImage3::fixColorProfileForOSImage(const QImage& image)
-{
-    if (image.isNull()) return;
-    // Grey pixels carry no colour profile of their own.
-    if (image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_Grayscale16) {
-        setColorProfile(QString());
-        return;
-    }
-    const QColorSpace space = image.colorSpace();
-    if (!space.isValid()) return;
-    const QString name = ColorProfileUtils::profileNameForProfileWithData(space.iccProfile());
-    if (!name.isEmpty()) setColorProfile(name);
-}
-
 void TavImage3::resetLayersThumbnails()
 {
-    for (const auto& layer : allLayers()) {
+    for (const auto& layer : m_layers->allLayers()) {
         layer->setThumbnailIsInvalid(true);
         layer->setAnimationThumbnailIsInvalid(true);
     }
@@ -188,21 +186,7 @@ void TavImage3::setExifData(const std::optional<QVariantMap>& exif)
 {
     m_exifData = exif;
     const QVariant name = exif ? exif->value(kExifProfileName) : QVariant();
-    setColorProfile(name.typeId() == QMetaType::QString ? name.toString() : QString());
-}
-
-std::shared_ptr<const QColorSpace> TavImage3::colorSpace()
-{
-    if (m_colorProfile.isEmpty()) {
-        static const auto srgb = std::make_shared<const QColorSpace>(QColorSpace::SRgb);
-        return srgb;
-    }
-    if (m_cachedColorSpace && m_cachedColorSpaceKey == m_colorProfile) return m_cachedColorSpace;
-    QColorSpace space = QColorSpace::fromIccProfile(ColorProfileUtils::profileDataForProfileWithName(m_colorProfile));
-    if (!space.isValid()) space = QColorSpace(QColorSpace::SRgb);
-    m_cachedColorSpace = std::make_shared<const QColorSpace>(space);
-    m_cachedColorSpaceKey = m_colorProfile;
-    return m_cachedColorSpace;
+    m_geometry->setColorProfile(name.typeId() == QMetaType::QString ? name.toString() : QString());
 }
 
 void TavImage3::autosetGridAndGuidesForMerger(const std::shared_ptr<TavMerger>& merger) { m_helpers->autosetGridAndGuidesForMerger(merger); }
@@ -304,14 +288,14 @@ QVariant TavImage3::takeBackPreviousStepOfRun(const QString& key, const QString&
 
 void TavImage3::multiSetLayerPropertyValueLayers(const QString& key, float value, const QList<std::shared_ptr<TavMerger>>& layers)
 {
-    QList<MultiLayerChange> entries;
+    QList<TavImageLayers::MultiLayerChange> entries;
     for (const auto& layer : layers) entries.append({layer->properties(), key, value});
-    addMultiLayerUndoWithArray(entries);
+    m_layers->addMultiLayerUndoWithArray(entries);
 }
 
 void TavImage3::multiSetLayerFillEffectPropertyValueLayers(const QString& key, float value, const QList<std::shared_ptr<TavMerger>>& layers)
 {
-    QList<MultiLayerChange> entries;
+    QList<TavImageLayers::MultiLayerChange> entries;
     for (const auto& layer : layers) {
         if (!layer->effects()) continue;
         const auto& fill = layer->effects()->fillEffect()->properties();
@@ -325,46 +309,7 @@ void TavImage3::multiSetLayerFillEffectPropertyValueLayers(const QString& key, f
         }
         entries.append({fill, key, layerValue});
     }
-    addMultiLayerUndoWithArray(entries);
-}
-
-void TavImage3::addMultiLayerUndoWithArray(const QList<MultiLayerChange>& entries)
-{
-    if (entries.isEmpty()) return;
-    // Taking back the previous step of a run: hand its entries (the values from before the run)
-    // over and change nothing.
-    if (m_undoManager && isRemovingUndo()) {
-        m_undoObject = QVariant::fromValue(entries);
-        return;
-    }
-    QList<MultiLayerChange> oldEntries;
-    QString identifiers;
-    for (const auto& entry : entries) {
-        oldEntries.append({entry.properties, entry.key, entry.properties->floatForKey(entry.key)});
-        identifiers += entry.properties->identifier();
-    }
-    {
-        // Back off on every path, a throwing property handler included: left on, every later
-        // property change would skip its undo step.
-        const QScopedValueRollback<bool> changing(m_multiLayerChangeProperty, true);
-        for (const auto& entry : entries) entry.properties->setFloatForKey(entry.value, entry.key);
-    }
-    if (!m_undoManager || !m_undoManager->isUndoRegistrationEnabled()) return;
-    TavUndoManager& undoManager = *m_undoManager;
-    const MultiLayerChange& last = entries.last();
-    const QString signature = QStringLiteral("addMultiLayerUndoWithArray %1 %2").arg(last.key, identifiers);
-    if (!undoManager.isUndoing() && !undoManager.isRedoing()) {
-        // The same change of the same layers again (a slider drag).
-        const QVariant handedOver = takeBackPreviousStepOfRun(kUndoMultiLayersDetails, signature);
-        if (handedOver.metaType() == QMetaType::fromType<QList<MultiLayerChange>>()) oldEntries = handedOver.value<QList<MultiLayerChange>>();
-    }
-    TavUndoStepGuard step(shared_from_this(), "TavImage3::addMultiLayerUndoWithArray");
-    undoManager.registerUndoWithTargetHandler(shared_from_this(), [oldEntries](const std::shared_ptr<TavImage3>& image) {
-        image->addMultiLayerUndoWithArray(oldEntries);
-    });
-    const auto property = last.properties->propertyForKey(last.key);
-    step.finalizeWithTitleAuxData(TavLocalization::tr("Layers", "Set %1").arg(property ? property->title() : last.key),
-                                  QVariantMap{{kUndoMultiLayersDetails, signature}});
+    m_layers->addMultiLayerUndoWithArray(entries);
 }
 
 void TavImage3::resetAllAnimationThumbnails()
@@ -383,7 +328,7 @@ bool TavImage3::claimLayerIdentifier(const QString& identifier)
 void TavImage3::updateGraphIfNecessary()
 {
     if (!m_rootLayers) return;
-    if (m_graphIsInvalid) reconnectGraph();
+    if (m_graphIsInvalid) m_renders->reconnectGraph();
     updateGraphParameters();
 }
 
@@ -399,4 +344,56 @@ std::shared_ptr<TavNode3> TavImage3::displayNode() const
 {
     const auto display = m_rootLayers ? m_rootLayers->display() : nullptr;
     return display ? display->mergeNode() : nullptr;
+}
+
+void TavImage3::dirtyDisplayAll()
+{
+    if (const auto node = displayNode()) node->dirtyAll();
+}
+
+void TavImage3::setLayerEffectsEffectsUndoTitle(const std::shared_ptr<TavMerger>& layer, const std::shared_ptr<TavEffects>& effects,
+                                                const QString& undoTitle)
+{
+    const auto old = layer->effects();
+    if (old) old->detachFromMerger();
+    if (!undoTitle.isNull() && m_undoManager) {
+        TavUndoStepGuard step(shared_from_this());
+        registerUndo([layer, old, undoTitle](TavImage3& image) { image.setLayerEffectsEffectsUndoTitle(layer, old, undoTitle); });
+        step.finalizeWithTitleAuxData(undoTitle);
+    }
+    layer->setEffects(effects);
+    updateLayersTreeView();
+    m_renders->rebuildGraph();
+    if (const auto node = layer->hasMergeNode() ? layer->mergeNode() : nullptr) node->dirtyAll();
+    refreshCanvasUnlessPreview();
+}
+
+void TavImage3::updateActiveLayer()
+{
+    if (m_activeLayerUpdateDeferred) return;
+    int count = 0;
+    MergerPtr last;
+    for (const auto& merger : m_layers->allMergers()) {
+        if (!merger->isSelected()) continue;
+        ++count;
+        last = merger;
+    }
+    MergerPtr candidate = count == 1 ? last : nullptr;
+    if (candidate == m_activeLayer) return;
+    // The stroke belongs to the layer that is still active.
+    commitPendingStroke();
+    if (!m_dontChangeDrawable) deleteDrawableIfExists();
+    m_activeLayer = std::move(candidate);
+    if (!m_dontChangeDrawable) addDrawableIfActiveToolNeedsIt();
+}
+
+void TavImage3::updateLayersTreeView()
+{
+    if (m_preview || m_disableLayerTreeDidChangeNotification) return;
+    TavNotificationCenter::defaultCenter()->postNotificationName(TavMerger::TavLayerTreeDidChange);
+}
+
+void TavImage3::commitPendingStroke()
+{
+    if (const auto delegate = m_pendingStrokeDelegate.lock()) delegate->commitPendingStroke();
 }

@@ -4,6 +4,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSessionTools.h"
 #include "engine/image/TavRenderIsolation.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/properties/TavProperties.h"
@@ -44,6 +45,12 @@ inline void activateToolWithClass(const QString& className)
     if (const auto& tools = TavImageSessionTools::shared()) tools->setActiveToolWithClass(className);
 }
 
+// Activates the tool that was active before the current one, if a tools library is installed.
+inline void activatePreviousTool()
+{
+    if (const auto& tools = TavImageSessionTools::shared()) tools->setActiveToolToPrevious();
+}
+
 // Entries rendered alone through the display graph: every entry's switches (and, when asked,
 // the entries' masking) are put back however the render ends.
 class IsolatedRender {
@@ -51,15 +58,15 @@ public:
     IsolatedRender(TavImage3& image, const TavImage3::MergerList& mergers, bool unmask)
         : m_image(image), m_mergers(mergers), m_unmask(unmask)
     {
-        if (unmask) TavImage3::storeMaskingForMergers(mergers);
-        image.storeAllMergersEnabledProperty();
-        m_area = image.enableForMergeWithMergersForceEnableForceDisablingEffects(mergers, false, false);
-        if (unmask) image.resetMaskingForMergers(mergers);
+        if (unmask) TavImageRenders::storeMaskingForMergers(mergers);
+        image.renders().storeAllMergersEnabledProperty();
+        m_area = image.renders().enableForMergeWithMergersForceEnableForceDisablingEffects(mergers, false, false);
+        if (unmask) image.renders().resetMaskingForMergers(mergers);
     }
     ~IsolatedRender()
     {
-        m_image.restoreAllMergersEnabledProperty();
-        if (m_unmask) m_image.restoreMaskingForMergers(m_mergers);
+        m_image.renders().restoreAllMergersEnabledProperty();
+        if (m_unmask) m_image.renders().restoreMaskingForMergers(m_mergers);
     }
     IsolatedRender(const IsolatedRender&) = delete;
     IsolatedRender& operator=(const IsolatedRender&) = delete;

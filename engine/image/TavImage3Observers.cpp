@@ -1,5 +1,4 @@
-// TavImage3: how the document answers changes of its own properties and helper colours, the alert
-// of a refused import, and the diagnostics.
+// TavImage3: how the document answers changes of its own properties and helper colours.
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
@@ -111,23 +110,3 @@ void TavImage3::presetItemChanged(const TavNotification& notification)
     }
 }
 
-void TavImage3::showAlertWithErrorDuringDocumentImport(const TavError& error, const QString& name)
-{
-    const QString description = QStringLiteral("Failed to import \"%1\": %2").arg(name, error.message);
-    TavShowProgress(TavLocalization::tr("Document", "Import Error"), description, 0, false, nullptr);
-}
-
-void TavImage3::logNodes() const
-{
-    logNodeLevel(displayNode(), 0);
-}
-
-void TavImage3::logNodeLevel(const std::shared_ptr<TavNode3>&, int) {}
-
-std::shared_ptr<TavMerger> TavImage3::testAdjustment() const
-{
-    if (!m_rootLayers) return nullptr;
-    for (const auto& node : m_rootLayers->allDescendants())
-        if (node->isAdjustmentType()) return node;
-    return nullptr;
-}

@@ -1,5 +1,5 @@
-// TavImage3: applying the layer state of undo steps and the whole-document step of canvas-size
-// commands.
+// TavImage3: applying the layer state of undo steps, the whole-document step of canvas-size
+// commands and the bracket of image-wide commands.
 
 #include "engine/image/TavDocumentProperties.h"
 #include "engine/image/TavImage3.h"
@@ -61,7 +61,7 @@ void TavImage3::fullUndoStart(const TavSize& size)
     m_undoManager->registerUndoWithTargetHandler(self, [size](const std::shared_ptr<TavImage3>& image) { image->fullUndoEnd(size); });
     startOperation();
     setSize(size);
-    hideAndResetSymmetry();
+    m_helpers->hideAndResetSymmetry();
 }
 
 void TavImage3::fullUndoEnd(const TavSize& size)
@@ -75,7 +75,7 @@ void TavImage3::fullUndoEnd(const TavSize& size)
     addDrawableIfActiveToolNeedsIt();
     TavCanvasRequests::scaleToFit();
     updateLayersTreeView();
-    hideAndResetSymmetry();
+    m_helpers->hideAndResetSymmetry();
 }
 
 void TavImage3::undoManagerDidFailChange(const TavNotification& notification)
@@ -90,12 +90,6 @@ void TavImage3::setSize(const TavSize& size)
     m_size = size;
     TavNotificationCenter::defaultCenter()->postNotificationName(kImageParametersDidChange);
     if (const auto& guides = m_helpers->guides()) guides->reconfigureGrid();
-}
-
-void TavImage3::hideAndResetSymmetry()
-{
-    TavDocumentProperties::resetSymmetryToVertical(*m_properties, m_size);
-    m_properties->setBoolForKey(false, QStringLiteral("symmEnabled"));
 }
 
 void TavImage3::registerUndo(std::function<void(TavImage3&)> action)
@@ -120,4 +114,18 @@ void TavImage3::runUndoStep(const QString& title, bool undoGrouping, const char*
 void TavImage3::refreshCanvasUnlessPreview() const
 {
     if (!m_preview) TavCanvasRequests::refresh();
+}
+
+void TavImage3::startOperation()
+{
+    deleteDrawableIfExists();
+    updateGraphIfNecessary();
+    m_operating = true;
+}
+
+void TavImage3::endOperation()
+{
+    updateGraphIfNecessary();
+    TavCanvasRequests::updateCanvasContent();
+    m_operating = false;
 }

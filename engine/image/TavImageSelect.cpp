@@ -71,7 +71,7 @@ void TavImageSelect::addSelectableIfNecessary()
     const auto owner = image();
     if (!owner || owner->preview() || owner->selectable()) return;
     installSelectable(TavMerger::createWithImage<TavSelectable>(owner));
-    if (const auto active = std::dynamic_pointer_cast<TavLoadContentMerger>(owner->layerTypeActiveLayer())) {
+    if (const auto active = std::dynamic_pointer_cast<TavLoadContentMerger>(owner->layers().layerTypeActiveLayer())) {
         const auto mask = owner->selectable();
         mask->setRectInDocumentSpace(active->rectInDocumentSpace());
         mask->setOffsetToDocumentTopLeftCornerInDocumentSpace(active->offsetToDocumentTopLeftCornerInDocumentSpace());

@@ -4,6 +4,8 @@
 #include "engine/image/TavImageSelect.h"
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/renders/TavImageRenders.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavStorage2.h"
 
@@ -21,23 +23,23 @@ void TavImageSelect::alphaToSelection(int mode)
 {
     const auto owner = image();
     if (!owner) return;
-    owner->updateSelectedLayerSizesIfNecessary();
+    owner->sessions().updateSelectedLayerSizesIfNecessary();
     // Masks alone select by their grey values; with other layers the alpha counts.
-    selectFromStorageModeMask(owner->mergedRAMStorage(false), mode, TavImage3::areAllMergersMask(owner->selectedLayers()));
+    selectFromStorageModeMask(owner->renders().mergedRAMStorage(false), mode, TavImageRenders::areAllMergersMask(owner->selectedLayers()));
 }
 
 void TavImageSelect::mergedAlphaToSelection(int mode)
 {
     const auto owner = image();
     if (!owner) return;
-    owner->updateSelectedLayerSizesIfNecessary();
-    selectFromStorageModeMask(owner->mergedRAMStorage(true), mode, false);
+    owner->sessions().updateSelectedLayerSizesIfNecessary();
+    selectFromStorageModeMask(owner->renders().mergedRAMStorage(true), mode, false);
 }
 
 void TavImageSelect::alphaToSelectionForMerger(const std::shared_ptr<TavMerger>& merger)
 {
     const auto owner = image();
     if (!owner || !merger) return;
-    owner->updateSelectedLayerSizesIfNecessary();
-    selectFromStorageModeMask(owner->mergedRAMStorageForMerger(merger), TavSelectable::kCombineNew, merger->isMask());
+    owner->sessions().updateSelectedLayerSizesIfNecessary();
+    selectFromStorageModeMask(owner->renders().mergedRAMStorageForMerger(merger), TavSelectable::kCombineNew, merger->isMask());
 }

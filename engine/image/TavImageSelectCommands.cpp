@@ -6,6 +6,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageAppController.h"
 #include "engine/image/TavImageSelectTools.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavSelectable.h"
 
 bool TavImageSelect::canReselect() const
@@ -16,7 +17,7 @@ bool TavImageSelect::canReselect() const
 
 void TavImageSelect::selectAll()
 {
-    if (const auto owner = image()) owner->updateSelectedLayerSizesIfNecessary();
+    if (const auto owner = image()) owner->sessions().updateSelectedLayerSizesIfNecessary();
     if (const auto mask = selectable()) mask->selectAll();
 }
 

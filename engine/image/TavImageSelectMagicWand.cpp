@@ -3,6 +3,7 @@
 #include "engine/image/TavImageSelect.h"
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavStorage2.h"
 
@@ -13,10 +14,10 @@ enum MagicWandSample { kSelectedLayers = 1, kVisiblePicture = 2, kReferenceLayer
 std::shared_ptr<TavStorage2> sampledPicture(TavImage3& image, int sample)
 {
     switch (sample) {
-    case kVisiblePicture: return image.mergedRAMStorage(true);
-    case kReferenceLayers: return image.referenceRAMStorage();
-    case kCurrentAndBelow: return image.currentAndBelowRAMStorage();
-    default: return image.mergedRAMStorage(false);
+    case kVisiblePicture: return image.renders().mergedRAMStorage(true);
+    case kReferenceLayers: return image.renders().referenceRAMStorage();
+    case kCurrentAndBelow: return image.renders().currentAndBelowRAMStorage();
+    default: return image.renders().mergedRAMStorage(false);
     }
 }
 

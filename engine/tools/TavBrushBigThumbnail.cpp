@@ -1,6 +1,7 @@
 #include "engine/tools/TavBrushBigThumbnail.h"
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavPresetTool.h"
@@ -48,8 +49,8 @@ TavBitmapImage sampleStrokeImage(const std::shared_ptr<TavBrushPresetItem>& brus
     if (strokeHeight < 1) return {};
     const TavSize pixels(std::ceil(scale * view.width), std::ceil(scale * strokeHeight));
     const auto preview = TavBrushThumbnailCache::sharedInstance().previewImageWithSize(pixels);
-    preview->paintBrushPreviewWithBrushAllowHardEdge(brush, false);
-    const QImage stroke = preview->exportOSImageWithScreenScale();
+    preview->renders().paintBrushPreviewWithBrushAllowHardEdge(brush, false);
+    const QImage stroke = preview->renders().exportOSImageWithScreenScale();
     if (brush->pattern()) brush->pattern()->cleanupScaledStorage();
     return TavBitmapImage(stroke, scale);
 }

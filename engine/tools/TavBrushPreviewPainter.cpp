@@ -7,6 +7,7 @@
 #include "engine/brushes/TavStrokeDrawing.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/layers/TavRootLayers.h"
@@ -201,7 +202,7 @@ void TavBrushPreviewPainter::paintBrushPreviewOnImage(TavImage3& image, const st
 namespace {
 // The document floor cannot see brushes or tools: the painter is handed to it at start-up.
 const bool brushPreviewPainterInstalled = [] {
-    TavImage3::setBrushPreviewPainter(&TavBrushPreviewPainter::paintBrushPreviewOnImage);
+    TavImageRenders::setBrushPreviewPainter(&TavBrushPreviewPainter::paintBrushPreviewOnImage);
     return true;
 }();
 }  // namespace

@@ -4,6 +4,8 @@
 #include "engine/canvas/TavEvent.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/renders/TavImageRenders.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavAuxDrawable.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/properties/TavProperties.h"
@@ -32,10 +34,10 @@ std::shared_ptr<TavImage3> cloneImage() { return TavDocumentControllerInterface:
 std::shared_ptr<TavStorage2> renderCloneSample(TavImage3& image, int sample)
 {
     switch (sample) {
-    case kCloneAllLayers: return image.mergedRAMStorage(true);
-    case kCloneReference: return image.referenceRAMStorage();
-    case kCloneCurrentAndBelow: return image.currentAndBelowRAMStorage();
-    default: return image.mergedRAMStorage(false);
+    case kCloneAllLayers: return image.renders().mergedRAMStorage(true);
+    case kCloneReference: return image.renders().referenceRAMStorage();
+    case kCloneCurrentAndBelow: return image.renders().currentAndBelowRAMStorage();
+    default: return image.renders().mergedRAMStorage(false);
     }
 }
 
@@ -54,7 +56,7 @@ void TavCloneTool::buildProperties()
 std::shared_ptr<TavAuxDrawable> TavCloneTool::auxDrawable() const
 {
     const auto image = cloneImage();
-    const auto drawable = image ? image->activeDrawable() : nullptr;
+    const auto drawable = image ? image->sessions().activeDrawable() : nullptr;
     return drawable ? drawable->auxDrawable() : nullptr;
 }
 
@@ -83,7 +85,7 @@ void TavCloneTool::loadSource()
     dropSourceStorage();
     if (const auto image = cloneImage()) {
         m_sourceStorage = renderCloneSample(*image, int(properties()->integerForKey(kCloneSampleKey)));
-        const auto drawable = image->activeDrawable();
+        const auto drawable = image->sessions().activeDrawable();
         if (const auto layer = drawable ? drawable->merger() : nullptr) layer->updateSizeIfNecessary();
     }
     loadSourceStorageToAuxDrawable();

@@ -5,6 +5,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetManager.h"
@@ -54,7 +55,7 @@ std::shared_ptr<TavColorsPresetContainer> colorsLibrary()
 QByteArray activeColorSpace()
 {
     const auto image = sampledImage();
-    const auto space = image ? image->colorSpace() : nullptr;
+    const auto space = image ? image->geometry().colorSpace() : nullptr;
     return space ? space->iccProfile() : QByteArray();
 }
 
@@ -266,8 +267,8 @@ void TavEyedropperTool::updateSampleStorage()
     releaseSampleStorage();
     const auto image = sampledImage();
     if (!image) return;
-    m_sampleStorage = source == kCurrentAndBelow ? image->currentAndBelowRAMStorageWithRect(TavRect::infinite())
-                                                 : image->referenceRAMStorageWithRect(TavRect::infinite());
+    m_sampleStorage = source == kCurrentAndBelow ? image->renders().currentAndBelowRAMStorageWithRect(TavRect::infinite())
+                                                 : image->renders().referenceRAMStorageWithRect(TavRect::infinite());
 }
 
 void TavEyedropperTool::updateSampleStorageMipmapBufferIfNecessary()

@@ -3,6 +3,8 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/presets/TavPresetManager.h"
@@ -79,7 +81,7 @@ void TavFillTool::setColorItem(const std::shared_ptr<TavPresetItem>& item)
 
 void TavFillTool::activate()
 {
-    if (const auto image = TavDocumentControllerInterface::currentActiveImage()) image->updateActiveLayerSizeIfNecessary();
+    if (const auto image = TavDocumentControllerInterface::currentActiveImage()) image->sessions().updateActiveLayerSizeIfNecessary();
     TavTool::activate();
 }
 
@@ -114,7 +116,7 @@ void TavFillTool::setFillColorToCurrentColor()
 void TavFillTool::doneWithUndoTitle(const QString& title)
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    const auto layer = image ? std::dynamic_pointer_cast<TavLoadContentMerger>(image->layerTypeActiveLayer()) : nullptr;
+    const auto layer = image ? std::dynamic_pointer_cast<TavLoadContentMerger>(image->layers().layerTypeActiveLayer()) : nullptr;
     const auto node = layer ? layer->contentNode() : nullptr;
     const auto tiles = node && node->mipmapBuffer() ? node->mipmapBuffer()->bufferInLevel(1) : nullptr;
     if (tiles && m_color && !layer->isPixelsLockedInSelfOrParent()) {

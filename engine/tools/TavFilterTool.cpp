@@ -5,6 +5,7 @@
 #include "engine/filters/TavFilterable.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/tools/TavElastifyTool.h"
 #include "platform/TavLocalization.h"
@@ -14,7 +15,7 @@ TAV_REGISTER_PRESET_ITEM_CLASS(TavFilterTool, false)
 std::shared_ptr<TavFilterable> TavFilterTool::activeFilter()
 {
     const auto image = activeImage();
-    return image && image->isFiltering() ? std::dynamic_pointer_cast<TavFilterable>(image->activeFilterable()) : nullptr;
+    return image && image->isFiltering() ? std::dynamic_pointer_cast<TavFilterable>(image->sessions().activeFilterable()) : nullptr;
 }
 
 const std::shared_ptr<TavProperties>& TavFilterTool::properties() const { return propertiesOf(activeFilter()); }
@@ -81,7 +82,7 @@ void TavFilterTool::openSession(TavImage3& image)
 void TavFilterTool::closeSession(TavImage3& image)
 {
     if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->allowSmallZoom(false);
-    if (image.isFiltering()) image.cancelFilter();
+    if (image.isFiltering()) image.sessions().cancelFilter();
 }
 
 QString TavFilterTool::lastFilterName() const
@@ -97,10 +98,10 @@ bool TavFilterTool::canApplyLastFilter() const
 {
     const auto image = activeImage();
     if (m_lastFilterClass.isEmpty() || !image) return false;
-    if (m_lastFilterClass != TavElastifyTool::kClassName) return image->canStartFilter(m_lastFilterClass);
+    if (m_lastFilterClass != TavElastifyTool::kClassName) return image->sessions().canStartFilter(m_lastFilterClass);
     const auto& tools = TavImageSessionTools::shared();
     const auto elastify = tools ? tools->elastifyTool() : nullptr;
-    return image->editCanElastify() && elastify && elastify->canRestoreVectors();
+    return image->sessions().editCanElastify() && elastify && elastify->canRestoreVectors();
 }
 
 void TavFilterTool::rememberFilterSettings()

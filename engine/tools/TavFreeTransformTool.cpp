@@ -1,5 +1,6 @@
 #include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/tools/TavFreeTransformTool.h"
 #include "engine/tools/TavFreeTransformGeometry.h"
 
@@ -570,14 +571,14 @@ void TavFreeTransformTool::updateOperation()
     if (m_warping) {
         // The selection takes no surface: the image hands it to the layers' previews.
         updateWarpBezierSurfaceIfNecessary();
-        return image->setTransformableBezierSurfaceFullContentBounds(m_bezierSurface, m_contentRect);
+        return image->sessions().setTransformableBezierSurfaceFullContentBounds(m_bezierSurface, m_contentRect);
     }
     const auto c = corners();
     const TavPerspectiveTransform transform = isStrictlyConvexQuad(c) ? currentPerspectiveTransform() : kFtIdentity;
     if (transformsSelection()) {
         if (image->select()) image->select()->setTransformablePerspectiveTransform(transform);
     } else {
-        image->setTransformablePerspectiveTransform(transform);
+        image->sessions().setTransformablePerspectiveTransform(transform);
     }
 }
 

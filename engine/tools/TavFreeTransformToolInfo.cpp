@@ -7,6 +7,7 @@
 #include "engine/features/TavGuidelines.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/properties/TavProperties.h"
 #include "platform/TavLocalization.h"
@@ -74,7 +75,7 @@ void TavFreeTransformTool::configureDynamicGuidelines()
     if (!image || !image->helpers().guides()) return;
     // The layers being transformed offer no guides, unless only the selection moves.
     image->helpers().guides()->configureDynamicBeforeMovingMergersOtherMergers(
-        {}, transformsSelection() ? image->reallyVisibleContentMergers() : image->unselectedReallyVisibleContentMergers());
+        {}, transformsSelection() ? image->layers().reallyVisibleContentMergers() : image->layers().unselectedReallyVisibleContentMergers());
 }
 
 void TavFreeTransformTool::updateGuidelines()

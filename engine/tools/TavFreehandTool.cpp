@@ -7,6 +7,7 @@
 #include "engine/brushes/TavStrokeDrawing.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavProcessRandom.h"
@@ -159,13 +160,13 @@ std::shared_ptr<TavStrokeDrawing> TavFreehandTool::activeStrokeDrawing() const
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
     if (!image) return nullptr;
-    return std::dynamic_pointer_cast<TavStrokeDrawing>(image->activeDrawable());
+    return std::dynamic_pointer_cast<TavStrokeDrawing>(image->sessions().activeDrawable());
 }
 
 bool TavFreehandTool::hasActiveRasterLayer() const
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    return image && image->activeDrawable() != nullptr;
+    return image && image->sessions().activeDrawable() != nullptr;
 }
 
 // --- Activation --------------------------------------------------------------------------------

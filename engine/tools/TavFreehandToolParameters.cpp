@@ -7,6 +7,8 @@
 #include "engine/brushes/TavStrokeDrawing.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
@@ -215,10 +217,10 @@ void TavFreehandTool::prepare()
         if (m_brush->properties()->boolForKey(QStringLiteral("auxStampEnabled"))) loadTip(m_brush->secondStamp());
     }
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    const auto layer = image ? image->layerTypeActiveLayer() : nullptr;
+    const auto layer = image ? image->layers().layerTypeActiveLayer() : nullptr;
     if (!layer) return;
     if (const auto content = std::dynamic_pointer_cast<TavContentMerger>(layer)) content->prepare();
-    const auto drawable = image->activeDrawable();
+    const auto drawable = image->sessions().activeDrawable();
     if (!drawable) return;
     drawable->prepare();
     updateParametersOfDrawable(drawable);

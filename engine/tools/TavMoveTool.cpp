@@ -9,6 +9,7 @@
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavSelectable.h"
@@ -76,7 +77,7 @@ struct LayerRefusal {
 };
 std::optional<LayerRefusal> layerRefusal(const TavImage3& image)
 {
-    if (image.selectedMovableLayersContainPositionLockedLayers())
+    if (image.layers().selectedMovableLayersContainPositionLockedLayers())
         return LayerRefusal{"Disable 'Lock Position'", "Move tool works only with groups, raster and text layers with 'Lock Position' disabled."};
     if (image.layers().layersToMove().isEmpty())
         return LayerRefusal{"Select raster/text layers, or group containing them", "Move tool works only with groups, raster and text layers."};
@@ -162,7 +163,7 @@ void TavMoveTool::activate()
             if (const auto self = weakSelf.lock()) self->selectionWillChange();
         },
         TavSelectable::TavSelectionWillChange);
-    if (const auto image = activeImage()) image->lockSize();
+    if (const auto image = activeImage()) image->sessions().lockSize();
     TavTool::activate();
 }
 
@@ -172,7 +173,7 @@ void TavMoveTool::deactivate()
     m_selectionObserver.reset();
     applyMovingLayerPartIfNecessary();
     const auto image = activeImage();
-    if (image) image->unlockSize();
+    if (image) image->sessions().unlockSize();
     TavTool::deactivate();
     if (const auto guides = activeGuides()) {
         guides->resetDynamic();
@@ -257,9 +258,9 @@ void TavMoveTool::beginWithEvent(const std::shared_ptr<TavEvent>& event)
     if (image->select()->isPixelSelectedAtLocation(event->location()) && canLiftPartFrom(image->layers().layersToMove())) {
         startFloatingPart(*image);
     } else if (mode() == kPickMainGroupAndMove) {
-        image->activateRootGroupWithVisibleMovableLayerAtLocation(event->location());
+        image->layers().activateRootGroupWithVisibleMovableLayerAtLocation(event->location());
     } else if (mode() == kPickLayerAndMove) {
-        image->activateVisibleMovableLayerAtLocation(event->location());
+        image->layers().activateVisibleMovableLayerAtLocation(event->location());
     }
     prepareMoveOfLayers(*image);
 }
@@ -272,7 +273,7 @@ void TavMoveTool::startFloatingPart(TavImage3& image)
         tempUndoManager()->registerUndoWithTargetHandler(std::static_pointer_cast<TavMoveTool>(shared_from_this()),
                                                          [](const std::shared_ptr<TavMoveTool>& tool) { tool->resetMovingLayerPart(); });
     }
-    image.startMovingLayerPartWithDuplicate(m_duplicateOnBegin);
+    image.sessions().startMovingLayerPartWithDuplicate(m_duplicateOnBegin);
 }
 
 void TavMoveTool::prepareMoveOfLayers(TavImage3& image)
@@ -291,7 +292,7 @@ void TavMoveTool::prepareMoveOfLayers(TavImage3& image)
 
 void TavMoveTool::configureDynamicGuides(TavImage3& image, const QList<std::shared_ptr<TavMerger>>& moving)
 {
-    if (const auto guides = activeGuides()) guides->configureDynamicBeforeMovingMergersOtherMergers(moving, image.unselectedReallyVisibleContentMergers());
+    if (const auto guides = activeGuides()) guides->configureDynamicBeforeMovingMergersOtherMergers(moving, image.layers().unselectedReallyVisibleContentMergers());
 }
 
 void TavMoveTool::moveWithEvent(const std::shared_ptr<TavEvent>& event)
@@ -314,7 +315,7 @@ void TavMoveTool::moveWithEvent(const std::shared_ptr<TavEvent>& event)
     updateSnappedDelta();
     if (guides) guides->updateDynamicWithRect(movingBounds());
     if (m_movingLayerPart) {
-        image->setMovingLayerPartOffset(m_snappedDelta);
+        image->sessions().setMovingLayerPartOffset(m_snappedDelta);
     } else {
         // The copies are made once, on the gesture's first drag event, and only they move.
         image->layers().changeMergersOriginsWithDeltaDuplicate(m_snappedDelta, m_duplicateOnBegin && !moved());
@@ -382,7 +383,7 @@ bool TavMoveTool::revokeWithEvent(const std::shared_ptr<TavEvent>& event)
         // Back to where this gesture began, not to where the part started.
         m_delta = m_prevDelta;
         updateSnappedDelta();
-        image->setMovingLayerPartOffset(m_snappedDelta);
+        image->sessions().setMovingLayerPartOffset(m_snappedDelta);
         setMarchingAntsDelta(*image, m_snappedDelta);
     } else {
         endMovingOfLayers(*image);
@@ -400,7 +401,7 @@ void TavMoveTool::endMovingOfLayers(TavImage3& image)
 
 void TavMoveTool::commitDuplicatedPart(TavImage3& image)
 {
-    image.applyMovingLayerPartWithUndoTitle(TavLocalization::tr("Tools", "Duplicate And Move"));
+    image.sessions().applyMovingLayerPartWithUndoTitle(TavLocalization::tr("Tools", "Duplicate And Move"));
     m_movingLayerPart = false;
     setMarchingAntsDelta(image, TavPoint::zero());
 }
@@ -448,7 +449,7 @@ void TavMoveTool::moveWithDelta(TavPoint d)
 
     if (m_movingLayerPart) {
         m_delta = plus(m_delta, d);
-        image->setMovingLayerPartOffset(m_delta);
+        image->sessions().setMovingLayerPartOffset(m_delta);
         if (m_duplicateOnBegin) {
             commitDuplicatedPart(*image);
         } else {
@@ -475,7 +476,7 @@ void TavMoveTool::applyMovingLayerPartIfNecessary()
     const auto image = activeImage();
     if (!m_movingLayerPart || !tempUndoManager() || !image) return;
     endTempUndoManager();
-    image->applyMovingLayerPartWithUndoTitle(TavLocalization::tr("Tools", "Move"));
+    image->sessions().applyMovingLayerPartWithUndoTitle(TavLocalization::tr("Tools", "Move"));
     setMarchingAntsDelta(*image, TavPoint::zero());
     m_movingLayerPart = false;
     finishModification();
@@ -492,7 +493,7 @@ void TavMoveTool::resetMovingLayerPart()
     m_delta = m_snappedDelta = m_prevDelta = TavPoint::zero();
     m_movingInitialBounds = TavRect::null();
     const auto image = activeImage();
-    if (image) image->cancelMovingLayerPart();
+    if (image) image->sessions().cancelMovingLayerPart();
     TavHideInfoBar();
     refreshAfterMove();
     endTempUndoManager();
@@ -512,7 +513,7 @@ void TavMoveTool::keyCommandFlagChanged()
     const auto guides = activeGuides();
     if (!image) return;
     if (isCommandKeyDown()) {
-        const auto layers = image->selectedMovableLayersInclLayersFromSelectedGroup();
+        const auto layers = image->layers().selectedMovableLayersInclLayersFromSelectedGroup();
         if (!layers.isEmpty()) {
             m_movingInitialBounds = unionOfContentBounds(layers);
             configureDynamicGuides(*image, layers);

@@ -1,6 +1,7 @@
 #include "engine/tools/TavQuickAdjustmentTool.h"
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavEditableAdjustment.h"
 #include "engine/presets/TavPresetItem.h"
 
@@ -10,7 +11,7 @@ std::shared_ptr<TavEditableAdjustment> TavQuickAdjustmentTool::editedAdjustment(
 {
     const auto image = activeImage();
     if (!image || !image->isQuickAdjusting()) return nullptr;
-    return std::dynamic_pointer_cast<TavEditableAdjustment>(image->activeQuickAdjustment());
+    return std::dynamic_pointer_cast<TavEditableAdjustment>(image->sessions().activeQuickAdjustment());
 }
 
 std::shared_ptr<TavMerger> TavQuickAdjustmentTool::propertiesOwner() const
@@ -18,7 +19,7 @@ std::shared_ptr<TavMerger> TavQuickAdjustmentTool::propertiesOwner() const
     const auto image = activeImage();
     if (!image) return nullptr;
     if (image->isLayerAdjusting()) return image->activeLayer();
-    if (image->isQuickAdjusting()) return image->activeQuickAdjustment();
+    if (image->isQuickAdjusting()) return image->sessions().activeQuickAdjustment();
     return nullptr;
 }
 
@@ -47,5 +48,5 @@ void TavQuickAdjustmentTool::setColorItem(const std::shared_ptr<TavPresetItem>& 
 
 void TavQuickAdjustmentTool::closeSession(TavImage3& image)
 {
-    if (image.isQuickAdjusting()) image.cancelQuickAdjustment();
+    if (image.isQuickAdjusting()) image.sessions().cancelQuickAdjustment();
 }

@@ -4,6 +4,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
@@ -70,7 +71,7 @@ void TavSelectMagicWandTool::endWithEvent(const std::shared_ptr<TavEvent>& event
         tavShowReferenceLayerAlert();
         return;
     }
-    image->updateActiveLayerSizeIfNecessary();
+    image->sessions().updateActiveLayerSizeIfNecessary();
     image->select()->selectMagicWandAtPoint(event->location(), float(props.integerForKey(kTolerance)),
                                             props.integerForKey(kBucketFillMode) == kContiguousFill, int(props.integerForKey(kEdge)),
                                             int(sample));

@@ -7,6 +7,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavCurvature.h"
@@ -129,7 +130,7 @@ std::shared_ptr<TavSelectable> TavSelectShapeTool::prepareShapeCommit()
 {
     const auto image = activeImage();
     if (m_shapeDocumentBounds.isEmpty() || !image) return nullptr;
-    image->updateActiveLayerSizeIfNecessary();
+    image->sessions().updateActiveLayerSizeIfNecessary();
     createEditingHelpers();
     return image->selectable();
 }

@@ -6,6 +6,7 @@
 #include "engine/drawables/TavBucketDrawable.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavCurvature.h"
@@ -112,7 +113,7 @@ bool TavSomeFillTool::saveAllowed() const
 std::shared_ptr<TavBucketDrawable> TavSomeFillTool::activeBucketDrawable() const
 {
     const auto image = fillImage();
-    return image ? std::dynamic_pointer_cast<TavBucketDrawable>(image->activeDrawable()) : nullptr;
+    return image ? std::dynamic_pointer_cast<TavBucketDrawable>(image->sessions().activeDrawable()) : nullptr;
 }
 
 // ---- Life cycle ---------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavUndoManagerDetails.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/text/TavFontManager.h"
 #include "engine/text/TavTextColor.h"
@@ -54,7 +55,7 @@ private:
 std::shared_ptr<TavTextLayer> TavTextTool::activeTextLayer()
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    return image ? std::dynamic_pointer_cast<TavTextLayer>(image->textTypeActiveLayer()) : nullptr;
+    return image ? std::dynamic_pointer_cast<TavTextLayer>(image->layers().textTypeActiveLayer()) : nullptr;
 }
 
 std::shared_ptr<TavPresetItem> TavTextTool::colorItem() const { return m_color; }
@@ -110,8 +111,8 @@ void TavTextTool::endWithEvent(const std::shared_ptr<TavEvent>& event)
         }
         return;
     }
-    if (const auto found = image->activeOrTopmostVisibleTextLayerAtLocation(location)) {
-        if (found != image->textTypeActiveLayer()) image->activateMerger(found);
+    if (const auto found = image->layers().activeOrTopmostVisibleTextLayerAtLocation(location)) {
+        if (found != image->layers().textTypeActiveLayer()) image->layers().activateMerger(found);
         m_layerAdded = false;
         startEditingAtLocationAddLayer(location, false);
     } else {
@@ -135,7 +136,7 @@ void TavTextTool::mouseMovedWithEvent(const std::shared_ptr<TavEvent>& event)
         label = kMoveTextLabel;
     else if (image && image->isTyping())
         label = kDoneLabel;
-    else if (image && image->activeOrTopmostVisibleTextLayerAtLocation(event->location()))
+    else if (image && image->layers().activeOrTopmostVisibleTextLayerAtLocation(event->location()))
         label = kEditTextLabel;
     setToolCursorLabel(label);
 }
@@ -148,16 +149,16 @@ void TavTextTool::startEditingAtLocationAddLayer(TavPoint location, bool addLaye
     const auto image = TavDocumentControllerInterface::currentActiveImage();
     if (!image) return;
     if (addLayer) {
-        image->startTypingStartingOrEnding();
-        const auto added = image->addTextLayerAndStartTypingWithStringOrigin(defaultNewText().jsonDict(), location);
-        image->endTypingStartingOrEnding();
+        image->sessions().startTypingStartingOrEnding();
+        const auto added = image->sessions().addTextLayerAndStartTypingWithStringOrigin(defaultNewText().jsonDict(), location);
+        image->sessions().endTypingStartingOrEnding();
         // A refused layer leaves nothing to type into.
         if (!added) {
-            image->endTyping();
+            image->sessions().endTyping();
             return;
         }
     } else {
-        image->startTypingAtLocation(location);
+        image->sessions().startTypingAtLocation(location);
     }
     allowSmallZoom(true);
     post(TavTextToolBeginEditingRequest,
@@ -171,13 +172,13 @@ void TavTextTool::endEditingAndApplyWithUndoTitle(const std::optional<QString>& 
     const auto image = TavDocumentControllerInterface::currentActiveImage();
     if (!image || !image->isTyping()) return;
     if (title) {
-        image->applyTypingWithUndoTitle(*title);
+        image->sessions().applyTypingWithUndoTitle(*title);
     } else if (const auto layer = activeTextLayer()) {
         // Ending folds the typing offset into the layer's transform, and nothing could undo that
         // move: without a commit the box stays where it was, as its text does.
         layer->setTypingTextOffset(TavPoint());
     }
-    image->endTyping();
+    image->sessions().endTyping();
     removeHelpersIfExist();
     setToolCursorLabel({});
     allowSmallZoom(false);
@@ -189,7 +190,7 @@ void TavTextTool::cancel()
 {
     endEditingAndApplyWithUndoTitle(std::nullopt);
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    if (m_layerAdded && image && image->selectedLayers().size() == 1 && image->textTypeActiveLayer())
+    if (m_layerAdded && image && image->selectedLayers().size() == 1 && image->layers().textTypeActiveLayer())
         image->layers().deleteSelectedLayers();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/image/TavImageAppController.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
@@ -761,7 +762,7 @@ void TavTool::showContextMenuWithEventObjectLayerPicker(const std::shared_ptr<Ta
 void TavTool::showLayersPickerWithEvent(const std::shared_ptr<TavEvent>& event)
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    const QVariant layers = image ? QVariant::fromValue(image->visibleMergersAtLocation(event->location())) : QVariant();
+    const QVariant layers = image ? QVariant::fromValue(image->layers().visibleMergersAtLocation(event->location())) : QVariant();
     showContextMenuWithEventObjectLayerPicker(event, layers, true);
 }
 

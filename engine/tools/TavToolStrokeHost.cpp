@@ -3,6 +3,7 @@
 #include "engine/canvasview/TLCanvasView.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
@@ -14,7 +15,7 @@ void TavToolStrokeHost::activeDrawableDoBlit()
     const auto image = TavDocumentControllerInterface::currentActiveImage();
     if (!image) return;
     // Every drawable that asks for a commit is committed, a stroke's and a fill's alike.
-    if (const auto drawable = image->activeDrawable()) drawable->doBlit();
+    if (const auto drawable = image->sessions().activeDrawable()) drawable->doBlit();
 }
 
 std::shared_ptr<TavFreehandTool> TavToolStrokeHost::activeFreehandTool()

@@ -5,6 +5,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/layers/TavTransformable2.h"
@@ -97,7 +98,7 @@ bool TavTransformTool::canActivate() const
         showTransformAlert("Select not empty content", "Transform function works only with not empty layers/areas.");
         return false;
     }
-    const auto layers = image->selectedTransformableLayersInclLayersFromSelectedGroup();
+    const auto layers = image->layers().selectedTransformableLayersInclLayersFromSelectedGroup();
     if (layers.isEmpty()) {
         showTransformAlert("Select raster/text layers, or group containing them", "Transform function works only with groups, raster and text layers.");
         return false;
@@ -124,7 +125,7 @@ void TavTransformTool::activate()
     if (image->selectedLayers().isEmpty()) return;
     allowSmallZoomOnCanvas(true);
     TavCanvasRequests::startLayerModification();
-    image->startTransforming();
+    image->sessions().startTransforming();
 }
 
 void TavTransformTool::deactivate()
@@ -135,7 +136,7 @@ void TavTransformTool::deactivate()
             allowSmallZoomOnCanvas(false);
             TavCanvasRequests::finishLayerModification();
         } else {
-            if (image->isTransforming()) image->endTransforming();
+            if (image->isTransforming()) image->sessions().endTransforming();
             if (!image->selectedLayers().isEmpty()) {
                 allowSmallZoomOnCanvas(false);
                 TavCanvasRequests::finishLayerModification();
@@ -167,7 +168,7 @@ void TavTransformTool::done()
     if (m_transformsSelection) {
         if (const auto& select = image->select()) select->applyTransformingWithUndoTitleCompletion(QStringLiteral("Transform Selection"), activatePreviousTransformTool);
     } else {
-        image->applyTransformingWithUndoTitleCompletion(QStringLiteral("Transform"), activatePreviousTransformTool);
+        image->sessions().applyTransformingWithUndoTitleCompletion(QStringLiteral("Transform"), activatePreviousTransformTool);
     }
 }
 

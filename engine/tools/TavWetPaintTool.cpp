@@ -6,6 +6,8 @@
 #include "engine/brushes/TavStrokeDrawing.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/properties/TavObserver.h"
@@ -101,8 +103,8 @@ void TavWetPaintTool::setColor(std::shared_ptr<TavColorPresetItem> color)
 std::shared_ptr<TavDrawable3> TavWetPaintTool::activeWetPaintDrawable() const
 {
     const auto image = wetPaintImage();
-    if (!image || !std::dynamic_pointer_cast<TavLayer3>(image->layerTypeActiveLayer())) return nullptr;
-    auto drawable = image->activeDrawable();
+    if (!image || !std::dynamic_pointer_cast<TavLayer3>(image->layers().layerTypeActiveLayer())) return nullptr;
+    auto drawable = image->sessions().activeDrawable();
     const auto drawing = std::dynamic_pointer_cast<TavStrokeDrawing>(drawable);
     return drawing && drawing->strokeDrawingKind() == TavStrokeDrawingParameters::Kind::WetPaint ? drawable : nullptr;
 }
@@ -144,9 +146,9 @@ void TavWetPaintTool::updateParametersOfDrawable(TavStrokeDrawing& drawable)
 void TavWetPaintTool::reloadContent()
 {
     const auto image = wetPaintImage();
-    const auto layer = image ? std::dynamic_pointer_cast<TavLayer3>(image->layerTypeActiveLayer()) : nullptr;
+    const auto layer = image ? std::dynamic_pointer_cast<TavLayer3>(image->layers().layerTypeActiveLayer()) : nullptr;
     if (!layer) return;
-    if (const auto drawable = image->activeDrawable()) drawable->invalidateParameters();
+    if (const auto drawable = image->sessions().activeDrawable()) drawable->invalidateParameters();
     layer->copyContentToDrawableIfNecessary();
 }
 

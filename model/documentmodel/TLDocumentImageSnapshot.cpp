@@ -1,5 +1,6 @@
 #include "model/documentmodel/TLDocumentImageSnapshot.h"
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "model/documentmodel/TLDocumentImagePackage.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
@@ -79,7 +80,7 @@ std::shared_ptr<TLDocumentImageSnapshot> TLDocumentImageSnapshot::captureImageOr
     snapshot->m_rootIdentifier = live.rootIdentifier();
     snapshot->m_identifiers = live.allLayersIdentifiers();
     snapshot->m_error = live.error();
-    for (const auto& merger : image.allMergers()) {
+    for (const auto& merger : image.layers().allMergers()) {
         const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(merger);
         if (layer && !snapshot->captureLayer(layer, false, base, spares)) return nullptr;
     }

@@ -1,9 +1,9 @@
 #include "model/documentmodel/TLDocumentLayerPasteboard.h"
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "model/documentmodel/TLDocument.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "engine/image/TavImage3.h"
-#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavMerger.h"
 #include "platform/TavLocalization.h"
 
@@ -16,7 +16,7 @@ TLDocumentLayerPasteboard::SelectionKind TLDocumentLayerPasteboard::activeSelect
     const auto image = TLDocumentController::sharedDocumentController()->activeImage();
     const auto selected = image ? image->selectedLayers() : QList<std::shared_ptr<TavMerger>>();
     if (selected.size() != 1) return SelectionKind::Layers;
-    return image->lastSelectedLayer() && image->lastSelectedLayer()->isGroupMergerType() ? SelectionKind::Group : SelectionKind::Layer;
+    return image->layers().lastSelectedLayer() && image->layers().lastSelectedLayer()->isGroupMergerType() ? SelectionKind::Group : SelectionKind::Layer;
 }
 
 bool TLDocumentLayerPasteboard::canCopySelectedLayers() const
@@ -65,7 +65,7 @@ bool TLDocumentLayerPasteboard::canPasteLayers() const
 {
     if (m_sourceDocumentRuntimeIdentifier.isEmpty()) return false;
     const auto source = TLDocumentController::sharedDocumentController()->documentForRuntimeIdentifier(m_sourceDocumentRuntimeIdentifier);
-    return source && source->image() && source->image()->doLayersExistWithIdentifiers(m_sourceLayersIdentifiers);
+    return source && source->image() && source->image()->layers().doLayersExistWithIdentifiers(m_sourceLayersIdentifiers);
 }
 
 QString TLDocumentLayerPasteboard::pasteMenuTitle() const

@@ -3,12 +3,13 @@
 
 #include "model/documentmodel/TLDocument.h"
 
+#include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documents/TLFileFormat.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/helpers/TavImageHelpers.h"
-#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/presets/TavPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
@@ -109,12 +110,12 @@ void TLDocument::prepareUntitledDocument(const QVariantMap& presets)
                 image.layers().addLayerWithColor(color);
         }
         image.layers().addEmptyLayer();
-        const auto layers = image.allLayers();
+        const auto layers = image.layers().allLayers();
         if (!layers.isEmpty()) layers.first()->properties()->setBoolForKey(true, QStringLiteral("animationAlwaysVisible"));
         if (presets.contains(TLDocumentPresetColorProfile)) {
             const auto group = TavPresetManager::sharedInstance().colorProfilesContainer()->currentGroup();
             const auto item = group ? group->itemByUniqId(presets.value(TLDocumentPresetColorProfile).toInt()) : nullptr;
-            if (item) image.setColorProfile(item->name() == QStringLiteral("None") ? QString() : item->name());
+            if (item) image.geometry().setColorProfile(item->name() == QStringLiteral("None") ? QString() : item->name());
         }
     });
 }
@@ -133,7 +134,7 @@ void TLDocument::prepareDocumentImageImageDataNamedOriginalNameExif(const QVaria
     prepareTavImage(presets);
     TavImage3& image = *m_image;
     if (exif) image.setExifData(exif::validateDictionaryWithExifData(*exif));
-    if (!picture.isNull()) image.fixColorProfileForOSImage(picture);
+    if (!picture.isNull()) image.geometry().fixColorProfileForOSImage(picture);
     const bool animation = QFileInfo(originalName).suffix().toLower() == TLFileFormatGIFFileExtension && !imageData.isEmpty();
     withoutUndo(image, [&] {
         if (animation || picture.isNull()) {

@@ -3,6 +3,7 @@
 
 #include "model/documentmodel/TLDocument.h"
 
+#include "engine/image/renders/TavImageRenders.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLModalRunner.h"
 #include "model/documents/TLVideoFileOperation.h"
@@ -103,13 +104,13 @@ QImage TLDocument::createVideoImageWithMaxSize()
     if (!m_image) return {};
     const TavSize picture = m_image->size();
     if (TLVideoManager::videoSizeIsMinSize(picture)) return createVideoImageWithSize(TLVideoManager::videoSizeForSize(picture));
-    return m_image->getUnscaledOSImageWithMinSize(TLVideoManager::maxVideoSize());
+    return m_image->renders().getUnscaledOSImageWithMinSize(TLVideoManager::maxVideoSize());
 }
 
 QImage TLDocument::createVideoImageWithSize(TavSize size)
 {
     if (!m_image || size.width <= 0 || size.height <= 0) return {};
-    return m_image->getOSImageWithExactSizeMaxScaleFill(size, kUnlimitedScale, true);
+    return m_image->renders().getOSImageWithExactSizeMaxScaleFill(size, kUnlimitedScale, true);
 }
 
 void TLDocument::finishVideoWithCompletion(std::function<void()> completion)

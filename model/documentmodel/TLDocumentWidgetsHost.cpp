@@ -1,5 +1,6 @@
 #include "model/documentmodel/TLDocumentWidgetsHost.h"
 
+#include "engine/image/sessions/TavImageSessions.h"
 #include "model/documentmodel/TLDocument.h"
 #include "model/documentmodel/TLDocumentPrinter.h"
 #include "model/documentmodel/TLModalRunner.h"
@@ -205,7 +206,7 @@ void TLDocumentWidgetsHost::closeMainWindow()
 bool TLDocumentWidgetsHost::isEditingInProgress() const
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    return image && image->isEditingInProgress();
+    return image && image->sessions().isEditingInProgress();
 }
 
 void TLDocumentWidgetsHost::runPrintPanelForPicture(const QImage& picture, const QString& title)

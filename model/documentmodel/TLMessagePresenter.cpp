@@ -1,5 +1,6 @@
 #include "model/documentmodel/TLMessagePresenter.h"
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "model/documentmodel/TLDocument.h"
 #include "model/documentmodel/TLDocumentHost.h"
 #include "engine/image/TavImage3.h"
@@ -13,7 +14,7 @@
 namespace {
 bool imageHasMask(const TavImage3& image)
 {
-    const auto mergers = image.allMergers();
+    const auto mergers = image.layers().allMergers();
     return std::any_of(mergers.begin(), mergers.end(), [](const auto& merger) { return merger->isMask(); });
 }
 }  // namespace

@@ -99,7 +99,7 @@ std::shared_ptr<TavImage3> TLPDFParser::parsePDFFromURL(const QString& path, std
         if (!image) {
             image = TavImage3::createWithSize(TavSize(rotatedSize.width(), rotatedSize.height()));
             image->layers().addLayerWithColor(TavColor::white())->setNameQuiet(TavLocalization::tr("Document", "Background"));
-            image->allLayers().first()->properties()->setBoolForKey(true, QStringLiteral("animationAlwaysVisible"));
+            image->layers().allLayers().first()->properties()->setBoolForKey(true, QStringLiteral("animationAlwaysVisible"));
             image->properties()->setIntegerForKey(dpi, QStringLiteral("resolution"));
         }
         total += image->size().width * image->size().height * 4;
@@ -111,7 +111,7 @@ std::shared_ptr<TavImage3> TLPDFParser::parsePDFFromURL(const QString& path, std
         ++imported;
     }
     if (!image) return nullptr;
-    image->activateMerger(firstPageLayer);
+    image->layers().activateMerger(firstPageLayer);
     if (leftOut > 0 && notice) *notice = tlerror::attachUnderlyingError(pagesLeftOutNotice(imported, imported + leftOut), *notice);
     return image;
 }

@@ -1,4 +1,5 @@
 #include "engine/image/TavImage3.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavGroupMerger.h"
@@ -171,8 +172,8 @@ TEST(PhotoshopImport, APeerFileShowsTheCompositeOfItsLayers)
     for (const auto& layer : layers) EXPECT_TRUE(std::dynamic_pointer_cast<TavLayer3>(layer)) << layer->name().toStdString();
 
     const QImage expected = QImage(psdPeerFiles::path(QStringLiteral("gimp-eight-composite.png"))).convertToFormat(QImage::Format_RGBA8888);
-    image->cleanDisplayBufferInLevel(1);
-    const auto display = image->getGLBufferForLevel(1)->exportToRAMStorage();
+    image->renders().cleanDisplayBufferInLevel(1);
+    const auto display = image->renders().getGLBufferForLevel(1)->exportToRAMStorage();
     ASSERT_TRUE(display);
     ASSERT_EQ(QSize(display->width(), display->height()), expected.size());
     int largestDifference = 0;

@@ -1,5 +1,6 @@
 #include "ui/dialogs/TLExportImageWriter.h"
 
+#include "engine/image/renders/TavImageRenders.h"
 #include "model/documents/TLFileFormat.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
@@ -33,7 +34,7 @@ std::optional<QByteArray> TLExportImageWriter::encodedPictureOfType(TavImage3& i
 {
     using namespace export_format;
     if (type < kPNG || type > kHEIF || type == kPhotoshop) return std::nullopt;
-    const TavBitmapImage picture(image.exportOSImage());
+    const TavBitmapImage picture(image.renders().exportOSImage());
     if (picture.isNull()) return std::nullopt;
     switch (type) {
     case kPNG:
@@ -60,7 +61,7 @@ std::optional<TavError> TLExportImageWriter::writeImageOfTypeToPath(TavImage3& i
     }
     const auto encoded = encodedPictureOfType(image, type, options);
     if (!encoded) return writeError(path, QStringLiteral("The picture could not be encoded."));
-    const QByteArray data = image.addExifToImageData(*encoded);
+    const QByteArray data = image.renders().addExifToImageData(*encoded);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) return writeError(path, file.errorString());
     return std::nullopt;

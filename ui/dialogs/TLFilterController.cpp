@@ -1,5 +1,6 @@
 #include "ui/dialogs/TLFilterController.h"
 
+#include "engine/image/sessions/TavImageSessions.h"
 #include "ui/dialogs/TLBoundControls.h"
 
 #include "engine/gpu/TavDocumentControllerInterface.h"
@@ -102,7 +103,7 @@ TLFilterController::TLFilterController(std::shared_ptr<TavFilterTool> tool, QWid
 {
     setModal(false);
     const auto image = activeImage();
-    const auto filter = image && image->isFiltering() ? image->activeFilterable() : nullptr;
+    const auto filter = image && image->isFiltering() ? image->sessions().activeFilterable() : nullptr;
     m_properties = filter ? filter->properties() : nullptr;
     if (filter) setWindowTitle(filter->description());
 
@@ -234,12 +235,12 @@ bool TLFilterController::buttonsActive() const
 {
     const auto image = activeImage();
     const auto tools = TavPresetManager::sharedInstance().toolsContainer();
-    return image && !image->isApplyingFilter() && tools && m_tool && tools->activeTool() == m_tool;
+    return image && !image->sessions().isApplyingFilter() && tools && m_tool && tools->activeTool() == m_tool;
 }
 
 void TLFilterController::resetClicked()
 {
-    if (buttonsActive()) activeImage()->resetFilter();
+    if (buttonsActive()) activeImage()->sessions().resetFilter();
 }
 
 void TLFilterController::showClickedDown()
@@ -255,7 +256,7 @@ void TLFilterController::showClicked()
 void TLFilterController::cancelClicked()
 {
     if (!buttonsActive()) return;
-    activeImage()->endFilter();
+    activeImage()->sessions().endFilter();
     // Ending the filter gives the tool back, which usually closes the window already.
     if (isVisible()) done(QDialog::Rejected);
 }
@@ -270,7 +271,7 @@ void TLFilterController::applyClicked()
     // A window whose flags change is hidden again.
     if (shown) show();
     m_applied = true;
-    activeImage()->applyThenEndFilter();
+    activeImage()->sessions().applyThenEndFilter();
 }
 
 void TLFilterController::reject() { cancelClicked(); }

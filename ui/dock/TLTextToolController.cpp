@@ -4,6 +4,8 @@
 #include "engine/canvasview/TLCanvasView.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/properties/TavObserver.h"
 #include "engine/text/TavTextLayer.h"
 #include "engine/tools/TavTextTool.h"
@@ -24,7 +26,7 @@ const bool registered = TLToolOptionsRegistry::registerClassName<TLTextToolContr
 std::shared_ptr<TavTextLayer> activeTextLayer()
 {
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    return image ? std::dynamic_pointer_cast<TavTextLayer>(image->textTypeActiveLayer()) : nullptr;
+    return image ? std::dynamic_pointer_cast<TavTextLayer>(image->layers().textTypeActiveLayer()) : nullptr;
 }
 
 // The canvas view of the active document: the canvas's view, or the parent of its display view.
@@ -66,7 +68,7 @@ void TLTextToolController::viewDidLoad()
     m_observers = {
         TavObserver::observeNotificationTargetSelector(TavTextTool::TavTextToolBeginEditingRequest, self,
                                                        &TLTextToolController::beginEditingRequest),
-        TavObserver::observeNotificationTargetSelector(TavImage3::TavTextToolEndEditingRequest, self,
+        TavObserver::observeNotificationTargetSelector(TavImageSessions::TavTextToolEndEditingRequest, self,
                                                        &TLTextToolController::endEditingRequest),
         TavObserver::observeNotificationTargetSelector(TavTextTool::TavTextToolTextWidthChanged, self,
                                                        &TLTextToolController::textBoxChanged),

@@ -1,11 +1,12 @@
 #include "ui/layers/TLLayerCommands.h"
 
 #include "engine/canvas/TavCanvas.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLDocumentLayerPasteboard.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/helpers/TavImageHelpers.h"
-#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
@@ -94,7 +95,7 @@ QList<TLLayerCommand> makeRows()
                                          [](const Context&) { return layerPasteboard().canPasteLayers(); });
     pasteLayers.title = [] { return layerPasteboard().pasteMenuTitle(); };
 
-    const TLLayerCommand effects = command(QStringLiteral("effectsAction:"), [](const Context& c) { c.effectsAction(); }, imageQuery(&TavImage3::canEditEffects));
+    const TLLayerCommand effects = command(QStringLiteral("effectsAction:"), [](const Context& c) { c.effectsAction(); }, imageQuery(&TavImageSessions::canEditEffects));
 
     // Offered for top-level layers only, so the flag flips on a layer that supports it.
     TLLayerCommand alwaysVisible = command(
@@ -111,7 +112,7 @@ QList<TLLayerCommand> makeRows()
                                                [](const Context& c) { return c.selectedCount >= 2; });
     const TLLayerCommand editAdjustment = command(
         QStringLiteral("editAdjustment:"), [](const Context&) { withAppController([](TLLayersAppController& app) { app.editAdjustmentLayer(); }); },
-        imageQuery(&TavImage3::canEditAdjustmentLayer));
+        imageQuery(&TavImageSessions::canEditAdjustmentLayer));
 
     QList<TLLayerCommand> rows{
         duplicate("duplicateLayer:"),
@@ -139,12 +140,12 @@ QList<TLLayerCommand> makeRows()
         imageRow("autosetGrid:", &TavImageHelpers::enableDisableAutosetGrid, &TavImageHelpers::canEnableDisableAutosetGrid, &TavImageHelpers::canDisableAutosetGrid),
         imageRow("autosetPerspectiveGrid:", &TavImageHelpers::enableDisableAutosetPerspectiveGrid, &TavImageHelpers::canEnableDisableAutosetPerspectiveGrid,
                  &TavImageHelpers::canDisableAutosetPerspectiveGrid),
-        imageRow("enableEffects:", &TavImage3::enableEffects, &TavImage3::canEnableEffects),
-        imageRow("disableEffects:", &TavImage3::disableEffects, &TavImage3::canDisableEffects),
-        imageRow("copyEffects:", &TavImage3::copyEffects, &TavImage3::canCopyEffects),
-        imageRow("pasteEffects:", &TavImage3::pasteEffects, &TavImage3::canPasteEffects),
-        imageRow("clearEffects:", &TavImage3::clearEffects, &TavImage3::canClearEffects),
-        imageRow("rasterizeEffects:", &TavImage3::rasterizeEffects, &TavImage3::canRasterizeEffects),
+        imageRow("enableEffects:", &TavImageSessions::enableEffects, &TavImageSessions::canEnableEffects),
+        imageRow("disableEffects:", &TavImageSessions::disableEffects, &TavImageSessions::canDisableEffects),
+        imageRow("copyEffects:", &TavImageSessions::copyEffects, &TavImageSessions::canCopyEffects),
+        imageRow("pasteEffects:", &TavImageSessions::pasteEffects, &TavImageSessions::canPasteEffects),
+        imageRow("clearEffects:", &TavImageSessions::clearEffects, &TavImageSessions::canClearEffects),
+        imageRow("rasterizeEffects:", &TavImageSessions::rasterizeEffects, &TavImageSessions::canRasterizeEffects),
         effects,
         alwaysVisible,
         imageRow("groupLayers:", &TavImageLayers::groupLayers, &TavImageLayers::canGroupLayers),
@@ -205,7 +206,7 @@ std::optional<TLLayerCommandContext> TLLayerCommands::activeContext(std::functio
     if (!image) return std::nullopt;
     TLLayerCommandContext context;
     context.selectedCount = image->selectedLayers().size();
-    context.lastSelectedLayer = image->lastSelectedLayer();
+    context.lastSelectedLayer = image->layers().lastSelectedLayer();
     context.image = std::move(image);
     context.effectsAction = std::move(effectsAction);
     return context;

@@ -1,11 +1,12 @@
 #include "ui/layers/TLLayersPanelController.h"
 
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "model/documentmodel/TLDocument.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLModalRunner.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
-#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavEffects.h"
@@ -420,14 +421,14 @@ void TLLayersPanelController::treeViewDidSelectRowForItem(TLTreeView& treeView, 
     const bool toggle = (undoManager && (undoManager->isUndoing() || undoManager->isRedoing())) || isAlternateKeyPressed() || treeView.selectedFromCode();
     if (!toggle) {
         m_itemWillSelect = true;
-        image->activateMerger(merger);
-        image->fadeAnimationMerger(merger);
+        image->layers().activateMerger(merger);
+        image->layers().fadeAnimationMerger(merger);
         return;
     }
     const bool wasSelected = merger->isSelected();
     if (wasSelected) merger->deselect();
     else merger->select();
-    image->fadeAnimationMerger(merger);
+    image->layers().fadeAnimationMerger(merger);
     if (TLLayersTextField* title = titleOfCell(treeView.cellForItem(item))) title->setIsSelected(!wasSelected);
 }
 
@@ -511,7 +512,7 @@ void TLLayersPanelController::textDidEndEditing(TLLayersTextField* textField)
 {
     const auto image = activeImage();
     if (!textField || !image) return;
-    if (const auto layer = image->lastSelectedLayer()) layer->renameTo(textField->text());
+    if (const auto layer = image->layers().lastSelectedLayer()) layer->renameTo(textField->text());
 }
 
 void TLLayersPanelController::cancelEditingText()
@@ -636,7 +637,7 @@ void TLLayersPanelController::activeToolDidChange(const TavNotification&) { canc
 void TLLayersPanelController::configureSettingsToolbar()
 {
     const auto image = activeImage();
-    const auto layer = image ? image->lastSelectedLayer() : nullptr;
+    const auto layer = image ? image->layers().lastSelectedLayer() : nullptr;
     const QList<QWidget*> controls{m_blendingPopUpButton, m_opacityStepper, m_opacityTextField, m_opacityLabel};
     for (QWidget* control : controls) control->setEnabled(layer != nullptr);
     if (!layer) return;
@@ -706,7 +707,7 @@ void TLLayersPanelController::effectsAction()
 {
     cancelEditingText();
     if (!activeDocumentCanShowMenu()) return;
-    if (activeImage()->canEditEffects()) {
+    if (activeImage()->sessions().canEditEffects()) {
         editEffects();
         return;
     }
@@ -718,13 +719,13 @@ void TLLayersPanelController::editEffects()
 {
     const auto image = activeImage();
     TLEffectsEditorController editor;
-    image->startEditingLayerEffects();
+    image->sessions().startEditingLayerEffects();
     editor.setMerger(image->activeLayer());
     int result = 0;
     {
         const GroupsByEventOff grouping(image->undoManager());
         result = TLModalRunner::shared().runModal(*editor.dialog());
     }
-    if (result == 1) image->applyAndFinishEditingLayerEffects();
-    else image->cancelEditingLayerEffects();
+    if (result == 1) image->sessions().applyAndFinishEditingLayerEffects();
+    else image->sessions().cancelEditingLayerEffects();
 }

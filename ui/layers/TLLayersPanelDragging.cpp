@@ -3,9 +3,9 @@
 
 #include "ui/layers/TLLayersPanelController.h"
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "engine/image/TavImage3.h"
-#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavGroupMerger.h"
 #include "engine/layers/TavMerger.h"
 
@@ -60,7 +60,7 @@ void TLLayersPanelController::treeeViewDraggingSessionWillBeginAtPointForItems(T
 {
     const auto image = imageOfActiveDocument();
     if (items.isEmpty() || !image) return;
-    if (items.size() == 1 && image->lastSelectedLayer() != mergerOfItem(items.first())) treeViewDidSelectRowForItem(treeView, items.first());
+    if (items.size() == 1 && image->layers().lastSelectedLayer() != mergerOfItem(items.first())) treeViewDidSelectRowForItem(treeView, items.first());
     m_itemBeingDragged = mergerOfItem(items.first());
     m_isDragging = true;
     if (!session.draggingItems) return;
@@ -116,7 +116,7 @@ bool TLLayersPanelController::canMoveDraggedLayersTo(const DropDestination& dest
 {
     const auto image = imageOfActiveDocument();
     if (!image || !m_itemBeingDragged) return false;
-    if (m_itemBeingDragged == image->lastSelectedLayer()) return image->layers().canMoveSelectedMergersToGroupAtIndex(destination.group, int(destination.index));
+    if (m_itemBeingDragged == image->layers().lastSelectedLayer()) return image->layers().canMoveSelectedMergersToGroupAtIndex(destination.group, int(destination.index));
     return image->layers().canMoveMergerToGroupAtIndex(m_itemBeingDragged, destination.group, int(destination.index));
 }
 
@@ -211,7 +211,7 @@ bool TLLayersPanelController::treeViewAcceptDropItemChildIndex(TLTreeView&, cons
     const DropDestination destination = destinationDictOfDraggedItemChildIndex(item, index);
     const auto image = imageOfActiveDocument();
     if (!image || !m_itemBeingDragged) return true;
-    if (m_itemBeingDragged == image->lastSelectedLayer())
+    if (m_itemBeingDragged == image->layers().lastSelectedLayer())
         image->layers().moveSelectedLayersToGroupAtIndex(destination.group, int(destination.index));
     else
         image->layers().moveMergerToGroupAtIndex(m_itemBeingDragged, destination.group, int(destination.index));

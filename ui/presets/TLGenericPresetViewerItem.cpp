@@ -1,5 +1,6 @@
 #include "ui/presets/TLGenericPresetViewerItem.h"
 
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "engine/image/TavImage3.h"
 #include "engine/presets/TavPresetContainer.h"
@@ -174,7 +175,7 @@ void TLGenericPresetViewerItem::updateThumbnail()
         picture = m_presetItem->thumbnail();
     }
     const std::shared_ptr<TavImage3> image = activeImage();
-    const std::shared_ptr<const QColorSpace> space = image ? image->colorSpace() : nullptr;
+    const std::shared_ptr<const QColorSpace> space = image ? image->geometry().colorSpace() : nullptr;
     if (space) picture = m_collectionView.pictureCache().pictureInProfile(*m_presetItem, picture, image->colorProfile(), *space);
     m_pictureSize = picture.sizeInPoints();
     m_itemImageView->setPixmap(pixmapOf(picture));

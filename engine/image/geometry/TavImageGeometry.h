@@ -18,6 +18,8 @@
 #include "platform/TavGeometry.h"
 #include "util/TavGeomTypes.h"
 
+#include <QColorSpace>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -95,11 +97,28 @@ public:
     // Every layer and the selection through the transform, the canvas fitted to the result, as
     // the step "Transform Image".
     void imageTransformPerspective(const TavPerspectiveTransform& transform);
+    // The active canvas fits / fills its view with the picture.
+    void scaleToFit();
+    void scaleToFill();
     // Set only while a rotation or flip runs: its inverse, registered instead of a full undo.
     const std::optional<TavPerspectiveTransform>& undoTransformValue() const { return m_undoTransformValue; }
 
 
     // ---- Colour profile assign and match (TavImageGeometryColorProfiles.cpp) -------------------------
+    // A different name (or none, always) tells the delegate, posts
+    // "TavColorProfileChangedNotification" on the application-wide centre and has every
+    // thumbnail made again and the canvas redrawn.
+    void setColorProfile(const QString& name);
+    // 4 when the profile's ICC data describes a CMYK colour space, 3 for every other space and
+    // when there is no usable data.
+    int colorModeBasedOnColorProfile() const;
+
+    // Takes the profile of a picture the document was made from: none for a grey picture, the
+    // name of a recognised profile, and otherwise no change.
+    void fixColorProfileForOSImage(const QImage& image);
+    static QString platformValidColorProfileForColorProfile(const QString& name) { return name; }
+    // The colour space of the profile, sRGB without one; built once per profile name.
+    std::shared_ptr<const QColorSpace> colorSpace();
     // Shows the picture under the profile: no undo step.
     void previewWithColorProfileWithName(const QString& name);
     // The name alone changes, as the step "Assign Color Profile"; its undo assigns the old name.
@@ -147,4 +166,7 @@ private:
 
     TavImage3& m_image;
     std::optional<TavPerspectiveTransform> m_undoTransformValue;
+    // The colour space of the last profile asked for, and its name.
+    std::shared_ptr<const QColorSpace> m_cachedColorSpace;
+    QString m_cachedColorSpaceKey;
 };

@@ -5,12 +5,14 @@
 #include "engine/image/geometry/TavImageGeometry.h"
 
 #include "engine/image/TavImage3.h"
-#include "engine/image/layers/TavImageLayers.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageAppController.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/renders/TavImageRenders.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/layers/TavSelectable.h"
@@ -40,7 +42,7 @@ void startModalSheetFeature(const char* className)
 // The level-1 pixels of the bottom entry of the tree when it is a raster layer; null otherwise.
 std::shared_ptr<TavTiledBuffer> bottomRasterLayerTiles(const TavImage3& image, std::shared_ptr<TavLoadContentMerger>* layer = nullptr)
 {
-    const auto mergers = image.allMergers();
+    const auto mergers = image.layers().allMergers();
     const auto bottom = mergers.isEmpty() || !mergers.first()->isLayerType() ? nullptr : rasterLayer(mergers.first());
     const auto node = bottom ? bottom->contentNode() : nullptr;
     if (!node || !node->hasMipmapBuffer()) return nullptr;
@@ -62,15 +64,15 @@ void TavImageGeometry::imageMatchColorProfile() { startModalSheetFeature("TavMat
 
 TavRect TavImageGeometry::trimContentBoundsWithMode(int mode)
 {
-    m_image.cleanDisplayBuffer();
-    const auto buffer = m_image.getGLBufferForLevel(1);
+    m_image.renders().cleanDisplayBuffer();
+    const auto buffer = m_image.renders().getGLBufferForLevel(1);
     return buffer ? buffer->trimContentBoundsWithMode(mode) : TavRect();
 }
 
 TavRect TavImageGeometry::smartContentBounds()
 {
-    m_image.cleanDisplayBuffer();
-    const auto buffer = m_image.getGLBufferForLevel(1);
+    m_image.renders().cleanDisplayBuffer();
+    const auto buffer = m_image.renders().getGLBufferForLevel(1);
     return buffer ? buffer->smartContentBounds() : TavRect();
 }
 
@@ -100,7 +102,7 @@ void TavImageGeometry::imageRevealAll()
 {
     const TavRect canvas(0, 0, m_image.size().width, m_image.size().height);
     TavRect all = canvas;
-    for (const auto& merger : m_image.allContentMergers()) all = all.unionWith(merger->contentBoundsInDocumentSpace());
+    for (const auto& merger : m_image.layers().allContentMergers()) all = all.unionWith(merger->contentBoundsInDocumentSpace());
     // Everything is shown already: no step that changes nothing.
     if (all == canvas) return;
     resizeCanvasToOffsetExtensionColorCropUndoTitle(all.size, TavPoint(-all.origin.x, -all.origin.y), std::nullopt, false,
@@ -179,7 +181,7 @@ void TavImageGeometry::resizeCanvasToOffsetExtensionColorCropUndoTitle(TavSize s
 {
     // A resize-canvas dialog or the crop tool holds a feature session already.
     const bool ownFeature = !m_image.isFeaturing();
-    if (ownFeature) m_image.startNilFeature();
+    if (ownFeature) m_image.sessions().startNilFeature();
     const TavSize oldSize = m_image.size();
     const bool selection = m_image.layers().hasSelection();
     const TavRect canvas(0, 0, size.width, size.height);
@@ -206,7 +208,7 @@ void TavImageGeometry::resizeCanvasToOffsetExtensionColorCropUndoTitle(TavSize s
         TavCanvasRequests::scaleToFit();
         m_image.updateLayersTreeView();
     });
-    if (ownFeature) m_image.endFeature();
+    if (ownFeature) m_image.sessions().endFeature();
 }
 
 // ---- Resample -----------------------------------------------------------------------------------
@@ -223,7 +225,7 @@ void TavImageGeometry::resizeToInterpolationResolution(TavSize size, int interpo
         m_image.registerUndo([oldSize](TavImage3& image) { image.fullUndoStart(oldSize); });
 
         m_image.setSize(size);
-        m_image.hideAndResetSymmetry();
+        m_image.helpers().hideAndResetSymmetry();
         m_image.rootLayers()->resizeToInterpolationResolution(size, interpolation, resolution);
         if (selection) m_image.selectable()->resizeToInterpolationResolution(size, interpolation, resolution);
         m_image.properties()->setIntegerForKey(resolution, QStringLiteral("resolution"));
@@ -274,3 +276,7 @@ void TavImageGeometry::scaleSymmetry(TavPoint scale)
     udpateSymmetryP1P2(TavPoint(value("symmP1X") * scale.x, value("symmP1Y") * scale.y),
                        TavPoint(value("symmP2X") * scale.x, value("symmP2Y") * scale.y));
 }
+
+void TavImageGeometry::scaleToFit() { TavCanvasRequests::scaleToFit(); }
+
+void TavImageGeometry::scaleToFill() { TavCanvasRequests::scaleToFill(); }

@@ -5,8 +5,10 @@
 #include "engine/image/geometry/TavImageGeometry.h"
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/TavImage3Internals.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/layers/TavSelectable.h"
@@ -75,7 +77,7 @@ void TavImageGeometry::applyInvertibleImageTransform(const TavPerspectiveTransfo
 void TavImageGeometry::imageTransformPerspective(const TavPerspectiveTransform& transform)
 {
     activateToolWithClass(QStringLiteral("TavFeatureTool"));
-    m_image.m_sessions.featuring = true;
+    m_image.m_sessions->m_flags.featuring = true;
 
     const TavRect bounds = TavBoundingRectOfPoints(TavPointsApplyPerspectiveTransform(TavQuadFromRect(TavRect(0, 0, m_image.size().width, m_image.size().height)), transform));
     const TavSize newSize(std::round(bounds.size.width), std::round(bounds.size.height));
@@ -86,7 +88,7 @@ void TavImageGeometry::imageTransformPerspective(const TavPerspectiveTransform& 
 
     m_image.startOperation();
     m_image.runUndoStep(TavLocalization::tr("MenuSettings", "Transform Image"), true, "TavImageGeometry::imageTransformPerspective", [&] {
-        m_image.hideAndResetSymmetry();
+        m_image.helpers().hideAndResetSymmetry();
         if (m_undoTransformValue) {
             // Undone by the inverse, whose own undo is this transform again: redo stays as cheap.
             m_image.registerUndo([inverse = *m_undoTransformValue](TavImage3& image) { image.geometry().applyInvertibleImageTransform(inverse); });
@@ -105,6 +107,6 @@ void TavImageGeometry::imageTransformPerspective(const TavPerspectiveTransform& 
         m_image.updateLayersTreeView();
     });
 
-    m_image.m_sessions.featuring = false;
+    m_image.m_sessions->m_flags.featuring = false;
     if (const auto& tools = TavImageSessionTools::shared()) tools->setActiveToolToPrevious();
 }

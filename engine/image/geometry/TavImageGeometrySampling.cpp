@@ -6,6 +6,7 @@
 
 #include "engine/image/TavImage3.h"
 #include "engine/gpu/TavNode3.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavTiledBuffer.h"
@@ -47,8 +48,8 @@ TavRect TavImageGeometry::sampleAreaAtPointWithSide(TavPoint point, int side)
 TavColor TavImageGeometry::sampleColorAtPoint(TavPoint point)
 {
     // The one tile under the point.
-    m_image.cleanDisplayBufferInArea(sampleAreaAtPointWithSide(point, 1));
-    const auto buffer = m_image.getGLBufferForLevel(1);
+    m_image.renders().cleanDisplayBufferInArea(sampleAreaAtPointWithSide(point, 1));
+    const auto buffer = m_image.renders().getGLBufferForLevel(1);
     return buffer ? buffer->colorAtLocation(point) : TavColor::clear();
 }
 
@@ -60,16 +61,16 @@ TavColor TavImageGeometry::sampleColorAtPointWithSampleSize(TavPoint point, int 
 
 TavColor TavImageGeometry::sampleAverageColorInArea(const TavRect& area)
 {
-    m_image.cleanDisplayBufferInArea(area);
-    const auto buffer = m_image.getGLBufferForLevel(1);
+    m_image.renders().cleanDisplayBufferInArea(area);
+    const auto buffer = m_image.renders().getGLBufferForLevel(1);
     return buffer ? buffer->averageColorInArea(area) : TavColor::clear();
 }
 
 QList<TavColor> TavImageGeometry::sampleAreaAtPointSize(TavPoint point, int size)
 {
     const TavRect area = sampleAreaAtPointWithSide(point, size);
-    m_image.cleanDisplayBufferInArea(area);
-    const auto buffer = m_image.getGLBufferForLevel(1);
+    m_image.renders().cleanDisplayBufferInArea(area);
+    const auto buffer = m_image.renders().getGLBufferForLevel(1);
     return buffer ? buffer->colorsInArea(area) : QList<TavColor>();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageFeature.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/image/TavImageActiveTool.h"
@@ -219,7 +220,8 @@ void TavImageHelpers::addHelperActions()
 
 std::shared_ptr<TavImageFeature> TavImageHelpers::runningFeatureOfClass(const QString& className) const
 {
-    return m_image.featurable() && m_image.featurable()->featureClassName() == className ? m_image.featurable() : nullptr;
+    const auto& feature = m_image.sessions().featurable();
+    return feature && feature->featureClassName() == className ? feature : nullptr;
 }
 
 void TavImageHelpers::resetPerspectiveAngle()
@@ -292,4 +294,10 @@ void TavImageHelpers::resetSymmetryToDefaults()
         const auto property = m_image.properties()->propertyForKey(QString::fromLatin1(key));
         property->setValueQuiet(property->defaultValue());
     }
+}
+
+void TavImageHelpers::hideAndResetSymmetry()
+{
+    TavDocumentProperties::resetSymmetryToVertical(*m_image.properties(), m_image.size());
+    m_image.properties()->setBoolForKey(false, QStringLiteral("symmEnabled"));
 }

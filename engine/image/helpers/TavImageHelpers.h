@@ -212,6 +212,9 @@ public:
         return canDisableAutosetForMergers(Helper::PerspectiveGrid, mergers);
     }
 
+    // Symmetry axis back to the vertical through the canvas centre, symmetry off.
+    void hideAndResetSymmetry();
+
 private:
     QVariantMap helperDictionaryValue(Helper helper);
     struct HelperColorKey {

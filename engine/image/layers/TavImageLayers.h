@@ -1,5 +1,6 @@
 #pragma once
-// The commands on the document's layer tree: adding, removing, moving and grouping layers, masks,
+// The document's layer tree: its queries and selection sets, activation and hit testing, and the
+// commands on it: adding, removing, moving and grouping layers, masks,
 // alignment, locks, references, merges, crops, clears and fills, layer transforms and the
 // single-layer view. Its rules:
 // - Every command is refused while typing; adding and the layer commands also while a layer
@@ -12,8 +13,10 @@
 //   spreads over the selection as one step.
 // - A new layer is placed at the insertion point of the topmost selected entry, with its masking
 //   adjusted; a group never goes into itself or a descendant.
+// - Every query walks the tree when asked; activating a layer hands the painting drawable over
+//   when it fits and trims the raster layers left behind.
 // It edits the tree and the active layer that the core holds, so it is the core's friend; its own
-// state is what a command in progress or the single-layer view keeps.
+// state is what a command in progress, a layer flash or the single-layer view keeps.
 
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavMerger.h"
@@ -38,6 +41,7 @@ class TavImage3;
 class TavImageFillTool;
 class TavImageFreeTransformTool;
 class TavLoadContentMerger;
+class TavProperties;
 
 class TavImageLayers {
 public:
@@ -59,6 +63,94 @@ public:
     {
         m_setOfLayersForSingleLayerPresentationMode = identifiers;
     }
+    // ---- Layer queries and selection sets (TavImageLayersQueries.cpp) ----------------------------
+    // Every answer walks the tree when asked and lists mergers in tree order (each group after
+    // its contents), each at most once.
+    MergerList allMergers() const;
+    MergerList allLayers() const;
+    MergerList allContentMergers() const;
+    MergerList allLayersAndVectors() const { return allContentMergers(); }
+    MergerList allLayersAndGroupsAndAdjustments() const;
+    MergerList reallyVisibleMergers() const;
+    MergerList reallyVisibleContentMergers() const;
+    MergerList enabledMergers() const;
+    MergerList expandedGroups() const;
+    // Content and adjustment layers.
+    int infoLayerCount() const;
+    MergerList selectedTextLayers() const;
+    MergerList selectedLayersAndGroupsAndAdjustments() const;
+    MergerList selectedRasterizableLayers() const;
+    MergerList selectedLayersInclLayersFromSelectedGroup() const;
+    MergerList selectedLoadContentLayersInclLayersFromSelectedGroup() const;
+    MergerList selectedTransformableLayersInclLayersFromSelectedGroup() const;
+    MergerList selectedFullyTransformableLayersInclLayersFromSelectedGroup() const;
+    // Empty as soon as a selected group holds a position-locked layer.
+    MergerList selectedMovableLayersInclLayersFromSelectedGroup() const;
+    MergerList selectedVisibleMovableLayersInclLayersFromSelectedGroup() const;
+    // The outermost selected groups and content layers with content; empty when a selected
+    // merger is position-locked.
+    MergerList selectedGroupsAndMovableLayersOutsideTheseGroups() const;
+    MergerList unselectedReallyVisibleContentMergers() const;
+    MergerPtr lastSelectedLayer() const;
+    MergerPtr topmostSelectedLayer() const;
+    bool canSelectMergers() const { return !m_image.isTyping(); }
+    static bool groupContainsPositionLockedLayers(const TavGroupMerger& group);
+    bool selectedMovableLayersContainPositionLockedLayers() const;
+    bool doLayersExistWithIdentifiers(const QStringList& identifiers) const;
+    // The list without the descendants of the groups it holds, in its order.
+    static MergerList layersExcludingLayersInGroups(const MergerList& mergers);
+    // The last of the masks directly above the merger, or the merger itself.
+    static MergerPtr mergerToAddAdjustmentLayer(const MergerPtr& merger);
+    // The really visible mergers up to the active layer (with it / without it).
+    MergerList currentAndBelowLayers() const;
+    MergerList belowLayers() const;
+    // The layers panel's rows: an expanded group's contents just before it.
+    MergerList tableViewMergers() const;
+    void deselectLayers();
+    MergerPtr layerTypeActiveLayer() const;
+    MergerPtr textTypeActiveLayer() const;
+    MergerPtr adjustmentTypeActiveLayer() const;
+
+    // ---- Activation and hit testing (TavImageLayersActivation.cpp) -------------------------------
+    void activateMerger(const MergerPtr& merger) { activateMergerExpand(merger, false); }
+    // Deselects all, selects the merger (handing the painting drawable over when it fits), and
+    // trims the raster layers left behind: a layer's buffer grows while it is edited and shrinks
+    // back to its content once another layer is activated.
+    void activateMergerExpand(const MergerPtr& merger, bool expand);
+    void trimLayersLeftBehind(const MergerPtr& active);
+    // Flashes a really visible merger when "TLSettingLayerFlashingKey" is on: its fade
+    // multiplier runs from 1 to 0 over kFadeAnimationDuration on a 1/60 s timer.
+    void fadeAnimationMerger(const MergerPtr& merger);
+    void fadeAnimationMergerTimerAction();
+    void cancelFadeAnimationMerger();
+    const MergerPtr& fadeAnimationMergerInProgress() const { return m_fadeAnimationMerger; }
+    // The running flash's timer (null when none runs) and its start on the application clock.
+    const TavTimer* fadeAnimationMergerTimer() const { return m_fadeAnimationMergerTimer.get(); }
+    double fadeAnimationStartTime() const { return m_fadeAnimationStartTime; }
+    static constexpr double kFadeAnimationDuration = 0.3;
+    static constexpr float kFadeAnimationInterval = 1.0f / 60.0f;
+    void activateVisibleMovableLayerAtLocation(TavPoint location);
+    void activateRootGroupWithVisibleMovableLayerAtLocation(TavPoint location);
+    // Topmost first.
+    MergerList visibleMergersAtLocation(TavPoint location) const;
+    // The really visible text layers whose text touches the point, in tree order.
+    MergerList visibleTextLayersAtLocation(TavPoint location) const;
+    // The text to edit at the point: the active layer when it is one of those, else the topmost.
+    MergerPtr activeOrTopmostVisibleTextLayerAtLocation(TavPoint location) const;
+
+    // The first adjustment layer in tree order; null without one.
+    std::shared_ptr<TavMerger> testAdjustment() const;
+
+    // One change of several parameter sets as one undo step titled "Set <title>"; undoing it
+    // applies the values from before. Repeating the change of the same key on the same sets
+    // replaces the step, so a run of changes undoes to the values from before the run.
+    struct MultiLayerChange {
+        std::shared_ptr<TavProperties> properties;
+        QString key;
+        float value = 0;
+    };
+    void addMultiLayerUndoWithArray(const QList<MultiLayerChange>& entries);
+
     // ---- Adding layers (TavImageLayersAdding.cpp) ------------------------------------------------
     // Every add is refused while typing or while a layer flash runs.
     bool isAddingRefused() const;
@@ -451,8 +543,14 @@ private:
     void setMaskingWithUndo(const MergerPtr& merger, int masking);
     void runQuickTransform(const std::function<void(TavImageFreeTransformTool&)>& operation, const QString& title);
     bool isLayerCommandRefused() const;
+    static bool isAlphaHit(const MergerPtr& merger, TavPoint location);
+    // Text layers by their text, every other merger by the alpha test.
+    static bool isHit(const MergerPtr& merger, TavPoint location);
 
     TavImage3& m_image;
+    std::unique_ptr<TavTimer> m_fadeAnimationMergerTimer;
+    MergerPtr m_fadeAnimationMerger;
+    double m_fadeAnimationStartTime = 0;
     bool m_addingAdjustmentLayer = false;
     std::optional<MergerList> m_undeletedMergers;
     // Set by each quick transform before it starts; never cleared after its commit.

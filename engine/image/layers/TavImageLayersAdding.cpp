@@ -6,6 +6,8 @@
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
+#include "engine/image/sessions/TavImageSessions.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/properties/TavUndoStepGuard.h"
 #include "engine/image/TavImageActiveTool.h"
 #include "engine/layers/TavCanvasRequests.h"
@@ -29,7 +31,7 @@ namespace {
 
 using namespace TavImage3Internals;
 
-const QString kEnabled = QStringLiteral("enabled");
+using render_isolation::kEnabled;
 
 void cancelToolInProgress()
 {
@@ -44,7 +46,7 @@ bool TavImageLayers::isAddingRefused() const
 
 std::pair<std::shared_ptr<TavGroupMerger>, int> TavImageLayers::insertionPointForMerger(const MergerPtr& merger) const
 {
-    MergerPtr anchor = m_image.topmostSelectedLayer();
+    MergerPtr anchor = topmostSelectedLayer();
     if (!anchor) anchor = m_image.rootLayers()->topMostMerger();
     if (!anchor) return {m_image.rootLayers(), 0};
 
@@ -55,7 +57,7 @@ std::pair<std::shared_ptr<TavGroupMerger>, int> TavImageLayers::insertionPointFo
         index = group->numberOfMergers();
     } else {
         group = anchor->groupMergerPtr();
-        const MergerPtr below = m_addingAdjustmentLayer && !anchor->isLayersGroupType() ? m_image.mergerToAddAdjustmentLayer(anchor) : anchor;
+        const MergerPtr below = m_addingAdjustmentLayer && !anchor->isLayersGroupType() ? mergerToAddAdjustmentLayer(anchor) : anchor;
         index = group->indexOfMerger(below) + 1;
     }
     const MergerPtr upper = index < group->numberOfMergers() ? group->mergerAtIndex(index) : nullptr;
@@ -86,7 +88,7 @@ void TavImageLayers::addMergerInGroupAtIndexUndoTitle(const MergerPtr& merger, c
     }
     m_image.runUndoStep(title, true, "TavImageLayers::addMergerInGroupAtIndexUndoTitle", [&] {
         addMergerInGroupAtIndex(merger, group, index);
-        if (!m_image.preview()) m_image.activateMerger(merger);
+        if (!m_image.preview()) activateMerger(merger);
     });
 }
 
@@ -104,7 +106,7 @@ void TavImageLayers::addMergerInGroupAtIndex(const MergerPtr& merger, const std:
 
 void TavImageLayers::addLayerUndoTitle(const MergerPtr& layer, const QString& title)
 {
-    const QString number = QString::number(m_image.allLayersAndVectors().size() + 1);
+    const QString number = QString::number(allLayersAndVectors().size() + 1);
     layer->setName(TavLocalization::tr("Layers", "Layer %@").replace(QStringLiteral("%@"), number));
     addMergerUndoTitle(layer, title);
 }
@@ -165,7 +167,7 @@ bool TavImageLayers::canImportImageWithSize(qint64 width, qint64 height) const
     if (width * height <= maxImportPixels()) return true;
     const TavError error = tlerror::documentErrorWithCodeAndInfo(106, {{QStringLiteral("maxPixels"), maxImportPixels()}});
     // Every caller reports the refusal under this one name, a dropped image file too.
-    m_image.showAlertWithErrorDuringDocumentImport(error, QStringLiteral("image from clipboard"));
+    m_image.storedForm().showAlertWithErrorDuringDocumentImport(error, QStringLiteral("image from clipboard"));
     return false;
 }
 
@@ -204,7 +206,7 @@ TavImageLayers::MergerPtr TavImageLayers::addAdjustmentWithName(const MergerPtr&
     m_addingAdjustmentLayer = true;
     m_image.runUndoStep(title, true, "-[TavImage3 addAdjustment:]", [&] {
         addMergerUndoTitle(adjustment, title);
-        m_image.activateMerger(adjustment);
+        activateMerger(adjustment);
     });
     m_addingAdjustmentLayer = false;
     return adjustment;
@@ -226,7 +228,7 @@ void TavImageLayers::duplicateMergersToGroupAtIndexMode(const MergerList& merger
     m_image.runUndoStep(title, true, "TavImageLayers::duplicateMergersToGroupAtIndexMode", [&] {
         MergerList copies;
         int insertIndex = index;
-        const MergerList sources = m_image.layersExcludingLayersInGroups(mergers);
+        const MergerList sources = layersExcludingLayersInGroups(mergers);
         for (const auto& source : sources) {
             const bool enabled = source->isEnabled();
             const auto content = std::dynamic_pointer_cast<TavContentMerger>(source);
@@ -238,14 +240,14 @@ void TavImageLayers::duplicateMergersToGroupAtIndexMode(const MergerList& merger
             }
             // Via copy and via cut take the selected pixels of a single raster layer only.
             const bool selectionApplies = sources.size() == 1 && copy->isLoadContentType() && hasSelection() && !moving;
-            if (selectionApplies && mode == 3) m_image.applyFilterWithoutPreviewWithNameToLayer(kClearFilter, source);
+            if (selectionApplies && mode == 3) m_image.sessions().applyFilterWithoutPreviewWithNameToLayer(kClearFilter, source);
             source->deselect();
             copy->setName(copyNameForName(source->name()));
             if (!enabled) copy->properties()->setBoolForKey(true, kEnabled);
             addMergerInGroupAtIndexUndoTitle(copy, group, insertIndex++, title);
             copy->select();
             if (selectionApplies && (mode == 2 || mode == 3)) {
-                m_image.applyFilterWithoutPreviewWithNameToLayer(kClearInvertedFilter, copy);
+                m_image.sessions().applyFilterWithoutPreviewWithNameToLayer(kClearInvertedFilter, copy);
                 std::static_pointer_cast<TavLoadContentMerger>(copy)->updateSizeIfNecessary();
             }
             copies.append(copy);
@@ -290,7 +292,7 @@ QString TavImageLayers::copyNameForName(const QString& name) const
 
 TavImageLayers::MergerPtr TavImageLayers::mergerWithIdentifier(const QString& identifier) const
 {
-    for (const auto& merger : m_image.allMergers()) {
+    for (const auto& merger : allMergers()) {
         if (merger->identifier() == identifier) return merger;
     }
     return nullptr;
@@ -311,7 +313,7 @@ std::shared_ptr<TavImage3> TavImageLayers::duplicateSelectedLayersToNewImage() c
     const QString resolution = QStringLiteral("resolution");
     document->properties()->setIntegerForKey(m_image.properties()->integerForKey(resolution), resolution);
     int index = 0;
-    for (const auto& source : m_image.layersExcludingLayersInGroups(m_image.selectedLayers())) {
+    for (const auto& source : layersExcludingLayersInGroups(m_image.selectedLayers())) {
         const MergerPtr copy = source->clone(document);
         copy->setName(source->name());
         document->rootLayers()->attachMergerAtIndex(copy, index++);
@@ -325,7 +327,7 @@ void TavImageLayers::pasteLayersWithIdentifiersAndSourceImage(const QStringList&
 {
     std::shared_ptr<TavGroupMerger> group = m_image.rootLayers();
     int index = 1;
-    if (const MergerPtr last = m_image.lastSelectedLayer()) {
+    if (const MergerPtr last = lastSelectedLayer()) {
         group = last->groupMergerPtr();
         index = last->indexInGroup() + 1;
     }
@@ -348,7 +350,7 @@ void TavImageLayers::pasteMergersToGroupAtIndex(const MergerList& mergers, const
     m_image.runUndoStep(title, true, "TavImageLayers::pasteMergersToGroupAtIndex", [&] {
         MergerList copies;
         int insertIndex = index;
-        for (const auto& source : m_image.layersExcludingLayersInGroups(mergers)) {
+        for (const auto& source : layersExcludingLayersInGroups(mergers)) {
             const MergerPtr copy = source->clone(m_image.shared_from_this());
             copy->setName(source->name());
             addMergerInGroupAtIndexUndoTitle(copy, group, insertIndex++, title);

@@ -44,7 +44,7 @@ bool TavImageLayers::hasSelection() const
 
 bool TavImageLayers::canAlign() const
 {
-    const qsizetype count = m_image.selectedGroupsAndMovableLayersOutsideTheseGroups().size();
+    const qsizetype count = selectedGroupsAndMovableLayersOutsideTheseGroups().size();
     return hasSelection() ? count >= 1 : count >= 2;
 }
 
@@ -52,7 +52,7 @@ TavRect TavImageLayers::alignBounds() const
 {
     if (hasSelection()) return m_image.selectable()->contentBoundsInDocumentSpace();
     TavRect bounds = TavRect::null();
-    for (const auto& merger : m_image.selectedGroupsAndMovableLayersOutsideTheseGroups()) {
+    for (const auto& merger : selectedGroupsAndMovableLayersOutsideTheseGroups()) {
         if (hasAlignableBounds(merger)) bounds = bounds.unionWith(merger->contentBoundsInDocumentSpace());
     }
     return bounds;
@@ -62,7 +62,7 @@ TavSize TavImageLayers::alignSizeSum() const
 {
     qint32 width = 0;
     qint32 height = 0;
-    for (const auto& merger : m_image.selectedGroupsAndMovableLayersOutsideTheseGroups()) {
+    for (const auto& merger : selectedGroupsAndMovableLayersOutsideTheseGroups()) {
         if (!hasAlignableBounds(merger)) continue;
         const TavRect bounds = merger->contentBoundsInDocumentSpace();
         width += qint32(std::ceil(bounds.size.width));
@@ -76,7 +76,7 @@ void TavImageLayers::alignWithMode(int mode)
     if (!canAlign()) return;
     const TavRect bounds = alignBounds();
     if (bounds.isNull()) return;
-    MergerList entries = m_image.selectedGroupsAndMovableLayersOutsideTheseGroups();
+    MergerList entries = selectedGroupsAndMovableLayersOutsideTheseGroups();
     const bool distributing = mode == kDistributeSpacingX || mode == kDistributeSpacingY;
     const bool alongX = mode != kDistributeSpacingY;
     QList<OriginChange> changes;

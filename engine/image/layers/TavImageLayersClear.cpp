@@ -7,6 +7,7 @@
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageAppController.h"
 #include "engine/image/TavImageFillTool.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
 #include "platform/TavLocalization.h"
@@ -25,20 +26,20 @@ bool clearCanClearLayer(const TavImageLayers::MergerPtr& layer) { return layer->
 bool TavImageLayers::editCanClear() const
 {
     // Elastifying asks exactly what clearing asks.
-    return m_image.editCanElastify();
+    return m_image.sessions().editCanElastify();
 }
 
 void TavImageLayers::editClear()
 {
-    const MergerList layers = m_image.selectedFullyTransformableLayersInclLayersFromSelectedGroup();
+    const MergerList layers = selectedFullyTransformableLayersInclLayersFromSelectedGroup();
     if (layers.isEmpty()) return;
     const MergerPtr active = m_image.activeLayer();
     for (const MergerPtr& layer : layers) {
         if (!clearCanClearLayer(layer)) continue;
         m_image.m_activeLayer = layer;
-        m_image.detachDrawable();
-        m_image.startFilterWithClassApplyFilterWithoutPreview(kClearFilter, true);
-        m_image.detachDrawable();
+        m_image.sessions().detachDrawable();
+        m_image.sessions().startFilterWithClassApplyFilterWithoutPreview(kClearFilter, true);
+        m_image.sessions().detachDrawable();
     }
     m_image.m_activeLayer = active;
     m_image.addDrawableIfActiveToolNeedsIt();
@@ -47,7 +48,7 @@ void TavImageLayers::editClear()
 bool TavImageLayers::editCanFill() const
 {
     if (!m_image.activeLayer() || !m_image.activeLayer()->isLoadContentType() || !m_image.activeLayer()->isEnabled()) return false;
-    const MergerPtr raster = m_image.layerTypeActiveLayer();
+    const MergerPtr raster = layerTypeActiveLayer();
     return !raster || !raster->isPixelsLocked();
 }
 

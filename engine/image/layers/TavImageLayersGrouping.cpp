@@ -6,6 +6,7 @@
 
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavEffects.h"
@@ -33,8 +34,8 @@ bool anySelected(const TavImageLayers::MergerList& mergers, bool (*test)(const T
 void TavImageLayers::layerTreeEdited()
 {
     m_image.updateLayersTreeView();
-    m_image.rebuildGraph();
-    m_image.updateTilesVisibility();
+    m_image.renders().rebuildGraph();
+    m_image.renders().updateTilesVisibility();
     m_image.refreshCanvasUnlessPreview();
 }
 
@@ -81,7 +82,7 @@ bool TavImageLayers::canArrangeMain() const
 
 bool TavImageLayers::hasReallyVisibleRowInDirection(int step) const
 {
-    const MergerList rows = m_image.tableViewMergers();
+    const MergerList rows = tableViewMergers();
     const int row = int(rows.indexOf(m_image.activeLayer()));
     if (row < 0) return false;
     for (int i = row + step; i >= 0 && i < rows.size(); i += step) {
@@ -103,7 +104,7 @@ bool TavImageLayers::canActivateNextLayer() const
 bool TavImageLayers::canBringLayerForward() const
 {
     if (!canArrangeMain()) return false;
-    const MergerList rows = m_image.tableViewMergers();
+    const MergerList rows = tableViewMergers();
     const int row = int(rows.indexOf(m_image.activeLayer()));
     return row >= 0 && row + 1 < rows.size();
 }
@@ -111,7 +112,7 @@ bool TavImageLayers::canBringLayerForward() const
 bool TavImageLayers::canSendLayerBackward() const
 {
     if (!canArrangeMain()) return false;
-    const MergerList rows = m_image.tableViewMergers();
+    const MergerList rows = tableViewMergers();
     const int row = int(rows.indexOf(m_image.activeLayer()));
     return row >= 0 && row > blockSizeBelowRow(rows, row);
 }
@@ -132,7 +133,7 @@ TavImageLayers::MergerPtr TavImageLayers::groupLayers()
         for (const auto& mask : merger->groupMergerPtr()->maskOrClippingMaskMergersOverMerger(merger)) grouped.insert(mask.get());
     }
     MergerList list;
-    for (const auto& merger : m_image.allMergers()) {
+    for (const auto& merger : allMergers()) {
         if (grouped.contains(merger.get())) list.append(merger);
     }
     return groupMergers(list);
@@ -148,7 +149,7 @@ TavImageLayers::MergerPtr TavImageLayers::groupMergers(const MergerList& mergers
         const MergerPtr& last = mergers.last();
         addMergerInGroupAtIndex(group, last->groupMergerPtr(), last->indexInGroup());
         moveMergersToGroupAtIndex(mergers, group, 0);
-        m_image.activateMerger(group);
+        activateMerger(group);
     });
     layerTreeEdited();
     return group;
@@ -206,7 +207,7 @@ void TavImageLayers::disableEnableSelectedLayers()
 
 void TavImageLayers::disableAllLayers()
 {
-    for (const auto& layer : m_image.allLayers()) {
+    for (const auto& layer : allLayers()) {
         if (layer->isEnabled()) setLayerEnabled(layer, false);
     }
 }
@@ -216,7 +217,7 @@ void TavImageLayers::disableAllLayers()
 QSet<QString> TavImageLayers::currentSetOfLayersIdendetifiers() const
 {
     QSet<QString> identifiers;
-    for (const auto& merger : m_image.allMergers()) identifiers.insert(merger->identifier());
+    for (const auto& merger : allMergers()) identifiers.insert(merger->identifier());
     return identifiers;
 }
 
@@ -245,7 +246,7 @@ void TavImageLayers::showSingleLayer(const MergerPtr& layer)
         // Undone last: whatever this step changed, the layers end as they were before the view.
         m_image.registerUndo([](TavImage3& image) { image.layers().restoreTemporarilyDisabledLayers(); });
         QVariantMap enabledBefore;
-        for (const auto& merger : m_image.allMergers()) {
+        for (const auto& merger : allMergers()) {
             enabledBefore.insert(merger->identifier(), merger->isEnabled());
             if (merger == layer) {
                 if (!merger->isEnabled()) setLayerEnabled(merger, true);
@@ -262,7 +263,7 @@ void TavImageLayers::showSingleLayer(const MergerPtr& layer)
 void TavImageLayers::restoreTemporarilyDisabledLayers()
 {
     if (m_temporarilyDisabledLayers) {
-        for (const auto& merger : m_image.allMergers()) {
+        for (const auto& merger : allMergers()) {
             const auto stored = m_temporarilyDisabledLayers->constFind(merger->identifier());
             if (stored != m_temporarilyDisabledLayers->constEnd() && merger->isEnabled() != stored->toBool())
                 setLayerEnabled(merger, stored->toBool());
@@ -284,7 +285,7 @@ void TavImageLayers::toggleSingleLayerMode(const MergerPtr& layer)
 
 void TavImageLayers::rasterizeLayers()
 {
-    const MergerList layers = m_image.selectedRasterizableLayers();
+    const MergerList layers = selectedRasterizableLayers();
     if (layers.isEmpty()) return;
     m_image.runUndoStep(QStringLiteral("Rasterize"), true, "TavImageLayers::rasterizeLayers", [&] {
         for (const auto& layer : layers) rasterizeLayerRasterizeEffects(layer, false);
@@ -301,9 +302,9 @@ void TavImageLayers::rasterizeLayerRasterizeEffects(const MergerPtr& layer, bool
         const TavImage3Internals::NeutralSettings settings(layer, !rasterizeEffects);
         {
             const TavImage3Internals::IsolatedRender isolated(m_image, {layer}, true);
-            raster = m_image.rasterLayerFromDisplayRenderOfAreaNameOpaqueColor(isolated.area(), layer->name(), std::nullopt);
+            raster = m_image.renders().rasterLayerFromDisplayRenderOfAreaNameOpaqueColor(isolated.area(), layer->name(), std::nullopt);
         }
-        m_image.rebuildGraph();
+        m_image.renders().rebuildGraph();
         // Effects left out of the pixels stay live on the new layer.
         if (settings.detachedEffects()) {
             const auto copy = settings.detachedEffects()->copy();
@@ -316,7 +317,7 @@ void TavImageLayers::rasterizeLayerRasterizeEffects(const MergerPtr& layer, bool
     m_image.runUndoStep(QStringLiteral("Rasterize"), true, "TavImageLayers::rasterizeLayerRasterizeEffects", [&] {
         addMergerInGroupAtIndex(raster, parent, index);
         deleteMergersUndoGrouping({layer}, false);
-        m_image.activateMerger(raster);
+        activateMerger(raster);
     });
     layerTreeEdited();
 }
@@ -334,14 +335,14 @@ void TavImageLayers::resetLayerTransform()
 
 void TavImageLayers::activateVisibleRowInDirection(int step)
 {
-    const MergerList rows = m_image.tableViewMergers();
+    const MergerList rows = tableViewMergers();
     const int row = int(rows.indexOf(m_image.activeLayer()));
     if (row < 0) return;
     for (int i = row + step; i >= 0 && i < rows.size(); i += step) {
         if (!rows.at(i)->isReallyVisible()) continue;
         const MergerPtr next = rows.at(i);
-        m_image.deselectLayers();
-        m_image.activateMerger(next);
+        deselectLayers();
+        activateMerger(next);
         return;
     }
 }
@@ -368,7 +369,7 @@ int TavImageLayers::blockSizeBelowRow(const MergerList& rows, int row)
 
 void TavImageLayers::bringLayerForward()
 {
-    const MergerList rows = m_image.tableViewMergers();
+    const MergerList rows = tableViewMergers();
     const MergerPtr active = m_image.activeLayer();
     const int row = int(rows.indexOf(active));
     if (row < 0 || row + 1 >= rows.size()) return;
@@ -384,7 +385,7 @@ void TavImageLayers::bringLayerForward()
 
 void TavImageLayers::sendLayerBackward()
 {
-    const MergerList rows = m_image.tableViewMergers();
+    const MergerList rows = tableViewMergers();
     const MergerPtr active = m_image.activeLayer();
     const int row = int(rows.indexOf(active));
     if (row < 0) return;

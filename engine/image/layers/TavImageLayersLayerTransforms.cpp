@@ -6,6 +6,7 @@
 
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSessionTools.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavContentMerger.h"
 #include "util/TavPerspectiveTransform.h"
 
@@ -33,7 +34,7 @@ bool layerTransformActivateTool(const std::function<void(TavImageFreeTransformTo
 
 bool TavImageLayers::editCanTransform() const
 {
-    const MergerList layers = m_image.selectedTransformableLayersInclLayersFromSelectedGroup();
+    const MergerList layers = selectedTransformableLayersInclLayersFromSelectedGroup();
     if (layers.isEmpty()) return false;
     const bool locked = std::any_of(layers.begin(), layers.end(), [](const MergerPtr& layer) {
         return layer->isPositionLockedInSelfOrParent() || layer->isPixelsLockedInSelfOrParent();
@@ -43,7 +44,7 @@ bool TavImageLayers::editCanTransform() const
 
 bool TavImageLayers::perspectiveTransformAllowed() const
 {
-    const MergerList layers = m_image.selectedTransformableLayersInclLayersFromSelectedGroup();
+    const MergerList layers = selectedTransformableLayersInclLayersFromSelectedGroup();
     return std::all_of(layers.begin(), layers.end(), [](const MergerPtr& merger) {
         const auto layer = std::dynamic_pointer_cast<TavContentMerger>(merger);
         return !layer || layer->perspectiveTransformAllowed();
@@ -52,7 +53,7 @@ bool TavImageLayers::perspectiveTransformAllowed() const
 
 TavImageLayers::MergerPtr TavImageLayers::mergerForDirectTransform() const
 {
-    const MergerList layers = m_image.selectedTransformableLayersInclLayersFromSelectedGroup();
+    const MergerList layers = selectedTransformableLayersInclLayersFromSelectedGroup();
     return layers.size() == 1 && layers.first()->transformMethod() == kTransformMethodMatrix ? layers.first() : nullptr;
 }
 
@@ -129,7 +130,7 @@ void TavImageLayers::endSpecialTransformWithUndoTitle(const QString& title)
     const auto tool = TavImageSessionTools::activeFreeTransformTool();
     const int interpolation = tool ? tool->interpolation() : kNearestInterpolation;
     if (tool) tool->setInterpolationQuiet(kNearestInterpolation);
-    m_image.applyTransformingWithUndoTitleCompletion(title, [] {
+    m_image.sessions().applyTransformingWithUndoTitleCompletion(title, [] {
         if (const auto& tools = TavImageSessionTools::shared()) tools->setActiveToolToPrevious();
     });
     if (tool) tool->setInterpolationQuiet(interpolation);
@@ -138,7 +139,7 @@ void TavImageLayers::endSpecialTransformWithUndoTitle(const QString& title)
 TavRect TavImageLayers::contentBoundsOfSelectedTransformableLayersInclLayersFromSelectedGroup() const
 {
     TavRect bounds = TavRect::null();
-    for (const auto& merger : m_image.selectedTransformableLayersInclLayersFromSelectedGroup())
+    for (const auto& merger : selectedTransformableLayersInclLayersFromSelectedGroup())
         if (const auto layer = std::dynamic_pointer_cast<TavContentMerger>(merger)) bounds = bounds.unionWith(layer->contentBoundsInDocumentSpace());
     return bounds;
 }
@@ -147,14 +148,14 @@ TavRect TavImageLayers::contentBoundsOfSelectedTransformableLayersInclLayersFrom
 
 TavImageLayers::MergerList TavImageLayers::layersToMove() const
 {
-    MergerList layers = m_image.selectedMovableLayersInclLayersFromSelectedGroup();
+    MergerList layers = selectedMovableLayersInclLayersFromSelectedGroup();
     if (hasSelection()) layers.append(m_image.selectable());
     return layers;
 }
 
 TavImageLayers::MergerList TavImageLayers::visibleLayersToSnap() const
 {
-    MergerList layers = m_image.selectedVisibleMovableLayersInclLayersFromSelectedGroup();
+    MergerList layers = selectedVisibleMovableLayersInclLayersFromSelectedGroup();
     if (hasSelection()) layers.append(m_image.selectable());
     return layers;
 }

@@ -4,6 +4,7 @@
 #include "engine/image/layers/TavImageLayers.h"
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavGroupMerger.h"
 #include "platform/TavLocalization.h"
 
@@ -34,17 +35,17 @@ bool TavImageLayers::canMergeVisible() const
 {
     if (isLayerCommandRefused()) return false;
     const MergerPtr& active = m_image.activeLayer();
-    return active && active->isEnabled() && m_image.enabledMergers().size() >= 2 && !m_image.reallyVisibleMergers().isEmpty();
+    return active && active->isEnabled() && enabledMergers().size() >= 2 && !reallyVisibleMergers().isEmpty();
 }
 
 bool TavImageLayers::canMergeAll() const
 {
-    return !isLayerCommandRefused() && m_image.allMergers().size() > 1 && !m_image.reallyVisibleMergers().isEmpty();
+    return !isLayerCommandRefused() && allMergers().size() > 1 && !reallyVisibleMergers().isEmpty();
 }
 
 bool TavImageLayers::canMergeFlatten() const
 {
-    return !isLayerCommandRefused() && !m_image.allMergers().isEmpty() && !m_image.reallyVisibleMergers().isEmpty();
+    return !isLayerCommandRefused() && !allMergers().isEmpty() && !reallyVisibleMergers().isEmpty();
 }
 
 bool TavImageLayers::canMergeGroup() const
@@ -67,7 +68,7 @@ void TavImageLayers::mergeDown()
     // A mask merged onto its plain base: the base's opacity must act once, on the result.
     const bool keepBottomSettings = upper->isMaskOrClippingMask() && !below->isMaskOrClippingMask();
     const MergerList pair{upper, below};
-    m_image.mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+    m_image.renders().mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
         pair, pair, TavLocalization::tr("Menu", "MergeDown"), below->name(), keepBottomSettings, true, std::nullopt);
 }
 
@@ -75,7 +76,7 @@ namespace {
 // The selection's topmost entry names the result; without a selection the generic name.
 QString mergedSelectionName(const TavImage3& image)
 {
-    const auto topmost = image.topmostSelectedLayer();
+    const auto topmost = image.layers().topmostSelectedLayer();
     return topmost ? topmost->name() : TavLocalization::tr("Layers", "Layer");
 }
 }  // namespace
@@ -83,25 +84,25 @@ QString mergedSelectionName(const TavImage3& image)
 void TavImageLayers::mergeSelected()
 {
     const MergerList selected = m_image.selectedLayers();
-    m_image.mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+    m_image.renders().mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
         selected, selected, TavLocalization::tr("Menu", "MergeSelected"), mergedSelectionName(m_image), false, false, std::nullopt);
 }
 
 void TavImageLayers::mergeVisible()
 {
-    const MergerList visible = m_image.reallyVisibleMergers();
+    const MergerList visible = reallyVisibleMergers();
     if (visible.isEmpty()) return;
-    const auto topmost = m_image.topmostSelectedLayer();
+    const auto topmost = topmostSelectedLayer();
     const QString name = topmost ? topmost->name() : visible.last()->name();
-    m_image.mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+    m_image.renders().mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
         visible, visible, TavLocalization::tr("Menu", "MergeVisible"), name, false, false, std::nullopt);
 }
 
 void TavImageLayers::mergeAll()
 {
     if (!canMergeAll()) return;
-    m_image.mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
-        m_image.reallyVisibleMergers(), m_image.allMergers(), TavLocalization::tr("Menu", "MergeAll"), TavLocalization::tr("Layers", "Layer 1"), false,
+    m_image.renders().mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+        reallyVisibleMergers(), allMergers(), TavLocalization::tr("Menu", "MergeAll"), TavLocalization::tr("Layers", "Layer 1"), false,
         false, std::nullopt);
 }
 
@@ -109,15 +110,15 @@ void TavImageLayers::mergeFlatten()
 {
     if (!canMergeFlatten()) return;
     // The flattened picture's name is the same in every language.
-    m_image.mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
-        m_image.reallyVisibleMergers(), m_image.allMergers(), TavLocalization::tr("Menu", "FlattenImage"), QStringLiteral("Layer 1"), false, false,
+    m_image.renders().mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+        reallyVisibleMergers(), allMergers(), TavLocalization::tr("Menu", "FlattenImage"), QStringLiteral("Layer 1"), false, false,
         TavColor(1, 1, 1, 1));
 }
 
 void TavImageLayers::mergeGroup()
 {
     const MergerList selected = m_image.selectedLayers();
-    m_image.mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+    m_image.renders().mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
         selected, selected, TavLocalization::tr("Menu", "MergeGroup"), mergedSelectionName(m_image), false, false, std::nullopt);
 }
 

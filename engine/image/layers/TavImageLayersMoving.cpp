@@ -219,7 +219,7 @@ bool TavImageLayers::canMoveMergerToGroupAtIndex(const MergerPtr& merger, const 
 
 bool TavImageLayers::canMoveSelectedMergersToGroupAtIndex(const std::shared_ptr<TavGroupMerger>& group, int index) const
 {
-    return canMoveMergersToGroupAtIndex(m_image.selectedLayersAndGroupsAndAdjustments(), group, index);
+    return canMoveMergersToGroupAtIndex(selectedLayersAndGroupsAndAdjustments(), group, index);
 }
 
 void TavImageLayers::moveMergerToGroupAtIndex(const MergerPtr& merger, const std::shared_ptr<TavGroupMerger>& group, int index)
@@ -229,7 +229,7 @@ void TavImageLayers::moveMergerToGroupAtIndex(const MergerPtr& merger, const std
 
 void TavImageLayers::moveSelectedLayersToGroupAtIndex(const std::shared_ptr<TavGroupMerger>& group, int index)
 {
-    moveMergersToGroupAtIndex(m_image.selectedLayersAndGroupsAndAdjustments(), group, index);
+    moveMergersToGroupAtIndex(selectedLayersAndGroupsAndAdjustments(), group, index);
 }
 
 void TavImageLayers::setMaskingWithUndo(const MergerPtr& merger, int masking)
@@ -248,7 +248,7 @@ void TavImageLayers::moveMergersToGroupAtIndex(const MergerList& mergers, std::s
             return;
         }
     }
-    const MergerList moving = m_image.layersExcludingLayersInGroups(mergers);
+    const MergerList moving = layersExcludingLayersInGroups(mergers);
     const QSet<const TavMerger*> movingSet = [&] {
         QSet<const TavMerger*> set;
         for (const auto& merger : moving) set.insert(merger.get());

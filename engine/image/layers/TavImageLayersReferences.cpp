@@ -28,13 +28,13 @@ bool referenceAnyMarked(const TavImageLayers::MergerList& mergers)
 
 bool TavImageLayers::canReferenceSelectedLayers() const
 {
-    const MergerList selected = m_image.selectedLayersInclLayersFromSelectedGroup();
+    const MergerList selected = selectedLayersInclLayersFromSelectedGroup();
     return !m_image.isTyping() && !selected.isEmpty() && !referenceAnyMarked(selected);
 }
 
 bool TavImageLayers::canDereferenceSelectedLayers() const
 {
-    const MergerList selected = m_image.selectedLayersInclLayersFromSelectedGroup();
+    const MergerList selected = selectedLayersInclLayersFromSelectedGroup();
     return !m_image.isTyping() && !selected.isEmpty() && referenceAnyMarked(selected);
 }
 
@@ -52,11 +52,11 @@ void TavImageLayers::referenceSelectedLayers()
     referenceSetMark(m_image.selectedLayers(), true);
 }
 
-void TavImageLayers::dereferenceSelectedLayers() { referenceSetMark(m_image.selectedLayersInclLayersFromSelectedGroup(), false); }
+void TavImageLayers::dereferenceSelectedLayers() { referenceSetMark(selectedLayersInclLayersFromSelectedGroup(), false); }
 
 void TavImageLayers::dereferenceAllLayers()
 {
-    if (m_image.rootLayers()) referenceSetMark(m_image.allMergers(), false);
+    if (m_image.rootLayers()) referenceSetMark(allMergers(), false);
 }
 
-bool TavImageLayers::isAnyReferenceLayerSelected() const { return m_image.rootLayers() && referenceAnyMarked(m_image.allMergers()); }
+bool TavImageLayers::isAnyReferenceLayerSelected() const { return m_image.rootLayers() && referenceAnyMarked(allMergers()); }

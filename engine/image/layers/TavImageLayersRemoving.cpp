@@ -5,6 +5,7 @@
 
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavGroupMerger.h"
 #include "platform/TavLocalization.h"
 #include "platform/TavBreadcrumbs.h"
@@ -29,7 +30,7 @@ bool holdsPixelsLockedLayer(const TavMerger& merger)
 
 bool TavImageLayers::showLockPixelsAlertInDeleteSeletedLayers() const
 {
-    for (const auto& merger : m_image.selectedLayersInclLayersFromSelectedGroup()) {
+    for (const auto& merger : selectedLayersInclLayersFromSelectedGroup()) {
         if (merger->isPixelsLockedInSelfOrParent()) return true;
     }
     return false;
@@ -42,7 +43,7 @@ void TavImageLayers::deleteSelectedLayers()
         return;
     }
     if (m_image.isTyping() || TavProcessingManager::sharedInstance().isAnimation()) return;
-    m_image.detachDrawable();
+    m_image.sessions().detachDrawable();
     deleteMergersUndoGrouping(m_image.selectedLayers(), true);
 }
 
@@ -64,7 +65,7 @@ void TavImageLayers::deleteMergersUndoGrouping(const MergerList& mergers, bool u
         for (const auto& merger : mergers) merger->dirtyNodes();
         const MergerPtr toActivate = mergerToActivateAfterDeletingMergers(mergers);
         for (const auto& merger : mergers) deleteMerger(merger);
-        m_image.activateMerger(toActivate);
+        activateMerger(toActivate);
         m_image.registerUndo([](TavImage3& image) { image.layers().beginLayersUndelete(); });
     });
 }
@@ -84,7 +85,7 @@ void TavImageLayers::deleteMerger(const MergerPtr& merger)
 void TavImageLayers::beginLayersUndelete()
 {
     m_undeletedMergers = MergerList();
-    m_image.deselectLayers();
+    deselectLayers();
 }
 
 void TavImageLayers::endLayersUndelete()

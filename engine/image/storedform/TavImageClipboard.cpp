@@ -5,6 +5,10 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavPasteboard.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/renders/TavImageRenders.h"
+#include "engine/image/sessions/TavImageSessions.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavStorage2.h"
@@ -130,7 +134,7 @@ void TavImageClipboard::doEditCopyMergedTrim(bool merged, bool trim)
     TavPoint center;
     {
         const ClipboardMaskedView maskedView(m_image.selectable());
-        storage = m_image.mergedRAMStorage(merged);
+        storage = m_image.renders().mergedRAMStorage(merged);
         if (!storage) return;
         center = TavPoint(storage->width() / 2.0, storage->height() / 2.0);
         if (m_image.selectable() && m_image.selectable()->isAnythingSelected()) {
@@ -170,7 +174,7 @@ void TavImageClipboard::doEditCopyMergedTrim(bool merged, bool trim)
 
 bool TavImageClipboard::editCanCut() const
 {
-    const TavImage3::MergerPtr layer = m_image.layerTypeActiveLayer();
+    const TavImage3::MergerPtr layer = m_image.layers().layerTypeActiveLayer();
     if (!layer || !layer->isReallyVisible()) return false;
     if (layer->isMaskOrClippingMask() && !layer->isBaseLayerReallyVisible()) return false;
     if (layer->isPixelsLockedInSelfOrParent()) return false;
@@ -179,9 +183,9 @@ bool TavImageClipboard::editCanCut() const
 
 void TavImageClipboard::editCut()
 {
-    if (!m_image.layerTypeActiveLayer() || !editCanCut()) return;
+    if (!m_image.layers().layerTypeActiveLayer() || !editCanCut()) return;
     editCopy();
-    m_image.startFilterWithClassApplyFilterWithoutPreview(QStringLiteral("TavCutFilter"), true);
+    m_image.sessions().startFilterWithClassApplyFilterWithoutPreview(QStringLiteral("TavCutFilter"), true);
     TavCanvasRequests::updateCanvasContent();
 }
 
@@ -268,7 +272,8 @@ bool TavImageClipboard::editCanPaste() const { return !m_image.selectedLayers().
 bool TavImageClipboard::editCanPasteWithoutFormat() const
 {
     const auto& tools = TavImageSessionTools::shared();
-    return tools && tools->activeToolClassName() == QLatin1String("TavTextTool") && m_image.isEditingInProgress() && clipboardContainsText();
+    return tools && tools->activeToolClassName() == QLatin1String("TavTextTool") && m_image.sessions().isEditingInProgress() &&
+           clipboardContainsText();
 }
 
 TavPoint TavImageClipboard::centerCanvasInDocumentSpaceWithImageSize(TavSize size) const
@@ -328,7 +333,7 @@ void TavImageClipboard::editPasteWithInPlace(bool inPlace)
     if (!bmpData.isEmpty()) {
         TavStorageBitmapCodec::PixelRows rows;
         if (const auto error = TavStorageBitmapCodec::checkBMPDataPixelRows(bmpData, rows))
-            TavImage3::showAlertWithErrorDuringDocumentImport(*error, kClipboardImportName);
+            TavImageStoredForm::showAlertWithErrorDuringDocumentImport(*error, kClipboardImportName);
         else
             m_image.layers().addLayerWithBMPDataOriginUndoTitle(bmpData, origin, title);
     } else if (!picture.isNull()) {

@@ -148,3 +148,9 @@ QVariantMap TavImageStoredForm::dictionaryValue() const
     m_image.helpers().addHelperColorsToDictionary(dictionary, colorKeys);
     return dictionary;
 }
+
+void TavImageStoredForm::showAlertWithErrorDuringDocumentImport(const TavError& error, const QString& name)
+{
+    const QString description = QStringLiteral("Failed to import \"%1\": %2").arg(name, error.message);
+    TavShowProgress(TavLocalization::tr("Document", "Import Error"), description, 0, false, nullptr);
+}

@@ -108,6 +108,9 @@ public:
     const QVariantMap& layerBlendingModeEnumMap();
     // The storages an export in progress holds; empty outside an export.
     const QList<std::shared_ptr<TavStorage2>>& psdStorages() const { return m_psdStorages; }
+    // The information alert of a refused import: "Import Error", `Failed to import "<name>": <error>`.
+    static void showAlertWithErrorDuringDocumentImport(const TavError& error, const QString& name);
+
 
 private:
     std::shared_ptr<QVLayerBuilder> psdBuilderWithSettingsOfMerger(const MergerPtr& merger);

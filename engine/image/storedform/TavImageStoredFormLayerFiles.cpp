@@ -5,6 +5,7 @@
 
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/storage/TavLayerFile.h"
 #include "engine/storage/TavPackageLayout.h"
@@ -95,7 +96,7 @@ std::optional<TavError> TavImageStoredForm::writeToURLOriginalContentsURLError(c
     const LayersFolder folder = createLayersSubdirectory(url);
     std::optional<TavError> errors = folder.error;
     QStringList replaced;
-    writePixelLayers(m_image.allMergers(), m_layerFilesWritten, errors, [&](TavLoadContentMerger& layer) {
+    writePixelLayers(m_image.layers().allMergers(), m_layerFilesWritten, errors, [&](TavLoadContentMerger& layer) {
         const QString file = folder.url + QLatin1Char('/') + TavLayerFile::fileNameForIdentifier(layer.identifier());
         if (layer.originalFileWasReplaced(file, originalContentsURL)) replaced.append(layer.name());
         return layer.writeToURLOriginalContentsURL(file, originalContentsURL);
@@ -110,7 +111,7 @@ std::optional<TavError> TavImageStoredForm::writeToFileWrapper(TavFileWrapper& p
     m_layerFilesWritten.clear();
     const auto folder = createLayersFileWrapperIfNecessary(package);
     std::optional<TavError> errors;
-    writePixelLayers(m_image.allMergers(), m_layerFilesWritten, errors,
+    writePixelLayers(m_image.layers().allMergers(), m_layerFilesWritten, errors,
                      [&](TavLoadContentMerger& layer) { return layer.writeToFileWrapper(*folder); });
     if (const auto& select = m_image.select()) chain(errors, select->writeToFileWrapper(package, m_layerFilesWritten));
     return errors;

@@ -3,6 +3,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageGuides.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
@@ -61,7 +62,7 @@ void TavImageStoredForm::initWithPSDDictionary(TavImage3& image, const QVariantM
     const int64_t sourceFormat = formatFromColorModelAndNumberOfChannelsAndDepthAndAlpha(colorMode, channels, depth, alpha);
 
     image.commonInitBeforeRootLayers(size, false);
-    image.m_colorProfile = profile.isEmpty() ? QString() : TavImage3::platformValidColorProfileForColorProfile(profile);
+    image.m_colorProfile = profile.isEmpty() ? QString() : TavImageGeometry::platformValidColorProfileForColorProfile(profile);
     // The property keeps the value inside its range of 1 to 5000.
     image.m_properties->setIntegerForKey(resolution, kResolution);
     image.m_rootLayers = TavMerger::createWithPSDDictionarySrcFormatImage<TavRootLayers>(dictionary, int(sourceFormat), image.shared_from_this());

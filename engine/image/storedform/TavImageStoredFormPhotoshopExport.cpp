@@ -3,6 +3,8 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/gpu/TavNode3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavFillEffect.h"
@@ -117,14 +119,14 @@ bool TavImageStoredForm::exportToPSDWithURL(const QString& url, std::optional<Ta
     documentBuilder.height = uint16_t(m_image.size().height);
     documentBuilder.width = uint16_t(m_image.size().width);
     documentBuilder.numberOfChannelsInImage = 4;
-    documentBuilder.colorMode = uint32_t(m_image.colorModeBasedOnColorProfile());
+    documentBuilder.colorMode = uint32_t(m_image.geometry().colorModeBasedOnColorProfile());
     documentBuilder.depth = 8;
     documentBuilder.resolution = int32_t(m_image.properties()->integerForKey(kPsdResolution));
     documentBuilder.colorProfileData = ColorProfileUtils::profileDataForProfileWithName(m_image.colorProfile());
     documentBuilder.layerBuilders = psdCreateLayerBuilderHierarchyWithGroup(m_image.rootLayers());
 
     QVPhotoshopDocumentWriter writer(documentBuilder.createDocument());
-    auto composite = psdStorageInColorMode(m_image.mergedRAMStorage(true), true);
+    auto composite = psdStorageInColorMode(m_image.renders().mergedRAMStorage(true), true);
     if (!composite) {
         error = tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed);
         return false;
@@ -167,7 +169,7 @@ std::shared_ptr<QVLayerBuilder> TavImageStoredForm::psdLayerBuilderForMerger(con
 std::shared_ptr<QVLayerBuilder> TavImageStoredForm::psdBuilderWithSettingsOfMerger(const MergerPtr& merger)
 {
     auto builder = QVLayerBuilder::createWithBlendingModeMap(layerBlendingModeEnumMap());
-    builder->colorMode = uint32_t(m_image.colorModeBasedOnColorProfile());
+    builder->colorMode = uint32_t(m_image.geometry().colorModeBasedOnColorProfile());
     builder->blendingMode = psdBlendNumber(*merger);
     builder->opacity = psdOpacity(*merger);
     builder->identifier = psdIdentifier();
@@ -244,10 +246,11 @@ std::shared_ptr<QVLayerBuilder> TavImageStoredForm::psdSectionDividerBuilderForL
 std::shared_ptr<QVMaskBuilder> TavImageStoredForm::psdMaskBuilderForMerger(const MergerPtr& merger)
 {
     bool allDisabled = false;
-    TavRect bounds = m_image.mergedBoundsForMasksForMergerAllDisabled(merger, allDisabled);
-    auto storage = bounds.isNull() ? nullptr : m_image.mergedRamStorageForMasksForMergerAllDisabledBounds(merger, allDisabled, bounds);
+    TavRect bounds = m_image.renders().mergedBoundsForMasksForMergerAllDisabled(merger, allDisabled);
+    auto storage =
+        bounds.isNull() ? nullptr : m_image.renders().mergedRamStorageForMasksForMergerAllDisabledBounds(merger, allDisabled, bounds);
     auto builder = std::make_shared<QVMaskBuilder>();
-    builder->colorMode = uint32_t(m_image.colorModeBasedOnColorProfile());
+    builder->colorMode = uint32_t(m_image.geometry().colorModeBasedOnColorProfile());
     builder->enabled = !allDisabled;
     if (bounds.isNull() || !storage) {
         if (storage) storage->cleanup();
@@ -281,7 +284,7 @@ std::shared_ptr<QVLayerBuilderProtocol> TavImageStoredForm::psdGeneratorForStora
 
 std::shared_ptr<TavStorage2> TavImageStoredForm::psdStorageInColorMode(std::shared_ptr<TavStorage2> storage, bool composite)
 {
-    if (!storage || m_image.colorModeBasedOnColorProfile() != int(QVPhotoshopDocument::kCMYKColorMode)) return storage;
+    if (!storage || m_image.geometry().colorModeBasedOnColorProfile() != int(QVPhotoshopDocument::kCMYKColorMode)) return storage;
     const QByteArray profile = ColorProfileUtils::profileDataForProfileWithName(m_image.colorProfile());
     auto cmyk = composite ? TavStorageImages::CMYKStorageForColorSpace(*storage, profile)
                           : TavStorageImages::CMYKAStorageForColorSpace(*storage, profile);

@@ -3,12 +3,12 @@
 
 #include "tests/app/shell/MainWindowFixture.h"
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "model/documentmodel/TLDocumentLayerPasteboard.h"
 #include "app/shell/TLMacMenu.h"
 #include "app/shell/TLMenuCommands.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/TavUndoManagerDetails.h"
-#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperty.h"
@@ -57,7 +57,7 @@ protected:
         }
         return actions;
     }
-    int layerCount() const { return int(image()->allMergers().size()); }
+    int layerCount() const { return int(image()->layers().allMergers().size()); }
     int undoSteps() const { return controller->activeDocument()->undoManager()->undoStepCount(); }
     QString undoTitle() const
     {
@@ -66,7 +66,7 @@ protected:
     }
     void selectLayers(const QList<std::shared_ptr<TavMerger>>& layers) const
     {
-        image()->deselectLayers();
+        image()->layers().deselectLayers();
         for (const auto& layer : layers) layer->select();
     }
     // The information alerts shown since the last call, as title and text.
@@ -142,9 +142,9 @@ TEST_F(LayerMenuTest, TheMenuShowsEveryRowInOrderAndValidatesItByItsQuestion)
     image()->select()->deselect();
     image()->layers().lockTransparency();
     check("a locked layer");
-    selectLayers(image()->allLayers());
+    selectLayers(image()->layers().allLayers());
     check("two layers");
-    image()->deselectLayers();
+    image()->layers().deselectLayers();
     check("no layer selected");
 }
 
@@ -194,8 +194,8 @@ TEST_F(LayerMenuTest, RowsRunTheirOperationOnce)
 
 TEST_F(LayerMenuTest, NewLayerGoesAboveTheActiveLayerAndUndoTakesItBack)
 {
-    const auto below = image()->allLayers().first();
-    image()->activateMerger(below);
+    const auto below = image()->layers().allLayers().first();
+    image()->layers().activateMerger(below);
     const auto root = image()->rootLayers()->mergersArray();
     trigger(QStringLiteral("newLayer"));
     tick(0.05);
@@ -211,7 +211,7 @@ TEST_F(LayerMenuTest, NewLayerGoesAboveTheActiveLayerAndUndoTakesItBack)
 
 TEST_F(LayerMenuTest, ShowHideCopyAndPasteTitlesFollowTheSelection)
 {
-    const auto layers = image()->allLayers();
+    const auto layers = image()->layers().allLayers();
     ASSERT_EQ(layers.size(), 2);
     QAction& showHide = item(QStringLiteral("showHideLayers"));
     QAction& copy = item(QStringLiteral("copyLayers"));
@@ -231,7 +231,7 @@ TEST_F(LayerMenuTest, ShowHideCopyAndPasteTitlesFollowTheSelection)
     EXPECT_EQ(showHide.text(), QStringLiteral("Hide"));
     menu().validateMenuItem(copy);
     EXPECT_EQ(copy.text(), QStringLiteral("Copy Layers"));
-    image()->deselectLayers();
+    image()->layers().deselectLayers();
     EXPECT_FALSE(menu().validateMenuItem(showHide));
     EXPECT_EQ(showHide.text(), QStringLiteral("Show/Hide"));
     EXPECT_FALSE(menu().validateMenuItem(copy));
@@ -253,7 +253,7 @@ TEST_F(LayerMenuTest, ShowHideCopyAndPasteTitlesFollowTheSelection)
 
 TEST_F(LayerMenuTest, LockMarksShowWhatTheCommandTakesAway)
 {
-    const auto layers = image()->allLayers();
+    const auto layers = image()->layers().allLayers();
     selectLayers({layers.last()});
     image()->layers().lockTransparency();
     QAction& lock = item(QStringLiteral("lockUnlockTransparency"));
@@ -272,7 +272,7 @@ TEST_F(LayerMenuTest, LockMarksShowWhatTheCommandTakesAway)
 
 TEST_F(LayerMenuTest, AlwaysVisibleFlipsTheRootLayersPropertyAndIsOffInsideAGroup)
 {
-    const auto layer = image()->allLayers().last();
+    const auto layer = image()->layers().allLayers().last();
     selectLayers({layer});
     const QString key = QStringLiteral("animationAlwaysVisible");
     const bool before = layer->properties()->boolForKey(key);
@@ -294,7 +294,7 @@ TEST_F(LayerMenuTest, AlwaysVisibleFlipsTheRootLayersPropertyAndIsOffInsideAGrou
 
     layer->properties()->setBoolForKey(true, key);
     image()->layers().groupLayers();
-    image()->activateMerger(layer);
+    image()->layers().activateMerger(layer);
     EXPECT_FALSE(menu().validateMenuItem(alwaysVisible));
     EXPECT_FALSE(alwaysVisible.isChecked());
 }

@@ -189,9 +189,9 @@ TEST_F(MacMenuTest, BackspaceClearsTheSelectionOrDeletesTheLayers)
 
     // Backspace on the window clears the selected pixels.
     settle();
-    const int layers = image()->allLayers().size();
+    const int layers = image()->layers().allLayers().size();
     QTest::keyClick(window, Qt::Key_Backspace);
-    EXPECT_EQ(image()->allLayers().size(), layers);
+    EXPECT_EQ(image()->layers().allLayers().size(), layers);
     EXPECT_EQ(undoTitles().first(), QStringLiteral("Undo Clear"));
 
     // While an edit runs, Backspace is a plain key for the focused widget, not Clear.

@@ -238,14 +238,14 @@ TEST_F(MainWindowStripTest, DragsAcceptOnlySupportedFiles)
     QMimeData words;
     words.setText(QStringLiteral("words"));
     EXPECT_TRUE(dragIsAccepted(words));
-    const int layers = controller->activeImage()->allLayers().size();
+    const int layers = controller->activeImage()->layers().allLayers().size();
     QDropEvent event(QPointF(200, 200), Qt::CopyAction, &words, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &event);
-    EXPECT_EQ(controller->activeImage()->allLayers().size(), layers);
+    EXPECT_EQ(controller->activeImage()->layers().allLayers().size(), layers);
 
     // A Photoshop document is no layer.
     drop({psd});
-    EXPECT_EQ(controller->activeImage()->allLayers().size(), layers);
+    EXPECT_EQ(controller->activeImage()->layers().allLayers().size(), layers);
     EXPECT_EQ(controller->documents().size(), 1);
 }
 
@@ -254,12 +254,12 @@ TEST_F(MainWindowStripTest, DroppedPicturesBecomeLayersAndStartTheTransformWhenA
     settle();
     const auto image = controller->activeImage();
     const auto manager = controller->activeDocument()->undoManager();
-    int layers = image->allLayers().size();
+    int layers = image->layers().allLayers().size();
 
     TLSettings::setBoolForKey(false, TLSettingActivateTransformingAfterPhotoImport);
     const QString tool = activeToolClassName();
     drop({writePNG(QStringLiteral("first.png"))});
-    EXPECT_EQ(image->allLayers().size(), ++layers);
+    EXPECT_EQ(image->layers().allLayers().size(), ++layers);
     EXPECT_EQ(details::undoTitle(*manager), QStringLiteral("Drag"));
     EXPECT_EQ(activeToolClassName(), tool);
 
@@ -270,12 +270,12 @@ TEST_F(MainWindowStripTest, DroppedPicturesBecomeLayersAndStartTheTransformWhenA
         return file.readAll();
     }())});
     EXPECT_EQ(host->rawQuestions.size(), 1);
-    EXPECT_EQ(image->allLayers().size(), ++layers);
+    EXPECT_EQ(image->layers().allLayers().size(), ++layers);
 
     TLSettings::setBoolForKey(true, TLSettingActivateTransformingAfterPhotoImport);
     drop({writePNG(QStringLiteral("second.png"))});
     settle();
-    EXPECT_EQ(image->allLayers().size(), ++layers);
+    EXPECT_EQ(image->layers().allLayers().size(), ++layers);
     EXPECT_TRUE(image->isTransforming());
     EXPECT_EQ(activeToolClassName(), QStringLiteral("TavFreeTransformTool"));
 }
@@ -284,14 +284,14 @@ TEST_F(MainWindowStripTest, UnreadableOrHugeDroppedPicturesAddNoLayer)
 {
     settle();
     const auto image = controller->activeImage();
-    const int layers = image->allLayers().size();
+    const int layers = image->layers().allLayers().size();
     TLModalRunner::shared().takePresentations();
     drop({writeBytes(QStringLiteral("broken.png"), "not a picture")});
-    EXPECT_EQ(image->allLayers().size(), layers);
+    EXPECT_EQ(image->layers().allLayers().size(), layers);
     EXPECT_TRUE(TLModalRunner::shared().takePresentations().isEmpty());
 
     drop({writePNGHeaderOnly(QStringLiteral("huge.png"), 20000, 20000)});
-    EXPECT_EQ(image->allLayers().size(), layers);
+    EXPECT_EQ(image->layers().allLayers().size(), layers);
     EXPECT_FALSE(image->isTransforming());
     const auto alerts = TLModalRunner::shared().takePresentations();
     // The image's own refusal: its progress request of type 0 becomes an information alert.

@@ -1,5 +1,6 @@
 #include "tests/app/shell/MainWindowFixture.h"
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "ui/controls/TLFirstMouseImageView.h"
 #include "ui/presets/TLGenericPresetViewerCollectionView.h"
 #include "ui/presets/TLGenericPresetViewerItem.h"
@@ -20,7 +21,7 @@ TEST_F(MainWindowTest, ShowsTheNewDocumentFittedAndNavigates)
     EXPECT_EQ(controller->activeDocument(), controller->documents().first());
     EXPECT_TRUE(controller->activeDocument()->fileURL().isEmpty());
     EXPECT_EQ(controller->activeImage()->size(), TavSize(1024, 768));
-    EXPECT_EQ(controller->activeImage()->allLayers().size(), 2);
+    EXPECT_EQ(controller->activeImage()->layers().allLayers().size(), 2);
     TLCanvasView* view = window->canvasController()->canvasView();
     EXPECT_TRUE(window->isAncestorOf(view) && view->isVisible());
     // The brush tool is active from the turn after the canvas's first frame on.
@@ -121,7 +122,7 @@ TEST_F(MainWindowTest, KeyboardMakesNewDocumentsAndSavesAsAPackageThatReopens)
     ASSERT_TRUE(reopened);
     EXPECT_NE(reopened, second);
     EXPECT_EQ(reopened->image()->size(), TavSize(1024, 768));
-    EXPECT_EQ(reopened->image()->allLayers().size(), 2);
+    EXPECT_EQ(reopened->image()->layers().allLayers().size(), 2);
     EXPECT_EQ(controller->activeDocument(), reopened);
     EXPECT_TRUE(reopened->canvas()->isActive());
 }
@@ -219,8 +220,8 @@ TEST_F(MainWindowTest, StrokeOnAnAddedLayerShows)
     dragAcross({300, 200}, {700, 200});
     const QList<QByteArray> before = layerBitmaps(image);
     QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_EQ(image->allLayers().size(), 3);
-    EXPECT_EQ(image->activeLayer(), image->allLayers().last());
+    ASSERT_EQ(image->layers().allLayers().size(), 3);
+    EXPECT_EQ(image->activeLayer(), image->layers().allLayers().last());
     settle();
     dragAcross({300, 384}, {700, 384});
 
@@ -247,7 +248,7 @@ TEST_F(MainWindowTest, PaintedLayersSaveAndReopenWithTheirPixels)
     dragAcross({300, 384}, {700, 384});
     dragAcross({500, 200}, {500, 600});
     QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_EQ(controller->activeImage()->allLayers().size(), 3);
+    ASSERT_EQ(controller->activeImage()->layers().allLayers().size(), 3);
 
     const auto document = controller->activeDocument();
     const QList<QByteArray> painted = layerBitmaps(document->image());
@@ -269,9 +270,9 @@ TEST_F(MainWindowTest, PaintedLayersSaveAndReopenWithTheirPixels)
     EXPECT_TRUE(near(pixelAt(frame(), viewPointOf({500, 300})), grey(0)));
     EXPECT_TRUE(near(pixelAt(frame(), viewPointOf({350, 384})), grey(0)));
 
-    reopened->image()->activateMerger(reopened->image()->allLayers().last());
+    reopened->image()->layers().activateMerger(reopened->image()->layers().allLayers().last());
     QTest::keyClick(window, Qt::Key_Delete);
-    EXPECT_EQ(reopened->image()->allLayers().size(), 2);
+    EXPECT_EQ(reopened->image()->layers().allLayers().size(), 2);
 }
 
 // Every document keeps its canvas: the strip and the Window menu switch between them, the shown
@@ -643,12 +644,12 @@ TEST_F(HostPanelTest, KeysReachTheWindowAsSoonAsADialogCloses)
     ASSERT_TRUE(answered) << "Return closed the dialog";
     ASSERT_EQ(controller->documents().size(), before + 1);
     const auto image = controller->activeDocument()->image();
-    const qsizetype layers = image->allLayers().size();
+    const qsizetype layers = image->layers().allLayers().size();
     // Keys go where the window system sends them: to the window that has the focus.
     ASSERT_TRUE(QTest::qWaitFor([this] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     tick(0.1);
-    EXPECT_EQ(image->allLayers().size(), layers + 1);
+    EXPECT_EQ(image->layers().allLayers().size(), layers + 1);
 }
 
 class HostPanelAtStartUpTest : public HostPanelTest {

@@ -4,6 +4,8 @@
 #include "tests/app/shell/MainWindowFixture.h"
 
 #include "engine/canvasview/TLCanvas2Controller.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "model/documentmodel/TLDocument.h"
 #include "app/shell/TLAdjustmentController.h"
 #include "app/shell/TLAppController.h"
@@ -82,7 +84,7 @@ protected:
     void TearDown() override
     {
         QCoreApplication::removeTranslator(&texts);
-        if (image()->isFiltering()) image()->cancelFilter();
+        if (image()->isFiltering()) image()->sessions().cancelFilter();
         TLWindowControllerRegistry::unregisterControllerName(kTestFeatureWindow);
         TLModalRunner::shared().takePresentations();
         MenuBarTest::TearDown();
@@ -95,7 +97,7 @@ protected:
         }
         return nullptr;
     }
-    void setLayerEnabled(bool enabled) const { image()->layerTypeActiveLayer()->properties()->setIntegerForKey(enabled, QStringLiteral("enabled")); }
+    void setLayerEnabled(bool enabled) const { image()->layers().layerTypeActiveLayer()->properties()->setIntegerForKey(enabled, QStringLiteral("enabled")); }
     void setSwitches(std::initializer_list<std::pair<const char*, bool>> switches) const
     {
         for (const auto& [key, on] : switches) image()->properties()->setBoolForKey(on, QString::fromLatin1(key));
@@ -241,13 +243,13 @@ TEST_F(SessionMenusTest, FiltersOpenTheirWindowAboveTheMainWindowAndTheLastRepea
     ASSERT_TRUE(image()->isFiltering());
     expectAboveMainWindow(app().filterController(), window);
     EXPECT_EQ(app().filterController()->objectName(), "TLGaussianBlurFilterController");
-    image()->cancelFilter();
+    image()->sessions().cancelFilter();
     EXPECT_FALSE(app().filterController());
 
     // Applied, the filter names the item; repeated, it runs again as one step without a window.
     trigger(QStringLiteral("filterGaussianBlurClicked"));
     ASSERT_TRUE(image()->isFiltering());
-    image()->applyThenEndFilter();
+    image()->sessions().applyThenEndFilter();
     for (int turn = 0; turn < 1000 && image()->isFiltering(); ++turn) tick(0.01);
     ASSERT_FALSE(image()->isFiltering());
     EXPECT_FALSE(app().filterController());
@@ -327,7 +329,7 @@ TEST_F(SessionMenusTest, FeatureWindowsRunAsModalSheetsOrStayFreeUntilTheFeature
     ASSERT_TRUE(free);
     EXPECT_TRUE(free->isVisible());
     EXPECT_EQ(free->windowModality(), Qt::NonModal);
-    image()->endFeature();
+    image()->sessions().endFeature();
     EXPECT_FALSE(app().featureController());
 
     // An unknown class opens nothing and fails nothing.
@@ -343,9 +345,9 @@ TEST_F(SessionMenusTest, FeatureWindowsRunAsModalSheetsOrStayFreeUntilTheFeature
 
 TEST_F(SessionMenusTest, AdjustmentWindowsOpenAboveTheMainWindowAndRefusalsSayWhy)
 {
-    const int layers = int(image()->allLayersAndGroupsAndAdjustments().size());
+    const int layers = int(image()->layers().allLayersAndGroupsAndAdjustments().size());
     trigger(QStringLiteral("newBrightnessContrastAdjustmentLayer"));
-    EXPECT_EQ(int(image()->allLayersAndGroupsAndAdjustments().size()), layers + 1);
+    EXPECT_EQ(int(image()->layers().allLayersAndGroupsAndAdjustments().size()), layers + 1);
     ASSERT_TRUE(image()->isLayerAdjusting());
     expectAboveMainWindow(app().adjustmentController(), window);
     EXPECT_EQ(app().adjustmentController()->objectName(), "TLBrightnessContrastAdjustmentController");
@@ -357,7 +359,7 @@ TEST_F(SessionMenusTest, AdjustmentWindowsOpenAboveTheMainWindowAndRefusalsSayWh
     EXPECT_FALSE(app().adjustmentController());
     EXPECT_TRUE(validate(QStringLiteral("editAdjustmentLayer")));
     image()->undoManager()->undo();
-    EXPECT_EQ(int(image()->allLayersAndGroupsAndAdjustments().size()), layers);
+    EXPECT_EQ(int(image()->layers().allLayersAndGroupsAndAdjustments().size()), layers);
 
     // A quick adjustment on the active layer's pixels.
     trigger(QStringLiteral("adjustHueSaturation"));
@@ -513,7 +515,7 @@ TEST_F(SessionMenusTest, SelectionMenuFollowsTheSelectionAndItsDisplayMode)
     }
 
     // Layer transparency needs a selected layer; the merged picture does not.
-    image()->deselectLayers();
+    image()->layers().deselectLayers();
     EXPECT_FALSE(validate(QStringLiteral("alphaToSelectionNew")));
     EXPECT_TRUE(validate(QStringLiteral("mergedAlphaToSelectionNew")));
 

@@ -2,6 +2,8 @@
 
 #include "engine/gpu/TavGraphProcessor.h"
 #include "engine/gpu/TavPassthroughOperation.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/layers/TavSelectable.h"
@@ -19,7 +21,7 @@ public:
     {
         commitsAfterFrames.append(m_controller->displayCount());
         const auto image = TavDocumentControllerInterface::currentActiveImage();
-        committedInto.append(image ? image->activeDrawable() : nullptr);
+        committedInto.append(image ? image->sessions().activeDrawable() : nullptr);
     }
     int activeToolSmoothingMode() const override { return smoothingMode; }
     double activeToolSmoothingValue() const override { return smoothingValue; }
@@ -268,9 +270,9 @@ protected:
         host->smoothingValue = 0.5;
         controller->setStrokeHost(host);
         refreshFully();
-        document->image->activateMerger(lower);
+        document->image->layers().activateMerger(lower);
         lower->addDrawableWithModeAndClass(2, &PlainDrawable::newDrawable);
-        drawable = document->image->activeDrawable();
+        drawable = document->image->sessions().activeDrawable();
         ASSERT_TRUE(drawable);
         manager->busy = true;
         post(TLCanvas2Controller::TavStrokeDidDraw, {{"blit", true}});
@@ -290,19 +292,19 @@ protected:
 TEST_F(PendingCommitTest, CommitRunsInItsDrawableBeforeTheImageLetsItGo)
 {
     const std::vector<std::pair<const char*, std::function<void()>>> departures = {
-        {"another active layer", [this] { document->image->activateMerger(upper); }},
-        {"drawable detached", [this] { document->image->detachDrawable(); }},
+        {"another active layer", [this] { document->image->layers().activateMerger(upper); }},
+        {"drawable detached", [this] { document->image->sessions().detachDrawable(); }},
         {"drawable deleted", [this] { document->image->deleteDrawableIfExists(); }},
         {"tool changed", [] { TavNotificationCenter::defaultCenter()->postNotificationName(TLCanvas2Controller::TavActiveToolDidChange); }},
         {"document saved or closed", [this] { document->image->commitPendingStroke(); }},
     };
     for (const auto& [what, depart] : departures) {
         SCOPED_TRACE(what);
-        if (document->image->activeDrawable() != drawable) {
-            document->image->activateMerger(lower);
-            document->image->cleanupDetachedDrawable();
+        if (document->image->sessions().activeDrawable() != drawable) {
+            document->image->layers().activateMerger(lower);
+            document->image->sessions().cleanupDetachedDrawable();
             lower->addDrawableWithModeAndClass(2, &PlainDrawable::newDrawable);
-            drawable = document->image->activeDrawable();
+            drawable = document->image->sessions().activeDrawable();
         }
         if (!controller->blitAfterRefresh()) post(TLCanvas2Controller::TavStrokeDidDraw, {{"blit", true}});
         host->committedInto.clear();
@@ -328,7 +330,7 @@ TEST_F(PendingCommitTest, NeverCommitsIntoAnotherDrawable)
     // Swapped behind the image's back: the stroke's drawable is gone.
     lower->deleteDrawable();
     lower->addDrawableWithModeAndClass(2, &PlainDrawable::newDrawable);
-    ASSERT_NE(document->image->activeDrawable(), drawable);
+    ASSERT_NE(document->image->sessions().activeDrawable(), drawable);
     manager->busy = false;
     controller->displayLinkCallback();
     EXPECT_TRUE(host->committedInto.isEmpty());

@@ -3,6 +3,7 @@
 #include "engine/canvasview/TLColorProfileLookup.h"
 #include "engine/canvasview/TLGLDisplayView.h"
 #include "engine/gpu/TavNode3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/storage/ColorProfileUtils.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -264,7 +265,7 @@ TEST_F(DisplayViewTest, DirtyRefreshDrawsOnlyTheChangedAreaIntoTheLastFrame)
         return controller->glDisplayView()->framePixels();
     };
     EXPECT_EQ(dirtyRefreshOfTheChange(), drawn) << "nothing else changed";
-    document->image->setColorProfile(QStringLiteral("Linear sRGB"));
+    document->image->geometry().setColorProfile(QStringLiteral("Linear sRGB"));
     EXPECT_EQ(dirtyRefreshOfTheChange(), whole) << "a new colour table";
 }
 
@@ -275,13 +276,13 @@ TEST_F(DisplayViewTest, ColourProfileIsMatchedToTheDisplay)
     addLayer({0, 0, 600, 400}, {grey, grey, grey, 1});
     refreshFully();
     EXPECT_TRUE(near(pixelAt(grab(), 400, 300), {128, 128, 128}, 1)) << "no profile: no look-up";
-    document->image->setColorProfile(ColorProfileUtils::srgbProfileName());
+    document->image->geometry().setColorProfile(ColorProfileUtils::srgbProfileName());
     refreshFully();
     EXPECT_TRUE(near(pixelAt(grab(), 400, 300), {128, 128, 128}, 1));
     EXPECT_EQ(controller->glDisplayView()->colorProfileLookup().colorProfileLookupTableStorage(), nullptr) << "sRGB on sRGB: no look-up";
 
     // Linear light 0.502 is 0.735 in sRGB.
-    document->image->setColorProfile(QStringLiteral("Linear sRGB"));
+    document->image->geometry().setColorProfile(QStringLiteral("Linear sRGB"));
     refreshFully();
     EXPECT_TRUE(near(pixelAt(grab(), 400, 300), {188, 188, 188}, 2));
     TLColorProfileLookup& lookup = controller->glDisplayView()->colorProfileLookup();
@@ -296,7 +297,7 @@ TEST_F(DisplayViewTest, ColourProfileIsMatchedToTheDisplay)
     EXPECT_EQ(lookup.currentColorProfile(), QStringLiteral("Linear sRGB"));
     EXPECT_TRUE(near(pixelAt(grab(), 400, 300), {188, 188, 188}, 2));
 
-    document->image->setColorProfile(QString());
+    document->image->geometry().setColorProfile(QString());
     refreshFully();
     EXPECT_TRUE(near(pixelAt(grab(), 400, 300), {128, 128, 128}, 1));
     EXPECT_EQ(controller->glDisplayView()->colorProfileLookup().colorProfileLookupTableStorage(), nullptr);

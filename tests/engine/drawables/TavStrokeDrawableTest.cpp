@@ -8,6 +8,7 @@
 #include "engine/dabs/TavDrawMonoFetchOperation.h"
 #include "engine/dabs/TavDrawMonoOperation.h"
 #include "engine/gpu/TavGPUContext.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/storage/TavStorageLock.h"
 #include "engine/drawables/TavStrokeDrawable.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
@@ -303,7 +304,7 @@ TEST_F(TavStrokeDrawableTest, PreviewImagesAndStrokesOutsideTheLayerPostNothing)
     EXPECT_TRUE(posted.isEmpty());
 
     const auto preview = TavImage3::createForBrushPreviewWithSize({200, 100});
-    const auto drawn = std::dynamic_pointer_cast<TavStrokeDrawable>(preview->activeDrawable());
+    const auto drawn = std::dynamic_pointer_cast<TavStrokeDrawable>(preview->sessions().activeDrawable());
     if (drawn) {
         drawn->drawStrokeArraySecondBrushDisplayPredicted(dabs(2, {50, 50}), false, true, false);
         EXPECT_TRUE(posted.isEmpty());

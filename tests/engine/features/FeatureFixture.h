@@ -2,6 +2,7 @@
 // A small document for the features: the layer-tree fixture with the settings defaults registered,
 // helpers to start a feature by class name as the application does and to read colour items.
 
+#include "engine/image/sessions/TavImageSessions.h"
 #include "tests/engine/image/LayerTreeFixture.h"
 
 #include "engine/features/TavFeaturable.h"
@@ -14,15 +15,15 @@ protected:
     FeatureTest() { TLSettings::registerDefaults(); }
     ~FeatureTest() override
     {
-        if (image->isFeaturing()) image->endFeature();
+        if (image->isFeaturing()) image->sessions().endFeature();
     }
 
     // The image's running feature of the class, started by name.
     template <class Feature>
     std::shared_ptr<Feature> start(const QString& className)
     {
-        image->startFeatureWithClass(className);
-        return std::dynamic_pointer_cast<Feature>(image->featurable());
+        image->sessions().startFeatureWithClass(className);
+        return std::dynamic_pointer_cast<Feature>(image->sessions().featurable());
     }
     static TavColor colorOfItem(const std::shared_ptr<TavPropertyObject>& item)
     {

@@ -7,6 +7,7 @@
 #include "app/shell/TLWindowControllerRegistry.h"
 #include "engine/features/TavChangeSelectionFeature.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/properties/TavUnitProcessor.h"
 #include "platform/TavException.h"
@@ -38,7 +39,7 @@ class ChangeSelectionFeatures : public FeatureTest {
 protected:
     std::shared_ptr<TavChangeSelectionFeature> open(const ChangeSelectionKind& kind)
     {
-        if (image->isFeaturing()) image->endFeature();
+        if (image->isFeaturing()) image->sessions().endFeature();
         const auto feature = start<TavChangeSelectionFeature>(QString::fromLatin1(kind.className));
         EXPECT_TRUE(feature) << kind.className;
         return feature;
@@ -91,7 +92,7 @@ TEST_F(ChangeSelectionFeatures, DoneRunsTheCommandAndTheNextOpeningShowsItsRadiu
         ASSERT_TRUE(feature);
         // An opening that is cancelled remembers nothing.
         feature->properties()->setFloatForKey(40, "radius");
-        image->endFeature();
+        image->sessions().endFeature();
 
         auto confirming = open(kind);
         EXPECT_EQ(confirming->properties()->floatForKey("radius"), 5) << kind.className;

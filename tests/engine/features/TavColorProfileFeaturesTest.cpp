@@ -5,6 +5,7 @@
 
 #include "engine/features/TavColorProfileFeature.h"
 #include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/storage/ColorProfileUtils.h"
 #include "util/TavColorManagementHandles.h"
@@ -35,7 +36,7 @@ protected:
     {
         const auto feature = start<TavColorProfileFeature>(className);
         const int number = feature ? int(feature->colorProfile()->value()) : -1;
-        image->endFeature();
+        image->sessions().endFeature();
         return number;
     }
     // The assign dialog's Done: the initial profile previewed again before the choice is applied.
@@ -62,7 +63,7 @@ TEST_F(ColorProfileFeatures, TheProfilePropertyStartsAtTheDocumentsProfileByExac
     for (const Case& c : {Case{QStringLiteral("DCI P3"), 4, 4}, Case{QStringLiteral("SWOP CMYK (Ghostscript)"), 7, 7},
                           Case{QStringLiteral("sRGB built-in"), 3, 3}, Case{QStringLiteral("Not Installed Here"), 1, 2},
                           Case{QStringLiteral("*"), 1, 2}, Case{QStringLiteral("?RGB*"), 1, 2}, Case{QStringLiteral("dci p3"), 1, 2}}) {
-        image->setColorProfile(c.profile);
+        image->geometry().setColorProfile(c.profile);
         EXPECT_EQ(startNumber(kAssign), c.assign) << c.profile.toStdString();
         EXPECT_EQ(startNumber(kMatch), c.match) << c.profile.toStdString();
     }
@@ -70,18 +71,18 @@ TEST_F(ColorProfileFeatures, TheProfilePropertyStartsAtTheDocumentsProfileByExac
     EXPECT_EQ(feature->colorProfile()->minimumValue(), 2);
     EXPECT_EQ(feature->colorProfile()->maximumValue(), 25);
     EXPECT_TRUE(feature->colorProfile()->dataObj());
-    image->endFeature();
+    image->sessions().endFeature();
 
     // Without the shipped lists every document opens at 1.
     QTemporaryDir noResources;
     TavResources::setRootForTesting(noResources.path());
-    image->setColorProfile(QStringLiteral("DCI P3"));
+    image->geometry().setColorProfile(QStringLiteral("DCI P3"));
     EXPECT_EQ(startNumber(kAssign), 1);
 }
 
 TEST_F(ColorProfileFeatures, AssignPreviewsWithoutUndoAndDoneRecordsOnlyAChange)
 {
-    image->setColorProfile(QStringLiteral("Generic RGB"));
+    image->geometry().setColorProfile(QStringLiteral("Generic RGB"));
     const QString initial = image->colorProfile();
     auto assign = start<TavAssignColorProfileFeature>(kAssign);
     ASSERT_TRUE(assign);
@@ -95,7 +96,7 @@ TEST_F(ColorProfileFeatures, AssignPreviewsWithoutUndoAndDoneRecordsOnlyAChange)
     // Back to the initial choice, then Done: nothing.
     assign->previewWithColorProfileWithName(initial);
     assignDone(*assign, initial, initial);
-    image->endFeature();
+    image->sessions().endFeature();
     endTurn();
     EXPECT_EQ(undoSteps(), 0);
     EXPECT_EQ(image->colorProfile(), initial);
@@ -103,7 +104,7 @@ TEST_F(ColorProfileFeatures, AssignPreviewsWithoutUndoAndDoneRecordsOnlyAChange)
     assign = start<TavAssignColorProfileFeature>(kAssign);
     assign->previewWithColorProfileWithName(QStringLiteral("Linear sRGB"));
     assignDone(*assign, initial, QStringLiteral("Linear sRGB"));
-    image->endFeature();
+    image->sessions().endFeature();
     endTurn();
     EXPECT_EQ(undoSteps(), 1);
     EXPECT_EQ(undoTitle(), QStringLiteral("Assign Color Profile"));
@@ -114,12 +115,12 @@ TEST_F(ColorProfileFeatures, AssignPreviewsWithoutUndoAndDoneRecordsOnlyAChange)
 TEST_F(ColorProfileFeatures, MatchConvertsSaturatedGreenAsLcmsDoesInOneStep)
 {
     const auto green = layer("green", nullptr, TavColor(0, 1, 0, 1));
-    image->setColorProfile(ColorProfileUtils::srgbProfileName());
+    image->geometry().setColorProfile(ColorProfileUtils::srgbProfileName());
     const auto match = start<TavMatchColorProfileFeature>(kMatch);
     ASSERT_TRUE(match);
     EXPECT_EQ(match->controllerName(), QStringLiteral("TLMatchColorProfileViewController"));
     EXPECT_TRUE(match->matchColorProfileWithName(QStringLiteral("DCI P3")));
-    image->endFeature();
+    image->sessions().endFeature();
     endTurn();
     EXPECT_EQ(undoSteps(), 1);
     EXPECT_EQ(undoTitle(), QStringLiteral("Match Color Profile"));

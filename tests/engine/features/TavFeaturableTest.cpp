@@ -3,6 +3,7 @@
 
 #include "tests/engine/features/FeatureFixture.h"
 
+#include "engine/image/sessions/TavImageSessions.h"
 #include "tests/engine/image/ActiveDocumentStandIn.h"
 
 #include "app/shell/TLFeatureController.h"
@@ -70,8 +71,8 @@ private:
 
 TEST_F(Featurable, TheBaseHasOnlyTheUnsavedKeyboardUnitAndNoDialogOfItsOwn)
 {
-    image->startFeatureWithClass(TavFeaturable::kClassName);
-    const auto feature = std::dynamic_pointer_cast<TavFeaturable>(image->featurable());
+    image->sessions().startFeatureWithClass(TavFeaturable::kClassName);
+    const auto feature = std::dynamic_pointer_cast<TavFeaturable>(image->sessions().featurable());
     ASSERT_TRUE(feature);
     EXPECT_EQ(feature->description(), QStringLiteral("Featurable Featurable"));
     EXPECT_EQ(feature->featureName(), QStringLiteral("???"));
@@ -124,7 +125,7 @@ TEST_F(Featurable, AFeatureOfTheDocumentsSettingsAddsItsKeysThereFreshAtEachStar
     image->properties()->setIntegerForKey(9, QStringLiteral("featureSpacing"));
     EXPECT_EQ(image->properties()->dictionaryValue().value(QStringLiteral("featureSpacing")).toInt(), 9);
     EXPECT_FALSE(image->properties()->dictionaryValue().contains(TavFeaturable::kIosKeyboardUnitKey));
-    image->endFeature();
+    image->sessions().endFeature();
 
     start<DocumentSettingsFeature>(DocumentSettingsFeature::kClassName);
     EXPECT_EQ(image->properties()->integerForKey(QStringLiteral("featureSpacing")), 5);
@@ -142,10 +143,10 @@ TEST_F(Featurable, CancelInAFreeWindowCancelsOnceAndTheCloseThatFollowsCallsNoth
     const auto previous = TavDocumentControllerInterface::sharedDocumentController();
     TavDocumentControllerInterface::setSharedDocumentController(standIn);
     CancelCountingFeature::cancels = 0;
-    image->startFeatureWithClass(CancelCountingFeature::kClassName);
+    image->sessions().startFeatureWithClass(CancelCountingFeature::kClassName);
     {
         TLFeatureController window;
-        window.setFeaturable(image->featurable());
+        window.setFeaturable(image->sessions().featurable());
         window.setRunsModally(false);
         window.show();
         window.cancelClicked();

@@ -7,6 +7,7 @@
 #include "engine/features/TavResizeImageFeature.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/properties/TavUnitProcessor.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -26,7 +27,7 @@ protected:
     {
         const auto feature = start<TavResizeCanvasFeature>(kCanvas);
         const TavColor color = colorOfItem(feature->extensionColor());
-        image->endFeature();
+        image->sessions().endFeature();
         return color;
     }
     static void storeExtensionColor(const QVariantList& color) { TLSettings::setArrayForKey(color, TLSettingStoredResizeExtensionColor); }
@@ -73,7 +74,7 @@ TEST_F(ResizeFeatures, CanvasDoneResizesAroundTheAnchorAndStoresTheChoices)
     p->setIntegerForKey(72, "height");
     p->setIntegerForKey(2, "anchor");  // Top Left
     feature->process();
-    image->endFeature();
+    image->sessions().endFeature();
     endTurn();
     EXPECT_EQ(image->size(), TavSize(80, 72));
     EXPECT_EQ(undoTitle(), QStringLiteral("Resize Canvas"));
@@ -89,7 +90,7 @@ TEST_F(ResizeFeatures, CanvasDoneResizesAroundTheAnchorAndStoresTheChoices)
     feature->properties()->setIntegerForKey(90, "width");
     feature->properties()->setIntegerForKey(2, "anchor");
     feature->process();
-    image->endFeature();
+    image->sessions().endFeature();
     EXPECT_EQ(image->size(), TavSize(90, 72));
     EXPECT_EQ(pixel(bottom, {85.5, 3.5}).alpha(), 0);
     const QVariantList kept = TLSettings::arrayForKey(TLSettingStoredResizeExtensionColor).value_or(QVariantList());
@@ -132,7 +133,7 @@ TEST_F(ResizeFeatures, ImageDoneResizesAsOneStepAndTheLastInterpolationIsTheNext
     feature->properties()->setIntegerForKey(16, "height");
     feature->properties()->setIntegerForKey(144, "resolution");
     feature->process();
-    image->endFeature();
+    image->sessions().endFeature();
     endTurn();
     EXPECT_EQ(image->size(), TavSize(32, 16));
     EXPECT_EQ(image->properties()->integerForKey("resolution"), 144);
@@ -145,11 +146,11 @@ TEST_F(ResizeFeatures, ImageDoneResizesAsOneStepAndTheLastInterpolationIsTheNext
     // at its start) at 2, whatever was stored.
     feature = start<TavResizeImageFeature>(kResizeImage);
     EXPECT_EQ(feature->properties()->integerForKey("interpolation"), 4);
-    image->endFeature();
+    image->sessions().endFeature();
     TavResizeImageFeature::setLastInterpolation(2);
     feature = start<TavResizeImageFeature>(kResizeImage);
     EXPECT_EQ(feature->properties()->integerForKey("interpolation"), 2);
-    image->endFeature();
+    image->sessions().endFeature();
     // Remembered: the stored value.
     TLSettings::setBoolForKey(true, TLSettingRememberResizeInterpolation);
     feature = start<TavResizeImageFeature>(kResizeImage);

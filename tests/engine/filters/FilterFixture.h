@@ -8,6 +8,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavOperation2.h"
 #include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
@@ -91,7 +92,7 @@ protected:
         document->image = image;
         TavDocumentControllerInterface::setSharedDocumentController(document);
         raster = solid(QStringLiteral("Paint"), kRed);
-        image->activateMerger(raster);
+        image->layers().activateMerger(raster);
         GreenFilter::fast = false;
         GreenFilter::parameterUpdates = 0;
         endTurn();

@@ -4,6 +4,7 @@
 
 #include "engine/filters/TavClearFilter.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "platform/TavLocalization.h"
 
 class ClearFilterTest : public FilterTest {
@@ -19,7 +20,7 @@ protected:
 TEST_F(ClearFilterTest, ClearWithoutSelectionEmptiesTheLayerIntoPlainTiles)
 {
     const int steps = undoSteps();
-    image->startFilterWithClassApplyFilterWithoutPreview(TavClearFilter::kClassName, true);
+    image->sessions().startFilterWithClassApplyFilterWithoutPreview(TavClearFilter::kClassName, true);
     endTurn();
     EXPECT_EQ(undoSteps(), steps + 1);
     EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "Clear"));
@@ -34,13 +35,13 @@ TEST_F(ClearFilterTest, ClearAndCutEmptyTheSelectionEvenWithLockedTransparency)
     setQuiet(raster, "lockTransparency", 1);
     selectRect(TavRect(0, 0, 16, 16));
     selectRect(TavRect(16, 0, 16, 16), 0.5);
-    image->startFilterWithClassApplyFilterWithoutPreview(TavClearFilter::kClassName, true);
+    image->sessions().startFilterWithClassApplyFilterWithoutPreview(TavClearFilter::kClassName, true);
     endTurn();
     expectAlpha(raster, {{{4, 4}, 0}, {{20, 4}, 128}, {{40, 40}, 255}}, "clear");
     image->undoManager()->undo();
     expectAlpha(raster, {{{4, 4}, 255}, {{20, 4}, 255}}, "undone");
 
-    image->startFilterWithClassApplyFilterWithoutPreview(TavCutFilter::kClassName, true);
+    image->sessions().startFilterWithClassApplyFilterWithoutPreview(TavCutFilter::kClassName, true);
     endTurn();
     EXPECT_EQ(undoTitle(), "Cut");
     expectAlpha(raster, {{{4, 4}, 0}, {{40, 40}, 255}}, "cut");
@@ -60,7 +61,7 @@ TEST_F(ClearFilterTest, UndoOfCropToSelectionRestoresPixelsOutsideTheSelectionBo
 {
     // The layer reaches far beyond the selection's tile: everything the crop clears comes back.
     const auto big = layer(QStringLiteral("Big"), nullptr, kRed, TavRect(0, 0, 1200, 1200));
-    image->activateMerger(big);
+    image->layers().activateMerger(big);
     selectRect(TavRect(0, 0, 16, 16));
     endTurn();
     image->layers().cropSelectedLayersToSelection();

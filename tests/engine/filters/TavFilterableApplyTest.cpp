@@ -4,6 +4,7 @@
 #include "tests/engine/filters/FilterFixture.h"
 
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "tests/support/RequestRecorder.h"
 
 class FilterableApplyTest : public FilterTest {
@@ -77,7 +78,7 @@ TEST_F(FilterableApplyTest, ApplyingMarksTheFilterFirstThenUpdatesItsParameters)
 TEST_F(FilterableApplyTest, ASteppedApplyReportsEveryTileThenCompletesOnce)
 {
     const auto big = layer(QStringLiteral("Big"), nullptr, kRed, TavRect(0, 0, 2048, 2048));
-    image->activateMerger(big);
+    image->layers().activateMerger(big);
     for (const bool active : {true, false}) {
         TavProcessingManager::sharedInstance().setApplicationActive(active);
         const auto filter = TavFilterable::createWithImageMerger<GreenFilter>(image, big);
@@ -122,7 +123,7 @@ TEST_F(FilterableApplyTest, ASteppedApplyReportsEveryTileThenCompletesOnce)
 TEST_F(FilterableApplyTest, EndingAFilterDuringASteppedApplyReleasesItsResult)
 {
     const auto big = layer(QStringLiteral("Big"), nullptr, kRed, TavRect(0, 0, 1024, 1024));
-    image->activateMerger(big);
+    image->layers().activateMerger(big);
     auto filter = TavFilterable::createWithImageMerger<GreenFilter>(image, big);
     big->startFilteringWithFilter(filter);
     image->updateGraphIfNecessary();

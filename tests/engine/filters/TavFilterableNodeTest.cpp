@@ -3,6 +3,7 @@
 
 #include "tests/engine/filters/FilterFixture.h"
 
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/properties/TavProperties.h"
@@ -151,15 +152,15 @@ TEST_F(FilterableNodeTest, ColourSlotsDefaultToWhiteAndResetRestoresEveryParamet
     EXPECT_EQ(filter->properties()->integerForKey(QStringLiteral("amount")), 70);
     endFilter();
 
-    image->startFilterWithClassApplyFilterWithoutPreview(GreenFilter::kClassName, false);
-    const auto running = std::dynamic_pointer_cast<GreenFilter>(image->activeFilterable());
+    image->sessions().startFilterWithClassApplyFilterWithoutPreview(GreenFilter::kClassName, false);
+    const auto running = std::dynamic_pointer_cast<GreenFilter>(image->sessions().activeFilterable());
     ASSERT_TRUE(running);
     running->properties()->setIntegerForKey(70, QStringLiteral("amount"));
     running->setColor(TavColorPresetItem::colorWithColor(TavColor(0, 0, 0, 1)));
     running->reset();
     EXPECT_EQ(running->properties()->integerForKey(QStringLiteral("amount")), 10);
     EXPECT_EQ(std::dynamic_pointer_cast<TavColorPresetItem>(running->color())->color(), TavColor(1, 1, 1, 1));
-    image->cancelFilter();
+    image->sessions().cancelFilter();
 }
 
 TEST_F(FilterableNodeTest, RememberedValuesReopenInTheNextFilterOfTheClass)

@@ -14,6 +14,7 @@
 #include "engine/gpu/TavAverageMergeOperation.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavPassthroughOperation.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavEditableAdjustment.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/values/TavGradientPresetItem.h"
@@ -126,8 +127,8 @@ class AdjustmentLayerTest : public RenderTest {
 protected:
     std::shared_ptr<TavStorage2> shownPicture()
     {
-        image->cleanDisplayBuffer();
-        return image->getGLBufferForLevel(1)->getRAMStorageWithRect(TavRect::infinite());
+        image->renders().cleanDisplayBuffer();
+        return image->renders().getGLBufferForLevel(1)->getRAMStorageWithRect(TavRect::infinite());
     }
     template<class T>
     std::shared_ptr<T> adjustmentLayer()

@@ -24,18 +24,18 @@ TEST_F(AddingLayers, InsertionPointFollowsTheTopmostSelectedLayer)
 
     const auto open = group("open");
     layer("inOpen", open);
-    image->activateMerger(open);
+    image->layers().activateMerger(open);
     const auto intoOpen = image->layers().addEmptyLayer();
     EXPECT_EQ(open->topMostMerger(), intoOpen);
 
     const auto closed = group("closed", nullptr, false);
     layer("top");
-    image->activateMerger(closed);
+    image->layers().activateMerger(closed);
     const auto aboveClosed = image->layers().addEmptyLayer();
     EXPECT_EQ(aboveClosed->groupMerger(), image->rootLayers().get());
     EXPECT_EQ(aboveClosed->indexInGroup(), closed->indexInGroup() + 1);
 
-    image->deselectLayers();
+    image->layers().deselectLayers();
     const auto onTop = image->layers().addEmptyLayer();
     EXPECT_EQ(onTop, image->rootLayers()->topMostMerger());
 }
@@ -45,12 +45,12 @@ TEST_F(AddingLayers, PlainLayerUnderAClippingMaskBecomesOne)
     const auto base = layer("base");
     const auto clip = layer("clip");
     setMasking(clip, 3);
-    image->activateMerger(base);
+    image->layers().activateMerger(base);
     const auto added = image->layers().addEmptyLayer();
     EXPECT_EQ(added->indexInGroup(), 1);
     EXPECT_EQ(masking(added), 3);
 
-    image->activateMerger(base);
+    image->layers().activateMerger(base);
     EXPECT_EQ(masking(image->layers().addEmptyGroup()), 1);
 }
 
@@ -60,7 +60,7 @@ TEST_F(AddingLayers, AdjustmentLandsAboveTheAnchorsMasks)
     setMasking(layer("mask1"), 2);
     setMasking(layer("mask2"), 2);
     layer("top");
-    image->activateMerger(base);
+    image->layers().activateMerger(base);
     const auto adjustment = TavMerger::createWithImage<TavBriConAdjustment>(image);
     ASSERT_EQ(image->layers().addAdjustmentWithName(adjustment, QStringLiteral("Levels")), adjustment);
     EXPECT_EQ(rootNames(), (QStringList{"base", "mask1", "mask2", "Levels", "top"}));
@@ -103,7 +103,7 @@ TEST_F(AddingLayers, DuplicatingAGroupWithItsChildCopiesTheGroupOnce)
     child->select();
     image->layers().duplicateSelectedLayers();
     EXPECT_EQ(image->rootLayers()->numberOfMergers(), 2);
-    EXPECT_EQ(image->allMergers().size(), 4);
+    EXPECT_EQ(image->layers().allMergers().size(), 4);
     EXPECT_EQ(undoSteps(), 1);
 }
 
@@ -156,7 +156,7 @@ TEST_F(AddingLayers, DuplicatesIntoANewDocumentWithoutHistory)
     EXPECT_EQ(document->size(), image->size());
     EXPECT_EQ(document->properties()->integerForKey(QStringLiteral("resolution")), 150);
     EXPECT_EQ(names(document->rootLayers()->mergersArray()), (QStringList{"g", "solo"}));
-    EXPECT_EQ(document->allMergers().size(), 3);
+    EXPECT_EQ(document->layers().allMergers().size(), 3);
     EXPECT_EQ(document->rootLayers()->mergerAtIndex(1)->image(), document);
     EXPECT_FALSE(document->undoManager()->canUndo());
 }

@@ -8,6 +8,7 @@
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "platform/TavLocalization.h"
@@ -83,10 +84,10 @@ TEST_F(CanvasTest, ARunningFeatureSessionIsLeftOpen)
 {
     useCanvas({100, 100});
     solid("red", kRed);
-    image->startNilFeature();
+    image->sessions().startNilFeature();
     image->geometry().resizeCanvasToAnchorExtensionColorCrop({120, 100}, 2, std::nullopt, false);
     EXPECT_TRUE(image->isFeaturing());
-    image->endFeature();
+    image->sessions().endFeature();
 }
 
 TEST_F(CanvasTest, CutPixelsStayWithoutCropAndAreDeletedWithIt)

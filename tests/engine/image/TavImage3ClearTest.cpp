@@ -62,7 +62,7 @@ TEST_F(ClearTest, ClearRecordsOneStepPerLayerAndKeepsTheActiveLayer)
     const MergerList layers{solid("a", kRed), solid("b", kGreen), solid("c", kBlue)};
     const auto hidden = solid("hidden", kRed);
     hide(hidden);
-    image->activateMerger(layers[1]);
+    image->layers().activateMerger(layers[1]);
     for (const auto& merger : layers) merger->select();
     hidden->select();
     const auto active = image->activeLayer();
@@ -84,7 +84,7 @@ TEST_F(ClearTest, ClearRecordsOneStepPerLayerAndKeepsTheActiveLayer)
 TEST_F(ClearTest, InpaintIsRefusedAboveAFifthOfThePixels)
 {
     image = TavImage3::createWithSize({1000, 100});
-    image->activateMerger(solid("photo", kRed));
+    image->layers().activateMerger(solid("photo", kRed));
     struct Case {
         int columns;
         bool starts;

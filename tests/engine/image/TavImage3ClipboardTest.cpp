@@ -6,6 +6,7 @@
 #include "engine/image/TavMemoryPasteboard.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorageBitmapCodec.h"
@@ -57,7 +58,7 @@ protected:
     // The layer the last paste added; null when none was.
     MergerPtr pastedLayer(qsizetype layersBefore) const
     {
-        const auto layers = image->allLayers();
+        const auto layers = image->layers().allLayers();
         return layers.size() > layersBefore ? layers.last() : nullptr;
     }
     // Where the pasted pixels begin.
@@ -135,7 +136,7 @@ TEST_F(ClipboardTest, PasteInPlaceLandsAtTheSameRelativePlaceInALargerDocument)
 
     useImageOfSize({2000, 1600});
     layer("base")->select();
-    const auto layers = image->allLayers().size();
+    const auto layers = image->layers().allLayers().size();
     ASSERT_TRUE(image->clipboard().editCanPasteInPlace());
     image->clipboard().editPasteInPlace();
     const auto pasted = pastedLayer(layers);
@@ -237,7 +238,7 @@ TEST_F(ClipboardTest, ReadingOrderAndBadPlacementRecords)
 TEST_F(ClipboardTest, OutsidePicturesOverTheLimitOrDamagedAddNoLayer)
 {
     layer("base")->select();
-    const auto layers = image->allLayers().size();
+    const auto layers = image->layers().allLayers().size();
     TavStorageManager::sharedInstance().setMaxImagePixelsForTesting(100 * 100);
 
     // The size is taken from the header: the picture is refused before it is decoded.
@@ -245,37 +246,37 @@ TEST_F(ClipboardTest, OutsidePicturesOverTheLimitOrDamagedAddNoLayer)
     // The import error is shown as an information alert.
     image->clipboard().editPaste();
     EXPECT_EQ(count(TavShowProgressRequest), 1);
-    EXPECT_EQ(image->allLayers().size(), layers);
+    EXPECT_EQ(image->layers().allLayers().size(), layers);
 
     // Truncated BMP data is refused by the bitmap reader.
     TavStorageManager::sharedInstance().setMaxImagePixelsForTesting(maxPixels);
     solid("source", kRed, nullptr, TavRect(0, 0, 20, 20))->select();
     image->clipboard().editCopy();
     const QByteArray bmp = pasteboard->dataForType(TavPasteboard::kBMPType);
-    const auto before = image->allLayers().size();
+    const auto before = image->layers().allLayers().size();
     pasteboard->clear();
     pasteboard->setDataForType(bmp.left(bmp.size() / 2), TavPasteboard::kBMPType);
     image->clipboard().editPaste();
     EXPECT_EQ(count(TavShowProgressRequest), 2);
-    EXPECT_EQ(image->allLayers().size(), before);
+    EXPECT_EQ(image->layers().allLayers().size(), before);
 
     // A file path that holds no picture adds nothing.
     pasteboard->clear();
     pasteboard->setImageFilePaths({QStringLiteral("/nonexistent/picture.png")});
     image->clipboard().editPaste();
-    EXPECT_EQ(image->allLayers().size(), before);
+    EXPECT_EQ(image->layers().allLayers().size(), before);
 
     // A picture object is pasted as it is.
     pasteboard->clear();
     pasteboard->setImage(solidImage(10, 10));
     image->clipboard().editPaste();
-    EXPECT_EQ(image->allLayers().size(), before + 1);
+    EXPECT_EQ(image->layers().allLayers().size(), before + 1);
 }
 
 TEST_F(ClipboardTest, CutClearsTheSelectionEvenWhenTheCopyFoundNothing)
 {
     const auto clear = solid("clear", kRed);
-    image->activateMerger(clear);
+    image->layers().activateMerger(clear);
     setFloat(clear, "opacity", 0);
     selectRect(TavRect(0, 0, 32, 64));
     ASSERT_TRUE(image->clipboard().editCanCut());

@@ -20,7 +20,7 @@ protected:
 
 TEST_F(ColorProfiles, AssigningTwiceIsTwoStepsThatUndoToTheFirstProfile)
 {
-    image->setColorProfile(QStringLiteral("Generic RGB"));
+    image->geometry().setColorProfile(QStringLiteral("Generic RGB"));
     image->geometry().applyColorProfileWithName(QStringLiteral("DCI P3"));
     endTurn();
     image->geometry().applyColorProfileWithName(QStringLiteral("Linear sRGB"));
@@ -39,7 +39,7 @@ TEST_F(ColorProfiles, AssigningTwiceIsTwoStepsThatUndoToTheFirstProfile)
 
 TEST_F(ColorProfiles, PreviewingThenCancellingLeavesNoStep)
 {
-    image->setColorProfile(QStringLiteral("Generic RGB"));
+    image->geometry().setColorProfile(QStringLiteral("Generic RGB"));
     const auto feature = TavImageFeature::createWithClassImage(QStringLiteral("TavAssignColorProfileFeature"), image);
     const auto assign = std::dynamic_pointer_cast<TavAssignColorProfileFeature>(feature);
     ASSERT_NE(assign, nullptr);
@@ -53,26 +53,26 @@ TEST_F(ColorProfiles, PreviewingThenCancellingLeavesNoStep)
 TEST_F(ColorProfiles, MatchingToCMYKConvertsThePixelsAsOneStep)
 {
     ASSERT_TRUE(ColorProfileUtils::hasProfileDataForProfileWithName(QStringLiteral("Generic CMYK")));
-    image->setColorProfile(QStringLiteral("Generic RGB"));
+    image->geometry().setColorProfile(QStringLiteral("Generic RGB"));
     const auto feature = TavImageFeature::createWithClassImage(QStringLiteral("TavMatchColorProfileFeature"), image);
     const auto match = std::dynamic_pointer_cast<TavMatchColorProfileFeature>(feature);
     ASSERT_NE(match, nullptr);
     EXPECT_TRUE(match->matchColorProfileWithName(QStringLiteral("Generic CMYK")));
     endTurn();
     EXPECT_NE(redPixel(), kProfileRed);
-    EXPECT_EQ(image->colorModeBasedOnColorProfile(), 4);
+    EXPECT_EQ(image->geometry().colorModeBasedOnColorProfile(), 4);
     EXPECT_EQ(undoSteps(), 1);
     EXPECT_EQ(undoTitle(), QStringLiteral("Match Color Profile"));
 
     image->undoManager()->undo();
     EXPECT_EQ(redPixel(), kProfileRed);
     EXPECT_EQ(image->colorProfile(), QStringLiteral("Generic RGB"));
-    EXPECT_EQ(image->colorModeBasedOnColorProfile(), 3);
+    EXPECT_EQ(image->geometry().colorModeBasedOnColorProfile(), 3);
 }
 
 TEST_F(ColorProfiles, MatchingToTheCurrentProfileStillRecordsAStep)
 {
-    image->setColorProfile(QStringLiteral("DCI P3"));
+    image->geometry().setColorProfile(QStringLiteral("DCI P3"));
     EXPECT_TRUE(image->geometry().matchColorProfileWithName(QStringLiteral("DCI P3")));
     endTurn();
     EXPECT_EQ(undoSteps(), 1);
@@ -81,7 +81,7 @@ TEST_F(ColorProfiles, MatchingToTheCurrentProfileStillRecordsAStep)
 
 TEST_F(ColorProfiles, ANameWithoutProfileDataIsRefusedWithAnAlert)
 {
-    image->setColorProfile(QStringLiteral("Generic RGB"));
+    image->geometry().setColorProfile(QStringLiteral("Generic RGB"));
     const QString unknown = QStringLiteral("No Such Profile");
     EXPECT_EQ(image->geometry().lookupTableForDestinationColorProfileWithName(unknown), nullptr);
     EXPECT_FALSE(image->geometry().matchColorProfileWithName(unknown));
@@ -90,13 +90,13 @@ TEST_F(ColorProfiles, ANameWithoutProfileDataIsRefusedWithAnAlert)
     EXPECT_EQ(image->colorProfile(), QStringLiteral("Generic RGB"));
     EXPECT_EQ(redPixel(), kProfileRed);
     // Such a name counts as RGB.
-    image->setColorProfile(unknown);
-    EXPECT_EQ(image->colorModeBasedOnColorProfile(), 3);
+    image->geometry().setColorProfile(unknown);
+    EXPECT_EQ(image->geometry().colorModeBasedOnColorProfile(), 3);
 }
 
 TEST_F(ColorProfiles, ADocumentWithoutAProfileIsMatchedFromSRGB)
 {
-    image->setColorProfile(QString());
+    image->geometry().setColorProfile(QString());
     EXPECT_TRUE(image->geometry().matchColorProfileWithName(QStringLiteral("Linear sRGB")));
     endTurn();
     EXPECT_EQ(image->colorProfile(), QStringLiteral("Linear sRGB"));

@@ -140,7 +140,7 @@ TEST_F(LayerCommands, CroppingWithNothingSelectedRegistersNoStep)
 TEST_F(LayerCommands, ValidatorsRefuseWhileTypingAndViaCutNeedsASelection)
 {
     const auto a = layer("a", nullptr, kRed);
-    image->activateMerger(a);
+    image->layers().activateMerger(a);
     EXPECT_TRUE(image->layers().canAddLayerViaCopy());
     EXPECT_TRUE(image->layers().canAddLayerViaMerge());
     EXPECT_FALSE(image->layers().canAddLayerViaCut());
@@ -154,7 +154,7 @@ TEST_F(LayerCommands, ValidatorsRefuseWhileTypingAndViaCutNeedsASelection)
 TEST_F(LayerCommands, ViaCopyKeepsOnlyTheSelectedPixelsShrunkToThem)
 {
     const auto source = layer("source", nullptr, kRed);
-    image->activateMerger(source);
+    image->layers().activateMerger(source);
     selectRect(TavRect(8, 8, 16, 16));
     image->layers().addLayerViaCopy();
     const auto copy = image->activeLayer();
@@ -168,7 +168,7 @@ TEST_F(LayerCommands, ViaCutClearsTheSelectionInTheSourceEvenWhenHidden)
 {
     const auto source = layer("source", nullptr, kRed);
     setQuiet(source, "enabled", 0);
-    image->activateMerger(source);
+    image->layers().activateMerger(source);
     selectRect(TavRect(0, 0, 32, 64));
     ASSERT_TRUE(image->layers().canAddLayerViaCut());
     image->layers().addLayerViaCut();
@@ -192,7 +192,7 @@ TEST_F(LayerCommands, ViaCutNeedsOneSelectedRasterLayerThatIsActive)
     EXPECT_FALSE(image->layers().canAddLayerViaCut());
     const auto g = group("g");
     layer("inner", g, kRed);
-    image->activateMerger(g);
+    image->layers().activateMerger(g);
     EXPECT_FALSE(image->layers().canAddLayerViaCut());
 }
 

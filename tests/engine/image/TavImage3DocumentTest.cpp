@@ -6,8 +6,10 @@
 #include "engine/image/TavImageGuides.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavPassthroughOperation.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavAuxDrawable.h"
 #include "engine/layers/TavDrawable3.h"
@@ -248,19 +250,19 @@ TEST(TavImage3Document, ColourProfileChangesAreAnnouncedOnceAndItsSpaceIsBuiltOn
     center->addObserverSelectorNameObject(listener, &ProfileListener::colorProfileChanged,
                                           QStringLiteral("TavColorProfileChangedNotification"));
 
-    image->setColorProfile(ColorProfileUtils::srgbProfileName());
+    image->geometry().setColorProfile(ColorProfileUtils::srgbProfileName());
     EXPECT_EQ(listener->delegateCalls, 0);
     EXPECT_EQ(listener->notifications, 0);
-    image->setColorProfile(QStringLiteral("Linear sRGB"));
+    image->geometry().setColorProfile(QStringLiteral("Linear sRGB"));
     EXPECT_EQ(listener->delegateCalls, 1);
     EXPECT_EQ(listener->notifications, 1);
-    const auto linear = image->colorSpace();
-    EXPECT_EQ(image->colorSpace(), linear);
+    const auto linear = image->geometry().colorSpace();
+    EXPECT_EQ(image->geometry().colorSpace(), linear);
     EXPECT_EQ(linear->transferFunction(), QColorSpace::TransferFunction::Linear);
 
     image->setExifData(QVariantMap{{QStringLiteral("Make"), QStringLiteral("Camera")}});
     EXPECT_TRUE(image->colorProfile().isEmpty());
-    EXPECT_EQ(*image->colorSpace(), QColorSpace(QColorSpace::SRgb));
+    EXPECT_EQ(*image->geometry().colorSpace(), QColorSpace(QColorSpace::SRgb));
     EXPECT_EQ(listener->notifications, 2);
     const QVariantMap dictionary = image->storedForm().dictionaryValue();
     EXPECT_FALSE(dictionary.contains(QStringLiteral("colorProfile")));
@@ -286,11 +288,11 @@ struct TreeListener {
 TEST(TavImage3Document, ColourModeFollowsTheProfilesColourModel)
 {
     const auto image = TavImage3::createWithSize(TavSize(10, 10));
-    EXPECT_EQ(image->colorModeBasedOnColorProfile(), 3);
+    EXPECT_EQ(image->geometry().colorModeBasedOnColorProfile(), 3);
     const std::pair<const char*, int> cases[] = {{"Generic CMYK", 4}, {"Linear sRGB", 3}, {"No Such Profile", 3}};
     for (const auto& [name, mode] : cases) {
-        image->setColorProfile(QString::fromLatin1(name));
-        EXPECT_EQ(image->colorModeBasedOnColorProfile(), mode) << name;
+        image->geometry().setColorProfile(QString::fromLatin1(name));
+        EXPECT_EQ(image->geometry().colorModeBasedOnColorProfile(), mode) << name;
     }
 }
 
@@ -349,7 +351,7 @@ TEST(TavImage3Document, HelperActionsActOnTheirOwnFeature)
 
     image->helpers().resetGrid();
     const auto grid = std::make_shared<CountingFeature>(QStringLiteral("TavGridFeature"));
-    image->setFeaturable(grid);
+    image->sessions().setFeaturable(grid);
     image->helpers().resetGrid();
     image->helpers().resetGuidelines();
     image->helpers().resetPerspectiveGrid();
@@ -358,7 +360,7 @@ TEST(TavImage3Document, HelperActionsActOnTheirOwnFeature)
     EXPECT_EQ(grid->angleResets, 0);
 
     const auto perspective = std::make_shared<CountingFeature>(QStringLiteral("TavPerspectiveGridFeature"));
-    image->setFeaturable(perspective);
+    image->sessions().setFeaturable(perspective);
     image->helpers().resetPerspectiveAngle();
     EXPECT_EQ(perspective->angleResets, 1);
     image->properties()->setFloatForKey(0.3f, QStringLiteral("persP1X"));
@@ -368,7 +370,7 @@ TEST(TavImage3Document, HelperActionsActOnTheirOwnFeature)
     const auto other = TavImage3::createWithSize(TavSize(100, 100));
     other->helpers().pastePerspectiveGrid();
     EXPECT_FLOAT_EQ(value(other, "persP1X"), 0.1f);
-    other->setFeaturable(perspective);
+    other->sessions().setFeaturable(perspective);
     other->helpers().pastePerspectiveGrid();
     EXPECT_FLOAT_EQ(value(other, "persP1X"), 0.3f);
     EXPECT_TRUE(std::dynamic_pointer_cast<TavColorPresetItem>(other->helpers().persColor2())
@@ -391,16 +393,16 @@ TEST(TavImage3Document, ProfileTakenFromAPicture)
     const auto image = TavImage3::createWithSize(TavSize(8, 8));
     QImage linear(4, 4, QImage::Format_RGBA8888);
     linear.setColorSpace(QColorSpace::fromIccProfile(ColorProfileUtils::profileDataForProfileWithName(QStringLiteral("Linear sRGB"))));
-    image->fixColorProfileForOSImage(linear);
+    image->geometry().fixColorProfileForOSImage(linear);
     EXPECT_EQ(image->colorProfile(), QStringLiteral("Linear sRGB"));
-    image->fixColorProfileForOSImage(QImage(4, 4, QImage::Format_RGBA8888));
-    image->fixColorProfileForOSImage(QImage());
+    image->geometry().fixColorProfileForOSImage(QImage(4, 4, QImage::Format_RGBA8888));
+    image->geometry().fixColorProfileForOSImage(QImage());
     EXPECT_EQ(image->colorProfile(), QStringLiteral("Linear sRGB"));
 
     const auto layer = TavMerger::createWithImage<TavLayer3>(image);
     image->rootLayers()->attachMergerAtIndex(layer, 0);
     layer->setThumbnailIsInvalid(false);
-    image->fixColorProfileForOSImage(QImage(4, 4, QImage::Format_Grayscale8));
+    image->geometry().fixColorProfileForOSImage(QImage(4, 4, QImage::Format_Grayscale8));
     EXPECT_TRUE(image->colorProfile().isEmpty());
     EXPECT_TRUE(layer->thumbnailIsInvalid());
 }

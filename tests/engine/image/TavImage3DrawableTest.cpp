@@ -5,6 +5,8 @@
 
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/image/TavImageActiveTool.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/text/TavTextLayer.h"
 
@@ -44,9 +46,9 @@ protected:
     ActiveDrawable() { TavImageActiveTool::setActiveTool(tool); }
     ~ActiveDrawable() override
     {
-        image->activateMerger(nullptr);
-        image->cleanupDetachedDrawable();
-        for (const auto& merger : image->allLayers()) std::static_pointer_cast<TavLoadContentMerger>(merger)->deleteDrawable();
+        image->layers().activateMerger(nullptr);
+        image->sessions().cleanupDetachedDrawable();
+        for (const auto& merger : image->layers().allLayers()) std::static_pointer_cast<TavLoadContentMerger>(merger)->deleteDrawable();
         TavImageActiveTool::setActiveTool(nullptr);
     }
     std::shared_ptr<StubTool> tool = std::make_shared<StubTool>();
@@ -57,24 +59,24 @@ TEST_F(ActiveDrawable, LayersOfTheSameGeometryShareOneDrawable)
     ASSERT_TRUE(registered);
     const auto a = layer("a");
     const auto b = layer("b");
-    image->activateMerger(a);
-    const auto drawable = image->activeDrawable();
+    image->layers().activateMerger(a);
+    const auto drawable = image->sessions().activeDrawable();
     ASSERT_NE(drawable, nullptr);
     EXPECT_EQ(a->drawable(), drawable);
-    EXPECT_TRUE(image->canUseCurrentDrawableForMerger(b));
+    EXPECT_TRUE(image->sessions().canUseCurrentDrawableForMerger(b));
 
     // Handed straight over by activation.
-    image->activateMerger(b);
-    EXPECT_EQ(image->activeDrawable(), drawable);
+    image->layers().activateMerger(b);
+    EXPECT_EQ(image->sessions().activeDrawable(), drawable);
     EXPECT_EQ(a->drawable(), nullptr);
 
     // Parked while nothing is active, then reused (a, left behind, was trimmed to its content: the
     // drawable no longer fits it).
     b->deselect();
-    EXPECT_EQ(image->detachedDrawable(), drawable);
+    EXPECT_EQ(image->sessions().detachedDrawable(), drawable);
     b->select();
-    EXPECT_EQ(image->activeDrawable(), drawable);
-    EXPECT_EQ(image->detachedDrawable(), nullptr);
+    EXPECT_EQ(image->sessions().activeDrawable(), drawable);
+    EXPECT_EQ(image->sessions().detachedDrawable(), nullptr);
     EXPECT_EQ(tool->prepared, 3);
 }
 
@@ -89,11 +91,11 @@ TEST_F(ActiveDrawable, ActivationTrimsTheRasterLayersLeftBehindToTheirContent)
         ASSERT_EQ(grown->rectInDocumentSpace(), canvas);
     }
     untouched->setWasSelectedButNotTrimmed(false);
-    image->activateMerger(edited);
+    image->layers().activateMerger(edited);
     EXPECT_TRUE(edited->wasSelectedButNotTrimmed());
     EXPECT_EQ(edited->rectInDocumentSpace(), canvas) << "the active layer keeps its size";
 
-    image->activateMerger(next);
+    image->layers().activateMerger(next);
     EXPECT_EQ(edited->rectInDocumentSpace(), content);
     EXPECT_FALSE(edited->wasSelectedButNotTrimmed());
     EXPECT_EQ(untouched->rectInDocumentSpace(), canvas) << "never selected since it was last trimmed";
@@ -103,7 +105,7 @@ TEST_F(ActiveDrawable, ActivationTrimsTheRasterLayersLeftBehindToTheirContent)
     // Activating the active layer again trims nothing.
     edited->setWasSelectedButNotTrimmed(true);
     edited->updateSizeIfNecessary();
-    image->activateMerger(next);
+    image->layers().activateMerger(next);
     EXPECT_EQ(edited->rectInDocumentSpace(), canvas);
 }
 
@@ -113,21 +115,21 @@ TEST_F(ActiveDrawable, OtherGeometryOrClassGetsANewDrawable)
     const auto moved = layer("moved");
     moved->setOrigin(TavPoint(10, 10));
     const auto b = layer("b");
-    image->activateMerger(a);
-    const auto first = image->activeDrawable();
-    EXPECT_FALSE(image->canUseCurrentDrawableForMerger(moved));
-    image->activateMerger(moved);
-    const auto second = image->activeDrawable();
+    image->layers().activateMerger(a);
+    const auto first = image->sessions().activeDrawable();
+    EXPECT_FALSE(image->sessions().canUseCurrentDrawableForMerger(moved));
+    image->layers().activateMerger(moved);
+    const auto second = image->sessions().activeDrawable();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(second->rectInDocumentSpace(), moved->rectInDocumentSpace());
 
     // A subclass of the parked drawable's class is never served by it.
-    image->activateMerger(b);
+    image->layers().activateMerger(b);
     tool->drawableClassName = QStringLiteral("LayerTreeTestSubDrawable");
-    image->activateMerger(a);
-    ASSERT_NE(image->activeDrawable(), nullptr);
-    EXPECT_NE(dynamic_cast<LayerTreeTestSubDrawable*>(image->activeDrawable().get()), nullptr);
+    image->layers().activateMerger(a);
+    ASSERT_NE(image->sessions().activeDrawable(), nullptr);
+    EXPECT_NE(dynamic_cast<LayerTreeTestSubDrawable*>(image->sessions().activeDrawable().get()), nullptr);
 }
 
 TEST_F(ActiveDrawable, ToolsWithoutDrawableAndOtherLayerKinds)
@@ -136,20 +138,20 @@ TEST_F(ActiveDrawable, ToolsWithoutDrawableAndOtherLayerKinds)
     const auto b = layer("b");
     const auto text = TavMerger::createWithImage<TavTextLayer>(image);
     attach(text, nullptr);
-    image->activateMerger(a);
-    const auto drawable = image->activeDrawable();
+    image->layers().activateMerger(a);
+    const auto drawable = image->sessions().activeDrawable();
 
     tool->mode = 1;
     a->deselect();
     b->select();
-    EXPECT_EQ(image->activeDrawable(), nullptr);
-    EXPECT_EQ(image->detachedDrawable(), drawable);
+    EXPECT_EQ(image->sessions().activeDrawable(), nullptr);
+    EXPECT_EQ(image->sessions().detachedDrawable(), drawable);
 
     tool->mode = 5;
-    image->activateMerger(text);
-    EXPECT_FALSE(image->canUseCurrentDrawableForMerger(a));
-    EXPECT_EQ(image->activeDrawable(), nullptr);
-    EXPECT_EQ(image->detachedDrawable(), nullptr);
+    image->layers().activateMerger(text);
+    EXPECT_FALSE(image->sessions().canUseCurrentDrawableForMerger(a));
+    EXPECT_EQ(image->sessions().activeDrawable(), nullptr);
+    EXPECT_EQ(image->sessions().detachedDrawable(), nullptr);
 }
 
 }  // namespace

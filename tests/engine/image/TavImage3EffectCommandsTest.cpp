@@ -4,6 +4,8 @@
 #include "tests/engine/image/RenderFixture.h"
 
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/presets/TavPresetManager.h"
 
 namespace {
@@ -39,21 +41,21 @@ protected:
 TEST_F(EffectCommandsTest, ApplyingAnEditOfSwitchedOffEffectsLeavesThemOnAndUndoesAsOneStep)
 {
     const auto target = shadowed("target");
-    image->activateMerger(target);
+    image->layers().activateMerger(target);
     target->disableEffectsQuiet();
     const auto before = target->effects();
     endTurn();
     const int steps = undoSteps();
 
-    image->startEditingLayerEffects();
-    EXPECT_TRUE(image->isEditingLayerEffects());
+    image->sessions().startEditingLayerEffects();
+    EXPECT_TRUE(image->sessions().isEditingLayerEffects());
     EXPECT_TRUE(target->areEffectsEnabled()) << "the edit shows while editing";
     EXPECT_FALSE(image->undoManager()->isUndoRegistrationEnabled());
     setShadowDistance(target, 30);
-    image->applyAndFinishEditingLayerEffects();
+    image->sessions().applyAndFinishEditingLayerEffects();
     endTurn();
 
-    EXPECT_FALSE(image->isEditingLayerEffects());
+    EXPECT_FALSE(image->sessions().isEditingLayerEffects());
     EXPECT_TRUE(target->areEffectsEnabled());
     EXPECT_EQ(shadowDistance(target), 30);
     EXPECT_EQ(undoSteps(), steps + 1);
@@ -70,7 +72,7 @@ TEST_F(EffectCommandsTest, ApplyingAnEditOfSwitchedOffEffectsLeavesThemOnAndUndo
     EXPECT_EQ(shadowDistance(target), 30);
 
     // Apply without a session does nothing.
-    image->applyAndFinishEditingLayerEffects();
+    image->sessions().applyAndFinishEditingLayerEffects();
     endTurn();
     EXPECT_EQ(undoSteps(), steps + 1);
 }
@@ -78,42 +80,42 @@ TEST_F(EffectCommandsTest, ApplyingAnEditOfSwitchedOffEffectsLeavesThemOnAndUndo
 TEST_F(EffectCommandsTest, CancelPutsTheBackedUpStackBackAndRecordsNothing)
 {
     const auto target = shadowed("target");
-    image->activateMerger(target);
+    image->layers().activateMerger(target);
     target->disableEffectsQuiet();
     endTurn();
     const int steps = undoSteps();
 
-    image->startEditingLayerEffects();
+    image->sessions().startEditingLayerEffects();
     setShadowDistance(target, 40);
     // A second start (a double click in the layers panel) must not replace the backup.
-    EXPECT_FALSE(image->canEditEffects());
-    image->startEditingLayerEffects();
-    image->cancelEditingLayerEffects();
+    EXPECT_FALSE(image->sessions().canEditEffects());
+    image->sessions().startEditingLayerEffects();
+    image->sessions().cancelEditingLayerEffects();
     endTurn();
 
-    EXPECT_FALSE(image->isEditingLayerEffects());
+    EXPECT_FALSE(image->sessions().isEditingLayerEffects());
     EXPECT_EQ(shadowDistance(target), 12);
     EXPECT_FALSE(target->areEffectsEnabled());
     EXPECT_TRUE(image->undoManager()->isUndoRegistrationEnabled());
     EXPECT_EQ(undoSteps(), steps);
-    EXPECT_TRUE(image->canEditEffects());
+    EXPECT_TRUE(image->sessions().canEditEffects());
 }
 
 TEST_F(EffectCommandsTest, PasteGivesEachSelectedLayerItsOwnCopyInAStepOfItsOwn)
 {
     const auto source = shadowed("source");
-    image->activateMerger(source);
-    EXPECT_FALSE(image->canPasteEffects());
-    ASSERT_TRUE(image->canCopyEffects());
-    image->copyEffects();
+    image->layers().activateMerger(source);
+    EXPECT_FALSE(image->sessions().canPasteEffects());
+    ASSERT_TRUE(image->sessions().canCopyEffects());
+    image->sessions().copyEffects();
     const MergerList targets{solid("a", kGreen), solid("b", kGreen), solid("c", kGreen)};
-    image->deselectLayers();
+    image->layers().deselectLayers();
     for (const auto& target : targets) target->select();
     endTurn();
     const int steps = undoSteps();
-    ASSERT_TRUE(image->canPasteEffects());
+    ASSERT_TRUE(image->sessions().canPasteEffects());
 
-    image->pasteEffects();
+    image->sessions().pasteEffects();
     endTurn();
     EXPECT_EQ(undoSteps(), steps + 3);
     EXPECT_EQ(undoTitle(), "Paste Effects");
@@ -130,52 +132,52 @@ TEST_F(EffectCommandsTest, ClearLeavesGroupsPassingThroughAndLayersNormal)
     group->setEffects(TavEffects::createWithDictionaryMerger({{"dropShadow", kEffectShadowOn}}, group));
     const auto raster = shadowed("raster");
     const auto plain = solid("plain", kBlue);
-    image->deselectLayers();
+    image->layers().deselectLayers();
     for (const MergerPtr& merger : MergerList{group, raster, plain}) merger->select();
     endTurn();
     const int steps = undoSteps();
-    ASSERT_TRUE(image->canClearEffects());
+    ASSERT_TRUE(image->sessions().canClearEffects());
 
-    image->clearEffects();
+    image->sessions().clearEffects();
     endTurn();
     EXPECT_EQ(undoSteps(), steps + 2) << "layers without enabled effects are left alone";
     EXPECT_EQ(undoTitle(), "Clear Effects");
     EXPECT_EQ(group->effects()->fillEffect()->properties()->integerForKey("blending"), 28);
     EXPECT_EQ(raster->effects()->fillEffect()->properties()->integerForKey("blending"), 1);
     EXPECT_FALSE(raster->hasAnyEffectEnabled());
-    EXPECT_FALSE(image->canClearEffects());
+    EXPECT_FALSE(image->sessions().canClearEffects());
     (void)inside;
 }
 
 TEST_F(EffectCommandsTest, ValidationWhileTypingAndAnimating)
 {
     const auto target = shadowed("target");
-    image->activateMerger(target);
+    image->layers().activateMerger(target);
     image->setTyping(true);
-    EXPECT_TRUE(image->canCopyEffects()) << "copying does not look at typing";
-    EXPECT_FALSE(image->canEditEffects());
-    EXPECT_FALSE(image->canClearEffects());
-    EXPECT_FALSE(image->canRasterizeEffects());
+    EXPECT_TRUE(image->sessions().canCopyEffects()) << "copying does not look at typing";
+    EXPECT_FALSE(image->sessions().canEditEffects());
+    EXPECT_FALSE(image->sessions().canClearEffects());
+    EXPECT_FALSE(image->sessions().canRasterizeEffects());
     image->setTyping(false);
-    EXPECT_TRUE(image->canRasterizeEffects());
-    EXPECT_TRUE(image->canDisableEffects());
-    EXPECT_FALSE(image->canEnableEffects());
+    EXPECT_TRUE(image->sessions().canRasterizeEffects());
+    EXPECT_TRUE(image->sessions().canDisableEffects());
+    EXPECT_FALSE(image->sessions().canEnableEffects());
     TavProcessingManager::sharedInstance().animationStarted();
-    EXPECT_FALSE(image->canRasterizeEffects());
+    EXPECT_FALSE(image->sessions().canRasterizeEffects());
     TavProcessingManager::sharedInstance().animationEnded();
 
     endTurn();
     const int steps = undoSteps();
-    image->rasterizeEffects();
+    image->sessions().rasterizeEffects();
     endTurn();
     EXPECT_EQ(undoSteps(), steps + 1);
     EXPECT_EQ(undoTitle(), "Rasterize Effects");
     image->undoManager()->undo();
 
-    image->disableEffects();
+    image->sessions().disableEffects();
     EXPECT_FALSE(target->areEffectsEnabled());
-    EXPECT_TRUE(image->canEnableEffects());
-    image->enableEffects();
+    EXPECT_TRUE(image->sessions().canEnableEffects());
+    image->sessions().enableEffects();
     EXPECT_TRUE(target->areEffectsEnabled());
 }
 

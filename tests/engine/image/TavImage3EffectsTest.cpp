@@ -4,6 +4,7 @@
 #include "tests/engine/image/RenderFixture.h"
 
 #include "engine/gpu/TavNode3.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/storage/TavMipmapBuffer.h"
 
 namespace {
@@ -113,8 +114,8 @@ TEST_F(EffectsTest, DefaultsReachOnlyALayerThatNeverUsedEffectsWhileUndoIsOff)
 TEST_F(EffectsTest, AnEffectParameterChangeDrawsTheWholeDisplayAgain)
 {
     const auto target = solid("target", kRed);
-    image->cleanDisplayBuffer();
-    const auto level1 = image->getGLBufferForLevel(1);
+    image->renders().cleanDisplayBuffer();
+    const auto level1 = image->renders().getGLBufferForLevel(1);
     ASSERT_TRUE(level1->dirtyStorages().empty());
 
     target->effects()->fillEffect()->properties()->setFloatForKey(0.5f, QStringLiteral("opacity"));

@@ -54,7 +54,7 @@ TEST_F(GroupingTest, GroupingValidation)
     single->select();
     EXPECT_TRUE(image->layers().canGroupLayers()) << "one raster layer";
     EXPECT_FALSE(image->layers().canUngroupLayers());
-    image->deselectLayers();
+    image->layers().deselectLayers();
     g->select();
     EXPECT_FALSE(image->layers().canGroupLayers()) << "one group";
     EXPECT_TRUE(image->layers().canUngroupLayers());
@@ -73,7 +73,7 @@ TEST_F(GroupingTest, UngroupingPutsTheChildrenAtTheGroupsPlace)
     layer("a", g);
     layer("b", g);
     layer("Y");
-    image->activateMerger(g);
+    image->layers().activateMerger(g);
     ASSERT_TRUE(image->layers().canUngroupLayers());
 
     image->layers().ungroupLayers();
@@ -179,7 +179,7 @@ TEST_F(GroupingTest, ArrangingThroughGroupsByPanelRow)
         const auto g = group("G");
         const auto a = layer("a", g);
         const MergerPtr moved = QString(c.moved) == "X" ? MergerPtr(x) : QString(c.moved) == "a" ? MergerPtr(a) : MergerPtr(g);
-        image->activateMerger(moved);
+        image->layers().activateMerger(moved);
         if (c.forward) {
             ASSERT_TRUE(image->layers().canBringLayerForward()) << c.what;
             image->layers().bringLayerForward();
@@ -197,9 +197,9 @@ TEST_F(GroupingTest, ArrangeStopsAtTheEnds)
 {
     const auto bottom = layer("bottom");
     const auto top = layer("top");
-    image->activateMerger(top);
+    image->layers().activateMerger(top);
     EXPECT_FALSE(image->layers().canBringLayerForward());
-    image->activateMerger(bottom);
+    image->layers().activateMerger(bottom);
     EXPECT_FALSE(image->layers().canSendLayerBackward());
     image->setTyping(true);
     EXPECT_FALSE(image->layers().canArrangeMain());
@@ -214,7 +214,7 @@ TEST_F(GroupingTest, ActivatingSkipsHiddenLayersAndLayersInHiddenGroups)
     layer("c", hiddenGroup);
     hide(hiddenGroup);
     const auto d = layer("D");
-    image->activateMerger(a);
+    image->layers().activateMerger(a);
     ASSERT_TRUE(image->layers().canActivateNextLayer());
     EXPECT_FALSE(image->layers().canActivatePreviousLayer());
     image->layers().activateNextLayer();

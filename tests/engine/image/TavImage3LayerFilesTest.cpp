@@ -4,6 +4,7 @@
 
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavLayersGroup.h"
@@ -91,7 +92,7 @@ TEST_F(LayerFilesTest, EveryRasterLayerIsWrittenWithoutAPreviousPackage)
     ASSERT_TRUE(text && adjustment);
     root->attachMergerAtIndex(text, 2);
     root->attachMergerAtIndex(adjustment, 3);
-    for (const auto& layer : image->allMergers()) layer->setChangedSinceLastWrite(false);
+    for (const auto& layer : image->layers().allMergers()) layer->setChangedSinceLastWrite(false);
 
     QStringList crumbs;
     TavBreadcrumbs::setObserver([&](const QString& line) {

@@ -33,7 +33,7 @@ protected:
     }
     void selectOnly(const MergerList& mergers)
     {
-        image->deselectLayers();
+        image->layers().deselectLayers();
         for (const auto& merger : mergers) merger->select();
     }
     static TavColor colorAt(const MergerPtr& layer, TavPoint point)
@@ -74,7 +74,7 @@ TEST_F(MaskingTest, EnableValidationFollowsPlaceKindAndMasking)
     }
     EXPECT_TRUE(image->layers().canEnableMaskForMergers({}));
     EXPECT_TRUE(image->layers().canDisableMaskOrClippingMaskForMergers({}));
-    image->deselectLayers();
+    image->layers().deselectLayers();
     EXPECT_FALSE(image->layers().canEnableMask());
 
     image->setTyping(true);
@@ -125,7 +125,7 @@ TEST_F(MaskingTest, RevealAndHideAllAddFilledMasksAboveTheTopmostSelectedEntry)
 {
     const auto base = layer("base");
     layer("top");
-    image->activateMerger(base);
+    image->layers().activateMerger(base);
     const auto revealed = image->layers().maskRevealAll();
     ASSERT_TRUE(revealed);
     EXPECT_EQ(rootNames(), (QStringList{"base", TavLocalization::tr("Layers", "Mask"), "top"}));
@@ -139,18 +139,18 @@ TEST_F(MaskingTest, RevealAndHideAllAddFilledMasksAboveTheTopmostSelectedEntry)
     EXPECT_EQ(undoTitle(), "Add Mask");
     EXPECT_EQ(colorAt(empty, {40, 20}).alpha(), 0);
 
-    image->activateMerger(base);
+    image->layers().activateMerger(base);
     const auto hidden = image->layers().maskHideAll();
     EXPECT_EQ(undoTitle(), "Hide All");
     EXPECT_EQ(colorAt(hidden, {1, 1}), TavColor::black());
     image->undoManager()->undo();
-    EXPECT_FALSE(image->allMergers().contains(hidden));
+    EXPECT_FALSE(image->layers().allMergers().contains(hidden));
 }
 
 TEST_F(MaskingTest, SelectionMasksFollowTheSelectionValuesOrTheirComplement)
 {
     const auto base = layer("base");
-    image->activateMerger(base);
+    image->layers().activateMerger(base);
     const auto mask = image->selectable();
     const auto tiles = mask->contentNode()->mipmapBuffer()->bufferInLevel(1);
     tiles->fillWithColorInRect(TavColor::grey(1, 1), TavRect(0, 0, 16, 16));
@@ -237,7 +237,7 @@ TEST_F(LockTest, LockingSeveralLayersIsOneStepThatOneUndoTakesBack)
     image->layers().lockUnlockTransparency();
     endTurn();
     for (const auto& merger : layers) EXPECT_FALSE(merger->isTransparencyLocked());
-    image->deselectLayers();
+    image->layers().deselectLayers();
     EXPECT_TRUE(image->layers().isTransparencyLocked());
 }
 
@@ -259,7 +259,7 @@ TEST_F(ReferenceTest, MarksReplaceEachOtherAndNeverTouchTheUndoStack)
     EXPECT_EQ(undoSteps(), before);
     EXPECT_GE(count(TavMerger::TavLayerTreeDidChange), 2);
 
-    image->deselectLayers();
+    image->layers().deselectLayers();
     EXPECT_TRUE(image->layers().isAnyReferenceLayerSelected());
     EXPECT_FALSE(image->layers().canReferenceOrDereferenceSelectedLayers());
     selectOnly({b});

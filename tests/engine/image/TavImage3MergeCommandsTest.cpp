@@ -17,7 +17,7 @@ protected:
     {
         return std::static_pointer_cast<TavLoadContentMerger>(merger)->getContentRAMStorageInRect(TavRect::infinite());
     }
-    void activate(const MergerPtr& merger) { image->activateMerger(merger); }
+    void activate(const MergerPtr& merger) { image->layers().activateMerger(merger); }
 };
 
 TEST_F(MergeCommandsTest, MergeDownIsOfferedOnlyOntoAVisibleContentLayerOfTheSameKind)
@@ -128,7 +128,7 @@ TEST_F(MergeCommandsTest, AutomaticMergePrefersDownThenGroupThenSelected)
     EXPECT_EQ(rootNames(), (QStringList{"a", "g"}));
 
     const auto top = layer("top");
-    image->deselectLayers();
+    image->layers().deselectLayers();
     image->rootLayers()->mergerAtIndex(0)->select();
     top->select();
     ASSERT_FALSE(image->layers().canMergeDown());

@@ -4,6 +4,7 @@
 #include "tests/engine/image/RenderFixture.h"
 
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/layers/TavSelectable.h"
 
@@ -13,7 +14,7 @@ class MergeEngineTest : public RenderTest {
 protected:
     MergerPtr merge(const MergerList& draw, const MergerList& remove, bool keepSettings = false, bool keepEffects = false)
     {
-        image->mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+        image->renders().mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
             draw, remove, QStringLiteral("Merge Layers"), QString(), keepSettings, keepEffects, std::nullopt);
         return image->activeLayer();
     }
@@ -134,10 +135,10 @@ TEST_F(MergeEngineTest, MasksOfAnEntryAllHiddenAreStillRendered)
     setMasking(mask, 2);
     hide(mask);
     bool allDisabled = false;
-    EXPECT_EQ(image->mergedBoundsForMasksForMergerAllDisabled(base, allDisabled), TavRect(8, 8, 16, 16));
+    EXPECT_EQ(image->renders().mergedBoundsForMasksForMergerAllDisabled(base, allDisabled), TavRect(8, 8, 16, 16));
     EXPECT_TRUE(allDisabled);
     TavRect bounds;
-    const auto pixels = image->mergedRamStorageForMasksForMergerAllDisabledBounds(base, allDisabled, bounds);
+    const auto pixels = image->renders().mergedRamStorageForMasksForMergerAllDisabledBounds(base, allDisabled, bounds);
     EXPECT_TRUE(allDisabled);
     expectPixel(pixel(pixels, 10, 10), {0, 255, 0, 255}, "hidden mask");
     EXPECT_EQ(masking(mask), 2);

@@ -3,6 +3,8 @@
 #include "tests/engine/image/RenderFixture.h"
 
 #include "engine/adjustments/TavParametricAdjustments.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/text/TavTextLayer.h"
 
 namespace {
@@ -12,12 +14,12 @@ protected:
     // The display's level-1 picture as the canvas would show it next.
     std::shared_ptr<TavStorage2> shownPicture()
     {
-        image->cleanDisplayBuffer();
-        return image->getGLBufferForLevel(1)->getRAMStorageWithRect(TavRect::infinite());
+        image->renders().cleanDisplayBuffer();
+        return image->renders().getGLBufferForLevel(1)->getRAMStorageWithRect(TavRect::infinite());
     }
     void selectOnly(const MergerList& mergers)
     {
-        image->deselectLayers();
+        image->layers().deselectLayers();
         for (const auto& merger : mergers) merger->select();
     }
 };
@@ -32,7 +34,7 @@ TEST_F(MergedRendersTest, SelectedLayersAloneAndTheWholePictureAfterwards)
     selectOnly({left, right});
 
     // Both hidden: both forced visible.
-    auto storage = image->mergedRAMStorage(false);
+    auto storage = image->renders().mergedRAMStorage(false);
     expectPixel(pixel(storage, 10, 40), {255, 0, 0, 255}, "hidden left forced");
     expectPixel(pixel(storage, 50, 40), {0, 0, 255, 255}, "hidden right forced");
     expectPixel(pixel(storage, 10, 5), {255, 0, 0, 255}, "unselected layer absent");
@@ -40,7 +42,7 @@ TEST_F(MergedRendersTest, SelectedLayersAloneAndTheWholePictureAfterwards)
 
     // One visible: the hidden one stays out.
     setQuiet(right, "enabled", 1);
-    storage = image->mergedRAMStorage(false);
+    storage = image->renders().mergedRAMStorage(false);
     expectPixel(pixel(storage, 10, 40), {0, 0, 0, 0}, "hidden left stays out");
     expectPixel(pixel(storage, 50, 40), {0, 0, 255, 255}, "visible right");
 
@@ -48,7 +50,7 @@ TEST_F(MergedRendersTest, SelectedLayersAloneAndTheWholePictureAfterwards)
     const auto shown = shownPicture();
     expectPixel(pixel(shown, 50, 5), {0, 255, 0, 255}, "unselected layer shown again");
     expectPixel(pixel(shown, 50, 40), {0, 0, 255, 255}, "right shown");
-    expectPixel(pixel(image->mergedRAMStorage(true), 10, 40), {0, 0, 0, 0}, "whole picture");
+    expectPixel(pixel(image->renders().mergedRAMStorage(true), 10, 40), {0, 0, 0, 0}, "whole picture");
 }
 
 TEST_F(MergedRendersTest, OneSelectedClippingMaskIsRenderedUnclipped)
@@ -57,7 +59,7 @@ TEST_F(MergedRendersTest, OneSelectedClippingMaskIsRenderedUnclipped)
     const auto clip = solid("clip", kBlue);
     setMasking(clip, 3);
     selectOnly({clip});
-    const auto storage = image->mergedRAMStorage(false);
+    const auto storage = image->renders().mergedRAMStorage(false);
     expectPixel(pixel(storage, 40, 40), {0, 0, 255, 255}, "outside the base");
     EXPECT_EQ(masking(clip), 3);
     expectPixel(pixel(shownPicture(), 40, 40), {0, 0, 0, 0}, "clipped again on the canvas");
@@ -69,15 +71,15 @@ TEST_F(MergedRendersTest, OneLayerAloneAndWhatLiesBelowTheActiveLayer)
     const auto middle = solid("middle", kGreen, nullptr, TavRect(0, 0, 32, 64));
     solid("top", kBlue, nullptr, TavRect(0, 0, 64, 8));
     hide(middle);
-    expectPixel(pixel(image->mergedRAMStorageForMerger(middle), 10, 40), {0, 255, 0, 255}, "hidden layer alone");
-    expectPixel(pixel(image->mergedRAMStorageForMerger(middle), 50, 40), {0, 0, 0, 0}, "nothing else");
+    expectPixel(pixel(image->renders().mergedRAMStorageForMerger(middle), 10, 40), {0, 255, 0, 255}, "hidden layer alone");
+    expectPixel(pixel(image->renders().mergedRAMStorageForMerger(middle), 50, 40), {0, 0, 0, 0}, "nothing else");
     EXPECT_FALSE(middle->properties()->boolForKey("enabled"));
 
     setQuiet(middle, "enabled", 1);
-    image->activateMerger(middle);
-    const auto below = image->belowRAMStorageWithRect(TavRect(0, 0, 64, 64));
+    image->layers().activateMerger(middle);
+    const auto below = image->renders().belowRAMStorageWithRect(TavRect(0, 0, 64, 64));
     expectPixel(pixel(below, 10, 4), {255, 0, 0, 255}, "below the active layer");
-    const auto withIt = image->currentAndBelowRAMStorageWithRect(TavRect(8, 0, 16, 16));
+    const auto withIt = image->renders().currentAndBelowRAMStorageWithRect(TavRect(8, 0, 16, 16));
     EXPECT_EQ(withIt->size(), TavSize(16, 16));
     expectPixel(pixel(withIt, 2, 4), {0, 255, 0, 255}, "the active layer, not the one above");
     expectPixel(pixel(shownPicture(), 10, 4), {0, 0, 255, 255}, "top shown again");
@@ -95,8 +97,8 @@ TEST_F(MergedRendersTest, ReferenceRenderResetsMaskingOnlyForOneBase)
     image->referenceTileBufferStartWithMergersDisableMasking({mask1, mask2}, reset);
     image->referenceTileBufferFinalizeWithMergersRestoreMasking({mask1, mask2}, reset);
     EXPECT_FALSE(reset);
-    EXPECT_TRUE(image->areAllMergersMask({mask1, mask2}));
-    EXPECT_FALSE(image->areAllMaskingMergersConnectedToTheSameBase({mask1, mask2}));
+    EXPECT_TRUE(image->renders().areAllMergersMask({mask1, mask2}));
+    EXPECT_FALSE(image->renders().areAllMaskingMergersConnectedToTheSameBase({mask1, mask2}));
     image->referenceTileBufferStartWithMergersDisableMasking({mask2}, reset);
     image->referenceTileBufferFinalizeWithMergersRestoreMasking({mask2}, reset);
     EXPECT_TRUE(reset);
@@ -105,13 +107,13 @@ TEST_F(MergedRendersTest, ReferenceRenderResetsMaskingOnlyForOneBase)
 
 TEST_F(MergedRendersTest, EdgeAnswersOfListTests)
 {
-    EXPECT_TRUE(TavImage3::areAllMergersReallyHidden({}));
-    EXPECT_FALSE(TavImage3::areAllMergersMask({}));
-    EXPECT_FALSE(TavImage3::areAllMaskingMergersConnectedToTheSameBase({}));
+    EXPECT_TRUE(TavImageRenders::areAllMergersReallyHidden({}));
+    EXPECT_FALSE(TavImageRenders::areAllMergersMask({}));
+    EXPECT_FALSE(TavImageRenders::areAllMaskingMergersConnectedToTheSameBase({}));
     const auto layer = solid("layer", kRed);
-    EXPECT_FALSE(TavImage3::areAllMergersReallyHidden({layer}));
+    EXPECT_FALSE(TavImageRenders::areAllMergersReallyHidden({layer}));
     hide(layer);
-    EXPECT_TRUE(TavImage3::areAllMergersReallyHidden({layer}));
+    EXPECT_TRUE(TavImageRenders::areAllMergersReallyHidden({layer}));
 }
 
 TEST_F(MergedRendersTest, ClippingAdjustmentReadsItsBaseThroughOtherClippingAdjustments)
@@ -128,15 +130,15 @@ TEST_F(MergedRendersTest, ClippingAdjustmentReadsItsBaseThroughOtherClippingAdju
     setMasking(adjustment, 3);
     hide(between);
 
-    image->storeAllMergersEnabledProperty();
-    image->enableSourceMergersForAdjustmentLayer(adjustment);
+    image->renders().storeAllMergersEnabledProperty();
+    image->renders().enableSourceMergersForAdjustmentLayer(adjustment);
     const auto enabled = [](const MergerPtr& m) { return m->properties()->boolForKey("enabled"); };
     EXPECT_FALSE(enabled(below));
     EXPECT_TRUE(enabled(text));
     EXPECT_FALSE(enabled(between)) << "keeps its own flag";
     EXPECT_FALSE(enabled(adjustment));
     EXPECT_FALSE(enabled(above));
-    image->restoreAllMergersEnabledProperty();
+    image->renders().restoreAllMergersEnabledProperty();
     for (const auto& merger : MergerList{below, text, adjustment, above}) EXPECT_TRUE(enabled(merger));
     EXPECT_FALSE(enabled(between));
 }
@@ -147,9 +149,9 @@ TEST_F(MergedRendersTest, AdjustmentReadsWhatLiesBelowIt)
     const auto adjustment = TavMerger::createWithImage<TavBriConAdjustment>(image);
     attach(adjustment, nullptr);
     solid("above", kBlue);
-    EXPECT_EQ(image->mergedRAMStorageForActiveAdjustmentLayer(), nullptr);
-    image->activateMerger(adjustment);
-    const auto source = image->mergedRAMStorageForActiveAdjustmentLayer();
+    EXPECT_EQ(image->renders().mergedRAMStorageForActiveAdjustmentLayer(), nullptr);
+    image->layers().activateMerger(adjustment);
+    const auto source = image->renders().mergedRAMStorageForActiveAdjustmentLayer();
     expectPixel(pixel(source, 10, 10), {255, 0, 0, 255}, "below");
     expectPixel(pixel(source, 50, 10), {0, 0, 0, 0}, "nothing above");
     expectPixel(pixel(shownPicture(), 10, 10), {0, 0, 255, 255}, "above shown again");
@@ -164,7 +166,7 @@ TEST_F(MergedRendersTest, FramesRepeatByTheirDurationAndShareTheStorage)
     setFloat(three, "animationFrameDuration", 3.0f);
     // The parameter keeps whole frames: 1.9 is stored as 2.
     setFloat(once, "animationFrameDuration", 1.0f);
-    const auto frames = image->rootLayersStoragesIncludingDuplicates();
+    const auto frames = image->renders().rootLayersStoragesIncludingDuplicates();
     ASSERT_TRUE(frames);
     ASSERT_EQ(frames->size(), 4);
     EXPECT_EQ((*frames)[0], (*frames)[1]);
@@ -172,7 +174,7 @@ TEST_F(MergedRendersTest, FramesRepeatByTheirDurationAndShareTheStorage)
     EXPECT_NE((*frames)[2], (*frames)[3]);
     expectPixel(pixel((*frames)[0], 5, 5), {255, 0, 0, 255}, "first frame");
     expectPixel(pixel((*frames)[3], 5, 5), {0, 255, 0, 255}, "second frame");
-    EXPECT_EQ(image->numberOfRootMergersStorages(), 2);
+    EXPECT_EQ(image->renders().numberOfRootMergersStorages(), 2);
 }
 
 TEST_F(MergedRendersTest, AlwaysVisibleLayersAppearInEveryFrameAndMakeNoneOfTheirOwn)
@@ -183,14 +185,14 @@ TEST_F(MergedRendersTest, AlwaysVisibleLayersAppearInEveryFrameAndMakeNoneOfThei
     const auto mask = solid("mask", kGreen, nullptr, TavRect(0, 0, 4, 4));
     setMasking(mask, 2);
     setQuiet(backdrop, "animationAlwaysVisible", 1);
-    const auto frames = image->rootMergersStorages();
+    const auto frames = image->renders().rootMergersStorages();
     ASSERT_EQ(frames.size(), 2);
     expectPixel(pixel(frames[0], 8, 8), {255, 0, 0, 255}, "first frame");
     expectPixel(pixel(frames[0], 40, 40), {0, 0, 255, 255}, "backdrop in the first frame");
     expectPixel(pixel(frames[1], 8, 8), {0, 255, 0, 255}, "second frame");
     expectPixel(pixel(frames[1], 40, 40), {0, 0, 255, 255}, "backdrop in the second frame");
-    EXPECT_EQ(image->numberOfRootMergersStorages(), 2);
-    EXPECT_EQ(image->animationRootMergers(), (MergerList{backdrop, first, second}));
+    EXPECT_EQ(image->renders().numberOfRootMergersStorages(), 2);
+    EXPECT_EQ(image->renders().animationRootMergers(), (MergerList{backdrop, first, second}));
     EXPECT_EQ(image->storageForRootMerger(mask), nullptr);
     hide(first);
     EXPECT_EQ(image->storageForRootMerger(first), nullptr);
@@ -198,10 +200,10 @@ TEST_F(MergedRendersTest, AlwaysVisibleLayersAppearInEveryFrameAndMakeNoneOfThei
 
 TEST_F(MergedRendersTest, ARootWithoutLayersHasNoFrames)
 {
-    EXPECT_FALSE(image->rootLayersStoragesIncludingAlwaysVisibleLayers());
-    EXPECT_FALSE(image->rootLayersStoragesIncludingDuplicates());
-    EXPECT_TRUE(image->rootMergersStorages().isEmpty());
-    EXPECT_EQ(image->numberOfRootMergersStorages(), 0);
+    EXPECT_FALSE(image->renders().rootLayersStoragesIncludingAlwaysVisibleLayers());
+    EXPECT_FALSE(image->renders().rootLayersStoragesIncludingDuplicates());
+    EXPECT_TRUE(image->renders().rootMergersStorages().isEmpty());
+    EXPECT_EQ(image->renders().numberOfRootMergersStorages(), 0);
 }
 
 }  // namespace

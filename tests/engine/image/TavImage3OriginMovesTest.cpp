@@ -33,7 +33,7 @@ protected:
     }
     void selectOnly(const MergerList& mergers)
     {
-        image->deselectLayers();
+        image->layers().deselectLayers();
         for (const auto& merger : mergers) merger->select();
     }
     // One drag of the move tool: every pointer event a turn of its own, each delta measured from
@@ -113,7 +113,7 @@ TEST_F(OriginMovesTest, ADuplicatingMoveMovesTheCopiesFromWhereTheyStand)
     drag({{10, 10}});
     image->layers().changeMergersOriginsWithDeltaDuplicate({4, 0}, true);
     endTurn();
-    const MergerList all = image->allMergers();
+    const MergerList all = image->layers().allMergers();
     ASSERT_EQ(all.size(), 2);
     const auto copy = std::dynamic_pointer_cast<TavContentMerger>(all.first() == a ? all.last() : all.first());
     ASSERT_TRUE(copy);

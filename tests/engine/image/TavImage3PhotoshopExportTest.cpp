@@ -1,6 +1,7 @@
 #include "tests/engine/image/RenderFixture.h"
 
 #include "engine/adjustments/TavParametricAdjustments.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/storage/QVPhotoshopDocumentBuilder.h"
 #include "engine/storage/TavStorageManager.h"
@@ -171,8 +172,8 @@ TEST_F(PhotoshopExport, MasksMergeIntoOneRecordPackedToOneBytePerPixel)
 TEST_F(PhotoshopExport, CMYKDocumentsCountFourColourChannels)
 {
     solid("Ink", kRed);
-    image->setColorProfile(QStringLiteral("Generic CMYK"));
-    ASSERT_EQ(image->colorModeBasedOnColorProfile(), 4);
+    image->geometry().setColorProfile(QStringLiteral("Generic CMYK"));
+    ASSERT_EQ(image->geometry().colorModeBasedOnColorProfile(), 4);
     const auto builders = image->storedForm().psdCreateLayerBuilderHierarchyWithGroup(image->rootLayers());
     ASSERT_EQ(builders.size(), 1);
     EXPECT_EQ(builders[0]->colorMode, 4u);

@@ -16,14 +16,14 @@ using LayerQueries = LayerTreeTest;
 
 TEST_F(LayerQueries, EmptyTreeAnswersNothing)
 {
-    EXPECT_TRUE(image->allMergers().isEmpty());
-    EXPECT_TRUE(image->selectedLayersInclLayersFromSelectedGroup().isEmpty());
-    EXPECT_TRUE(image->tableViewMergers().isEmpty());
-    EXPECT_EQ(image->lastSelectedLayer(), nullptr);
-    EXPECT_EQ(image->topmostSelectedLayer(), nullptr);
-    EXPECT_EQ(image->infoLayerCount(), 0);
-    EXPECT_TRUE(image->doLayersExistWithIdentifiers({}));
-    EXPECT_FALSE(image->doLayersExistWithIdentifiers({QStringLiteral("gone")}));
+    EXPECT_TRUE(image->layers().allMergers().isEmpty());
+    EXPECT_TRUE(image->layers().selectedLayersInclLayersFromSelectedGroup().isEmpty());
+    EXPECT_TRUE(image->layers().tableViewMergers().isEmpty());
+    EXPECT_EQ(image->layers().lastSelectedLayer(), nullptr);
+    EXPECT_EQ(image->layers().topmostSelectedLayer(), nullptr);
+    EXPECT_EQ(image->layers().infoLayerCount(), 0);
+    EXPECT_TRUE(image->layers().doLayersExistWithIdentifiers({}));
+    EXPECT_FALSE(image->layers().doLayersExistWithIdentifiers({QStringLiteral("gone")}));
 }
 
 TEST_F(LayerQueries, ActiveLayerIsTheOnlySelectedOne)
@@ -36,8 +36,8 @@ TEST_F(LayerQueries, ActiveLayerIsTheOnlySelectedOne)
     EXPECT_EQ(image->activeLayer(), nullptr);
     a->deselect();
     EXPECT_EQ(image->activeLayer(), b);
-    EXPECT_EQ(image->layerTypeActiveLayer(), b);
-    EXPECT_EQ(image->adjustmentTypeActiveLayer(), nullptr);
+    EXPECT_EQ(image->layers().layerTypeActiveLayer(), b);
+    EXPECT_EQ(image->layers().adjustmentTypeActiveLayer(), nullptr);
 }
 
 // Group g (a, locked) with g and a selected, next to a selected movable layer m.
@@ -50,17 +50,17 @@ TEST_F(LayerQueries, SelectedGroupContentsAndPositionLocks)
     setQuiet(locked, "lockPosition", 1);
     for (const MergerPtr& merger : MergerList{a, g, m}) merger->select();
 
-    EXPECT_EQ(names(image->selectedLayersInclLayersFromSelectedGroup()), (QStringList{"a", "g", "locked", "m"}));
-    EXPECT_TRUE(image->selectedMovableLayersInclLayersFromSelectedGroup().isEmpty());
-    EXPECT_TRUE(image->selectedMovableLayersContainPositionLockedLayers());
-    EXPECT_EQ(names(image->selectedGroupsAndMovableLayersOutsideTheseGroups()), (QStringList{"g", "m"}));
+    EXPECT_EQ(names(image->layers().selectedLayersInclLayersFromSelectedGroup()), (QStringList{"a", "g", "locked", "m"}));
+    EXPECT_TRUE(image->layers().selectedMovableLayersInclLayersFromSelectedGroup().isEmpty());
+    EXPECT_TRUE(image->layers().selectedMovableLayersContainPositionLockedLayers());
+    EXPECT_EQ(names(image->layers().selectedGroupsAndMovableLayersOutsideTheseGroups()), (QStringList{"g", "m"}));
 
     setQuiet(locked, "lockPosition", 0);
-    EXPECT_EQ(names(image->selectedMovableLayersInclLayersFromSelectedGroup()), (QStringList{"a", "locked", "m"}));
+    EXPECT_EQ(names(image->layers().selectedMovableLayersInclLayersFromSelectedGroup()), (QStringList{"a", "locked", "m"}));
     setQuiet(m, "lockPosition", 1);
-    EXPECT_TRUE(image->selectedGroupsAndMovableLayersOutsideTheseGroups().isEmpty());
-    EXPECT_EQ(names(image->selectedMovableLayersInclLayersFromSelectedGroup()), (QStringList{"a", "locked"}));
-    EXPECT_EQ(names(image->layersExcludingLayersInGroups({a, g, m})), (QStringList{"g", "m"}));
+    EXPECT_TRUE(image->layers().selectedGroupsAndMovableLayersOutsideTheseGroups().isEmpty());
+    EXPECT_EQ(names(image->layers().selectedMovableLayersInclLayersFromSelectedGroup()), (QStringList{"a", "locked"}));
+    EXPECT_EQ(names(image->layers().layersExcludingLayersInGroups({a, g, m})), (QStringList{"g", "m"}));
 }
 
 TEST_F(LayerQueries, TableRowsHideTheContentsOfCollapsedGroups)
@@ -70,9 +70,9 @@ TEST_F(LayerQueries, TableRowsHideTheContentsOfCollapsedGroups)
     layer("inOpen", open);
     const auto closed = group("closed", nullptr, false);
     layer("inClosed", closed);
-    EXPECT_EQ(names(image->tableViewMergers()), (QStringList{"bottom", "inOpen", "open", "closed"}));
-    EXPECT_EQ(names(image->allMergers()), (QStringList{"bottom", "inOpen", "open", "inClosed", "closed"}));
-    EXPECT_EQ(names(image->expandedGroups()), QStringList{"open"});
+    EXPECT_EQ(names(image->layers().tableViewMergers()), (QStringList{"bottom", "inOpen", "open", "closed"}));
+    EXPECT_EQ(names(image->layers().allMergers()), (QStringList{"bottom", "inOpen", "open", "inClosed", "closed"}));
+    EXPECT_EQ(names(image->layers().expandedGroups()), QStringList{"open"});
 }
 
 TEST_F(LayerQueries, BelowLayersStopAtTheActiveLayer)
@@ -83,10 +83,10 @@ TEST_F(LayerQueries, BelowLayersStopAtTheActiveLayer)
     layer("top");
     hidden->properties()->setBoolForKey(false, QStringLiteral("enabled"));
     active->select();
-    EXPECT_EQ(names(image->currentAndBelowLayers()), (QStringList{"a", "active"}));
-    EXPECT_EQ(names(image->belowLayers()), QStringList{"a"});
+    EXPECT_EQ(names(image->layers().currentAndBelowLayers()), (QStringList{"a", "active"}));
+    EXPECT_EQ(names(image->layers().belowLayers()), QStringList{"a"});
     active->properties()->setBoolForKey(false, QStringLiteral("enabled"));
-    EXPECT_EQ(names(image->currentAndBelowLayers()), QStringList{"a"});
+    EXPECT_EQ(names(image->layers().currentAndBelowLayers()), QStringList{"a"});
 }
 
 TEST_F(LayerQueries, AdjustmentGoesAboveMasksButNotAboveAClippingMask)
@@ -97,9 +97,9 @@ TEST_F(LayerQueries, AdjustmentGoesAboveMasksButNotAboveAClippingMask)
     layer("normal");
     setMasking(mask1, 2);
     setMasking(mask2, 2);
-    EXPECT_EQ(TavImage3::mergerToAddAdjustmentLayer(base), mask2);
+    EXPECT_EQ(TavImageLayers::mergerToAddAdjustmentLayer(base), mask2);
     setMasking(mask1, 3);
-    EXPECT_EQ(TavImage3::mergerToAddAdjustmentLayer(base), base);
+    EXPECT_EQ(TavImageLayers::mergerToAddAdjustmentLayer(base), base);
 }
 
 using LayerActivation = LayerTreeTest;
@@ -109,22 +109,22 @@ TEST_F(LayerActivation, ActivatingTheActiveLayerDoesNothing)
     const auto a = layer("a");
     const auto g = group("g", nullptr, false);
     const auto inner = layer("inner", g);
-    image->activateMerger(a);
+    image->layers().activateMerger(a);
     EXPECT_EQ(image->activeLayer(), a);
     received.clear();
-    image->activateMergerExpand(a, true);
+    image->layers().activateMergerExpand(a, true);
     EXPECT_TRUE(received.isEmpty());
 
-    image->activateMergerExpand(inner, true);
+    image->layers().activateMergerExpand(inner, true);
     EXPECT_EQ(image->activeLayer(), inner);
     EXPECT_FALSE(a->isSelected());
     EXPECT_TRUE(g->isExpanded());
 
     image->setTyping(true);
-    image->activateMerger(a);
+    image->layers().activateMerger(a);
     EXPECT_EQ(image->activeLayer(), inner);
     image->setTyping(false);
-    image->activateMerger(nullptr);
+    image->layers().activateMerger(nullptr);
     EXPECT_EQ(image->activeLayer(), nullptr);
     EXPECT_TRUE(image->selectedLayers().isEmpty());
 }
@@ -134,7 +134,7 @@ protected:
     LayerFlash() { TavTimerService::install(clock); }
     ~LayerFlash() override
     {
-        if (image) image->cancelFadeAnimationMerger();
+        if (image) image->layers().cancelFadeAnimationMerger();
         TavTimerService::install(nullptr);
     }
     std::shared_ptr<TavVirtualTimerService> clock = TavVirtualTimerService::create();
@@ -143,13 +143,13 @@ protected:
 TEST_F(LayerFlash, FlashNeedsTheSettingAndAVisibleLayer)
 {
     const auto a = layer("a");
-    image->fadeAnimationMerger(a);
+    image->layers().fadeAnimationMerger(a);
     EXPECT_FALSE(TavProcessingManager::sharedInstance().isAnimation());
     EXPECT_EQ(clock->pendingTimerCount(), 0);
 
     TLSettings::setBoolForKey(true, TLSettingLayerFlashingKey);
     a->properties()->setBoolForKey(false, QStringLiteral("enabled"));
-    image->fadeAnimationMerger(a);
+    image->layers().fadeAnimationMerger(a);
     EXPECT_FALSE(TavProcessingManager::sharedInstance().isAnimation());
 }
 
@@ -158,7 +158,7 @@ TEST_F(LayerFlash, MultiplierFallsToZeroOverThreeTenthsAndBlocksAdding)
     TLSettings::setBoolForKey(true, TLSettingLayerFlashingKey);
     const auto a = layer("a");
     const auto b = layer("b");
-    image->fadeAnimationMerger(a);
+    image->layers().fadeAnimationMerger(a);
     EXPECT_FLOAT_EQ(a->fadeAnimationInvMultiplier(), 1.0f);
     EXPECT_TRUE(TavProcessingManager::sharedInstance().isAnimation());
 
@@ -172,7 +172,7 @@ TEST_F(LayerFlash, MultiplierFallsToZeroOverThreeTenthsAndBlocksAdding)
     EXPECT_NEAR(a->fadeAnimationInvMultiplier(), 0.5, 0.06);
 
     // A second flash puts the first layer back at once and starts from 1.
-    image->fadeAnimationMerger(b);
+    image->layers().fadeAnimationMerger(b);
     EXPECT_EQ(a->fadeAnimationInvMultiplier(), 0.0f);
     EXPECT_FLOAT_EQ(b->fadeAnimationInvMultiplier(), 1.0f);
     clock->advance(0.29);
@@ -184,7 +184,7 @@ TEST_F(LayerFlash, MultiplierFallsToZeroOverThreeTenthsAndBlocksAdding)
     EXPECT_EQ(clock->pendingTimerCount(), 0);
 
     // Closing the document mid-flash ends the flash.
-    image->fadeAnimationMerger(a);
+    image->layers().fadeAnimationMerger(a);
     image.reset();
     EXPECT_FALSE(TavProcessingManager::sharedInstance().isAnimation());
     EXPECT_EQ(clock->pendingTimerCount(), 0);
@@ -226,14 +226,14 @@ TEST_F(LayerHitTest, TextUnderAPointPrefersTheActiveTextLayerElseTheTopmost)
     };
     for (const Case& c : {Case{{30, 30}, nullptr, {lower, upper}, upper}, Case{{30, 30}, lower, {lower, upper}, lower},
                           Case{{10, 10}, upper, {lower}, lower}, Case{{62, 2}, nullptr, {}, nullptr}}) {
-        image->activateMerger(c.active);
-        EXPECT_EQ(image->visibleTextLayersAtLocation(c.at), c.texts) << c.at.x << ", " << c.at.y;
-        EXPECT_EQ(image->activeOrTopmostVisibleTextLayerAtLocation(c.at), c.chosen) << c.at.x << ", " << c.at.y;
+        image->layers().activateMerger(c.active);
+        EXPECT_EQ(image->layers().visibleTextLayersAtLocation(c.at), c.texts) << c.at.x << ", " << c.at.y;
+        EXPECT_EQ(image->layers().activeOrTopmostVisibleTextLayerAtLocation(c.at), c.chosen) << c.at.x << ", " << c.at.y;
     }
     // The move tool's click picks a text layer by its text, not by pixels (it has none).
-    image->activateMerger(nullptr);
+    image->layers().activateMerger(nullptr);
     hidden->properties()->setBoolForKey(true, QStringLiteral("enabled"));
-    image->activateVisibleMovableLayerAtLocation(TavPoint(62, 62));
+    image->layers().activateVisibleMovableLayerAtLocation(TavPoint(62, 62));
     EXPECT_EQ(image->activeLayer(), hidden);
 }
 
@@ -241,11 +241,11 @@ TEST_F(LayerHitTest, ClickSelectsTheTopmostLayerWithPixelsThere)
 {
     const auto lower = layer("lower", nullptr, TavColor(0, 0, 1, 1), TavRect(0, 0, 32, 32));
     const auto top = layer("top", nullptr, TavColor(1, 0, 0, 1), TavRect(32, 32, 32, 32));
-    image->activateVisibleMovableLayerAtLocation(TavPoint(10, 10));
+    image->layers().activateVisibleMovableLayerAtLocation(TavPoint(10, 10));
     EXPECT_EQ(image->activeLayer(), lower);
-    image->activateVisibleMovableLayerAtLocation(TavPoint(40, 40));
+    image->layers().activateVisibleMovableLayerAtLocation(TavPoint(40, 40));
     EXPECT_EQ(image->activeLayer(), top);
-    image->activateVisibleMovableLayerAtLocation(TavPoint(10, 50));
+    image->layers().activateVisibleMovableLayerAtLocation(TavPoint(10, 50));
     EXPECT_TRUE(image->selectedLayers().isEmpty());
 }
 
@@ -255,8 +255,8 @@ TEST_F(LayerHitTest, VisibleMergersListAdjustmentGroupAndLayerTopmostFirst)
     const auto inner = layer("inner", g, TavColor(1, 0, 0, 1), TavRect(0, 0, 16, 16));
     const auto adjustment = TavMerger::createWithImage<TavBriConAdjustment>(image);
     attach(adjustment, nullptr);
-    EXPECT_EQ(image->visibleMergersAtLocation(TavPoint(5, 5)), (MergerList{adjustment, g, inner}));
-    EXPECT_EQ(image->visibleMergersAtLocation(TavPoint(30, 30)), MergerList{adjustment});
+    EXPECT_EQ(image->layers().visibleMergersAtLocation(TavPoint(5, 5)), (MergerList{adjustment, g, inner}));
+    EXPECT_EQ(image->layers().visibleMergersAtLocation(TavPoint(30, 30)), MergerList{adjustment});
 }
 
 TEST_F(LayerHitTest, GroupModeActivatesTheOutermostGroup)
@@ -264,10 +264,10 @@ TEST_F(LayerHitTest, GroupModeActivatesTheOutermostGroup)
     const auto outer = group("outer");
     const auto nested = group("nested", outer);
     const auto inner = layer("inner", nested, TavColor(1, 0, 0, 1), TavRect(0, 0, 16, 16));
-    image->activateRootGroupWithVisibleMovableLayerAtLocation(TavPoint(5, 5));
+    image->layers().activateRootGroupWithVisibleMovableLayerAtLocation(TavPoint(5, 5));
     EXPECT_EQ(image->activeLayer(), outer);
     layer("other", outer)->lockPosition();
-    image->activateRootGroupWithVisibleMovableLayerAtLocation(TavPoint(5, 5));
+    image->layers().activateRootGroupWithVisibleMovableLayerAtLocation(TavPoint(5, 5));
     EXPECT_EQ(image->activeLayer(), nullptr);
     (void)inner;
 }

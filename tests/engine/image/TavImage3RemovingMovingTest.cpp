@@ -47,22 +47,22 @@ TEST_F(RemovingLayers, PixelLockRefusesWithAnAlert)
     image->layers().deleteSelectedLayers();
     image->layers().deleteLayer(g);
     EXPECT_EQ(count(TavShowAlertRequest), 2);
-    EXPECT_EQ(image->allMergers().size(), 9);
+    EXPECT_EQ(image->layers().allMergers().size(), 9);
     EXPECT_EQ(undoSteps(), 0);
 }
 
 TEST_F(RemovingLayers, DeletingTheOnlyLayerLeavesNoActiveLayer)
 {
     const auto only = layer("only");
-    image->activateMerger(only);
+    image->layers().activateMerger(only);
     image->layers().deleteSelectedLayers();
     EXPECT_EQ(image->activeLayer(), nullptr);
-    EXPECT_TRUE(image->allMergers().isEmpty());
+    EXPECT_TRUE(image->layers().allMergers().isEmpty());
     image->undoManager()->undo();
     EXPECT_EQ(image->rootLayers()->mergerAtIndex(0), only);
 
     // Nothing selected: nothing to delete and no step.
-    image->deselectLayers();
+    image->layers().deselectLayers();
     const int steps = undoSteps();
     image->layers().deleteSelectedLayers();
     image->layers().deleteMergersUndoGrouping({}, true);

@@ -8,6 +8,9 @@
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/image/TavImageActiveTool.h"
 #include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/renders/TavImageRenders.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/text/TavTextLayer.h"
@@ -70,18 +73,18 @@ TEST_F(SamplingTest, TheActiveContentLayerIsSampledElseTheMergedPicture)
     const auto blue = solid("blue", kBlue);
     const auto clear = solid("clear", TavColor::clear());
     const TavPoint point(5.5, 5.5);
-    image->activateMerger(clear);
+    image->layers().activateMerger(clear);
     EXPECT_EQ(image->geometry().sampleColorInActiveLayerAtPoint(point).alpha(), 0.0);
     // A text layer without rendered pixels has nothing under the point.
     const auto text = TavMerger::createWithImage<TavTextLayer>(image);
     attach(text, nullptr);
-    image->activateMerger(text);
+    image->layers().activateMerger(text);
     EXPECT_EQ(image->geometry().sampleColorInActiveLayerAtPoint(point).alpha(), 0.0);
     // Several layers selected, or a group: the picture as displayed.
     blue->select();
     EXPECT_EQ(image->geometry().sampleColorInActiveLayerAtPoint(point), kBlue);
     const auto folder = group("folder");
-    image->activateMerger(folder);
+    image->layers().activateMerger(folder);
     EXPECT_EQ(image->geometry().sampleColorInActiveLayerAtPointWithSampleSize(point, 4), kBlue);
 }
 
@@ -89,10 +92,10 @@ TEST_F(SamplingTest, ALargestAreaCleansAtMostFourDisplayTiles)
 {
     useCanvas({2048, 2048});
     const auto layer = solid("layer", kRed);
-    image->cleanDisplayBuffer();
+    image->renders().cleanDisplayBuffer();
     layer->contentNode()->mipmapBuffer()->bufferInLevel(1)->fillWithColorInRect(kBlue, TavRect(0, 0, 2048, 2048));
     layer->dirtyNodes();
-    const auto level1 = image->getGLBufferForLevel(1);
+    const auto level1 = image->renders().getGLBufferForLevel(1);
     const size_t dirtyBefore = level1->dirtyStorages().size();
 
     const TavColor average = image->geometry().sampleColorAtPointWithSampleSize(TavPoint(512.5, 512.5), 0);
@@ -118,8 +121,8 @@ TEST_F(SamplingTest, TheStrokeDrawableIsRefreshedUnlessAFillOrSelectionToolIsAct
     const auto tool = std::make_shared<RefreshCountingTool>();
     TavImageActiveTool::setActiveTool(tool);
     const auto painted = solid("painted", TavColor::clear());
-    image->activateMerger(painted);
-    ASSERT_NE(image->activeDrawable(), nullptr);
+    image->layers().activateMerger(painted);
+    ASSERT_NE(image->sessions().activeDrawable(), nullptr);
 
     image->prepareToProcess();
     EXPECT_EQ(tool->refreshed, 1);
@@ -127,8 +130,8 @@ TEST_F(SamplingTest, TheStrokeDrawableIsRefreshedUnlessAFillOrSelectionToolIsAct
     image->prepareToProcess();
     EXPECT_EQ(tool->refreshed, 1);
 
-    image->activateMerger(nullptr);
-    image->cleanupDetachedDrawable();
+    image->layers().activateMerger(nullptr);
+    image->sessions().cleanupDetachedDrawable();
     painted->deleteDrawable();
     TavImageActiveTool::setActiveTool(nullptr);
 }

@@ -1,5 +1,6 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageActiveTool.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "platform/TLSettings.h"
 #include "tests/support/TemporarySettings.h"
 #include "util/TavSmoothingRope.h"
@@ -29,7 +30,7 @@ protected:
     qsizetype bandCount(TavPoint p1, TavPoint p2, float length, float radius = 0)
     {
         tool->rope = TavImageActiveTool::SmoothingRope{p1, p2, length, radius};
-        const auto bands = TavImage3::smoothingRopeArray();
+        const auto bands = TavImageRenders::smoothingRopeArray();
         return bands ? bands->size() : -1;
     }
 
@@ -41,14 +42,14 @@ TEST_F(SmoothingRope, NothingWithoutTheSettingASpringModeOrARope)
 {
     EXPECT_EQ(bandCount({0, 0}, {100, 0}, 100), 1);
     tool->mode = 1;
-    EXPECT_FALSE(TavImage3::smoothingRopeArray().has_value()) << "live spring";
+    EXPECT_FALSE(TavImageRenders::smoothingRopeArray().has_value()) << "live spring";
     tool->mode = 2;
-    EXPECT_TRUE(TavImage3::smoothingRopeArray().has_value());
+    EXPECT_TRUE(TavImageRenders::smoothingRopeArray().has_value());
     tool->rope.reset();
-    EXPECT_FALSE(TavImage3::smoothingRopeArray().has_value()) << "no rope";
+    EXPECT_FALSE(TavImageRenders::smoothingRopeArray().has_value()) << "no rope";
     EXPECT_EQ(bandCount({0, 0}, {100, 0}, 100), 1);
     TLSettings::setBoolForKey(false, TLSettingShowSmoothingRopeKey);
-    EXPECT_FALSE(TavImage3::smoothingRopeArray().has_value()) << "setting off";
+    EXPECT_FALSE(TavImageRenders::smoothingRopeArray().has_value()) << "setting off";
 }
 
 TEST_F(SmoothingRope, TautStraightOrSaggingRopeThenTheCircle)
@@ -72,13 +73,13 @@ TEST_F(SmoothingRope, TautStraightOrSaggingRopeThenTheCircle)
 TEST_F(SmoothingRope, BandsAreUnitQuadsAlongTheRope)
 {
     tool->rope = TavImageActiveTool::SmoothingRope{{10, 50}, {11, 10}, 100, 0};
-    const auto vertical = TavImage3::smoothingRopeArray();
+    const auto vertical = TavImageRenders::smoothingRopeArray();
     ASSERT_TRUE(vertical.has_value());
     // From the lower end (larger y) to half the slack beyond the other end: 50 - 40 - 30.
     EXPECT_EQ(vertical->first(), TavQuadAroundSegment({10, 50}, {11, -20}, 1.0));
 
     tool->rope = TavImageActiveTool::SmoothingRope{{10, 50}, {110, 50}, 140, 20};
-    const auto bands = TavImage3::smoothingRopeArray();
+    const auto bands = TavImageRenders::smoothingRopeArray();
     ASSERT_TRUE(bands.has_value());
     const auto centreOf = [](const QList<TavPoint>& band, int a, int b) { return TavPoint((band[a].x + band[b].x) / 2, (band[a].y + band[b].y) / 2); };
     EXPECT_NEAR(centreOf(bands->first(), 0, 1).x, 10, 1e-9) << "the rope starts at the first end";

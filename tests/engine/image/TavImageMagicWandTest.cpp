@@ -4,6 +4,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/layers/TavSelectable.h"
@@ -34,7 +35,7 @@ protected:
         paint(layer, TavRect(0, 0, 10, 10), kRed);
         paint(layer, TavRect(10, 10, 10, 10), kRed);
         paint(layer, TavRect(0, 20, 40, 10), kBlue);
-        image->activateMerger(layer);
+        image->layers().activateMerger(layer);
     }
 
     std::shared_ptr<TavLayer3> addLayer()
@@ -134,8 +135,8 @@ TEST_F(MagicWandTest, SampleSourcesAndNoActiveLayer)
 {
     // An empty layer on top, active: the visible picture still holds the red square.
     const auto empty = addLayer();
-    image->deselectLayers();
-    image->activateMerger(empty);
+    image->layers().deselectLayers();
+    image->layers().activateMerger(empty);
     wand({2, 2}, 0, true, kHard, kVisiblePicture);
     EXPECT_EQ(selectedPixels(), 100);
     // The empty layer alone is one transparent area.
@@ -143,7 +144,7 @@ TEST_F(MagicWandTest, SampleSourcesAndNoActiveLayer)
     EXPECT_EQ(selectedPixels(), kWidth * kHeight);
 
     wand({2, 2}, 0, true);
-    image->activateMerger(nullptr);
+    image->layers().activateMerger(nullptr);
     wand({30, 25}, 0, true, kHard, kSelectedLayers, TavSelectable::kCombineSubtract);
     EXPECT_EQ(selectedPixels(), kWidth * kHeight);
 }

@@ -8,6 +8,7 @@
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/TavImageSelectTools.h"
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavLayer3.h"
@@ -398,14 +399,14 @@ TEST_F(ImageSelectTest, AlphaToSelectionReadsAlphaOrTheMasksGreyValues)
     mask->properties()->setIntegerForKey(2, "masking");
     const auto maskValue = [this](TavPoint point) { return level1(*image->selectable())->colorAtLocation(point).alpha(); };
 
-    image->deselectLayers();
+    image->layers().deselectLayers();
     base->select();
     EXPECT_TRUE(select->canAlphaToSelection());
     select->alphaToSelectionNew();
     EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "AlphaToSelection"));
     EXPECT_EQ(image->selectable()->contentBoundsInDocumentSpace(), TavRect(0, 0, 20, 30));
 
-    image->deselectLayers();
+    image->layers().deselectLayers();
     mask->select();
     select->alphaToSelectionAdd();
     EXPECT_EQ(image->selectable()->combineMode(), TavSelectable::kCombineAdd);
@@ -419,7 +420,7 @@ TEST_F(ImageSelectTest, AlphaToSelectionReadsAlphaOrTheMasksGreyValues)
     EXPECT_EQ(image->selectable()->combineMode(), TavSelectable::kCombineNew);
     EXPECT_EQ(image->selectable()->contentBoundsInDocumentSpace(), TavRect(0, 0, 20, 30));
 
-    image->deselectLayers();
+    image->layers().deselectLayers();
     EXPECT_FALSE(select->canAlphaToSelection());
     const float before = image->selectable()->percentOfSelectedPixels();
     select->mergedAlphaToSelectionSubtract();

@@ -10,6 +10,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
@@ -151,7 +152,7 @@ protected:
         PreviewFilter::helpersAdded = 0;
         InstantFilter::applies = 0;
         raster = layer(QStringLiteral("Paint"));
-        image->activateMerger(raster);
+        image->layers().activateMerger(raster);
         endTurn();
         stepsBefore = undoSteps();
     }
@@ -179,7 +180,7 @@ protected:
         made->setName(name);
         made->elastifyTool = elastifyTool;
         attach(made, nullptr);
-        image->activateMerger(made);
+        image->layers().activateMerger(made);
         return made;
     }
     // Paints the rect of the layer's pixels fully in the colour.
@@ -204,7 +205,7 @@ protected:
         auto made = TavTextLayer::createWithImageStringOrigin(image, styled(text), {4, 4});
         made->setName(text);
         attach(made, nullptr);
-        image->activateMerger(made);
+        image->layers().activateMerger(made);
         return made;
     }
 

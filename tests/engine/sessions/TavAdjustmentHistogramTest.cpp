@@ -8,6 +8,8 @@
 #include "engine/kernels/TavHistogram.h"
 #include "engine/storage/TavNearestSampler.h"
 #include "engine/storage/TavStorage2.h"
+#include "engine/image/sessions/TavImageSessions.h"
+#include "engine/image/layers/TavImageLayers.h"
 
 #include <numeric>
 
@@ -19,13 +21,13 @@ protected:
         const auto made = std::dynamic_pointer_cast<TavAdjustment2>(
             TavEditableAdjustment::adjustmentClassForName(QStringLiteral("TavLevelsAdjustment"))(image, nullptr));
         attach(made, nullptr);
-        image->activateMerger(made);
+        image->layers().activateMerger(made);
         return made;
     }
     std::shared_ptr<TavAdjustment2> quickLevels()
     {
         controller()->startQuickAdjustment(QStringLiteral("TavLevelsAdjustment"));
-        return std::dynamic_pointer_cast<TavAdjustment2>(image->activeQuickAdjustment());
+        return std::dynamic_pointer_cast<TavAdjustment2>(image->sessions().activeQuickAdjustment());
     }
     // The pixels counted in the row.
     static uint64_t counted(const TavHistogram& histogram, int row)
@@ -98,6 +100,6 @@ TEST_F(AdjustmentHistogramTest, QuickAdjustmentCountsTheLayerUnderTheSelection)
     ASSERT_TRUE(quick->histogram());
     EXPECT_EQ(quick->histogram()->minMaxRGBA(), (std::array<int, 8>{255, 0, 0, 255, 255, 0, 0, 255})) << "only the red half";
     EXPECT_EQ(counted(*quick->histogram(), TavHistogram::kRowRed), 32u * 64u);
-    image->cancelQuickAdjustment();
+    image->sessions().cancelQuickAdjustment();
     EXPECT_FALSE(quick->histogram()) << "the adjustment's cleanup drops the count";
 }

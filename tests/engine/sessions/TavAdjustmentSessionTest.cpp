@@ -4,6 +4,8 @@
 #include "app/shell/TLWindowControllerRegistry.h"
 #include "engine/adjustments/TavAdjustment2.h"
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavEditableAdjustment.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "platform/TLSettings.h"
@@ -78,9 +80,9 @@ protected:
     MergerPtr addedAdjustment()
     {
         controller()->addAdjustmentLayer(CountingAdjustment::kClassName);
-        image->applyThenEndLayerAdjustment();
+        image->sessions().applyThenEndLayerAdjustment();
         endTurn();
-        return image->adjustmentTypeActiveLayer();
+        return image->layers().adjustmentTypeActiveLayer();
     }
     // Registration was enabled as often as it was disabled: one more enable is unmatched.
     void expectRegistrationBalanced() const { EXPECT_THROW(undo().enableUndoRegistration(), TavException); }
@@ -89,18 +91,18 @@ protected:
 TEST_F(AdjustmentSessionTest, AJustAddedLayersEditFoldsIntoTheAddStep)
 {
     controller()->addAdjustmentLayer(CountingAdjustment::kClassName);
-    const MergerPtr added = image->adjustmentTypeActiveLayer();
+    const MergerPtr added = image->layers().adjustmentTypeActiveLayer();
     ASSERT_TRUE(added);
     EXPECT_TRUE(image->isLayerAdjusting());
-    EXPECT_TRUE(image->isLayerAdjustingJustAdded());
-    EXPECT_TRUE(image->isEditingInProgress());
+    EXPECT_TRUE(image->sessions().isLayerAdjustingJustAdded());
+    EXPECT_TRUE(image->sessions().isEditingInProgress());
     EXPECT_FALSE(undo().isUndoRegistrationEnabled());
     EXPECT_EQ(activeTool(), adjustmentTool);
     EXPECT_EQ(controller()->openWindowName(), "TLLevelsController");
     EXPECT_EQ(CountingAdjustment::prepares, 1);
 
     added->properties()->setIntegerForKey(50, QStringLiteral("amount"));
-    image->applyThenEndLayerAdjustment();
+    image->sessions().applyThenEndLayerAdjustment();
     endTurn();
     EXPECT_EQ(undoSteps(), stepsBefore + 1);
     EXPECT_EQ(undoTitle(), "Add Levels");
@@ -137,16 +139,16 @@ TEST_F(AdjustmentSessionTest, EditingAnExistingLayerRecordsOneStepThatUndoesTheE
     const int before = undoSteps();
     controller()->editAdjustmentLayer();
     EXPECT_TRUE(image->isLayerAdjusting());
-    EXPECT_FALSE(image->isLayerAdjustingJustAdded());
+    EXPECT_FALSE(image->sessions().isLayerAdjustingJustAdded());
     adjustment->properties()->setIntegerForKey(70, QStringLiteral("amount"));
-    image->applyThenEndLayerAdjustment();
+    image->sessions().applyThenEndLayerAdjustment();
     endTurn();
     EXPECT_EQ(undoSteps(), before + 1);
     EXPECT_EQ(undoTitle(), TavLocalization::tr("Menu", "EditAdjustmentLayer"));
     expectUndoSwitchesRestored();
     expectRegistrationBalanced();
     // The layer outlives its session: a late Apply finds nothing to apply.
-    EXPECT_NO_THROW(image->applyThenEndLayerAdjustment());
+    EXPECT_NO_THROW(image->sessions().applyThenEndLayerAdjustment());
     endTurn();
     EXPECT_EQ(undoSteps(), before + 1);
     undo().undo();
@@ -163,7 +165,7 @@ TEST_F(AdjustmentSessionTest, CancelAndToolSwitchPutTheValuesBackAndRecordNothin
         std::shared_ptr<TavPresetTool> toolAfter;
     };
     const Case cases[] = {
-        {"end", [&] { image->endLayerAdjustment(); }, paintTool},
+        {"end", [&] { image->sessions().endLayerAdjustment(); }, paintTool},
         {"tool switch", [&] { container()->setActiveToolWithClass("TavTextTool"); }, textTool},
     };
     for (const Case& c : cases) {
@@ -192,31 +194,31 @@ TEST_F(AdjustmentSessionTest, TheAutoAddedMaskBecomesActiveWhenTheSettingIsOn)
     setMasking(mask, 2);
     for (const bool autoAddMask : {false, true}) {
         TLSettings::setBoolForKey(autoAddMask, TLSettingAutoAddAdjustmentMaskKey);
-        image->activateMerger(adjustment);
+        image->layers().activateMerger(adjustment);
         controller()->editAdjustmentLayer();
-        image->endLayerAdjustment();
+        image->sessions().endLayerAdjustment();
         EXPECT_EQ(image->activeLayer(), autoAddMask ? mask : adjustment) << autoAddMask;
     }
 }
 
 TEST_F(AdjustmentSessionTest, EditChecksRefuseTypingAndLayersThatCannotBeEdited)
 {
-    EXPECT_TRUE(image->canAddAdjustmentLayer());
-    EXPECT_FALSE(image->isActiveAdjustmentLayerEditable());
+    EXPECT_TRUE(image->sessions().canAddAdjustmentLayer());
+    EXPECT_FALSE(image->sessions().isActiveAdjustmentLayerEditable());
     controller()->startEditingAdjustmentLayer(false);
     EXPECT_FALSE(image->isLayerAdjusting());
     EXPECT_EQ(count(TavShowAlertRequest), 1);
 
     const MergerPtr adjustment = addedAdjustment();
-    EXPECT_TRUE(image->canEditAdjustmentLayer());
-    EXPECT_FALSE(image->isActiveAdjustmentLayerClippingMask());
+    EXPECT_TRUE(image->sessions().canEditAdjustmentLayer());
+    EXPECT_FALSE(image->sessions().isActiveAdjustmentLayerClippingMask());
     image->setTyping(true);
-    EXPECT_FALSE(image->canEditAdjustmentLayer());
-    EXPECT_FALSE(image->canAddAdjustmentLayer());
-    EXPECT_TRUE(image->isActiveAdjustmentLayerEditable());
+    EXPECT_FALSE(image->sessions().canEditAdjustmentLayer());
+    EXPECT_FALSE(image->sessions().canAddAdjustmentLayer());
+    EXPECT_TRUE(image->sessions().isActiveAdjustmentLayerEditable());
     image->setTyping(false);
 
-    image->resetLayerAdjustment();
+    image->sessions().resetLayerAdjustment();
     EXPECT_EQ(CountingAdjustment::resets, 1);
 }
 
@@ -224,24 +226,24 @@ TEST_F(AdjustmentSessionTest, QuickAdjustmentPreviewsThenWritesOneStep)
 {
     controller()->startQuickAdjustment(CountingAdjustment::kClassName);
     ASSERT_TRUE(image->isQuickAdjusting());
-    EXPECT_TRUE(image->isEditingInProgress());
+    EXPECT_TRUE(image->sessions().isEditingInProgress());
     EXPECT_FALSE(undo().isUndoRegistrationEnabled());
     EXPECT_FALSE(undo().groupsByEvent());
     EXPECT_EQ(activeTool(), quickAdjustmentTool);
     EXPECT_EQ(controller()->openWindowName(), "TLLevelsController");
-    ASSERT_TRUE(image->activeQuickAdjustment());
-    EXPECT_EQ(image->activeQuickAdjustment()->name(), "Quick Adjustment");
-    image->resetLayerQuickAdjustment();
+    ASSERT_TRUE(image->sessions().activeQuickAdjustment());
+    EXPECT_EQ(image->sessions().activeQuickAdjustment()->name(), "Quick Adjustment");
+    image->sessions().resetLayerQuickAdjustment();
     EXPECT_EQ(CountingAdjustment::resets, 1);
 
-    image->applyThenEndQuickAdjustment();
+    image->sessions().applyThenEndQuickAdjustment();
     endTurn();
     EXPECT_EQ(CountingAdjustment::quickApplies, 1);
     EXPECT_EQ(CountingAdjustment::cleanups, 1);
     EXPECT_EQ(undoSteps(), stepsBefore + 1);
     EXPECT_EQ(undoTitle(), "Levels");
     EXPECT_FALSE(image->isQuickAdjusting());
-    EXPECT_FALSE(image->activeQuickAdjustment());
+    EXPECT_FALSE(image->sessions().activeQuickAdjustment());
     EXPECT_EQ(activeTool(), paintTool);
     EXPECT_TRUE(controller()->openWindowName().isEmpty());
     expectUndoSwitchesRestored();
@@ -263,10 +265,10 @@ TEST_F(AdjustmentSessionTest, AnAutomaticQuickAdjustmentIsAppliedWithinTheStart)
 
 TEST_F(AdjustmentSessionTest, AToolSwitchCancelsTheQuickAdjustmentAndKeepsTheNewTool)
 {
-    image->startQuickAdjustmentWithClass(CountingAdjustment::kClassName);
+    image->sessions().startQuickAdjustmentWithClass(CountingAdjustment::kClassName);
     container()->setActiveToolWithClass("TavTextTool");
     EXPECT_FALSE(image->isQuickAdjusting());
-    EXPECT_FALSE(image->activeQuickAdjustment());
+    EXPECT_FALSE(image->sessions().activeQuickAdjustment());
     EXPECT_EQ(CountingAdjustment::cleanups, 1);
     EXPECT_EQ(CountingAdjustment::quickApplies, 0);
     EXPECT_EQ(activeTool(), textTool);
@@ -278,28 +280,28 @@ TEST_F(AdjustmentSessionTest, AToolSwitchCancelsTheQuickAdjustmentAndKeepsTheNew
 
 TEST_F(AdjustmentSessionTest, CanQuickAdjustRefusesTypingHiddenLayersAndLockedPixels)
 {
-    EXPECT_TRUE(image->canQuickAdjust());
+    EXPECT_TRUE(image->sessions().canQuickAdjust());
     image->setTyping(true);
-    EXPECT_FALSE(image->canQuickAdjust());
+    EXPECT_FALSE(image->sessions().canQuickAdjust());
     image->setTyping(false);
     setQuiet(raster, "enabled", 0);
-    EXPECT_FALSE(image->canQuickAdjust());
+    EXPECT_FALSE(image->sessions().canQuickAdjust());
     setQuiet(raster, "enabled", 1);
 
     const auto mask = layer(QStringLiteral("Mask"));
     setMasking(mask, 2);
-    image->activateMerger(mask);
-    EXPECT_TRUE(image->canQuickAdjust());
+    image->layers().activateMerger(mask);
+    EXPECT_TRUE(image->sessions().canQuickAdjust());
     setQuiet(raster, "enabled", 0);
-    EXPECT_FALSE(image->canQuickAdjust());
+    EXPECT_FALSE(image->sessions().canQuickAdjust());
     setQuiet(raster, "enabled", 1);
 
     for (const bool inGroup : {false, true}) {
         const auto locked = group(QStringLiteral("Locked"));
         const auto inside = layer(QStringLiteral("Inside"), locked);
         setQuiet(inGroup ? MergerPtr(locked) : MergerPtr(inside), "lockPixels", 1);
-        image->activateMerger(inside);
-        EXPECT_FALSE(image->canQuickAdjust()) << inGroup;
+        image->layers().activateMerger(inside);
+        EXPECT_FALSE(image->sessions().canQuickAdjust()) << inGroup;
     }
     // The command alerts and opens nothing.
     controller()->startQuickAdjustment(CountingAdjustment::kClassName);
@@ -310,13 +312,13 @@ TEST_F(AdjustmentSessionTest, CanQuickAdjustRefusesTypingHiddenLayersAndLockedPi
 TEST_F(AdjustmentSessionTest, StartingASessionCancelsTheRunningOneAndStaysBalanced)
 {
     // A filter preview gives way to a quick adjustment of the same layer.
-    image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
-    image->startQuickAdjustmentWithClass(CountingAdjustment::kClassName);
+    image->sessions().startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
+    image->sessions().startQuickAdjustmentWithClass(CountingAdjustment::kClassName);
     EXPECT_FALSE(image->isFiltering());
-    EXPECT_FALSE(image->activeFilterable());
+    EXPECT_FALSE(image->sessions().activeFilterable());
     EXPECT_TRUE(image->isQuickAdjusting());
     EXPECT_FALSE(undo().isUndoRegistrationEnabled());
-    image->applyThenEndQuickAdjustment();
+    image->sessions().applyThenEndQuickAdjustment();
     EXPECT_EQ(PreviewFilter::applies, 0);
     EXPECT_EQ(CountingAdjustment::quickApplies, 1);
     expectUndoSwitchesRestored();
@@ -326,11 +328,11 @@ TEST_F(AdjustmentSessionTest, StartingASessionCancelsTheRunningOneAndStaysBalanc
     const MergerPtr adjustment = addedAdjustment();
     controller()->editAdjustmentLayer();
     adjustment->properties()->setIntegerForKey(40, QStringLiteral("amount"));
-    image->startNilFeature();
+    image->sessions().startNilFeature();
     EXPECT_FALSE(image->isLayerAdjusting());
     EXPECT_EQ(amount(adjustment), 10);
     EXPECT_EQ(activeTool(), featureTool);
-    image->endFeature();
+    image->sessions().endFeature();
     expectUndoSwitchesRestored();
     expectRegistrationBalanced();
 }
@@ -338,7 +340,7 @@ TEST_F(AdjustmentSessionTest, StartingASessionCancelsTheRunningOneAndStaysBalanc
 TEST_F(AdjustmentSessionTest, AnUnknownClassOpensNothing)
 {
     controller()->addAdjustmentLayer(QStringLiteral("NoSuchAdjustment"));
-    image->startQuickAdjustmentWithClass(QStringLiteral("NoSuchAdjustment"));
+    image->sessions().startQuickAdjustmentWithClass(QStringLiteral("NoSuchAdjustment"));
     EXPECT_FALSE(image->isQuickAdjusting());
     EXPECT_FALSE(image->isLayerAdjusting());
     EXPECT_EQ(undoSteps(), stepsBefore);

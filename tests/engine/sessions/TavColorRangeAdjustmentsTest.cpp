@@ -14,6 +14,8 @@
 #include "engine/presets/TavPresetContainer.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/storage/TavColorSpaces.h"
+#include "engine/image/sessions/TavImageSessions.h"
+#include "engine/image/layers/TavImageLayers.h"
 
 #include <cmath>
 #include <limits>
@@ -113,8 +115,8 @@ protected:
         paint(raster, TavRect(16, 0, 16, 16), kBlue);
         paint(raster, TavRect(32, 0, 16, 16), TavColor(0.5f, 0.5f, 0.5f, 1));
         paint(raster, TavRect(48, 0, 16, 16), kCrimson);
-        image->startQuickAdjustmentWithClass(QStringLiteral("TavHueSaturationAdjustment"));
-        return std::dynamic_pointer_cast<TavHueSaturationAdjustment>(image->activeQuickAdjustment());
+        image->sessions().startQuickAdjustmentWithClass(QStringLiteral("TavHueSaturationAdjustment"));
+        return std::dynamic_pointer_cast<TavHueSaturationAdjustment>(image->sessions().activeQuickAdjustment());
     }
     // A click of the hosting tool at the document point.
     static void click(TavTool& tool, TavPoint point)
@@ -472,7 +474,7 @@ TEST_F(ColorRangeAdjustmentTest, DraggingTheMarkerPicksWhereItIs)
     quickAdjustmentTool->endHelper(marker);
 
     // Cancelling takes the marker away.
-    image->cancelQuickAdjustment();
+    image->sessions().cancelQuickAdjustment();
     EXPECT_TRUE(quickAdjustmentTool->helpersArr().isEmpty());
 }
 
@@ -481,7 +483,7 @@ TEST_F(ColorRangeAdjustmentTest, AnAdjustmentLayerPicksFromThePictureBelowAsItWa
     paint(raster, TavRect(0, 0, 64, 64), kRed);
     TLAppController::sharedInstance()->addAdjustmentLayer(QStringLiteral("TavHueSaturationAdjustment"));
     ASSERT_EQ(activeTool(), adjustmentTool);
-    const auto adjustment = std::dynamic_pointer_cast<TavHueSaturationAdjustment>(image->adjustmentTypeActiveLayer());
+    const auto adjustment = std::dynamic_pointer_cast<TavHueSaturationAdjustment>(image->layers().adjustmentTypeActiveLayer());
     ASSERT_TRUE(adjustment);
     click(*adjustmentTool, kRedPoint);
     EXPECT_EQ(valueOf(*adjustment, "range"), 2);

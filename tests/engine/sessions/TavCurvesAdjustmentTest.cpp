@@ -14,6 +14,9 @@
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageLock.h"
 #include "engine/values/TavCurveMultiPresetItem.h"
+#include "engine/image/sessions/TavImageSessions.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 
 #include <cmath>
 
@@ -64,13 +67,13 @@ protected:
         const auto made = std::dynamic_pointer_cast<TavCurvesAdjustment>(
             TavEditableAdjustment::adjustmentClassForName(QStringLiteral("TavCurvesAdjustment"))(image, nullptr));
         attach(made, nullptr);
-        image->activateMerger(made);
+        image->layers().activateMerger(made);
         return made;
     }
     CurvesPtr quickCurves()
     {
         controller()->startQuickAdjustment(QStringLiteral("TavCurvesAdjustment"));
-        return std::dynamic_pointer_cast<TavCurvesAdjustment>(image->activeQuickAdjustment());
+        return std::dynamic_pointer_cast<TavCurvesAdjustment>(image->sessions().activeQuickAdjustment());
     }
     CurvesPtr readLayer(const QVariantMap& dictionary)
     {
@@ -130,12 +133,12 @@ TEST_F(CurvesAdjustmentTest, LayersOfferFourChannelsAndKeepAlphaQuickAdjustments
     EXPECT_EQ(table->size(), TavSize(256, 5));
     EXPECT_EQ(layer->controllerName(), QStringLiteral("TLCurvesAdjustmentController"));
 
-    image->activateMerger(raster);
+    image->layers().activateMerger(raster);
     const auto quick = quickCurves();
     ASSERT_TRUE(quick);
     EXPECT_EQ(quick->properties()->propertyForKey("channel")->maximumValue(), 5);
     EXPECT_TRUE(operationOf(quick)->parameters().value("processAlpha").toBool());
-    image->cancelQuickAdjustment();
+    image->sessions().cancelQuickAdjustment();
 }
 
 TEST_F(CurvesAdjustmentTest, AClickMovesTheActivePointToTheActiveChannelsValue)
@@ -168,7 +171,7 @@ TEST_F(CurvesAdjustmentTest, AClickMovesTheActivePointToTheActiveChannelsValue)
         EXPECT_NEAR(curve->activePoint()->cgPoint().x, c.x, 1 / 255.0) << "curve " << c.curve;
         EXPECT_NEAR(curve->activePoint()->cgPoint().y, 0.6, 1 / 255.0) << "curve " << c.curve;
     }
-    image->cancelQuickAdjustment();
+    image->sessions().cancelQuickAdjustment();
 }
 
 TEST_F(CurvesAdjustmentTest, ALayerPicksFromTheCompositeBelowAsItWasWhenTheEditStarted)
@@ -206,7 +209,7 @@ TEST_F(CurvesAdjustmentTest, AMovedPointIsDrawnAtOnceByALayerReadFromADocument)
     made->cleanup();
     ASSERT_TRUE(read);
     attach(read, nullptr);
-    image->activateMerger(read);
+    image->layers().activateMerger(read);
     expectInvertedMasterShown(read);
 }
 

@@ -1,6 +1,7 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
 #include "engine/canvas/TavImageHelper.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "model/documentmodel/TLDocumentWidgetsHost.h"
 #include "engine/features/TavFeaturable.h"
 #include "engine/gpu/TavProcessingManager.h"
@@ -59,24 +60,24 @@ TEST_F(EditingSessionTest, EachCountedSessionMakesTheDocumentBusyAndBlocksToolSh
     const Case cases[] = {
         {"transform", [&] { container()->setActiveToolWithClass("TavFreeTransformTool"); }, [&] { container()->setActiveTool(paintTool); }},
         {"elastify", [&] { container()->setActiveToolWithClass("TavElastifyTool"); }, [&] { container()->setActiveTool(paintTool); }},
-        {"feature", [&] { image->startFeatureWithClass(TavFeaturable::kClassName); }, [&] { image->endFeature(); }},
-        {"nil feature", [&] { image->startNilFeature(); }, [&] { image->endFeature(); }},
-        {"filter", [&] { image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true); }, [&] { image->endFilter(); }},
-        {"typing", [&] { image->startTyping(); }, [&] { image->endTyping(); }},
+        {"feature", [&] { image->sessions().startFeatureWithClass(TavFeaturable::kClassName); }, [&] { image->sessions().endFeature(); }},
+        {"nil feature", [&] { image->sessions().startNilFeature(); }, [&] { image->sessions().endFeature(); }},
+        {"filter", [&] { image->sessions().startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true); }, [&] { image->sessions().endFilter(); }},
+        {"typing", [&] { image->sessions().startTyping(); }, [&] { image->sessions().endTyping(); }},
     };
     auto& manager = TavProcessingManager::sharedInstance();
     // The transform refuses a layer without content.
     paint(raster, TavRect(4, 4, 8, 8), TavColor(1, 0, 0, 1));
     // The document asks its host whether its picture is busy (autosave, menus).
     const TLDocumentWidgetsHost host;
-    ASSERT_FALSE(image->isEditingInProgress());
+    ASSERT_FALSE(image->sessions().isEditingInProgress());
     for (const Case& c : cases) {
         c.open();
-        EXPECT_TRUE(image->isEditingInProgress()) << c.name;
+        EXPECT_TRUE(image->sessions().isEditingInProgress()) << c.name;
         EXPECT_FALSE(manager.canChangeToolUsingKeyShortcut()) << c.name;
         EXPECT_TRUE(host.isEditingInProgress()) << c.name;
         c.close();
-        EXPECT_FALSE(image->isEditingInProgress()) << c.name;
+        EXPECT_FALSE(image->sessions().isEditingInProgress()) << c.name;
         EXPECT_TRUE(manager.canChangeToolUsingKeyShortcut()) << c.name;
         EXPECT_FALSE(host.isEditingInProgress()) << c.name;
         EXPECT_EQ(activeTool(), paintTool) << c.name;
@@ -84,7 +85,7 @@ TEST_F(EditingSessionTest, EachCountedSessionMakesTheDocumentBusyAndBlocksToolSh
     // An image-wide operation is not an interactive edit.
     image->startOperation();
     EXPECT_TRUE(image->isOperating());
-    EXPECT_FALSE(image->isEditingInProgress());
+    EXPECT_FALSE(image->sessions().isEditingInProgress());
     image->endOperation();
     EXPECT_FALSE(image->isOperating());
 }
@@ -110,14 +111,14 @@ TEST_F(EditingSessionTest, TransformAndElastifyPreviewLockedLayersAndAToolSwitch
 
 TEST_F(EditingSessionTest, FeatureSessionStartsOnTheFeatureToolAndEndsWithoutCancel)
 {
-    image->startFeatureWithClass(CountingFeature::kClassName);
+    image->sessions().startFeatureWithClass(CountingFeature::kClassName);
     ASSERT_TRUE(image->isFeaturing());
-    ASSERT_TRUE(image->featurable());
-    EXPECT_EQ(image->featurable()->name(), "Featurable");
+    ASSERT_TRUE(image->sessions().featurable());
+    EXPECT_EQ(image->sessions().featurable()->name(), "Featurable");
     EXPECT_EQ(activeTool(), featureTool);
     EXPECT_EQ(CountingFeature::helpers, 1);
     // The feature tool hosts the feature's handle and passes its drag on to the feature.
-    const auto handle = std::static_pointer_cast<CountingFeature>(image->featurable())->handle;
+    const auto handle = std::static_pointer_cast<CountingFeature>(image->sessions().featurable())->handle;
     ASSERT_TRUE(handle);
     EXPECT_TRUE(handle->movable());
     featureTool->beginHelper(handle);
@@ -125,9 +126,9 @@ TEST_F(EditingSessionTest, FeatureSessionStartsOnTheFeatureToolAndEndsWithoutCan
     featureTool->endHelper(handle);
     EXPECT_EQ(CountingFeature::drags, 1011);
 
-    image->endFeature();
+    image->sessions().endFeature();
     EXPECT_FALSE(image->isFeaturing());
-    EXPECT_FALSE(image->featurable());
+    EXPECT_FALSE(image->sessions().featurable());
     EXPECT_EQ(CountingFeature::cancels, 0);
     EXPECT_EQ(CountingFeature::cleanups, 1);
     EXPECT_EQ(activeTool(), paintTool);
@@ -135,41 +136,41 @@ TEST_F(EditingSessionTest, FeatureSessionStartsOnTheFeatureToolAndEndsWithoutCan
 
 TEST_F(EditingSessionTest, AnotherToolCancelsTheRunningFeatureAndStaysActive)
 {
-    image->startFeatureWithClass(CountingFeature::kClassName);
+    image->sessions().startFeatureWithClass(CountingFeature::kClassName);
     container()->setActiveToolWithClass("TavTextTool");
     EXPECT_EQ(CountingFeature::cancels, 1);
     EXPECT_EQ(activeTool(), textTool);
     // The feature's window ends the session; the chosen tool stays.
-    image->endFeature();
+    image->sessions().endFeature();
     EXPECT_EQ(CountingFeature::cancels, 1);
 }
 
 TEST_F(EditingSessionTest, AFeatureThatKeepsTheToolLeavesToolsAlone)
 {
     CountingFeature::keepsTool = true;
-    image->startFeatureWithClass(CountingFeature::kClassName);
+    image->sessions().startFeatureWithClass(CountingFeature::kClassName);
     EXPECT_TRUE(image->isFeaturing());
     EXPECT_EQ(activeTool(), paintTool);
-    image->endFeature();
+    image->sessions().endFeature();
     EXPECT_EQ(activeTool(), paintTool);
     EXPECT_EQ(paintTool->deactivations, 0);
 }
 
 TEST_F(EditingSessionTest, NilFeatureInsideARunningFeatureLeavesThatSessionAlone)
 {
-    image->startFeatureWithClass(CountingFeature::kClassName);
-    const auto running = image->featurable();
-    image->startNilFeature();
+    image->sessions().startFeatureWithClass(CountingFeature::kClassName);
+    const auto running = image->sessions().featurable();
+    image->sessions().startNilFeature();
     EXPECT_TRUE(image->isFeaturing());
-    EXPECT_EQ(image->featurable(), running);
+    EXPECT_EQ(image->sessions().featurable(), running);
     EXPECT_EQ(activeTool(), featureTool);
     EXPECT_EQ(CountingFeature::cancels, 0);
-    image->endFeature();
+    image->sessions().endFeature();
 }
 
 TEST_F(EditingSessionTest, UnknownFeatureClassOpensNothing)
 {
-    image->startFeatureWithClass(QStringLiteral("NoSuchFeature"));
+    image->sessions().startFeatureWithClass(QStringLiteral("NoSuchFeature"));
     EXPECT_FALSE(image->isFeaturing());
     EXPECT_EQ(activeTool(), paintTool);
 }
@@ -179,7 +180,7 @@ TEST_F(EditingSessionTest, ControllerOpensTheFeatureWindowAndEndsAModalRun)
     const auto& controller = TLAppController::sharedInstance();
     controller->startFeatureAsSheetModal(CountingFeature::kClassName, true, false);
     EXPECT_TRUE(image->isFeaturing());
-    image->endFeature();
+    image->sessions().endFeature();
     EXPECT_TRUE(controller->openWindowName().isEmpty());
 
     controller->startFeatureAsSheetModal(CountingFeature::kClassName, true, true);

@@ -1,5 +1,8 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
+#include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 
 class ElastifyCommitTest : public SessionTest {
@@ -14,7 +17,7 @@ protected:
     void elastify()
     {
         container()->setActiveToolWithClass("TavElastifyTool");
-        image->applyElastifyingWithUndoTitleCompletion(QStringLiteral("Elastify"), [this] { container()->setActiveToolToPrevious(); });
+        image->sessions().applyElastifyingWithUndoTitleCompletion(QStringLiteral("Elastify"), [this] { container()->setActiveToolToPrevious(); });
         endTurn();
     }
 
@@ -33,22 +36,22 @@ TEST_F(ElastifyCommitTest, TheCommitIsOneStepAndBecomesTheLastFilter)
     EXPECT_FALSE(image->isElastifying());
     EXPECT_EQ(filterTool->lastFilterClass(), TavElastifyTool::kClassName);
     EXPECT_TRUE(elastifyTool->canRestoreVectors());
-    EXPECT_EQ(image->lastFilterMenuTitle(), "Elastify");
+    EXPECT_EQ(image->sessions().lastFilterMenuTitle(), "Elastify");
     expectUndoSwitchesRestored();
 
     // Outside the elastify tool a commit does nothing, and its completion does not run.
     bool completed = false;
-    image->applyElastifyingWithUndoTitleCompletion(QStringLiteral("Elastify"), [&] { completed = true; });
+    image->sessions().applyElastifyingWithUndoTitleCompletion(QStringLiteral("Elastify"), [&] { completed = true; });
     EXPECT_FALSE(completed);
     EXPECT_EQ(liquified->renders, 1);
 }
 
 TEST_F(ElastifyCommitTest, TheLastElastifyRepeatsFromTheMenuUntilAFilterReplacesIt)
 {
-    EXPECT_FALSE(image->canApplyLastFilter());
+    EXPECT_FALSE(image->sessions().canApplyLastFilter());
     elastify();
-    ASSERT_TRUE(image->canApplyLastFilter());
-    image->applyLastFilter();
+    ASSERT_TRUE(image->sessions().canApplyLastFilter());
+    image->sessions().applyLastFilter();
     endTurn();
     EXPECT_EQ(liquified->renders, 2);
     EXPECT_EQ(liquified->elastifyRepeating, (QList<bool>{false, true}));
@@ -60,12 +63,12 @@ TEST_F(ElastifyCommitTest, TheLastElastifyRepeatsFromTheMenuUntilAFilterReplaces
 
     // Locked pixels refuse the repeat.
     setQuiet(liquified, "lockPixels", 1);
-    EXPECT_FALSE(image->canApplyLastFilter());
+    EXPECT_FALSE(image->sessions().canApplyLastFilter());
     setQuiet(liquified, "lockPixels", 0);
 
     // A filter becomes the last filter and drops the stored vectors.
-    image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
-    image->applyThenEndFilter();
+    image->sessions().startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
+    image->sessions().applyThenEndFilter();
     EXPECT_EQ(filterTool->lastFilterClass(), PreviewFilter::kClassName);
     EXPECT_FALSE(elastifyTool->canRestoreVectors());
 }
@@ -80,7 +83,7 @@ TEST_F(ElastifyCommitTest, EditCanElastifyNeedsAVisibleUnlockedSelection)
     };
     const Case cases[] = {
         {"one visible layer", [] {}, true},
-        {"nothing selected", [&] { image->deselectLayers(); }, false},
+        {"nothing selected", [&] { image->layers().deselectLayers(); }, false},
         {"hidden", [&] { setQuiet(liquified, "enabled", 0); }, false},
         {"one of two locked",
          [&] {
@@ -100,9 +103,9 @@ TEST_F(ElastifyCommitTest, EditCanElastifyNeedsAVisibleUnlockedSelection)
             setQuiet(merger, "enabled", 1);
             setQuiet(merger, "lockPixels", 0);
         }
-        image->activateMerger(liquified);
+        image->layers().activateMerger(liquified);
         c.arrange();
-        EXPECT_EQ(image->editCanElastify(), c.canElastify) << c.name;
+        EXPECT_EQ(image->sessions().editCanElastify(), c.canElastify) << c.name;
     }
 }
 
@@ -113,8 +116,8 @@ TEST_F(ElastifyCommitTest, ZoomCommandsAskTheActiveCanvas)
         document->center->addObserverSelectorNameObject(
             TavObjectRef(document), [&](const TavNotification& n) { requests.append(n.name()); }, name);
     }
-    image->scaleToFit();
-    image->scaleToFill();
+    image->geometry().scaleToFit();
+    image->geometry().scaleToFill();
     EXPECT_EQ(requests, (QStringList{TavCanvasRequests::TavCanvasScaleToFitRequest, TavCanvasRequests::TavCanvasScaleToFillRequest}));
     document->center->removeObserver(TavObjectRef(document));
 }
@@ -130,14 +133,14 @@ TEST_F(ElastifyCommitTest, ThePreviewRendersAgainInARectAndTheCommitLeavesTheSel
     QList<QVariantMap> refreshes;
     document->center->addObserverSelectorNameObject(
         TavObjectRef(document), [&](const TavNotification& n) { refreshes.append(n.objectDictionary()); }, TavCanvasRequests::TavCanvasRefreshRequest);
-    image->updateElastifyingWithDirtyRect(TavRect(0, 0, 16, 16));
+    image->sessions().updateElastifyingWithDirtyRect(TavRect(0, 0, 16, 16));
     document->center->removeObserver(TavObjectRef(document));
     EXPECT_TRUE(preview->parametersAreInvalid());
     ASSERT_EQ(refreshes.size(), 1);
     EXPECT_TRUE(refreshes.first().value(QStringLiteral("full")).toBool());
     EXPECT_TRUE(refreshes.first().value(QStringLiteral("synchronously")).toBool());
 
-    image->applyElastifyingWithUndoTitleCompletion(QStringLiteral("Elastify"), [this] { container()->setActiveToolToPrevious(); });
+    image->sessions().applyElastifyingWithUndoTitleCompletion(QStringLiteral("Elastify"), [this] { container()->setActiveToolToPrevious(); });
     endTurn();
     EXPECT_EQ(liquified->renders, 1);
     EXPECT_EQ(image->selectable()->contentBoundsInDocumentSpace(), selected);

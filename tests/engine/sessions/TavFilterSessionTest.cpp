@@ -3,6 +3,7 @@
 #include "engine/filters/TavClearFilter.h"
 #include "engine/image/TavUndoManagerDetails.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "platform/TavException.h"
 #include "ui/dialogs/TLFilterController.h"
@@ -18,17 +19,17 @@ class FilterSessionTest : public SessionTest {};
 
 TEST_F(FilterSessionTest, StartPreviewsWithUndoSwitchedOffOnTheFilterTool)
 {
-    image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
+    image->sessions().startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
     EXPECT_TRUE(image->isFiltering());
-    EXPECT_FALSE(image->isFilteringWithoutPreview());
+    EXPECT_FALSE(image->sessions().isFilteringWithoutPreview());
     EXPECT_FALSE(undo().groupsByEvent());
     EXPECT_FALSE(undo().isUndoRegistrationEnabled());
     EXPECT_EQ(activeTool(), filterTool);
     EXPECT_EQ(PreviewFilter::helpersAdded, 1);
     EXPECT_EQ(filterTool->controllerName(), "TLGaussianBlurController");
-    EXPECT_TRUE(image->activeFilterable());
+    EXPECT_TRUE(image->sessions().activeFilterable());
     EXPECT_EQ(PreviewFilter::applies, 0);
-    image->endFilter();
+    image->sessions().endFilter();
 }
 
 TEST_F(FilterSessionTest, ApplyRecordsTheFiltersOneStepAndReturnsToThePreviousTool)
@@ -36,15 +37,15 @@ TEST_F(FilterSessionTest, ApplyRecordsTheFiltersOneStepAndReturnsToThePreviousTo
     for (const int popup : {0, 1}) {
         PreviewFilter::popup = popup;
         const int before = undoSteps();
-        image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
-        image->applyThenEndFilter();
+        image->sessions().startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
+        image->sessions().applyThenEndFilter();
         // Behind a progress window the result is swapped in, and the filter ended, a turn later.
         endTurn();
         EXPECT_EQ(PreviewFilter::applies, popup + 1) << popup;
         EXPECT_EQ(undoSteps(), before + 1) << popup;
         EXPECT_EQ(undoTitle(), "Gaussian Blur...") << popup;
         EXPECT_FALSE(image->isFiltering()) << popup;
-        EXPECT_FALSE(image->activeFilterable()) << popup;
+        EXPECT_FALSE(image->sessions().activeFilterable()) << popup;
         EXPECT_EQ(activeTool(), paintTool) << popup;
         EXPECT_FALSE(TLAppController::sharedInstance()->isProgressSheetShown()) << popup;
         expectUndoSwitchesRestored();
@@ -55,10 +56,10 @@ TEST_F(FilterSessionTest, ApplyRecordsTheFiltersOneStepAndReturnsToThePreviousTo
 
 TEST_F(FilterSessionTest, CancelRecordsNothingAndLeavesTheNewToolActive)
 {
-    image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
+    image->sessions().startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
     container()->setActiveToolWithClass("TavTextTool");
     EXPECT_FALSE(image->isFiltering());
-    EXPECT_FALSE(image->activeFilterable());
+    EXPECT_FALSE(image->sessions().activeFilterable());
     EXPECT_EQ(activeTool(), textTool);
     EXPECT_EQ(PreviewFilter::applies, 0);
     endTurn();
@@ -72,12 +73,12 @@ TEST_F(FilterSessionTest, StartingAFilterEndsARunningTransformAndStaysBalanced)
     paint(raster, TavRect(4, 4, 8, 8), TavColor(1, 0, 0, 1));
     container()->setActiveToolWithClass("TavFreeTransformTool");
     ASSERT_TRUE(image->isTransforming());
-    image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
+    image->sessions().startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
     EXPECT_FALSE(image->isTransforming());
     EXPECT_FALSE(raster->transformable());
     EXPECT_TRUE(image->isFiltering());
     EXPECT_EQ(activeTool(), filterTool);
-    image->applyThenEndFilter();
+    image->sessions().applyThenEndFilter();
     EXPECT_EQ(undoSteps(), stepsBefore + 1);
     expectUndoSwitchesRestored();
     // The previous tool is the transform tool, which starts its session again.
@@ -87,30 +88,30 @@ TEST_F(FilterSessionTest, StartingAFilterEndsARunningTransformAndStaysBalanced)
 
 TEST_F(FilterSessionTest, CanStartFilterRefusesHiddenBasesAndLockedGroups)
 {
-    EXPECT_TRUE(image->canStartFilter(PreviewFilter::kClassName));
-    EXPECT_TRUE(image->canStartFilter(QStringLiteral("AnyName")));
+    EXPECT_TRUE(image->sessions().canStartFilter(PreviewFilter::kClassName));
+    EXPECT_TRUE(image->sessions().canStartFilter(QStringLiteral("AnyName")));
     setQuiet(raster, "enabled", 0);
-    EXPECT_FALSE(image->canStartFilter(PreviewFilter::kClassName));
+    EXPECT_FALSE(image->sessions().canStartFilter(PreviewFilter::kClassName));
     setQuiet(raster, "enabled", 1);
 
     const auto mask = layer(QStringLiteral("Mask"));
     setMasking(mask, 2);
-    image->activateMerger(mask);
-    EXPECT_TRUE(image->canStartFilter({}));
+    image->layers().activateMerger(mask);
+    EXPECT_TRUE(image->sessions().canStartFilter({}));
     setQuiet(raster, "enabled", 0);
-    EXPECT_FALSE(image->canStartFilter({}));
+    EXPECT_FALSE(image->sessions().canStartFilter({}));
     setQuiet(raster, "enabled", 1);
 
     const auto locked = group(QStringLiteral("Locked"));
     const auto inside = layer(QStringLiteral("Inside"), locked);
     setQuiet(locked, "lockPixels", 1);
-    image->activateMerger(inside);
-    EXPECT_FALSE(image->canStartFilter({}));
+    image->layers().activateMerger(inside);
+    EXPECT_FALSE(image->sessions().canStartFilter({}));
 
     // Typing is not looked at.
-    image->activateMerger(raster);
+    image->layers().activateMerger(raster);
     image->setTyping(true);
-    EXPECT_TRUE(image->canStartFilter({}));
+    EXPECT_TRUE(image->sessions().canStartFilter({}));
     image->setTyping(false);
 }
 
@@ -118,28 +119,28 @@ TEST_F(FilterSessionTest, NoPreviewFiltersApplyWithinTheStartUnlessAskedNot)
 {
     for (const QString& name : {TavClearFilter::kClassName, TavCutFilter::kClassName}) {
         const int before = undoSteps();
-        image->startFilterWithClassApplyFilterWithoutPreview(name, true);
+        image->sessions().startFilterWithClassApplyFilterWithoutPreview(name, true);
         EXPECT_FALSE(image->isFiltering()) << name.toStdString();
         EXPECT_EQ(undoSteps(), before + 1) << name.toStdString();
         expectUndoSwitchesRestored();
     }
     EXPECT_EQ(undoTitle(), "Cut");
 
-    image->startFilterWithClassApplyFilterWithoutPreview(InstantFilter::kClassName, false);
-    EXPECT_TRUE(image->isFilteringWithoutPreview());
-    image->applyThenEndFilter();
+    image->sessions().startFilterWithClassApplyFilterWithoutPreview(InstantFilter::kClassName, false);
+    EXPECT_TRUE(image->sessions().isFilteringWithoutPreview());
+    image->sessions().applyThenEndFilter();
     EXPECT_EQ(InstantFilter::applies, 0);
     EXPECT_TRUE(image->isFiltering());
-    image->endFilter();
+    image->sessions().endFilter();
     EXPECT_FALSE(image->isFiltering());
-    EXPECT_FALSE(image->isFilteringWithoutPreview());
+    EXPECT_FALSE(image->sessions().isFilteringWithoutPreview());
     expectUndoSwitchesRestored();
 }
 
 TEST_F(FilterSessionTest, EndWithoutSessionKeepsRegistrationEnabled)
 {
-    image->endFilter();
-    image->cancelFilter();
+    image->sessions().endFilter();
+    image->sessions().cancelFilter();
     expectUndoSwitchesRestored();
     EXPECT_THROW(undo().enableUndoRegistration(), TavException);
     // The document's own commands still record.
@@ -150,7 +151,7 @@ TEST_F(FilterSessionTest, EndWithoutSessionKeepsRegistrationEnabled)
 TEST_F(FilterSessionTest, QuickFilterLeavesRegistrationAsItFoundIt)
 {
     const auto filter = TavFilterable::createWithImageMerger<InstantFilter>(image, raster);
-    image->quickFilterWithFilterWithMergerUseSelection(filter, raster, true);
+    image->sessions().quickFilterWithFilterWithMergerUseSelection(filter, raster, true);
     EXPECT_EQ(InstantFilter::applies, 1);
     EXPECT_EQ(undoSteps(), stepsBefore + 1);
     EXPECT_FALSE(image->isFiltering());
@@ -160,45 +161,45 @@ TEST_F(FilterSessionTest, QuickFilterLeavesRegistrationAsItFoundIt)
 
 TEST_F(FilterSessionTest, LastFilterMenuTitleAndRecording)
 {
-    EXPECT_FALSE(image->canApplyLastFilter());
-    EXPECT_EQ(image->lastFilterMenuTitle(), "Apply Last Filter");
+    EXPECT_FALSE(image->sessions().canApplyLastFilter());
+    EXPECT_EQ(image->sessions().lastFilterMenuTitle(), "Apply Last Filter");
 
     elastifyTool->storeVectors();
-    image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
-    image->applyThenEndFilter();
+    image->sessions().startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
+    image->sessions().applyThenEndFilter();
     EXPECT_EQ(filterTool->lastFilterClass(), PreviewFilter::kClassName);
     EXPECT_FALSE(elastifyTool->canRestoreVectors());
     // The test filter has no row in the filter table.
-    EXPECT_EQ(image->lastFilterMenuTitle(), "Uknown Filter");
-    EXPECT_TRUE(image->canApplyLastFilter());
+    EXPECT_EQ(image->sessions().lastFilterMenuTitle(), "Uknown Filter");
+    EXPECT_TRUE(image->sessions().canApplyLastFilter());
 
     // The Clear command's filter is never the last filter.
-    image->startFilterWithClassApplyFilterWithoutPreview(TavClearFilter::kClassName, true);
+    image->sessions().startFilterWithClassApplyFilterWithoutPreview(TavClearFilter::kClassName, true);
     EXPECT_EQ(filterTool->lastFilterClass(), PreviewFilter::kClassName);
 
     filterTool->setLastFilterClass(QStringLiteral("TavGaussianBlurFilter"));
-    EXPECT_EQ(image->lastFilterMenuTitle(), "GaussianBlur");
+    EXPECT_EQ(image->sessions().lastFilterMenuTitle(), "GaussianBlur");
 }
 
 TEST_F(FilterSessionTest, AnElastifyBecomesTheLastFilter)
 {
     container()->setActiveTool(elastifyTool);
-    image->saveLastElastify();
+    image->sessions().saveLastElastify();
     EXPECT_TRUE(elastifyTool->canRestoreVectors());
     EXPECT_EQ(filterTool->lastFilterClass(), "TavElastifyTool");
-    EXPECT_EQ(image->lastFilterMenuTitle(), "Elastify");
+    EXPECT_EQ(image->sessions().lastFilterMenuTitle(), "Elastify");
     container()->setActiveTool(paintTool);
 }
 
 TEST_F(FilterSessionTest, ApplyLastFilterOpensNoWindowAndUsesTheRememberedValues)
 {
-    image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
-    image->activeFilterable()->properties()->setIntegerForKey(42, QStringLiteral("amount"));
-    image->applyThenEndFilter();
+    image->sessions().startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
+    image->sessions().activeFilterable()->properties()->setIntegerForKey(42, QStringLiteral("amount"));
+    image->sessions().applyThenEndFilter();
     EXPECT_EQ(PreviewFilter::appliedWithAmount, 42);
 
     PreviewFilter::appliedWithAmount = -1;
-    image->applyLastFilter();
+    image->sessions().applyLastFilter();
     EXPECT_EQ(PreviewFilter::applies, 2);
     EXPECT_EQ(PreviewFilter::appliedWithAmount, 42);
     EXPECT_FALSE(filterTool->applyingLast());
@@ -210,18 +211,18 @@ TEST_F(FilterSessionTest, ApplyLastFilterOpensNoWindowAndUsesTheRememberedValues
     // From the menu the filter's window opens.
     TLAppController::sharedInstance()->startFilter(PreviewFilter::kClassName);
     EXPECT_EQ(TLAppController::sharedInstance()->openWindowName(), "TLGaussianBlurController");
-    image->endFilter();
+    image->sessions().endFilter();
     EXPECT_TRUE(TLAppController::sharedInstance()->openWindowName().isEmpty());
 }
 
 TEST_F(FilterSessionTest, ResetPutsTheParametersBack)
 {
-    image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
-    const auto parameters = image->activeFilterable()->properties();
+    image->sessions().startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
+    const auto parameters = image->sessions().activeFilterable()->properties();
     parameters->setIntegerForKey(77, QStringLiteral("amount"));
-    image->resetFilter();
+    image->sessions().resetFilter();
     EXPECT_EQ(parameters->integerForKey(QStringLiteral("amount")), 10);
-    image->endFilter();
+    image->sessions().endFilter();
 }
 
 namespace {
@@ -276,11 +277,11 @@ TEST_F(FilterSessionTest, AFilterThatFailsMidApplyLeavesNoUndoLevelOpen)
 
 TEST_F(FilterSessionTest, AFilterFinishingLaterEndsTheSessionFromItsCompletion)
 {
-    image->startFilterWithClassApplyFilterWithoutPreview(SteppedFilter::kClassName, true);
-    image->applyThenEndFilter();
+    image->sessions().startFilterWithClassApplyFilterWithoutPreview(SteppedFilter::kClassName, true);
+    image->sessions().applyThenEndFilter();
     // Applied and recording enabled again, but the session waits for the filter to finish.
     EXPECT_TRUE(image->isFiltering());
-    EXPECT_TRUE(image->isApplyingFilter());
+    EXPECT_TRUE(image->sessions().isApplyingFilter());
     EXPECT_TRUE(undo().isUndoRegistrationEnabled());
     EXPECT_TRUE(TLAppController::sharedInstance()->isProgressSheetShown());
     endTurn();

@@ -3,6 +3,8 @@
 #include "engine/canvas/TavEvent.h"
 #include "app/shell/TLAppController.h"
 #include "engine/adjustments/TavAdjustment2.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavEditableAdjustment.h"
 #include "engine/values/TavColorPresetItem.h"
@@ -89,24 +91,24 @@ TEST_F(HostingToolsTest, OutsideAnEditTheToolsAreNamelessWithoutColourAndPreview
 
 TEST_F(HostingToolsTest, TheFilterToolGoesByTheRunningFilterAndRedrawsAtOnceOnEachSwitch)
 {
-    image->startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
+    image->sessions().startFilterWithClassApplyFilterWithoutPreview(PreviewFilter::kClassName, true);
     ASSERT_EQ(activeTool(), filterTool);
     EXPECT_EQ(filterTool->name(), "Gaussian Blur") << "without the dots";
     EXPECT_TRUE(filterTool->supportsPreview());
     ASSERT_TRUE(filterTool->properties());
-    EXPECT_EQ(filterTool->properties(), image->activeFilterable()->properties()) << "the filter's parameters, not the tool's";
+    EXPECT_EQ(filterTool->properties(), image->sessions().activeFilterable()->properties()) << "the filter's parameters, not the tool's";
     EXPECT_NE(filterTool->properties(), filterTool->TavPresetItem::properties());
     filterTool->hidePreview();
     filterTool->showPreview();
     EXPECT_EQ(refreshes, QList<bool>({true, true}));
-    image->endFilter();
+    image->sessions().endFilter();
 }
 
 TEST_F(HostingToolsTest, HoldingTheQuickAdjustmentsPreviewButtonHidesItsEffectUntilReleased)
 {
-    image->startQuickAdjustmentWithClass(PreviewSwitchAdjustment::kClassName);
+    image->sessions().startQuickAdjustmentWithClass(PreviewSwitchAdjustment::kClassName);
     ASSERT_EQ(activeTool(), quickAdjustmentTool);
-    const auto adjustment = std::dynamic_pointer_cast<TavEditableAdjustment>(image->activeQuickAdjustment());
+    const auto adjustment = std::dynamic_pointer_cast<TavEditableAdjustment>(image->sessions().activeQuickAdjustment());
     ASSERT_TRUE(adjustment);
     EXPECT_FALSE(adjustment->adjustmentName().isEmpty());
     EXPECT_EQ(quickAdjustmentTool->name(), adjustment->adjustmentName());
@@ -123,7 +125,7 @@ TEST_F(HostingToolsTest, HoldingTheQuickAdjustmentsPreviewButtonHidesItsEffectUn
 
 TEST_F(HostingToolsTest, TheQuickAdjustmentTakesTheToolsColourAndThePointer)
 {
-    image->startQuickAdjustmentWithClass(PreviewSwitchAdjustment::kClassName);
+    image->sessions().startQuickAdjustmentWithClass(PreviewSwitchAdjustment::kClassName);
     ASSERT_EQ(activeTool(), quickAdjustmentTool);
     EXPECT_TRUE(quickAdjustmentTool->needsColor());
     const auto green = TavColorPresetItem::createWithColor(TavColor(0, 1, 0, 1));
@@ -142,17 +144,17 @@ TEST_F(HostingToolsTest, TheQuickAdjustmentTakesTheToolsColourAndThePointer)
 
 TEST_F(HostingToolsTest, TheAdjustmentToolsAnswerTheEditedAdjustmentsParameters)
 {
-    image->startQuickAdjustmentWithClass(PreviewSwitchAdjustment::kClassName);
+    image->sessions().startQuickAdjustmentWithClass(PreviewSwitchAdjustment::kClassName);
     ASSERT_EQ(activeTool(), quickAdjustmentTool);
     ASSERT_TRUE(quickAdjustmentTool->properties());
-    EXPECT_EQ(quickAdjustmentTool->properties(), image->activeQuickAdjustment()->properties());
+    EXPECT_EQ(quickAdjustmentTool->properties(), image->sessions().activeQuickAdjustment()->properties());
     container()->setActiveTool(paintTool);
     EXPECT_EQ(quickAdjustmentTool->properties(), nullptr);
 
     // An adjustment layer's edit: both tools answer the layer's parameters.
     TLAppController::sharedInstance()->addAdjustmentLayer(PreviewSwitchAdjustment::kClassName);
     ASSERT_EQ(activeTool(), adjustmentTool);
-    const auto layer = image->adjustmentTypeActiveLayer();
+    const auto layer = image->layers().adjustmentTypeActiveLayer();
     ASSERT_TRUE(layer);
     EXPECT_EQ(adjustmentTool->properties(), layer->properties());
     EXPECT_EQ(quickAdjustmentTool->properties(), layer->properties());

@@ -1,5 +1,7 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavPerspectiveTrans.h"
 #include "engine/layers/TavSelectable.h"
 
@@ -16,7 +18,7 @@ protected:
     // Nothing of the move is left: no preview, sizes free again.
     void expectMoveClosed() const
     {
-        EXPECT_FALSE(image->movingLayerPart());
+        EXPECT_FALSE(image->sessions().movingLayerPart());
         EXPECT_FALSE(part->transformable());
         EXPECT_FALSE(part->sizeLocked());
         EXPECT_FALSE(image->selectable()->sizeLocked());
@@ -32,33 +34,33 @@ TEST_F(MovingPartTest, OffsetsMoveByWholePixelsRoundedHalfAwayFromZero)
         double dx, dy;
     };
     const Case cases[] = {{{0.5, -0.5}, 1, -1}, {{0.49, 0.49}, 0, 0}, {{-2.5, 3.51}, -3, 4}};
-    image->startMovingLayerPartWithDuplicate(true);
+    image->sessions().startMovingLayerPartWithDuplicate(true);
     ASSERT_TRUE(preview());
     EXPECT_TRUE(preview()->dontCutSelectedPart());
     EXPECT_TRUE(part->sizeLocked());
     EXPECT_TRUE(image->selectable()->sizeLocked());
     // Moving a part does not make the document busy.
-    EXPECT_FALSE(image->isEditingInProgress());
+    EXPECT_FALSE(image->sessions().isEditingInProgress());
     for (const Case& c : cases) {
-        image->setMovingLayerPartOffset(c.offset);
-        EXPECT_EQ(image->currentPerspectiveTransform().m02, c.dx) << c.offset.x;
-        EXPECT_EQ(image->currentPerspectiveTransform().m12, c.dy) << c.offset.y;
+        image->sessions().setMovingLayerPartOffset(c.offset);
+        EXPECT_EQ(image->sessions().currentPerspectiveTransform().m02, c.dx) << c.offset.x;
+        EXPECT_EQ(image->sessions().currentPerspectiveTransform().m12, c.dy) << c.offset.y;
         EXPECT_EQ(preview()->perspectiveTransform().m02, c.dx) << c.offset.x;
         EXPECT_EQ(preview()->perspectiveTransform().m12, c.dy) << c.offset.y;
     }
-    image->cancelMovingLayerPart();
+    image->sessions().cancelMovingLayerPart();
 }
 
 TEST_F(MovingPartTest, CancelPutsThePartBackAndRecordsNothing)
 {
-    image->startMovingLayerPartWithDuplicate(false);
+    image->sessions().startMovingLayerPartWithDuplicate(false);
     EXPECT_FALSE(preview()->dontCutSelectedPart());
-    image->setMovingLayerPartOffset({5, 7});
-    image->cancelMovingLayerPart();
+    image->sessions().setMovingLayerPartOffset({5, 7});
+    image->sessions().cancelMovingLayerPart();
     endTurn();
     expectMoveClosed();
-    EXPECT_EQ(image->currentPerspectiveTransform().m02, 0);
-    EXPECT_EQ(image->currentPerspectiveTransform().m12, 0);
+    EXPECT_EQ(image->sessions().currentPerspectiveTransform().m02, 0);
+    EXPECT_EQ(image->sessions().currentPerspectiveTransform().m12, 0);
     EXPECT_EQ(part->renders, 0);
     EXPECT_EQ(undoSteps(), stepsBefore);
 }
@@ -71,19 +73,19 @@ TEST_F(MovingPartTest, APendingMoveIsAppliedAsMoveByAToolSwitchOrAnotherLayer)
     };
     const Case cases[] = {
         {"tool switch", [&] { container()->setActiveToolWithClass("TavTextTool"); }},
-        {"another layer", [&] { image->activateMerger(raster); }},
+        {"another layer", [&] { image->layers().activateMerger(raster); }},
     };
     for (const Case& c : cases) {
         container()->setActiveTool(moveTool);
-        image->activateMerger(part);
+        image->layers().activateMerger(part);
         selectRect(TavRect(0, 0, 8, 8));
         endTurn();
         const int steps = undoSteps();
         const int renders = part->renders;
         // Nudges with a selection float the selected part.
         for (int i = 0; i < 3; ++i) moveTool->moveRight();
-        ASSERT_TRUE(image->movingLayerPart()) << c.name;
-        EXPECT_EQ(image->currentPerspectiveTransform().m02, 3) << c.name;
+        ASSERT_TRUE(image->sessions().movingLayerPart()) << c.name;
+        EXPECT_EQ(image->sessions().currentPerspectiveTransform().m02, 3) << c.name;
         c.leave();
         endTurn();
         expectMoveClosed();
@@ -110,8 +112,8 @@ protected:
     }
     void move(TavPoint offset, bool duplicate)
     {
-        image->startMovingLayerPartWithDuplicate(duplicate);
-        image->setMovingLayerPartOffset(offset);
+        image->sessions().startMovingLayerPartWithDuplicate(duplicate);
+        image->sessions().setMovingLayerPartOffset(offset);
     }
     // Opaque at the points, clear at the others.
     void expectPixels(const QList<TavPoint>& opaque, const QList<TavPoint>& clear, const char* name) const
@@ -141,7 +143,7 @@ TEST_F(MovingPixelsTest, AppliedMovesTakeThePixelsAndTheAntsByWholePixels)
     };
     for (const Case& c : cases) {
         move(c.offset, c.duplicate);
-        image->applyMovingLayerPartWithUndoTitle(QStringLiteral("Move"));
+        image->sessions().applyMovingLayerPartWithUndoTitle(QStringLiteral("Move"));
         endTurn();
         expectMoveClosed();
         expectPixels(c.opaque, c.clear, c.name);
@@ -160,15 +162,15 @@ TEST_F(MovingPixelsTest, AppliedMovesTakeThePixelsAndTheAntsByWholePixels)
 TEST_F(MovingPixelsTest, CancelOrNoActiveRasterLayerLeavesThePixels)
 {
     move({5, 7}, false);
-    image->cancelMovingLayerPart();
+    image->sessions().cancelMovingLayerPart();
     endTurn();
     expectMoveClosed();
     expectPixels({{8, 8}, {11, 11}}, {{13, 15}, {16, 18}}, "cancel");
     EXPECT_EQ(undoSteps(), stepsBefore);
 
-    image->activateMerger(group(QStringLiteral("Group")));
+    image->layers().activateMerger(group(QStringLiteral("Group")));
     const int renders = part->renders;
-    image->applyMovingLayerPartWithUndoTitle(QStringLiteral("Move"));
+    image->sessions().applyMovingLayerPartWithUndoTitle(QStringLiteral("Move"));
     endTurn();
     EXPECT_EQ(part->renders, renders);
     expectPixels({{8, 8}, {11, 11}}, {{13, 15}, {16, 18}}, "no raster layer");

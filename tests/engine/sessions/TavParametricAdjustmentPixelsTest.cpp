@@ -7,6 +7,7 @@
 #include "engine/adjustments/TavParametricAdjustments.h"
 #include "engine/gpu/TavOperation2.h"
 #include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/values/TavColorPresetItem.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ TEST_F(ParametricAdjustmentPixelsTest, ReleasingOnTheLayerPicksTheColourToRemove
     paint(raster, TavRect(0, 0, 32, 64), TavColor(1, 0, 0, 1));
     endTurn();
     controller()->startQuickAdjustment(QStringLiteral("TavColorToTransparencyAdjustment"));
-    const auto adjustment = std::dynamic_pointer_cast<TavAdjustment2>(image->activeQuickAdjustment());
+    const auto adjustment = std::dynamic_pointer_cast<TavAdjustment2>(image->sessions().activeQuickAdjustment());
     ASSERT_TRUE(adjustment);
     ASSERT_EQ(activeTool(), quickAdjustmentTool);
     const auto white = adjustment->colorItem();
@@ -69,7 +70,7 @@ TEST_F(ParametricAdjustmentPixelsTest, ReleasingOnTheLayerPicksTheColourToRemove
     adjustment->updateOperationsParameters();
     EXPECT_EQ(adjustment->adjustmentOperation()->parameters().value("inputColor").value<TavColor>(), TavColor(1, 0, 0, 1));
     EXPECT_EQ(shownAt(10, 10)[3], 0) << "the red is removed in the preview";
-    image->cancelQuickAdjustment();
+    image->sessions().cancelQuickAdjustment();
 }
 
 TEST_F(ParametricAdjustmentPixelsTest, BrightnessContrastLayerOverAGreyRamp)

@@ -7,6 +7,7 @@
 #include "engine/adjustments/TavLevelsAdjustment.h"
 #include "engine/adjustments/TavParametricAdjustments.h"
 #include "engine/gpu/TavOperation2.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/presets/TavOptionListDefinition.h"
 #include "engine/presets/TavPresetContainer.h"
 #include "engine/properties/TavPropertiesAction.h"
@@ -450,9 +451,9 @@ TEST_F(ParametricAdjustmentTest, ResetsKeepOrRestoreTheColourAndShowItInTheTool)
 
 TEST_F(ParametricAdjustmentTest, TheWindowShowsOneBoundRowPerParameter)
 {
-    image->startQuickAdjustmentWithClass(QStringLiteral("TavBriConAdjustment"));
+    image->sessions().startQuickAdjustmentWithClass(QStringLiteral("TavBriConAdjustment"));
     ASSERT_TRUE(image->isQuickAdjusting());
-    const auto adjustment = std::dynamic_pointer_cast<TavAdjustment2>(image->activeQuickAdjustment());
+    const auto adjustment = std::dynamic_pointer_cast<TavAdjustment2>(image->sessions().activeQuickAdjustment());
     {
         TLAdjustmentController window;
         ASSERT_EQ(window.adjustment(), adjustment);
@@ -471,10 +472,10 @@ TEST_F(ParametricAdjustmentTest, TheWindowShowsOneBoundRowPerParameter)
         EXPECT_EQ(brightness->value(), 0);
         EXPECT_FALSE(linear->isChecked());
     }
-    image->cancelQuickAdjustment();
+    image->sessions().cancelQuickAdjustment();
 
     // The range pop-up offers the three ranges the property takes.
-    image->startQuickAdjustmentWithClass(QStringLiteral("TavColorBalanceAdjustment"));
+    image->sessions().startQuickAdjustmentWithClass(QStringLiteral("TavColorBalanceAdjustment"));
     {
         TLAdjustmentController window;
         const auto popUps = window.findChildren<TLBoundPopUp*>();
@@ -484,10 +485,10 @@ TEST_F(ParametricAdjustmentTest, TheWindowShowsOneBoundRowPerParameter)
         EXPECT_TRUE(boundControl<TLBoundNumberField>(window, "midCyanRed")->isVisibleTo(&window));
         EXPECT_FALSE(boundControl<TLBoundNumberField>(window, "shaCyanRed")->isVisibleTo(&window));
     }
-    image->cancelQuickAdjustment();
+    image->sessions().cancelQuickAdjustment();
 
     // The channel chooses which group of five levels shows.
-    image->startQuickAdjustmentWithClass(QStringLiteral("TavLevelsAdjustment"));
+    image->sessions().startQuickAdjustmentWithClass(QStringLiteral("TavLevelsAdjustment"));
     {
         TLAdjustmentController window;
         const auto shown = [&](const char* key) { return boundControl<TLBoundNumberField>(window, key)->isVisibleTo(&window); };
@@ -498,5 +499,5 @@ TEST_F(ParametricAdjustmentTest, TheWindowShowsOneBoundRowPerParameter)
         EXPECT_TRUE(shown("minALevel"));
         EXPECT_TRUE(shown("gammaA"));
     }
-    image->cancelQuickAdjustment();
+    image->sessions().cancelQuickAdjustment();
 }

@@ -10,6 +10,8 @@
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/gpu/TavSumMergeOperation.h"
 #include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageLock.h"
@@ -98,7 +100,7 @@ protected:
     std::shared_ptr<TavAdjustment2> startedQuickAdjustment(const QString& className)
     {
         controller()->startQuickAdjustment(className);
-        return std::dynamic_pointer_cast<TavAdjustment2>(image->activeQuickAdjustment());
+        return std::dynamic_pointer_cast<TavAdjustment2>(image->sessions().activeQuickAdjustment());
     }
 
     static constexpr std::array<int, 3> kStartBytes{51, 102, 153};
@@ -144,7 +146,7 @@ TEST_F(QuickAdjustmentTest, WithoutSelectionTheMergePassesTheAdjustedPixels)
     EXPECT_FALSE(adjustment->quickAdjustmentSelectedNode());
     adjustment->updateOperationsParameters();
     EXPECT_EQ(adjustment->adjustmentNode()->operation()->parameters().value("opacity").toDouble(), 1.0);
-    image->cancelQuickAdjustment();
+    image->sessions().cancelQuickAdjustment();
 }
 
 TEST_F(QuickAdjustmentTest, SelectionMasksThePreviewAndTheApplyKeepsUnselectedPixels)
@@ -158,7 +160,7 @@ TEST_F(QuickAdjustmentTest, SelectionMasksThePreviewAndTheApplyKeepsUnselectedPi
     EXPECT_TRUE(dynamic_cast<TavSumMergeOperation*>(adjustment->mergeNode()->operation().get()));
     EXPECT_EQ(adjustment->quickAdjustmentSelectedNode()->name(), "Adjustment Selection Node");
     EXPECT_EQ(adjustment->layerWithoutSelectionNode()->name(), "Adjustment Invert Selection Node");
-    image->cancelQuickAdjustment();
+    image->sessions().cancelQuickAdjustment();
 
     // Invert through the same wiring, applied at once.
     const auto contentBefore = raster->contentBuffer();
@@ -200,7 +202,7 @@ TEST_F(QuickAdjustmentTest, ContentBeyondTheCanvasTakesAFullBufferStep)
     attach(wide, nullptr);
     wide->offsetBy(TavPoint(-100, 0));
     ASSERT_EQ(wide->contentBuffer()->offsetToDocumentTopLeftCornerInDocumentSpace(), TavPoint(-100, 0));
-    image->activateMerger(wide);
+    image->layers().activateMerger(wide);
     selectLeftHalfAndOneHalfColumn();
     endTurn();
     controller()->startQuickAdjustment(QStringLiteral("TavInvertAdjustment"));
@@ -305,7 +307,7 @@ TEST_F(QuickAdjustmentTest, KindsWithoutLayerTypeAreNeverAddedAsLayers)
     EXPECT_EQ(image->rootLayers()->numberOfMergers(), before + 1);
     EXPECT_FALSE(image->isLayerAdjusting());
     EXPECT_TRUE(controller()->openWindowName().isEmpty());
-    EXPECT_FALSE(image->isActiveAdjustmentLayerEditable());
+    EXPECT_FALSE(image->sessions().isActiveAdjustmentLayerEditable());
     EXPECT_EQ(undoTitle(), "Add Invert");
 }
 
@@ -329,11 +331,11 @@ TEST_F(QuickAdjustmentTest, PresetItemChangesRefreshOnlyDuringAnEdit)
                                  {QStringLiteral("presetItem"), QVariant::fromValue(std::static_pointer_cast<TavPresetItem>(quickAdjustmentTool))}};
     TavNotificationCenter::defaultCenter()->postNotification(TavNotification(TavPresetItemDidChange, toolChange));
     EXPECT_EQ(refreshes, 2);
-    image->cancelQuickAdjustment();
+    image->sessions().cancelQuickAdjustment();
 
     // A colour kind added as a layer, outside its edit.
     controller()->addAdjustmentLayer(QStringLiteral("TavBlackAndWhiteAdjustment"));
-    image->applyThenEndLayerAdjustment();
+    image->sessions().applyThenEndLayerAdjustment();
     endTurn();
     refreshes = 0;
     change();
@@ -345,7 +347,7 @@ TEST_F(QuickAdjustmentTest, PresetItemChangesRefreshOnlyDuringAnEdit)
     refreshes = 0;
     change();
     EXPECT_EQ(refreshes, 1);
-    image->cancelLayerAdjusting();
+    image->sessions().cancelLayerAdjusting();
 
     document->center->removeObserver(TavObjectRef(token));
 }

@@ -70,7 +70,7 @@ TEST_F(RasterizeTest, ResetTransformLeavesAPlainTranslationAsOneStep)
     undo().redo();
     EXPECT_EQ(text->transform(), reset);
 
-    image->activateMerger(raster);
+    image->layers().activateMerger(raster);
     EXPECT_FALSE(image->layers().canResetLayerTransform()) << "raster layers keep no matrix";
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavPerspectiveTrans.h"
 #include "util/TavPerspectiveTransform.h"
 
@@ -21,7 +22,7 @@ protected:
     bool commit()
     {
         bool completed = false;
-        image->applyTransformingWithUndoTitleCompletion(QStringLiteral("Transform"), [&] {
+        image->sessions().applyTransformingWithUndoTitleCompletion(QStringLiteral("Transform"), [&] {
             completed = true;
             container()->setActiveToolToPrevious();
         });
@@ -39,8 +40,8 @@ protected:
 TEST_F(TransformCommitTest, TheLayerAndTheSelectionAreTransformedAlikeAsOneStep)
 {
     ASSERT_TRUE(image->isTransforming());
-    image->setTransformablePerspectiveTransform(kFlip);
-    EXPECT_FALSE(image->warpingTransform());
+    image->sessions().setTransformablePerspectiveTransform(kFlip);
+    EXPECT_FALSE(image->sessions().warpingTransform());
     EXPECT_EQ(preview()->perspectiveTransform().m02, 64);
     EXPECT_TRUE(commit());
     EXPECT_EQ(transformed->renders, 1);
@@ -67,19 +68,19 @@ TEST_F(TransformCommitTest, AWarpDrivesThePreviewsUntilAMatrixReplacesIt)
 {
     const TavBezierSurface surface{};
     const TavRect bounds(8, 8, 4, 4);
-    image->setTransformableBezierSurfaceFullContentBounds(surface, bounds);
-    EXPECT_TRUE(image->warpingTransform());
-    EXPECT_EQ(image->currentFullContentBounds(), bounds);
+    image->sessions().setTransformableBezierSurfaceFullContentBounds(surface, bounds);
+    EXPECT_TRUE(image->sessions().warpingTransform());
+    EXPECT_EQ(image->sessions().currentFullContentBounds(), bounds);
     EXPECT_TRUE(preview()->warping());
     EXPECT_EQ(preview()->fullContentBounds(), bounds);
-    image->setTransformablePerspectiveTransform(kFlip);
-    EXPECT_FALSE(image->warpingTransform());
+    image->sessions().setTransformablePerspectiveTransform(kFlip);
+    EXPECT_FALSE(image->sessions().warpingTransform());
     EXPECT_FALSE(preview()->warping());
 }
 
 TEST_F(TransformCommitTest, NothingIsCommittedWhileTheOriginalIsShownOrOutsideTheTool)
 {
-    image->setTransformablePerspectiveTransform(kFlip);
+    image->sessions().setTransformablePerspectiveTransform(kFlip);
     transformTool->setOriginalShown(true);
     EXPECT_FALSE(commit());
     transformTool->setOriginalShown(false);
@@ -93,7 +94,7 @@ TEST_F(TransformCommitTest, NothingIsCommittedWhileTheOriginalIsShownOrOutsideTh
 
 TEST_F(TransformCommitTest, AFailingCommitStillRestartsTheRefresh)
 {
-    image->setTransformablePerspectiveTransform(kFlip);
+    image->sessions().setTransformablePerspectiveTransform(kFlip);
     transformed->failRender = true;
     EXPECT_THROW(commit(), std::runtime_error);
     EXPECT_FALSE(TavProcessingManager::sharedInstance().isRefreshingStopped());
@@ -124,8 +125,8 @@ TEST(ElastifyGrid, OneVectorPerFourPixelsBetweenTwoAndOneThousandPerSide)
     const Case cases[] = {{{100, 40}, {25, 10}}, {{10000, 10000}, {1000, 1000}}, {{4, 4}, {2, 2}}, {{1, 1}, {2, 2}}, {{8000, 20}, {1000, 3}}};
     for (const Case& c : cases) {
         const auto image = TavImage3::createWithSize(c.size);
-        EXPECT_EQ(image->elastifyContentBounds(), TavRect(0, 0, c.size.width, c.size.height)) << c.size.width;
-        EXPECT_EQ(image->elastifyVectorsRect(), TavRect(0, 0, c.grid.width, c.grid.height)) << c.size.width << " x " << c.size.height;
+        EXPECT_EQ(image->sessions().elastifyContentBounds(), TavRect(0, 0, c.size.width, c.size.height)) << c.size.width;
+        EXPECT_EQ(image->sessions().elastifyVectorsRect(), TavRect(0, 0, c.grid.width, c.grid.height)) << c.size.width << " x " << c.size.height;
     }
 }
 
@@ -133,8 +134,8 @@ TEST_F(SessionTest, ElastifyBoundsCoverTheImageAndTheSelectedContentBeyondIt)
 {
     const auto wide = layer(QStringLiteral("Wide"), nullptr, TavColor(1, 0, 0, 1), TavRect(-16, 8, 96, 8));
     wide->select();
-    EXPECT_EQ(image->contentBoundsOfSelectedFullyTransformableLayersInclLayersFromSelectedGroup(), TavRect(-16, 8, 96, 8));
-    EXPECT_EQ(image->elastifyContentBounds(), TavRect(-16, 0, 96, 64));
+    EXPECT_EQ(image->sessions().contentBoundsOfSelectedFullyTransformableLayersInclLayersFromSelectedGroup(), TavRect(-16, 8, 96, 8));
+    EXPECT_EQ(image->sessions().elastifyContentBounds(), TavRect(-16, 0, 96, 64));
     // 24 x 16 vectors; the origin in vector units.
-    EXPECT_EQ(image->elastifyVectorsRect(), TavRect(-4, 0, 24, 16));
+    EXPECT_EQ(image->sessions().elastifyVectorsRect(), TavRect(-4, 0, 24, 16));
 }

@@ -4,6 +4,8 @@
 
 #include "tests/engine/sessions/SessionFixture.h"
 
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "tests/engine/graph/GraphTestSupport.h"
 
 #include "engine/gpu/TavBlendModeOperation.h"
@@ -52,7 +54,7 @@ protected:
     {
         layered = TavLoadContentMerger::createWithImageRectColorFormat<FinishRecordingLayer>(image, TavRect(0, 0, 64, 64), TavColor::clear(), 5);
         attach(layered, nullptr);
-        image->activateMerger(layered);
+        image->layers().activateMerger(layered);
         paint(layered, kSquare, kRed);
         endTurn();
     }
@@ -82,7 +84,7 @@ protected:
     bool commit()
     {
         bool completed = false;
-        image->applyTransformingWithUndoTitleCompletion(QStringLiteral("Transform"), [&] {
+        image->sessions().applyTransformingWithUndoTitleCompletion(QStringLiteral("Transform"), [&] {
             completed = true;
             container()->setActiveToolToPrevious();
         });
@@ -97,7 +99,7 @@ protected:
 TEST_F(TransformPreviewTest, WithoutASelectionTheWholeLayerMovesThroughAPassThroughMerge)
 {
     startTool();
-    image->setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(20, 0));
+    image->sessions().setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(20, 0));
     EXPECT_EQ(preview()->mergeInputNode1(), preview()->transformNode());
     EXPECT_FALSE(preview()->mergeInputNode2());
     EXPECT_EQ(preview()->mergeNode()->operation()->factory(), &TavOperation2::createAsBase<TavPassthroughOperation>);
@@ -111,7 +113,7 @@ TEST_F(TransformPreviewTest, WithASelectionOnlyTheSelectedPartMovesOverTheRest)
     for (const bool duplicate : {false, true}) {
         selectRect(TavRect(8, 8, 8, 16));
         startTool(duplicate);
-        image->setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(32, 0));
+        image->sessions().setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(32, 0));
         EXPECT_EQ(preview()->mergeNode()->operation()->factory(), &TavOperation2::createAsBase<TavBlendNormalOperation>);
         EXPECT_EQ(previewAlphaAt(20, 10), 1) << "outside the selection, unchanged";
         EXPECT_EQ(previewAlphaAt(42, 10), 1) << "the moved part";
@@ -146,11 +148,11 @@ TEST_F(TransformPreviewTest, AMatrixAndASurfaceSwapTheOperationOnlyWhenTheModeCh
     const auto matrixOperation = preview()->transformNode()->operation();
     EXPECT_EQ(matrixOperation->className(), "TavDistortOperation");
     const TavBezierSurface surface = TavBezierSurfaceMakeWithRect(kSquare);
-    image->setTransformableBezierSurfaceFullContentBounds(surface, kSquare);
+    image->sessions().setTransformableBezierSurfaceFullContentBounds(surface, kSquare);
     const auto warp = preview()->transformNode()->operation();
     EXPECT_NE(warp, matrixOperation);
     EXPECT_TRUE(std::dynamic_pointer_cast<TavWarpOperation>(warp));
-    image->setTransformableBezierSurfaceFullContentBounds(TavBezierSurfaceMakeWithRect(TavRect(8, 8, 20, 16)), kSquare);
+    image->sessions().setTransformableBezierSurfaceFullContentBounds(TavBezierSurfaceMakeWithRect(TavRect(8, 8, 20, 16)), kSquare);
     EXPECT_EQ(preview()->transformNode()->operation(), warp);
     preview()->updateParametersIfNecessary();
     EXPECT_TRUE(warp->parameters().contains(QStringLiteral("bezierSurface")));
@@ -205,9 +207,9 @@ TEST_F(TransformPreviewTest, AStrongReductionIsBlurredThenSharpenedExceptForNear
         startTool();
         transformTool->setInterpolationQuiet(c.interpolation);
         if (c.surface)
-            image->setTransformableBezierSurfaceFullContentBounds(TavBezierSurfaceMakeWithRect(TavRect(8, 8, 4, 4)), kSquare);
+            image->sessions().setTransformableBezierSurfaceFullContentBounds(TavBezierSurfaceMakeWithRect(TavRect(8, 8, 4, 4)), kSquare);
         else
-            image->setTransformablePerspectiveTransform(TavPerspectiveTransformMakeRectToQuad({8, 8}, {12, 8}, {8, 12}, {12, 12}, kSquare));
+            image->sessions().setTransformablePerspectiveTransform(TavPerspectiveTransformMakeRectToQuad({8, 8}, {12, 8}, {8, 12}, {12, 12}, kSquare));
         ASSERT_TRUE(commit());
         ASSERT_EQ(layered->finishes.size(), c.finishes) << c.interpolation;
         if (c.finishes) {
@@ -226,7 +228,7 @@ TEST_F(TransformPreviewTest, ACommitKeepsThePixelsOutsideTheSelection)
 {
     selectRect(TavRect(8, 8, 8, 16));
     startTool();
-    image->setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(32, 0));
+    image->sessions().setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(32, 0));
     ASSERT_TRUE(commit());
     EXPECT_EQ(alphaAt(layered, {20, 10}), 1);
     EXPECT_EQ(alphaAt(layered, {10, 10}), 0);
@@ -238,7 +240,7 @@ TEST_F(TransformPreviewTest, ACommitKeepsThePixelsOutsideTheSelection)
 TEST_F(TransformPreviewTest, AScaleToAlmostNothingCommitsWithinBoundedMemory)
 {
     startTool();
-    image->setTransformablePerspectiveTransform(TavPerspectiveTransform{1e-7, 0, 8, 0, 1e-7, 8, 0, 0, 1});
+    image->sessions().setTransformablePerspectiveTransform(TavPerspectiveTransform{1e-7, 0, 8, 0, 1e-7, 8, 0, 0, 1});
     EXPECT_TRUE(commit());
     EXPECT_FALSE(image->isTransforming());
 }
@@ -248,7 +250,7 @@ TEST_F(TransformPreviewTest, AWarpOfSmallContentCommitsTheSurfacesPixels)
 {
     startTool();
     const TavBezierSurface moved = TavBezierSurfaceApplyPerspectiveTransform(TavBezierSurfaceMakeWithRect(kSquare), TavPerspectiveTransformMakeTranslation(20, 0));
-    image->setTransformableBezierSurfaceFullContentBounds(moved, kSquare);
+    image->sessions().setTransformableBezierSurfaceFullContentBounds(moved, kSquare);
     EXPECT_NEAR(previewAlphaAt(36, 16), 1, 0.02);
     EXPECT_EQ(previewAlphaAt(12, 16), 0);
     ASSERT_TRUE(commit());

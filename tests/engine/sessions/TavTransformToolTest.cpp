@@ -4,6 +4,8 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavPerspectiveTrans.h"
 #include "engine/properties/TavProperty.h"
@@ -66,7 +68,7 @@ TEST_F(TransformToolTest, NothingToTransformIsRefusedWithAnAlertThatSaysWhy)
         {"a selection but no transformable layer",
          [this] {
              selectRect(TavRect(4, 4, 8, 8));
-             image->deselectLayers();
+             image->layers().deselectLayers();
          },
          "Select raster/text layers, or group containing them"},
         {"one locked layer among several",
@@ -101,7 +103,7 @@ TEST_F(TransformToolTest, ReturnAppliesAsOneStepAndEscapeOrAnotherToolDropsTheTr
     ASSERT_TRUE(choose());
     EXPECT_TRUE(image->isTransforming());
     EXPECT_FALSE(transformTool->saveAllowed());
-    image->setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(20, 0));
+    image->sessions().setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(20, 0));
     EXPECT_TRUE(transformTool->keyDown(36));
     endTurn();
     EXPECT_EQ(activeTool(), paintTool);
@@ -115,7 +117,7 @@ TEST_F(TransformToolTest, ReturnAppliesAsOneStepAndEscapeOrAnotherToolDropsTheTr
 
     for (const int key : {53, 0}) {
         ASSERT_TRUE(choose());
-        image->setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(20, 0));
+        image->sessions().setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(20, 0));
         if (key) EXPECT_TRUE(transformTool->keyDown(key));
         else container()->setActiveTool(paintTool);
         endTurn();
@@ -140,7 +142,7 @@ TEST_F(TransformToolTest, ALayerTransformKeepsItsTargetWhenTheSelectionIsAskedFo
     transformTool->setTransformSelectionOnly(false);
 
     ASSERT_TRUE(choose());
-    image->setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(20, 0));
+    image->sessions().setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(20, 0));
     transformTool->setTransformSelectionOnly(true);
     EXPECT_TRUE(transformTool->keyDown(36));
     endTurn();

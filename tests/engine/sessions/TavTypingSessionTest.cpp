@@ -2,6 +2,7 @@
 
 #include "engine/image/TavUndoManagerDetails.h"
 #include "engine/storage/TavStorage2.h"
+#include "engine/image/sessions/TavImageSessions.h"
 
 class TypingSessionTest : public SessionTest {
 protected:
@@ -12,9 +13,9 @@ protected:
             [this](const TavNotification& n) {
                 ++endEditingRequests;
                 endEditingRequestObjects << n.objectDictionary();
-                endingWhilePosted = image->isTypingEnding();
+                endingWhilePosted = image->sessions().isTypingEnding();
             },
-            TavImage3::TavTextToolEndEditingRequest);
+            TavImageSessions::TavTextToolEndEditingRequest);
     }
     ~TypingSessionTest() override { TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_token)); }
 
@@ -55,7 +56,7 @@ TEST(LayerNameFromStringTest, JoinsLinesAndKeepsTwentyUnitsWithoutSplittingAChar
         {"abcdefghijklmnopqr" + emoji + "z", "abcdefghijklmnopqr" + emoji},
     };
     for (const Case& c : cases) {
-        const QString name = TavImage3::layerNameFromString(c.text);
+        const QString name = TavImageSessions::layerNameFromString(c.text);
         EXPECT_EQ(name, c.name) << c.text.toStdString();
         EXPECT_FALSE(!name.isEmpty() && name.back().isHighSurrogate()) << c.text.toStdString();
     }
@@ -67,15 +68,15 @@ TEST_F(TypingSessionTest, CommitIsOneStepUnderTheGivenTitleWithTheRename)
     endTurn();
     const int before = undoSteps();
     ASSERT_TRUE(showsText(*text));
-    image->startTypingAtLocation({5, 5});
+    image->sessions().startTypingAtLocation({5, 5});
     EXPECT_TRUE(image->isTyping());
     // While typing the editor shows the text, not the layer.
     EXPECT_FALSE(showsText(*text));
     text->setTypingString(styled(QStringLiteral("first line\nsecond line is long")));
 
-    EXPECT_FALSE(image->isTypingEnding());
-    image->applyTypingWithUndoTitle(QStringLiteral("Edit Text"));
-    EXPECT_FALSE(image->isTypingEnding());
+    EXPECT_FALSE(image->sessions().isTypingEnding());
+    image->sessions().applyTypingWithUndoTitle(QStringLiteral("Edit Text"));
+    EXPECT_FALSE(image->sessions().isTypingEnding());
     EXPECT_EQ(undoSteps(), before + 1);
     EXPECT_EQ(undoTitle(), "Edit Text");
     EXPECT_EQ(text->name(), "first line second li");
@@ -92,9 +93,9 @@ TEST_F(TypingSessionTest, CommitOfNothingRecordsNoStepAndRenamesNothing)
     endTurn();
     const int before = undoSteps();
     const QString titleBefore = undoTitle();
-    image->startTyping();
+    image->sessions().startTyping();
     text->setTypingString(styled(QStringLiteral("  \n ")));
-    image->applyTypingWithUndoTitle(QStringLiteral("Edit Text"));
+    image->sessions().applyTypingWithUndoTitle(QStringLiteral("Edit Text"));
     endTurn();
     EXPECT_EQ(undoSteps(), before);
     EXPECT_EQ(undoTitle(), titleBefore);
@@ -104,11 +105,11 @@ TEST_F(TypingSessionTest, CommitOfNothingRecordsNoStepAndRenamesNothing)
 TEST_F(TypingSessionTest, EndTypingFoldsTheOffsetAndPostsOneRequestWithoutObject)
 {
     const auto text = textLayer(QStringLiteral("t"));
-    image->startTyping();
+    image->sessions().startTyping();
     text->setTypingTextOffset({3, -2});
-    image->endTyping();
+    image->sessions().endTyping();
     EXPECT_FALSE(image->isTyping());
-    EXPECT_FALSE(image->isTypingEnding());
+    EXPECT_FALSE(image->sessions().isTypingEnding());
     EXPECT_TRUE(endingWhilePosted);
     EXPECT_EQ(text->transform(), QTransform::fromTranslate(7, 2));
     EXPECT_EQ(text->typingTextOffset(), TavPoint());
@@ -121,7 +122,7 @@ TEST_F(TypingSessionTest, AnotherToolCommitsTheTypedTextAsEditText)
 {
     const auto text = textLayer(QStringLiteral("before"));
     container()->setActiveTool(textTool);
-    image->startTyping();
+    image->sessions().startTyping();
     text->setTypingString(styled(QStringLiteral("after")));
     endTurn();
     const int before = undoSteps();
@@ -137,7 +138,7 @@ TEST_F(TypingSessionTest, AnotherToolCommitsTheTypedTextAsEditText)
 
 TEST_F(TypingSessionTest, NewTextLayerIsAddedAsItsOwnStepBeforeTypingStarts)
 {
-    const auto added = image->addTextLayerAndStartTypingWithStringOrigin(styled(QStringLiteral("Hello")).jsonDict(), {3.4, 4.5});
+    const auto added = image->sessions().addTextLayerAndStartTypingWithStringOrigin(styled(QStringLiteral("Hello")).jsonDict(), {3.4, 4.5});
     ASSERT_TRUE(added);
     const auto text = std::dynamic_pointer_cast<TavTextLayer>(added);
     ASSERT_TRUE(text);
@@ -153,6 +154,6 @@ TEST_F(TypingSessionTest, NewTextLayerIsAddedAsItsOwnStepBeforeTypingStarts)
     EXPECT_EQ(undoTitle(), "Add Text Layer");
 
     // Adding is refused while typing.
-    EXPECT_FALSE(image->addTextLayerWithStringOrigin(styled(QStringLiteral("Other")).jsonDict(), {0, 0}));
-    image->endTyping();
+    EXPECT_FALSE(image->sessions().addTextLayerWithStringOrigin(styled(QStringLiteral("Other")).jsonDict(), {0, 0}));
+    image->sessions().endTyping();
 }

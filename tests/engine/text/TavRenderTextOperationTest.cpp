@@ -1,5 +1,7 @@
 #include "tests/engine/text/TextLayerFixture.h"
 
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/text/TavLayoutManagerDelegate.h"
 #include "engine/text/TavTextLayout.h"
 
@@ -140,13 +142,13 @@ TEST_F(RenderTextTest, ARotatedLayerDrawsItsStemRotated)
 TEST_F(RenderTextTest, WhileTypingTheLayersTilesAreClear)
 {
     const auto layer = textLayer(text("Hg", 48));
-    image->activateMerger(layer);
+    image->layers().activateMerger(layer);
     const TavRect bounds = layer->contentBoundsInDocumentSpace();
     ASSERT_FALSE(inkBox(*layer, bounds).isNull());
-    image->startTyping();
+    image->sessions().startTyping();
     EXPECT_TRUE(inkBox(*layer, bounds).isNull());
     for (const auto& tile : layer->levelOneTiles()->allStorages()) EXPECT_TRUE(tile->plainColor().has_value());
-    image->endTyping();
+    image->sessions().endTyping();
     EXPECT_FALSE(inkBox(*layer, bounds).isNull());
 }
 

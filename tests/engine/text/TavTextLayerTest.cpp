@@ -35,7 +35,7 @@ TEST_F(TextLayerTest, ANewLayerSitsOnTheNearestWholePixelAndShowsInTheDocument)
 
     // In the document its pixels reach the display.
     attach(layer, nullptr);
-    image->activateMerger(layer);
+    image->layers().activateMerger(layer);
     const TavRect ink = inkBox(*layer, layer->contentBoundsInDocumentSpace());
     ASSERT_FALSE(ink.isNull());
     const auto sampled = TavImageGeometry::sampleColorInMergerAtPoint(layer, {ink.minX() + 1, ink.midY()});
@@ -152,7 +152,7 @@ TEST_F(TextLayerTest, ACommitThatSquashesTheBoxToALineIsRefused)
 TEST_F(TextLayerTest, ResetTransformCentresTheUnrotatedTextOnTheFormerCentre)
 {
     const auto layer = textLayer(text("Centre", 40), QTransform(0, 1, -1, 0, 500, 300));
-    image->activateMerger(layer);
+    image->layers().activateMerger(layer);
     const TavRect turned = layer->contentBoundsInDocumentSpace();
     image->layers().resetLayerTransform();
     const QTransform& t = layer->transform();

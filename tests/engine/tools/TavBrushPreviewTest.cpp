@@ -3,6 +3,7 @@
 #include "engine/brushes/TavStamp.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/layers/TavDrawable3.h"
@@ -62,8 +63,8 @@ protected:
     QByteArray paint(const std::shared_ptr<TavBrushPresetItem>& brush, bool allowHardEdge = false)
     {
         const auto preview = TavImage3::createForBrushPreviewWithSize({100, 60});
-        preview->paintBrushPreviewWithBrushAllowHardEdge(brush, allowHardEdge);
-        const auto storage = preview->mergedRAMStorage(true);
+        preview->renders().paintBrushPreviewWithBrushAllowHardEdge(brush, allowHardEdge);
+        const auto storage = preview->renders().mergedRAMStorage(true);
         if (!storage) return {};
         const TavStorageLock lock(*storage, TavStorageLock::Kind::Read);
         QByteArray bytes;

@@ -8,6 +8,8 @@
 #include "engine/drawables/TavPatternBucketDrawable.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/image/renders/TavImageRenders.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavCurvature.h"
@@ -47,7 +49,7 @@ protected:
     }
     std::shared_ptr<TavBucketDrawable> bucketDrawable() const
     {
-        return std::dynamic_pointer_cast<TavBucketDrawable>(document->image->activeDrawable());
+        return std::dynamic_pointer_cast<TavBucketDrawable>(document->image->sessions().activeDrawable());
     }
     // The level-1 pixels of a merger's content as one RAM storage over the canvas.
     std::shared_ptr<TavStorage2> contentOf(const TavContentMerger& merger) const
@@ -135,7 +137,7 @@ TEST_F(BucketFillToolTest, DraggingSetsTheToleranceAndTheReleaseCommitsThePrevie
 
     release(*tool, {110.5, 150});
     runRequestedBlit();
-    const auto committed = document->image->mergedRAMStorage(true);
+    const auto committed = document->image->renders().mergedRAMStorage(true);
     for (int x = 90; x < 112; ++x) {
         const bool previewed = pixel(preview, x, 10)[3] == 255;
         EXPECT_EQ(previewed, x >= 95 && x <= 105) << x;

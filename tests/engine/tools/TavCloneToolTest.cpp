@@ -4,6 +4,8 @@
 #include "tests/engine/tools/PaintingToolFixture.h"
 
 #include "engine/brushes/TavStrokeDrawing.h"
+#include "engine/image/renders/TavImageRenders.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavAuxDrawable.h"
 #include "engine/storage/TavTiledBuffer.h"
 #include "engine/tools/TavCloneTool.h"
@@ -42,8 +44,8 @@ protected:
     // The picture after the stroke painted so far is committed.
     std::shared_ptr<TavStorage2> committedPicture() const
     {
-        std::dynamic_pointer_cast<TavStrokeDrawing>(document->image->activeDrawable())->doBlit();
-        return document->image->mergedRAMStorage(true);
+        std::dynamic_pointer_cast<TavStrokeDrawing>(document->image->sessions().activeDrawable())->doBlit();
+        return document->image->renders().mergedRAMStorage(true);
     }
     // The source pixel the auxiliary drawable holds at a document point.
     Pixel auxPixelAt(const TavCloneTool& tool, TavPoint point) const

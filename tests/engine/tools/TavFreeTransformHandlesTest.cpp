@@ -6,6 +6,7 @@
 
 #include "engine/canvas/TavEvent.h"
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 
 namespace {
 
@@ -227,13 +228,13 @@ TEST_F(FreeTransformTest, PreviewIsTheMatrixOntoAConvexQuadAndTheIdentityOtherwi
     dragHandle(tool->bottomRightHelper(), {20, 10});
     expectNear(corners()[Tool::kBottomRight], {200, 150});
     const auto expected = TavPerspectiveTransformMakeRectToQuad({100, 100}, {180, 100}, {100, 140}, {200, 150}, TavRect(100, 100, 80, 40));
-    EXPECT_TRUE(TavPerspectiveTransformEqualToTransform(document->image->currentPerspectiveTransform(), expected));
-    EXPECT_FALSE(TavPerspectiveTransformIsAffine(document->image->currentPerspectiveTransform()));
+    EXPECT_TRUE(TavPerspectiveTransformEqualToTransform(document->image->sessions().currentPerspectiveTransform(), expected));
+    EXPECT_FALSE(TavPerspectiveTransformIsAffine(document->image->sessions().currentPerspectiveTransform()));
 
     // The top-left corner dragged past the opposite side: the handles stay, the preview does not.
     dragHandle(tool->topLeftHelper(), {120, 60});
     expectNear(corners()[Tool::kTopLeft], {220, 160});
-    EXPECT_TRUE(TavPerspectiveTransformIsIdentity(document->image->currentPerspectiveTransform()));
+    EXPECT_TRUE(TavPerspectiveTransformIsIdentity(document->image->sessions().currentPerspectiveTransform()));
 }
 
 TEST_F(FreeTransformTest, UndoSnapshotsRecordHandleEditsButNotClicks)

@@ -4,6 +4,7 @@
 #include "tests/engine/tools/FreeTransformFixture.h"
 
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "platform/TavInputMapping.h"
 #include "tests/support/RequestRecorder.h"
 #include "util/TavRequests.h"
@@ -305,11 +306,11 @@ TEST_F(FreeTransformNumericTest, DynamicGuidesMeetTheContentOrTheDraggedHandle)
     other.setPixelColor(10, 10, Qt::red);
     const auto otherLayer = addPictureLayer(other);
     TavImage3::MergerPtr content;
-    for (const auto& layer : document->image->allLayers())
+    for (const auto& layer : document->image->layers().allLayers())
         if (layer != otherLayer) content = layer;
-    document->image->deselectLayers();
+    document->image->layers().deselectLayers();
     content->select();
-    document->image->activateMerger(content);
+    document->image->layers().activateMerger(content);
     const auto guides = std::make_shared<RecordingGuides>();
     document->image->helpers().setGuides(guides);
     open();

@@ -9,6 +9,7 @@
 #include "engine/image/TavUndoManagerDetails.h"
 #include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/tools/TavFreeTransformTool.h"
@@ -71,7 +72,7 @@ protected:
         TLAppController::sharedInstance();
         showDocument({1000, 800});
         const auto layer = addLayer(box, {0, 0.6, 0, 1});
-        document->image->activateMerger(layer);
+        document->image->layers().activateMerger(layer);
         document->canvas->scaleTo(1);
         tools()->setTools({tool});
         document->image->layers().editTransform();
@@ -132,7 +133,7 @@ TEST_F(TransformScreenTest, TheLayerMovesLiveUnderTheTransformAndEscapeShowsItBa
     const auto green = [](const Rgb& c) { return c.g > 120 && c.r < 60; };
     const TavPoint leftInside(box.minX() + 25, box.midY()), rightOutside(box.maxX() + 25, box.midY());
 
-    document->image->setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(50, 0));
+    document->image->sessions().setTransformablePerspectiveTransform(TavPerspectiveTransformMakeTranslation(50, 0));
     auto shotAt = shoot(QStringLiteral("transform-moved.png"));
     EXPECT_FALSE(green(shotAt(leftInside, 0, 0)));
     EXPECT_TRUE(green(shotAt(rightOutside, 0, 0)));

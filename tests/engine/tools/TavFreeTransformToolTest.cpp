@@ -9,6 +9,7 @@
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavPerspectiveTrans.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/presets/TavPresetManager.h"
@@ -63,7 +64,7 @@ protected:
     static std::shared_ptr<TavToolsPresetContainer> container() { return TavPresetManager::sharedInstance().toolsContainer(); }
     void selectOnly(const MergerList& mergers)
     {
-        image->deselectLayers();
+        image->layers().deselectLayers();
         for (const auto& merger : mergers) merger->select();
     }
     static void paint(const std::shared_ptr<TavLoadContentMerger>& layer, const TavRect& rect, const TavColor& color)
@@ -78,7 +79,7 @@ protected:
                                                                                                       TavColor::clear(), 5);
         attach(made, nullptr);
         for (int i = 0; i < 6; ++i) paint(made, TavRect(8 + i % 3, 8 + i / 3, 1, 1), kColors[i]);
-        image->activateMerger(made);
+        image->layers().activateMerger(made);
         return made;
     }
     static TavColor colorAt(const MergerPtr& layer, TavPoint point)
@@ -164,7 +165,7 @@ TEST_F(LayerTransformTest, InsideAnOpenSessionATurnOnlyTurnsTheFrame)
     const auto& corners = transformTool->corners();
     EXPECT_EQ(corners[TavFreeTransformTool::kTopLeft], TavPoint(11, 8));
     EXPECT_EQ(corners[TavFreeTransformTool::kBottomRight], TavPoint(9, 11));
-    EXPECT_EQ(image->currentPerspectiveTransform().m01, -1);
+    EXPECT_EQ(image->sessions().currentPerspectiveTransform().m01, -1);
 }
 
 TEST_F(LayerTransformTest, TransformEditsATextLayersMatrixWithoutPerspective)

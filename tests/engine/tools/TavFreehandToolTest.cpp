@@ -6,6 +6,7 @@
 #include "engine/brushes/TavStamp.h"
 #include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/brushes/TavStrokeDrawing.h"
@@ -822,7 +823,7 @@ TEST_F(FreehandToolTest, SmoothingRopeFollowsThePenWhileTheStrokeMoves)
     EXPECT_NE(rope->p1, rope->p2) << "the pen leads the painted end";
     EXPECT_EQ(rope->length, float(std::hypot(rope->p1.x - rope->p2.x, rope->p1.y - rope->p2.y)));
     EXPECT_EQ(rope->radius, 0) << "no circle outside the Rope mode";
-    const auto bands = TavImage3::smoothingRopeArray();
+    const auto bands = TavImageRenders::smoothingRopeArray();
     ASSERT_TRUE(bands.has_value());
     EXPECT_EQ(bands->size(), 1) << "a spring rope is always taut";
     release({220, 100}, 0.5f);

@@ -4,6 +4,7 @@
 #include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/tools/TavMoveTool.h"
 #include "engine/tools/TavToolCursor.h"
 
@@ -83,7 +84,7 @@ protected:
         g = group("G");
         c = layer("C", g, kRed, TavRect(40, 40, 10, 10));
         d = layer("D", g, kRed, TavRect(56, 40, 4, 4));
-        image->activateMerger(a);
+        image->layers().activateMerger(a);
         activate(tool);
         stepsBefore = undoSteps();
     }
@@ -106,7 +107,7 @@ protected:
     }
     void selectOnly(const MergerList& mergers)
     {
-        image->deselectLayers();
+        image->layers().deselectLayers();
         for (const auto& merger : mergers) merger->select();
     }
     static void paint(const std::shared_ptr<TavLoadContentMerger>& layer, const TavRect& rect, const TavColor& color)
@@ -125,7 +126,7 @@ protected:
         guides()->updateFromDictionaryUndo({{"guidelines", entries}}, false);
         return guides()->staticGuidelines().last();
     }
-    TavPoint partOffset() const { return {image->currentPerspectiveTransform().m02, image->currentPerspectiveTransform().m12}; }
+    TavPoint partOffset() const { return {image->sessions().currentPerspectiveTransform().m02, image->sessions().currentPerspectiveTransform().m12}; }
 
     static constexpr TavColor kRed{1, 0, 0, 1};
     std::shared_ptr<TavMoveTool> tool = TavPresetItem::create<TavMoveTool>();
@@ -192,7 +193,7 @@ TEST_F(MoveToolTest, ClicksPickLayersOrGroupsPerMode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         selectOnly({a});
-        image->activateMerger(a);
+        image->layers().activateMerger(a);
         setQuiet(d, "lockPosition", c.lockPositionInGroup ? 1 : 0);
         setMode(c.mode);
         requests.clear();
@@ -248,7 +249,7 @@ TEST_F(MoveToolTest, OptionDragMovesCopiesMadeOnce)
     EXPECT_EQ(origin(a), TavPoint(0, 0));
     EXPECT_EQ(origin(b), TavPoint(20, 20));
     QList<TavPoint> moved;
-    for (const auto& layer : image->selectedMovableLayersInclLayersFromSelectedGroup()) moved << origin(layer);
+    for (const auto& layer : image->layers().selectedMovableLayersInclLayersFromSelectedGroup()) moved << origin(layer);
     EXPECT_EQ(moved.size(), 2);
     EXPECT_TRUE(moved.contains(TavPoint(15, 0)));
     EXPECT_TRUE(moved.contains(TavPoint(35, 20)));
@@ -279,7 +280,7 @@ protected:
     void activateP()
     {
         selectOnly({p});
-        image->activateMerger(p);
+        image->layers().activateMerger(p);
         selectRect(kPart);
         endTurn();
     }
@@ -291,7 +292,7 @@ protected:
     void expectPartClosed() const
     {
         EXPECT_FALSE(tool->movingLayerPart());
-        EXPECT_FALSE(image->movingLayerPart());
+        EXPECT_FALSE(image->sessions().movingLayerPart());
         EXPECT_FALSE(document->temporary);
         EXPECT_EQ(&document->undoManager(), image->undoManager().get());
     }
@@ -326,7 +327,7 @@ TEST_F(FloatingPartTest, EveryOtherExitCommitsThePartOnceAsMove)
     const Case cases[] = {
         {"tool switch", [&] { container()->setActiveTool(pan); }},
         {"selection change", [&] { image->select()->deselect(); }},
-        {"another layer", [&] { image->activateMerger(b); }},
+        {"another layer", [&] { image->layers().activateMerger(b); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -600,7 +601,7 @@ TEST_F(MoveToolTest, LockedOrMissingLayersRefuseADragWithOneAlert)
     const Case cases[] = {
         {"position locked", [&] { setQuiet(b, "lockPosition", 1); selectOnly({a, b}); },
          alertOf("Disable 'Lock Position'", "Move tool works only with groups, raster and text layers with 'Lock Position' disabled.")},
-        {"nothing to move", [&] { image->deselectLayers(); },
+        {"nothing to move", [&] { image->layers().deselectLayers(); },
          alertOf("Select raster/text layers, or group containing them", "Move tool works only with groups, raster and text layers.")},
     };
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include "engine/drawables/TavBlurSharpenDrawable.h"
 #include "engine/drawables/TavDodgeBurnDrawable.h"
 #include "engine/drawables/TavSpongeDrawable.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/presets/TavPresetItemClass.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/tools/TavBlurTool.h"
@@ -218,7 +219,7 @@ protected:
     std::shared_ptr<Drawable> activeDrawable() const
     {
         std::dynamic_pointer_cast<TavFreehandTool>(tools()->activeTool())->prepare();
-        return std::dynamic_pointer_cast<Drawable>(document->image->activeDrawable());
+        return std::dynamic_pointer_cast<Drawable>(document->image->sessions().activeDrawable());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavDrawableTool.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
@@ -50,7 +51,7 @@ protected:
     static std::shared_ptr<TavToolsPresetContainer> container() { return TavPresetManager::sharedInstance().toolsContainer(); }
     std::shared_ptr<TavStrokeDrawable> strokeDrawable() const
     {
-        return std::dynamic_pointer_cast<TavStrokeDrawable>(document->image->activeDrawable());
+        return std::dynamic_pointer_cast<TavStrokeDrawable>(document->image->sessions().activeDrawable());
     }
 
     TemporarySettings settings;

@@ -8,6 +8,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/layers/TavRootLayers.h"
@@ -707,7 +708,7 @@ TEST_F(ToolTest, LayersPickerOffersTheVisibleLayersUnderTheEvent)
     ASSERT_EQ(menus.size(), 1);
     EXPECT_TRUE(menus[0].value("layerPicker").toBool());
     EXPECT_EQ(menus[0].value("event").value<std::shared_ptr<TavEvent>>()->location(), TavPoint(30, 40));
-    EXPECT_EQ(menus[0].value("object").value<TavImage3::MergerList>(), document->image->visibleMergersAtLocation({30, 40}));
+    EXPECT_EQ(menus[0].value("object").value<TavImage3::MergerList>(), document->image->layers().visibleMergersAtLocation({30, 40}));
     // Without an image there are no layers to offer.
     document->image = nullptr;
     tool->showLayersPickerWithEvent(menus[0].value("event").value<std::shared_ptr<TavEvent>>());
@@ -1031,7 +1032,7 @@ TEST_F(ToolTest, MoveToolAlignsOnlyTwoOrMoreLayersElseAlerts)
         root->attachMergerAtIndex(layers.last(), root->numberOfMergers());
     }
     AllRequestsRecorder requests;
-    image->activateMerger(layers[0]);
+    image->layers().activateMerger(layers[0]);
     EXPECT_FALSE(TavMoveTool::checkAlignAndShowAlert());
     const QVariantMap alert{{"title", "Select two or more layers"}, {"description", "Align / distribute feature needs multiple layers."}};
     EXPECT_EQ(requests.named(TavShowAlertRequest), QList<QVariantMap>{alert});

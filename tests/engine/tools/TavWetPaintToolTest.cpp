@@ -4,6 +4,8 @@
 #include "tests/engine/tools/PaintingToolFixture.h"
 
 #include "engine/drawables/TavWetPaintDrawable.h"
+#include "engine/image/renders/TavImageRenders.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/tools/TavSmudgeTool.h"
 #include "engine/tools/TavWetPaintTool.h"
@@ -30,7 +32,7 @@ protected:
     }
     std::shared_ptr<TavWetPaintDrawable> drawable() const
     {
-        return std::dynamic_pointer_cast<TavWetPaintDrawable>(document->image->activeDrawable());
+        return std::dynamic_pointer_cast<TavWetPaintDrawable>(document->image->sessions().activeDrawable());
     }
     QString lastInfoText() const
     {
@@ -72,7 +74,7 @@ TEST_F(WetPaintToolTest, OptionClickNamesThePointAndLoadsTheSquareAroundIt)
     EXPECT_EQ(pixel(source, kRedColumns - 1 - left, side.height / 2), kWetRed);
     EXPECT_EQ(pixel(source, side.width - 1, side.height / 2), kWetBlue);
     // Choosing the point painted nothing.
-    EXPECT_EQ(pixel(document->image->mergedRAMStorage(true), 30, 20), kWetBlue);
+    EXPECT_EQ(pixel(document->image->renders().mergedRAMStorage(true), 30, 20), kWetBlue);
 }
 
 TEST_F(WetPaintToolTest, WithSymmetryTheMirroredPointLoadsTooAndEdgesRepeatBeyondTheLayer)

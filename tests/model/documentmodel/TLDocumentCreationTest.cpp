@@ -2,6 +2,7 @@
 // pictures and GIF animations, the import size check, opening files by kind, and the
 // interaction-based autosave before New.
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "model/documentmodel/TLPasteboardController.h"
 #include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/layers/TavMerger.h"
@@ -119,7 +120,7 @@ TEST_F(TLDocumentCreationTest, NewDocumentLayersFollowTheBackground)
         const auto image = document->image();
         EXPECT_EQ(image->size(), TavSize(100, 100));
         EXPECT_EQ(controller()->activeDocument(), document);
-        const auto layers = image->allLayers();
+        const auto layers = image->layers().allLayers();
         ASSERT_EQ(layers.size(), c.layers);
         if (c.bottom)
             expectColor(layers.first(), *c.bottom);
@@ -171,19 +172,19 @@ TEST_F(TLDocumentCreationTest, DocumentsFromPicturesAndAnimations)
     picture.fill(Qt::blue);
     const auto unnamed = controller()->openDocumentImageImageDataNameAndDisplayError(TLDocument::presetsForImageProperties(picture, std::nullopt),
                                                                                      picture, {}, QString(), true);
-    ASSERT_EQ(unnamed->image()->allLayers().size(), 1);
+    ASSERT_EQ(unnamed->image()->layers().allLayers().size(), 1);
     EXPECT_EQ(unnamed->image()->size(), TavSize(6, 4));
-    EXPECT_EQ(unnamed->image()->allLayers().first()->name(), QStringLiteral("Layer 1"));
-    expectColor(unnamed->image()->allLayers().first(), TavColor(0, 0, 1, 1));
+    EXPECT_EQ(unnamed->image()->layers().allLayers().first()->name(), QStringLiteral("Layer 1"));
+    expectColor(unnamed->image()->layers().allLayers().first(), TavColor(0, 0, 1, 1));
     EXPECT_FALSE(unnamed->image()->undoManager()->canUndo());
 
     const auto named = controller()->openDocumentImageImageDataNameAndDisplayError({}, picture, {}, QStringLiteral("Sky"), true);
-    EXPECT_EQ(named->image()->allLayers().first()->name(), QStringLiteral("Sky"));
+    EXPECT_EQ(named->image()->layers().allLayers().first()->name(), QStringLiteral("Sky"));
 
     const auto path = writeFile(QStringLiteral("anim.gif"), threeFrameGif());
     const auto animation = importImage(path);
     ASSERT_TRUE(animation);
-    const auto layers = animation->image()->allLayers();
+    const auto layers = animation->image()->layers().allLayers();
     ASSERT_EQ(layers.size(), 4);
     EXPECT_EQ(layers.first()->name(), QStringLiteral("Background"));
     expectColor(layers[0], TavColor::white());
@@ -316,7 +317,7 @@ TEST_F(TLDocumentCreationTest, ClipboardPicturesAndSelectedLayersBecomeDocuments
     controller()->openAndShowDocumentFromSelectedLayersOfImage(source->image());
     const auto copy = controller()->activeDocument();
     ASSERT_NE(copy, source);
-    EXPECT_EQ(copy->image()->allLayers().size(), source->image()->selectedLayers().size());
+    EXPECT_EQ(copy->image()->layers().allLayers().size(), source->image()->selectedLayers().size());
     EXPECT_EQ(host->progress, QStringList{QStringLiteral("Tavlora|Opening new document...")});
     EXPECT_EQ(host->hideCount, hidden + 1);
     EXPECT_FALSE(copy->hasUnautosavedChanges());

@@ -1,6 +1,7 @@
 // The document importer's roads (Photoshop, PDF, pictures, RAW photos, other files), the fitting of
 // large pictures, the PDF pages and the RAW question, over fixtures the tests write themselves.
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "model/documentmodel/TLDocumentImporter.h"
 #include "model/documentmodel/TLPDFParser.h"
 #include "model/documentmodel/TLRAWFileImporter.h"
@@ -344,7 +345,7 @@ TEST_F(TLDocumentImporterTest, PhotoshopPDFAndAWidePictureOpenAsThreeDocuments)
     EXPECT_FALSE(pages.error);
     EXPECT_EQ(controller()->documents().size(), 3);
     EXPECT_EQ(layered.document->displayName(), QStringLiteral("x"));
-    EXPECT_EQ(pages.document->image()->allLayers().size(), 3);
+    EXPECT_EQ(pages.document->image()->layers().allLayers().size(), 3);
     EXPECT_EQ(wide.document->image()->size(), TavSize(16384, 82));
     ASSERT_TRUE(wide.error);
     EXPECT_EQ(wide.error->code, 107);
@@ -400,7 +401,7 @@ TEST_F(TLDocumentImporterTest, PDFPagesBecomeLayersAtTheImportResolution)
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), TavSize(1653, 2339));
     EXPECT_EQ(image->properties()->integerForKey(QStringLiteral("resolution")), 200);
-    const auto layers = image->allLayers();
+    const auto layers = image->layers().allLayers();
     ASSERT_EQ(layers.size(), 4);
     QStringList names;
     for (const auto& layer : layers) names.append(layer->name());
@@ -449,7 +450,7 @@ TEST_F(TLDocumentImporterTest, PagesBeyondTheMemoryBudgetAreLeftOutWithANotice)
     const QString path = writeFile(QStringLiteral("long.pdf"), pdfWithPages({QPageSize(QPageSize::A6), QPageSize(QPageSize::A6), QPageSize(QPageSize::A6)}));
     const Outcome outcome = import(path);
     ASSERT_TRUE(outcome.document);
-    EXPECT_EQ(outcome.document->image()->allLayers().size(), 2);
+    EXPECT_EQ(outcome.document->image()->layers().allLayers().size(), 2);
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->code, 107);
     EXPECT_TRUE(outcome.error->recoverySuggestion.contains(QStringLiteral("Only 1 of the 3 pages")));
@@ -464,8 +465,8 @@ TEST_F(TLDocumentImporterTest, PDFsWithoutUsablePagesGiveNoImage)
     const auto image = TLPDFParser::parsePDFFromURL(writeFile(QStringLiteral("skip.pdf"), pdfWithMediaBoxes({"0 0 0.1 0.1", "0 0 72 36"})));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), TavSize(200, 100));
-    ASSERT_EQ(image->allLayers().size(), 2);
-    EXPECT_EQ(image->allLayers().last()->name(), QStringLiteral("Page 2"));
+    ASSERT_EQ(image->layers().allLayers().size(), 2);
+    EXPECT_EQ(image->layers().allLayers().last()->name(), QStringLiteral("Page 2"));
 }
 
 // ---- Camera RAW photos ---------------------------------------------------------------------

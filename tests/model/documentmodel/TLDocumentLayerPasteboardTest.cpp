@@ -1,8 +1,8 @@
 // Copy Layers and Paste Layers across open documents: menu titles, when pasting is possible, and
 // what is pasted.
 
-#include "model/documentmodel/TLDocumentLayerPasteboard.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "model/documentmodel/TLDocumentLayerPasteboard.h"
 #include "engine/layers/TavMerger.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
@@ -26,7 +26,7 @@ protected:
     }
     static void select(const std::shared_ptr<TavImage3>& image, const TavImage3::MergerList& mergers)
     {
-        for (const auto& merger : image->allMergers()) {
+        for (const auto& merger : image->layers().allMergers()) {
             merger->properties()->disableDelegateAndNotifications();
             merger->properties()->setBoolForKey(mergers.contains(merger), QStringLiteral("selected"));
             merger->properties()->enableDelegateAndNotifications();
@@ -34,7 +34,7 @@ protected:
     }
     static MergerPtr group(const std::shared_ptr<TavImage3>& image)
     {
-        for (const auto& merger : image->allMergers()) {
+        for (const auto& merger : image->layers().allMergers()) {
             if (merger->isGroupMergerType() && merger.get() != static_cast<TavMerger*>(image->rootLayers().get())) return merger;
         }
         return nullptr;
@@ -49,7 +49,7 @@ TEST_F(TLDocumentLayerPasteboardTest, TitlesFollowTheSelection)
 
     const auto source = openSource();
     const auto image = source->image();
-    const auto layers = image->allLayers();
+    const auto layers = image->layers().allLayers();
     ASSERT_EQ(layers.size(), 2);
     ASSERT_TRUE(group(image));
     const struct {
@@ -84,7 +84,7 @@ TEST_F(TLDocumentLayerPasteboardTest, PasteNeedsTheSourceAndEveryCopiedLayer)
 {
     const auto source = openSource();
     const auto image = source->image();
-    const auto copied = image->allLayers().last();
+    const auto copied = image->layers().allLayers().last();
     select(image, {copied});
     pasteboard().copySelectedLayers();
     ASSERT_TRUE(pasteboard().canPasteLayers());
@@ -106,23 +106,23 @@ TEST_F(TLDocumentLayerPasteboardTest, PastesTheLayersAsTheyAreNowIntoTheActiveDo
 {
     const auto source = openSource();
     const auto image = source->image();
-    const auto copied = image->allLayers().last();
+    const auto copied = image->layers().allLayers().last();
     select(image, {copied});
     pasteboard().copySelectedLayers();
     // A change after copying shows in what is pasted.
     copied->setName(QStringLiteral("Renamed"));
 
     // Into the same document: a duplicate.
-    const int before = int(image->allLayers().size());
+    const int before = int(image->layers().allLayers().size());
     pasteboard().pasteLayers();
-    EXPECT_EQ(image->allLayers().size(), before + 1);
+    EXPECT_EQ(image->layers().allLayers().size(), before + 1);
 
     // Into another document.
     const auto target = controller()->openUntitledDocumentAndDisplayError({{TLDocument::TLDocumentPresetBackground, 6}}, true);
     ASSERT_EQ(controller()->activeDocument(), target);
     ASSERT_TRUE(pasteboard().canPasteLayers());
     pasteboard().pasteLayers();
-    const auto layers = target->image()->allLayers();
+    const auto layers = target->image()->layers().allLayers();
     ASSERT_EQ(layers.size(), 2);
     EXPECT_TRUE(layers.last()->name().startsWith(QStringLiteral("Renamed")));
     EXPECT_TRUE(target->image()->undoManager()->canUndo());

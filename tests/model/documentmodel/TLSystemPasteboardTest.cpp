@@ -1,6 +1,7 @@
 // The system clipboard behind copy and paste: representations made only when read, which pasted
 // URLs count as pictures, and camera RAW photos going through the RAW importer.
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "model/documentmodel/TLPasteboardController.h"
 #include "model/documentmodel/TLSystemPasteboard.h"
 #include "engine/image/TavImage3.h"
@@ -54,7 +55,7 @@ TEST_F(TLSystemPasteboardTest, ACopyReachesTheSystemClipboardUnencodedAndPastesB
     const auto image = TavImage3::createWithSize({32, 32});
     const auto layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image, TavRect(4, 4, 8, 8), TavColor(0, 0, 1, 1), 5);
     image->rootLayers()->attachMergerAtIndex(layer, 0);
-    image->activateMerger(layer);
+    image->layers().activateMerger(layer);
 
     image->clipboard().editCopy();
     const auto* offered = dynamic_cast<const TLPasteboardMimeData*>(QGuiApplication::clipboard()->mimeData());
@@ -63,10 +64,10 @@ TEST_F(TLSystemPasteboardTest, ACopyReachesTheSystemClipboardUnencodedAndPastesB
     EXPECT_EQ(offered->formats(), (QStringList{TavPasteboard::kPNGType, TavPasteboard::kBMPType, TavPasteboard::kPlacementType}));
     EXPECT_EQ(TavImageClipboard::clipoardImageSize(), TavSize(8, 8));
 
-    const auto layers = image->allLayers().size();
+    const auto layers = image->layers().allLayers().size();
     image->clipboard().editPasteInPlace();
-    ASSERT_EQ(image->allLayers().size(), layers + 1);
-    EXPECT_EQ(std::static_pointer_cast<TavContentMerger>(image->allLayers().last())->contentBoundsInDocumentSpace(), TavRect(4, 4, 8, 8));
+    ASSERT_EQ(image->layers().allLayers().size(), layers + 1);
+    EXPECT_EQ(std::static_pointer_cast<TavContentMerger>(image->layers().allLayers().last())->contentBoundsInDocumentSpace(), TavRect(4, 4, 8, 8));
 }
 
 // The answers are kept between changes of the clipboard and follow every change.

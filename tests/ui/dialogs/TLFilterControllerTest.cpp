@@ -8,6 +8,8 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavOperation2.h"
 #include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
@@ -65,12 +67,12 @@ protected:
         TLAppController::sharedInstance();
         raster = layer(QStringLiteral("Photo"), nullptr, TavColor(0, 0, 0, 0), TavRect(0, 0, kWidth, kHeight));
         paintPhotograph();
-        image->activateMerger(raster);
+        image->layers().activateMerger(raster);
         endTurn();
     }
     ~FilterWindowTest() override
     {
-        if (image->isFiltering()) image->cancelFilter();
+        if (image->isFiltering()) image->sessions().cancelFilter();
         container()->setActiveTool(nullptr);
         container()->setTools({});
         TavDocumentControllerInterface::setSharedDocumentController(nullptr);
@@ -100,7 +102,7 @@ protected:
         TLAppController::sharedInstance()->startFilter(className);
         return TLFilterController::createWithNameTool(TLAppController::sharedInstance()->openWindowName(), filterTool);
     }
-    std::shared_ptr<TavFilterable> runningFilter() const { return std::dynamic_pointer_cast<TavFilterable>(image->activeFilterable()); }
+    std::shared_ptr<TavFilterable> runningFilter() const { return std::dynamic_pointer_cast<TavFilterable>(image->sessions().activeFilterable()); }
     // Runs the event loop until the filter session has ended.
     void finishSession() const
     {
@@ -209,13 +211,13 @@ TEST_F(FilterWindowTest, ButtonsDoNothingForAnotherToolOrWhileApplying)
     stranger->cancelClicked();
     stranger->applyClicked();
     EXPECT_TRUE(image->isFiltering());
-    EXPECT_FALSE(image->isApplyingFilter());
+    EXPECT_FALSE(image->sessions().isApplyingFilter());
 
     const int steps = undoSteps();
     runningFilter()->properties()->setFloatForKey(5, "radius");
     window->applyButton()->click();
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    ASSERT_TRUE(image->isApplyingFilter());
+    ASSERT_TRUE(image->sessions().isApplyingFilter());
     // Nothing stops or repeats an apply under way.
     window->cancelClicked();
     window->applyClicked();
@@ -261,7 +263,7 @@ TEST_F(FilterWindowTest, LastFilterTitles)
     MenuTexts texts;
     QCoreApplication::installTranslator(&texts);
     filterTool->setLastFilterClass("TavGaussianBlurFilter");
-    EXPECT_EQ(image->lastFilterMenuTitle(), "Gaussian Blur");
+    EXPECT_EQ(image->sessions().lastFilterMenuTitle(), "Gaussian Blur");
     QCoreApplication::removeTranslator(&texts);
 }
 

@@ -14,6 +14,8 @@
 #include "ui/controls/TLTextView.h"
 #include "ui/dock/TLTextToolController.h"
 #include "ui/dock/TLToolOptionsRegistry.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -49,7 +51,7 @@ protected:
         bar->cleanup();
     }
 
-    std::shared_ptr<TavTextLayer> activeText() const { return std::dynamic_pointer_cast<TavTextLayer>(image->textTypeActiveLayer()); }
+    std::shared_ptr<TavTextLayer> activeText() const { return std::dynamic_pointer_cast<TavTextLayer>(image->layers().textTypeActiveLayer()); }
     TLTextView* editor() const { return bar->textView(); }
     TavUndoManager& temporary() const { return *document->temporary; }
     QStringList postedNames() const
@@ -100,7 +102,7 @@ TEST_F(TextToolTest, AnswersItsKindsRow)
 
 TEST_F(TextToolTest, AClickOnEmptyCanvasAddsTextFullySelectedThatCancelRemovesAgain)
 {
-    const int layers = int(image->allLayers().size());
+    const int layers = int(image->layers().allLayers().size());
     EXPECT_FALSE(bar->cancelButton()->isEnabled());
     tool->setColorItem(TavColorPresetItem::redColor());
     click({50, 60});
@@ -133,8 +135,8 @@ TEST_F(TextToolTest, AClickOnEmptyCanvasAddsTextFullySelectedThatCancelRemovesAg
     ASSERT_TRUE(bar->cancelButton()->isEnabled());
     bar->cancelButton()->click();
     EXPECT_FALSE(image->isTyping());
-    EXPECT_EQ(int(image->allLayers().size()), layers);
-    EXPECT_FALSE(image->textTypeActiveLayer());
+    EXPECT_EQ(int(image->layers().allLayers().size()), layers);
+    EXPECT_FALSE(image->layers().textTypeActiveLayer());
     EXPECT_FALSE(editor());
     EXPECT_FALSE(document->temporary);
     EXPECT_FALSE(tool->moveHelper());
@@ -148,7 +150,7 @@ TEST_F(TextToolTest, DoneWithoutTypingKeepsTheNewLayer)
     const auto text = activeText();
     bar->doneButton()->click();
     EXPECT_FALSE(image->isTyping());
-    EXPECT_EQ(image->textTypeActiveLayer(), text);
+    EXPECT_EQ(image->layers().textTypeActiveLayer(), text);
     EXPECT_EQ(text->string(), "Text");
     EXPECT_FALSE(document->temporary);
 }
@@ -169,12 +171,12 @@ TEST_F(TextToolTest, ClicksInsideTheFrameContinueAndOutsideCommitOneEditTextStep
     EXPECT_NEAR(inFrame.y, 2, 1e-9);
     EXPECT_TRUE(image->isTyping());
 
-    const int layers = int(image->allLayers().size());
+    const int layers = int(image->layers().allLayers().size());
     posted.clear();
     click({190, 140});
     EXPECT_FALSE(image->isTyping());
     EXPECT_TRUE(posted.isEmpty());
-    EXPECT_EQ(int(image->allLayers().size()), layers);
+    EXPECT_EQ(int(image->layers().allLayers().size()), layers);
     EXPECT_EQ(text->string(), "Hi");
     EXPECT_EQ(text->name(), "Hi");
     // The edit's temporary steps are gone; one document step holds the text.
@@ -336,5 +338,5 @@ TEST_F(TextToolTest, CancelLeavesTheEditedLayerAsItWas)
     // Neither the text nor the box's place changed, and no step was recorded.
     EXPECT_EQ(text->transform(), placed);
     EXPECT_EQ(image->undoManager()->undoStepCount(), steps);
-    EXPECT_EQ(image->textTypeActiveLayer(), text);
+    EXPECT_EQ(image->layers().textTypeActiveLayer(), text);
 }

@@ -2,6 +2,8 @@
 // renaming, settings bar, buttons, double clicks, document switches and lock badges.
 
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/renders/TavImageRenders.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "tests/model/documentmodel/DocumentTestSupport.h"
 #include "tests/support/EventsUntil.h"
 #include "tests/ui/layers/LayersPanelFixture.h"
@@ -115,7 +117,7 @@ TEST_F(LayersPanelTest, APlainClickActivatesTheLayerAndRebuildsTheListBeforeItRe
 {
     const auto l1 = layer(QStringLiteral("L1"));
     const auto l2 = layer(QStringLiteral("L2"));
-    image()->activateMerger(l2);
+    image()->layers().activateMerger(l2);
     reload();
     ReloadCounter counter(*panel);
     clickRow(1);
@@ -131,7 +133,7 @@ TEST_F(LayersPanelTest, CommandClickTogglesOneLayerInTheSelection)
     const auto l1 = layer(QStringLiteral("L1"));
     const auto l2 = layer(QStringLiteral("L2"));
     const auto l3 = layer(QStringLiteral("L3"));
-    image()->activateMerger(l3);
+    image()->layers().activateMerger(l3);
     l2->select();
     reload();
     EXPECT_EQ(rowsDrawnSelected(), (QList<qint64>{0, 1}));
@@ -149,7 +151,7 @@ TEST_F(LayersPanelTest, OptionClickOnAThumbnailLoadsTheLayersAlphaAsTheSelection
 {
     const auto red = filledLayer(QStringLiteral("red"), TavRect(0, 0, 4, 4));
     const auto other = layer(QStringLiteral("other"));
-    image()->activateMerger(other);
+    image()->layers().activateMerger(other);
     reload();
     auto* cell = dynamic_cast<TLLayersTreeViewCell*>(cellOfRow(1));
     ASSERT_TRUE(cell);
@@ -183,9 +185,9 @@ TEST_F(LayersPanelTest, HidingTheTopLayerShowsTheOneBelowInThePicture)
     filledLayer(QStringLiteral("white"), TavRect(0, 0, 8, 8), TavColor(1, 1, 1, 1));
     filledLayer(QStringLiteral("red"), TavRect(0, 0, 8, 8));
     reload();
-    EXPECT_EQ(image()->exportOSImage().pixelColor(4, 4).rgb(), qRgb(255, 0, 0));
+    EXPECT_EQ(image()->renders().exportOSImage().pixelColor(4, 4).rgb(), qRgb(255, 0, 0));
     dynamic_cast<TLLayersBasicTreeViewCell*>(cellOfRow(0))->visibleButton()->click();
-    EXPECT_EQ(image()->exportOSImage().pixelColor(4, 4).rgb(), qRgb(255, 255, 255));
+    EXPECT_EQ(image()->renders().exportOSImage().pixelColor(4, 4).rgb(), qRgb(255, 255, 255));
 }
 
 TEST_F(LayersPanelTest, TheEyeOfALayerInADisabledGroupIsHalfTransparent)
@@ -208,7 +210,7 @@ TEST_F(LayersPanelTest, TheEyeOfALayerInADisabledGroupIsHalfTransparent)
 TEST_F(LayersPanelTest, RenamingInPlaceIsOneUndoStep)
 {
     const auto l1 = layer(QStringLiteral("Layer 1"));
-    image()->activateMerger(l1);
+    image()->layers().activateMerger(l1);
     reload();
     TLLayersTextField* field = titleOfRow(0);
     QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, rowPoint(0));
@@ -229,7 +231,7 @@ TEST_F(LayersPanelTest, ClickingAnotherRowWhileRenamingCommitsFirst)
 {
     const auto l1 = layer(QStringLiteral("L1"));
     layer(QStringLiteral("L2"));
-    image()->activateMerger(l1);
+    image()->layers().activateMerger(l1);
     reload();
     TLLayersTextField* field = titleOfRow(1);
     QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, rowPoint(1));
@@ -246,7 +248,7 @@ TEST_F(LayersPanelTest, TheSettingsBarEditsTheTopmostSelectedLayer)
     reload();
     for (QWidget* control : settingsControls()) EXPECT_FALSE(control->isEnabled());
 
-    image()->activateMerger(l1);
+    image()->layers().activateMerger(l1);
     reload();
     for (QWidget* control : settingsControls()) EXPECT_TRUE(control->isEnabled());
     const auto blending = l1->effects()->fillEffect()->properties()->propertyForKey(QStringLiteral("blending"));
@@ -287,7 +289,7 @@ TEST_F(LayersPanelTest, TheButtonsTellWhatTheyDoAndActOnTheSelection)
 
     const auto l1 = filledLayer(QStringLiteral("L1"), TavRect(0, 0, 4, 4));
     const auto l2 = filledLayer(QStringLiteral("L2"), TavRect(2, 2, 4, 4));
-    image()->activateMerger(l1);
+    image()->layers().activateMerger(l1);
     reload();
 
     host->modal = true;  // the document cannot show menus
@@ -303,7 +305,7 @@ TEST_F(LayersPanelTest, TheButtonsTellWhatTheyDoAndActOnTheSelection)
     panel->deleteButton()->click();
     EXPECT_EQ(image()->rootLayers()->mergersArray(), (QList<std::shared_ptr<TavMerger>>{l1, l2}));
 
-    image()->activateMerger(l2);
+    image()->layers().activateMerger(l2);
     panel->mergeButton()->click();
     EXPECT_EQ(image()->rootLayers()->mergersArray().size(), 1);
 }
@@ -312,7 +314,7 @@ TEST_F(LayersPanelTest, TheEffectsButtonRunsTheEditorForOneLayerOnly)
 {
     const auto l1 = layer(QStringLiteral("L1"));
     const auto l2 = layer(QStringLiteral("L2"));
-    image()->activateMerger(l1);
+    image()->layers().activateMerger(l1);
     l2->select();
     reload();
     panel->effectsButton()->click();
@@ -324,7 +326,7 @@ TEST_F(LayersPanelTest, TheEffectsButtonRunsTheEditorForOneLayerOnly)
         bool ok;
     };
     for (const Case& c : {Case{"OK", true}, Case{"Cancel", false}}) {
-        image()->activateMerger(l1);
+        image()->layers().activateMerger(l1);
         const float before = l1->effects()->fillEffect()->properties()->floatForKey(QStringLiteral("opacity"));
         std::optional<bool> groupingDuringRun;
         TLModalRunner::shared().scriptAnswer([&](QDialog& dialog) {
@@ -352,7 +354,7 @@ TEST_F(LayersPanelTest, ARowsBadgesGoWithWhatTheyMark)
 {
     layer(QStringLiteral("L1"));
     const auto l2 = layer(QStringLiteral("L2"));
-    image()->activateMerger(l2);
+    image()->layers().activateMerger(l2);
     const auto effectBadgeShown = [this] {
         auto* cell = dynamic_cast<TLLayersBasicTreeViewCell*>(cellOfRow(0));
         return cell && !cell->fxView()->isHidden();
@@ -368,7 +370,7 @@ TEST_F(LayersPanelTest, ARowsBadgesGoWithWhatTheyMark)
     reload();
     EXPECT_TRUE(effectBadgeShown());
     l2->enableEffects();
-    image()->clearEffects();
+    image()->sessions().clearEffects();
     reload();
     EXPECT_FALSE(effectBadgeShown());
 
@@ -387,7 +389,7 @@ TEST_F(LayersPanelTest, DoubleClicksOnTheBadgeAndTheThumbnail)
     const auto l1 = layer(QStringLiteral("L1"));
     const auto l2 = layer(QStringLiteral("L2"));
     l2->effects()->fillEffect()->properties()->setFloatForKey(0.5f, QStringLiteral("opacity"));  // an effect on: the badge shows
-    image()->activateMerger(l1);
+    image()->layers().activateMerger(l1);
     l2->select();
     reload();
     // The double click as the list reports it, on the badge, with no active layer.
@@ -398,14 +400,14 @@ TEST_F(LayersPanelTest, DoubleClicksOnTheBadgeAndTheThumbnail)
     EXPECT_TRUE(app->calls.isEmpty());
     EXPECT_TRUE(TLModalRunner::shared().takePresentations().isEmpty());
     // With one active layer the same double click opens the editor.
-    image()->activateMerger(l2);
+    image()->layers().activateMerger(l2);
     TLModalRunner::shared().scriptAnswer([](QDialog& dialog) { dialog.done(0); });
     panel->treeViewDidDoubleEvent(*panel->layersTreeView(), onBadge);
     EXPECT_EQ(TLModalRunner::shared().takePresentations().size(), 1);
 
     const auto adjustment = adjustmentLayer();
     ASSERT_TRUE(adjustment);
-    image()->activateMerger(adjustment);
+    image()->layers().activateMerger(adjustment);
     reload();
     auto* adjustmentCell = dynamic_cast<TLLayersTreeViewCell*>(cellOfRow(0));
     ASSERT_TRUE(adjustmentCell);
@@ -419,19 +421,19 @@ TEST_F(LayersPanelTest, DoubleClicksOnTheBadgeAndTheThumbnail)
 TEST_F(LayersPanelTest, QuickAdjustmentsFollowTheActiveLayerTheListShows)
 {
     const auto raster = filledLayer(QStringLiteral("Paint"), TavRect(0, 0, 8, 8));
-    image()->activateMerger(raster);
+    image()->layers().activateMerger(raster);
     reload();
-    EXPECT_TRUE(image()->canQuickAdjust());
+    EXPECT_TRUE(image()->sessions().canQuickAdjust());
     const auto adjustment = adjustmentLayer();
     reload();
     ASSERT_EQ(image()->activeLayer(), adjustment);
     EXPECT_EQ(rowsDrawnSelected(), QList<qint64>{0});
-    EXPECT_FALSE(image()->canQuickAdjust());
-    EXPECT_TRUE(image()->canEditAdjustmentLayer());
+    EXPECT_FALSE(image()->sessions().canQuickAdjust());
+    EXPECT_TRUE(image()->sessions().canEditAdjustmentLayer());
     clickRow(1);
     EXPECT_EQ(rowsDrawnSelected(), QList<qint64>{1});
-    EXPECT_TRUE(image()->canQuickAdjust());
-    EXPECT_FALSE(image()->canEditAdjustmentLayer());
+    EXPECT_TRUE(image()->sessions().canQuickAdjust());
+    EXPECT_FALSE(image()->sessions().canEditAdjustmentLayer());
 }
 
 TEST_F(LayersPanelTest, TheListFollowsTheActiveDocument)
@@ -455,7 +457,7 @@ TEST_F(LayersPanelTest, TheListFollowsTheActiveDocument)
     EXPECT_TRUE(panel->addMergerButton()->isEnabled());
 
     // The thumbnails now follow the second document's canvas.
-    image()->activateMerger(other);
+    image()->layers().activateMerger(other);
     reload();
     auto* cell = dynamic_cast<TLLayersTreeViewCell*>(cellOfRow(0));
     const qint64 before = cell->previewImage()->pixmap().cacheKey();
@@ -467,7 +469,7 @@ TEST_F(LayersPanelTest, AThumbnailRefreshRendersTheSelectedRowsOnly)
 {
     const auto l1 = layer(QStringLiteral("L1"));
     layer(QStringLiteral("L2"));
-    image()->activateMerger(l1);
+    image()->layers().activateMerger(l1);
     reload();
     const auto key = [this](qint64 row) { return dynamic_cast<TLLayersTreeViewCell*>(cellOfRow(row))->previewImage()->pixmap().cacheKey(); };
     const qint64 selected = key(1);

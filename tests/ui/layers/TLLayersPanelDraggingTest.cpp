@@ -3,6 +3,7 @@
 
 #include "tests/ui/layers/LayersPanelFixture.h"
 
+#include "engine/image/layers/TavImageLayers.h"
 #include "platform/TavUndoManager.h"
 #include "platform/TavVirtualTimerService.h"
 #include "ui/layers/treeview/TLTreeViewDragging.h"
@@ -30,7 +31,7 @@ protected:
         g = group(QStringLiteral("G"));
         for (const char* name : {"g1", "g2", "g3"}) layer(QString::fromLatin1(name), g);
         l2 = layer(QStringLiteral("L2"));
-        image()->activateMerger(l2);
+        image()->layers().activateMerger(l2);
         reload();
         ASSERT_EQ(rows(), (QStringList{"L2 0", "G 0", "g3 1", "g2 1", "g1 1", "L1 0"}));
     }
@@ -203,7 +204,7 @@ TEST_F(LayersDraggingTest, MovesThatChangeNothingOrMakeACycleAreRefused)
     const auto inner = group(QStringLiteral("S"), g);
     reload();
     // A group into its own child group.
-    image()->activateMerger(g);
+    image()->layers().activateMerger(g);
     beginDragOf({itemNamed(QStringLiteral("G"))});
     validate(nullptr, 0, QPoint(10, 100));
     ASSERT_TRUE(lineShown());
@@ -213,7 +214,7 @@ TEST_F(LayersDraggingTest, MovesThatChangeNothingOrMakeACycleAreRefused)
     panel->treeeViewDraggingSessionEndedAtPointOperation(treeView(), {}, {}, Qt::IgnoreAction);
 
     // The top layer back onto its own place.
-    image()->activateMerger(l2);
+    image()->layers().activateMerger(l2);
     beginDragOf({itemNamed(QStringLiteral("L2"))});
     EXPECT_EQ(validate(nullptr, 0, QPoint(10, 100)), Qt::IgnoreAction);
     EXPECT_FALSE(lineShown());
@@ -223,7 +224,7 @@ TEST_F(LayersDraggingTest, MovesThatChangeNothingOrMakeACycleAreRefused)
 TEST_F(LayersDraggingTest, DraggingAnUnselectedRowSelectsItAloneAndMovesIt)
 {
     buildThreeChildGroup();
-    ASSERT_EQ(image()->lastSelectedLayer(), l2);
+    ASSERT_EQ(image()->layers().lastSelectedLayer(), l2);
     // L1 (the last row) goes above L2 (the upper quarter of the first row).
     dragInList(middleOfRow(5), QPoint(40, 4));
     EXPECT_EQ(rootNames(), (QStringList{"G", "L2", "L1"}));
@@ -239,7 +240,7 @@ TEST_F(LayersDraggingTest, SelectedRowsMoveTogetherInOneUndoStep)
     const auto c = layer(QStringLiteral("C"));
     const auto top = group(QStringLiteral("G"));
     layer(QStringLiteral("g1"), top);
-    image()->activateMerger(a);
+    image()->layers().activateMerger(a);
     reload();
     ASSERT_EQ(rows(), (QStringList{"G 0", "g1 1", "C 0", "B 0", "A 0"}));
     clickRow(2);
@@ -275,11 +276,11 @@ TEST_F(LayersDraggingTest, AClickInsideASelectionSelectsItsRowAloneOnTheRelease)
 TEST_F(LayersDraggingTest, OnlyTheDraggedLayerMovesWhenItIsNotTheLastSelectedAtTheDrop)
 {
     buildThreeChildGroup();
-    image()->activateMerger(g);
+    image()->layers().activateMerger(g);
     l1->select();
     // Two rows dragged, the first of them (L2) not the image's last selected layer.
     beginDragOf({itemNamed(QStringLiteral("L2")), itemNamed(QStringLiteral("L1"))});
-    ASSERT_NE(image()->lastSelectedLayer(), l2);
+    ASSERT_NE(image()->layers().lastSelectedLayer(), l2);
     panel->setIsDraggedBeetwenGroups(false);
     panel->treeViewAcceptDropItemChildIndex(treeView(), {}, itemNamed(QStringLiteral("G")), -1);
     EXPECT_EQ(namesIn(g), (QStringList{"g1", "g2", "g3", "L2"}));

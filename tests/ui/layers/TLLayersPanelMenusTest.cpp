@@ -5,6 +5,7 @@
 
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "ui/layers/TLLayersTextField.h"
 #include "ui/layers/TLLayersTreeViewCell.h"
 
@@ -76,7 +77,7 @@ TEST_F(LayersPanelMenusTest, TheContextMenuShowsTheCommandsOfTheSelection)
     EXPECT_EQ(submenus, 2);
 
     // One adjustment layer: the single-layer commands and its editor (no pixels: no layer via copy).
-    image()->activateMerger(adjustmentLayer());
+    image()->layers().activateMerger(adjustmentLayer());
     QStringList expected = panel->selectorsForSingleLayer();
     expected.removeOne(QStringLiteral("addLayerViaCopy:"));
     expected.append(QStringLiteral("editAdjustment:"));
@@ -84,7 +85,7 @@ TEST_F(LayersPanelMenusTest, TheContextMenuShowsTheCommandsOfTheSelection)
 
     // One group.
     const auto a = group(QStringLiteral("A"));
-    image()->activateMerger(a);
+    image()->layers().activateMerger(a);
     const QStringList forGroup = openContextMenu();
     EXPECT_TRUE(forGroup.contains(QStringLiteral("ungroupLayers:")));
     for (const char* hidden : {"addLayerViaCopy:", "rasterizeLayers:", "resetLayerTransform:", "enableMask:", "enableClippingMask:",
@@ -101,14 +102,14 @@ TEST_F(LayersPanelMenusTest, LayerViaCopyShowsOnlyForOneLayerWithSelectedPixels)
 {
     const auto l1 = filledLayer(QStringLiteral("L1"), TavRect(0, 0, 4, 4));
     const auto l2 = filledLayer(QStringLiteral("L2"), TavRect(0, 0, 4, 4));
-    image()->activateMerger(l1);
+    image()->layers().activateMerger(l1);
     EXPECT_FALSE(openContextMenu().contains(QStringLiteral("addLayerViaCopy:")));
     image()->select()->selectAll();
     EXPECT_TRUE(openContextMenu().contains(QStringLiteral("addLayerViaCopy:")));
     EXPECT_TRUE(contextItem("addLayerViaCopy:")->isEnabled());
     l2->select();
     EXPECT_FALSE(openContextMenu().contains(QStringLiteral("addLayerViaCopy:")));
-    image()->activateMerger(group(QStringLiteral("A")));
+    image()->layers().activateMerger(group(QStringLiteral("A")));
     EXPECT_FALSE(openContextMenu().contains(QStringLiteral("addLayerViaCopy:")));
 }
 
@@ -123,7 +124,7 @@ TEST_F(LayersPanelMenusTest, CopyAndPasteAreTitledFromTheLayerPasteboard)
         const char* pasteTitle;
     };
     for (const Case& c : {Case{{l1}, "Copy Layer", "Paste Layer"}, Case{{l1, l2}, "Copy Layers", "Paste Layers"}, Case{{a}, "Copy Group", "Paste Group"}}) {
-        image()->activateMerger(c.selected.first());
+        image()->layers().activateMerger(c.selected.first());
         for (const auto& more : c.selected) more->select();
         openContextMenu();
         EXPECT_EQ(contextItem("copyLayers:")->text(), QString::fromLatin1(c.copyTitle));
@@ -137,7 +138,7 @@ TEST_F(LayersPanelMenusTest, CopyAndPasteAreTitledFromTheLayerPasteboard)
 TEST_F(LayersPanelMenusTest, LockItemsAreCheckedExactlyWhenTheLockCanBeUndone)
 {
     const auto l1 = layer(QStringLiteral("L1"));
-    image()->activateMerger(l1);
+    image()->layers().activateMerger(l1);
     const QList<QPair<const char*, const char*>> locks{
         {"lockUnlockTransparency:", "lockTransparency"}, {"lockUnlockPixels:", "lockPixels"}, {"lockUnlockPosition:", "lockPosition"}};
     for (const auto& [action, key] : locks) {
@@ -157,7 +158,7 @@ TEST_F(LayersPanelMenusTest, AlwaysVisibleIsOfferedForTopLevelLayersAndRefreshes
     const auto nested = layer(QStringLiteral("nested"), a);
     const auto top = layer(QStringLiteral("top"));
     top->properties()->setBoolForKey(true, QStringLiteral("animationAlwaysVisible"));
-    image()->activateMerger(top);
+    image()->layers().activateMerger(top);
     reload();
     openContextMenu();
     QAction* alwaysVisible = contextItem("alwaysVisibleSettingDidChange:");
@@ -171,7 +172,7 @@ TEST_F(LayersPanelMenusTest, AlwaysVisibleIsOfferedForTopLevelLayersAndRefreshes
     EXPECT_NE(thumbnailKey(), before);
 
     nested->properties()->setBoolForKey(true, QStringLiteral("animationAlwaysVisible"));
-    image()->activateMerger(nested);
+    image()->layers().activateMerger(nested);
     openContextMenu();
     EXPECT_FALSE(alwaysVisible->isEnabled());
     EXPECT_FALSE(alwaysVisible->isChecked());
@@ -180,7 +181,7 @@ TEST_F(LayersPanelMenusTest, AlwaysVisibleIsOfferedForTopLevelLayersAndRefreshes
 TEST_F(LayersPanelMenusTest, NothingIsEnabledWhileTheDocumentCannotShowMenusAndEveryValidationCountsAsInput)
 {
     const auto l1 = layer(QStringLiteral("L1"));
-    image()->activateMerger(l1);
+    image()->layers().activateMerger(l1);
     TavProcessingManager& manager = TavProcessingManager::sharedInstance();
     QThread::msleep(30);
     ASSERT_TRUE(manager.hasTimeIntervalPassedSinceLastInputEvent(0.02));
@@ -202,7 +203,7 @@ TEST_F(LayersPanelMenusTest, NothingIsEnabledWhileTheDocumentCannotShowMenusAndE
 TEST_F(LayersPanelMenusTest, ContextCommandsForwardToTheImage)
 {
     const auto l1 = layer(QStringLiteral("L1"));
-    image()->activateMerger(l1);
+    image()->layers().activateMerger(l1);
     openContextMenu();
     contextItem("duplicateLayer:")->trigger();
     EXPECT_EQ(image()->rootLayers()->numberOfMergers(), 2);
@@ -244,13 +245,13 @@ TEST_F(LayersPanelMenusTest, TheGroupMenuOffersWhatSuitsTheSelection)
         panel->validateMenu(panel->addGroupMenu());
         return visibleCommands(panel->addGroupMenu());
     };
-    image()->activateMerger(l1);
+    image()->layers().activateMerger(l1);
     EXPECT_EQ(shown(), QStringList({"addGroup:", "duplicateSingleLayer:"}));
     image()->select()->selectAll();
     EXPECT_EQ(shown(), QStringList({"addGroup:", "duplicateSingleLayer:", "addLayerViaCopy:"}));
-    image()->activateMerger(a);
+    image()->layers().activateMerger(a);
     EXPECT_EQ(shown(), QStringList({"addGroup:", "duplicateGroup:"}));
-    image()->activateMerger(l1);
+    image()->layers().activateMerger(l1);
     l2->select();
     EXPECT_EQ(shown(), QStringList({"groupSelectedLayers:", "duplicateLayers:"}));
 

@@ -3,6 +3,7 @@
 
 #include "tests/support/TemporarySettings.h"
 
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "model/documentmodel/TLDocument.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "engine/image/TavImage3.h"
@@ -264,11 +265,11 @@ TEST_F(PresetViewerTest, AColourProfileChangeDrawsTheCellsAgainInTheNewProfile)
     const auto shownSpace = [&viewer](int item) {
         return viewer.view->itemAtIndexPath({0, item})->itemImageView()->pixmap().toImage().colorSpace();
     };
-    const QColorSpace before = *active.image->colorSpace();
+    const QColorSpace before = *active.image->geometry().colorSpace();
     EXPECT_EQ(shownSpace(0), before);
 
-    active.image->setColorProfile(QStringLiteral("Linear sRGB"));
-    const QColorSpace after = *active.image->colorSpace();
+    active.image->geometry().setColorProfile(QStringLiteral("Linear sRGB"));
+    const QColorSpace after = *active.image->geometry().colorSpace();
     ASSERT_NE(after, before);
     for (int item : {0, 1}) EXPECT_EQ(shownSpace(item), after) << item;
 }

@@ -2,8 +2,9 @@
 // frame, rendered with its masks and the always-visible root layers, which take part in every
 // frame and never make one of their own.
 
-#include "engine/image/TavImage3.h"
+#include "engine/image/renders/TavImageRenders.h"
 
+#include "engine/image/TavImage3.h"
 #include "engine/image/TavRenderIsolation.h"
 #include "engine/layers/TavGroupMerger.h"
 #include "engine/layers/TavRootLayers.h"
@@ -39,20 +40,20 @@ int repeatsOfFrame(const TavMerger& merger)
 }
 }  // namespace
 
-TavImage3::MergerList TavImage3::animationRootMergers() const
+TavImage3::MergerList TavImageRenders::animationRootMergers() const
 {
     MergerList mergers;
-    if (!m_rootLayers) return mergers;
-    for (const auto& merger : m_rootLayers->mergersArray())
+    if (!m_image.rootLayers()) return mergers;
+    for (const auto& merger : m_image.rootLayers()->mergersArray())
         if (takesPartInAnimation(*merger)) mergers.append(merger);
     return mergers;
 }
 
-std::shared_ptr<TavStorage2> TavImage3::storageForRootMerger(const MergerPtr& merger)
+std::shared_ptr<TavStorage2> TavImageRenders::storageForRootMerger(const MergerPtr& merger)
 {
-    if (!m_rootLayers || !merger || !takesPartInAnimation(*merger)) return nullptr;
+    if (!m_image.rootLayers() || !merger || !takesPartInAnimation(*merger)) return nullptr;
     MergerList drawn{merger};
-    for (const auto& rootMerger : m_rootLayers->mergersArray())
+    for (const auto& rootMerger : m_image.rootLayers()->mergersArray())
         if (isAlwaysVisible(*rootMerger)) drawn.append(rootMerger);
     if (const auto group = merger->groupMergerPtr()) drawn.append(group->maskOrClippingMaskMergersOverMerger(merger));
     storeAllMergersEnabledProperty();
@@ -66,28 +67,28 @@ std::shared_ptr<TavStorage2> TavImage3::storageForRootMerger(const MergerPtr& me
     return frame;
 }
 
-QList<std::shared_ptr<TavStorage2>> TavImage3::rootMergersStorages()
+QList<std::shared_ptr<TavStorage2>> TavImageRenders::rootMergersStorages()
 {
     QList<std::shared_ptr<TavStorage2>> frames;
-    if (!m_rootLayers) return frames;
-    for (const auto& merger : m_rootLayers->mergersArray()) {
+    if (!m_image.rootLayers()) return frames;
+    for (const auto& merger : m_image.rootLayers()->mergersArray()) {
         if (isAlwaysVisible(*merger)) continue;
         if (auto frame = storageForRootMerger(merger)) frames.append(std::move(frame));
     }
     return frames;
 }
 
-std::optional<QList<std::shared_ptr<TavStorage2>>> TavImage3::rootLayersStoragesIncludingAlwaysVisibleLayers()
+std::optional<QList<std::shared_ptr<TavStorage2>>> TavImageRenders::rootLayersStoragesIncludingAlwaysVisibleLayers()
 {
-    if (!m_rootLayers || m_rootLayers->numberOfMergers() == 0) return std::nullopt;
+    if (!m_image.rootLayers() || m_image.rootLayers()->numberOfMergers() == 0) return std::nullopt;
     return rootMergersStorages();
 }
 
-std::optional<QList<std::shared_ptr<TavStorage2>>> TavImage3::rootLayersStoragesIncludingDuplicates()
+std::optional<QList<std::shared_ptr<TavStorage2>>> TavImageRenders::rootLayersStoragesIncludingDuplicates()
 {
-    if (!m_rootLayers || m_rootLayers->numberOfMergers() == 0) return std::nullopt;
+    if (!m_image.rootLayers() || m_image.rootLayers()->numberOfMergers() == 0) return std::nullopt;
     QList<std::shared_ptr<TavStorage2>> frames;
-    for (const auto& merger : m_rootLayers->mergersArray()) {
+    for (const auto& merger : m_image.rootLayers()->mergersArray()) {
         if (isAlwaysVisible(*merger)) continue;
         const auto frame = storageForRootMerger(merger);
         if (!frame) continue;
@@ -97,7 +98,7 @@ std::optional<QList<std::shared_ptr<TavStorage2>>> TavImage3::rootLayersStorages
     return frames;
 }
 
-int TavImage3::numberOfRootMergersStorages() const
+int TavImageRenders::numberOfRootMergersStorages() const
 {
     int count = 0;
     for (const auto& merger : animationRootMergers())

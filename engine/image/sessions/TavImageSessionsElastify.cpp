@@ -2,9 +2,11 @@
 // elastify previews into their own pixels as one undo step, the tool's vectors becoming the last
 // filter; repeating the last elastify; the menu check; and the document's zoom commands.
 
-#include "engine/image/TavImage3.h"
+#include "engine/image/sessions/TavImageSessions.h"
 
+#include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSessionTools.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavMerger.h"
@@ -29,28 +31,29 @@ std::shared_ptr<TavImageElastifyTool> activeElastifyTool()
 
 }  // namespace
 
-bool TavImage3::editCanElastify() const
+bool TavImageSessions::editCanElastify() const
 {
-    const MergerList layers = selectedFullyTransformableLayersInclLayersFromSelectedGroup();
+    const MergerList layers = m_image.layers().selectedFullyTransformableLayersInclLayersFromSelectedGroup();
     if (layers.isEmpty()) return false;
     if (std::any_of(layers.cbegin(), layers.cend(), [](const MergerPtr& layer) { return layer->isPixelsLockedInSelfOrParent(); })) return false;
     return std::any_of(layers.cbegin(), layers.cend(), [](const MergerPtr& layer) { return layer->isReallyVisible(); });
 }
 
-TavRect TavImage3::contentBoundsOfSelectedFullyTransformableLayersInclLayersFromSelectedGroup() const
+TavRect TavImageSessions::contentBoundsOfSelectedFullyTransformableLayersInclLayersFromSelectedGroup() const
 {
     TavRect bounds = TavRect::null();
-    for (const auto& merger : selectedFullyTransformableLayersInclLayersFromSelectedGroup())
+    for (const auto& merger : m_image.layers().selectedFullyTransformableLayersInclLayersFromSelectedGroup())
         if (const auto layer = std::dynamic_pointer_cast<TavContentMerger>(merger)) bounds = bounds.unionWith(layer->contentBoundsInDocumentSpace());
     return bounds;
 }
 
-TavRect TavImage3::elastifyContentBounds() const
+TavRect TavImageSessions::elastifyContentBounds() const
 {
-    return TavRect(0, 0, m_size.width, m_size.height).unionWith(contentBoundsOfSelectedFullyTransformableLayersInclLayersFromSelectedGroup());
+    const TavSize size = m_image.size();
+    return TavRect(0, 0, size.width, size.height).unionWith(contentBoundsOfSelectedFullyTransformableLayersInclLayersFromSelectedGroup());
 }
 
-TavRect TavImage3::elastifyVectorsRect() const
+TavRect TavImageSessions::elastifyVectorsRect() const
 {
     const TavRect bounds = elastifyContentBounds();
     const double width = bounds.size.width;
@@ -69,7 +72,7 @@ TavRect TavImage3::elastifyVectorsRect() const
     return TavRect(origin(columns, width, bounds.origin.x), origin(rows, height, bounds.origin.y), columns, rows);
 }
 
-void TavImage3::applyElastifyingWithUndoTitleCompletion(const QString& title, std::function<void()> completion)
+void TavImageSessions::applyElastifyingWithUndoTitleCompletion(const QString& title, std::function<void()> completion)
 {
     const auto elastify = activeElastifyTool();
     if (!elastify || elastify->isOriginalShown()) return;
@@ -77,11 +80,11 @@ void TavImage3::applyElastifyingWithUndoTitleCompletion(const QString& title, st
     saveLastElastify();
     commitPreviewsWithUndoTitleCompletion(title, "TavImage3::applyElastifyingWithUndoTitleCompletion", std::move(completion), [](TavImage3& image) {
         // The selection is left as it is.
-        image.applyTransformingOfLayers(image.selectedFullyTransformableLayersInclLayersFromSelectedGroup());
+        image.sessions().applyTransformingOfLayers(image.layers().selectedFullyTransformableLayersInclLayersFromSelectedGroup());
     });
 }
 
-void TavImage3::applyLastElastify()
+void TavImageSessions::applyLastElastify()
 {
     const auto& tools = TavImageSessionTools::shared();
     const auto elastify = tools ? tools->elastifyTool() : nullptr;
@@ -94,7 +97,3 @@ void TavImage3::applyLastElastify()
         if (const auto& sessionTools = TavImageSessionTools::shared()) sessionTools->setActiveToolToPrevious();
     });
 }
-
-void TavImage3::scaleToFit() { TavCanvasRequests::scaleToFit(); }
-
-void TavImage3::scaleToFill() { TavCanvasRequests::scaleToFill(); }

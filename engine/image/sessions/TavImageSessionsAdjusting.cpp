@@ -2,12 +2,14 @@
 // its earlier values kept for a cancel, and a quick adjustment previewed on the active raster
 // layer and written into its pixels once. Both run with undo registration off until they apply.
 
-#include "engine/image/TavImage3.h"
+#include "engine/image/sessions/TavImageSessions.h"
 
 #include "engine/gpu/TavNode3.h"
+#include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageAppController.h"
 #include "engine/image/TavImageSessionTools.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavEditableAdjustment.h"
 #include "engine/layers/TavLoadContentMerger.h"
@@ -34,124 +36,119 @@ void putBackValuesBeforeEditing(const TavImage3::MergerPtr& layer)
     layer->properties()->cancelModalEditing();
 }
 
-void activatePreviousTool()
-{
-    if (const auto& tools = TavImageSessionTools::shared()) tools->setActiveToolToPrevious();
-}
-
 }  // namespace
 
 // ---- Adjustment layers ----------------------------------------------------------------------------
 
-bool TavImage3::canAddAdjustmentLayer() const { return !isTyping() && m_activeLayer; }
+bool TavImageSessions::canAddAdjustmentLayer() const { return !m_image.isTyping() && m_image.activeLayer(); }
 
-bool TavImage3::canEditAdjustmentLayer() const { return !isTyping() && isActiveAdjustmentLayerEditable(); }
+bool TavImageSessions::canEditAdjustmentLayer() const { return !m_image.isTyping() && isActiveAdjustmentLayerEditable(); }
 
-bool TavImage3::isActiveAdjustmentLayerEditable() const
+bool TavImageSessions::isActiveAdjustmentLayerEditable() const
 {
-    const auto adjustment = editable(adjustmentTypeActiveLayer());
+    const auto adjustment = editable(m_image.layers().adjustmentTypeActiveLayer());
     return adjustment && adjustment->isEditable();
 }
 
-bool TavImage3::isActiveAdjustmentLayerClippingMask() const
+bool TavImageSessions::isActiveAdjustmentLayerClippingMask() const
 {
-    const MergerPtr adjustment = adjustmentTypeActiveLayer();
+    const MergerPtr adjustment = m_image.layers().adjustmentTypeActiveLayer();
     return adjustment && adjustment->isClippingMask();
 }
 
-void TavImage3::startEditingActiveAdjustmentLayer(bool justAdded)
+void TavImageSessions::startEditingActiveAdjustmentLayer(bool justAdded)
 {
-    const MergerPtr layer = adjustmentTypeActiveLayer();
+    const MergerPtr layer = m_image.layers().adjustmentTypeActiveLayer();
     const auto adjustment = editable(layer);
     if (!adjustment) return;
-    deleteDrawableIfExists();
+    m_image.deleteDrawableIfExists();
     adjustment->prepareModalEditing();
     layer->properties()->prepareModalEditing();
-    if (m_undoManager) m_undoManager->disableUndoRegistration();
+    if (m_image.undoManager()) m_image.undoManager()->disableUndoRegistration();
     TavCanvasRequests::startLayerModification();
-    m_sessions.layerAdjusting = true;
+    m_flags.layerAdjusting = true;
     m_layerAdjustingJustAdded = justAdded;
     // Deactivating the previous tool closes any other session here.
     activateToolWithClass(kAdjustmentTool);
     TavCanvasRequests::updateCanvasContent();
 }
 
-void TavImage3::resetLayerAdjustment()
+void TavImageSessions::resetLayerAdjustment()
 {
-    if (const auto adjustment = editable(adjustmentTypeActiveLayer())) adjustment->resetAdjustments();
+    if (const auto adjustment = editable(m_image.layers().adjustmentTypeActiveLayer())) adjustment->resetAdjustments();
 }
 
-void TavImage3::applyThenEndLayerAdjustment()
+void TavImageSessions::applyThenEndLayerAdjustment()
 {
-    const auto adjustment = editable(adjustmentTypeActiveLayer());
+    const auto adjustment = editable(m_image.layers().adjustmentTypeActiveLayer());
     if (!adjustment || !adjustment->hasPreview()) return;
     applyLayerAdjusting();
     endLayerAdjustmentAndActivatePrevTool(true);
 }
 
-void TavImage3::applyLayerAdjusting()
+void TavImageSessions::applyLayerAdjusting()
 {
-    const MergerPtr layer = adjustmentTypeActiveLayer();
+    const MergerPtr layer = m_image.layers().adjustmentTypeActiveLayer();
     // The adjustment layer outlives its session: outside one there is nothing to apply, and an
     // enable here would have no disable to match.
-    if (!layer || !isLayerAdjusting()) return;
+    if (!layer || !m_image.isLayerAdjusting()) return;
     // A just-added layer's edit stays unrecorded and so belongs to the step that added it.
-    if (!m_layerAdjustingJustAdded && m_undoManager) m_undoManager->enableUndoRegistration();
+    if (!m_layerAdjustingJustAdded && m_image.undoManager()) m_image.undoManager()->enableUndoRegistration();
     layer->properties()->applyModalEditingWithUndoTitle(TavLocalization::tr("Menu", "EditAdjustmentLayer"));
 }
 
-void TavImage3::cancelLayerAdjusting()
+void TavImageSessions::cancelLayerAdjusting()
 {
-    putBackValuesBeforeEditing(adjustmentTypeActiveLayer());
+    putBackValuesBeforeEditing(m_image.layers().adjustmentTypeActiveLayer());
     endLayerAdjustmentAndActivatePrevTool(false);
 }
 
-void TavImage3::endLayerAdjustment()
+void TavImageSessions::endLayerAdjustment()
 {
-    putBackValuesBeforeEditing(adjustmentTypeActiveLayer());
+    putBackValuesBeforeEditing(m_image.layers().adjustmentTypeActiveLayer());
     endLayerAdjustmentAndActivatePrevTool(true);
 }
 
-void TavImage3::endLayerAdjustmentAndActivatePrevTool(bool activatePrevTool)
+void TavImageSessions::endLayerAdjustmentAndActivatePrevTool(bool activatePrevTool)
 {
-    const MergerPtr layer = adjustmentTypeActiveLayer();
+    const MergerPtr layer = m_image.layers().adjustmentTypeActiveLayer();
     if (const auto adjustment = editable(layer)) adjustment->cleanupAdjustment();
     TavCanvasRequests::finishLayerModification();
     TavCanvasRequests::updateCanvasContent();
-    m_sessions.layerAdjusting = false;
+    m_flags.layerAdjusting = false;
     if (activatePrevTool) activatePreviousTool();
     if (const auto controller = TavImageAppController::shared()) controller->endEditingAdjustmentLayer();
     // The mask added with the layer becomes the active layer.
     if (layer && TLSettings::boolForKey(TLSettingAutoAddAdjustmentMaskKey)) {
-        if (const MergerPtr target = mergerToAddAdjustmentLayer(layer)) activateMerger(target);
+        if (const MergerPtr target = m_image.layers().mergerToAddAdjustmentLayer(layer)) m_image.layers().activateMerger(target);
     }
     restoreUndoRegistrationAndGrouping();
 }
 
 // ---- Quick adjustments ----------------------------------------------------------------------------
 
-bool TavImage3::canQuickAdjust() const
+bool TavImageSessions::canQuickAdjust() const
 {
-    if (isTyping()) return false;
-    const MergerPtr layer = layerTypeActiveLayer();
+    if (m_image.isTyping()) return false;
+    const MergerPtr layer = m_image.layers().layerTypeActiveLayer();
     if (!layer || !layer->isReallyVisible()) return false;
     if (layer->isMaskOrClippingMask() && !layer->isBaseLayerReallyVisible()) return false;
     return !layer->isPixelsLockedInSelfOrParent();
 }
 
-TavImage3::MergerPtr TavImage3::activeQuickAdjustment() const
+TavImage3::MergerPtr TavImageSessions::activeQuickAdjustment() const
 {
-    const auto layer = rasterLayer(layerTypeActiveLayer());
+    const auto layer = rasterLayer(m_image.layers().layerTypeActiveLayer());
     return layer ? layer->quickAdjustment() : nullptr;
 }
 
-void TavImage3::startQuickAdjustmentWithClass(const QString& className)
+void TavImageSessions::startQuickAdjustmentWithClass(const QString& className)
 {
-    const auto layer = rasterLayer(layerTypeActiveLayer());
+    const auto layer = rasterLayer(m_image.layers().layerTypeActiveLayer());
     const auto adjustmentClass = TavEditableAdjustment::adjustmentClassForName(className);
     if (!layer || !adjustmentClass) return;
     prepareUnrecordedLayerPreview();
-    m_sessions.quickAdjusting = true;
+    m_flags.quickAdjusting = true;
     layer->startQuickAdjustmentWithClass(adjustmentClass);
     // Deactivating the previous tool closes any other session here.
     activateToolWithClass(kQuickAdjustmentTool);
@@ -160,61 +157,61 @@ void TavImage3::startQuickAdjustmentWithClass(const QString& className)
     else applyNoPreviewQuickAdjustment();
 }
 
-void TavImage3::applyNoPreviewQuickAdjustment()
+void TavImageSessions::applyNoPreviewQuickAdjustment()
 {
-    updateGraph();
+    m_image.updateGraph();
     applyQuickAdjustment();
     endQuickAdjustment();
 }
 
-void TavImage3::applyThenEndQuickAdjustment()
+void TavImageSessions::applyThenEndQuickAdjustment()
 {
     applyQuickAdjustment();
     endQuickAdjustment();
 }
 
-void TavImage3::applyQuickAdjustment() { applyQuickAdjustmentWithMerger(layerTypeActiveLayer()); }
+void TavImageSessions::applyQuickAdjustment() { applyQuickAdjustmentWithMerger(m_image.layers().layerTypeActiveLayer()); }
 
-void TavImage3::applyQuickAdjustmentWithMerger(const MergerPtr& merger)
+void TavImageSessions::applyQuickAdjustmentWithMerger(const MergerPtr& merger)
 {
     const auto layer = rasterLayer(merger);
     const auto adjustment = editable(layer ? layer->quickAdjustment() : nullptr);
     if (!adjustment) return;
     // The adjustment records its own step.
-    if (m_undoManager) {
-        m_undoManager->enableUndoRegistration();
-        m_undoManager->setGroupsByEvent(true);
+    if (m_image.undoManager()) {
+        m_image.undoManager()->enableUndoRegistration();
+        m_image.undoManager()->setGroupsByEvent(true);
     }
     adjustment->applyQuickAdjustment();
 }
 
-void TavImage3::endQuickAdjustment()
+void TavImageSessions::endQuickAdjustment()
 {
     if (const auto adjustment = editable(activeQuickAdjustment())) adjustment->cleanupAdjustment();
-    endQuickAdjustmentWithMergerActivatePrevTool(layerTypeActiveLayer(), true);
+    endQuickAdjustmentWithMergerActivatePrevTool(m_image.layers().layerTypeActiveLayer(), true);
 }
 
-void TavImage3::cancelQuickAdjustment()
+void TavImageSessions::cancelQuickAdjustment()
 {
     if (const auto adjustment = editable(activeQuickAdjustment())) adjustment->cleanupAdjustment();
-    endQuickAdjustmentWithMergerActivatePrevTool(layerTypeActiveLayer(), false);
+    endQuickAdjustmentWithMergerActivatePrevTool(m_image.layers().layerTypeActiveLayer(), false);
 }
 
-void TavImage3::endQuickAdjustmentWithMergerActivatePrevTool(const MergerPtr& merger, bool activatePrevTool)
+void TavImageSessions::endQuickAdjustmentWithMergerActivatePrevTool(const MergerPtr& merger, bool activatePrevTool)
 {
     const auto layer = rasterLayer(merger);
     if (layer) layer->endQuickAdjustment();
-    updateGraphIfNecessary();
+    m_image.updateGraphIfNecessary();
     if (const auto node = layer ? layer->contentNode() : nullptr) node->dirtyAll();
     TavCanvasRequests::finishLayerModification();
     TavCanvasRequests::updateCanvasContent();
-    m_sessions.quickAdjusting = false;
+    m_flags.quickAdjusting = false;
     if (activatePrevTool) activatePreviousTool();
     if (const auto controller = TavImageAppController::shared()) controller->endQuickAdjustmentLayer();
     restoreUndoRegistrationAndGrouping();
 }
 
-void TavImage3::resetLayerQuickAdjustment()
+void TavImageSessions::resetLayerQuickAdjustment()
 {
     if (const auto adjustment = editable(activeQuickAdjustment())) adjustment->resetAdjustments();
 }

@@ -1,5 +1,6 @@
-#include "engine/image/TavImage3.h"
+#include "engine/image/renders/TavImageRenders.h"
 
+#include "engine/image/TavImage3.h"
 #include "engine/image/TavImageActiveTool.h"
 #include "platform/TLSettings.h"
 #include "util/TavSmoothingRope.h"
@@ -9,9 +10,9 @@
 
 namespace {
 
-TavImage3::BrushPreviewPainter& installedBrushPreviewPainter()
+TavImageRenders::BrushPreviewPainter& installedBrushPreviewPainter()
 {
-    static TavImage3::BrushPreviewPainter painter;
+    static TavImageRenders::BrushPreviewPainter painter;
     return painter;
 }
 
@@ -63,16 +64,16 @@ QList<QList<TavPoint>> circleBands(TavPoint centre, float radius)
 
 }  // namespace
 
-void TavImage3::setBrushPreviewPainter(BrushPreviewPainter painter) { installedBrushPreviewPainter() = std::move(painter); }
+void TavImageRenders::setBrushPreviewPainter(BrushPreviewPainter painter) { installedBrushPreviewPainter() = std::move(painter); }
 
-void TavImage3::paintBrushPreviewWithBrushAllowHardEdge(const std::shared_ptr<TavBrushPresetItem>& brush, bool allowHardEdge)
+void TavImageRenders::paintBrushPreviewWithBrushAllowHardEdge(const std::shared_ptr<TavBrushPresetItem>& brush, bool allowHardEdge)
 {
     const auto& painter = installedBrushPreviewPainter();
-    if (!m_preview || !brush || !painter) return;
-    painter(*this, brush, allowHardEdge);
+    if (!m_image.preview() || !brush || !painter) return;
+    painter(m_image, brush, allowHardEdge);
 }
 
-std::optional<QList<QList<TavPoint>>> TavImage3::smoothingRopeArray()
+std::optional<QList<QList<TavPoint>>> TavImageRenders::smoothingRopeArray()
 {
     if (!TLSettings::boolForKey(TLSettingShowSmoothingRopeKey)) return std::nullopt;
     const auto tool = TavImageActiveTool::activeTool();

@@ -3,11 +3,12 @@
 // reads. Each borrows the display graph: the wanted layers are isolated by the merge engine, the
 // display renders level 1, the result is read, and the layers' state is put back.
 
-#include "engine/image/TavImage3.h"
-#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/renders/TavImageRenders.h"
 
 #include "engine/gpu/TavNode3.h"
+#include "engine/image/TavImage3.h"
 #include "engine/image/TavRenderIsolation.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavGroupMerger.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/layers/TavRootLayers.h"
@@ -44,30 +45,30 @@ void redrawWholeDisplay(const TavImage3& image)
 // The graph follows the restored tree now, and the display is drawn again from it.
 void rebuildAndRedraw(TavImage3& image)
 {
-    image.rebuildGraph();
+    image.renders().rebuildGraph();
     redrawWholeDisplay(image);
 }
 }  // namespace
 
-std::shared_ptr<TavTiledBuffer> TavImage3::mergedTileBuffer()
+std::shared_ptr<TavTiledBuffer> TavImageRenders::mergedTileBuffer()
 {
-    invalidateGraph();
-    updateGraphIfNecessary();
+    m_image.invalidateGraph();
+    m_image.updateGraphIfNecessary();
     // The layers switched on for a render may never have reached the display before.
-    redrawWholeDisplay(*this);
+    redrawWholeDisplay(m_image);
     cleanDisplayBuffer();
     return getGLBufferForLevel(1);
 }
 
-std::shared_ptr<TavStorage2> TavImage3::mergedRAMStorageAllWithRect(const TavRect& rect)
+std::shared_ptr<TavStorage2> TavImageRenders::mergedRAMStorageAllWithRect(const TavRect& rect)
 {
     return read(mergedTileBuffer(), rect);
 }
 
-std::shared_ptr<TavStorage2> TavImage3::mergedRAMStorage(bool merged)
+std::shared_ptr<TavStorage2> TavImageRenders::mergedRAMStorage(bool merged)
 {
     if (merged) return mergedRAMStorageAllWithRect(TavRect::infinite());
-    const MergerList layers = selectedLayers();
+    const MergerList layers = m_image.selectedLayers();
     const bool single = layers.size() == 1;
     storeAllMergersEnabledProperty();
     if (single) storeMaskingForMergers(layers);
@@ -81,11 +82,11 @@ std::shared_ptr<TavStorage2> TavImage3::mergedRAMStorage(bool merged)
     if (single) restoreMaskingForMergers(layers);
     // Whatever was selected, the graph is rebuilt here: no render of the selection alone may
     // reach the canvas.
-    rebuildAndRedraw(*this);
+    rebuildAndRedraw(m_image);
     return storage;
 }
 
-std::shared_ptr<TavStorage2> TavImage3::mergedRAMStorageForMerger(const MergerPtr& merger)
+std::shared_ptr<TavStorage2> TavImageRenders::mergedRAMStorageForMerger(const MergerPtr& merger)
 {
     const MergerList layers{merger};
     storeAllMergersEnabledProperty();
@@ -96,28 +97,28 @@ std::shared_ptr<TavStorage2> TavImage3::mergedRAMStorageForMerger(const MergerPt
     auto storage = mergedRAMStorageAllWithRect(TavRect::infinite());
     restoreAllMergersEnabledProperty();
     restoreMaskingForMergers(layers);
-    rebuildAndRedraw(*this);
+    rebuildAndRedraw(m_image);
     return storage;
 }
 
 // ---- The active layer and what lies below it --------------------------------------------------
 
-std::shared_ptr<TavTiledBuffer> TavImage3::currentAndBelowTileBufferStart(bool belowOnly)
+std::shared_ptr<TavTiledBuffer> TavImageRenders::currentAndBelowTileBufferStart(bool belowOnly)
 {
-    const MergerList layers = belowOnly ? belowLayers() : currentAndBelowLayers();
+    const MergerList layers = belowOnly ? m_image.layers().belowLayers() : m_image.layers().currentAndBelowLayers();
     storeAllMergersEnabledProperty();
     enableForMergeWithMergersForceEnableForceDisablingEffects(layers, false, false);
     return mergedTileBuffer();
 }
 
-void TavImage3::currentAndBelowTileBufferFinalize()
+void TavImageRenders::currentAndBelowTileBufferFinalize()
 {
     restoreAllMergersEnabledProperty();
-    invalidateGraph();
-    redrawWholeDisplay(*this);
+    m_image.invalidateGraph();
+    redrawWholeDisplay(m_image);
 }
 
-std::shared_ptr<TavStorage2> TavImage3::currentAndBelowRAMStorageWithRectBelowOnly(const TavRect& rect, bool belowOnly)
+std::shared_ptr<TavStorage2> TavImageRenders::currentAndBelowRAMStorageWithRectBelowOnly(const TavRect& rect, bool belowOnly)
 {
     const ScopeExit finalize([this] { currentAndBelowTileBufferFinalize(); });
     return read(currentAndBelowTileBufferStart(belowOnly), rect);
@@ -125,15 +126,15 @@ std::shared_ptr<TavStorage2> TavImage3::currentAndBelowRAMStorageWithRectBelowOn
 
 // ---- Reference layers ---------------------------------------------------------------------------
 
-TavImage3::MergerList TavImage3::referencedLayers() const
+TavImage3::MergerList TavImageRenders::referencedLayers() const
 {
     MergerList marked;
-    for (const auto& merger : allMergers())
+    for (const auto& merger : m_image.layers().allMergers())
         if (merger->isReference()) marked.append(merger);
     return marked;
 }
 
-std::shared_ptr<TavTiledBuffer> TavImage3::referenceTileBufferStartWithMergersDisableMasking(const MergerList& mergers,
+std::shared_ptr<TavTiledBuffer> TavImageRenders::referenceTileBufferStartWithMergersDisableMasking(const MergerList& mergers,
                                                                                            bool& disableMasking)
 {
     storeAllMergersEnabledProperty();
@@ -150,14 +151,14 @@ std::shared_ptr<TavTiledBuffer> TavImage3::referenceTileBufferStartWithMergersDi
     return mergedTileBuffer();
 }
 
-void TavImage3::referenceTileBufferFinalizeWithMergersRestoreMasking(const MergerList& mergers, bool restoreMasking)
+void TavImageRenders::referenceTileBufferFinalizeWithMergersRestoreMasking(const MergerList& mergers, bool restoreMasking)
 {
     restoreAllMergersEnabledProperty();
     if (restoreMasking) restoreMaskingForMergers(mergers);
-    rebuildAndRedraw(*this);
+    rebuildAndRedraw(m_image);
 }
 
-std::shared_ptr<TavStorage2> TavImage3::referenceRAMStorageWithRect(const TavRect& rect)
+std::shared_ptr<TavStorage2> TavImageRenders::referenceRAMStorageWithRect(const TavRect& rect)
 {
     const MergerList layers = referencedLayers();
     bool maskingReset = false;
@@ -167,31 +168,32 @@ std::shared_ptr<TavStorage2> TavImage3::referenceRAMStorageWithRect(const TavRec
 
 // ---- What an adjustment reads -------------------------------------------------------------------
 
-std::shared_ptr<TavStorage2> TavImage3::mergedRAMStorageForActiveAdjustmentLayer()
+std::shared_ptr<TavStorage2> TavImageRenders::mergedRAMStorageForActiveAdjustmentLayer()
 {
-    if (isQuickAdjusting()) {
-        const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(layerTypeActiveLayer());
+    if (m_image.isQuickAdjusting()) {
+        const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(m_image.layers().layerTypeActiveLayer());
         if (!layer) return nullptr;
-        return layer->getContentRAMStorageInRect(m_layers->hasSelection() ? TavRect(0, 0, m_size.width, m_size.height) : TavRect::infinite());
+        const TavSize size = m_image.size();
+        return layer->getContentRAMStorageInRect(m_image.layers().hasSelection() ? TavRect(0, 0, size.width, size.height) : TavRect::infinite());
     }
-    const MergerPtr adjustment = adjustmentTypeActiveLayer();
+    const MergerPtr adjustment = m_image.layers().adjustmentTypeActiveLayer();
     if (!adjustment) return nullptr;
     storeAllMergersEnabledProperty();
     enableSourceMergersForAdjustmentLayer(adjustment);
     adjustment->dirtyNodes();
     auto storage = mergedRAMStorageAllWithRect(TavRect::infinite());
     restoreAllMergersEnabledProperty();
-    rebuildAndRedraw(*this);
+    rebuildAndRedraw(m_image);
     adjustment->dirtyNodes();
     return storage;
 }
 
-void TavImage3::enableSourceMergersForAdjustmentLayer(const MergerPtr& adjustment)
+void TavImageRenders::enableSourceMergersForAdjustmentLayer(const MergerPtr& adjustment)
 {
-    if (!m_rootLayers) return;
-    const UndoRegistrationOff noUndo(m_undoManager);
-    const MergerList entries = m_rootLayers->allDescendants();
-    const MergerList before = enabledMergers();
+    if (!m_image.rootLayers()) return;
+    const UndoRegistrationOff noUndo(m_image.undoManager());
+    const MergerList entries = m_image.rootLayers()->allDescendants();
+    const MergerList before = m_image.layers().enabledMergers();
     qsizetype index = entries.size() - 1;
     // Everything from the top down to the adjustment itself is off.
     for (; index >= 0; --index) {
@@ -215,17 +217,17 @@ void TavImage3::enableSourceMergersForAdjustmentLayer(const MergerPtr& adjustmen
 
 // ---- Tests on lists of entries ------------------------------------------------------------------
 
-bool TavImage3::areAllMergersReallyHidden(const MergerList& mergers)
+bool TavImageRenders::areAllMergersReallyHidden(const MergerList& mergers)
 {
     return std::none_of(mergers.begin(), mergers.end(), [](const MergerPtr& merger) { return merger->hasEffects() && merger->isReallyVisible(); });
 }
 
-bool TavImage3::areAllMergersMask(const MergerList& mergers)
+bool TavImageRenders::areAllMergersMask(const MergerList& mergers)
 {
     return !mergers.isEmpty() && std::all_of(mergers.begin(), mergers.end(), [](const MergerPtr& merger) { return merger->isMask(); });
 }
 
-bool TavImage3::areAllMaskingMergersConnectedToTheSameBase(const MergerList& mergers)
+bool TavImageRenders::areAllMaskingMergersConnectedToTheSameBase(const MergerList& mergers)
 {
     if (mergers.isEmpty() || !mergers.first()->isMaskOrClippingMask()) return false;
     const auto baseOf = [](const MergerPtr& merger) {

@@ -2,12 +2,13 @@
 // display graph, and merged into one new raster layer. Nothing is composited here: the layers
 // are switched on and off quietly, the display renders level 1, and everything is put back.
 
-#include "engine/image/TavImage3.h"
-#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/renders/TavImageRenders.h"
 
 #include "engine/gpu/TavNode3.h"
+#include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavRenderIsolation.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavDisplay.h"
 #include "engine/layers/TavEffects.h"
@@ -57,9 +58,9 @@ void showForMerge(TavMerger& merger, bool forceEnable, bool forceDisablingEffect
 
 // ---- Storing and restoring the settings -----------------------------------------------------
 
-void TavImage3::storeAllMergersEnabledProperty()
+void TavImageRenders::storeAllMergersEnabledProperty()
 {
-    for (const auto& merger : allMergers()) {
+    for (const auto& merger : m_image.layers().allMergers()) {
         merger->setIgnoreFadeAnimation(true);
         merger->setEnabledBak(isEntryEnabled(*merger));
         merger->setEffectsEnabledBak(merger->areEffectsEnabled());
@@ -70,10 +71,10 @@ void TavImage3::storeAllMergersEnabledProperty()
     }
 }
 
-void TavImage3::restoreAllMergersEnabledProperty()
+void TavImageRenders::restoreAllMergersEnabledProperty()
 {
-    const UndoRegistrationOff noUndo(m_undoManager);
-    for (const auto& merger : allMergers()) {
+    const UndoRegistrationOff noUndo(m_image.undoManager());
+    for (const auto& merger : m_image.layers().allMergers()) {
         const bool shownInRender = isEntryEnabled(*merger);
         merger->setIgnoreFadeAnimation(false);
         setEnabledQuiet(*merger, merger->enabledBak());
@@ -95,31 +96,31 @@ void TavImage3::restoreAllMergersEnabledProperty()
     }
 }
 
-void TavImage3::storeMaskingForMergers(const MergerList& mergers)
+void TavImageRenders::storeMaskingForMergers(const MergerList& mergers)
 {
     for (const auto& merger : mergers) merger->setMaskingBak(maskingOf(*merger));
 }
 
-void TavImage3::resetMaskingForMergers(const MergerList& mergers)
+void TavImageRenders::resetMaskingForMergers(const MergerList& mergers)
 {
-    const UndoRegistrationOff noUndo(m_undoManager);
+    const UndoRegistrationOff noUndo(m_image.undoManager());
     for (const auto& merger : mergers) setMaskingQuiet(*merger, 1);
 }
 
-void TavImage3::restoreMaskingForMergers(const MergerList& mergers)
+void TavImageRenders::restoreMaskingForMergers(const MergerList& mergers)
 {
-    const UndoRegistrationOff noUndo(m_undoManager);
+    const UndoRegistrationOff noUndo(m_image.undoManager());
     for (const auto& merger : mergers) setMaskingQuiet(*merger, merger->maskingBak());
 }
 
 // ---- Isolating entries for a render ---------------------------------------------------------
 
-TavRect TavImage3::enableForMergeWithMergersForceEnableForceDisablingEffects(const MergerList& mergers, bool forceEnable,
+TavRect TavImageRenders::enableForMergeWithMergersForceEnableForceDisablingEffects(const MergerList& mergers, bool forceEnable,
                                                                               bool forceDisablingEffects)
 {
-    const UndoRegistrationOff noUndo(m_undoManager);
-    TavRect area(0, 0, m_size.width, m_size.height);
-    for (const auto& merger : allMergers()) {
+    const UndoRegistrationOff noUndo(m_image.undoManager());
+    TavRect area(0, 0, m_image.size().width, m_image.size().height);
+    for (const auto& merger : m_image.layers().allMergers()) {
         if (!isEntryEnabled(*merger)) continue;
         setEnabledQuiet(*merger, false);
         merger->dirtyNodes();
@@ -152,14 +153,14 @@ TavRect TavImage3::enableForMergeWithMergersForceEnableForceDisablingEffects(con
 
 // ---- The merge ------------------------------------------------------------------------------
 
-std::shared_ptr<TavLoadContentMerger> TavImage3::rasterLayerFromDisplayRenderOfAreaNameOpaqueColor(const TavRect& area, const QString& name,
+std::shared_ptr<TavLoadContentMerger> TavImageRenders::rasterLayerFromDisplayRenderOfAreaNameOpaqueColor(const TavRect& area, const QString& name,
                                                                                                   const std::optional<TavColor>& opaqueColor)
 {
-    const auto display = m_rootLayers->display();
+    const auto display = m_image.rootLayers()->display();
     display->setRectInDocumentSpace(area);
     const auto rendered = mergedTileBuffer();
     const auto pixels = TavTiledBuffer::createWithTiledBuffer(*rendered);
-    display->setRectInDocumentSpace(TavRect(0, 0, m_size.width, m_size.height));
+    display->setRectInDocumentSpace(TavRect(0, 0, m_image.size().width, m_image.size().height));
     const auto pyramid = TavMipmapBuffer::createMipmapBuffer();
     pyramid->setRectInDocumentSpace(area);
     pyramid->setOffsetToDocumentTopLeftCornerInDocumentSpace(display->mipmapBuffer()->offsetToDocumentTopLeftCornerInDocumentSpace());
@@ -167,7 +168,7 @@ std::shared_ptr<TavLoadContentMerger> TavImage3::rasterLayerFromDisplayRenderOfA
     pyramid->setColorForCreatedStorages(TavColor::clear());
     pyramid->attachBufferToLevel(pixels, 1);
     if (opaqueColor) pixels->makeOpaqueWithColor(*opaqueColor);
-    const auto layer = TavLoadContentMerger::createWithImageContentMipmapBuffer<TavLayer3>(shared_from_this(), pyramid);
+    const auto layer = TavLoadContentMerger::createWithImageContentMipmapBuffer<TavLayer3>(m_image.shared_from_this(), pyramid);
     layer->setNameQuiet(name);
     return layer;
 }
@@ -200,14 +201,14 @@ void applySettingsQuietly(TavMerger& merger, const QVariantMap& settings)
 }
 }  // namespace
 
-void TavImage3::mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
+void TavImageRenders::mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor(
     const MergerList& mergers, const MergerList& mergersToDelete, const QString& undoTitle, const QString& newLayerName,
     bool keepBottomSettings, bool keepBottomEffects, const std::optional<TavColor>& opaqueColor)
 {
     // Without a target in a group there is no place for the result: nothing happens.
     const MergerPtr target = mergers.isEmpty() ? nullptr : mergers.last();
     const auto targetGroup = target ? target->groupMergerPtr() : nullptr;
-    const auto display = m_rootLayers ? m_rootLayers->display() : nullptr;
+    const auto display = m_image.rootLayers() ? m_image.rootLayers()->display() : nullptr;
     if (!targetGroup || !display) return;
 
     const MaskingClass masking = classify(mergers);
@@ -218,7 +219,7 @@ void TavImage3::mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettin
         std::optional<NeutralSettings> targetSettings;
         if (keepBottomSettings) targetSettings.emplace(target, false);
         {
-            const IsolatedRender isolated(*this, mergers, masksAsPixels);
+            const IsolatedRender isolated(m_image, mergers, masksAsPixels);
             QVariantMap targetLiveSettings;
             std::shared_ptr<TavEffects> targetEffects;
             if (keepBottomEffects) {
@@ -254,18 +255,18 @@ void TavImage3::mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettin
         if (targetSettings) targetSettings->applyTo(*merged);
     }
 
-    runUndoStep(undoTitle, true, "TavImage3::mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor",
+    m_image.runUndoStep(undoTitle, true, "TavImage3::mergeMergersMergersToDeleteUndoTitleNewLayerNameKeepBottomSettingsKeepBottomEffectsOpaqueColor",
                 [&] {
                     const int index = target->indexInGroup();
-                    m_layers->addMergerInGroupAtIndex(merged, targetGroup, index);
-                    m_layers->deleteMergersUndoGrouping(mergersToDelete, false);
-                    activateMerger(merged);
+                    m_image.layers().addMergerInGroupAtIndex(merged, targetGroup, index);
+                    m_image.layers().deleteMergersUndoGrouping(mergersToDelete, false);
+                    m_image.layers().activateMerger(merged);
                     disableClippingMaskWhenNecessary();
                 });
-    updateLayersTreeView();
+    m_image.updateLayersTreeView();
     rebuildGraph();
     updateTilesVisibility();
-    refreshCanvasUnlessPreview();
+    m_image.refreshCanvasUnlessPreview();
 }
 
 // ---- The masks of an entry, for the layered-file export --------------------------------------
@@ -280,11 +281,11 @@ TavImage3::MergerList masksOverMerger(const TavImage3::MergerPtr& merger, bool& 
 }
 }  // namespace
 
-std::shared_ptr<TavStorage2> TavImage3::mergedRamStorageForMasksForMergerAllDisabledBounds(const MergerPtr& merger, bool& allDisabled,
+std::shared_ptr<TavStorage2> TavImageRenders::mergedRamStorageForMasksForMergerAllDisabledBounds(const MergerPtr& merger, bool& allDisabled,
                                                                                            TavRect& bounds)
 {
     const MergerList masks = masksOverMerger(merger, allDisabled);
-    const auto display = m_rootLayers ? m_rootLayers->display() : nullptr;
+    const auto display = m_image.rootLayers() ? m_image.rootLayers()->display() : nullptr;
     if (!display) return nullptr;
     storeMaskingForMergers(masks);
     storeAllMergersEnabledProperty();
@@ -292,7 +293,7 @@ std::shared_ptr<TavStorage2> TavImage3::mergedRamStorageForMasksForMergerAllDisa
     bounds = enableForMergeWithMergersForceEnableForceDisablingEffects(masks, allDisabled, false);
     display->setRectInDocumentSpace(bounds);
     auto storage = mergedTileBuffer()->getRAMStorageWithRect(bounds);
-    display->setRectInDocumentSpace(TavRect(0, 0, m_size.width, m_size.height));
+    display->setRectInDocumentSpace(TavRect(0, 0, m_image.size().width, m_image.size().height));
     restoreAllMergersEnabledProperty();
     restoreMaskingForMergers(masks);
     rebuildGraph();
@@ -300,7 +301,7 @@ std::shared_ptr<TavStorage2> TavImage3::mergedRamStorageForMasksForMergerAllDisa
     return storage;
 }
 
-TavRect TavImage3::mergedBoundsForMasksForMergerAllDisabled(const MergerPtr& merger, bool& allDisabled) const
+TavRect TavImageRenders::mergedBoundsForMasksForMergerAllDisabled(const MergerPtr& merger, bool& allDisabled) const
 {
     TavRect bounds = TavRect::null();
     for (const auto& mask : masksOverMerger(merger, allDisabled)) {

@@ -1,11 +1,14 @@
 // Making one merger the active layer, the short flash that shows which layer was picked, and
 // finding the layers under a point of the picture.
 
+#include "engine/image/layers/TavImageLayers.h"
+
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
-#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/TavImageActiveTool.h"
+#include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavLayer3.h"
@@ -16,27 +19,27 @@
 
 #include <algorithm>
 
-void TavImage3::activateMergerExpand(const MergerPtr& merger, bool expand)
+void TavImageLayers::activateMergerExpand(const MergerPtr& merger, bool expand)
 {
-    if (merger == m_activeLayer || isTyping()) return;
+    if (merger == m_image.activeLayer() || m_image.isTyping()) return;
     if (const auto tool = TavImageActiveTool::activeTool(); tool && tool->isMoveTool()) tool->applyMovingLayerPartIfNecessary();
     MergerPtr drawableOwner;
-    if (merger && canUseCurrentDrawableForMerger(merger)) {
-        drawableOwner = m_activeLayer;
-        m_dontChangeDrawable = true;
+    if (merger && m_image.sessions().canUseCurrentDrawableForMerger(merger)) {
+        drawableOwner = m_image.activeLayer();
+        m_image.m_dontChangeDrawable = true;
     }
     deselectLayers();
     if (merger) merger->select();
-    if (m_dontChangeDrawable) {
-        m_dontChangeDrawable = false;
-        moveDrawableFromLayer(drawableOwner);
+    if (m_image.m_dontChangeDrawable) {
+        m_image.m_dontChangeDrawable = false;
+        m_image.sessions().moveDrawableFromLayer(drawableOwner);
     }
     if (expand && merger) merger->expandAllParentGroups();
     trimLayersLeftBehind(merger);
-    updateLayersTreeView();
+    m_image.updateLayersTreeView();
 }
 
-void TavImage3::trimLayersLeftBehind(const MergerPtr& active)
+void TavImageLayers::trimLayersLeftBehind(const MergerPtr& active)
 {
     for (const auto& merger : allLayers()) {
         const auto layer = std::dynamic_pointer_cast<TavLayer3>(merger);
@@ -46,22 +49,22 @@ void TavImage3::trimLayersLeftBehind(const MergerPtr& active)
     }
 }
 
-void TavImage3::fadeAnimationMerger(const MergerPtr& merger)
+void TavImageLayers::fadeAnimationMerger(const MergerPtr& merger)
 {
     if (!TLSettings::boolForKey(TLSettingLayerFlashingKey) || !merger || !merger->isReallyVisible()) return;
     cancelFadeAnimationMerger();
     merger->setFadeAnimationInvMultiplier(1.0f);
     m_fadeAnimationStartTime = TavClock::now();
     m_fadeAnimationMerger = merger;
-    const std::weak_ptr<TavImage3> weakSelf = weak_from_this();
+    const std::weak_ptr<TavImage3> weakSelf = m_image.weak_from_this();
     m_fadeAnimationMergerTimer = TavTimerService::shared().scheduleTimer(kFadeAnimationInterval, true, [weakSelf] {
-        if (const auto self = weakSelf.lock()) self->fadeAnimationMergerTimerAction();
+        if (const auto self = weakSelf.lock()) self->layers().fadeAnimationMergerTimerAction();
     });
     TavProcessingManager::sharedInstance().animationStarted();
     fadeAnimationMergerTimerAction();
 }
 
-void TavImage3::fadeAnimationMergerTimerAction()
+void TavImageLayers::fadeAnimationMergerTimerAction()
 {
     if (!m_fadeAnimationMerger) return;
     float multiplier = float((TavClock::now() - m_fadeAnimationStartTime) / -kFadeAnimationDuration) + 1.0f;
@@ -75,7 +78,7 @@ void TavImage3::fadeAnimationMergerTimerAction()
     TavCanvasRequests::refreshSynchronously();
 }
 
-void TavImage3::cancelFadeAnimationMerger()
+void TavImageLayers::cancelFadeAnimationMerger()
 {
     if (!m_fadeAnimationMergerTimer) return;
     m_fadeAnimationMergerTimer->invalidate();
@@ -87,20 +90,20 @@ void TavImage3::cancelFadeAnimationMerger()
     TavCanvasRequests::refreshSynchronously();
 }
 
-bool TavImage3::isAlphaHit(const MergerPtr& merger, TavPoint location)
+bool TavImageLayers::isAlphaHit(const MergerPtr& merger, TavPoint location)
 {
     const auto color = TavImageGeometry::sampleColorInMergerAtPoint(merger, location);
     return color && color->alpha() > 0;
 }
 
-bool TavImage3::isHit(const MergerPtr& merger, TavPoint location)
+bool TavImageLayers::isHit(const MergerPtr& merger, TavPoint location)
 {
     if (!merger->isTextType()) return isAlphaHit(merger, location);
     const auto text = std::dynamic_pointer_cast<TavContentMerger>(merger);
     return text && text->isTouchingTextAtLocation(location);
 }
 
-void TavImage3::activateVisibleMovableLayerAtLocation(TavPoint location)
+void TavImageLayers::activateVisibleMovableLayerAtLocation(TavPoint location)
 {
     const MergerList tree = allMergers();
     for (auto it = tree.crbegin(); it != tree.crend(); ++it) {
@@ -112,7 +115,7 @@ void TavImage3::activateVisibleMovableLayerAtLocation(TavPoint location)
     deselectLayers();
 }
 
-void TavImage3::activateRootGroupWithVisibleMovableLayerAtLocation(TavPoint location)
+void TavImageLayers::activateRootGroupWithVisibleMovableLayerAtLocation(TavPoint location)
 {
     const MergerList tree = allMergers();
     for (auto it = tree.crbegin(); it != tree.crend(); ++it) {
@@ -130,7 +133,7 @@ void TavImage3::activateRootGroupWithVisibleMovableLayerAtLocation(TavPoint loca
     activateMerger(nullptr);
 }
 
-TavImage3::MergerList TavImage3::visibleMergersAtLocation(TavPoint location) const
+TavImage3::MergerList TavImageLayers::visibleMergersAtLocation(TavPoint location) const
 {
     MergerList hits;
     for (const auto& merger : allMergers()) {
@@ -147,7 +150,7 @@ TavImage3::MergerList TavImage3::visibleMergersAtLocation(TavPoint location) con
     return hits;
 }
 
-TavImage3::MergerList TavImage3::visibleTextLayersAtLocation(TavPoint location) const
+TavImage3::MergerList TavImageLayers::visibleTextLayersAtLocation(TavPoint location) const
 {
     MergerList hits;
     for (const auto& merger : allMergers()) {
@@ -156,9 +159,9 @@ TavImage3::MergerList TavImage3::visibleTextLayersAtLocation(TavPoint location) 
     return hits;
 }
 
-TavImage3::MergerPtr TavImage3::activeOrTopmostVisibleTextLayerAtLocation(TavPoint location) const
+TavImage3::MergerPtr TavImageLayers::activeOrTopmostVisibleTextLayerAtLocation(TavPoint location) const
 {
     const MergerList hits = visibleTextLayersAtLocation(location);
-    if (m_activeLayer && hits.contains(m_activeLayer)) return m_activeLayer;
+    if (m_image.activeLayer() && hits.contains(m_image.activeLayer())) return m_image.activeLayer();
     return hits.isEmpty() ? nullptr : hits.last();
 }

@@ -2,9 +2,10 @@
 // step that also renames the layer after its text, and telling the text tool's options bar that
 // editing ended.
 
+#include "engine/image/sessions/TavImageSessions.h"
+
 #include "engine/image/TavImage3.h"
 #include "engine/image/layers/TavImageLayers.h"
-
 #include "engine/layers/TavTypingLayer.h"
 #include "platform/TavNotificationCenter.h"
 
@@ -18,21 +19,21 @@ std::shared_ptr<TavTypingLayer> typingLayer(const TavImage3::MergerPtr& textLaye
 
 }  // namespace
 
-void TavImage3::startTyping()
+void TavImageSessions::startTyping()
 {
-    m_typing = true;
-    if (const auto layer = typingLayer(textTypeActiveLayer())) layer->updateTyping();
+    m_image.m_typing = true;
+    if (const auto layer = typingLayer(m_image.layers().textTypeActiveLayer())) layer->updateTyping();
 }
 
-void TavImage3::startTypingAtLocation(TavPoint) { startTyping(); }
+void TavImageSessions::startTypingAtLocation(TavPoint) { startTyping(); }
 
-void TavImage3::applyTypingWithUndoTitle(const QString& title)
+void TavImageSessions::applyTypingWithUndoTitle(const QString& title)
 {
     startTypingStartingOrEnding();
-    const MergerPtr textLayer = textTypeActiveLayer();
+    const MergerPtr textLayer = m_image.layers().textTypeActiveLayer();
     // The text and the rename are one step under the caller's title; naming the step before the
     // group closes keeps an empty commit from renaming the step below it.
-    runUndoStep(title, true, "TavImage3::applyTypingWithUndoTitle", [&] {
+    m_image.runUndoStep(title, true, "TavImage3::applyTypingWithUndoTitle", [&] {
         const auto layer = typingLayer(textLayer);
         if (!layer) return;
         layer->applyTypingWithUndoTitle(title);
@@ -41,7 +42,7 @@ void TavImage3::applyTypingWithUndoTitle(const QString& title)
     endTypingStartingOrEnding();
 }
 
-QString TavImage3::layerNameFromString(const QString& text)
+QString TavImageSessions::layerNameFromString(const QString& text)
 {
     QString name = text;
     name.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -53,11 +54,11 @@ QString TavImage3::layerNameFromString(const QString& text)
     return name;
 }
 
-void TavImage3::endTyping()
+void TavImageSessions::endTyping()
 {
-    m_typing = false;
+    m_image.m_typing = false;
     startTypingStartingOrEnding();
-    if (const auto layer = typingLayer(textTypeActiveLayer())) {
+    if (const auto layer = typingLayer(m_image.layers().textTypeActiveLayer())) {
         layer->updateTransformFromTypingOffset();
         layer->updateTyping();
     }
@@ -65,18 +66,18 @@ void TavImage3::endTyping()
     endTypingStartingOrEnding();
 }
 
-TavImage3::MergerPtr TavImage3::addTextLayerWithStringOrigin(const QVariantMap& textJSON, TavPoint origin)
+TavImage3::MergerPtr TavImageSessions::addTextLayerWithStringOrigin(const QVariantMap& textJSON, TavPoint origin)
 {
-    if (m_layers->isAddingRefused()) return nullptr;
-    const MergerPtr layer = TavTypingLayer::makeWithImageTextOrigin(shared_from_this(), textJSON, origin);
+    if (m_image.layers().isAddingRefused()) return nullptr;
+    const MergerPtr layer = TavTypingLayer::makeWithImageTextOrigin(m_image.shared_from_this(), textJSON, origin);
     const auto typing = typingLayer(layer);
     if (!typing) return nullptr;
     layer->setName(layerNameFromString(typing->string()));
-    m_layers->addMergerUndoTitle(layer, QStringLiteral("Add Text Layer"));
+    m_image.layers().addMergerUndoTitle(layer, QStringLiteral("Add Text Layer"));
     return layer;
 }
 
-TavImage3::MergerPtr TavImage3::addTextLayerAndStartTypingWithStringOrigin(const QVariantMap& textJSON, TavPoint origin)
+TavImage3::MergerPtr TavImageSessions::addTextLayerAndStartTypingWithStringOrigin(const QVariantMap& textJSON, TavPoint origin)
 {
     const MergerPtr layer = addTextLayerWithStringOrigin(textJSON, origin);
     startTyping();

@@ -1,15 +1,16 @@
-// The rules the editing sessions share, the feature session, the image-wide operation bracket,
-// the size locking of the previewing sessions and the transform and elastify previews.
+// The rules the editing sessions share, the feature session, the size locking of the previewing
+// sessions and the transform and elastify previews.
 
-#include "engine/image/TavImage3.h"
-#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageAppController.h"
 #include "engine/image/TavImageFeature.h"
 #include "engine/image/TavImageSessionTools.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavElastifyTrans.h"
 #include "engine/layers/TavLoadContentMerger.h"
@@ -24,11 +25,6 @@ namespace {
 using namespace TavImage3Internals;
 
 const QString kFeatureTool = QStringLiteral("TavFeatureTool");
-
-void activatePreviousTool()
-{
-    if (const auto& tools = TavImageSessionTools::shared()) tools->setActiveToolToPrevious();
-}
 
 template<class Preview>
 TavContentMerger::AttachmentClass previewClass()
@@ -50,126 +46,112 @@ void forEachPreviewedLayer(const TavImage3::MergerList& mergers, Function functi
 
 }  // namespace
 
-bool TavImage3::isEditingInProgress() const
+bool TavImageSessions::isEditingInProgress() const
 {
-    return isFiltering() || isTransforming() || isElastifying() || isFeaturing() || isQuickAdjusting() || isLayerAdjusting() || isTyping();
+    return m_flags.filtering || m_flags.transforming || m_flags.elastifying || m_flags.featuring || m_flags.quickAdjusting ||
+           m_flags.layerAdjusting || m_image.isTyping();
 }
 
 // ---- Features -----------------------------------------------------------------------------------
 
-void TavImage3::startFeatureWithClass(const QString& className)
+void TavImageSessions::startFeatureWithClass(const QString& className)
 {
-    auto feature = TavImageFeature::createWithClassImage(className, shared_from_this());
+    auto feature = TavImageFeature::createWithClassImage(className, m_image.shared_from_this());
     if (!feature) return;
     m_featurable = std::move(feature);
     m_featurable->setName(QStringLiteral("Featurable"));
     if (!m_featurable->keepTool()) {
-        deleteDrawableIfExists();
+        m_image.deleteDrawableIfExists();
         activateToolWithClass(kFeatureTool);
     }
-    m_sessions.featuring = true;
+    m_flags.featuring = true;
     m_featurable->addHelpers();
 }
 
-void TavImage3::startNilFeature()
+void TavImageSessions::startNilFeature()
 {
-    deleteDrawableIfExists();
+    m_image.deleteDrawableIfExists();
     activateToolWithClass(kFeatureTool);
-    m_sessions.featuring = true;
+    m_flags.featuring = true;
 }
 
-void TavImage3::endFeature()
+void TavImageSessions::endFeature()
 {
-    m_sessions.featuring = false;
+    m_flags.featuring = false;
     if (!m_featurable || !m_featurable->keepTool()) activatePreviousTool();
     if (const auto feature = std::exchange(m_featurable, nullptr)) feature->cleanup();
     if (const auto controller = TavImageAppController::shared()) controller->endFeature();
 }
 
-// ---- Image-wide operations ----------------------------------------------------------------------
-
-void TavImage3::startOperation()
-{
-    deleteDrawableIfExists();
-    updateGraphIfNecessary();
-    m_operating = true;
-}
-
-void TavImage3::endOperation()
-{
-    updateGraphIfNecessary();
-    TavCanvasRequests::updateCanvasContent();
-    m_operating = false;
-}
-
 // ---- Layer sizes --------------------------------------------------------------------------------
 
-void TavImage3::updateSelectedLayerSizesIfNecessary()
+void TavImageSessions::updateSelectedLayerSizesIfNecessary()
 {
-    for (const auto& merger : selectedLayers())
+    for (const auto& merger : m_image.selectedLayers())
         if (const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(merger)) layer->updateSizeIfNecessary();
-    if (m_selectable) m_selectable->updateSizeIfNecessary();
+    if (m_image.selectable()) m_image.selectable()->updateSizeIfNecessary();
 }
 
-void TavImage3::lockSize()
+void TavImageSessions::lockSize()
 {
-    for (const auto& merger : allLayers())
+    for (const auto& merger : m_image.layers().allLayers())
         if (const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(merger)) layer->setSizeLocked(true);
-    if (m_selectable) m_selectable->setSizeLocked(true);
+    if (m_image.selectable()) m_image.selectable()->setSizeLocked(true);
 }
 
-void TavImage3::unlockSize()
+void TavImageSessions::unlockSize()
 {
-    for (const auto& merger : allLayers())
+    for (const auto& merger : m_image.layers().allLayers())
         if (const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(merger)) layer->setSizeLocked(false);
-    if (m_selectable) m_selectable->setSizeLocked(false);
+    if (m_image.selectable()) m_image.selectable()->setSizeLocked(false);
 }
 
 // ---- Transform and elastify previews ------------------------------------------------------------
 
-TavImage3::MergerList TavImage3::transformSessionLayers(bool elastify) const
+TavImage3::MergerList TavImageSessions::transformSessionLayers(bool elastify) const
 {
-    return elastify ? selectedFullyTransformableLayersInclLayersFromSelectedGroup() : selectedTransformableLayersInclLayersFromSelectedGroup();
+    return elastify ? m_image.layers().selectedFullyTransformableLayersInclLayersFromSelectedGroup()
+                    : m_image.layers().selectedTransformableLayersInclLayersFromSelectedGroup();
 }
 
-void TavImage3::startTransforming()
+void TavImageSessions::startTransforming()
 {
-    deleteDrawableIfExists();
+    m_image.deleteDrawableIfExists();
     updateSelectedLayerSizesIfNecessary();
     lockSize();
     for (const auto& merger : transformSessionLayers(false))
         if (const auto layer = std::dynamic_pointer_cast<TavContentMerger>(merger)) layer->startTransformingWithClass(previewClass<TavPerspectiveTrans>());
-    m_sessions.transforming = true;
+    m_flags.transforming = true;
     m_warpingTransform = false;
 }
 
-void TavImage3::endTransforming()
+void TavImageSessions::endTransforming()
 {
     for (const auto& merger : transformSessionLayers(false))
         if (const auto layer = std::dynamic_pointer_cast<TavContentMerger>(merger)) layer->endTransforming();
     unlockSize();
-    m_sessions.transforming = false;
+    m_flags.transforming = false;
 }
 
-void TavImage3::startElastifying()
+void TavImageSessions::startElastifying()
 {
-    deleteDrawableIfExists();
+    m_image.deleteDrawableIfExists();
     updateSelectedLayerSizesIfNecessary();
     lockSize();
     for (const auto& merger : transformSessionLayers(true))
         if (const auto layer = std::dynamic_pointer_cast<TavContentMerger>(merger)) layer->startTransformingWithClass(previewClass<TavElastifyTrans>());
-    m_sessions.elastifying = true;
+    m_flags.elastifying = true;
 }
 
-void TavImage3::endElastifying()
+void TavImageSessions::endElastifying()
 {
     for (const auto& merger : transformSessionLayers(true))
         if (const auto layer = std::dynamic_pointer_cast<TavContentMerger>(merger)) layer->endTransforming();
     unlockSize();
-    m_sessions.elastifying = false;
+    m_flags.elastifying = false;
 }
 
-void TavImage3::setTransformablePerspectiveTransform(const TavPerspectiveTransform& transform)
+void TavImageSessions::setTransformablePerspectiveTransform(const TavPerspectiveTransform& transform)
 {
     m_warpingTransform = false;
     m_currentPerspectiveTransform = transform;
@@ -177,7 +159,7 @@ void TavImage3::setTransformablePerspectiveTransform(const TavPerspectiveTransfo
     TavCanvasRequests::layerModified();
 }
 
-void TavImage3::setTransformableBezierSurfaceFullContentBounds(const TavBezierSurface& surface, const TavRect& fullContentBounds)
+void TavImageSessions::setTransformableBezierSurfaceFullContentBounds(const TavBezierSurface& surface, const TavRect& fullContentBounds)
 {
     m_currentBezierSurface = surface;
     m_currentFullContentBounds = fullContentBounds;
@@ -187,20 +169,20 @@ void TavImage3::setTransformableBezierSurfaceFullContentBounds(const TavBezierSu
     TavCanvasRequests::layerModified();
 }
 
-void TavImage3::applyTransformingWithUndoTitleCompletion(const QString& title, std::function<void()> completion)
+void TavImageSessions::applyTransformingWithUndoTitleCompletion(const QString& title, std::function<void()> completion)
 {
     const auto transform = TavImageSessionTools::activeFreeTransformTool();
     if (!transform || transform->isOriginalShown()) return;
     commitPreviewsWithUndoTitleCompletion(title, "TavImage3::applyTransformingWithUndoTitleCompletion", std::move(completion), [](TavImage3& image) {
-        image.applyTransformingOfLayers(image.selectedTransformableLayersInclLayersFromSelectedGroup());
-        image.applyTransformingOfSelection();
+        image.sessions().applyTransformingOfLayers(image.layers().selectedTransformableLayersInclLayersFromSelectedGroup());
+        image.sessions().applyTransformingOfSelection();
     });
 }
 
-void TavImage3::commitPreviewsWithUndoTitleCompletion(const QString& title, const char* from, std::function<void()> completion,
+void TavImageSessions::commitPreviewsWithUndoTitleCompletion(const QString& title, const char* from, std::function<void()> completion,
                                                       std::function<void(TavImage3&)> commit)
 {
-    const std::weak_ptr<TavImage3> weakSelf = shared_from_this();
+    const std::weak_ptr<TavImage3> weakSelf = m_image.shared_from_this();
     TavShowProgress(TavLocalization::tr("Localizable", "Processing..."), QString(), kIndeterminateProgress, false,
                     [weakSelf, title, from, completion = std::move(completion), commit = std::move(commit)] {
                         const auto self = weakSelf.lock();
@@ -215,20 +197,20 @@ void TavImage3::commitPreviewsWithUndoTitleCompletion(const QString& title, cons
                     });
 }
 
-void TavImage3::applyTransformingOfSelection()
+void TavImageSessions::applyTransformingOfSelection()
 {
-    if (!m_layers->hasSelection()) return;
-    m_selectable->startTransformingWithClass(previewClass<TavPerspectiveTrans>());
+    if (!m_image.layers().hasSelection()) return;
+    m_image.selectable()->startTransformingWithClass(previewClass<TavPerspectiveTrans>());
     if (m_warpingTransform)
-        m_selectable->setBezierSurfaceFullContentBounds(m_currentBezierSurface, m_currentFullContentBounds);
+        m_image.selectable()->setBezierSurfaceFullContentBounds(m_currentBezierSurface, m_currentFullContentBounds);
     else
-        m_selectable->setPerspectiveTransform(m_currentPerspectiveTransform);
-    if (const auto& preview = m_selectable->transformable()) preview->updateParametersIfNecessary();
-    m_selectable->applyTransforming();
-    m_selectable->endTransforming();
+        m_image.selectable()->setPerspectiveTransform(m_currentPerspectiveTransform);
+    if (const auto& preview = m_image.selectable()->transformable()) preview->updateParametersIfNecessary();
+    m_image.selectable()->applyTransforming();
+    m_image.selectable()->endTransforming();
 }
 
-void TavImage3::updateElastifyingWithDirtyRect(const TavRect& rect)
+void TavImageSessions::updateElastifyingWithDirtyRect(const TavRect& rect)
 {
     forEachPreviewedLayer(transformSessionLayers(true), [&](TavLoadContentMerger& layer) {
         const auto& preview = layer.transformable();
@@ -242,9 +224,9 @@ void TavImage3::updateElastifyingWithDirtyRect(const TavRect& rect)
 
 // ---- Undo switches of the previewing sessions ---------------------------------------------------
 
-void TavImage3::restoreUndoRegistrationAndGrouping()
+void TavImageSessions::restoreUndoRegistrationAndGrouping()
 {
-    if (!m_undoManager) return;
-    if (!m_undoManager->isUndoRegistrationEnabled()) m_undoManager->enableUndoRegistration();
-    m_undoManager->setGroupsByEvent(true);
+    if (!m_image.undoManager()) return;
+    if (!m_image.undoManager()->isUndoRegistrationEnabled()) m_image.undoManager()->enableUndoRegistration();
+    m_image.undoManager()->setGroupsByEvent(true);
 }

@@ -3,11 +3,13 @@
 // as one undo step, and a cancel puts the part back without recording anything. Layer and mask
 // sizes stay locked while the part moves.
 
-#include "engine/image/TavImage3.h"
-#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
+#include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/layers/TavPerspectiveTrans.h"
@@ -37,72 +39,73 @@ void setSizesLocked(TavLoadContentMerger& layer, const std::shared_ptr<TavSelect
 
 }  // namespace
 
-void TavImage3::startMovingLayerPartWithDuplicate(bool duplicate)
+void TavImageSessions::startMovingLayerPartWithDuplicate(bool duplicate)
 {
-    const auto layer = rasterLayer(layerTypeActiveLayer());
+    const auto layer = rasterLayer(m_image.layers().layerTypeActiveLayer());
     if (!layer) return;
     updateSelectedLayerSizesIfNecessary();
     m_movingLayerPart = true;
     layer->updateSizeIfNecessary();
-    if (m_selectable) m_selectable->updateSizeIfNecessary();
-    setSizesLocked(*layer, m_selectable, true);
+    if (m_image.selectable()) m_image.selectable()->updateSizeIfNecessary();
+    setSizesLocked(*layer, m_image.selectable(), true);
     layer->startTransformingWithClass(perspectivePreview());
     if (const auto& preview = layer->transformable()) preview->setDontCutSelectedPart(duplicate);
     m_warpingTransform = false;
     setMovingLayerPartOffset({0, 0});
 }
 
-void TavImage3::setMovingLayerPartOffset(TavPoint offset)
+void TavImageSessions::setMovingLayerPartOffset(TavPoint offset)
 {
     // std::round rounds halves away from zero: the part moves by whole pixels only.
     m_currentPerspectiveTransform = TavPerspectiveTransformMakeTranslation(std::round(offset.x), std::round(offset.y));
-    if (const auto layer = rasterLayer(layerTypeActiveLayer())) layer->setPerspectiveTransform(m_currentPerspectiveTransform);
+    if (const auto layer = rasterLayer(m_image.layers().layerTypeActiveLayer()))
+        layer->setPerspectiveTransform(m_currentPerspectiveTransform);
     TavCanvasRequests::layerModified();
 }
 
-void TavImage3::cancelMovingLayerPart()
+void TavImageSessions::cancelMovingLayerPart()
 {
     m_movingLayerPart = false;
     m_currentPerspectiveTransform = TavPerspectiveTransformMakeTranslation(0, 0);
-    const auto layer = rasterLayer(layerTypeActiveLayer());
+    const auto layer = rasterLayer(m_image.layers().layerTypeActiveLayer());
     if (layer) layer->setPerspectiveTransform(m_currentPerspectiveTransform);
     TavCanvasRequests::layerModified();
     if (layer) layer->endTransforming();
-    updateGraph();
-    if (m_layers->hasSelection() && m_selectable->transformable()) {
-        m_selectable->setPerspectiveTransform(m_currentPerspectiveTransform);
-        m_selectable->endTransforming();
+    m_image.updateGraph();
+    if (m_image.layers().hasSelection() && m_image.selectable()->transformable()) {
+        m_image.selectable()->setPerspectiveTransform(m_currentPerspectiveTransform);
+        m_image.selectable()->endTransforming();
     }
-    if (layer) setSizesLocked(*layer, m_selectable, false);
-    updateLayersTreeView();
+    if (layer) setSizesLocked(*layer, m_image.selectable(), false);
+    m_image.updateLayersTreeView();
 }
 
-void TavImage3::applyMovingLayerPartWithUndoTitle(const QString& title)
+void TavImageSessions::applyMovingLayerPartWithUndoTitle(const QString& title)
 {
-    const auto layer = rasterLayer(layerTypeActiveLayer());
+    const auto layer = rasterLayer(m_image.layers().layerTypeActiveLayer());
     if (!layer) return;
     m_movingLayerPart = false;
-    runUndoStep(title, true, "TavImage3::applyMovingLayerPartWithUndoTitle", [&] {
+    m_image.runUndoStep(title, true, "TavImage3::applyMovingLayerPartWithUndoTitle", [&] {
         const TavRefreshPause refreshPause;
         applyTransformingOfLayers({layer});
         layer->endTransforming();
         // The marching ants move with the part.
         applyTransformingOfSelection();
-        setSizesLocked(*layer, m_selectable, false);
+        setSizesLocked(*layer, m_image.selectable(), false);
     });
-    updateLayersTreeView();
+    m_image.updateLayersTreeView();
 }
 
-void TavImage3::applyTransformingOfLayers(const MergerList& layers)
+void TavImageSessions::applyTransformingOfLayers(const MergerList& layers)
 {
-    storeAllMergersEnabledProperty();
-    storeMaskingForMergers(layers);
-    enableForMergeWithMergersForceEnableForceDisablingEffects(layers, true, false);
-    resetMaskingForMergers(layers);
-    updateGraph();
+    m_image.renders().storeAllMergersEnabledProperty();
+    m_image.renders().storeMaskingForMergers(layers);
+    m_image.renders().enableForMergeWithMergersForceEnableForceDisablingEffects(layers, true, false);
+    m_image.renders().resetMaskingForMergers(layers);
+    m_image.updateGraph();
     for (const auto& merger : layers)
         if (const auto layer = std::dynamic_pointer_cast<TavContentMerger>(merger)) layer->applyTransforming();
-    restoreAllMergersEnabledProperty();
-    restoreMaskingForMergers(layers);
-    updateGraph();
+    m_image.renders().restoreAllMergersEnabledProperty();
+    m_image.renders().restoreMaskingForMergers(layers);
+    m_image.updateGraph();
 }

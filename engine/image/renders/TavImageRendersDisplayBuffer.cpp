@@ -3,13 +3,14 @@
 // level that is still at least the size asked for, so a thumbnail of a large picture never
 // touches its full-resolution tiles. The quick-mask overlay stays out of every picture.
 
-#include "engine/image/TavImage3.h"
+#include "engine/image/renders/TavImageRenders.h"
 
 #include "engine/gpu/TavGraphProcessor.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavProcessingManager.h"
-#include "engine/layers/TavDisplay.h"
+#include "engine/image/TavImage3.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/layers/TavDisplay.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/storage/ColorProfileUtils.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -86,40 +87,40 @@ int levelForTargetSize(TavSize picture, TavSize target, int levels)
 
 // ---- The display buffer ------------------------------------------------------------------------
 
-void TavImage3::rebuildGraph()
+void TavImageRenders::rebuildGraph()
 {
-    prepareToProcess();
-    if (!m_rootLayers) return;
+    m_image.prepareToProcess();
+    if (!m_image.rootLayers()) return;
     reconnectGraph();
 }
 
-void TavImage3::reconnectGraph()
+void TavImageRenders::reconnectGraph()
 {
-    m_rootLayers->reconnectNodes();
-    graphRebuilt();
+    m_image.rootLayers()->reconnectNodes();
+    m_image.graphRebuilt();
     // Reconnecting wires each layer to the first node of its mipmap chain: the display must pick
     // each level's node again, or a reduced level would be asked of the first node, whose inputs
     // at that level are absent.
-    if (const auto node = displayNode()) node->invalidateMipmapConnections();
+    if (const auto node = m_image.displayNode()) node->invalidateMipmapConnections();
 }
 
-void TavImage3::updateTilesVisibility()
+void TavImageRenders::updateTilesVisibility()
 {
-    const auto display = m_rootLayers ? m_rootLayers->display() : nullptr;
+    const auto display = m_image.rootLayers() ? m_image.rootLayers()->display() : nullptr;
     if (display && display->mipmapBuffer()) display->mipmapBuffer()->updateTilesVisibility();
 }
 
-std::shared_ptr<TavTiledBuffer> TavImage3::getGLBufferForLevel(int level) const
+std::shared_ptr<TavTiledBuffer> TavImageRenders::getGLBufferForLevel(int level) const
 {
-    const auto display = m_rootLayers ? m_rootLayers->display() : nullptr;
+    const auto display = m_image.rootLayers() ? m_image.rootLayers()->display() : nullptr;
     return display && display->mipmapBuffer() ? display->mipmapBuffer()->bufferInLevel(level) : nullptr;
 }
 
-void TavImage3::cleanDisplayBufferInLevel(int level)
+void TavImageRenders::cleanDisplayBufferInLevel(int level)
 {
-    const auto node = displayNode();
+    const auto node = m_image.displayNode();
     if (!node) return;
-    updateGraphIfNecessary();
+    m_image.updateGraphIfNecessary();
     TavProcessingManager::sharedInstance().graphProcessor()->processDirtyTilesInNodeInLevel(node, level);
 }
 
@@ -136,53 +137,53 @@ void cleanDisplayTilesAtLocations(TavImage3& image, const QList<TavPoint>& locat
 }
 }  // namespace
 
-void TavImage3::cleanDisplayBufferAtLocation(TavPoint location)
+void TavImageRenders::cleanDisplayBufferAtLocation(TavPoint location)
 {
-    cleanDisplayTilesAtLocations(*this, {location});
+    cleanDisplayTilesAtLocations(m_image, {location});
 }
 
-void TavImage3::cleanDisplayBufferInArea(const TavRect& area)
+void TavImageRenders::cleanDisplayBufferInArea(const TavRect& area)
 {
     const auto buffer = getGLBufferForLevel(1);
     const auto pyramid = buffer ? buffer->mipmapBuffer() : nullptr;
     // Every tile the area meets, not only those under its corners: a larger area would leave
     // its middle tiles stale.
-    if (pyramid) cleanDisplayTilesAtLocations(*this, pyramid->storageLocationsInRectLevel(area, 1));
+    if (pyramid) cleanDisplayTilesAtLocations(m_image, pyramid->storageLocationsInRectLevel(area, 1));
 }
 
 // ---- Whole pictures ----------------------------------------------------------------------------
 
-std::shared_ptr<TavStorage2> TavImage3::exportStorageWithAttachedCGImage(bool attachImage)
+std::shared_ptr<TavStorage2> TavImageRenders::exportStorageWithAttachedCGImage(bool attachImage)
 {
-    const QuickMaskHidden hidden(m_select);
+    const QuickMaskHidden hidden(m_image.select());
     cleanDisplayBuffer();
     const auto level1 = getGLBufferForLevel(1);
     if (!level1) return nullptr;
     return attachImage ? level1->exportWithAttachedCGImage() : level1->exportToRAMStorage();
 }
 
-QImage TavImage3::exportOSImage()
+QImage TavImageRenders::exportOSImage()
 {
     const auto storage = exportStorageWithAttachedCGImage(false);
     if (!storage) return {};
-    QImage image = TavStorageImages::getOSImageWithColorProfileName(*storage, m_colorProfile);
+    QImage image = TavStorageImages::getOSImageWithColorProfileName(*storage, m_image.colorProfile());
     storage->cleanup();
     return image;
 }
 
-QImage TavImage3::exportOSImageWithScreenScale()
+QImage TavImageRenders::exportOSImageWithScreenScale()
 {
     const auto storage = exportStorageWithAttachedCGImage(false);
     if (!storage) return {};
-    QImage image = TavStorageImages::getOSImageWithScreenScaleWithColorProfileName(*storage, m_colorProfile);
+    QImage image = TavStorageImages::getOSImageWithScreenScaleWithColorProfileName(*storage, m_image.colorProfile());
     storage->cleanup();
     return image;
 }
 
-std::optional<QColorSpace> TavImage3::createCurrentColorSpaceIfPossible() const
+std::optional<QColorSpace> TavImageRenders::createCurrentColorSpaceIfPossible() const
 {
-    if (m_colorProfile.isEmpty()) return std::nullopt;
-    const QByteArray data = ColorProfileUtils::profileDataForProfileWithName(m_colorProfile);
+    if (m_image.colorProfile().isEmpty()) return std::nullopt;
+    const QByteArray data = ColorProfileUtils::profileDataForProfileWithName(m_image.colorProfile());
     if (data.isEmpty()) return std::nullopt;
     const QColorSpace space = QColorSpace::fromIccProfile(data);
     if (!space.isValid()) return std::nullopt;
@@ -201,15 +202,15 @@ struct LevelSource {
 
 LevelSource sourceForTargetSize(TavImage3& image, TavSize target)
 {
-    const auto level1 = image.getGLBufferForLevel(1);
+    const auto level1 = image.renders().getGLBufferForLevel(1);
     const auto pyramid = level1 ? level1->mipmapBuffer() : nullptr;
     const int level = levelForTargetSize(image.size(), target, pyramid ? pyramid->levels() : 0);
-    const auto levelBuffer = level > 1 ? image.getGLBufferForLevel(level) : nullptr;
+    const auto levelBuffer = level > 1 ? image.renders().getGLBufferForLevel(level) : nullptr;
     if (!levelBuffer) {
-        image.cleanDisplayBuffer();
+        image.renders().cleanDisplayBuffer();
         return {level1, nullptr};
     }
-    image.cleanDisplayBufferInLevel(level);
+    image.renders().cleanDisplayBufferInLevel(level);
     const auto pixels = levelBuffer->exportToRAMStorage();
     if (!pixels) return {level1, nullptr};
     auto temporary = oneLevelBuffer(pixels->size(), levelBuffer->format(), QStringLiteral("Image Temp Buffer"));
@@ -227,27 +228,27 @@ MipmapRef resizedCopy(TavTiledBuffer& source, TavSize size, int64_t interpolatio
 }
 }  // namespace
 
-std::shared_ptr<TavMipmapBuffer> TavImage3::getMipmapBufferWithMaxSizeMaxScale(TavSize box, double maxScale)
+std::shared_ptr<TavMipmapBuffer> TavImageRenders::getMipmapBufferWithMaxSizeMaxScale(TavSize box, double maxScale)
 {
-    const bool quickMaskWasVisible = m_select && m_select->isQuickMaskVisible();
-    const QuickMaskHidden hidden(m_select);
-    const double scale = std::min(fitScale(box, m_size), maxScale);
-    const TavSize target = roundedAtLeastOne(TavSize(scale * m_size.width, scale * m_size.height));
-    const LevelSource source = sourceForTargetSize(*this, target);
+    const bool quickMaskWasVisible = m_image.select() && m_image.select()->isQuickMaskVisible();
+    const QuickMaskHidden hidden(m_image.select());
+    const double scale = std::min(fitScale(box, m_image.size()), maxScale);
+    const TavSize target = roundedAtLeastOne(TavSize(scale * m_image.size().width, scale * m_image.size().height));
+    const LevelSource source = sourceForTargetSize(m_image, target);
     if (!source.buffer) return nullptr;
-    if (target == m_size && !source.temporary && !quickMaskWasVisible) return source.buffer->mipmapBuffer();
+    if (target == m_image.size() && !source.temporary && !quickMaskWasVisible) return source.buffer->mipmapBuffer();
     auto resized = resizedCopy(*source.buffer, target, 2);
     cleanUp(source.temporary);
     return resized;
 }
 
-bool TavImage3::isDisplayMipmapBuffer(const std::shared_ptr<TavMipmapBuffer>& buffer) const
+bool TavImageRenders::isDisplayMipmapBuffer(const std::shared_ptr<TavMipmapBuffer>& buffer) const
 {
     const auto level1 = getGLBufferForLevel(1);
     return buffer && level1 && level1->mipmapBuffer() == buffer;
 }
 
-QImage TavImage3::getOSImageWithMaxSizeMaxScale(TavSize box, double maxScale)
+QImage TavImageRenders::getOSImageWithMaxSizeMaxScale(TavSize box, double maxScale)
 {
     const auto buffer = getMipmapBufferWithMaxSizeMaxScale(box, maxScale);
     if (!buffer) return {};
@@ -257,25 +258,25 @@ QImage TavImage3::getOSImageWithMaxSizeMaxScale(TavSize box, double maxScale)
     return image;
 }
 
-QImage TavImage3::getUnscaledOSImageWithMinSize(TavSize box)
+QImage TavImageRenders::getUnscaledOSImageWithMinSize(TavSize box)
 {
-    const double scale = std::min(fitScale(box, m_size), 1.0);
-    const TavSize target(std::round(scale * m_size.width), std::round(scale * m_size.height));
+    const double scale = std::min(fitScale(box, m_image.size()), 1.0);
+    const TavSize target(std::round(scale * m_image.size().width), std::round(scale * m_image.size().height));
     const auto level1 = getGLBufferForLevel(1);
     if (!level1) return {};
     const auto pyramid = level1->mipmapBuffer();
-    const int level = levelForTargetSize(m_size, target, pyramid ? pyramid->levels() : 0);
+    const int level = levelForTargetSize(m_image.size(), target, pyramid ? pyramid->levels() : 0);
     cleanDisplayBufferInLevel(level);
     const auto buffer = getGLBufferForLevel(level);
     return buffer ? buffer->getOSImage() : QImage();
 }
 
-QImage TavImage3::getOSImageWithExactSizeMaxScaleFill(TavSize exactSize, double maxScale, bool fill)
+QImage TavImageRenders::getOSImageWithExactSizeMaxScaleFill(TavSize exactSize, double maxScale, bool fill)
 {
     const double width = exactSize.width, height = exactSize.height;
     if (!(width > 0) || !(height > 0)) return {};
-    const QuickMaskHidden hidden(m_select);
-    const double w = m_size.width, h = m_size.height;
+    const QuickMaskHidden hidden(m_image.select());
+    const double w = m_image.size().width, h = m_image.size().height;
     const auto space = createCurrentColorSpaceIfPossible();
     const QByteArray profile = space ? space->iccProfile() : QByteArray();
 
@@ -301,7 +302,7 @@ QImage TavImage3::getOSImageWithExactSizeMaxScaleFill(TavSize exactSize, double 
     const double scale = std::min(widthBound ? width / w : height / h, maxScale);
     const TavSize scaled(std::round(scale * w), std::round(scale * h));
     const TavPoint offset(std::round((width - scale * w) / 2), std::round((height - scale * h) / 2));
-    const LevelSource source = sourceForTargetSize(*this, scaled);
+    const LevelSource source = sourceForTargetSize(m_image, scaled);
     if (!source.buffer) return {};
     const auto resized = resizedCopy(*source.buffer, roundedAtLeastOne(scaled), 1);
     cleanUp(source.temporary);
@@ -315,7 +316,7 @@ QImage TavImage3::getOSImageWithExactSizeMaxScaleFill(TavSize exactSize, double 
 
 // ---- Presets and encoded images ----------------------------------------------------------------
 
-std::shared_ptr<TavStorage2> TavImage3::presetStorageWithMono(bool mono)
+std::shared_ptr<TavStorage2> TavImageRenders::presetStorageWithMono(bool mono)
 {
     const auto buffer = getMipmapBufferWithMaxSizeMaxScale(TavSize(kPresetMaxSide, kPresetMaxSide), 1.0);
     if (!buffer) return nullptr;
@@ -325,9 +326,18 @@ std::shared_ptr<TavStorage2> TavImage3::presetStorageWithMono(bool mono)
     return storage;
 }
 
-QByteArray TavImage3::addExifToImageData(const QByteArray& data)
+QByteArray TavImageRenders::addExifToImageData(const QByteArray& data)
 {
     TavStorageManager::sharedInstance().freeMemory(uint64_t(data.size()));
-    const QVariantMap metadata = m_exifData ? *m_exifData : exif::exifWithImageData(data).value_or(QVariantMap());
+    const QVariantMap metadata = m_image.exifData() ? *m_image.exifData() : exif::exifWithImageData(data).value_or(QVariantMap());
     return exif::appendExifDataToImageData(exif::validateDictionaryWithExifData(metadata), data);
 }
+
+std::shared_ptr<TavTiledBuffer> TavImageRenders::getGLBuffer() { return getGLBufferForLevel(m_image.mipmapLevel()); }
+
+void TavImageRenders::logNodes() const
+{
+    logNodeLevel(m_image.displayNode(), 0);
+}
+
+void TavImageRenders::logNodeLevel(const std::shared_ptr<TavNode3>&, int) {}

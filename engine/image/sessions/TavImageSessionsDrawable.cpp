@@ -2,6 +2,8 @@
 // before processing, and setting a drawable aside so that the next layer of the same geometry
 // reuses it instead of building a new one.
 
+#include "engine/image/sessions/TavImageSessions.h"
+
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageActiveTool.h"
 #include "engine/layers/TavDrawable3.h"
@@ -15,13 +17,13 @@ std::shared_ptr<TavLoadContentMerger> asRasterLayer(const std::shared_ptr<TavMer
 }
 }  // namespace
 
-std::shared_ptr<TavDrawable3> TavImage3::activeDrawable() const
+std::shared_ptr<TavDrawable3> TavImageSessions::activeDrawable() const
 {
-    const auto layer = asRasterLayer(m_activeLayer);
+    const auto layer = asRasterLayer(m_image.m_activeLayer);
     return layer ? layer->drawable() : nullptr;
 }
 
-bool TavImage3::canUseDrawableForMerger(const std::shared_ptr<TavDrawable3>& drawable, const MergerPtr& merger) const
+bool TavImageSessions::canUseDrawableForMerger(const std::shared_ptr<TavDrawable3>& drawable, const MergerPtr& merger) const
 {
     const auto layer = asRasterLayer(merger);
     const auto tool = TavImageActiveTool::activeTool();
@@ -32,17 +34,17 @@ bool TavImage3::canUseDrawableForMerger(const std::shared_ptr<TavDrawable3>& dra
            drawable->offsetToDocumentTopLeftCornerInDocumentSpace() == layer->offsetToDocumentTopLeftCornerInDocumentSpace();
 }
 
-bool TavImage3::canUseCurrentDrawableForMerger(const MergerPtr& merger) const
+bool TavImageSessions::canUseCurrentDrawableForMerger(const MergerPtr& merger) const
 {
     const auto drawable = activeDrawable();
     return drawable && canUseDrawableForMerger(drawable, merger);
 }
 
-void TavImage3::addDrawableIfActiveToolNeedsIt()
+void TavImageSessions::addDrawableIfActiveToolNeedsIt()
 {
     const auto tool = TavImageActiveTool::activeTool();
     if (!tool || tool->drawableMode() == 1) return;
-    if (const auto layer = asRasterLayer(m_activeLayer)) {
+    if (const auto layer = asRasterLayer(m_image.m_activeLayer)) {
         if (canUseDrawableForMerger(m_detachedDrawable, layer)) {
             layer->attachDrawable(m_detachedDrawable);
             m_detachedDrawable.reset();
@@ -51,12 +53,12 @@ void TavImage3::addDrawableIfActiveToolNeedsIt()
             layer->addDrawableWithModeAndClass(tool->drawableMode(), TavDrawable3::classNamed(tool->drawableClass()));
         }
         tool->prepare();
-    } else if (m_activeLayer) {
+    } else if (m_image.m_activeLayer) {
         cleanupDetachedDrawable();
     }
 }
 
-void TavImage3::prepareToProcess()
+void TavImageSessions::prepareToProcess()
 {
     const auto tool = TavImageActiveTool::activeTool();
     if (!tool || tool->isFillOrSelectionTool()) return;
@@ -64,41 +66,36 @@ void TavImage3::prepareToProcess()
     if (drawable && drawable->isStrokeDrawable()) tool->refreshStrokeDrawableBeforeProcessing(*drawable);
 }
 
-void TavImage3::commitPendingStroke()
+void TavImageSessions::detachDrawable()
 {
-    if (const auto delegate = m_pendingStrokeDelegate.lock()) delegate->commitPendingStroke();
-}
-
-void TavImage3::detachDrawable()
-{
-    commitPendingStroke();
-    const auto layer = asRasterLayer(m_activeLayer);
+    m_image.commitPendingStroke();
+    const auto layer = asRasterLayer(m_image.m_activeLayer);
     if (!layer || !layer->drawable()) return;
     auto drawable = layer->detachDrawable();
     cleanupDetachedDrawable();
     m_detachedDrawable = std::move(drawable);
 }
 
-void TavImage3::deleteDrawableIfExists()
+void TavImageSessions::deleteDrawableIfExists()
 {
-    commitPendingStroke();
+    m_image.commitPendingStroke();
     detachDrawable();
-    if (const auto layer = asRasterLayer(m_activeLayer)) layer->deleteDrawable();
+    if (const auto layer = asRasterLayer(m_image.m_activeLayer)) layer->deleteDrawable();
 }
 
-void TavImage3::moveDrawableFromLayer(const MergerPtr& previous)
+void TavImageSessions::moveDrawableFromLayer(const MergerPtr& previous)
 {
-    commitPendingStroke();
+    m_image.commitPendingStroke();
     cleanupDetachedDrawable();
     const auto from = asRasterLayer(previous);
     const auto drawable = from ? from->detachDrawable() : nullptr;
-    const auto layer = asRasterLayer(m_activeLayer);
+    const auto layer = asRasterLayer(m_image.m_activeLayer);
     if (!layer || !drawable) return;
     layer->attachDrawable(drawable);
     if (const auto tool = TavImageActiveTool::activeTool()) tool->prepare();
 }
 
-void TavImage3::cleanupDetachedDrawable()
+void TavImageSessions::cleanupDetachedDrawable()
 {
     if (!m_detachedDrawable) return;
     m_detachedDrawable->disconnectNodes();
@@ -106,10 +103,10 @@ void TavImage3::cleanupDetachedDrawable()
     m_detachedDrawable.reset();
 }
 
-void TavImage3::updateActiveLayerSizeIfNecessary()
+void TavImageSessions::updateActiveLayerSizeIfNecessary()
 {
-    const auto layer = asRasterLayer(m_activeLayer);
+    const auto layer = asRasterLayer(m_image.m_activeLayer);
     if (!layer) return;
     layer->updateSizeIfNecessary();
-    if (m_selectable) m_selectable->updateSizeIfNecessary();
+    if (m_image.m_selectable) m_image.m_selectable->updateSizeIfNecessary();
 }

@@ -2,12 +2,14 @@
 // step of its own and is taken off again; the filter tool hosts the session and keeps the last
 // filter for the apply-last-filter command.
 
-#include "engine/image/TavImage3.h"
+#include "engine/image/sessions/TavImageSessions.h"
 
 #include "engine/gpu/TavNode3.h"
+#include "engine/image/TavImage3.h"
 #include "engine/image/TavImage3Internals.h"
 #include "engine/image/TavImageAppController.h"
 #include "engine/image/TavImageSessionTools.h"
+#include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavFilterOverlay.h"
 #include "engine/layers/TavLayerFilters.h"
@@ -45,29 +47,29 @@ QString processingTitle() { return TavLocalization::tr("Localizable", "Processin
 
 }  // namespace
 
-bool TavImage3::canStartFilter(const QString&) const
+bool TavImageSessions::canStartFilter(const QString&) const
 {
-    const MergerPtr layer = layerTypeActiveLayer();
+    const MergerPtr layer = m_image.layers().layerTypeActiveLayer();
     if (!layer || !layer->isReallyVisible()) return false;
     if (layer->isMaskOrClippingMask() && !layer->isBaseLayerReallyVisible()) return false;
     return !layer->isPixelsLockedInSelfOrParent();
 }
 
-int TavImage3::progressAlertTypeBeforeStartForFilterClass(const QString& className)
+int TavImageSessions::progressAlertTypeBeforeStartForFilterClass(const QString& className)
 {
     const auto factory = TavLayerFilters::factoryForName(className);
-    const auto overlay = factory ? overlayOf(factory(shared_from_this(), nullptr)) : nullptr;
+    const auto overlay = factory ? overlayOf(factory(m_image.shared_from_this(), nullptr)) : nullptr;
     if (!overlay || overlay->hasPreview()) return 0;
     return overlay->applyPopup();
 }
 
-TavImage3::MergerPtr TavImage3::activeFilterable() const
+TavImage3::MergerPtr TavImageSessions::activeFilterable() const
 {
-    const auto layer = rasterLayer(layerTypeActiveLayer());
+    const auto layer = rasterLayer(m_image.layers().layerTypeActiveLayer());
     return layer ? layer->filterable() : nullptr;
 }
 
-bool TavImage3::isApplyingFilter() const
+bool TavImageSessions::isApplyingFilter() const
 {
     const auto overlay = overlayOf(activeFilterable());
     return overlay && overlay->applying();
@@ -75,30 +77,30 @@ bool TavImage3::isApplyingFilter() const
 
 // ---- Start ----------------------------------------------------------------------------------------
 
-void TavImage3::prepareUnrecordedLayerPreview()
+void TavImageSessions::prepareUnrecordedLayerPreview()
 {
-    deleteDrawableIfExists();
-    if (m_undoManager) m_undoManager->setGroupsByEvent(false);
+    m_image.deleteDrawableIfExists();
+    if (m_image.undoManager()) m_image.undoManager()->setGroupsByEvent(false);
     updateSelectedLayerSizesIfNecessary();
     // Nothing the preview does is recorded.
-    if (m_undoManager) m_undoManager->disableUndoRegistration();
+    if (m_image.undoManager()) m_image.undoManager()->disableUndoRegistration();
     TavCanvasRequests::startLayerModification();
 }
 
-void TavImage3::startFilterWithClassApplyFilterWithoutPreview(const QString& className, bool apply)
+void TavImageSessions::startFilterWithClassApplyFilterWithoutPreview(const QString& className, bool apply)
 {
-    const auto layer = rasterLayer(layerTypeActiveLayer());
+    const auto layer = rasterLayer(m_image.layers().layerTypeActiveLayer());
     const auto factory = TavLayerFilters::factoryForName(className);
     // An unknown class or no raster layer opens nothing: isFiltering stays NO for the caller.
     if (!layer || !factory) return;
     prepareUnrecordedLayerPreview();
-    m_sessions.filtering = true;
+    m_flags.filtering = true;
     layer->startFilteringWithClass(factory);
     const auto overlay = overlayOf(layer->filterable());
-    m_sessions.filteringWithoutPreview = !overlay || !overlay->hasPreview();
+    m_flags.filteringWithoutPreview = !overlay || !overlay->hasPreview();
     // Deactivating the previous tool closes any other session here.
     activateFilterTool();
-    if (!m_sessions.filteringWithoutPreview) {
+    if (!m_flags.filteringWithoutPreview) {
         overlay->addHelpers();
         TavCanvasRequests::updateCanvasContent();
     } else if (apply) {
@@ -109,39 +111,39 @@ void TavImage3::startFilterWithClassApplyFilterWithoutPreview(const QString& cla
 
 // ---- Apply ----------------------------------------------------------------------------------------
 
-void TavImage3::applyNoPreviewFilter()
+void TavImageSessions::applyNoPreviewFilter()
 {
-    updateGraph();
+    m_image.updateGraph();
     applyFilter();
     endFilter();
 }
 
-void TavImage3::applyFilter() { applyFilterWithMerger(layerTypeActiveLayer()); }
+void TavImageSessions::applyFilter() { applyFilterWithMerger(m_image.layers().layerTypeActiveLayer()); }
 
-void TavImage3::applyFilterWithCompletionHandler(std::function<void()> handler)
+void TavImageSessions::applyFilterWithCompletionHandler(std::function<void()> handler)
 {
-    applyFilterWithMergerWithCompletionHandler(layerTypeActiveLayer(), std::move(handler));
+    applyFilterWithMergerWithCompletionHandler(m_image.layers().layerTypeActiveLayer(), std::move(handler));
 }
 
-void TavImage3::applyFilterWithMerger(const MergerPtr& layer) { applyFilterWithMergerWithCompletionHandler(layer, nullptr); }
+void TavImageSessions::applyFilterWithMerger(const MergerPtr& layer) { applyFilterWithMergerWithCompletionHandler(layer, nullptr); }
 
-void TavImage3::applyFilterWithMergerWithCompletionHandler(const MergerPtr& layer, std::function<void()> handler)
+void TavImageSessions::applyFilterWithMergerWithCompletionHandler(const MergerPtr& layer, std::function<void()> handler)
 {
     const auto raster = rasterLayer(layer);
     const auto overlay = raster ? overlayOf(raster->filterable()) : nullptr;
     if (!overlay) return;
     // The filter records its own step.
-    if (m_undoManager) {
-        m_undoManager->enableUndoRegistration();
-        m_undoManager->setGroupsByEvent(true);
+    if (m_image.undoManager()) {
+        m_image.undoManager()->enableUndoRegistration();
+        m_image.undoManager()->setGroupsByEvent(true);
     }
     // The apply renders the filter's own nodes: they must be wired into the graph.
-    updateGraphIfNecessary();
+    m_image.updateGraphIfNecessary();
     if (handler) overlay->applyFilterWithCompletionHandler(std::move(handler));
     else overlay->applyFilter();
 }
 
-void TavImage3::applyThenEndFilter()
+void TavImageSessions::applyThenEndFilter()
 {
     const auto overlay = overlayOf(activeFilterable());
     if (!overlay) return;
@@ -155,42 +157,42 @@ void TavImage3::applyThenEndFilter()
         endFilter();
         return;
     }
-    const std::weak_ptr<TavImage3> weakSelf = shared_from_this();
+    const std::weak_ptr<TavImage3> weakSelf = m_image.shared_from_this();
     TavShowProgress(processingTitle(), QString(), popup, false, [weakSelf] {
         const auto self = weakSelf.lock();
         if (!self) return;
-        self->applyFilterWithCompletionHandler([weakSelf] {
-            if (const auto image = weakSelf.lock()) image->endFilter();
+        self->sessions().applyFilterWithCompletionHandler([weakSelf] {
+            if (const auto image = weakSelf.lock()) image->sessions().endFilter();
         });
     });
 }
 
 // ---- End ------------------------------------------------------------------------------------------
 
-void TavImage3::endFilter() { endFilterWithMergerActivatePrevTool(layerTypeActiveLayer(), true); }
+void TavImageSessions::endFilter() { endFilterWithMergerActivatePrevTool(m_image.layers().layerTypeActiveLayer(), true); }
 
-void TavImage3::cancelFilter() { endFilterWithMergerActivatePrevTool(layerTypeActiveLayer(), false); }
+void TavImageSessions::cancelFilter() { endFilterWithMergerActivatePrevTool(m_image.layers().layerTypeActiveLayer(), false); }
 
-void TavImage3::endFilterWithMergerActivatePrevTool(const MergerPtr& merger, bool activatePrevTool)
+void TavImageSessions::endFilterWithMergerActivatePrevTool(const MergerPtr& merger, bool activatePrevTool)
 {
     const auto layer = rasterLayer(merger);
     if (layer) layer->endFiltering();
-    updateGraphIfNecessary();
+    m_image.updateGraphIfNecessary();
     if (const auto node = layer ? layer->contentNode() : nullptr) node->dirtyAll();
     TavCanvasRequests::finishLayerModification();
     TavCanvasRequests::updateCanvasContent();
-    m_sessions.filtering = false;
+    m_flags.filtering = false;
     if (activatePrevTool) {
         if (const auto& tools = TavImageSessionTools::shared()) tools->setActiveToolToPrevious();
     }
     if (const auto controller = TavImageAppController::shared()) controller->endFilter();
     restoreUndoRegistrationAndGrouping();
-    m_sessions.filteringWithoutPreview = false;
+    m_flags.filteringWithoutPreview = false;
 }
 
 // ---- Last filter ----------------------------------------------------------------------------------
 
-void TavImage3::saveLastFilter()
+void TavImageSessions::saveLastFilter()
 {
     const auto overlay = overlayOf(activeFilterable());
     if (!overlay || !overlay->useAsLastFilter() || !isActiveToolOfClass(kFilterTool)) return;
@@ -199,7 +201,7 @@ void TavImage3::saveLastFilter()
     if (const auto elastify = tools->elastifyTool()) elastify->clearStoredVectors();
 }
 
-void TavImage3::saveLastElastify()
+void TavImageSessions::saveLastElastify()
 {
     const auto& tools = TavImageSessionTools::shared();
     const auto elastify = tools ? tools->elastifyTool() : nullptr;
@@ -208,20 +210,20 @@ void TavImage3::saveLastElastify()
     if (const auto tool = tools->filterTool()) tool->setLastFilterClass(elastify->className());
 }
 
-bool TavImage3::canApplyLastFilter() const
+bool TavImageSessions::canApplyLastFilter() const
 {
     const auto tool = filterTool();
     return tool && tool->canApplyLastFilter();
 }
 
-QString TavImage3::lastFilterMenuTitle() const
+QString TavImageSessions::lastFilterMenuTitle() const
 {
     const auto tool = filterTool();
     if (!tool) return TavLocalization::tr("Menu", "ApplyLastFilter");
     return TavLocalization::tr("Menu", tool->lastFilterName()).remove(QStringLiteral("..."));
 }
 
-void TavImage3::applyLastFilter()
+void TavImageSessions::applyLastFilter()
 {
     const auto tool = filterTool();
     if (!tool) return;
@@ -237,11 +239,11 @@ void TavImage3::applyLastFilter()
     // The controller opens no window while the last filter is repeated, and a filter without
     // one is applied at once.
     controller->startFilter(tool->lastFilterClass());
-    if (isFiltering()) applyThenEndFilter();
+    if (m_image.isFiltering()) applyThenEndFilter();
     tool->setApplyingLast(false);
 }
 
-void TavImage3::resetFilter()
+void TavImageSessions::resetFilter()
 {
     if (const auto tool = filterTool()) tool->resetFilterSettings();
     if (const auto overlay = overlayOf(activeFilterable())) overlay->didResetFilter();
@@ -249,38 +251,38 @@ void TavImage3::resetFilter()
 
 // ---- One-shot filter ------------------------------------------------------------------------------
 
-void TavImage3::quickFilterWithFilterWithMergerUseSelection(const MergerPtr& filter, const MergerPtr& merger, bool)
+void TavImageSessions::quickFilterWithFilterWithMergerUseSelection(const MergerPtr& filter, const MergerPtr& merger, bool)
 {
     const auto layer = rasterLayer(merger);
     if (!layer || !filter) return;
     activateFilterTool();
-    deleteDrawableIfExists();
+    m_image.deleteDrawableIfExists();
     // Switched off as a started session does, so that the apply's enable has its matching disable.
-    if (m_undoManager) {
-        m_undoManager->setGroupsByEvent(false);
-        m_undoManager->disableUndoRegistration();
+    if (m_image.undoManager()) {
+        m_image.undoManager()->setGroupsByEvent(false);
+        m_image.undoManager()->disableUndoRegistration();
     }
     TavCanvasRequests::startLayerModification();
     layer->startFilteringWithFilter(filter);
-    updateGraph();
-    m_sessions.filtering = true;
+    m_image.updateGraph();
+    m_flags.filtering = true;
     applyFilterWithMerger(layer);
     endFilterWithMergerActivatePrevTool(layer, true);
 }
 
-void TavImage3::applyFilterWithoutPreviewWithNameToLayer(const QString& name, const MergerPtr& merger)
+void TavImageSessions::applyFilterWithoutPreviewWithNameToLayer(const QString& name, const MergerPtr& merger)
 {
     const auto layer = rasterLayer(merger);
-    const auto filter = layer ? TavLayerFilters::createFilterWithNameImageMerger(name, shared_from_this(), layer) : nullptr;
+    const auto filter = layer ? TavLayerFilters::createFilterWithNameImageMerger(name, m_image.shared_from_this(), layer) : nullptr;
     const auto overlay = overlayOf(filter);
     if (!overlay) return;
     layer->startFilteringWithFilter(filter);
-    updateGraphIfNecessary();
+    m_image.updateGraphIfNecessary();
     // A hidden layer is not in the graph: its own nodes are wired for the apply only.
     const bool wiredForApply = !layer->nodesConnected();
     if (wiredForApply) layer->connectNodes();
     overlay->applyFilter();
     if (wiredForApply) layer->disconnectNodes();
     layer->endFiltering();
-    updateGraphIfNecessary();
+    m_image.updateGraphIfNecessary();
 }

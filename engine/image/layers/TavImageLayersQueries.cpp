@@ -1,13 +1,14 @@
 // The document's answers about its layer tree: lists of layers by kind, the selection sets that
 // commands act on, the layers panel's rows and the active layer derived from the selection.
 
+#include "engine/image/layers/TavImageLayers.h"
+
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavLayersGroup.h"
 #include "engine/layers/TavRootLayers.h"
 #include "platform/TavNotificationCenter.h"
 
 #include <QSet>
-
 #include <functional>
 
 namespace {
@@ -63,9 +64,9 @@ MergerList selectedInclGroupContents(const MergerList& tree, const std::function
 
 }  // namespace
 
-TavImage3::MergerList TavImage3::allMergers() const
+TavImage3::MergerList TavImageLayers::allMergers() const
 {
-    return m_rootLayers ? m_rootLayers->allDescendants() : MergerList();
+    return m_image.rootLayers() ? m_image.rootLayers()->allDescendants() : MergerList();
 }
 
 namespace {
@@ -79,87 +80,87 @@ MergerList filtered(const MergerList& mergers, const std::function<bool(const Me
 }
 }  // namespace
 
-TavImage3::MergerList TavImage3::allLayers() const
+TavImage3::MergerList TavImageLayers::allLayers() const
 {
     return filtered(allMergers(), [](const MergerPtr& m) { return m->isLayerType(); });
 }
 
-TavImage3::MergerList TavImage3::allContentMergers() const
+TavImage3::MergerList TavImageLayers::allContentMergers() const
 {
     return filtered(allMergers(), [](const MergerPtr& m) { return m->isContentType(); });
 }
 
-TavImage3::MergerList TavImage3::allLayersAndGroupsAndAdjustments() const
+TavImage3::MergerList TavImageLayers::allLayersAndGroupsAndAdjustments() const
 {
     return filtered(allMergers(), [](const MergerPtr& m) { return isLayerGroupOrAdjustment(*m); });
 }
 
-TavImage3::MergerList TavImage3::reallyVisibleMergers() const
+TavImage3::MergerList TavImageLayers::reallyVisibleMergers() const
 {
     return filtered(allMergers(), [](const MergerPtr& m) { return m->isReallyVisible(); });
 }
 
-TavImage3::MergerList TavImage3::reallyVisibleContentMergers() const
+TavImage3::MergerList TavImageLayers::reallyVisibleContentMergers() const
 {
     return filtered(allContentMergers(), [](const MergerPtr& m) { return m->isReallyVisible(); });
 }
 
-TavImage3::MergerList TavImage3::enabledMergers() const
+TavImage3::MergerList TavImageLayers::enabledMergers() const
 {
     return filtered(allMergers(), [](const MergerPtr& m) { return m->isEnabled(); });
 }
 
-TavImage3::MergerList TavImage3::expandedGroups() const
+TavImage3::MergerList TavImageLayers::expandedGroups() const
 {
     return filtered(allMergers(), isExpandedGroup);
 }
 
-int TavImage3::infoLayerCount() const
+int TavImageLayers::infoLayerCount() const
 {
     return int(filtered(allMergers(), [](const MergerPtr& m) { return m->isContentType() || m->isAdjustmentType(); }).size());
 }
 
-TavImage3::MergerList TavImage3::selectedTextLayers() const
+TavImage3::MergerList TavImageLayers::selectedTextLayers() const
 {
     return filtered(allMergers(), [](const MergerPtr& m) { return m->isSelected() && m->isTextType(); });
 }
 
-TavImage3::MergerList TavImage3::selectedLayersAndGroupsAndAdjustments() const
+TavImage3::MergerList TavImageLayers::selectedLayersAndGroupsAndAdjustments() const
 {
     return filtered(allMergers(), [](const MergerPtr& m) { return m->isSelected() && isLayerGroupOrAdjustment(*m); });
 }
 
-TavImage3::MergerList TavImage3::selectedRasterizableLayers() const
+TavImage3::MergerList TavImageLayers::selectedRasterizableLayers() const
 {
     return filtered(allMergers(), [](const MergerPtr& m) { return m->isSelected() && m->rasterizable(); });
 }
 
-TavImage3::MergerList TavImage3::selectedLayersInclLayersFromSelectedGroup() const
+TavImage3::MergerList TavImageLayers::selectedLayersInclLayersFromSelectedGroup() const
 {
     const auto any = [](const TavMerger&) { return true; };
     return selectedInclGroupContents(allMergers(), any, any, any);
 }
 
-TavImage3::MergerList TavImage3::selectedLoadContentLayersInclLayersFromSelectedGroup() const
+TavImage3::MergerList TavImageLayers::selectedLoadContentLayersInclLayersFromSelectedGroup() const
 {
     const auto raster = [](const TavMerger& m) { return m.isLayerType(); };
     return selectedInclGroupContents(allMergers(), raster, [](const TavMerger&) { return true; }, raster);
 }
 
-TavImage3::MergerList TavImage3::selectedTransformableLayersInclLayersFromSelectedGroup() const
+TavImage3::MergerList TavImageLayers::selectedTransformableLayersInclLayersFromSelectedGroup() const
 {
     const auto transformable = [](const TavMerger& m) { return m.transformMethod() != 1; };
     return selectedInclGroupContents(allMergers(), transformable, [](const TavMerger& m) { return m.transformMethod() == 1; },
                                      transformable);
 }
 
-TavImage3::MergerList TavImage3::selectedFullyTransformableLayersInclLayersFromSelectedGroup() const
+TavImage3::MergerList TavImageLayers::selectedFullyTransformableLayersInclLayersFromSelectedGroup() const
 {
     const auto fully = [](const TavMerger& m) { return m.transformMethod() == 2; };
     return selectedInclGroupContents(allMergers(), fully, [&](const TavMerger& m) { return !fully(m); }, fully);
 }
 
-TavImage3::MergerList TavImage3::selectedMovableLayersInclLayersFromSelectedGroup() const
+TavImage3::MergerList TavImageLayers::selectedMovableLayersInclLayersFromSelectedGroup() const
 {
     const MergerList tree = allMergers();
     for (const auto& merger : tree) {
@@ -171,12 +172,12 @@ TavImage3::MergerList TavImage3::selectedMovableLayersInclLayersFromSelectedGrou
     return selectedInclGroupContents(tree, movable, [](const TavMerger&) { return true; }, movable);
 }
 
-TavImage3::MergerList TavImage3::selectedVisibleMovableLayersInclLayersFromSelectedGroup() const
+TavImage3::MergerList TavImageLayers::selectedVisibleMovableLayersInclLayersFromSelectedGroup() const
 {
     return filtered(allMergers(), [](const MergerPtr& m) { return m->isSelected() && m->movable() && m->isReallyVisible(); });
 }
 
-TavImage3::MergerList TavImage3::selectedGroupsAndMovableLayersOutsideTheseGroups() const
+TavImage3::MergerList TavImageLayers::selectedGroupsAndMovableLayersOutsideTheseGroups() const
 {
     MergerList candidates;
     for (const auto& merger : allMergers()) {
@@ -196,7 +197,7 @@ TavImage3::MergerList TavImage3::selectedGroupsAndMovableLayersOutsideTheseGroup
     });
 }
 
-TavImage3::MergerList TavImage3::unselectedReallyVisibleContentMergers() const
+TavImage3::MergerList TavImageLayers::unselectedReallyVisibleContentMergers() const
 {
     const MergerList movable = selectedMovableLayersInclLayersFromSelectedGroup();
     const QSet<const TavMerger*> excluded = [&] {
@@ -207,19 +208,19 @@ TavImage3::MergerList TavImage3::unselectedReallyVisibleContentMergers() const
     return filtered(reallyVisibleContentMergers(), [&](const MergerPtr& m) { return !excluded.contains(m.get()); });
 }
 
-TavImage3::MergerPtr TavImage3::lastSelectedLayer() const
+TavImage3::MergerPtr TavImageLayers::lastSelectedLayer() const
 {
-    const MergerList selected = selectedLayers();
+    const MergerList selected = m_image.selectedLayers();
     return selected.isEmpty() ? nullptr : selected.last();
 }
 
-TavImage3::MergerPtr TavImage3::topmostSelectedLayer() const
+TavImage3::MergerPtr TavImageLayers::topmostSelectedLayer() const
 {
     const MergerList selected = selectedLayersAndGroupsAndAdjustments();
     return selected.isEmpty() ? nullptr : selected.last();
 }
 
-bool TavImage3::groupContainsPositionLockedLayers(const TavGroupMerger& group)
+bool TavImageLayers::groupContainsPositionLockedLayers(const TavGroupMerger& group)
 {
     for (const auto& descendant : group.allDescendants()) {
         if (descendant->isPositionLockedInSelfOrParent()) return true;
@@ -227,7 +228,7 @@ bool TavImage3::groupContainsPositionLockedLayers(const TavGroupMerger& group)
     return false;
 }
 
-bool TavImage3::selectedMovableLayersContainPositionLockedLayers() const
+bool TavImageLayers::selectedMovableLayersContainPositionLockedLayers() const
 {
     for (const auto& merger : allMergers()) {
         if (!merger->isSelected()) continue;
@@ -237,7 +238,7 @@ bool TavImage3::selectedMovableLayersContainPositionLockedLayers() const
     return false;
 }
 
-bool TavImage3::doLayersExistWithIdentifiers(const QStringList& identifiers) const
+bool TavImageLayers::doLayersExistWithIdentifiers(const QStringList& identifiers) const
 {
     const QSet<QString> wanted(identifiers.begin(), identifiers.end());
     qint32 found = 0;
@@ -247,7 +248,7 @@ bool TavImage3::doLayersExistWithIdentifiers(const QStringList& identifiers) con
     return found == qint32(identifiers.size());
 }
 
-TavImage3::MergerList TavImage3::layersExcludingLayersInGroups(const MergerList& mergers)
+TavImage3::MergerList TavImageLayers::layersExcludingLayersInGroups(const MergerList& mergers)
 {
     QSet<const TavMerger*> inGroups;
     for (const auto& merger : mergers) {
@@ -257,7 +258,7 @@ TavImage3::MergerList TavImage3::layersExcludingLayersInGroups(const MergerList&
     return filtered(mergers, [&](const MergerPtr& m) { return !inGroups.contains(m.get()); });
 }
 
-TavImage3::MergerPtr TavImage3::mergerToAddAdjustmentLayer(const MergerPtr& merger)
+TavImage3::MergerPtr TavImageLayers::mergerToAddAdjustmentLayer(const MergerPtr& merger)
 {
     const auto group = merger->groupMergerPtr();
     if (!group) return merger;
@@ -270,21 +271,21 @@ TavImage3::MergerPtr TavImage3::mergerToAddAdjustmentLayer(const MergerPtr& merg
     return answer;
 }
 
-TavImage3::MergerList TavImage3::currentAndBelowLayers() const
+TavImage3::MergerList TavImageLayers::currentAndBelowLayers() const
 {
     MergerList answer;
     for (const auto& merger : allMergers()) {
         if (merger->isReallyVisible()) answer.append(merger);
-        if (merger == m_activeLayer) break;
+        if (merger == m_image.activeLayer()) break;
     }
     return answer;
 }
 
-TavImage3::MergerList TavImage3::belowLayers() const
+TavImage3::MergerList TavImageLayers::belowLayers() const
 {
     MergerList answer;
     for (const auto& merger : allMergers()) {
-        if (merger == m_activeLayer) break;
+        if (merger == m_image.activeLayer()) break;
         if (merger->isReallyVisible()) answer.append(merger);
     }
     return answer;
@@ -300,54 +301,37 @@ void appendTableRows(const TavGroupMerger& group, MergerList& rows)
 }
 }  // namespace
 
-TavImage3::MergerList TavImage3::tableViewMergers() const
+TavImage3::MergerList TavImageLayers::tableViewMergers() const
 {
     MergerList rows;
-    if (m_rootLayers) appendTableRows(*m_rootLayers, rows);
+    if (m_image.rootLayers()) appendTableRows(*m_image.rootLayers(), rows);
     return rows;
 }
 
-void TavImage3::deselectLayers()
+void TavImageLayers::deselectLayers()
 {
     for (const auto& merger : allLayersAndGroupsAndAdjustments()) merger->deselect();
 }
 
-TavImage3::MergerPtr TavImage3::layerTypeActiveLayer() const
+TavImage3::MergerPtr TavImageLayers::layerTypeActiveLayer() const
 {
-    return m_activeLayer && m_activeLayer->isLayerType() ? m_activeLayer : nullptr;
+    return m_image.activeLayer() && m_image.activeLayer()->isLayerType() ? m_image.activeLayer() : nullptr;
 }
 
-TavImage3::MergerPtr TavImage3::textTypeActiveLayer() const
+TavImage3::MergerPtr TavImageLayers::textTypeActiveLayer() const
 {
-    return m_activeLayer && m_activeLayer->isTextType() ? m_activeLayer : nullptr;
+    return m_image.activeLayer() && m_image.activeLayer()->isTextType() ? m_image.activeLayer() : nullptr;
 }
 
-TavImage3::MergerPtr TavImage3::adjustmentTypeActiveLayer() const
+TavImage3::MergerPtr TavImageLayers::adjustmentTypeActiveLayer() const
 {
-    return m_activeLayer && m_activeLayer->isAdjustmentType() ? m_activeLayer : nullptr;
+    return m_image.activeLayer() && m_image.activeLayer()->isAdjustmentType() ? m_image.activeLayer() : nullptr;
 }
 
-void TavImage3::updateActiveLayer()
+std::shared_ptr<TavMerger> TavImageLayers::testAdjustment() const
 {
-    if (m_activeLayerUpdateDeferred) return;
-    int count = 0;
-    MergerPtr last;
-    for (const auto& merger : allMergers()) {
-        if (!merger->isSelected()) continue;
-        ++count;
-        last = merger;
-    }
-    MergerPtr candidate = count == 1 ? last : nullptr;
-    if (candidate == m_activeLayer) return;
-    // The stroke belongs to the layer that is still active.
-    commitPendingStroke();
-    if (!m_dontChangeDrawable) deleteDrawableIfExists();
-    m_activeLayer = std::move(candidate);
-    if (!m_dontChangeDrawable) addDrawableIfActiveToolNeedsIt();
-}
-
-void TavImage3::updateLayersTreeView()
-{
-    if (m_preview || m_disableLayerTreeDidChangeNotification) return;
-    TavNotificationCenter::defaultCenter()->postNotificationName(TavMerger::TavLayerTreeDidChange);
+    if (!m_image.rootLayers()) return nullptr;
+    for (const auto& node : m_image.rootLayers()->allDescendants())
+        if (node->isAdjustmentType()) return node;
+    return nullptr;
 }
