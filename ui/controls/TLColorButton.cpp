@@ -84,7 +84,7 @@ void TLColorButton::buttonClicked()
     }
     const auto& run = TLColorEditors::modalEditor();
     if (!run || !current) return;
-    const TavRect sourceFrame = window() ? TavRect::fromQRectF(QRectF(QRect(mapToGlobal(QPoint(0, 0)), size()))) : TavRect();
+    const TavRect sourceFrame = !isWindow() ? TavRect::fromQRectF(QRectF(QRect(mapToGlobal(QPoint(0, 0)), size()))) : TavRect();
     const auto kept = std::static_pointer_cast<TavColorPresetItem>(current->copy());
     const TLColorEditors::ModalResult result = run(*this, current, sourceFrame);
     const std::shared_ptr<TavColorPresetItem> stored = result.code == 1 && result.editedColor ? result.editedColor : kept;

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QScrollArea>
 
+#include <cctype>
 #include <cmath>
 
 namespace {
@@ -152,16 +153,22 @@ void TLColorEditorController::configureWithUpdatePreview(bool updatePreview)
 {
     if (!m_editedColor) return;
     if (updatePreview) m_previewView->setEditedColor(m_editedColor);
-    m_containerView->setEditedColor(m_editedColor);
-    m_editedColor->properties()->configureObjectView(m_containerView);
+    bindContainer();
     updateSlidersBackgrounds();
     updateSlidersValues();
     updateHexField();
     updateRGBInfo();
 }
 
+void TLColorEditorController::bindContainer()
+{
+    m_containerView->setEditedColor(m_editedColor);
+    m_editedColor->properties()->configureObjectView(m_containerView);
+}
+
 float TLColorEditorController::component(const QString& key) const { return m_editedColor->properties()->floatForKey(key); }
 
+// Always the edited colour of the moment: a change may replace it (presetItemChanged).
 void TLColorEditorController::setComponent(const QString& key, double value) { m_editedColor->properties()->setFloatForKey(float(value), key); }
 
 // ---- Loading ---------------------------------------------------------------------------------------
@@ -388,9 +395,11 @@ void TLColorEditorController::sliderValueChanged(TLAreaSlider& slider)
 
 std::uint32_t TLColorEditorController::hexValueFromText(const QString& text)
 {
+    // Only the lower-case prefix goes: "0X" leaves its zero among the digits.
+    const QString unprefixed = QString(text).remove(QStringLiteral("0x"));
     QString digits;
-    for (const QChar c : QString(text).remove(QStringLiteral("0x")))
-        if (std::isxdigit(c.unicode() < 128 ? int(c.unicode()) : 0)) digits.append(c);
+    for (const QChar c : unprefixed)
+        if (c.unicode() < 128 && std::isxdigit(int(c.unicode()))) digits.append(c);
     if (digits.size() == 3) digits = QString(digits[0]).repeated(2) + QString(digits[1]).repeated(2) + QString(digits[2]).repeated(2);
     std::uint64_t value = 0;
     for (const QChar c : digits) {
@@ -451,10 +460,16 @@ void TLColorEditorController::presetItemChanged(const TavNotification& notificat
     const auto item = change.value(QStringLiteral("presetItem")).value<std::shared_ptr<TavPresetItem>>();
     if (m_editedColor && change.value(QStringLiteral("change")).toInt() == 0 && item.get() == m_editedColor.get()) {
         if (standalone() && m_updateEditedColorInTools) {
-            if (const auto colors = colorsContainer()) {
-                if (auto shared = colors->updateColorInOtherToolsIfNecessary(m_editedColor)) m_editedColor = std::move(shared);
-            }
             m_updateEditedColorInTools = false;
+            const auto colors = colorsContainer();
+            const auto shared = colors ? colors->updateColorInOtherToolsIfNecessary(m_editedColor) : nullptr;
+            // The tools now hold a copy: the preview and the bound fields follow it, or they
+            // would show the colour the tools no longer paint with.
+            if (shared && shared != m_editedColor) {
+                m_editedColor = shared;
+                m_previewView->setEditedColor(m_editedColor);
+                bindContainer();
+            }
         }
         if (TLColorEditorDelegate* listener = delegate()) listener->colorPropertyChanged(m_editedColor);
         if (!m_draggingSquareSlider && !m_draggingRectSlider) {
@@ -498,11 +513,18 @@ void TLColorEditorController::setRecentColor()
 
 void TLColorEditorController::setPresetItemColor(const TavColor& color)
 {
-    std::shared_ptr<TavColorPresetItem> target = m_editedColor;
-    if (!target)
-        if (const auto colors = colorsContainer()) target = colors->currentColor();
-    if (!target) return;
-    TavProperties& set = *target->properties();
+    if (m_editedColor) {
+        // One at a time through the edited colour: the first change may share a copy of it with
+        // the tools, and the rest belong on that copy.
+        setComponent(kEditorRed, color.r);
+        setComponent(kEditorGreen, color.g);
+        setComponent(kEditorBlue, color.b);
+        return;
+    }
+    const auto colors = colorsContainer();
+    const std::shared_ptr<TavColorPresetItem> current = colors ? colors->currentColor() : nullptr;
+    if (!current) return;
+    TavProperties& set = *current->properties();
     set.setFloatForKey(float(color.r), kEditorRed);
     set.setFloatForKey(float(color.g), kEditorGreen);
     set.setFloatForKey(float(color.b), kEditorBlue);

@@ -150,6 +150,8 @@ protected:
 private:
     static std::shared_ptr<TavColorsPresetContainer> colorsContainer();
     TLGenericPresetViewerController& presetViewerController();
+    // Every named control of the editing area edits the edited colour's property of its name.
+    void bindContainer();
     void configureSwatches();
     void prepareWindowSegmentControl();
     float component(const QString& key) const;
