@@ -8,6 +8,7 @@
 #include "ui/controls/TLViewRegistry.h"
 #include "util/TavColorAdditions.h"
 
+#include <QPainter>
 #include <QPixmap>
 
 namespace {
@@ -99,3 +100,12 @@ void TLColorButton::colorObjectChanged(const std::shared_ptr<TavColorPresetItem>
 }
 
 void TLColorButton::colorPropertyChanged(const std::shared_ptr<TavColorPresetItem>&) { updateColor(); }
+
+void TLColorButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRectF swatch(QPointF((width() - kSwatchSize) / 2.0, (height() - kSwatchSize) / 2.0), QSizeF(kSwatchSize, kSwatchSize));
+    if (m_shownColor.isValid()) painter.fillRect(swatch, isDown() ? m_shownColor.darker(130) : m_shownColor);
+    painter.setPen(QPen(color::qColor(isEnabled() ? color::tavloraLightGrayColor() : color::tavloraDarkGrayColor()), 1));
+    painter.drawRect(swatch.adjusted(-0.5, -0.5, 0.5, 0.5));
+}

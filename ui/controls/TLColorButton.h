@@ -35,6 +35,10 @@ public:
     void colorObjectChanged(const std::shared_ptr<TavColorPresetItem>& color) override;
     void colorPropertyChanged(const std::shared_ptr<TavColorPresetItem>& color) override;
 
+protected:
+    // The swatch alone, centred, inside a light rule; darker while pressed.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QColor m_shownColor;
 };

@@ -27,6 +27,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QScrollArea>
+#include <QWindow>
 
 #include <cctype>
 #include <cmath>
@@ -62,14 +63,15 @@ constexpr int kWindowWidth = 260;
 constexpr QRect kPreviewMasterFrame(0, 20, kWindowWidth, 44);
 constexpr QRect kPreviewFrame(10, 7, 116, 30);
 constexpr QRect kOldPreviewFrame(134, 7, 116, 30);
-constexpr QRect kContainerFrame(0, 65, kWindowWidth, 300);
+constexpr QRect kContainerFrame(0, 65, kWindowWidth, 322);
 constexpr QRect kSquareSliderFrame(5, 0, 200, 200);
 constexpr QRect kRectSliderFrame(200, 0, 50, 200);
 constexpr int kModeRowY = 204;
 constexpr int kHexRowY = 228;
-constexpr int kComponentRowsY = 254;
-constexpr QRect kSwatchesFrame(0, 366, kWindowWidth, 160);
-constexpr int kWindowHeight = 526;
+constexpr int kComponentRowsY = 252;
+constexpr int kRGBInfoY = 302;
+constexpr QRect kSwatchesFrame(0, 388, kWindowWidth, 160);
+constexpr int kWindowHeight = 548;
 // The header's view segment, left of the "+" button.
 constexpr QRect kSegmentAccessory(kWindowWidth - TLDragAndDropController::kAddAccessoryWidth - 49, 0, 49, 16);
 constexpr int kSegmentWidth = 44;
@@ -106,8 +108,14 @@ Panel* componentPanel(QWidget* parent, int y, const std::array<std::pair<const c
 
 const bool kModalColorEditorInstalled = [] {
     TLColorEditors::installModalEditor([](TLColorEditorDelegate& delegate, const std::shared_ptr<TavColorPresetItem>& color, const TavRect& sourceFrame) {
+        // The window the button is in: the editor stands above it, a modal one included.
+        QWidget* above = QApplication::activeWindow();
         TLColorEditorController editor;
         editor.setSourceFrame(sourceFrame);
+        if (above) {
+            editor.window()->winId();
+            editor.window()->windowHandle()->setTransientParent(above->windowHandle());
+        }
         editor.setEditedColor(color);
         editor.setDelegate(&delegate);
         const int code = editor.runModal();
@@ -177,7 +185,7 @@ std::unique_ptr<QWidget> TLColorEditorController::loadInterface()
 {
     auto window = std::make_unique<QWidget>();
     window->setWindowTitle(QStringLiteral("Colors"));
-    window->setFixedSize(kWindowWidth, kWindowHeight);
+    window->resize(kWindowWidth, kWindowHeight);
     QPalette palette = window->palette();
     palette.setColor(QPalette::Window, color::qColor(color::tavloraDarkerGrayColor()));
     window->setPalette(palette);
@@ -201,20 +209,21 @@ std::unique_ptr<QWidget> TLColorEditorController::loadInterface()
     m_rectSlider->setGeometry(kRectSliderFrame);
     for (int mode = 0; mode < kModeCount; ++mode) {
         auto* box = new TLCheckBox(m_containerView, TLControlSize::Small);
-        box->setGeometry(14 + mode * 40, kModeRowY + 2, 14, 14);
+        box->setGeometry(QRect(QPoint(8 + mode * 40, kModeRowY - 2), box->sizeHint()));
         QObject::connect(box, &QAbstractButton::clicked, m_containerView, [this, mode] { changeSlidersModeTo(mode); });
         m_slidersModeButtons[mode] = box;
         auto* caption = new TLLabel(m_containerView, TLControlSize::Small);
         caption->setStringValue(QString::fromLatin1(kSlidersModes[mode].title));
-        caption->setGeometry(31 + mode * 40, kModeRowY + 1, 16, 16);
+        caption->setGeometry(30 + mode * 40, kModeRowY + 1, 12, 16);
     }
     m_hexTextField = new TLStringTextField(m_containerView, TLControlSize::Small);
-    m_hexTextField->setGeometry(12, kHexRowY, 72, 20);
+    m_hexTextField->setGeometry(10, kHexRowY, 80, 20);
     m_hexTextField->setToolTip(QStringLiteral("Hex"));
     QObject::connect(m_hexTextField, &QLineEdit::textEdited, m_containerView, [this] { controlTextDidChange(); });
     QObject::connect(m_hexTextField, &QLineEdit::editingFinished, m_containerView, [this] { controlTextDidEndEditing(); });
     m_rgbInfoLabel = new TLLabel(m_containerView, TLControlSize::Small);
-    m_rgbInfoLabel->setGeometry(92, kHexRowY + 2, 160, 16);
+    m_rgbInfoLabel->setAlignment(Qt::AlignCenter);
+    m_rgbInfoLabel->setGeometry(0, kRGBInfoY, kWindowWidth, 16);
     componentPanel<TLRGBColorEditorView>(m_containerView, kComponentRowsY, {{{"R", &kEditorRed}, {"G", &kEditorGreen}, {"B", &kEditorBlue}}});
     componentPanel<TLHSVColorEditorView>(m_containerView, kComponentRowsY + 24, {{{"H", &kEditorHue}, {"S", &kEditorSaturation}, {"V", &kEditorValue}}});
 
@@ -254,11 +263,14 @@ void TLColorEditorController::windowDidLoad()
     configureSwatches();
     prepareWindowSegmentControl();
     prepareWindowAddButton();
-    if (standalone()) return;
-    addOKCancelButtons();
-    hideTopWindowIcons();
-    updateOldColor();
-    scrollToVisibleItem();
+    if (!standalone()) {
+        addOKCancelButtons();
+        hideTopWindowIcons();
+        updateOldColor();
+        scrollToVisibleItem();
+    }
+    // The views keep their frames: the window keeps the size they were laid out for.
+    window()->setFixedSize(window()->size());
 }
 
 TLGenericPresetViewerController& TLColorEditorController::presetViewerController()
