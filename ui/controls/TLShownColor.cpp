@@ -11,7 +11,17 @@ namespace shown {
 QByteArray activeDocumentColorSpace()
 {
     const std::shared_ptr<TavImage3> image = TLDocumentController::sharedDocumentController()->activeImage();
-    return image && !image->colorProfile().isEmpty() ? ColorProfileUtils::profileDataForProfileWithName(image->colorProfile()) : QByteArray();
+    const QString profile = image ? image->colorProfile() : QString();
+    if (profile.isEmpty()) return {};
+    // Finding a profile's data searches the ICC folders; the interface asks for the same profile
+    // at every repaint of a colour, so the last one found is kept (main thread only).
+    static QString cachedProfile;
+    static QByteArray cachedData;
+    if (profile != cachedProfile) {
+        cachedData = ColorProfileUtils::profileDataForProfileWithName(profile);
+        cachedProfile = profile;
+    }
+    return cachedData;
 }
 
 TavColor colorForActiveDocument(const TavColor& color)
