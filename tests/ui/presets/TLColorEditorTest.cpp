@@ -5,7 +5,12 @@
 #include "tests/engine/properties/TavPropertiesTestSupport.h"
 #include "tests/support/TemporarySettings.h"
 
+#include "engine/image/TavImage3.h"
 #include "engine/image/TavImageAppController.h"
+#include "engine/storage/ColorProfileUtils.h"
+#include "model/documentmodel/TLDocument.h"
+#include "model/documentmodel/TLDocumentController.h"
+#include "util/TavColorAdditions.h"
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavPresetTool.h"
@@ -16,6 +21,7 @@
 #include "platform/TLSettings.h"
 #include "platform/TavVirtualTimerService.h"
 #include "ui/controls/TLButton.h"
+#include "ui/controls/TLDarkGrayView.h"
 #include "ui/controls/TLCheckBox.h"
 #include "ui/controls/TLColorButton.h"
 #include "ui/controls/TLFirstMouseImageView.h"
@@ -249,14 +255,12 @@ TEST_F(ColorEditorTest, APreviewClickSwapsNewAndOldAndAnotherItemsChangeRefreshe
     QTest::mouseClick(editor.oldPreviewView(), Qt::LeftButton);
     EXPECT_EQ(hexOf(*toolColor()), newHex) << "and back";
 
-    // An old-colour preview keeps its colour when that item changes.
-    const auto shownOld = editor.oldPreviewView()->editedColor();
-    const QColor oldShown = editor.oldPreviewView()->shownColor();
-    shownOld->properties()->setFloatForKey(0.5, QStringLiteral("blue"));
+    // Another item's change re-reads the previous colour and leaves the rest alone.
+    colors()->addPreviousColor(*rgb(0, 1, 1));
     editor.hexTextField()->setText(QStringLiteral("typed"));
-    EXPECT_EQ(editor.hexTextField()->text(), QStringLiteral("typed")) << "another item's change leaves the field";
-    EXPECT_NE(editor.oldPreviewView()->editedColor(), nullptr);
-    EXPECT_EQ(editor.oldPreviewView()->shownColor().isValid(), oldShown.isValid());
+    swatchRed->properties()->setFloatForKey(0.5, QStringLiteral("green"));
+    EXPECT_EQ(editor.oldPreviewView()->shownColor(), QColor(0, 255, 255));
+    EXPECT_EQ(editor.hexTextField()->text(), QStringLiteral("typed"));
 }
 
 TEST_F(ColorEditorTest, AStandalonePickPutsTheSwatchIntoTheToolsAndSwatchesOnlyGrowsTheGrid)
@@ -301,6 +305,61 @@ TEST_F(ColorEditorTest, TheAddMenuAddsTheColourOrStartsThePaletteFeature)
     ASSERT_EQ(group->items().size(), 3);
     EXPECT_TRUE(std::dynamic_pointer_cast<TavColorPresetItem>(group->items().last())->isEqualToColor(*toolColor()));
     EXPECT_NE(group->items().last(), toolColor()) << "a copy";
+}
+
+// ---- The previews -------------------------------------------------------------------------------
+
+TEST_F(ColorEditorTest, APreviewFollowsItsColourUnlessDisabledAndShowsItAsTheActiveDocumentDoes)
+{
+    TLColorPreviewView live, frozen;
+    frozen.setUpdateDisabled(true);
+    const auto color = rgb(1, 0, 0);
+    live.setEditedColor(color);
+    frozen.setEditedColor(color);
+    color->properties()->setFloatForKey(1, QStringLiteral("blue"));
+    EXPECT_EQ(live.shownColor(), QColor(255, 0, 255));
+    EXPECT_EQ(frozen.shownColor(), QColor(255, 0, 0));
+
+    // In a CMYK document: as the colour prints, seen in sRGB.
+    const auto documents = TLDocumentController::sharedDocumentController();
+    const auto image = TavImage3::createWithSize(TavSize(8, 8));
+    image->setColorProfile(QStringLiteral("Generic CMYK"));
+    const auto document = TLDocument::create();
+    document->setImage(image);
+    documents->addDocument(document);
+    documents->setActiveDocument(document);
+    live.updatePreviewView();
+    const QByteArray cmyk = ColorProfileUtils::profileDataForProfileWithName(QStringLiteral("Generic CMYK"));
+    ASSERT_TRUE(ColorProfileUtils::isCMYKProfileData(cmyk));
+    const QColor printed = color::qColor(color::colorByAssigningColorSpaceSrgbOutput(color->color(), cmyk, true));
+    EXPECT_EQ(live.shownColor(), printed);
+    EXPECT_NE(printed, QColor(255, 0, 255)) << "magenta prints duller";
+    documents->removeDocument(document);
+    documents->setActiveDocument(nullptr);
+    live.updatePreviewView();
+    EXPECT_EQ(live.shownColor(), QColor(255, 0, 255));
+}
+
+TEST_F(ColorEditorTest, TheDragHintFadesAfterFiveSecondsUnlessHiddenFirst)
+{
+    TLColorPreviewView preview;
+    preview.resize(116, 40);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    EXPECT_TRUE(preview.dragInfoView()->isHidden());
+    EXPECT_EQ(preview.dragInfoView()->geometry(), QRect(0, 5, 111, 30));
+    preview.showInfo();
+    EXPECT_FALSE(preview.dragInfoView()->isHidden());
+    clock->advance(4.9);
+    preview.hideInfo();
+    EXPECT_TRUE(preview.dragInfoView()->isHidden()) << "at once";
+    EXPECT_FALSE(preview.hasPendingHideInfo()) << "and no fade follows";
+
+    preview.showInfo();
+    clock->advance(5);
+    EXPECT_FALSE(preview.hasPendingHideInfo());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview.dragInfoOpacity() == 0; }, 2000));
+    EXPECT_FALSE(preview.dragInfoView()->isHidden()) << "faded, not hidden";
 }
 
 // ---- A colour button's modal editor ------------------------------------------------------------
