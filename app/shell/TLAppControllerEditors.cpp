@@ -38,8 +38,11 @@ TLColorEditorController* TLAppController::showColorEditor(TLColorEditorDelegate*
     if (!m_colorEditor) {
         m_colorEditor = std::make_unique<TLColorEditorController>();
         m_colorEditor->setStandalone(true);
-        // The window must go while the application still runs; the controller outlives it.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [this] { m_colorEditor.reset(); });
+        // The window must go with the main window it stands above, and in any case while the
+        // application still runs: the controller outlives both.
+        const auto release = [this] { m_colorEditor.reset(); };
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, m_colorEditor->window(), release);
+        if (m_mainWindow) QObject::connect(m_mainWindow, &QObject::destroyed, m_colorEditor->window(), release);
     }
     m_colorEditor->setDelegate(caller);
     std::shared_ptr<TavColorPresetItem> edited = colorItem;
