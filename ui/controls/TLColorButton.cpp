@@ -9,7 +9,6 @@
 #include "util/TavColorAdditions.h"
 
 #include <QPainter>
-#include <QPixmap>
 
 namespace {
 const bool kTLColorButtonRegistered = TLViewRegistry::registerClass<TLColorButton>(QStringLiteral("TLColorButton"));
@@ -24,7 +23,6 @@ TLColorButton::TLColorButton(QWidget* parent) : TLModalEditorButton(parent)
 {
     connect(this, &QPushButton::clicked, this, [this] { buttonClicked(); });
     setToolTip(QStringLiteral("Color"));
-    setIconSize(QSize(kSwatchSize, kSwatchSize));
 }
 
 std::shared_ptr<TavColorPresetItem> TLColorButton::colorItem() const
@@ -46,11 +44,7 @@ void TLColorButton::updateColor()
 void TLColorButton::updateColorFromColorItem(const TavColorPresetItem& color)
 {
     m_shownColor = color::qColor(shown::colorOfItem(color));
-    const qreal ratio = devicePixelRatioF();
-    QPixmap swatch(QSize(kSwatchSize, kSwatchSize) * ratio);
-    swatch.setDevicePixelRatio(ratio);
-    swatch.fill(m_shownColor);
-    setIcon(QIcon(swatch));
+    update();
 }
 
 bool TLColorButton::isColorObjectKey(const QString& key)

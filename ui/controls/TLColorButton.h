@@ -22,6 +22,7 @@ public:
     // The slot's colour; none while unbound or empty.
     std::shared_ptr<TavColorPresetItem> colorItem() const;
     void updateColor();
+    // The swatch takes the colour as the active document shows it.
     void updateColorFromColorItem(const TavColorPresetItem& color);
     // The colour the swatch shows now; invalid before the first.
     const QColor& shownColor() const { return m_shownColor; }

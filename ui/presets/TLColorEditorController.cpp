@@ -11,6 +11,7 @@
 #include "platform/TavNotificationCenter.h"
 #include "ui/controls/TLCheckBox.h"
 #include "ui/controls/TLColorEditors.h"
+#include "ui/controls/TLFlippedGeometry.h"
 #include "ui/controls/TLLabel.h"
 #include "ui/controls/TLShownColor.h"
 #include "ui/controls/TLSimpleSegmentControl.h"
@@ -72,8 +73,10 @@ constexpr int kComponentRowsY = 252;
 constexpr int kRGBInfoY = 302;
 constexpr QRect kSwatchesFrame(0, 388, kWindowWidth, 160);
 constexpr int kWindowHeight = 548;
-// The header's view segment, left of the "+" button.
-constexpr QRect kSegmentAccessory(kWindowWidth - TLDragAndDropController::kAddAccessoryWidth - 49, 0, 49, 16);
+// The header's view segment, left of the "+" button: a 49 x 16 view, with room below it for the
+// segment, which reaches up to 4 points lower.
+constexpr int kSegmentViewHeight = 16;
+constexpr QRect kSegmentAccessory(kWindowWidth - TLDragAndDropController::kAddAccessoryWidth - 49, 0, 49, kSegmentViewHeight + 4);
 constexpr int kSegmentWidth = 44;
 constexpr int kSegmentHeight = 16;
 
@@ -297,9 +300,10 @@ void TLColorEditorController::prepareWindowSegmentControl()
     m_viewSegment->setImageForSegment(TavResources::imageNamed(QStringLiteral("EditorView")), 0);
     m_viewSegment->setImageForSegment(TavResources::imageNamed(QStringLiteral("EditorValues")), 1);
     m_viewSegment->setToolTip(QStringLiteral("Swatches / Editor"));
-    // Two points lower than the platform's title-bar placement counts, in either mode.
-    const int y = standalone() ? 2 : 4;
-    m_viewSegment->setGeometry(0, kSegmentAccessory.height() - kSegmentHeight - y + 2, kSegmentWidth, kSegmentHeight);
+    // Counted the bottom-left way inside the accessory: 2 points below its bottom edge standalone,
+    // 4 attached.
+    const TavRect segment(0, standalone() ? -2 : -4, kSegmentWidth, kSegmentHeight);
+    m_viewSegment->setGeometry(flipped::rectInHeight(segment, kSegmentViewHeight).toQRectF().toRect());
     m_viewSegment->setSelectedSegment(m_viewMode);
     m_viewSegment->setAction([this] { segmentClicked(m_viewSegment->selectedSegment()); });
     accessory->show();
