@@ -40,6 +40,31 @@ Profile openCMYKProfile(const QByteArray& data)
     return profile;
 }
 
+// The sRGB to CMYK and back transforms of a proof. Making them costs tens of milliseconds for a
+// table-based profile, and the interface proofs the same profile again and again (every swatch,
+// preview and slider strip of a CMYK document), so each thread keeps the pair of the last CMYK
+// profile it proofed through; a transform is never shared between threads.
+struct ProofTransforms {
+    QByteArray profile;
+    Transform toCMYK;
+    Transform toRGB;
+};
+
+// Null for data that is not a usable CMYK profile.
+const ProofTransforms* proofTransformsFor(const QByteArray& cmykProfile)
+{
+    thread_local ProofTransforms cached;
+    if (cached.toCMYK && (cached.profile.isSharedWith(cmykProfile) || cached.profile == cmykProfile)) return &cached;
+    const Profile cmyk = openCMYKProfile(cmykProfile);
+    const Profile srgb(cmsCreate_sRGBProfile());
+    if (!cmyk || !srgb) return nullptr;
+    Transform toCMYK(cmsCreateTransform(srgb.get(), TYPE_RGB_8, cmyk.get(), TYPE_CMYK_8, INTENT_PERCEPTUAL, 0));
+    Transform toRGB(cmsCreateTransform(cmyk.get(), TYPE_CMYK_8, srgb.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, 0));
+    if (!toCMYK || !toRGB) return nullptr;
+    cached = {cmykProfile, std::move(toCMYK), std::move(toRGB)};
+    return &cached;
+}
+
 QImage assignedColorSpace(QImage bitmap, const QByteArray& colorSpace)
 {
     const QColorSpace space = QColorSpace::fromIccProfile(colorSpace);
@@ -91,7 +116,7 @@ QVariantList patternData(int width, int height, const TavColor& color1, const Ta
 // them).
 TavBitmapImage imageWithStraightBitmapColorSpace(QImage bitmap, const QByteArray& colorSpace, double scale)
 {
-    if (openCMYKProfile(colorSpace))
+    if (proofTransformsFor(colorSpace))
         bitmap = matchSRGBCGImageToCMYKProfileCgImage(colorSpace, bitmap);
     else if (!colorSpace.isEmpty())
         bitmap = assignedColorSpace(std::move(bitmap), colorSpace);
@@ -183,18 +208,14 @@ TavBitmapImage imageWithColorsWidthHeightColorSpace(const QList<TavColor>& color
 
 QImage matchSRGBCGImageToCMYKProfileCgImage(const QByteArray& cmykProfile, const QImage& bitmap)
 {
-    const Profile cmyk = openCMYKProfile(cmykProfile);
-    const Profile srgb(cmsCreate_sRGBProfile());
-    if (!cmyk || !srgb || bitmap.isNull()) return {};
-    const Transform toCMYK(cmsCreateTransform(srgb.get(), TYPE_RGB_8, cmyk.get(), TYPE_CMYK_8, INTENT_PERCEPTUAL, 0));
-    const Transform toRGB(cmsCreateTransform(cmyk.get(), TYPE_CMYK_8, srgb.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, 0));
-    if (!toCMYK || !toRGB) return {};
+    const ProofTransforms* transforms = bitmap.isNull() ? nullptr : proofTransformsFor(cmykProfile);
+    if (!transforms) return {};
     QImage proof = flattenedOver(bitmap, Qt::white);
     QByteArray inks(proof.width() * 4, Qt::Uninitialized);
     for (int y = 0; y < proof.height(); ++y) {
         uchar* row = proof.scanLine(y);
-        cmsDoTransform(toCMYK.get(), row, inks.data(), cmsUInt32Number(proof.width()));
-        cmsDoTransform(toRGB.get(), inks.constData(), row, cmsUInt32Number(proof.width()));
+        cmsDoTransform(transforms->toCMYK.get(), row, inks.data(), cmsUInt32Number(proof.width()));
+        cmsDoTransform(transforms->toRGB.get(), inks.constData(), row, cmsUInt32Number(proof.width()));
     }
     return proof.convertToFormat(QImage::Format_RGBA8888);
 }
@@ -391,7 +412,7 @@ TavBitmapImage imageByAssigningColorSpaceSrgbOutput(const TavBitmapImage& image,
 {
     if (colorSpace.isEmpty() || image.isNull()) return image;
     // Bitmaps here are RGB, so a CMYK result is always shown as its proof.
-    if (openCMYKProfile(colorSpace)) return TavBitmapImage(matchSRGBCGImageToCMYKProfileCgImage(colorSpace, image.bitmap()), scale);
+    if (proofTransformsFor(colorSpace)) return TavBitmapImage(matchSRGBCGImageToCMYKProfileCgImage(colorSpace, image.bitmap()), scale);
     return TavBitmapImage(assignedColorSpace(image.bitmap(), colorSpace), scale);
 }
 

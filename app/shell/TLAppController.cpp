@@ -1,4 +1,6 @@
 #include "app/shell/TLAppController.h"
+#include "ui/controls/TLColorEditors.h"
+#include "ui/presets/TLColorEditorController.h"
 
 #include "engine/canvasview/TLCanvas2Controller.h"
 #include "engine/canvasview/TLCanvasTouchController.h"
@@ -84,6 +86,7 @@ void TLAppController::commonInit()
     m_progressSheets.clear();
     m_panelsBarVisible = true;
     TLToolOptionsEditors::install(this);
+    TLColorEditors::installSharedEditor([this](TLColorEditorDelegate* caller, const std::shared_ptr<TavColorPresetItem>& color) { showColorEditor(caller, color); });
     const auto center = TavNotificationCenter::defaultCenter();
     const auto observe = [this, &center](const QString& name, void (TLAppController::*handler)(const TavNotification&)) {
         center->addObserverSelectorNameObject(

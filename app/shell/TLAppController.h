@@ -31,7 +31,10 @@
 #include <memory>
 #include <vector>
 
+class TavColorPresetItem;
 class TavSettingsStore;
+class TLColorEditorController;
+class TLColorEditorDelegate;
 class TLDocument;
 class TLDocumentController;
 class TavNotification;
@@ -266,12 +269,17 @@ public:
     // The value buttons of the preset panels; there is no brush button yet, so no brush button is
     // ever found.
     bool isValueButtonOfKind(const QWidget& widget, TLEditorKind kind) const override;
-    // The colour, brush, gradient and pattern editors come with the preset editors. Until then no
-    // editor is ever open: showing reopens none, hiding has none to close, refreshing none to
-    // refresh.
-    void autoShowEditor(TLEditorKind, QWidget*, const std::shared_ptr<TavPresetItem>&) override {}
-    void autoHideEditor(TLEditorKind) override {}
-    void updateEditor(TLEditorKind, const std::shared_ptr<TavPresetItem>&) override {}
+    // The colour editor is the one there is so far: the brush, gradient and pattern editors are
+    // never open, so showing reopens none, hiding has none to close, refreshing none to refresh.
+    void autoShowEditor(TLEditorKind kind, QWidget* button, const std::shared_ptr<TavPresetItem>& item) override;
+    void autoHideEditor(TLEditorKind kind) override;
+    void updateEditor(TLEditorKind kind, const std::shared_ptr<TavPresetItem>& item) override;
+    // The one standalone colour editor, made on first use, loading the colours library's group
+    // first (behind a progress sheet). It edits the item, else a copy of the current colour, and
+    // tells the caller; a hidden window opens above the main window, which stays the active one.
+    TLColorEditorController* showColorEditor(TLColorEditorDelegate* caller, const std::shared_ptr<TavColorPresetItem>& colorItem);
+    // Null before the first showColorEditor.
+    TLColorEditorController* colorEditor() const { return m_colorEditor.get(); }
 
 private:
     TLAppController() = default;
@@ -291,6 +299,7 @@ private:
     static void closeWindow(QPointer<QDialog>& window);
 
     static inline bool s_controllerAppeared = false;
+    std::unique_ptr<TLColorEditorController> m_colorEditor;
     QPointer<QDialog> m_featureController;
     QPointer<QDialog> m_filterController;
     QPointer<QDialog> m_adjustmentController;

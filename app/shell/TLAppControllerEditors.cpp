@@ -1,5 +1,13 @@
 #include "app/shell/TLAppController.h"
 
+#include "engine/presets/TavPresetManager.h"
+#include "engine/values/TavColorPresetItem.h"
+#include "engine/values/TavColorsPresetContainer.h"
+#include "ui/controls/TLColorEditors.h"
+#include "ui/presets/TLColorEditorController.h"
+
+#include <QApplication>
+
 #include "ui/controls/TLColorButton.h"
 #include "ui/controls/TLGradientButton.h"
 #include "ui/controls/TLPatternButton.h"
@@ -17,4 +25,51 @@ bool TLAppController::isValueButtonOfKind(const QWidget& widget, TLEditorKind ki
         return false;
     }
     return false;
+}
+
+TLColorEditorController* TLAppController::showColorEditor(TLColorEditorDelegate* caller, const std::shared_ptr<TavColorPresetItem>& colorItem)
+{
+    const auto colors = std::dynamic_pointer_cast<TavColorsPresetContainer>(TavPresetManager::sharedInstance().colorsContainer());
+    if (colors && !colors->isCurrentGroupLoaded()) {
+        showProgressAlertWithTitleDescProgressCancel(QString(), QStringLiteral("Loading..."), 1, nullptr);
+        colors->loadCurrentGroup();
+        hideProgressAlert();
+    }
+    if (!m_colorEditor) {
+        m_colorEditor = std::make_unique<TLColorEditorController>();
+        m_colorEditor->setStandalone(true);
+        // The window must go with the main window it stands above, and in any case while the
+        // application still runs: the controller outlives both.
+        const auto release = [this] { m_colorEditor.reset(); };
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, m_colorEditor->window(), release);
+        if (m_mainWindow) QObject::connect(m_mainWindow, &QObject::destroyed, m_colorEditor->window(), release);
+    }
+    m_colorEditor->setDelegate(caller);
+    std::shared_ptr<TavColorPresetItem> edited = colorItem;
+    if (!edited && colors)
+        if (const auto current = colors->currentColor()) edited = std::static_pointer_cast<TavColorPresetItem>(current->copy());
+    m_colorEditor->setEditedColor(edited);
+    if (!m_colorEditor->window()->isVisible()) m_colorEditor->showAsChildWindowOf(m_mainWindow);
+    m_colorEditor->updateOldColor();
+    return m_colorEditor.get();
+}
+
+void TLAppController::autoShowEditor(TLEditorKind kind, QWidget* button, const std::shared_ptr<TavPresetItem>& item)
+{
+    if (kind != TLEditorKind::Color || !m_colorEditor || !m_colorEditor->autoShow()) return;
+    showColorEditor(dynamic_cast<TLColorEditorDelegate*>(button), std::dynamic_pointer_cast<TavColorPresetItem>(item));
+}
+
+void TLAppController::autoHideEditor(TLEditorKind kind)
+{
+    if (kind != TLEditorKind::Color || !m_colorEditor) return;
+    QWidget* window = m_colorEditor->window();
+    m_colorEditor->setAutoShow(window->isVisible());
+    if (window->isVisible()) window->close();
+}
+
+void TLAppController::updateEditor(TLEditorKind kind, const std::shared_ptr<TavPresetItem>& item)
+{
+    if (kind != TLEditorKind::Color || !m_colorEditor || !m_colorEditor->window()->isVisible()) return;
+    if (const auto color = std::dynamic_pointer_cast<TavColorPresetItem>(item)) m_colorEditor->setEditedColor(color);
 }

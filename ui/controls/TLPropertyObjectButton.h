@@ -24,10 +24,11 @@ public:
     // The bound slot (QObject already has a member named objectName).
     const QString& slotObjectName() const { return m_objectName; }
 
-    // Shows the name of the slot's item; an empty slot or an unbound button shows nothing.
-    void updateTitle();
-    // Observer.
-    void presetItemChanged(const TavNotification& notification);
+    // Shows the name of the slot's item; an empty slot or an unbound button shows nothing. A
+    // button that pictures its value shows the picture instead.
+    virtual void updateTitle();
+    // Observer: the slot's item was replaced.
+    virtual void presetItemChanged(const TavNotification& notification);
 
 protected:
     explicit TLPropertyObjectButton(QWidget* parent);

@@ -65,8 +65,10 @@ constexpr auto allEffects()
 void addItemButtons(const TavEffect& kind, QFormLayout& rows, QWidget* view)
 {
     using Slot = TavEffect::Slot;
-    const auto add = [&](TLPropertyObjectButton* button, Slot slot, const char* title) {
+    // The window runs modally, so each button opens a modal editor of its own beside it.
+    const auto add = [&](TLModalEditorButton* button, Slot slot, const char* title) {
         button->setPropertyName(TavEffectValueItems::slotName(slot));
+        button->setModalEditor(true);
         rows.addRow(QString::fromUtf8(title), button);
     };
     if (kind.needsColor()) add(new TLColorButton(view), Slot::Color, "Color");

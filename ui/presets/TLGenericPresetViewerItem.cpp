@@ -13,6 +13,7 @@
 #include "ui/controls/TLFirstMouseView.h"
 #include "ui/controls/TLDeferredPictures.h"
 #include "ui/presets/TLGenericPresetViewerCollectionView.h"
+#include "ui/presets/TLGenericPresetViewerDataSource.h"
 #include "util/TavBitmapImage.h"
 #include "util/TavColorAdditions.h"
 #include "util/TavResources.h"

@@ -41,6 +41,11 @@
 #include "tests/support/TemporarySettings.h"
 #include "ui/dock/TLDockConfiguration.h"
 #include "ui/controls/TLColorButton.h"
+#include "ui/presets/TLAreaSlider.h"
+#include "ui/presets/TLColorEditorController.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/values/TavColorPresetItem.h"
+#include "tests/engine/properties/TavPropertiesTestSupport.h"
 #include "ui/controls/TLGradientButton.h"
 #include "ui/controls/TLPatternButton.h"
 #include "ui/dialogs/TLProgressController.h"
@@ -282,6 +287,52 @@ TEST(AppControllerEditorsTest, ValueButtonsAreRecognisedByKindSubclassesIncluded
     // An image button is the base of the pattern button, not one itself.
     EXPECT_FALSE(app->isValueButtonOfKind(imageButton, TLEditorKind::Pattern));
     EXPECT_FALSE(app->isValueButtonOfKind(plain, TLEditorKind::Color));
+}
+
+// A plain colour button opens the one standalone editor above the main window, which stays the
+// active window; the editor edits the button's colour live and the options bars hide, reopen and
+// refresh it.
+TEST_F(AppControllerTest, AColourButtonOpensTheSharedEditorWhichEditsItsColourLive)
+{
+    const auto owner = std::make_shared<proptest::Owner>();
+    const auto set = owner->makeSet();
+    owner->colorItem = TavColorPresetItem::createWithRedGreenBlue(0, 0, 1);
+    auto* button = new TLColorButton(window);
+    button->setPropertyName(QStringLiteral("colorItem"));
+    set->configureObjectView(window);
+    button->click();
+    TLColorEditorController* editor = app->colorEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->standalone());
+    EXPECT_TRUE(editor->window()->isVisible());
+    EXPECT_EQ(editor->editedColor(), owner->colorItem);
+    EXPECT_EQ(editor->delegate(), button);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 2000)) << "the main window stays the active one";
+
+    // Hue mode: the square's x is saturation, its y value; half-way down the left edge is grey.
+    editor->changeSlidersModeTo(TLColorEditorController::Hue);
+    TLAreaSlider& square = *editor->squareSlider();
+    QTest::mousePress(&square, Qt::LeftButton, {}, QPoint(int(TLColorEditorController::kSliderMargin), square.height() / 2));
+    QTest::mouseRelease(&square, Qt::LeftButton, {}, QPoint(int(TLColorEditorController::kSliderMargin), square.height() / 2));
+    EXPECT_EQ(button->shownColor(), QColor(128, 128, 128)) << "the button repaints with the live edit";
+
+    app->autoHideEditor(TLEditorKind::Color);
+    EXPECT_FALSE(editor->window()->isVisible());
+    EXPECT_TRUE(editor->autoShow());
+    const auto other = TavColorPresetItem::createWithRedGreenBlue(1, 0, 0);
+    app->autoShowEditor(TLEditorKind::Color, button, other);
+    EXPECT_TRUE(editor->window()->isVisible());
+    EXPECT_EQ(editor->editedColor(), other);
+    const auto third = TavColorPresetItem::createWithRedGreenBlue(0, 1, 0);
+    app->updateEditor(TLEditorKind::Color, third);
+    EXPECT_EQ(editor->editedColor(), third);
+    editor->window()->close();
+    app->updateEditor(TLEditorKind::Color, other);
+    EXPECT_EQ(editor->editedColor(), third) << "a closed editor is left alone";
+
+    // The button goes first: the editor forgets it.
+    delete button;
+    EXPECT_EQ(editor->delegate(), nullptr);
 }
 
 TEST_F(AppControllerTest, TimeIsCountedOnlyWhileTheMainWindowIsKey)
