@@ -1,19 +1,14 @@
 // The shadows and glows: their settings and what they send their operations, how they follow a
 // resize or mirror of the layer, and what they look like in the composite.
 
-#include "tests/engine/layers/TestContentLayer.h"
+#include "tests/engine/layers/EffectPictureFixture.h"
 
 #include "engine/gpu/TavEffectInnerFinalizeOperation.h"
 #include "engine/gpu/TavEffectOuterFinalizeOperation.h"
 #include "engine/gpu/TavOperationParameters.h"
-#include "engine/image/TavImage3.h"
 #include "engine/kernels/TavDistanceOperation.h"
 #include "engine/kernels/TavGaussianBlurOperation.h"
-#include "engine/layers/TavEffect.h"
-#include "engine/layers/TavEffects.h"
-#include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
-#include "engine/values/TavColorPresetItem.h"
 
 #include <numbers>
 
@@ -27,57 +22,14 @@ constexpr Pixel kBlueSquare{0, 0, 255, 255};
 constexpr Pixel kBlackInk{0, 0, 0, 255};
 constexpr float kHalfPi = std::numbers::pi_v<float> / 2;
 
-TavColor colourOf(const std::shared_ptr<TavPropertyObject>& item)
-{
-    const auto color = std::dynamic_pointer_cast<TavColorPresetItem>(item);
-    return color ? color->color() : TavColor::clear();
-}
-
-const QVariantMap& sent(const std::shared_ptr<TavNode3>& node)
-{
-    return node->operation()->parameters();
-}
-
-// A 64 x 64 picture: a white background and a layer the test paints, its effects switched on.
-class ShadowGlowTest : public ::testing::Test {
+// The picture over a white background; the effects by their keys.
+class ShadowGlowTest : public EffectPictureTest {
 protected:
-    static constexpr int kSide = 64;
-
-    void SetUp() override
-    {
-        add([](int, int) { return kWhitePaper; });
-        layer = add([](int, int) { return Pixel{}; });
-    }
-    std::shared_ptr<TestContentLayer> add(const std::function<Pixel(int, int)>& pixel)
-    {
-        auto added = TavMerger::createWithImage<TestContentLayer>(image);
-        added->paint(TavRect(0, 0, kSide, kSide), pixel);
-        root->attachMergerAtIndex(added, root->numberOfMergers());
-        return added;
-    }
+    ShadowGlowTest() : EffectPictureTest(kWhitePaper) {}
     std::shared_ptr<TavEffect> effect(const char* key) { return layer->effects()->effectForKey(QLatin1String(key)); }
-    std::shared_ptr<TavEffect> switchedOn(const char* key)
-    {
-        const auto on = effect(key);
-        on->setValueQuietForKey(1, "enabled");
-        return on;
-    }
+    std::shared_ptr<TavEffect> switchedOnKind(const char* key) { return switchedOn(effect(key)); }
     // Blue over [left, right) x [top, bottom).
-    void paintBlue(int left, int top, int right, int bottom)
-    {
-        layer->paint(TavRect(0, 0, kSide, kSide), [=](int x, int y) { return x >= left && x < right && y >= top && y < bottom ? kBlueSquare : Pixel{}; });
-    }
-    Pixel render(TavPoint point) { return renderedDisplayPixel(*root, *processor, point); }
-    static void updated(const std::shared_ptr<TavEffect>& effect)
-    {
-        effect->invalidateParameters();
-        effect->updateParametersIfNecessary();
-    }
-
-    std::shared_ptr<TavImage3> image = TavImage3::createWithSize({kSide, kSide});
-    std::shared_ptr<TavRootLayers> root = image->rootLayers();
-    std::shared_ptr<TavGraphProcessor> processor = TavGraphProcessor::create();
-    std::shared_ptr<TestContentLayer> layer;
+    void paintBlue(int left, int top, int right, int bottom) { paintRect(left, top, right, bottom, kBlueSquare); }
 };
 
 TEST_F(ShadowGlowTest, ShadowsStartBlackAtHalfOpacityAndSendAnOffsetBlur)
@@ -90,7 +42,7 @@ TEST_F(ShadowGlowTest, ShadowsStartBlackAtHalfOpacityAndSendAnOffsetBlur)
     } cases[] = {{"dropShadow", 15, 0, false}, {"innerShadow", 10, 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        const auto shadow = switchedOn(c.key);
+        const auto shadow = switchedOnKind(c.key);
         const auto& values = *shadow->properties();
         EXPECT_EQ(values.integerForKey("radius"), c.radius);
         EXPECT_FLOAT_EQ(values.floatForKey("hardness"), 0);
@@ -98,8 +50,8 @@ TEST_F(ShadowGlowTest, ShadowsStartBlackAtHalfOpacityAndSendAnOffsetBlur)
         EXPECT_FLOAT_EQ(values.propertyForKey("angle")->conversionFactor(), 57.29578f);
         EXPECT_EQ(values.integerForKey("distance"), 5);
         EXPECT_FLOAT_EQ(values.floatForKey("opacity"), 0.5f);
-        EXPECT_EQ(colourOf(shadow->colorItem()), TavColor(0, 0, 0, 1));
-        EXPECT_EQ(colourOf(shadow->defaultItemForSlot(TavEffect::Slot::Color)), TavColor(0, 0, 0, 1));
+        EXPECT_EQ(colorOfItem(shadow->colorItem()), TavColor(0, 0, 0, 1));
+        EXPECT_EQ(colorOfItem(shadow->defaultItemForSlot(TavEffect::Slot::Color)), TavColor(0, 0, 0, 1));
 
         shadow->setValueQuietForKey(0.25f, "hardness");
         updated(shadow);
@@ -134,7 +86,7 @@ TEST_F(ShadowGlowTest, ShadowsFollowAResizeAndAMirror)
 {
     for (const char* key : {"dropShadow", "innerShadow"}) {
         SCOPED_TRACE(key);
-        const auto shadow = switchedOn(key);
+        const auto shadow = switchedOnKind(key);
         shadow->setValueQuietForKey(15, "radius");
         // Half as wide, twice as high: the smaller factor, halves away from zero.
         layer->effects()->resizeWithScale({0.5, 2});
@@ -161,7 +113,7 @@ TEST_F(ShadowGlowTest, GlowsStartAsAWhiteBlurAndSendTheirTechniquesTable)
         EXPECT_EQ(values.integerForKey("radius"), 10);
         EXPECT_FLOAT_EQ(values.floatForKey("hardness"), 0);
         EXPECT_FLOAT_EQ(values.floatForKey("opacity"), 0.5f);
-        EXPECT_EQ(colourOf(glow->colorItem()), TavColor(1, 1, 1, 1));
+        EXPECT_EQ(colorOfItem(glow->colorItem()), TavColor(1, 1, 1, 1));
     }
     EXPECT_EQ(effect("innerGlow")->properties()->integerForKey("position"), 1);
     EXPECT_EQ(effect("outerGlow")->properties()->propertyForKey("position"), nullptr);
@@ -181,7 +133,7 @@ TEST_F(ShadowGlowTest, GlowsStartAsAWhiteBlurAndSendTheirTechniquesTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " type " + std::to_string(c.type) + " position " + std::to_string(c.position));
-        const auto glow = switchedOn(c.key);
+        const auto glow = switchedOnKind(c.key);
         glow->setValueQuietForKey(float(c.type), "type");
         if (glow->properties()->propertyForKey("position")) glow->setValueQuietForKey(float(c.position), "position");
         glow->setValueQuietForKey(0.4f, "hardness");
@@ -213,7 +165,7 @@ TEST_F(ShadowGlowTest, GlowsStartAsAWhiteBlurAndSendTheirTechniquesTable)
 
 TEST_F(ShadowGlowTest, SwitchingTheTechniqueReplacesTheContentAndKeepsTheSettings)
 {
-    const auto glow = switchedOn("outerGlow");
+    const auto glow = switchedOnKind("outerGlow");
     glow->setValueQuietForKey(7, "radius");
     glow->setValueQuietForKey(0.2f, "opacity");
     updated(glow);
@@ -242,7 +194,7 @@ TEST_F(ShadowGlowTest, DropShadowFallsBelowTheSquare)
 {
     // A 40 x 40 square over [12, 52): a hard black shadow 5 pixels down at half opacity.
     paintBlue(12, 8, 52, 48);
-    const auto shadow = switchedOn("dropShadow");
+    const auto shadow = switchedOnKind("dropShadow");
     shadow->setValueQuietForKey(1, "radius");
     shadow->setValueQuietForKey(1, "hardness");
     const Pixel grey{128, 128, 128, 255};
@@ -257,7 +209,7 @@ TEST_F(ShadowGlowTest, DropShadowFallsBelowTheSquare)
 TEST_F(ShadowGlowTest, InnerShadowDarkensTheEdgeFacingAwayFromTheLight)
 {
     paintBlue(12, 12, 52, 52);
-    const auto shadow = switchedOn("innerShadow");
+    const auto shadow = switchedOnKind("innerShadow");
     shadow->setValueQuietForKey(1, "radius");
     shadow->setValueQuietForKey(1, "hardness");
     shadow->setValueQuietForKey(1, "opacity");
@@ -272,7 +224,7 @@ TEST_F(ShadowGlowTest, GlowsByDistanceGrowAHardOutlineAndFillOrEmptyTheMiddle)
 {
     // Outer, radius 3, hardness 1: three black pixels around the square, then the paper.
     paintBlue(16, 16, 48, 48);
-    const auto outer = switchedOn("outerGlow");
+    const auto outer = switchedOnKind("outerGlow");
     for (const auto& [key, value] : {std::pair{"type", 1.0f}, {"radius", 3}, {"hardness", 1}, {"opacity", 1}}) outer->setValueQuietForKey(value, key);
     outer->setColorItem(TavColorPresetItem::blackColor());
     for (const auto& [point, expected] : {std::pair{TavPoint{15, 32}, kBlackInk}, {TavPoint{13, 32}, kBlackInk}, {TavPoint{12, 32}, kWhitePaper},
@@ -282,7 +234,7 @@ TEST_F(ShadowGlowTest, GlowsByDistanceGrowAHardOutlineAndFillOrEmptyTheMiddle)
 
     // Inner, Center, radius 5, hardness 1: the band reaches 5 pixels in from each side, so a wide
     // square glows in its middle and a bar 6 pixels wide not at all.
-    const auto inner = switchedOn("innerGlow");
+    const auto inner = switchedOnKind("innerGlow");
     for (const auto& [key, value] : {std::pair{"type", 1.0f}, {"position", 2}, {"radius", 5}, {"hardness", 1}, {"opacity", 1}})
         inner->setValueQuietForKey(value, key);
     inner->setColorItem(TavColorPresetItem::blackColor());
@@ -301,7 +253,7 @@ TEST_F(ShadowGlowTest, GlowsByDistanceGrowAHardOutlineAndFillOrEmptyTheMiddle)
 TEST_F(ShadowGlowTest, OuterGlowByBlurFadesAwayFromTheLayer)
 {
     paintBlue(16, 16, 48, 48);
-    const auto glow = switchedOn("outerGlow");
+    const auto glow = switchedOnKind("outerGlow");
     glow->setValueQuietForKey(1, "opacity");
     glow->setColorItem(TavColorPresetItem::blackColor());
     const Pixel near = render({15, 32});
