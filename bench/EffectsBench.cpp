@@ -100,4 +100,41 @@ void BM_EffectStack_ColorOverlay_4096(benchmark::State& state)
 // Real time: the shading runs on the driver's threads, not on the calling one.
 BENCHMARK(BM_EffectStack_ColorOverlay_4096)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Times redraws of the display after an edit of the layer, the whole picture: every node between
+// the layer's content and the display redraws, finished on the GPU. One untimed redraw first makes
+// what is made on first use (programs, tables, curves). Reports the picture's bytes.
+void benchTimeRedrawsAfterAnEdit(benchmark::State& state, TavImage3& image, TavLayer3& layer)
+{
+    const auto root = image.rootLayers();
+    root->reconnectNodes();
+    root->updateParametersIfNecessary();
+    const auto display = root->display()->mergeNode();
+    display->invalidateMipmapConnections();
+    auto processor = TavGraphProcessor::create();
+    TavGLFunctions& gl = TavGPUContext::sharedContext().gl();
+    const auto redraw = [&] {
+        layer.contentNode()->dirtyAll();
+        processor->processDirtyTilesInNodeInLevel(display, 1);
+        gl.glFinish();
+    };
+    redraw();
+    for (auto _ : state) redraw();
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.size().width * image.size().height) * 4);
+    image.cleanDisplayBuffer();
+}
+
+// A 4096 x 4096 layer with a drop shadow of radius 15 (its default): the shadow's blur, its
+// colouring and the blends, beside K's gaussian blur of the same radius.
+void BM_EffectStack_DropShadow_4096_R15(benchmark::State& state)
+{
+    const auto image = TavImage3::createWithSize({4096, 4096});
+    const auto layer = benchPatternedLayer(image, 4096);
+    const auto shadow = layer->effects()->dropShadowEffect();
+    switchOn(shadow);
+    shadow->setValueQuietForKey(15, QStringLiteral("radius"));
+    benchTimeRedrawsAfterAnEdit(state, *image, *layer);
+}
+// Real time: the blur runs on the parallel loop's workers and the shading on the driver's threads.
+BENCHMARK(BM_EffectStack_DropShadow_4096_R15)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace

@@ -52,6 +52,9 @@ void benchFilterApply(benchmark::State& state, float radius)
 static void BM_GaussianBlur_Apply_4096_R20(benchmark::State& state) { benchFilterApply<TavGaussianBlurFilter>(state, 20); }
 BENCHMARK(BM_GaussianBlur_Apply_4096_R20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
+static void BM_GaussianBlur_Apply_4096_R15(benchmark::State& state) { benchFilterApply<TavGaussianBlurFilter>(state, 15); }
+BENCHMARK(BM_GaussianBlur_Apply_4096_R15)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
 static void BM_GaussianBlur_Apply_4096_R100(benchmark::State& state) { benchFilterApply<TavGaussianBlurFilter>(state, 100); }
 BENCHMARK(BM_GaussianBlur_Apply_4096_R100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -125,13 +125,18 @@ TEST_F(EffectStackTest, TheFillFollowsItsOwnersBlendModesAndEveryKindStartsOff)
         SCOPED_TRACE(effect->className().toStdString());
         EXPECT_EQ(value(effect, "enabled"), 0);
         EXPECT_EQ(value(effect, "blending"), 1);
-        EXPECT_EQ(value(effect, "opacity"), 1);
+        // Shadows and glows start at half opacity.
+        const bool half = QStringList{"dropShadow", "outerGlow", "innerShadow", "innerGlow"}.contains(effect->key());
+        EXPECT_EQ(value(effect, "opacity"), half ? 0.5f : 1);
         EXPECT_EQ(effect->type(), 1);
         const auto color = std::dynamic_pointer_cast<TavColorPresetItem>(effect->colorItem());
         EXPECT_EQ(color != nullptr, effect->needsColor());
-        // New colour items are green; the colour overlay and the bevel's highlights start white,
-        // the stroke black.
-        const QMap<QString, TavColor> ownColors{{"colorOverlay", TavColor(1, 1, 1, 1)}, {"bevelEmboss", TavColor(1, 1, 1, 1)}, {"stroke", TavColor(0, 0, 0, 1)}};
+        // New colour items are green; the colour overlay, the bevel's highlights and the glows
+        // start white, the stroke and the shadows black.
+        const TavColor white(1, 1, 1, 1), black(0, 0, 0, 1);
+        const QMap<QString, TavColor> ownColors{{"colorOverlay", white}, {"bevelEmboss", white}, {"stroke", black},
+                                                {"dropShadow", black},   {"innerShadow", black}, {"outerGlow", white},
+                                                {"innerGlow", white}};
         if (color) {
             EXPECT_EQ(color->color(), ownColors.value(effect->key(), TavColor(0, 1, 0, 1)));
         }
@@ -216,7 +221,7 @@ TEST_F(EffectStackTest, SwitchingAnEffectRewiresAndMarksItUsedOnlyWhileTheLayers
     glow->setValueQuietForKey(0.3f, "opacity");
     glow->resetProperties();
     EXPECT_EQ(value(glow, "enabled"), 1);
-    EXPECT_EQ(value(glow, "opacity"), 1);
+    EXPECT_EQ(value(glow, "opacity"), 0.5f);
 }
 
 TEST_F(EffectStackTest, TheDoubleInputBlendIsReplacedOnlyWhenTheModeChangesClass)
@@ -419,16 +424,41 @@ TEST_F(EffectStackTest, PropertyValuesAreKeyedByClassNameAndRestoredWithoutUndo)
     const auto& effects = layer->effects();
     const QVariantMap before = effects->propertiesValuesDictionary();
     EXPECT_EQ(before.size(), TavEffects::kEffectCount);
-    EXPECT_EQ(before.value("TavDropShadowEffect").toMap().value("opacity").toDouble(), 1);
+    EXPECT_EQ(before.value("TavDropShadowEffect").toMap().value("opacity").toDouble(), 0.5);
 
     effects->dropShadowEffect()->setValueQuietForKey(0.25f, "opacity");
     effects->fillEffect()->setValueQuietForKey(9, "blending");
     const int steps = image->undoManager()->undoStepCount();
     effects->updatePropertiesValuesWithDict(before);
-    EXPECT_EQ(value(effects->dropShadowEffect(), "opacity"), 1);
+    EXPECT_EQ(value(effects->dropShadowEffect(), "opacity"), 0.5f);
     EXPECT_EQ(value(effects->fillEffect(), "blending"), 1);
     EXPECT_EQ(image->undoManager()->undoStepCount(), steps);
 }
+
+// A kind of which only the name and the colour are modelled yet, entered under the drop
+// shadow's key as incomplete while it lives, the way a kind lands in two steps.
+class LeastFormShadow : public TavEffect {
+public:
+    QString name() const override { return QStringLiteral("Drop Shadow"); }
+    bool needsColor() const override { return true; }
+};
+
+class IncompleteShadowKind {
+public:
+    IncompleteShadowKind()
+    {
+        TavEffects::registerEffectClass({m_complete.key, QStringLiteral("LeastFormShadow"), std::type_index(typeid(LeastFormShadow)),
+                                         &TavEffect::create<LeastFormShadow>,
+                                         [](const TavEffect& effect) { return dynamic_cast<const LeastFormShadow*>(&effect) != nullptr; },
+                                         false});
+    }
+    ~IncompleteShadowKind() { TavEffects::registerEffectClass(m_complete); }
+    IncompleteShadowKind(const IncompleteShadowKind&) = delete;
+    IncompleteShadowKind& operator=(const IncompleteShadowKind&) = delete;
+
+private:
+    const TavEffectClass m_complete = *TavEffects::effectClassForKey(QStringLiteral("dropShadow"));
+};
 
 TEST_F(EffectStackTest, BadEntriesReadWithDefaultsAndAnIncompleteKindIsWrittenBackAsRead)
 {
@@ -440,9 +470,12 @@ TEST_F(EffectStackTest, BadEntriesReadWithDefaultsAndAnIncompleteKindIsWrittenBa
     EXPECT_EQ(value(read->dropShadowEffect(), "enabled"), 0);
     EXPECT_FALSE(read->dropShadowEffect()->wasEnabled());
     EXPECT_NE(read->dropShadowEffect()->colorItem(), nullptr);
+    EXPECT_FLOAT_EQ(value(read->dropShadowEffect(), "opacity"), 0.5f);
     EXPECT_EQ(value(read->fillEffect(), "opacity"), 1);
     EXPECT_FALSE(read->dictionaryValue().contains("outerGlow"));
+    for (const QString& key : TavEffects::allEffectKeys()) EXPECT_TRUE(TavEffects::effectClassForKey(key)->complete) << key.toStdString();
 
+    const IncompleteShadowKind incomplete;
     const QVariantMap shadow =
         QJsonDocument::fromJson(R"({"name": "Drop Shadow", "version": 1, "used": true,
             "properties": {"enabled": 1, "blending": 4, "opacity": 0.5, "radius": 20, "angle": 1.2, "distance": 7},
@@ -450,13 +483,14 @@ TEST_F(EffectStackTest, BadEntriesReadWithDefaultsAndAnIncompleteKindIsWrittenBa
             .object()
             .toVariantMap();
     const auto kept = TavEffects::createWithDictionaryMerger({{"dropShadow", shadow}}, layer);
+    ASSERT_TRUE(std::dynamic_pointer_cast<LeastFormShadow>(kept->dropShadowEffect()));
     EXPECT_TRUE(kept->dropShadowEffect()->wasEnabled());
     EXPECT_EQ(value(kept->dropShadowEffect(), "blending"), 4);
     EXPECT_EQ(json(kept->dictionaryValue().value("dropShadow").toMap()), json(shadow));
     EXPECT_EQ(json(kept->copy()->dictionaryValue().value("dropShadow").toMap()), json(shadow));
     const QVariantMap sparse{{"properties", QVariantMap{{"enabled", 1}, {"distance", 7}}}};
-    const auto sparseKept = TavEffects::createWithDictionaryMerger({{"innerShadow", sparse}}, layer);
-    EXPECT_EQ(json(sparseKept->dictionaryValue().value("innerShadow").toMap()), json(sparse)) << "nothing is added to an entry left alone";
+    const auto sparseKept = TavEffects::createWithDictionaryMerger({{"dropShadow", sparse}}, layer);
+    EXPECT_EQ(json(sparseKept->dictionaryValue().value("dropShadow").toMap()), json(sparse)) << "nothing is added to an entry left alone";
 
     // What the stack models is laid over what it keeps.
     kept->dropShadowEffect()->setValueQuietForKey(0, "enabled");

@@ -94,7 +94,7 @@ TEST_F(LayerNodeTest, TypeStrings)
     EXPECT_EQ(hue->dictionaryValue().value("type").toString(), "hue-saturation");
 }
 
-TEST_F(LayerNodeTest, DictionaryRoundTripKeepsValuesAndUnknownEffects)
+TEST_F(LayerNodeTest, DictionaryRoundTripKeepsValuesAndEffects)
 {
     const QVariantMap shadow{{"used", true}, {"properties", QVariantMap{{"enabled", 1}, {"distance", 12}}}, {"color", QVariantMap{{"r", 1}}}};
     const QVariantMap source{{"identifier", "11111111-2222-3333-4444-555555555555"},
@@ -110,7 +110,10 @@ TEST_F(LayerNodeTest, DictionaryRoundTripKeepsValuesAndUnknownEffects)
     EXPECT_FLOAT_EQ(layer->properties()->floatForKey("opacity"), 0.25f);
     EXPECT_TRUE(layer->isClippingMask());
     const QVariantMap written = layer->dictionaryValue();
-    EXPECT_EQ(written.value("effects").toMap().value("dropShadow").toMap(), shadow);
+    const QVariantMap writtenShadow = written.value("effects").toMap().value("dropShadow").toMap();
+    EXPECT_TRUE(writtenShadow.value("used").toBool());
+    EXPECT_EQ(writtenShadow.value("properties").toMap().value("distance").toInt(), 12);
+    EXPECT_EQ(writtenShadow.value("properties").toMap().value("enabled").toInt(), 1);
     EXPECT_EQ(written.value("effects").toMap().value("fill").toMap().value("properties").toMap().value("blending").toInt(), 4);
     EXPECT_TRUE(layer->hasAnyEffectEnabled());
 }

@@ -1,17 +1,13 @@
 // The stroke and the bevel and emboss: their settings and what they send their operations, how
 // they follow a resize or transform, and what they look like in the composite.
 
-#include "tests/engine/layers/TestContentLayer.h"
+#include "tests/engine/layers/EffectPictureFixture.h"
 
 #include "engine/effects/TavBevelEmbossEffect.h"
 #include "engine/effects/TavStrokeEffect.h"
 #include "engine/gpu/TavEffectInnerFinalizeOperation.h"
-#include "engine/image/TavImage3.h"
 #include "engine/kernels/TavDistanceAngleOperation.h"
 #include "engine/kernels/TavDistanceOperation.h"
-#include "engine/layers/TavEffects.h"
-#include "engine/properties/TavProperties.h"
-#include "engine/values/TavColorPresetItem.h"
 
 #include <cmath>
 #include <numbers>
@@ -25,50 +21,12 @@ constexpr Pixel kWhite{255, 255, 255, 255};
 constexpr Pixel kBlack{0, 0, 0, 255};
 constexpr Pixel kGrey{128, 128, 128, 255};
 
-TavColor colorOf(const std::shared_ptr<TavPropertyObject>& item)
-{
-    const auto color = std::dynamic_pointer_cast<TavColorPresetItem>(item);
-    return color ? color->color() : TavColor::clear();
-}
-
-// A 64 x 64 picture: a blue background and a layer the test paints, its effects switched on.
-class StrokeBevelTest : public ::testing::Test {
+// The picture over a blue background.
+class StrokeBevelTest : public EffectPictureTest {
 protected:
-    static constexpr int kSide = 64;
-
-    void SetUp() override
-    {
-        add([](int, int) { return kBlue; });
-        layer = add([](int, int) { return Pixel{}; });
-    }
-    std::shared_ptr<TestContentLayer> add(const std::function<Pixel(int, int)>& pixel)
-    {
-        auto added = TavMerger::createWithImage<TestContentLayer>(image);
-        added->paint(TavRect(0, 0, kSide, kSide), pixel);
-        root->attachMergerAtIndex(added, root->numberOfMergers());
-        return added;
-    }
-    std::shared_ptr<TavEffect> switchedOn(const std::shared_ptr<TavEffect>& effect)
-    {
-        effect->setValueQuietForKey(1, "enabled");
-        return effect;
-    }
+    StrokeBevelTest() : EffectPictureTest(kBlue) {}
     // The square [16, 48) in the colour.
-    void paintSquare(Pixel colour)
-    {
-        layer->paint(TavRect(0, 0, kSide, kSide), [colour](int x, int y) { return x >= 16 && x < 48 && y >= 16 && y < 48 ? colour : Pixel{}; });
-    }
-    Pixel render(TavPoint point) { return renderedDisplayPixel(*root, *processor, point); }
-    static void updated(const std::shared_ptr<TavEffect>& effect)
-    {
-        effect->invalidateParameters();
-        effect->updateParametersIfNecessary();
-    }
-
-    std::shared_ptr<TavImage3> image = TavImage3::createWithSize({kSide, kSide});
-    std::shared_ptr<TavRootLayers> root = image->rootLayers();
-    std::shared_ptr<TavGraphProcessor> processor = TavGraphProcessor::create();
-    std::shared_ptr<TestContentLayer> layer;
+    void paintSquare(Pixel colour) { paintRect(16, 16, 48, 48, colour); }
 };
 
 TEST_F(StrokeBevelTest, NewEffectsAndTheirSavedForm)
@@ -79,7 +37,7 @@ TEST_F(StrokeBevelTest, NewEffectsAndTheirSavedForm)
     EXPECT_EQ(strokeValues.integerForKey("radius"), 2);
     EXPECT_EQ(strokeValues.integerForKey("position"), 1);
     EXPECT_FLOAT_EQ(strokeValues.floatForKey("opacity"), 1);
-    EXPECT_EQ(colorOf(stroke->colorItem()), TavColor(0, 0, 0, 1));
+    EXPECT_EQ(colorOfItem(stroke->colorItem()), TavColor(0, 0, 0, 1));
 
     const auto bevel = fx->bevelEmbossEffect();
     const auto& values = *bevel->properties();
@@ -90,8 +48,8 @@ TEST_F(StrokeBevelTest, NewEffectsAndTheirSavedForm)
     EXPECT_NEAR(values.floatForKey("angle") * 57.29578f, 30, 1e-4);
     for (const char* key : {"contrast", "offset", "hardEdges"}) EXPECT_FLOAT_EQ(values.floatForKey(key), 0) << key;
     for (const char* key : {"shadowsOpacity", "highlightsOpacity", "opacity"}) EXPECT_FLOAT_EQ(values.floatForKey(key), 1) << key;
-    EXPECT_EQ(colorOf(bevel->colorItem()), TavColor(1, 1, 1, 1));
-    EXPECT_EQ(colorOf(bevel->colorItem2()), TavColor(0, 0, 0, 1));
+    EXPECT_EQ(colorOfItem(bevel->colorItem()), TavColor(1, 1, 1, 1));
+    EXPECT_EQ(colorOfItem(bevel->colorItem2()), TavColor(0, 0, 0, 1));
 
     // Both are modelled whole now: an edited entry is written from the effect and read back.
     switchedOn(stroke);

@@ -13,7 +13,8 @@
 
 namespace {
 
-const QVariantMap kItemShadow{{"dropShadow", QVariantMap{{"used", true}, {"properties", QVariantMap{{"enabled", 1}, {"distance", 7}}}}}};
+// Angles are read back at the two decimals of their degrees: 0 comes back as it was written.
+const QVariantMap kItemShadow{{"dropShadow", QVariantMap{{"used", true}, {"properties", QVariantMap{{"enabled", 1}, {"distance", 7}, {"angle", 0}}}}}};
 
 TEST(TavLayerEffectPresetItem, IsTheLibrarysRegisteredItemAndCarriesItsStack)
 {

@@ -18,7 +18,7 @@ protected:
 TEST_F(RasterizeTest, TextLayerBecomesARasterLayerWithItsSettingsAndLiveEffects)
 {
     const auto text = textLayer(QStringLiteral("Title"));
-    const QVariantMap shadow{{QStringLiteral("enabled"), true}, {QStringLiteral("distance"), 5}};
+    const QVariantMap shadow{{"used", true}, {"properties", QVariantMap{{"enabled", 1}, {"distance", 9}}}};
     text->setEffects(TavEffects::createWithDictionaryMerger({{QStringLiteral("dropShadow"), shadow}}, text));
     text->setBlendingQuiet(4);
     setQuiet(text, "lockPosition", 1);
@@ -40,7 +40,8 @@ TEST_F(RasterizeTest, TextLayerBecomesARasterLayerWithItsSettingsAndLiveEffects)
     EXPECT_FLOAT_EQ(raster->properties()->floatForKey("opacity"), 0.6f);
     EXPECT_TRUE(raster->isPositionLocked());
     EXPECT_EQ(fillBlending(raster), 4);
-    EXPECT_EQ(raster->effects()->dictionaryValue().value("dropShadow"), shadow);
+    EXPECT_EQ(raster->effects()->dropShadowEffect()->properties()->integerForKey("distance"), 9);
+    EXPECT_TRUE(raster->effects()->dropShadowEffect()->enabled());
     EXPECT_EQ(raster->effects()->merger(), raster);
     // The text layer keeps its own stack and settings for undo.
     EXPECT_EQ(text->effects()->merger(), text);
