@@ -8,6 +8,7 @@
 #include "BenchSupport.h"
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "model/documentmodel/TLDocument.h"
 #include "model/documentmodel/TLDocumentController.h"
@@ -20,7 +21,7 @@ namespace {
 struct ActiveDocumentWithProfile {
     explicit ActiveDocumentWithProfile(const QString& profile)
     {
-        image->setColorProfile(profile);
+        image->geometry().setColorProfile(profile);
         document->setImage(image);
         documents->addDocument(document);
         documents->setActiveDocument(document);

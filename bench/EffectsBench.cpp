@@ -120,7 +120,7 @@ void benchTimeRedrawsAfterAnEdit(benchmark::State& state, TavImage3& image, TavL
     redraw();
     for (auto _ : state) redraw();
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.size().width * image.size().height) * 4);
-    image.cleanDisplayBuffer();
+    image.renders().cleanDisplayBuffer();
 }
 
 // A 4096 x 4096 layer with a drop shadow of radius 15 (its default): the shadow's blur, its

@@ -6,6 +6,7 @@
 #include "tests/support/TemporarySettings.h"
 
 #include "engine/image/TavImage3.h"
+#include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/TavImageAppController.h"
 #include "engine/storage/ColorProfileUtils.h"
 #include "model/documentmodel/TLDocument.h"
@@ -323,7 +324,7 @@ TEST_F(ColorEditorTest, APreviewFollowsItsColourUnlessDisabledAndShowsItAsTheAct
     // In a CMYK document: as the colour prints, seen in sRGB.
     const auto documents = TLDocumentController::sharedDocumentController();
     const auto image = TavImage3::createWithSize(TavSize(8, 8));
-    image->setColorProfile(QStringLiteral("Generic CMYK"));
+    image->geometry().setColorProfile(QStringLiteral("Generic CMYK"));
     const auto document = TLDocument::create();
     document->setImage(image);
     documents->addDocument(document);
