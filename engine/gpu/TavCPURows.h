@@ -59,7 +59,9 @@ public:
     // spread over all cores and every row of a pass done before the next pass starts. With a
     // kept document area the last pass computes the output pixels over it and each earlier pass
     // what the operation's phase rect of the area says the next one reads; without, every pass
-    // computes its whole target. Does nothing without input 1 or output, or when their pixels
-    // cannot be brought into RAM, or when the operation's prepareCPURows() declines.
+    // computes its whole target. An output the last pass computes whole is not read back; any
+    // other keeps its pixels outside the area. Does nothing without input 1 or output, or when
+    // their pixels cannot be brought into RAM, or when the operation's prepareCPURows() declines:
+    // the output then keeps what it held.
     static void run(TavOperation2& operation, const std::optional<TavRect>& keptDocumentArea);
 };

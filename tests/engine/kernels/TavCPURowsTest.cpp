@@ -35,6 +35,28 @@ protected:
     void init() override { setGPUProgramWithFragmentShader(passthroughFragmentShader()); }
 };
 
+// Adds 1 to every byte of the area of its one pass, unless told to decline the run.
+class AddOneRowsKernel : public TavOperation2 {
+public:
+    bool declines = false;
+    bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override
+    {
+        return inputFormat == 5 && outputFormat == 5;
+    }
+    bool prepareCPURows() override { return !declines; }
+    void processCPURow(const TavCPURowPass& pass, int y) const override
+    {
+        const uint8_t* in = pass.source.row(y) + 4 * pass.area.x;
+        uint8_t* out = pass.target.row(y) + 4 * pass.area.x;
+        for (int i = 0; i < pass.area.width * 4; ++i) out[i] = uint8_t(in[i] + 1);
+    }
+
+protected:
+    friend class TavOperation2;
+    AddOneRowsKernel() = default;
+    void init() override { setGPUProgramWithFragmentShader(passthroughFragmentShader()); }
+};
+
 namespace {
 
 using namespace kerneltest;
@@ -143,6 +165,43 @@ TEST(CPURowsTest, BlurRowsGiveThePixelsOfTheirGLPassesWithinOneLevel)
         }
         ASSERT_EQ(drawn[0].size(), drawn[1].size());
         expectSamePixels(drawn[0], drawn[1]);
+    }
+}
+
+// What a run leaves in the output beside the pixels it computes: the old pixels outside a kept
+// area and in a run the rows decline, and the computed ones in a storage that is its own input.
+TEST(CPURowsTest, ARunKeepsTheOutputPixelsItDoesNotComputeAndWritesBackIntoItsOwnInput)
+{
+    struct Case {
+        const char* name;
+        std::optional<TavRect> keptArea;
+        bool declines;
+        bool inPlace;
+    };
+    const Pixel old = {77, 78, 79, 80};
+    for (const Case& run : {Case{"whole output", std::nullopt, false, false}, Case{"kept left half", TavRect(0, 0, 32, 64), false, false},
+                            Case{"declined", std::nullopt, true, false}, Case{"in place", std::nullopt, false, true},
+                            Case{"in place, kept left half", TavRect(0, 0, 32, 64), false, true}}) {
+        SCOPED_TRACE(run.name);
+        StorageJar jar;
+        const Storage input = paintedStorage(jar, 64, 64, smallPixel);
+        const Storage output = run.inPlace ? input : paintedStorage(jar, 64, 64, [&](int, int) { return old; });
+        const auto kernel = TavOperation2::createOperation<AddOneRowsKernel>();
+        kernel->declines = run.declines;
+        kernel->setInputStorage1(input);
+        kernel->setOutputStorage(output);
+        kernel->setInputRect(TavRect(0, 0, 64, 64));
+        kernel->setOutputRect(TavRect(0, 0, 64, 64));
+        kernel->setForceCPUProcessing(true);
+        if (run.keptArea) kernel->processOnlyDocumentRect(*run.keptArea);
+        else kernel->process();
+        const Bytes out(*output);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{31, 63}, std::pair{32, 0}, std::pair{63, 40}}) {
+            const bool computed = !run.declines && (!run.keptArea || x < 32);
+            const Pixel in = smallPixel(x, y);
+            const Pixel left = run.inPlace ? in : old;
+            for (size_t c = 0; c < 4; ++c) EXPECT_EQ(out.at(x, y)[c], computed ? in[c] + 1 : left[c]) << x << "," << y;
+        }
     }
 }
 
