@@ -78,6 +78,13 @@ bool coversWhole(const TavCPUArea& area, const TavCPUPixels& pixels)
 }
 }  // namespace
 
+bool TavCPURows::inputsPairUp(const TavOperation2& operation)
+{
+    const TavStorage2* input1 = operation.inputStorage1().get();
+    const TavStorage2* input2 = operation.inputStorage2().get();
+    return input1 && input2 && input2->format() == 5 && input2->width() == input1->width() && input2->height() == input1->height();
+}
+
 void TavCPURows::run(TavOperation2& operation, const std::optional<TavRect>& keptDocumentArea)
 {
     const std::shared_ptr<TavStorage2> input = operation.inputStorage1();
@@ -87,7 +94,17 @@ void TavCPURows::run(TavOperation2& operation, const std::optional<TavRect>& kep
     // Rows written into their own input need its pixels and must write them back.
     const bool inPlace = input == output;
     const TavStorageLock reading(*input, inPlace ? TavStorageLock::Kind::ReadAndWrite : TavStorageLock::Kind::Read);
-    if (!reading.hasPixels() || !operation.prepareCPURows()) return;
+    if (!reading.hasPixels()) return;
+    const std::shared_ptr<TavStorage2> input2 = operation.inputStorage2();
+    std::optional<TavStorageLock> reading2;
+    TavCPUPixels source2;
+    if (input2) {
+        // An input 2 that is also the output is read before the last pass writes it.
+        reading2.emplace(*input2, input2 == output ? TavStorageLock::Kind::ReadAndWrite : TavStorageLock::Kind::Read);
+        if (!reading2->hasPixels()) return;
+        source2 = TavCPUPixels::of(*input2);
+    }
+    if (!operation.prepareCPURows()) return;
 
     std::vector<std::unique_ptr<PassScratch>> scratch;
     TavCPUPixels source = TavCPUPixels::of(*input);
@@ -107,7 +124,7 @@ void TavCPURows::run(TavOperation2& operation, const std::optional<TavRect>& kep
             if (writing->hasPixels()) target = TavCPUPixels::of(*output);
         }
         if (!target.data) return;
-        const TavCPURowPass rows{pass, passes, source, target, area};
+        const TavCPURowPass rows{pass, passes, source, target, source2, area};
         const TavOperation2& kernel = operation;
         TavParallelRows::apply(size_t(rows.area.height), [&](size_t y) { kernel.processCPURow(rows, rows.area.y + int(y)); });
         source = target;

@@ -10,10 +10,18 @@ class TavFullBlendSingleInputOperation final : public TavOperation2 {
 public:
     // The input passes through unchanged at full opacity, unless it is to be made opaque.
     int processingMode() const override;
+    bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override;
+    bool prepareCPURows() override;
+    void processCPURow(const TavCPURowPass& pass, int y) const override;
 
 protected:
     friend class TavOperation2;
     TavFullBlendSingleInputOperation() = default;
     void init() override;
     void setUniforms() override;
+
+private:
+    float m_opacity = 1.0f;
+    bool m_opaqueTop = false;
+    bool m_opaqueResult = false;
 };

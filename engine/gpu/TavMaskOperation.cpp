@@ -1,5 +1,6 @@
 #include "engine/gpu/TavMaskOperation.h"
 
+#include "engine/gpu/TavCPURows.h"
 #include "engine/gpu/TavOperationParameters.h"
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavShaderResource.h"
@@ -21,4 +22,30 @@ void TavMaskOperation::setUniforms()
 {
     TavOperation2::setUniforms();
     TavOperationParameters::setInputAlphaUniformOrOne(*this);
+}
+
+bool TavMaskOperation::hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const
+{
+    return inputFormat == 5 && outputFormat == 5 && TavCPURows::inputsPairUp(*this);
+}
+
+bool TavMaskOperation::prepareCPURows()
+{
+    m_strength = TavOperationParameters::floatValue(*this, QStringLiteral("inputAlpha"), 1.0f);
+    return true;
+}
+
+void TavMaskOperation::processCPURow(const TavCPURowPass& pass, int y) const
+{
+    const bool swapped = swapsInputs();
+    TavCPURows::forAreaOfRowOfTwo(pass, y, [&](const uint8_t* in1, const uint8_t* in2, uint8_t* out, int count) {
+        const uint8_t* content = swapped ? in2 : in1;
+        const uint8_t* mask = swapped ? in1 : in2;
+        TavCPURows::inVectorBlocks<16>(size_t(count), [&](size_t first, auto n) {
+            for (size_t i = 4 * first; i < 4 * (first + n); i += 4) {
+                out[i] = content[i], out[i + 1] = content[i + 1], out[i + 2] = content[i + 2];
+                out[i + 3] = TavUnorm8::fromFloat(TavUnorm8::toFloat(content[i + 3]) * TavUnorm8::toFloat(mask[i + 3]) * m_strength);
+            }
+        });
+    });
 }

@@ -205,4 +205,67 @@ TEST(CPURowsTest, ARunKeepsTheOutputPixelsItDoesNotComputeAndWritesBackIntoItsOw
     }
 }
 
+struct TwoInputCase {
+    const char* operation;
+    QVariantMap parameters;
+};
+
+// The passes of a layer's effects, over a backdrop or mask (input 1) and a content (input 2) that
+// both vary in colour and coverage, drawn once by their GL pass and once by their rows.
+TEST(CPURowsTest, EffectPassesOverTwoInputsGiveThePixelsOfTheirGLPassesWithinOneLevel)
+{
+    const QVariant white = QVariant::fromValue(TavColor(1, 1, 1, 1)), shadow = QVariant::fromValue(TavColor(0.2, 0.4, 0.9, 1));
+    const std::vector<TwoInputCase> cases = {
+        {"TavMaskOperation", {{QStringLiteral("inputAlpha"), 0.7}}},
+        {"TavMaskSwappedOperation", {}},
+        {"TavFullBlendSingleInputOperation", {{QStringLiteral("inputAlpha"), 0.6}}},
+        {"TavFullBlendSingleInputOperation", {{QStringLiteral("forceOpaqueTop"), 1}, {QStringLiteral("resultMode"), 2}}},
+        {"TavEffectInnerFinalizeOperation", {{QStringLiteral("inputColor"), shadow}}},
+        {"TavEffectInnerFinalizeOperation", {{QStringLiteral("inputColor"), white}, {QStringLiteral("reversed"), 1}}},
+        {"TavEffectInnerFinalizeOperation", {{QStringLiteral("inputColor"), shadow}, {QStringLiteral("reversed"), 2}}},
+        {"TavEffectInnerFinalizeOperation", {{QStringLiteral("inputColor"), white}, {QStringLiteral("reversed"), 3}}},
+        {"TavEffectInnerFinalizeOperation",
+         {{QStringLiteral("inputColor"), white}, {QStringLiteral("inputColor2"), shadow}, {QStringLiteral("reversed"), 4}}},
+    };
+    std::vector<TwoInputCase> blends;
+    for (const int merge : {0, 1, 2})
+        for (const int resultMode : merge == 1 ? std::vector<int>{0, 1, 2, 3, 4} : std::vector<int>{0})
+            for (const double opacity : {1.0, 0.55})
+                blends.push_back({"TavFullBlendNormalOperation",
+                                  {{QStringLiteral("merge"), merge}, {QStringLiteral("resultMode"), resultMode},
+                                   {QStringLiteral("inputAlpha"), opacity}, {QStringLiteral("forceOpaqueTop"), resultMode == 2 ? 1 : 0}}});
+    const auto contentPixel = [](int x, int y) {
+        Pixel p = translucentPixel(y, x);
+        p[0] = uint8_t(p[0] ^ 0x5a);
+        return p;
+    };
+    for (const TwoInputCase& run : [&] { auto all = cases; all.insert(all.end(), blends.begin(), blends.end()); return all; }()) {
+        std::string parameters;
+        for (auto it = run.parameters.begin(); it != run.parameters.end(); ++it) parameters += " " + it.key().toStdString() + "=" + it.value().toString().toStdString();
+        SCOPED_TRACE(std::string(run.operation) + parameters);
+        std::vector<std::vector<uint8_t>> drawn;
+        for (const bool rows : {false, true}) {
+            const RowsPreference preference(rows);
+            const Kernel kernel = kernelNamed(run.operation);
+            for (auto it = run.parameters.begin(); it != run.parameters.end(); ++it) kernel->setParameterForName(it.value(), it.key());
+            graphtest::Graph graph;
+            const TavRect layer(0, 0, 1024, 512);
+            const graphtest::Node below = graph.keep(graphtest::makeLeaf(layer, translucentPixel));
+            const graphtest::Node above = graph.keep(graphtest::makeLeaf(layer, contentPixel));
+            const graphtest::Node node = graph.keep(graphtest::makeBufferedNode(layer, kernel, {below, above}));
+            const auto processor = TavGraphProcessor::create();
+            std::vector<uint8_t> all;
+            for (const TavPoint location : {TavPoint(0, 0), TavPoint(1, 0)}) {
+                const Storage tile = processor->getCleanStorageWithNodeAtLocationInLevel(node, location, 1);
+                ASSERT_TRUE(tile);
+                const Bytes out(*tile);
+                all.insert(all.end(), out.all().begin(), out.all().end());
+            }
+            drawn.push_back(std::move(all));
+        }
+        ASSERT_EQ(drawn[0].size(), drawn[1].size());
+        expectSamePixels(drawn[0], drawn[1]);
+    }
+}
+
 }  // namespace
