@@ -5,6 +5,8 @@
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavShaderResource.h"
 
+#include <cstring>
+
 namespace {
 const bool tavEffectInnerFinalizeOperationRegistered = TavOperationRegistry::registerOperation<TavEffectInnerFinalizeOperation>(
     QStringLiteral("TavEffectInnerFinalizeOperation"));
@@ -65,26 +67,32 @@ bool TavEffectInnerFinalizeOperation::prepareCPURows()
 
 void TavEffectInnerFinalizeOperation::processCPURow(const TavCPURowPass& pass, int y) const
 {
-    const auto colour = [this](const uint8_t* mask, uint8_t contentAlpha, uint8_t* out) {
-        const std::array<uint8_t, 3>& color = m_mode == kShadowHighlightMode && mask[0] > 0 ? m_color2 : m_color;
-        uint8_t alpha = mask[3];
+    const auto pixelOf = [](const std::array<uint8_t, 3>& color, uint8_t alpha) {
+        return uint32_t(color[0]) | uint32_t(color[1]) << 8 | uint32_t(color[2]) << 16 | uint32_t(alpha) << 24;
+    };
+    const auto colour = [&](const uint8_t* mask, uint8_t contentAlpha) {
         switch (m_mode) {
-        case kOutsideMode: alpha = uint8_t(255 - mask[3]); break;
-        case kPatternMode: alpha = 255; break;
-        case kWithinOrContentMode: alpha = mask[3] > 0 ? 255 : contentAlpha; break;
-        case kShadowHighlightMode: alpha = mask[0] > 0 ? mask[0] : mask[1]; break;
-        default: break;
+        case kOutsideMode: return pixelOf(m_color, uint8_t(255 - mask[3]));
+        case kPatternMode: return pixelOf(m_color, 255);
+        case kWithinOrContentMode: return pixelOf(m_color, mask[3] > 0 ? 255 : contentAlpha);
+        case kShadowHighlightMode: return mask[0] > 0 ? pixelOf(m_color2, mask[0]) : pixelOf(m_color, mask[1]);
+        default: return pixelOf(m_color, mask[3]);
         }
-        out[0] = color[0], out[1] = color[1], out[2] = color[2], out[3] = alpha;
     };
     // Only the content-alpha mode reads the content.
     if (m_mode == kWithinOrContentMode) {
         TavCPURows::forAreaOfRowOfTwo(pass, y, [&](const uint8_t* mask, const uint8_t* content, uint8_t* out, int count) {
-            for (int x = 0; x < count; ++x) colour(mask + 4 * x, content[4 * x + 3], out + 4 * x);
+            for (int x = 0; x < count; ++x) {
+                const uint32_t pixel = colour(mask + 4 * x, content[4 * x + 3]);
+                std::memcpy(out + 4 * x, &pixel, 4);
+            }
         });
         return;
     }
     TavCPURows::forAreaOfRow(pass, y, [&](const uint8_t* mask, uint8_t* out, int count) {
-        for (int x = 0; x < count; ++x) colour(mask + 4 * x, 0, out + 4 * x);
+        for (int x = 0; x < count; ++x) {
+            const uint32_t pixel = colour(mask + 4 * x, 0);
+            std::memcpy(out + 4 * x, &pixel, 4);
+        }
     });
 }

@@ -78,8 +78,13 @@ struct NormalComposite {
 template <int Merge>
 void compositeRow(const NormalComposite& normal, const uint8_t* bottom, const uint8_t* top, uint8_t* out, int count)
 {
-    for (int x = 0; x < count; ++x, bottom += 4, top += 4, out += 4)
-        store(normal.template operator()<Merge>(colourOf(bottom), colourOf(top)), out);
+    // An ordinary composite at full opacity leaves the bottom where the top is clear and gives
+    // the top where it is opaque, as the formula does: most pixels of an effect are one or the other.
+    const bool shortcuts = Merge == 1 && normal.resultMode == 0 && normal.opacity == 1.0f && !normal.opaqueTop;
+    for (int x = 0; x < count; ++x, bottom += 4, top += 4, out += 4) {
+        if (shortcuts && (top[3] == 0 || top[3] == 255)) std::memcpy(out, top[3] == 0 ? bottom : top, 4);
+        else store(normal.template operator()<Merge>(colourOf(bottom), colourOf(top)), out);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavShaderResource.h"
 
+#include <cstring>
+
 namespace {
 const bool tavFullBlendSingleInputOperationRegistered = TavOperationRegistry::registerOperation<TavFullBlendSingleInputOperation>(
     QStringLiteral("TavFullBlendSingleInputOperation"));
@@ -40,21 +42,20 @@ bool TavFullBlendSingleInputOperation::hasCPURowsForFormats(int64_t inputFormat,
 
 bool TavFullBlendSingleInputOperation::prepareCPURows()
 {
-    m_opacity = TavOperationParameters::floatValue(*this, QStringLiteral("inputAlpha"), 1.0f);
-    m_opaqueTop = TavOperationParameters::intValue(*this, QStringLiteral("forceOpaqueTop")) == 1;
-    m_opaqueResult = TavOperationParameters::intValue(*this, QStringLiteral("resultMode")) == 2;
+    const float opacity = TavOperationParameters::floatValue(*this, QStringLiteral("inputAlpha"), 1.0f);
+    const bool opaqueTop = TavOperationParameters::intValue(*this, QStringLiteral("forceOpaqueTop")) == 1;
+    const bool opaqueResult = TavOperationParameters::intValue(*this, QStringLiteral("resultMode")) == 2;
+    for (int alpha = 0; alpha < 256; ++alpha)
+        m_alphas[size_t(alpha)] = opaqueResult ? 255 : TavUnorm8::fromFloat((opaqueTop ? 1.0f : TavUnorm8::toFloat(uint8_t(alpha))) * opacity);
     return true;
 }
 
 void TavFullBlendSingleInputOperation::processCPURow(const TavCPURowPass& pass, int y) const
 {
     TavCPURows::forAreaOfRow(pass, y, [this](const uint8_t* in, uint8_t* out, int count) {
-        TavCPURows::inVectorBlocks<16>(size_t(count), [&](size_t first, auto n) {
-            for (size_t i = 4 * first; i < 4 * (first + n); i += 4) {
-                out[i] = in[i], out[i + 1] = in[i + 1], out[i + 2] = in[i + 2];
-                const float alpha = m_opaqueTop ? 1.0f : TavUnorm8::toFloat(in[i + 3]);
-                out[i + 3] = m_opaqueResult ? 255 : TavUnorm8::fromFloat(alpha * m_opacity);
-            }
-        });
+        // The colours as they are, then each alpha at the opacity.
+        std::memcpy(out, in, size_t(count) * 4);
+        for (size_t i = 3; i < size_t(count) * 4; i += 4)
+            out[i] = m_alphas[in[i]];
     });
 }

@@ -6,6 +6,9 @@
 
 #include "engine/gpu/TavOperation2.h"
 
+#include <array>
+#include <cstdint>
+
 class TavFullBlendSingleInputOperation final : public TavOperation2 {
 public:
     // The input passes through unchanged at full opacity, unless it is to be made opaque.
@@ -21,7 +24,6 @@ protected:
     void setUniforms() override;
 
 private:
-    float m_opacity = 1.0f;
-    bool m_opaqueTop = false;
-    bool m_opaqueResult = false;
+    // The output alpha of each input alpha.
+    std::array<uint8_t, 256> m_alphas{};
 };

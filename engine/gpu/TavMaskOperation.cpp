@@ -5,6 +5,8 @@
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavShaderResource.h"
 
+#include <cstring>
+
 namespace {
 const bool tavMaskOperationRegistered = TavOperationRegistry::registerOperation<TavMaskOperation>(QStringLiteral("TavMaskOperation"));
 }  // namespace
@@ -41,11 +43,9 @@ void TavMaskOperation::processCPURow(const TavCPURowPass& pass, int y) const
     TavCPURows::forAreaOfRowOfTwo(pass, y, [&](const uint8_t* in1, const uint8_t* in2, uint8_t* out, int count) {
         const uint8_t* content = swapped ? in2 : in1;
         const uint8_t* mask = swapped ? in1 : in2;
-        TavCPURows::inVectorBlocks<16>(size_t(count), [&](size_t first, auto n) {
-            for (size_t i = 4 * first; i < 4 * (first + n); i += 4) {
-                out[i] = content[i], out[i + 1] = content[i + 1], out[i + 2] = content[i + 2];
-                out[i + 3] = TavUnorm8::fromFloat(TavUnorm8::toFloat(content[i + 3]) * TavUnorm8::toFloat(mask[i + 3]) * m_strength);
-            }
-        });
+        // The colours as they are, then each alpha cut.
+        std::memcpy(out, content, size_t(count) * 4);
+        for (size_t i = 3; i < size_t(count) * 4; i += 4)
+            out[i] = TavUnorm8::fromFloat(TavUnorm8::toFloat(content[i]) * TavUnorm8::toFloat(mask[i]) * m_strength);
     });
 }
