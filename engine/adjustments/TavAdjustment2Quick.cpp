@@ -221,20 +221,22 @@ void TavAdjustment2::applyToSingleStorage(TavLoadContentMerger& layer, const std
         if (const auto maskTiles = selection->levelOneTiles(); maskTiles && !region.isEmpty())
             mask = maskTiles->getRAMStorageWithRectEdgeMode(region, kEdgeModeClear);
     }
-    const auto input = region.isEmpty() ? nullptr : source->getRAMStorageWithRect(region);
-    const auto output = region.isEmpty() ? nullptr : destination->getRAMStorageWithRect(region);
-    if (input && output) {
-        operation->setInputStorage1(input);
+    // The automatic kinds measure the region first and then write every pixel from the one
+    // under it: they write into their own copy of the content, which spares the memory, the
+    // page faults and the fetch of a second region as large.
+    const auto pixels = region.isEmpty() ? nullptr : source->getRAMStorageWithRect(region);
+    if (pixels) {
+        operation->setInputStorage1(pixels);
         operation->setInputStorage2(mask);
-        operation->setOutputStorage(output);
-        operation->setInputRect(TavRect(TavPoint(), input->size()));
-        operation->setOutputRect(TavRect(TavPoint(), output->size()));
+        operation->setOutputStorage(pixels);
+        operation->setInputRect(TavRect(TavPoint(), pixels->size()));
+        operation->setOutputRect(TavRect(TavPoint(), pixels->size()));
         operation->process();
-        destination->applyRAMStorageWithRect(*output, region);
+        destination->applyRAMStorageWithRect(*pixels, region);
     }
     operation->setInputStorage1(nullptr);
     operation->setInputStorage2(nullptr);
     operation->setOutputStorage(nullptr);
-    for (const auto& storage : {input, output, mask}) cleanupStorage(storage);
+    for (const auto& storage : {pixels, mask}) cleanupStorage(storage);
     installContent(layer, result);
 }

@@ -71,27 +71,60 @@ TavCPUArea passArea(const TavOperation2& operation, const TavCPUPixels& output, 
 }
 }  // namespace
 
+namespace {
+bool coversWhole(const TavCPUArea& area, const TavCPUPixels& pixels)
+{
+    return area.x == 0 && area.y == 0 && area.width == pixels.width && area.height == pixels.height;
+}
+}  // namespace
+
+bool TavCPURows::inputsPairUp(const TavOperation2& operation)
+{
+    const TavStorage2* input1 = operation.inputStorage1().get();
+    const TavStorage2* input2 = operation.inputStorage2().get();
+    return input1 && input2 && input2->format() == 5 && input2->width() == input1->width() && input2->height() == input1->height();
+}
+
 void TavCPURows::run(TavOperation2& operation, const std::optional<TavRect>& keptDocumentArea)
 {
     const std::shared_ptr<TavStorage2> input = operation.inputStorage1();
     const std::shared_ptr<TavStorage2> output = operation.outputStorage();
     const int passes = operation.cpuRowPasses();
     if (!input || !output || passes < 1) return;
-    const TavStorageLock reading(*input, TavStorageLock::Kind::Read);
-    const TavStorageLock writing(*output, TavStorageLock::Kind::ReadAndWrite);
-    if (!reading.hasPixels() || !writing.hasPixels() || !operation.prepareCPURows()) return;
+    // Rows written into their own input need its pixels and must write them back.
+    const bool inPlace = input == output;
+    const TavStorageLock reading(*input, inPlace ? TavStorageLock::Kind::ReadAndWrite : TavStorageLock::Kind::Read);
+    if (!reading.hasPixels()) return;
+    const std::shared_ptr<TavStorage2> input2 = operation.inputStorage2();
+    std::optional<TavStorageLock> reading2;
+    TavCPUPixels source2;
+    if (input2) {
+        // An input 2 that is also the output is read before the last pass writes it.
+        reading2.emplace(*input2, input2 == output ? TavStorageLock::Kind::ReadAndWrite : TavStorageLock::Kind::Read);
+        if (!reading2->hasPixels()) return;
+        source2 = TavCPUPixels::of(*input2);
+    }
+    if (!operation.prepareCPURows()) return;
 
     std::vector<std::unique_ptr<PassScratch>> scratch;
     TavCPUPixels source = TavCPUPixels::of(*input);
     const TavCPUPixels outputPixels = TavCPUPixels::of(*output);
     for (int pass = 1; pass <= passes; ++pass) {
-        TavCPUPixels target = outputPixels;
+        const TavCPUArea area = passArea(operation, outputPixels, pass, passes, keptDocumentArea);
+        std::optional<TavStorageLock> writing;
+        TavCPUPixels target;
         if (pass < passes) {
             scratch.push_back(std::make_unique<PassScratch>(operation.cpuPassFormat(pass), *output));
             target = scratch.back()->pixels();
-            if (!target.data) return;
+        } else {
+            // Taken once every earlier pass is done, so that a run given up leaves the output as
+            // it was; a last pass over all of it needs none of its old pixels.
+            writing.emplace(*output, coversWhole(area, outputPixels) ? TavStorageLock::Kind::Overwrite
+                                                                     : TavStorageLock::Kind::ReadAndWrite);
+            if (writing->hasPixels()) target = TavCPUPixels::of(*output);
         }
-        const TavCPURowPass rows{pass, passes, source, target, passArea(operation, outputPixels, pass, passes, keptDocumentArea)};
+        if (!target.data) return;
+        const TavCPURowPass rows{pass, passes, source, target, source2, area};
         const TavOperation2& kernel = operation;
         TavParallelRows::apply(size_t(rows.area.height), [&](size_t y) { kernel.processCPURow(rows, rows.area.y + int(y)); });
         source = target;

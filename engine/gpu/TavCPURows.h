@@ -9,9 +9,11 @@
 
 #include "platform/TavGeometry.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 class TavOperation2;
 class TavStorage2;
@@ -48,18 +50,76 @@ struct TavCPURowPass {
     int passes = 1;
     TavCPUPixels source;
     TavCPUPixels target;
+    // Input 2 of the operation in every pass; no pixels without one.
+    TavCPUPixels source2;
     // processCPURow is called for the rows of the area alone, and computes its columns; what it
     // writes beyond them is not read.
     TavCPUArea area;
 };
 
+// 8-bit channels as the GL reads and writes them: 0 … 255 for 0 … 1, written to the nearest.
+struct TavUnorm8 {
+    [[gnu::always_inline]] static float toFloat(uint8_t value) { return float(value) * (1.0f / 255.0f); }
+    [[gnu::always_inline]] static uint8_t fromFloat(float value)
+    {
+        return uint8_t((value <= 0.0f ? 0.0f : value >= 1.0f ? 1.0f : value) * 255.0f + 0.5f);
+    }
+};
+
 class TavCPURows {
 public:
-    // Runs every pass of the operation's rows from its input 1 into its output, rows of a pass
+    // Row y of a pass of a per-pixel kernel: calls pixels(in, out, count) with the target pixels
+    // of the pass's area on that row and the source pixels that lie under them (the two placed
+    // by their origins), as far as the source reaches.
+    template <class Pixels>
+    static void forAreaOfRow(const TavCPURowPass& pass, int y, Pixels&& pixels)
+    {
+        forSpanOfRow(pass, y, [&](size_t sourceOffset, int sourceRow, uint8_t* out, int count) {
+            pixels(pass.source.row(sourceRow) + sourceOffset, out, count);
+        });
+    }
+    // The same over input 2 beside input 1, pixel for pixel (see inputsPairUp): calls
+    // pixels(in1, in2, out, count).
+    template <class Pixels>
+    static void forAreaOfRowOfTwo(const TavCPURowPass& pass, int y, Pixels&& pixels)
+    {
+        forSpanOfRow(pass, y, [&](size_t sourceOffset, int sourceRow, uint8_t* out, int count) {
+            pixels(pass.source.row(sourceRow) + sourceOffset, pass.source2.row(sourceRow) + sourceOffset, out, count);
+        });
+    }
+    // Calls body(first, count) over 0 … n − 1 in blocks of Block items and one last shorter
+    // block. At -O2 the compiler vectorises a loop only when it knows the trip count, which the
+    // inlined body does for the full blocks, passed as a compile-time count.
+    template <size_t Block = 64, class Body>
+    static void inVectorBlocks(size_t n, Body&& body)
+    {
+        size_t first = 0;
+        for (; first + Block <= n; first += Block) body(first, std::integral_constant<size_t, Block>{});
+        if (first < n) body(first, n - first);
+    }
+
+    // Whether the operation's input 2 is an 8-bit RGBA storage of input 1's size, which the GL
+    // pass reads pixel for pixel beside it, as forAreaOfRowOfTwo does.
+    static bool inputsPairUp(const TavOperation2& operation);
+
+    // Runs every pass of the operation's rows from its input 1 (and input 2) into its output, rows of a pass
     // spread over all cores and every row of a pass done before the next pass starts. With a
     // kept document area the last pass computes the output pixels over it and each earlier pass
     // what the operation's phase rect of the area says the next one reads; without, every pass
-    // computes its whole target. Does nothing without input 1 or output, or when their pixels
-    // cannot be brought into RAM, or when the operation's prepareCPURows() declines.
+    // computes its whole target. An output the last pass computes whole is not read back; any
+    // other keeps its pixels outside the area. Does nothing without input 1 or output, or when
+    // their pixels cannot be brought into RAM, or when the operation's prepareCPURows() declines:
+    // the output then keeps what it held.
     static void run(TavOperation2& operation, const std::optional<TavRect>& keptDocumentArea);
+
+private:
+    template <class Span>
+    static void forSpanOfRow(const TavCPURowPass& pass, int y, Span&& span)
+    {
+        const int dx = pass.target.originX - pass.source.originX, sy = y + pass.target.originY - pass.source.originY;
+        const int first = std::max(pass.area.x, -dx), end = std::min(pass.area.right(), pass.source.width - dx);
+        if (sy < 0 || sy >= pass.source.height || end <= first) return;
+        const size_t bytesPerPixel = size_t(pass.target.bytesPerPixel);
+        span(size_t(first + dx) * bytesPerPixel, sy, pass.target.row(y) + size_t(first) * bytesPerPixel, end - first);
+    }
 };

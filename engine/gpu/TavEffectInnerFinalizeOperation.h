@@ -10,14 +10,26 @@
 
 #include "engine/gpu/TavOperation2.h"
 
+#include <array>
+#include <cstdint>
+
 class TavEffectInnerFinalizeOperation : public TavOperation2 {
 public:
     // The pattern stays fixed to the picture whatever tile or level is drawn.
     bool needsOutputStorageDetails() const override { return true; }
+    // Rows for every mode but the repeated pattern.
+    bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override;
+    bool prepareCPURows() override;
+    void processCPURow(const TavCPURowPass& pass, int y) const override;
 
 protected:
     friend class TavOperation2;
     TavEffectInnerFinalizeOperation() = default;
     void init() override;
     void setUniforms() override;
+
+private:
+    int m_mode = 0;
+    std::array<uint8_t, 3> m_color{};
+    std::array<uint8_t, 3> m_color2{};
 };

@@ -1,16 +1,90 @@
 #include "engine/gpu/TavFullBlendOperation.h"
 
 #include "engine/gpu/TavBlendFormulas.h"
+#include "engine/gpu/TavCPURows.h"
 #include "engine/gpu/TavFullBlendModeOperation.h"
 #include "engine/gpu/TavOperationParameters.h"
 #include "engine/gpu/TavShaderResource.h"
 #include "engine/storage/TavStorage2.h"
+
+#include <cstring>
 
 namespace {
 
 bool isMissingOrEmpty(const std::shared_ptr<TavStorage2>& input)
 {
     return !input || input->isEmpty();
+}
+
+// A pixel's four channels, 0 … 1, as one vector: the arithmetic of a channel is that of all.
+using Colour = float __attribute__((vector_size(16)));
+using Bytes4 = uint8_t __attribute__((vector_size(4)));
+using Ints4 = int32_t __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline Colour colourOf(const uint8_t* pixel)
+{
+    Bytes4 bytes;
+    std::memcpy(&bytes, pixel, 4);
+    return __builtin_convertvector(bytes, Colour) * (1.0f / 255.0f);
+}
+
+// As the GL writes a channel: clamped to 0 … 1, to the nearest of 256 levels.
+[[gnu::always_inline]] inline void store(Colour colour, uint8_t* pixel)
+{
+    colour = colour < 0.0f ? 0.0f : colour;
+    colour = colour > 1.0f ? 1.0f : colour;
+    const Bytes4 bytes = __builtin_convertvector(__builtin_convertvector(colour * 255.0f + 0.5f, Ints4), Bytes4);
+    std::memcpy(pixel, &bytes, 4);
+}
+
+// from + (to − from) · t in each colour channel, at alpha a.
+[[gnu::always_inline]] inline Colour mixed(Colour from, Colour to, float t, float a)
+{
+    Colour result = from + (to - from) * t;
+    result[3] = a;
+    return result;
+}
+
+// The Normal formula at a non-zero opacity, whose blend colour is the top's own: the top over
+// the bottom by merge 0 (the top alone), 1 (composited, by result mode) or 2 (behind).
+struct NormalComposite {
+    float opacity;
+    bool opaqueTop;
+    int resultMode;
+
+    template <int Merge>
+    [[gnu::always_inline]] Colour operator()(Colour bottom, Colour top) const
+    {
+        if (opaqueTop) top[3] = 1.0f;
+        if constexpr (Merge == 0) {
+            top[3] *= opacity;
+            return top;
+        } else if constexpr (Merge == 1) {
+            if (resultMode == 4) return mixed(bottom, top, top[3], bottom[3]);
+            if (resultMode == 3) return top;
+            const float ta = top[3] * opacity;
+            const float a = ta + (1.0f - ta) * bottom[3];
+            return mixed(bottom, top, a > 0.0f ? ta / a : 0.0f, resultMode == 1 ? bottom[3] : resultMode == 2 ? 1.0f : a);
+        } else {
+            if (top[3] <= 0.0f) return bottom;
+            const float ta = top[3] * opacity;
+            const float a = ta + (1.0f - ta) * bottom[3];
+            return mixed(top, bottom, bottom[3] / a, a);
+        }
+    }
+};
+
+// One instance per merge, so that a row's loop tests no merge.
+template <int Merge>
+void compositeRow(const NormalComposite& normal, const uint8_t* bottom, const uint8_t* top, uint8_t* out, int count)
+{
+    // An ordinary composite at full opacity leaves the bottom where the top is clear and gives
+    // the top where it is opaque, as the formula does: most pixels of an effect are one or the other.
+    const bool shortcuts = Merge == 1 && normal.resultMode == 0 && normal.opacity == 1.0f && !normal.opaqueTop;
+    for (int x = 0; x < count; ++x, bottom += 4, top += 4, out += 4) {
+        if (shortcuts && (top[3] == 0 || top[3] == 255)) std::memcpy(out, top[3] == 0 ? bottom : top, 4);
+        else store(normal.template operator()<Merge>(colourOf(bottom), colourOf(top)), out);
+    }
 }
 
 }  // namespace
@@ -54,4 +128,34 @@ void TavFullBlendOperation::setUniforms()
     else setUniformFloatForName(1.0f, inputAlpha);
     setUniformIntForName(TavOperationParameters::intValue(*this, QStringLiteral("merge")), QStringLiteral("merge"));
     setUniformFloatForName(0.0f, QStringLiteral("dissolveSeed"));
+}
+
+bool TavFullBlendOperation::hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const
+{
+    const int merge = TavOperationParameters::intValue(*this, QStringLiteral("merge"));
+    return dynamic_cast<const TavFullBlendNormalOperation*>(this) && merge >= 0 && merge <= 2 && inputFormat == 5 &&
+           outputFormat == 5 && TavCPURows::inputsPairUp(*this);
+}
+
+bool TavFullBlendOperation::prepareCPURows()
+{
+    // The opacity the GL pass is sent: the operation's own where it has one, else the parameter.
+    m_opacity = 1.0f;
+    if (parameters().contains(QStringLiteral("inputAlpha")))
+        m_opacity = inputAlpha() >= 0.0f ? inputAlpha() : TavOperationParameters::floatValue(*this, QStringLiteral("inputAlpha"), 1.0f);
+    m_opaqueTop = TavOperationParameters::boolValue(*this, QStringLiteral("forceOpaqueTop"));
+    m_merge = TavOperationParameters::intValue(*this, QStringLiteral("merge"));
+    m_resultMode = TavOperationParameters::intValue(*this, QStringLiteral("resultMode"));
+    return true;
+}
+
+void TavFullBlendOperation::processCPURow(const TavCPURowPass& pass, int y) const
+{
+    const NormalComposite normal{m_opacity, m_opaqueTop, m_resultMode};
+    TavCPURows::forAreaOfRowOfTwo(pass, y, [&](const uint8_t* bottom, const uint8_t* top, uint8_t* out, int count) {
+        if (m_opacity == 0.0f) std::memcpy(out, bottom, size_t(count) * 4);
+        else if (m_merge == 0) compositeRow<0>(normal, bottom, top, out, count);
+        else if (m_merge == 1) compositeRow<1>(normal, bottom, top, out, count);
+        else compositeRow<2>(normal, bottom, top, out, count);
+    });
 }

@@ -15,9 +15,19 @@ public:
     // Passes a layer through when compositing would leave it unchanged; never the CPU.
     int processingMode() const override;
     void setGPUProgramWithBlendingFormula(const QString& formula) override;
+    // Rows for the Normal formula and merges 0 to 2.
+    bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override;
+    bool prepareCPURows() override;
+    void processCPURow(const TavCPURowPass& pass, int y) const override;
 
 protected:
     friend class TavOperation2;
     TavFullBlendOperation() = default;
     void setUniforms() override;
+
+private:
+    float m_opacity = 1.0f;
+    bool m_opaqueTop = false;
+    int m_merge = 1;
+    int m_resultMode = 0;
 };

@@ -1,8 +1,11 @@
 #include "engine/gpu/TavFullBlendSingleInputOperation.h"
 
+#include "engine/gpu/TavCPURows.h"
 #include "engine/gpu/TavOperationParameters.h"
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavShaderResource.h"
+
+#include <cstring>
 
 namespace {
 const bool tavFullBlendSingleInputOperationRegistered = TavOperationRegistry::registerOperation<TavFullBlendSingleInputOperation>(
@@ -30,4 +33,29 @@ void TavFullBlendSingleInputOperation::setUniforms()
     TavOperationParameters::setInputAlphaUniformOrOne(*this);
     for (const char* name : {"forceOpaqueTop", "resultMode"})
         setUniformIntForName(TavOperationParameters::intValue(*this, QLatin1String(name)), QLatin1String(name));
+}
+
+bool TavFullBlendSingleInputOperation::hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const
+{
+    return inputFormat == 5 && outputFormat == 5;
+}
+
+bool TavFullBlendSingleInputOperation::prepareCPURows()
+{
+    const float opacity = TavOperationParameters::floatValue(*this, QStringLiteral("inputAlpha"), 1.0f);
+    const bool opaqueTop = TavOperationParameters::intValue(*this, QStringLiteral("forceOpaqueTop")) == 1;
+    const bool opaqueResult = TavOperationParameters::intValue(*this, QStringLiteral("resultMode")) == 2;
+    for (int alpha = 0; alpha < 256; ++alpha)
+        m_alphas[size_t(alpha)] = opaqueResult ? 255 : TavUnorm8::fromFloat((opaqueTop ? 1.0f : TavUnorm8::toFloat(uint8_t(alpha))) * opacity);
+    return true;
+}
+
+void TavFullBlendSingleInputOperation::processCPURow(const TavCPURowPass& pass, int y) const
+{
+    TavCPURows::forAreaOfRow(pass, y, [this](const uint8_t* in, uint8_t* out, int count) {
+        // The colours as they are, then each alpha at the opacity.
+        std::memcpy(out, in, size_t(count) * 4);
+        for (size_t i = 3; i < size_t(count) * 4; i += 4)
+            out[i] = m_alphas[in[i]];
+    });
 }

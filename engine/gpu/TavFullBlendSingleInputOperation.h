@@ -6,14 +6,24 @@
 
 #include "engine/gpu/TavOperation2.h"
 
+#include <array>
+#include <cstdint>
+
 class TavFullBlendSingleInputOperation final : public TavOperation2 {
 public:
     // The input passes through unchanged at full opacity, unless it is to be made opaque.
     int processingMode() const override;
+    bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override;
+    bool prepareCPURows() override;
+    void processCPURow(const TavCPURowPass& pass, int y) const override;
 
 protected:
     friend class TavOperation2;
     TavFullBlendSingleInputOperation() = default;
     void init() override;
     void setUniforms() override;
+
+private:
+    // The output alpha of each input alpha.
+    std::array<uint8_t, 256> m_alphas{};
 };

@@ -5,6 +5,11 @@
 #include "engine/gpu/TavOperation2.h"
 
 class TavMaskOperation : public TavOperation2 {
+public:
+    bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override;
+    bool prepareCPURows() override;
+    void processCPURow(const TavCPURowPass& pass, int y) const override;
+
 protected:
     friend class TavOperation2;
     TavMaskOperation() = default;
@@ -12,4 +17,7 @@ protected:
     void setUniforms() override;
     // The content is input 2 and the mask input 1.
     virtual bool swapsInputs() const { return false; }
+
+private:
+    float m_strength = 1.0f;
 };

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class TavKernelRows {
@@ -23,18 +24,11 @@ public:
         return inputFormat == kRGBA8Format && outputFormat == kRGBA8Format;
     }
 
-    // Row y of a pass of a per-pixel kernel: calls pixels(in, out, count) with the target pixels
-    // of the pass's area on that row and the source pixels that lie under them (the two placed
-    // by their origins), as far as the source reaches.
+    // Row y of a pass of a per-pixel kernel: see TavCPURows::forAreaOfRow.
     template <class Pixels>
     static void forAreaOfRow(const TavCPURowPass& pass, int y, Pixels&& pixels)
     {
-        const int dx = pass.target.originX - pass.source.originX, sy = y + pass.target.originY - pass.source.originY;
-        const int first = std::max(pass.area.x, -dx), end = std::min(pass.area.right(), pass.source.width - dx);
-        if (sy < 0 || sy >= pass.source.height || end <= first) return;
-        const size_t bytesPerPixel = size_t(pass.target.bytesPerPixel);
-        pixels(pass.source.row(sy) + size_t(first + dx) * bytesPerPixel, pass.target.row(y) + size_t(first) * bytesPerPixel,
-               end - first);
+        TavCPURows::forAreaOfRow(pass, y, std::forward<Pixels>(pixels));
     }
 
     // Calls row(y) for every y in 0 … rows − 1 and returns when every call has returned.
@@ -65,15 +59,11 @@ public:
         return total;
     }
 
-    // Calls body(first, count) over 0 … n − 1 in blocks of Block items and one last shorter
-    // block. At -O2 the compiler vectorises a loop only when it knows the trip count, which the
-    // inlined body does for the full blocks, passed as a compile-time count.
+    // Calls body(first, count) in blocks: see TavCPURows::inVectorBlocks.
     template <size_t Block = 64, class Body>
     static void inVectorBlocks(size_t n, Body&& body)
     {
-        size_t first = 0;
-        for (; first + Block <= n; first += Block) body(first, std::integral_constant<size_t, Block>{});
-        if (first < n) body(first, n - first);
+        TavCPURows::inVectorBlocks<Block>(n, std::forward<Body>(body));
     }
 
 private:

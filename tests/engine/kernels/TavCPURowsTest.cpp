@@ -35,6 +35,28 @@ protected:
     void init() override { setGPUProgramWithFragmentShader(passthroughFragmentShader()); }
 };
 
+// Adds 1 to every byte of the area of its one pass, unless told to decline the run.
+class AddOneRowsKernel : public TavOperation2 {
+public:
+    bool declines = false;
+    bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override
+    {
+        return inputFormat == 5 && outputFormat == 5;
+    }
+    bool prepareCPURows() override { return !declines; }
+    void processCPURow(const TavCPURowPass& pass, int y) const override
+    {
+        const uint8_t* in = pass.source.row(y) + 4 * pass.area.x;
+        uint8_t* out = pass.target.row(y) + 4 * pass.area.x;
+        for (int i = 0; i < pass.area.width * 4; ++i) out[i] = uint8_t(in[i] + 1);
+    }
+
+protected:
+    friend class TavOperation2;
+    AddOneRowsKernel() = default;
+    void init() override { setGPUProgramWithFragmentShader(passthroughFragmentShader()); }
+};
+
 namespace {
 
 using namespace kerneltest;
@@ -135,6 +157,106 @@ TEST(CPURowsTest, BlurRowsGiveThePixelsOfTheirGLPassesWithinOneLevel)
             std::vector<uint8_t> all;
             for (const TavPoint location : {TavPoint(0, 0), TavPoint(1, 0), TavPoint(0, 1), TavPoint(1, 1)}) {
                 const Storage tile = graph.tile(location, blur.level);
+                ASSERT_TRUE(tile);
+                const Bytes out(*tile);
+                all.insert(all.end(), out.all().begin(), out.all().end());
+            }
+            drawn.push_back(std::move(all));
+        }
+        ASSERT_EQ(drawn[0].size(), drawn[1].size());
+        expectSamePixels(drawn[0], drawn[1]);
+    }
+}
+
+// What a run leaves in the output beside the pixels it computes: the old pixels outside a kept
+// area and in a run the rows decline, and the computed ones in a storage that is its own input.
+TEST(CPURowsTest, ARunKeepsTheOutputPixelsItDoesNotComputeAndWritesBackIntoItsOwnInput)
+{
+    struct Case {
+        const char* name;
+        std::optional<TavRect> keptArea;
+        bool declines;
+        bool inPlace;
+    };
+    const Pixel old = {77, 78, 79, 80};
+    for (const Case& run : {Case{"whole output", std::nullopt, false, false}, Case{"kept left half", TavRect(0, 0, 32, 64), false, false},
+                            Case{"declined", std::nullopt, true, false}, Case{"in place", std::nullopt, false, true},
+                            Case{"in place, kept left half", TavRect(0, 0, 32, 64), false, true}}) {
+        SCOPED_TRACE(run.name);
+        StorageJar jar;
+        const Storage input = paintedStorage(jar, 64, 64, smallPixel);
+        const Storage output = run.inPlace ? input : paintedStorage(jar, 64, 64, [&](int, int) { return old; });
+        const auto kernel = TavOperation2::createOperation<AddOneRowsKernel>();
+        kernel->declines = run.declines;
+        kernel->setInputStorage1(input);
+        kernel->setOutputStorage(output);
+        kernel->setInputRect(TavRect(0, 0, 64, 64));
+        kernel->setOutputRect(TavRect(0, 0, 64, 64));
+        kernel->setForceCPUProcessing(true);
+        if (run.keptArea) kernel->processOnlyDocumentRect(*run.keptArea);
+        else kernel->process();
+        const Bytes out(*output);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{31, 63}, std::pair{32, 0}, std::pair{63, 40}}) {
+            const bool computed = !run.declines && (!run.keptArea || x < 32);
+            const Pixel in = smallPixel(x, y);
+            const Pixel left = run.inPlace ? in : old;
+            for (size_t c = 0; c < 4; ++c) EXPECT_EQ(out.at(x, y)[c], computed ? in[c] + 1 : left[c]) << x << "," << y;
+        }
+    }
+}
+
+struct TwoInputCase {
+    const char* operation;
+    QVariantMap parameters;
+};
+
+// The passes of a layer's effects, over a backdrop or mask (input 1) and a content (input 2) that
+// both vary in colour and coverage, drawn once by their GL pass and once by their rows.
+TEST(CPURowsTest, EffectPassesOverTwoInputsGiveThePixelsOfTheirGLPassesWithinOneLevel)
+{
+    const QVariant white = QVariant::fromValue(TavColor(1, 1, 1, 1)), shadow = QVariant::fromValue(TavColor(0.2, 0.4, 0.9, 1));
+    const std::vector<TwoInputCase> cases = {
+        {"TavMaskOperation", {{QStringLiteral("inputAlpha"), 0.7}}},
+        {"TavMaskSwappedOperation", {}},
+        {"TavFullBlendSingleInputOperation", {{QStringLiteral("inputAlpha"), 0.6}}},
+        {"TavFullBlendSingleInputOperation", {{QStringLiteral("forceOpaqueTop"), 1}, {QStringLiteral("resultMode"), 2}}},
+        {"TavEffectInnerFinalizeOperation", {{QStringLiteral("inputColor"), shadow}}},
+        {"TavEffectInnerFinalizeOperation", {{QStringLiteral("inputColor"), white}, {QStringLiteral("reversed"), 1}}},
+        {"TavEffectInnerFinalizeOperation", {{QStringLiteral("inputColor"), shadow}, {QStringLiteral("reversed"), 2}}},
+        {"TavEffectInnerFinalizeOperation", {{QStringLiteral("inputColor"), white}, {QStringLiteral("reversed"), 3}}},
+        {"TavEffectInnerFinalizeOperation",
+         {{QStringLiteral("inputColor"), white}, {QStringLiteral("inputColor2"), shadow}, {QStringLiteral("reversed"), 4}}},
+    };
+    std::vector<TwoInputCase> blends;
+    for (const int merge : {0, 1, 2})
+        for (const int resultMode : merge == 1 ? std::vector<int>{0, 1, 2, 3, 4} : std::vector<int>{0})
+            for (const double opacity : {1.0, 0.55})
+                blends.push_back({"TavFullBlendNormalOperation",
+                                  {{QStringLiteral("merge"), merge}, {QStringLiteral("resultMode"), resultMode},
+                                   {QStringLiteral("inputAlpha"), opacity}, {QStringLiteral("forceOpaqueTop"), resultMode == 2 ? 1 : 0}}});
+    const auto contentPixel = [](int x, int y) {
+        Pixel p = translucentPixel(y, x);
+        p[0] = uint8_t(p[0] ^ 0x5a);
+        return p;
+    };
+    for (const TwoInputCase& run : [&] { auto all = cases; all.insert(all.end(), blends.begin(), blends.end()); return all; }()) {
+        std::string parameters;
+        for (auto it = run.parameters.begin(); it != run.parameters.end(); ++it) parameters += " " + it.key().toStdString() + "=" + it.value().toString().toStdString();
+        SCOPED_TRACE(std::string(run.operation) + parameters);
+        std::vector<std::vector<uint8_t>> drawn;
+        for (const bool rows : {false, true}) {
+            const RowsPreference preference(rows);
+            const Kernel kernel = kernelNamed(run.operation);
+            for (auto it = run.parameters.begin(); it != run.parameters.end(); ++it) kernel->setParameterForName(it.value(), it.key());
+            graphtest::Graph graph;
+            const TavRect layer(0, 0, 1024, 512);
+            const graphtest::Node below = graph.keep(graphtest::makeLeaf(layer, translucentPixel));
+            const graphtest::Node above = graph.keep(graphtest::makeLeaf(layer, contentPixel));
+            const graphtest::Node node = graph.keep(graphtest::makeBufferedNode(layer, kernel, {below, above}));
+            const auto processor = TavGraphProcessor::create();
+            std::vector<uint8_t> all;
+            for (const TavPoint location : {TavPoint(0, 0), TavPoint(1, 0)}) {
+                const Storage tile = processor->getCleanStorageWithNodeAtLocationInLevel(node, location, 1);
                 ASSERT_TRUE(tile);
                 const Bytes out(*tile);
                 all.insert(all.end(), out.all().begin(), out.all().end());
