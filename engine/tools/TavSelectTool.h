@@ -102,6 +102,9 @@ public:
 protected:
     TavSelectTool() = default;
     void buildProperties() override;
+    // The kinds' feather: "blurRadius", 0 to 250 pixels on the blur-radius curve.
+    void addBlurRadiusOption();
+    float blurRadius() const;
 
     // The active document's image, its selection mask and canvas; null without them.
     static std::shared_ptr<TavImage3> activeImage();
