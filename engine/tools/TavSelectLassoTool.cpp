@@ -14,7 +14,6 @@
 #include "engine/properties/TavUnitProcessor.h"
 #include "platform/TavInputMapping.h"
 #include "platform/TavLocalization.h"
-#include "platform/TavUndoManager.h"
 
 #include <algorithm>
 
@@ -212,11 +211,7 @@ void TavSelectLassoTool::showCloseLabelOverStartDot(const TavPoint& screenLocati
 
 void TavSelectLassoTool::renderLasso()
 {
-    const auto image = activeImage();
-    if (!image || !m_lineHelper) return;
-    if (image->select()) image->select()->addSelectableIfNecessary();
-    image->updateActiveLayerSizeIfNecessary();
-    const auto mask = image->selectable();
+    const auto mask = m_lineHelper ? prepareOutlineCommit() : nullptr;
     if (!mask) return;
     const QList<TavPoint> points = smoothing() != 0 ? m_lineHelper->smoothPointsToRender() : m_lineHelper->points();
     mask->selectLassoHardEdgesBlurSmooth(points, properties()->boolForKey(kSelectLassoHardEdgesKey), blurRadius(), 0);
@@ -225,20 +220,14 @@ void TavSelectLassoTool::renderLasso()
 
 void TavSelectLassoTool::addUndoStep()
 {
-    const auto& manager = tempUndoManager();
-    if (!manager || !m_lineHelper) return;
-    const QList<TavPoint> previous = m_lineHelper->initialPoints();
-    manager->registerUndoWithTargetHandler(std::static_pointer_cast<TavSelectLassoTool>(shared_from_this()),
-                                           [previous](const std::shared_ptr<TavSelectLassoTool>& tool) { tool->undoSetLinePoints(previous); });
+    if (!m_lineHelper) return;
+    registerLinePointsUndo<TavSelectLassoTool>(m_lineHelper->initialPoints());
     m_lineHelper->updateInitialPoints();
 }
 
 void TavSelectLassoTool::undoSetLinePoints(const QList<TavPoint>& points)
 {
-    const QList<TavPoint> current = m_lineHelper ? m_lineHelper->points() : QList<TavPoint>();
-    if (const auto& manager = tempUndoManager())
-        manager->registerUndoWithTargetHandler(std::static_pointer_cast<TavSelectLassoTool>(shared_from_this()),
-                                               [current](const std::shared_ptr<TavSelectLassoTool>& tool) { tool->undoSetLinePoints(current); });
+    registerLinePointsUndo<TavSelectLassoTool>(m_lineHelper ? m_lineHelper->points() : QList<TavPoint>());
     if (points.isEmpty()) {
         // Undone past the first stretch: the lasso is gone, the temporary manager stays for redo.
         dropOutline();

@@ -242,22 +242,16 @@ bool TavSelectPolyLassoTool::startDotTouchedAtScreenLocation(const TavPoint& loc
 
 void TavSelectPolyLassoTool::renderPolygon()
 {
-    const auto image = activeImage();
-    if (!image || !m_lineHelper) return;
-    if (image->select()) image->select()->addSelectableIfNecessary();
-    image->updateActiveLayerSizeIfNecessary();
-    if (const auto mask = image->selectable())
-        mask->selectPolyLassoHardEdgesBlur(m_lineHelper->points(), properties()->boolForKey(kSelectPolyHardEdgesKey), blurRadius());
+    const auto mask = m_lineHelper ? prepareOutlineCommit() : nullptr;
+    if (!mask) return;
+    mask->selectPolyLassoHardEdgesBlur(m_lineHelper->points(), properties()->boolForKey(kSelectPolyHardEdgesKey), blurRadius());
     refreshActiveCanvas();
 }
 
 void TavSelectPolyLassoTool::addUndoStep()
 {
-    const auto& manager = tempUndoManager();
-    if (!manager || !m_lineHelper) return;
-    const QList<TavPoint> previous = m_lineHelper->initialPoints();
-    manager->registerUndoWithTargetHandler(std::static_pointer_cast<TavSelectPolyLassoTool>(shared_from_this()),
-                                           [previous](const std::shared_ptr<TavSelectPolyLassoTool>& tool) { tool->undoSetLinePoints(previous); });
+    if (!m_lineHelper) return;
+    registerLinePointsUndo<TavSelectPolyLassoTool>(m_lineHelper->initialPoints());
     m_lineHelper->updateInitialPoints();
 }
 
@@ -266,9 +260,7 @@ void TavSelectPolyLassoTool::undoSetLinePoints(const QList<TavPoint>& points)
     if (points.isEmpty() || !m_lineHelper) return;
     QList<TavPoint> current = m_lineHelper->points();
     if (!m_addNewPoint && !current.isEmpty()) current.removeLast();  // the rubber-band end is no vertex
-    if (const auto& manager = tempUndoManager())
-        manager->registerUndoWithTargetHandler(std::static_pointer_cast<TavSelectPolyLassoTool>(shared_from_this()),
-                                               [current](const std::shared_ptr<TavSelectPolyLassoTool>& tool) { tool->undoSetLinePoints(current); });
+    registerLinePointsUndo<TavSelectPolyLassoTool>(current);
     m_lineHelper->setPointsFromArray(points);
     m_lineHelper->updateInitialPoints();
     m_addNewPoint = true;

@@ -75,6 +75,15 @@ std::shared_ptr<TavSelectable> TavSelectTool::activeMask()
     return image ? image->selectable() : nullptr;
 }
 
+std::shared_ptr<TavSelectable> TavSelectTool::prepareOutlineCommit()
+{
+    const auto image = activeImage();
+    if (!image) return nullptr;
+    if (image->select()) image->select()->addSelectableIfNecessary();
+    image->updateActiveLayerSizeIfNecessary();
+    return image->selectable();
+}
+
 void TavSelectTool::refreshActiveCanvas()
 {
     if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->fullRefreshSynchronously();
