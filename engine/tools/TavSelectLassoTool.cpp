@@ -106,7 +106,7 @@ void TavSelectLassoTool::moveWithEvent(const std::shared_ptr<TavEvent>& event)
     if (!m_lineHelper) return;
     m_lineHelper->addPoint(event->snappedLocation());
     if (m_autocloseCurrent) return;
-    showCloseLabelOverStartDot(event->snappedScreenLocation());
+    showCloseLabel(m_lineHelper->numberOfPoints() > 3 && startDotTouchedAtScreenLocation(event->snappedScreenLocation()));
     if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->redrawCursor();
 }
 
@@ -116,7 +116,7 @@ void TavSelectLassoTool::mouseMovedWithEvent(const std::shared_ptr<TavEvent>& ev
         TavSelectTool::mouseMovedWithEvent(event);
         return;
     }
-    showCloseLabelOverStartDot(event->snappedScreenLocation());
+    showCloseLabel(m_lineHelper && startDotTouchedAtScreenLocation(event->snappedScreenLocation()));
 }
 
 void TavSelectLassoTool::endWithEvent(const std::shared_ptr<TavEvent>& event)
@@ -203,9 +203,8 @@ bool TavSelectLassoTool::startDotTouchedAtScreenLocation(const TavPoint& locatio
     return m_dotHelper && m_dotHelper->isTouchedAtScreenLocation(location);
 }
 
-void TavSelectLassoTool::showCloseLabelOverStartDot(const TavPoint& screenLocation)
+void TavSelectLassoTool::showCloseLabel(bool closes)
 {
-    const bool closes = m_lineHelper && m_lineHelper->numberOfPoints() > 3 && startDotTouchedAtScreenLocation(screenLocation);
     setToolCursorLabel(closes ? TavLocalization::tr("Tools", "Close") : QString());
 }
 

@@ -80,7 +80,8 @@ private:
     void dropOutline();
     void placeStartDot(const TavPoint& location);
     bool startDotTouchedAtScreenLocation(const TavPoint& location) const;
-    void showCloseLabelOverStartDot(const TavPoint& screenLocation);
+    // "Close" beside the cursor, or no label.
+    void showCloseLabel(bool closes);
     bool lassoOpen() const { return m_lineHelper || m_dotHelper; }
 
     std::shared_ptr<TavLineHelper> m_lineHelper;
