@@ -10,10 +10,8 @@
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/presets/TavPresetManager.h"
-#include "engine/properties/TavCurvature.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
-#include "engine/properties/TavUnitProcessor.h"
 #include "engine/storage/TavStorageManager.h"
 #include "engine/tools/TavProjectPointOnLineInRect.h"
 #include "platform/TavException.h"
@@ -30,7 +28,6 @@ const QString kShapeAspectRatioKey = QStringLiteral("aspectRatio");
 const QString kShapeAspectXKey = QStringLiteral("aspectX");
 const QString kShapeAspectYKey = QStringLiteral("aspectY");
 const QString kShapeFromCenterKey = QStringLiteral("fromCenter");
-const QString kShapeBlurRadiusKey = QStringLiteral("blurRadius");
 
 // Aspect-ratio choices.
 constexpr qint64 kShapeRatioFree = 1;
@@ -89,13 +86,7 @@ void TavSelectShapeTool::buildProperties()
 
     props->addRangedPropertyWithKey(kShapeFromCenterKey, QStringLiteral("From Center"), 0, 1, 0, 1);
 
-    const auto blur = props->addRangedPropertyWithKey(kShapeBlurRadiusKey, QStringLiteral("Blur Radius"), 0, 250, 0, 1);
-    blur->setUnitProcessor(TavUnitProcessor::createWithType(1));
-    blur->setDefaultUnit(TavUnitPixels);
-    blur->setDisplayUnit(TavUnitPixels);
-    blur->setPxUnitDecimalPlaces(1);
-    blur->setIncrementStep(1);
-    blur->setCurvature(TavCurvature::createWithTypeWithMinWithMax(TavCurvature::BlurRadius, 0, 250));
+    addBlurRadiusOption();
 }
 
 QString TavSelectShapeTool::descriptionAttributedString() const
@@ -134,8 +125,6 @@ std::shared_ptr<TavSelectable> TavSelectShapeTool::prepareShapeCommit()
     createEditingHelpers();
     return image->selectable();
 }
-
-float TavSelectShapeTool::blurRadius() const { return properties()->floatForKey(kShapeBlurRadiusKey); }
 
 void TavSelectShapeTool::showOutline(TavHelper& outline)
 {

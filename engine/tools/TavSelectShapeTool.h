@@ -97,7 +97,6 @@ protected:
     // and the editing handles (made before the mask records its step, so that the step keeps
     // them); the mask to commit into, or null when there is nothing to commit.
     std::shared_ptr<TavSelectable> prepareShapeCommit();
-    float blurRadius() const;
     // Outlines of the kinds: shown on the active canvas, and hidden and dropped.
     template<class Outline>
     static std::shared_ptr<Outline> shownOutline(std::shared_ptr<Outline> outline)

@@ -11,8 +11,10 @@
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/presets/TavPresetManager.h"
+#include "engine/properties/TavCurvature.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
+#include "engine/properties/TavUnitProcessor.h"
 #include "platform/TLSettings.h"
 #include "engine/tools/TavArrowNudge.h"
 #include "platform/TavLocalization.h"
@@ -25,6 +27,7 @@
 namespace {
 
 const QString kSelectCombineModeKey = QStringLiteral("combineMode");
+const QString kSelectBlurRadiusKey = QStringLiteral("blurRadius");
 const QString kSelectMoveLabel = QStringLiteral("Move");
 constexpr double kSelectNoSnap = std::numeric_limits<double>::max();
 
@@ -45,6 +48,19 @@ void TavSelectTool::buildProperties()
     combine->setDataObj(TavPresetManager::sharedInstance().combinesPresetContainer());
 }
 
+void TavSelectTool::addBlurRadiusOption()
+{
+    const auto blur = properties()->addRangedPropertyWithKey(kSelectBlurRadiusKey, QStringLiteral("Blur Radius"), 0, 250, 0, 1);
+    blur->setUnitProcessor(TavUnitProcessor::createWithType(1));
+    blur->setDefaultUnit(TavUnitPixels);
+    blur->setDisplayUnit(TavUnitPixels);
+    blur->setPxUnitDecimalPlaces(1);
+    blur->setIncrementStep(1);
+    blur->setCurvature(TavCurvature::createWithTypeWithMinWithMax(TavCurvature::BlurRadius, 0, 250));
+}
+
+float TavSelectTool::blurRadius() const { return properties()->floatForKey(kSelectBlurRadiusKey); }
+
 std::shared_ptr<TavImage3> TavSelectTool::activeImage() { return TavDocumentControllerInterface::currentActiveImage(); }
 
 std::shared_ptr<TavImageGuides> TavSelectTool::activeGuides()
@@ -57,6 +73,15 @@ std::shared_ptr<TavSelectable> TavSelectTool::activeMask()
 {
     const auto image = activeImage();
     return image ? image->selectable() : nullptr;
+}
+
+std::shared_ptr<TavSelectable> TavSelectTool::prepareOutlineCommit()
+{
+    const auto image = activeImage();
+    if (!image) return nullptr;
+    if (image->select()) image->select()->addSelectableIfNecessary();
+    image->updateActiveLayerSizeIfNecessary();
+    return image->selectable();
 }
 
 void TavSelectTool::refreshActiveCanvas()

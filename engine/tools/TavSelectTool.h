@@ -13,6 +13,7 @@
 #include "engine/tools/TavTool.h"
 #include "engine/tools/TavToolKind.h"
 #include "platform/TavGeometry.h"
+#include "platform/TavUndoManager.h"
 
 #include <QList>
 
@@ -102,6 +103,21 @@ public:
 protected:
     TavSelectTool() = default;
     void buildProperties() override;
+    // The mask an outline is committed into, made when the image has none yet, with the active
+    // layer fitted to the canvas first; null without an image.
+    static std::shared_ptr<TavSelectable> prepareOutlineCommit();
+    // The outline kinds' undo of an open outline: puts `points` back through the kind's
+    // undoSetLinePoints, on the temporary undo manager (nothing without one).
+    template<class Kind>
+    void registerLinePointsUndo(const QList<TavPoint>& points)
+    {
+        if (const auto& manager = tempUndoManager())
+            manager->registerUndoWithTargetHandler(std::static_pointer_cast<Kind>(shared_from_this()),
+                                                   [points](const std::shared_ptr<Kind>& tool) { tool->undoSetLinePoints(points); });
+    }
+    // The kinds' feather: "blurRadius", 0 to 250 pixels on the blur-radius curve.
+    void addBlurRadiusOption();
+    float blurRadius() const;
 
     // The active document's image, its selection mask and canvas; null without them.
     static std::shared_ptr<TavImage3> activeImage();
