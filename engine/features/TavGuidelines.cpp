@@ -434,7 +434,8 @@ QList<TavImageGuidesDrawing::PerspectiveLine> TavGuidelines::perspectiveGridArra
     QList<PerspectiveLine> lines;
     const auto density = [this](int index) { return int(propertyInteger(QStringLiteral("persP%1Density").arg(index))); };
     const TavPoint p1 = perspectivePoint(1);
-    switch (propertyInteger(QStringLiteral("persPointsCount"))) {
+    const qint32 count = propertyInteger(QStringLiteral("persPointsCount"));
+    switch (count) {
     case 1: {
         const float angle = propertyFloat(QStringLiteral("persAngle"));
         addPerspectivePointsAtPointLinearHorizonAngleDensityColor(lines, p1, true, angle, density(1), 1);
@@ -446,8 +447,7 @@ QList<TavImageGuidesDrawing::PerspectiveLine> TavGuidelines::perspectiveGridArra
         const float angle = horizonAngle();
         addPerspectivePointsAtPointLinearHorizonAngleDensityColor(lines, p1, false, angle, density(1), 1);
         addPerspectivePointsAtPointLinearHorizonAngleDensityColor(lines, perspectivePoint(2), false, angle, density(2), 2);
-        if (propertyInteger(QStringLiteral("persPointsCount")) == 3)
-            addPerspectivePointsAtPointLinearHorizonAngleDensityColor(lines, perspectivePoint(3), true, 0, density(3), 3);
+        if (count == 3) addPerspectivePointsAtPointLinearHorizonAngleDensityColor(lines, perspectivePoint(3), true, 0, density(3), 3);
         break;
     }
     default: break;
