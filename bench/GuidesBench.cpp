@@ -111,7 +111,7 @@ void BM_Grid_Configure_16384_Dense(benchmark::State& state)
     for (auto _ : state) guides->configureGrid();
     TavDocumentControllerInterface::setSharedDocumentController(nullptr);
 }
-BENCHMARK(BM_Grid_Configure_16384_Dense)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Grid_Configure_16384_Dense)->Unit(benchmark::kNanosecond);
 
 // A zoom frame: the thinning for the new zoom and the quads of the lines then shown in the view,
 // alternating between showing every subdivision line (zoom 50) and every 8th main line (zoom 1).

@@ -42,6 +42,14 @@ constexpr double kHalfPi = std::numbers::pi / 2;
 // atan 10: the non-linear fan's spread reaches a quarter turn at its ends.
 constexpr double kFanDivisor = 1.4697679271720903;
 
+const QString kPointsCountKey = QStringLiteral("persPointsCount");
+const QString kAngleKey = QStringLiteral("persAngle");
+// The fractions of the image size that place vanishing points 1, 2 and 3, and their densities.
+const std::array<std::pair<QString, QString>, 3> kPointKeys{{{QStringLiteral("persP1X"), QStringLiteral("persP1Y")},
+                                                             {QStringLiteral("persP2X"), QStringLiteral("persP2Y")},
+                                                             {QStringLiteral("persP3X"), QStringLiteral("persP3Y")}}};
+const std::array<QString, 3> kDensityKeys{QStringLiteral("persP1Density"), QStringLiteral("persP2Density"), QStringLiteral("persP3Density")};
+
 // The zoom of a canvas transform, sqrt(a^2 + c^2).
 double zoomOf(const QTransform& transform) { return std::hypot(transform.m11(), transform.m21()); }
 
@@ -421,8 +429,8 @@ void TavGuidelines::invalidatePerspectivePoints()
 TavPoint TavGuidelines::perspectivePoint(int index) const
 {
     const TavSize size = imageSize();
-    const QString prefix = QStringLiteral("persP%1").arg(index);
-    return {size.width * double(propertyFloat(prefix + QLatin1Char('X'))), size.height * double(propertyFloat(prefix + QLatin1Char('Y')))};
+    const auto& [x, y] = kPointKeys[size_t(std::clamp(index, 1, 3) - 1)];
+    return {size.width * double(propertyFloat(x)), size.height * double(propertyFloat(y))};
 }
 
 QList<TavImageGuidesDrawing::PerspectiveLine> TavGuidelines::perspectiveGridArrayOfPoints() const
@@ -432,12 +440,12 @@ QList<TavImageGuidesDrawing::PerspectiveLine> TavGuidelines::perspectiveGridArra
     if (m_perspectiveTransform == screen->canvasTransform() && m_perspectiveLines) return *m_perspectiveLines;
     m_perspectiveTransform = screen->canvasTransform();
     QList<PerspectiveLine> lines;
-    const auto density = [this](int index) { return int(propertyInteger(QStringLiteral("persP%1Density").arg(index))); };
+    const auto density = [this](int index) { return int(propertyInteger(kDensityKeys[size_t(index - 1)])); };
     const TavPoint p1 = perspectivePoint(1);
-    const qint32 count = propertyInteger(QStringLiteral("persPointsCount"));
+    const qint32 count = propertyInteger(kPointsCountKey);
     switch (count) {
     case 1: {
-        const float angle = propertyFloat(QStringLiteral("persAngle"));
+        const float angle = propertyFloat(kAngleKey);
         addPerspectivePointsAtPointLinearHorizonAngleDensityColor(lines, p1, true, angle, density(1), 1);
         addPerspectiveRectPointsAtPointHorizonAngleDensityColor(lines, p1, angle, density(2), 2);
         break;
@@ -550,8 +558,8 @@ TavPoint TavGuidelines::perspectiveHorizonP2InPixels() const
 {
     const auto screen = TavImageGuidesScreen::active();
     if (!screen) return {};
-    if (propertyInteger(QStringLiteral("persPointsCount")) != 1) return inBackingPixels(*screen, perspectivePoint(2));
-    const double angle = double(propertyFloat(QStringLiteral("persAngle")));
+    if (propertyInteger(kPointsCountKey) != 1) return inBackingPixels(*screen, perspectivePoint(2));
+    const double angle = double(propertyFloat(kAngleKey));
     const TavPoint p1 = perspectivePoint(1);
     return inBackingPixels(*screen, {p1.x + std::cos(angle), p1.y + std::sin(angle)});
 }
@@ -562,8 +570,8 @@ std::optional<std::pair<TavPoint, TavPoint>> TavGuidelines::perspectiveHorizonPo
     if (!screen) return std::nullopt;
     const TavPoint h1 = perspectivePoint(1);
     TavPoint h2 = perspectivePoint(2);
-    if (propertyInteger(QStringLiteral("persPointsCount")) == 1) {
-        const double angle = double(propertyFloat(QStringLiteral("persAngle")));
+    if (propertyInteger(kPointsCountKey) == 1) {
+        const double angle = double(propertyFloat(kAngleKey));
         h2 = TavPoint(h1.x + std::cos(angle), h1.y + std::sin(angle));
     }
     const TavSize size = imageSize();
@@ -594,7 +602,7 @@ float TavGuidelines::perspectiveHorizonOpacity() const { return propertyFloat(QS
 
 float TavGuidelines::horizonAngle() const
 {
-    if (propertyInteger(QStringLiteral("persPointsCount")) == 1) return propertyFloat(QStringLiteral("persAngle"));
+    if (propertyInteger(kPointsCountKey) == 1) return propertyFloat(kAngleKey);
     const TavPoint v1 = perspectivePoint(1);
     const TavPoint v2 = perspectivePoint(2);
     return float(std::atan2(v1.y - v2.y, v1.x - v2.x));
@@ -603,7 +611,7 @@ float TavGuidelines::horizonAngle() const
 std::optional<TavPoint> TavGuidelines::perspectivePointValueForP1AndP2(const TavPoint& p1, const TavPoint& p2) const
 {
     if (TavModifierFlags::currentFlags() & TavModifierFlags::kControl) return std::nullopt;
-    const int count = propertyInteger(QStringLiteral("persPointsCount"));
+    const int count = propertyInteger(kPointsCountKey);
     const bool horizonAssist = propertyInteger(QStringLiteral("persHorizonAssist")) != 0;
     const float along = horizonAngle();
     const float across = float(double(along) + kHalfPi);
