@@ -30,6 +30,17 @@ const std::array<QString, 3> kColorNames{QStringLiteral("persColor1"), QStringLi
 
 std::shared_ptr<TavPropertyObject> copyOf(const std::shared_ptr<TavPropertyObject>& object) { return object ? object->copyObject() : nullptr; }
 
+// A hidden handle is off the canvas and cannot be picked up.
+void showHandle(TavImageHelper& handle, bool shown)
+{
+    handle.setMovable(shown);
+    handle.setHidden(!shown);
+    if (shown)
+        handle.show();
+    else
+        handle.hide();
+}
+
 // The grid colours as the image holds them now.
 std::array<std::shared_ptr<TavPropertyObject>, 3> gridColors(TavImageHelpers& helpers)
 {
@@ -99,10 +110,9 @@ void TavPerspectiveGridFeature::updatePersHelpers()
     for (size_t i = 0; i < points.size(); ++i)
         if (m_pointHelpers[i]) m_pointHelpers[i]->setLocationInDocumentSpace(points[i]);
     const qint32 count = settings.integerForKey(kPointsCountKey);
-    m_angleHelper->setHidden(count != 1);
-    if (m_pointHelpers[0]) m_pointHelpers[0]->setHidden(false);
-    if (m_pointHelpers[1]) m_pointHelpers[1]->setHidden(count < 2);
-    if (m_pointHelpers[2]) m_pointHelpers[2]->setHidden(count < 3);
+    showHandle(*m_angleHelper, count == 1);
+    for (size_t i = 0; i < m_pointHelpers.size(); ++i)
+        if (m_pointHelpers[i]) showHandle(*m_pointHelpers[i], count > qint32(i));
 }
 
 void TavPerspectiveGridFeature::moveHelper(const std::shared_ptr<TavImageHelper>& helper)

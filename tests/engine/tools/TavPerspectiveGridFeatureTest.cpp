@@ -77,6 +77,7 @@ TEST_F(PerspectiveGridFeatureTest, TheHandlesShownFollowThePointCount)
     place(*feature, feature->pointHelper(3), {20, 10});
     image->properties()->setIntegerForKey(1, "persPointsCount");
     EXPECT_EQ(shown(), (std::array<bool, 4>{true, false, false, true}));
+    EXPECT_FALSE(feature->pointHelper(2)->movable());
     image->properties()->setIntegerForKey(3, "persPointsCount");
     EXPECT_EQ(shown(), (std::array<bool, 4>{true, true, true, false}));
     EXPECT_NEAR(feature->pointHelper(3)->locationInDocumentSpace().x, 20, 5e-3);
