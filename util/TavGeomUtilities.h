@@ -55,6 +55,16 @@ inline double TavAngleIntoZeroTwoPi(double angle)
     return wrapped < 0 ? wrapped + kTwoPi : wrapped;
 }
 
+// The point turned by angle radians about the centre, as TavAffineTransformMakeRotation turns.
+inline TavPoint TavPointRotatedAbout(TavPoint point, TavPoint centre, double angle)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double dx = point.x - centre.x;
+    const double dy = point.y - centre.y;
+    return {centre.x + c * dx - s * dy, centre.y + s * dx + c * dy};
+}
+
 inline double TavCrossProduct(TavPoint u, TavPoint v) { return u.x * v.y - u.y * v.x; }
 inline TavPoint TavPointSubtract(TavPoint a, TavPoint b) { return {a.x - b.x, a.y - b.y}; }
 

@@ -48,7 +48,7 @@ public:
     static TavPoint viewPointFromWidgetPoint(const TavPoint& point, double viewHeight);
 
     // --- Transforms and sizes ------------------------------------------------------------------
-    const QTransform& canvasTransform() const { return m_canvasTransform; }
+    const QTransform& canvasTransform() const override { return m_canvasTransform; }
     // Posts "TavCanvasTransformDidChange" on the default centre; set canvasTransformDOC first.
     void setCanvasTransform(const QTransform& transform);
     const QTransform& canvasTransformDOC() const { return m_canvasTransformDOC; }
@@ -85,7 +85,7 @@ public:
     // --- Conversions ---------------------------------------------------------------------------
     TavPoint convertPointFromDocumentSpace(const TavPoint& point) const override;
     TavPoint convertPointToDocumentSpace(const TavPoint& point) const override;
-    TavPoint convertPointFromDocumentSpaceToOpenGL(const TavPoint& point) const;
+    TavPoint convertPointFromDocumentSpaceToOpenGL(const TavPoint& point) const override;
     // Bounding boxes of the mapped rectangles.
     TavRect convertRectFromDocumentSpace(const TavRect& rect) const;
     TavRect convertRectToDocumentSpace(const TavRect& rect) const;

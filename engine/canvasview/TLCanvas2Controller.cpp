@@ -16,7 +16,9 @@
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavDrawable3.h"
+#include "engine/image/TavImageGuides.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavPresetTool.h"
@@ -710,6 +712,8 @@ void TLCanvas2Controller::canvasTransformChanged(const TavNotification&)
     const auto current = image();
     if (!current || !m_enabled) return;
     current->setMipmapLevel(mipmapLevelForCurrentZoom());
+    // The perspective grid is drawn off screen for one transform.
+    if (const auto& guides = current->helpers().guides()) guides->invalidatePerspectivePoints();
     // Tiles that came into view are processed with this refresh, not only after the change.
     updateTilesVisibility();
     syncFullRefresh();

@@ -1,10 +1,13 @@
 #include "engine/features/TavGuideline.h"
 
+#include "engine/features/TavClipSegmentToRect.h"
 #include "engine/image/TavImageGuides.h"
 #include "platform/TavBreadcrumbs.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "util/TavGeomUtilities.h"
 
 namespace {
 const QString kDirectionKey = QStringLiteral("direction");
@@ -70,4 +73,34 @@ std::optional<TavGuideline::Quad> TavGuideline::screenPointsForLocation(double l
     const QList<TavPoint> converted = screen->convertRectPointsFromDocumentSpace(corners);
     if (converted.size() != 4) return std::nullopt;
     return Quad{converted[0], converted[1], converted[2], converted[3]};
+}
+
+std::optional<TavImageGuidesDrawing::PerspectiveLine> TavGuideline::screenPointsForPointAngleImageSizeSubdivisionColor(const TavPoint& point,
+                                                                                                                     double angle,
+                                                                                                                     const TavSize& imageSize,
+                                                                                                                     bool subdivision, int color)
+{
+    const auto screen = TavImageGuidesScreen::active();
+    if (!screen) return std::nullopt;
+    const TavPoint onScreen = screen->convertPointFromDocumentSpace(point);
+    const TavPoint anchor = screen->convertPointToDocumentSpace({std::round(onScreen.x), std::round(onScreen.y)});
+    const float width = float(screen->scaleFactor() * (subdivision ? 1.0 : 0.25));
+    const double halfWidth = double(float(screen->convertSizeToDocumentSpace(TavSize(2 * width, 2 * width)).width)) / 2;
+    const double W = imageSize.width;
+    const double H = imageSize.height;
+    // Long enough to cross the image from any anchor.
+    const double reach = 1.5 * std::max({std::abs(anchor.x), std::abs(anchor.y), std::abs(W - anchor.x), std::abs(H - anchor.y)}) + 1.5 * std::max(W, H);
+    const auto turned = [&](double x, double y) { return TavPointRotatedAbout({x, y}, anchor, angle); };
+    const TavRect image(0, 0, W, H);
+    const auto left = TavClipSegmentToRect(turned(anchor.x - halfWidth, anchor.y - reach), turned(anchor.x - halfWidth, anchor.y + reach), image);
+    const auto right = TavClipSegmentToRect(turned(anchor.x + halfWidth, anchor.y - reach), turned(anchor.x + halfWidth, anchor.y + reach), image);
+    if (!left || !right) return std::nullopt;
+    const QList<TavPoint> quad = screen->convertRectPointsFromDocumentSpace({left->first, left->second, right->second, right->first});
+    if (quad.size() != 4) return std::nullopt;
+    const auto inPixels = [&](const TavPoint& p) {
+        const TavPoint gl = screen->convertPointFromDocumentSpaceToOpenGL(p);
+        return TavPoint(gl.x * screen->scaleFactor(), gl.y * screen->scaleFactor());
+    };
+    return TavImageGuidesDrawing::PerspectiveLine{
+        {quad[0], quad[1], quad[2], quad[3]}, inPixels(anchor), inPixels(turned(anchor.x, anchor.y - 1)), width, subdivision, color};
 }

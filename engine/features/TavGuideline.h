@@ -5,6 +5,7 @@
 // grid guides are the lines of the document grid. A guide is drawn along the union of the extent
 // of the object it was taken from and its current extent, as a quad one backing pixel wide.
 
+#include "engine/image/TavImageGuidesDrawing.h"
 #include "platform/TavGeometry.h"
 
 #include <QString>
@@ -63,6 +64,14 @@ public:
     // The quad that draws the guide in view points; none without an active canvas.
     std::optional<Quad> screenPoints() const;
     static std::optional<Quad> screenPointsForLocation(double location, int direction, double lStart, double lStart0, double lEnd, double lEnd0);
+    // A line of the perspective grid through the point, running along angle + pi/2 (the angle is
+    // its normal's), as far as it crosses the image (0, 0) to imageSize: its anchor sits on a whole
+    // screen pixel and its quad is two line widths across, a width being one backing pixel for
+    // subdivision lines and a quarter for the others. None when it misses the image or without an
+    // active canvas.
+    static std::optional<TavImageGuidesDrawing::PerspectiveLine> screenPointsForPointAngleImageSizeSubdivisionColor(const TavPoint& point, double angle,
+                                                                                                                   const TavSize& imageSize,
+                                                                                                                   bool subdivision, int color);
 
 private:
     bool m_selected = false;

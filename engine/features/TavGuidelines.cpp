@@ -1,5 +1,8 @@
 #include "engine/features/TavGuidelines.h"
 
+#include "engine/features/TavClipSegmentToRect.h"
+#include "engine/gpu/TavDocumentControllerInterface.h"
+
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageActiveTool.h"
 #include "engine/image/helpers/TavImageHelpers.h"
@@ -14,6 +17,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
+
+#include "util/TavGeomUtilities.h"
 
 namespace {
 // Documents make their guides through the image floor's factory.
@@ -27,6 +33,25 @@ const QString kGuidelinesKey = QStringLiteral("guidelines");
 constexpr double kNoDistance = std::numeric_limits<double>::max();
 constexpr qint64 kDefaultGridSpacing = 100;
 constexpr qint64 kDefaultGridSubdivisions = 4;
+// No two grid lines shown closer than this on the screen.
+constexpr double kGridThinningDistance = 5;
+constexpr qint64 kLargestMainStepPower = 20;
+constexpr double kPixelGridZoom = 5;
+constexpr float kPi = float(std::numbers::pi);
+constexpr double kHalfPi = std::numbers::pi / 2;
+// atan 10: the non-linear fan's spread reaches a quarter turn at its ends.
+constexpr double kFanDivisor = 1.4697679271720903;
+
+const QString kPointsCountKey = QStringLiteral("persPointsCount");
+const QString kAngleKey = QStringLiteral("persAngle");
+// The fractions of the image size that place vanishing points 1, 2 and 3, and their densities.
+const std::array<std::pair<QString, QString>, 3> kPointKeys{{{QStringLiteral("persP1X"), QStringLiteral("persP1Y")},
+                                                             {QStringLiteral("persP2X"), QStringLiteral("persP2Y")},
+                                                             {QStringLiteral("persP3X"), QStringLiteral("persP3Y")}}};
+const std::array<QString, 3> kDensityKeys{QStringLiteral("persP1Density"), QStringLiteral("persP2Density"), QStringLiteral("persP3Density")};
+
+// The zoom of a canvas transform, sqrt(a^2 + c^2).
+double zoomOf(const QTransform& transform) { return std::hypot(transform.m11(), transform.m21()); }
 
 TavPoint minus(TavPoint a, TavPoint b) { return {a.x - b.x, a.y - b.y}; }
 
@@ -249,6 +274,7 @@ void TavGuidelines::configureGrid()
     }
     m_verticalGrid.limit = qint64(size.width);
     m_horizontalGrid.limit = qint64(size.height);
+    m_gridVisibilityScale = 0;
 }
 
 void TavGuidelines::reconfigureGrid()
@@ -289,6 +315,334 @@ TavGuidelines::GuidelinePtr TavGuidelines::nearestGridGuideline(int direction, d
     guideline->setLineEnd0(across);
     guideline->setLineEnd(across);
     return guideline;
+}
+
+
+TavSize TavGuidelines::imageSize() const
+{
+    const auto image = m_image.lock();
+    return image ? image->size() : TavSize();
+}
+
+float TavGuidelines::propertyFloat(const QString& key) const
+{
+    const auto image = m_image.lock();
+    return image ? image->properties()->floatForKey(key) : 0;
+}
+
+qint32 TavGuidelines::propertyInteger(const QString& key) const
+{
+    const auto image = m_image.lock();
+    return image ? image->properties()->integerForKey(key) : 0;
+}
+
+void TavGuidelines::updateGridVisibility()
+{
+    const auto screen = TavImageGuidesScreen::active();
+    const double scale = screen ? zoomOf(screen->canvasTransform()) : 0;
+    if (scale == m_gridVisibilityScale) return;
+    m_gridVisibilityScale = scale;
+    const qint64 subdivisions = m_verticalGrid.subdivisions;
+    const double cell = double(m_verticalGrid.spacing) * scale;
+    const double subdivisionGap = cell / double(subdivisions);
+    qint64 subdivisionStep = subdivisions;
+    for (qint64 i = 1; i <= subdivisions; ++i)
+        if (subdivisions % i == 0 && double(i) * subdivisionGap >= kGridThinningDistance) {
+            subdivisionStep = i;
+            break;
+        }
+    qint64 mainStep = qint64(1) << kLargestMainStepPower;
+    for (qint64 power = 0; power <= kLargestMainStepPower; ++power)
+        if (double(qint64(1) << power) * cell >= kGridThinningDistance) {
+            mainStep = qint64(1) << power;
+            break;
+        }
+    for (GridAxis* axis : {&m_verticalGrid, &m_horizontalGrid}) {
+        axis->mainStep = mainStep;
+        axis->subdivisionStep = subdivisionStep;
+    }
+}
+
+void TavGuidelines::GridAxis::appendShownQuads(QList<Guideline>& quads, int direction, double from, double to, double across) const
+{
+    if (limit < 0 || to < 0 || from > double(limit)) return;
+    const qint64 firstCell = qint64(std::max(0.0, std::floor(from / double(spacing))));
+    const qint64 lastCell = std::min(limit / spacing, qint64(std::floor(to / double(spacing))));
+    // Without subdivision lines only every main step's cell shows anything.
+    const bool subdivisionsShown = subdivisionStep < subdivisions;
+    const qint64 cellStep = subdivisionsShown ? 1 : mainStep;
+    const auto append = [&](double location, bool subdivision) {
+        if (location < from || location > to || location > double(limit)) return;
+        if (const auto quad = TavGuideline::screenPointsForLocation(location, direction, 0, 0, across, across))
+            quads.append({*quad, true, false, subdivision});
+    };
+    for (qint64 cell = (firstCell + cellStep - 1) / cellStep * cellStep; cell <= lastCell; cell += cellStep) {
+        if (cell % mainStep == 0) append(location(cell * subdivisions), false);
+        if (subdivisionsShown)
+            for (qint64 j = subdivisionStep; j < subdivisions; j += subdivisionStep) append(location(cell * subdivisions + j), true);
+    }
+}
+
+QList<TavImageGuidesDrawing::Guideline> TavGuidelines::gridGuidelineQuads() const
+{
+    QList<Guideline> quads;
+    if (!TavImageGuidesScreen::active()) return quads;
+    const TavRect visible = TavDocumentControllerInterface::currentActiveDocumentVisibleRect();
+    m_verticalGrid.appendShownQuads(quads, TavGuideline::kVertical, visible.minX(), visible.maxX(), double(m_horizontalGrid.limit));
+    m_horizontalGrid.appendShownQuads(quads, TavGuideline::kHorizontal, visible.minY(), visible.maxY(), double(m_verticalGrid.limit));
+    return quads;
+}
+
+// ---- Pixel grid ---------------------------------------------------------------------------------
+
+bool TavGuidelines::shouldDisplayPixelGrid() const
+{
+    const auto screen = TavImageGuidesScreen::active();
+    return screen && zoomOf(screen->canvasTransform()) >= kPixelGridZoom;
+}
+
+QList<std::array<TavPoint, 4>> TavGuidelines::pixelGridArrayOfPoints() const
+{
+    const auto screen = TavImageGuidesScreen::active();
+    if (!screen) return {};
+    if (m_pixelGridTransform == screen->canvasTransform() && !m_pixelGrid.isEmpty()) return m_pixelGrid;
+    m_pixelGridTransform = screen->canvasTransform();
+    m_pixelGrid.clear();
+    const TavRect visible = TavDocumentControllerInterface::currentActiveDocumentVisibleRect();
+    const double width = double(m_verticalGrid.limit);
+    const double height = double(m_horizontalGrid.limit);
+    for (auto x = qint64(visible.minX()); x <= qint64(visible.maxX()); ++x)
+        if (const auto quad = TavGuideline::screenPointsForLocation(double(x), TavGuideline::kVertical, 0, 0, height, height)) m_pixelGrid.append(*quad);
+    for (auto y = qint64(visible.minY()); y <= qint64(visible.maxY()); ++y)
+        if (const auto quad = TavGuideline::screenPointsForLocation(double(y), TavGuideline::kHorizontal, 0, 0, width, width)) m_pixelGrid.append(*quad);
+    return m_pixelGrid;
+}
+
+// ---- Perspective grid ---------------------------------------------------------------------------
+
+void TavGuidelines::invalidatePerspectivePoints()
+{
+    m_perspectiveLines.reset();
+    m_perspectiveRenderingNeeded = true;
+}
+
+TavPoint TavGuidelines::perspectivePoint(int index) const
+{
+    const TavSize size = imageSize();
+    const auto& [x, y] = kPointKeys[size_t(std::clamp(index, 1, 3) - 1)];
+    return {size.width * double(propertyFloat(x)), size.height * double(propertyFloat(y))};
+}
+
+QList<TavImageGuidesDrawing::PerspectiveLine> TavGuidelines::perspectiveGridArrayOfPoints() const
+{
+    const auto screen = TavImageGuidesScreen::active();
+    if (!screen) return {};
+    if (m_perspectiveTransform == screen->canvasTransform() && m_perspectiveLines) return *m_perspectiveLines;
+    m_perspectiveTransform = screen->canvasTransform();
+    QList<PerspectiveLine> lines;
+    const auto density = [this](int index) { return int(propertyInteger(kDensityKeys[size_t(index - 1)])); };
+    const TavPoint p1 = perspectivePoint(1);
+    const qint32 count = propertyInteger(kPointsCountKey);
+    switch (count) {
+    case 1: {
+        const float angle = propertyFloat(kAngleKey);
+        addPerspectivePointsAtPointLinearHorizonAngleDensityColor(lines, p1, true, angle, density(1), 1);
+        addPerspectiveRectPointsAtPointHorizonAngleDensityColor(lines, p1, angle, density(2), 2);
+        break;
+    }
+    case 2:
+    case 3: {
+        const float angle = horizonAngle();
+        addPerspectivePointsAtPointLinearHorizonAngleDensityColor(lines, p1, false, angle, density(1), 1);
+        addPerspectivePointsAtPointLinearHorizonAngleDensityColor(lines, perspectivePoint(2), false, angle, density(2), 2);
+        if (count == 3) addPerspectivePointsAtPointLinearHorizonAngleDensityColor(lines, perspectivePoint(3), true, 0, density(3), 3);
+        break;
+    }
+    default: break;
+    }
+    m_perspectiveLines = lines;
+    return lines;
+}
+
+void TavGuidelines::addPerspectivePointsAtPointLinearHorizonAngleDensityColor(QList<PerspectiveLine>& lines, const TavPoint& point, bool linear,
+                                                                           float horizonAngle, int density, int color) const
+{
+    const TavSize size = imageSize();
+    const bool inside = point.x >= 0 && point.y >= 0 && point.x < size.width && point.y < size.height;
+    float lo = 0;
+    float hi = kPi;
+    int count = linear ? 12 * density + 1 : 24 * density;
+    if (!inside) {
+        const auto seen = linearAnglesForPoint(point);
+        lo = seen[0];
+        hi = seen[1];
+        count = 12 * density + 1;
+    }
+    if (count < 2) return;
+    for (int i = 1; i < count; ++i) {
+        double angle = 0;
+        if (linear || !inside) {
+            angle = double(lo) + double(float(i) / float(count - 1)) * double(hi - lo) + (inside ? double(horizonAngle) : kHalfPi);
+        } else {
+            const double t = 2.0 * i / count - 1;
+            const double sign = t > 0 ? 1 : (t < 0 ? -1 : 0);
+            angle = double(horizonAngle) + sign * std::atan(10 * std::abs(t)) / kFanDivisor * kHalfPi;
+        }
+        if (auto line = TavGuideline::screenPointsForPointAngleImageSizeSubdivisionColor(point, angle, size, true, color)) lines.append(*line);
+    }
+}
+
+void TavGuidelines::addPerspectiveRectPointsAtPointHorizonAngleDensityColor(QList<PerspectiveLine>& lines, const TavPoint& point, float horizonAngle,
+                                                                         int density, int color) const
+{
+    const TavSize size = imageSize();
+    const float across = float(double(horizonAngle) + kHalfPi);
+    const int count = 6 * density + 1;
+    const float longest = float(std::max(size.width, size.height));
+    const auto append = [&](double offset, float angle, int lineColor) {
+        const TavPoint through(point.x + offset * std::cos(double(angle)), point.y + offset * std::sin(double(angle)));
+        if (auto line = TavGuideline::screenPointsForPointAngleImageSizeSubdivisionColor(through, double(angle), size, true, lineColor))
+            lines.append(*line);
+    };
+    for (int k = 1; k <= 6 * density; ++k) {
+        const float fraction = float(k) / float(count);
+        const double offset = double(float(fraction * fraction * longest));
+        append(offset, horizonAngle, color);
+        append(-offset, horizonAngle, color);
+        append(offset, across, color + 1);
+        append(-offset, across, color + 1);
+    }
+}
+
+std::array<float, 2> TavGuidelines::linearAnglesForPoint(const TavPoint& point) const
+{
+    const TavSize size = imageSize();
+    const double W = size.width;
+    const double H = size.height;
+    const TavPoint TL(0, 0), TR(W, 0), BL(0, H), BR(W, H);
+    const int column = point.x <= 0 ? 0 : (point.x <= W ? 1 : 2);
+    const int row = point.y <= 0 ? 0 : (point.y <= H ? 1 : 2);
+    // Per region, the two corners that bound the view of the image; the middle cell is the image.
+    const std::array<std::array<std::pair<TavPoint, TavPoint>, 3>, 3> corners{{
+        {{{BL, TR}, {TL, TR}, {TL, BR}}},
+        {{{TL, BL}, {TL, BR}, {TR, BR}}},
+        {{{TL, BR}, {BL, BR}, {BL, TR}}},
+    }};
+    const auto [first, second] = corners[size_t(row)][size_t(column)];
+    const auto angleFrom = [&point](const TavPoint& corner) { return float(std::atan2(point.y - corner.y, point.x - corner.x)); };
+    std::array<float, 2> angles{angleFrom(first), angleFrom(second)};
+    // Left of the image the two directions straddle the half-turn: measured over a full turn
+    // from 0 they bound the view without wrapping.
+    if (column == 0 && row == 1)
+        for (float& angle : angles) angle = float(TavAngleIntoZeroTwoPi(double(angle)));
+    return angles;
+}
+
+// ---- Horizon ------------------------------------------------------------------------------------
+
+namespace {
+TavPoint inBackingPixels(const TavImageGuidesScreen& screen, const TavPoint& point)
+{
+    const TavPoint gl = screen.convertPointFromDocumentSpaceToOpenGL(point);
+    return {gl.x * screen.scaleFactor(), gl.y * screen.scaleFactor()};
+}
+}  // namespace
+
+TavPoint TavGuidelines::perspectiveHorizonP1InPixels() const
+{
+    const auto screen = TavImageGuidesScreen::active();
+    return screen ? inBackingPixels(*screen, perspectivePoint(1)) : TavPoint();
+}
+
+TavPoint TavGuidelines::perspectiveHorizonP2InPixels() const
+{
+    const auto screen = TavImageGuidesScreen::active();
+    if (!screen) return {};
+    if (propertyInteger(kPointsCountKey) != 1) return inBackingPixels(*screen, perspectivePoint(2));
+    const double angle = double(propertyFloat(kAngleKey));
+    const TavPoint p1 = perspectivePoint(1);
+    return inBackingPixels(*screen, {p1.x + std::cos(angle), p1.y + std::sin(angle)});
+}
+
+std::optional<std::pair<TavPoint, TavPoint>> TavGuidelines::perspectiveHorizonPointsInPixels() const
+{
+    const auto screen = TavImageGuidesScreen::active();
+    if (!screen) return std::nullopt;
+    const TavPoint h1 = perspectivePoint(1);
+    TavPoint h2 = perspectivePoint(2);
+    if (propertyInteger(kPointsCountKey) == 1) {
+        const double angle = double(propertyFloat(kAngleKey));
+        h2 = TavPoint(h1.x + std::cos(angle), h1.y + std::sin(angle));
+    }
+    const TavSize size = imageSize();
+    const double W = size.width;
+    const double H = size.height;
+    const double along = double(float(std::atan2(h1.y - h2.y, h1.x - h2.x) + kHalfPi));
+    const double reach = 1.5 * std::max({std::abs(h1.x), std::abs(h1.y), std::abs(W - h1.x), std::abs(H - h1.y)}) + 1.5 * std::max(W, H);
+    const auto ends = TavClipSegmentToRect(TavPointRotatedAbout({h1.x, h1.y - reach}, h1, along), TavPointRotatedAbout({h1.x, h1.y + reach}, h1, along),
+                                           TavRect(0, 0, W, H));
+    if (!ends) return std::nullopt;
+    const QList<TavPoint> onScreen = screen->convertRectPointsFromDocumentSpace({ends->first, ends->second});
+    if (onScreen.size() != 2) return std::nullopt;
+    return std::pair(onScreen[0], onScreen[1]);
+}
+
+float TavGuidelines::perspectiveHorizonMaxDistInPixels() const
+{
+    const TavSize size = imageSize();
+    float farthest = 0;
+    for (const TavPoint& p : {perspectivePoint(1), perspectivePoint(2)})
+        farthest = std::max({farthest, float(std::abs(p.x)), float(std::abs(p.x - size.width)), float(std::abs(p.y)), float(std::abs(p.y - size.height))});
+    return 0.3f * farthest;
+}
+
+float TavGuidelines::perspectiveHorizonOpacity() const { return propertyFloat(QStringLiteral("persOpacity")); }
+
+// ---- Perspective assist -------------------------------------------------------------------------
+
+float TavGuidelines::horizonAngle() const
+{
+    if (propertyInteger(kPointsCountKey) == 1) return propertyFloat(kAngleKey);
+    const TavPoint v1 = perspectivePoint(1);
+    const TavPoint v2 = perspectivePoint(2);
+    return float(std::atan2(v1.y - v2.y, v1.x - v2.x));
+}
+
+std::optional<TavPoint> TavGuidelines::perspectivePointValueForP1AndP2(const TavPoint& p1, const TavPoint& p2) const
+{
+    if (TavModifierFlags::currentFlags() & TavModifierFlags::kControl) return std::nullopt;
+    const int count = propertyInteger(kPointsCountKey);
+    const bool horizonAssist = propertyInteger(QStringLiteral("persHorizonAssist")) != 0;
+    const float along = horizonAngle();
+    const float across = float(double(along) + kHalfPi);
+    std::array<TavPoint, 5> candidates;
+    size_t candidateCount = 0;
+    for (int index = 1; index <= std::clamp(count, 0, 3); ++index) candidates[candidateCount++] = perspectivePoint(index);
+    if (horizonAssist && count >= 1 && count <= 3) {
+        candidates[candidateCount++] = TavPoint(p1.x + std::cos(double(along)), p1.y + std::sin(double(along)));
+        if (count < 3) candidates[candidateCount++] = TavPoint(p1.x + std::cos(double(across)), p1.y + std::sin(double(across)));
+    }
+    TavPoint chosen;
+    float nearest = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < candidateCount; ++i) {
+        const TavPoint& candidate = candidates[i];
+        TavPoint foot = p1;
+        const TavPoint direction = minus(candidate, p1);
+        const double lengthSquared = direction.x * direction.x + direction.y * direction.y;
+        if (lengthSquared != 0) {
+            const TavPoint offset = minus(p2, p1);
+            const double t = (direction.x * offset.x + direction.y * offset.y) / lengthSquared;
+            foot = TavPoint(p1.x + t * direction.x, p1.y + t * direction.y);
+        }
+        const float dx = float(p2.x - foot.x);
+        const float dy = float(p2.y - foot.y);
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        if (distance < nearest) {
+            nearest = distance;
+            chosen = candidate;
+        }
+    }
+    return chosen;
 }
 
 // ---- Nearest guides -----------------------------------------------------------------------------

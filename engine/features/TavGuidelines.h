@@ -7,16 +7,23 @@
 // canvas: without one nothing snaps and nothing is drawn.
 //
 // Grid lines are not kept as guides: a dense grid has millions of lines, so the nearest one is
-// computed from the spacing and subdivisions. The perspective grid and the pixel grid are not
-// drawn yet.
+// computed from the spacing and subdivisions, and at low zoom the lines shown are thinned out per
+// axis (every M-th main line, every s-th subdivision line) so that no two lie closer than 5
+// screen units. The grid, the pixel grid (from 5 x zoom on) and the perspective grid (fans
+// through up to three vanishing points, the lines along and across the horizon for one point)
+// are placed on the screen here for the canvas to draw; the pixel and perspective grids are
+// cached per canvas transform. The perspective grid also steers freehand strokes towards a
+// vanishing point or along the horizon.
 
 #include "engine/features/TavGuideline.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/TavImageGuidesDrawing.h"
 
 #include <QList>
+#include <QTransform>
 #include <QVariantMap>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -102,7 +109,8 @@ public:
     // Takes the grid's spacing and subdivisions and the image size (0 reads as 100 and 4).
     void configureGrid() override;
     void reconfigureGrid() override;
-    void invalidatePerspectivePoints() override {}
+    // Drops the cached perspective lines and asks the canvas to draw them again.
+    void invalidatePerspectivePoints() override;
     // The grid line of the direction nearest to the value: main lines every spacing pixels from 0
     // up to the image's width (or height), subdivision lines between them; on a tie the lower.
     GuidelinePtr nearestGridGuideline(int direction, double value) const;
@@ -142,20 +150,50 @@ public:
     void resetDynamic() override { m_dynamicGuidelines.clear(); }
 
     // --- Drawing -----------------------------------------------------------------------------------
-    void updateGridVisibility() override {}
-    bool shouldDisplayPixelGrid() const override { return false; }
-    QList<std::array<TavPoint, 4>> pixelGridArrayOfPoints() const override { return {}; }
-    QList<Guideline> gridGuidelineQuads() const override { return {}; }
+    // Thins the grid for the active canvas's zoom; nothing to do while the zoom stays.
+    void updateGridVisibility() override;
+    // Every M-th main line and every s-th subdivision line of a cell, per axis.
+    qint64 gridMainStep() const { return m_verticalGrid.mainStep; }
+    qint64 gridSubdivisionStep() const { return m_verticalGrid.subdivisionStep; }
+    // From 5 x zoom on.
+    bool shouldDisplayPixelGrid() const override;
+    // A line along every whole-pixel column and row of the visible rectangle.
+    QList<std::array<TavPoint, 4>> pixelGridArrayOfPoints() const override;
+    // The grid lines shown at this zoom inside the visible rectangle.
+    QList<Guideline> gridGuidelineQuads() const override;
     QList<Guideline> staticGuidelineQuads() const override { return quadsOf(m_staticGuidelines); }
     QList<Guideline> dynamicGuidelineQuads() const override { return quadsOf(m_dynamicGuidelines); }
-    bool perspectiveRenderingNeeded() const override { return false; }
-    void markPerspectiveRendered() override {}
-    QList<PerspectiveLine> perspectiveGridArrayOfPoints() const override { return {}; }
-    TavPoint perspectiveHorizonP1InPixels() const override { return {}; }
-    TavPoint perspectiveHorizonP2InPixels() const override { return {}; }
-    float perspectiveHorizonMaxDistInPixels() const override { return 0; }
-    float perspectiveHorizonOpacity() const override { return 0; }
-    std::optional<std::pair<TavPoint, TavPoint>> perspectiveHorizonPointsInPixels() const override { return std::nullopt; }
+    bool perspectiveRenderingNeeded() const override { return m_perspectiveRenderingNeeded; }
+    void markPerspectiveRendered() override { m_perspectiveRenderingNeeded = false; }
+    QList<PerspectiveLine> perspectiveGridArrayOfPoints() const override;
+    TavPoint perspectiveHorizonP1InPixels() const override;
+    TavPoint perspectiveHorizonP2InPixels() const override;
+    // 0.3 x the farthest the first two vanishing points lie from the image's edges.
+    float perspectiveHorizonMaxDistInPixels() const override;
+    float perspectiveHorizonOpacity() const override;
+    std::optional<std::pair<TavPoint, TavPoint>> perspectiveHorizonPointsInPixels() const override;
+
+    // --- Perspective grid --------------------------------------------------------------------------
+    // Vanishing point 1, 2 or 3 in document units: the image size times its fractions.
+    TavPoint perspectivePoint(int index) const;
+    // A fan of lines through the point: over a half-turn after the horizon angle when the point
+    // lies on the image (evenly when linear, crowding towards the horizon's normal otherwise),
+    // evenly over the angle under which the image is seen when it lies outside.
+    void addPerspectivePointsAtPointLinearHorizonAngleDensityColor(QList<PerspectiveLine>& lines, const TavPoint& point, bool linear,
+                                                                   float horizonAngle, int density, int color) const;
+    // The lines parallel (colour) and perpendicular (colour + 1) to the horizon, closer together
+    // near the point.
+    void addPerspectiveRectPointsAtPointHorizonAngleDensityColor(QList<PerspectiveLine>& lines, const TavPoint& point, float horizonAngle,
+                                                                 int density, int color) const;
+    // The directions from the two image corners that bound the view from a point outside.
+    std::array<float, 2> linearAnglesForPoint(const TavPoint& point) const;
+
+    // --- Perspective assist ------------------------------------------------------------------------
+    // "persAngle" with one vanishing point, else the direction from point 2 to point 1.
+    float horizonAngle() const;
+    // The vanishing point, or the point one unit along or across the horizon from p1, whose line
+    // from p1 passes nearest to p2; none while Control is held.
+    std::optional<TavPoint> perspectivePointValueForP1AndP2(const TavPoint& p1, const TavPoint& p2) const override;
 
 private:
     TavGuidelines() = default;
@@ -166,9 +204,18 @@ private:
         qint64 spacing = 100;
         qint64 subdivisions = 4;
         qint64 limit = -1;
+        // The thinning: main lines shown every mainStep cells, subdivision lines every
+        // subdivisionStep positions of a cell (none when it equals subdivisions).
+        qint64 mainStep = 1;
+        qint64 subdivisionStep = 1;
         qint64 lastLine() const;
         double location(qint64 line) const;
+        // The lines shown between two locations, as quads across the other axis's extent.
+        void appendShownQuads(QList<Guideline>& quads, int direction, double from, double to, double across) const;
     };
+    TavSize imageSize() const;
+    float propertyFloat(const QString& key) const;
+    qint32 propertyInteger(const QString& key) const;
     QList<GuidelinePtr> appendGuidelinesAtLocationsWithDirection(const QList<double>& locations, int direction);
     void startEditing(EditingState state);
     void endEditing();
@@ -193,6 +240,13 @@ private:
     QList<GuidelinePtr> m_dynamicGuidelines;
     GridAxis m_verticalGrid;
     GridAxis m_horizontalGrid;
+    // The zoom the thinning was made for; 0 forces the next pass.
+    double m_gridVisibilityScale = 0;
+    mutable std::optional<QTransform> m_pixelGridTransform;
+    mutable QList<std::array<TavPoint, 4>> m_pixelGrid;
+    mutable std::optional<QTransform> m_perspectiveTransform;
+    mutable std::optional<QList<PerspectiveLine>> m_perspectiveLines;
+    bool m_perspectiveRenderingNeeded = false;
     double m_numberOfVerticalGuidelines = 2;
     double m_numberOfHorizontalGuidelines = 2;
     TavSize m_gutterSize;

@@ -97,11 +97,15 @@ void buildPerspectiveProperties(TavProperties& properties)
         {"persP3Y", QStringLiteral("Perspective Point 3 Y"), -10, 11, 0.1f, TavUnitPercent, 0.01f, 100},
     };
     for (const PropertySpec& spec : specs) addProperty(properties, spec);
-    properties.propertyForKey(QStringLiteral("persAngle"))->setOtherUnitsDecimalPlaces(2);
     properties.propertyForKey(QStringLiteral("persPointsCount"))
         ->setDataObj(TavOptionLists::containerWithName(QStringLiteral("numbersContainer")));
-    for (const char* key : {"persP1X", "persP1Y", "persP2X", "persP2Y", "persP3X", "persP3Y"})
+    // Shown with 2 decimals (of a degree, of a percent); without a unit processor the pixel
+    // places are the ones values round to, so both are set: a dragged vanishing point or horizon
+    // handle must not jump by whole percents of the picture or whole degrees.
+    for (const char* key : {"persAngle", "persP1X", "persP1Y", "persP2X", "persP2Y", "persP3X", "persP3Y"}) {
         properties.propertyForKey(QString::fromLatin1(key))->setOtherUnitsDecimalPlaces(2);
+        properties.propertyForKey(QString::fromLatin1(key))->setPxUnitDecimalPlaces(2);
+    }
     // The helper colours are object slots; resetting the set puts a copy of each slot's default in.
     for (const auto& [slot, defaultObject] : {std::pair{"persColor1", "defaultPersColor"}, std::pair{"persColor2", "defaultPersColor"},
                                               std::pair{"persColor3", "defaultPersColor"}, std::pair{"gridColor1", "defaultGridColor1"},

@@ -8,6 +8,7 @@
 #include "platform/TavHook.h"
 
 #include <QList>
+#include <QTransform>
 #include <QVariantMap>
 
 #include <limits>
@@ -27,6 +28,10 @@ public:
     virtual TavPoint convertPointToDocumentSpace(const TavPoint& point) const = 0;
     virtual TavSize convertSizeToDocumentSpace(const TavSize& size) const = 0;
     virtual QList<TavPoint> convertRectPointsFromDocumentSpace(const QList<TavPoint>& points) const = 0;
+    // Into the OpenGL view's coordinates (view points, y down), for lines drawn off screen.
+    virtual TavPoint convertPointFromDocumentSpaceToOpenGL(const TavPoint& point) const = 0;
+    // Document to view: its entries give the zoom, and caches of screen geometry are keyed by it.
+    virtual const QTransform& canvasTransform() const = 0;
     // Backing pixels per view point.
     virtual double scaleFactor() const = 0;
     // The visible area grown by its own size on every side.

@@ -22,9 +22,9 @@ public:
         // A grid line between two main lines.
         bool subdivision = false;
     };
-    // One line of the perspective grid: the quad to fill (view points, y up), the line's two ends
-    // (backing pixels, y down), its thickness in pixels, whether it is one of the lighter lines,
-    // and its vanishing point (1, 2 or 3).
+    // One line of the perspective grid: the quad to fill (view points, y up), two points of the
+    // line one document unit apart (backing pixels, y down), its thickness in pixels, whether it
+    // is one of the lighter lines, and its colour (1, 2 or 3: "persColor1" to "persColor3").
     struct PerspectiveLine {
         std::array<TavPoint, 4> quad;
         TavPoint p1;
