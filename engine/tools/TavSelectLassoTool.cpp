@@ -7,6 +7,7 @@
 #include "engine/canvas/TavLineHelper.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
@@ -138,7 +139,7 @@ void TavSelectLassoTool::endWithEvent(const std::shared_ptr<TavEvent>& event)
         renderLasso();
     } else if (!moved() && dragScreenDistanceWithEvent(event) < kSelectLassoClickDistance) {
         if (const auto image = activeImage()) {
-            image->updateActiveLayerSizeIfNecessary();
+            image->sessions().updateActiveLayerSizeIfNecessary();
             if (image->select()) image->select()->deselect();
         }
     }

@@ -5,6 +5,7 @@
 #include "engine/canvas/TavImageHelper.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/helpers/TavImageHelpers.h"
@@ -80,7 +81,7 @@ std::shared_ptr<TavSelectable> TavSelectTool::prepareOutlineCommit()
     const auto image = activeImage();
     if (!image) return nullptr;
     if (image->select()) image->select()->addSelectableIfNecessary();
-    image->updateActiveLayerSizeIfNecessary();
+    image->sessions().updateActiveLayerSizeIfNecessary();
     return image->selectable();
 }
 

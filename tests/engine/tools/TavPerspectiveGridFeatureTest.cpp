@@ -7,6 +7,7 @@
 #include "engine/image/TavImageGuidesDrawing.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/presets/TavPresetItem.h"
 #include "engine/tools/TavFeatureTool.h"
 #include "platform/TavUndoManager.h"
@@ -30,12 +31,12 @@ protected:
     }
     ~PerspectiveGridFeatureTest() override
     {
-        if (image->isFeaturing()) image->endFeature();
+        if (image->isFeaturing()) image->sessions().endFeature();
     }
     std::shared_ptr<TavPerspectiveGridFeature> start()
     {
-        image->startFeatureWithClass(TavPerspectiveGridFeature::kClassName);
-        return std::dynamic_pointer_cast<TavPerspectiveGridFeature>(image->featurable());
+        image->sessions().startFeatureWithClass(TavPerspectiveGridFeature::kClassName);
+        return std::dynamic_pointer_cast<TavPerspectiveGridFeature>(image->sessions().featurable());
     }
     float value(const char* key) const { return image->properties()->floatForKey(QString::fromLatin1(key)); }
     void set(const char* key, float v) { image->properties()->setFloatForKey(v, QString::fromLatin1(key)); }
@@ -183,7 +184,7 @@ TEST_F(PerspectiveGridFeatureTest, CancelRestoresEverySettingAndDoneKeepsThem)
     auto feature = start();
     edit(*feature);
     feature->cancel();
-    image->endFeature();
+    image->sessions().endFeature();
     EXPECT_EQ(image->properties()->integerForKey("persPointsCount"), 3);
     for (size_t i = 0; i < keys.size(); ++i) EXPECT_FLOAT_EQ(value(keys[i]), before[i]) << keys[i];
     EXPECT_EQ(image->properties()->integerForKey("persP2Density"), 3);
@@ -193,7 +194,7 @@ TEST_F(PerspectiveGridFeatureTest, CancelRestoresEverySettingAndDoneKeepsThem)
     feature = start();
     edit(*feature);
     feature->process();
-    image->endFeature();
+    image->sessions().endFeature();
     EXPECT_EQ(image->properties()->integerForKey("persPointsCount"), 1);
     EXPECT_NEAR(value("persP1X"), 10.0 / 64, 1e-4);
     EXPECT_EQ(image->properties()->integerForKey("persP3Density"), 7);
@@ -213,7 +214,7 @@ TEST_F(PerspectiveGridFeatureTest, PickingAnotherToolCancelsTheEdit)
     container()->setActiveTool(pan);
     EXPECT_FLOAT_EQ(value("persP2X"), x);
     feature->cancel();
-    image->endFeature();
+    image->sessions().endFeature();
     EXPECT_FALSE(image->isFeaturing());
     EXPECT_FLOAT_EQ(value("persP2X"), x);
 }

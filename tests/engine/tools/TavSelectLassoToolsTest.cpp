@@ -11,6 +11,7 @@
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/TavUndoManagerDetails.h"
 #include "engine/properties/TavProperties.h"
+#include "engine/properties/TavProperty.h"
 #include "engine/tools/TavSelectLassoTool.h"
 #include "engine/tools/TavSelectPolyLassoTool.h"
 #include "platform/TavInputMapping.h"
