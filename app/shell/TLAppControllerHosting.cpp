@@ -128,10 +128,10 @@ void TLAppController::startFeatureAsSheetModal(const QString& className, bool as
     const auto& featurable = image->sessions().featurable();
     auto made = TLWindowControllerRegistry::createWithName(featurable ? featurable->controllerName() : QString(), m_mainWindow);
     auto* window = dynamic_cast<TLFeatureController*>(made.get());
-    // Without a window a modal run ends at once; a session not run modally goes on until the
-    // image ends it (another tool taken).
+    // Without a window the run ends at once: only the window ends a session (a tool change
+    // merely cancels it), so one left running would keep the document busy for good.
     if (!window) {
-        if (modal && image->isFeaturing()) image->sessions().endFeature();
+        if (image->isFeaturing()) image->sessions().endFeature();
         return;
     }
     made.release();

@@ -335,12 +335,16 @@ TEST_F(SessionMenusTest, FeatureWindowsRunAsModalSheetsOrStayFreeUntilTheFeature
     // An unknown class opens nothing and fails nothing.
     app().startFeatureAsSheetModal(QStringLiteral("TavNoSuchFeature"), true, true);
     EXPECT_FALSE(image()->isFeaturing());
-    // A modal feature whose window no one registered ends at once.
+    // A feature whose window no one registered ends at once, modal or not: nothing else could
+    // end it, and the busy document would refuse every session after it.
     TLWindowControllerRegistry::unregisterControllerName(kTestFeatureWindow);
-    app().startFeatureAsSheetModal(QStringLiteral("TavGridFeature"), true, true);
-    EXPECT_FALSE(image()->isFeaturing());
-    EXPECT_FALSE(app().featureController());
-    EXPECT_TRUE(TLModalRunner::shared().takePresentations().isEmpty());
+    for (const bool modal : {true, false}) {
+        SCOPED_TRACE(modal);
+        app().startFeatureAsSheetModal(QStringLiteral("TavGridFeature"), modal, modal);
+        EXPECT_FALSE(image()->isFeaturing());
+        EXPECT_FALSE(app().featureController());
+        EXPECT_TRUE(TLModalRunner::shared().takePresentations().isEmpty());
+    }
 }
 
 TEST_F(SessionMenusTest, AdjustmentWindowsOpenAboveTheMainWindowAndRefusalsSayWhy)
