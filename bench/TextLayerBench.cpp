@@ -9,7 +9,8 @@
 
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
-#include "engine/layers/TavGroupMerger.h"
+#include "engine/layers/TavRootLayers.h"
+#include "platform/TavNotificationCenter.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavTiledBuffer.h"
 #include "engine/text/TavRenderTextOperation.h"
@@ -79,6 +80,7 @@ void BM_TextTool_SetFontSize_10Layers(benchmark::State& state)
         layers.push_back(layer);
     }
     const auto tool = TavPresetItem::create<TavTextTool>();
+    const int stepsBefore = document->image->undoManager()->undoStepCount();
     // A drag over 47 and 48 points: every step changes every run's size.
     size_t turn = 0;
     for (auto _ : state) {
@@ -86,7 +88,8 @@ void BM_TextTool_SetFontSize_10Layers(benchmark::State& state)
         tool->updateAttributeInSelectedLayers(TavTextTool::kFontSizeAttributeName);
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
-    state.counters["undo_steps"] = double(document->image->undoManager()->undoStepCount());
+    // The whole drag is one step.
+    state.counters["undo_steps"] = double(document->image->undoManager()->undoStepCount() - stepsBefore);
     for (const auto& layer : layers) layer->cleanup();
 }
 BENCHMARK(BM_TextTool_SetFontSize_10Layers)->Unit(benchmark::kMillisecond);
