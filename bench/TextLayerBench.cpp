@@ -2,16 +2,21 @@
 // covers six tiles. Generating the layer's buffer after a text change lays the text out once and
 // draws and un-premultiplies every tile; one tile is also timed alone, with the layout kept by the
 // operation and with a layout made for the tile, as a renderer without the cache would; and a
-// caret hit test in the laid-out text.
+// caret hit test in the laid-out text. A size step of the text tool's slider on ten selected such
+// layers rewrites, merges into the run's undo step and re-renders all ten.
 
 #include "BenchSupport.h"
 
+#include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
+#include "engine/layers/TavRootLayers.h"
+#include "platform/TavNotificationCenter.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavTiledBuffer.h"
 #include "engine/text/TavRenderTextOperation.h"
 #include "engine/text/TavTextColor.h"
 #include "engine/text/TavTextLayer.h"
+#include "engine/tools/TavTextTool.h"
 
 namespace {
 
@@ -51,6 +56,43 @@ void BM_TextLayer_Generate_600Chars(benchmark::State& state)
     layer->cleanup();
 }
 BENCHMARK(BM_TextLayer_Generate_600Chars)->Unit(benchmark::kMillisecond);
+
+class TextToolBenchDocument : public TavDocumentControllerInterface {
+public:
+    std::shared_ptr<TavImage3> image;
+    std::shared_ptr<TavNotificationCenter> center = TavNotificationCenter::create();
+    std::shared_ptr<TavImage3> activeImage() const override { return image; }
+    std::shared_ptr<TavNotificationCenter> activeCenter() const override { return center; }
+};
+
+void BM_TextTool_SetFontSize_10Layers(benchmark::State& state)
+{
+    const auto document = std::make_shared<TextToolBenchDocument>();
+    document->image = TavImage3::createWithSize({2048, 4096});
+    const BenchSharedDocumentController shared(document);
+    const auto root = std::static_pointer_cast<TavGroupMerger>(document->image->rootLayers());
+    std::vector<std::shared_ptr<TavTextLayer>> layers;
+    for (int i = 0; i < 10; ++i) {
+        auto layer = TavTextLayer::createWithImageStringOrigin(document->image, twoParagraphs(QLatin1Char('.')), {10, 10 + 400.0 * i});
+        layer->properties()->setFloatForKey(kWrapWidth, TavTextLayer::kTextWidth);
+        root->attachMergerAtIndex(layer, root->numberOfMergers());
+        layer->properties()->setBoolForKey(true, QStringLiteral("selected"));
+        layers.push_back(layer);
+    }
+    const auto tool = TavPresetItem::create<TavTextTool>();
+    const int stepsBefore = document->image->undoManager()->undoStepCount();
+    // A drag over 47 and 48 points: every step changes every run's size.
+    size_t turn = 0;
+    for (auto _ : state) {
+        tool->properties()->setFloatForKey(turn++ % 2 ? 48 : 47, TavTextTool::kFontSizeKey);
+        tool->updateAttributeInSelectedLayers(TavTextTool::kFontSizeAttributeName);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    // The whole drag is one step.
+    state.counters["undo_steps"] = double(document->image->undoManager()->undoStepCount() - stepsBefore);
+    for (const auto& layer : layers) layer->cleanup();
+}
+BENCHMARK(BM_TextTool_SetFontSize_10Layers)->Unit(benchmark::kMillisecond);
 
 // One tile of the text's second column, drawn by the operation. With the cache the text is laid
 // out before the timing; without it, every tile lays it out again.

@@ -9,6 +9,7 @@
 #include "engine/layers/TavLayersGroup.h"
 #include "engine/layers/TavUnknownMerger.h"
 #include "engine/properties/TavProperties.h"
+#include "platform/TavBreadcrumbs.h"
 #include "platform/TavUndoManager.h"
 
 namespace {
@@ -469,6 +470,8 @@ void TavGroupMerger::appendFromPSDEntry(const QVariantMap& entry, int srcFormat,
                 text->properties()->setBoolForKey(false, QStringLiteral("selected"));
                 text->properties()->enableDelegateAndNotifications();
                 appendChild(text);
+            } else {
+                TavBreadcrumbs::leave(QStringLiteral("Photoshop type layer without editable text: %1").arg(entry.value(kName).toString()));
             }
         }
         appendChild(createWithPSDDictionarySrcFormatImage<TavLayer3>(entry, srcFormat, image));

@@ -103,7 +103,7 @@ TavMerger::Ptr TavMerger::createWithTypePSDDictionarySrcFormatImage(const QStrin
     if (!factory) return nullptr;
     Ptr node = factory();
     node->initWithPSDDictionarySrcFormatImage(dictionary, srcFormat, image);
-    return node;
+    return node->refusedPSDEntry() ? nullptr : node;
 }
 
 TavMerger::~TavMerger() = default;

@@ -61,7 +61,8 @@ public:
         static_cast<TavMerger&>(*node).initWithPSDDictionarySrcFormatImage(dictionary, srcFormat, image);
         return node;
     }
-    // The same for the kind a type string names; null for an unknown type.
+    // The same for the kind a type string names; null for an unknown type or an entry the kind
+    // refuses.
     static Ptr createWithTypePSDDictionarySrcFormatImage(const QString& type, const QVariantMap& dictionary, int srcFormat,
                                                          const ImagePtr& image);
     // A node read from a layer dictionary, of the class that the entry's "type" names (classFromType); null
@@ -370,6 +371,8 @@ protected:
     virtual void initWithImage(const ImagePtr& image);
     virtual void initWithDictionaryImage(const QVariantMap& dictionary, const ImagePtr& image);
     virtual void initWithPSDDictionarySrcFormatImage(const QVariantMap& dictionary, int srcFormat, const ImagePtr& image);
+    // Whether the Photoshop initialiser found its entry unusable, so that no node is made of it.
+    virtual bool refusedPSDEntry() const { return false; }
     // Copies what clone keeps from the source (the node was made with initWithImage).
     virtual void copyFrom(const TavMerger& source, const ImagePtr& image);
     virtual void buildProperties();

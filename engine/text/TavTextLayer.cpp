@@ -69,6 +69,21 @@ void TavTextLayer::initWithPSDDictionarySrcFormatImage(const QVariantMap& dictio
 {
     TavContentMerger::initWithPSDDictionarySrcFormatImage(dictionary, srcFormat, image);
     createTextNode();
+    const std::optional<QVariantMap> json = jsonDictFromPSDDict(dictionary);
+    if (!json) {
+        m_refusedPSDEntry = true;
+        return;
+    }
+    // Photoshop fonts this machine lacks quietly become the default font.
+    const TavAttributedString string = TavAttributedString::createWithJSONDict(*json);
+    const std::optional<QTransform> transform = transformFromPSDDict(dictionary, string);
+    if (!transform) {
+        m_refusedPSDEntry = true;
+        return;
+    }
+    setTransform(*transform);
+    m_string = string.stringWithRemovedNotUsedAttributes();
+    generateTextLayerBuffer();
 }
 
 void TavTextLayer::copyFrom(const TavMerger& source, const ImagePtr& image)

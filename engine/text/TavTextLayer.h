@@ -132,6 +132,25 @@ public:
 
     QVariantMap dictionaryValue() override;
 
+    // ---- Photoshop type layers (TavTextLayerPhotoshop.cpp) ---------------------------------------
+    // The text JSON of a Photoshop type layer entry ("textTransformation", "textAttributes" with the
+    // parsed "EngineData") at the image's resolution, sizes in points with the transform's scale
+    // folded in; none when the engine data fails a check (an index outside its array, a run array
+    // shorter than its lengths, runs past the text, a colour of fewer than four numbers, a number
+    // that is not finite, no "EngineDict") or the transform's scale is not finite and positive.
+    std::optional<QVariantMap> jsonDictFromPSDDict(const QVariantMap& dictionary) const;
+    // The layer transform that puts the box of the string read from that JSON where Photoshop's
+    // anchor on the first baseline says, without the scale; none for a scale that is not usable.
+    std::optional<QTransform> transformFromPSDDict(const QVariantMap& dictionary, const TavAttributedString& string) const;
+    // The sheet's value for the key, else the default sheet's (possibly none).
+    static QVariant getDataFromStyleSheet(const QVariantMap& sheet, const QVariantMap& defaultStyleSheet, const QString& key);
+    // None without "Type" or "Values"; type 1 the RGB of Values[1…3], type 0 the grey of Values[1],
+    // any other type pure red; a missing component reads 0.
+    static std::optional<TavColor> colorFromColorDict(const QVariantMap& color);
+    // a = "xx", b = "xy", c = "yx", d = "yy", "tx", "ty"; a missing key reads 0.
+    static QTransform transformFromDict(const QVariantMap& dictionary);
+    bool refusedPSDEntry() const override { return m_refusedPSDEntry; }
+
 protected:
     TavTextLayer() = default;
     void initWithImage(const ImagePtr& image) override;
@@ -162,4 +181,5 @@ private:
     TavPoint m_typingTextOffset;
     // The dictionary of a layer whose text could not be read, written back unchanged.
     std::optional<QVariantMap> m_storedText;
+    bool m_refusedPSDEntry = false;
 };

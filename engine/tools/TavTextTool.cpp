@@ -11,8 +11,6 @@
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
-#include "engine/text/TavFontManager.h"
-#include "engine/text/TavTextColor.h"
 #include "engine/text/TavTextLayer.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "platform/TavClock.h"
@@ -25,13 +23,10 @@ TAV_REGISTER_PRESET_ITEM_CLASS(TavTextTool, false)
 
 namespace {
 
-const QString kEditTextTitle = QStringLiteral("Edit Text");
 const QString kDoneLabel = QStringLiteral("Done");
 const QString kEditTextLabel = QStringLiteral("Edit Text");
 const QString kMoveTextLabel = QStringLiteral("Move Text");
 const QString kChangeWidthLabel = QStringLiteral("Change Text Width");
-// The size of a new text until the tool's style gives one.
-constexpr double kNewTextFontSize = 30;
 
 void post(const QString& name, const QVariantMap& object = {})
 {
@@ -65,23 +60,19 @@ void TavTextTool::setColorItem(const std::shared_ptr<TavPresetItem>& color)
     if (auto given = std::dynamic_pointer_cast<TavColorPresetItem>(color)) m_color = std::move(given);
 }
 
-TavAttributedString TavTextTool::defaultNewText() const
-{
-    const QVariantMap attributes{
-        {TavAttributedString::fontAttributeName,
-         QVariant::fromValue(TavFont::fontWithNameSize(TavFontManager::defaultTavFontName(), kNewTextFontSize))},
-        {TavAttributedString::foregroundColorAttributeName,
-         QVariant::fromValue(TavTextColor{m_color ? m_color->color() : TavColor(0, 0, 0, 1), {}})}};
-    return TavAttributedString(QStringLiteral("Text"), attributes);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Activation
+
+void TavTextTool::activate()
+{
+    TavTool::activate();
+    updatePropertiesFromSelectedLayers();
+}
 
 void TavTextTool::deactivate()
 {
     if (const auto image = TavDocumentControllerInterface::currentActiveImage(); image && image->isTyping())
-        endEditingAndApplyWithUndoTitle(kEditTextTitle);
+        endEditingAndApplyWithUndoTitle(kEditTextStepName);
     m_typingRangeTimer.reset();
     removeHelpersIfExist();
     TavTool::deactivate();
@@ -107,7 +98,7 @@ void TavTextTool::endWithEvent(const std::shared_ptr<TavEvent>& event)
             const TavPoint inFrame(screen.x - m_textViewFrameInScreenSpace.minX(), screen.y - m_textViewFrameInScreenSpace.minY());
             post(TavTextToolContinueEditingRequest, {{QStringLiteral("location"), QVariant::fromValue(inFrame)}});
         } else {
-            endEditingAndApplyWithUndoTitle(kEditTextTitle);
+            endEditingAndApplyWithUndoTitle(kEditTextStepName);
         }
         return;
     }
@@ -181,10 +172,14 @@ void TavTextTool::endEditingAndApplyWithUndoTitle(const std::optional<QString>& 
     image->sessions().endTyping();
     removeHelpersIfExist();
     setToolCursorLabel({});
+    // The bar shows the corrected style without writing it into the text again.
+    image->sessions().startTypingStartingOrEnding();
+    updatePropertiesToCorrectValuesIfNecessaryQuiet(false);
+    image->sessions().endTypingStartingOrEnding();
     allowSmallZoom(false);
 }
 
-void TavTextTool::done() { endEditingAndApplyWithUndoTitle(kEditTextTitle); }
+void TavTextTool::done() { endEditingAndApplyWithUndoTitle(kEditTextStepName); }
 
 void TavTextTool::cancel()
 {

@@ -8,15 +8,29 @@
 //
 // The editor itself belongs to the tool's options bar, which creates, places and removes it as the
 // tool's notifications ask and reports the editor's frame, text and selection changes back
-// through the editing operations below; the tool never touches the editor. Main thread only.
+// through the editing operations below; the tool never touches the editor.
+//
+// The style half: the tool holds the text style the options bar shows and edits (family and
+// typeface in two nil-allowed slots, size, underline, strikethrough, alignment, superscript, line
+// height, kerning, colour). While no text is edited the style follows the selected text layers
+// (selection changes, undo and redo, activation) and a style change is written into every
+// selected text layer as one "Edit Text" step, a run of changes of one attribute on one set of
+// layers (a slider drag) merging into that step. A selection that mixes values shows a marker:
+// a nil family or typeface, size 0, alignment 100; the last good values replace the markers
+// when a font is made, when an edit ends and when no text layer is selected. Two plain flags,
+// reading from layers and applying to layers, break the loop between the tool, the bar and the
+// layers. Main thread only.
 
 #include "engine/text/TavAttributedString.h"
 #include "engine/tools/TavTool.h"
 #include "engine/tools/TavToolKind.h"
 
+#include <QList>
+
 #include <optional>
 
 class TavColorPresetItem;
+class TavObserver;
 class TavDotTextMoveHelper;
 class TavDotTextWidthHelper;
 class TavImage3;
@@ -51,6 +65,8 @@ public:
     static inline const QString TavTextToolTextWidthChanged = QStringLiteral("TavTextToolTextWidthChanged");
     static inline const QString TavTextToolTextOriginChanged = QStringLiteral("TavTextToolTextOriginChanged");
 
+    // The document step of a committed edit and of a style write.
+    static inline const QString kEditTextStepName = QStringLiteral("Edit Text");
     // The names of the temporary steps of an edit.
     static inline const QString kTypingStepName = QStringLiteral("Typing");
     static inline const QString kMoveStepName = QStringLiteral("Move");
@@ -58,10 +74,41 @@ public:
     // The time a selection report waits before it counts as settled (breaking a typing run).
     static constexpr double kTypingRangeSettleInterval = 0.05;
 
+    // The tool dictionary's keys of the family and typeface (note the capital F of the second).
+    static inline const QString kFontFamilyKey = QStringLiteral("fontFamily");
+    static inline const QString kFontTypefaceDictionaryKey = QStringLiteral("fontTypeFace");
+    // The slot of the typeface.
+    static inline const QString kFontTypefaceKey = QStringLiteral("fontTypeface");
+    static inline const QString kFontSizeKey = QStringLiteral("fontSize");
+    static inline const QString kFontUnderlineKey = QStringLiteral("fontUnderline");
+    static inline const QString kFontStrikethroughKey = QStringLiteral("fontStrikethrough");
+    static inline const QString kTextAlignmentKey = QStringLiteral("textAlignment");
+    static inline const QString kTextSuperscriptKey = QStringLiteral("textSuperscript");
+    static inline const QString kTextLineHeightKey = QStringLiteral("textLineHeight");
+    static inline const QString kTextKerningKey = QStringLiteral("textKerning");
+    // The attribute names of updateAttributeInSelectedLayers besides TavAttributedString's.
+    static inline const QString kFontSizeAttributeName = QStringLiteral("fontSize");
+    static inline const QString kLineHeightMultipleAttributeName = QStringLiteral("lineHeightMultiple");
+    static inline const QString kTextAlignmentAttributeName = QStringLiteral("textAlignment");
+    // The undo step's aux-data key that marks a run of style writes.
+    static inline const QString kUndoTextDetailsKey = QStringLiteral("undoTextDetails");
+    // The style of this port's own new text.
+    static inline const QString kDefaultFontFamily = QStringLiteral("DejaVu Sans");
+    static inline const QString kDefaultFontTypeface = QStringLiteral("Book");
+    // The typeface reported for a font the catalogue does not hold.
+    static inline const QString kUncataloguedTypeface = QStringLiteral("Regular");
+    static constexpr float kDefaultFontSize = 30;
+    // The marker of a selection with several alignments.
+    static constexpr int kMixedAlignment = 100;
+
     // The text colour of new text.
     std::shared_ptr<TavPresetItem> colorItem() const override;
     void setColorItem(const std::shared_ptr<TavPresetItem>& color) override;
 
+    QVariantMap dictionaryValue() override;
+    std::shared_ptr<TavPresetItem> copy() const override;
+
+    void activate() override;
     void deactivate() override;
     // A release on the canvas starts, continues or ends an edit.
     void endWithEvent(const std::shared_ptr<TavEvent>& event) override;
@@ -85,7 +132,48 @@ public:
     void cancel();
 
     // The text of a new text layer: "Text" in the tool's style.
-    TavAttributedString defaultNewText() const;
+    TavAttributedString defaultNewText();
+
+    // --- Style ----------------------------------------------------------------------------------
+    // Null (nil) for several families / typefaces.
+    const QString& fontFamily() const { return m_fontFamily; }
+    // A family the catalogue lacks gives the defaults; otherwise a typeface the new family lacks
+    // while the old one had it becomes the new family's most similar one, and a nil typeface the
+    // family's default. Reports "fontFamily" (and "fontTypeface" when it changes).
+    void setFontFamily(const QString& family);
+    const QString& fontTypeface() const { return m_fontTypeface; }
+    void setFontTypeface(const QString& typeface);
+    const QString& defaultFontFamily() const { return m_defaultFontFamily; }
+    const QString& defaultFontTypeface() const { return m_defaultFontTypeface; }
+    // The font of the style at "fontSize", markers first replaced quietly; a typeface the family
+    // lacks gives the family's default one, a family without fonts the stand-in font.
+    TavFont fontFromProperties();
+    // The seven attributes of the style: font, colour, underline, strikethrough, kerning,
+    // paragraph style (alignment and line height) and superscript.
+    QVariantMap stringAttributesDictFromProperties();
+    // The style of the editor's typing attributes (an empty selection).
+    void updatePropertiesWithAttributes(const QVariantMap& attributes);
+    // The style of the runs of the range; values that differ show their markers (or 0).
+    void updatePropertiesWithStringInRange(const TavAttributedString& string, TavTextRange range);
+    // The style of the selected text layers' texts taken together; without one, the markers
+    // become the last good values.
+    void updatePropertiesFromSelectedLayers();
+    // Markers back to the last good values; quietly: without the properties' reports.
+    void updatePropertiesToCorrectValuesIfNecessaryQuiet(bool quiet);
+    // Writes the style's value of the attribute into every selected text layer (nothing while
+    // typing, while the style is being read from the layers, or without a selected text layer).
+    void updateAttributeInSelectedLayers(const QString& attributeName);
+
+    // One layer's text to set, and the attribute it was rewritten for.
+    struct TextLayerChange {
+        std::shared_ptr<TavTextLayer> merger;
+        TavAttributedString string;
+        QString attribute;
+    };
+    // Sets the texts as one "Edit Text" step of the layers' document, merging into the top step
+    // when that is the same attribute's step on the same layers; an undo in removal mode only
+    // puts its texts back.
+    void updateTextLayersWithArray(const QList<TextLayerChange>& entries);
 
     // --- Editing ----------------------------------------------------------------------------------
     // Starts typing on the active text layer, or on a new one at the document location.
@@ -111,8 +199,26 @@ public:
 
 protected:
     TavTextTool() = default;
+    void commonInit() override;
+    void buildProperties() override;
+    void readDictionary(const QVariantMap& dictionary) override;
 
 private:
+    void registerStyleSlots();
+    void installObservers();
+    void fontListChanged(const TavNotification& notification);
+    void selectedLayersChanged(const TavNotification& notification);
+    void undoChanged(const TavNotification& notification);
+    void saveCorrectPropertyValuesIfPossible();
+    // Family, typeface and size from a list of fonts (null entries are runs without one).
+    void updatePropertiesWithFonts(const QVariantList& fonts);
+    // Alignment and line height from a list of paragraph styles.
+    void updatePropertiesWithParagraphs(const QVariantList& paragraphs);
+    void setColorFromAttribute(const QVariant& color);
+    // The text with the style's value of the attribute over its whole length; none when the
+    // attribute is unknown or the style has no value for it.
+    std::optional<TavAttributedString> stringWithAttributeFromProperties(const TavAttributedString& string, const QString& attributeName);
+
     std::shared_ptr<TavTextTool> sharedTextTool() { return std::static_pointer_cast<TavTextTool>(shared_from_this()); }
     static std::shared_ptr<TavTextLayer> activeTextLayer();
     void createHelpers();
@@ -148,4 +254,16 @@ private:
     bool m_undoRangeSettled = false;
     std::unique_ptr<TavTimer> m_typingRangeTimer;
     bool m_layerAdded = false;
+
+    QString m_fontFamily;
+    QString m_fontTypeface;
+    QString m_defaultFontFamily = kDefaultFontFamily;
+    QString m_defaultFontTypeface = kDefaultFontTypeface;
+    QString m_lastGoodFontFamily = kDefaultFontFamily;
+    QString m_lastGoodFontTypeface = kDefaultFontTypeface;
+    float m_lastGoodFontSize = kDefaultFontSize;
+    int m_lastGoodAlignment = 1;
+    bool m_applyingToLayers = false;
+    bool m_readingFromLayers = false;
+    std::vector<std::shared_ptr<TavObserver>> m_observers;
 };

@@ -121,14 +121,17 @@ void TLTextView::selectFromTo(qint64 anchor, qint64 caret)
 
 void TLTextView::moveCaretTo(qint64 index, bool extend)
 {
-    selectFromTo(extend ? m_anchor : index, index);
-    takeTypingAttributesFromCaret();
+    // The delegate hears of the new selection with the typing attributes already taken from it.
+    const qint64 anchor = extend ? m_anchor : index;
+    takeTypingAttributesAt(std::clamp<qint64>(std::min(anchor, index), 0, m_string.length()));
+    selectFromTo(anchor, index);
 }
 
-void TLTextView::takeTypingAttributesFromCaret()
+void TLTextView::takeTypingAttributesFromCaret() { takeTypingAttributesAt(selectedRange().location); }
+
+void TLTextView::takeTypingAttributesAt(qint64 start)
 {
     if (m_string.length() == 0) return;
-    const qint64 start = selectedRange().location;
     m_typingAttributes = m_string.attributesAtIndex(start > 0 ? start - 1 : 0);
 }
 

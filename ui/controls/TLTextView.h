@@ -125,6 +125,8 @@ private:
     qint64 lineEdge(qint64 index, bool end) const;
     // The typing attributes follow the character before the caret.
     void takeTypingAttributesFromCaret();
+    // Those of the character before the index (the first one at the start).
+    void takeTypingAttributesAt(qint64 start);
     QRectF caretRectInView() const;
 
     std::shared_ptr<TLTextViewDelegate> m_textDelegate;

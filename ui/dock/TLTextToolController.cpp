@@ -210,7 +210,15 @@ void TLTextToolController::textDidChange(const TavAttributedString& string)
 
 void TLTextToolController::textSelectionDidChange(TavTextRange range)
 {
-    if (const auto tool = textTool()) tool->updateTypingUndoRange(range);
+    const auto tool = textTool();
+    if (!tool) return;
+    tool->updateTypingUndoRange(range);
+    if (!m_textView) return;
+    // The style shown follows what the next typed text takes, or the selected runs.
+    if (range.isEmpty())
+        tool->updatePropertiesWithAttributes(m_textView->typingAttributes());
+    else
+        tool->updatePropertiesWithStringInRange(m_textView->attributedString(), range);
 }
 
 void TLTextToolController::textEditCancel() { cancel(); }

@@ -8,6 +8,8 @@
 #include "engine/layers/TavRootLayers.h"
 #include "engine/properties/TavProperties.h"
 
+#include "tests/engine/text/PhotoshopTypeFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -177,7 +179,7 @@ TEST_F(LayerGroupTest, PhotoshopTreeIsReversedIntoBottomFirst)
 {
     const QVariantMap divider{{"type", 3}, {"name", "</Layer group>"}};
     const QVariantMap folder{{"type", 1}, {"name", "Folder"}, {"layers", QVariantList{QVariantMap{{"type", 0}, {"name", "F1"}}, divider}}};
-    const QVariantMap textEntry{{"type", 0}, {"name", "Words"}, {"textAttributes", QVariantMap{{"font", "Sans"}}}};
+    const QVariantMap textEntry = PhotoshopTypeEntry().layerEntry("Words");
     const QVariantMap masked{{"type", 0}, {"name", "Masked"}, {"mask", QVariantMap{{"enabled", 1}, {"dataPath", "m.raw"}}}};
     const QVariantMap document{{"layers", QVariantList{QVariantMap{{"type", 0}, {"name", "Top"}}, folder, textEntry, masked,
                                                        QVariantMap{{"type", 0}, {"name", "Bottom"}}}}};

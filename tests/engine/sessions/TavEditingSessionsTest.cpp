@@ -175,16 +175,15 @@ TEST_F(EditingSessionTest, UnknownFeatureClassOpensNothing)
     EXPECT_EQ(activeTool(), paintTool);
 }
 
-TEST_F(EditingSessionTest, ControllerOpensTheFeatureWindowAndEndsAModalRun)
+TEST_F(EditingSessionTest, ControllerEndsARunWithoutAWindowAtOnce)
 {
     const auto& controller = TLAppController::sharedInstance();
-    controller->startFeatureAsSheetModal(CountingFeature::kClassName, true, false);
-    EXPECT_TRUE(image->isFeaturing());
-    image->sessions().endFeature();
-    EXPECT_TRUE(controller->openWindowName().isEmpty());
-
-    controller->startFeatureAsSheetModal(CountingFeature::kClassName, true, true);
-    EXPECT_FALSE(image->isFeaturing());
+    for (const bool modal : {false, true}) {
+        SCOPED_TRACE(modal);
+        controller->startFeatureAsSheetModal(CountingFeature::kClassName, true, modal);
+        EXPECT_FALSE(image->isFeaturing());
+        EXPECT_TRUE(controller->openWindowName().isEmpty());
+    }
     EXPECT_EQ(CountingFeature::made, 2);
     EXPECT_EQ(CountingFeature::cleanups, 2);
     EXPECT_EQ(activeTool(), paintTool);

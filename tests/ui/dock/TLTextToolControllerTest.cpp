@@ -250,6 +250,29 @@ TEST_F(TextToolTest, TypingRunsAreOneStepUntilASelectionSettles)
     EXPECT_EQ(temporary().undoStepCount(), 2);
 }
 
+TEST_F(TextToolTest, TheStyleShownFollowsTheEditorsSelection)
+{
+    const QString size = TavTextTool::kFontSizeKey;
+    tool->properties()->setFloatForKey(20, size);
+    click({50, 60});
+    EXPECT_EQ(tool->properties()->floatForKey(size), 20);
+    QTest::keyClick(editor(), Qt::Key_Right);
+    editor()->updateValueForTypingAttribute(QVariant::fromValue(TavFont{"DejaVuSans", 50}), TavAttributedString::fontAttributeName);
+    typeKeys(QStringLiteral("ab"));
+    EXPECT_EQ(tool->properties()->floatForKey(size), 50) << "the typing attributes";
+    QTest::keyClick(editor(), Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(tool->properties()->floatForKey(size), 50) << "a selection in one run";
+    editor()->selectAll();
+    EXPECT_EQ(tool->properties()->floatForKey(size), 0) << "runs of two sizes";
+    // A caret after the first text takes its style before the bar hears of it.
+    editor()->setSelectedRange({0, 0});
+    QTest::keyClick(editor(), Qt::Key_Right);
+    EXPECT_EQ(tool->properties()->floatForKey(size), 20) << "the caret's typing attributes";
+    bar->doneButton()->click();
+    // Ending the edit leaves no marker behind.
+    EXPECT_NE(tool->properties()->floatForKey(size), 0);
+}
+
 TEST_F(TextToolTest, HandleDragsMergeIntoOneMoveAndOneWidthStep)
 {
     click({50, 60});
