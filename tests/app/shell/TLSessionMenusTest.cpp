@@ -5,7 +5,7 @@
 
 #include "engine/canvasview/TLCanvas2Controller.h"
 #include "model/documentmodel/TLDocument.h"
-#include "app/shell/TLAdjustmentController.h"
+#include "ui/dialogs/TLAdjustmentController.h"
 #include "app/shell/TLAppController.h"
 #include "app/shell/TLFeatureController.h"
 #include "app/shell/TLMacMenu.h"
