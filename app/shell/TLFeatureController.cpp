@@ -30,13 +30,13 @@ TLFeatureController::TLFeatureController(QWidget* parent) : QDialog(parent), m_m
     column->setSpacing(0);
     m_rowsView = new QWidget(m_mainView);
     column->addWidget(m_rowsView, 1);
-    auto* strip = new TLDialogStrip(m_mainView);
-    column->addWidget(strip);
+    m_strip = new TLDialogStrip(m_mainView);
+    column->addWidget(m_strip);
 
     using Edge = TLDialogStrip::Edge;
-    m_resetButton = strip->addButton(QStringLiteral("R"), Edge::Left, 18, 30);
-    m_cancelButton = strip->addButton(TavLocalization::tr("Alerts", "Cancel"), Edge::Right, 188, 80);
-    m_doneButton = strip->addButton(TavLocalization::tr("Alerts", "Done"), Edge::Right, 98, 80);
+    m_resetButton = m_strip->addButton(QStringLiteral("R"), Edge::Left, 18, 30);
+    m_cancelButton = m_strip->addButton(TavLocalization::tr("Alerts", "Cancel"), Edge::Right, 188, 80);
+    m_doneButton = m_strip->addButton(TavLocalization::tr("Alerts", "Done"), Edge::Right, 98, 80);
     m_doneButton->setImportant(true);
     connect(m_resetButton, &QAbstractButton::clicked, this, [this] { resetClicked(); });
     connect(m_cancelButton, &QAbstractButton::clicked, this, [this] { cancelClicked(); });
@@ -164,7 +164,8 @@ void TLFeatureController::closeEvent(QCloseEvent* event)
         endImageFeature();
     }
     closeModalWithCode(QDialog::Rejected);
-    QDialog::closeEvent(event);
+    // Not QDialog's handling, which would cancel a second time through reject().
+    event->accept();
 }
 
 void TLFeatureController::activeToolDidChange()

@@ -12,6 +12,7 @@
 #include <memory>
 
 class TLButton;
+class TLDialogStrip;
 class TavImageFeature;
 
 class TLFeatureController : public QDialog {
@@ -27,6 +28,7 @@ public:
     QWidget* mainView() const { return m_mainView; }
     // Where a kind puts its rows.
     QWidget* rowsView() const { return m_rowsView; }
+    TLDialogStrip* strip() const { return m_strip; }
     TLButton* resetButton() const { return m_resetButton; }
     TLButton* cancelButton() const { return m_cancelButton; }
     TLButton* doneButton() const { return m_doneButton; }
@@ -68,6 +70,7 @@ private:
     std::shared_ptr<TavImageFeature> m_featurable;
     QWidget* m_mainView = nullptr;
     QWidget* m_rowsView = nullptr;
+    TLDialogStrip* m_strip = nullptr;
     TLButton* m_resetButton = nullptr;
     TLButton* m_cancelButton = nullptr;
     TLButton* m_doneButton = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/TavException.h"
 #include "platform/TavLocalization.h"
 #include "ui/controls/TLTextField.h"
+#include "ui/controls/TLButton.h"
 #include "ui/controls/TLCheckBox.h"
 
 #include <QPushButton>
