@@ -126,6 +126,7 @@ void TLFeatureController::saveWindowPosition()
 
 void TLFeatureController::keyPressEvent(QKeyEvent* event)
 {
+    // Escape reaches reject() through the dialog's own handling.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         applyClicked();
         return;

@@ -55,6 +55,7 @@ protected:
     // The window's title once it holds its feature: the feature's name ("Feather"); a feature
     // without one leaves the application's name.
     QString windowTitleForFeature() const;
+    // Return and Enter press the done button, also from a field.
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // The close box: a window not run modally cancels the feature first.

@@ -20,6 +20,7 @@
 #include "ui/controls/TLTextFieldWideBox.h"
 #include "ui/dialogs/TLDialogStrip.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -152,7 +153,11 @@ TEST_F(FeatureDialogTest, EscapeCancelsAndReturnProcesses)
         RecordingFeature::log.clear();
         const auto window = open(true);
         QSignalSpy finished(&*window, &QDialog::finished);
-        QTest::keyClick(&*window, c.key);
+        // Typed into the focused field, as the user types: the first press ends the field's edit,
+        // the next one reaches the dialog.
+        QApplication::setActiveWindow(&*window);
+        ASSERT_TRUE(window->focusWidget());
+        for (int press = 0; press < 2 && finished.count() == 0; ++press) QTest::keyClick(window->focusWidget(), c.key);
         EXPECT_EQ(RecordingFeature::log, c.log);
         EXPECT_FALSE(image->isFeaturing());
         ASSERT_EQ(finished.count(), 1);
