@@ -106,6 +106,13 @@ void TLAdjustmentController::showChosenView()
     for (auto page = m_pages.cbegin(); page != m_pages.cend(); ++page) page.value()->setVisible(page.key() == chosen);
 }
 
+void TLAdjustmentController::namePages(int firstValue, std::initializer_list<const char*> outletNames)
+{
+    int value = firstValue;
+    for (const char* name : outletNames)
+        if (QWidget* page = pageForValue(value++)) page->setObjectName(QString::fromLatin1(name));
+}
+
 void TLAdjustmentController::updateClippingMaskButtonIcon()
 {
     const auto image = activeImage();

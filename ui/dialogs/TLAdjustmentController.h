@@ -11,6 +11,8 @@
 
 #include <QMap>
 
+#include <initializer_list>
+
 class TavAdjustment2;
 
 class TLAdjustmentController : public TLFilterController {
@@ -48,6 +50,8 @@ protected:
     const QMap<int, QWidget*>& pages() const { return m_pages; }
     // Shows the page of the selector's value and hides the others.
     virtual void showChosenView();
+    // Names the pages of the selector values from firstValue on by their outlets, in order.
+    void namePages(int firstValue, std::initializer_list<const char*> outletNames);
 
 private:
     bool isLayerAdjustment() const;
