@@ -5,12 +5,16 @@
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/gpu/TavProcessingImage.h"
 #include "engine/gpu/TavSumMergeOperation.h"
+#include "engine/image/TavImage3.h"
+#include "engine/kernels/TavHistogram.h"
 #include "engine/layers/TavCanvasRequests.h"
+#include "engine/layers/TavSelectable.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavPresetTool.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavObserver.h"
 #include "engine/properties/TavProperties.h"
+#include "engine/storage/TavStorage2.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/values/TavGradientPresetItem.h"
 #include "platform/TavBreadcrumbs.h"
@@ -28,6 +32,10 @@ const QString kGradient = QStringLiteral("gradient");
 const QString kDefaultGradient = QStringLiteral("defaultGradient");
 const QString kOpacity = QStringLiteral("opacity");
 const QString kQuickAdjustmentToolClass = QStringLiteral("TavQuickAdjustmentTool");
+// The window's histogram picture: this many points wide, and this many pixels high whatever the
+// screen.
+constexpr float kHistogramPointWidth = 347;
+constexpr double kHistogramPixelHeight = 256;
 
 // The item a dictionary entry describes; the default itself when the entry is missing or no
 // dictionary.
@@ -200,6 +208,7 @@ void TavAdjustment2::cleanup()
     }
     if (m_presetItemDidChangeObserver) m_presetItemDidChangeObserver->cleanup();
     m_presetItemDidChangeObserver.reset();
+    resetHistogram();
     TavProcessorMerger::cleanup();
 }
 
@@ -333,6 +342,44 @@ std::shared_ptr<TavPresetTool> TavAdjustment2::tool()
 void TavAdjustment2::showColorInTool() const
 {
     if (const auto active = tool()) active->setColorItem(m_color);
+}
+
+// ---- Histogram ------------------------------------------------------------------------------------
+
+TavBitmapImage TavAdjustment2::histogramImageWithType(int type, bool dark, double scale)
+{
+    if (!m_histogram) m_histogram = countHistogram();
+    if (!m_histogram) return {};
+    // Truncated as the picture takes it: 1.5 × 347 is 520 pixels.
+    const float width = float(scale) * kHistogramPointWidth;
+    return m_histogram->imageWithSizeTypeDark(TavSize(width, kHistogramPixelHeight), type, dark, scale);
+}
+
+void TavAdjustment2::resetHistogram()
+{
+    if (m_histogram) m_histogram->cleanup();
+    m_histogram.reset();
+}
+
+std::shared_ptr<TavHistogram> TavAdjustment2::countHistogram() const
+{
+    const auto owner = std::dynamic_pointer_cast<TavImage3>(image());
+    const auto source = owner ? owner->mergedRAMStorageForActiveAdjustmentLayer() : nullptr;
+    if (!source) return nullptr;
+    std::shared_ptr<TavStorage2> mask;
+    if (const auto selection = m_quickAdjustment ? maskingSelection() : nullptr) {
+        mask = selection->getContentRAMStorageInRect(TavRect(TavPoint(), owner->size()));
+        // A mask is read at the picture's coordinates: one of another size would leave out the
+        // wrong pixels, so the whole picture is counted instead.
+        if (mask && mask->size() != source->size()) {
+            mask->cleanup();
+            mask.reset();
+        }
+    }
+    auto histogram = TavHistogram::createWithStorageAndMask(source, mask);
+    source->cleanup();
+    if (mask) mask->cleanup();
+    return histogram;
 }
 
 // ---- Colour and gradient --------------------------------------------------------------------------

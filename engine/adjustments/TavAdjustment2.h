@@ -19,6 +19,7 @@
 #include "engine/adjustments/TavAdjustmentParameters.h"
 #include "engine/layers/TavEditableAdjustment.h"
 #include "engine/layers/TavProcessorMerger.h"
+#include "util/TavImageAdditions.h"
 
 #include <QImage>
 #include <QString>
@@ -26,6 +27,7 @@
 
 class TavColorPresetItem;
 class TavGradientPresetItem;
+class TavHistogram;
 class TavLoadContentMerger;
 class TavNotification;
 class TavObserver;
@@ -115,9 +117,20 @@ public:
     // Tells the windows that an object value of the adjustment changed.
     void objectChanged(const QString& key);
     // Refreshes when a colour or gradient the kind uses may have changed during an edit.
-    void presetItemChanged(const TavNotification& notification);
+    virtual void presetItemChanged(const TavNotification& notification);
     // The active tool of the tools library; null without one.
     static std::shared_ptr<TavPresetTool> tool();
+
+    // ---- Histogram ---------------------------------------------------------------------------
+    // The window's picture of one histogram (TavHistogram::PictureType) of what the adjustment
+    // works on: the active layer, under the selection, during a quick adjustment; the composite
+    // below an adjustment layer. 347 points wide at the scale, 256 pixels high. The count is made
+    // on the first call and kept for the next ones until resetHistogram.
+    TavBitmapImage histogramImageWithType(int type, bool dark, double scale = exif::screenScale());
+    // Drops the kept count: the next picture counts again.
+    void resetHistogram();
+    // The kept count; null before the first picture.
+    const std::shared_ptr<TavHistogram>& histogram() const { return m_histogram; }
 
     // ---- Colour and gradient -----------------------------------------------------------------
     std::shared_ptr<TavPropertyObject> color() const override;
@@ -150,15 +163,17 @@ protected:
     void resetProperties() { resetAdjustments(); }
     // Gives the active tool the adjustment's colour item, so that the tool's colour well shows it.
     void showColorInTool() const;
+    // A named object slot of the property set, read and written through the accessors, whose
+    // reset writes a copy of the default.
+    void addObjectSlot(const QString& name, const QString& defaultName, std::function<std::shared_ptr<TavPropertyObject>()> getter,
+                       std::function<void(const std::shared_ptr<TavPropertyObject>&)> setter,
+                       std::function<std::shared_ptr<TavPropertyObject>()> defaultGetter);
 
 private:
     // What every initialiser ends with: the adjustment node and the preset-item observation.
     void commonAdjustmentInit();
     // The kind's operation, or a pass-through when nobody registered it.
     std::shared_ptr<TavOperation2> newAdjustmentOperation() const;
-    void addObjectSlot(const QString& name, const QString& defaultName, std::function<std::shared_ptr<TavPropertyObject>()> getter,
-                       std::function<void(const std::shared_ptr<TavPropertyObject>&)> setter,
-                       std::function<std::shared_ptr<TavPropertyObject>()> defaultGetter);
 
     // ---- Quick-adjustment wiring (TavAdjustment2Quick.cpp) -----------------------------------
     // The selection that masks a quick adjustment: none for the selection layer itself or when
@@ -176,6 +191,8 @@ private:
     // The new buffer becomes the layer's content; the old one is released unless the apply's
     // undo step holds it.
     void installContent(TavLoadContentMerger& layer, const std::shared_ptr<TavMipmapBuffer>& result);
+    // Counts what histogramImageWithType pictures; null when the image has nothing to show.
+    std::shared_ptr<TavHistogram> countHistogram() const;
 
     bool m_cleanedUp = false;
     NodePtr m_quickAdjustmentSelectedNode;
@@ -192,4 +209,5 @@ private:
     ColorPtr m_defaultColor;
     GradientPtr m_gradient;
     GradientPtr m_defaultGradient;
+    std::shared_ptr<TavHistogram> m_histogram;
 };

@@ -32,6 +32,7 @@ static void writeValue(const TavProperties& properties, const TavAdjustmentParam
     case TavParameterConversion::Integer: operation.setParameterForName(properties.integerForKey(key), key); return;
     case TavParameterConversion::Boolean: operation.setParameterForName(properties.boolForKey(key), key); return;
     case TavParameterConversion::Level: operation.setParameterForName(double(properties.floatForKey(key)) / 255, key); return;
+    case TavParameterConversion::HueDegrees: operation.setParameterForName(double(properties.floatForKey(key)) / 180, key); return;
     }
 }
 
@@ -43,6 +44,13 @@ void writeValues(const TavProperties& properties, std::span<const TavAdjustmentP
 void resetValues(TavProperties& properties, std::span<const TavAdjustmentParameter> rows)
 {
     for (const TavAdjustmentParameter& row : rows) properties.resetValueToDefaultForKeyQuite(QString::fromLatin1(row.key), false);
+}
+
+void limitChannels(TavProperties& properties, bool quickAdjustment)
+{
+    // The channels an adjustment layer offers: master, red, green and blue.
+    constexpr float kLayerChannels = 4;
+    if (!quickAdjustment) properties.propertyForKey(QStringLiteral("channel"))->setMaximumValueQuiet(kLayerChannels);
 }
 
 }  // namespace adjustmentparameter

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <array>
 #include <span>
 
 class TavOperation2;
@@ -26,6 +27,8 @@ enum class TavParameterConversion {
     Boolean,
     // a 0 ... 255 level / 255 as a double.
     Level,
+    // an angle in degrees / 180 as a double: half a turn either way is ±1.
+    HueDegrees,
 };
 
 struct TavAdjustmentParameter {
@@ -56,6 +59,11 @@ constexpr TavAdjustmentParameter percent(const char* key, const char* title)
 {
     return {key, title, -100, 100, 0, 1, TavParameterConversion::Percent, true};
 }
+// -180 ... 180 degrees around 0 in steps of 1, sent / 180; titled with its key.
+constexpr TavAdjustmentParameter degrees(const char* key)
+{
+    return {key, key, -180, 180, 0, 1, TavParameterConversion::HueDegrees, true};
+}
 // An off-by-default switch, sent as a bool.
 constexpr TavAdjustmentParameter onOff(const char* key, const char* title)
 {
@@ -79,6 +87,16 @@ constexpr TavAdjustmentParameter inGroup(int group, TavAdjustmentParameter row)
     return row;
 }
 
+// The rows of the parts one after the other, for a kind whose table shares rows with another's.
+template<std::size_t... Sizes>
+constexpr std::array<TavAdjustmentParameter, (Sizes + ...)> joined(const std::array<TavAdjustmentParameter, Sizes>&... parts)
+{
+    std::array<TavAdjustmentParameter, (Sizes + ...)> rows{};
+    std::size_t next = 0;
+    ((std::copy(parts.begin(), parts.end(), rows.begin() + next), next += Sizes), ...);
+    return rows;
+}
+
 // Adds the rows' properties in row order, each with conversion factor 1 and its limits set
 // before its default (so that the default is clamped); titles come from the table "Adjustments".
 void addProperties(TavProperties& properties, std::span<const TavAdjustmentParameter> rows);
@@ -86,5 +104,10 @@ void addProperties(TavProperties& properties, std::span<const TavAdjustmentParam
 void writeValues(const TavProperties& properties, std::span<const TavAdjustmentParameter> rows, TavOperation2& operation);
 // Puts every row's property back to its default in row order, each change announced.
 void resetValues(TavProperties& properties, std::span<const TavAdjustmentParameter> rows);
+
+// The "channel" pop-up of the curves and levels: an adjustment layer never processes alpha, so
+// it offers no alpha channel. Known before the properties are built, and fixed for the
+// adjustment's life.
+void limitChannels(TavProperties& properties, bool quickAdjustment);
 
 }  // namespace adjustmentparameter

@@ -2,23 +2,17 @@
 
 #include "engine/gpu/TavOperation2.h"
 #include "engine/properties/TavProperties.h"
-#include "engine/properties/TavProperty.h"
 
 namespace {
 
 [[maybe_unused]] const bool levelsAdjustmentRegistered = registerAdjustmentKind<TavLevelsAdjustment>();
-
-// The channels an adjustment layer offers: master, red, green and blue.
-constexpr float kLayerChannels = 4;
 
 }  // namespace
 
 void TavLevelsAdjustment::buildProperties()
 {
     TavAdjustmentKind::buildProperties();
-    // Known before the properties are built, and fixed for the adjustment's life: an adjustment
-    // layer never processes alpha, so it offers no alpha group.
-    if (!isQuickAdjustment()) properties()->propertyForKey(QStringLiteral("channel"))->setMaximumValueQuiet(kLayerChannels);
+    adjustmentparameter::limitChannels(*properties(), isQuickAdjustment());
 }
 
 void TavLevelsAdjustment::updateOperationsParameters()

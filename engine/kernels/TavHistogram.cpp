@@ -6,11 +6,15 @@
 #include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavWriter.h"
 
+#include <QByteArray>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -117,6 +121,95 @@ std::array<int, 2> TavHistogram::minMaxAtIndex(int row) const
         occupied = true;
     }
     return range;
+}
+
+std::array<uint32_t, 256> TavHistogram::rowCounts(int row) const
+{
+    std::array<uint32_t, kBins> counts{};
+    if (!m_storage) return counts;
+    const TavNearestSampler table(*m_storage);
+    for (int bin = 0; bin < kBins; ++bin) counts[size_t(bin)] = uint32_t(table.getAlphaIntAtXAndY(bin, row));
+    return counts;
+}
+
+std::array<uint32_t, 4> TavHistogram::maxCountRGBA() const
+{
+    std::array<uint32_t, 4> largest{};
+    for (int row = kRowRed; row <= kRowAlpha; ++row) {
+        const auto counts = rowCounts(row);
+        largest[size_t(row)] = *std::max_element(counts.begin(), counts.end());
+    }
+    return largest;
+}
+
+uint64_t TavHistogram::maxCountRGBSum() const
+{
+    const auto sums = rgbSums();
+    return *std::max_element(sums.begin(), sums.end());
+}
+
+std::array<uint64_t, 256> TavHistogram::rgbSums() const
+{
+    std::array<uint64_t, kBins> sums{};
+    for (int row = kRowRed; row <= kRowBlue; ++row) {
+        const auto counts = rowCounts(row);
+        for (size_t bin = 0; bin < kBins; ++bin) sums[bin] += counts[bin];
+    }
+    return sums;
+}
+
+TavBitmapImage TavHistogram::imageWithSizeTypeDark(TavSize size, int type, bool dark, double scale) const
+{
+    struct Look {
+        int row;
+        uint8_t red, green, blue;
+    };
+    static constexpr Look kLooks[] = {{-1, 180, 180, 180}, {kRowRed, 204, 50, 50}, {kRowGreen, 50, 204, 50},
+                                      {kRowBlue, 50, 50, 204}, {kRowAlpha, 180, 180, 180}};
+    const int width = int(size.width), height = int(size.height);
+    if (width <= 0 || height <= 0) return {};
+    QByteArray pixels(qsizetype(width) * height * 4, '\0');
+    const auto picture = [&] { return exif::imageWithRawRGBA8DataSize(pixels, QSize(width, height), scale); };
+    if (type < kPictureMaster || type > kPictureAlpha || !m_storage) return picture();
+
+    const Look& look = kLooks[type - kPictureMaster];
+    std::array<uint64_t, kBins> heights{};
+    if (look.row < 0) heights = rgbSums();
+    else std::ranges::copy(rowCounts(look.row), heights.begin());
+    const uint64_t norm = *std::max_element(heights.begin(), heights.end());
+    if (norm == 0) return picture();
+
+    std::array<double, kBins> share{};
+    double sum = 0;
+    int occupied = 0;
+    for (size_t bin = 0; bin < kBins; ++bin) {
+        share[bin] = double(heights[bin]) / double(norm);
+        sum += share[bin];
+        occupied += heights[bin] > 0;
+    }
+    const double mean = sum / occupied;
+    // A sparse histogram would be a few slivers: its occupied bins are raised to average 0.15.
+    const double boost = mean > 0.1 ? 1 : 0.15 / mean;
+
+    // The bar height of every column, then the picture row by row from the top.
+    std::vector<int> columnHeights(size_t(width), 0);
+    for (int bin = 0; bin < kBins; ++bin) {
+        const int x0 = int(std::round(float(width) * float(bin) / 256.f));
+        const int x1 = int(std::round(float(width) * float(bin + 1) / 256.f));
+        if (x0 >= x1) continue;
+        const float fill = std::clamp(float(share[size_t(bin)] * boost), 0.f, 1.f);
+        std::fill(columnHeights.begin() + x0, columnHeights.begin() + x1, int(std::round(fill * float(height))));
+    }
+    const uint32_t colour = dark ? 0xff646464u : uint32_t(look.red) | uint32_t(look.green) << 8 | uint32_t(look.blue) << 16 | 0xff000000u;
+    auto* out = reinterpret_cast<uint8_t*>(pixels.data());
+    for (int y = 0; y < height; ++y) {
+        const int above = height - y;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t pixel = columnHeights[size_t(x)] >= above ? colour : 0;
+            std::memcpy(out + (std::ptrdiff_t(y) * width + x) * 4, &pixel, sizeof pixel);
+        }
+    }
+    return picture();
 }
 
 std::array<int, 8> TavHistogram::minMaxRGBA() const

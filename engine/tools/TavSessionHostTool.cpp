@@ -5,6 +5,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavEditableAdjustment.h"
 #include "engine/layers/TavMerger.h"
+#include "engine/tools/TavToolHandle.h"
 
 std::shared_ptr<TavImage3> TavSessionHostTool::activeImage() { return TavDocumentControllerInterface::currentActiveImage(); }
 
@@ -87,4 +88,9 @@ void TavAdjustmentHostTool::showPreview()
         adjustment->showPreview();
         redrawPreview(adjustment->adjustmentNode(), *adjustment);
     }
+}
+
+std::shared_ptr<TavHandle> TavAdjustmentHostTool::addHandle(TavHandleShape shape, const std::weak_ptr<TavHandleDelegate>& delegate)
+{
+    return TavToolHandle::addToTool(*this, shape, delegate);
 }

@@ -4,6 +4,7 @@
 // transform tools) and close the session in their own way when another tool takes over, before
 // the base's deactivation.
 
+#include "engine/layers/TavHandleHost.h"
 #include "engine/tools/TavPreviewableToolProtocol.h"
 #include "engine/tools/TavTool.h"
 #include "engine/tools/TavToolKind.h"
@@ -40,9 +41,9 @@ private:
 };
 
 // What the adjustment and quick-adjustment tools share: the adjustment whose edit runs names the
-// tool and its window, takes the pointer's events and switches its preview. Outside an edit the
-// tool is "???" without window, and events and switches do nothing.
-class TavAdjustmentHostTool : public TavSessionHostTool, public TavPreviewableToolProtocol {
+// tool and its window, takes the pointer's events, shows its handles and switches its preview.
+// Outside an edit the tool is "???" without window, and events and switches do nothing.
+class TavAdjustmentHostTool : public TavSessionHostTool, public TavPreviewableToolProtocol, public TavHandleHost {
 public:
     QString name() const override;
     QString controllerName() const override;
@@ -54,6 +55,8 @@ public:
     void showPreview() override;
     // The edited adjustment's parameters; none outside an edit.
     const std::shared_ptr<TavProperties>& properties() const override;
+    // One of the tool's movable helpers.
+    std::shared_ptr<TavHandle> addHandle(TavHandleShape shape, const std::weak_ptr<TavHandleDelegate>& delegate) override;
 
 protected:
     TavAdjustmentHostTool() = default;

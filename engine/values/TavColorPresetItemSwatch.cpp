@@ -2,6 +2,7 @@
 // values come from files: a value of the wrong kind reads as 0, never as a number it is not.
 
 #include "engine/values/TavColorPresetItem.h"
+#include "engine/values/TavValueNumbers.h"
 #include "formats/TavInterchangeDictionaries.h"
 
 #include <cmath>
@@ -14,28 +15,11 @@ constexpr int kLabModel = 7;
 // Whole numbers beyond this are no colour value; bounding them keeps conversions defined.
 constexpr double kLargestWhole = 1e15;
 
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A number of the swatch; a missing value or one of another kind reads 0.
 double numberOf(const QVariantMap& swatch, const QString& key)
 {
     const QVariant value = swatch.value(key);
-    if (!isNumber(value)) return 0;
+    if (!valuenumbers::isNumber(value)) return 0;
     const double number = value.toDouble();
     return std::isfinite(number) ? number : 0;
 }

@@ -3,6 +3,8 @@
 #include "engine/properties/TavObserver.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavWriter.h"
+#include "engine/values/TavValueNumbers.h"
+#include "platform/TavBreadcrumbs.h"
 #include "platform/TavNotification.h"
 
 #include <algorithm>
@@ -12,7 +14,43 @@
 TAV_REGISTER_PRESET_ITEM_CLASS(TavCurveMultiPresetItem, false)
 
 namespace {
+
 constexpr int kCurveCount = 5;
+
+// A point dictionary whose x and y are numbers.
+bool isReadablePoint(const QVariant& point)
+{
+    if (point.typeId() != QMetaType::QVariantMap) return false;
+    const QVariantMap properties = point.toMap().value(QStringLiteral("properties")).toMap();
+    return valuenumbers::isNumber(properties.value(QStringLiteral("x"))) && valuenumbers::isNumber(properties.value(QStringLiteral("y")));
+}
+
+// A curve dictionary with at least one point, every point readable.
+bool isReadableCurve(const QVariant& curve)
+{
+    if (curve.typeId() != QMetaType::QVariantMap) return false;
+    const QVariant points = curve.toMap().value(TavCurvePresetItem::kPointsKey);
+    if (points.typeId() != QMetaType::QVariantList) return false;
+    const QVariantList list = points.toList();
+    return !list.isEmpty() && std::all_of(list.cbegin(), list.cend(), isReadablePoint);
+}
+
+// Everything that uses the curves counts on exactly five of them, each with its points: the
+// channel switch picks curve channel − 1 and the lookup table has one row per curve.
+bool isReadableCurveList(const QVariant& curves)
+{
+    if (curves.typeId() != QMetaType::QVariantList) return false;
+    const QVariantList list = curves.toList();
+    return list.size() == kCurveCount && std::all_of(list.cbegin(), list.cend(), isReadableCurve);
+}
+
+TavCurveMultiPresetItem::Curves identityCurves()
+{
+    TavCurveMultiPresetItem::Curves curves;
+    for (int i = 0; i < kCurveCount; ++i) curves.append(TavCurvePresetItem::defaultCurve());
+    return curves;
+}
+
 }  // namespace
 
 TavCurveMultiPresetItem::~TavCurveMultiPresetItem() { TavCurveMultiPresetItem::cleanup(); }
@@ -24,12 +62,7 @@ std::shared_ptr<TavCurveMultiPresetItem> TavCurveMultiPresetItem::createWithCurv
     return item;
 }
 
-std::shared_ptr<TavCurveMultiPresetItem> TavCurveMultiPresetItem::defaultCurveMRGBA()
-{
-    Curves curves;
-    for (int i = 0; i < kCurveCount; ++i) curves.append(TavCurvePresetItem::defaultCurve());
-    return createWithCurvesArray(curves);
-}
+std::shared_ptr<TavCurveMultiPresetItem> TavCurveMultiPresetItem::defaultCurveMRGBA() { return createWithCurvesArray(identityCurves()); }
 
 void TavCurveMultiPresetItem::commonInit()
 {
@@ -51,8 +84,14 @@ void TavCurveMultiPresetItem::readDictionary(const QVariantMap& dictionary)
 {
     TavPresetItem::readDictionary(dictionary);
     m_curves.clear();
-    for (const QVariant& curve : dictionary.value(kCurvesKey).toList())
-        if (auto item = TavPresetItem::createWithDictionary<TavCurvePresetItem>(curve.toMap())) m_curves.append(item);
+    const QVariant curves = dictionary.value(kCurvesKey);
+    if (isReadableCurveList(curves)) {
+        for (const QVariant& curve : curves.toList())
+            if (auto item = TavPresetItem::createWithDictionary<TavCurvePresetItem>(curve.toMap())) m_curves.append(item);
+    }
+    if (m_curves.size() == kCurveCount) return;
+    TavBreadcrumbs::leave(QStringLiteral("unreadable curves: identity curves instead"));
+    m_curves = identityCurves();
 }
 
 QVariantMap TavCurveMultiPresetItem::dictionaryValue()
@@ -122,7 +161,8 @@ const std::shared_ptr<TavStorage2>& TavCurveMultiPresetItem::storage()
 
 void TavCurveMultiPresetItem::invalidate()
 {
-    if (m_storage) m_storage->cleanup();
+    // Only let go: an operation may still hold the table it was handed, and it must stay whole
+    // until the operation is handed the next one. Whoever lets go last frees it.
     m_storage.reset();
 }
 

@@ -46,7 +46,7 @@ public:
     // 256 x (number of curves), one 8-bit component, named "Curve": row r holds curve r, column i
     // its sample i as round(255 s), halves away from zero.
     const std::shared_ptr<TavStorage2>& storage();
-    // Drops the storage.
+    // Drops the storage; it is freed once nobody else holds it.
     void invalidate();
 
     void propertyChanged(const QString& key) override;

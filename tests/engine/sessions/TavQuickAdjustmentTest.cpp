@@ -225,6 +225,45 @@ TEST_F(QuickAdjustmentTest, AutomaticKindAppliesAtOnceAsOneStep)
     expectUndoSwitchesRestored();
 }
 
+TEST_F(QuickAdjustmentTest, AutoLevelsStretchesTheLayersRangeToTheFullRange)
+{
+    paint(raster, TavRect(0, 0, 32, 64), TavColor::grey(64 / 255.0, 1));
+    paint(raster, TavRect(32, 0, 32, 64), TavColor::grey(192 / 255.0, 1));
+    endTurn();
+    controller()->startQuickAdjustment(QStringLiteral("TavAutoLevelsAdjustment"));
+    endTurn();
+    expectNear(rgb(raster, 10, 10), {0, 0, 0}, "the darkest");
+    expectNear(rgb(raster, 50, 10), {255, 255, 255}, "the lightest");
+    undo().undo();
+    expectNear(rgb(raster, 10, 10), {64, 64, 64}, "back after undo");
+}
+
+TEST_F(QuickAdjustmentTest, AutoLevelsOfASelectionTakesItsRangeFromTheSelectedPixelsOnlyAndStepsEachTime)
+{
+    // Selected: 64 and 192. Not selected: 0 and 128, which would widen the range if counted.
+    paint(raster, TavRect(0, 0, 16, 64), TavColor::grey(64 / 255.0, 1));
+    paint(raster, TavRect(16, 0, 16, 64), TavColor::grey(192 / 255.0, 1));
+    paint(raster, TavRect(32, 0, 16, 64), TavColor::grey(0, 1));
+    paint(raster, TavRect(48, 0, 16, 64), TavColor::grey(128 / 255.0, 1));
+    selectRect(TavRect(0, 0, 32, 64));
+    endTurn();
+    stepsBefore = undoSteps();
+    for (int apply = 1; apply <= 2; ++apply) {
+        controller()->startQuickAdjustment(QStringLiteral("TavAutoLevelsAdjustment"));
+        endTurn();
+        EXPECT_EQ(undoSteps(), stepsBefore + apply);
+        EXPECT_EQ(undoTitle(), "Auto Levels");
+        expectNear(rgb(raster, 8, 10), {0, 0, 0}, "selected, darkest");
+        expectNear(rgb(raster, 24, 10), {255, 255, 255}, "selected, lightest");
+        expectNear(rgb(raster, 40, 10), {0, 0, 0}, "outside the selection");
+        expectNear(rgb(raster, 56, 10), {128, 128, 128}, "outside the selection");
+    }
+    undo().undo();
+    EXPECT_EQ(undoTitle(), "Auto Levels");
+    undo().undo();
+    expectNear(rgb(raster, 8, 10), {64, 64, 64}, "back after two undos");
+}
+
 TEST_F(QuickAdjustmentTest, SingleStoragePathProcessesTheWholeLayerInOnePiece)
 {
     applyRecordingAutomaticAdjustment(raster);

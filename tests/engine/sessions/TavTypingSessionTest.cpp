@@ -1,6 +1,7 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/storage/TavStorage2.h"
 
 class TypingSessionTest : public SessionTest {
 protected:

@@ -1,0 +1,109 @@
+// The peers of the adjustments' applies in AdjustmentApplyBench.cpp: GEGL's matching operations
+// over a 4096 x 4096 RGBA8 buffer of the same pattern, with the same settings, on the CPU with
+// one thread per core: gegl:levels beside BM_Adjustment_Apply_Levels_4096, gegl:brightness-contrast
+// beside BM_Adjustment_Apply_BrightnessContrast_4096, gegl:exposure beside
+// BM_Adjustment_Apply_Exposure_4096 and gegl:hue-chroma beside BM_Adjustment_Apply_HueSaturation_4096.
+// Each iteration runs a fresh graph (so that no cache of the last run answers) from the input
+// buffer into an RGBA8 output buffer. Without the library (libgegl-dev) they say so and skip.
+
+#include <benchmark/benchmark.h>
+
+#include <QThread>
+
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#if TAV_HAVE_GEGL
+#include <gegl.h>
+#endif
+
+namespace {
+
+constexpr int kSide = 4096;
+
+#if TAV_HAVE_GEGL
+// The library set up once for the program: CPU only, every core.
+void initGegl()
+{
+    static const bool ready = [] {
+        gegl_init(nullptr, nullptr);
+        g_object_set(gegl_config(), "threads", QThread::idealThreadCount(), "use-opencl", FALSE, nullptr);
+        return true;
+    }();
+    (void)ready;
+}
+
+// The pattern of the benchmarks' patterned layer, in 8-bit RGBA with straight alpha.
+GeglBuffer* patternedBuffer(const Babl* format)
+{
+    std::vector<uint8_t> bytes(size_t(kSide) * kSide * 4);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t((i * 7) >> 6) | 0x40;
+    const GeglRectangle extent{0, 0, kSide, kSide};
+    GeglBuffer* buffer = gegl_buffer_new(&extent, format);
+    gegl_buffer_set(buffer, &extent, 0, format, bytes.data(), GEGL_AUTO_ROWSTRIDE);
+    return buffer;
+}
+#endif
+
+// The operation's settings: each a property of type double.
+using Settings = std::initializer_list<std::pair<const char*, double>>;
+
+// Runs the operation with the settings from the patterned buffer into an output buffer once per
+// iteration.
+void runGeglOperation(benchmark::State& state, const char* operation, Settings settings)
+{
+#if TAV_HAVE_GEGL
+    initGegl();
+    const Babl* format = babl_format("R'G'B'A u8");
+    GeglBuffer* input = patternedBuffer(format);
+    const GeglRectangle extent{0, 0, kSide, kSide};
+    GeglBuffer* output = gegl_buffer_new(&extent, format);
+    for (auto _ : state) {
+        state.PauseTiming();
+        GeglNode* graph = gegl_node_new();
+        GeglNode* source = gegl_node_new_child(graph, "operation", "gegl:buffer-source", "buffer", input, nullptr);
+        GeglNode* adjust = gegl_node_new_child(graph, "operation", operation, nullptr);
+        for (const auto& [name, value] : settings) gegl_node_set(adjust, name, value, nullptr);
+        GeglNode* sink = gegl_node_new_child(graph, "operation", "gegl:write-buffer", "buffer", output, nullptr);
+        gegl_node_link_many(source, adjust, sink, nullptr);
+        state.ResumeTiming();
+        gegl_node_process(sink);
+        state.PauseTiming();
+        g_object_unref(graph);
+        state.ResumeTiming();
+    }
+    g_object_unref(output);
+    g_object_unref(input);
+    state.SetBytesProcessed(state.iterations() * int64_t(kSide) * kSide * 4);
+#else
+    (void)operation;
+    (void)settings;
+    state.SkipWithError("the peer's library is not installed (GEGL, from libgegl-dev)");
+#endif
+}
+
+// Levels 20 ... 235 of 255 to the full range.
+void BM_Peer_Gegl_Levels_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:levels", {{"in-low", 20.0 / 255}, {"in-high", 235.0 / 255}, {"out-low", 0.0}, {"out-high", 1.0}});
+}
+BENCHMARK(BM_Peer_Gegl_Levels_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Brightness and contrast 20 %.
+void BM_Peer_Gegl_BrightnessContrast_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:brightness-contrast", {{"brightness", 0.2}, {"contrast", 1.2}});
+}
+BENCHMARK(BM_Peer_Gegl_BrightnessContrast_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Half a stop brighter.
+void BM_Peer_Gegl_Exposure_4096(benchmark::State& state) { runGeglOperation(state, "gegl:exposure", {{"exposure", 0.5}}); }
+BENCHMARK(BM_Peer_Gegl_Exposure_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Hue turned by 30°, chroma pushed by 20.
+void BM_Peer_Gegl_HueChroma_4096(benchmark::State& state) { runGeglOperation(state, "gegl:hue-chroma", {{"hue", 30.0}, {"chroma", 20.0}}); }
+BENCHMARK(BM_Peer_Gegl_HueChroma_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
