@@ -39,6 +39,7 @@
 #include "ui/dialogs/TLAdjustmentController.h"
 #include "ui/dialogs/TLDialogStrip.h"
 #include "ui/dialogs/TLFilterController.h"
+#include "ui/dialogs/TLHueSaturationAdjustmentController.h"
 #include "ui/dialogs/TLLightingFilterController.h"
 #include "ui/dialogs/TLWindFilterController.h"
 #include "ui/dialogs/TLWindowController.h"
@@ -481,6 +482,71 @@ TEST_F(FilterWindowTest, OnlyTheActiveLightsGroupsShow)
         EXPECT_EQ(shown(), step.groups) << step.key << " " << step.value;
     }
     EXPECT_TRUE(lighting.lightBView(3)->isAncestorOf(window->controlForKey("hotspot3")));
+}
+
+TEST_F(FilterWindowTest, RangeAdjustmentsShowThePageTheirRangeChooses)
+{
+    struct Case {
+        const char* kind;
+        int range;
+        const char* shownPage;  // null: none
+    };
+    const Case cases[] = {
+        {"TavColorBalanceAdjustment", 1, "shadowsView"},   {"TavColorBalanceAdjustment", 2, "midtonesView"},
+        {"TavColorBalanceAdjustment", 3, "highlightsView"}, {"TavSelectiveColorAdjustment", 1, "masterView"},
+        {"TavSelectiveColorAdjustment", 10, "blacksView"},  {"TavSelectiveHSLAdjustment", 1, nullptr},
+        {"TavSelectiveHSLAdjustment", 4, "greensView"},     {"TavHueSaturationAdjustment", 9, "neutralsView"},
+    };
+    for (const Case& c : cases) {
+        const auto window = openQuickAdjustment(c.kind);
+        ASSERT_TRUE(window) << c.kind;
+        // Selective HSL's range starts at reds; a stored 1 still reaches the window.
+        const auto range = window->boundProperties()->propertyForKey("range");
+        range->setMinimumValue(std::min(range->minimumValue(), float(c.range)));
+        window->boundProperties()->setIntegerForKey(c.range, "range");
+        QStringList shown;
+        for (QWidget* view : window->mainView()->findChildren<QWidget*>())
+            if (view->objectName().endsWith("View") && !view->objectName().endsWith("RangeView") && view->isVisibleTo(&*window))
+                shown.append(view->objectName());
+        EXPECT_EQ(shown, c.shownPage ? QStringList{c.shownPage} : QStringList{}) << c.kind << " " << c.range;
+        image->endQuickAdjustment();
+    }
+}
+
+TEST_F(FilterWindowTest, HueSaturationColorizesOnItsOwnPage)
+{
+    const auto window = openQuickAdjustment("TavHueSaturationAdjustment");
+    auto& hue = dynamic_cast<TLHueSaturationAdjustmentController&>(*window);
+    const auto& properties = hue.boundProperties();
+    const auto visible = [&](const QWidget* view) { return view && view->isVisibleTo(&hue); };
+    const auto page = [&](const char* name) { return hue.mainView()->findChild<QWidget*>(name); };
+    ASSERT_TRUE(hue.rangeBox() && hue.colorizeView() && hue.hueRangeLabel());
+    EXPECT_TRUE(hue.rangeView(3)->isAncestorOf(hue.controlForKey("yellowsHueInnerRangeMin")));
+
+    // A colour page brings its band and the label; master and the tonal ranges do not.
+    for (int range = 1; range <= 10; ++range) {
+        properties->setIntegerForKey(range, "range");
+        const bool colour = range >= 2 && range <= 7;
+        EXPECT_EQ(visible(hue.hueRangeLabel()), colour) << range;
+        for (int band = 2; band <= 7; ++band) EXPECT_EQ(visible(hue.rangeView(band)), band == range) << range;
+        EXPECT_FALSE(visible(hue.colorizeView()));
+        EXPECT_TRUE(visible(hue.rangeBox()));
+    }
+    // Colorize: its page only, whatever the range, and no range pop-up.
+    properties->setIntegerForKey(3, "range");
+    properties->setBoolForKey(true, "colorize");
+    EXPECT_TRUE(visible(hue.colorizeView()));
+    EXPECT_FALSE(visible(hue.rangeBox()));
+    EXPECT_FALSE(visible(page("yellowsView")));
+    EXPECT_FALSE(visible(hue.rangeView(3)));
+    EXPECT_FALSE(visible(hue.hueRangeLabel()));
+    properties->setIntegerForKey(5, "range");
+    EXPECT_FALSE(visible(page("cyansView")));
+    properties->setBoolForKey(false, "colorize");
+    EXPECT_TRUE(visible(page("cyansView")));
+    EXPECT_TRUE(visible(hue.rangeView(5)));
+    EXPECT_TRUE(visible(hue.rangeBox()));
+    EXPECT_FALSE(visible(hue.colorizeView()));
 }
 
 TEST_F(FilterWindowTest, LastFilterTitles)
