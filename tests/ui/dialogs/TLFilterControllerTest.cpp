@@ -484,14 +484,16 @@ TEST_F(FilterWindowTest, OnlyTheActiveLightsGroupsShow)
     EXPECT_TRUE(lighting.lightBView(3)->isAncestorOf(window->controlForKey("hotspot3")));
 }
 
-TEST_F(FilterWindowTest, RangeAdjustmentsShowThePageTheirRangeChooses)
+TEST_F(FilterWindowTest, RangeAndChannelAdjustmentsShowThePageTheirSelectorChooses)
 {
     struct Case {
         const char* kind;
         int range;
         const char* shownPage;  // null: none
+        const char* selector = "range";
     };
     const Case cases[] = {
+        {"TavLevelsAdjustment", 1, "masterView", "channel"}, {"TavLevelsAdjustment", 5, "alphaView", "channel"},
         {"TavColorBalanceAdjustment", 1, "shadowsView"},   {"TavColorBalanceAdjustment", 2, "midtonesView"},
         {"TavColorBalanceAdjustment", 3, "highlightsView"}, {"TavSelectiveColorAdjustment", 1, "masterView"},
         {"TavSelectiveColorAdjustment", 10, "blacksView"},  {"TavSelectiveHSLAdjustment", 1, nullptr},
@@ -501,9 +503,9 @@ TEST_F(FilterWindowTest, RangeAdjustmentsShowThePageTheirRangeChooses)
         const auto window = openQuickAdjustment(c.kind);
         ASSERT_TRUE(window) << c.kind;
         // Selective HSL's range starts at reds; a stored 1 still reaches the window.
-        const auto range = window->boundProperties()->propertyForKey("range");
+        const auto range = window->boundProperties()->propertyForKey(c.selector);
         range->setMinimumValue(std::min(range->minimumValue(), float(c.range)));
-        window->boundProperties()->setIntegerForKey(c.range, "range");
+        window->boundProperties()->setIntegerForKey(c.range, c.selector);
         QStringList shown;
         for (QWidget* view : window->mainView()->findChildren<QWidget*>())
             if (view->objectName().endsWith("View") && !view->objectName().endsWith("RangeView") && view->isVisibleTo(&*window))
