@@ -7,6 +7,7 @@
 #include "ui/controls/TLMultiActionSegmentControl.h"
 #include "ui/controls/TLPreviewImageView.h"
 #include "ui/controls/TLSegmentControl.h"
+#include "util/TavColorAdditions.h"
 
 using namespace controlstest;
 
