@@ -274,6 +274,19 @@ QWidget* TLFilterController::groupRows(const QString& outletName, const QStringL
     return group;
 }
 
+void TLFilterController::insertBoundView(QWidget* view, int position)
+{
+    // Into the group the view was made in, else among the rows.
+    QWidget* holder = view->parentWidget();
+    auto* layout = holder && holder != m_mainView ? qobject_cast<QVBoxLayout*>(holder->layout()) : nullptr;
+    if (!layout) layout = m_rowsLayout;
+    layout->insertWidget(position < 0 || position > layout->count() ? layout->count() : position, view);
+    if (const auto properties = boundProperties()) {
+        properties->configureWithViews({view});
+        properties->configureObjectWithViews({view});
+    }
+}
+
 // ---- Frame ----------------------------------------------------------------------------------------
 
 void TLFilterController::saveWindowPosition()

@@ -115,6 +115,9 @@ protected:
     // Moves the rows of the keys (those that have one) into a group named by the outlet, which
     // takes the place of the first of them; an empty group stands at the end.
     QWidget* groupRows(const QString& outletName, const QStringList& keys);
+    // A view laid out by hand among the rows, at the position (the end for -1 or past it), bound
+    // to the parameters and object slots it names.
+    void insertBoundView(QWidget* view, int position = -1);
     // Whether the image applies a filter now.
     static bool isApplyingFilter();
     static std::shared_ptr<TavImage3> activeImage();

@@ -39,7 +39,13 @@
 #include "ui/dialogs/TLAdjustmentController.h"
 #include "ui/dialogs/TLDialogStrip.h"
 #include "ui/dialogs/TLFilterController.h"
+#include "ui/dialogs/TLCurvesAdjustmentController.h"
 #include "ui/dialogs/TLHueSaturationAdjustmentController.h"
+#include "ui/dialogs/TLLevelsAdjustmentController.h"
+#include "ui/controls/TLCurveEditorView.h"
+#include "ui/controls/TLCurveWithHistogramBox.h"
+#include "ui/controls/TLHistogramBox.h"
+#include "ui/controls/TLStretchedImageView.h"
 #include "ui/dialogs/TLLightingFilterController.h"
 #include "ui/dialogs/TLWindFilterController.h"
 #include "ui/dialogs/TLWindowController.h"
@@ -94,6 +100,20 @@ public:
 
 protected:
     SelectorTool() = default;
+};
+
+// Counts the paint events a view gets while it lives.
+class PaintCounter : public QObject {
+public:
+    PaintCounter(QWidget* view, int& paints) : m_paints(paints) { view->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++m_paints;
+        return false;
+    }
+
+private:
+    int& m_paints;
 };
 
 // The rectangle of a view in its window's main view, measured from the bottom left.
@@ -549,6 +569,61 @@ TEST_F(FilterWindowTest, HueSaturationColorizesOnItsOwnPage)
     EXPECT_TRUE(visible(hue.rangeView(5)));
     EXPECT_TRUE(visible(hue.rangeBox()));
     EXPECT_FALSE(visible(hue.colorizeView()));
+}
+
+TEST_F(FilterWindowTest, LevelsAndCurvesTakeTheirHistogramsOnlyWhileLoading)
+{
+    {
+        const auto window = openQuickAdjustment("TavLevelsAdjustment");
+        auto& levels = dynamic_cast<TLLevelsAdjustmentController&>(*window);
+        const auto adjustment = levels.adjustment();
+        ASSERT_TRUE(adjustment->histogram()) << "counted while loading";
+        std::vector<TavBitmapImage> shown;
+        for (int channel = 1; channel <= 5; ++channel) {
+            TLHistogramBox* box = levels.histogramBox(channel);
+            ASSERT_TRUE(box) << channel;
+            EXPECT_FALSE(box->histogramImageView()->image().isNull()) << channel;
+            const char* pages[] = {"masterView", "redView", "greenView", "blueView", "alphaView"};
+            EXPECT_TRUE(levels.mainView()->findChild<QWidget*>(pages[channel - 1])->isAncestorOf(box)) << channel;
+            shown.push_back(box->histogramImageView()->image());
+        }
+        EXPECT_EQ(levels.histogramBox(2)->objectName(), "redHistogramBox");
+        EXPECT_EQ(levels.histogramBox(2)->propertyName(), "minRLevel");
+        // Choosing channels and changing levels takes no new pictures.
+        const auto counted = adjustment->histogram();
+        for (int channel : {2, 5, 1}) levels.boundProperties()->setIntegerForKey(channel, "channel");
+        levels.boundProperties()->setIntegerForKey(40, "blackLevel");
+        EXPECT_EQ(adjustment->histogram(), counted);
+        for (int channel = 1; channel <= 5; ++channel)
+            EXPECT_TRUE(levels.histogramBox(channel)->histogramImageView()->image().isSameImage(shown[channel - 1])) << channel;
+        image->endQuickAdjustment();
+    }
+
+    const auto window = openQuickAdjustment("TavCurvesAdjustment");
+    auto& curves = dynamic_cast<TLCurvesAdjustmentController&>(*window);
+    TLCurveWithHistogramBox* box = curves.curveBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->margin(), 10);
+    ASSERT_EQ(box->histogramImages().size(), 5);
+    const auto counted = curves.adjustment()->histogram();
+    ASSERT_TRUE(counted);
+    curves.boundProperties()->setIntegerForKey(3, "channel");
+    EXPECT_TRUE(box->histogramImageView()->image().isSameImage(box->histogramImages()[2])) << "the chosen channel's picture";
+    EXPECT_EQ(curves.adjustment()->histogram(), counted);
+
+    // A change of the curves object repaints the editor, once the shown window has settled.
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&*window));
+    int paints = 0;
+    PaintCounter counter(box->curveEditorView(), paints);
+    for (int settling = 0; settling < 20; ++settling) {
+        paints = 0;
+        QTest::qWait(30);
+        if (paints == 0) break;
+    }
+    TavNotificationCenter::defaultCenter()->postNotificationName(TavAdjustment2::TavAdjustmentObjectDidChangeNotification);
+    QTest::qWait(30);
+    EXPECT_GE(paints, 1);
 }
 
 TEST_F(FilterWindowTest, LastFilterTitles)
