@@ -287,6 +287,8 @@ void TLFilterController::insertBoundView(QWidget* view, int position)
     }
 }
 
+int TLFilterController::rowPosition(QWidget* view) const { return m_rowsLayout->indexOf(view); }
+
 // ---- Frame ----------------------------------------------------------------------------------------
 
 void TLFilterController::saveWindowPosition()

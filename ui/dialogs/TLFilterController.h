@@ -118,6 +118,8 @@ protected:
     // A view laid out by hand among the rows, at the position (the end for -1 or past it), bound
     // to the parameters and object slots it names.
     void insertBoundView(QWidget* view, int position = -1);
+    // Where a row or group stands among the rows; -1 for none.
+    int rowPosition(QWidget* view) const;
     // Whether the image applies a filter now.
     static bool isApplyingFilter();
     static std::shared_ptr<TavImage3> activeImage();

@@ -45,17 +45,17 @@ void TLHueSaturationAdjustmentController::windowDidLoad()
     TLAdjustmentController::windowDidLoad();
     namePages(1, {"masterView", "redsView", "yellowsView", "greensView", "cyansView", "bluesView", "magentasView", "whitesView", "neutralsView",
                   "blacksView"});
-    auto* labelRow = groupRows(QStringLiteral("hueRangeLabelRow"), {});
-    auto* label = new TLLabel(labelRow, TLControlSize::Small);
-    label->setObjectName(QStringLiteral("hueRangeLabel"));
-    label->setStringValue(TavLocalization::tr("Adjustments", "Hue Range"));
-    label->setFixedHeight(20);
-    labelRow->layout()->addWidget(label);
-    m_hueRangeLabel = label;
     for (int index = 0; index < kHueRangeCount; ++index) {
         const char* range = huesaturationwindow::kRangeNames[index];
         m_rangeViews.at(index) = groupRows(QString::fromLatin1(range) + QStringLiteral("RangeView"), huesaturationwindow::boundaryKeys(range));
     }
+    // Over the bands: the hidden ones between take no room.
+    auto* label = new TLLabel(mainView(), TLControlSize::Small);
+    label->setObjectName(QStringLiteral("hueRangeLabel"));
+    label->setStringValue(TavLocalization::tr("Adjustments", "Hue Range"));
+    label->setFixedHeight(20);
+    insertBoundView(label, rowPosition(m_rangeViews.front()));
+    m_hueRangeLabel = label;
     m_colorizeView = groupRows(QStringLiteral("colorizeView"), {QStringLiteral("colorizeHue"), QStringLiteral("colorizeSaturation"),
                                                                  QStringLiteral("colorizeLightness")});
     showChosenView();
