@@ -92,7 +92,6 @@ void TLAdjustmentController::windowDidLoad()
         showChosenView();
         registerForPropertyChanges();
     }
-    focusFirstSliderField();
 }
 
 void TLAdjustmentController::propertyValueChanged(const TavProperty& property)

@@ -130,6 +130,10 @@ void TLFilterController::loadWindow()
     if (m_loaded) return;
     m_loaded = true;
     windowDidLoad();
+    // Placed and focused once every class has shown its chosen groups, at the size they give.
+    layout()->activate();
+    restoreSavedWindowPosition();
+    focusFirstSliderField();
 }
 
 QStringList TLFilterController::parameterKeys() const
@@ -170,11 +174,8 @@ void TLFilterController::windowDidLoad()
     const auto image = activeImage();
     if (image && image->isFiltering() && std::dynamic_pointer_cast<TavFilterTool>(m_tool) && image->activeFilterable())
         setWindowTitle(image->activeFilterable()->description());
-    layout()->activate();
     const auto center = TavNotificationCenter::defaultCenter();
     center->addObserverSelectorNameObject(TavObjectRef(m_observerToken), [this](const TavNotification&) { activeToolChanged(); }, TavActiveToolDidChange);
-    restoreSavedWindowPosition();
-    focusFirstSliderField();
 }
 
 QWidget* TLFilterController::makeMainView() { return new TLFilterMainView(this); }

@@ -60,7 +60,8 @@ public:
     TLFilterController(const TLFilterController&) = delete;
     TLFilterController& operator=(const TLFilterController&) = delete;
 
-    // Builds the rows and the strip, binds them and places the window; once.
+    // Builds the rows and the strip and binds them (windowDidLoad), then places the window and
+    // focuses the first visible slider box's field; once.
     void loadWindow();
 
     const std::shared_ptr<TavTool>& tool() const { return m_tool; }
@@ -101,8 +102,7 @@ public:
     void restoreSavedWindowPosition();
 
 protected:
-    // The rows, the strip, the bindings, the frame and the first field's focus; subclasses call
-    // it first.
+    // The rows, the strip and the bindings; subclasses call it first.
     virtual void windowDidLoad();
     // The keys that get a row, in order.
     virtual QStringList parameterKeys() const;
