@@ -18,6 +18,8 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "platform/TLSettings.h"
+#include "ui/controls/TLSliderTextFieldWideBox.h"
+#include "ui/controls/TLTextField.h"
 #include "ui/dialogs/TLFilterController.h"
 
 #include "BenchLayers.h"
@@ -28,7 +30,6 @@
 #include <QElapsedTimer>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -128,16 +129,17 @@ static void BM_FilterPreview_DragRadius_1920x1080(benchmark::State& state)
 {
     PreviewWindow window;
     TLFilterController* filterWindow = window.hasImage() ? window.openGaussianBlur() : nullptr;
-    QSlider* slider = filterWindow && filterWindow->controlForKey(QStringLiteral("radius"))
-                          ? filterWindow->controlForKey(QStringLiteral("radius"))->findChild<QSlider*>()
-                          : nullptr;
-    if (!slider) {
-        state.SkipWithError("the gaussian blur's window did not open with a radius slider");
+    auto* radiusBox = filterWindow ? dynamic_cast<TLSliderTextFieldWideBox*>(filterWindow->controlForKey(QStringLiteral("radius"))) : nullptr;
+    TLTextField* field = radiusBox ? radiusBox->textField() : nullptr;
+    if (!field) {
+        state.SkipWithError("the gaussian blur's window did not open with a radius row");
         return;
     }
+    // Radii in pixels, as the row's field and slider write them.
     constexpr int kDragLength = 100;
-    const int start = std::clamp(slider->value(), 0, slider->maximum() - kDragLength);
-    slider->setValue(start);
+    constexpr int start = 10;
+    const auto setRadius = [field](int radius) { field->textFieldAction(QString::number(radius)); };
+    setRadius(start);
     window.finishFrame();
     std::vector<double> milliseconds;
     int step = 0;
@@ -148,7 +150,7 @@ static void BM_FilterPreview_DragRadius_1920x1080(benchmark::State& state)
         const int position = start + (phase < kDragLength ? phase + 1 : 2 * kDragLength - phase - 1);
         const int framesBefore = window.frames();
         timer.start();
-        slider->setValue(position);
+        setRadius(position);
         window.finishFrame();
         const double elapsed = double(timer.nsecsElapsed()) / 1e6;
         if (window.frames() != framesBefore) milliseconds.push_back(elapsed);

@@ -5,7 +5,6 @@
 
 #include "engine/image/sessions/TavImageSessions.h"
 #include "model/documentmodel/TLModalRunner.h"
-#include "app/shell/TLAdjustmentController.h"
 #include "app/shell/TLExportViewController.h"
 #include "app/shell/TLFeatureController.h"
 #include "app/shell/TLNewImageController.h"
@@ -104,7 +103,6 @@ void TLAppController::startFilterOnImage(const std::shared_ptr<TavImage3>& image
     const QString controllerName = filterTool->controllerName();
     auto window = TLFilterController::createWithNameTool(controllerName, filterTool, m_mainWindow);
     if (!window) return;
-    window->setObjectName(controllerName);
     m_filterController = showAboveMainWindow(std::move(window));
 }
 
@@ -166,7 +164,6 @@ void TLAppController::openAdjustmentWindowWhile(bool sessionRuns)
     const auto tool = hosting::activeTool();
     auto made = TLWindowControllerRegistry::createWithName(tool ? tool->controllerName() : QString(), m_mainWindow);
     if (!made) return;
-    if (auto* window = dynamic_cast<TLAdjustmentController*>(made.get())) window->setTool(tool);
     closeWindow(m_adjustmentController);
     m_adjustmentController = showAboveMainWindow(std::move(made));
 }

@@ -4,12 +4,14 @@
 #include "engine/features/TavChangeSelectionFeature.h"
 #include "engine/image/TavImageFeature.h"
 #include "platform/TavLocalization.h"
-#include "ui/dialogs/TLBoundControls.h"
-#include "ui/controls/TLTextField.h"
+#include "ui/controls/TLCheckBoxWideBox.h"
+#include "ui/controls/TLTextFieldWideBox.h"
 
-#include <QFormLayout>
+#include <QVBoxLayout>
 
 namespace {
+constexpr int kRowWidth = 300;
+
 [[maybe_unused]] const bool changeSelectionControllersRegistered =
     TLWindowControllerRegistry::registerControllerName(TLChangeSelectionController::kControllerName,
                                                        [](QWidget* parent) { return std::make_unique<TLChangeSelectionController>(parent); }) &&
@@ -19,18 +21,20 @@ namespace {
 
 TLChangeSelectionController::TLChangeSelectionController(QWidget* parent) : TLFeatureController(parent)
 {
-    auto* rows = new QFormLayout(mainView());
-    auto* radius = new TLTextField(mainView());
+    auto* rows = new QVBoxLayout(rowsView());
+    rows->setContentsMargins(10, 10, 10, 10);
+    auto* radius = new TLTextFieldWideBox(QRect(0, 0, kRowWidth, int(TLTextFieldBox::kBoxHeight)), rowsView());
     radius->setPropertyName(TavChangeSelectionFeature::kRadiusKey);
-    rows->addRow(TavLocalization::tr("Menu", "Radius:"), radius);
+    radius->setLabelString(TavLocalization::tr("Menu", "Radius:"));
+    rows->addWidget(radius);
 }
 
 QString TLChangeSelectionController::doneButtonTitle() const { return featurable() ? featurable()->name() : QString(); }
 
 TLChangeSelectionController2::TLChangeSelectionController2(QWidget* parent) : TLChangeSelectionController(parent)
 {
-    auto* keepSmoothness = new TLBoundCheckBox(mainView());
+    auto* keepSmoothness = new TLCheckBoxWideBox(QRect(0, 0, kRowWidth, int(TLCheckBoxWideBox::kBoxHeight)), rowsView());
     keepSmoothness->setPropertyName(TavChangeSelectionFeature::kKeepSmoothnessKey);
-    keepSmoothness->setText(TavLocalization::tr("Menu", "Keep Smoothness"));
-    static_cast<QFormLayout*>(mainView()->layout())->addRow(QString(), keepSmoothness);
+    keepSmoothness->setLabelString(TavLocalization::tr("Menu", "Keep Smoothness"));
+    rowsView()->layout()->addWidget(keepSmoothness);
 }

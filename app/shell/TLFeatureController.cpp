@@ -1,39 +1,61 @@
 #include "app/shell/TLFeatureController.h"
 
-#include "app/shell/TLDialogButtons.h"
 #include "engine/features/TavFeaturable.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageFeature.h"
 #include "engine/image/sessions/TavImageSessions.h"
+#include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
+#include "platform/TLSettings.h"
 #include "platform/TavLocalization.h"
+#include "platform/TavNotificationCenter.h"
+#include "ui/controls/TLButton.h"
+#include "ui/controls/TLTextField.h"
+#include "ui/controls/TLTextFieldWideBox.h"
+#include "ui/dialogs/TLDialogStrip.h"
+#include "ui/dialogs/TLFeatureMainView.h"
+#include "ui/dialogs/TLWindowController.h"
 
 #include <QCloseEvent>
-#include <QPushButton>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
-namespace {
-QString doneTitle(const QString& title) { return title.isEmpty() ? TavLocalization::tr("Alerts", "Done") : title; }
-}  // namespace
-
-TLFeatureController::TLFeatureController(QWidget* parent) : QDialog(parent), m_mainView(new QWidget(this))
+TLFeatureController::TLFeatureController(QWidget* parent) : QDialog(parent), m_mainView(new TLFeatureMainView(this))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_mainView);
-    QDialogButtonBox* buttons =
-        dialog_buttons::makeCancelAndConfirm(*this, doneTitle({}), [this] { cancelClicked(); }, [this] { applyClicked(); });
-    for (QAbstractButton* button : buttons->buttons())
-        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) m_doneButton = static_cast<QPushButton*>(button);
-    layout->addWidget(buttons);
+    auto* content = new QVBoxLayout(this);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->addWidget(m_mainView);
+    auto* column = new QVBoxLayout(m_mainView);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_rowsView = new QWidget(m_mainView);
+    column->addWidget(m_rowsView, 1);
+    m_strip = new TLDialogStrip(m_mainView);
+    column->addWidget(m_strip);
+
+    using Edge = TLDialogStrip::Edge;
+    m_resetButton = m_strip->addButton(QStringLiteral("R"), Edge::Left, 18, 30);
+    m_cancelButton = m_strip->addButton(TavLocalization::tr("Alerts", "Cancel"), Edge::Right, 188, 80);
+    m_doneButton = m_strip->addButton(TavLocalization::tr("Alerts", "Done"), Edge::Right, 98, 80);
+    m_doneButton->setImportant(true);
+    connect(m_resetButton, &QAbstractButton::clicked, this, [this] { resetClicked(); });
+    connect(m_cancelButton, &QAbstractButton::clicked, this, [this] { cancelClicked(); });
+    connect(m_doneButton, &QAbstractButton::clicked, this, [this] { applyClicked(); });
+
+    TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
+        TavObjectRef(m_observerToken), [this](const TavNotification&) { activeToolDidChange(); }, TavActiveToolDidChange);
 }
+
+TLFeatureController::~TLFeatureController() { TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_observerToken)); }
 
 QString TLFeatureController::windowTitleForFeature() const { return m_featurable ? m_featurable->name() : QString(); }
 
 void TLFeatureController::setFeaturable(std::shared_ptr<TavImageFeature> featurable)
 {
     m_featurable = std::move(featurable);
-    m_doneButton->setText(doneTitle(doneButtonTitle()));
+    const QString title = doneButtonTitle();
+    m_doneButton->setText(title.isEmpty() ? TavLocalization::tr("Alerts", "Done") : title);
     setWindowTitle(windowTitleForFeature());
     const auto feature = std::dynamic_pointer_cast<TavFeaturable>(m_featurable);
     if (!feature || !feature->properties()) return;
@@ -43,35 +65,114 @@ void TLFeatureController::setFeaturable(std::shared_ptr<TavImageFeature> featura
     properties->configureActionView(m_mainView);
 }
 
-TLFeatureController::~TLFeatureController() = default;
+bool TLFeatureController::imageIsFeaturing()
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    return image && image->isFeaturing();
+}
+
+void TLFeatureController::endImageFeature() const
+{
+    // The image tells the application controller, which closes a window not run modally. A
+    // session of another feature is not this window's to end.
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    if (image && image->isFeaturing() && (!m_featurable || image->sessions().featurable() == m_featurable)) image->sessions().endFeature();
+}
+
+void TLFeatureController::resetClicked()
+{
+    if (m_featurable) m_featurable->reset();
+}
 
 void TLFeatureController::applyClicked()
 {
-    if (m_ended) return;
-    if (m_featurable) m_featurable->process();
-    endFeatureWithResult(QDialog::Accepted);
+    // A field being edited commits its text first.
+    if (QWidget* focused = focusWidget()) focused->clearFocus();
+    if (!m_runsModally) {
+        // Nothing may close the window while the feature works.
+        const bool shown = isVisible();
+        setWindowFlag(Qt::WindowCloseButtonHint, false);
+        if (shown) show();
+    }
+    if (m_featurable) {
+        m_processing = true;
+        m_featurable->process();
+        m_processing = false;
+    }
+    endImageFeature();
+    closeModalWithCode(QDialog::Accepted);
 }
 
 void TLFeatureController::cancelClicked()
 {
-    if (m_ended) return;
     if (m_featurable) m_featurable->cancel();
-    endFeatureWithResult(QDialog::Rejected);
+    endImageFeature();
+    closeModalWithCode(QDialog::Rejected);
+}
+
+void TLFeatureController::closeModalWithCode(int code)
+{
+    if (!m_runsModally || m_modalClosed) return;
+    m_modalClosed = true;
+    done(code);
 }
 
 void TLFeatureController::reject() { cancelClicked(); }
 
-void TLFeatureController::closeEvent(QCloseEvent* event)
+void TLFeatureController::saveWindowPosition()
 {
-    cancelClicked();
-    QDialog::closeEvent(event);
+    const QString key = objectName().isEmpty() ? QStringLiteral("TLFeatureController") : objectName();
+    TLSettings::setObjectForKey(TLWindowController::stringFromRect(TavRect(x(), y(), width(), height())), key);
 }
 
-void TLFeatureController::endFeatureWithResult(int result)
+void TLFeatureController::keyPressEvent(QKeyEvent* event)
 {
-    m_ended = true;
-    const auto image = TavDocumentControllerInterface::currentActiveImage();
-    // The image tells the application controller, which closes a window not run modally.
-    if (image && image->isFeaturing() && image->sessions().featurable() == m_featurable) image->sessions().endFeature();
-    if (m_runsModally) done(result);
+    // Escape reaches reject() through the dialog's own handling.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        applyClicked();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TLFeatureController::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shownOnce) return;
+    m_shownOnce = true;
+    focusFirstTextField();
+}
+
+void TLFeatureController::focusFirstTextField()
+{
+    // The boxes declare no meta-object of their own: found by their C++ type.
+    for (QWidget* view : m_rowsView->findChildren<QWidget*>()) {
+        if (auto* box = dynamic_cast<TLTextFieldWideBox*>(view)) {
+            box->textField()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+void TLFeatureController::closeEvent(QCloseEvent* event)
+{
+    if (m_processing) {
+        event->ignore();
+        return;
+    }
+    saveWindowPosition();
+    if (imageIsFeaturing()) {
+        if (!m_runsModally && m_featurable) m_featurable->cancel();
+        endImageFeature();
+    }
+    closeModalWithCode(QDialog::Rejected);
+    // Not QDialog's handling, which would cancel a second time through reject().
+    event->accept();
+}
+
+void TLFeatureController::activeToolDidChange()
+{
+    if (m_runsModally || !imageIsFeaturing()) return;
+    if (m_featurable) m_featurable->cancel();
+    endImageFeature();
 }

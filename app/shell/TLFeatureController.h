@@ -1,18 +1,18 @@
 #pragma once
 // The base of the window of a document feature (the grid, guides and perspective-grid settings,
-// the colour-profile choices, the selection changes): it holds the running feature and ends the
-// image's feature session when the user applies, cancels or closes it. A window run modally
-// also ends its modal run then, with Accepted for apply and Rejected otherwise; a window that is
-// not run modally is closed by the application controller once the image has ended the feature.
-// The feature windows' own rows come with their classes, in the main view above Cancel and the
-// confirm button; the controls there that name a property of the feature are bound to it.
-// Main thread only.
+// the colour-profile choices, the selection changes): the kind's rows above a strip with "R",
+// "Cancel" (Escape) and the done button (Return), and the feature's properties bound to the rows
+// by key. Reset, Apply, Cancel, closing the window and taking another tool become the feature's
+// reset, process and cancel and the end of the image's feature session. A window run modally
+// stops its modal run once, whatever ends it; a window that is not run modally is closed by the
+// application controller once the image has ended the feature. Main thread only.
 
 #include <QDialog>
 
 #include <memory>
 
-class QPushButton;
+class TLButton;
+class TLDialogStrip;
 class TavImageFeature;
 
 class TLFeatureController : public QDialog {
@@ -21,40 +21,63 @@ public:
     ~TLFeatureController() override;
 
     const std::shared_ptr<TavImageFeature>& featurable() const { return m_featurable; }
-    // Binds the feature's properties to the main view's controls and titles the window and the
-    // confirm button.
+    // Binds the feature's properties, object slots and actions to the main view's controls and
+    // titles the window and the done button.
     void setFeaturable(std::shared_ptr<TavImageFeature> featurable);
-    // Where a kind puts its rows.
+    // The dialog's whole content: the rows and the strip.
     QWidget* mainView() const { return m_mainView; }
-    QPushButton* doneButton() const { return m_doneButton; }
+    // Where a kind puts its rows.
+    QWidget* rowsView() const { return m_rowsView; }
+    TLDialogStrip* strip() const { return m_strip; }
+    TLButton* resetButton() const { return m_resetButton; }
+    TLButton* cancelButton() const { return m_cancelButton; }
+    TLButton* doneButton() const { return m_doneButton; }
     // Whether the window runs modally. Not QDialog's modality: a modal feature window may be a
     // sheet of the main window, modal to it only.
     bool runsModally() const { return m_runsModally; }
     void setRunsModally(bool modal) { m_runsModally = modal; }
 
+    void resetClicked();
     // The feature processes its values, then the session ends.
     void applyClicked();
     // The feature puts its values back, then the session ends.
     void cancelClicked();
+    // Stops the modal run with the code, once; nothing for a window not run modally.
+    void closeModalWithCode(int code);
     // Escape cancels.
     void reject() override;
+    // The frame under the class's name; the next window of the class is placed by its creator.
+    void saveWindowPosition();
 
 protected:
-    // The confirm button's title; none gives "Done".
+    // The done button's title; none gives "Done".
     virtual QString doneButtonTitle() const { return {}; }
     // The window's title once it holds its feature: the feature's name ("Feather"); a feature
     // without one leaves the application's name.
     QString windowTitleForFeature() const;
-    // Closing the window cancels the feature.
+    // Return and Enter press the done button, also from a field.
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // The close box: a window not run modally cancels the feature first.
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Ends the image's session of this feature once, then the modal run with the result.
-    void endFeatureWithResult(int result);
+    // Another tool was taken: a window not run modally abandons the feature.
+    void activeToolDidChange();
+    static bool imageIsFeaturing();
+    void endImageFeature() const;
+    void focusFirstTextField();
 
     std::shared_ptr<TavImageFeature> m_featurable;
     QWidget* m_mainView = nullptr;
-    QPushButton* m_doneButton = nullptr;
+    QWidget* m_rowsView = nullptr;
+    TLDialogStrip* m_strip = nullptr;
+    TLButton* m_resetButton = nullptr;
+    TLButton* m_cancelButton = nullptr;
+    TLButton* m_doneButton = nullptr;
     bool m_runsModally = false;
-    bool m_ended = false;
+    bool m_modalClosed = false;
+    bool m_processing = false;
+    bool m_shownOnce = false;
+    std::shared_ptr<int> m_observerToken = std::make_shared<int>(0);
 };

@@ -1,5 +1,10 @@
 #include "app/shell/TLWindowControllerRegistry.h"
 
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavToolsPresetContainer.h"
+#include "engine/tools/TavTool.h"
+#include "ui/dialogs/TLFilterController.h"
+
 #include <QDialog>
 
 QHash<QString, TLWindowControllerRegistry::Factory>& TLWindowControllerRegistry::registry()
@@ -19,13 +24,19 @@ void TLWindowControllerRegistry::unregisterControllerName(const QString& control
 bool TLWindowControllerRegistry::isRegistered(const QString& controllerName)
 {
     const auto found = registry().constFind(controllerName);
-    return !controllerName.isEmpty() && found != registry().cend() && *found;
+    return !controllerName.isEmpty() && ((found != registry().cend() && *found) || TLFilterController::isRegistered(controllerName));
 }
 
 std::unique_ptr<QDialog> TLWindowControllerRegistry::createWithName(const QString& controllerName, QWidget* parent)
 {
-    if (!isRegistered(controllerName)) return nullptr;
-    auto window = registry().value(controllerName)(parent);
+    if (controllerName.isEmpty()) return nullptr;
+    const Factory factory = registry().value(controllerName);
+    // The filter and adjustment windows edit the active pseudo-tool's parameters.
+    if (!factory && TLFilterController::isRegistered(controllerName)) {
+        const auto tools = TavPresetManager::sharedInstance().toolsContainer();
+        return TLFilterController::createWithNameTool(controllerName, tools ? std::dynamic_pointer_cast<TavTool>(tools->activeTool()) : nullptr, parent);
+    }
+    auto window = factory ? factory(parent) : nullptr;
     if (window) window->setObjectName(controllerName);
     return window;
 }

@@ -2,7 +2,8 @@
 // The windows the shell opens by the controller name that a feature, an adjustment tool or a
 // command gives: each window class registers a factory under its name when its file is loaded
 // (tests register their own stand-ins under the same names). A name that names nothing gives no
-// window, and the caller then opens none. Main thread only.
+// window, and the caller then opens none. The filter and adjustment window classes come from
+// the filter windows' own registry, each over the active pseudo-tool. Main thread only.
 
 #include <QHash>
 #include <QString>

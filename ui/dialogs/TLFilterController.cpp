@@ -2,35 +2,36 @@
 
 #include "engine/image/sessions/TavImageSessions.h"
 #include "ui/dialogs/TLBoundControls.h"
+#include "ui/dialogs/TLDialogStrip.h"
+#include "ui/dialogs/TLFilterMainView.h"
+#include "ui/dialogs/TLWindowController.h"
 
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavMerger.h"
-#include "engine/presets/TavOptionListDefinition.h"
-#include "engine/presets/TavPresetContainer.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
-#include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
-#include "engine/properties/TavUnitProcessor.h"
 #include "engine/tools/TavFilterTool.h"
+#include "engine/values/TavColorPresetItem.h"
+#include "engine/values/TavGradientPresetItem.h"
+#include "engine/values/TavImagePresetItem.h"
 #include "platform/TLSettings.h"
 #include "platform/TavLocalization.h"
 #include "platform/TavNotificationCenter.h"
+#include "ui/controls/TLCheckBoxWideBox.h"
+#include "ui/controls/TLColorButtonWideBox.h"
+#include "ui/controls/TLGradientButtonWideBox.h"
+#include "ui/controls/TLPatternButtonBox.h"
+#include "ui/controls/TLPopUpButtonWideBox.h"
+#include "ui/controls/TLSliderTextFieldWideBox.h"
+#include "ui/controls/TLTextField.h"
+#include "util/TavResources.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QSlider>
+#include <QScreen>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 // Inside a namespace of its own: the dialogs compile in batches with other windows' files.
 namespace filterwindow {
@@ -38,16 +39,24 @@ namespace {
 
 // The base's keyboard unit is no parameter of the filter: nothing reads it.
 const QString kKeyboardUnitKey = QStringLiteral("iosKeyboardUnit");
+// The rows' margins inside the window.
+constexpr int kMargin = 10;
+constexpr int kRowWidth = TLFilterController::kWindowWidth - 2 * kMargin;
 
 bool registerGenericForm()
 {
+    // The classes with a behaviour of their own may have registered first.
     for (const QString& name : TLFilterController::filterControllerNames())
-        TLFilterController::registerControllerName(name, [](const std::shared_ptr<TavFilterTool>& tool, QWidget* parent) {
-            return std::make_unique<TLFilterController>(tool, parent);
-        });
+        if (!TLFilterController::isRegistered(name)) TLFilterController::registerControllerName(name, TLFilterController::factoryOf<TLFilterController>());
     return true;
 }
 [[maybe_unused]] const bool tlFilterControllersRegistered = registerGenericForm();
+
+template <class Box>
+Box* makeBox(QWidget* parent)
+{
+    return new Box(QRect(0, 0, kRowWidth, int(Box::kBoxHeight)), parent);
+}
 
 }  // namespace
 }  // namespace filterwindow
@@ -66,11 +75,17 @@ bool TLFilterController::registerControllerName(const QString& controllerName, F
     return true;
 }
 
-std::unique_ptr<TLFilterController> TLFilterController::createWithNameTool(const QString& controllerName,
-                                                                           const std::shared_ptr<TavFilterTool>& tool, QWidget* parent)
+bool TLFilterController::isRegistered(const QString& controllerName) { return !controllerName.isEmpty() && registry().contains(controllerName); }
+
+std::unique_ptr<TLFilterController> TLFilterController::createWithNameTool(const QString& controllerName, const std::shared_ptr<TavTool>& tool,
+                                                                           QWidget* parent)
 {
     const Factory factory = registry().value(controllerName);
-    return factory ? factory(tool, parent) : nullptr;
+    auto window = factory ? factory(tool, parent) : nullptr;
+    if (!window) return nullptr;
+    window->setObjectName(controllerName);
+    window->loadWindow();
+    return window;
 }
 
 const QStringList& TLFilterController::filterControllerNames()
@@ -97,200 +112,312 @@ const QStringList& TLFilterController::filterControllerNames()
     return names;
 }
 
-// ---- Building -------------------------------------------------------------------------------------
+// ---- Loading --------------------------------------------------------------------------------------
 
-TLFilterController::TLFilterController(std::shared_ptr<TavFilterTool> tool, QWidget* parent) : QDialog(parent), m_tool(std::move(tool))
+TLFilterController::TLFilterController(std::shared_ptr<TavTool> tool, QWidget* parent) : QDialog(parent), m_tool(std::move(tool))
 {
-    setModal(false);
-    const auto image = activeImage();
-    const auto filter = image && image->isFiltering() ? image->sessions().activeFilterable() : nullptr;
-    m_properties = filter ? filter->properties() : nullptr;
-    if (filter) setWindowTitle(filter->description());
-
-    auto* layout = new QVBoxLayout(this);
-    auto* rows = new QVBoxLayout;
-    layout->addLayout(rows);
-    if (m_properties) {
-        for (const QString& key : m_properties->allKeys()) {
-            const auto property = m_properties->propertyForKey(key);
-            if (property && key != filterwindow::kKeyboardUnitKey) addRow(*rows, key, *property);
-        }
-    }
-    auto* buttons = new QHBoxLayout;
-    m_resetButton = new QPushButton(TavLocalization::tr("Filters", "Reset"), this);
-    m_showButton = new QPushButton(TavLocalization::tr("Filters", "Show"), this);
-    m_cancelButton = new QPushButton(TavLocalization::tr("Filters", "Cancel"), this);
-    m_applyButton = new QPushButton(TavLocalization::tr("Filters", "Apply"), this);
-    for (QPushButton* button : {m_resetButton, m_showButton, m_cancelButton, m_applyButton}) {
-        button->setAutoDefault(false);
-        buttons->addWidget(button);
-    }
-    m_applyButton->setDefault(true);
-    layout->addLayout(buttons);
-    connect(m_resetButton, &QPushButton::clicked, this, [this] { resetClicked(); });
-    connect(m_showButton, &QPushButton::pressed, this, [this] { showClickedDown(); });
-    connect(m_showButton, &QPushButton::released, this, [this] { showClicked(); });
-    connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancelClicked(); });
-    connect(m_applyButton, &QPushButton::clicked, this, [this] { applyClicked(); });
-
-    const auto center = TavNotificationCenter::defaultCenter();
-    center->addObserverSelectorNameObject(
-        TavObjectRef(m_observerToken), [this](const TavNotification& n) { propertyValueChanged(n); }, TavPropertyValueChangedNotification);
-    center->addObserverSelectorNameObject(TavObjectRef(m_observerToken), [this](const TavNotification&) { activeToolChanged(); }, TavActiveToolDidChange);
-
-    updateControls();
-    restoreGeometry(TLSettings::objectForKey(kFrameSettingsKey).toByteArray());
+    // A floating tool window over the main window, in the dark palette of the theme.
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    QDialog::setModal(false);
+    if (m_tool) setWindowTitle(m_tool->name());
 }
 
 TLFilterController::~TLFilterController() { TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_observerToken)); }
 
-void TLFilterController::addRow(QVBoxLayout& rows, const QString& key, TavProperty& property)
+std::shared_ptr<TavProperties> TLFilterController::boundProperties() const { return m_tool ? m_tool->properties() : nullptr; }
+
+void TLFilterController::loadWindow()
 {
-    QWidget* control = nullptr;
-    if (property.dataObj()) control = makeOptionControl(key, property);
-    if (!control && boundcontrol::isSwitch(property))
-        control = makeSwitchControl(key, property);
-    if (!control) control = makeNumberControl(key, property);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(property.title(), this));
-    row->addWidget(control, 1);
-    rows.addLayout(row);
-    m_controls.insert(key, control);
+    if (m_loaded) return;
+    m_loaded = true;
+    windowDidLoad();
+    // Placed and focused once every class has shown its chosen groups, at the size they give.
+    layout()->activate();
+    restoreSavedWindowPosition();
+    focusFirstSliderField();
 }
 
-QWidget* TLFilterController::makeOptionControl(const QString& key, TavProperty& property)
+QStringList TLFilterController::parameterKeys() const
 {
-    const auto* definition = TavOptionListDefinition::definitionNamed(property.dataObj()->name());
-    if (!definition || !definition->rows) return nullptr;
-    auto* combo = new QComboBox(this);
-    for (const TavOptionRow& option : *definition->rows)
-        if (!option.separator) combo->addItem(QString::fromUtf8(option.title), option.number);
-    connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, key] { setValueForKey(combo->currentData().toFloat(), key); });
-    m_controlUpdaters.insert(key, [combo, &property] { combo->setCurrentIndex(combo->findData(qint64(std::lround(property.value())))); });
-    return combo;
+    const auto properties = boundProperties();
+    QStringList keys = properties ? properties->allKeys() : QStringList();
+    keys.removeAll(filterwindow::kKeyboardUnitKey);
+    return keys;
 }
 
-QWidget* TLFilterController::makeSwitchControl(const QString& key, TavProperty& property)
+void TLFilterController::windowDidLoad()
 {
-    auto* box = new QCheckBox(this);
-    connect(box, &QCheckBox::toggled, this, [this, key](bool on) { setValueForKey(on ? 1 : 0, key); });
-    m_controlUpdaters.insert(key, [box, &property] { box->setChecked(property.value() >= 0.5f); });
-    return box;
+    auto* content = new QVBoxLayout(this);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSizeConstraint(QLayout::SetFixedSize);
+    m_mainView = makeMainView();
+    content->addWidget(m_mainView);
+    auto* column = new QVBoxLayout(m_mainView);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_rowsLayout = new QVBoxLayout;
+    m_rowsLayout->setContentsMargins(filterwindow::kMargin, filterwindow::kMargin, filterwindow::kMargin, filterwindow::kMargin);
+    m_rowsLayout->setSpacing(0);
+    column->addLayout(m_rowsLayout);
+    m_strip = new TLDialogStrip(m_mainView);
+    m_strip->setFixedWidth(kWindowWidth);
+    column->addWidget(m_strip);
+
+    if (const auto properties = boundProperties()) {
+        for (const QString& key : parameterKeys())
+            if (const auto property = properties->propertyForKey(key)) addRow(key, *property);
+        for (const QVariantMap& slot : properties->objects()) addObjectRow(slot.value(QStringLiteral("objectName")).toString());
+        properties->configureView(m_mainView);
+        properties->configureObjectView(m_mainView);
+    }
+    addStrip();
+    // The running filter's own name, with its ellipsis, as its menu item and undo step carry it.
+    const auto image = activeImage();
+    if (image && image->isFiltering() && std::dynamic_pointer_cast<TavFilterTool>(m_tool) && image->sessions().activeFilterable())
+        setWindowTitle(image->sessions().activeFilterable()->description());
+    const auto center = TavNotificationCenter::defaultCenter();
+    center->addObserverSelectorNameObject(TavObjectRef(m_observerToken), [this](const TavNotification&) { activeToolChanged(); }, TavActiveToolDidChange);
 }
 
-QWidget* TLFilterController::makeNumberControl(const QString& key, TavProperty& property)
+QWidget* TLFilterController::makeMainView() { return new TLFilterMainView(this); }
+
+void TLFilterController::addRow(const QString& key, const TavProperty& property)
 {
-    auto* control = new QWidget(this);
-    auto* layout = new QHBoxLayout(control);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* slider = new QSlider(Qt::Horizontal, control);
-    slider->setRange(0, boundcontrol::kSliderSteps);
-    auto* spin = new QDoubleSpinBox(control);
-    const double factor = property.conversionFactor();
-    boundcontrol::prepareNumberField(*spin, property);
-    spin->setObjectName(QStringLiteral("value"));
-    layout->addWidget(slider, 1);
-    layout->addWidget(spin);
-    connect(slider, &QSlider::valueChanged, this, [this, key, &property](int position) { setValueForKey(boundcontrol::valueAtSliderPosition(property, position), key); });
-    connect(spin, &QDoubleSpinBox::valueChanged, this, [this, key, factor](double shown) { setValueForKey(float(shown / factor), key); });
-    m_controlUpdaters.insert(key, [slider, spin, factor, &property] {
-        slider->setValue(boundcontrol::sliderPositionOfValue(property, property.value()));
-        spin->setValue(property.value() * factor);
-    });
-    return control;
+    TLControlBox* box = nullptr;
+    if (property.dataObj())
+        box = filterwindow::makeBox<TLPopUpButtonWideBox>(m_mainView);
+    else if (boundcontrol::isSwitch(property))
+        box = filterwindow::makeBox<TLCheckBoxWideBox>(m_mainView);
+    else
+        box = filterwindow::makeBox<TLSliderTextFieldWideBox>(m_mainView);
+    box->setPropertyName(key);
+    box->setLabelString(property.title());
+    m_rowsLayout->addWidget(box);
+    m_rows.insert(key, box);
 }
 
-void TLFilterController::setValueForKey(float value, const QString& key)
+void TLFilterController::addObjectRow(const QString& slotName)
 {
-    if (m_updatingControls || !m_properties) return;
-    // While the filter applies, the tiles still to come must not take other values than those
-    // already drawn: the control goes back to the value in use.
-    if (!buttonsActive()) {
-        updateControls();
+    const auto properties = boundProperties();
+    const auto object = properties->objectNamed(slotName);
+    TLControlBox* box = nullptr;
+    if (std::dynamic_pointer_cast<TavColorPresetItem>(object))
+        box = filterwindow::makeBox<TLColorButtonWideBox>(m_mainView);
+    else if (std::dynamic_pointer_cast<TavGradientPresetItem>(object))
+        box = filterwindow::makeBox<TLGradientButtonWideBox>(m_mainView);
+    else if (std::dynamic_pointer_cast<TavImagePresetItem>(object))
+        box = filterwindow::makeBox<TLPatternButtonBox>(m_mainView);
+    if (!box) return;
+    box->setPropertyName(slotName);
+    m_rowsLayout->addWidget(box);
+    m_rows.insert(slotName, box);
+}
+
+void TLFilterController::addStrip()
+{
+    using Edge = TLDialogStrip::Edge;
+    m_resetButton = m_strip->addButton(QStringLiteral("R"), Edge::Left, 10, 34);
+    connect(m_resetButton, &QAbstractButton::clicked, this, [this] { resetClicked(); });
+    const auto filterTool = std::dynamic_pointer_cast<TavFilterTool>(m_tool);
+    if (!filterTool || filterTool->supportsPreview()) {
+        m_showButton = m_strip->addButton(QString(), Edge::Left, 54, 34);
+        m_showButton->setImage(TavResources::imageNamed(QStringLiteral("ShowHide")));
+        m_showButton->setDelegate(this);
+        connect(m_showButton, &QAbstractButton::clicked, this, [this] { showClicked(); });
+    }
+    m_cancelButton = m_strip->addButton(TavLocalization::tr("Filters", "Cancel"), Edge::Right, 180, 80);
+    connect(m_cancelButton, &QAbstractButton::clicked, this, [this] { cancelClicked(); });
+    m_applyButton = m_strip->addButton(TavLocalization::tr("Filters", "Apply"), Edge::Right, 90, 80);
+    m_applyButton->setImportant(true);
+    connect(m_applyButton, &QAbstractButton::clicked, this, [this] { applyClicked(); });
+}
+
+void TLFilterController::focusFirstSliderField()
+{
+    // The boxes declare no meta-object of their own: found by their C++ type.
+    for (QWidget* view : m_mainView->findChildren<QWidget*>()) {
+        auto* box = dynamic_cast<TLSliderTextFieldWideBox*>(view);
+        if (!box || !box->isVisibleTo(this)) continue;
+        box->textField()->setFocus(Qt::OtherFocusReason);
         return;
     }
-    m_properties->setFloatForKey(value, key);
-    updateControls();
 }
 
-void TLFilterController::updateControls()
+void TLFilterController::registerForPropertyChanges()
 {
-    if (m_updatingControls) return;
-    m_updatingControls = true;
-    for (const auto& update : std::as_const(m_controlUpdaters)) update();
-    m_updatingControls = false;
+    TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
+        TavObjectRef(m_observerToken),
+        [this](const TavNotification& notification) {
+            const auto property = notification.object<TavProperty>();
+            const auto properties = boundProperties();
+            if (property && properties && properties->containsProperty(property)) propertyValueChanged(*property);
+        },
+        TavPropertyValueChangedNotification);
 }
 
-void TLFilterController::propertyValueChanged(const TavNotification& notification)
+QWidget* TLFilterController::groupRows(const QString& outletName, const QStringList& keys)
 {
-    const auto property = notification.object<TavProperty>();
-    if (m_properties && property && m_properties->containsProperty(property)) updateControls();
+    auto* group = new QWidget(m_mainView);
+    group->setObjectName(outletName);
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->setContentsMargins(0, 0, 0, 0);
+    groupLayout->setSpacing(0);
+    int position = -1;
+    for (const QString& key : keys) {
+        QWidget* row = m_rows.value(key);
+        if (!row) continue;
+        const int index = m_rowsLayout->indexOf(row);
+        if (index < 0) continue;
+        if (position < 0) position = index;
+        m_rowsLayout->removeWidget(row);
+        groupLayout->addWidget(row);
+    }
+    m_rowsLayout->insertWidget(position < 0 ? m_rowsLayout->count() : position, group);
+    return group;
+}
+
+void TLFilterController::insertBoundView(QWidget* view, int position)
+{
+    // Into the group the view was made in, else among the rows.
+    QWidget* holder = view->parentWidget();
+    auto* layout = holder && holder != m_mainView ? qobject_cast<QVBoxLayout*>(holder->layout()) : nullptr;
+    if (!layout) layout = m_rowsLayout;
+    layout->insertWidget(position < 0 || position > layout->count() ? layout->count() : position, view);
+    if (const auto properties = boundProperties()) {
+        properties->configureWithViews({view});
+        properties->configureObjectWithViews({view});
+    }
+}
+
+int TLFilterController::rowPosition(QWidget* view) const { return m_rowsLayout->indexOf(view); }
+
+// ---- Frame ----------------------------------------------------------------------------------------
+
+void TLFilterController::saveWindowPosition()
+{
+    const QPoint origin = pos();
+    TLSettings::setObjectForKey(TLWindowController::stringFromRect(TavRect(origin.x(), origin.y(), width(), height())), kFrameSettingsKey);
+}
+
+void TLFilterController::restoreSavedWindowPosition()
+{
+    const auto stored = TLWindowController::rectFromString(TLSettings::objectForKey(kFrameSettingsKey).toString());
+    adjustSize();
+    if (stored) {
+        // Measured from the top, the top edge stays where the last window's was.
+        move(int(stored->origin.x), int(stored->origin.y));
+        return;
+    }
+    if (const QScreen* screen = this->screen()) {
+        const QSize area = screen->size();
+        move((area.width() - width()) / 2, (area.height() - height()) / 2);
+    }
 }
 
 // ---- Buttons --------------------------------------------------------------------------------------
 
 std::shared_ptr<TavImage3> TLFilterController::activeImage() { return TavDocumentControllerInterface::currentActiveImage(); }
 
-bool TLFilterController::buttonsActive() const
+bool TLFilterController::isApplyingFilter()
+{
+    const auto image = activeImage();
+    return image && image->sessions().isApplyingFilter();
+}
+
+bool TLFilterController::filterButtonsActive() const
 {
     const auto image = activeImage();
     const auto tools = TavPresetManager::sharedInstance().toolsContainer();
-    return image && !image->sessions().isApplyingFilter() && tools && m_tool && tools->activeTool() == m_tool;
+    return image && !image->sessions().isApplyingFilter() && std::dynamic_pointer_cast<TavFilterTool>(m_tool) && tools && tools->activeTool() == m_tool;
 }
 
 void TLFilterController::resetClicked()
 {
-    if (buttonsActive()) activeImage()->sessions().resetFilter();
+    if (filterButtonsActive()) activeImage()->sessions().resetFilter();
 }
 
 void TLFilterController::showClickedDown()
 {
-    if (buttonsActive() && !TavProcessingManager::sharedInstance().isProcessing()) m_tool->hidePreview();
+    if (filterButtonsActive() && !TavProcessingManager::sharedInstance().isProcessing())
+        std::static_pointer_cast<TavFilterTool>(m_tool)->hidePreview();
 }
 
 void TLFilterController::showClicked()
 {
-    if (buttonsActive() && !TavProcessingManager::sharedInstance().isProcessing()) m_tool->showPreview();
+    if (filterButtonsActive() && !TavProcessingManager::sharedInstance().isProcessing())
+        std::static_pointer_cast<TavFilterTool>(m_tool)->showPreview();
+}
+
+void TLFilterController::mouseLeftButtonDown(TLButton* button)
+{
+    if (button == m_showButton) showClickedDown();
+}
+
+void TLFilterController::mouseLeftButtonUp(TLButton* button)
+{
+    if (button == m_showButton) showClicked();
 }
 
 void TLFilterController::cancelClicked()
 {
-    if (!buttonsActive()) return;
+    if (!filterButtonsActive()) return;
     activeImage()->sessions().endFilter();
-    // Ending the filter gives the tool back, which usually closes the window already.
-    if (isVisible()) done(QDialog::Rejected);
+    closeModalWithCode(QDialog::Rejected);
 }
 
 void TLFilterController::applyClicked()
 {
-    if (!buttonsActive()) return;
+    if (!filterButtonsActive()) return;
     if (QWidget* focused = focusWidget()) focused->clearFocus();
-    // No closing while the filter applies: the apply cannot be stopped.
+    dropCloseHint();
+    m_applied = true;
+    activeImage()->sessions().applyThenEndFilter();
+    closeModalWithCode(QDialog::Accepted);
+}
+
+void TLFilterController::dropCloseHint()
+{
     const bool shown = isVisible();
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     // A window whose flags change is hidden again.
     if (shown) show();
-    m_applied = true;
-    activeImage()->sessions().applyThenEndFilter();
+}
+
+void TLFilterController::closeModalWithCode(int code)
+{
+    if (!m_modal || m_modalClosed) return;
+    m_modalClosed = true;
+    done(code);
 }
 
 void TLFilterController::reject() { cancelClicked(); }
 
+void TLFilterController::windowWillClose()
+{
+    const auto image = activeImage();
+    if (image && image->isFiltering() && std::dynamic_pointer_cast<TavFilterTool>(m_tool)) image->sessions().endFilter();
+    closeModalWithCode(QDialog::Rejected);
+}
+
 void TLFilterController::closeEvent(QCloseEvent* event)
 {
+    // The application controller closes the window once the session has ended; the close box
+    // only ends the session.
     event->ignore();
-    cancelClicked();
+    if (isApplyingFilter()) return;
+    windowWillClose();
 }
 
 void TLFilterController::hideEvent(QHideEvent* event)
 {
-    TLSettings::setObjectForKey(saveGeometry(), kFrameSettingsKey);
+    // Hidden for good or for a change of flags: either way the frame is where the user left it.
+    if (!isApplyingFilter()) saveWindowPosition();
     QDialog::hideEvent(event);
 }
 
 void TLFilterController::activeToolChanged()
 {
-    // The filter ended: applied, cancelled, or another tool was taken.
+    // The session ended: applied, cancelled, or another tool was taken.
     const auto tools = TavPresetManager::sharedInstance().toolsContainer();
     if (!tools || tools->activeTool() != m_tool) done(m_applied ? QDialog::Accepted : QDialog::Rejected);
 }

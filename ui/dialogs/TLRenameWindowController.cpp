@@ -9,8 +9,8 @@
 #include <QDialog>
 
 namespace {
-constexpr int kWidth = 320;
-constexpr int kHeight = 90;
+constexpr int kRenameWindowWidth = 320;
+constexpr int kRenameWindowHeight = 90;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 16;
 constexpr int kButtonY = 10;
@@ -47,9 +47,9 @@ std::unique_ptr<QWidget> TLRenameWindowController::loadInterface()
 {
     auto dialog = std::make_unique<RenameDialog>(*this);
     dialog->setWindowTitle(QStringLiteral("Rename"));
-    dialog->setFixedSize(kWidth, kHeight);
+    dialog->setFixedSize(kRenameWindowWidth, kRenameWindowHeight);
     m_nameTextField = new TLSimpleTextField(dialog.get());
-    m_nameTextField->setGeometry(20, 20, kWidth - 40, 22);
+    m_nameTextField->setGeometry(20, 20, kRenameWindowWidth - 40, 22);
     return dialog;
 }
 

@@ -15,6 +15,7 @@
 // The view mode (0 swatches only, 1 editor) and the slider mode persist in
 // "TLSettingColorEditorViewKey" and "TLSettingColorEditorSlidersKey". Main thread only.
 
+#include "platform/TavColor.h"
 #include "ui/controls/TLColorEditorDelegate.h"
 #include "ui/presets/TLAreaSlider.h"
 #include "ui/presets/TLColorEditorView.h"

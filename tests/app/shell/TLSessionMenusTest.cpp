@@ -7,7 +7,8 @@
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "model/documentmodel/TLDocument.h"
-#include "app/shell/TLAdjustmentController.h"
+#include "ui/dialogs/TLAdjustmentController.h"
+#include "ui/dialogs/TLFilterController.h"
 #include "app/shell/TLAppController.h"
 #include "app/shell/TLFeatureController.h"
 #include "app/shell/TLMacMenu.h"
@@ -22,6 +23,7 @@
 #include "engine/layers/TavMerger.h"
 #include "engine/tools/TavFilterTool.h"
 #include "platform/TavLocalization.h"
+#include "ui/controls/TLButton.h"
 #include "ui/dock/TLToolOptionsRegistry.h"
 
 #include <QSpinBox>
@@ -249,7 +251,7 @@ TEST_F(SessionMenusTest, FiltersOpenTheirWindowAboveTheMainWindowAndTheLastRepea
     // Applied, the filter names the item; repeated, it runs again as one step without a window.
     trigger(QStringLiteral("filterGaussianBlurClicked"));
     ASSERT_TRUE(image()->isFiltering());
-    image()->sessions().applyThenEndFilter();
+    dynamic_cast<TLFilterController&>(*app().filterController()).applyButton()->click();
     for (int turn = 0; turn < 1000 && image()->isFiltering(); ++turn) tick(0.01);
     ASSERT_FALSE(image()->isFiltering());
     EXPECT_FALSE(app().filterController());
@@ -305,8 +307,7 @@ TEST_F(SessionMenusTest, FeatureWindowsRunAsModalSheetsOrStayFreeUntilTheFeature
             EXPECT_TRUE(image()->isFeaturing());
             EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
             EXPECT_EQ(dialog.parentWidget(), window);
-            if (c.apply) shown->applyClicked();
-            else shown->cancelClicked();
+            (c.apply ? shown->doneButton() : shown->cancelButton())->click();
         });
         trigger(QString::fromLatin1(c.action));
         EXPECT_TRUE(shown);
@@ -358,7 +359,9 @@ TEST_F(SessionMenusTest, AdjustmentWindowsOpenAboveTheMainWindowAndRefusalsSayWh
     EXPECT_EQ(app().adjustmentController()->windowTitle(), "Brightness/Contrast");
     EXPECT_TRUE(image()->undoManager()->groupsByEvent());
 
-    dynamic_cast<TLAdjustmentController&>(*app().adjustmentController()).applyClicked();
+    auto& layerWindow = dynamic_cast<TLAdjustmentController&>(*app().adjustmentController());
+    EXPECT_TRUE(layerWindow.clippingMaskButton());
+    layerWindow.applyButton()->click();
     EXPECT_FALSE(image()->isLayerAdjusting());
     EXPECT_FALSE(app().adjustmentController());
     EXPECT_TRUE(validate(QStringLiteral("editAdjustmentLayer")));
@@ -370,7 +373,9 @@ TEST_F(SessionMenusTest, AdjustmentWindowsOpenAboveTheMainWindowAndRefusalsSayWh
     ASSERT_TRUE(image()->isQuickAdjusting());
     expectAboveMainWindow(app().adjustmentController(), window);
     EXPECT_EQ(app().adjustmentController()->windowTitle(), "Hue/Saturation");
-    dynamic_cast<TLAdjustmentController&>(*app().adjustmentController()).cancelClicked();
+    auto& quickWindow = dynamic_cast<TLAdjustmentController&>(*app().adjustmentController());
+    EXPECT_FALSE(quickWindow.clippingMaskButton());
+    quickWindow.cancelButton()->click();
     EXPECT_FALSE(image()->isQuickAdjusting());
     EXPECT_FALSE(app().adjustmentController());
 

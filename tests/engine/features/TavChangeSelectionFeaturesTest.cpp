@@ -13,7 +13,8 @@
 #include "platform/TavException.h"
 #include "platform/TavLocalization.h"
 #include "ui/controls/TLTextField.h"
-#include "ui/dialogs/TLBoundControls.h"
+#include "ui/controls/TLButton.h"
+#include "ui/controls/TLCheckBox.h"
 
 #include <QPushButton>
 
@@ -121,7 +122,10 @@ TEST_F(ChangeSelectionFeatures, TheDialogsBindTheRadiusAndKeepSmoothnessAndCarry
         radius->textFieldAction(QStringLiteral("12"));
         EXPECT_EQ(feature->properties()->floatForKey("radius"), 12) << kind.className;
 
-        auto* keepSmoothness = dialog->findChild<TLBoundCheckBox*>();
+        // The check box declares no meta-object of its own: found by its C++ type.
+        TLCheckBox* keepSmoothness = nullptr;
+        for (auto* view : dialog->findChildren<QWidget*>())
+            if (!keepSmoothness) keepSmoothness = dynamic_cast<TLCheckBox*>(view);
         ASSERT_EQ(keepSmoothness != nullptr, kind.keepSmoothness) << kind.className;
         if (keepSmoothness) {
             keepSmoothness->click();

@@ -1,7 +1,6 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
-#include "app/shell/TLAdjustmentController.h"
-#include "app/shell/TLWindowControllerRegistry.h"
+#include "ui/dialogs/TLAdjustmentController.h"
 #include "engine/adjustments/TavAdjustment2.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/layers/TavImageLayers.h"
@@ -64,8 +63,8 @@ TavEditableAdjustment::AdjustmentClass countingClass(bool automatic)
     TavEditableAdjustment::registerAdjustmentClass(CountingAdjustment::kClassName, countingClass(false)) &&
     TavEditableAdjustment::registerAdjustmentClass(CountingAdjustment::kAutomaticClassName, countingClass(true));
 // The window the counting adjustment names.
-[[maybe_unused]] const bool adjustmentWindowRegistered = TLWindowControllerRegistry::registerControllerName(
-    QStringLiteral("TLLevelsController"), [](QWidget* parent) { return std::make_unique<TLAdjustmentController>(parent); });
+[[maybe_unused]] const bool adjustmentWindowRegistered =
+    TLFilterController::registerControllerName(QStringLiteral("TLLevelsController"), TLFilterController::factoryOf<TLAdjustmentController>());
 
 int amount(const TavImage3::MergerPtr& merger) { return merger->properties()->integerForKey(QStringLiteral("amount")); }
 

@@ -11,8 +11,7 @@
 namespace {
 // The window the preview filter's tool names.
 [[maybe_unused]] const bool filterWindowRegistered = TLFilterController::registerControllerName(
-    QStringLiteral("TLGaussianBlurController"),
-    [](const std::shared_ptr<TavFilterTool>& tool, QWidget* parent) { return std::make_unique<TLFilterController>(tool, parent); });
+    QStringLiteral("TLGaussianBlurController"), TLFilterController::factoryOf<TLFilterController>());
 }  // namespace
 
 class FilterSessionTest : public SessionTest {};

@@ -3,7 +3,7 @@
 
 #include "tests/engine/sessions/SessionFixture.h"
 
-#include "app/shell/TLAdjustmentController.h"
+#include "ui/dialogs/TLAdjustmentController.h"
 #include "engine/adjustments/TavLevelsAdjustment.h"
 #include "engine/adjustments/TavParametricAdjustments.h"
 #include "engine/gpu/TavOperation2.h"
@@ -14,7 +14,10 @@
 #include "engine/properties/TavProperty.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/values/TavGradientPresetItem.h"
-#include "ui/dialogs/TLBoundControls.h"
+#include "ui/controls/TLCheckBox.h"
+#include "ui/controls/TLPopUpButton2.h"
+#include "ui/controls/TLSlider.h"
+#include "ui/controls/TLTextField.h"
 
 #include <QPushButton>
 
@@ -183,8 +186,9 @@ protected:
 template<class Control>
 Control* boundControl(const QWidget& window, const char* key)
 {
-    for (auto* control : window.findChildren<Control*>())
-        if (control->propertyName() == key) return control;
+    // Not every control declares a meta-object: found by its C++ type.
+    for (auto* view : window.findChildren<QWidget*>())
+        if (auto* control = dynamic_cast<Control*>(view); control && control->propertyName() == key) return control;
     return nullptr;
 }
 
@@ -451,25 +455,29 @@ TEST_F(ParametricAdjustmentTest, ResetsKeepOrRestoreTheColourAndShowItInTheTool)
 
 TEST_F(ParametricAdjustmentTest, TheWindowShowsOneBoundRowPerParameter)
 {
+    const auto openWindow = [this](const char* controllerName) {
+        return TLFilterController::createWithNameTool(controllerName, std::dynamic_pointer_cast<TavTool>(activeTool()));
+    };
     image->sessions().startQuickAdjustmentWithClass(QStringLiteral("TavBriConAdjustment"));
     ASSERT_TRUE(image->isQuickAdjusting());
     const auto adjustment = std::dynamic_pointer_cast<TavAdjustment2>(image->sessions().activeQuickAdjustment());
     {
-        TLAdjustmentController window;
-        ASSERT_EQ(window.adjustment(), adjustment);
-        EXPECT_EQ(window.windowTitle(), adjustment->adjustmentName());
-        auto* brightness = boundControl<TLBoundNumberField>(window, "brightness");
-        auto* linear = boundControl<TLBoundCheckBox>(window, "linear");
-        ASSERT_TRUE(brightness && boundControl<TLBoundSlider>(window, "contrast") && linear);
-        EXPECT_EQ(window.findChildren<TLBoundSlider*>().size(), 2) << "no rows for the layer's own settings";
+        const auto window = openWindow("TLBrightnessContrastAdjustmentController");
+        auto& form = dynamic_cast<TLAdjustmentController&>(*window);
+        ASSERT_EQ(form.adjustment(), adjustment);
+        EXPECT_EQ(window->windowTitle(), adjustment->adjustmentName());
+        auto* brightness = boundControl<TLTextField>(*window, "brightness");
+        auto* linear = boundControl<TLCheckBox>(*window, "linear");
+        ASSERT_TRUE(brightness && boundControl<TLSlider>(*window, "contrast") && linear);
+        EXPECT_EQ(window->findChildren<TLSlider*>().size(), 2) << "no rows for the layer's own settings";
 
         // Both ways: the field writes the parameter, a reset shows in the controls.
-        brightness->setValue(30);
-        linear->setChecked(true);
+        brightness->textFieldAction(QStringLiteral("30"));
+        linear->click();
         EXPECT_EQ(adjustment->properties()->floatForKey("brightness"), 30);
         EXPECT_TRUE(adjustment->properties()->boolForKey("linear"));
-        window.resetButton()->click();
-        EXPECT_EQ(brightness->value(), 0);
+        window->resetButton()->click();
+        EXPECT_EQ(brightness->text(), "0");
         EXPECT_FALSE(linear->isChecked());
     }
     image->sessions().cancelQuickAdjustment();
@@ -477,24 +485,26 @@ TEST_F(ParametricAdjustmentTest, TheWindowShowsOneBoundRowPerParameter)
     // The range pop-up offers the three ranges the property takes.
     image->sessions().startQuickAdjustmentWithClass(QStringLiteral("TavColorBalanceAdjustment"));
     {
-        TLAdjustmentController window;
-        const auto popUps = window.findChildren<TLBoundPopUp*>();
+        const auto window = openWindow("TLColorBalanceAdjustmentController");
+        QList<TLPopUpButton2*> popUps;
+        for (auto* view : window->findChildren<QWidget*>())
+            if (auto* popUp = dynamic_cast<TLPopUpButton2*>(view)) popUps.append(popUp);
         ASSERT_EQ(popUps.size(), 1);
-        EXPECT_EQ(popUps.front()->count(), 3);
-        EXPECT_EQ(popUps.front()->currentData().toInt(), 2);
-        EXPECT_TRUE(boundControl<TLBoundNumberField>(window, "midCyanRed")->isVisibleTo(&window));
-        EXPECT_FALSE(boundControl<TLBoundNumberField>(window, "shaCyanRed")->isVisibleTo(&window));
+        EXPECT_EQ(popUps.front()->numberOfItems(), 3);
+        EXPECT_EQ(TLPlatformPopUpButton::tagOfItem(popUps.front()->selectedItem()), 2);
+        EXPECT_TRUE(boundControl<TLTextField>(*window, "midCyanRed")->isVisibleTo(&*window));
+        EXPECT_FALSE(boundControl<TLTextField>(*window, "shaCyanRed")->isVisibleTo(&*window));
     }
     image->sessions().cancelQuickAdjustment();
 
     // The channel chooses which group of five levels shows.
     image->sessions().startQuickAdjustmentWithClass(QStringLiteral("TavLevelsAdjustment"));
     {
-        TLAdjustmentController window;
-        const auto shown = [&](const char* key) { return boundControl<TLBoundNumberField>(window, key)->isVisibleTo(&window); };
+        const auto window = openWindow("TLLevelsAdjustmentController");
+        const auto shown = [&](const char* key) { return boundControl<TLTextField>(*window, key)->isVisibleTo(&*window); };
         EXPECT_TRUE(shown("blackLevel"));
         EXPECT_FALSE(shown("minALevel"));
-        window.adjustment()->properties()->setFloatForKey(5, "channel");
+        dynamic_cast<TLAdjustmentController&>(*window).adjustment()->properties()->setFloatForKey(5, "channel");
         EXPECT_FALSE(shown("blackLevel"));
         EXPECT_TRUE(shown("minALevel"));
         EXPECT_TRUE(shown("gammaA"));

@@ -1,6 +1,7 @@
-// The generic filter window: opened for every filter window class, bound by key to the running
-// filter's parameters, its buttons and their guard while a filter applies, its frame in the
-// settings; and a gaussian blur as a user runs it, from the menu command to undo.
+// The filter and adjustment windows: opened for every window class, bound by key to the running
+// tool's parameters, the strip and its buttons with their guards while a filter applies or a
+// refresh runs, the clipping-mask button, the frame in the settings, the wind and lighting groups;
+// and a gaussian blur as a user runs it, from the menu command to undo.
 
 #include "app/shell/TLAppController.h"
 #include "engine/filters/TavFilterable.h"
@@ -24,14 +25,38 @@
 #include "tests/engine/image/ActiveDocumentStandIn.h"
 #include "tests/engine/image/LayerTreeFixture.h"
 #include "tests/support/RequestRecorder.h"
+#include "engine/adjustments/TavAdjustment2.h"
+#include "engine/filters/TavGaussianBlurFilter.h"
+#include "engine/tools/TavAdjustmentTool.h"
+#include "engine/tools/TavQuickAdjustmentTool.h"
+#include "ui/controls/TLButton.h"
+#include "ui/controls/TLCheckBoxWideBox.h"
+#include "ui/controls/TLPopUpButton2.h"
+#include "ui/controls/TLPopUpButtonWideBox.h"
+#include "ui/controls/TLSlider.h"
+#include "ui/controls/TLSliderTextFieldWideBox.h"
+#include "ui/controls/TLTextField.h"
+#include "ui/controls/TLDarkGrayView.h"
+#include "ui/controls/TLLightMoreGrayView.h"
+#include "ui/dialogs/TLAdjustmentController.h"
+#include "ui/dialogs/TLDialogStrip.h"
 #include "ui/dialogs/TLFilterController.h"
+#include "ui/dialogs/TLCurvesAdjustmentController.h"
+#include "ui/dialogs/TLHueSaturationAdjustmentController.h"
+#include "ui/dialogs/TLLevelsAdjustmentController.h"
+#include "ui/controls/TLCurveEditorView.h"
+#include "ui/controls/TLCurveWithHistogramBox.h"
+#include "ui/controls/TLHistogramBox.h"
+#include "ui/controls/TLStretchedImageView.h"
+#include "ui/dialogs/TLLightingFilterController.h"
+#include "ui/dialogs/TLWindFilterController.h"
+#include "ui/dialogs/TLWindowController.h"
 
-#include <QSignalSpy>
-#include <QComboBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDoubleSpinBox>
-#include <QPushButton>
-#include <QSlider>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -51,6 +76,61 @@ public:
     }
 };
 
+// A gaussian blur that cannot preview while it is edited.
+class BlindBlurFilter : public TavGaussianBlurFilter {
+public:
+    static Ptr newEmpty() { return Ptr(new BlindBlurFilter); }
+    Ptr makeEmpty() const override { return newEmpty(); }
+    bool hasEditingPreview() const override { return false; }
+};
+
+// The wind and lighting filters' selector keys on a tool of their own, for their windows.
+class SelectorTool : public TavTool {
+    TAV_PRESET_ITEM_CLASS()
+
+public:
+    qint64 type() const override { return kPaintType; }
+    qint64 toolpack() const override { return 1; }
+    int drawableMode() const override { return 1; }
+    QString drawableClass() const override { return {}; }
+    int requiredLayerMode() const override { return kAnyLayer; }
+    bool needsBrush() const override { return false; }
+    bool needsColor() const override { return false; }
+    const std::shared_ptr<TavProperties>& properties() const override { return parameters; }
+
+    std::shared_ptr<TavProperties> parameters = TavProperties::properties();
+
+protected:
+    SelectorTool() = default;
+};
+
+// Counts the paint events a view gets while it lives.
+class PaintCounter : public QObject {
+public:
+    PaintCounter(QWidget* view, int& paints) : m_paints(paints) { view->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++m_paints;
+        return false;
+    }
+
+private:
+    int& m_paints;
+};
+
+// The rectangle of a view in its window's main view, measured from the bottom left.
+TavRect partRect(const QWidget& view, const QWidget& mainView)
+{
+    const QRect inMain(view.mapTo(&mainView, QPoint(0, 0)), view.size());
+    return TavRect(inMain.x(), mainView.height() - inMain.y() - inMain.height(), inMain.width(), inMain.height());
+}
+
+}  // namespace
+
+TAV_REGISTER_PRESET_ITEM_CLASS(SelectorTool, false)
+
+namespace {
+
 class FilterWindowTest : public LayerTreeTest {
 protected:
     // Large enough for several tiles.
@@ -59,10 +139,11 @@ protected:
 
     FilterWindowTest()
     {
+        TLSettings::removeObjectForKey(TLFilterController::kFrameSettingsKey);
         image = TavImage3::createWithSize({kWidth, kHeight});
         document->image = image;
         TavDocumentControllerInterface::setSharedDocumentController(document);
-        container()->setTools({moveTool, filterTool, elastifyTool});
+        container()->setTools({moveTool, filterTool, elastifyTool, adjustmentTool, quickAdjustmentTool});
         container()->setActiveTool(moveTool);
         TLAppController::sharedInstance();
         raster = layer(QStringLiteral("Photo"), nullptr, TavColor(0, 0, 0, 0), TavRect(0, 0, kWidth, kHeight));
@@ -73,12 +154,15 @@ protected:
     ~FilterWindowTest() override
     {
         if (image->isFiltering()) image->sessions().cancelFilter();
+        if (image->isQuickAdjusting()) image->sessions().endQuickAdjustment();
+        if (image->isLayerAdjusting()) image->sessions().endLayerAdjustment();
         container()->setActiveTool(nullptr);
         container()->setTools({});
         TavDocumentControllerInterface::setSharedDocumentController(nullptr);
     }
 
     static std::shared_ptr<TavToolsPresetContainer> container() { return TavPresetManager::sharedInstance().toolsContainer(); }
+    static std::shared_ptr<TavTool> activeTool() { return std::dynamic_pointer_cast<TavTool>(container()->activeTool()); }
     std::shared_ptr<TavTiledBuffer> tiles() const { return raster->contentNode()->mipmapBuffer()->bufferInLevel(1); }
     QByteArray layerBytes() const { return tiles()->BMPDataInRect(TavRect(0, 0, kWidth, kHeight)); }
     // Stripes of colour with hard edges, as detailed as a photograph for a blur.
@@ -102,18 +186,42 @@ protected:
         TLAppController::sharedInstance()->startFilter(className);
         return TLFilterController::createWithNameTool(TLAppController::sharedInstance()->openWindowName(), filterTool);
     }
+    // Starts the quick adjustment and opens the window its tool names.
+    std::unique_ptr<TLFilterController> openQuickAdjustment(const QString& className)
+    {
+        image->sessions().startQuickAdjustmentWithClass(className);
+        return TLFilterController::createWithNameTool(quickAdjustmentTool->controllerName(), quickAdjustmentTool);
+    }
     std::shared_ptr<TavFilterable> runningFilter() const { return std::dynamic_pointer_cast<TavFilterable>(image->sessions().activeFilterable()); }
     // Runs the event loop until the filter session has ended.
     void finishSession() const
     {
         for (int turn = 0; turn < 1000 && image->isFiltering(); ++turn) QCoreApplication::processEvents();
     }
-    static QDoubleSpinBox* spinOf(QWidget* control) { return control->findChild<QDoubleSpinBox*>(); }
-    static QSlider* sliderOf(QWidget* control) { return control->findChild<QSlider*>(); }
+    static TLTextField* fieldOf(TLControlBox* box)
+    {
+        auto* slider = dynamic_cast<TLSliderTextFieldWideBox*>(box);
+        return slider ? slider->textField() : nullptr;
+    }
+    static TLPopUpButton2* popUpOf(TLControlBox* box)
+    {
+        auto* popUp = dynamic_cast<TLPopUpButtonWideBox*>(box);
+        return popUp ? popUp->popupButton() : nullptr;
+    }
+    // A window over a tool with the given selector keys (integers unless named as switches).
+    std::unique_ptr<TLFilterController> openSelectorWindow(const QString& controllerName, const QStringList& keys, const QStringList& switches = {})
+    {
+        for (const QString& key : keys) selectorTool->parameters->addRangedPropertyWithKey(key, key, 0, 10, 1, 1)->setIncrementStep(1);
+        for (const QString& key : switches) selectorTool->parameters->addRangedPropertyWithKey(key, key, 0, 1, 0, 1);
+        return TLFilterController::createWithNameTool(controllerName, selectorTool);
+    }
 
     std::shared_ptr<TavMoveTool> moveTool = TavPresetItem::create<TavMoveTool>();
     std::shared_ptr<TavFilterTool> filterTool = TavPresetItem::create<TavFilterTool>();
     std::shared_ptr<TavElastifyTool> elastifyTool = TavPresetItem::create<TavElastifyTool>();
+    std::shared_ptr<TavAdjustmentTool> adjustmentTool = TavPresetItem::create<TavAdjustmentTool>();
+    std::shared_ptr<TavQuickAdjustmentTool> quickAdjustmentTool = TavPresetItem::create<TavQuickAdjustmentTool>();
+    std::shared_ptr<SelectorTool> selectorTool = TavPresetItem::create<SelectorTool>();
     std::shared_ptr<ActiveDocumentStandIn> document = std::make_shared<ActiveDocumentStandIn>();
     std::shared_ptr<TavLayer3> raster;
 };
@@ -123,28 +231,110 @@ TEST_F(FilterWindowTest, EveryFilterWindowClassOpensAFormBoundToTheFiltersKeys)
     const auto window = openFilter("TavGaussianBlurFilter");
     EXPECT_EQ(TLAppController::sharedInstance()->openWindowName(), "TLGaussianBlurFilterController");
     ASSERT_TRUE(window);
+    window->show();
     EXPECT_EQ(TLFilterController::filterControllerNames().size(), 34);
     for (const QString& name : TLFilterController::filterControllerNames()) {
         const auto form = TLFilterController::createWithNameTool(name, filterTool);
         ASSERT_TRUE(form) << name.toStdString();
+        EXPECT_EQ(form->objectName(), name);
         EXPECT_EQ(form->boundProperties(), runningFilter()->properties()) << name.toStdString();
-        EXPECT_TRUE(form->controlForKey("radius")) << name.toStdString();
+        ASSERT_TRUE(fieldOf(form->controlForKey("radius"))) << name.toStdString();
+        EXPECT_EQ(fieldOf(form->controlForKey("radius"))->boundProperty(), runningFilter()->properties()->propertyForKey("radius"));
     }
     EXPECT_FALSE(TLFilterController::createWithNameTool("TLNoSuchController", filterTool));
 
-    // Numbers get a slider and a spin box with the unit and decimals; option lists a combo box.
-    const auto* spin = spinOf(window->controlForKey("radius"));
-    ASSERT_TRUE(spin);
-    EXPECT_EQ(spin->decimals(), 1);
-    EXPECT_DOUBLE_EQ(spin->minimum(), 0.1);
-    EXPECT_DOUBLE_EQ(spin->maximum(), 500);
-    EXPECT_DOUBLE_EQ(spin->value(), 20);
-    EXPECT_TRUE(spin->suffix().endsWith("px"));
-    const auto* edges = qobject_cast<QComboBox*>(window->controlForKey("edgeMode"));
+    // Numbers get a slider box named by the key, option lists a pop-up box; the rows keep the
+    // declaration order, and the first field has the focus.
+    auto* radius = window->controlForKey("radius");
+    EXPECT_EQ(radius->propertyName(), "radius");
+    EXPECT_TRUE(fieldOf(radius)->text().startsWith("20")) << fieldOf(radius)->text().toStdString();
+    EXPECT_EQ(window->focusWidget(), fieldOf(radius));
+    auto* edges = popUpOf(window->controlForKey("edgeMode"));
     ASSERT_TRUE(edges);
-    EXPECT_EQ(edges->count(), 4);
-    EXPECT_EQ(edges->currentText(), "Clamp");
+    EXPECT_EQ(edges->numberOfItems(), 4);
+    EXPECT_EQ(edges->selectedItem()->text(), "Clamp");
+    EXPECT_LT(radius->y(), window->controlForKey("edgeMode")->y());
     EXPECT_FALSE(window->controlForKey("iosKeyboardUnit"));
+}
+
+TEST_F(FilterWindowTest, EveryAdjustmentWindowClassOpensAFormBoundToItsParameters)
+{
+    const QStringList kinds{"TavBlackAndWhiteAdjustment", "TavBriConAdjustment", "TavColorBalanceAdjustment", "TavColorToTransparencyAdjustment",
+                            "TavCurvesAdjustment", "TavExposureGammaAdjustment", "TavGradientMapAdjustment", "TavHueSaturationAdjustment",
+                            "TavLevelsAdjustment", "TavPosterizeAdjustment", "TavSelectiveColorAdjustment", "TavSelectiveHSLAdjustment",
+                            "TavShadowsHighlightsAdjustment", "TavTemperatureTintAdjustment", "TavThresholdAdjustment", "TavVibranceAdjustment"};
+    QStringList opened;
+    for (const QString& kind : kinds) {
+        const auto window = openQuickAdjustment(kind);
+        ASSERT_TRUE(image->isQuickAdjusting()) << kind.toStdString();
+        ASSERT_TRUE(window) << kind.toStdString();
+        opened.append(window->objectName());
+        const auto adjustment = dynamic_cast<TLAdjustmentController&>(*window).adjustment();
+        ASSERT_TRUE(adjustment);
+        EXPECT_EQ(window->boundProperties(), adjustment->properties()) << kind.toStdString();
+        for (const TavAdjustmentParameter& row : adjustment->parameterRows())
+            EXPECT_EQ(window->controlForKey(row.key)->propertyName(), row.key) << kind.toStdString();
+        image->sessions().endQuickAdjustment();
+    }
+    opened.sort();
+    QStringList names = TLAdjustmentController::adjustmentControllerNames();
+    names.sort();
+    EXPECT_EQ(opened, names);
+}
+
+TEST_F(FilterWindowTest, TheStripStandsWhereTheBasesPutIt)
+{
+    const auto window = openFilter("TavGaussianBlurFilter");
+    ASSERT_TRUE(window);
+    window->show();
+    const QWidget& main = *window->mainView();
+    const double w = main.width();
+    EXPECT_EQ(w, TLFilterController::kWindowWidth);
+    EXPECT_EQ(partRect(*window->strip()->optionsView(), main), TavRect(0, 0, w, 36));
+    EXPECT_EQ(partRect(*window->strip()->separator(), main), TavRect(0, 36, w, 1));
+    EXPECT_EQ(partRect(*window->resetButton(), main), TavRect(10, 10, 34, 16));
+    EXPECT_EQ(partRect(*window->showButton(), main), TavRect(54, 10, 34, 16));
+    EXPECT_EQ(partRect(*window->cancelButton(), main), TavRect(w - 180, 10, 80, 16));
+    EXPECT_EQ(partRect(*window->applyButton(), main), TavRect(w - 90, 10, 80, 16));
+    EXPECT_EQ(window->resetButton()->text(), "R");
+    EXPECT_EQ(window->cancelButton()->text(), "Cancel");
+    EXPECT_EQ(window->applyButton()->text(), "Apply");
+    EXPECT_TRUE(window->applyButton()->isImportant());
+    EXPECT_FALSE(window->showButton()->image().isNull());
+    image->sessions().cancelFilter();
+
+    // A filter that cannot preview offers no Show/Hide.
+    static const bool registered = TavFilterable::registerFilterClass<BlindBlurFilter>(QStringLiteral("TavBlindBlurFilter"));
+    ASSERT_TRUE(registered);
+    image->sessions().startFilterWithClassApplyFilterWithoutPreview(QStringLiteral("TavBlindBlurFilter"), false);
+    ASSERT_TRUE(image->isFiltering());
+    const auto blind = TLFilterController::createWithNameTool("TLGaussianBlurFilterController", filterTool);
+    EXPECT_FALSE(blind->showButton());
+    image->sessions().cancelFilter();
+
+    // Every adjustment window has one; a quick adjustment has no clipping-mask button.
+    const auto quick = openQuickAdjustment("TavBriConAdjustment");
+    ASSERT_TRUE(quick->showButton());
+    EXPECT_FALSE(dynamic_cast<TLAdjustmentController&>(*quick).clippingMaskButton());
+}
+
+TEST_F(FilterWindowTest, AnAdjustmentLayersClippingButtonFollowsTheLayer)
+{
+    TLAppController::sharedInstance()->addAdjustmentLayer("TavBriConAdjustment");
+    ASSERT_TRUE(image->isLayerAdjusting());
+    const auto window = TLFilterController::createWithNameTool(adjustmentTool->controllerName(), adjustmentTool);
+    auto* clipping = dynamic_cast<TLAdjustmentController&>(*window).clippingMaskButton();
+    ASSERT_TRUE(clipping);
+    window->show();
+    EXPECT_EQ(partRect(*clipping, *window->mainView()), TavRect(98, 10, 34, 16));
+    EXPECT_FALSE(clipping->image().isNull());
+    for (bool clipped : {true, false}) {
+        clipping->click();
+        EXPECT_EQ(image->sessions().isActiveAdjustmentLayerClippingMask(), clipped);
+        EXPECT_EQ(clipping->isSelected(), clipped);
+    }
+    window->cancelClicked();
+    EXPECT_FALSE(image->isLayerAdjusting());
 }
 
 TEST_F(FilterWindowTest, ControlsAndResetFollowTheParameters)
@@ -152,32 +342,35 @@ TEST_F(FilterWindowTest, ControlsAndResetFollowTheParameters)
     const auto window = openFilter("TavSurfaceBlurFilter");
     ASSERT_TRUE(window);
     const auto properties = runningFilter()->properties();
-    spinOf(window->controlForKey("radius"))->setValue(40);
+    fieldOf(window->controlForKey("radius"))->textFieldAction("40");
     EXPECT_EQ(properties->integerForKey("radius"), 40);
-    qobject_cast<QComboBox*>(window->controlForKey("edgeMode"))->setCurrentIndex(2);
+    popUpOf(window->controlForKey("edgeMode"))->selectItemAtIndex(2);
+    popUpOf(window->controlForKey("edgeMode"))->buttonAction();
     EXPECT_EQ(properties->integerForKey("edgeMode"), 3);
     properties->setFloatForKey(99, "threshold");
-    EXPECT_DOUBLE_EQ(spinOf(window->controlForKey("threshold"))->value(), 99);
-    EXPECT_EQ(sliderOf(window->controlForKey("threshold"))->value(), std::lround((99.0 - 2) / (255 - 2) * 1000));
+    EXPECT_TRUE(fieldOf(window->controlForKey("threshold"))->text().startsWith("99"));
 
-    window->resetClicked();
+    window->resetButton()->click();
     EXPECT_EQ(properties->integerForKey("radius"), 15);
     EXPECT_EQ(properties->integerForKey("threshold"), 50);
     EXPECT_EQ(properties->integerForKey("edgeMode"), 2);
-    EXPECT_DOUBLE_EQ(spinOf(window->controlForKey("radius"))->value(), 15);
-    EXPECT_EQ(qobject_cast<QComboBox*>(window->controlForKey("edgeMode"))->currentText(), "Clamp");
+    EXPECT_TRUE(fieldOf(window->controlForKey("radius"))->text().startsWith("15"));
+    EXPECT_EQ(popUpOf(window->controlForKey("edgeMode"))->selectedItem()->text(), "Clamp");
 }
 
 TEST_F(FilterWindowTest, HoldingShowHidesThePreview)
 {
     const auto window = openFilter("TavBoxBlurFilter");
     ASSERT_TRUE(window);
+    window->show();
     const auto node = runningFilter()->firstFilterNode();
     const auto blur = node->operation();
-    window->showButton()->pressed();
+    TLButton* show = window->showButton();
+    QTest::mousePress(show, Qt::LeftButton);
     EXPECT_EQ(node->operation()->className(), "TavPassthroughOperation");
     EXPECT_EQ(node->operationBak(), blur);
-    window->showButton()->released();
+    QTest::mouseRelease(show, Qt::LeftButton);
+    show->repaint();
     EXPECT_EQ(node->operation(), blur);
     EXPECT_FALSE(node->operationBak());
 }
@@ -189,7 +382,7 @@ TEST_F(FilterWindowTest, CancelLeavesTheLayerAsItWas)
     const auto window = openFilter("TavMedianFilter");
     ASSERT_TRUE(window);
     window->show();
-    spinOf(window->controlForKey("radius"))->setValue(6);
+    fieldOf(window->controlForKey("radius"))->textFieldAction("6");
     QSignalSpy finished(&*window, &QDialog::finished);
     window->cancelButton()->click();
     EXPECT_EQ(finished.count(), 1) << "the window ends once";
@@ -201,7 +394,7 @@ TEST_F(FilterWindowTest, CancelLeavesTheLayerAsItWas)
     EXPECT_EQ(layerBytes(), before);
 }
 
-TEST_F(FilterWindowTest, ButtonsDoNothingForAnotherToolOrWhileApplying)
+TEST_F(FilterWindowTest, ButtonsAndClosingDoNothingForAnotherToolOrWhileApplying)
 {
     const auto window = openFilter("TavGaussianBlurFilter");
     ASSERT_TRUE(window);
@@ -218,13 +411,16 @@ TEST_F(FilterWindowTest, ButtonsDoNothingForAnotherToolOrWhileApplying)
     window->applyButton()->click();
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     ASSERT_TRUE(image->sessions().isApplyingFilter());
+    TLSettings::removeObjectForKey(TLFilterController::kFrameSettingsKey);
     // Nothing stops or repeats an apply under way.
     window->cancelClicked();
     window->applyClicked();
     window->resetClicked();
-    // The tiles still to come keep the values of those already drawn.
-    spinOf(window->controlForKey("radius"))->setValue(9);
-    window->close();
+    window->showClickedDown();
+    QCloseEvent close;
+    QCoreApplication::sendEvent(&*window, &close);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(TLSettings::objectForKey(TLFilterController::kFrameSettingsKey).isValid()) << "no frame saved";
     EXPECT_TRUE(image->isFiltering());
     EXPECT_FLOAT_EQ(runningFilter()->properties()->floatForKey("radius"), 5);
     finishSession();
@@ -234,18 +430,202 @@ TEST_F(FilterWindowTest, ButtonsDoNothingForAnotherToolOrWhileApplying)
     EXPECT_EQ(undoSteps(), steps + 1);
 }
 
-TEST_F(FilterWindowTest, TheFrameIsKeptUnderFilterWindow)
+TEST_F(FilterWindowTest, TheLastClosedWindowPlacesTheNextByItsTopEdge)
 {
     {
         const auto window = openFilter("TavMedianFilter");
         window->show();
-        window->resize(420, 260);
         window->move(40, 30);
-        window->cancelClicked();
+        window->close();
+        EXPECT_FALSE(image->isFiltering()) << "the close box ends the filter";
+        const QString stored = TLSettings::objectForKey("Filter Window").toString();
+        EXPECT_EQ(stored, TLWindowController::stringFromRect(TavRect(window->x(), window->y(), window->width(), window->height())));
+        EXPECT_EQ(stored.split(' ').size(), 4);
     }
-    EXPECT_FALSE(TLSettings::objectForKey("Filter Window").toByteArray().isEmpty());
-    const auto reopened = openFilter("TavMedianFilter");
-    EXPECT_EQ(reopened->size(), QSize(420, 260));
+    // A taller window: the same left and top edges, its own size.
+    const auto frame = TLWindowController::rectFromString(TLSettings::objectForKey("Filter Window").toString()).value();
+    const auto taller = openFilter("TavSurfaceBlurFilter");
+    ASSERT_GT(taller->height(), frame.size.height);
+    EXPECT_EQ(taller->pos(), QPoint(int(frame.origin.x), int(frame.origin.y)));
+}
+
+TEST_F(FilterWindowTest, TheWindModeSwapsTheAngleAndCentreGroups)
+{
+    const auto window = openSelectorWindow(TLWindFilterController::kControllerName, {"mode", "angle", "centerX", "centerY", "length"});
+    auto& wind = dynamic_cast<TLWindFilterController&>(*window);
+    EXPECT_EQ(wind.angleView()->objectName(), "angleView");
+    EXPECT_TRUE(wind.angleView()->isAncestorOf(window->controlForKey("angle")));
+    EXPECT_TRUE(wind.centerView()->isAncestorOf(window->controlForKey("centerY")));
+    const auto& properties = selectorTool->parameters;
+    for (int mode : {1, 2, 3, 1}) {
+        properties->setIntegerForKey(mode, "mode");
+        EXPECT_EQ(wind.angleView()->isVisibleTo(&wind), mode == 1) << mode;
+        EXPECT_EQ(wind.centerView()->isVisibleTo(&wind), mode != 1) << mode;
+        EXPECT_TRUE(window->controlForKey("length")->isVisibleTo(&wind));
+    }
+}
+
+TEST_F(FilterWindowTest, OnlyTheActiveLightsGroupsShow)
+{
+    QStringList keys{"active"}, switches;
+    for (int n = 1; n <= 5; ++n) {
+        keys << QString::asprintf("type%d", n) << QString::asprintf("hotspot%d", n);
+        switches << QString::asprintf("enabled%d", n);
+    }
+    const auto window = openSelectorWindow(TLLightingFilterController::kControllerName, keys, switches);
+    auto& lighting = dynamic_cast<TLLightingFilterController&>(*window);
+    const auto& properties = selectorTool->parameters;
+    EXPECT_EQ(lighting.lightAView(3)->objectName(), "ligh3AView");
+    // Which groups of which lights show: main, A and B per light.
+    const auto shown = [&] {
+        QString groups;
+        for (int n = 1; n <= 5; ++n)
+            for (QWidget* group : {lighting.lightView(n), lighting.lightAView(n), lighting.lightBView(n)})
+                groups += group->isVisibleTo(&lighting) ? '1' : '.';
+        return groups;
+    };
+    struct Step {
+        const char* key;
+        int value;
+        const char* groups;
+    };
+    const Step steps[] = {
+        {"enabled3", 1, "1.............."},  // light 1 active, off
+        {"active", 3, "......11......."},
+        {"type3", 2, "......111......"},    // a spot light shows its B group
+        {"enabled3", 0, "......1........"},  // off: the main group stays
+        {"enabled3", 1, "......111......"},
+        {"active", 4, ".........1....."},
+        {"type2", 2, ".........1....."},    // another light's type changes nothing visible
+        {"active", 7, "..............."},   // no such light
+    };
+    for (const Step& step : steps) {
+        properties->setIntegerForKey(step.value, step.key);
+        EXPECT_EQ(shown(), step.groups) << step.key << " " << step.value;
+    }
+    EXPECT_TRUE(lighting.lightBView(3)->isAncestorOf(window->controlForKey("hotspot3")));
+}
+
+TEST_F(FilterWindowTest, RangeAndChannelAdjustmentsShowThePageTheirSelectorChooses)
+{
+    struct Case {
+        const char* kind;
+        int range;
+        const char* shownPage;  // null: none
+        const char* selector = "range";
+    };
+    const Case cases[] = {
+        {"TavLevelsAdjustment", 1, "masterView", "channel"}, {"TavLevelsAdjustment", 5, "alphaView", "channel"},
+        {"TavColorBalanceAdjustment", 1, "shadowsView"},   {"TavColorBalanceAdjustment", 2, "midtonesView"},
+        {"TavColorBalanceAdjustment", 3, "highlightsView"}, {"TavSelectiveColorAdjustment", 1, "masterView"},
+        {"TavSelectiveColorAdjustment", 10, "blacksView"},  {"TavSelectiveHSLAdjustment", 1, nullptr},
+        {"TavSelectiveHSLAdjustment", 4, "greensView"},     {"TavHueSaturationAdjustment", 9, "neutralsView"},
+    };
+    for (const Case& c : cases) {
+        const auto window = openQuickAdjustment(c.kind);
+        ASSERT_TRUE(window) << c.kind;
+        // Selective HSL's range starts at reds; a stored 1 still reaches the window.
+        const auto range = window->boundProperties()->propertyForKey(c.selector);
+        range->setMinimumValue(std::min(range->minimumValue(), float(c.range)));
+        window->boundProperties()->setIntegerForKey(c.range, c.selector);
+        QStringList shown;
+        for (QWidget* view : window->mainView()->findChildren<QWidget*>())
+            if (view->objectName().endsWith("View") && !view->objectName().endsWith("RangeView") && view->isVisibleTo(&*window))
+                shown.append(view->objectName());
+        EXPECT_EQ(shown, c.shownPage ? QStringList{c.shownPage} : QStringList{}) << c.kind << " " << c.range;
+        image->sessions().endQuickAdjustment();
+    }
+}
+
+TEST_F(FilterWindowTest, HueSaturationColorizesOnItsOwnPage)
+{
+    const auto window = openQuickAdjustment("TavHueSaturationAdjustment");
+    auto& hue = dynamic_cast<TLHueSaturationAdjustmentController&>(*window);
+    const auto& properties = hue.boundProperties();
+    const auto visible = [&](const QWidget* view) { return view && view->isVisibleTo(&hue); };
+    const auto page = [&](const char* name) { return hue.mainView()->findChild<QWidget*>(name); };
+    ASSERT_TRUE(hue.rangeBox() && hue.colorizeView() && hue.hueRangeLabel());
+    EXPECT_TRUE(hue.rangeView(3)->isAncestorOf(hue.controlForKey("yellowsHueInnerRangeMin")));
+
+    // A colour page brings its band and the label; master and the tonal ranges do not.
+    for (int range = 1; range <= 10; ++range) {
+        properties->setIntegerForKey(range, "range");
+        const bool colour = range >= 2 && range <= 7;
+        EXPECT_EQ(visible(hue.hueRangeLabel()), colour) << range;
+        for (int band = 2; band <= 7; ++band) EXPECT_EQ(visible(hue.rangeView(band)), band == range) << range;
+        EXPECT_FALSE(visible(hue.colorizeView()));
+        EXPECT_TRUE(visible(hue.rangeBox()));
+    }
+    // Colorize: its page only, whatever the range, and no range pop-up.
+    properties->setIntegerForKey(3, "range");
+    properties->setBoolForKey(true, "colorize");
+    EXPECT_TRUE(visible(hue.colorizeView()));
+    EXPECT_FALSE(visible(hue.rangeBox()));
+    EXPECT_FALSE(visible(page("yellowsView")));
+    EXPECT_FALSE(visible(hue.rangeView(3)));
+    EXPECT_FALSE(visible(hue.hueRangeLabel()));
+    properties->setIntegerForKey(5, "range");
+    EXPECT_FALSE(visible(page("cyansView")));
+    properties->setBoolForKey(false, "colorize");
+    EXPECT_TRUE(visible(page("cyansView")));
+    EXPECT_TRUE(visible(hue.rangeView(5)));
+    EXPECT_TRUE(visible(hue.rangeBox()));
+    EXPECT_FALSE(visible(hue.colorizeView()));
+}
+
+TEST_F(FilterWindowTest, LevelsAndCurvesTakeTheirHistogramsOnlyWhileLoading)
+{
+    {
+        const auto window = openQuickAdjustment("TavLevelsAdjustment");
+        auto& levels = dynamic_cast<TLLevelsAdjustmentController&>(*window);
+        const auto adjustment = levels.adjustment();
+        ASSERT_TRUE(adjustment->histogram()) << "counted while loading";
+        std::vector<TavBitmapImage> shown;
+        for (int channel = 1; channel <= 5; ++channel) {
+            TLHistogramBox* box = levels.histogramBox(channel);
+            ASSERT_TRUE(box) << channel;
+            EXPECT_FALSE(box->histogramImageView()->image().isNull()) << channel;
+            const char* pages[] = {"masterView", "redView", "greenView", "blueView", "alphaView"};
+            EXPECT_TRUE(levels.mainView()->findChild<QWidget*>(pages[channel - 1])->isAncestorOf(box)) << channel;
+            shown.push_back(box->histogramImageView()->image());
+        }
+        EXPECT_EQ(levels.histogramBox(2)->objectName(), "redHistogramBox");
+        EXPECT_EQ(levels.histogramBox(2)->propertyName(), "minRLevel");
+        // Choosing channels and changing levels takes no new pictures.
+        const auto counted = adjustment->histogram();
+        for (int channel : {2, 5, 1}) levels.boundProperties()->setIntegerForKey(channel, "channel");
+        levels.boundProperties()->setIntegerForKey(40, "blackLevel");
+        EXPECT_EQ(adjustment->histogram(), counted);
+        for (int channel = 1; channel <= 5; ++channel)
+            EXPECT_TRUE(levels.histogramBox(channel)->histogramImageView()->image().isSameImage(shown[channel - 1])) << channel;
+        image->sessions().endQuickAdjustment();
+    }
+
+    const auto window = openQuickAdjustment("TavCurvesAdjustment");
+    auto& curves = dynamic_cast<TLCurvesAdjustmentController&>(*window);
+    TLCurveWithHistogramBox* box = curves.curveBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->margin(), 10);
+    ASSERT_EQ(box->histogramImages().size(), 5);
+    const auto counted = curves.adjustment()->histogram();
+    ASSERT_TRUE(counted);
+    curves.boundProperties()->setIntegerForKey(3, "channel");
+    EXPECT_TRUE(box->histogramImageView()->image().isSameImage(box->histogramImages()[2])) << "the chosen channel's picture";
+    EXPECT_EQ(curves.adjustment()->histogram(), counted);
+
+    // A change of the curves object repaints the editor, once the shown window has settled.
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&*window));
+    int paints = 0;
+    PaintCounter counter(box->curveEditorView(), paints);
+    for (int settling = 0; settling < 20; ++settling) {
+        paints = 0;
+        QTest::qWait(30);
+        if (paints == 0) break;
+    }
+    TavNotificationCenter::defaultCenter()->postNotificationName(TavAdjustment2::TavAdjustmentObjectDidChangeNotification);
+    QTest::qWait(30);
+    EXPECT_GE(paints, 1);
 }
 
 TEST_F(FilterWindowTest, LastFilterTitles)
@@ -289,13 +669,18 @@ TEST_F(FilterWindowTest, GaussianBlurOfAPhotograph)
     document->center->addObserverSelectorNameObject(
         TavObjectRef(token), [&](const TavNotification& n) { redraws.push_back(n.objectDictionary().value("synchronously").toBool()); },
         TavCanvasRequests::TavCanvasRefreshRequest);
-    QSlider* slider = sliderOf(window->controlForKey("radius"));
-    slider->setValue(slider->value() + 40);
-    slider->setValue(slider->value() - 40);
+    // A drag along the radius slider.
+    auto* slider = dynamic_cast<TLSliderTextFieldWideBox*>(window->controlForKey("radius"))->slider();
+    const QPoint from(slider->width() / 4, slider->height() / 2), to(slider->width() / 2, slider->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, from, slider->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, slider->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, slider->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    for (QMouseEvent* event : {&press, &move, &release}) QCoreApplication::sendEvent(slider, event);
     document->center->removeObserver(TavObjectRef(token));
-    ASSERT_EQ(redraws.size(), 2u);
+    ASSERT_FALSE(redraws.empty());
     EXPECT_TRUE(redraws.front());   // the preview redraws at once
-    spinOf(window->controlForKey("radius"))->setValue(20);
+    EXPECT_NE(filter->properties()->floatForKey("radius"), 20);
+    fieldOf(window->controlForKey("radius"))->textFieldAction("20");
     // The preview is the cheap one.
     EXPECT_EQ(filter->filterOperation()->processingPhases(), 3);
 
