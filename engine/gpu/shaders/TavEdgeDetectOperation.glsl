@@ -44,7 +44,8 @@ void main()
     float tn = float(threshold) / 100.0;
     float m = (1.0 + 4.0 * tn) / 255.0;
     g = clamp(g * (g - m) / (1.0 - m), 0.0, 1.0);
-    g = pow(g, vec4(1.0 + 7.0 * tn));
+    // The power is the identity at threshold 0, and dear on a software rasteriser.
+    if (threshold > 0) g = pow(g, vec4(1.0 + 7.0 * tn));
     float e = (g.r + g.g + g.b) / 3.0;
     vec3 light = vec3(0.0);
     vec3 dark = vec3(0.0);
