@@ -5,15 +5,12 @@
 // median beside BM_Peer_VipsMedian_4096_R5. Real time: the work runs on the driver's threads or
 // on the parallel loop's workers, not on the calling one alone.
 
-#include "BenchLayers.h"
+#include "BenchFilterApply.h"
 
 #include "engine/filters/TavBoxBlurFilter.h"
 #include "engine/filters/TavGaussianBlurFilter.h"
 #include "engine/filters/TavMedianFilter.h"
-#include "engine/gpu/TavGLFunctions.h"
-#include "engine/gpu/TavGPUContext.h"
 #include "engine/properties/TavProperties.h"
-#include "platform/TavUndoManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,27 +21,10 @@ constexpr int kGaussianFilterSide = 4096;
 template <class Filter>
 void benchFilterApply(benchmark::State& state, float radius)
 {
-    const auto image = TavImage3::createWithSize({kGaussianFilterSide, kGaussianFilterSide});
-    const auto layer = benchPatternedLayer(image, kGaussianFilterSide);
-    const auto applyOnce = [&](bool timed) {
-        if (timed) state.PauseTiming();
-        const auto filter = TavFilterable::createWithImageMerger<Filter>(image, layer);
-        filter->properties()->setFloatForKey(radius, QStringLiteral("radius"));
-        layer->startFilteringWithFilter(filter);
-        image->updateGraphIfNecessary();
-        if (timed) state.ResumeTiming();
-        filter->applyFilter();
-        TavGPUContext::sharedContext().gl().glFinish();
-        if (timed) state.PauseTiming();
-        layer->endFiltering();
-        image->updateGraphIfNecessary();
-        image->undoManager()->removeAllActions();
-        if (timed) state.ResumeTiming();
-    };
-    applyOnce(false);   // untimed: programs and curves are built once
-    for (auto _ : state) applyOnce(true);
+    benchFilterApplyWith<Filter>(state, kGaussianFilterSide, [radius](TavProperties& properties) {
+        properties.setFloatForKey(radius, QStringLiteral("radius"));
+    });
     state.SetItemsProcessed(int64_t(state.iterations()) * 64);
-    state.SetBytesProcessed(int64_t(state.iterations()) * kGaussianFilterSide * kGaussianFilterSide * 4);
 }
 
 }  // namespace

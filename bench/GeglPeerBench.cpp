@@ -3,7 +3,8 @@
 // one thread per core: gegl:levels beside BM_Adjustment_Apply_Levels_4096, gegl:brightness-contrast
 // beside BM_Adjustment_Apply_BrightnessContrast_4096, gegl:exposure beside
 // BM_Adjustment_Apply_Exposure_4096, gegl:hue-chroma beside BM_Adjustment_Apply_HueSaturation_4096
-// and gegl:stretch-contrast (each channel stretched on its own) beside BM_AutoAdjustment_Apply_4096.
+// and gegl:stretch-contrast (each channel stretched on its own) beside BM_AutoAdjustment_Apply_4096;
+// and the sharpen and edge detect peers (gegl:unsharp-mask, gegl:high-pass, gegl:edge-sobel).
 // Each iteration runs a fresh graph (so that no cache of the last run answers) from the input
 // buffer into an RGBA8 output buffer. Without the library (libgegl-dev) they say so and skip.
 
@@ -119,5 +120,22 @@ void BM_Peer_Gegl_StretchContrast_4096(benchmark::State& state)
     runGeglOperation(state, "gegl:stretch-contrast", {{"keep-colors", false}});
 }
 BENCHMARK(BM_Peer_Gegl_StretchContrast_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The peers of SharpenFilterBench.cpp. A gaussian of radius r there falls to 1/255 at r + 1: a
+// standard deviation of (r + 1) / sqrt(2 ln 255), 0.9 for radius 2 and 6.3 for radius 20.
+void BM_Peer_Gegl_UnsharpMask_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:unsharp-mask", {{"std-dev", 0.9}, {"scale", 1.0}, {"threshold", 0.0}});
+}
+BENCHMARK(BM_Peer_Gegl_UnsharpMask_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_Peer_Gegl_HighPass_4096(benchmark::State& state) { runGeglOperation(state, "gegl:high-pass", {{"std-dev", 6.3}, {"contrast", 1.0}}); }
+BENCHMARK(BM_Peer_Gegl_HighPass_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_Peer_Gegl_EdgeSobel_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:edge-sobel", {{"horizontal", true}, {"vertical", true}, {"keep-sign", false}});
+}
+BENCHMARK(BM_Peer_Gegl_EdgeSobel_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

@@ -9,10 +9,10 @@
 
 namespace blurproperty {
 
-std::shared_ptr<TavProperty> addRadius(TavProperties& properties, const QString& title, float minimum, float maximum, float defaultValue,
-                                       int decimals)
+std::shared_ptr<TavProperty> addPixelLength(TavProperties& properties, const QString& key, const QString& title, float minimum,
+                                            float maximum, float defaultValue, int decimals)
 {
-    auto radius = properties.addRangedPropertyWithKey(kRadius, title, minimum, maximum, defaultValue, 1);
+    auto radius = properties.addRangedPropertyWithKey(key, title, minimum, maximum, defaultValue, 1);
     radius->setIncrementStep(1);
     radius->setUnitProcessor(TavUnitProcessor::createWithType(1));
     radius->setDefaultUnit(TavUnitPixels);
@@ -21,11 +21,24 @@ std::shared_ptr<TavProperty> addRadius(TavProperties& properties, const QString&
     return radius;
 }
 
-std::shared_ptr<TavProperty> addCurvedRadius(TavProperties& properties, const QString& title)
+std::shared_ptr<TavProperty> addRadius(TavProperties& properties, const QString& title, float minimum, float maximum, float defaultValue,
+                                       int decimals)
 {
-    auto radius = addRadius(properties, title, 0.1f, 500, 20, 1);
+    return addPixelLength(properties, kRadius, title, minimum, maximum, defaultValue, decimals);
+}
+
+std::shared_ptr<TavProperty> addCurvedRadius(TavProperties& properties, const QString& title, float defaultValue)
+{
+    auto radius = addRadius(properties, title, 0.1f, 500, defaultValue, 1);
     radius->setCurvature(TavCurvature::createWithTypeWithMinWithMax(TavCurvature::BlurRadius, radius->minimumValue(), radius->maximumValue()));
     return radius;
+}
+
+void addPercentAmount(TavProperties& properties, float minimum, float maximum)
+{
+    const auto amount = properties.addRangedPropertyWithKey(kAmount, QStringLiteral("Amount"), minimum, maximum, 1, 100);
+    amount->setDefaultUnit(TavUnitPercent);
+    amount->setDisplayUnit(TavUnitPercent);
 }
 
 void addEdgeMode(TavProperties& properties)

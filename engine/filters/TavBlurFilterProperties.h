@@ -14,14 +14,20 @@ namespace blurproperty {
 
 inline const QString kRadius = QStringLiteral("radius");
 inline const QString kEdgeMode = QStringLiteral("edgeMode");
+inline const QString kAmount = QStringLiteral("amount");
 
-// "radius" from minimum to maximum pixels in steps of 1, stored and shown in px with the given
-// decimals.
+// A length under key from minimum to maximum pixels in steps of 1, stored and shown in px with
+// the given decimals.
+std::shared_ptr<TavProperty> addPixelLength(TavProperties& properties, const QString& key, const QString& title, float minimum,
+                                            float maximum, float defaultValue, int decimals);
+// "radius" as such a length.
 std::shared_ptr<TavProperty> addRadius(TavProperties& properties, const QString& title, float minimum, float maximum, float defaultValue,
                                        int decimals);
-// The radius of the gaussian and box blurs: 0.1 to 500 px, default 20, one decimal, on the slider
-// curve of blur radii.
-std::shared_ptr<TavProperty> addCurvedRadius(TavProperties& properties, const QString& title);
+// The radius of the gaussian-based filters: 0.1 to 500 px, default 20 unless given, one decimal,
+// on the slider curve of blur radii.
+std::shared_ptr<TavProperty> addCurvedRadius(TavProperties& properties, const QString& title, float defaultValue = 20);
+// "amount" from minimum to maximum, default 1, shown in percent (100 % for 1).
+void addPercentAmount(TavProperties& properties, float minimum, float maximum);
 // "edgeMode" 1 to 4, default 2 (clamp), offered from the "Edge Modes" option list.
 void addEdgeMode(TavProperties& properties);
 // Writes "edgeMode" as an integer and "radius" as a float into the kernel's parameters.

@@ -1,23 +1,21 @@
 #pragma once
-// The sharpen filter's parameter ("strength"). Until the filter kernels are wired it records the
-// buffers it is applied to and leaves their pixels alone.
+// Filters > Sharpen...: the 3 x 3 sharpen, "strength" 1–100 (handed to the kernel as
+// (strength − 1) / 100, so 1 changes nothing) and "edgeMode". Layers scaled down with a cubic
+// interpolation run it as their post-sharpen.
 
 #include "engine/filters/TavFilterable.h"
-
-#include <QList>
 
 class TavSharpenFilter : public TavFilterable {
 public:
     static Ptr newEmpty();
     Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return QStringLiteral("Sharpen"); }
-    void applyFilterToTiledBuffer(const std::shared_ptr<TavTiledBuffer>& buffer) override { m_appliedBuffers.append(buffer); }
-    const QList<std::shared_ptr<TavTiledBuffer>>& appliedBuffers() const { return m_appliedBuffers; }
+    QString description() const override { return nameWithKey("Sharpen"); }
+    QString controllerName() const override { return QStringLiteral("TLSharpenFilterController"); }
+    bool isFast() const override { return true; }
+    void updateOperationsParameters() override;
 
 protected:
     TavSharpenFilter() = default;
+    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
     void buildProperties() override;
-
-private:
-    QList<std::shared_ptr<TavTiledBuffer>> m_appliedBuffers;
 };

@@ -92,6 +92,12 @@ const QString& repeatedPatternLibrary()
     return text;
 }
 
+const QString& gaussCurveLibrary()
+{
+    static const QString text = shaderLibrary("TavGaussCurveFunctions.glsl");
+    return text;
+}
+
 const QString& pixelNoiseLibrary()
 {
     static const QString text = shaderLibrary("TavPixelNoise.glsl");
@@ -306,6 +312,8 @@ QString TavOperation2::prepareFragmentShaderFrameStorageReadsAllowed(const QStri
         text.replace(QStringLiteral("_DRAWCIRCLE_UNIFORMS_FUNCTIONS_"), drawCircleLibrary());
     if (text.contains(QStringLiteral("_REPEATED_PATTERN_FUNCTIONS_")))
         text.replace(QStringLiteral("_REPEATED_PATTERN_FUNCTIONS_"), repeatedPatternLibrary());
+    if (text.contains(QStringLiteral("_GAUSS_CURVE_FUNCTIONS_")))
+        text.replace(QStringLiteral("_GAUSS_CURVE_FUNCTIONS_"), gaussCurveLibrary());
     // Last: the libraries above ask for it too.
     if (text.contains(QStringLiteral("_PIXEL_NOISE_FUNCTIONS_")))
         text.replace(QStringLiteral("_PIXEL_NOISE_FUNCTIONS_"), pixelNoiseLibrary());

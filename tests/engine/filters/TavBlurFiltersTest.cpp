@@ -61,7 +61,8 @@ TEST(FilterTableTest, ClassesWithoutImplementationAreUnavailable)
     EXPECT_FALSE(TavFilterable::isFilterClassAvailable("TavChromaticAberrationFilter"));
     EXPECT_FALSE(TavFilterable::isFilterClassAvailable("TavPatternizeFilter"));
     for (const char* name : {"TavBlurSimpleFilter", "TavGaussianBlurFilter", "TavBoxBlurFilter", "TavSurfaceBlurFilter", "TavMedianFilter",
-                             "TavSharpenFilter"})
+                             "TavSharpenFilter", "TavSharpenSimpleFilter", "TavUnsharpMaskFilter", "TavHighPassFilter",
+                             "TavEdgeDetectFilter", "TavEdgeDetectSimpleFilter"})
         EXPECT_TRUE(TavFilterable::isFilterClassAvailable(name)) << name;
 }
 

@@ -37,11 +37,15 @@ const ListedKernel kKernels[] = {
     {"Tav1pxBlurOperation", false},
     {"TavBoxBlurOperation", false},
     {"TavBoxBlurFastOperation", false},
+    {"TavEdgeDetectOperation", false},
     {"TavGaussianBlurOperation", false},
     {"TavGaussianBlurFastOperation", false},
+    {"TavHighPassOperation", false},
     {"TavInvertOperation", false},
     {"TavMedianOperation", true},
+    {"TavSharpenOperation", false},
     {"TavSurfaceBlurOperation", false},
+    {"TavUnsharpMaskOperation", false},
 };
 
 bool linksWithFetch(const QString& source, bool fetch)
@@ -95,6 +99,10 @@ TEST(KernelDeclarationsTest, UniformsAreDeclaredInTheirOrder)
          {"textureWidth", "textureHeight", "radius", "hardness", "invertAlpha", "phase", "curveLength", "curveSum"}},
         {"TavGaussianBlurFastOperation",
          tileGeometry + QStringList{"radius", "hardness", "invertAlpha", "curveLength", "curveSum", "highestQuality"}},
+        {"TavSharpenOperation", {"textureWidth", "textureHeight", "strength"}},
+        {"TavUnsharpMaskOperation", tileGeometry + QStringList{"amount", "threshold", "curveLength", "curveSum"}},
+        {"TavHighPassOperation", tileGeometry + QStringList{"amount", "curveLength", "curveSum"}},
+        {"TavEdgeDetectOperation", tileGeometry + QStringList{"curveLength", "curveSum", "amount", "threshold", "colorMode", "black"}},
     };
     // The program set-up appends the sampler names after the kernel's own.
     for (const auto& c : cases) EXPECT_EQ(kernelNamed(c.kernel)->uniforms().mid(0, c.uniforms.size()), c.uniforms) << c.kernel;

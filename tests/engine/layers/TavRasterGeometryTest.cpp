@@ -4,6 +4,7 @@
 #include "engine/filters/TavBoxBlurFilter.h"
 #include "engine/filters/TavSharpenFilter.h"
 #include "engine/gpu/TavNode3.h"
+#include "engine/gpu/TavOperation2.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavLayerFilters.h"
@@ -20,7 +21,8 @@ namespace {
 
 std::shared_ptr<TavTiledBuffer> tilesOf(const TavLoadContentMerger& layer) { return layer.contentNode()->mipmapBuffer()->bufferInLevel(1); }
 
-// Keeps every filter the layers make while it lives.
+// Keeps every filter the layers make while it lives, and its kernel, which the layer's clean-up
+// of the filter lets go.
 class FilterRecorder {
 public:
     FilterRecorder() : m_blur(record(TavLayerFilters::kBoxBlur)), m_sharpen(record(TavLayerFilters::kSharpen)) {}
@@ -30,6 +32,7 @@ public:
         TavLayerFilters::registerFilter(TavLayerFilters::kSharpen, m_sharpen);
     }
     QList<TavMerger::Ptr> made;
+    QList<std::shared_ptr<TavOperation2>> kernels;
 
 private:
     TavLayerFilters::Factory record(const QString& name)
@@ -38,6 +41,7 @@ private:
         TavLayerFilters::registerFilter(name, [this, original](const TavMerger::ImagePtr& image, const TavMerger::Ptr& merger) {
             auto filter = original(image, merger);
             made.append(filter);
+            if (const auto filterable = std::dynamic_pointer_cast<TavFilterable>(filter)) kernels.append(filterable->filterOperation());
             return filter;
         });
         return original;
@@ -86,9 +90,13 @@ TEST_F(RasterGeometryTest, ReductionsBelowOneHalfAreBlurredAndSharpened)
         layer->resizeWithScaleInterpolation(TavPoint(c.scale, c.scale), c.interpolation);
         std::shared_ptr<TavBoxBlurFilter> blur;
         std::shared_ptr<TavSharpenFilter> sharpen;
-        for (const auto& made : recorder.made) {
-            if (auto b = std::dynamic_pointer_cast<TavBoxBlurFilter>(made)) blur = b;
-            if (auto s = std::dynamic_pointer_cast<TavSharpenFilter>(made)) sharpen = s;
+        std::shared_ptr<TavOperation2> sharpenKernel;
+        for (qsizetype i = 0; i < recorder.made.size(); ++i) {
+            if (auto b = std::dynamic_pointer_cast<TavBoxBlurFilter>(recorder.made[i])) blur = b;
+            if (auto s = std::dynamic_pointer_cast<TavSharpenFilter>(recorder.made[i])) {
+                sharpen = s;
+                sharpenKernel = recorder.kernels[i];
+            }
         }
         const std::string what = std::to_string(c.scale) + " with " + std::to_string(c.interpolation);
         ASSERT_EQ(blur != nullptr, c.blur) << what;
@@ -101,7 +109,11 @@ TEST_F(RasterGeometryTest, ReductionsBelowOneHalfAreBlurredAndSharpened)
         }
         if (sharpen) {
             EXPECT_EQ(sharpen->properties()->floatForKey("strength"), c.strength) << what;
-            EXPECT_EQ(sharpen->appliedBuffers().front(), tilesOf(*layer)) << what;
+            // The kernel ran with strength (S − 1) / 100 and the new filter's clamped edges.
+            ASSERT_TRUE(sharpenKernel) << what;
+            EXPECT_NEAR(sharpenKernel->parameters().value("strength").toDouble(), (c.strength - 1) / 100, 1e-6) << what;
+            EXPECT_EQ(sharpenKernel->parameters().value("edgeMode").toInt(), 2) << what;
+            EXPECT_TRUE(sharpen->applying()) << what;
         }
     }
 }

@@ -1,0 +1,42 @@
+#pragma once
+// A filter applied to a side × side patterned layer as the window's Apply runs it, once per
+// iteration: tile by tile through the filter's own graph at full quality, with the whole-buffer
+// undo copy and the swap of the result into the layer. Only the apply and the wait for the GPU
+// are timed; one untimed apply first builds the programs and curves.
+
+#include "BenchLayers.h"
+
+#include "engine/filters/TavFilterable.h"
+#include "engine/gpu/TavGLFunctions.h"
+#include "engine/gpu/TavGPUContext.h"
+#include "engine/properties/TavProperties.h"
+#include "platform/TavUndoManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+template <class Filter>
+void benchFilterApplyWith(benchmark::State& state, int side, const std::function<void(TavProperties&)>& configure)
+{
+    const auto image = TavImage3::createWithSize({side, side});
+    const auto layer = benchPatternedLayer(image, side);
+    const auto applyOnce = [&](bool timed) {
+        if (timed) state.PauseTiming();
+        const auto filter = TavFilterable::createWithImageMerger<Filter>(image, layer);
+        configure(*filter->properties());
+        layer->startFilteringWithFilter(filter);
+        image->updateGraphIfNecessary();
+        if (timed) state.ResumeTiming();
+        filter->applyFilter();
+        TavGPUContext::sharedContext().gl().glFinish();
+        if (timed) state.PauseTiming();
+        layer->endFiltering();
+        image->updateGraphIfNecessary();
+        image->undoManager()->removeAllActions();
+        if (timed) state.ResumeTiming();
+    };
+    applyOnce(false);
+    for (auto _ : state) applyOnce(true);
+    state.SetBytesProcessed(int64_t(state.iterations()) * side * side * 4);
+}

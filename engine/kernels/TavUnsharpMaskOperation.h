@@ -1,0 +1,40 @@
+#pragma once
+// The unsharp mask: phase 1 blurs the source along rows with a gaussian of "radius" document
+// pixels (scaled to the level of input 1), phase 2 along columns, then adds "amount" times the
+// difference between the unblurred source and the blur, less "threshold" / 255, back to the
+// source on all four channels; "edgeMode" 1–4. The graph processor hands the unblurred source to
+// phase 2 as input 2. Not clamped: an 8-bit output clips, a half-float one keeps the overshoot.
+
+#include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavGaussCurveCache.h"
+
+class TavUnsharpMaskOperation : public TavOperation2 {
+public:
+    bool needsOutputStorageDetails() const override { return true; }
+    int processingPhases() const override { return 2; }
+    bool needsOriginalStorageInAllPhases() const override { return true; }
+    int edgeMode() const override;
+    // Grown by "radius" (not rounded).
+    TavRect sourceRectFromRectInLevel(const TavRect& rect, int level) const override;
+    // Grown by ceil("radius").
+    TavRect processingRectFromRectInLevel(const TavRect& rect, int level) const override;
+    TavRect destRectFromRect(const TavRect& rect) const override;
+    void processGPU() override;
+
+    // The cached curve for the radius at the level of input 1.
+    const std::shared_ptr<TavStorage2>& gaussCurveStorage();
+
+protected:
+    friend class TavOperation2;
+    TavUnsharpMaskOperation() = default;
+    void init() override;
+    void setUniforms() override;
+    // The tile geometry, "amount", "threshold" when the shader reads one, the curve's uniforms,
+    // and the program from the fragment shader of that file with the two-input vertex shader.
+    void initWithFragmentShader(const char* fileName, bool readsThreshold);
+
+private:
+    float levelRadius() const;
+
+    TavGaussCurveCache m_curve;
+};
