@@ -227,3 +227,35 @@ TEST(DenoiseOperationTest, RadiiPerLevelKeepTheirFloors)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace kerneltest;
+
+// Through the graph processor, with its margins and edge handling, a tile equals the kernel run
+// directly over the whole layer away from the layer's border.
+TEST(NoiseKernelGraphTest, DenoiseTilesMatchTheDirectRunInside)
+{
+    StorageJar jar;
+    struct Case {
+        const char* name;
+        std::function<Kernel()> make;
+    };
+    const std::vector<Case> cases{
+        {"patch denoise", [] { return patchDenoise(4, 2, 0.7, 0.5); }},
+        {"fast denoise", [] { return fastDenoise(4, 3, 0.6, 0.4, true); }},
+    };
+    for (const Case& c : cases) {
+        KernelGraph graph(TavRect(0, 0, 600, 48), photoPixel, c.make());
+        const Storage tile = graph.tile(TavPoint(1, 0));
+        ASSERT_TRUE(tile) << c.name;
+        const Bytes tiled(*tile);
+        const Bytes direct(*runDirectly(jar, *c.make(), graph.wholeSource(jar, 1, photoPixel)));
+        for (int y = 12; y < 36; y += 3)
+            for (int x = 0; x < 76; x += 5)
+                for (size_t ch = 0; ch < 4; ++ch)
+                    ASSERT_NEAR(tiled.at(x, y)[ch], direct.at(x + 512, y)[ch], 1) << c.name << " " << x << "," << y;
+    }
+}
+
+}  // namespace
