@@ -138,4 +138,23 @@ void BM_Peer_Gegl_EdgeSobel_4096(benchmark::State& state)
 }
 BENCHMARK(BM_Peer_Gegl_EdgeSobel_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// Beside BM_AddNoise_Apply_4096: uniform noise of ±0.2 on each colour channel on its own.
+void BM_Peer_Gegl_NoiseRGB_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:noise-rgb",
+                     {{"independent", true}, {"gaussian", false}, {"red", 0.2}, {"green", 0.2}, {"blue", 0.2}, {"alpha", 0.0}});
+}
+BENCHMARK(BM_Peer_Gegl_NoiseRGB_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Beside BM_Bloom_Apply_4096_R20: a glow of radius 20 above 80 % brightness.
+void BM_Peer_Gegl_Bloom_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:bloom", {{"radius", 20.0}, {"threshold", 80.0}, {"strength", 100.0}});
+}
+BENCHMARK(BM_Peer_Gegl_Bloom_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Beside the denoise tiles (4096 x 4096 is 64 of them): the edge-preserving noise reduction.
+void BM_Peer_Gegl_NoiseReduction_4096(benchmark::State& state) { runGeglOperation(state, "gegl:noise-reduction", {}); }
+BENCHMARK(BM_Peer_Gegl_NoiseReduction_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
 }  // namespace

@@ -1,0 +1,92 @@
+#include "engine/kernels/TavBloomOperation.h"
+
+#include "engine/gpu/TavOperationParameters.h"
+#include "engine/gpu/TavOperationRegistry.h"
+#include "engine/gpu/TavShaderResource.h"
+#include "engine/kernels/TavSparseGrid.h"
+
+#include <algorithm>
+
+namespace {
+const bool tavBloomOperationRegistered = TavOperationRegistry::registerOperation<TavBloomOperation>(QStringLiteral("TavBloomOperation"));
+
+const QString kBloomRadius = QStringLiteral("radius");
+const QString kBloomHighestQuality = QStringLiteral("highestQuality");
+}  // namespace
+
+void TavBloomOperation::init()
+{
+    addTextureUniforms();
+    for (const char* name : {"opacity", "radius", "threshold", "burn", "blending", "colorMode", "curveLength", "curveSum", "highestQuality"})
+        addUniform(QLatin1String(name));
+    setGPUProgramWithVertexShaderFragmentShader(twoInputVertexShader(), TavShaderResource::text("TavBloomOperation.glsl"));
+}
+
+bool TavBloomOperation::highestQuality() const
+{
+    return TavOperationParameters::boolValue(*this, kBloomHighestQuality);
+}
+
+int TavBloomOperation::processingPhases() const
+{
+    return highestQuality() ? 2 : 3;
+}
+
+float TavBloomOperation::radius() const
+{
+    return std::max(TavOperationParameters::floatValue(*this, kBloomRadius, 0.0f), 0.0f);
+}
+
+float TavBloomOperation::levelRadius() const
+{
+    return float(valueForMipmapLevel(radius(), mipmapLevelOfInputStorage()));
+}
+
+int TavBloomOperation::spacing() const
+{
+    return highestQuality() ? 1 : int(TavSparseGrid::spacing(levelRadius()));
+}
+
+float TavBloomOperation::curveRadius() const
+{
+    return levelRadius() / float(spacing());
+}
+
+TavRect TavBloomOperation::sourceRectFromRectInLevel(const TavRect& rect, int level) const
+{
+    return TavSparseGrid::sourceRect(rect, radius(), level);
+}
+
+TavRect TavBloomOperation::processingRectFromRectInLevel(const TavRect& rect, int level) const
+{
+    return sourceRectFromRectInLevel(rect, level);
+}
+
+TavRect TavBloomOperation::phaseRectFromRectInLevel(const TavRect& rect, int phase, int level) const
+{
+    return TavSparseGrid::phaseRect(rect, phase, processingPhases(), radius(), level);
+}
+
+TavRect TavBloomOperation::destRectFromRect(const TavRect& rect) const
+{
+    return sourceRectFromRectInLevel(rect, 1);
+}
+
+void TavBloomOperation::processGPU()
+{
+    m_curve.attachForRadius(*this, curveRadius());
+    TavOperation2::processGPU();
+}
+
+void TavBloomOperation::setUniforms()
+{
+    TavOperation2::setUniforms();
+    setTextureUniforms();
+    for (const char* name : {"opacity", "threshold", "burn"})
+        setUniformFloatForName(TavOperationParameters::floatValue(*this, QLatin1String(name), 0.0f), QLatin1String(name));
+    setUniformFloatForName(levelRadius(), kBloomRadius);
+    for (const char* name : {"blending", "colorMode"})
+        setUniformIntForName(TavOperationParameters::intValue(*this, QLatin1String(name)), QLatin1String(name));
+    TavGaussCurveCache::setCurveUniforms(*this);
+    setUniformIntForName(highestQuality() ? 1 : 0, kBloomHighestQuality);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The patch-matching denoise: within a disc of radius "windowRadius" around the pixel it keeps the
+// 2 … 15 best-matching pixels ("strength") by 3 × 3, 5 × 5 or 7 × 7 patch distance
+// ("patchRadius" 1, 2, 3) in fixed slots, replacing the weakest, averages them and blends in the
+// average of the pixels that match better than "threshold" by "smoothing". Both radii are document
+// pixels, scaled per level: the window never below 2, the patch never below 1.
+
+#include "engine/gpu/TavOperation2.h"
+
+class TavDenoiseOperation : public TavOperation2 {
+public:
+    bool needsOutputStorageDetails() const override { return true; }
+    int edgeMode() const override { return 5; }
+    // Grown by windowRadius + patchRadius + 5 document pixels on each side at every level.
+    TavRect sourceRectFromRectInLevel(const TavRect& rect, int level) const override;
+    TavRect processingRectFromRectInLevel(const TavRect& rect, int level) const override;
+    TavRect destRectFromRect(const TavRect& rect) const override;
+
+    int windowRadiusInLevel(int level) const;
+    int patchRadiusInLevel(int level) const;
+
+protected:
+    friend class TavOperation2;
+    TavDenoiseOperation() = default;
+    void init() override;
+    void setUniforms() override;
+};

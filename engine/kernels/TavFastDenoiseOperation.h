@@ -1,0 +1,33 @@
+#pragma once
+// The fast denoise: an edge-preserving smoothing in CIE L*a*b*. Lightness is averaged over a
+// square window of radius "lumaRadius" and colour over one of radius "chromaRadius", each sample
+// weighing max(t − d, 0) with d its difference to the centre (of lightness, or of the 3 × 3 RGB
+// patches with "patch"); "threshold" narrows the lightness weight. With "sharpen" above 0 a
+// second phase re-sharpens the result with a 3 × 3 kernel. The radii are document pixels, scaled
+// per level and never below 1 (which keeps the pixel's own value).
+
+#include "engine/gpu/TavOperation2.h"
+
+class TavFastDenoiseOperation : public TavOperation2 {
+public:
+    bool needsOutputStorageDetails() const override { return true; }
+    // The shader does not read input 2; the graph keeps the original for the second phase anyway.
+    bool needsOriginalStorageInAllPhases() const override { return true; }
+    int processingPhases() const override;
+    int edgeMode() const override { return 2; }
+    // Grown by max(1, lumaRadius, chromaRadius) + 1 document pixels on each side at every level.
+    TavRect sourceRectFromRectInLevel(const TavRect& rect, int level) const override;
+    TavRect processingRectFromRectInLevel(const TavRect& rect, int level) const override;
+    TavRect destRectFromRect(const TavRect& rect) const override;
+
+    // A radius parameter in level pixels at the level, at least 1.
+    int radiusInLevel(const QString& name, int level) const;
+    // The shader's threshold, 1 … 255: higher keeps more detail.
+    int thresholdUniform() const;
+
+protected:
+    friend class TavOperation2;
+    TavFastDenoiseOperation() = default;
+    void init() override;
+    void setUniforms() override;
+};
