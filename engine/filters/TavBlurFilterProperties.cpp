@@ -21,9 +21,9 @@ std::shared_ptr<TavProperty> addRadius(TavProperties& properties, const QString&
     return radius;
 }
 
-std::shared_ptr<TavProperty> addCurvedRadius(TavProperties& properties, const QString& title)
+std::shared_ptr<TavProperty> addCurvedRadius(TavProperties& properties, const QString& title, float defaultValue)
 {
-    auto radius = addRadius(properties, title, 0.1f, 500, 20, 1);
+    auto radius = addRadius(properties, title, 0.1f, 500, defaultValue, 1);
     radius->setCurvature(TavCurvature::createWithTypeWithMinWithMax(TavCurvature::BlurRadius, radius->minimumValue(), radius->maximumValue()));
     return radius;
 }

@@ -19,9 +19,9 @@ inline const QString kEdgeMode = QStringLiteral("edgeMode");
 // decimals.
 std::shared_ptr<TavProperty> addRadius(TavProperties& properties, const QString& title, float minimum, float maximum, float defaultValue,
                                        int decimals);
-// The radius of the gaussian and box blurs: 0.1 to 500 px, default 20, one decimal, on the slider
-// curve of blur radii.
-std::shared_ptr<TavProperty> addCurvedRadius(TavProperties& properties, const QString& title);
+// The radius of the gaussian, box, motion and zoom blurs: 0.1 to 500 px, one decimal, on the
+// slider curve of blur radii.
+std::shared_ptr<TavProperty> addCurvedRadius(TavProperties& properties, const QString& title, float defaultValue = 20);
 // "edgeMode" 1 to 4, default 2 (clamp), offered from the "Edge Modes" option list.
 void addEdgeMode(TavProperties& properties);
 // Writes "edgeMode" as an integer and "radius" as a float into the kernel's parameters.
