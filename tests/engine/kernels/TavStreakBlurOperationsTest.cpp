@@ -84,6 +84,18 @@ TEST(StreakBlurTest, MotionStreakWeightsFollowTheReachAndTheSpacing)
     }
 }
 
+TEST(StreakBlurTest, MotionSmearsAlongYAtZeroAndAlongXAtNinetyDegrees)
+{
+    for (const auto& [angle, redBesideColumn] : {std::pair{0.0, 0}, std::pair{std::numbers::pi / 2, 6}}) {
+        SCOPED_TRACE(angle);
+        const Kernel kernel = streakKernel("TavMotionBlurOperation", {{"radius", 40.0}, {"angle", angle}, {"highestQuality", true}, {"edgeMode", 2}});
+        const auto reds = redAt(kernel, TavRect(0, 0, 512, 512), [](int x, int) { return x == 100 ? kWhite : kBlack; }, 1, {{110, 17}, {100, 17}});
+        ASSERT_EQ(reds.size(), 2u);
+        EXPECT_NEAR(reds[0], redBesideColumn, 1);
+        EXPECT_NEAR(reds[1], angle == 0 ? 255 : 6, 1);
+    }
+}
+
 TEST(StreakBlurTest, AFullyTransparentNeighbourhoodStaysTransparentInEveryKernel)
 {
     const QPointF centre(100, 100);
