@@ -3,7 +3,9 @@
 // one thread per core: gegl:levels beside BM_Adjustment_Apply_Levels_4096, gegl:brightness-contrast
 // beside BM_Adjustment_Apply_BrightnessContrast_4096, gegl:exposure beside
 // BM_Adjustment_Apply_Exposure_4096, gegl:hue-chroma beside BM_Adjustment_Apply_HueSaturation_4096
-// and gegl:stretch-contrast (each channel stretched on its own) beside BM_AutoAdjustment_Apply_4096.
+// and gegl:stretch-contrast (each channel stretched on its own) beside BM_AutoAdjustment_Apply_4096;
+// and of the streak blurs' applies in GaussianBlurFilterBench.cpp: gegl:motion-blur-linear,
+// gegl:motion-blur-circular and gegl:motion-blur-zoom.
 // Each iteration runs a fresh graph (so that no cache of the last run answers) from the input
 // buffer into an RGBA8 output buffer. Without the library (libgegl-dev) they say so and skip.
 
@@ -119,5 +121,26 @@ void BM_Peer_Gegl_StretchContrast_4096(benchmark::State& state)
     runGeglOperation(state, "gegl:stretch-contrast", {{"keep-colors", false}});
 }
 BENCHMARK(BM_Peer_Gegl_StretchContrast_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// A streak of 40 pixels along y, as BM_MotionBlur_Apply_4096_R40 ("angle" 0).
+void BM_Peer_Gegl_MotionBlur_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:motion-blur-linear", {{"length", 40.0}, {"angle", 90.0}});
+}
+BENCHMARK(BM_Peer_Gegl_MotionBlur_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A 10° sweep around the middle, as BM_RadialBlur_Apply_4096_10deg.
+void BM_Peer_Gegl_RadialBlur_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:motion-blur-circular", {{"center-x", 0.5}, {"center-y", 0.5}, {"angle", 10.0}});
+}
+BENCHMARK(BM_Peer_Gegl_RadialBlur_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Rays from the middle twice 80 pixels long at 4096 pixels from it, as BM_ZoomBlur_Apply_4096_R40.
+void BM_Peer_Gegl_ZoomBlur_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:motion-blur-zoom", {{"center-x", 0.5}, {"center-y", 0.5}, {"factor", 160.0 / 4096}});
+}
+BENCHMARK(BM_Peer_Gegl_ZoomBlur_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
