@@ -33,7 +33,9 @@ void initGegl()
 {
     static const bool ready = [] {
         gegl_init(nullptr, nullptr);
-        g_object_set(gegl_config(), "threads", QThread::idealThreadCount(), "use-opencl", FALSE, nullptr);
+        // The circular and zoom motion blurs are among the operations GEGL offers only to programs
+        // that accept their licence; this benchmark program is not distributed.
+        g_object_set(gegl_config(), "threads", QThread::idealThreadCount(), "use-opencl", FALSE, "application-license", "GPL3", nullptr);
         return true;
     }();
     (void)ready;
@@ -60,6 +62,10 @@ void runGeglOperation(benchmark::State& state, const char* operation, Settings s
 {
 #if TAV_HAVE_GEGL
     initGegl();
+    if (!gegl_has_operation(operation)) {
+        state.SkipWithError("the peer's operation is not in this GEGL");
+        return;
+    }
     const Babl* format = babl_format("R'G'B'A u8");
     GeglBuffer* input = patternedBuffer(format);
     const GeglRectangle extent{0, 0, kSide, kSide};
