@@ -4,7 +4,9 @@
 // beside BM_Adjustment_Apply_BrightnessContrast_4096, gegl:exposure beside
 // BM_Adjustment_Apply_Exposure_4096, gegl:hue-chroma beside BM_Adjustment_Apply_HueSaturation_4096
 // and gegl:stretch-contrast (each channel stretched on its own) beside BM_AutoAdjustment_Apply_4096;
-// and the sharpen and edge detect peers (gegl:unsharp-mask, gegl:high-pass, gegl:edge-sobel).
+// the sharpen and edge detect peers (gegl:unsharp-mask, gegl:high-pass, gegl:edge-sobel), and those
+// of the streak blurs' applies in GaussianBlurFilterBench.cpp: gegl:motion-blur-linear,
+// gegl:motion-blur-circular and gegl:motion-blur-zoom.
 // Each iteration runs a fresh graph (so that no cache of the last run answers) from the input
 // buffer into an RGBA8 output buffer. Without the library (libgegl-dev) they say so and skip.
 
@@ -32,7 +34,9 @@ void initGegl()
 {
     static const bool ready = [] {
         gegl_init(nullptr, nullptr);
-        g_object_set(gegl_config(), "threads", QThread::idealThreadCount(), "use-opencl", FALSE, nullptr);
+        // The circular and zoom motion blurs are among the operations GEGL offers only to programs
+        // that accept their licence; this benchmark program is not distributed.
+        g_object_set(gegl_config(), "threads", QThread::idealThreadCount(), "use-opencl", FALSE, "application-license", "GPL3", nullptr);
         return true;
     }();
     (void)ready;
@@ -59,6 +63,10 @@ void runGeglOperation(benchmark::State& state, const char* operation, Settings s
 {
 #if TAV_HAVE_GEGL
     initGegl();
+    if (!gegl_has_operation(operation)) {
+        state.SkipWithError("the peer's operation is not in this GEGL");
+        return;
+    }
     const Babl* format = babl_format("R'G'B'A u8");
     GeglBuffer* input = patternedBuffer(format);
     const GeglRectangle extent{0, 0, kSide, kSide};
@@ -156,5 +164,26 @@ BENCHMARK(BM_Peer_Gegl_Bloom_4096)->Unit(benchmark::kMillisecond)->UseRealTime()
 // Beside the denoise tiles (4096 x 4096 is 64 of them): the edge-preserving noise reduction.
 void BM_Peer_Gegl_NoiseReduction_4096(benchmark::State& state) { runGeglOperation(state, "gegl:noise-reduction", {}); }
 BENCHMARK(BM_Peer_Gegl_NoiseReduction_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// A streak of 40 pixels along y, as BM_MotionBlur_Apply_4096_R40 ("angle" 0).
+void BM_Peer_Gegl_MotionBlur_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:motion-blur-linear", {{"length", 40.0}, {"angle", 90.0}});
+}
+BENCHMARK(BM_Peer_Gegl_MotionBlur_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A 10° sweep around the middle, as BM_RadialBlur_Apply_4096_10deg.
+void BM_Peer_Gegl_RadialBlur_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:motion-blur-circular", {{"center-x", 0.5}, {"center-y", 0.5}, {"angle", 10.0}});
+}
+BENCHMARK(BM_Peer_Gegl_RadialBlur_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Rays from the middle twice 80 pixels long at 4096 pixels from it, as BM_ZoomBlur_Apply_4096_R40.
+void BM_Peer_Gegl_ZoomBlur_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:motion-blur-zoom", {{"center-x", 0.5}, {"center-y", 0.5}, {"factor", 160.0 / 4096}});
+}
+BENCHMARK(BM_Peer_Gegl_ZoomBlur_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

@@ -23,8 +23,8 @@ std::shared_ptr<TavProperty> addPixelLength(TavProperties& properties, const QSt
 // "radius" as such a length.
 std::shared_ptr<TavProperty> addRadius(TavProperties& properties, const QString& title, float minimum, float maximum, float defaultValue,
                                        int decimals);
-// The radius of the gaussian-based filters: 0.1 to 500 px, default 20 unless given, one decimal,
-// on the slider curve of blur radii.
+// The radius of the gaussian-based, box, motion and zoom blurs: 0.1 to 500 px, default 20 unless
+// given, one decimal, on the slider curve of blur radii.
 std::shared_ptr<TavProperty> addCurvedRadius(TavProperties& properties, const QString& title, float defaultValue = 20);
 // "amount" from minimum to maximum, default 1, shown in percent (100 % for 1).
 void addPercentAmount(TavProperties& properties, float minimum, float maximum);

@@ -176,6 +176,13 @@ void TavFilterable::refresh()
 
 void TavFilterable::propertyChanged(const QString&) { refresh(); }
 
+std::shared_ptr<TavHandle> TavFilterable::addMovablePivotHelper()
+{
+    const auto host = TavHandleHost::filterSessionHost();
+    if (!host) return nullptr;
+    return host->addHandle(TavHandleShape::Pivot, std::weak_ptr<TavHandleDelegate>(std::dynamic_pointer_cast<TavFilterable>(self())));
+}
+
 void TavFilterable::hideFilterPreview()
 {
     for (const auto& node : m_filterNodes) {

@@ -13,6 +13,7 @@
 // owns the filter. Main thread only.
 
 #include "engine/layers/TavFilterOverlay.h"
+#include "engine/layers/TavHandleHost.h"
 #include "engine/layers/TavLayerFilters.h"
 #include "engine/layers/TavMerger.h"
 
@@ -30,7 +31,7 @@ class TavSelectable;
 class TavStorage2;
 class TavTiledBuffer;
 
-class TavFilterable : public TavMerger, public TavTiledBufferFilter, public TavFilterOverlay {
+class TavFilterable : public TavMerger, public TavTiledBufferFilter, public TavFilterOverlay, public TavHandleDelegate {
 public:
     using NodePtr = std::shared_ptr<TavNode3>;
     using ColorPtr = std::shared_ptr<TavPropertyObject>;
@@ -86,6 +87,12 @@ public:
     void applyFilter() override;
     void applyFilterWithCompletionHandler(std::function<void()> handler) override;
     void didResetFilter() override {}
+
+    // ---- Handles -----------------------------------------------------------------------------
+    // What the filter's on-canvas handles report: nothing by default.
+    void beginHandle(const std::shared_ptr<TavHandle>&) override {}
+    void moveHandle(const std::shared_ptr<TavHandle>&) override {}
+    void endHandle(const std::shared_ptr<TavHandle>&) override {}
 
     // ---- Nodes and wiring --------------------------------------------------------------------
     void addFilterNode(const NodePtr& node);
@@ -170,6 +177,10 @@ protected:
     void buildProperties() override;
     // A node of the filter's own, named, running a new operation of the class.
     static NodePtr createNodeWithNameOperation(const QString& name, OperationFactory operation);
+
+    // A movable pivot handle of the filter session's host with the filter as its delegate; null
+    // without a host (no tools).
+    std::shared_ptr<TavHandle> addMovablePivotHelper();
 
     // The filter's title: its key in the "Filters" table, followed by "..." when it has a window.
     QString nameWithKey(const char* key) const;

@@ -49,4 +49,9 @@ public:
     virtual ~TavHandleHost() = default;
     // A new movable handle of the shape on the canvas, whose drags go to the delegate.
     virtual std::shared_ptr<TavHandle> addHandle(TavHandleShape shape, const std::weak_ptr<TavHandleDelegate>& delegate) = 0;
+
+    // The host of the running filter session's handles: the tool hosting filter sessions puts
+    // itself here while it is active. None between sessions and in programs without tools.
+    static std::shared_ptr<TavHandleHost> filterSessionHost();
+    static void setFilterSessionHost(const std::weak_ptr<TavHandleHost>& host);
 };

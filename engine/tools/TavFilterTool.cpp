@@ -8,6 +8,7 @@
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/tools/TavElastifyTool.h"
+#include "engine/tools/TavToolHandle.h"
 #include "platform/TavLocalization.h"
 
 TAV_REGISTER_PRESET_ITEM_CLASS(TavFilterTool, false)
@@ -74,6 +75,7 @@ bool TavFilterTool::supportsPreview() const
 
 void TavFilterTool::openSession(TavImage3& image)
 {
+    TavHandleHost::setFilterSessionHost(std::dynamic_pointer_cast<TavFilterTool>(shared_from_this()));
     const auto filter = activeFilter();
     const auto canvas = TavDocumentControllerInterface::currentActiveCanvas();
     if (image.isFiltering() && filter && filter->allowSmallZoom() && canvas) canvas->allowSmallZoom(true);
@@ -81,8 +83,14 @@ void TavFilterTool::openSession(TavImage3& image)
 
 void TavFilterTool::closeSession(TavImage3& image)
 {
+    TavHandleHost::setFilterSessionHost({});
     if (const auto canvas = TavDocumentControllerInterface::currentActiveCanvas()) canvas->allowSmallZoom(false);
     if (image.isFiltering()) image.sessions().cancelFilter();
+}
+
+std::shared_ptr<TavHandle> TavFilterTool::addHandle(TavHandleShape shape, const std::weak_ptr<TavHandleDelegate>& delegate)
+{
+    return TavToolHandle::addToTool(*this, shape, delegate);
 }
 
 QString TavFilterTool::lastFilterName() const

@@ -12,7 +12,8 @@
 
 class TavFilterable;
 
-class TavFilterTool : public TavToolKind<TavFilterTool, TavSessionHostTool>, public TavImageFilterTool, public TavPreviewableToolProtocol {
+class TavFilterTool : public TavToolKind<TavFilterTool, TavSessionHostTool>, public TavImageFilterTool, public TavPreviewableToolProtocol,
+                      public TavHandleHost {
     TAV_PRESET_ITEM_CLASS()
 
 public:
@@ -33,6 +34,10 @@ public:
     void showPreview() override;
     // Whether the running filter previews while edited; its window offers the Show button then.
     bool supportsPreview() const;
+
+    // One of the tool's movable helpers: the running filter's handles. While active the tool is
+    // the filter session's handle host.
+    std::shared_ptr<TavHandle> addHandle(TavHandleShape shape, const std::weak_ptr<TavHandleDelegate>& delegate) override;
 
     // TavImageFilterTool.
     QString lastFilterClass() const override { return m_lastFilterClass; }

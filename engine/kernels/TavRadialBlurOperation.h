@@ -1,0 +1,24 @@
+#pragma once
+// The radial (spin) blur: an arc around "blurCenter" (document space) sweeping "angle" radians in
+// all, half on each side of the pixel. Positions and the number of samples, one per document pixel
+// of arc and at least 3 a side, come from document space at every level; the samples are read
+// bilinearly at document positions. The preview spaces at most 20 pairs.
+
+#include "engine/kernels/TavStreakBlurOperation.h"
+
+class TavRadialBlurOperation : public TavStreakBlurOperation {
+public:
+    // The union of the rect turned about the centre in 100 steps over ±angle, grown by 5 pixels
+    // and rounded outward.
+    // Rounded out to whole pixels of the level, where its grid is read.
+    TavRect sourceRectFromRectInLevel(const TavRect& rect, int level) const override;
+
+protected:
+    friend class TavOperation2;
+    TavRadialBlurOperation() = default;
+    void init() override;
+    void setUniforms() override;
+
+private:
+    float angle() const;
+};

@@ -1,0 +1,44 @@
+#include "engine/kernels/TavStreakBlurOperation.h"
+
+#include "engine/gpu/TavOperationParameters.h"
+#include "engine/gpu/TavShaderResource.h"
+#include "engine/kernels/TavKernelParameters.h"
+
+namespace {
+const QString kStreakHighestQuality = QStringLiteral("highestQuality");
+}  // namespace
+
+void TavStreakBlurOperation::initWithUniformsAndShader(std::initializer_list<const char*> ownUniforms, const char* shaderFile)
+{
+    addTextureUniforms();
+    for (const char* name : ownUniforms) addUniform(QLatin1String(name));
+    addUniform(kStreakHighestQuality);
+    setGPUProgramWithFragmentShader(TavShaderResource::text(shaderFile) + TavShaderResource::text("TavStreakBlur.glsl"));
+}
+
+int TavStreakBlurOperation::edgeMode() const
+{
+    return TavKernelParameters::edgeMode(*this);
+}
+
+TavRect TavStreakBlurOperation::processingRectFromRectInLevel(const TavRect& rect, int level) const
+{
+    return sourceRectFromRectInLevel(rect, level);
+}
+
+TavRect TavStreakBlurOperation::destRectFromRect(const TavRect& rect) const
+{
+    return sourceRectFromRectInLevel(rect, 1);
+}
+
+bool TavStreakBlurOperation::highestQuality() const
+{
+    return TavOperationParameters::boolValue(*this, kStreakHighestQuality);
+}
+
+void TavStreakBlurOperation::setUniforms()
+{
+    TavOperation2::setUniforms();
+    setTextureUniforms();
+    setUniformIntForName(highestQuality() ? 1 : 0, kStreakHighestQuality);
+}
