@@ -1,4 +1,5 @@
 #include "engine/presets/TavPresetGroup.h"
+#include "engine/values/TavColorPresetItem.h"
 #include "tests/ui/toolbar/ToolBarFixture.h"
 #include "ui/controls/TLPopover.h"
 #include "ui/dock/TLFavToolTableCellView.h"
@@ -13,6 +14,21 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+
+// A tool that paints with a colour.
+class SwatchTool : public BarTool {
+    TAV_PRESET_ITEM_CLASS()
+
+public:
+    std::shared_ptr<TavPresetItem> colorHeld;
+    bool needsColor() const override { return true; }
+    std::shared_ptr<TavPresetItem> colorItem() const override { return colorHeld; }
+    void setColorItem(const std::shared_ptr<TavPresetItem>& item) override { colorHeld = item; }
+
+protected:
+    SwatchTool() = default;
+};
+TAV_REGISTER_PRESET_ITEM_CLASS(SwatchTool, false)
 
 namespace {
 
@@ -165,9 +181,22 @@ TEST_F(FavToolsTest, AddingTheCurrentToolKeepsItsColourOnlyWhenAsked)
     controller.updateToolbarButtons();
     EXPECT_TRUE(controller.addFavToolButton()->isEnabled());
     controller.addCurrentAction();
+    QCoreApplication::processEvents();
     ASSERT_EQ(favourites()->items().size(), 5);
     EXPECT_EQ(model()->rowCount(), 5);
     EXPECT_EQ(controller.cellForRow(4)->swatchColor().alpha(), 0);
+
+    auto painter = tool<SwatchTool>("Painter", 4, QStringLiteral("ToolBrush"));
+    std::static_pointer_cast<SwatchTool>(painter)->colorHeld = TavColorPresetItem::createWithRedGreenBlue(1, 0, 0);
+    install({brush, eraser, painter});
+    container()->setActiveTool(painter);
+    controller.addCurrentWithColorAction();
+    QCoreApplication::processEvents();
+    controller.addCurrentAction();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(favourites()->items().size(), 7);
+    EXPECT_EQ(controller.cellForRow(5)->swatchColor(), QColor(Qt::red));
+    EXPECT_EQ(controller.cellForRow(6)->swatchColor().alpha(), 0);
     const auto menu = controller.makeAddMenu();
     EXPECT_EQ(menu->title(), "Options");
     ASSERT_EQ(menu->actions().size(), 2);
