@@ -30,6 +30,13 @@ bool TLPopoverFocusLossDetector::isParentWindow(const QObject* object) const
     return transientParent && widget && widget->windowHandle() == transientParent;
 }
 
+bool TLPopoverFocusLossDetector::isOwnedMenu(const QObject* object) const
+{
+    for (const auto* widget = qobject_cast<const QWidget*>(object); widget; widget = widget->parentWidget())
+        if (widget == m_window) return true;
+    return false;
+}
+
 bool TLPopoverFocusLossDetector::eventFilter(QObject* watched, QEvent* event)
 {
     // A window being hidden is marked hidden before it stops being visible, and deactivates in
@@ -40,7 +47,8 @@ bool TLPopoverFocusLossDetector::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
         // A press passes several receivers on its way; the first one outside closes, and the
         // window is hidden by then.
-        lost = !m_window->frameGeometry().contains(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        // A press in a menu the popover's content opened is the popover's own.
+        lost = !m_window->frameGeometry().contains(static_cast<QMouseEvent*>(event)->globalPosition().toPoint()) && !isOwnedMenu(watched);
         break;
     case QEvent::WindowDeactivate:
         // Qt names the newly active window before it deactivates the old one: the popover taking

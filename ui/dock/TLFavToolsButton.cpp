@@ -43,6 +43,14 @@ TLFavToolsButton::TLFavToolsButton(QWidget* parent) : QAbstractButton(parent)
     m_favToolsPopover->setPosition(TLPopoverPositionLeft);
     m_favToolsPopover->setDistance(width() * 0.5);
     m_favToolsPopover->setBackgroundColor(color::qColor(color::tavloraDarkerGrayColor()));
+    // The list grows and shrinks as favourites are added and deleted; the popover follows.
+    connect(m_favToolController->favToolsTableView()->model(), &QAbstractItemModel::modelReset, this, [this] { fitPopoverToList(); });
+}
+
+void TLFavToolsButton::fitPopoverToList()
+{
+    const QSize size = m_favToolController->preferredViewSize();
+    m_favToolsPopover->updateContentWithSize(TavSize(size.width(), size.height()));
 }
 
 TLFavToolsButton::~TLFavToolsButton() = default;
@@ -145,7 +153,7 @@ void TLFavToolsButton::onSingleClickAction()
     m_favToolsPopover->setPopoverWasClosed(false);
     m_favToolController->clearTemporarySelection();
     m_favToolController->reloadData();
-    m_favToolsPopover->updateContentWithSize(TavSize(m_favToolController->view()->width(), m_favToolController->view()->height()));
+    fitPopoverToList();
     m_favToolsPopover->displayPopoverInWindowAtPoint(window(), mapTo(window(), QPoint(width() / 2, height() / 2)));
     m_favToolController->updateToolbarButtons();
     m_popoverWasDisplayed = true;

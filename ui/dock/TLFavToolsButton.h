@@ -50,6 +50,7 @@ protected:
 
 private:
     void setIconAlpha(double alpha);
+    void fitPopoverToList();
 
     std::unique_ptr<TLFavToolsController> m_favToolController;
     std::shared_ptr<TLPopover> m_favToolsPopover;

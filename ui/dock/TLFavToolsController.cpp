@@ -96,7 +96,6 @@ TLFavToolsController::TLFavToolsController()
 {
     m_view = new QWidget;
     m_view->setObjectName(QStringLiteral("TLFavToolsController"));
-    m_view->resize(kWidth, kButtonsHeight + TLFavToolRowView::kRowHeight);
     auto* layout = new QVBoxLayout(m_view);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -125,6 +124,7 @@ TLFavToolsController::TLFavToolsController()
     m_favToolsTableView->setModel(m_model);
     m_favToolsTableView->setItemDelegate(new TLFavToolRowView(m_favToolsTableView));
     viewDidLoad();
+    m_view->resize(preferredViewSize());
 }
 
 TLFavToolsController::~TLFavToolsController()
@@ -157,8 +157,12 @@ void TLFavToolsController::reloadData()
 {
     m_model->reload();
     createCells();
+}
+
+QSize TLFavToolsController::preferredViewSize() const
+{
     const int rows = std::clamp(m_model->rowCount(), 1, kMaxVisibleRows);
-    m_view->resize(kWidth, kButtonsHeight + rows * TLFavToolRowView::kRowHeight);
+    return QSize(kWidth, kButtonsHeight + rows * TLFavToolRowView::kRowHeight);
 }
 
 // Each row's cell shows its favourite; a row is selected when the remembered multi-selection
@@ -252,7 +256,8 @@ void TLFavToolsController::selectToolWithMousePosition(QPoint globalPoint)
 
 std::unique_ptr<QMenu> TLFavToolsController::makeAddMenu()
 {
-    auto menu = std::make_unique<QMenu>(QStringLiteral("Options"));
+    // The list's own menu: choosing from it keeps the popover open.
+    auto menu = std::make_unique<QMenu>(QStringLiteral("Options"), m_view);
     menu->addAction(QStringLiteral("Add Current"), this, [this] { addCurrentAction(); });
     menu->addAction(QStringLiteral("Add Current With Color"), this, [this] { addCurrentWithColorAction(); });
     return menu;

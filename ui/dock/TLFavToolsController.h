@@ -45,8 +45,9 @@ public:
     void setDelegate(TLFavToolsDelegate* delegate) { m_delegate = delegate; }
 
     QList<std::shared_ptr<TavPresetItem>> items() const;
-    // Reloads the rows and sizes the view for them.
     void reloadData();
+    // The view's size for its rows: the popover sizes its content to it.
+    QSize preferredViewSize() const;
     void updateToolbarButtons();
     void clearTemporarySelection() { m_selectedToolsArray.clear(); }
     bool temporarySelectedToolsContaintsTool(const TavPresetItem& tool) const;
