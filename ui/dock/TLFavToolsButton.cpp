@@ -6,6 +6,7 @@
 #include "ui/controls/TLPopover.h"
 #include "ui/controls/TLPopoverWindowFrame.h"
 #include "ui/dock/TLFavToolsController.h"
+#include "ui/dock/TLFavToolsTableView.h"
 #include "util/TavColorAdditions.h"
 #include "util/TavImageAdditions.h"
 #include "util/TavResources.h"
@@ -143,9 +144,9 @@ void TLFavToolsButton::mouseReleaseEvent(QMouseEvent* event)
     onSingleClickAction();
 }
 
+// A click toggles the list; opening it forgets the last multi-selection.
 void TLFavToolsButton::onSingleClickAction()
 {
-    m_favToolController->reloadData();
     if (m_popoverWasDisplayed) {
         closePopover();
         return;

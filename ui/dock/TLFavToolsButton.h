@@ -39,7 +39,6 @@ public:
     void removeLongPressTimer() { m_longPressTimer.reset(); }
     void closePopover();
     void favToolChanged() override;
-    bool isLongPressTimerRunning() const { return m_longPressTimer != nullptr; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

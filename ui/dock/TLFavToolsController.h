@@ -10,17 +10,16 @@
 #include "ui/controls/TLLayersTextFieldDelegate.h"
 #include "ui/dock/TLFavToolsTableViewDelegate.h"
 
-#include <QAbstractListModel>
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
 
 #include <memory>
 
+class QMimeData;
 class QPushButton;
-class TavPresetItem;
-class TavPresetTool;
 class TavPresetGroup;
+class TavPresetItem;
 class TLFavToolsDelegate;
 class TLFavToolsTableView;
 class TLFavToolTableCellView;

@@ -31,8 +31,6 @@ public:
     void setHovered(bool flag, bool animate);
     void fadeHovered();
     bool isFading() const { return m_fadeTimer.isActive(); }
-    // A cell that tracks nothing itself.
-    static constexpr int trackingWidth() { return 0; }
 
     // Draws the interior into the frame; a selected cell fills it with the painter's brush.
     void drawInteriorWithFrame(QPainter& painter, const QRectF& frame) const;
