@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#include <algorithm>
+
 TLPopoverFocusLossDetector::TLPopoverFocusLossDetector(QWidget* window, std::function<void()> focusLost)
     : m_window(window), m_focusLost(std::move(focusLost))
 {
@@ -32,7 +34,14 @@ bool TLPopoverFocusLossDetector::isParentWindow(const QObject* object) const
 
 bool TLPopoverFocusLossDetector::isOwnedMenu(const QObject* object) const
 {
-    for (const auto* widget = qobject_cast<const QWidget*>(object); widget; widget = widget->parentWidget())
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    // A press reaches the menu's window before the menu.
+    if (const auto* window = qobject_cast<const QWindow*>(object)) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const auto owner = std::find_if(windows.cbegin(), windows.cend(), [window](const QWidget* top) { return top->windowHandle() == window; });
+        widget = owner == windows.cend() ? nullptr : *owner;
+    }
+    for (; widget; widget = widget->parentWidget())
         if (widget == m_window) return true;
     return false;
 }

@@ -148,6 +148,8 @@ TEST_F(FavToolsTest, ShiftClicksSelectWithoutActivatingAndAPlainClickActivates)
 
 TEST_F(FavToolsTest, RightClickOnAnUnselectedRowActivatesItWithoutClosing)
 {
+    // Room below the last row.
+    controller.view()->resize(TLFavToolsController::kWidth, 400);
     controller.view()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.view()));
     auto* list = controller.favToolsTableView();
