@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#include <algorithm>
+
 TLPopoverFocusLossDetector::TLPopoverFocusLossDetector(QWidget* window, std::function<void()> focusLost)
     : m_window(window), m_focusLost(std::move(focusLost))
 {
@@ -30,6 +32,20 @@ bool TLPopoverFocusLossDetector::isParentWindow(const QObject* object) const
     return transientParent && widget && widget->windowHandle() == transientParent;
 }
 
+bool TLPopoverFocusLossDetector::isOwnedMenu(const QObject* object) const
+{
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    // A press reaches the menu's window before the menu.
+    if (const auto* window = qobject_cast<const QWindow*>(object)) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const auto owner = std::find_if(windows.cbegin(), windows.cend(), [window](const QWidget* top) { return top->windowHandle() == window; });
+        widget = owner == windows.cend() ? nullptr : *owner;
+    }
+    for (; widget; widget = widget->parentWidget())
+        if (widget == m_window) return true;
+    return false;
+}
+
 bool TLPopoverFocusLossDetector::eventFilter(QObject* watched, QEvent* event)
 {
     // A window being hidden is marked hidden before it stops being visible, and deactivates in
@@ -40,7 +56,8 @@ bool TLPopoverFocusLossDetector::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
         // A press passes several receivers on its way; the first one outside closes, and the
         // window is hidden by then.
-        lost = !m_window->frameGeometry().contains(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        // A press in a menu the popover's content opened is the popover's own.
+        lost = !m_window->frameGeometry().contains(static_cast<QMouseEvent*>(event)->globalPosition().toPoint()) && !isOwnedMenu(watched);
         break;
     case QEvent::WindowDeactivate:
         // Qt names the newly active window before it deactivates the old one: the popover taking

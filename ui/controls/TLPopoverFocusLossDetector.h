@@ -1,10 +1,10 @@
 #pragma once
-// Tells a popover window that it lost the user's attention: a press outside the window, the
-// window or its parent window deactivating (unless the window itself took the activation), or
-// the application going inactive. Activation alone is not trusted because there may be no window
-// manager to send it, so presses are watched through an application event filter. The detector
-// watches from the first watch() until it is destroyed; watching again changes nothing.
-// Main thread only.
+// Tells a popover window that it lost the user's attention: a press outside the window and the
+// menus its content opened, the window or its parent window deactivating (unless the window
+// itself took the activation), or the application going inactive. Activation alone is not
+// trusted because there may be no window manager to send it, so presses are watched through an
+// application event filter. The detector watches from the first watch() until it is destroyed;
+// watching again changes nothing. Main thread only.
 
 #include <QObject>
 #include <QPointer>
@@ -26,6 +26,8 @@ protected:
 
 private:
     bool isParentWindow(const QObject* object) const;
+    // A widget of a menu whose parent chain leads to the popover's window.
+    bool isOwnedMenu(const QObject* object) const;
 
     QPointer<QWidget> m_window;
     std::function<void()> m_focusLost;

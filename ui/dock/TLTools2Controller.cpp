@@ -1,5 +1,7 @@
 #include "ui/dock/TLTools2Controller.h"
 
+#include "ui/dock/TLFavToolsButton.h"
+
 #include "ui/controls/TLLightGrayView.h"
 #include "ui/dock/TLDockRegistry.h"
 #include "ui/dock/TLLayoutRegistry.h"
@@ -24,6 +26,9 @@ QWidget* buildToolsLayout(TLTools2Controller& owner)
     auto* toolsView = new TLTools2View(view);
     toolsView->resize(TLTools2Controller::kWidth, 0);
     layout->addWidget(toolsView);
+    auto* favourites = new TLFavToolsButton(view);
+    favourites->setFixedSize(TLTools2Controller::kWidth, TLFavToolsButton::kHeight);
+    layout->addWidget(favourites);
     layout->addWidget(new TLTools2AuxView(view), 1);
     owner.setToolsView(toolsView);
     toolsView->setDelegate(&owner);

@@ -2,7 +2,7 @@
 
 #include "platform/TavException.h"
 #include "ui/layers/TLLayerCellDelegate.h"
-#include "ui/layers/TLLayersTextField.h"
+#include "ui/controls/TLLayersTextField.h"
 #include "ui/layers/treeview/TLTreeTableView.h"
 #include "util/TavColorAdditions.h"
 #include "util/TavImageAdditions.h"

@@ -27,7 +27,7 @@
 #include "ui/dock/TLDockRegistry.h"
 #include "ui/layers/TLClippingMaskCell.h"
 #include "ui/layers/TLLayersAppController.h"
-#include "ui/layers/TLLayersTextField.h"
+#include "ui/controls/TLLayersTextField.h"
 #include "ui/layers/TLLayersTreeViewCell.h"
 #include "ui/layers/TLLayersTreeViewGroupCell.h"
 #include "ui/layers/TLLayersTreeViewRow.h"

@@ -14,7 +14,7 @@
 #include "ui/layers/TLLayerCellDelegate.h"
 #include "ui/layers/TLLayerCommands.h"
 #include "ui/layers/TLLayerItem.h"
-#include "ui/layers/TLLayersTextFieldDelegate.h"
+#include "ui/controls/TLLayersTextFieldDelegate.h"
 #include "ui/layers/TLLayersTreeViewGroupCellDelegate.h"
 #include "ui/layers/treeview/TLTreeTableView.h"
 #include "ui/layers/treeview/TLTreeView.h"

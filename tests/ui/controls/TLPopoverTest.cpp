@@ -2,6 +2,7 @@
 #include "ui/controls/TLFlippedGeometry.h"
 #include "ui/controls/TLPopover.h"
 
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -203,6 +204,24 @@ TEST(PopoverTest, APressElsewhereClosesAndTheFlagHoldsForFourTicks)
     red.popover->closePopover();
     EXPECT_TRUE(red.popover->popoverWasClosed());
     TavTimerService::install(nullptr);
+}
+
+TEST(PopoverTest, APressInAMenuOfTheContentKeepsThePopover)
+{
+    RedPopover red;
+    QWidget parent;
+    parent.setGeometry(600, 600, 300, 200);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    red.popover->displayPopoverInWindowAtPoint(&parent, QPoint(150, 0));
+    QMenu menu(red.content);
+    int chosen = 0;
+    menu.addAction(QStringLiteral("Add"), [&chosen] { ++chosen; });
+    menu.popup(QPoint(20, 20));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QTest::mouseClick(menu.windowHandle(), Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(menu.actions().first()).center());
+    EXPECT_EQ(chosen, 1);
+    EXPECT_TRUE(red.popover->isVisible());
 }
 
 }  // namespace

@@ -28,7 +28,7 @@
 #include "ui/dialogs/TLBoundControls.h"
 #include "ui/dialogs/TLEffectsEditorController.h"
 #include "ui/layers/TLClippingMaskCell.h"
-#include "ui/layers/TLLayersTextField.h"
+#include "ui/controls/TLLayersTextField.h"
 #include "ui/layers/TLLayersTreeViewCell.h"
 #include "ui/layers/TLLayersTreeViewGroupCell.h"
 

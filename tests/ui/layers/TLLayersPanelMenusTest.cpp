@@ -6,7 +6,7 @@
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImageSelect.h"
 #include "engine/image/layers/TavImageLayers.h"
-#include "ui/layers/TLLayersTextField.h"
+#include "ui/controls/TLLayersTextField.h"
 #include "ui/layers/TLLayersTreeViewCell.h"
 
 #include <QAction>

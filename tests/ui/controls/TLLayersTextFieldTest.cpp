@@ -1,5 +1,5 @@
-#include "ui/layers/TLLayersTextField.h"
-#include "ui/layers/TLLayersTextFieldDelegate.h"
+#include "ui/controls/TLLayersTextField.h"
+#include "ui/controls/TLLayersTextFieldDelegate.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "ui/layers/TLLayersTextField.h"
+#include "ui/controls/TLLayersTextField.h"
 
 #include "platform/TavClock.h"
-#include "ui/layers/TLLayersTextFieldDelegate.h"
+#include "ui/controls/TLLayersTextFieldDelegate.h"
 #include "util/TavColorAdditions.h"
 
 #include <QMouseEvent>
