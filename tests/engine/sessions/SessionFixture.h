@@ -26,6 +26,7 @@
 #include "engine/tools/TavMoveTool.h"
 #include "engine/tools/TavQuickAdjustmentTool.h"
 #include "engine/tools/TavTextTool.h"
+#include "model/documentmodel/TLDocumentController.h"
 #include "platform/TavUndoManager.h"
 #include "tests/engine/image/LayerTreeFixture.h"
 
@@ -142,6 +143,9 @@ protected:
 
     SessionTest()
     {
+        // The application's document controller installs itself as the shared one when it is
+        // first asked for, which the windows opened here may do: made first, it is replaced.
+        TLDocumentController::sharedDocumentController();
         TavDocumentControllerInterface::setSharedDocumentController(document);
         container()->setTools({paintTool, filterTool, featureTool, textTool, transformTool, elastifyTool, adjustmentTool,
                                quickAdjustmentTool, moveTool});
