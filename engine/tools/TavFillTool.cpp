@@ -157,6 +157,8 @@ void TavFillTool::doneWithUndoTitle(const QString& title)
     if (const auto drawable = activeFillDrawable()) {
         updateParametersOfDrawable(drawable);
         if (const auto layer = drawable->merger()) layer->setBlitReason(title);
+        // The commit renders with the options just set, not those of the last display.
+        if (const auto image = TavDocumentControllerInterface::currentActiveImage()) image->updateGraphIfNecessary();
         drawable->blit();
     }
     if (const auto library = fillToolsLibrary()) library->setActiveToolToPrevious();

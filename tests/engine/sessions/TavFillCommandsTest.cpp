@@ -13,28 +13,11 @@
 #include "engine/layers/TavLayerDictionaryKeys.h"
 #include "engine/tools/TavFillTool.h"
 #include "engine/tools/TavPatternFillTool.h"
-#include "engine/tools/TavToolStrokeHost.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "platform/TavInputMapping.h"
+#include "tests/support/CanvasCommitStandIn.h"
 
 namespace {
-
-// What the canvas does with a requested commit: it keeps it until its next display, or until the
-// image lets the drawable go, then brings the graph up to date and runs the blit.
-class CanvasCommit : public TavImagePendingStrokeDelegate {
-public:
-    explicit CanvasCommit(std::shared_ptr<TavImage3> image) : m_image(std::move(image)) {}
-    void commitPendingStroke() override
-    {
-        if (!std::exchange(pending, false)) return;
-        m_image->updateGraphIfNecessary();
-        TavToolStrokeHost::create()->activeDrawableDoBlit();
-    }
-    bool pending = false;
-
-private:
-    std::shared_ptr<TavImage3> m_image;
-};
 
 class FillCommandsTest : public SessionTest {
 protected:
@@ -46,12 +29,7 @@ protected:
         container()->setTools(tools);
         fillTool->setNameQuiet(QStringLiteral("Fill"));
         patternFillTool->setNameQuiet(QStringLiteral("Pattern Fill"));
-        image->setPendingStrokeDelegate(canvas);
-        document->center->addObserverSelectorNameObject(
-            TavObjectRef(canvas), [this](const TavNotification& n) { canvas->pending |= n.objectDictionary().value("blit").toBool(); },
-            QStringLiteral("TavStrokeDidDraw"));
     }
-    ~FillCommandsTest() override { document->center->removeObserver(TavObjectRef(canvas)); }
     std::shared_ptr<TavFillDrawable> fillDrawable() const
     {
         return std::dynamic_pointer_cast<TavFillDrawable>(image->sessions().activeDrawable());
@@ -68,7 +46,7 @@ protected:
 
     std::shared_ptr<TavFillTool> fillTool = TavPresetItem::create<TavFillTool>();
     std::shared_ptr<TavPatternFillTool> patternFillTool = TavPresetItem::create<TavPatternFillTool>();
-    std::shared_ptr<CanvasCommit> canvas = std::make_shared<CanvasCommit>(image);
+    std::shared_ptr<CanvasCommitStandIn> canvas = CanvasCommitStandIn::install(image, document->center);
 };
 
 TEST_F(FillCommandsTest, FillWithBlackResetsTheToolAndCommitsOneStepThenReturns)
