@@ -29,8 +29,11 @@ protected:
         addPictureLayer(redBluePicture(400));
         tool = TavPresetItem::create<TavGradientFillTool>();
         tool->setNameQuiet(QStringLiteral("Gradient"));
-        tool->setGradientItem(TavGradientPresetItem::createWithColor1AndColor2(TavColorPresetItem::createWithRedGreenBlue(1, 1, 1),
-                                                                                TavColorPresetItem::createWithRedGreenBlue(0, 0, 0)));
+        const auto gradient = TavGradientPresetItem::createWithColor1AndColor2(TavColorPresetItem::createWithRedGreenBlue(1, 1, 1),
+                                                                               TavColorPresetItem::createWithRedGreenBlue(0, 0, 0));
+        // Straight interpolation: the colour is 255 (1 - t).
+        gradient->properties()->setBoolForKey(false, TavGradientPresetItem::kSmoothKey);
+        tool->setGradientItem(gradient);
         tool->properties()->setBoolForKey(false, QStringLiteral("dither"));
         tools()->setActiveTool(tool);
     }
@@ -105,6 +108,37 @@ TEST_F(GradientFillToolTest, MirroredRunsBackToWhiteOverTheSecondLength)
     EXPECT_NEAR(row[2], 0, 2);
     EXPECT_NEAR(row[3], 128, 2);
     EXPECT_NEAR(row[4], 255, 4);
+}
+
+// From (200, 150) to (300, 150): a length of 100, white to black, repeat None.
+TEST_F(GradientFillToolTest, ShapesPlaceTheProbesAlongTheGradient)
+{
+    const struct {
+        int shape;
+        int red[4];  // at x = 150, 225, 250 and 350 on the gradient's row
+    } cases[] = {
+        {2, {128, 191, 128, 0}},    // Bilinear: |p . v| / d
+        {3, {128, 191, 128, 0}},    // Radial: |p| / d
+        {4, {128, 191, 128, 0}},    // Square: along the axis as far as the radial
+        {6, {0, 255, 255, 255}},    // Conical: the radar's half turn is black, no turn white
+    };
+    for (const auto& c : cases) {
+        tool->properties()->setIntegerForKey(c.shape, QStringLiteral("shape"));
+        dragRight({200, 150}, 100);
+        const auto row = mergedRow({150, 225, 250, 350});
+        // A pixel is sampled at its centre, half a pixel off the probe: up to 4 levels.
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(row[i], c.red[i], 4) << "shape " << c.shape << " probe " << i;
+    }
+    // Radar: a half turn behind the start, a quarter turn either side of the axis.
+    tool->properties()->setIntegerForKey(5, QStringLiteral("shape"));
+    dragRight({200, 150}, 100);
+    const auto merged = document->image->renders().mergedRAMStorage(true);
+    EXPECT_NEAR(pixel(merged, 150, 150)[0], 128, 4);
+    EXPECT_NEAR(pixel(merged, 50, 150)[0], 128, 4);
+    const int above = pixel(merged, 200, 100)[0], below = pixel(merged, 200, 200)[0];
+    EXPECT_NEAR(std::min(above, below), 64, 4);
+    EXPECT_NEAR(std::max(above, below), 191, 4);
+    merged->cleanup();
 }
 
 TEST_F(GradientFillToolTest, ClickMoveClickFollowsThePointerAndEscapeCommitsNothing)
