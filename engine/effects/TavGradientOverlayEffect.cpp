@@ -24,9 +24,6 @@ TAV_REGISTER_EFFECT_CLASS(TavGradientOverlayEffect, "gradientOverlay", true)
 
 namespace {
 
-constexpr std::array<float, 16> kDitherSeeds = {0.692777f, 0.636915f, 0.747793f, 0.238335f, 0.885386f, 0.760492f, 0.641421f, 0.490027f,
-                                                0.520059f, 0.897763f, 0.513927f, 0.383426f, 0.455736f, 0.595368f, 0.702567f, 0.956429f};
-
 double cross(TavPoint a, TavPoint b)
 {
     return a.x * b.y - a.y * b.x;
@@ -131,7 +128,7 @@ void TavGradientOverlayEffect::updateOperationsParameters()
     operation->setAuxFiltering(GL_LINEAR);
     for (const char* key : {"shape", "repeat"}) operation->setParameterForName(values.integerForKey(QLatin1String(key)), QLatin1String(key));
     for (const char* key : {"invert", "dither"}) operation->setParameterForName(values.boolForKey(QLatin1String(key)), QLatin1String(key));
-    const float seed = kDitherSeeds[ditherSeedGenerator().nextInt() % kDitherSeeds.size()];
+    const float seed = TavGradientOperation::ditherSeedForRandom(ditherSeedGenerator().nextInt());
     operation->setParameterForName(seed, QStringLiteral("ditherSeed"));
 }
 

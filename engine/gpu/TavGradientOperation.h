@@ -8,8 +8,17 @@
 
 #include "engine/gpu/TavOperation2.h"
 
+#include <array>
+
 class TavGradientOperation : public TavOperation2 {
 public:
+    // The "ditherSeed" values a gradient picks from at random, so that neighbouring gradients do
+    // not share their noise.
+    static constexpr std::array<float, 16> kDitherSeeds = {0.692777f, 0.636915f, 0.747793f, 0.238335f, 0.885386f, 0.760492f,
+                                                           0.641421f, 0.490027f, 0.520059f, 0.897763f, 0.513927f, 0.383426f,
+                                                           0.455736f, 0.595368f, 0.702567f, 0.956429f};
+    static float ditherSeedForRandom(uint32_t random) { return kDitherSeeds[random % kDitherSeeds.size()]; }
+
     int processingMode() const override { return kModeGPU; }
     bool needsOutputStorageDetails() const override { return true; }
 

@@ -1,65 +1,37 @@
 #include "engine/tools/TavFillTool.h"
 
+#include "engine/drawables/TavFillDrawable.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
-#include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
-#include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
-#include "engine/layers/TavLoadContentMerger.h"
-#include "engine/layers/TavSelectable.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
-#include "engine/properties/TavUndoStepGuard.h"
-#include "engine/storage/TavMipmapBuffer.h"
-#include "engine/storage/TavStorage2.h"
-#include "engine/storage/TavTiledBuffer.h"
+#include "engine/properties/TavProperty.h"
 #include "engine/tools/TavFreehandTool.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "platform/TavInputMapping.h"
-
-#include <algorithm>
 
 TAV_REGISTER_PRESET_ITEM_CLASS(TavFillTool, false)
 
 namespace {
 
-const QString kFillOpacity = QStringLiteral("opacity");
-const QString kFillBlending = QStringLiteral("blending");
-const QString kFillLockTransparency = QStringLiteral("lockTransparency");
-constexpr int64_t kFillEdgeModeTransparent = 1;
+const QString kLayerFillOpacity = QStringLiteral("opacity");
+const QString kLayerFillBlending = QStringLiteral("blending");
+const QString kLayerFillLockTransparency = QStringLiteral("lockTransparency");
+constexpr int kPigmentBlendMode = 0;
 
 std::shared_ptr<TavToolsPresetContainer> fillToolsLibrary() { return TavPresetManager::sharedInstance().toolsContainer(); }
 
+// Only the colour fill tool itself takes the image's one-step fills, not the kinds built on it.
 std::shared_ptr<TavImageFillTool> activeFillToolInLibrary()
 {
     const auto library = fillToolsLibrary();
-    return library ? std::dynamic_pointer_cast<TavFillTool>(library->activeTool()) : nullptr;
+    const auto tool = library ? std::dynamic_pointer_cast<TavFillTool>(library->activeTool()) : nullptr;
+    return tool && tool->type() == TavFillTool::kType ? tool : nullptr;
 }
 
 [[maybe_unused]] const bool fillToolLookupInstalled = (TavImageFillTool::setActiveFillToolLookup(activeFillToolInLibrary), true);
-
-// Layer pixels are premultiplied 8-bit RGBA. Each pixel takes the colour by its weight (opacity,
-// the colour's alpha and the selection); under the transparency lock the colour is scaled by the
-// pixel's own alpha and the alpha stays.
-void fillPixelsWithColor(TavStorage2& pixels, const TavStorage2* mask, const TavColor& color, float opacity, bool lockTransparency)
-{
-    const float paint[3] = {float(color.red()) * 255, float(color.green()) * 255, float(color.blue()) * 255};
-    const float baseWeight = std::clamp(opacity, 0.0f, 1.0f) * float(color.alpha());
-    const int step = pixels.bytesPerPixel();
-    for (int y = 0; y < pixels.height(); ++y) {
-        uint8_t* row = pixels.data8() + qsizetype(y) * pixels.bytesPerRow();
-        const uint8_t* maskRow = mask ? mask->data8() + qsizetype(y) * mask->bytesPerRow() : nullptr;
-        for (int x = 0; x < pixels.width(); ++x) {
-            const float weight = maskRow ? baseWeight * float(maskRow[x * mask->bytesPerPixel()]) / 255 : baseWeight;
-            if (weight <= 0) continue;
-            uint8_t* pixel = row + x * step;
-            const float coverage = lockTransparency ? float(pixel[3]) / 255 : 1;
-            for (int c = 0; c < 3; ++c) pixel[c] = uint8_t(std::lround(paint[c] * weight * coverage + pixel[c] * (1 - weight)));
-            if (!lockTransparency) pixel[3] = uint8_t(std::lround(255 * weight + pixel[3] * (1 - weight)));
-        }
-    }
-}
 
 }  // namespace
 
@@ -67,22 +39,49 @@ void TavFillTool::buildProperties()
 {
     TavTool::buildProperties();
     const auto& props = properties();
-    props->addRangedPropertyWithKey(kFillOpacity, QStringLiteral("Opacity"), 0, 1, 1, 100);
-    props->addRangedPropertyWithKey(kFillBlending, QStringLiteral("Blend Mode"), 1, 33, 1, 1);
-    props->addRangedPropertyWithKey(kFillLockTransparency, QStringLiteral("Lock Transparency"), 0, 1, 0, 1);
+    const auto opacity = props->addRangedPropertyWithKey(kLayerFillOpacity, QStringLiteral("Opacity"), 0, 1, 1, 100);
+    opacity->setIncrementStep(0.05f);
+    opacity->setPercentage(true);
+    opacity->setSave(false);
+    const auto blending = props->addRangedPropertyWithKey(kLayerFillBlending, QStringLiteral("Blend Mode"), 1, 33, 1, 1);
+    blending->setToolTipName(QStringLiteral("Blend Mode"));
+    blending->setDataObj(TavPresetManager::sharedInstance().brushBlendingsContainer());
+    blending->setSave(false);
+    props->addRangedPropertyWithKey(kLayerFillLockTransparency, QStringLiteral("Lock Transparency"), 0, 1, 0, 1);
 }
 
 std::shared_ptr<TavPresetItem> TavFillTool::colorItem() const { return m_color; }
 
 void TavFillTool::setColorItem(const std::shared_ptr<TavPresetItem>& item)
 {
-    if (auto color = std::dynamic_pointer_cast<TavColorPresetItem>(item)) m_color = std::move(color);
+    if (auto color = std::dynamic_pointer_cast<TavColorPresetItem>(item)) setColor(std::move(color));
+}
+
+void TavFillTool::setColor(std::shared_ptr<TavColorPresetItem> color)
+{
+    if (color == m_color) return;
+    m_color = std::move(color);
+    if (!isTransferringSubObjects()) objectChanged(QStringLiteral("color"));
+}
+
+QString TavFillTool::descriptionAttributedString() const
+{
+    return addAttributesToDescription(QStringLiteral(" ↵ to apply.  Esc to cancel."), {QStringLiteral("Esc"), QStringLiteral("↵")});
+}
+
+std::shared_ptr<TavFillDrawable> TavFillTool::activeFillDrawable() const
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    return image ? std::dynamic_pointer_cast<TavFillDrawable>(image->sessions().activeDrawable()) : nullptr;
 }
 
 void TavFillTool::activate()
 {
     if (const auto image = TavDocumentControllerInterface::currentActiveImage()) image->sessions().updateActiveLayerSizeIfNecessary();
     TavTool::activate();
+    if (const auto drawable = activeFillDrawable()) updateParametersOfDrawable(drawable);
+    // The drawable takes its place in the graph.
+    if (const auto image = TavDocumentControllerInterface::currentActiveImage()) image->updateGraph();
 }
 
 bool TavFillTool::keyDown(int keyCode)
@@ -98,47 +97,69 @@ bool TavFillTool::keyDown(int keyCode)
     return false;
 }
 
+int TavFillTool::currentBlendMode() const
+{
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    const auto layer = image ? image->activeLayer() : nullptr;
+    if (layer && layer->isPigmentMode()) return kPigmentBlendMode;
+    return properties()->integerForKey(kLayerFillBlending);
+}
+
+void TavFillTool::updateParametersOfDrawable(const std::shared_ptr<TavMerger>& merger)
+{
+    const auto drawable = std::dynamic_pointer_cast<TavFillDrawable>(merger);
+    if (!drawable) return;
+    drawable->setFillOpacity(properties()->floatForKey(kLayerFillOpacity));
+    drawable->setFillBlendMode(currentBlendMode());
+    drawable->setLockTransparency(properties()->boolForKey(kLayerFillLockTransparency));
+    updateKindParametersOfDrawable(*drawable);
+    drawable->refresh();
+}
+
+void TavFillTool::updateKindParametersOfDrawable(TavFillDrawable& drawable) { drawable.setFillColor(m_color); }
+
+void TavFillTool::propertyChanged(const QString& key)
+{
+    TavTool::propertyChanged(key);
+    if (!isActive() || !(key == kLayerFillOpacity || key == kLayerFillBlending || key == kLayerFillLockTransparency)) return;
+    if (const auto drawable = activeFillDrawable()) updateParametersOfDrawable(drawable);
+}
+
+void TavFillTool::objectChanged(const QString& key)
+{
+    TavTool::objectChanged(key);
+    if (!isActive() || key != QLatin1String(needsColor() ? "color" : "pattern")) return;
+    if (const auto drawable = activeFillDrawable()) updateParametersOfDrawable(drawable);
+}
+
+void TavFillTool::childObjectOrPropertyChanged(const TavNotification&)
+{
+    if (const auto drawable = isActive() ? activeFillDrawable() : nullptr) updateParametersOfDrawable(drawable);
+}
+
 void TavFillTool::cancel()
 {
     if (const auto library = fillToolsLibrary()) library->setActiveToolToPrevious();
 }
 
-void TavFillTool::setFillColor(const TavColor& color) { m_color = TavColorPresetItem::colorWithColor(color); }
+void TavFillTool::setFillColor(const TavColor& color) { setColor(TavColorPresetItem::colorWithColor(color)); }
 
 void TavFillTool::setFillColorToCurrentColor()
 {
     // The colour the user paints with is the paint tool's, which every tool shares.
     const auto library = fillToolsLibrary();
     const auto paint = library ? std::dynamic_pointer_cast<TavFreehandTool>(library->toolByType(kPaintType)) : nullptr;
-    if (paint && paint->color()) m_color = paint->color();
+    if (paint && paint->color()) setColor(paint->color());
 }
 
 void TavFillTool::doneWithUndoTitle(const QString& title)
 {
-    const auto image = TavDocumentControllerInterface::currentActiveImage();
-    const auto layer = image ? std::dynamic_pointer_cast<TavLoadContentMerger>(image->layers().layerTypeActiveLayer()) : nullptr;
-    const auto node = layer ? layer->contentNode() : nullptr;
-    const auto tiles = node && node->mipmapBuffer() ? node->mipmapBuffer()->bufferInLevel(1) : nullptr;
-    if (tiles && m_color && !layer->isPixelsLockedInSelfOrParent()) {
-        const TavRect rect = node->mipmapBuffer()->rectInDocumentSpace();
-        const auto selection = image->selectable();
-        const auto selectionNode = selection && selection->isAnythingSelected() ? selection->contentNode() : nullptr;
-        const auto maskTiles = selectionNode && selectionNode->mipmapBuffer() ? selectionNode->mipmapBuffer()->bufferInLevel(1) : nullptr;
-        const auto pixels = tiles->getRAMStorageWithRect(rect);
-        const auto mask = maskTiles ? maskTiles->getRAMStorageWithRectEdgeMode(rect, kFillEdgeModeTransparent) : nullptr;
-        if (pixels) {
-            TavUndoStepGuard step(image);
-            layer->addFullUndo();
-            fillPixelsWithColor(*pixels, mask.get(), m_color->color(), properties()->floatForKey(kFillOpacity),
-                                properties()->boolForKey(kFillLockTransparency));
-            tiles->applyRAMStorageWithRect(*pixels, rect);
-            step.finalizeWithTitleAuxData(title);
-            pixels->cleanup();
-            layer->dirtyAllMipmapNodesInRect(TavRect::infinite());
-            node->dirtyAll();
-            layer->changed();
-        }
-        if (mask) mask->cleanup();
+    if (const auto drawable = activeFillDrawable()) {
+        updateParametersOfDrawable(drawable);
+        if (const auto layer = drawable->merger()) layer->setBlitReason(title);
+        // The commit renders with the options just set, not those of the last display.
+        if (const auto image = TavDocumentControllerInterface::currentActiveImage()) image->updateGraphIfNecessary();
+        drawable->blit();
     }
     if (const auto library = fillToolsLibrary()) library->setActiveToolToPrevious();
 }
