@@ -17,9 +17,12 @@
 #include "app/shell/TLNewImageController.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavGPUContext.h"
+#include "engine/gpu/TavProcessingManager.h"
+#include "engine/filters/TavFilterable.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/properties/TavProperty.h"
 #include "platform/TLSettings.h"
 #include "ui/controls/TLSliderTextFieldWideBox.h"
-#include "ui/controls/TLTextField.h"
 #include "ui/dialogs/TLFilterController.h"
 
 #include "BenchLayers.h"
@@ -130,15 +133,30 @@ static void BM_FilterPreview_DragRadius_1920x1080(benchmark::State& state)
     PreviewWindow window;
     TLFilterController* filterWindow = window.hasImage() ? window.openGaussianBlur() : nullptr;
     auto* radiusBox = filterWindow ? dynamic_cast<TLSliderTextFieldWideBox*>(filterWindow->controlForKey(QStringLiteral("radius"))) : nullptr;
-    TLTextField* field = radiusBox ? radiusBox->textField() : nullptr;
-    if (!field) {
+    if (!radiusBox) {
         state.SkipWithError("the gaussian blur's window did not open with a radius row");
         return;
     }
-    // Radii in pixels, as the row's field and slider write them.
+    const auto image = TavDocumentControllerInterface::currentActiveImage();
+    const auto filter = image ? image->sessions().activeFilterable() : nullptr;
+    const auto radius = filter ? filter->properties()->propertyForKey(QStringLiteral("radius")) : nullptr;
+    if (!radius) {
+        state.SkipWithError("the gaussian blur's filter has no radius");
+        return;
+    }
+    // A drag of a tenth of the slider's travel up from the default radius, one step in a thousand
+    // of the travel at a time: the radii follow the slider's curve, as a hand on the slider meets them.
+    constexpr int kSliderSteps = 1000;
     constexpr int kDragLength = 100;
-    constexpr int start = 10;
-    const auto setRadius = [field](int radius) { field->textFieldAction(QString::number(radius)); };
+    const double low = radius->minimumValue(), high = radius->maximumValue();
+    const auto radiusAt = [&](int position) { return radius->getCurvatureValueForValue(low + (high - low) * position / kSliderSteps); };
+    int start = 0;
+    while (start < kSliderSteps - kDragLength && radiusAt(start) < radius->defaultValue()) ++start;
+    // What the row's slider does on each move of a drag: the gesture goes on, the value is set.
+    const auto setRadius = [&](int position) {
+        TavProcessingManager::sharedInstance().controlGestureStartedOrContinued();
+        filter->properties()->setFloatForKey(float(radiusAt(position)), QStringLiteral("radius"));
+    };
     setRadius(start);
     window.finishFrame();
     std::vector<double> milliseconds;
@@ -155,6 +173,7 @@ static void BM_FilterPreview_DragRadius_1920x1080(benchmark::State& state)
         const double elapsed = double(timer.nsecsElapsed()) / 1e6;
         if (window.frames() != framesBefore) milliseconds.push_back(elapsed);
     }
+    TavProcessingManager::sharedInstance().controlGestureEnded();
     if (milliseconds.empty()) {
         state.SkipWithError("no radius step drew a frame");
         return;
