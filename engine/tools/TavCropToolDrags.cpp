@@ -164,11 +164,13 @@ void TavCropTool::moveCornerHelper(const Helper& helper)
     const bool top = helper == topLeftHelper() || helper == topRightHelper();
     TavPoint p = helper->locationInDocumentSpace();
     const TavPoint o = opposite->locationInDocumentSpace();
-    if (std::abs(p.x - o.x) > limits.width)
+    const bool tooWide = std::abs(p.x - o.x) > limits.width, tooTall = std::abs(p.y - o.y) > limits.height;
+    if (tooWide)
         p.x = std::trunc(left ? topRightHelper()->locationInDocumentSpace().x - limits.width : topLeftHelper()->locationInDocumentSpace().x + limits.width);
-    if (std::abs(p.y - o.y) > limits.height)
+    if (tooTall)
         p.y = std::trunc(top ? bottomLeftHelper()->locationInDocumentSpace().y - limits.height : topLeftHelper()->locationInDocumentSpace().y + limits.height);
-    helper->setLocationInDocumentSpace(p);
+    // Placed again only when limited, so that the pointer's own point stays known below.
+    if (tooWide || tooTall) helper->setLocationInDocumentSpace(p);
 
     const Helper horizontal = cornerHelperConnectedToCornerHelperAxis(helper, 0);
     const Helper vertical = cornerHelperConnectedToCornerHelperAxis(helper, 1);

@@ -4,6 +4,7 @@
 
 #include "engine/canvas/TavFilledRectangleHelper.h"
 #include "engine/canvas/TavLinesHelper.h"
+#include "engine/image/TavUndoManagerDetails.h"
 #include "engine/image/geometry/TavImageGeometry.h"
 #include "engine/image/helpers/TavImageHelpers.h"
 #include "engine/tools/TavCropTool.h"
@@ -205,12 +206,12 @@ TEST_F(CropToolTest, ARatioNeedingMoreThanTheLargestWidthIsLimited)
     draw({100, 100, 300, 200});
     setOption("aspectRatio", TavCropTool::kCustom);
     setOption("aspectY", 100);
-    expectRect(tool->cropRect(), {100, 100, 600, 200});
+    expectRect(tool->cropRect(), {-50, 100, 600, 200});
     // 16384 : 100 at the height of 200 would be 32768 wide.
     setOption("aspectX", 16384);
     EXPECT_NEAR(tool->cropRect().width(), 16384, 1e-3);
     EXPECT_NEAR(tool->cropRect().height(), 100, 1e-3);
-    EXPECT_NEAR(tool->cropRect().midX(), 400, 1e-3);
+    EXPECT_NEAR(tool->cropRect().midX(), 250, 1e-3);
 }
 
 TEST_F(CropToolTest, AFreeCornerDraggedOntoItsNeighbourLeavesOnePixelOnThePointersSide)
@@ -316,7 +317,7 @@ TEST_F(CropToolTest, ReturnCropsTheCanvasAsOneStep)
         EXPECT_EQ(document->image->size(), TavSize(200, 100));
         EXPECT_EQ(layer->contentBoundsInDocumentSpace(), c.expectedBounds);
         EXPECT_EQ(document->image->undoManager()->undoStepCount(), steps + 1);
-        EXPECT_EQ(document->image->undoManager()->undoActionName(), "Crop");
+        EXPECT_EQ(details::undoTitle(*document->image->undoManager()), "Crop");
     }
 }
 
