@@ -3,11 +3,16 @@
 // precision where the tool compares or divides them, so that its thresholds act on the values
 // the user sees.
 
+#include "engine/canvas/TavImageHelper.h"
 #include "platform/TavGeometry.h"
 #include "util/TavGeomTypes.h"
 #include "util/TavGeomUtilities.h"
 
+#include <QList>
+
 #include <cmath>
+#include <limits>
+#include <memory>
 
 namespace freetransform {
 
@@ -46,6 +51,37 @@ inline TavPoint linesCrossing(TavPoint a1, TavPoint a2, TavPoint b1, TavPoint b2
 
 // The point option keys in the order of the corners (TL, TR, BL, BR) and then the pivot.
 inline constexpr const char* kFtPointKeys[5][2] = {{"p1x", "p1y"}, {"p2x", "p2y"}, {"p3x", "p3y"}, {"p4x", "p4y"}, {"cx", "cy"}};
+
+// Of the handles, each tried at delta from its initial location with guide snapping on, the one
+// whose snap should move the whole body: a handle snapping on both axes leads one snapping on a
+// single axis (unless that one is nearer by more than 0.51 pixel), then the nearest; null when
+// none snaps.
+inline std::shared_ptr<TavImageHelper> leadingSnappedHandle(const QList<std::shared_ptr<TavImageHelper>>& candidates, TavPoint delta)
+{
+    constexpr double kNone = std::numeric_limits<double>::max();
+    std::shared_ptr<TavImageHelper> best;
+    double bestScore = kNone, bestDistance = kNone;
+    bool bestBoth = false;
+    for (const auto& candidate : candidates) {
+        candidate->measureSnappingAtDeltaFromInitialLocation(delta);
+        const TavPoint s = candidate->snappingDistance();
+        const bool snapsX = s.x != kNone, snapsY = s.y != kNone;
+        if (!snapsX && !snapsY) continue;
+        const bool both = snapsX && snapsY;
+        const double nearest = std::min(s.x, s.y);
+        const double score = both ? nearest - 0.51 : nearest;
+        if (score > bestScore) continue;
+        bestScore = score;
+        if (bestBoth && !both) continue;
+        const double distance = both ? std::hypot(s.x, s.y) : nearest;
+        if (distance < bestDistance || (both && !bestBoth)) {
+            best = candidate;
+            bestDistance = distance;
+            bestBoth = both;
+        }
+    }
+    return best;
+}
 
 inline constexpr TavPerspectiveTransform kFtIdentity{1, 0, 0, 0, 1, 0, 0, 0, 1};
 

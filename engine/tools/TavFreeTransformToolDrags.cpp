@@ -25,7 +25,6 @@ namespace {
 
 using namespace freetransform;
 
-constexpr double kNoSnapDistance = std::numeric_limits<double>::max();
 // The pivot snaps onto a handle or the centre within this many view points.
 constexpr float kPivotSnapDistance = 10;
 // A converging side never shrinks to a point.
@@ -175,27 +174,7 @@ void TavFreeTransformTool::moveWithEventDelta(TavPoint delta)
         candidates.append(QList<Helper>(m_edgeHelpers.begin(), m_edgeHelpers.end()));
         candidates.append(m_centerHelper);
     }
-    Helper best;
-    double bestScore = kNoSnapDistance, bestDistance = kNoSnapDistance;
-    bool bestBoth = false;
-    for (const auto& candidate : candidates) {
-        updateSnappingDistanceForHelperWithDelta(candidate, delta);
-        const TavPoint s = candidate->snappingDistance();
-        const bool snapsX = s.x != kNoSnapDistance, snapsY = s.y != kNoSnapDistance;
-        if (!snapsX && !snapsY) continue;
-        const bool both = snapsX && snapsY;
-        const double nearest = std::min(s.x, s.y);
-        const double score = both ? nearest - 0.51 : nearest;
-        if (score > bestScore) continue;
-        bestScore = score;
-        if (bestBoth && !both) continue;
-        const double distance = both ? std::hypot(s.x, s.y) : nearest;
-        if (distance < bestDistance || (both && !bestBoth)) {
-            best = candidate;
-            bestDistance = distance;
-            bestBoth = both;
-        }
-    }
+    const Helper best = leadingSnappedHandle(candidates, delta);
     if (best) delta = ftMinus(best->locationInDocumentSpace(), best->initialLocationInDocumentSpace());
 
     for (const auto& corner : m_cornerHelpers) {

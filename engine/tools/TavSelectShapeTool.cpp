@@ -260,8 +260,14 @@ void TavSelectShapeTool::updateAspectRatioTextfields()
         }
         return;
     }
+    if (const auto fixed = fixedAspectRatioForChoice(choice)) updateAspectXYPropertiesWithXAndY(fixed->first, fixed->second);
+}
+
+std::optional<std::pair<qint64, qint64>> TavSelectShapeTool::fixedAspectRatioForChoice(qint64 choice)
+{
     const auto* fixed = std::ranges::find(kShapeFixedAspectRatios, choice, &ShapeFixedAspectRatio::choice);
-    if (fixed != std::end(kShapeFixedAspectRatios)) updateAspectXYPropertiesWithXAndY(fixed->x, fixed->y);
+    if (fixed == std::end(kShapeFixedAspectRatios)) return std::nullopt;
+    return std::pair(fixed->x, fixed->y);
 }
 
 QList<qint64> TavSelectShapeTool::simpleAspectRatioForSize(qint64 width, qint64 height)

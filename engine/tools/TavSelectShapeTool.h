@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include <optional>
+#include <utility>
 
 class TavSelectShapeTool : public TavToolKind<TavSelectShapeTool, TavSelectTool> {
 public:
@@ -58,6 +59,9 @@ public:
     void updateAspectRatioTextfields();
     // The smallest i : j (j, then i, up to 20) equal to width : height, else width : height.
     static QList<qint64> simpleAspectRatioForSize(qint64 width, qint64 height);
+    // X and Y of a fixed choice of the "Aspect Ratios" list (4 "1 : 1" to 8 "16 : 9"); none for
+    // Free, Original, Custom and unknown choices.
+    static std::optional<std::pair<qint64, qint64>> fixedAspectRatioForChoice(qint64 choice);
     void propertyChanged(const QString& key) override;
 
     // --- Editing handles --------------------------------------------------------------------------------
