@@ -1,6 +1,7 @@
 #include "engine/tools/TavGradientFillTool.h"
 
 #include "engine/canvas/TavEvent.h"
+#include "engine/canvas/TavImageHelper.h"
 #include "engine/canvas/TavLineHelper.h"
 #include "engine/drawables/TavGradientDrawable.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
