@@ -484,10 +484,11 @@ void TavFreehandTool::paintPointsTouch3d(bool stylus, bool touch3d)
     }
     paintNodeStylusTouch3dAirbrush(m_pointsToSmooth[1], stylus, touch3d, 0);
 
+    // The window moves on by the point just painted: two points are left of three, one of two.
     m_pointsToSmooth[0] = m_pointsToSmooth[1];
     m_pointsToSmooth[1] = m_pointsToSmooth[2];
     m_pointsToSmooth[2] = nullptr;
-    m_pointsIndex = 2;
+    m_pointsIndex = n - 1;
 }
 
 void TavFreehandTool::calculateInitialValues()
