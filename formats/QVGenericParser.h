@@ -20,6 +20,8 @@ public:
     // or "8B64"), the list ends in the zero bytes some writers pad it with, or the bytes are
     // damaged. The 4 bytes are consumed.
     enum class BlockSignature { Block, Padding, Damaged };
+    // Tagged blocks start with a signature, a key and a length.
+    static constexpr uint64_t kTaggedBlockHeaderLength = 12;
     static BlockSignature readTaggedBlockSignature(TavInputStream& stream);
 
     TavInputStream& inputStream() const { return *m_inputStream; }

@@ -12,7 +12,6 @@ constexpr uint32_t kMaskPadding = 2;
 constexpr uint32_t kRealMaskFields = 18;
 constexpr uint32_t kEmptyNamePadding = 3;
 const QString kEngineData = QStringLiteral("EngineData");
-constexpr uint64_t kBlockHeaderLength = 12;
 
 // Some writers end a name with NULs that are no part of it. Both forms of the name drop them, so
 // that a name reads back the same after the writer stored it in both.
@@ -88,7 +87,7 @@ void QVLayerRecordDataParaser::readAdditionalLayerInformation()
 {
     TavInputStream& stream = inputStream();
     // Fewer bytes than a block's header are padding.
-    while (!stream.failed() && stream.remaining() >= kBlockHeaderLength) {
+    while (!stream.failed() && stream.remaining() >= kTaggedBlockHeaderLength) {
         const BlockSignature signature = readTaggedBlockSignature(stream);
         if (signature == BlockSignature::Padding) return;
         if (signature == BlockSignature::Damaged) {

@@ -19,8 +19,6 @@ constexpr int32_t kDefaultResolution = 72;
 constexpr uint32_t kGrayscale = 1;
 constexpr uint32_t kRGB = 3;
 constexpr uint32_t kCMYK = 4;
-// Additional layer information blocks: signature, key and length.
-constexpr uint64_t kBlockHeaderLength = 12;
 
 bool isUnderstoodColorMode(uint32_t colorMode, uint16_t depth)
 {
@@ -183,7 +181,7 @@ void QVPhotoshopDocumentReader::parseAdditionalLayerInformationInDocument(uint64
 {
     TavInputStream& stream = m_inputStream;
     const uint64_t end = stream.position() + available;
-    while (!stream.failed() && stream.position() + kBlockHeaderLength <= end) {
+    while (!stream.failed() && stream.position() + QVGenericParser::kTaggedBlockHeaderLength <= end) {
         const QVGenericParser::BlockSignature signature = QVGenericParser::readTaggedBlockSignature(stream);
         if (signature == QVGenericParser::BlockSignature::Padding) return bytes::skipNumberOfBytes(stream, end - stream.position());
         if (signature == QVGenericParser::BlockSignature::Damaged) return stream.fail();

@@ -3,11 +3,14 @@
 #include "util/TavDirectoryUtility.h"
 
 #include <QDir>
+#include <QStringDecoder>
+#include <QtEndian>
 #include <QSaveFile>
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 namespace {
@@ -130,6 +133,65 @@ void deleteTemporaryDirectory(const QString& directory)
     if (root.isEmpty()) return;
     QDir folder(QDir(root).filePath(directory));
     if (folder.exists()) folder.removeRecursively();
+}
+
+namespace {
+
+bool rangeIsInside(const QByteArray& data, qsizetype offset, qsizetype length)
+{
+    return offset >= 0 && length >= 0 && offset <= data.size() && length <= data.size() - offset;
+}
+
+template <typename Value>
+std::optional<Value> bigEndianAtOffset(const QByteArray& data, qsizetype offset)
+{
+    if (!rangeIsInside(data, offset, qsizetype(sizeof(Value)))) return std::nullopt;
+    return qFromBigEndian<Value>(data.constData() + offset);
+}
+
+std::optional<QString> decodedRange(const QByteArray& data, qsizetype offset, qsizetype length, QStringDecoder::Encoding encoding,
+                                    QStringDecoder::Flags flags = QStringDecoder::Flag::Default)
+{
+    if (!rangeIsInside(data, offset, length)) return std::nullopt;
+    QStringDecoder decoder(encoding, flags);
+    return QString(decoder.decode(QByteArrayView(data.constData() + offset, length)));
+}
+
+}  // namespace
+
+std::optional<uint16_t> bigEndianUnsignedShortAtOffset(const QByteArray& data, qsizetype offset)
+{
+    return bigEndianAtOffset<uint16_t>(data, offset);
+}
+
+std::optional<uint32_t> bigEndianUnsignedIntegerAtOffset(const QByteArray& data, qsizetype offset)
+{
+    return bigEndianAtOffset<uint32_t>(data, offset);
+}
+
+std::optional<float> bigEndianFloatAtOffset(const QByteArray& data, qsizetype offset)
+{
+    const auto bits = bigEndianAtOffset<uint32_t>(data, offset);
+    if (!bits) return std::nullopt;
+    return std::bit_cast<float>(*bits);
+}
+
+std::optional<QString> UTF16StringFromBytesInRange(const QByteArray& data, qsizetype offset, qsizetype length)
+{
+    // Kept as stored: a byte-order mark here is a character of the name, not an instruction.
+    return decodedRange(data, offset, length, QStringDecoder::Utf16BE, QStringDecoder::Flag::ConvertInitialBom);
+}
+
+std::optional<QString> ASCIIStringFromBytesInRange(const QByteArray& data, qsizetype offset, qsizetype length)
+{
+    return decodedRange(data, offset, length, QStringDecoder::Latin1);
+}
+
+std::optional<QString> swatchNameFromBytesInRange(const QByteArray& data, qsizetype offset, qsizetype length)
+{
+    const bool littleEndian = length >= 2 && rangeIsInside(data, offset, 2) && uint8_t(data[offset]) == 0xFF && uint8_t(data[offset + 1]) == 0xFE;
+    // The decoder drops a byte-order mark of its own order.
+    return decodedRange(data, offset, length, littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
 }
 
 }  // namespace zip

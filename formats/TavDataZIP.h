@@ -1,6 +1,7 @@
 #pragma once
-// zlib streams of layered-document channel data, and the working files that decoded pixel data
-// leave in the private temporary folder when no one takes them at once.
+// zlib streams of layered-document channel data, the working files that decoded pixel data leave in
+// the private temporary folder when no one takes them at once, and the big-endian readers of byte
+// buffers that the swatch parsers read at explicit offsets.
 
 #include <QByteArray>
 #include <QString>
@@ -29,5 +30,16 @@ QString saveInTemporaryDirectoryWithNameDirectory(const QByteArray& data, const 
 // Removes the folder `directory` of the private temporary folder with everything in it; an empty
 // name, or one that would leave the folder, removes nothing.
 void deleteTemporaryDirectory(const QString& directory);
+
+// Readers of a buffer at a byte offset. Offsets and lengths come from untrusted files: a value or
+// range that does not lie wholly inside the buffer answers nothing instead of being read.
+std::optional<uint16_t> bigEndianUnsignedShortAtOffset(const QByteArray& data, qsizetype offset);
+std::optional<uint32_t> bigEndianUnsignedIntegerAtOffset(const QByteArray& data, qsizetype offset);
+std::optional<float> bigEndianFloatAtOffset(const QByteArray& data, qsizetype offset);
+// UTF-16 big-endian, every stored unit kept (a terminating zero included).
+std::optional<QString> UTF16StringFromBytesInRange(const QByteArray& data, qsizetype offset, qsizetype length);
+std::optional<QString> ASCIIStringFromBytesInRange(const QByteArray& data, qsizetype offset, qsizetype length);
+// UTF-16 whose byte order a leading byte-order mark decides (big-endian without one).
+std::optional<QString> swatchNameFromBytesInRange(const QByteArray& data, qsizetype offset, qsizetype length);
 
 }  // namespace zip

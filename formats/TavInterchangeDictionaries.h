@@ -48,6 +48,27 @@ inline const QString kValue = QStringLiteral("Value");
 inline const QString kGroupName = QStringLiteral("groupName");
 inline const QString kColorType = QStringLiteral("colorType");
 
+// Gradient file result: gradient dictionaries {kName, gradient::kVersion (3 or 5), …}. Version 3
+// and solid version 5 gradients hold gradient::kColorStops and gradient::kTransparencyStops, noise
+// gradients (gradient::kType 1) the noise settings. Stops hold their offset (0 to 4096 along the
+// gradient) and midpoint (percent); colour stops kColorModel, kColorType and the components kW…kZ.
+namespace gradient {
+inline const QString kVersion = QStringLiteral("version");
+inline const QString kType = QStringLiteral("type");
+inline const QString kSmoothness = QStringLiteral("smoothness");
+inline const QString kColorStops = QStringLiteral("colorStops");
+inline const QString kTransparencyStops = QStringLiteral("transparencyStops");
+inline const QString kShouldAddTransparency = QStringLiteral("shouldAddTransparency");
+inline const QString kIsVectorColor = QStringLiteral("isVectorColor");
+inline const QString kRandomSeed = QStringLiteral("randomSeed");
+inline const QString kMinimumValues = QStringLiteral("minimumValues");
+inline const QString kMaximumValues = QStringLiteral("maximumValues");
+inline const QString kOffset = QStringLiteral("offset");
+inline const QString kMidPoint = QStringLiteral("midPoint");
+inline const QString kOpacity = QStringLiteral("opacity");
+inline const QString kIsFromColorBook = QStringLiteral("isFromColorBook");
+}  // namespace gradient
+
 // Brush descriptors (the entries of kBrushes, and the kSettings of tool preset entries): the
 // readers turn the file's keys into these names, enumerations into numbers (blend modes as the
 // engine's blend mode numbers) and unit values into {kUnitType, kValue}. A flag or number that is

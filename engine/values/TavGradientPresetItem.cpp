@@ -19,14 +19,6 @@ namespace {
 const QString kDefaultActiveHandleColorItemName = QStringLiteral("defaultActiveHandleColorItem");
 constexpr float kDefaultMidPoint = 0.5f;
 
-// Gradient file keys.
-const QString kGRDVersion = QStringLiteral("version");
-const QString kGRDSmoothness = QStringLiteral("smoothness");
-const QString kGRDTransparencyStops = QStringLiteral("transparencyStops");
-const QString kGRDOffset = QStringLiteral("offset");
-const QString kGRDMidPoint = QStringLiteral("midPoint");
-const QString kGRDOpacity = QStringLiteral("opacity");
-const QString kGRDIsFromColorBook = QStringLiteral("isFromColorBook");
 // The file's unit of offsets and smoothness.
 constexpr double kGRDUnits = 4096;
 constexpr double kGRDPercent = 100;
@@ -56,7 +48,7 @@ QVariantMap grdSwatch(const QVariantMap& stop, int version)
     if (model == kGRDRGBModel || version == 3)
         valueType = interchange::kValueTypeInt8;
     else if (model == kGRDLabModel)
-        valueType = stop.value(kGRDIsFromColorBook).toBool() ? interchange::kValueTypeInt8 : interchange::kValueTypeFloat32;
+        valueType = stop.value(interchange::gradient::kIsFromColorBook).toBool() ? interchange::kValueTypeInt8 : interchange::kValueTypeFloat32;
     QVariantMap swatch{{interchange::kValueType, valueType}, {interchange::kColorModel, stop.value(interchange::kColorModel)}};
     for (const QString& key : {interchange::kW, interchange::kX, interchange::kY, interchange::kZ}) {
         if (!stop.contains(key)) continue;
@@ -105,18 +97,18 @@ std::shared_ptr<TavGradientPresetItem> TavGradientPresetItem::createWithOpacityS
 
 std::shared_ptr<TavGradientPresetItem> TavGradientPresetItem::createWithDictGRD(const QVariantMap& dictionary)
 {
-    const int version = int(grdNumber(dictionary, kGRDVersion));
+    const int version = int(grdNumber(dictionary, interchange::gradient::kVersion));
     if (version != 3 && version != 5) return nullptr;
     const QString name = dictionary.contains(interchange::kName) ? fixPhotoshopName(dictionary.value(interchange::kName).toString())
                                                                  : QStringLiteral("Gradient");
-    const double smoothness = dictionary.contains(kGRDSmoothness) ? grdNumber(dictionary, kGRDSmoothness) / kGRDUnits : 1.0;
-    if (!dictionary.contains(kColorStopsKey) || !dictionary.contains(kGRDTransparencyStops)) return nullptr;
+    const double smoothness = dictionary.contains(interchange::gradient::kSmoothness) ? grdNumber(dictionary, interchange::gradient::kSmoothness) / kGRDUnits : 1.0;
+    if (!dictionary.contains(kColorStopsKey) || !dictionary.contains(interchange::gradient::kTransparencyStops)) return nullptr;
 
     OpacityStops opacityStops;
-    for (const QVariant& entry : dictionary.value(kGRDTransparencyStops).toList()) {
+    for (const QVariant& entry : dictionary.value(interchange::gradient::kTransparencyStops).toList()) {
         const QVariantMap stop = entry.toMap();
         opacityStops.append(TavGradientOpacityStop::createWithPositionMidPointOpacity(
-            grdFraction(stop, kGRDOffset, kGRDUnits), grdFraction(stop, kGRDMidPoint, kGRDPercent), grdFraction(stop, kGRDOpacity, kGRDPercent)));
+            grdFraction(stop, interchange::gradient::kOffset, kGRDUnits), grdFraction(stop, interchange::gradient::kMidPoint, kGRDPercent), grdFraction(stop, interchange::gradient::kOpacity, kGRDPercent)));
     }
     ColorStops colorStops;
     for (const QVariant& entry : dictionary.value(kColorStopsKey).toList()) {
@@ -126,7 +118,7 @@ std::shared_ptr<TavGradientPresetItem> TavGradientPresetItem::createWithDictGRD(
         // A colour model the swatches do not read keeps the stop, in black.
         if (!colorItem) colorItem = TavColorPresetItem::blackColor();
         colorStops.append(TavGradientColorStop::createWithPositionMidPointColorItem(
-            grdFraction(stop, kGRDOffset, kGRDUnits), grdFraction(stop, kGRDMidPoint, kGRDPercent), std::move(colorItem)));
+            grdFraction(stop, interchange::gradient::kOffset, kGRDUnits), grdFraction(stop, interchange::gradient::kMidPoint, kGRDPercent), std::move(colorItem)));
     }
     auto gradient = createWithOpacityStopsAndColorStops(opacityStops, colorStops);
     gradient->properties()->setBoolForKey(smoothness > 0.5, kSmoothKey);

@@ -2,6 +2,7 @@
 #include "formats/QVMapResources.h"
 #include "formats/TavBytes.h"
 #include "formats/TavInterchangeDictionaries.h"
+#include "tests/formats/AdobePresetFixtures.h"
 #include "tests/formats/FormatsTestSupport.h"
 
 #include <QVariantList>
@@ -12,41 +13,6 @@
 #include <bit>
 
 namespace {
-
-// Descriptor bytes as the published structure lays them out, built item by item.
-class DescriptorBytes {
-public:
-    DescriptorBytes& raw(const QByteArray& bytes)
-    {
-        m_bytes += bytes;
-        return *this;
-    }
-    DescriptorBytes& u32(quint32 value)
-    {
-        const quint32 bigEndian = qToBigEndian(value);
-        return raw(QByteArray(reinterpret_cast<const char*>(&bigEndian), 4));
-    }
-    DescriptorBytes& f64(double value)
-    {
-        const quint64 bigEndian = qToBigEndian(std::bit_cast<quint64>(value));
-        return raw(QByteArray(reinterpret_cast<const char*>(&bigEndian), 8));
-    }
-    // A key as writers store it: four characters with length 0, others with their length.
-    DescriptorBytes& key(const QByteArray& key) { return key.size() == 4 ? u32(0).raw(key) : u32(key.size()).raw(key); }
-    DescriptorBytes& unicode(const QString& text)
-    {
-        u32(quint32(text.size()));
-        for (QChar c : text) raw(QByteArray(1, char(c.unicode() >> 8)) + char(c.unicode() & 0xFF));
-        return *this;
-    }
-    // The start of a descriptor: an empty Unicode name, the class ID and the item count.
-    DescriptorBytes& descriptor(const QByteArray& classId, quint32 count) { return unicode(QString()).key(classId).u32(count); }
-    DescriptorBytes& item(const QByteArray& itemKey, const QByteArray& type) { return key(itemKey).raw(type); }
-    const QByteArray& bytes() const { return m_bytes; }
-
-private:
-    QByteArray m_bytes;
-};
 
 std::shared_ptr<QVAdobeDescriptionEnumMapper> mapperOf(const QString& name)
 {

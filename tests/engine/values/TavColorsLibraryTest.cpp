@@ -8,9 +8,11 @@
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/values/TavColorsPresetContainer.h"
+#include "engine/values/TavInterchangeReaders.h"
 #include "formats/TavInterchangeDictionaries.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavSettings.h"
+#include "tests/formats/AdobePresetFixtures.h"
 #include "tests/support/TemporarySettings.h"
 #include "util/TavDirectoryUtility.h"
 
@@ -87,7 +89,7 @@ protected:
     void TearDown() override
     {
         TavProcessingManager::sharedInstance().resetAllGestures();
-        TavColorsPresetContainer::setSwatchReader(QStringLiteral("aco"), nullptr);
+        interchangeReaders::install();
         tools()->setActiveTool(nullptr);
         tools()->setTools({});
     }
@@ -164,6 +166,32 @@ TEST_F(ColorsLibraryTest, SwatchFilesBecomeAGroupOnlyWhenTheyCanBeRead)
     EXPECT_FALSE(*imported);
     EXPECT_EQ(colors->currentGroupName(), "Swatches");
     EXPECT_EQ(colors->currentGroup()->count(), 2);
+}
+
+TEST_F(ColorsLibraryTest, SwatchFilesImportTheirNamedColours)
+{
+    using namespace adobePresetFixtures;
+    QTemporaryDir dir;
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        return path;
+    };
+    const QList<ACORecord> records{{0, {65535, 0, 0, 0}, QStringLiteral("Red")}, {8, {0, 0, 0, 0}, QStringLiteral("Grey")}};
+    const QString swatches = write("Swatches.aco", acoVersion1(records) + acoVersion2(records));
+    const QString exchange = write("Exchange.ase", aseFile({aseGroupStart(QStringLiteral("Sea")), aseColor(QStringLiteral("Teal"), "RGB ", {0.0f, 0.5f, 0.5f})}));
+    for (const QString& path : {swatches, exchange}) {
+        std::optional<std::optional<TavError>> result;
+        colors->importWithURLAppendCompletion(path, false, [&](const std::optional<TavError>& error) { result = error; });
+        ASSERT_TRUE(result) << path.toStdString();
+        EXPECT_FALSE(*result) << path.toStdString();
+    }
+    EXPECT_EQ(colors->currentGroupName(), "Exchange");
+    ASSERT_EQ(colors->currentGroup()->count(), 1);
+    const auto teal = std::dynamic_pointer_cast<TavColorPresetItem>(colors->currentGroup()->items().first());
+    ASSERT_TRUE(teal);
+    EXPECT_TRUE(teal->isEqualToColor(*TavColorPresetItem::createWithRedGreenBlue(0, 0.5, 0.5)));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include "engine/values/TavGradientPresetItem.h"
 #include "engine/values/TavGradientsPresetContainer.h"
 #include "engine/values/TavGradientsPresetGroup.h"
+#include "engine/values/TavInterchangeReaders.h"
+#include "tests/formats/AdobePresetFixtures.h"
 #include "tests/support/TemporarySettings.h"
 #include "util/TavDirectoryUtility.h"
 
@@ -70,7 +72,7 @@ protected:
     }
     ~GradientsLibraryTest() override
     {
-        TavGradientsPresetContainer::setGRDReader(nullptr);
+        interchangeReaders::install();
         manager.removeAllContainersForTesting();
     }
 
@@ -180,6 +182,23 @@ TEST_F(GradientsLibraryTest, GradientFilesImportWhatTheItemAccepts)
     EXPECT_EQ(readPath, url);
     EXPECT_EQ(library->currentGroup()->allNames(), (QStringList{"One", "Two"}));
     EXPECT_EQ(groupNames().size(), groupsBefore.size() + 1);
+}
+
+TEST_F(GradientsLibraryTest, GradientFilesImportTheirSolidGradients)
+{
+    using namespace adobePresetFixtures;
+    const QString url = scratchFile("Sunset.grd");
+    QFile file(url);
+    const QByteArray bytes = grdVersion3({{"Sunset", {{0, 50, 0, {65535, 32896, 0, 0}, 0}, {4096, 50, 0, {0, 0, 65535, 0}, 0}}, {{0, 50, 255}, {4096, 50, 255}}}});
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    EXPECT_FALSE(import(url));
+    ASSERT_EQ(library->currentGroup()->allNames(), QStringList{"Sunset"});
+    const auto sunset = std::dynamic_pointer_cast<TavGradientPresetItem>(library->currentGroup()->items().first());
+    ASSERT_TRUE(sunset);
+    ASSERT_EQ(sunset->colorStops().size(), 2);
+    EXPECT_TRUE(sunset->colorStops().first()->colorItem()->isEqualToColor(*TavColorPresetItem::createWithRedGreenBlue(1, 128.0 / 255, 0)));
+    EXPECT_EQ(sunset->colorStops().last()->position(), 1.0f);
 }
 
 TEST_F(GradientsLibraryTest, GradientFilesThatGiveNothingMakeNoGroup)
