@@ -16,6 +16,9 @@ using TempDataBlock = std::function<void(const QVariantMap& dictionary, const QB
 inline const QString kCompleteImageDataFolder = QStringLiteral("completeImageData");
 inline const QString kLayerDataFolder = QStringLiteral("layerData");
 inline const QString kMaskDataFolder = QStringLiteral("maskData");
+// Brush tips and patterns of brush, pattern and tool preset files.
+inline const QString kBrushDataFolder = QStringLiteral("brushData");
+inline const QString kPatternDataFolder = QStringLiteral("PatternData");
 
 // With a callback: `tempName` becomes "<folder>/<UUID>" and the callback gets the owner's
 // dictionary (made after the name is set) with the block. Without one: the block is saved as a

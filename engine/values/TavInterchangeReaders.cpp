@@ -22,12 +22,6 @@ std::optional<TavError> openForReading(QFile& file)
     return tlerror::fileError(tlerror::kFileReadError, QStringLiteral("Could not read"), file.fileName(), errno);
 }
 
-// Damaged files keep the colours and gradients complete before the damage; the damage is noted.
-void noteDamage(bool damaged, const QString& path)
-{
-    if (damaged) TavBreadcrumbs::leave(QStringLiteral("Preset file ends early, read up to the damage: {FileName = %1}").arg(QFileInfo(path).fileName()));
-}
-
 template <typename Parser>
 std::variant<QVariantList, TavError> readSwatches(const QString& path)
 {
@@ -35,18 +29,16 @@ std::variant<QVariantList, TavError> readSwatches(const QString& path)
     if (const auto error = openForReading(file)) return *error;
     Parser parser(file.readAll());
     QVariantList swatches = parser.colorSwatches();
-    noteDamage(parser.isDamaged(), path);
+    interchangeReaders::noteDamage(parser.isDamaged(), path);
     return swatches;
 }
 
 TavGradientsPresetContainer::GRDReadResult readGradients(const QString& path)
 {
-    QFile file(path);
-    if (const auto error = openForReading(file)) return {{}, *error};
-    file.close();
+    if (const auto error = interchangeReaders::unreadableFileError(path)) return {{}, *error};
     QVGradientReader reader(path);
     const std::optional<QVariantList>& gradients = reader.gradients();
-    noteDamage(reader.isDamaged(), path);
+    interchangeReaders::noteDamage(reader.isDamaged(), path);
     return {gradients.value_or(QVariantList()), std::nullopt};
 }
 
@@ -58,6 +50,18 @@ const bool installed = [] {
 }  // namespace
 
 namespace interchangeReaders {
+
+std::optional<TavError> unreadableFileError(const QString& path)
+{
+    QFile file(path);
+    return openForReading(file);
+}
+
+// Damaged files keep what was complete before the damage; the damage is noted.
+void noteDamage(bool damaged, const QString& path)
+{
+    if (damaged) TavBreadcrumbs::leave(QStringLiteral("Preset file ends early, read up to the damage: {FileName = %1}").arg(QFileInfo(path).fileName()));
+}
 
 void install()
 {

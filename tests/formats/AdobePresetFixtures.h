@@ -10,6 +10,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 // Big-endian bytes, and descriptors as the published structure lays them out.
 class DescriptorBytes {
@@ -201,6 +203,169 @@ inline GRD5Gradient grd5Solid(const QString& name, const QList<QByteArray>& colo
     items.item("Trns", "VlLs").u32(quint32(transparencyStops.size()));
     for (const QByteArray& stop : transparencyStops) items.raw(stop);
     return {5, items.bytes()};
+}
+
+// ---- PackBits ----
+
+// Rows stored as PackBits literal packets, after the table of their 16-bit lengths.
+inline QByteArray packBitsRows(const QByteArray& samples, int rows)
+{
+    const qsizetype rowLength = rows > 0 ? samples.size() / rows : 0;
+    QList<QByteArray> packed;
+    for (int row = 0; row < rows; ++row) {
+        QByteArray out;
+        const QByteArray line = samples.mid(row * rowLength, rowLength);
+        for (qsizetype at = 0; at < line.size(); at += 128) {
+            const QByteArray literal = line.mid(at, 128);
+            out += char(literal.size() - 1);
+            out += literal;
+        }
+        packed.append(out);
+    }
+    DescriptorBytes out;
+    for (const QByteArray& row : packed) out.u16(quint16(row.size()));
+    for (const QByteArray& row : packed) out.raw(row);
+    return out.bytes();
+}
+
+// ---- Pattern records ----
+
+struct PatternChannel {
+    quint16 depth = 8;
+    QByteArray samples;  // rows top to bottom
+    quint8 compression = 0;
+};
+
+// A channel array: the written flag, the length and the channel of `rows` × `width` samples.
+inline QByteArray patternChannelArray(const PatternChannel& channel, quint16 width, quint16 height)
+{
+    const QByteArray data = channel.compression == 1 ? packBitsRows(channel.samples, height) : channel.samples;
+    DescriptorBytes content;
+    content.u32(channel.depth).u32(0).u32(0).u32(height).u32(width).u16(channel.depth).raw(QByteArray(1, char(channel.compression))).raw(data);
+    return DescriptorBytes().u32(1).u32(quint32(content.bytes().size())).raw(content.bytes()).bytes();
+}
+inline QByteArray absentChannelArray() { return DescriptorBytes().u32(0).bytes(); }
+
+struct PatternRecord {
+    quint32 mode = 3;
+    quint16 width = 1, height = 1;
+    QString name = QStringLiteral("P");
+    QByteArray identifier = "id";
+    QByteArray colorTable;  // indexed only: 768 bytes
+    QList<QByteArray> channelArrays;
+    QByteArray alphaArray = absentChannelArray();
+};
+
+inline QByteArray patternRecord(const PatternRecord& record)
+{
+    DescriptorBytes out;
+    out.u32(1).u32(record.mode).u16(record.height).u16(record.width).unicode(record.name);
+    out.raw(QByteArray(1, char(record.identifier.size()))).raw(record.identifier);
+    if (record.mode == 2) out.raw(record.colorTable.leftJustified(768, '\0', true)).u16(0).u16(0);
+    out.raw(QByteArray(24, '\0')).u32(quint32(record.channelArrays.size()));
+    for (const QByteArray& array : record.channelArrays) out.raw(array);
+    out.u32(0);  // no user mask
+    out.raw(record.alphaArray);
+    return out.bytes();
+}
+
+inline QByteArray patternFile(const QList<QByteArray>& records, quint32 count)
+{
+    DescriptorBytes out;
+    out.raw("8BPT").u16(1).u32(count);
+    for (const QByteArray& record : records) out.raw(record);
+    return out.bytes();
+}
+inline QByteArray patternFile(const QList<QByteArray>& records) { return patternFile(records, quint32(records.size())); }
+
+// Length-prefixed records padded to 4 bytes, as brush and tool preset files hold them; a length
+// above a record's own size is written as that length with filler.
+inline QByteArray lengthPrefixedRecords(const QList<QByteArray>& records, const QList<quint32>& lengths = {})
+{
+    DescriptorBytes out;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const quint32 length = i < lengths.size() ? lengths[i] : quint32(records[i].size());
+        out.u32(length).raw(records[i].leftJustified(length, '\0'));
+        out.raw(QByteArray((4 - length % 4) % 4, '\0'));
+    }
+    return out.bytes();
+}
+
+// ---- Brush files ----
+
+struct Tip {
+    QByteArray identifier;
+    quint16 width = 2, height = 2, depth = 8;
+    QByteArray samples;
+    bool packBits = false;
+};
+
+inline QByteArray tipImageData(const Tip& tip)
+{
+    return QByteArray(1, char(tip.packBits ? 1 : 0)) + (tip.packBits ? packBitsRows(tip.samples, tip.height) : tip.samples);
+}
+
+// A sampled record of versions 1 and 2.
+inline QByteArray sampledBrushRecord(const Tip& tip, quint16 version)
+{
+    DescriptorBytes body;
+    body.u32(0).u16(25);
+    if (version == 2) body.u32(1).u16(0);  // an empty name: its terminator
+    body.raw(QByteArray(1, '\1')).u16(0).u16(0).u16(tip.height).u16(tip.width).raw(QByteArray(16, '\0')).u16(tip.depth).raw(tipImageData(tip));
+    return DescriptorBytes().u16(2).u32(quint32(body.bytes().size())).raw(body.bytes()).bytes();
+}
+inline QByteArray computedBrushRecord(quint32 statedSize, quint16 version)
+{
+    return DescriptorBytes().u16(1).u32(statedSize).raw(QByteArray(version == 1 ? 14 : int(statedSize), '\7')).bytes();
+}
+inline QByteArray brushFileVersion1Or2(quint16 version, const QList<QByteArray>& records)
+{
+    DescriptorBytes out;
+    out.u16(version).u16(quint16(records.size()));
+    for (const QByteArray& record : records) out.raw(record);
+    return out.bytes();
+}
+
+// A record of a tip section of subversion 1 or 2, with the length it states and its padding.
+inline QByteArray tipSectionRecord(const Tip& tip, quint16 subversion, std::optional<quint32> statedLength = std::nullopt)
+{
+    DescriptorBytes body;
+    body.raw(QByteArray(1, char(tip.identifier.size()))).raw(tip.identifier);
+    body.raw(QByteArray(subversion == 1 ? 10 : 264, '\0')).u32(0).u32(0).u32(tip.height).u32(tip.width).u16(tip.depth).raw(tipImageData(tip));
+    if (subversion == 2) body.raw(QByteArray(8, '\0'));
+    const quint32 length = statedLength.value_or(quint32(body.bytes().size()));
+    return DescriptorBytes().u32(length).raw(body.bytes()).raw(QByteArray((4 - length % 4) % 4, '\0')).bytes();
+}
+
+// A tagged section of brush and tool preset files: "8BIM", the key, the size and the content.
+inline QByteArray section(const QByteArray& key, const QByteArray& content)
+{
+    return DescriptorBytes().raw("8BIM").raw(key).u32(quint32(content.size())).raw(content).bytes();
+}
+
+// A brush file of version 6: the tips, the patterns and the descriptor bytes (with their version).
+inline QByteArray brushFileVersion6(quint16 subversion, const QByteArray& tips, const QByteArray& patterns, const QByteArray& descriptor)
+{
+    return DescriptorBytes().u16(6).u16(subversion).bytes() + section("samp", tips) + section("patt", patterns) + section("desc", descriptor);
+}
+
+// ---- Tool preset files ----
+
+// The tool section: a value, the tool count, and per tool its name and descriptor bytes (version first).
+inline QByteArray toolPresetTools(const QList<std::pair<QString, QByteArray>>& tools)
+{
+    DescriptorBytes out;
+    out.raw("8BIM").raw("tptp").u32(0).u32(quint32(tools.size()));
+    for (const auto& [name, descriptor] : tools) out.unicode(name).raw(descriptor);
+    return out.bytes();
+}
+
+inline QByteArray toolPresetFile(const QList<QByteArray>& sections)
+{
+    DescriptorBytes out;
+    out.raw("8BTP").u32(0).u32(0);
+    for (const QByteArray& s : sections) out.raw(s);
+    return out.bytes();
 }
 
 }  // namespace adobePresetFixtures

@@ -2,6 +2,7 @@
 // from brush, tool-preset and pattern files, imports that make no group, clipboard pictures and
 // group announcements.
 
+#include "engine/brushes/TavPhotoshopPresetFiles.h"
 #include "engine/image/TavMemoryPasteboard.h"
 #include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
@@ -17,6 +18,7 @@
 #include "platform/TavNotificationCenter.h"
 #include "tests/engine/storageops/StorageOpsSupport.h"
 #include "tests/support/TemporarySettings.h"
+#include "tests/formats/AdobePresetFixtures.h"
 #include "util/TavDirectoryUtility.h"
 #include "util/TavResources.h"
 
@@ -127,9 +129,7 @@ protected:
     void TearDown() override
     {
         TavPasteboard::setShared(nullptr);
-        TavBrushesPresetContainer::setForeignBrushFormats(nullptr);
-        TavPatternsPresetContainer::setPatternReader(nullptr);
-        TavStorageManager::sharedInstance().setPatternStorageFactory(nullptr);
+        photoshopPresetFiles::install();
     }
     QString fileNamed(const char* name)
     {
@@ -270,6 +270,33 @@ TEST_F(PictureLibrariesTest, PatternFilesAreKnownInAnyCaseAndFailedReadsMakeNoGr
         EXPECT_EQ(error->code, c.code) << c.file;
         EXPECT_EQ(images->currentGroupName(), imagesGroup) << c.file;
     }
+}
+
+TEST_F(PictureLibrariesTest, PatternAndBrushFilesBringTheirPictures)
+{
+    using namespace adobePresetFixtures;
+    photoshopPresetFiles::install();
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        const QString path = m_files.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        return path;
+    };
+    const PatternRecord rgb{3, 2, 1, QStringLiteral("Brick"), "brick", {},
+                            {patternChannelArray({8, QByteArray("\x10\x20", 2), 0}, 2, 1), patternChannelArray({8, QByteArray("\x30\x40", 2), 1}, 2, 1),
+                             patternChannelArray({8, QByteArray("\x50\x60", 2), 0}, 2, 1)}};
+    EXPECT_FALSE(import(*patterns, write("Bricks.pat", patternFile({patternRecord(rgb)}))));
+    ASSERT_EQ(patterns->currentGroup()->count(), 1);
+    const auto brick = std::dynamic_pointer_cast<TavPatternPresetItem>(patterns->currentGroup()->itemAtIndex(0));
+    ASSERT_TRUE(brick);
+    EXPECT_EQ(brick->storage()->size(), TavSize(2, 1));
+
+    const Tip tip{QByteArray(), 2, 1, 8, QByteArray("\x10\xf0", 2)};
+    EXPECT_FALSE(import(*images, write("Tips.abr", brushFileVersion1Or2(2, {sampledBrushRecord(tip, 2)}))));
+    ASSERT_EQ(images->currentGroup()->count(), 1);
+    const auto stamp = std::dynamic_pointer_cast<TavImagePresetItem>(images->currentGroup()->itemAtIndex(0));
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(storageops::bytesOf(*stamp->storage()), (std::vector<uint8_t>{0xef, 0x0f}));
 }
 
 TEST_F(PictureLibrariesTest, ClipboardPicturesAreSizedBeforeDecodingAndStampsBecomeOneComponent)
