@@ -4,6 +4,7 @@
 #include "platform/TavNotificationCenter.h"
 
 #include <QAction>
+#include <QFontDatabase>
 
 TLFontFamiliesPopUpButton::TLFontFamiliesPopUpButton(QWidget* parent, TLControlSize size) : TLPopUpButton2(parent, size)
 {
@@ -17,6 +18,8 @@ void TLFontFamiliesPopUpButton::loadItems()
     removeAllItems();
     for (const QString& family : TavFontManager::sharedInstance().sortedFamilyNames()) {
         addItemWithTitle(family);
+        // A symbol font cannot write its own name: its item keeps the menu's font.
+        if (!QFontDatabase::writingSystems(family).contains(QFontDatabase::Latin)) continue;
         QFont face(family);
         face.setPointSizeF(kItemFontSize);
         lastItem()->setFont(face);

@@ -1,7 +1,7 @@
 #pragma once
 // The pop-up of the installed font families, bound by name to an object slot holding a family
 // name (the text tool's "fontFamily"): one item per family of the font catalogue, in its order,
-// each shown in its own family's face. It lists the families again, and selects the slot's value
+// each shown in its own family's face (a symbol font's in the menu's). It lists the families again, and selects the slot's value
 // again, whenever the catalogue is reloaded.
 
 #include "ui/controls/TLPopUpButton2.h"

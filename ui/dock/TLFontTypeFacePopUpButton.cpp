@@ -4,6 +4,7 @@
 #include "platform/TavNotificationCenter.h"
 
 #include <QAction>
+#include <QFontDatabase>
 
 TLFontTypeFacePopUpButton::TLFontTypeFacePopUpButton(QWidget* parent, TLControlSize size) : TLPopUpButton2(parent, size)
 {
@@ -27,8 +28,11 @@ void TLFontTypeFacePopUpButton::loadItems()
     setEnabled(true);
     removeAllItems();
     const TavFontManager& fonts = TavFontManager::sharedInstance();
+    // A symbol font cannot write its typefaces' names: their items keep the menu's font.
+    const bool writesNames = QFontDatabase::writingSystems(m_familyName).contains(QFontDatabase::Latin);
     for (const QString& typeface : fonts.sortedTypefaceNamesForFamilyName(m_familyName)) {
         addItemWithTitle(typeface);
+        if (!writesNames) continue;
         const TavFont font{fonts.postscriptNameForFamilyNameAndTypefaceName(m_familyName, typeface), kItemFontSize};
         lastItem()->setFont(font.qFont());
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The pop-up of the typefaces of one font family, bound by name to an object slot holding a
 // typeface name (the text tool's "fontTypeface"). The bar gives it the family; each item is shown
-// in its own typeface. Without a family it is empty and disabled. It lists the typefaces again,
+// in its own typeface (a symbol font's in the menu's). Without a family it is empty and disabled. It lists the typefaces again,
 // and selects the slot's value again, whenever the catalogue is reloaded.
 
 #include "ui/controls/TLPopUpButton2.h"

@@ -53,7 +53,7 @@ QWidget* TLTextMoreViewPopoverController::buildLayout(TLTextMoreViewPopoverContr
         rows->addWidget(box);
         return box;
     };
-    owner.m_superscriptSegmentBox = add(new TLSuperscriptSegmentControlBox(row, view), "Superscript / Subscript", TavTextTool::kTextSuperscriptKey);
+    owner.m_superscriptSegmentBox = add(new TLSuperscriptSegmentControlBox(row, view), "Super / Subscript", TavTextTool::kTextSuperscriptKey);
     add(new TLTextFieldBox(row, view), "Line Height", TavTextTool::kTextLineHeightKey)->setLabelWidth(150);
     add(new TLTextFieldBox(row, view), "Kerning", TavTextTool::kTextKerningKey)->setLabelWidth(150);
     add(new TLCheckBoxBox(row, view), "Strikethrough", TavTextTool::kFontStrikethroughKey)->setLabelWidth(150);

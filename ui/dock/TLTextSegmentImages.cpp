@@ -56,7 +56,9 @@ QImage superscriptImage(bool superscript)
     QTextCursor cursor(plainDocument(document));
     cursor.insertText(QStringLiteral("T"), formatOf(letter, color));
     cursor.insertText(QStringLiteral("1"), indexFormat);
-    return exif::imageWithAttributedStringMarginTMarginLMarginBMarginR(document, superscript ? -5 : -2, 0, 0, 0).bitmap();
+    // The raised index makes Qt's line taller above the letter, so the superscript picture keeps
+    // its top rows where the letter's own padding alone is cut.
+    return exif::imageWithAttributedStringMarginTMarginLMarginBMarginR(document, superscript ? 0 : -2, 0, 0, 0).bitmap();
 }
 
 }  // namespace textsegments

@@ -139,7 +139,7 @@ QWidget* TLTextToolController::buildLayout(TLToolOptions2Controller& owner)
     bar.m_fontTypeFaceButton = typeface;
     auto* size = new TLTextField(view, TLControlSize::Small);
     size->setPropertyName(TavTextTool::kFontSizeKey);
-    fixed(size, 64, 22);
+    fixed(size, 80, 22);
     bar.m_fontSizeButton = size;
     auto* color = TLViewRegistry::createRequiredWithClassNameFrame<TLColorButton>(QStringLiteral("TLColorButton"), {0, 0, 28, 24}, view);
     color->setPropertyName(QStringLiteral("color"));
@@ -160,7 +160,7 @@ QWidget* TLTextToolController::buildLayout(TLToolOptions2Controller& owner)
         QObject::connect(button, &QAbstractButton::clicked, [weakBar, action, button] {
             if (const auto self = weakBar.lock()) action(*self, button);
         });
-        fixed(button, 64, 22);
+        fixed(button, 72, 22);
         return button;
     };
     bar.m_moreButton = addButton("More", [](TLTextToolController& self, QWidget* sender) { self.moreClicked(sender); });
