@@ -182,10 +182,16 @@ QRectF TLPopUpButton2::titleRectForBounds(const QRectF& bounds) const
     return themedrawing::centredTitleRect(cell, titleOfSelectedItem(), attributedTitleWithColor({}).font, lift);
 }
 
+void TLPopUpButton2::setLineBreakMode(Qt::TextElideMode mode)
+{
+    m_lineBreakMode = mode;
+    update();
+}
+
 TLTextAttributes TLPopUpButton2::attributedTitleWithColor(const QColor& color) const
 {
     const double size = m_controlSize == TLControlSize::Small ? 11 : 13;
-    return {TLThemeFont::fontWithNameSize(QStringLiteral("HelveticaNeue"), size), color, Qt::AlignHCenter, 0};
+    return {TLThemeFont::fontWithNameSize(QStringLiteral("HelveticaNeue"), size), color, Qt::AlignHCenter, 0, m_lineBreakMode};
 }
 
 void TLPopUpButton2::paintEvent(QPaintEvent* event)

@@ -32,6 +32,9 @@ public:
 
     TLControlSize controlSize() const { return m_controlSize; }
     const QImage& arrowImage() const { return m_arrowImage; }
+    // Where a title too wide for the face loses characters; at its end unless set.
+    Qt::TextElideMode lineBreakMode() const { return m_lineBreakMode; }
+    void setLineBreakMode(Qt::TextElideMode mode);
 
     // The button's action: writes the selected item's tag, or its title to the object slot.
     virtual void buttonAction();
@@ -70,4 +73,5 @@ private:
     QString m_objectName;
     QString m_propertyName;
     bool m_menuOpen = false;
+    Qt::TextElideMode m_lineBreakMode = Qt::ElideRight;
 };

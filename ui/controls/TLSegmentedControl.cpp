@@ -1,6 +1,8 @@
 #include "ui/controls/TLSegmentedControl.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -56,6 +58,26 @@ void TLSegmentedControl::setWidthForSegment(double width, int segment)
 
 double TLSegmentedControl::widthForSegment(int segment) const { return isValidSegment(segment) ? m_segments[size_t(segment)].width : 0; }
 
+void TLSegmentedControl::setToolTipForSegment(const QString& toolTip, int segment)
+{
+    if (isValidSegment(segment)) m_segments[size_t(segment)].toolTip = toolTip;
+}
+
+QString TLSegmentedControl::toolTipForSegment(int segment) const { return isValidSegment(segment) ? m_segments[size_t(segment)].toolTip : QString(); }
+
+bool TLSegmentedControl::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString own = toolTipForSegment(segmentAtPoint(help->pos()));
+        if (!own.isEmpty()) {
+            QToolTip::showText(help->globalPos(), own, this);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void TLSegmentedControl::setSelectedForSegment(bool selected, int segment)
 {
     if (!isValidSegment(segment)) return;
@@ -102,6 +124,7 @@ void TLSegmentedControl::mousePressEvent(QMouseEvent* event)
 {
     const int segment = segmentAtPoint(event->position());
     if (event->button() != Qt::LeftButton || !isEnabledForSegment(segment)) return;
+    m_lastClickedSegment = segment;
     if (m_trackingMode == TrackingMode::SelectAny)
         setSelectedForSegment(!isSelectedForSegment(segment), segment);
     else

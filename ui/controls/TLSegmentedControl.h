@@ -33,6 +33,9 @@ public:
     bool isEnabledForSegment(int segment) const;
     void setWidthForSegment(double width, int segment);
     double widthForSegment(int segment) const;
+    // The segment's own tool tip, shown over it instead of the control's; none when empty.
+    void setToolTipForSegment(const QString& toolTip, int segment);
+    QString toolTipForSegment(int segment) const;
     void setSelectedForSegment(bool selected, int segment);
     bool isSelectedForSegment(int segment) const;
 
@@ -47,6 +50,8 @@ public:
     void setTrackingMode(TrackingMode mode) { m_trackingMode = mode; }
     TLControlSize controlSize() const { return m_controlSize; }
     void setControlSize(TLControlSize size);
+    // The segment the last press went to; -1 before the first.
+    int lastClickedSegment() const { return m_lastClickedSegment; }
     // Sent after a press selected a segment.
     void setAction(std::function<void()> action) { m_action = std::move(action); }
 
@@ -55,12 +60,14 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
     bool isValidSegment(int segment) const { return segment >= 0 && segment < segmentCount(); }
 
 private:
     struct Segment {
         QString label;
         QImage image;
+        QString toolTip;
         int tag = 0;
         bool enabled = true;
         bool selected = false;
@@ -71,4 +78,5 @@ private:
     TrackingMode m_trackingMode = TrackingMode::SelectOne;
     TLControlSize m_controlSize;
     std::function<void()> m_action;
+    int m_lastClickedSegment = -1;
 };

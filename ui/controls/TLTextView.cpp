@@ -105,6 +105,7 @@ TavTextRange TLTextView::selectedRange() const
 void TLTextView::setSelectedRange(TavTextRange range)
 {
     const TavTextRange clipped = range.clippedTo(m_string.length());
+    takeTypingAttributesAt(clipped.location);
     selectFromTo(clipped.location, clipped.end());
 }
 

@@ -44,7 +44,7 @@ public:
     // The width the lines break at, in points; 0 breaks only at line breaks.
     double textContainerWidth() const { return m_containerWidth; }
     void setTextContainerWidth(double width);
-    // Selecting is reported to the delegate.
+    // Selecting is reported to the delegate, the typing attributes taken from the selection first.
     TavTextRange selectedRange() const;
     void setSelectedRange(TavTextRange range);
     // The attributes the next typed characters get.
@@ -52,6 +52,8 @@ public:
     void setTypingAttributes(const QVariantMap& attributes) { m_typingAttributes = attributes; }
     // Replaces one entry of the typing attributes, keeping the others.
     void updateValueForTypingAttribute(const QVariant& value, const QString& name);
+    // The lines of the text as laid out now.
+    const TavTextLayout& layoutManager() const { return layout(); }
     // The caret goes to the character under a point of the view.
     qint64 characterIndexForViewPoint(const QPointF& point) const;
 

@@ -43,9 +43,9 @@ void drawImageAt(QPainter& painter, const QPointF& origin, const QImage& image, 
     painter.restore();
 }
 
-QString truncatedTitle(const QString& title, const QFont& font, double width)
+QString truncatedTitle(const QString& title, const QFont& font, double width, Qt::TextElideMode mode)
 {
-    return QFontMetricsF(font).elidedText(title, Qt::ElideRight, std::max(width, 0.0));
+    return QFontMetricsF(font).elidedText(title, mode, std::max(width, 0.0));
 }
 
 QRectF centredTitleRect(const QRectF& bounds, const QString& title, const QFont& font, double lift)
@@ -64,7 +64,7 @@ void drawTitle(QPainter& painter, const QRectF& rect, const QString& title, cons
     painter.setFont(attributes.font);
     painter.setPen(attributes.color);
     painter.drawText(rect.translated(0, -attributes.baselineOffset), int(attributes.alignment) | Qt::TextSingleLine,
-                     truncatedTitle(title, attributes.font, rect.width()));
+                     truncatedTitle(title, attributes.font, rect.width(), attributes.elideMode));
     painter.restore();
 }
 

@@ -31,11 +31,11 @@ QImage tintedImage(const QImage& image, const TavColor& color);
 // The picture at its own size with its origin rounded to whole points.
 void drawImageAt(QPainter& painter, const QPointF& origin, const QImage& image, double opacity = 1);
 // The title's cut to one line of the width.
-QString truncatedTitle(const QString& title, const QFont& font, double width);
+QString truncatedTitle(const QString& title, const QFont& font, double width, Qt::TextElideMode mode = Qt::ElideRight);
 // The bounds' x and width, the height of the title's one measured line, and y = (the bounds'
 // height - that height) / 2 + the bounds' y - lift.
 QRectF centredTitleRect(const QRectF& bounds, const QString& title, const QFont& font, double lift);
-// One line, cut at the rectangle's width, with the attributes.
+// One line, cut at the rectangle's width where the attributes' elide mode says, with the attributes.
 void drawTitle(QPainter& painter, const QRectF& rect, const QString& title, const TLTextAttributes& attributes);
 
 }  // namespace themedrawing

@@ -11,6 +11,10 @@
 #include "engine/tools/TavTextTool.h"
 #include "platform/TavUndoManager.h"
 #include "tests/engine/tools/CanvasToolFixture.h"
+#include "engine/image/sessions/TavImageSessions.h"
+#include "engine/properties/TavProperties.h"
+#include "engine/text/TavFontManager.h"
+#include "ui/controls/TLSegmentControl.h"
 #include "ui/controls/TLTextView.h"
 #include "ui/dock/TLTextToolController.h"
 #include "ui/dock/TLToolOptionsRegistry.h"
@@ -77,6 +81,41 @@ protected:
         QMouseEvent hover(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&view, &hover);
         return tool->toolCursorLabel();
+    }
+
+    void typeReturn()
+    {
+        QTest::keyClick(editor(), Qt::Key_Return);
+        endTurn();
+    }
+    void setStyle(const QString& key, float value) { tool->properties()->setFloatForKey(value, key); }
+    // Per character of the editor's text: its font's size, its paragraph, its kerning.
+    QList<double> sizes() const
+    {
+        QList<double> list;
+        const TavAttributedString& text = editor()->attributedString();
+        for (qint64 i = 0; i < text.length(); ++i)
+            list << text.attributeAtIndex(TavAttributedString::fontAttributeName, i).value<TavFont>().pointSize;
+        return list;
+    }
+    TavParagraphStyle paragraphAt(qint64 index) const
+    {
+        return editor()->attributedString().attributeAtIndex(TavAttributedString::paragraphStyleAttributeName, index).value<TavParagraphStyle>();
+    }
+    float kerningAt(qint64 index) const
+    {
+        return editor()->attributedString().attributeAtIndex(TavAttributedString::kernAttributeName, index).toFloat();
+    }
+    double typingSize() const
+    {
+        return editor()->typingAttributes().value(TavAttributedString::fontAttributeName).value<TavFont>().pointSize;
+    }
+    // The text box's corners in view space as the canvas shows it now.
+    TavPoint viewPoint(TavPoint inDocument) const { return document->canvas->convertPointFromDocumentSpace(inDocument); }
+    void setTransform(const QTransform& documentToView)
+    {
+        document->canvas->setCanvasTransformDOC(documentToView);
+        document->canvas->setCanvasTransform(documentToView);
     }
 
     std::shared_ptr<TavTextTool> tool = TavPresetItem::create<TavTextTool>();
@@ -362,4 +401,223 @@ TEST_F(TextToolTest, CancelLeavesTheEditedLayerAsItWas)
     EXPECT_EQ(text->transform(), placed);
     EXPECT_EQ(image->undoManager()->undoStepCount(), steps);
     EXPECT_EQ(image->layers().textTypeActiveLayer(), text);
+}
+
+TEST_F(TextToolTest, SizeAndFontGoToTheSelectionOrOnlyToTheNextTypedCharacters)
+{
+    click({50, 60});
+    typeKeys(QStringLiteral("abcd"));
+    const double size = tool->properties()->floatForKey(TavTextTool::kFontSizeKey);
+    editor()->setSelectedRange({1, 2});
+    setStyle(TavTextTool::kFontSizeKey, 40.6f);
+    const double applied = tool->properties()->integerForKey(TavTextTool::kFontSizeKey);
+    EXPECT_EQ(sizes(), QList<double>({size, applied, applied, size})) << "in whole points, the selection only";
+    EXPECT_EQ(editor()->selectedRange(), TavTextRange(1, 2));
+    EXPECT_EQ(activeText()->typingString(), editor()->attributedString());
+
+    // With only a caret the text stays; the next typed character takes the size.
+    editor()->setSelectedRange({4, 0});
+    const TavAttributedString before = editor()->attributedString();
+    setStyle(TavTextTool::kFontSizeKey, 12);
+    EXPECT_EQ(editor()->attributedString(), before);
+    typeKeys(QStringLiteral("e"));
+    EXPECT_EQ(sizes(), QList<double>({size, applied, applied, size, 12}));
+
+    // A new family keeps every run's size.
+    editor()->selectAll();
+    tool->setFontFamily(QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(sizes(), QList<double>({size, applied, applied, size, 12}));
+    const TavAttributedString& text = editor()->attributedString();
+    for (qint64 i = 0; i < text.length(); ++i)
+        EXPECT_EQ(TavFontManager::sharedInstance().familyNameForFont(text.attributeAtIndex(TavAttributedString::fontAttributeName, i).value<TavFont>()),
+                  "DejaVu Serif")
+            << i;
+}
+
+TEST_F(TextToolTest, ColourAndSuperscriptGoToTheSelectionOrTheTypingAttributes)
+{
+    click({50, 60});
+    typeKeys(QStringLiteral("ab"));
+    editor()->setSelectedRange({0, 1});
+    const auto color = std::dynamic_pointer_cast<TavColorPresetItem>(tool->colorItem());
+    ASSERT_TRUE(color);
+    color->properties()->setFloatForKey(1, QStringLiteral("red"));
+    const auto colorAt = [&](qint64 i) {
+        return editor()->attributedString().attributeAtIndex(TavAttributedString::foregroundColorAttributeName, i).value<TavTextColor>().components;
+    };
+    EXPECT_EQ(colorAt(0).red(), 1);
+    EXPECT_EQ(colorAt(1).red(), 0);
+
+    editor()->setSelectedRange({2, 0});
+    const TavAttributedString before = editor()->attributedString();
+    tool->properties()->setIntegerForKey(1, TavTextTool::kTextSuperscriptKey);
+    EXPECT_EQ(editor()->attributedString(), before);
+    EXPECT_EQ(editor()->typingAttributes().value(TavAttributedString::superscriptAttributeName).toInt(), 1);
+}
+
+TEST_F(TextToolTest, AlignmentLineHeightAndKerningCoverEveryLineTheSelectionTouches)
+{
+    click({50, 60});
+    typeKeys(QStringLiteral("ab"));
+    typeReturn();
+    typeKeys(QStringLiteral("cd"));
+    typeReturn();
+    typeKeys(QStringLiteral("ef"));
+    ASSERT_EQ(editor()->attributedString().string(), "ab\ncd\nef");
+
+    // A caret inside the second line: that whole line, and nothing else.
+    editor()->setSelectedRange({4, 0});
+    tool->properties()->setIntegerForKey(2, TavTextTool::kTextAlignmentKey);
+    for (qint64 i = 0; i < 8; ++i)
+        EXPECT_EQ(paragraphAt(i).alignment == TavParagraphStyle::Center, i >= 3 && i <= 5) << i;
+    EXPECT_EQ(editor()->selectedRange(), TavTextRange(4, 0));
+
+    // A selection from the first line into the second: both lines whole.
+    editor()->setSelectedRange({1, 3});
+    setStyle(TavTextTool::kTextKerningKey, 3);
+    for (qint64 i = 0; i < 8; ++i) EXPECT_EQ(kerningAt(i), i <= 5 ? 3 : 0) << i;
+
+    editor()->setSelectedRange({7, 0});
+    setStyle(TavTextTool::kTextLineHeightKey, 1.5f);
+    for (qint64 i = 0; i < 8; ++i) EXPECT_EQ(paragraphAt(i).lineHeightMultiple == 1.5f, i >= 6) << i;
+    EXPECT_EQ(editor()->typingAttributes().value(TavAttributedString::paragraphStyleAttributeName).value<TavParagraphStyle>().lineHeightMultiple, 1.5f)
+        << "the caret's next characters";
+}
+
+TEST_F(TextToolTest, MovingTheCaretShowsItsStyleWithoutRewritingTheText)
+{
+    click({50, 60});
+    typeKeys(QStringLiteral("abcd"));
+    editor()->setSelectedRange({0, 2});
+    setStyle(TavTextTool::kFontSizeKey, 40);
+    clock->advance(1);
+    const TavAttributedString text = editor()->attributedString();
+    const int steps = temporary().undoStepCount();
+
+    QTest::keyClick(editor(), Qt::Key_End);
+    EXPECT_EQ(tool->properties()->floatForKey(TavTextTool::kFontSizeKey), 30);
+    QTest::keyClick(editor(), Qt::Key_Home);
+    EXPECT_EQ(tool->properties()->floatForKey(TavTextTool::kFontSizeKey), 40);
+    QTest::keyClick(editor(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(editor(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(editor(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(tool->properties()->floatForKey(TavTextTool::kFontSizeKey), 0) << "runs of two sizes";
+    EXPECT_EQ(editor()->attributedString(), text);
+    EXPECT_EQ(activeText()->typingString(), text);
+    EXPECT_EQ(temporary().undoStepCount(), steps);
+}
+
+TEST_F(TextToolTest, AStyleChangeIsATypingStepThatUndoTakesBack)
+{
+    click({50, 60});
+    typeKeys(QStringLiteral("ab"));
+    clock->advance(1);
+    editor()->selectAll();
+    clock->advance(1);
+    const TavAttributedString typed = editor()->attributedString();
+    setStyle(TavTextTool::kFontSizeKey, 50);
+    endTurn();
+    EXPECT_EQ(temporary().undoStepCount(), 2);
+    EXPECT_EQ(temporary().undoActionName(), TavTextTool::kTypingStepName);
+    temporary().undo();
+    EXPECT_EQ(editor()->attributedString(), typed);
+    EXPECT_EQ(editor()->selectedRange(), TavTextRange(0, 2));
+}
+
+TEST_F(TextToolTest, TheEditorFollowsZoomPanAndRotationAndGrowsFromItsTopLeftCorner)
+{
+    click({50, 60});
+    const auto text = activeText();
+    const TavRect box = text->textViewPreciseBoundsInDocumentSpaceForStringRendering(*text->attributedString(), false);
+    const double perPoint = text->resolution() / 72.0 / document->canvas->scaleFactor();
+    const struct {
+        const char* name;
+        QTransform documentToView;
+        double zoom;
+        bool interpolation;
+    } views[] = {
+        {"zoom 1", QTransform(1, 0, 0, -1, 0, kViewHeight), 1, false},
+        {"zoom 2, panned", QTransform(2, 0, 0, -2, -30, kViewHeight + 20), 2, true},
+        {"zoom 3", QTransform(3, 0, 0, -3, 0, kViewHeight), 3, true},
+        {"zoom 3.5", QTransform(3.5, 0, 0, -3.5, 0, kViewHeight), 3.5, false},
+        {"zoom 0.5", QTransform(0.5, 0, 0, -0.5, 0, kViewHeight), 0.5, true},
+        {"rotated", QTransform().translate(20, kViewHeight).rotate(-30).scale(1, -1), 1, false},
+    };
+    for (const auto& view : views) {
+        setTransform(view.documentToView);
+        EXPECT_NEAR(editor()->unitScale().width, perPoint * view.zoom, 1e-4) << view.name;
+        EXPECT_NEAR(editor()->unitScale().height, perPoint * view.zoom, 1e-4) << view.name;
+        EXPECT_EQ(editor()->interpolation(), view.interpolation) << view.name;
+        // Around the box's centre at the new scale, whole points outward.
+        const TavPoint centre = viewPoint(TavPoint(box.midX(), box.midY()));
+        EXPECT_NEAR(frame().midX(), centre.x, 1) << view.name;
+        EXPECT_NEAR(frame().midY(), centre.y, 1) << view.name;
+        EXPECT_NEAR(frame().width(), box.width() * view.zoom, 2) << view.name;
+        EXPECT_NEAR(frame().height(), box.height() * view.zoom, 2) << view.name;
+        const QPointF corner = widgetPoint({frame().minX(), frame().maxY()});
+        EXPECT_EQ(editor()->geometry().topLeft(), corner.toPoint()) << view.name;
+    }
+
+    // The corner after the last change is where the editor grows from.
+    setTransform(QTransform(2, 0, 0, -2, -30, kViewHeight + 20));
+    const TavRect placed = frame();
+    typeKeys(QStringLiteral("Longer text"));
+    EXPECT_EQ(frame().minX(), placed.minX());
+    EXPECT_EQ(frame().maxY(), placed.maxY());
+    EXPECT_GT(frame().width(), placed.width());
+    typeReturn();
+    EXPECT_EQ(frame().maxY(), placed.maxY());
+    EXPECT_GT(frame().height(), placed.height());
+}
+
+TEST_F(TextToolTest, StyleChangesWhileTypingStartsOrEndsLeaveTheText)
+{
+    click({50, 60});
+    const TavAttributedString before = editor()->attributedString();
+    image->sessions().startTypingStartingOrEnding();
+    setStyle(TavTextTool::kFontSizeKey, 50);
+    tool->properties()->setIntegerForKey(1, TavTextTool::kFontUnderlineKey);
+    image->sessions().endTypingStartingOrEnding();
+    EXPECT_EQ(editor()->attributedString(), before);
+}
+
+TEST_F(TextToolTest, WithoutAnEditorAStyleChangeRewritesTheSelectedLayers)
+{
+    click({50, 60});
+    bar->doneButton()->click();
+    ASSERT_FALSE(editor());
+    setStyle(TavTextTool::kFontSizeKey, 50);
+    EXPECT_EQ(activeText()->attributedString()->font()->pointSize, 50);
+    EXPECT_EQ(details::undoTitle(*image->undoManager()), "Edit Text");
+}
+
+TEST_F(TextToolTest, CleanupClosesTheEditorAndItsTemporaryUndoManager)
+{
+    click({50, 60});
+    ASSERT_TRUE(editor());
+    bar->cleanup();
+    EXPECT_FALSE(editor());
+    EXPECT_FALSE(document->temporary);
+}
+
+TEST_F(TextToolTest, TheMorePopoverEditsTheSecondaryOptionsOfTheText)
+{
+    click({50, 60});
+    typeKeys(QStringLiteral("ab"));
+    bar->moreClicked(bar->moreButton());
+    TLPlatformPopover* popover = bar->textMorePopover();
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(popover->isShown());
+    bar->moreClicked(bar->moreButton());
+    EXPECT_EQ(bar->textMorePopover(), popover) << "one at a time";
+
+    // Its superscript toggle writes the tool's value, which the caret's next characters take.
+    TLSegmentControl& toggles = *bar->textMoreController()->superscriptSegmentBox()->segment();
+    QTest::mouseClick(&toggles, Qt::LeftButton, Qt::NoModifier, QPoint(toggles.width() / 4, toggles.height() / 2));
+    EXPECT_EQ(tool->properties()->integerForKey(TavTextTool::kTextSuperscriptKey), 1);
+    EXPECT_EQ(editor()->typingAttributes().value(TavAttributedString::superscriptAttributeName).toInt(), 1);
+
+    popover->performClose();
+    EXPECT_FALSE(bar->textMorePopover());
+    EXPECT_FALSE(bar->textMoreController());
 }
