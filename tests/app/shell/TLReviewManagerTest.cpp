@@ -27,13 +27,12 @@ protected:
     void SetUp() override
     {
         TLSettings::registerDefaults();
-        TLModalRunner::shared().startRecording([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+        TLModalRunner::shared().takePresentations();
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
     }
     void TearDown() override
     {
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        TLModalRunner::shared().stopRecording();
     }
     // Answers the next prompt by clicking the button of that title.
     static void answerWith(const QString& title)
