@@ -111,6 +111,20 @@ QVariant TavSettingsStore::storedValueLocked(const QString& key) const
     return unwrapArray(m_settings->value(key));
 }
 
+QString TavSettingsStore::fileName() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_settings->fileName();
+}
+
+QVariantMap TavSettingsStore::dictionaryRepresentation() const
+{
+    std::lock_guard lock(m_mutex);
+    QVariantMap dictionary = m_registered;
+    for (const QString& key : m_settings->allKeys()) dictionary.insert(key, storedValueLocked(key));
+    return dictionary;
+}
+
 QVariant TavSettingsStore::objectForKey(const QString& key) const
 {
     std::lock_guard lock(m_mutex);

@@ -54,6 +54,10 @@ public:
 
     // Writes pending changes to disk.
     void synchronize();
+    // The file the stored values are kept in.
+    QString fileName() const;
+    // Every key with its value as objectForKey reads it: the registered ones and the stored ones.
+    QVariantMap dictionaryRepresentation() const;
 
     // The coercions applied by the typed reads, for values read from elsewhere.
     static bool boolFromVariant(const QVariant& value);

@@ -18,12 +18,14 @@
 #include "engine/presets/TavPresetContainer.h"
 #include "platform/TavClock.h"
 #include "platform/TavSettingsStore.h"
+#include "ui/dialogs/TLFAQWindowController.h"
 #include "ui/dialogs/TLProgressController.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPalette>
+#include <QScreen>
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageFeature.h"
@@ -521,6 +523,13 @@ void TLAppController::hideProgressAlert()
     }
     // Hidden at once; destroyed once the turn that may still run in its Cancel button is over.
     top->deleteLater();
+}
+
+void TLAppController::showFAQ()
+{
+    auto* help = new TLFAQWindowController(m_mainWindow);
+    TLModalRunner::shared().showPanel(*help);
+    if (const QScreen* screen = help->screen()) help->move(screen->availableGeometry().center() - help->rect().center());
 }
 
 void TLAppController::showInfoAlertWithTitleDesc(const QString& title, const QString& description)

@@ -249,6 +249,8 @@ public:
     // Bottom first; a sheet whose window went with the main window is null.
     const QList<QPointer<TLProgressController>>& progressSheets() const { return m_progressSheets; }
     void showInfoAlertWithTitleDesc(const QString& title, const QString& description);
+    // The help window: shown, centred and left to close itself; it blocks nothing.
+    void showFAQ();
     // A demonstration of the determinate bar: "TLProgressUpdate" from 0 in steps of 0.005 every
     // 1/60 s; at 1 the top sheet goes. Nothing starts it.
     void testProgress();

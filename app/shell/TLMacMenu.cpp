@@ -6,8 +6,10 @@
 #include "model/documentmodel/TLDocumentHost.h"
 #include "app/shell/TLAppController.h"
 #include "app/shell/TLApplication.h"
+#include "app/shell/TLLinks.h"
 #include "app/shell/TLMainWindowMenu.h"
 #include "app/shell/TLMenuCommands.h"
+#include "app/shell/TLReviewManager.h"
 #include "engine/brushes/TavPicturePresetCommands.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
@@ -325,9 +327,14 @@ void TLMacMenu::installWindowMenu()
 void TLMacMenu::installHelpMenu()
 {
     QMenu* menu = addMenu(kHelpMenuTitle);
-    const auto link = [](const QString& address) { return Command{[url = QUrl(address)](QAction&) { QDesktopServices::openUrl(url); }}; };
-    addItem(*menu, QStringLiteral("openQuorvaneCom"), menuText("Quorvane Website"), 0, link(kMakerWebPageAddress));
-    addItem(*menu, QStringLiteral("openForum"), menuText("Forum"), 0, link(kForumAddress));
+    const auto link = [](const QString& name) { return Command{[name](QAction&) { QDesktopServices::openUrl(links::urlNamed(name)); }}; };
+    addItem(*menu, QStringLiteral("helpFAQ"), menuText("Tavlora Help"), 0, Command{[](QAction&) { TLAppController::sharedInstance()->showFAQ(); }});
+    addItem(*menu, QStringLiteral("openQuorvaneCom"), menuText("Quorvane Website"), 0, link(links::kMakerWebPage));
+    addItem(*menu, QStringLiteral("openForum"), menuText("Forum"), 0, link(links::kForum));
+    addItem(*menu, QStringLiteral("reviewOnTheAppStore"), menuText("Write a Review"), 0, Command{[](QAction&) {
+                QDesktopServices::openUrl(links::urlNamed(links::kReviewPage));
+                TLReviewManager::sharedManager().saveDateReview();
+            }});
 }
 
 void TLMacMenu::observeChanges()

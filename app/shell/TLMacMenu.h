@@ -48,8 +48,6 @@ public:
     static inline const QString kWindowMenuTitle = QStringLiteral("Window");
     static inline const QString kHelpMenuTitle = QStringLiteral("Help");
     // The maker's pages the Help menu opens.
-    static inline const QString kMakerWebPageAddress = QStringLiteral("https://quorvane.com/");
-    static inline const QString kForumAddress = QStringLiteral("https://quorvane.com/forum/");
     static inline const QString kClearItemTitle = QStringLiteral("Clear");
     static inline const QString kDeleteItemTitle = QStringLiteral("Delete");
     // The Filter menu's first item, which repeats the last filter.

@@ -2,6 +2,7 @@
 
 #include "engine/canvasview/TLCanvasView.h"
 
+#include "app/shell/TLLinks.h"
 #include "app/shell/TLMacMenu.h"
 #include "app/shell/TLMenuCommands.h"
 #include "engine/image/TavImageSelect.h"
@@ -362,13 +363,26 @@ TEST_F(MacMenuWithoutDocumentTest, HelpItemsOpenTheMakersPagesWithoutADocument)
 {
     OpenedAddresses opened;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
-    for (const QString& action : {QStringLiteral("openQuorvaneCom"), QStringLiteral("openForum")}) {
+    for (const QString& action : {QStringLiteral("openQuorvaneCom"), QStringLiteral("openForum"), QStringLiteral("reviewOnTheAppStore")}) {
         EXPECT_TRUE(TLMacMenu::isItemInHelpMenu(item(action))) << action.toStdString();
         EXPECT_TRUE(validate(action)) << action.toStdString();
         trigger(action);
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl(TLMacMenu::kMakerWebPageAddress), QUrl(TLMacMenu::kForumAddress)}));
+    EXPECT_EQ(opened.urls, (QList<QUrl>{links::urlNamed(links::kMakerWebPage), links::urlNamed(links::kForum), links::urlNamed(links::kReviewPage)}));
+    for (const QUrl& url : opened.urls) EXPECT_EQ(url.scheme(), QStringLiteral("https"));
+    EXPECT_TRUE(TLSettings::boolForKey(TLSettingWriteReviewKey)) << "the visit from the menu is recorded";
+}
+
+TEST_F(MacMenuWithoutDocumentTest, TheHelpItemOpensTheHelpWindowWhichBlocksNothing)
+{
+    trigger(QStringLiteral("helpFAQ"));
+    QWidget* help = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QStringLiteral("TLFAQWindowController") && widget->isVisible()) help = widget;
+    ASSERT_TRUE(help);
+    EXPECT_FALSE(help->isModal());
+    help->close();
 }
 
 }  // namespace

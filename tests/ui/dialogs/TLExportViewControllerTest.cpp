@@ -9,7 +9,6 @@
 #include "model/documentmodel/TLModalRunner.h"
 #include "app/shell/TLAppController.h"
 #include "app/shell/TLExportViewController.h"
-#include "app/shell/TLReviewManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/properties/TavProperties.h"
@@ -354,7 +353,9 @@ TEST_F(ExportDialogTest, NextCopiesThePreparedFileAndEndsTheRun)
     auto& dialog = openDialog();
     const QString prepared = prepare(100);
     const QString folder = dialog.uniqueTemporaryDirectory();
-    const int reviewRequests = TLReviewManager::sharedManager().displayRequestCount();
+    // The twelfth export is due for the review prompt.
+    TLSettings::setIntegerForKey(11, TLSettingsExportCount);
+    TLSettings::setFloatForKey(50001, TLSettingDrawDistance1Key);
     const QString destination = destinations.filePath(QStringLiteral("Chosen.png"));
     QString proposedName;
     TLModalRunner::shared().scriptAnswer([&](QDialog& shown) {
@@ -374,12 +375,15 @@ TEST_F(ExportDialogTest, NextCopiesThePreparedFileAndEndsTheRun)
     EXPECT_FALSE(dialog.dialog()->isVisible());
     EXPECT_FALSE(QFileInfo::exists(folder)) << "the prepared files go with the dialog";
 
-    EXPECT_EQ(TLReviewManager::sharedManager().displayRequestCount(), reviewRequests) << "after the dialog has gone";
-    EXPECT_EQ(TLSettings::integerForKey(TLSettingsExportCount), 0);
+    TLModalRunner::shared().takePresentations();
+    EXPECT_EQ(TLSettings::integerForKey(TLSettingsExportCount), 11) << "the export is counted after the dialog has gone";
     controller.reset();
+    TLModalRunner::shared().scriptAnswer([](QDialog& prompt) { prompt.reject(); });
     timers->advance(TLExportViewController::kWriteReviewDelay);
-    EXPECT_EQ(TLReviewManager::sharedManager().displayRequestCount(), reviewRequests + 1);
-    EXPECT_EQ(TLSettings::integerForKey(TLSettingsExportCount), 1);
+    const auto prompts = TLModalRunner::shared().takePresentations();
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_EQ(prompts[0].text, QStringLiteral("Write A Review"));
+    EXPECT_EQ(TLSettings::integerForKey(TLSettingsExportCount), 12);
 }
 
 TEST_F(ExportDialogTest, ACancelledPanelOrAFailedCopyKeepsTheDialogOpen)

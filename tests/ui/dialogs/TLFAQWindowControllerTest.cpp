@@ -1,0 +1,52 @@
+#include "ui/dialogs/TLFAQWindowController.h"
+
+#include <QImage>
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+TEST(HelpWindow, ThePageAsksTheThirteenQuestionsInOrder)
+{
+    QStringList questions;
+    const QRegularExpression heading(QStringLiteral("<h1>(.*?)</h1>"));
+    for (auto match = heading.globalMatch(TLFAQWindowController::htmlString()); match.hasNext();) questions.append(match.next().captured(1));
+    EXPECT_EQ(questions, (QStringList{
+                             "Which tool is the main drawing/painting tool?",
+                             "How to create a new document?",
+                             "How to import image as a new layer?",
+                             "I can see only 12 tool icons in the left toolbar, where are the rest?",
+                             "How to open Brush Editor?",
+                             "Where is 'Select by Color' tool?",
+                             "How can I paint straight lines, ellipses and rectangles?",
+                             "How can I move/scale/rotate a layer?",
+                             "How can I disable canvas rotation?",
+                             "How to start Canvas Recording?",
+                             "How are layer masks working?",
+                             "How to add guidelines?",
+                             "How can I change Ruler unit?",
+                         }));
+    EXPECT_TRUE(TLFAQWindowController::htmlHeadString().startsWith(QStringLiteral("<html><head><style>body { background-color: rgb(46, 46, 46);")));
+    EXPECT_TRUE(TLFAQWindowController::htmlHeadString().endsWith(QStringLiteral("hr { border: 0; height: 1; background: #ddd; }</style></head><body>")));
+    EXPECT_EQ(TLFAQWindowController::htmlFootString(), QStringLiteral("</body></html>"));
+}
+
+TEST(HelpWindow, TheIconsLoadAndThePageFillsTheWindow)
+{
+    TLFAQWindowController window;
+    QTextBrowser* page = window.wkWebView();
+    ASSERT_TRUE(page);
+    for (const char* icon : {"HelpPaintIcon.png", "HelpWetPaintIcon.png", "HelpMagicWandIcon.png", "HelpMoveIcon.png"}) {
+        EXPECT_TRUE(TLFAQWindowController::htmlString().contains(QLatin1String(icon))) << icon;
+        const QVariant image = page->loadResource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(icon)));
+        EXPECT_FALSE(image.value<QImage>().isNull() && image.value<QPixmap>().isNull() && image.toByteArray().isEmpty()) << icon;
+    }
+    window.show();
+    window.resize(500, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->size(), window.size());
+    window.resize(700, 650);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->size(), window.size());
+}
