@@ -185,6 +185,7 @@ TEST_F(OptionsBarsTest, SymmetryMenuListsItsItemsAndValidatesThemAgainstTheImage
     EXPECT_EQ(poppedMenu([&] { freehand->symmetryAction(); }),
               (QStringList{"Enabled", "-", "Horizontal", "Vertical", "-", "Visible", "Editable", "-"}));
 
+    // Each item's state as "enabled" or "disabled", with "+" for a check mark.
     const auto menu = TLSymmetryMenu::createForTool(paint);
     const auto state = [&menu](const char* title) {
         QAction* item = itemTitled(*menu, QString::fromLatin1(title));
@@ -192,26 +193,34 @@ TEST_F(OptionsBarsTest, SymmetryMenuListsItsItemsAndValidatesThemAgainstTheImage
         return QStringLiteral("%1%2").arg(item->isEnabled() ? "on" : "off", item->isChecked() ? "+" : "");
     };
     const struct {
-        bool enabled, visible, editable, gesture;
+        bool enabled, visible, editable;
         const char *enabledItem, *horizontal, *visibleItem, *editableItem;
     } cases[] = {
-        {false, true, true, false, "on", "on", "off+", "off+"},
-        {true, false, true, false, "on+", "on", "on", "off+"},
-        {true, true, false, false, "on+", "on", "on+", "on"},
-        {true, true, true, true, "off+", "off", "off+", "off"},
+        {false, true, true, "on", "on", "off+", "off+"},
+        {true, false, true, "on+", "on", "on", "off+"},
+        {true, true, false, "on+", "on", "on+", "on"},
+        {true, true, true, "on+", "on", "on+", "on+"},
     };
     for (const auto& row : cases) {
         setSwitch("symmEnabled", row.enabled);
         setSwitch("symmVisible", row.visible);
         setSwitch("symmEditable", row.editable);
-        if (row.gesture) TavProcessingManager::sharedInstance().controlGestureStartedOrContinued();
         SCOPED_TRACE(row.enabled * 100 + row.visible * 10 + row.editable);
         EXPECT_EQ(state("Enabled"), row.enabledItem);
         EXPECT_EQ(state("Horizontal"), row.horizontal);
         EXPECT_EQ(state("Visible"), row.visibleItem);
         EXPECT_EQ(state("Editable"), row.editableItem);
-        TavProcessingManager::sharedInstance().controlGestureEnded();
     }
+    // The items run the tool's commands.
+    itemTitled(*menu, QStringLiteral("Enabled"))->trigger();
+    EXPECT_FALSE(image->properties()->boolForKey(QStringLiteral("symmEnabled")));
+    // While a control gesture runs the document allows no menus: every item is disabled.
+    TavProcessingManager::sharedInstance().controlGestureStartedOrContinued();
+    for (QAction* item : menu->actions()) {
+        TLSymmetryMenu::validateMenuItem(item);
+        EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+    }
+    TavProcessingManager::sharedInstance().controlGestureEnded();
 }
 
 TEST_F(OptionsBarsTest, SmoothingPopoverOpensOnceAndAfreshAfterClosing)
@@ -283,7 +292,13 @@ TEST_F(OptionsBarsTest, LayerPickerListsLayersTopFirstBoldIfSelectedIndentedAndP
     const auto inner = layer(QStringLiteral("Inner"), group);
     const auto top = layer(QStringLiteral("Top"));
     image->layers().activateMerger(top);
-    const auto move = barFor<TLMoveToolController>(makeTool<TavMoveTool>());
+    TLSettings::setBoolForKey(true, TLSettingLayerFlashingKey);
+    const auto moveTool = makeTool<TavMoveTool>();
+    const auto move = barFor<TLMoveToolController>(moveTool);
+    // The tool's request pops the picker of the layers it found.
+    const TavImageLayers::MergerList underPointer{top, inner};
+    EXPECT_EQ(poppedMenu([&] { moveTool->showContextMenuWithEventObjectLayerPicker(nullptr, QVariant::fromValue(underPointer), true); }),
+              (QStringList{"Top", "Inner"}));
     const auto menu = move->layerPickerMenu({top, inner});
     const auto items = menu->actions();
     ASSERT_EQ(items.size(), 2);
@@ -295,6 +310,7 @@ TEST_F(OptionsBarsTest, LayerPickerListsLayersTopFirstBoldIfSelectedIndentedAndP
 
     items[1]->trigger();
     EXPECT_EQ(image->activeLayer(), inner);
+    EXPECT_EQ(image->layers().fadeAnimationMergerInProgress(), inner);
     // No layer under the pointer: an empty menu.
     EXPECT_TRUE(move->layerPickerMenu({})->actions().isEmpty());
 }
