@@ -44,8 +44,7 @@ QWidget* buildBucketBar(Bar& bar, const std::vector<const char*>& bucketKeys)
     return layout.view();
 }
 
-const std::vector<const char*> kBucketKeys{"tolerance", "sample", "bucketFillMode", "bucketBlending", "bucketEdge", "expandRadius",
-                                           "dragToAdjustTolerance"};
+const std::vector<const char*> kBucketKeys{"tolerance", "sample", "bucketFillMode", "bucketBlending", "bucketEdge", "expandRadius"};
 
 const bool kFillBarsRegistered =
     TLOptionsBarLayout::registerBar<TLFillToolController>(

@@ -16,7 +16,6 @@
 #include "ui/controls/TLTextFieldStepperBox.h"
 #include "ui/dock/TLToolOptions2Controller.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 
@@ -25,14 +24,15 @@
 namespace {
 // The boxes are made at their nominal height; the row centres them in the bar.
 constexpr int kBoxHeight = 30;
-constexpr int kFieldWidth = 50;
-constexpr int kPopUpWidth = 120;
+constexpr int kFieldWidth = 62;
+constexpr int kPopUpWidth = 140;
 constexpr int kSegmentWidth = 150;
 
-// A caption just wide enough for its text.
+// A caption just wide enough for its text in the boxes' small caption font.
 int captionWidth(const QString& caption)
 {
-    return std::max(20, QFontMetrics(QApplication::font()).horizontalAdvance(caption) + 6);
+    static const QFont font = TLLabel(nullptr, TLControlSize::Small).attributedTitleWithColor({}).font;
+    return std::max(20, QFontMetrics(font).horizontalAdvance(caption) + 8);
 }
 }  // namespace
 
@@ -95,7 +95,7 @@ void TLOptionsBarLayout::addOptions(const std::shared_ptr<TavProperties>& proper
         const QString caption = property && !property->title().isEmpty() ? property->title() : key;
         if (property && property->dataObj()) {
             addPopUp(key, caption);
-        } else if (property && property->minimumValue() == 0 && property->maximumValue() == 1 && property->incrementStep() == 1) {
+        } else if (property && property->minimumValue() == 0 && property->maximumValue() == 1 && property->conversionFactor() == 1) {
             addCheckBox(key, caption);
         } else {
             addField(key, caption);

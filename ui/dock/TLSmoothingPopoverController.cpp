@@ -14,6 +14,8 @@ QWidget* buildSmoothingLayout(TLSmoothingPopoverController&)
     auto* view = new QWidget;
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(8, 8, 8, 8);
+    // The popover takes the content's size: just what the rows need.
+    column->setSizeConstraint(QLayout::SetFixedSize);
     const auto row = [view, column](const auto& addControl) {
         auto* line = new QWidget(view);
         TLOptionsBarLayout layout(line);

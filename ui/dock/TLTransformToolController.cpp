@@ -5,6 +5,7 @@
 #include "engine/properties/TavProperties.h"
 #include "engine/tools/TavFreeTransformTool.h"
 #include "ui/controls/TLCheckBox.h"
+#include "ui/controls/TLLabel.h"
 #include "ui/controls/TLPlatformPopUpButton.h"
 #include "ui/dock/TLContextMenu.h"
 #include "ui/dock/TLOptionsBarLayout.h"
@@ -33,6 +34,9 @@ QWidget* buildTransformLayout(TLTransformToolController& bar)
     bar.setModeContainer(container.view());
 
     auto* scale = modeRow(bar, {"scaleX", "scaleY", "scaleRatio"});
+    auto* pivotCaption = new TLLabel(scale, TLControlSize::Small);
+    pivotCaption->setStringValue(QStringLiteral("Pivot"));
+    scale->layout()->addWidget(pivotCaption);
     auto* pivot = new TLCheckBox(scale, TLControlSize::Small);
     pivot->setToolTip(QStringLiteral("Scale From Pivot"));
     scale->layout()->addWidget(pivot);
