@@ -13,7 +13,7 @@ const QString kFillModeKey = QStringLiteral("mode");
 
 // The tool's options, with Done and Cancel for the fills shown over the layer.
 template<class Bar>
-QWidget* buildFillBar(Bar& bar, const std::vector<const char*>& keys)
+QWidget* buildFillBar(Bar& bar, const std::vector<TLBarOption>& keys)
 {
     TLOptionsBarLayout layout;
     layout.addToolOptions(bar, keys);
@@ -28,14 +28,14 @@ QWidget* buildFillBar(Bar& bar, const std::vector<const char*>& keys)
 
 // The fill mode and opacity, the group of each mode, then the symmetry button.
 template<class Bar>
-QWidget* buildBucketBar(Bar& bar, const std::vector<const char*>& bucketKeys)
+QWidget* buildBucketBar(Bar& bar, const std::vector<TLBarOption>& bucketKeys)
 {
     TLOptionsBarLayout layout;
     layout.addToolOptions(bar, {"mode", "opacity"});
     TLOptionsBarLayout bucket = layout.addGroup(QStringLiteral("bucketView"));
     bucket.addToolOptions(bar, bucketKeys);
     TLOptionsBarLayout lasso = layout.addGroup(QStringLiteral("lassoView"));
-    lasso.addToolOptions(bar, {"lassoBlending", "lassoAutoClose", "lassoSmoothing", "lassoEdge"});
+    lasso.addToolOptions(bar, {{"lassoBlending", "Blending"}, {"lassoAutoClose", "Auto Close"}, {"lassoSmoothing", "Smoothing"}, {"lassoEdge", "Edge"}});
     bar.setModeViews(bucket.view(), lasso.view());
     layout.addSpacing();
     layout.addButton(QStringLiteral("Symmetry"),
@@ -44,7 +44,8 @@ QWidget* buildBucketBar(Bar& bar, const std::vector<const char*>& bucketKeys)
     return layout.view();
 }
 
-const std::vector<const char*> kBucketKeys{"tolerance", "sample", "bucketFillMode", "bucketBlending", "bucketEdge", "expandRadius"};
+const std::vector<TLBarOption> kBucketKeys{"tolerance",          "sample",           {"bucketFillMode", "Fill"}, {"bucketBlending", "Blending"},
+                                          {"bucketEdge", "Edge"}, {"expandRadius", "Expand"}};
 
 const bool kFillBarsRegistered =
     TLOptionsBarLayout::registerBar<TLFillToolController>(
@@ -65,7 +66,7 @@ const bool kFillBarsRegistered =
         [](TLBucketFillToolController& bar) { return buildBucketBar(bar, kBucketKeys); }) &&
     TLOptionsBarLayout::registerBar<TLPatternBucketFillToolController>("TLPatternBucketFillToolController", "TLPatternBucketFillTool",
                                                                        [](TLPatternBucketFillToolController& bar) {
-                                                                           std::vector<const char*> keys = kBucketKeys;
+                                                                           std::vector<TLBarOption> keys = kBucketKeys;
                                                                            keys.push_back("scale");
                                                                            return buildBucketBar(bar, keys);
                                                                        });

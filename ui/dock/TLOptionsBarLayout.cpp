@@ -87,12 +87,14 @@ TLSegmentControl* TLOptionsBarLayout::addSegments(const QString& key)
     return segments;
 }
 
-void TLOptionsBarLayout::addOptions(const std::shared_ptr<TavProperties>& properties, const std::vector<const char*>& keys)
+void TLOptionsBarLayout::addOptions(const std::shared_ptr<TavProperties>& properties, const std::vector<TLBarOption>& options)
 {
-    for (const char* name : keys) {
-        const QString key = QString::fromLatin1(name);
+    for (const TLBarOption& option : options) {
+        const QString key = QString::fromLatin1(option.key);
         const auto property = properties && properties->hasPropertyForKey(key) ? properties->propertyForKey(key) : nullptr;
-        const QString caption = property && !property->title().isEmpty() ? property->title() : key;
+        const QString caption = option.caption                              ? QString::fromLatin1(option.caption)
+                                : property && !property->title().isEmpty() ? property->title()
+                                                                           : key;
         if (property && property->dataObj()) {
             addPopUp(key, caption);
         } else if (property && property->minimumValue() == 0 && property->maximumValue() == 1 && property->conversionFactor() == 1) {
@@ -103,9 +105,9 @@ void TLOptionsBarLayout::addOptions(const std::shared_ptr<TavProperties>& proper
     }
 }
 
-void TLOptionsBarLayout::addToolOptions(const TLToolOptions2Controller& bar, const std::vector<const char*>& keys)
+void TLOptionsBarLayout::addToolOptions(const TLToolOptions2Controller& bar, const std::vector<TLBarOption>& options)
 {
-    addOptions(bar.tool() ? bar.tool()->properties() : nullptr, keys);
+    addOptions(bar.tool() ? bar.tool()->properties() : nullptr, options);
 }
 
 TLButton* TLOptionsBarLayout::addActionButton(const QString& title, const QString& actionName)

@@ -27,6 +27,13 @@ class TLTextField;
 class TavProperties;
 class TLToolOptions2Controller;
 
+// One option of a row: a property key, with a caption of its own or the property's title.
+struct TLBarOption {
+    TLBarOption(const char* key, const char* caption = nullptr) : key(key), caption(caption) {}
+    const char* key;
+    const char* caption;
+};
+
 class TLOptionsBarLayout {
 public:
     // The options bar's height; the rows' controls are centred in it.
@@ -49,12 +56,12 @@ public:
     TLPopUpButton2* addPopUp(const QString& key, const QString& caption);
     TLCheckBox* addCheckBox(const QString& key, const QString& caption);
     TLSegmentControl* addSegments(const QString& key);
-    // One control per key, captioned with the property's title, of the kind its property in the
+    // One control per option, captioned with its caption or the property's title, of the kind its property in the
     // set (none for no set) asks for: a pop-up for an option list, a check box for a switch, else a field. A key the
     // set lacks gets a field under the key, which stays unbound.
-    void addOptions(const std::shared_ptr<TavProperties>& properties, const std::vector<const char*>& keys);
+    void addOptions(const std::shared_ptr<TavProperties>& properties, const std::vector<TLBarOption>& options);
     // The same for the bar's tool's properties.
-    void addToolOptions(const TLToolOptions2Controller& bar, const std::vector<const char*>& keys);
+    void addToolOptions(const TLToolOptions2Controller& bar, const std::vector<TLBarOption>& options);
     // A button that performs the property set's action of the name.
     TLButton* addActionButton(const QString& title, const QString& actionName);
     // A button that calls the function with itself when clicked.

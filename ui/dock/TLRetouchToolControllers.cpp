@@ -6,7 +6,7 @@ namespace {
 
 // The size controls, then the tool's own options.
 template<class Bar>
-bool registerRetouchBar(const char* className, const char* layoutName, std::vector<const char*> toolKeys)
+bool registerRetouchBar(const char* className, const char* layoutName, std::vector<TLBarOption> toolKeys)
 {
     return TLOptionsBarLayout::registerBar<Bar>(className, layoutName, [toolKeys](Bar& bar) {
         TLOptionsBarLayout layout;

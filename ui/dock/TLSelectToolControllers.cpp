@@ -9,7 +9,7 @@ namespace {
 
 // The combine mode of every selection tool, then the tool's own options.
 template<class Bar>
-bool registerSelectBar(const char* className, const char* layoutName, std::vector<const char*> keys)
+bool registerSelectBar(const char* className, const char* layoutName, std::vector<TLBarOption> keys)
 {
     keys.insert(keys.begin(), "combineMode");
     return TLOptionsBarLayout::registerBar<Bar>(className, layoutName, [keys](Bar& bar) {

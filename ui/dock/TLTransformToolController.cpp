@@ -19,7 +19,7 @@ const QString kTransformModeKey = QStringLiteral("mode");
 const QString kScalePivotKey = QStringLiteral("scalePivot");
 
 // A mode view: a row of the mode's fields, made without a parent.
-QWidget* modeRow(TLTransformToolController& bar, const std::vector<const char*>& keys)
+QWidget* modeRow(TLTransformToolController& bar, const std::vector<TLBarOption>& keys)
 {
     TLOptionsBarLayout row(new QWidget);
     row.addToolOptions(bar, keys);
@@ -55,7 +55,7 @@ QWidget* buildTransformLayout(TLTransformToolController& bar)
     });
     free.view()->layout()->addWidget(points);
     std::array<QWidget*, TLTransformToolController::kPointViewCount> pointViews{};
-    const std::array<std::vector<const char*>, TLTransformToolController::kPointViewCount> pointKeys{
+    const std::array<std::vector<TLBarOption>, TLTransformToolController::kPointViewCount> pointKeys{
         {{"p1x", "p1y"}, {"p2x", "p2y"}, {"p3x", "p3y"}, {"p4x", "p4y"}, {"cx", "cy"}}};
     for (size_t index = 0; index < pointKeys.size(); ++index) {
         TLOptionsBarLayout group = free.addGroup(QStringLiteral("p%1View").arg(index + 1));
