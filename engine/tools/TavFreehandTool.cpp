@@ -1,5 +1,8 @@
 #include "engine/tools/TavFreehandTool.h"
 
+#include "engine/presets/TavPresetManager.h"
+#include "engine/properties/TavProperty.h"
+
 #include "engine/canvas/TavCanvas.h"
 #include "engine/canvas/TavEvent.h"
 #include "engine/brushes/TavBrushPresetItem.h"
@@ -70,10 +73,12 @@ void TavFreehandTool::buildProperties()
 {
     TavTool::buildProperties();
     const auto& props = properties();
-    props->addRangedPropertyWithKey(QStringLiteral("drawingMode"), QStringLiteral("Drawing Mode"), 1, 6, 6, 1);
+    auto& presets = TavPresetManager::sharedInstance();
+    props->addRangedPropertyWithKey(QStringLiteral("drawingMode"), QStringLiteral("Drawing Mode"), 1, 6, 6, 1)->setDataObj(presets.drawingModesPresetContainer());
     props->addRangedPropertyWithKey(QStringLiteral("fromCenter"), QStringLiteral("fromCenter"), 0, 1, 0, 1);
-    props->addRangedPropertyWithKey(QStringLiteral("smoothingMode"), QStringLiteral("Smoothing Mode"), 1, 3, 1, 1);
-    props->addRangedPropertyWithKey(QStringLiteral("smoothingEnablingMode"), QStringLiteral("Smoothing Mode"), 1, 3, 1, 1);
+    props->addRangedPropertyWithKey(QStringLiteral("smoothingMode"), QStringLiteral("Smoothing Mode"), 1, 3, 1, 1)->setDataObj(presets.smoothingModesContainer());
+    props->addRangedPropertyWithKey(QStringLiteral("smoothingEnablingMode"), QStringLiteral("Smoothing Mode"), 1, 3, 1, 1)
+        ->setDataObj(presets.smoothingEnablingModesContainer());
     props->addRangedPropertyWithKey(QStringLiteral("toolSmoothing"), QStringLiteral("Tool Smoothing"), 0, 50, 0, 1);
 }
 

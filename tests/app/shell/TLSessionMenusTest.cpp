@@ -24,6 +24,7 @@
 #include "engine/tools/TavFilterTool.h"
 #include "platform/TavLocalization.h"
 #include "ui/controls/TLButton.h"
+#include "ui/dock/TLFillToolControllers.h"
 #include "ui/dock/TLToolOptionsRegistry.h"
 
 #include <QSpinBox>
@@ -220,13 +221,14 @@ TEST_F(SessionMenusTest, AnItemIsEnabledOnlyOnceWhatItOpensHasRegistered)
         TLWindowControllerRegistry::unregisterControllerName(QString::fromLatin1(c.window));
     }
 
-    // Fill hands the canvas to the fill tool, whose options bar is its window.
+    // Fill hands the canvas to the fill tool, whose options bar is its window: the item follows
+    // the bar's registration.
     const QString fillBar = QStringLiteral("TLFillToolController");
-    EXPECT_FALSE(validate(QStringLiteral("fill")));
-    TLToolOptionsRegistry::registerClassName(fillBar, [] { return std::shared_ptr<TLToolOptions2Controller>(); });
     EXPECT_TRUE(validate(QStringLiteral("fill")));
     TLToolOptionsRegistry::unregisterClassName(fillBar);
     EXPECT_FALSE(validate(QStringLiteral("fill")));
+    TLToolOptionsRegistry::registerClassName<TLFillToolController>(fillBar);
+    EXPECT_TRUE(validate(QStringLiteral("fill")));
 }
 
 TEST_F(SessionMenusTest, FiltersOpenTheirWindowAboveTheMainWindowAndTheLastRepeatsWithoutOne)
