@@ -175,6 +175,49 @@ void TavDepthOfFieldOperation::setUniforms()
 
 // ---- CPU rows ---------------------------------------------------------------------------------
 
+void TavDepthOfFieldOperation::FloatPlanes::placeLike(const TavCPUPixels& pixels, int channels)
+{
+    m_width = pixels.width;
+    m_height = pixels.height;
+    m_originX = pixels.originX;
+    m_originY = pixels.originY;
+    m_values.resize(size_t(channels) * size_t(m_width) * size_t(m_height));
+}
+
+template <class PixelAt>
+void TavDepthOfFieldOperation::FloatPlanes::setPremultipliedRow(int y, PixelAt&& pixelAt)
+{
+    float* r = mutableRow(0, y);
+    float* g = mutableRow(1, y);
+    float* b = mutableRow(2, y);
+    float* a = mutableRow(3, y);
+    for (int x = 0; x < m_width; ++x) {
+        const uint8_t* p = pixelAt(x);
+        a[x] = TavUnorm8::toFloat(p[3]);
+        r[x] = a[x] * TavUnorm8::toFloat(p[0]);
+        g[x] = a[x] * TavUnorm8::toFloat(p[1]);
+        b[x] = a[x] * TavUnorm8::toFloat(p[2]);
+    }
+}
+
+template <class PixelAt>
+void TavDepthOfFieldOperation::FloatPlanes::setWeighedRow(int y, float bokeh, PixelAt&& pixelAt)
+{
+    float* planes[kWeighedChannels];
+    for (int c = 0; c < kWeighedChannels; ++c) planes[c] = mutableRow(c, y);
+    for (int x = 0; x < m_width; ++x) {
+        const uint8_t* p = pixelAt(x);
+        const float r = TavUnorm8::toFloat(p[0]), g = TavUnorm8::toFloat(p[1]), b = TavUnorm8::toFloat(p[2]);
+        const float weight = bokehWeight(0.299f * r + 0.587f * g + 0.114f * b, bokeh);
+        const float wa = weight * TavUnorm8::toFloat(p[3]);
+        planes[0][x] = wa * r;
+        planes[1][x] = wa * g;
+        planes[2][x] = wa * b;
+        planes[3][x] = wa;
+        planes[4][x] = weight;
+    }
+}
+
 bool TavDepthOfFieldOperation::prepareCPURows()
 {
     const std::shared_ptr<TavStorage2> input = inputStorage1();
@@ -193,6 +236,11 @@ bool TavDepthOfFieldOperation::prepareCPURows()
     m_preBlurTaps.resize(size_t(width) + 1);
     for (int i = 0; i <= width; ++i) m_preBlurTaps[size_t(i)] = taps[size_t(std::min((2 * i * texels + width) / (2 * width), texels - 1))];
     m_source = TavCPUPixels::of(*input);
+    if (!outputStorage()) return false;
+    const TavCPUPixels output = TavCPUPixels::of(*outputStorage());
+    m_rowBlurredPlanes.placeLike(output, 4);
+    m_sourcePlanes.placeLike(output, kWeighedChannels);
+    m_preBlurredPlanes.placeLike(output, kWeighedChannels);
     return true;
 }
 
@@ -207,22 +255,45 @@ void TavDepthOfFieldOperation::preBlurRow(const TavCPURowPass& pass, int y) cons
     const int width = int(m_preBlurTaps.size()) - 1;
     const bool alongRow = pass.pass == 1;
     const int gy = pass.target.originY + y;
+    const int columns = pass.target.width;
+    // The premultiplied pixels the taps read: along a row the source's row and width pixels
+    // beyond either end, along columns the first pass's rows above and below.
+    std::array<std::vector<float>, 4> row;
+    std::array<std::vector<float>, 4> sums;
+    for (auto& sum : sums) sum.assign(size_t(columns), 0.0f);
+    if (alongRow) {
+        for (auto& channel : row) channel.resize(size_t(columns + 2 * width));
+        for (int t = 0; t < columns + 2 * width; ++t) {
+            const uint8_t* p = clampedPixel(pass.source, pass.target.originX - width + t, gy);
+            const float a = TavUnorm8::toFloat(p[3]);
+            for (int c = 0; c < 3; ++c) row[size_t(c)][size_t(t)] = a * TavUnorm8::toFloat(p[c]);
+            row[3][size_t(t)] = a;
+        }
+    }
+    float weights = 0;
+    for (int i = -width; i <= width; ++i) {
+        const float w = m_preBlurTaps[size_t(std::abs(i))];
+        weights += w;
+        for (size_t c = 0; c < 4; ++c) {
+            const float* in = alongRow ? row[c].data() + width + i : m_rowBlurredPlanes.row(int(c), y + i);
+            float* sum = sums[c].data();
+            for (int x = 0; x < columns; ++x) sum[x] += w * in[x];
+        }
+    }
     uint8_t* out = pass.target.row(y) + size_t(pass.area.x) * 4;
     for (int x = pass.area.x; x < pass.area.right(); ++x, out += 4) {
-        const int gx = pass.target.originX + x;
-        float sum[4] = {0, 0, 0, 0};
-        float weights = 0;
-        for (int i = -width; i <= width; ++i) {
-            const float w = m_preBlurTaps[size_t(std::abs(i))];
-            const uint8_t* p = alongRow ? clampedPixel(pass.source, gx + i, gy) : clampedPixel(pass.source, gx, gy + i);
-            const float wa = w * TavUnorm8::toFloat(p[3]);
-            for (int c = 0; c < 3; ++c) sum[c] += wa * TavUnorm8::toFloat(p[c]);
-            sum[3] += wa;
-            weights += w;
-        }
-        const float alpha = sum[3] / weights;
-        writeStraight(out, sum[0] / weights, sum[1] / weights, sum[2] / weights, alpha);
+        const float alpha = sums[3][size_t(x)] / weights;
+        writeStraight(out, sums[0][size_t(x)] / weights, sums[1][size_t(x)] / weights, sums[2][size_t(x)] / weights, alpha);
         out[3] = TavUnorm8::fromFloat(alpha);
+    }
+    // What the next pass reads: the row as it was written, and for the discs the source under it.
+    const uint8_t* done = pass.target.row(y);
+    const auto writtenPixel = [done](int x) { return done + size_t(x) * 4; };
+    if (alongRow) {
+        m_rowBlurredPlanes.setPremultipliedRow(y, writtenPixel);
+        m_sourcePlanes.setWeighedRow(y, m_bokeh, [&](int x) { return clampedPixel(m_source, pass.target.originX + x, gy); });
+    } else {
+        m_preBlurredPlanes.setWeighedRow(y, m_bokeh, writtenPixel);
     }
 }
 
@@ -253,47 +324,44 @@ void TavDepthOfFieldOperation::discRow(const TavCPURowPass& pass, int y) const
 
 void TavDepthOfFieldOperation::discRun(const TavCPURowPass& pass, int y, int x0, int x1, const TavDepthOfFieldSampling& plan) const
 {
-    const TavCPUPixels& image = plan.preBlurred ? pass.source : m_source;
+    const FloatPlanes& image = plan.preBlurred ? m_preBlurredPlanes : m_sourcePlanes;
     const int gy = pass.target.originY + y;
-    const float bokeh = m_bokeh;
+    const int planeY = gy - image.originY();
     TavCPURows::inVectorBlocks(size_t(x1 - x0), [&](size_t first, auto count) {
-        const int gx = pass.target.originX + x0 + int(first);
-        std::array<float, 64> r{}, g{}, b{}, a{}, w{};
+        const int planeX = pass.target.originX + x0 + int(first) - image.originX();
+        std::array<std::array<float, 64>, kWeighedChannels> sums{};
         for (int j = -plan.n; j <= plan.n; j += plan.step) {
-            const uint8_t* row = clampedPixel(image, image.originX, gy + j);
+            const float* rows[kWeighedChannels];
+            for (int c = 0; c < kWeighedChannels; ++c) rows[c] = image.row(c, planeY + j);
             for (int i = -plan.n; i <= plan.n; i += plan.step) {
                 const float delta = std::sqrt(float(i * i + j * j));
                 if (delta > plan.maxOffset) continue;
                 // A soft rim one pixel wide.
                 const float rim = delta > plan.maxOffset - 1 ? 1 - (delta - plan.maxOffset + 1) : 1;
-                const int column = gx + i - image.originX;
-                const auto accumulate = [&](auto pixelAt) {
-                    for (size_t k = 0; k < count; ++k) {
-                        const uint8_t* p = pixelAt(k);
-                        const float pr = TavUnorm8::toFloat(p[0]), pg = TavUnorm8::toFloat(p[1]), pb = TavUnorm8::toFloat(p[2]);
-                        const float weight = rim * bokehWeight(0.299f * pr + 0.587f * pg + 0.114f * pb, bokeh);
-                        const float wa = weight * TavUnorm8::toFloat(p[3]);
-                        r[k] += wa * pr;
-                        g[k] += wa * pg;
-                        b[k] += wa * pb;
-                        a[k] += wa;
-                        w[k] += weight;
+                const int column = planeX + i;
+                if (column >= 0 && column + int(count) <= image.width()) {
+                    for (int c = 0; c < kWeighedChannels; ++c) {
+                        const float* in = rows[c] + column;
+                        float* sum = sums[size_t(c)].data();
+                        for (size_t k = 0; k < count; ++k) sum[k] += rim * in[k];
                     }
-                };
-                if (column >= 0 && column + int(count) <= image.width)
-                    accumulate([&](size_t k) { return row + size_t(column + int(k)) * 4; });
-                else
-                    accumulate([&](size_t k) { return clampedPixel(image, gx + i + int(k), gy + j); });
+                } else {
+                    for (size_t k = 0; k < count; ++k) {
+                        const int clamped = std::clamp(column + int(k), 0, image.width() - 1);
+                        for (int c = 0; c < kWeighedChannels; ++c) sums[size_t(c)][k] += rim * rows[c][clamped];
+                    }
+                }
             }
         }
         uint8_t* out = pass.target.row(y) + size_t(x0 + int(first)) * 4;
         for (size_t k = 0; k < count; ++k, out += 4) {
-            if (!(w[k] > 0)) {
-                std::copy_n(clampedPixel(m_source, gx + int(k), gy), 4, out);
+            const float weights = sums[4][k];
+            if (!(weights > 0)) {
+                std::copy_n(clampedPixel(m_source, pass.target.originX + x0 + int(first + k), gy), 4, out);
                 continue;
             }
-            writeStraight(out, r[k], g[k], b[k], a[k]);
-            out[3] = TavUnorm8::fromFloat(a[k] / w[k]);
+            writeStraight(out, sums[0][k], sums[1][k], sums[2][k], sums[3][k]);
+            out[3] = TavUnorm8::fromFloat(sums[3][k] / weights);
         }
     });
 }

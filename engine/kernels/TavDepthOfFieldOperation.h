@@ -89,14 +89,47 @@ private:
     bool highestQuality() const;
     void preBlurRow(const TavCPURowPass& pass, int y) const;
     void discRow(const TavCPURowPass& pass, int y) const;
-    // The disc of the plan over target columns x0 … x1 − 1 of level row gy, read from image.
+    // The disc of the plan over target columns x0 … x1 − 1 of target row y.
     void discRun(const TavCPURowPass& pass, int y, int x0, int x1, const TavDepthOfFieldSampling& plan) const;
+
+    // Float planes of an image placed as the output, one per channel, rows beyond them their
+    // nearest: the pre-blur along columns reads the first pass's pixels premultiplied (red, green,
+    // blue, alpha), the discs the pixels' premultiplied colour and alpha weighed by their bokeh
+    // weight, and the weight (five planes).
+    class FloatPlanes {
+    public:
+        void placeLike(const TavCPUPixels& pixels, int channels);
+        // Row y from the straight 8-bit pixels pixelAt(x) gives for its columns.
+        template <class PixelAt>
+        void setPremultipliedRow(int y, PixelAt&& pixelAt);
+        template <class PixelAt>
+        void setWeighedRow(int y, float bokeh, PixelAt&& pixelAt);
+        const float* row(int channel, int y) const
+        {
+            const int clamped = y < 0 ? 0 : y >= m_height ? m_height - 1 : y;
+            return m_values.data() + (size_t(channel) * size_t(m_height) + size_t(clamped)) * size_t(m_width);
+        }
+        int width() const { return m_width; }
+        int originX() const { return m_originX; }
+        int originY() const { return m_originY; }
+
+    private:
+        float* mutableRow(int channel, int y) { return m_values.data() + (size_t(channel) * size_t(m_height) + size_t(y)) * size_t(m_width); }
+
+        std::vector<float> m_values;
+        int m_width = 0, m_height = 0, m_originX = 0, m_originY = 0;
+    };
+    static constexpr int kWeighedChannels = 5;
 
     TavGaussCurveCache m_curve;
     // What the rows read, set when they are prepared.
     TavDepthOfFieldFocus m_focus;
     std::vector<float> m_preBlurTaps;
     TavCPUPixels m_source;
+    // Written by passes 1 and 2 row by row (each row by one worker), read by the next pass.
+    mutable FloatPlanes m_rowBlurredPlanes;
+    mutable FloatPlanes m_sourcePlanes;
+    mutable FloatPlanes m_preBlurredPlanes;
     float m_levelRadius = 0;
     float m_levelScale = 1;
     float m_bokeh = 0;
