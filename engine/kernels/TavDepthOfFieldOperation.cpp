@@ -68,6 +68,8 @@ TavDepthOfFieldFocus TavDepthOfFieldFocus::fromParameters(const TavOperation2& k
     focus.mode = TavOperationParameters::intValue(kernel, kMode);
     focus.center = TavOperationParameters::pointValue(kernel, kCenter);
     focus.angle = TavOperationParameters::floatValue(kernel, kAngle, 0.0f);
+    focus.cosAngle = std::cos(focus.angle);
+    focus.sinAngle = std::sin(focus.angle);
     focus.innerDist1 = TavOperationParameters::floatValue(kernel, QStringLiteral("innerDist1"), 0.0f);
     focus.outerDist1 = TavOperationParameters::floatValue(kernel, QStringLiteral("outerDist1"), 0.0f);
     focus.innerDist2 = TavOperationParameters::floatValue(kernel, QStringLiteral("innerDist2"), 0.0f);
@@ -80,7 +82,7 @@ TavDepthOfFieldFocus TavDepthOfFieldFocus::fromParameters(const TavOperation2& k
 float TavDepthOfFieldFocus::multiplierAt(TavPoint position) const
 {
     // The position turned about the centre by −angle, relative to the centre.
-    const float c = std::cos(angle), s = std::sin(angle);
+    const float c = cosAngle, s = sinAngle;
     const float dx = float(position.x - center.x), dy = float(position.y - center.y);
     const float ox = c * dx + s * dy;
     const float oy = c * dy - s * dx;
@@ -322,14 +324,18 @@ void TavDepthOfFieldOperation::discRow(const TavCPURowPass& pass, int y) const
     }
 }
 
+// Pixels of a disc run summed together: few enough that their sums stay in vector registers
+// over all the offsets.
+constexpr size_t kDiscBlock = 64;
+
 void TavDepthOfFieldOperation::discRun(const TavCPURowPass& pass, int y, int x0, int x1, const TavDepthOfFieldSampling& plan) const
 {
     const FloatPlanes& image = plan.preBlurred ? m_preBlurredPlanes : m_sourcePlanes;
     const int gy = pass.target.originY + y;
     const int planeY = gy - image.originY();
-    TavCPURows::inVectorBlocks(size_t(x1 - x0), [&](size_t first, auto count) {
+    TavCPURows::inVectorBlocks<kDiscBlock>(size_t(x1 - x0), [&](size_t first, auto count) {
         const int planeX = pass.target.originX + x0 + int(first) - image.originX();
-        std::array<std::array<float, 64>, kWeighedChannels> sums{};
+        std::array<std::array<float, kDiscBlock>, kWeighedChannels> sums{};
         for (int j = -plan.n; j <= plan.n; j += plan.step) {
             const float* rows[kWeighedChannels];
             for (int c = 0; c < kWeighedChannels; ++c) rows[c] = image.row(c, planeY + j);

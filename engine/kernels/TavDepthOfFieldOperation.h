@@ -28,6 +28,8 @@ struct TavDepthOfFieldFocus {
     int mode = kBandMode;
     TavPoint center;
     float angle = 0;
+    // Of the angle, taken once for all positions.
+    float cosAngle = 1, sinAngle = 0;
     float innerDist1 = 0, outerDist1 = 0, innerDist2 = 0, outerDist2 = 0;
     TavSize ellipseSize;
     float ellipseInnerOuterRatio = 0;
