@@ -50,6 +50,20 @@ const uint8_t* clampedPixel(const TavCPUPixels& pixels, int x, int y)
     return pixels.row(row) + size_t(column) * 4;
 }
 
+// Calls body(pixelAt) with what gives the pixel of level column x + k of level row y, for k from
+// 0 to count − 1: the row itself where the pixels hold all of the span, else the nearest pixels.
+template <class Body>
+void withPixelsOfSpan(const TavCPUPixels& pixels, int x, int y, int count, Body&& body)
+{
+    const int column = x - pixels.originX, row = y - pixels.originY;
+    if (column >= 0 && column + count <= pixels.width && row >= 0 && row < pixels.height) {
+        const uint8_t* first = pixels.row(row) + size_t(column) * 4;
+        body([first](int k) { return first + size_t(k) * 4; });
+    } else {
+        body([&pixels, x, y](int k) { return clampedPixel(pixels, x + k, y); });
+    }
+}
+
 void writeStraight(uint8_t* out, float r, float g, float b, float alpha)
 {
     // Sums of premultiplied colour: without alpha there is no colour to recover.
@@ -265,12 +279,14 @@ void TavDepthOfFieldOperation::preBlurRow(const TavCPURowPass& pass, int y) cons
     for (auto& sum : sums) sum.assign(size_t(columns), 0.0f);
     if (alongRow) {
         for (auto& channel : row) channel.resize(size_t(columns + 2 * width));
-        for (int t = 0; t < columns + 2 * width; ++t) {
-            const uint8_t* p = clampedPixel(pass.source, pass.target.originX - width + t, gy);
-            const float a = TavUnorm8::toFloat(p[3]);
-            for (int c = 0; c < 3; ++c) row[size_t(c)][size_t(t)] = a * TavUnorm8::toFloat(p[c]);
-            row[3][size_t(t)] = a;
-        }
+        withPixelsOfSpan(pass.source, pass.target.originX - width, gy, columns + 2 * width, [&](auto pixelAt) {
+            for (int t = 0; t < columns + 2 * width; ++t) {
+                const uint8_t* p = pixelAt(t);
+                const float a = TavUnorm8::toFloat(p[3]);
+                for (int c = 0; c < 3; ++c) row[size_t(c)][size_t(t)] = a * TavUnorm8::toFloat(p[c]);
+                row[3][size_t(t)] = a;
+            }
+        });
     }
     float weights = 0;
     for (int i = -width; i <= width; ++i) {
@@ -293,7 +309,7 @@ void TavDepthOfFieldOperation::preBlurRow(const TavCPURowPass& pass, int y) cons
     const auto writtenPixel = [done](int x) { return done + size_t(x) * 4; };
     if (alongRow) {
         m_rowBlurredPlanes.setPremultipliedRow(y, writtenPixel);
-        m_sourcePlanes.setWeighedRow(y, m_bokeh, [&](int x) { return clampedPixel(m_source, pass.target.originX + x, gy); });
+        withPixelsOfSpan(m_source, pass.target.originX, gy, columns, [&](auto pixelAt) { m_sourcePlanes.setWeighedRow(y, m_bokeh, pixelAt); });
     } else {
         m_preBlurredPlanes.setWeighedRow(y, m_bokeh, writtenPixel);
     }
