@@ -6,7 +6,8 @@
 // and gegl:stretch-contrast (each channel stretched on its own) beside BM_AutoAdjustment_Apply_4096;
 // the sharpen and edge detect peers (gegl:unsharp-mask, gegl:high-pass, gegl:edge-sobel), and those
 // of the streak blurs' applies in GaussianBlurFilterBench.cpp: gegl:motion-blur-linear,
-// gegl:motion-blur-circular and gegl:motion-blur-zoom.
+// gegl:motion-blur-circular and gegl:motion-blur-zoom; gegl:lens-blur beside the depth of field's
+// apply in DepthOfFieldBench.cpp.
 // Each iteration runs a fresh graph (so that no cache of the last run answers) from the input
 // buffer into an RGBA8 output buffer. Without the library (libgegl-dev) they say so and skip.
 
@@ -185,5 +186,12 @@ void BM_Peer_Gegl_ZoomBlur_4096(benchmark::State& state)
     runGeglOperation(state, "gegl:motion-blur-zoom", {{"center-x", 0.5}, {"center-y", 0.5}, {"factor", 160.0 / 4096}});
 }
 BENCHMARK(BM_Peer_Gegl_ZoomBlur_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A disc of radius 20 over every pixel, no highlight boost, as BM_DepthOfField_Apply_4096_R20.
+void BM_Peer_Gegl_DepthOfField_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:lens-blur", {{"radius", 20.0}, {"highlight-factor", 0.0}, {"clip", true}});
+}
+BENCHMARK(BM_Peer_Gegl_DepthOfField_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

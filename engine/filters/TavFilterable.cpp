@@ -176,11 +176,11 @@ void TavFilterable::refresh()
 
 void TavFilterable::propertyChanged(const QString&) { refresh(); }
 
-std::shared_ptr<TavHandle> TavFilterable::addMovablePivotHelper()
+std::shared_ptr<TavHandle> TavFilterable::addMovableHandle(TavHandleShape shape)
 {
     const auto host = TavHandleHost::filterSessionHost();
     if (!host) return nullptr;
-    return host->addHandle(TavHandleShape::Pivot, std::weak_ptr<TavHandleDelegate>(std::dynamic_pointer_cast<TavFilterable>(self())));
+    return host->addHandle(shape, std::weak_ptr<TavHandleDelegate>(std::dynamic_pointer_cast<TavFilterable>(self())));
 }
 
 void TavFilterable::hideFilterPreview()

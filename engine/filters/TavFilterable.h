@@ -178,14 +178,16 @@ protected:
     // A node of the filter's own, named, running a new operation of the class.
     static NodePtr createNodeWithNameOperation(const QString& name, OperationFactory operation);
 
-    // A movable pivot handle of the filter session's host with the filter as its delegate; null
-    // without a host (no tools).
-    std::shared_ptr<TavHandle> addMovablePivotHelper();
+    // A movable pivot or dot handle of the filter session's host with the filter as its delegate;
+    // null without a host (no tools).
+    std::shared_ptr<TavHandle> addMovablePivotHelper() { return addMovableHandle(TavHandleShape::Pivot); }
+    std::shared_ptr<TavHandle> addMovableDotHelper() { return addMovableHandle(TavHandleShape::Dot); }
 
     // The filter's title: its key in the "Filters" table, followed by "..." when it has a window.
     QString nameWithKey(const char* key) const;
 
 private:
+    std::shared_ptr<TavHandle> addMovableHandle(TavHandleShape shape);
     // The selection that masks the preview: none for the selection layer itself or when nothing
     // is selected.
     std::shared_ptr<TavSelectable> maskingSelection() const;

@@ -44,11 +44,36 @@ public:
     virtual void remove() = 0;
 };
 
+// An outline over the canvas that its owner places; it takes no drags. Its owner's reference keeps
+// it on the canvas until remove().
+class TavOutline {
+public:
+    virtual ~TavOutline() = default;
+    virtual void setHidden(bool hidden) = 0;
+    virtual void remove() = 0;
+};
+
+// A straight line between two document points.
+class TavLineOutline : public TavOutline {
+public:
+    virtual void setEndpoints(TavPoint start, TavPoint end) = 0;
+};
+
+// An ellipse about a document centre, with its semi-axes along its own x and y axes, turned by
+// angle radians.
+class TavEllipseOutline : public TavOutline {
+public:
+    virtual void setEllipse(TavPoint center, TavSize semiAxes, double angle) = 0;
+};
+
 class TavHandleHost {
 public:
     virtual ~TavHandleHost() = default;
     // A new movable handle of the shape on the canvas, whose drags go to the delegate.
     virtual std::shared_ptr<TavHandle> addHandle(TavHandleShape shape, const std::weak_ptr<TavHandleDelegate>& delegate) = 0;
+    // New outlines on the canvas; none from a host that draws no outlines.
+    virtual std::shared_ptr<TavLineOutline> addLineOutline() { return nullptr; }
+    virtual std::shared_ptr<TavEllipseOutline> addEllipseOutline() { return nullptr; }
 
     // The host of the running filter session's handles: the tool hosting filter sessions puts
     // itself here while it is active. None between sessions and in programs without tools.

@@ -9,6 +9,7 @@
 #include "engine/properties/TavProperties.h"
 #include "engine/tools/TavElastifyTool.h"
 #include "engine/tools/TavToolHandle.h"
+#include "engine/tools/TavToolOutline.h"
 #include "platform/TavLocalization.h"
 
 TAV_REGISTER_PRESET_ITEM_CLASS(TavFilterTool, false)
@@ -92,6 +93,10 @@ std::shared_ptr<TavHandle> TavFilterTool::addHandle(TavHandleShape shape, const 
 {
     return TavToolHandle::addToTool(*this, shape, delegate);
 }
+
+std::shared_ptr<TavLineOutline> TavFilterTool::addLineOutline() { return TavToolLineOutline::create(); }
+
+std::shared_ptr<TavEllipseOutline> TavFilterTool::addEllipseOutline() { return TavToolEllipseOutline::create(); }
 
 QString TavFilterTool::lastFilterName() const
 {

@@ -38,6 +38,8 @@ public:
     // One of the tool's movable helpers: the running filter's handles. While active the tool is
     // the filter session's handle host.
     std::shared_ptr<TavHandle> addHandle(TavHandleShape shape, const std::weak_ptr<TavHandleDelegate>& delegate) override;
+    std::shared_ptr<TavLineOutline> addLineOutline() override;
+    std::shared_ptr<TavEllipseOutline> addEllipseOutline() override;
 
     // TavImageFilterTool.
     QString lastFilterClass() const override { return m_lastFilterClass; }

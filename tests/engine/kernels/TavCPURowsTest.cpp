@@ -6,6 +6,7 @@
 #include "engine/gpu/TavCPURows.h"
 
 #include <QPointF>
+#include <QSizeF>
 
 #include <optional>
 #include <string>
@@ -141,6 +142,20 @@ TEST(CPURowsTest, BlurRowsGiveThePixelsOfTheirGLPassesWithinOneLevel)
         {"TavBoxBlurOperation", 9, false, 2, {{QStringLiteral("step"), 2}}},
         {"TavGaussianBlurOperation", 10, false, 1, {{QStringLiteral("hardness"), 0.5}, {QStringLiteral("invertAlpha"), 1}}},
         {"TavGaussianBlurOperation", 33.3, false, 1, {{QStringLiteral("sourceOffset"), QPointF(3.4, -7.6)}}},
+        // A turned band with ramps on both sides, and an ellipse: discs of every radius, from the
+        // source and the pre-blurred image.
+        {"TavDepthOfFieldOperation", 20, false, 1,
+         {{QStringLiteral("mode"), 1}, {QStringLiteral("center"), QPointF(500, 530)}, {QStringLiteral("angle"), 0.3},
+          {QStringLiteral("innerDist1"), 60}, {QStringLiteral("outerDist1"), 260}, {QStringLiteral("innerDist2"), 30},
+          {QStringLiteral("outerDist2"), 180}, {QStringLiteral("bokeh"), 0.6}, {QStringLiteral("edgeMode"), 2}}},
+        {"TavDepthOfFieldOperation", 9, true, 1,
+         {{QStringLiteral("mode"), 2}, {QStringLiteral("center"), QPointF(512, 480)}, {QStringLiteral("angle"), -0.4},
+          {QStringLiteral("outerEllipseSize"), QSizeF(300, 200)}, {QStringLiteral("ellipseInnerOuterRatio"), 0.4},
+          {QStringLiteral("bokeh"), 1}, {QStringLiteral("edgeMode"), 2}}},
+        {"TavDepthOfFieldOperation", 40, false, 2,
+         {{QStringLiteral("mode"), 1}, {QStringLiteral("center"), QPointF(1000, 900)}, {QStringLiteral("angle"), 0},
+          {QStringLiteral("innerDist1"), 100}, {QStringLiteral("outerDist1"), 400}, {QStringLiteral("innerDist2"), 0},
+          {QStringLiteral("outerDist2"), 300}, {QStringLiteral("edgeMode"), 1}}},
     };
     for (const BlurCase& blur : cases) {
         SCOPED_TRACE(std::string(blur.kernel) + " radius " + std::to_string(blur.radius) + " level " + std::to_string(blur.level) +
