@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 namespace {
@@ -104,7 +105,7 @@ TEST(StreakBlurTest, AFullyTransparentNeighbourhoodStaysTransparentInEveryKernel
             SCOPED_TRACE(std::string(name) + (applied ? " applied" : " preview"));
             const Kernel kernel = streakKernel(name, {{"radius", 40.0}, {"angle", 0.3}, {"blurCenter", centre}, {"imageWidth", 512},
                                                      {"imageHeight", 512}, {"highestQuality", applied}, {"edgeMode", 1}});
-            KernelGraph graph(TavRect(0, 0, 512, 512), [](int x, int y) { return x > 400 ? kWhite : Pixel{255, 0, 0, 0}; }, kernel);
+            KernelGraph graph(TavRect(0, 0, 512, 512), [](int x, int) { return x > 400 ? kWhite : Pixel{255, 0, 0, 0}; }, kernel);
             const Storage tile = graph.tile(TavPoint(0, 0));
             ASSERT_TRUE(tile);
             const Bytes out(*tile);
@@ -237,3 +238,70 @@ TEST(StreakBlurTest, SourceRectsCoverTheReachOfEachKernel)
 }
 
 }  // namespace
+
+// Gives the choice between rows and GL passes back to the device when a test ends.
+struct RowsPreference {
+    explicit RowsPreference(bool preferred) { TavOperation2::setCPURowsPreferred(preferred); }
+    ~RowsPreference() { TavOperation2::setCPURowsPreferred(std::nullopt); }
+};
+
+// Every tile of a 2 x 2 tile layer, drawn once by the GL pass and once by the rows: alpha within
+// one level, and each colour within one level as stored or as it shows premultiplied (the
+// straight colour of a nearly transparent pixel is the ratio of two small sums).
+TEST(StreakBlurTest, RowsGiveThePixelsOfTheGLPassWithinOneLevel)
+{
+    struct Case {
+        const char* name;
+        QVariantMap parameters;
+        int level;
+    };
+    const QPointF middle(600.5, 430.25);
+    const std::vector<Case> cases = {
+        {"TavMotionBlurOperation", {{"radius", 40.0}, {"angle", 0.7}, {"highestQuality", true}, {"edgeMode", 2}}, 1},
+        {"TavMotionBlurOperation", {{"radius", 300.0}, {"angle", 2.0}, {"highestQuality", false}, {"edgeMode", 1}}, 3},
+        {"TavRadialBlurOperation", {{"angle", 0.1745}, {"blurCenter", middle}, {"highestQuality", true}, {"edgeMode", 2}}, 1},
+        {"TavRadialBlurOperation", {{"angle", 0.6}, {"blurCenter", middle}, {"highestQuality", false}, {"edgeMode", 1}}, 1},
+        {"TavRadialBlurOperation", {{"angle", 0.3}, {"blurCenter", middle}, {"highestQuality", true}, {"edgeMode", 2}}, 3},
+        {"TavZoomBlurOperation", {{"radius", 80.0}, {"blurCenter", middle}, {"highestQuality", true}, {"edgeMode", 2}}, 1},
+        {"TavZoomBlurOperation", {{"radius", 200.0}, {"blurCenter", middle}, {"highestQuality", false}, {"edgeMode", 1}}, 1},
+        {"TavZoomBlurOperation", {{"radius", 160.0}, {"blurCenter", QPointF(-300, 2000)}, {"highestQuality", true}, {"edgeMode", 2}}, 3},
+    };
+    const auto picture = [](int x, int y) {
+        Pixel p = photoPixel(x, y);
+        p[3] = uint8_t((x * 5 + y * 3) % 256 > 60 ? 255 - (x ^ y) % 200 : (x + y) % 7);
+        return p;
+    };
+    for (const Case& run : cases) {
+        SCOPED_TRACE(std::string(run.name) + " level " + std::to_string(run.level) +
+                     (run.parameters.value("highestQuality").toBool() ? " applied" : " preview"));
+        const int side = 1024 << (run.level - 1);
+        std::vector<std::vector<uint8_t>> drawn;
+        for (const bool rows : {false, true}) {
+            const RowsPreference preference(rows);
+            QVariantMap parameters = run.parameters;
+            parameters.insert("imageWidth", side);
+            parameters.insert("imageHeight", side);
+            KernelGraph graph(TavRect(0, 0, side, side), picture, streakKernel(run.name, parameters), run.level);
+            std::vector<uint8_t> all;
+            for (const TavPoint location : {TavPoint(0, 0), TavPoint(1, 0), TavPoint(0, 1), TavPoint(1, 1)}) {
+                const Storage tile = graph.tile(location, run.level);
+                ASSERT_TRUE(tile);
+                const Bytes out(*tile);
+                all.insert(all.end(), out.all().begin(), out.all().end());
+            }
+            drawn.push_back(std::move(all));
+        }
+        const std::vector<uint8_t>&gl = drawn[0], &cpu = drawn[1];
+        ASSERT_EQ(gl.size(), cpu.size());
+        size_t unlike = 0, first = 0;
+        for (size_t i = 0; i < gl.size(); ++i) {
+            const size_t alpha = i / 4 * 4 + 3;
+            const bool stored = std::abs(int(gl[i]) - int(cpu[i])) <= 1;
+            const bool shown = i != alpha && std::abs(int(gl[i]) * gl[alpha] - int(cpu[i]) * cpu[alpha]) <= 255;
+            if (stored || shown) continue;
+            if (unlike++ == 0) first = i;
+        }
+        EXPECT_EQ(unlike, 0u) << "first at byte " << first << " (pixel " << first / 4 << "): GL " << int(gl[first]) << ", rows "
+                              << int(cpu[first]);
+    }
+}
