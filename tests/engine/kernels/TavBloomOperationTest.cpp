@@ -78,7 +78,9 @@ TEST(BloomOperationTest, DarkAreasAndZeroOpacityKeepTheSource)
             ASSERT_EQ(applied.alpha(x, y), pixel(x, y)[3]) << x << "," << y;
             ASSERT_EQ(preview.alpha(x, y), pixel(x, y)[3]) << x << "," << y;
             const int far = std::max({40 - x, x - 55, 40 - y, y - 55});
-            if (far > 22) ASSERT_EQ(applied.at(x, y), pixel(x, y)) << "beyond the glow " << x << "," << y;
+            if (far > 22) {
+                ASSERT_EQ(applied.at(x, y), pixel(x, y)) << "beyond the glow " << x << "," << y;
+            }
             if (far > 0 && far < 8) brighter += applied.at(x, y)[0] > pixel(x, y)[0] + 10;
             // The grid's taps see the window's edges a pixel off, which shows where the glow is steep.
             const int tolerance = far >= 14 || far < 0 ? 2 : 8;

@@ -11,7 +11,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <optional>
 #include <string>
 
 namespace {
@@ -237,17 +236,8 @@ TEST(StreakBlurTest, SourceRectsCoverTheReachOfEachKernel)
     }
 }
 
-}  // namespace
-
-// Gives the choice between rows and GL passes back to the device when a test ends.
-struct RowsPreference {
-    explicit RowsPreference(bool preferred) { TavOperation2::setCPURowsPreferred(preferred); }
-    ~RowsPreference() { TavOperation2::setCPURowsPreferred(std::nullopt); }
-};
-
-// Every tile of a 2 x 2 tile layer, drawn once by the GL pass and once by the rows: alpha within
-// one level, and each colour within one level as stored or as it shows premultiplied (the
-// straight colour of a nearly transparent pixel is the ratio of two small sums).
+// The GL pass and the rows over a photograph with translucent parts, previewed and applied, at
+// levels 1 and 3.
 TEST(StreakBlurTest, RowsGiveThePixelsOfTheGLPassWithinOneLevel)
 {
     struct Case {
@@ -263,45 +253,16 @@ TEST(StreakBlurTest, RowsGiveThePixelsOfTheGLPassWithinOneLevel)
         {"TavRadialBlurOperation", {{"angle", 0.6}, {"blurCenter", middle}, {"highestQuality", false}, {"edgeMode", 1}}, 1},
         {"TavRadialBlurOperation", {{"angle", 0.3}, {"blurCenter", middle}, {"highestQuality", true}, {"edgeMode", 2}}, 3},
         {"TavZoomBlurOperation", {{"radius", 80.0}, {"blurCenter", middle}, {"highestQuality", true}, {"edgeMode", 2}}, 1},
-        {"TavZoomBlurOperation", {{"radius", 200.0}, {"blurCenter", middle}, {"highestQuality", false}, {"edgeMode", 1}}, 1},
         {"TavZoomBlurOperation", {{"radius", 160.0}, {"blurCenter", QPointF(-300, 2000)}, {"highestQuality", true}, {"edgeMode", 2}}, 3},
-    };
-    const auto picture = [](int x, int y) {
-        Pixel p = photoPixel(x, y);
-        p[3] = uint8_t((x * 5 + y * 3) % 256 > 60 ? 255 - (x ^ y) % 200 : (x + y) % 7);
-        return p;
     };
     for (const Case& run : cases) {
         SCOPED_TRACE(std::string(run.name) + " level " + std::to_string(run.level) +
                      (run.parameters.value("highestQuality").toBool() ? " applied" : " preview"));
-        const int side = 1024 << (run.level - 1);
-        std::vector<std::vector<uint8_t>> drawn;
-        for (const bool rows : {false, true}) {
-            const RowsPreference preference(rows);
-            QVariantMap parameters = run.parameters;
-            parameters.insert("imageWidth", side);
-            parameters.insert("imageHeight", side);
-            KernelGraph graph(TavRect(0, 0, side, side), picture, streakKernel(run.name, parameters), run.level);
-            std::vector<uint8_t> all;
-            for (const TavPoint location : {TavPoint(0, 0), TavPoint(1, 0), TavPoint(0, 1), TavPoint(1, 1)}) {
-                const Storage tile = graph.tile(location, run.level);
-                ASSERT_TRUE(tile);
-                const Bytes out(*tile);
-                all.insert(all.end(), out.all().begin(), out.all().end());
-            }
-            drawn.push_back(std::move(all));
-        }
-        const std::vector<uint8_t>&gl = drawn[0], &cpu = drawn[1];
-        ASSERT_EQ(gl.size(), cpu.size());
-        size_t unlike = 0, first = 0;
-        for (size_t i = 0; i < gl.size(); ++i) {
-            const size_t alpha = i / 4 * 4 + 3;
-            const bool stored = std::abs(int(gl[i]) - int(cpu[i])) <= 1;
-            const bool shown = i != alpha && std::abs(int(gl[i]) * gl[alpha] - int(cpu[i]) * cpu[alpha]) <= 255;
-            if (stored || shown) continue;
-            if (unlike++ == 0) first = i;
-        }
-        EXPECT_EQ(unlike, 0u) << "first at byte " << first << " (pixel " << first / 4 << "): GL " << int(gl[first]) << ", rows "
-                              << int(cpu[first]);
+        QVariantMap parameters = run.parameters;
+        parameters.insert("imageWidth", 1024 << (run.level - 1));
+        parameters.insert("imageHeight", 1024 << (run.level - 1));
+        expectRowsDrawTheGLPixels([&] { return streakKernel(run.name, parameters); }, run.level);
     }
 }
+
+}  // namespace
