@@ -1,5 +1,6 @@
 #include "engine/kernels/TavFastDenoiseRows.h"
 
+#include "engine/kernels/TavKernelRows.h"
 #include "platform/TavVectorWidth.h"
 
 #include <algorithm>
@@ -68,27 +69,21 @@ void rgbOfLab(float l, float a, float b, uint8_t* out)
     out[2] = TavUnorm8::fromFloat(gammaEncoded(0.0557f * xyz[0] - 0.2040f * xyz[1] + 1.0570f * xyz[2]));
 }
 
-// The source pixel under target pixel (x, y) of the pass, the nearest edge pixel beyond it.
-const uint8_t* sourcePixel(const TavCPURowPass& pass, int x, int y)
-{
-    const int sx = std::clamp(x + pass.target.originX - pass.source.originX, 0, pass.source.width - 1);
-    const int sy = std::clamp(y + pass.target.originY - pass.source.originY, 0, pass.source.height - 1);
-    return pass.source.row(sy) + size_t(sx) * 4;
-}
+const uint8_t* sourcePixel(const TavCPURowPass& pass, int x, int y) { return TavKernelRows::nearestSourcePixel(pass, x, y); }
 
-using Floats = float __attribute__((vector_size(TavVectorWidth::kBytes)));
-constexpr int kLanes = int(TavVectorWidth::kBytes / sizeof(float));
+using LaneFloats = float __attribute__((vector_size(TavVectorWidth::kBytes)));
+constexpr int kFloatLanes = int(TavVectorWidth::kBytes / sizeof(float));
 
-Floats load(const float* at)
+LaneFloats loadLanes(const float* at)
 {
-    Floats v;
+    LaneFloats v;
     std::memcpy(&v, at, sizeof v);
     return v;
 }
 
-void store(float* at, Floats v) { std::memcpy(at, &v, sizeof v); }
+void storeLanes(float* at, LaneFloats v) { std::memcpy(at, &v, sizeof v); }
 
-Floats squareRoot(Floats v)
+LaneFloats squareRoot(LaneFloats v)
 {
 #if defined(__AVX512F__)
     return _mm512_sqrt_ps(v);
@@ -99,10 +94,10 @@ Floats squareRoot(Floats v)
 #endif
 }
 
-Floats positive(Floats v) { return v > 0.0f ? v : Floats{}; }
+LaneFloats positive(LaneFloats v) { return v > 0.0f ? v : LaneFloats{}; }
 
 // Whole vectors covering count elements.
-int vectorsFor(int count) { return (count + kLanes - 1) / kLanes; }
+int vectorsFor(int count) { return (count + kFloatLanes - 1) / kFloatLanes; }
 
 // The channels of source rows around the rows a worker computes, kept from one row to the next:
 // rows y − margin … y + margin of the source under the area's columns grown by margin, RGB and
@@ -117,7 +112,7 @@ public:
     {
         const int slotCount = 2 * margin + 1;
         // Room for whole vectors read from any column a candidate reaches.
-        const int width = pass.area.width + 2 * margin + 2 * kLanes;
+        const int width = pass.area.width + 2 * margin + 2 * kFloatLanes;
         if (run != m_run || margin != m_margin || pass.area.x != m_areaX || width != m_width || pass.pass != m_pass) {
             m_run = run;
             m_margin = margin;
@@ -162,20 +157,20 @@ private:
 };
 
 // The sums of one row of pixels over the candidates, in whole vectors.
-struct Sums {
+struct DenoiseSums {
     std::vector<float> lightness, lightnessWeights, a, b, colourWeights, distance, columnDistance;
 
     void reset(int vectors)
     {
-        const size_t size = size_t(vectors) * kLanes;
+        const size_t size = size_t(vectors) * kFloatLanes;
         for (std::vector<float>* sum : {&lightness, &lightnessWeights, &a, &b, &colourWeights, &distance}) sum->assign(size, 0.0f);
         // Columns −1 … width of the row, and a vector beyond.
-        columnDistance.assign(size + 2 * kLanes, 0.0f);
+        columnDistance.assign(size + 2 * kFloatLanes, 0.0f);
     }
 };
 
 thread_local PlaneRows tPlaneRows;
-thread_local Sums tSums;
+thread_local DenoiseSums tDenoiseSums;
 std::atomic<uint64_t> gRuns{0};
 
 }  // namespace
@@ -197,11 +192,11 @@ void TavFastDenoiseRows::smoothRow(const TavCPURowPass& pass, int y) const
     PlaneRows& planes = tPlaneRows;
     planes.prepare(pass, m_settings.run, margin, y);
     const int vectors = vectorsFor(width), columnVectors = vectorsFor(width + 2);
-    Sums& sums = tSums;
+    DenoiseSums& sums = tDenoiseSums;
     sums.reset(vectors);
-    const Floats lightnessThreshold = Floats{} + m_settings.lightnessThreshold;
-    const Floats colourThreshold = Floats{} + kColourThreshold;
-    const Floats patchScale = Floats{} + kInverseSqrt3 / 9.0f;
+    const LaneFloats lightnessThreshold = LaneFloats{} + m_settings.lightnessThreshold;
+    const LaneFloats colourThreshold = LaneFloats{} + kColourThreshold;
+    const LaneFloats patchScale = LaneFloats{} + kInverseSqrt3 / 9.0f;
     // Pixel x of the row lies at element x + margin of the plane rows.
     const float* centreLightness = planes.rowOf(y, PlaneRows::Lightness) + margin;
     float* distance = sums.distance.data();
@@ -219,31 +214,31 @@ void TavFastDenoiseRows::smoothRow(const TavCPURowPass& pass, int y) const
                                              planes.rowOf(y + oy + j, PlaneRows::Green) + margin + ox - 1,
                                              planes.rowOf(y + oy + j, PlaneRows::Blue) + margin + ox - 1};
                     for (int v = 0; v < columnVectors; ++v) {
-                        const int k = v * kLanes;
-                        const Floats dr = load(other[0] + k) - load(own[0] + k), dg = load(other[1] + k) - load(own[1] + k),
-                                     db = load(other[2] + k) - load(own[2] + k);
-                        const Floats d = squareRoot(dr * dr + dg * dg + db * db);
-                        store(columnDistance + k, j == -1 ? d : load(columnDistance + k) + d);
+                        const int k = v * kFloatLanes;
+                        const LaneFloats dr = loadLanes(other[0] + k) - loadLanes(own[0] + k), dg = loadLanes(other[1] + k) - loadLanes(own[1] + k),
+                                     db = loadLanes(other[2] + k) - loadLanes(own[2] + k);
+                        const LaneFloats d = squareRoot(dr * dr + dg * dg + db * db);
+                        storeLanes(columnDistance + k, j == -1 ? d : loadLanes(columnDistance + k) + d);
                     }
                 }
                 for (int v = 0; v < vectors; ++v) {
-                    const int k = v * kLanes;
-                    store(distance + k, (load(columnDistance + k) + load(columnDistance + k + 1) + load(columnDistance + k + 2)) * patchScale);
+                    const int k = v * kFloatLanes;
+                    storeLanes(distance + k, (loadLanes(columnDistance + k) + loadLanes(columnDistance + k + 1) + loadLanes(columnDistance + k + 2)) * patchScale);
                 }
             } else {
                 for (int v = 0; v < vectors; ++v) {
-                    const int k = v * kLanes;
-                    const Floats d = load(lightness + k) - load(centreLightness + k);
-                    store(distance + k, d < 0.0f ? -d : d);
+                    const int k = v * kFloatLanes;
+                    const LaneFloats d = loadLanes(lightness + k) - loadLanes(centreLightness + k);
+                    storeLanes(distance + k, d < 0.0f ? -d : d);
                 }
             }
             if (std::abs(ox) < m_settings.lumaRadius && std::abs(oy) < m_settings.lumaRadius) {
                 float *sum = sums.lightness.data(), *weights = sums.lightnessWeights.data();
                 for (int v = 0; v < vectors; ++v) {
-                    const int k = v * kLanes;
-                    const Floats w = positive(lightnessThreshold - load(distance + k));
-                    store(sum + k, load(sum + k) + w * load(lightness + k));
-                    store(weights + k, load(weights + k) + w);
+                    const int k = v * kFloatLanes;
+                    const LaneFloats w = positive(lightnessThreshold - loadLanes(distance + k));
+                    storeLanes(sum + k, loadLanes(sum + k) + w * loadLanes(lightness + k));
+                    storeLanes(weights + k, loadLanes(weights + k) + w);
                 }
             }
             if (std::abs(ox) < m_settings.chromaRadius && std::abs(oy) < m_settings.chromaRadius) {
@@ -251,11 +246,11 @@ void TavFastDenoiseRows::smoothRow(const TavCPURowPass& pass, int y) const
                 const float* b = planes.rowOf(y + oy, PlaneRows::B) + margin + ox;
                 float *sumA = sums.a.data(), *sumB = sums.b.data(), *weights = sums.colourWeights.data();
                 for (int v = 0; v < vectors; ++v) {
-                    const int k = v * kLanes;
-                    const Floats w = positive(colourThreshold - load(distance + k));
-                    store(sumA + k, load(sumA + k) + w * load(a + k));
-                    store(sumB + k, load(sumB + k) + w * load(b + k));
-                    store(weights + k, load(weights + k) + w);
+                    const int k = v * kFloatLanes;
+                    const LaneFloats w = positive(colourThreshold - loadLanes(distance + k));
+                    storeLanes(sumA + k, loadLanes(sumA + k) + w * loadLanes(a + k));
+                    storeLanes(sumB + k, loadLanes(sumB + k) + w * loadLanes(b + k));
+                    storeLanes(weights + k, loadLanes(weights + k) + w);
                 }
             }
         }

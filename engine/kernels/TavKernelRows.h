@@ -31,6 +31,19 @@ public:
         TavCPURows::forAreaOfRow(pass, y, std::forward<Pixels>(pixels));
     }
 
+    // The source pixel of the pass under target pixel (x, y), the nearest edge pixel beyond the
+    // source, as a clamped texture read gives it.
+    static const uint8_t* nearestSourcePixel(const TavCPURowPass& pass, int x, int y)
+    {
+        return nearestPixel(pass.source, x + pass.target.originX, y + pass.target.originY);
+    }
+    // The pixel at (x, y) of the level's pixel grid, or the nearest edge pixel of the storage.
+    static const uint8_t* nearestPixel(const TavCPUPixels& pixels, int x, int y)
+    {
+        const int px = std::clamp(x - pixels.originX, 0, pixels.width - 1), py = std::clamp(y - pixels.originY, 0, pixels.height - 1);
+        return pixels.row(py) + size_t(px) * size_t(pixels.bytesPerPixel);
+    }
+
     // Calls row(y) for every y in 0 … rows − 1 and returns when every call has returned.
     template <class RowFn>
     static void forEachRow(int rows, RowFn&& row)

@@ -89,6 +89,27 @@ TEST(BloomOperationTest, DarkAreasAndZeroOpacityKeepTheSource)
     EXPECT_GT(brighter, 300);   // the glow around the window
 }
 
+// The applied glow drawn by the rows and by the GL phases over a photograph with translucent
+// parts: each threshold rule, blending and burn, and a lower level.
+TEST(BloomOperationTest, RowsOfTheApplyGiveThePixelsOfTheGLPhasesWithinOneLevel)
+{
+    struct Case {
+        double radius, threshold, burn, opacity;
+        int blending, colorMode, level;
+    };
+    for (const Case c : {Case{20, 0.6, 0, 1, 3, 2, 1}, Case{12, 0.3, 0.6, 0.7, 1, 1, 1}, Case{9, 0.5, -0.4, 1, 2, 0, 1}, Case{40, 0.4, 0.2, 0.8, 3, 2, 2}}) {
+        SCOPED_TRACE(testing::Message() << "radius " << c.radius << " blending " << c.blending << " colour mode " << c.colorMode << " level " << c.level);
+        expectRowsDrawTheGLPixels(
+            [&] {
+                const Kernel k = bloom(c.radius, c.threshold, c.burn, c.opacity, true);
+                k->setParameterForName(c.blending, "blending");
+                k->setParameterForName(c.colorMode, "colorMode");
+                return k;
+            },
+            c.level);
+    }
+}
+
 TEST(BloomOperationTest, BurnShapesTheGlow)
 {
     // A uniform grey: the blurred glow is the thresholded grey itself, G = c × (c − t) / (1 − t).
