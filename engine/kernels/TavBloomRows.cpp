@@ -99,13 +99,45 @@ void TavBloomRows::blurAlongRow(const TavCPURowPass& pass, int y) const
 void TavBloomRows::blurAlongColumnAndComposite(const TavCPURowPass& pass, int y) const
 {
     const Settings& s = m_settings;
-    const int reach = int(s.taps.size()) - 1;
+    const int width = pass.area.width, reach = int(s.taps.size()) - 1;
+    if (width <= 0) return;
+    // Whole pairs of pixels inside the source's columns are read two at a time.
+    const int dx = pass.target.originX - pass.source.originX;
+    const bool inPairs = width >= 2 && pass.area.x + dx >= 0 && pass.area.right() + dx <= pass.source.width;
+    // Pair p starts at area.x + 2p, the last one of an odd width a pixel earlier; its sums are
+    // over rows y − reach … y + reach, premultiplied in units of 1 / (255 × 255).
+    const int pairs = (width + 1) / 2;
+    const auto pairStart = [&](int p) { return std::min(pass.area.x + 2 * p, pass.area.right() - 2); };
+    if (inPairs) {
+        tBloomSums.assign(size_t(pairs) * 2 * kPixelChannels, 0.0f);
+        float* sums = tBloomSums.data();
+        const auto addRow = [&](int row, float weight) {
+            for (int p = 0; p < pairs; ++p) {
+                TavKernelRows::PixelPair sum;
+                std::memcpy(&sum, sums + size_t(p) * 2 * kPixelChannels, sizeof sum);
+                sum += weight * TavKernelRows::premultipliedPair(TavKernelRows::nearestSourcePixel(pass, pairStart(p), row));
+                std::memcpy(sums + size_t(p) * 2 * kPixelChannels, &sum, sizeof sum);
+            }
+        };
+        addRow(y, s.taps[0]);
+        for (int i = 1; i <= reach; ++i) {
+            addRow(y - i, s.taps[size_t(i)]);
+            addRow(y + i, s.taps[size_t(i)]);
+        }
+    }
     uint8_t* out = pass.target.row(y);
     for (int x = pass.area.x; x < pass.area.right(); ++x) {
-        Pixel4 sum = s.taps[0] * premultipliedOf(straightOf(TavKernelRows::nearestSourcePixel(pass, x, y)));
-        for (int i = 1; i <= reach; ++i)
-            sum += s.taps[size_t(i)] * (premultipliedOf(straightOf(TavKernelRows::nearestSourcePixel(pass, x, y - i))) +
-                                        premultipliedOf(straightOf(TavKernelRows::nearestSourcePixel(pass, x, y + i))));
+        Pixel4 sum;
+        if (inPairs) {
+            const int p = (x - pass.area.x) / 2;
+            std::memcpy(&sum, tBloomSums.data() + size_t(p) * 2 * kPixelChannels + size_t(x - pairStart(p)) * kPixelChannels, sizeof sum);
+            sum /= 255.0f * 255.0f;
+        } else {
+            sum = s.taps[0] * premultipliedOf(straightOf(TavKernelRows::nearestSourcePixel(pass, x, y)));
+            for (int i = 1; i <= reach; ++i)
+                sum += s.taps[size_t(i)] * (premultipliedOf(straightOf(TavKernelRows::nearestSourcePixel(pass, x, y - i))) +
+                                            premultipliedOf(straightOf(TavKernelRows::nearestSourcePixel(pass, x, y + i))));
+        }
         const Pixel4 glow = straightenedSum(sum / s.norm);
         const Pixel4 o = straightOf(TavKernelRows::nearestPixel(m_original, x + pass.target.originX, y + pass.target.originY));
         Pixel4 result = o;

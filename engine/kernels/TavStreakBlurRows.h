@@ -13,15 +13,11 @@
 // channels and alpha.
 
 #include "engine/gpu/TavCPURows.h"
+#include "engine/kernels/TavKernelRows.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-
-#if defined(__AVX2__)
-#include <immintrin.h>
-#endif
 
 namespace TavStreakBlurRows {
 
@@ -65,29 +61,12 @@ public:
 private:
     // What a read beside the source gives: its nearest edge texel, or transparency.
     enum class Border { Clamp, Clear };
-    using Float8 = float __attribute__((vector_size(32)));
-    using Int8 = int32_t __attribute__((vector_size(32)));
-    using Bytes8 = uint8_t __attribute__((vector_size(8)));
+    using Float8 = TavKernelRows::PixelPair;
 
     static Float4 premultiplied(const uint8_t* p)
     {
         const float a = float(p[3]);
         return Float4{float(p[0]) * a, float(p[1]) * a, float(p[2]) * a, a * 255.0f};
-    }
-    // Two neighbouring texels premultiplied at once.
-    [[gnu::always_inline]] static Float8 premultipliedPair(const uint8_t* p)
-    {
-#if defined(__AVX2__)
-        // The compiler widens a vector of bytes one byte at a time.
-        const Float8 channels = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
-#else
-        Bytes8 bytes;
-        std::memcpy(&bytes, p, sizeof bytes);
-        const Float8 channels = __builtin_convertvector(__builtin_convertvector(bytes, Int8), Float8);
-#endif
-        const Float8 alphas = __builtin_shuffle(channels, Int8{3, 3, 3, 3, 7, 7, 7, 7});
-        constexpr Int8 isAlpha = {0, 0, 0, -1, 0, 0, 0, -1};
-        return channels * (isAlpha ? Float8{} + 255.0f : alphas);
     }
     // The shader's mix: (1 − dy)(p1 + dx(p2 − p1)) + dy(p3 + dx(p4 − p3)).
     static Float4 mixed(Float4 p1, Float4 p2, Float4 p3, Float4 p4, float dx, float dy)
@@ -104,7 +83,7 @@ private:
             // The four texels inside: two pairs, weighed in one vector.
             const uint8_t* top = m_source.row(iy) + size_t(ix) * 4;
             const Float8 across = {1 - dx, 1 - dx, 1 - dx, 1 - dx, dx, dx, dx, dx};
-            const Float8 sum = premultipliedPair(top) * (across * (1 - dy)) + premultipliedPair(top + m_source.bytesPerRow) * (across * dy);
+            const Float8 sum = TavKernelRows::premultipliedPair(top) * (across * (1 - dy)) + TavKernelRows::premultipliedPair(top + m_source.bytesPerRow) * (across * dy);
             return __builtin_shufflevector(sum, sum, 0, 1, 2, 3) + __builtin_shufflevector(sum, sum, 4, 5, 6, 7);
         }
         return mixed(atEdge<border>(ix, iy), atEdge<border>(ix + 1, iy), atEdge<border>(ix, iy + 1), atEdge<border>(ix + 1, iy + 1), dx, dy);
