@@ -266,3 +266,50 @@ TEST(StreakBlurTest, RowsGiveThePixelsOfTheGLPassWithinOneLevel)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace kerneltest;
+
+// A radial blur of 10° about the middle of a photograph: the middle stays sharp, the corners are
+// swept along arcs, and the preview differs from the apply only in smoothness.
+TEST(StreakBlurTest, RadialBlurKeepsTheMiddleSharpAndSweepsTheCorners)
+{
+    const QPointF middle(512, 512);
+    std::vector<Bytes> drawn;
+    for (const bool applied : {true, false}) {
+        const Kernel kernel = kernelNamed("TavRadialBlurOperation");
+        for (const auto& [key, value] : std::initializer_list<std::pair<const char*, QVariant>>{
+                 {"angle", 10 * std::numbers::pi / 180}, {"blurCenter", middle}, {"highestQuality", applied}, {"edgeMode", 2}})
+            kernel->setParameterForName(value, key);
+        KernelGraph graph(TavRect(0, 0, 1024, 1024), photoPixel, kernel);
+        const Storage tile = graph.tile(TavPoint(0, 0));
+        ASSERT_TRUE(tile);
+        drawn.emplace_back(*tile);
+    }
+    const Bytes& applied = drawn[0];
+    const Bytes& preview = drawn[1];
+    double cornerChange = 0, previewDifference = 0;
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) {
+            const int r = std::abs(int(applied.at(x, y)[0]) - int(photoPixel(x, y)[0]));
+            if (std::hypot(511.5 - x, 511.5 - y) < 6) {
+                ASSERT_LE(r, 12) << "the middle at " << x << "," << y;
+            }
+            if (x < 64 && y < 64) cornerChange += r / (64.0 * 64.0);
+            previewDifference += std::abs(int(applied.at(x, y)[0]) - int(preview.at(x, y)[0])) / (512.0 * 512.0);
+        }
+    EXPECT_GT(cornerChange, 15);
+    EXPECT_LT(previewDifference, 3);
+    // Along an arc about the middle a corner pixel keeps the colour of its neighbours on the arc,
+    // not of those across it: the arc through (40, 40) runs along the diagonal's normal.
+    const auto red = [&](int x, int y) { return int(applied.at(x, y)[0]); };
+    int along = 0, across = 0;
+    for (int d = 1; d <= 4; ++d) {
+        along += std::abs(red(40 + d, 40 - d) - red(40, 40)) + std::abs(red(40 - d, 40 + d) - red(40, 40));
+        across += std::abs(red(40 + d, 40 + d) - red(40, 40)) + std::abs(red(40 - d, 40 - d) - red(40, 40));
+    }
+    EXPECT_LT(along, across);
+}
+
+}  // namespace
