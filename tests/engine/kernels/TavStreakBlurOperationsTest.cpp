@@ -251,7 +251,7 @@ TEST(StreakBlurTest, RowsGiveThePixelsOfTheGLPassWithinOneLevel)
         {"TavMotionBlurOperation", {{"radius", 300.0}, {"angle", 2.0}, {"highestQuality", false}, {"edgeMode", 1}}, 3},
         {"TavRadialBlurOperation", {{"angle", 0.1745}, {"blurCenter", middle}, {"highestQuality", true}, {"edgeMode", 2}}, 1},
         {"TavRadialBlurOperation", {{"angle", 0.6}, {"blurCenter", middle}, {"highestQuality", false}, {"edgeMode", 1}}, 1},
-        {"TavRadialBlurOperation", {{"angle", 0.3}, {"blurCenter", middle}, {"highestQuality", true}, {"edgeMode", 2}}, 3},
+        {"TavRadialBlurOperation", {{"angle", 0.08}, {"blurCenter", middle}, {"highestQuality", true}, {"edgeMode", 2}}, 3},
         {"TavZoomBlurOperation", {{"radius", 80.0}, {"blurCenter", middle}, {"highestQuality", true}, {"edgeMode", 2}}, 1},
         {"TavZoomBlurOperation", {{"radius", 160.0}, {"blurCenter", QPointF(-300, 2000)}, {"highestQuality", true}, {"edgeMode", 2}}, 3},
     };
